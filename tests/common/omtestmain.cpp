@@ -1,0 +1,68 @@
+// Test entry: runs every test with its own HOME and XDG folders, so no test
+// reads or writes the real user's configuration, cache or data.
+#include "omtestutil.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#ifdef OM_TEST_GUI
+#include <QApplication>
+#endif
+
+namespace {
+QString g_home;
+}
+
+namespace omtest {
+
+QString home_dir() { return g_home; }
+
+QString data_path(const char* name)
+{
+#ifdef OM_TEST_DATA
+    return QString::fromUtf8(OM_TEST_DATA) + "/" + QString::fromUtf8(name);
+#else
+    return QString::fromUtf8(name);
+#endif
+}
+
+} // namespace omtest
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    g_home = home.path();
+    const QByteArray h = QFile::encodeName(g_home);
+    setenv("HOME", h.constData(), 1);
+    for (const char* sub : {"config", "cache", "data"}) {
+        QDir(g_home).mkpath(sub);
+    }
+    setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
+    setenv("XDG_CACHE_HOME", (h + "/cache").constData(), 1);
+    setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
+    if (!getenv("TZ")) {
+        setenv("TZ", "UTC", 1);
+    }
+    tzset();
+    setlocale(LC_ALL, "C");
+
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef OM_TEST_GUI
+    if (!getenv("QT_QPA_PLATFORM")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    QCoreApplication::setOrganizationName("OmTest");
+    QCoreApplication::setApplicationName("omtest");
+    return RUN_ALL_TESTS();
+}
