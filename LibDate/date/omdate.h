@@ -13,7 +13,7 @@ class OmRepeatConfig;
 
 class OmDate
 {
-public:
+  public:
     enum E_DateInit { E_InitInvalid = 0, E_InitZero = 1, E_InitBlank = 2 };
 
     OmDate();
@@ -123,8 +123,9 @@ public:
     static const OmDate C_Blank;
     static const OmDate C_Invalid;
 
-private:
-    struct RawTag {};
+  private:
+    struct RawTag {
+    };
     // Constant-initialised, so C_Blank and C_Invalid exist before any
     // static initialiser of another file runs.
     constexpr OmDate(RawTag, int year) : m_year(year) {}
