@@ -81,8 +81,7 @@ void run_stream_out(benchmark::State& state, std::size_t size)
         std::string out = om_stream_out(text);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(size));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
 
 void run_stream_in(benchmark::State& state, std::size_t size)
@@ -105,8 +104,7 @@ void run_csv_write(benchmark::State& state, std::size_t size)
         bytes = csv.size();
         benchmark::DoNotOptimize(csv.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
 void run_csv_read(benchmark::State& state, std::size_t size)
@@ -128,14 +126,38 @@ void run_csv_read(benchmark::State& state, std::size_t size)
                             static_cast<int64_t>(csv.size()));
 }
 
-void BM_StreamOut_1MB(benchmark::State& state) { run_stream_out(state, C_OneMB); }
-void BM_StreamOut_100MB(benchmark::State& state) { run_stream_out(state, C_HundredMB); }
-void BM_StreamIn_1MB(benchmark::State& state) { run_stream_in(state, C_OneMB); }
-void BM_StreamIn_100MB(benchmark::State& state) { run_stream_in(state, C_HundredMB); }
-void BM_CsvWrite_1MB(benchmark::State& state) { run_csv_write(state, C_OneMB); }
-void BM_CsvWrite_100MB(benchmark::State& state) { run_csv_write(state, C_HundredMB); }
-void BM_CsvRead_1MB(benchmark::State& state) { run_csv_read(state, C_OneMB); }
-void BM_CsvRead_100MB(benchmark::State& state) { run_csv_read(state, C_HundredMB); }
+void BM_StreamOut_1MB(benchmark::State& state)
+{
+    run_stream_out(state, C_OneMB);
+}
+void BM_StreamOut_100MB(benchmark::State& state)
+{
+    run_stream_out(state, C_HundredMB);
+}
+void BM_StreamIn_1MB(benchmark::State& state)
+{
+    run_stream_in(state, C_OneMB);
+}
+void BM_StreamIn_100MB(benchmark::State& state)
+{
+    run_stream_in(state, C_HundredMB);
+}
+void BM_CsvWrite_1MB(benchmark::State& state)
+{
+    run_csv_write(state, C_OneMB);
+}
+void BM_CsvWrite_100MB(benchmark::State& state)
+{
+    run_csv_write(state, C_HundredMB);
+}
+void BM_CsvRead_1MB(benchmark::State& state)
+{
+    run_csv_read(state, C_OneMB);
+}
+void BM_CsvRead_100MB(benchmark::State& state)
+{
+    run_csv_read(state, C_HundredMB);
+}
 
 } // namespace
 
