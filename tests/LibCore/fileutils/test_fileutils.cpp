@@ -225,6 +225,25 @@ TEST_F(FileOpsTest, FailedOverwriteKeepsTheTarget)
     EXPECT_EQ(entries(), "folder,to.txt");
 }
 
+TEST_F(FileOpsTest, FolderThatCannotBeMadeIsPassedOn)
+{
+    write("from.txt", "x");
+    write("plain", "a file where a folder is wanted");
+    for (const bool rename : {true, false}) {
+        clear_errors();
+        const std::string to = path("plain/sub/to.txt");
+        const int v = rename ? om_rename_file(path("from.txt"), to, false, true)
+                             : om_copy_file(path("from.txt"), to, false, true);
+        const Raised r = last_raised();
+        EXPECT_EQ(r.severity, 3) << rename;
+        EXPECT_EQ(r.code, int(OmErrC_FileCreate)) << rename;
+        EXPECT_EQ(r.text, "Could not create " + path("plain/sub/")) << rename;
+        EXPECT_EQ(v, 300000 + r.code) << rename;
+        EXPECT_NE(get_omerror()->get_location().find("fileutils.cpp"), std::string::npos);
+        EXPECT_EQ(content("from.txt"), "x");
+    }
+}
+
 // Where /dev/shm is another file system, the rename has to copy.
 TEST_F(FileOpsTest, RenameOverwriteAcrossFileSystems)
 {
