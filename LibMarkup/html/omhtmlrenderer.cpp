@@ -65,23 +65,71 @@ bool equal_nocase(const std::string& a, const char* b)
     return i == a.size() && b[i] == '\0';
 }
 
-// The formatting as it will be written: unsafe colours and links dropped, so
-// the opening and the closing tags always agree.
+bool is_safe_colour(const std::string& colour)
+{
+    if (colour.size() == 7 && colour[0] == '#') {
+        for (std::size_t i = 1; i < 7; ++i) {
+            if (!std::isxdigit(static_cast<unsigned char>(colour[i]))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static const char* const names[] = {"black", "silver",  "gray",  "white", "maroon", "red",
+                                        "purple", "fuchsia", "green", "lime",  "olive",  "yellow",
+                                        "navy",   "blue",    "teal",  "aqua"};
+    for (const char* name : names) {
+        if (equal_nocase(colour, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_safe_link(const std::string& link)
+{
+    for (const char c : link) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            return false;
+        }
+    }
+    const std::size_t colon = link.find(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    const std::string scheme = link.substr(0, colon);
+    for (const char* allowed : {"http", "https", "mailto", OmHtmlRenderer::C_AppScheme}) {
+        if (equal_nocase(scheme, allowed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The formatting as it will be written: unsafe colours and links are left
+// out, so the opening and the closing tags always agree.
 struct Formatting {
-    std::string foreground;
-    std::string background;
-    std::string anchor;
+    const std::string* foreground;
+    const std::string* background;
+    const std::string* anchor;
     bool bold;
     bool italics;
 
     explicit Formatting(const OmMarkupElement& e)
-        : foreground(OmHtmlRenderer::checked_colour(e.get_foreground())),
-          background(OmHtmlRenderer::checked_colour(e.get_background())),
-          anchor(OmHtmlRenderer::checked_link(e.get_anchor())), bold(e.get_bold()),
+        : foreground(safe_or_null(e.get_foreground(), is_safe_colour)),
+          background(safe_or_null(e.get_background(), is_safe_colour)),
+          anchor(safe_or_null(e.get_anchor(), is_safe_link)), bold(e.get_bold()),
           italics(e.get_italics())
     {
     }
-    bool has_font() const { return !foreground.empty() || !background.empty(); }
+    bool has_font() const { return foreground != nullptr || background != nullptr; }
+
+    static const std::string* safe_or_null(const std::string& value,
+                                           bool (*safe)(const std::string&))
+    {
+        return !value.empty() && safe(value) ? &value : nullptr;
+    }
 };
 
 } // namespace
@@ -149,59 +197,27 @@ std::string OmHtmlRenderer::escape_attribute(const std::string& text)
 
 std::string OmHtmlRenderer::checked_colour(const std::string& colour)
 {
-    if (colour.size() == 7 && colour[0] == '#') {
-        for (std::size_t i = 1; i < 7; ++i) {
-            if (!std::isxdigit(static_cast<unsigned char>(colour[i]))) {
-                return std::string();
-            }
-        }
-        return colour;
-    }
-    static const char* const names[] = {"black", "silver", "gray",   "white", "maroon", "red",
-                                        "purple", "fuchsia", "green", "lime",  "olive",  "yellow",
-                                        "navy",  "blue",    "teal",   "aqua"};
-    for (const char* name : names) {
-        if (equal_nocase(colour, name)) {
-            return colour;
-        }
-    }
-    return std::string();
+    return is_safe_colour(colour) ? colour : std::string();
 }
 
 std::string OmHtmlRenderer::checked_link(const std::string& link)
 {
-    for (const char c : link) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            return std::string();
-        }
-    }
-    const std::size_t colon = link.find(':');
-    if (colon == std::string::npos) {
-        return std::string();
-    }
-    const std::string scheme = link.substr(0, colon);
-    for (const char* allowed : {"http", "https", "mailto", C_AppScheme}) {
-        if (equal_nocase(scheme, allowed)) {
-            return link;
-        }
-    }
-    return std::string();
+    return is_safe_link(link) ? link : std::string();
 }
 
 int OmHtmlRenderer::open_formatting(const OmMarkupElement& element, std::ostream& out) const
 {
     const Formatting f(element);
-    if (!f.anchor.empty()) {
-        out << "<a href=\"" << escape_attribute(f.anchor) << "\">";
+    if (f.anchor != nullptr) {
+        out << "<a href=\"" << escape_attribute(*f.anchor) << "\">";
     }
     if (f.has_font()) {
         out << "<font ";
-        if (!f.foreground.empty()) {
-            out << " color=\"" << f.foreground << '"';
+        if (f.foreground != nullptr) {
+            out << " color=\"" << *f.foreground << '"';
         }
-        if (!f.background.empty()) {
-            out << " bgcolor=\"" << f.background << '"';
+        if (f.background != nullptr) {
+            out << " bgcolor=\"" << *f.background << '"';
         }
         out << '>';
     }
@@ -226,7 +242,7 @@ int OmHtmlRenderer::close_formatting(const OmMarkupElement& element, std::ostrea
     if (f.has_font()) {
         out << "</font>";
     }
-    if (!f.anchor.empty()) {
+    if (f.anchor != nullptr) {
         out << "</a>";
     }
     return OmErrC_ok;
@@ -345,15 +361,14 @@ int OmHtmlRenderer::render_table(const OmMarkupTable& table, std::ostream& out) 
         line_end(out);
         for (int c = 0; c < columns; ++c) {
             const OmMarkupTableCell& cell = table.get_cell(c, r);
-            const std::string foreground = checked_colour(cell.get_foreground());
-            const std::string background = checked_colour(cell.get_background());
-            if (!foreground.empty() || !background.empty()) {
+            const Formatting f(cell);
+            if (f.has_font()) {
                 out << "<td ";
-                if (!foreground.empty()) {
-                    out << " style=\"color:" << foreground << '"';
+                if (f.foreground != nullptr) {
+                    out << " style=\"color:" << *f.foreground << '"';
                 }
-                if (!background.empty()) {
-                    out << " bgcolor=\"" << background << '"';
+                if (f.background != nullptr) {
+                    out << " bgcolor=\"" << *f.background << '"';
                 }
                 out << '>';
             } else {

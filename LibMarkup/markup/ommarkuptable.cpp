@@ -103,7 +103,9 @@ void OmMarkupTable::set_defaults(bool all)
 
 void OmMarkupTable::set_columns(int count)
 {
-    if (count < 0) {
+    // Every row has as many cells as there are titles, so a table that is
+    // wide enough needs no walk over its rows.
+    if (count <= m_title.size()) {
         return;
     }
     while (m_title.size() < count) {
