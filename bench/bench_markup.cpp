@@ -11,13 +11,15 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 void fill_paragraphs(OmMarkupPage& page, int count)
 {
     for (int i = 0; i < count; ++i) {
-        auto* p = new OmMarkupParagraph("Paragraph " + std::to_string(i) + " of <the> report & more",
-                                        i % 10 == 0 ? 2 : 0, i % 3);
+        auto* p =
+            new OmMarkupParagraph("Paragraph " + std::to_string(i) + " of <the> report & more",
+                                  i % 10 == 0 ? 2 : 0, i % 3);
         auto* t = new OmMarkupTextElement(" linked", false);
         t->set_anchor("radarudidizar://select?id=" + std::to_string(i));
         t->set_foreground("#C00000");

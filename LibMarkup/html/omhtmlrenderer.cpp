@@ -14,7 +14,8 @@
 
 const char* const OmHtmlRenderer::C_AppScheme = "radarudidizar";
 
-namespace {
+namespace
+{
 
 const char C_Escape = 27;
 
@@ -75,7 +76,7 @@ bool is_safe_colour(const std::string& colour)
         }
         return true;
     }
-    static const char* const names[] = {"black", "silver",  "gray",  "white", "maroon", "red",
+    static const char* const names[] = {"black",  "silver",  "gray",  "white", "maroon", "red",
                                         "purple", "fuchsia", "green", "lime",  "olive",  "yellow",
                                         "navy",   "blue",    "teal",  "aqua"};
     for (const char* name : names) {

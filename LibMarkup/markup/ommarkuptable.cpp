@@ -7,7 +7,8 @@
 #include <ostream>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A row taken out of the table while the rows are sorted.
 struct TableLine {

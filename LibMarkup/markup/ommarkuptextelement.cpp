@@ -12,8 +12,7 @@ OmMarkupTextElement::OmMarkupTextElement(const std::string& text, bool preformat
     m_preformatted = preformatted;
 }
 
-OmMarkupTextElement::OmMarkupTextElement(const OmMarkupTextElement& other)
-    : OmMarkupElement(false)
+OmMarkupTextElement::OmMarkupTextElement(const OmMarkupTextElement& other) : OmMarkupElement(false)
 {
     set_defaults(false);
     *this = other;

@@ -15,7 +15,8 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 using HtmlGolden = MarkupTest;
 

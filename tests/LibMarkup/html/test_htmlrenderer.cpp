@@ -11,7 +11,8 @@
 #include <functional>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 using HtmlRenderer = MarkupTest;
 
@@ -86,8 +87,8 @@ TEST_F(HtmlRenderer, ExactFragments)
          "<h2>Title</h2>\n"},
         {"heading 7", [](OmMarkupPage& p) { p.append(new OmMarkupParagraph("x", 7, 0)); },
          "<h7>x</h7>\n"},
-        {"level 8 is body text", [](OmMarkupPage& p) { p.append(new OmMarkupParagraph("x", 8, 0)); },
-         "<p>x</p>\n"},
+        {"level 8 is body text",
+         [](OmMarkupPage& p) { p.append(new OmMarkupParagraph("x", 8, 0)); }, "<p>x</p>\n"},
         {"level -1 is body text",
          [](OmMarkupPage& p) { p.append(new OmMarkupParagraph("x", -1, 0)); }, "<p>x</p>\n"},
         {"indent 2", [](OmMarkupPage& p) { p.append(new OmMarkupParagraph("x", 0, 2)); },
@@ -181,14 +182,10 @@ TEST_F(HtmlRenderer, EscapeCharacterHonouredOnlyInRawText)
         bool raw;
         const char* html;
     } cases[] = {
-        {marked, true, "a<b>&amp;c"},
-        {marked, false, "a&lt;b&gt;&amp;c"},
-        {"end\x1b", true, "end"},
-        {"end\x1b", false, "end"},
-        {"\x1b\x1b", true, "\x1b"},
-        {"q\"'", false, "q&quot;&#39;"},
-        {"\x1b\"", true, "\""},
-        {"tab\tcr\r\xc3\xa9", false, "tab\tcr\r\xc3\xa9"},
+        {marked, true, "a<b>&amp;c"}, {marked, false, "a&lt;b&gt;&amp;c"},
+        {"end\x1b", true, "end"},     {"end\x1b", false, "end"},
+        {"\x1b\x1b", true, "\x1b"},   {"q\"'", false, "q&quot;&#39;"},
+        {"\x1b\"", true, "\""},       {"tab\tcr\r\xc3\xa9", false, "tab\tcr\r\xc3\xa9"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OmHtmlRenderer::escape_characters(c.text, c.raw), c.html) << c.text;
@@ -203,7 +200,7 @@ TEST_F(HtmlRenderer, HostileValuesAreEscapedOrDropped)
     const struct {
         const char* note;
         std::function<void(OmMarkupPage&)> build;
-        const char* expected; // must appear
+        const char* expected;  // must appear
         const char* forbidden; // must not appear
     } cases[] = {
         {"title", [](OmMarkupPage& p) { p.set_title("</title><script>alert(1)</script>\x1b<"); },
@@ -259,7 +256,8 @@ TEST_F(HtmlRenderer, HostileValuesAreEscapedOrDropped)
              t->set_anchor("MAILTO:a@b.example");
              p.append(t);
          },
-         "<a href=\"RadaruDidizar://open?id=1\">x</a><a href=\"MAILTO:a@b.example\">y</a>", "<font"},
+         "<a href=\"RadaruDidizar://open?id=1\">x</a><a href=\"MAILTO:a@b.example\">y</a>",
+         "<font"},
         {"colour breaking out",
          [](OmMarkupPage& p) {
              OmMarkupTextElement* t = text("x");
@@ -309,13 +307,20 @@ TEST_F(HtmlRenderer, CheckedColoursAndLinks)
         bool colour;
         bool link;
     } cases[] = {
-        {"#A0b1C2", true, false},      {"#FFF", false, false},
-        {"#FFFFFFF", false, false},    {"red", true, false},
-        {"RED", true, false},          {"reddish", false, false},
-        {"", false, false},            {"http://x", false, true},
-        {"https://x/y?z=1", false, true}, {"mailto:a@b", false, true},
-        {"radarudidizar:cmd", false, true}, {"httpx://x", false, false},
-        {"data:text/html,x", false, false}, {"vbscript:x", false, false},
+        {"#A0b1C2", true, false},
+        {"#FFF", false, false},
+        {"#FFFFFFF", false, false},
+        {"red", true, false},
+        {"RED", true, false},
+        {"reddish", false, false},
+        {"", false, false},
+        {"http://x", false, true},
+        {"https://x/y?z=1", false, true},
+        {"mailto:a@b", false, true},
+        {"radarudidizar:cmd", false, true},
+        {"httpx://x", false, false},
+        {"data:text/html,x", false, false},
+        {"vbscript:x", false, false},
         {"java\tscript:x", false, false},
     };
     for (const auto& c : cases) {
@@ -327,7 +332,7 @@ TEST_F(HtmlRenderer, CheckedColoursAndLinks)
 // Fails its image step, to show how the walk stops.
 class FailingRenderer : public OmHtmlRenderer
 {
-public:
+  public:
     using OmHtmlRenderer::OmHtmlRenderer;
     int render_image(const OmMarkupImage&, std::ostream&) const override
     {

@@ -9,7 +9,8 @@
 #include <sstream>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Counts its own destructions, to see what a container deleted.
 struct CountedElement : OmMarkupElement {
@@ -130,7 +131,8 @@ TEST_F(MarkupModel, SortComparesBytesUnsigned)
     EXPECT_EQ(column_texts(table, 1),
               (std::vector<std::string>{"", "10", "9", "B", "b", "~", "\xc3\xa9"}));
     // Whole rows move; titles stay.
-    EXPECT_EQ(column_texts(table, 0), (std::vector<std::string>{"2", "1", "3", "4", "0", "6", "5"}));
+    EXPECT_EQ(column_texts(table, 0),
+              (std::vector<std::string>{"2", "1", "3", "4", "0", "6", "5"}));
     EXPECT_EQ(table.get_title(1).m_paragraph.get_raw_text(), "Key");
 }
 

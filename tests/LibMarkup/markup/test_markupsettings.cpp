@@ -8,7 +8,8 @@
 #include <memory>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 using MarkupSettings = MarkupTest;
 
