@@ -9,7 +9,7 @@
 
 class OmHtmlRenderer : public OmMarkupRenderer
 {
-  public:
+public:
     // The program's own URL scheme, allowed in links beside http, https and mailto.
     static const char* const C_AppScheme;
 

@@ -15,7 +15,7 @@ class OmMarkupTextElement;
 
 class OmMarkupRenderer
 {
-  public:
+public:
     // The page is not owned and must outlive the renderer.
     explicit OmMarkupRenderer(const OmMarkupPage& page);
     OmMarkupRenderer(const OmMarkupRenderer& other);
@@ -48,7 +48,7 @@ class OmMarkupRenderer
     // Texts, images and tables are rendered; other kinds write nothing.
     int handle_element(const OmMarkupElement& element, std::ostream& out) const;
 
-  protected:
+protected:
     const OmMarkupPage& m_page;
 };
 

@@ -8,7 +8,7 @@
 
 class OmMarkupElement
 {
-  public:
+public:
     // With use_base the formatting starts from the current base style of the
     // markup settings; otherwise it starts empty.
     explicit OmMarkupElement(bool use_base);
@@ -38,7 +38,7 @@ class OmMarkupElement
     const std::string& get_anchor() const { return m_anchor; }
     void set_anchor(const std::string& anchor) { m_anchor = anchor; }
 
-  private:
+private:
     std::string m_foregroundColour;
     std::string m_backgroundColour;
     bool m_bold = false;

@@ -6,7 +6,7 @@
 
 class OmMarkupImage : public OmMarkupElement
 {
-  public:
+public:
     explicit OmMarkupImage(const std::string& name = std::string());
     OmMarkupImage(const OmMarkupImage& other);
     OmMarkupImage& operator=(const OmMarkupImage& other);
@@ -23,7 +23,7 @@ class OmMarkupImage : public OmMarkupElement
 
     const std::string& get_image() const { return m_imageName; }
 
-  private:
+private:
     std::string m_imageName;
 };
 

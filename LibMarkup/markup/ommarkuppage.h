@@ -8,7 +8,7 @@
 
 class OmMarkupPage : public OmMarkupElement
 {
-  public:
+public:
     // With use_base the formatting starts from the current base style; the
     // page template is applied only by set_defaults(true, ...).
     explicit OmMarkupPage(bool use_base = true);
@@ -39,7 +39,7 @@ class OmMarkupPage : public OmMarkupElement
     // Null for an index outside the body.
     OmMarkupElement* get_element_by_index(int index) const;
 
-  private:
+private:
     std::string m_title;
     OmPtrArray<OmMarkupElement> m_body{true};
 };

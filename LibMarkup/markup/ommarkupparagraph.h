@@ -7,7 +7,7 @@
 
 class OmMarkupParagraph : public OmMarkupElement
 {
-  public:
+public:
     OmMarkupParagraph();
     // One text element holding the text.
     OmMarkupParagraph(const std::string& text, int header_level, int indent);
@@ -38,7 +38,7 @@ class OmMarkupParagraph : public OmMarkupElement
     void set_header_level(int level) { m_headerLevel = level; }
     int get_indent() const { return m_indentLevel; }
 
-  private:
+private:
     OmPtrArray<OmMarkupElement> m_element{true};
     int m_headerLevel = 0;
     int m_indentLevel = 0;

@@ -6,6 +6,6 @@
 
 class OmMarkupReference : public OmMarkupElement
 {
-  public:
+public:
     OmMarkupReference() : OmMarkupElement(true) {}
 };

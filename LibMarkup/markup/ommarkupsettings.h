@@ -14,7 +14,7 @@ class OmMarkupPage;
 
 class OmMarkupSettings : public OmSingleton<OmMarkupSettings>
 {
-  public:
+public:
     // Name of the built-in style and template, which carry no formatting.
     static const std::string cSystem;
 
@@ -51,7 +51,7 @@ class OmMarkupSettings : public OmSingleton<OmMarkupSettings>
     const OmMarkupElement* get_current_base() const { return _current_base; }
     const OmMarkupPage* get_current_page() const { return _current_page; }
 
-  private:
+private:
     OmPtrArrayIndex<OmMarkupElement, std::string> _base;
     OmMarkupElement* _current_base = nullptr;
     OmPtrArrayIndex<OmMarkupPage, std::string> _page;

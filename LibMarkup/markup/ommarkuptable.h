@@ -7,7 +7,7 @@
 
 class OmMarkupTable : public OmMarkupElement
 {
-  public:
+public:
     using Row = OmPtrArray<OmMarkupTableCell>;
 
     OmMarkupTable();
@@ -46,7 +46,7 @@ class OmMarkupTable : public OmMarkupElement
     // True when at least one title cell has content.
     bool has_titles() const;
 
-  private:
+private:
     OmPtrArray<OmMarkupTableCell> m_title{true};
     OmPtrArray<Row> m_row{true};
     OmMarkupTableCell m_blank;

@@ -6,7 +6,7 @@
 
 class OmMarkupTableCell : public OmMarkupElement
 {
-  public:
+public:
     OmMarkupTableCell();
     // Copies the colours and the content.
     OmMarkupTableCell(const OmMarkupTableCell& other);

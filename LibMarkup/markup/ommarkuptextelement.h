@@ -5,7 +5,7 @@
 
 class OmMarkupTextElement : public OmMarkupElement
 {
-  public:
+public:
     explicit OmMarkupTextElement(const std::string& text = std::string(),
                                  bool preformatted = false);
     OmMarkupTextElement(const OmMarkupTextElement& other);
@@ -33,7 +33,7 @@ class OmMarkupTextElement : public OmMarkupElement
     bool get_raw_html() const { return m_rawHtml; }
     void set_raw_html(bool raw) { m_rawHtml = raw; }
 
-  private:
+private:
     std::string m_text;
     bool m_preformatted = false;
     bool m_rawHtml = false;

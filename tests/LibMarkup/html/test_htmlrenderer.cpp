@@ -332,7 +332,7 @@ TEST_F(HtmlRenderer, CheckedColoursAndLinks)
 // Fails its image step, to show how the walk stops.
 class FailingRenderer : public OmHtmlRenderer
 {
-  public:
+public:
     using OmHtmlRenderer::OmHtmlRenderer;
     int render_image(const OmMarkupImage&, std::ostream&) const override
     {

@@ -12,7 +12,7 @@
 
 class MarkupTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         get_omerror()->clear_all();
