@@ -5,7 +5,7 @@
 
 class OmDateSlot
 {
-  public:
+public:
     OmDateSlot() { set_blank(); }
     OmDateSlot(const OmDate& start, const OmDate& end) : m_start(start), m_end(end) {}
 
