@@ -352,6 +352,15 @@ std::int64_t OmDate::get_time_t() const
     return (OmDateUtils::days_before_year(m_year) + m_day) * C_DaySecs + m_second;
 }
 
+OmDate OmDate::from_time_t(std::int64_t seconds, int micro)
+{
+    OmDate d;
+    d.set_time_t(seconds, C_GMT);
+    d.set_micro(micro);
+    d.recalculate();
+    return d;
+}
+
 bool OmDate::from_string(const std::string& text, const OmRepeatConfig* config, const OmDate* base)
 {
     const TextReader reader = g_textReader.load(std::memory_order_acquire);

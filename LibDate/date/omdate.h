@@ -13,7 +13,7 @@ class OmRepeatConfig;
 
 class OmDate
 {
-  public:
+public:
     enum E_DateInit { E_InitInvalid = 0, E_InitZero = 1, E_InitBlank = 2 };
 
     OmDate();
@@ -84,6 +84,8 @@ class OmDate
     void set_time_t(std::int64_t seconds, int zone);
     // Seconds since 1970-01-01 00:00:00 UTC, microseconds dropped.
     std::int64_t get_time_t() const;
+    // The date of a count of seconds since 1970 and its microseconds, in GMT.
+    static OmDate from_time_t(std::int64_t seconds, int micro);
 
     // The pattern language of "%" codes; an empty pattern is the locale's
     // date format. A blank or invalid date gives "".
@@ -123,7 +125,7 @@ class OmDate
     static const OmDate C_Blank;
     static const OmDate C_Invalid;
 
-  private:
+private:
     struct RawTag {
     };
     // Constant-initialised, so C_Blank and C_Invalid exist before any

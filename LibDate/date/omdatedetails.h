@@ -9,7 +9,7 @@ class OmDate;
 
 class OmDateDetails
 {
-  public:
+public:
     OmDateDetails();
     OmDateDetails(const OmDateDetails& other);
     OmDateDetails(const OmDate& date, int zone);

@@ -13,7 +13,7 @@ class OmRepeatConfig;
 
 class OmDateUtils
 {
-  public:
+public:
     // Calendar arithmetic; months and days of month count from 0.
     static int days_in_year(int year);
     static int days_in_month(int month, int year);

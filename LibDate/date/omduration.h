@@ -9,7 +9,7 @@
 
 class OmDuration
 {
-  public:
+public:
     OmDuration() = default;
     explicit OmDuration(std::int64_t seconds);
     OmDuration(std::int64_t days, std::int64_t seconds, int microseconds);
@@ -63,7 +63,7 @@ class OmDuration
 
     static const OmDuration C_Zero;
 
-  private:
+private:
     std::int64_t m_days = 0;
     std::int64_t m_seconds = 0;
     int m_micro = 0;

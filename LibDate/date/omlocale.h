@@ -17,7 +17,7 @@ class OmIdString;
 
 class OmLocale : public OmSingleton<OmLocale>
 {
-  public:
+public:
     struct OmDateFormatOption {
         std::string m_optionLabel;
         std::string m_optionFormat;
@@ -134,7 +134,7 @@ class OmLocale : public OmSingleton<OmLocale>
     static const char* const C_LocalName;
     static const char* const C_Space;
 
-  private:
+private:
     void copy_from(const OmLocale& other);
 
     int m_dateStyle = 0;

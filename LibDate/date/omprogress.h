@@ -10,7 +10,7 @@
 
 class OmProgress
 {
-  public:
+public:
     OmProgress();
     OmProgress(const OmProgress& other);
     OmProgress& operator=(const OmProgress& other);
@@ -36,7 +36,7 @@ class OmProgress
 
     static const OmProgress C_Zero;
 
-  private:
+private:
     OmDuration m_duration;
     OmDuration m_completed;
     double m_completion = 0.0;

@@ -54,7 +54,7 @@ inline std::int64_t utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 // Sets TZ for the scope and puts the old value back.
 class TzScope
 {
-  public:
+public:
     explicit TzScope(const char* tz)
     {
         const char* old = std::getenv("TZ");
@@ -79,7 +79,7 @@ class TzScope
     TzScope(const TzScope&) = delete;
     TzScope& operator=(const TzScope&) = delete;
 
-  private:
+private:
     bool m_had = false;
     std::string m_old;
 };
@@ -88,7 +88,7 @@ class TzScope
 // were, whatever the test changes.
 class DateFixture : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override { m_saved = *omlocale(); }
     void TearDown() override
     {

@@ -28,7 +28,7 @@ const Zone C_Zones[] = {
 
 class ZoneTest : public DateFixture, public ::testing::WithParamInterface<Zone>
 {
-  protected:
+protected:
     void SetUp() override
     {
         m_tz.reset(new TzScope(GetParam().tz));

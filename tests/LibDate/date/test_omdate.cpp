@@ -11,7 +11,7 @@ namespace
 
 class DateTest : public DateFixture
 {
-  protected:
+protected:
     void SetUp() override
     {
         DateFixture::SetUp();

@@ -13,7 +13,7 @@ namespace
 
 class DateUtilsTest : public DateFixture
 {
-  protected:
+protected:
     void SetUp() override
     {
         DateFixture::SetUp();

@@ -14,7 +14,7 @@ namespace
 
 class LocaleTest : public DateFixture
 {
-  protected:
+protected:
     void SetUp() override
     {
         DateFixture::SetUp();
