@@ -372,9 +372,9 @@ bool OmDate::from_string(const std::string& text, const OmRepeatConfig* config, 
     return !is_invalid();
 }
 
-void OmDate::set_text_reader(TextReader reader)
+OmDate::TextReader OmDate::set_text_reader(TextReader reader)
 {
-    g_textReader.store(reader, std::memory_order_release);
+    return g_textReader.exchange(reader, std::memory_order_acq_rel);
 }
 
 std::string OmDate::to_string(const std::string& pattern) const

@@ -98,7 +98,8 @@ public:
     // reads as the invalid date.
     using TextReader = OmDate (*)(const std::string& text, const OmRepeatConfig* config,
                                   const OmDate* base);
-    static void set_text_reader(TextReader reader);
+    // Returns the reader it replaces.
+    static TextReader set_text_reader(TextReader reader);
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 

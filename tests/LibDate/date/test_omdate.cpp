@@ -311,4 +311,39 @@ TEST_F(DateTest, RelativePatterns)
     EXPECT_EQ(other.to_string("%t"), "15:30 GMT+01");
 }
 
+OmDate fake_reader(const std::string& text, const OmRepeatConfig*, const OmDate* base)
+{
+    if (text == "bad") {
+        return OmDate::C_Invalid;
+    }
+    OmDate d(2030, 0, 0, 0, 0, 0, 0, 0);
+    if (base != nullptr) {
+        d = *base;
+    }
+    return d + OmDuration(static_cast<std::int64_t>(text.size()));
+}
+
+TEST_F(DateTest, FreeTextGoesThroughTheInstalledReader)
+{
+    const OmDate::TextReader old = OmDate::set_text_reader(&fake_reader);
+    const OmDate base(2024, 0, 0, 0, 0, 0, 0, 0);
+    OmDate d;
+    EXPECT_TRUE(d.from_string("abc", nullptr, &base));
+    EXPECT_EQ(d, base + OmDuration(3));
+    EXPECT_FALSE(d.from_string("bad"));
+    EXPECT_TRUE(d.is_invalid());
+    EXPECT_EQ(OmDateUtils::read_date("abcd", nullptr, &base), base + OmDuration(4));
+
+    // A quoted expression inside a stored date; digits before it are ignored.
+    std::istringstream in("12\"tomorrow\"=rest");
+    in >> d;
+    EXPECT_EQ(d, OmDate(2030, 0, 0, 0, 0, 8, 0, 0));
+    EXPECT_EQ(in.get(), '=');
+
+    OmDate::set_text_reader(nullptr);
+    EXPECT_FALSE(d.from_string("abc"));
+    EXPECT_TRUE(d.is_invalid());
+    OmDate::set_text_reader(old);
+}
+
 } // namespace
