@@ -714,11 +714,20 @@ std::ostream& operator<<(std::ostream& os, const OmLocale& locale)
 
 OmLocale* omlocale()
 {
-    return OmLocale::get_or_create([] {
-        auto* locale = new OmLocale();
-        locale->read_config();
+    if (OmLocale* locale = OmLocale::get_instance()) {
         return locale;
-    });
+    }
+    std::lock_guard<std::recursive_mutex> lock(OmLocale::mutex());
+    if (OmLocale* locale = OmLocale::get_instance()) {
+        return locale;
+    }
+    // Installed before the settings are read, so date code reached while
+    // reading them (an error record's time stamp) finds this instance
+    // instead of creating another.
+    auto* locale = new OmLocale();
+    OmLocale::install(locale, true);
+    locale->read_config();
+    return locale;
 }
 
 std::string toConfig(const std::string& text)

@@ -176,6 +176,25 @@ TEST_F(LocaleTest, ConfigRoundTripAndChecks)
     EXPECT_EQ(space.get_decimal(), " ");
 }
 
+TEST_F(LocaleTest, FirstUseReadsTheSettings)
+{
+    // The reader touches the date layer, as an error raised while reading
+    // the settings would; that must find the new instance, not make another.
+    int calls = 0;
+    OmLocale::set_settings_store(
+        [&calls](const std::string& tag) {
+            ++calls;
+            OmDateUtils::now();
+            return tag == "DateFirstDay" ? std::string("3") : std::string();
+        },
+        OmLocale::SettingWriter());
+    OmLocale::release();
+    OmLocale* l = omlocale();
+    EXPECT_EQ(l->get_firstday(), 3);
+    EXPECT_EQ(calls, 10);
+    EXPECT_EQ(omlocale(), l);
+}
+
 TEST_F(LocaleTest, StoredDefaultZoneCannotRecurse)
 {
     use_store();
