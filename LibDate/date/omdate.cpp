@@ -383,15 +383,20 @@ std::string OmDate::to_string(const std::string& pattern) const
         return std::string();
     }
     const OmLocale* loc = omlocale();
-    OmDateDetails dd(*this, C_OriginalTime);
-    OmDateDetails nd(OmDateUtils::now(), C_OriginalTime);
-
     std::string s = pattern.empty() ? loc->date_format() : pattern;
     if (s.find('%') == std::string::npos) {
         return s;
     }
+    OmDateDetails dd(*this, C_OriginalTime);
 
-    // The relative formats of %F, %C, %t and %c.
+    // The relative formats of %F, %C, %t and %c; only the first, second and
+    // fourth look at the current time.
+    const bool relative = s.find("%F") != std::string::npos || s.find("%C") != std::string::npos ||
+                          s.find("%c") != std::string::npos;
+    OmDateDetails nd = dd;
+    if (relative) {
+        nd.set_date(OmDateUtils::now(), C_OriginalTime);
+    }
     std::string day_part;
     std::string day_only;
     if (dd.m_year == nd.m_year && dd.m_weekYear != 0 && dd.m_weekYear != 51) {

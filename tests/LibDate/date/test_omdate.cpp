@@ -305,6 +305,30 @@ TEST_F(DateTest, RelativePatterns)
     freeze(utc(2025, 6, 3, 18)); // another year
     EXPECT_EQ(fri.to_string("%c"), "01/03/24");
 
+    struct Case {
+        std::int64_t now;
+        const char* pattern;
+        bool hours24;
+        const char* expected;
+    } cases[] = {
+        {utc(2024, 3, 1, 18), "%F|%c", true, "Fri|Fri"},
+        {utc(2024, 3, 3, 18), "%F|%c", true, "Fri |Fri"},
+        {utc(2024, 6, 3, 18), "%F|%C", true, "Fri 01/03|Fri 01/03 14:30"},
+        {utc(2025, 6, 3, 18), "%F|%C", false, "Fri 01/03/24|Fri 01/03/24 02:30 PM"},
+        {utc(2024, 3, 1, 18), "%C|%t|%i|%T", false, "02:30 PM|02:30 PM|02:30 PM|02:30:00 PM"},
+    };
+    for (const Case& c : cases) {
+        freeze(c.now);
+        omlocale()->set_24hour_clock(c.hours24);
+        EXPECT_EQ(fri.to_string(c.pattern), c.expected) << c.pattern;
+    }
+    omlocale()->set_24hour_clock(true);
+    // Weeks 0 and 51 always show the year, even seen from the same year.
+    freeze(utc(2024, 6, 3, 18));
+    EXPECT_EQ(utc_date(2024, 1, 1, 9).to_string("%c"), "01/01/24");
+    EXPECT_EQ(utc_date(2024, 12, 24, 9).to_string("%c"), "24/12/24");
+    EXPECT_EQ(utc_date(2024, 12, 9, 9).to_string("%c"), "09/12");
+
     OmDate other = fri;
     other.set_timezone(2 * 3600);
     EXPECT_EQ(fri.to_string("%t"), "14:30");
