@@ -1,33 +1,10 @@
 #include "omtagvalue.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/number.h"
 
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <ostream>
-
-namespace
-{
-
-int leading_int(const std::string& text)
-{
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str()) {
-        return 0;
-    }
-    return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
-}
-
-double leading_double(const std::string& text)
-{
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return end == text.c_str() ? 0.0 : v;
-}
-
-} // namespace
 
 void OmTagValue::set(const std::string& tag, const std::string& value)
 {
@@ -43,13 +20,13 @@ std::string OmTagValue::get_string(const std::string& tag, const std::string& de
 int OmTagValue::get_int(const std::string& tag, int def) const
 {
     auto it = m_values.find(tag);
-    return it == m_values.end() ? def : leading_int(it->second);
+    return it == m_values.end() ? def : om_string_to_int(it->second, 0);
 }
 
 double OmTagValue::get_double(const std::string& tag, double def) const
 {
     auto it = m_values.find(tag);
-    return it == m_values.end() ? def : leading_double(it->second);
+    return it == m_values.end() ? def : om_string_to_double(it->second, 0.0);
 }
 
 std::ostream& OmTagValue::dump(std::ostream& os, int indent) const

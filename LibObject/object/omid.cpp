@@ -1,44 +1,16 @@
 #include "omid.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/extract.h"
+#include "LibCore/textstr/number.h"
 
 #include <QLine>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <istream>
 #include <ostream>
 
 // Constant-initialised, so static initialisers elsewhere may already use it.
 const OmId OmId::C_Empty;
-
-namespace
-{
-
-// The leading base-10 integer of a text (leading white space and a sign
-// allowed, the rest ignored); 0 when the text is empty or holds no number.
-int part_to_int(const std::string& text)
-{
-    if (text.empty()) {
-        return 0;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str()) {
-        return 0;
-    }
-    if (v > INT_MAX) {
-        return INT_MAX;
-    }
-    if (v < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(v);
-}
-
-} // namespace
 
 void OmId::set_defaults(bool)
 {
@@ -63,33 +35,22 @@ bool OmId::compare(const OmId& other) const
 
 std::string OmId::to_string() const
 {
-    std::string text = std::to_string(m_id);
+    std::string text = om_int_to_string(m_id, "");
     text += C_Sep;
-    text += std::to_string(m_seq);
+    text += om_int_to_string(m_seq, "");
     text += C_Sep;
-    text += std::to_string(m_group);
+    text += om_int_to_string(m_group, "");
     text += C_Sep;
     return text;
 }
 
 OmId OmId::from_string(const std::string& text)
 {
-    // Every separator ends a part, an empty one too; a last part without a
-    // separator counts only when it is not empty.
     OmId id;
-    int* parts[3] = {&id.m_id, &id.m_seq, &id.m_group};
-    int n = 0;
-    std::string::size_type start = 0;
-    while (n < 3 && start <= text.size()) {
-        const auto sep = text.find(C_Sep, start);
-        if (sep == std::string::npos) {
-            if (start < text.size()) {
-                *parts[n] = part_to_int(text.substr(start));
-            }
-            break;
-        }
-        *parts[n++] = part_to_int(text.substr(start, sep - start));
-        start = sep + 1;
+    const std::vector<std::string> parts = om_tokenise(text, C_Sep);
+    int* fields[3] = {&id.m_id, &id.m_seq, &id.m_group};
+    for (std::size_t i = 0; i < parts.size() && i < 3; ++i) {
+        *fields[i] = om_string_to_int(parts[i], 0);
     }
     return id;
 }
@@ -148,9 +109,9 @@ std::istream& operator>>(std::istream& is, OmId& id)
     if (parts[0].empty() && parts[1].empty() && parts[2].empty()) {
         id.set_defaults();
     } else {
-        id.m_id = part_to_int(parts[0]);
-        id.m_seq = part_to_int(parts[1]);
-        id.m_group = part_to_int(parts[2]);
+        id.m_id = om_string_to_int(parts[0], 0);
+        id.m_seq = om_string_to_int(parts[1], 0);
+        id.m_group = om_string_to_int(parts[2], 0);
     }
     return is;
 }
