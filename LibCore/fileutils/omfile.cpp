@@ -19,7 +19,9 @@ OmDate to_omdate(const QDateTime& time)
     if (!time.isValid()) {
         return OmDate::C_Blank;
     }
-    return OmDate::from_time_t(time.toSecsSinceEpoch(), 0);
+    OmDate date;
+    date.set_time_t(time.toSecsSinceEpoch(), OmDate::C_LocalTime);
+    return date;
 }
 
 } // namespace

@@ -31,22 +31,6 @@ std::string& cache_dir_override()
     return path;
 }
 
-std::function<OmDate()>& clock_fn()
-{
-    static std::function<OmDate()> fn;
-    return fn;
-}
-
-OmDate log_now()
-{
-    std::function<OmDate()> fn;
-    {
-        std::lock_guard<std::mutex> lock(settings_mutex());
-        fn = clock_fn();
-    }
-    return fn ? fn() : OmDateUtils::now();
-}
-
 std::string log_dir()
 {
     return OmLog::get_cache_dir() + "/" + OmLog::C_LogDir;
@@ -92,7 +76,7 @@ void OmLog::set_defaults(bool)
     QDir().mkpath(QString::fromStdString(log_dir()));
     std::lock_guard<std::mutex> lock(m_mutex);
     m_trimmed.clear();
-    m_periodStart = log_now();
+    m_periodStart = OmDateUtils::now();
 }
 
 void OmLog::set_cache_dir(const std::string& path)
@@ -110,12 +94,6 @@ std::string OmLog::get_cache_dir()
         }
     }
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
-}
-
-void OmLog::set_clock(std::function<OmDate()> clock)
-{
-    std::lock_guard<std::mutex> lock(settings_mutex());
-    clock_fn() = std::move(clock);
 }
 
 bool OmLog::is_valid_name(const std::string& name)
@@ -142,7 +120,7 @@ int OmLog::log(const std::string& name, const std::string& text)
     if (!is_valid_name(name)) {
         return omwarning(OmErrC_FileName, OMLOC, "Invalid log name %s", name.c_str());
     }
-    const OmDate now = log_now();
+    const OmDate now = OmDateUtils::now();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_periodStart + OmDuration(C_RotateTime) < now) {
         m_periodStart = now;

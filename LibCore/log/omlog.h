@@ -6,7 +6,6 @@
 #include "LibCore/omsingleton.h"
 #include "LibDate/date/omdate.h"
 
-#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <string>
@@ -14,7 +13,7 @@
 
 class OmLog : public OmSingleton<OmLog>
 {
-  public:
+public:
     OmLog();
     // A copy is a fresh service; nothing is copied.
     OmLog(const OmLog& other);
@@ -45,15 +44,13 @@ class OmLog : public OmSingleton<OmLog>
     // location. Tests and the application object point it elsewhere.
     static void set_cache_dir(const std::string& path);
     static std::string get_cache_dir();
-    // The clock that dates lines and periods; null restores the real one.
-    static void set_clock(std::function<OmDate()> clock);
 
     static const char* const C_LogDir;
     static const char* const C_LogSuffix;
     static const int C_RotateTime = 1800;
     static const int C_Lines = 1000;
 
-  private:
+private:
     int rotate_locked(const std::string& name);
 
     mutable std::mutex m_mutex;

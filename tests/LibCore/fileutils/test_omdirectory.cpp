@@ -58,8 +58,10 @@ TEST_F(DirTest, SetTimes)
 {
     touch("t.txt");
     OmFile file(at("t.txt"));
-    const OmDate accessed = OmDate::from_time_t(1600000000, 0);
-    const OmDate modified = OmDate::from_time_t(1650000000, 0);
+    OmDate accessed;
+    accessed.set_time_t(1600000000, OmDate::C_GMT);
+    OmDate modified;
+    modified.set_time_t(1650000000, OmDate::C_GMT);
     ASSERT_EQ(file.set_times(accessed, modified), OmErrC_ok);
     EXPECT_EQ(file.get_modified().get_time_t(), 1650000000);
     struct stat st {

@@ -1,6 +1,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/log/omlog.h"
 #include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateutils.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,20 +18,27 @@ namespace
 
 std::int64_t g_now = 1800000000;
 
+OmDate at_time(std::int64_t seconds)
+{
+    OmDate date;
+    date.set_time_t(seconds, OmDate::C_LocalTime);
+    return date;
+}
+
 class LogTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         OmLog::set_cache_dir(m_dir.path().toStdString());
-        OmLog::set_clock([] { return OmDate::from_time_t(g_now, 0); });
+        OmDateUtils::set_clock([] { return g_now * 1000000; });
         get_omerror()->set_stream(nullptr, 5);
         get_omerror()->clear_all();
     }
     void TearDown() override
     {
         OmLog::set_cache_dir(std::string());
-        OmLog::set_clock(nullptr);
+        OmDateUtils::set_clock(nullptr);
         get_omerror()->clear_all();
         get_omerror()->set_stream(&std::cerr, 5);
         get_omerror()->set_stream(nullptr, 0);
@@ -66,7 +74,7 @@ TEST_F(LogTest, FileOfALog)
     EXPECT_TRUE(QDir(m_dir.path() + "/logs").exists());
     EXPECT_EQ(log.read("cloud"), "");
     ASSERT_EQ(log.log("cloud", "pushed"), OmErrC_ok);
-    const OmDate now = OmDate::from_time_t(g_now, 0);
+    const OmDate now = at_time(g_now);
     EXPECT_EQ(lines("cloud"), std::vector<std::string>{now.to_string("%D %T") + ": pushed"});
 }
 
@@ -94,7 +102,7 @@ TEST_F(LogTest, LineBreaksCannotForgeEntries)
     log.log("x", "first\n2030-01-01 00:00: forged\r\\");
     const auto got = lines("x");
     ASSERT_EQ(got.size(), 1u);
-    const std::string stamp = OmDate::from_time_t(g_now, 0).to_string("%D %T");
+    const std::string stamp = at_time(g_now).to_string("%D %T");
     EXPECT_EQ(got[0], stamp + ": first\\n2030-01-01 00:00: forged\\\\");
 }
 

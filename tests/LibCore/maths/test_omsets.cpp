@@ -12,7 +12,9 @@ namespace
 
 OmDate day(int n)
 {
-    return OmDate::from_time_t(1700000000 + static_cast<std::int64_t>(n) * 86400, 0);
+    OmDate date;
+    date.set_time_t(1700000000 + static_cast<std::int64_t>(n) * 86400, OmDate::C_GMT);
+    return date;
 }
 
 TEST(OmCountSet, Counts)
