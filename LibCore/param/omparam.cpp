@@ -281,15 +281,12 @@ int OmParam::parse(std::ostream* os)
         userInfo = handler->user_info();
     }
     if (handled > 0) {
-        // The handler has written the message; the start-up fails with the
-        // usage as the text it shows next.
-        OmError* error = get_omerror();
-        OmErrDetails record;
-        error->populate_error(record, OmErrC_ParamInvalid, 1, message, 0, OmDate::C_Blank,
-                              OMLOC);
-        record.set_details(userInfo, 1);
-        error->report(record);
-        return omerrorvalue();
+        // The handler has written "Error: " and the message; the usage
+        // completes it, and the start-up fails.
+        if (os != nullptr) {
+            *os << userInfo << std::flush;
+        }
+        return omwarnuser(OmErrC_ParamInvalid, OMLOC, "%s", message.c_str());
     }
     impl->params.assign_values();
     if (os == nullptr) {
