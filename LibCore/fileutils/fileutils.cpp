@@ -44,7 +44,7 @@ int raise_file(bool error, int code, const std::string& location, const char* fo
 
 class FileCloser
 {
-public:
+  public:
     explicit FileCloser(std::FILE* file) : m_file(file) {}
     ~FileCloser()
     {
@@ -55,7 +55,7 @@ public:
     FileCloser(const FileCloser&) = delete;
     FileCloser& operator=(const FileCloser&) = delete;
 
-private:
+  private:
     std::FILE* m_file;
 };
 
@@ -155,8 +155,7 @@ bool om_is_absolute_path(const std::string& path)
         return true;
     }
     const char c = path[0];
-    return path.size() >= 2 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) &&
-           path[1] == ':';
+    return path.size() >= 2 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && path[1] == ':';
 }
 
 OmDate om_file_modified(const std::string& path)
@@ -236,8 +235,7 @@ int om_delete_file(const std::string& path, bool must_exist)
 {
     if (!om_file_exists(path)) {
         if (must_exist) {
-            return omerror(OmErrC_FileNotExist, OMLOC, "The file %s does not exist.",
-                           path.c_str());
+            return omerror(OmErrC_FileNotExist, OMLOC, "The file %s does not exist.", path.c_str());
         }
         return OmErrC_ok;
     }
@@ -256,8 +254,8 @@ namespace {
 
 // The shared steps of renaming and copying. A rename reports its failures as
 // errors, a copy as warnings; a missing folder is a warning for both.
-int move_or_copy(const std::string& from, const std::string& to, bool overwrite,
-                 bool create_dir, bool rename)
+int move_or_copy(const std::string& from, const std::string& to, bool overwrite, bool create_dir,
+                 bool rename)
 {
     const bool error = rename;
     if (!om_file_exists(from)) {
@@ -314,8 +312,7 @@ int move_or_copy(const std::string& from, const std::string& to, bool overwrite,
 
 } // namespace
 
-int om_rename_file(const std::string& from, const std::string& to, bool overwrite,
-                   bool create_dir)
+int om_rename_file(const std::string& from, const std::string& to, bool overwrite, bool create_dir)
 {
     return move_or_copy(from, to, overwrite, create_dir, true);
 }
@@ -410,8 +407,7 @@ std::string om_clean_pathname(const std::string& path, bool backslashes)
     return out;
 }
 
-void om_split_path(const std::string& path, std::vector<std::string>& dirs,
-                   std::string& filename)
+void om_split_path(const std::string& path, std::vector<std::string>& dirs, std::string& filename)
 {
     filename = om_filename(path);
     dirs.clear();

@@ -28,8 +28,7 @@ int om_create_dir(const std::string& path, bool exists_ok);
 int om_delete_file(const std::string& path, bool must_exist);
 // Replacing an existing target never removes it before the new file is
 // complete: the new content takes the target's name in one rename.
-int om_rename_file(const std::string& from, const std::string& to, bool overwrite,
-                   bool create_dir);
+int om_rename_file(const std::string& from, const std::string& to, bool overwrite, bool create_dir);
 int om_copy_file(const std::string& from, const std::string& to, bool overwrite, bool create_dir);
 
 // Keep access to a user-chosen path on sandboxed platforms; nothing to do here.
@@ -42,5 +41,4 @@ std::string om_dirname(const std::string& path);
 std::string om_basename(const std::string& path);
 std::string om_extension(const std::string& path);
 std::string om_clean_pathname(const std::string& path, bool backslashes);
-void om_split_path(const std::string& path, std::vector<std::string>& dirs,
-                   std::string& filename);
+void om_split_path(const std::string& path, std::vector<std::string>& dirs, std::string& filename);

@@ -89,7 +89,7 @@ TEST(PathParts, AbsoluteCleanSplit)
 
 class FileOpsTest : public OmErrorFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         OmErrorFixture::SetUp();
@@ -133,9 +133,9 @@ protected:
 
 struct MoveCase {
     const char* note;
-    bool source;      // the source file exists
-    bool target;      // the target file exists
-    bool in_sub;      // the target lies in the missing folder "sub"
+    bool source; // the source file exists
+    bool target; // the target file exists
+    bool in_sub; // the target lies in the missing folder "sub"
     bool overwrite;
     bool create_dir;
     int severity;     // 0: OmErrC_ok
@@ -151,12 +151,10 @@ const MoveCase c_moveCases[] = {
     {"folder created", true, false, true, false, true, 0, ""},
 };
 
-std::string fill(std::string text, const std::string& s, const std::string& t,
-                 const std::string& d)
+std::string fill(std::string text, const std::string& s, const std::string& t, const std::string& d)
 {
-    for (const auto& [key, value] : {std::pair<std::string, std::string>{"{S}", s},
-                                     {"{T}", t},
-                                     {"{D}", d}}) {
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::string>{"{S}", s}, {"{T}", t}, {"{D}", d}}) {
         const std::size_t pos = text.find(key);
         if (pos != std::string::npos) {
             text.replace(pos, key.size(), value);
@@ -216,17 +214,34 @@ TEST_F(FileOpsTest, FailedOverwriteKeepsTheTarget)
     write("to.txt", "old content");
     int v = om_copy_file(path("folder"), path("to.txt"), true, false);
     EXPECT_EQ(last_raised().severity, 2);
-    EXPECT_EQ(last_raised().text,
-              "Could not copy " + path("folder") + " to " + path("to.txt"));
+    EXPECT_EQ(last_raised().text, "Could not copy " + path("folder") + " to " + path("to.txt"));
     EXPECT_TRUE(isomwarn(v));
     EXPECT_EQ(content("to.txt"), "old content");
     clear_errors();
     v = om_rename_file(path("folder"), path("to.txt"), true, false);
     EXPECT_EQ(last_raised().severity, 3);
-    EXPECT_EQ(last_raised().text,
-              "Could not rename " + path("folder") + " to " + path("to.txt"));
+    EXPECT_EQ(last_raised().text, "Could not rename " + path("folder") + " to " + path("to.txt"));
     EXPECT_EQ(content("to.txt"), "old content");
     EXPECT_EQ(entries(), "folder,to.txt");
+}
+
+TEST_F(FileOpsTest, FolderThatCannotBeMadeIsPassedOn)
+{
+    write("from.txt", "x");
+    write("plain", "a file where a folder is wanted");
+    for (const bool rename : {true, false}) {
+        clear_errors();
+        const std::string to = path("plain/sub/to.txt");
+        const int v = rename ? om_rename_file(path("from.txt"), to, false, true)
+                             : om_copy_file(path("from.txt"), to, false, true);
+        const Raised r = last_raised();
+        EXPECT_EQ(r.severity, 3) << rename;
+        EXPECT_EQ(r.code, int(OmErrC_FileCreate)) << rename;
+        EXPECT_EQ(r.text, "Could not create " + path("plain/sub/")) << rename;
+        EXPECT_EQ(v, 300000 + r.code) << rename;
+        EXPECT_NE(get_omerror()->get_location().find("fileutils.cpp"), std::string::npos);
+        EXPECT_EQ(content("from.txt"), "x");
+    }
 }
 
 // Where /dev/shm is another file system, the rename has to copy.
@@ -309,7 +324,9 @@ TEST_F(FileOpsTest, Tests)
     EXPECT_EQ(entries(), "fifo,file") << "the probe file is removed";
 
     EXPECT_EQ(om_file_modified(path("missing")), OmDate::C_Blank);
-    struct utimbuf times {1700000000, 1700000000};
+    struct utimbuf times {
+        1700000000, 1700000000
+    };
     ASSERT_EQ(::utime(path("file").c_str(), &times), 0);
     EXPECT_EQ(om_file_modified(path("file")).get_time_t(), 1700000000);
     EXPECT_EQ(last_raised().code, -1);
@@ -333,9 +350,8 @@ TEST_F(FileOpsTest, Compare)
         const char* second;
         int expected;
     } const cases[] = {
-        {"a", "b", 0},       {"a", "c", 1},           {"c", "a", 1},
-        {"d", "e", 1},       {"empty1", "empty2", 0}, {"a", "empty1", 1},
-        {"big1", "big2", 1}, {"big1", "big1", 0},
+        {"a", "b", 0},           {"a", "c", 1},      {"c", "a", 1},       {"d", "e", 1},
+        {"empty1", "empty2", 0}, {"a", "empty1", 1}, {"big1", "big2", 1}, {"big1", "big1", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(om_file_compare(path(c.first), path(c.second)), c.expected)
