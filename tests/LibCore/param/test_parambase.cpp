@@ -1,5 +1,6 @@
 #include "paramfixture.h"
 
+#include <set>
 #include <sstream>
 
 class ParamBaseTest : public ParamFixture
@@ -117,4 +118,46 @@ TEST_F(ParamBaseTest, EnvironmentAndAssign)
     EXPECT_TRUE(flag);
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(*list[1], "2");
+}
+
+TEST_F(ParamBaseTest, ErrorCodesAreRegisteredAndDistinct)
+{
+    const std::pair<int, const char*> codes[] = {
+        {OmParam::OmErrC_ParamAmbiguous, "Ambiguous parameter specification."},
+        {OmParam::OmErrC_ParamInvalid, "Invalid parameter specification."},
+        {OmParam::OmErrC_ParamMissing, "Missing parameter."},
+        {OmParam::OmErrC_okNotHandled, "The supplied parameter was not handled in this context."},
+    };
+    std::set<int> seen;
+    for (const auto& c : codes) {
+        EXPECT_GT(c.first, 0);
+        EXPECT_TRUE(seen.insert(c.first).second);
+        EXPECT_NE(c.first, static_cast<int>(OmErrC_FileCreate));
+        EXPECT_EQ(get_omerror()->get_code(c.first).get_description(), c.second);
+    }
+    EXPECT_EQ(get_omerror()->get_code(OmParam::OmErrC_ParamInvalid).get_name(),
+              "OmErrC_ParamInvalid");
+}
+
+TEST_F(ParamBaseTest, DefinitionsCopyDeeply)
+{
+    OmParamCmdLine a;
+    a.add_help_options();
+    OmParamValueGroup mode("", "d");
+    mode.add_value(OmParamValue("file", "f", false, false));
+    a.add_value_group(mode);
+    OmParamCmdLine b(a);
+    EXPECT_TRUE(b == a);
+    EXPECT_NE(b.get_param_by_name("file"), a.get_param_by_name("file"));
+    EXPECT_NE(b.get_param_by_name("System"), nullptr);
+    EXPECT_EQ(a.get_param_by_name("h"), nullptr) << "modes are not found by name";
+    EXPECT_TRUE(isomwarn(a.set_tag_value("System", "T", "1"))) << "own set not filled yet";
+    get_omerror()->clear_all();
+    OmParamSet set;
+    a.get_all_options(set);
+    EXPECT_EQ(a.set_tag_value("System", "T", "1"), OmErrC_ok);
+    EXPECT_EQ(a.own_params().get_param_by_name("System")->get_tag_value("T"), "1");
+    EXPECT_EQ(b.get_param_by_name("System")->get_tag_value("T"), "") << "the copy is apart";
+    EXPECT_TRUE(isomwarn(a.set_tag_value("Nothing", "T", "1")));
+    EXPECT_EQ(get_omerror()->get_details(0), "Could not get the system parameters.");
 }
