@@ -1,8 +1,8 @@
 #include "omapplication.h"
 
 #include "LibCore/fileutils/fileutils.h"
-#include "LibCore/param/omparam.h"
 #include "LibCore/omdump.h"
+#include "LibCore/param/omparam.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/number.h"
 
@@ -17,7 +17,8 @@ const std::string OmApplication::C_NumLastFiles = "NumLastFiles";
 const std::string OmApplication::C_LastSession = "LastSession";
 const std::string OmApplication::C_RecentBookmark = "RecentBookmark";
 
-namespace {
+namespace
+{
 
 std::string first_location(QStandardPaths::StandardLocation kind)
 {
@@ -118,27 +119,26 @@ OmApplication& OmApplication::operator=(const OmApplication& other)
 
 bool OmApplication::operator==(const OmApplication& other) const
 {
-    return m_argc == other.m_argc && m_argv == other.m_argv &&
-           m_executable == other.m_executable && m_application == other.m_application &&
-           m_title == other.m_title && m_extension == other.m_extension &&
-           m_release == other.m_release && m_tag == other.m_tag && m_date == other.m_date &&
-           m_description == other.m_description && m_company == other.m_company &&
-           m_domain == other.m_domain && m_copyright == other.m_copyright &&
-           m_authors == other.m_authors && m_attribution == other.m_attribution &&
-           m_logo == other.m_logo && m_email == other.m_email && m_web == other.m_web &&
-           m_website == other.m_website && m_recentFile == other.m_recentFile &&
-           m_session == other.m_session && m_recentWindows == other.m_recentWindows &&
-           m_foreground == other.m_foreground && m_background == other.m_background;
+    return m_argc == other.m_argc && m_argv == other.m_argv && m_executable == other.m_executable &&
+           m_application == other.m_application && m_title == other.m_title &&
+           m_extension == other.m_extension && m_release == other.m_release &&
+           m_tag == other.m_tag && m_date == other.m_date && m_description == other.m_description &&
+           m_company == other.m_company && m_domain == other.m_domain &&
+           m_copyright == other.m_copyright && m_authors == other.m_authors &&
+           m_attribution == other.m_attribution && m_logo == other.m_logo &&
+           m_email == other.m_email && m_web == other.m_web && m_website == other.m_website &&
+           m_recentFile == other.m_recentFile && m_session == other.m_session &&
+           m_recentWindows == other.m_recentWindows && m_foreground == other.m_foreground &&
+           m_background == other.m_background;
 }
 
 void OmApplication::set_defaults(bool)
 {
     m_argc = 0;
     m_argv = nullptr;
-    for (std::string* text :
-         {&m_executable, &m_application, &m_title, &m_extension, &m_release, &m_tag, &m_date,
-          &m_description, &m_company, &m_domain, &m_copyright, &m_authors, &m_attribution,
-          &m_logo, &m_email, &m_web, &m_website}) {
+    for (std::string* text : {&m_executable, &m_application, &m_title, &m_extension, &m_release,
+                              &m_tag, &m_date, &m_description, &m_company, &m_domain, &m_copyright,
+                              &m_authors, &m_attribution, &m_logo, &m_email, &m_web, &m_website}) {
         text->clear();
     }
     m_recentFile.clear();

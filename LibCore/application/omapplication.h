@@ -21,13 +21,12 @@ class OmApplication : public OmSingleton<OmApplication>
 {
 public:
     OmApplication();
-    OmApplication(int argc, char** argv, const std::string& application,
-                  const std::string& title, const std::string& extension,
-                  const std::string& release, const std::string& tag, const std::string& date,
-                  const std::string& description, const std::string& company,
-                  const std::string& domain, const std::string& copyright,
-                  const std::string& authors, const std::string& logo, const std::string& email,
-                  const std::string& web, const std::string& website);
+    OmApplication(int argc, char** argv, const std::string& application, const std::string& title,
+                  const std::string& extension, const std::string& release, const std::string& tag,
+                  const std::string& date, const std::string& description,
+                  const std::string& company, const std::string& domain,
+                  const std::string& copyright, const std::string& authors, const std::string& logo,
+                  const std::string& email, const std::string& web, const std::string& website);
     // A copy is never the registered instance.
     OmApplication(const OmApplication& other);
     OmApplication& operator=(const OmApplication& other);

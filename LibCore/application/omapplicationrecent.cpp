@@ -61,7 +61,8 @@ std::vector<std::string> om_recent_list_split(const std::string& text)
     return names;
 }
 
-namespace {
+namespace
+{
 
 std::vector<std::string> read_list(const std::string& tag)
 {
@@ -103,8 +104,8 @@ int OmApplication::save_recent()
         }
     }
     m_recentFile = unique;
-    const int v = omparam()->set_system_value(C_LastDBFile, om_recent_list_text(m_recentFile,
-                                                                               C_RecentStored));
+    const int v = omparam()->set_system_value(C_LastDBFile,
+                                              om_recent_list_text(m_recentFile, C_RecentStored));
     get_omerror()->handle_last_warning(v);
     return OmErrC_ok;
 }

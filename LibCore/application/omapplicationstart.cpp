@@ -10,7 +10,8 @@
 
 #include <iostream>
 
-namespace {
+namespace
+{
 
 int read_locale_config()
 {

@@ -117,8 +117,7 @@ bool OmParam::operator==(const OmParam& other) const
             return false;
         }
     }
-    return impl->exePath == other.impl->exePath &&
-           impl->programName == other.impl->programName &&
+    return impl->exePath == other.impl->exePath && impl->programName == other.impl->programName &&
            impl->programVersion == other.impl->programVersion &&
            impl->programDesc == other.impl->programDesc &&
            impl->programVendor == other.impl->programVendor &&
@@ -189,14 +188,26 @@ void OmParam::set_exe_details(const std::string& path)
     impl->programName = exe == std::string::npos ? base : base.substr(0, exe);
 }
 
-void OmParam::set_manpg(const std::string& text) { impl->manPage = text; }
-void OmParam::set_cmdline(const OmParamCmdLine& definition) { impl->cmdLine = definition; }
+void OmParam::set_manpg(const std::string& text)
+{
+    impl->manPage = text;
+}
+void OmParam::set_cmdline(const OmParamCmdLine& definition)
+{
+    impl->cmdLine = definition;
+}
 void OmParam::add_config_file(const OmParamFile& file)
 {
     impl->configFile.push_back(new OmParamFile(file));
 }
-int OmParam::argc() const { return impl->argc; }
-char** OmParam::argv() const { return impl->argv; }
+int OmParam::argc() const
+{
+    return impl->argc;
+}
+char** OmParam::argv() const
+{
+    return impl->argv;
+}
 
 char** OmParam::clone_argv() const
 {
@@ -223,8 +234,14 @@ std::string OmParam::get_commandline() const
     return text;
 }
 
-const std::string& OmParam::get_exe_path() const { return impl->exePath; }
-const std::string& OmParam::get_program_name() const { return impl->programName; }
+const std::string& OmParam::get_exe_path() const
+{
+    return impl->exePath;
+}
+const std::string& OmParam::get_program_name() const
+{
+    return impl->programName;
+}
 
 int OmParam::validate()
 {
@@ -385,7 +402,10 @@ int OmParam::get_nvalues(const std::string& name) const
     return p ? p->get_nvalues() : 0;
 }
 
-const OmParamSet& OmParam::get_params() const { return impl->params; }
+const OmParamSet& OmParam::get_params() const
+{
+    return impl->params;
+}
 
 std::string OmParam::default_user_config() const
 {

@@ -19,9 +19,9 @@ class OmParam : public OmSingleton<OmParam>
 public:
     OmParam();
     OmParam(int argc, char** argv, const std::string& name, const std::string& version,
-            const std::string& description, const std::string& vendor,
-            const std::string& authors, const std::string& build_date,
-            const std::string& release_tag, const std::string& build_tag);
+            const std::string& description, const std::string& vendor, const std::string& authors,
+            const std::string& build_date, const std::string& release_tag,
+            const std::string& build_tag);
     OmParam(const OmParam& other);
     OmParam& operator=(const OmParam& other);
     ~OmParam() override;

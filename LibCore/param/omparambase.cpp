@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <ostream>
 
-namespace {
+namespace
+{
 
 std::atomic<std::int64_t> g_updateCounter{0};
 
@@ -127,10 +128,22 @@ int OmParamBase::validate()
     return OmErrC_ok;
 }
 
-const std::string& OmParamBase::get_name() const { return impl->name; }
-const std::string& OmParamBase::get_description() const { return impl->description; }
-const std::string& OmParamBase::get_latest_source() const { return impl->latestSource; }
-int OmParamBase::get_nvalues() const { return impl->value.size(); }
+const std::string& OmParamBase::get_name() const
+{
+    return impl->name;
+}
+const std::string& OmParamBase::get_description() const
+{
+    return impl->description;
+}
+const std::string& OmParamBase::get_latest_source() const
+{
+    return impl->latestSource;
+}
+int OmParamBase::get_nvalues() const
+{
+    return impl->value.size();
+}
 
 const std::string& OmParamBase::get_value(int index) const
 {
@@ -140,10 +153,22 @@ const std::string& OmParamBase::get_value(int index) const
     return *impl->value[index];
 }
 
-bool OmParamBase::allow_multiple() const { return impl->multipleValues; }
-bool OmParamBase::is_mandatory() const { return impl->mandatory; }
-bool OmParamBase::get_hidden() const { return impl->hidden; }
-void OmParamBase::set_hidden(bool hidden) { impl->hidden = hidden; }
+bool OmParamBase::allow_multiple() const
+{
+    return impl->multipleValues;
+}
+bool OmParamBase::is_mandatory() const
+{
+    return impl->mandatory;
+}
+bool OmParamBase::get_hidden() const
+{
+    return impl->hidden;
+}
+void OmParamBase::set_hidden(bool hidden)
+{
+    impl->hidden = hidden;
+}
 
 void OmParamBase::set_flags(bool multiple, bool mandatory)
 {
@@ -151,7 +176,10 @@ void OmParamBase::set_flags(bool multiple, bool mandatory)
     impl->mandatory = mandatory;
 }
 
-void OmParamBase::set_name(const std::string& name) { impl->name = name; }
+void OmParamBase::set_name(const std::string& name)
+{
+    impl->name = name;
+}
 void OmParamBase::set_description(const std::string& description)
 {
     impl->description = description;
@@ -193,8 +221,7 @@ int OmParamBase::set_tag_value(const std::string& tag, const std::string& value)
     if (!impl->multipleValues) {
         return omerror(OmParam::OmErrC_ParamInvalid, OMLOC,
                        "Attempting to set tag %s, value %s on single value param %s.", tag.c_str(),
-                       (om_param_is_secret(tag) ? "" : value.c_str()),
-                       impl->name.c_str());
+                       (om_param_is_secret(tag) ? "" : value.c_str()), impl->name.c_str());
     }
     bool found = false;
     for (int i = 0; i < impl->value.size(); ++i) {

@@ -25,8 +25,7 @@ OmParamCmdLine::OmParamCmdLine()
 }
 
 OmParamCmdLine::OmParamCmdLine(const OmParamCmdLine& other)
-    : m_params(other.m_params), m_valueGroup(other.m_valueGroup),
-      m_optionGroup(other.m_optionGroup)
+    : m_params(other.m_params), m_valueGroup(other.m_valueGroup), m_optionGroup(other.m_optionGroup)
 {
 }
 

@@ -29,10 +29,7 @@ public:
     int get_nvalue_groups() const { return m_valueGroup.size(); }
     OmParamValueGroup& get_value_group_by_index(int index) const { return *m_valueGroup[index]; }
     int get_noption_groups() const { return m_optionGroup.size(); }
-    OmParamOptionGroup& get_option_group_by_index(int index) const
-    {
-        return *m_optionGroup[index];
-    }
+    OmParamOptionGroup& get_option_group_by_index(int index) const { return *m_optionGroup[index]; }
     OmParamBase* get_param_by_name(const std::string& name) const;
     void get_all_options(OmParamSet& set);
 

@@ -8,8 +8,7 @@
 
 OmParamErrHandler::OmParamErrHandler(const std::string& usage, std::ostream* os, bool immediate,
                                      bool intermediate, bool delayed, bool manage_deletion)
-    : OmErrHandler(immediate, intermediate, delayed, manage_deletion), m_stream(os),
-      m_usage(usage)
+    : OmErrHandler(immediate, intermediate, delayed, manage_deletion), m_stream(os), m_usage(usage)
 {
     set_defaults(false);
 }

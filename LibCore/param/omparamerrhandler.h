@@ -11,8 +11,8 @@
 class OmParamErrHandler : public OmErrHandler
 {
 public:
-    OmParamErrHandler(const std::string& usage, std::ostream* os, bool immediate,
-                      bool intermediate, bool delayed, bool manage_deletion);
+    OmParamErrHandler(const std::string& usage, std::ostream* os, bool immediate, bool intermediate,
+                      bool delayed, bool manage_deletion);
     OmParamErrHandler(const OmParamErrHandler& other);
     OmParamErrHandler& operator=(const OmParamErrHandler& other);
     ~OmParamErrHandler() override;

@@ -14,9 +14,8 @@ OmParamOption::OmParamOption()
     set_defaults(false);
 }
 
-OmParamOption::OmParamOption(const std::string& name, const std::string& description,
-                             bool multiple, bool takes_value, bool mandatory,
-                             const std::string& equivalent)
+OmParamOption::OmParamOption(const std::string& name, const std::string& description, bool multiple,
+                             bool takes_value, bool mandatory, const std::string& equivalent)
     : OmParamBase(name, description, multiple, mandatory)
 {
     set_defaults(false);

@@ -4,8 +4,8 @@
 
 OmParamValue::OmParamValue() = default;
 
-OmParamValue::OmParamValue(const std::string& name, const std::string& description,
-                           bool multiple, bool mandatory)
+OmParamValue::OmParamValue(const std::string& name, const std::string& description, bool multiple,
+                           bool mandatory)
     : OmParamBase(name, description, multiple, mandatory)
 {
 }

@@ -137,8 +137,8 @@ void OmParamValueGroup::get_all_options(OmParamSet& set) const
 }
 
 bool OmParamValueGroup::store_option(const OmParamOption& option, const std::string& word,
-                                     const std::string& value, OmParamSet& set,
-                                     OmParamSet& ownset, int& result) const
+                                     const std::string& value, OmParamSet& set, OmParamSet& ownset,
+                                     int& result) const
 {
     result = OmErrC_ok;
     if (option.get_name() != C_System) {
@@ -153,8 +153,8 @@ bool OmParamValueGroup::store_option(const OmParamOption& option, const std::str
     split_tag_value(value, tag, text);
     if (tag.empty() || value.find_first_of("\r\n") != std::string::npos) {
         const std::string shown = om_param_shown_value(C_System, value);
-        result = omwarnuser(OmParam::OmErrC_ParamInvalid, OMLOC,
-                            "Invalid value %s for option %s", shown.c_str(), word.c_str());
+        result = omwarnuser(OmParam::OmErrC_ParamInvalid, OMLOC, "Invalid value %s for option %s",
+                            shown.c_str(), word.c_str());
         return false;
     }
     for (OmParamSet* s : {&set, &ownset}) {
@@ -251,8 +251,7 @@ int OmParamValueGroup::parse_cmdline(OmPtrArray<std::string>& words, OmParamSet&
             const OmParamBase* p = set.get_param_by_name(o.get_name());
             if (p != nullptr && p->get_nvalues() == 0) {
                 return omwarnuser(OmParam::OmErrC_ParamInvalid, OMLOC,
-                                  "The %s option must have a value supplied",
-                                  o.get_name().c_str());
+                                  "The %s option must have a value supplied", o.get_name().c_str());
             }
         }
     }

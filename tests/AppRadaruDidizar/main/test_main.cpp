@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 struct ProgramRun {
     int exit_code = -1;

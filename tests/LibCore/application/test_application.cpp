@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSysInfo>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@
 #include <memory>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 // A program with a default mode, so that an empty command line parses.
 class TestApp : public OmApplication
@@ -24,9 +25,8 @@ class TestApp : public OmApplication
 public:
     TestApp(int argc, char** argv, const std::string& name = "TestApp")
         : OmApplication(argc, argv, name, "Test Title", ".tst", "4.0.00", "TestApp-4-0-00-1",
-                        "01-Nov-2022", "A test application", "TestOrg", "test.example",
-                        "(c) test", "Tester", "logo.png", "t@test.example", "https://w",
-                        "https://p")
+                        "01-Nov-2022", "A test application", "TestOrg", "test.example", "(c) test",
+                        "Tester", "logo.png", "t@test.example", "https://w", "https://p")
     {
     }
     int parameters(OmParam&, OmParamCmdLine& cmdline, OmParamFile& file) override
@@ -137,8 +137,7 @@ TEST_F(ApplicationTest, IdentityAndTags)
     }
     EXPECT_EQ(m_app->get_hostname(), QSysInfo::machineHostName().toStdString());
 
-    OmApplication empty(0, nullptr, "App", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                        "");
+    OmApplication empty(0, nullptr, "App", "", "", "", "", "", "", "", "", "", "", "", "", "", "");
     EXPECT_EQ(empty.get_executable(), "");
     EXPECT_EQ(empty.get_release_tag(), "App-");
     EXPECT_EQ(empty.get_major_tag(), "App-");
@@ -183,10 +182,10 @@ TEST_F(ApplicationTest, RecentFiles)
         const char* stored;
     };
     const Case cases[] = {
-        {"c", -1, "c;b;a;"},   // already first: nothing
-        {"a", -1, "a;c;b;"},   // moves to the front
-        {"x", 1, "a;x;c;b;"},  // before position 1
-        {"y", 4, "a;x;c;b;y;"}, // at the end
+        {"c", -1, "c;b;a;"},      // already first: nothing
+        {"a", -1, "a;c;b;"},      // moves to the front
+        {"x", 1, "a;x;c;b;"},     // before position 1
+        {"y", 4, "a;x;c;b;y;"},   // at the end
         {"z", 9, "z;a;x;c;b;y;"}, // beyond the end: front
     };
     for (const Case& c : cases) {

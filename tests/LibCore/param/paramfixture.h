@@ -17,9 +17,8 @@ protected:
     void SetUp() override
     {
         if (OmApplication::get_instance() == nullptr) {
-            m_app = std::make_unique<OmApplication>(0, nullptr, "ParamTest", "", "", "1.0", "",
-                                                    "", "", "OmTest", "", "", "", "", "", "",
-                                                    "");
+            m_app = std::make_unique<OmApplication>(0, nullptr, "ParamTest", "", "", "1.0", "", "",
+                                                    "", "OmTest", "", "", "", "", "", "", "");
         }
         OmError* e = get_omerror();
         e->clear_all();

@@ -4,7 +4,8 @@
 #include <sstream>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // The planner's definition: help and version modes, then a default mode
 // with the DB options and an optional file.
@@ -44,9 +45,9 @@ std::string values_of(const OmParamSet& set, const std::string& name)
 
 struct GrammarCase {
     std::vector<std::string> words;
-    const char* user;   // values of "user", comma-separated
-    const char* editor; // values of "Editor"
-    const char* file;   // values of "ririz"
+    const char* user;    // values of "user", comma-separated
+    const char* editor;  // values of "Editor"
+    const char* file;    // values of "ririz"
     const char* message; // "" for success
     const char* note;
 };
@@ -63,7 +64,11 @@ TEST_F(GrammarTest, WordsToValuesAndMessages)
         {{}, "", "", "", "", "no words: the default mode, nothing stored"},
         {{"--user", "bob", "file.db"}, "bob", "", "file.db", "", "switch with value, then file"},
         {{"file.db", "--user", "bob"}, "bob", "", "file.db", "", "switches may follow the file"},
-        {{"--user", "--Editor", "vim", "bob"}, "bob", "vim", "", "",
+        {{"--user", "--Editor", "vim", "bob"},
+         "bob",
+         "vim",
+         "",
+         "",
          "backward walk: a switch takes the next word still in the list"},
         {{"--user", "-5"}, "-5", "", "", "", "a negative number is a value"},
         {{"--user", "a", "--user", "b"}, "a", "", "", "", "the first of two wins"},
@@ -73,9 +78,17 @@ TEST_F(GrammarTest, WordsToValuesAndMessages)
         {{"--h"}, "", "", "", "Invalid option --h", "two hyphens, one letter"},
         {{"--Editor=vim"}, "", "", "", "Invalid option --Editor=vim", "no name=value form"},
         {{"a", "b"}, "", "", "a", "Too many parameters (starting from b).", "too many words"},
-        {{"--", "x"}, "", "", "--", "Too many parameters (starting from x).",
+        {{"--", "x"},
+         "",
+         "",
+         "--",
+         "Too many parameters (starting from x).",
          "two hyphens alone are a word"},
-        {{"-h", "file"}, "", "", "", "Too many parameters (starting from file).",
+        {{"-h", "file"},
+         "",
+         "",
+         "",
+         "Too many parameters (starting from file).",
          "help takes no words"},
         {{"--help", "-v"}, "", "", "", "Invalid option -v", "one mode only"},
     };
@@ -235,8 +248,7 @@ TEST_F(GrammarTest, SwitchTextsAndDetails)
 
     OmParamOption user("user", "User name", false, true, false);
     EXPECT_EQ(user.get_switch(true), "--user ARG ");
-    EXPECT_EQ(user.get_formatted_details("   ", 25, "  "),
-              "               --user ARG  User name");
+    EXPECT_EQ(user.get_formatted_details("   ", 25, "  "), "               --user ARG  User name");
     OmParamOption out("out", "Output", false, true, true);
     EXPECT_EQ(out.get_formatted_details("   ", 25, "  "),
               "                --out ARG  Output (required)");
@@ -245,9 +257,9 @@ TEST_F(GrammarTest, SwitchTextsAndDetails)
     EXPECT_EQ(OmParamValue("file", "d", false, false).get_usage(), "[file]");
     EXPECT_EQ(OmParamValue("files", "d", true, true).get_usage(), "files...");
     EXPECT_EQ(OmParamValue("files", "d", true, false).get_usage(), "[files...]");
-    EXPECT_EQ(OmParamValue("file", "The file.", false, false).get_formatted_details("    ", 25,
-                                                                                     "  "),
-              "                     file  The file.");
+    EXPECT_EQ(
+        OmParamValue("file", "The file.", false, false).get_formatted_details("    ", 25, "  "),
+        "                     file  The file.");
 }
 
 TEST_F(GrammarTest, UsageText)

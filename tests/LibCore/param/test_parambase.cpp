@@ -15,8 +15,11 @@ TEST_F(ParamBaseTest, SplitTagValue)
         const char* value;
     };
     const Case cases[] = {
-        {"Guide.Main=1", "Guide.Main", "1"}, {"abc", "", "abc"}, {"=x", "", "x"},
-        {"a=b\nc", "a", "b"},                {"a=b=c", "a", "b=c"},
+        {"Guide.Main=1", "Guide.Main", "1"},
+        {"abc", "", "abc"},
+        {"=x", "", "x"},
+        {"a=b\nc", "a", "b"},
+        {"a=b=c", "a", "b=c"},
     };
     for (const Case& c : cases) {
         std::string tag;

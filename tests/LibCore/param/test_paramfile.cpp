@@ -13,7 +13,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 std::string read_text(const std::string& path)
 {
@@ -35,8 +36,7 @@ void write_text(const std::string& path, const std::string& text)
 class Program
 {
 public:
-    Program(const std::string& config, std::vector<std::string> args)
-        : m_args(std::move(args))
+    Program(const std::string& config, std::vector<std::string> args) : m_args(std::move(args))
     {
         m_args.insert(m_args.begin(), "/opt/test/bin/testprog");
         for (auto& a : m_args) {
@@ -135,7 +135,8 @@ TEST_F(ParamFileTest, ReadSetAndRewriteKeepCommentsAndUnknownLinesInOrder)
                                    "System=Guide.Main=3\n"
                                    "System=Query=x=y\n"
                                    "System=New=v\n");
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(stat(m_config.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "the configuration is readable by its owner only";
     EXPECT_EQ(p.param().get_system_value("New"), "v");
