@@ -7,18 +7,9 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/omparam.h"
+#include "LibDate/date/omlocale.h"
 
 #include <iostream>
-
-namespace
-{
-
-int read_locale_config()
-{
-    return OmErrC_ok;
-}
-
-} // namespace
 
 int OmApplication::setup_error()
 {
@@ -54,6 +45,12 @@ int OmApplication::setup_parameters()
 
     const int v = omparam()->parse(&std::cout);
     OM_PROPAGATE(v);
+    // The locale keeps its choices among the "System" settings.
+    OmLocale::set_settings_store(
+        [](const std::string& tag) { return omparam()->get_system_value(tag); },
+        [](const std::string& tag, const std::string& value) {
+            get_omerror()->handle_last_warning(omparam()->set_system_value(tag, value));
+        });
     return v;
 }
 
@@ -82,7 +79,7 @@ int OmApplication::start()
     if (v == OmErrC_okShutdown) {
         return OmErrC_ok;
     }
-    read_locale_config();
+    omlocale()->read_config();
     OM_PROPAGATE(run());
     return OmErrC_ok;
 }

@@ -2,6 +2,8 @@
 #include "LibCore/application/omappstatussetter.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/param/omparam.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omlocale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,6 +87,7 @@ protected:
     }
     void TearDown() override
     {
+        OmDateUtils::set_clock({});
         setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
         m_app.reset();
         OmParamCmdLine::reset_show_flags();
@@ -364,4 +367,30 @@ TEST_F(ApplicationTest, SetupParametersReplacesTheDefaultInstance)
     EXPECT_NE(omparam(), first);
     EXPECT_NE(omparam()->get_user_config(), nullptr);
     EXPECT_EQ(omparam()->get_user_config()->get_name(), m_app->get_config_dir() + "/TestApp.cfg");
+}
+
+TEST_F(ApplicationTest, StatusDelaysFollowTheClock)
+{
+    std::int64_t now = 1700000000LL * 1000000;
+    OmDateUtils::set_clock([&now] { return now; });
+    OmApplication& a = *m_app;
+    a.push_status("A", 0, true, 1000000);
+    EXPECT_EQ(a.foreground_status(), "");
+    now += 999999;
+    EXPECT_EQ(a.foreground_status(), "");
+    now += 1;
+    EXPECT_EQ(a.foreground_status(), "A");
+    a.push_status("B", 0, true, 1000000);
+    EXPECT_EQ(a.foreground_status(), "B") << "A has reached its time, so the top shows";
+}
+
+TEST_F(ApplicationTest, StartReadsTheLocaleFromSystemSettings)
+{
+    const int old = omlocale()->get_firstday();
+    const int wanted = old == 3 ? 4 : 3;
+    std::ofstream(m_app->get_config_dir() + "/TestApp.cfg")
+        << "System=" << OmLocale::C_SysFirstDay << "=" << wanted << "\n";
+    EXPECT_EQ(m_app->start(), OmErrC_ok);
+    EXPECT_EQ(omlocale()->get_firstday(), wanted);
+    omlocale()->set_firstday(old);
 }
