@@ -6,6 +6,7 @@
 #include "omlocale.h"
 
 #include "LibCore/omdump.h"
+#include "LibObject/object/omid.h"
 
 #include <algorithm>
 #include <atomic>
@@ -350,6 +351,16 @@ void OmDate::set_time_t(std::int64_t seconds, int zone)
 std::int64_t OmDate::get_time_t() const
 {
     return (OmDateUtils::days_before_year(m_year) + m_day) * C_DaySecs + m_second;
+}
+
+OmId OmDate::to_id() const
+{
+    return OmId(m_year, m_day, m_second);
+}
+
+OmDate OmDate::from_id(const OmId& id)
+{
+    return OmDate(id.m_id, id.m_seq, id.m_group, 0, C_DefaultTime);
 }
 
 OmDate OmDate::from_time_t(std::int64_t seconds, int micro)

@@ -5,6 +5,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/omidstring.h"
 
 #include <QLocale>
 
@@ -519,6 +520,36 @@ std::string OmLocale::get_ordinal(int number, bool relative) const
         return "last";
     }
     return om_sprintf("%ld", a) + suffix + " last";
+}
+
+OmIdString OmLocale::get_timezones() const
+{
+    OmIdString list;
+    list.add(OmId(OmDate::C_LocalTime, -1, -1), C_LocalName);
+    const OmDate now = OmDateUtils::now();
+    for (int offset = 43200; offset >= -43200; offset -= 1800) {
+        for (const bool dst : {false, true}) {
+            const int code = OmDateUtils::seconds_to_zone(offset, dst, false);
+            OmDate d(now);
+            d.set_timezone(code);
+            list.add(OmId(code, -1, -1), d.to_string("%Z"));
+        }
+    }
+    return list;
+}
+
+void OmLocale::set_timezone_str(const std::string& text)
+{
+    if (upper(text) == upper(C_LocalName)) {
+        set_timezone(OmDate::C_LocalTime);
+        return;
+    }
+    const OmDate d = OmDateUtils::read_date("NODST " + text, nullptr, nullptr);
+    // A text the date language cannot read leaves the setting alone instead
+    // of turning it into GMT.
+    if (d.is_ok()) {
+        set_timezone(d.get_timezone());
+    }
 }
 
 std::string OmLocale::get_timezone_str() const
