@@ -363,3 +363,22 @@ TEST(ErrorStreamHandler, WritesUserTextLine)
     h.handle(empty);
     EXPECT_EQ(os.str(), "for the user\n\n");
 }
+
+TEST_F(ErrorFixture, FatalAborts)
+{
+    EXPECT_DEATH(omfatal(OmErrC_Error, "f:1", "fatal"), "");
+}
+
+TEST_F(ErrorFixture, LogFileGetsOneCopyPerFrame)
+{
+    const std::string path = (omtest::home_dir() + "/copies_error.log").toStdString();
+    OmErrHandlerPtr p(new OmErrHandlerLogfile(path, true, true, true, true));
+    level1(true);
+    omhandle_error(omerrorvalue(), 2);
+    int copies = 0;
+    for (const auto& line : read_lines(path)) {
+        copies += line.rfind(" OmError Code", 0) == 0 ? 1 : 0;
+    }
+    // Report, two appended frames and the final handling.
+    EXPECT_EQ(copies, 4);
+}
