@@ -3,7 +3,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibObject/object/omidlist.h"
-#include "LibObject/object/omsrl.h"
+#include "LibObject/object/omsrlobject.h"
 
 #include <algorithm>
 #include <ostream>
@@ -11,7 +11,6 @@
 
 namespace {
 const char* const C_ClassName = "OmCalendar";
-const OmObjectPreReg s_registration(C_ClassName, &OmCalendar::create_omobject);
 } // namespace
 
 OmCalendar::OmCalendar()
@@ -50,21 +49,12 @@ bool OmCalendar::operator==(const OmCalendar& other) const
 int OmCalendar::create_omobject(OmObject*& out, const OmObject* proto)
 {
     out = nullptr;
-    if (proto == nullptr) {
-        out = new OmCalendar();
-        return OmErrC_ok;
-    }
-    const auto* source = dynamic_cast<const OmCalendar*>(proto);
-    if (source == nullptr) {
-        return omerror(OmErrC_DynamicCast, OMLOC, "Dynamic cast to OmCalendar failed.");
-    }
-    out = new OmCalendar(*source);
-    return OmErrC_ok;
+    return om_create_object<OmCalendar>(out, proto, C_ClassName);
 }
 
 void OmCalendar::register_omobject()
 {
-    register_objectname(C_ClassName, &OmCalendar::create_omobject);
+    register_objectname<OmCalendar>(C_ClassName);
 }
 
 void OmCalendar::set_defaults(bool full)
@@ -82,7 +72,7 @@ void OmCalendar::set_defaults(bool full)
 int OmCalendar::serialise(std::istream* in, std::ostream* out, const std::string& tag,
                           int version)
 {
-    OmSrlObjectArray<OmCalendarEntry> entries(&m_entry, version);
+    OmSrlObjectArray<OmCalendarEntry> entries(m_entry, version);
     OM_PROPAGATE(serialise_object(in, out, tag, "Entry", entries));
     OM_PROPAGATE(OmObject::serialise(in, out, "OmObject", version));
     return OmErrC_ok;

@@ -25,7 +25,7 @@ public:
 
     static int create_omobject(OmObject*& out, const OmObject* proto);
     void register_omobject() override;
-    void set_defaults(bool full) override;
+    void set_defaults(bool full);
     int serialise(std::istream* in, std::ostream* out, const std::string& tag,
                   int version) override;
     std::ostream& dump(std::ostream& os, int indent) const override;

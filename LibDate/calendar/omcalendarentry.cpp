@@ -2,7 +2,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
-#include "LibObject/object/omsrl.h"
+#include "LibObject/object/omsrlvalue.h"
 
 #include <ostream>
 
@@ -10,7 +10,6 @@ const OmDateSlot OmCalendarEntry::C_DefaultTime;
 
 namespace {
 const char* const C_ClassName = "OmCalendarEntry";
-const OmObjectPreReg s_registration(C_ClassName, &OmCalendarEntry::create_omobject);
 } // namespace
 
 OmCalendarEntry::OmCalendarEntry(const OmId& id, int data_type, int grouping,
@@ -94,7 +93,7 @@ int OmCalendarEntry::create_omobject(OmObject*& out, const OmObject* proto)
 
 void OmCalendarEntry::register_omobject()
 {
-    register_objectname(C_ClassName, &OmCalendarEntry::create_omobject);
+    register_objectname<OmCalendarEntry>(C_ClassName);
 }
 
 void OmCalendarEntry::set_defaults(bool full)
@@ -136,23 +135,23 @@ int OmCalendarEntry::serialise(std::istream* in, std::ostream* out, const std::s
                                int version)
 {
     // Every field is written every time, defaults included.
-    OmSrlValue<OmId> id(&m_id, -1);
+    OmSrlValue<OmId> id(m_id);
     OM_PROPAGATE(serialise_value(in, out, tag, "i", id, false));
-    OmSrlValue<int> data_type(&m_dataType, -1);
+    OmSrlValue<int> data_type(m_dataType);
     OM_PROPAGATE(serialise_value(in, out, tag, "a", data_type, false));
-    OmSrlValue<int> grouping(&m_grouping, -1);
+    OmSrlValue<int> grouping(m_grouping);
     OM_PROPAGATE(serialise_value(in, out, tag, "gr", grouping, false));
     OM_PROPAGATE(serialise_string(in, out, tag, "m", m_image, false));
     OM_PROPAGATE(serialise_string(in, out, tag, "s", m_summary, false));
     OM_PROPAGATE(serialise_string(in, out, tag, "d", m_details, false));
-    OmSrlValue<OmDateSlot> time(&m_time, -1);
+    OmSrlValue<OmDateSlot> time(m_time);
     OM_PROPAGATE(serialise_value(in, out, tag, "t", time, false));
     OM_PROPAGATE(serialise_string(in, out, tag, "g", m_group, false));
-    OmSrlValue<int> view_type(&m_viewType, -1);
+    OmSrlValue<int> view_type(m_viewType);
     OM_PROPAGATE(serialise_value(in, out, tag, "v", view_type, false));
-    OmSrlValue<int> priority(&m_priority, -1);
+    OmSrlValue<int> priority(m_priority);
     OM_PROPAGATE(serialise_value(in, out, tag, "p", priority, false));
-    OmSrlValue<bool> highlighted(&m_highlighted, -1);
+    OmSrlValue<bool> highlighted(m_highlighted);
     OM_PROPAGATE(serialise_value(in, out, tag, "h", highlighted, false));
     OM_PROPAGATE(OmObject::serialise(in, out, "OmObject", version));
     return OmErrC_ok;

@@ -5,7 +5,13 @@
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
+#include "LibObject/object/omobjectindex.h"
+#include "omrepeatcompiled.h"
+
+#if __has_include("LibDate/date/omrepeatconfig.h")
 #include "LibDate/date/omrepeatconfig.h"
+#define OM_HAVE_REPEATCONFIG 1
+#endif
 
 #include <algorithm>
 #include <ostream>
@@ -38,7 +44,6 @@ const OmDateRepeat OmDateRepeat::C_Blank;
 
 namespace {
 const char* const C_ClassName = "OmDateRepeat";
-const OmObjectPreReg s_registration(C_ClassName, &OmDateRepeat::create_omobject);
 } // namespace
 
 OmDateRepeat::OmDateRepeat()
@@ -76,8 +81,7 @@ OmDateRepeat& OmDateRepeat::operator=(const OmDateRepeat& other)
     m_offsetExp = other.m_offsetExp;
     m_slots = other.m_slots;
     m_backSlots = other.m_backSlots;
-    m_expr = other.m_expr;
-    m_offsetExpr = other.m_offsetExpr;
+    m_compiled = OmRepeatCompiled::copy(other.m_compiled.get());
     m_capabilities = other.m_capabilities;
     m_fixed = other.m_fixed;
     m_state = other.m_state;
@@ -94,21 +98,12 @@ void OmDateRepeat::load_slots(const OmDateRepeat& other)
 int OmDateRepeat::create_omobject(OmObject*& out, const OmObject* proto)
 {
     out = nullptr;
-    if (proto == nullptr) {
-        out = new OmDateRepeat();
-        return OmErrC_ok;
-    }
-    const auto* source = dynamic_cast<const OmDateRepeat*>(proto);
-    if (source == nullptr) {
-        return omerror(OmErrC_DynamicCast, OMLOC, "Dynamic cast to OmDateRepeat failed.");
-    }
-    out = new OmDateRepeat(*source);
-    return OmErrC_ok;
+    return om_create_object<OmDateRepeat>(out, proto, C_ClassName);
 }
 
 void OmDateRepeat::register_omobject()
 {
-    register_objectname(C_ClassName, &OmDateRepeat::create_omobject);
+    register_objectname<OmDateRepeat>(C_ClassName);
 }
 
 void OmDateRepeat::set_defaults(bool full)
@@ -165,9 +160,7 @@ std::ostream& OmDateRepeat::dump(std::ostream& os, int indent) const
         d.add("m_backSlots", m_backSlots[i], static_cast<int>(i));
     }
     d.write_heading("m_expr");
-    m_expr.dump(d.get_stream(), d.get_indent() + 1);
-    d.write_heading("m_offsetExpr");
-    m_offsetExpr.dump(d.get_stream(), d.get_indent() + 1);
+    OmRepeatCompiled::dump(m_compiled.get(), d.get_stream(), d.get_indent() + 1);
     return os;
 }
 
@@ -242,7 +235,7 @@ void OmDateRepeat::set_days(const std::vector<int>& days)
 {
     std::vector<int> result;
     if (m_type == Repeat_Weeks) {
-        const int first = omlocale().get_firstday();
+        const int first = omlocale()->get_firstday();
         for (int i = 0; i < 7; ++i) {
             const int day = (((first + i) % 7) + 7) % 7;
             if (std::find(days.begin(), days.end(), day) != days.end()) {
@@ -331,12 +324,12 @@ int OmDateRepeat::set_offset_exp(const std::string& text, bool fixed)
 
 std::string OmDateRepeat::expr_to_string() const
 {
-    return m_expr.to_string();
+    return OmRepeatCompiled::expr_text(m_compiled.get(), false);
 }
 
 std::string OmDateRepeat::offexpr_to_string() const
 {
-    return m_offsetExpr.to_string();
+    return OmRepeatCompiled::expr_text(m_compiled.get(), true);
 }
 
 bool OmDateRepeat::uses_offset_expression() const
@@ -499,9 +492,11 @@ OmDateRepeat::E_LevelType OmDateRepeat::get_level_type() const
 
 int OmDateRepeat::initialise(const OmRepeatConfig* config)
 {
+#ifdef OM_HAVE_REPEATCONFIG
     if (config != nullptr) {
         m_capabilities = static_cast<unsigned>(config->get_capability());
     }
+#endif
     OM_PROPAGATE(sanity_check());
     return OmErrC_ok;
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "LibDate/date/omdate.h"
-#include "LibDate/date/omdateexp.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/dateset/omdateset.h"
@@ -12,11 +11,14 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class OmDateExp;
 class OmIdString;
+class OmRepeatCompiled;
 class OmRepeatConfig;
 
 class OmDateRepeat : public OmObject
@@ -89,7 +91,7 @@ public:
     std::ostream& dump(std::ostream& os, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& tag,
                   int version) override;
-    void set_defaults(bool full) override;
+    void set_defaults(bool full);
 
     void load_slots(const OmDateRepeat& other);
 
@@ -214,8 +216,8 @@ public:
     int populate_expressions(const OmRepeatConfig* config);
     OmDate apply_expression(const OmDate& base, const OmDateExp& exp,
                             const OmRepeatConfig* config) const;
-    const OmDateExp& get_expr() const { return m_expr; }
-    const OmDateExp& get_offset_expr() const { return m_offsetExpr; }
+    const OmDateExp& get_expr() const;
+    const OmDateExp& get_offset_expr() const;
 
     static void set_global_range(const OmDateSlot& range, int limit);
     static void get_global_range(OmDateSlot& range, int& limit);
@@ -246,8 +248,8 @@ private:
     std::string m_offsetExp;
     std::vector<OmDateSlot> m_slots;
     std::vector<OmDateSlot> m_backSlots;
-    OmDateExp m_expr;
-    OmDateExp m_offsetExpr;
+    // m_expr and m_offsetExpr; made on first compilation.
+    std::unique_ptr<OmRepeatCompiled> m_compiled;
     unsigned m_capabilities = 8;
     unsigned m_fixed = 0;
     int m_state = 0;

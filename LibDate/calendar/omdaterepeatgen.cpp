@@ -1,6 +1,9 @@
 // Compiling a repeat rule into step and offset expressions, and generating
 // its occurrence slots.
 #include "omdaterepeat.h"
+#include "omrepeatcompiled.h"
+
+#if defined(OM_HAVE_DATEEXP) && __has_include("LibDate/date/omrepeatconfig.h")
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omidstring.h"
@@ -53,11 +56,26 @@ void add_at(OmDateExp& exp, const OmDuration& t)
     exp.add_term(T::SetSecond, static_cast<int>(s % 60), "");
 }
 
+const OmDateExp& OmDateRepeat::get_expr() const
+{
+    static const OmDateExp empty;
+    return m_compiled ? m_compiled->m_expr : empty;
+}
+
+const OmDateExp& OmDateRepeat::get_offset_expr() const
+{
+    static const OmDateExp empty;
+    return m_compiled ? m_compiled->m_offsetExpr : empty;
+}
+
 int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
 {
+    if (!m_compiled) {
+        m_compiled.reset(new OmRepeatCompiled());
+    }
     m_state = 1;
-    m_expr.set_defaults(true);
-    m_offsetExpr.set_defaults(true);
+    m_compiled->m_expr.set_defaults(true);
+    m_compiled->m_offsetExpr.set_defaults(true);
 
     // Time pieces: A goes first, B after the period step and the day terms.
     OmDateExp a;
@@ -133,56 +151,56 @@ int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
     switch (m_type) {
     case Repeat_None:
     case Repeat_Choice:
-        m_expr.add_term(T::AddDay, 3650, "");
-        m_expr.add_term(T::AddSecond, m_interval, "");
-        m_expr.add_exp(w1);
-        m_expr.add_exp(w2);
+        m_compiled->m_expr.add_term(T::AddDay, 3650, "");
+        m_compiled->m_expr.add_term(T::AddSecond, m_interval, "");
+        m_compiled->m_expr.add_exp(w1);
+        m_compiled->m_expr.add_exp(w2);
         break;
     case Repeat_HMS:
-        m_expr.add_term(T::AddSecond, m_interval, "");
-        m_expr.add_exp(w1);
-        m_expr.add_exp(w2);
+        m_compiled->m_expr.add_term(T::AddSecond, m_interval, "");
+        m_compiled->m_expr.add_exp(w1);
+        m_compiled->m_expr.add_exp(w2);
         break;
     case Repeat_Days:
-        m_expr.add_exp(a);
-        m_expr.add_term(T::AddDay, m_interval, "");
-        m_expr.add_exp(w1);
-        m_expr.add_exp(b);
-        m_expr.add_exp(w2);
+        m_compiled->m_expr.add_exp(a);
+        m_compiled->m_expr.add_term(T::AddDay, m_interval, "");
+        m_compiled->m_expr.add_exp(w1);
+        m_compiled->m_expr.add_exp(b);
+        m_compiled->m_expr.add_exp(w2);
         break;
     case Repeat_Weeks:
     case Repeat_Months:
     case Repeat_Years:
-        m_expr.add_exp(a);
-        m_expr.add_exp(days);
-        m_expr.add_exp(b);
-        m_expr.add_exp(w2);
+        m_compiled->m_expr.add_exp(a);
+        m_compiled->m_expr.add_exp(days);
+        m_compiled->m_expr.add_exp(b);
+        m_compiled->m_expr.add_exp(w2);
         break;
     case Repeat_Expression:
-        m_expr = OmDateParser::parse_date(m_exp);
+        m_compiled->m_expr = OmDateParser::parse_date(m_exp);
         break;
     case Repeat_SetDates:
         if (!m_set.empty()) {
             const OmDate now = OmDateUtils::now();
             bool first = true;
-            m_expr.add_term(T::GroupStart, 0, "");
+            m_compiled->m_expr.add_term(T::GroupStart, 0, "");
             for (const OmDate& date : m_set) {
                 if (!(date > now)) {
                     continue;
                 }
                 if (!first) {
-                    m_expr.add_term(T::GroupOr, 0, "");
+                    m_compiled->m_expr.add_term(T::GroupOr, 0, "");
                 }
                 first = false;
                 const OmDateDetails d(date, OmDate::C_OriginalTime);
-                m_expr.add_term(T::SetDay, d.m_dayMonth, "");
-                m_expr.add_term(T::SetMonth, d.m_month, "");
-                m_expr.add_term(T::SetYear, d.m_year, "");
-                m_expr.add_term(T::SetHour, d.m_hour, "");
-                m_expr.add_term(T::SetMinute, d.m_minute, "");
-                m_expr.add_term(T::SetSecond, d.m_second, "");
+                m_compiled->m_expr.add_term(T::SetDay, d.m_dayMonth, "");
+                m_compiled->m_expr.add_term(T::SetMonth, d.m_month, "");
+                m_compiled->m_expr.add_term(T::SetYear, d.m_year, "");
+                m_compiled->m_expr.add_term(T::SetHour, d.m_hour, "");
+                m_compiled->m_expr.add_term(T::SetMinute, d.m_minute, "");
+                m_compiled->m_expr.add_term(T::SetSecond, d.m_second, "");
             }
-            m_expr.add_term(T::GroupEnd, 0, "");
+            m_compiled->m_expr.add_term(T::GroupEnd, 0, "");
         }
         break;
     }
@@ -193,14 +211,14 @@ int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
     const int sign = get_range_type() == Range_StartEnd ? 1 : -1;
     switch (kind) {
     case 0:
-        m_offsetExpr.add_term(T::Relative, 0, C_RelTime);
-        m_offsetExpr.add_term(T::AddSecond, static_cast<int>(sign * duration.get_as_seconds()),
+        m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelTime);
+        m_compiled->m_offsetExpr.add_term(T::AddSecond, static_cast<int>(sign * duration.get_as_seconds()),
                               "");
         break;
     case 1: {
-        m_offsetExpr.add_term(T::Relative, 0, C_RelTime);
+        m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelTime);
         if (ndays != 0) {
-            m_offsetExpr.add_term(T::AddDay, sign * ndays, "");
+            m_compiled->m_offsetExpr.add_term(T::AddDay, sign * ndays, "");
         }
         int dd = 0;
         int hh = 0;
@@ -208,19 +226,19 @@ int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
         int ss = 0;
         int us = 0;
         duration.get_breakdown(dd, hh, mm, ss, us);
-        m_offsetExpr.add_term(T::SetHour, hh, "");
-        m_offsetExpr.add_term(T::SetMinute, mm, "");
-        m_offsetExpr.add_term(T::SetSecond, ss, "");
+        m_compiled->m_offsetExpr.add_term(T::SetHour, hh, "");
+        m_compiled->m_offsetExpr.add_term(T::SetMinute, mm, "");
+        m_compiled->m_offsetExpr.add_term(T::SetSecond, ss, "");
         break;
     }
     case 2:
-        m_offsetExpr.add_term(T::Relative, 0, C_RelLast);
+        m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelLast);
         break;
     case 3:
-        m_offsetExpr.add_term(T::Yesterday, 0, "");
+        m_compiled->m_offsetExpr.add_term(T::Yesterday, 0, "");
         break;
     default:
-        m_offsetExpr = OmDateParser::parse_date(m_offsetExp);
+        m_compiled->m_offsetExpr = OmDateParser::parse_date(m_offsetExp);
         break;
     }
     return OmErrC_ok;
@@ -261,19 +279,19 @@ void OmDateRepeat::get_global_range(OmDateSlot& range, int& limit)
 
 OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config)
 {
-    if (m_state == 0) {
+    if (m_state == 0 || !m_compiled) {
         populate_expressions(config);
     }
     if (m_type == Repeat_None) {
         return OmDate::C_Blank;
     }
-    return apply_expression(date, m_expr, config);
+    return apply_expression(date, m_compiled->m_expr, config);
 }
 
 OmDateSlot OmDateRepeat::generate_slot(const OmDate& prev, const OmDate& occ, const OmDate& next,
                                        const OmRepeatConfig* config)
 {
-    if (m_state == 0) {
+    if (m_state == 0 || !m_compiled) {
         populate_expressions(config);
     }
     if (get_range_type() == Range_Point) {
@@ -281,15 +299,15 @@ OmDateSlot OmDateRepeat::generate_slot(const OmDate& prev, const OmDate& occ, co
     }
     OmDate second;
     if (prev.is_ok()) {
-        if (m_offsetExpr.get_relative() == C_RelTime) {
-            second = apply_expression(occ, m_offsetExpr, config);
+        if (m_compiled->m_offsetExpr.get_relative() == C_RelTime) {
+            second = apply_expression(occ, m_compiled->m_offsetExpr, config);
         } else if (m_offset == C_OffsetLast && m_type != Repeat_Expression && next.is_ok()) {
             second = next;
         } else {
-            second = apply_expression(prev, m_offsetExpr, config);
+            second = apply_expression(prev, m_compiled->m_offsetExpr, config);
         }
     } else {
-        second = m_offsetExpr.apply(occ, config);
+        second = m_compiled->m_offsetExpr.apply(occ, config);
     }
     return OmDateSlot(occ, second, true);
 }
@@ -435,3 +453,5 @@ bool OmDateRepeat::apply_seed_slot(const OmDateSlot& seed, bool check_only)
     }
     return check_only ? changed : true;
 }
+
+#endif

@@ -5,8 +5,12 @@
 #include "LibCore/omidstring.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
-#include "LibDate/date/omrepeatconfig.h"
 #include "LibObject/object/omid.h"
+
+#if __has_include("LibDate/date/omrepeatconfig.h")
+#include "LibDate/date/omrepeatconfig.h"
+#define OM_HAVE_REPEATCONFIG 1
+#endif
 
 namespace {
 
@@ -87,7 +91,7 @@ std::string OmDateRepeat::get_interval_unit() const
 
 std::string OmDateRepeat::monthday_to_string(int code) const
 {
-    OmLocale& locale = omlocale();
+    OmLocale& locale = *omlocale();
     if (code < 0) {
         return locale.get_ordinal(code, true);
     }
@@ -102,7 +106,7 @@ std::string OmDateRepeat::monthday_to_string(int code) const
 
 std::string OmDateRepeat::yearday_to_string(int code) const
 {
-    OmLocale& locale = omlocale();
+    OmLocale& locale = *omlocale();
     if (code >= 5000) {
         const int week = (code - 5000) / 10;
         const int weekday = (code - 5000) % 10;
@@ -126,7 +130,7 @@ std::string OmDateRepeat::get_days_str() const
     case Repeat_Weeks:
         for (int code : m_days) {
             if (code >= 0 && code <= 6) {
-                add_csv(list, omlocale().weekday_name(code, true));
+                add_csv(list, omlocale()->weekday_name(code, true));
             }
         }
         return list;
@@ -153,9 +157,13 @@ std::string OmDateRepeat::workday_to_natural(bool sentence, const OmRepeatConfig
     if (work.first == Work_None || config == nullptr) {
         return std::string();
     }
+#ifdef OM_HAVE_REPEATCONFIG
     const std::string name =
         work.second == -1 ? std::string("work")
                           : config->get_timetypes().get_id_name(OmId(work.second, -1, -1));
+#else
+    const std::string name = work.second == -1 ? std::string("work") : std::string();
+#endif
     switch (work.first) {
     case Work_Next:
         return sentence ? "Next " + name + " day." : " on next " + name + " day";
@@ -295,8 +303,8 @@ void OmDateRepeat::set_exclude(const std::string& text, bool fixed)
             continue;
         }
         const std::string& last = pieces.size() > 1 ? pieces[1] : pieces[0];
-        const OmDate start = OmDateUtils::read_date(pieces[0] + " 12:00AM", nullptr, nullptr);
-        const OmDate end = OmDateUtils::read_date(last + " 23:59:59", nullptr, nullptr);
+        const OmDate start = OmDate(pieces[0] + " 12:00AM", nullptr, nullptr);
+        const OmDate end = OmDate(last + " 23:59:59", nullptr, nullptr);
         if (!(end < cutoff)) {
             result.add(OmDateSlot(start, end, true), 0);
         }
@@ -326,7 +334,7 @@ OmIdString OmDateRepeat::get_types()
 OmIdString OmDateRepeat::get_days_options(int type, bool flag) const
 {
     OmIdString list;
-    OmLocale& locale = omlocale();
+    OmLocale& locale = *omlocale();
     switch (type) {
     case Repeat_Weeks:
         for (int i = 0; i < 7; ++i) {
@@ -361,7 +369,9 @@ OmIdString OmDateRepeat::get_days_options(int type, bool flag) const
         break;
     case Repeat_SetDates:
         for (const OmDate& d : m_set) {
-            list.add(d.to_id(), d.to_string("%C"));
+            // The date's id: year, day of year and second of day.
+            list.add(OmId(d.get_year(), d.get_day_of_year(), d.get_second_of_day()),
+                     d.to_string("%C"));
         }
         break;
     default:

@@ -4,6 +4,8 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omlocale.h"
+#include "LibObject/object/omsrlvalue.h"
+#include "omrepeatcompiled.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -285,7 +287,7 @@ int OmDateRepeatReader::read_v1_weekday()
     }
     m_rule.clear_repeat();
     while (more() && peek() != ")") {
-        const int day = omlocale().weekday_number(pop());
+        const int day = omlocale()->weekday_number(pop());
         if (day < 0) {
             return fault_v1(R::C_V1RepeatWeekday, "%s(mon tue wed)");
         }
@@ -335,7 +337,7 @@ int OmDateRepeatReader::read_v1_yearday()
         if (!more() || peek() == ")") {
             return fault_v1(R::C_V1RepeatYearDay, "%s(3 Jun 12 Sep)");
         }
-        const int month = omlocale().month_number(pop());
+        const int month = omlocale()->month_number(pop());
         if (day < 1 || day > 31 || month < 0) {
             return fault_v1(R::C_V1RepeatYearDay, "%s(3 Jun 12 Sep)");
         }
@@ -463,7 +465,8 @@ std::istream& operator>>(std::istream& is, OmDateRepeat& rule)
 int OmDateRepeat::serialise(std::istream* in, std::ostream* out, const std::string& tag,
                             int version)
 {
-    OmSrlValue<OmDateRepeat> binder(this, OmDateRepeat());
+    // Always written, even for a rule that does not repeat.
+    OmSrlValue<OmDateRepeat> binder(*this);
     OM_PROPAGATE(serialise_value(in, out, tag, "r", binder, false));
     return OmErrC_ok;
 }
@@ -481,7 +484,7 @@ bool OmDateRepeat::operator==(const OmDateRepeat& other) const
            m_begin == other.m_begin && m_end == other.m_end && m_exclude == other.m_exclude &&
            m_exp == other.m_exp && m_offsetExp == other.m_offsetExp &&
            m_slots == other.m_slots && m_backSlots == other.m_backSlots &&
-           m_expr == other.m_expr && m_offsetExpr == other.m_offsetExpr &&
+           OmRepeatCompiled::equal(m_compiled.get(), other.m_compiled.get()) &&
            m_capabilities == other.m_capabilities && m_fixed == other.m_fixed &&
            m_state == other.m_state;
 }

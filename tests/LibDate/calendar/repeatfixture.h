@@ -5,10 +5,15 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omidstring.h"
 #include "LibDate/calendar/omdaterepeat.h"
+#include "LibDate/calendar/omrepeatcompiled.h"
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
-#include "LibDate/date/omrepeatconfig.h"
 #include "LibObject/object/omid.h"
+
+#if __has_include("LibDate/date/omrepeatconfig.h")
+#include "LibDate/date/omrepeatconfig.h"
+#define OM_TEST_HAVE_CONFIG 1
+#endif
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,7 @@ inline std::string slot_text(const OmDateSlot& slot)
     return slot.m_start.to_string("%Y-%m-%d %H:%M") + ".." + slot.m_end.to_string("%Y-%m-%d %H:%M");
 }
 
+#ifdef OM_TEST_HAVE_CONFIG
 // An owner's calendar: Monday to Friday are workdays except the listed
 // holidays (year, day of year); time type 4 is "Night", which works on
 // weekends only.
@@ -74,6 +80,26 @@ public:
     OmIdString m_types;
 };
 
+inline const OmRepeatConfig* as_config(const FakeConfig* config)
+{
+    return config;
+}
+#else
+// Without the configuration interface rules keep the default capability.
+class FakeConfig
+{
+public:
+    explicit FakeConfig(int capability) : m_capability(capability) {}
+    void add_holiday(const OmDate&) {}
+    int m_capability;
+};
+
+inline const OmRepeatConfig* as_config(const FakeConfig*)
+{
+    return nullptr;
+}
+#endif
+
 // Point, day-level, start-end and start-due owners, all with times of day.
 inline int caps(OmDateRepeat::E_RangeType range,
                 OmDateRepeat::E_LevelType level = OmDateRepeat::Level_Time)
@@ -91,12 +117,15 @@ protected:
         e->set_stream(nullptr, 5);
         e->set_action(OmErrAct_Return, 3);
         // Monday 5 January 2026, 08:00 UTC.
-        OmDateUtils::set_test_now(utc(2026, 1, 5, 8));
+        const std::int64_t now = utc(2026, 1, 5, 8).get_time_t() * 1000000;
+        OmDateUtils::set_clock([now] { return now; });
     }
     void TearDown() override
     {
-        OmDateUtils::reset_test_now();
+        OmDateUtils::set_clock(OmDateUtils::Clock());
+#if defined(OM_HAVE_DATEEXP) && defined(OM_TEST_HAVE_CONFIG)
         OmDateRepeat::set_global_range(OmDateSlot(OmDate::C_Blank, OmDate::C_Blank, false), -1);
+#endif
         OmError* e = get_omerror();
         e->clear_all();
         e->set_stream(&std::cerr, 5);
@@ -115,7 +144,7 @@ protected:
     {
         OmDateRepeat rule;
         FakeConfig config(capability);
-        rule.initialise(&config);
+        rule.initialise(as_config(&config));
         EXPECT_EQ(rule.from_string(text), static_cast<int>(OmErrC_ok)) << text;
         return rule;
     }

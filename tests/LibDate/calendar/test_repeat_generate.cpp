@@ -3,7 +3,7 @@
 // time type, optional holidays) and a clock fixed at Monday 5 January 2026.
 #include "repeatfixture.h"
 
-#include "LibDate/date/omdateexp.h"
+#if defined(OM_HAVE_DATEEXP) && defined(OM_TEST_HAVE_CONFIG)
 
 namespace {
 
@@ -313,3 +313,5 @@ TEST_F(RepeatGenerate, ApplyExpressionSkipsExclusions)
 }
 
 } // namespace
+
+#endif

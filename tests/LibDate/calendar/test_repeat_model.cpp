@@ -113,15 +113,15 @@ TEST_F(RepeatModel, IntervalDaysAndTimes)
     hms.adjust_interval(-5);
     EXPECT_EQ(hms.get_interval(), 3600);
 
-    const int first_day = omlocale().get_firstday();
-    omlocale().set_firstday(1);
+    const int first_day = omlocale()->get_firstday();
+    omlocale()->set_firstday(1);
     OmDateRepeat weeks;
     weeks.set_type(R::Repeat_Weeks);
     weeks.set_days({9, 1, 1, 3});
     EXPECT_EQ(weeks.get_days(), (std::vector<int>{1, 3}));
     weeks.set_days({0, 6, 1});
     EXPECT_EQ(weeks.get_days(), (std::vector<int>{1, 6, 0})) << "week order from Monday";
-    omlocale().set_firstday(first_day);
+    omlocale()->set_firstday(first_day);
     OmDateRepeat months;
     months.set_type(R::Repeat_Months);
     months.set_days({9, 1, 1, 3});
@@ -166,17 +166,19 @@ TEST_F(RepeatModel, ExclusionsAndRepair)
     R::clean_exclude(set);
     EXPECT_EQ(set.size(), 1);
 
+#ifdef OM_TEST_HAVE_CONFIG
     OmDateRepeat appointment;
     FakeConfig start_end(caps(R::Range_StartEnd));
     appointment.set_type(R::Repeat_Days);
     appointment.set_at_times({OmDuration(32400)});
-    appointment.initialise(&start_end);
+    appointment.initialise(as_config(&start_end));
     EXPECT_EQ(appointment.get_offset_code(), 3610);
 
     FakeConfig prayer(caps(R::Range_Point, R::Level_Day));
-    appointment.initialise(&prayer);
+    appointment.initialise(as_config(&prayer));
     EXPECT_TRUE(appointment.get_at_times().empty());
     EXPECT_EQ(appointment.get_offset_code(), 0);
+#endif
 }
 
 TEST_F(RepeatModel, DayCodesAndSpacing)

@@ -43,6 +43,11 @@ TEST_F(RepeatText, RoundTripsAsWritten)
          "exclusions: a day and a run of days"},
     };
     for (const auto& c : cases) {
+#ifndef OM_TEST_HAVE_CONFIG
+        if (c.capability != caps(R::Range_Point) && c.text.find("@O=") != std::string::npos) {
+            continue;
+        }
+#endif
         const OmDateRepeat rule = rule_with(c.capability, c.text);
         EXPECT_EQ(rule.to_string(), c.text) << c.note;
         // Reading the written text into a fresh rule gives an equal rule.
@@ -65,9 +70,12 @@ TEST_F(RepeatText, WesternZoneDateReadsBackWhole)
 
 TEST_F(RepeatText, WritesOnlyWhatTheTypeUses)
 {
+#ifndef OM_TEST_HAVE_CONFIG
+    GTEST_SKIP() << "needs the repeat configuration interface";
+#endif
     OmDateRepeat rule;
     FakeConfig config(caps(R::Range_StartEnd));
-    rule.initialise(&config);
+    rule.initialise(as_config(&config));
     rule.set_type(R::Repeat_Weeks);
     rule.set_interval(2);
     rule.set_days({1, 3});
@@ -208,6 +216,8 @@ TEST_F(RepeatText, EqualityIgnoresFieldsOfRulesThatDoNotRepeat)
     EXPECT_TRUE(a == b);
     a.set_type(R::Repeat_Days);
     b.set_type(R::Repeat_Days);
+    EXPECT_FALSE(a == b) << "repeating rules compare their range";
+    b.set_range_end(OmDate::C_Blank, false);
     EXPECT_TRUE(a == b);
     b.set_interval(2);
     EXPECT_FALSE(a == b);
