@@ -1,5 +1,6 @@
 #include "omdateset.h"
 
+#include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "omdatesetorder.h"
 

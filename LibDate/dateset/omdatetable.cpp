@@ -1,5 +1,6 @@
 #include "omdatetable.h"
 
+#include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/format.h"
 #include "LibDate/date/omduration.h"
