@@ -4,6 +4,7 @@
 
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/calendar/omcalendarquery.h"
+#include "LibDate/calendar/omcalendarregister.h"
 #include "LibObject/object/omidlist.h"
 
 namespace {
@@ -181,6 +182,49 @@ TEST_F(CalendarTest, OrdersResultsByGroupOrPriority)
 
     const OmCalendarQuery copy(q);
     EXPECT_TRUE(copy == q);
+}
+
+} // namespace
+
+namespace {
+
+class StoredForms : public RepeatFixture
+{
+};
+
+TEST_F(StoredForms, RuleAndEntryWriteEveryField)
+{
+    om_register_calendar_classes();
+    for (const char* name : {"OmDateRepeat", "OmCalendarEntry", "OmCalendar"}) {
+        EXPECT_GE(OmObject::get_id_from_name(name), 0) << name;
+    }
+
+    OmDateRepeat rule;
+    ASSERT_EQ(rule.from_string("T=3@N=1@D=1;"), static_cast<int>(OmErrC_ok));
+    std::string text;
+    ASSERT_EQ(rule.object_to_string(text, 0), static_cast<int>(OmErrC_ok));
+    EXPECT_NE(text.find("OmDateRepeat"), std::string::npos) << text;
+    EXPECT_NE(text.find("!r!T=3@N=1@D=1;"), std::string::npos) << text;
+    OmDateRepeat back;
+    ASSERT_EQ(back.object_from_string(text, 0), static_cast<int>(OmErrC_ok));
+    EXPECT_EQ(back.to_string(), "T=3@N=1@D=1;");
+
+    OmDateRepeat none;
+    none.object_to_string(text, 0);
+    EXPECT_NE(text.find("!r!T=0;"), std::string::npos) << "a rule that does not repeat is written";
+
+    OmCalendar cal;
+    cal.add_entry(new OmCalendarEntry(OmId(4, -1, -1), 'T', 2, "", "", "",
+                                      OmDateSlot(utc(2026, 1, 5, 9), utc(2026, 1, 5, 10), false)));
+    ASSERT_EQ(cal.object_to_string(text, 0), static_cast<int>(OmErrC_ok));
+    for (const char* tag : {"!i!", "!a!84", "!gr!2", "!m!", "!s!", "!d!", "!t!", "!g!", "!v!3",
+                            "!p!0", "!h!0"}) {
+        EXPECT_NE(text.find(tag), std::string::npos) << tag << "\n" << text;
+    }
+    OmCalendar read;
+    ASSERT_EQ(read.object_from_string(text, 0), static_cast<int>(OmErrC_ok));
+    ASSERT_EQ(read.get_nentries(), 1);
+    EXPECT_TRUE(*read.get_entry_no(0) == *cal.get_entry_no(0));
 }
 
 } // namespace
