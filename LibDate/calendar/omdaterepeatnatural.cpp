@@ -305,7 +305,8 @@ void OmDateRepeat::set_exclude(const std::string& text, bool fixed)
         const std::string& last = pieces.size() > 1 ? pieces[1] : pieces[0];
         const OmDate start = OmDate(pieces[0] + " 12:00AM", nullptr, nullptr);
         const OmDate end = OmDate(last + " 23:59:59", nullptr, nullptr);
-        if (!(end < cutoff)) {
+        // A text that reads as no date excludes nothing.
+        if (start.is_ok() && end.is_ok() && !(end < cutoff)) {
             result.add(OmDateSlot(start, end, true), 0);
         }
     }
