@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const OmDate& origin()
 {
@@ -64,7 +65,8 @@ void fill(OmCalendar& cal, int n)
 {
     cal.remove_all();
     for (int i = 0; i < n; ++i) {
-        const OmDate start = origin() + OmDuration((static_cast<std::int64_t>(i) * 7919) % (365 * 86400));
+        const OmDate start =
+            origin() + OmDuration((static_cast<std::int64_t>(i) * 7919) % (365 * 86400));
         const OmDate end = start + OmDuration(3600 * (1 + i % 30));
         cal.add_entry(new OmCalendarEntry(OmId(i, -1, -1), 'T', i % 5, "", "entry", "",
                                           OmDateSlot(start, end, false), std::to_string(i % 7), 3,

@@ -9,7 +9,8 @@
 #include <ostream>
 #include <vector>
 
-namespace {
+namespace
+{
 const char* const C_ClassName = "OmCalendar";
 } // namespace
 
@@ -69,8 +70,7 @@ void OmCalendar::set_defaults(bool full)
     register_omobject();
 }
 
-int OmCalendar::serialise(std::istream* in, std::ostream* out, const std::string& tag,
-                          int version)
+int OmCalendar::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
     OmSrlObjectArray<OmCalendarEntry> entries(m_entry, version);
     OM_PROPAGATE(serialise_object(in, out, tag, "Entry", entries));

@@ -8,7 +8,8 @@
 
 const OmDateSlot OmCalendarEntry::C_DefaultTime;
 
-namespace {
+namespace
+{
 const char* const C_ClassName = "OmCalendarEntry";
 } // namespace
 
@@ -70,10 +71,9 @@ bool OmCalendarEntry::operator==(const OmCalendarEntry& other) const
 {
     return OmObject::operator==(other) && m_id == other.m_id && m_dataType == other.m_dataType &&
            m_grouping == other.m_grouping && m_image == other.m_image &&
-           m_summary == other.m_summary && m_details == other.m_details &&
-           m_time == other.m_time && m_group == other.m_group &&
-           m_viewType == other.m_viewType && m_priority == other.m_priority &&
-           m_highlighted == other.m_highlighted;
+           m_summary == other.m_summary && m_details == other.m_details && m_time == other.m_time &&
+           m_group == other.m_group && m_viewType == other.m_viewType &&
+           m_priority == other.m_priority && m_highlighted == other.m_highlighted;
 }
 
 int OmCalendarEntry::create_omobject(OmObject*& out, const OmObject* proto)

@@ -11,8 +11,7 @@
 #include <ostream>
 #include <vector>
 
-struct OmCalendarQuery::Impl
-{
+struct OmCalendarQuery::Impl {
     explicit Impl(OmCalendar& cal) : calendar(cal) {}
 
     OmCalendar& calendar;
@@ -24,7 +23,8 @@ struct OmCalendarQuery::Impl
 
 OmCalendarQuery::OmCalendarQuery(OmCalendar& calendar) : impl(new Impl(calendar)) {}
 
-OmCalendarQuery::OmCalendarQuery(const OmCalendarQuery& other) : impl(new Impl(other.impl->calendar))
+OmCalendarQuery::OmCalendarQuery(const OmCalendarQuery& other)
+    : impl(new Impl(other.impl->calendar))
 {
     *this = other;
 }
@@ -194,7 +194,8 @@ void OmCalendarQuery::remove_all()
     }
 }
 
-namespace {
+namespace
+{
 // Stable sorts with strict comparators; they give the order the neighbour
 // exchange passes would give, equal results keeping their order.
 template <class Less>

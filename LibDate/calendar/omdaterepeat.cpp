@@ -42,7 +42,8 @@ const std::string OmDateRepeat::C_V1RepeatMonthday = "REPEAT_MONTHDAY";
 const std::string OmDateRepeat::C_V1RepeatYearDay = "REPEAT_YEARDAY";
 const OmDateRepeat OmDateRepeat::C_Blank;
 
-namespace {
+namespace
+{
 const char* const C_ClassName = "OmDateRepeat";
 } // namespace
 
@@ -122,9 +123,9 @@ void OmDateRepeat::set_defaults(bool full)
     m_state = 0;
 }
 
-namespace {
-template <class V>
-std::string join_values(const std::vector<V>& values)
+namespace
+{
+template <class V> std::string join_values(const std::vector<V>& values)
 {
     std::ostringstream s;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -270,11 +271,12 @@ void OmDateRepeat::set_dateset(const std::vector<OmDate>& dates)
     m_type = Repeat_SetDates;
 }
 
-namespace {
+namespace
+{
 int refuse_quote(const std::string& text)
 {
-    return omwarning(OmErrC_InvalidValue, OMLOC,
-                     "An expression cannot hold a double quote: %s", text.c_str());
+    return omwarning(OmErrC_InvalidValue, OMLOC, "An expression cannot hold a double quote: %s",
+                     text.c_str());
 }
 } // namespace
 
@@ -456,9 +458,9 @@ int OmDateRepeat::exclude_day(const OmDate& date)
 int OmDateRepeat::exclude_range(const OmDateSlot& slot)
 {
     invalidate();
-    m_exclude.add(OmDateSlot(OmDateUtils::start_day(slot.m_start),
-                             OmDateUtils::end_day(slot.m_end), false),
-                  0);
+    m_exclude.add(
+        OmDateSlot(OmDateUtils::start_day(slot.m_start), OmDateUtils::end_day(slot.m_end), false),
+        0);
     return clean_exclude(m_exclude);
 }
 

@@ -23,7 +23,7 @@ class OmRepeatConfig;
 
 class OmDateRepeat : public OmObject
 {
-public:
+  public:
     enum E_RepeatType {
         Repeat_None = 0,
         Repeat_HMS = 1,
@@ -231,7 +231,7 @@ public:
     const std::vector<OmDateSlot>& get_slots() const { return m_slots; }
     const std::vector<OmDateSlot>& get_back_slots() const { return m_backSlots; }
 
-private:
+  private:
     friend class OmDateRepeatReader;
 
     E_RepeatType m_type = Repeat_None;

@@ -17,7 +17,8 @@
 
 using T = OmDateExpTerm;
 
-namespace {
+namespace
+{
 
 // The generation range is set by the scheduler on its worker thread and
 // read by rules of the interface thread: both values travel together.
@@ -212,8 +213,8 @@ int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
     switch (kind) {
     case 0:
         m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelTime);
-        m_compiled->m_offsetExpr.add_term(T::AddSecond, static_cast<int>(sign * duration.get_as_seconds()),
-                              "");
+        m_compiled->m_offsetExpr.add_term(T::AddSecond,
+                                          static_cast<int>(sign * duration.get_as_seconds()), "");
         break;
     case 1: {
         m_compiled->m_offsetExpr.add_term(T::Relative, 0, C_RelTime);
@@ -332,8 +333,8 @@ int OmDateRepeat::generate_slots(const OmDateSlot& seed, const OmDateSlot& range
     const OmDate blank(OmDate::C_Blank);
     for (;;) {
         const OmDate nd = next_date(cur, config);
-        if (!nd.is_ok() || !(nd > cur) || nd > range.m_end ||
-            (m_end.is_ok() && nd > m_end) || static_cast<int>(out.size()) >= count) {
+        if (!nd.is_ok() || !(nd > cur) || nd > range.m_end || (m_end.is_ok() && nd > m_end) ||
+            static_cast<int>(out.size()) >= count) {
             break;
         }
         const OmDateSlot slot = generate_slot(cur, nd, blank, config);

@@ -12,7 +12,8 @@
 #define OM_HAVE_REPEATCONFIG 1
 #endif
 
-namespace {
+namespace
+{
 
 void add_csv(std::string& line, const std::string& entry)
 {
@@ -158,9 +159,9 @@ std::string OmDateRepeat::workday_to_natural(bool sentence, const OmRepeatConfig
         return std::string();
     }
 #ifdef OM_HAVE_REPEATCONFIG
-    const std::string name =
-        work.second == -1 ? std::string("work")
-                          : config->get_timetypes().get_id_name(OmId(work.second, -1, -1));
+    const std::string name = work.second == -1
+                                 ? std::string("work")
+                                 : config->get_timetypes().get_id_name(OmId(work.second, -1, -1));
 #else
     const std::string name = work.second == -1 ? std::string("work") : std::string();
 #endif
@@ -198,7 +199,8 @@ std::string OmDateRepeat::offset_to_natural() const
         if (days < 1) {
             return (after ? "At " : "Due date at ") + t;
         }
-        const std::string count = days == 1 ? std::string("1 day ") : std::to_string(days) + " days ";
+        const std::string count =
+            days == 1 ? std::string("1 day ") : std::to_string(days) + " days ";
         return count + (after ? "after at " : "before at ") + t;
     }
     case 0:
@@ -322,9 +324,9 @@ void OmDateRepeat::set_exclude(const std::string& text, bool fixed)
 
 OmIdString OmDateRepeat::get_types()
 {
-    static const char* const names[] = {"Not repeating", "H/M/S",      "Days",
-                                        "Weeks",         "Months",     "Years",
-                                        "Expression",    "Set Dates",  "Choice"};
+    static const char* const names[] = {"Not repeating", "H/M/S",     "Days",
+                                        "Weeks",         "Months",    "Years",
+                                        "Expression",    "Set Dates", "Choice"};
     OmIdString list;
     for (int i = 0; i < 9; ++i) {
         list.add(OmId(i, -1, -1), names[i]);

@@ -13,7 +13,8 @@
 #include <ostream>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 bool is_numeric(const std::string& token)
 {
@@ -99,7 +100,7 @@ OmDate read_date_token(const std::string& token)
 // lists are stored as read, without the sorting of the setters.
 class OmDateRepeatReader
 {
-public:
+  public:
     OmDateRepeatReader(OmDateRepeat& rule, const std::string& text)
         : m_rule(rule), m_text(text), m_tokens(tokenise(text))
     {
@@ -107,7 +108,7 @@ public:
 
     int read();
 
-private:
+  private:
     bool more() const { return m_pos < m_tokens.size(); }
     const std::string& peek() const { return m_tokens[m_pos]; }
     std::string pop() { return more() ? m_tokens[m_pos++] : std::string(); }
@@ -353,9 +354,9 @@ int OmDateRepeatReader::read_v1_yearday()
 
 // ---------------------------------------------------------------- writing
 
-namespace {
-template <class V>
-void write_list(std::ostream& s, const std::vector<V>& values)
+namespace
+{
+template <class V> void write_list(std::ostream& s, const std::vector<V>& values)
 {
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0) {
@@ -482,8 +483,8 @@ bool OmDateRepeat::operator==(const OmDateRepeat& other) const
     return m_interval == other.m_interval && m_days == other.m_days && m_at == other.m_at &&
            m_set == other.m_set && m_work == other.m_work && m_offset == other.m_offset &&
            m_begin == other.m_begin && m_end == other.m_end && m_exclude == other.m_exclude &&
-           m_exp == other.m_exp && m_offsetExp == other.m_offsetExp &&
-           m_slots == other.m_slots && m_backSlots == other.m_backSlots &&
+           m_exp == other.m_exp && m_offsetExp == other.m_offsetExp && m_slots == other.m_slots &&
+           m_backSlots == other.m_backSlots &&
            OmRepeatCompiled::equal(m_compiled.get(), other.m_compiled.get()) &&
            m_capabilities == other.m_capabilities && m_fixed == other.m_fixed &&
            m_state == other.m_state;

@@ -18,7 +18,7 @@ class OmDateExp
 
 class OmRepeatCompiled
 {
-public:
+  public:
     OmDateExp m_expr;
     OmDateExp m_offsetExpr;
 

@@ -47,7 +47,7 @@ inline std::string slot_text(const OmDateSlot& slot)
 // weekends only.
 class FakeConfig : public OmRepeatConfig
 {
-public:
+  public:
     explicit FakeConfig(int capability) : m_capability(capability)
     {
         m_types.add(OmId(4, -1, -1), "Night");
@@ -88,7 +88,7 @@ inline const OmRepeatConfig* as_config(const FakeConfig* config)
 // Without the configuration interface rules keep the default capability.
 class FakeConfig
 {
-public:
+  public:
     explicit FakeConfig(int capability) : m_capability(capability) {}
     void add_holiday(const OmDate&) {}
     int m_capability;
@@ -109,7 +109,7 @@ inline int caps(OmDateRepeat::E_RangeType range,
 
 class RepeatFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         OmError* e = get_omerror();

@@ -7,15 +7,15 @@
 #include "LibDate/calendar/omcalendarregister.h"
 #include "LibObject/object/omidlist.h"
 
-namespace {
+namespace
+{
 
 class CalendarTest : public RepeatFixture
 {
-protected:
+  protected:
     // Adds an entry; the summary names it.
     static void add(OmCalendar& cal, const char* summary, const OmDate& start, const OmDate& end,
-                    int grouping = 0, int priority = 0, const char* group = "",
-                    OmId id = OmId())
+                    int grouping = 0, int priority = 0, const char* group = "", OmId id = OmId())
     {
         cal.add_entry(new OmCalendarEntry(id, 'T', grouping, "", summary, "",
                                           OmDateSlot(start, end, false), group, 3, priority));
@@ -186,7 +186,8 @@ TEST_F(CalendarTest, OrdersResultsByGroupOrPriority)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 class StoredForms : public RepeatFixture
 {
@@ -217,8 +218,8 @@ TEST_F(StoredForms, RuleAndEntryWriteEveryField)
     cal.add_entry(new OmCalendarEntry(OmId(4, -1, -1), 'T', 2, "", "", "",
                                       OmDateSlot(utc(2026, 1, 5, 9), utc(2026, 1, 5, 10), false)));
     ASSERT_EQ(cal.object_to_string(text, 0), static_cast<int>(OmErrC_ok));
-    for (const char* tag : {"!i!", "!a!84", "!gr!2", "!m!", "!s!", "!d!", "!t!", "!g!", "!v!3",
-                            "!p!0", "!h!0"}) {
+    for (const char* tag :
+         {"!i!", "!a!84", "!gr!2", "!m!", "!s!", "!d!", "!t!", "!g!", "!v!3", "!p!0", "!h!0"}) {
         EXPECT_NE(text.find(tag), std::string::npos) << tag << "\n" << text;
     }
     OmCalendar read;

@@ -5,14 +5,15 @@
 
 #if defined(OM_HAVE_DATEEXP) && defined(OM_TEST_HAVE_CONFIG)
 
-namespace {
+namespace
+{
 
 using R = OmDateRepeat;
 using T = OmDateExpTerm;
 
 class RepeatGenerate : public RepeatFixture
 {
-protected:
+  protected:
     static std::vector<std::string> texts(const std::vector<OmDateSlot>& slots)
     {
         std::vector<std::string> out;
@@ -55,44 +56,69 @@ TEST_F(RepeatGenerate, CompilesStepExpressions)
         const char* text;
         OmDateExp expected;
     } cases[] = {
-        {"T=2@N=2@A=32400,64800;",
-         exp_of({{T::GroupStart, 0, ""}, {T::SetHour, 18, ""}, {T::SetMinute, 0, ""},
-                 {T::SetSecond, 0, ""}, {T::GroupOr, 0, ""}, {T::AddDay, 2, ""},
-                 {T::SetHour, 9, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""},
-                 {T::GroupEnd, 0, ""}})},
-        {"T=2@N=1;", exp_of({{T::SetHour, 0, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""},
+        {"T=2@N=2@A=32400,64800;", exp_of({{T::GroupStart, 0, ""},
+                                           {T::SetHour, 18, ""},
+                                           {T::SetMinute, 0, ""},
+                                           {T::SetSecond, 0, ""},
+                                           {T::GroupOr, 0, ""},
+                                           {T::AddDay, 2, ""},
+                                           {T::SetHour, 9, ""},
+                                           {T::SetMinute, 0, ""},
+                                           {T::SetSecond, 0, ""},
+                                           {T::GroupEnd, 0, ""}})},
+        {"T=2@N=1;", exp_of({{T::SetHour, 0, ""},
+                             {T::SetMinute, 0, ""},
+                             {T::SetSecond, 0, ""},
                              {T::AddDay, 1, ""}})},
-        {"T=3@N=1@D=1,4@A=30600;",
-         exp_of({{T::GroupStart, 0, ""}, {T::SetWeekday, 4, ""}, {T::GroupOr, 0, ""},
-                 {T::AddWeek, 1, ""}, {T::SetWeekday, 1, ""}, {T::GroupEnd, 0, ""},
-                 {T::SetHour, 8, ""}, {T::SetMinute, 30, ""}, {T::SetSecond, 0, ""}})},
-        {"T=4@N=1@D=52@A=0;", exp_of({{T::AddMonth, 1, ""}, {T::SetWeekday, 52, ""},
-                                      {T::SetHour, 0, ""}, {T::SetMinute, 0, ""},
+        {"T=3@N=1@D=1,4@A=30600;", exp_of({{T::GroupStart, 0, ""},
+                                           {T::SetWeekday, 4, ""},
+                                           {T::GroupOr, 0, ""},
+                                           {T::AddWeek, 1, ""},
+                                           {T::SetWeekday, 1, ""},
+                                           {T::GroupEnd, 0, ""},
+                                           {T::SetHour, 8, ""},
+                                           {T::SetMinute, 30, ""},
+                                           {T::SetSecond, 0, ""}})},
+        {"T=4@N=1@D=52@A=0;", exp_of({{T::AddMonth, 1, ""},
+                                      {T::SetWeekday, 52, ""},
+                                      {T::SetHour, 0, ""},
+                                      {T::SetMinute, 0, ""},
                                       {T::SetSecond, 0, ""}})},
-        {"T=5@N=2@D=5021@A=0;", exp_of({{T::AddYear, 2, ""}, {T::SetWeek, 2, ""},
-                                        {T::SetWeekday, 1, ""}, {T::SetHour, 0, ""},
-                                        {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""}})},
-        {"T=5@N=1@D=514@A=0;", exp_of({{T::AddYear, 1, ""}, {T::SetDay, 14, ""},
-                                       {T::SetMonth, 2, ""}, {T::SetHour, 0, ""},
-                                       {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""}})},
+        {"T=5@N=2@D=5021@A=0;", exp_of({{T::AddYear, 2, ""},
+                                        {T::SetWeek, 2, ""},
+                                        {T::SetWeekday, 1, ""},
+                                        {T::SetHour, 0, ""},
+                                        {T::SetMinute, 0, ""},
+                                        {T::SetSecond, 0, ""}})},
+        {"T=5@N=1@D=514@A=0;", exp_of({{T::AddYear, 1, ""},
+                                       {T::SetDay, 14, ""},
+                                       {T::SetMonth, 2, ""},
+                                       {T::SetHour, 0, ""},
+                                       {T::SetMinute, 0, ""},
+                                       {T::SetSecond, 0, ""}})},
         {"T=1@N=5400@W=1;", exp_of({{T::AddSecond, 5400, ""}, {T::AddWorkday, 0, ""}})},
-        {"T=2@N=1@A=0@W=-4;", exp_of({{T::AddDay, 1, ""}, {T::SetHour, 0, ""},
-                                       {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""},
-                                       {T::FixedWorkday, 0, "Night"}})},
-        {"T=3@N=1@D=1@A=0@W=1000000004;",
-         exp_of({{T::AddWeek, 1, ""}, {T::AddWorkday, 0, "Night"}, {T::SetWeekday, 1, ""},
-                 {T::SetHour, 0, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""}})},
+        {"T=2@N=1@A=0@W=-4;", exp_of({{T::AddDay, 1, ""},
+                                      {T::SetHour, 0, ""},
+                                      {T::SetMinute, 0, ""},
+                                      {T::SetSecond, 0, ""},
+                                      {T::FixedWorkday, 0, "Night"}})},
+        {"T=3@N=1@D=1@A=0@W=1000000004;", exp_of({{T::AddWeek, 1, ""},
+                                                  {T::AddWorkday, 0, "Night"},
+                                                  {T::SetWeekday, 1, ""},
+                                                  {T::SetHour, 0, ""},
+                                                  {T::SetMinute, 0, ""},
+                                                  {T::SetSecond, 0, ""}})},
         {"T=0;", exp_of({{T::AddDay, 3650, ""}, {T::AddSecond, 0, ""}})},
-        {"T=7@S=" + digits(utc(2025, 1, 1)) + ";", exp_of({{T::GroupStart, 0, ""}, {T::GroupEnd, 0, ""}})},
+        {"T=7@S=" + digits(utc(2025, 1, 1)) + ";",
+         exp_of({{T::GroupStart, 0, ""}, {T::GroupEnd, 0, ""}})},
     };
     for (const auto& c : cases) {
         OmDateRepeat rule;
         rule.initialise(&config);
         ASSERT_EQ(rule.from_string(c.text), static_cast<int>(OmErrC_ok)) << c.text;
         rule.populate_expressions(&config);
-        EXPECT_TRUE(rule.get_expr() == c.expected)
-            << c.text << "\n got: " << rule.expr_to_string()
-            << "\nwant: " << c.expected.to_string();
+        EXPECT_TRUE(rule.get_expr() == c.expected) << c.text << "\n got: " << rule.expr_to_string()
+                                                   << "\nwant: " << c.expected.to_string();
         EXPECT_EQ(rule.get_state(), 1);
     }
 }
@@ -114,9 +140,11 @@ TEST_F(RepeatGenerate, CompilesOffsetExpressions)
     appointment.set_type(R::Repeat_Days);
     appointment.set_offset_time(OmDuration(17 * 3600), 1);
     appointment.populate_expressions(&start_end);
-    EXPECT_TRUE(appointment.get_offset_expr() ==
-                exp_of({{T::Relative, 0, "TIME"}, {T::AddDay, 1, ""}, {T::SetHour, 17, ""},
-                        {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""}}));
+    EXPECT_TRUE(appointment.get_offset_expr() == exp_of({{T::Relative, 0, "TIME"},
+                                                         {T::AddDay, 1, ""},
+                                                         {T::SetHour, 17, ""},
+                                                         {T::SetMinute, 0, ""},
+                                                         {T::SetSecond, 0, ""}}));
 }
 
 TEST_F(RepeatGenerate, GeneratesSequences)
@@ -139,53 +167,104 @@ TEST_F(RepeatGenerate, GeneratesSequences)
         const char* note;
     };
     const Case cases[] = {
-        {"T=2@N=1@A=32400;", seed, week, 10, &point,
+        {"T=2@N=1@A=32400;",
+         seed,
+         week,
+         10,
+         &point,
          {"2026-01-05 09:00..2026-01-05 09:00", "2026-01-06 09:00..2026-01-06 09:00",
           "2026-01-07 09:00..2026-01-07 09:00", "2026-01-08 09:00..2026-01-08 09:00",
           "2026-01-09 09:00..2026-01-09 09:00"},
          "daily, seed first"},
-        {"T=2@N=1@A=32400;", seed, week, 3, &point,
+        {"T=2@N=1@A=32400;",
+         seed,
+         week,
+         3,
+         &point,
          {"2026-01-05 09:00..2026-01-05 09:00", "2026-01-06 09:00..2026-01-06 09:00",
           "2026-01-07 09:00..2026-01-07 09:00"},
          "count includes the seed"},
-        {"T=2@N=1@A=32400@E=" + digits(utc(2026, 1, 7, 12)) + ";", seed, week, 10, &point,
+        {"T=2@N=1@A=32400@E=" + digits(utc(2026, 1, 7, 12)) + ";",
+         seed,
+         week,
+         10,
+         &point,
          {"2026-01-05 09:00..2026-01-05 09:00", "2026-01-06 09:00..2026-01-06 09:00",
           "2026-01-07 09:00..2026-01-07 09:00"},
          "rule range end"},
-        {"T=2@N=1@A=32400@B=" + digits(utc(2026, 1, 7)) + ";", seed, week, 10, &point,
+        {"T=2@N=1@A=32400@B=" + digits(utc(2026, 1, 7)) + ";",
+         seed,
+         week,
+         10,
+         &point,
          {"2026-01-05 09:00..2026-01-05 09:00", "2026-01-07 09:00..2026-01-07 09:00",
           "2026-01-08 09:00..2026-01-08 09:00", "2026-01-09 09:00..2026-01-09 09:00"},
          "rule range start skips generated slots, not the seed"},
-        {"T=3@N=1@D=1,4@A=30600;", none, OmDateSlot(mon, utc(2026, 1, 18), false), 10, &point,
+        {"T=3@N=1@D=1,4@A=30600;",
+         none,
+         OmDateSlot(mon, utc(2026, 1, 18), false),
+         10,
+         &point,
          {"2026-01-08 08:30..2026-01-08 08:30", "2026-01-12 08:30..2026-01-12 08:30",
           "2026-01-15 08:30..2026-01-15 08:30"},
          "weekly on Monday and Thursday"},
-        {"T=4@N=1@D=-1;", none, OmDateSlot(mon, utc(2026, 5, 1), false), 10, &point,
+        {"T=4@N=1@D=-1;",
+         none,
+         OmDateSlot(mon, utc(2026, 5, 1), false),
+         10,
+         &point,
          {"2026-02-28 00:00..2026-02-28 00:00", "2026-03-31 00:00..2026-03-31 00:00",
           "2026-04-30 00:00..2026-04-30 00:00"},
          "monthly on the last day"},
-        {"T=2@N=1@A=32400@W=1;", none, OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 14), false), 10,
+        {"T=2@N=1@A=32400@W=1;",
+         none,
+         OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 14), false),
+         10,
          &point,
          {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-13 09:00..2026-01-13 09:00"},
          "next workday moves Saturday to Monday"},
-        {"T=2@N=1@A=32400@W=1;", none, OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 15), false), 10,
+        {"T=2@N=1@A=32400@W=1;",
+         none,
+         OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 15), false),
+         10,
          &holiday,
          {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-14 09:00..2026-01-14 09:00"},
          "a holiday is no workday"},
-        {"T=2@N=1@A=32400@W=-4;", none, OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 19), false), 10,
+        {"T=2@N=1@A=32400@W=-4;",
+         none,
+         OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 19), false),
+         10,
          &point,
          {"2026-01-10 09:00..2026-01-10 09:00", "2026-01-11 09:00..2026-01-11 09:00",
           "2026-01-17 09:00..2026-01-17 09:00", "2026-01-18 09:00..2026-01-18 09:00"},
          "only workdays of the weekend time type"},
-        {"T=3@N=1@D=6@A=32400@W=2;", none, OmDateSlot(mon, utc(2026, 2, 5), false), 10, &point,
-         {}, "only workdays, but every occurrence is on a Saturday"},
-        {"T=3@N=1@D=6@A=32400@W=1;", none, OmDateSlot(mon, utc(2026, 2, 3), false), 10, &point,
+        {"T=3@N=1@D=6@A=32400@W=2;",
+         none,
+         OmDateSlot(mon, utc(2026, 2, 5), false),
+         10,
+         &point,
+         {},
+         "only workdays, but every occurrence is on a Saturday"},
+        {"T=3@N=1@D=6@A=32400@W=1;",
+         none,
+         OmDateSlot(mon, utc(2026, 2, 3), false),
+         10,
+         &point,
          {"2026-01-19 09:00..2026-01-19 09:00", "2026-02-02 09:00..2026-02-02 09:00"},
          "Saturdays moved to the next workday"},
-        {"T=2@N=1@A=32400@X=2026011020260111;", none,
-         OmDateSlot(utc(2026, 1, 9, 10), utc(2026, 1, 13), false), 10, &point,
-         {"2026-01-12 09:00..2026-01-12 09:00"}, "excluded weekend"},
-        {"T=0;", seed, week, 10, &point, {"2026-01-05 09:00..2026-01-05 09:00"},
+        {"T=2@N=1@A=32400@X=2026011020260111;",
+         none,
+         OmDateSlot(utc(2026, 1, 9, 10), utc(2026, 1, 13), false),
+         10,
+         &point,
+         {"2026-01-12 09:00..2026-01-12 09:00"},
+         "excluded weekend"},
+        {"T=0;",
+         seed,
+         week,
+         10,
+         &point,
+         {"2026-01-05 09:00..2026-01-05 09:00"},
          "not repeating gives the seed only"},
     };
     for (const Case& c : cases) {
@@ -263,10 +342,9 @@ TEST_F(RepeatGenerate, CachedGenerationUsesTheSharedRange)
     rule.set_range_start(utc(2026, 1, 1), false);
     rule.generate(false, seed, &point);
     EXPECT_EQ(texts(rule.get_back_slots()),
-              (std::vector<std::string>{"2026-01-02 09:00..2026-01-02 09:00",
-                                        "2026-01-03 09:00..2026-01-03 09:00",
-                                        "2026-01-04 09:00..2026-01-04 09:00",
-                                        "2026-01-05 09:00..2026-01-05 09:00"}));
+              (std::vector<std::string>{
+                  "2026-01-02 09:00..2026-01-02 09:00", "2026-01-03 09:00..2026-01-03 09:00",
+                  "2026-01-04 09:00..2026-01-04 09:00", "2026-01-05 09:00..2026-01-05 09:00"}));
 }
 
 TEST_F(RepeatGenerate, FitsARuleToASeed)

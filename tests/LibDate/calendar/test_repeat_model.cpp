@@ -3,7 +3,8 @@
 
 #include "LibDate/date/omlocale.h"
 
-namespace {
+namespace
+{
 
 using R = OmDateRepeat;
 
@@ -137,7 +138,8 @@ TEST_F(RepeatModel, SetDatesAndExpressions)
     rule.set_range_end(utc(2026, 6, 1), false);
     rule.set_dateset({utc(2026, 3, 1), utc(2026, 2, 1), utc(2026, 2, 1)});
     EXPECT_EQ(rule.get_type(), R::Repeat_SetDates);
-    EXPECT_EQ(rule.get_dateset(), (std::vector<OmDate>{utc(2026, 2, 1), utc(2026, 2, 1), utc(2026, 3, 1)}));
+    EXPECT_EQ(rule.get_dateset(),
+              (std::vector<OmDate>{utc(2026, 2, 1), utc(2026, 2, 1), utc(2026, 3, 1)}));
     EXPECT_TRUE(rule.get_range_end().is_ok()) << "the range stays";
 
     OmDateRepeat exp;

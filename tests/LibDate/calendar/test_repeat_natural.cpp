@@ -4,7 +4,8 @@
 
 #include "LibDate/date/omlocale.h"
 
-namespace {
+namespace
+{
 
 using R = OmDateRepeat;
 
@@ -12,7 +13,7 @@ class RepeatNatural : public RepeatFixture
 {
 };
 
-std::string time_of_day(int seconds)
+[[maybe_unused]] std::string time_of_day(int seconds)
 {
     return (OmDateUtils::start_day(OmDateUtils::now()) + OmDuration(seconds)).to_string("%t");
 }

@@ -6,7 +6,8 @@
 
 #include <sstream>
 
-namespace {
+namespace
+{
 
 using R = OmDateRepeat;
 
@@ -37,8 +38,8 @@ TEST_F(RepeatText, RoundTripsAsWritten)
          "range end in a western zone"},
         {"T=7@S=" + west + "," + east + "," + west + "@O=3610;", caps(R::Range_StartEnd),
          "set dates in a western zone"},
-        {"T=6@B=" + west + "@Y=\"Now +1 Day 9;30\"@Z=\"@TIME +2 Hour\";",
-         caps(R::Range_StartEnd), "expressions holding ';' and '@'"},
+        {"T=6@B=" + west + "@Y=\"Now +1 Day 9;30\"@Z=\"@TIME +2 Hour\";", caps(R::Range_StartEnd),
+         "expressions holding ';' and '@'"},
         {"T=3@N=1@D=1@W=-4@X=20260110,2026011220260115;", caps(R::Range_Point),
          "exclusions: a day and a run of days"},
     };
@@ -152,12 +153,16 @@ TEST_F(RepeatText, FaultMessagesAreExact)
         {"REPEAT_DAYS(3", "REPEAT_DAYS should be of the form \"REPEAT_DAYS(D)\""},
         {"REPEAT_WEEKDAY(mon xyz)",
          "REPEAT_WEEKDAY should be of the form \"REPEAT_WEEKDAY(mon tue wed)\""},
-        {"REPEAT_WEEKDAY(mon", "REPEAT_WEEKDAY should be of the form \"REPEAT_WEEKDAY(mon tue wed)\""},
-        {"REPEAT_MONTHDAY(33)", "REPEAT_MONTHDAY should be of the form \"REPEAT_MONTHDAY(1 2 4 12)\""},
+        {"REPEAT_WEEKDAY(mon",
+         "REPEAT_WEEKDAY should be of the form \"REPEAT_WEEKDAY(mon tue wed)\""},
+        {"REPEAT_MONTHDAY(33)",
+         "REPEAT_MONTHDAY should be of the form \"REPEAT_MONTHDAY(1 2 4 12)\""},
         {"REPEAT_YEARDAY(3 Jun 12)",
          "REPEAT_YEARDAY should be of the form \"REPEAT_YEARDAY(3 Jun 12 Sep)\""},
-        {"REPEAT_YEARDAY(32 Jun)", "REPEAT_YEARDAY should be of the form \"REPEAT_YEARDAY(3 Jun 12 Sep)\""},
-        {"REPEAT_YEARDAY(3 Foo)", "REPEAT_YEARDAY should be of the form \"REPEAT_YEARDAY(3 Jun 12 Sep)\""},
+        {"REPEAT_YEARDAY(32 Jun)",
+         "REPEAT_YEARDAY should be of the form \"REPEAT_YEARDAY(3 Jun 12 Sep)\""},
+        {"REPEAT_YEARDAY(3 Foo)",
+         "REPEAT_YEARDAY should be of the form \"REPEAT_YEARDAY(3 Jun 12 Sep)\""},
         {"T=3@Q=1;", "I do not understand Q in T=3@Q=1;"},
     };
     for (const auto& c : cases) {
