@@ -115,8 +115,8 @@ int om_read_to(const char* source, char* target, int size, char delimiter, int s
     }
     const void* hit =
         std::memchr(source + start, delimiter, length - static_cast<std::size_t>(start));
-    const int end = hit ? static_cast<int>(static_cast<const char*>(hit) - source)
-                        : static_cast<int>(length);
+    const int end =
+        hit ? static_cast<int>(static_cast<const char*>(hit) - source) : static_cast<int>(length);
     copy_to_buffer(target, size, source, start, end);
     return end;
 }
@@ -159,8 +159,7 @@ int om_read_to(const char* source, char* target, int size, const char* match, in
     return end;
 }
 
-int om_read_to(const std::string& source, std::string& target, const std::string& match,
-               int start)
+int om_read_to(const std::string& source, std::string& target, const std::string& match, int start)
 {
     if (start < 0 || static_cast<std::size_t>(start) > source.size()) {
         target.clear();

@@ -20,8 +20,7 @@ int om_move_to(const std::string& source, const std::string& match, int start);
 int om_read_to(const char* source, char* target, int size, char delimiter, int start);
 int om_read_to(const std::string& source, std::string& target, char delimiter, int start);
 int om_read_to(const char* source, char* target, int size, const char* match, int start);
-int om_read_to(const std::string& source, std::string& target, const std::string& match,
-               int start);
+int om_read_to(const std::string& source, std::string& target, const std::string& match, int start);
 
 // Splits at the first separator; without one the tag is empty and the value
 // holds the whole text. Nothing is trimmed. Always OmErrC_ok.

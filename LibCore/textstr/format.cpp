@@ -49,8 +49,7 @@ std::string om_csv_out(const std::string& text)
     out.reserve(text.size() + 8);
     out += '"';
     std::size_t done = 0;
-    for (std::size_t pos = text.find('"'); pos != std::string::npos;
-         pos = text.find('"', done)) {
+    for (std::size_t pos = text.find('"'); pos != std::string::npos; pos = text.find('"', done)) {
         out.append(text, done, pos + 1 - done);
         out += '"';
         done = pos + 1;
@@ -144,7 +143,8 @@ void om_line_wrap(std::string& text, int width, int indent, bool add_leading)
     }
     const int max_indent = width > 20 ? width - 20 : width / 2;
     int leading = 0;
-    while (leading < static_cast<int>(text.size()) && text[static_cast<std::size_t>(leading)] == ' ') {
+    while (leading < static_cast<int>(text.size()) &&
+           text[static_cast<std::size_t>(leading)] == ' ') {
         ++leading;
     }
     int k = indent + (add_leading ? leading : 0);
@@ -154,7 +154,8 @@ void om_line_wrap(std::string& text, int width, int indent, bool add_leading)
     if (k > max_indent) {
         k = max_indent;
     }
-    const std::string inserted = "\n" + std::string(k > 1 ? static_cast<std::size_t>(k - 1) : 0, ' ');
+    const std::string inserted =
+        "\n" + std::string(k > 1 ? static_cast<std::size_t>(k - 1) : 0, ' ');
 
     // Built into a new string; a break inserts only into the tail since the
     // line's last space, which is never longer than about one line.

@@ -78,8 +78,7 @@ locale_t c_locale()
 }
 
 // Formats with the "C" numeric conventions for the calling thread only.
-template <typename T>
-std::string format_c(const char* format, T value)
+template <typename T> std::string format_c(const char* format, T value)
 {
     const locale_t previous = c_locale() ? uselocale(c_locale()) : nullptr;
     std::string out(31, '\0');
@@ -233,9 +232,9 @@ int om_find_in_vector(const std::string& value, const std::vector<std::string>& 
     int found = -1;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string entry = nocase ? to_upper(list[i]) : list[i];
-        const bool hit = prefix ? entry.compare(0, wanted.size(), wanted) == 0 &&
-                                      entry.size() >= wanted.size()
-                                : entry == wanted;
+        const bool hit =
+            prefix ? entry.compare(0, wanted.size(), wanted) == 0 && entry.size() >= wanted.size()
+                   : entry == wanted;
         if (hit) {
             ++matches;
             found = static_cast<int>(i);

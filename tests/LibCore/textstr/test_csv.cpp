@@ -131,10 +131,7 @@ TEST(StreamEscape, ExactForms)
         std::string text;
         std::string escaped;
     } const cases[] = {
-        {"a\nb\r\\c", "a\\nb\\\\c"},
-        {std::string("x\0y", 3), "xy"},
-        {"", ""},
-        {"\\n", "\\\\n"},
+        {"a\nb\r\\c", "a\\nb\\\\c"}, {std::string("x\0y", 3), "xy"}, {"", ""}, {"\\n", "\\\\n"},
         {"\n\n", "\\n\\n"},
     };
     for (const auto& c : cases) {

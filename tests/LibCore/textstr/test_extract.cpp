@@ -31,8 +31,8 @@ TEST_F(ExtractTest, MoveToAndReadToPositionsAndErrors)
         {"cstr char start=length", [] { return om_move_to("abc", 'a', 3); }, 3, nullptr, false},
         {"cstr char start>length", [] { return om_move_to("abc", 'a', 4); }, 0,
          "Position out of bounds.", true},
-        {"cstr char null", [] { return om_move_to(static_cast<const char*>(nullptr), 'a', 0); },
-         0, "Assertion Failed: (source != nullptr)", false},
+        {"cstr char null", [] { return om_move_to(static_cast<const char*>(nullptr), 'a', 0); }, 0,
+         "Assertion Failed: (source != nullptr)", false},
         {"str char found", [&] { return om_move_to(abc, 'a', 1); }, 3, nullptr, false},
         {"str char start=length", [&] { return om_move_to(abc, 'a', 6); }, 0,
          "Position out of bounds.", true},
@@ -43,46 +43,50 @@ TEST_F(ExtractTest, MoveToAndReadToPositionsAndErrors)
         {"cstr cstr found", [] { return om_move_to("xxabab", "ab", 3); }, 4, nullptr, false},
         {"cstr cstr empty match", [] { return om_move_to("abc", "", 1); }, 3, nullptr, false},
         {"cstr cstr longer match", [] { return om_move_to("ab", "abc", 0); }, 2, nullptr, false},
-        {"cstr cstr null match", [] { return om_move_to("abc", static_cast<const char*>(nullptr), 0); },
-         0, "Assertion Failed: (match != nullptr)", false},
+        {"cstr cstr null match",
+         [] { return om_move_to("abc", static_cast<const char*>(nullptr), 0); }, 0,
+         "Assertion Failed: (match != nullptr)", false},
         {"cstr cstr out", [] { return om_move_to("abc", "a", 5); }, 0,
          "String position out of bounds.", true},
-        {"str str found", [&] { return om_move_to(abc, std::string("bc"), 2); }, 4, nullptr,
-         false},
+        {"str str found", [&] { return om_move_to(abc, std::string("bc"), 2); }, 4, nullptr, false},
         {"str str empty match", [&] { return om_move_to(abc, std::string(), 2); }, 2, nullptr,
          false},
-        {"str str start=length", [&] { return om_move_to(abc, std::string("a"), 6); }, 6,
-         nullptr, false},
+        {"str str start=length", [&] { return om_move_to(abc, std::string("a"), 6); }, 6, nullptr,
+         false},
         {"str str out", [&] { return om_move_to(abc, std::string("a"), 7); }, 0,
          "String position out of bounds.", true},
-        {"str read_to out", [&] {
+        {"str read_to out",
+         [&] {
              std::string t = "old";
              const int r = om_read_to(abc, t, 'c', 9);
              return t.empty() ? r : -99;
          },
          0, "Position 9 out of bounds in \"abcabc\".", true},
-        {"str read_to match out", [&] {
+        {"str read_to match out",
+         [&] {
              std::string t = "old";
              const int r = om_read_to(abc, t, std::string("c"), -1);
              return t.empty() ? r : -99;
          },
          0, "Position out of bounds.", true},
-        {"buffer read_to null target", [] {
-             return om_read_to(static_cast<const char*>(nullptr), nullptr, 4, 'c', 0);
-         },
-         0, "Assertion Failed: (target != nullptr)", false},
-        {"buffer read_to null source", [] {
+        {"buffer read_to null target",
+         [] { return om_read_to(static_cast<const char*>(nullptr), nullptr, 4, 'c', 0); }, 0,
+         "Assertion Failed: (target != nullptr)", false},
+        {"buffer read_to null source",
+         [] {
              char buf[4];
              return om_read_to(static_cast<const char*>(nullptr), buf, 4, 'c', 0);
          },
          0, "Assertion Failed: (source != nullptr)", false},
-        {"buffer read_to out", [] {
+        {"buffer read_to out",
+         [] {
              char buf[4] = "xx";
              const int r = om_read_to("abc", buf, 4, 'c', 4);
              return buf[0] == '\0' ? r : -99;
          },
          0, "Position out of bounds.", true},
-        {"buffer match read_to null match", [] {
+        {"buffer match read_to null match",
+         [] {
              char buf[4];
              return om_read_to("abc", buf, 4, static_cast<const char*>(nullptr), 0);
          },
@@ -182,14 +186,10 @@ TEST(Extract, ReplaceSubstr)
         bool first_only;
         const char* expected;
     } const cases[] = {
-        {"aaa", "a", "aa", false, "aaaaaa"},
-        {"aaa", "a", "aa", true, "aaaa"},
-        {"abcabc", "bc", "", false, "aa"},
-        {"abc", "", "x", false, "abc"},
-        {"abc", "b", "b", false, "abc"},
-        {"abc", "x", "y", false, "abc"},
-        {"a.b.c", ".", "::", false, "a::b::c"},
-        {"aaaa", "aa", "a", false, "aa"},
+        {"aaa", "a", "aa", false, "aaaaaa"},    {"aaa", "a", "aa", true, "aaaa"},
+        {"abcabc", "bc", "", false, "aa"},      {"abc", "", "x", false, "abc"},
+        {"abc", "b", "b", false, "abc"},        {"abc", "x", "y", false, "abc"},
+        {"a.b.c", ".", "::", false, "a::b::c"}, {"aaaa", "aa", "a", false, "aa"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(om_replace_substr(c.text, c.from, c.to, c.first_only), c.expected)

@@ -43,18 +43,10 @@ TEST(Number, DoubleToString)
         const char* format;
         const char* expected;
     } const cases[] = {
-        {blank, "", ""},
-        {blank, "%.2f", ""},
-        {1.5, "", "1.5"},
-        {0.1, "", "0.1"},
-        {100.0, "", "100"},
-        {-2.25, "", "-2.25"},
-        {1e-7, "", "1e-07"},
-        {1.5, "%f", "1.500000"},
-        {2.0 / 3.0, "%.2f", "0.67"},
-        {12.5, "%.0f", "12"},
-        {3.0, "%d", "3"},
-        {1.5, "%.1f%%", "1.5%"},
+        {blank, "", ""},      {blank, "%.2f", ""},     {1.5, "", "1.5"},
+        {0.1, "", "0.1"},     {100.0, "", "100"},      {-2.25, "", "-2.25"},
+        {1e-7, "", "1e-07"},  {1.5, "%f", "1.500000"}, {2.0 / 3.0, "%.2f", "0.67"},
+        {12.5, "%.0f", "12"}, {3.0, "%d", "3"},        {1.5, "%.1f%%", "1.5%"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(om_double_to_string(c.value, c.format, blank), c.expected)
@@ -127,8 +119,8 @@ TEST(Number, IndependentOfTheProcessLocale)
     QTemporaryDir dir;
     bool set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     if (!set && dir.isValid() &&
-        QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8",
-                                        dir.filePath("de_DE.UTF-8")}) >= 0) {
+        QProcess::execute("localedef",
+                          {"-i", "de_DE", "-f", "UTF-8", dir.filePath("de_DE.UTF-8")}) >= 0) {
         setenv("LOCPATH", QFile::encodeName(dir.path()).constData(), 1);
         set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
         unsetenv("LOCPATH");

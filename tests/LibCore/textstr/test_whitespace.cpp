@@ -86,8 +86,7 @@ TEST(Whitespace, CleanString)
         {"a\t\nb", false, false, false, false, "a\t\nb"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(om_clean_string(c.text, c.tabs, c.line_breaks, c.leading, c.trailing),
-                  c.expected)
+        EXPECT_EQ(om_clean_string(c.text, c.tabs, c.line_breaks, c.leading, c.trailing), c.expected)
             << '"' << c.text << '"';
     }
 }
@@ -111,7 +110,9 @@ TEST(Whitespace, CleanParagraphs)
         {"", ""},
         {"\nfirst", "\n\nfirst "},
         {"  indented  \r\nnext\n", "  indented next "},
-        {"a\xE2\x80\xA9" "b", "a b "},
+        {"a\xE2\x80\xA9"
+         "b",
+         "a b "},
         {"x\n\n", "x \n\n"},
     };
     for (const auto& c : cases) {
