@@ -37,17 +37,17 @@ void BM_GenerateRules(benchmark::State& state)
     const OmDateSlot range(origin(), origin() + OmDuration(365LL * years, 0, 0), false);
     const OmDateSlot seed(OmDate::C_Blank, OmDate::C_Blank, false);
     std::vector<OmDateSlot> out;
-    std::size_t slots = 0;
+    std::size_t produced = 0;
     for (auto _ : state) {
-        slots = 0;
+        produced = 0;
         for (OmDateRepeat& rule : rules) {
             rule.invalidate();
             rule.generate_slots(seed, range, 10000, nullptr, out);
-            slots += out.size();
+            produced += out.size();
         }
-        benchmark::DoNotOptimize(slots);
+        benchmark::DoNotOptimize(produced);
     }
-    state.counters["slots"] = static_cast<double>(slots);
+    state.counters["produced"] = static_cast<double>(produced);
 }
 BENCHMARK(BM_GenerateRules)
     ->Args({100, 1})

@@ -14,10 +14,10 @@ using T = OmDateExpTerm;
 class RepeatGenerate : public RepeatFixture
 {
   protected:
-    static std::vector<std::string> texts(const std::vector<OmDateSlot>& slots)
+    static std::vector<std::string> texts(const std::vector<OmDateSlot>& list)
     {
         std::vector<std::string> out;
-        for (const OmDateSlot& s : slots) {
+        for (const OmDateSlot& s : list) {
             out.push_back(slot_text(s));
         }
         return out;
@@ -53,7 +53,7 @@ TEST_F(RepeatGenerate, CompilesStepExpressions)
 {
     FakeConfig config(caps(R::Range_Point));
     const struct {
-        const char* text;
+        std::string text;
         OmDateExp expected;
     } cases[] = {
         {"T=2@N=2@A=32400,64800;", exp_of({{T::GroupStart, 0, ""},
