@@ -15,9 +15,6 @@
 #include <istream>
 #include <ostream>
 
-const int OmDate::C_DaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-const int OmDate::C_DaysInMonthL[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 const OmDate OmDate::C_Blank(RawTag{}, C_BlankDateYear);
 const OmDate OmDate::C_Invalid(RawTag{}, C_InvalidDateYear);
 

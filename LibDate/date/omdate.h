@@ -100,25 +100,25 @@ public:
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-    static const int C_MicroSecs = 1000000;
-    static const int C_MinSecs = 60;
-    static const int C_HourMins = 60;
-    static const int C_HourSecs = 3600;
-    static const int C_DayHours = 24;
-    static const int C_DaySecs = 86400;
-    static const int C_WeekDays = 7;
-    static const int C_WeekSecs = 604800;
-    static const int C_YearMonths = 12;
-    static const int C_BlankDateYear = 9999;
-    static const int C_InvalidDateYear = 9998;
-    static const int C_GMT = 0;
-    static const int C_LocalTime = 90000;
-    static const int C_OriginalTime = 90001;
-    static const int C_DefaultTime = 90002;
-    static const int C_ZoneMin = -86400;
-    static const int C_ZoneMax = 86400;
-    static const int C_DaysInMonth[12];
-    static const int C_DaysInMonthL[12];
+    static constexpr int C_MicroSecs = 1000000;
+    static constexpr int C_MinSecs = 60;
+    static constexpr int C_HourMins = 60;
+    static constexpr int C_HourSecs = 3600;
+    static constexpr int C_DayHours = 24;
+    static constexpr int C_DaySecs = 86400;
+    static constexpr int C_WeekDays = 7;
+    static constexpr int C_WeekSecs = 604800;
+    static constexpr int C_YearMonths = 12;
+    static constexpr int C_BlankDateYear = 9999;
+    static constexpr int C_InvalidDateYear = 9998;
+    static constexpr int C_GMT = 0;
+    static constexpr int C_LocalTime = 90000;
+    static constexpr int C_OriginalTime = 90001;
+    static constexpr int C_DefaultTime = 90002;
+    static constexpr int C_ZoneMin = -86400;
+    static constexpr int C_ZoneMax = 86400;
+    static constexpr int C_DaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int C_DaysInMonthL[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
     static const OmDate C_Blank;
     static const OmDate C_Invalid;

@@ -288,13 +288,9 @@ int OmLocale::system_local_timezone()
     return OmDateUtils::seconds_to_zone(tm.tm_gmtoff, OmDateUtils::local_is_dst(), true);
 }
 
-void OmLocale::set_defaults()
+int OmLocale::day_option_for(const std::string& qt_pattern)
 {
-    fill_options();
-    const QLocale sys;
-    set_firstday(static_cast<int>(sys.firstDayOfWeek()) % 7);
-
-    std::string f = to_utf8(sys.dateFormat(QLocale::ShortFormat));
+    std::string f = qt_pattern;
     for (const auto& r : std::vector<std::pair<const char*, const char*>>{
              {"yyyy", "%Y"},
              {"MMMM", "%B"},
@@ -313,8 +309,8 @@ void OmLocale::set_defaults()
         const auto p = f.find(code);
         return p == std::string::npos ? -1 : static_cast<long>(p);
     };
-    long year = pos("%y") >= 0 ? pos("%y") : (pos("%Y") >= 0 ? pos("%Y") : 0);
-    long month = pos("%b") >= 0 ? pos("%b") : (pos("%m") >= 0 ? pos("%m") : 0);
+    const long year = pos("%y") >= 0 ? pos("%y") : (pos("%Y") >= 0 ? pos("%Y") : 0);
+    const long month = pos("%b") >= 0 ? pos("%b") : (pos("%m") >= 0 ? pos("%m") : 0);
     const long day = pos("%d");
     const bool long_year = pos("%Y") >= 0;
     const bool slash = f.find('/') != std::string::npos;
@@ -328,7 +324,16 @@ void OmLocale::set_defaults()
     } else {
         option = slash ? 1 : 3;
     }
-    set_day_format(option);
+    return option;
+}
+
+void OmLocale::set_defaults()
+{
+    fill_options();
+    const QLocale sys;
+    set_firstday(static_cast<int>(sys.firstDayOfWeek()) % 7);
+
+    set_day_format(day_option_for(to_utf8(sys.dateFormat(QLocale::ShortFormat))));
 
     const QString tf = sys.timeFormat(QLocale::ShortFormat);
     set_24hour_clock(!tf.contains('A') && !tf.contains('a'));

@@ -38,6 +38,9 @@ public:
     void set_locale_names();
     static void fill_options();
     static const std::vector<OmDateFormatOption>& get_options();
+    // The day-format option for a system short date pattern in Qt's letters
+    // ("M/d/yy" gives 4).
+    static int day_option_for(const std::string& qt_pattern);
 
     int get_date_style() const { return m_dateStyle; }
     int get_firstday() const { return m_firstDay.load(std::memory_order_relaxed); }
