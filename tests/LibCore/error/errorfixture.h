@@ -1,24 +1,20 @@
-// Fixture for tests that raise errors: errors return instead of throwing
-// unless a test asks, nothing is printed, and the error object is put back
-// as it was afterwards.
+// The common error fixture plus a recording error-dialog hook and a check
+// that no test leaves a handler registered.
 #pragma once
 
-#include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorhooks.h"
+#include "tests/common/omerrorfixture.h"
 
-#include <gtest/gtest.h>
-#include <iostream>
+#include <string>
+#include <vector>
 
-class ErrorFixture : public ::testing::Test
+class ErrorFixture : public OmErrorFixture
 {
 protected:
     void SetUp() override
     {
-        OmError* e = get_omerror();
-        e->clear_all();
-        e->set_stream(nullptr, 5);
-        e->set_action(OmErrAct_Return, 3);
-        m_handlers = e->handler_count();
+        OmErrorFixture::SetUp();
+        m_handlers = get_omerror()->handler_count();
         om_error_hooks().error_dialog = [this](const OmErrDetails& r, int severity) {
             m_dialogs.push_back(r.get_details(1) + "@" + std::to_string(severity));
             return 0;
@@ -26,14 +22,10 @@ protected:
     }
     void TearDown() override
     {
-        OmError* e = get_omerror();
-        e->clear_all();
-        e->set_stream(&std::cerr, 5);
-        e->set_stream(nullptr, 0);
-        e->set_action(OmErrAct_Throw, 3);
-        e->set_errorui(true);
+        get_omerror()->set_errorui(true);
         om_reset_error_hooks();
-        EXPECT_EQ(e->handler_count(), m_handlers) << "a test left a handler registered";
+        EXPECT_EQ(get_omerror()->handler_count(), m_handlers) << "a test left a handler registered";
+        OmErrorFixture::TearDown();
     }
 
     std::vector<std::string> m_dialogs;
