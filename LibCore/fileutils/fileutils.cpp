@@ -174,7 +174,10 @@ OmDate om_file_modified(const std::string& path)
         rest += 1000;
         --seconds;
     }
-    return OmDate::from_time_t(seconds, static_cast<int>(rest * 1000));
+    OmDate date;
+    date.set_time_t(seconds, OmDate::C_LocalTime);
+    date.set_micro(static_cast<int>(rest * 1000));
+    return date;
 }
 
 int om_file_compare(const char* first, const char* second)
