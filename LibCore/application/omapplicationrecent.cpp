@@ -2,18 +2,15 @@
 #include "omapplication.h"
 
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/omcrytpo.h"
 #include "LibCore/param/omparam.h"
 #include "LibCore/textstr/number.h"
 #include "LibCore/textstr/whitespace.h"
 
-#include <QCryptographicHash>
-#include <QString>
 
 std::string recentTag(const std::string& file)
 {
-    const QByteArray bytes = QString::fromUtf8(file.c_str()).toLatin1();
-    return OmApplication::C_RecentBookmark +
-           QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+    return OmApplication::C_RecentBookmark + OmCrytpo::md5hash(file);
 }
 
 std::string om_recent_list_text(const std::vector<std::string>& files, int count)

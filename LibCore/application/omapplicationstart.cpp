@@ -6,6 +6,7 @@
 #include "LibCore/error/omerrhandlerstream.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/log/omlog.h"
 #include "LibCore/param/omparam.h"
 #include "LibDate/date/omlocale.h"
 
@@ -19,6 +20,8 @@ int OmApplication::setup_error()
             delete error;
         }
     }
+    // Named logs live below the application's own cache folder.
+    OmLog::set_cache_dir(get_cache_dir());
     OmError* error = get_omerror();
     error->add_handler(new OmErrHandlerLogfile(get_error_log(), true, true, true, true));
     error->add_handler(new OmErrHandlerStream(std::cerr, false, true, true, true));
