@@ -190,6 +190,28 @@ TEST_F(DateUtilsTest, NowFromTwoThreads)
     EXPECT_FALSE(bad);
 }
 
+TEST_F(DateUtilsTest, ZoneAndFirstDayChangeWhileAnotherThreadWorks)
+{
+    freeze(utc(2026, 3, 1, 12));
+    std::atomic<bool> stop{false};
+    std::atomic<bool> bad{false};
+    std::thread worker([&] {
+        while (!stop) {
+            const OmDate d = OmDateUtils::now();
+            if (OmDateUtils::start_week(d).to_string("%H:%M") != "00:00") {
+                bad = true;
+            }
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        omlocale()->set_timezone(i % 2 == 0 ? 7200 : OmDate::C_LocalTime);
+        omlocale()->set_firstday(i % 7);
+    }
+    stop = true;
+    worker.join();
+    EXPECT_FALSE(bad);
+}
+
 TEST_F(DateUtilsTest, PeriodBoundaries)
 {
     const OmDate sunday(2024, 1, 17, 15, 45, 30, 250, 0); // Sunday 18 February 2024
