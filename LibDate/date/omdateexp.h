@@ -50,9 +50,9 @@ public:
     // Limits of one evaluation, so that a stored or pasted expression cannot
     // hang the program: term applications and working days examined, and the
     // nesting of groups. Past them the date reached so far is the result.
-    static const long C_WorkBudget = 2000000;
-    static const int C_MaxGroupDepth = 16;
-    static const int C_MaxPasses = 1000;
+    static constexpr long C_WorkBudget = 2000000;
+    static constexpr int C_MaxGroupDepth = 16;
+    static constexpr int C_MaxPasses = 1000;
 
 private:
     struct Work;

@@ -90,7 +90,7 @@ public:
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
     // Days a working-day step examines at most.
-    static const int C_MaxWorkdays = 10000;
+    static constexpr int C_MaxWorkdays = 10000;
 
 private:
     E_Type m_type;
