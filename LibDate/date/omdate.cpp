@@ -7,8 +7,8 @@
 
 #include "LibCore/omdump.h"
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -18,7 +18,8 @@
 const OmDate OmDate::C_Blank(RawTag{}, C_BlankDateYear);
 const OmDate OmDate::C_Invalid(RawTag{}, C_InvalidDateYear);
 
-namespace {
+namespace
+{
 
 std::atomic<OmDate::TextReader> g_textReader{nullptr};
 
@@ -87,8 +88,7 @@ OmDate::OmDate(int year, int day, int second, int micro, int zone)
     set_timezone(zone);
 }
 
-OmDate::OmDate(int year, int month, int day, int hour, int minute, int second, int micro,
-               int zone)
+OmDate::OmDate(int year, int month, int day, int hour, int minute, int second, int micro, int zone)
 {
     set_date(year, month, day, hour, minute, second, micro, zone);
 }
@@ -189,7 +189,8 @@ void OmDate::recalculate()
     }
 }
 
-namespace {
+namespace
+{
 
 // -1, 0 or 1 on the UTC fields only.
 int compare_instants(const OmDate& a, const OmDate& b)
@@ -286,7 +287,8 @@ OmDate& OmDate::operator+=(const OmDuration& duration)
 
 OmDate& OmDate::operator-=(const OmDuration& duration)
 {
-    return *this += OmDuration(-duration.get_days(), -duration.get_seconds(), -duration.get_micro());
+    return *this +=
+           OmDuration(-duration.get_days(), -duration.get_seconds(), -duration.get_micro());
 }
 
 OmDate OmDate::operator+(const OmDuration& duration) const
@@ -348,6 +350,15 @@ void OmDate::set_time_t(std::int64_t seconds, int zone)
 std::int64_t OmDate::get_time_t() const
 {
     return (OmDateUtils::days_before_year(m_year) + m_day) * C_DaySecs + m_second;
+}
+
+OmDate OmDate::from_time_t(std::int64_t seconds, int micro)
+{
+    OmDate d;
+    d.set_time_t(seconds, C_GMT);
+    d.set_micro(micro);
+    d.recalculate();
+    return d;
 }
 
 bool OmDate::from_string(const std::string& text, const OmRepeatConfig* config, const OmDate* base)
@@ -474,8 +485,8 @@ std::ostream& operator<<(std::ostream& os, const OmDate& date)
     const int minute = (s % 3600) / 60;
     const int second = s % 60;
     if (date.get_microsecond() != 0) {
-        os << om_sprintf("%06d%02d%02d%02d%02d%02d%05d%06d", date.get_microsecond(), second,
-                         minute, hour, day, month, year, date.get_timezone());
+        os << om_sprintf("%06d%02d%02d%02d%02d%02d%05d%06d", date.get_microsecond(), second, minute,
+                         hour, day, month, year, date.get_timezone());
     } else {
         os << om_sprintf("%02d%02d%02d%02d%02d%05d%06d", second, minute, hour, day, month, year,
                          date.get_timezone());

@@ -84,6 +84,8 @@ public:
     void set_time_t(std::int64_t seconds, int zone);
     // Seconds since 1970-01-01 00:00:00 UTC, microseconds dropped.
     std::int64_t get_time_t() const;
+    // The date of a count of seconds since 1970 and its microseconds, in GMT.
+    static OmDate from_time_t(std::int64_t seconds, int micro);
 
     // The pattern language of "%" codes; an empty pattern is the locale's
     // date format. A blank or invalid date gives "".
@@ -124,7 +126,8 @@ public:
     static const OmDate C_Invalid;
 
 private:
-    struct RawTag {};
+    struct RawTag {
+    };
     // Constant-initialised, so C_Blank and C_Invalid exist before any
     // static initialiser of another file runs.
     constexpr OmDate(RawTag, int year) : m_year(year) {}

@@ -7,7 +7,8 @@
 
 #include <ostream>
 
-namespace {
+namespace
+{
 
 // Moves the floor quotient of value by base into next, leaving 0 <= value < base.
 void carry(int& value, int& next, int base)
@@ -116,8 +117,8 @@ void OmDateDetails::recalculate()
 
     const int local = loc->get_local_timezone();
     if (OmDateUtils::zones_equivalent(m_timeZone, local)) {
-        m_timeZone = OmDateUtils::set_dst_flag(
-            local, OmDateUtils::date_is_dst(m_dayMonth, m_month, m_year));
+        m_timeZone =
+            OmDateUtils::set_dst_flag(local, OmDateUtils::date_is_dst(m_dayMonth, m_month, m_year));
     }
 }
 
@@ -178,8 +179,8 @@ void OmDateDetails::set_weekdayno(int weekday, int number, int month, int year)
     recalculate();
     const int first = mod7(weekday + 7 - m_dayWeek);
     if (number == 5) {
-        m_dayMonth = OmDateUtils::days_in_month(m_month, m_year) > first + 28 ? first + 28
-                                                                                : first + 21;
+        m_dayMonth =
+            OmDateUtils::days_in_month(m_month, m_year) > first + 28 ? first + 28 : first + 21;
     } else {
         m_dayMonth = first + 7 * number;
     }

@@ -7,7 +7,8 @@
 #include <cstdarg>
 #include <locale.h>
 
-namespace {
+namespace
+{
 
 // A C locale object made once; uselocale switches only the calling thread.
 locale_t c_locale()

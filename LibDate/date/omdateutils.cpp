@@ -12,7 +12,8 @@
 #include <ctime>
 #include <mutex>
 
-namespace {
+namespace
+{
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b)
 {
@@ -352,7 +353,8 @@ void OmDateUtils::reset_zone_cache()
     }
 }
 
-namespace {
+namespace
+{
 
 // now() for the clock second given. The date is built outside the lock: its
 // zone resolution reads the locale, whose first creation reads the clock.
@@ -411,12 +413,12 @@ OmDate OmDateUtils::zero_date()
     return OmDate(OmDate::E_InitZero);
 }
 
-namespace {
+namespace
+{
 
 // Breaks the date down in its own zone, lets the change act on the fields
 // and converts back in the same zone. The microsecond stays as it was.
-template <class Change>
-OmDate period(const OmDate& date, Change change)
+template <class Change> OmDate period(const OmDate& date, Change change)
 {
     OmDateDetails dd(date, OmDate::C_OriginalTime);
     change(dd);

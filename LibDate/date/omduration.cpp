@@ -1,6 +1,6 @@
 #include "omduration.h"
-#include "omlocale.h"
 #include "omdatetextutil.h"
+#include "omlocale.h"
 
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/format.h"
@@ -15,7 +15,8 @@
 
 const OmDuration OmDuration::C_Zero;
 
-namespace {
+namespace
+{
 
 const std::int64_t C_DaySecs = 86400;
 const int C_MicroSecs = 1000000;
@@ -138,8 +139,7 @@ double OmDuration::get_as_days() const
            static_cast<double>(m_micro) / 86400000000.0;
 }
 
-void OmDuration::get_breakdown(int& days, int& hours, int& minutes, int& seconds,
-                               int& micro) const
+void OmDuration::get_breakdown(int& days, int& hours, int& minutes, int& seconds, int& micro) const
 {
     days = static_cast<int>(m_days);
     hours = static_cast<int>(m_seconds / 3600);
@@ -281,7 +281,8 @@ bool OmDuration::from_string(const std::string& text, std::int64_t default_secon
     std::size_t i = 0;
     while (i < tokens.size()) {
         const std::string& token = tokens[i];
-        if (token.empty() || !(std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '.')) {
+        if (token.empty() ||
+            !(std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '.')) {
             ++i;
             continue;
         }
@@ -382,9 +383,9 @@ std::istream& operator>>(std::istream& is, OmDuration& duration)
             break;
         }
     }
-    const std::int64_t days = om_digits_to_int64(number.substr(0, std::min<std::size_t>(8, number.size())));
-    const std::int64_t seconds =
-        number.size() > 8 ? om_digits_to_int64(number.substr(8, 8)) : 0;
+    const std::int64_t days =
+        om_digits_to_int64(number.substr(0, std::min<std::size_t>(8, number.size())));
+    const std::int64_t seconds = number.size() > 8 ? om_digits_to_int64(number.substr(8, 8)) : 0;
     // The whole rest is the microsecond part: a negative part of -100000 or
     // less is written with 7 characters and must read back whole.
     std::int64_t micro = 0;

@@ -28,7 +28,8 @@ const char* const OmLocale::C_Currency = "$$$$";
 const char* const OmLocale::C_LocalName = "Local Time";
 const char* const OmLocale::C_Space = "#SPACE";
 
-namespace {
+namespace
+{
 
 struct SettingsStore {
     std::mutex mutex;
@@ -255,20 +256,19 @@ bool OmLocale::operator==(const OmLocale& o) const
            get_workhours() == o.get_workhours() && m_defaultLocale == o.m_defaultLocale &&
            m_weekdayShort == o.m_weekdayShort && m_weekdayLong == o.m_weekdayLong &&
            m_monthShort == o.m_monthShort && m_monthLong == o.m_monthLong &&
-           m_currency == o.m_currency && m_groupSep == o.m_groupSep &&
-           m_decimal == o.m_decimal && m_latLonFormat == o.m_latLonFormat &&
-           m_altUnits == o.m_altUnits;
+           m_currency == o.m_currency && m_groupSep == o.m_groupSep && m_decimal == o.m_decimal &&
+           m_latLonFormat == o.m_latLonFormat && m_altUnits == o.m_altUnits;
 }
 
 const std::vector<OmLocale::OmDateFormatOption>& OmLocale::get_options()
 {
     // Built once on first use (thread-safe) and never changed.
     static const std::vector<OmDateFormatOption> options = {
-        {"dd/mm/yy", "%d/%m/%y", "%d/%m", 1},     {"dd/mmm/yyyy", "%d/%b/%Y", "%d/%b", 1},
-        {"dd-mm-yy", "%d-%m-%y", "%d-%m", 1},     {"dd-mmm-yyyy", "%d-%b-%Y", "%d-%b", 1},
-        {"mm/dd/yy", "%m/%d/%y", "%m/%d", 0},     {"mm-dd-yy", "%m-%d-%y", "%m-%d", 0},
+        {"dd/mm/yy", "%d/%m/%y", "%d/%m", 1},      {"dd/mmm/yyyy", "%d/%b/%Y", "%d/%b", 1},
+        {"dd-mm-yy", "%d-%m-%y", "%d-%m", 1},      {"dd-mmm-yyyy", "%d-%b-%Y", "%d-%b", 1},
+        {"mm/dd/yy", "%m/%d/%y", "%m/%d", 0},      {"mm-dd-yy", "%m-%d-%y", "%m-%d", 0},
         {"mmm dd, yyyy", "%b %d, %Y", "%b %d", 0}, {"yyyy-mm-dd", "%Y-%m-%d", "%m-%d", 2},
-        {"yyyy-mmm-dd", "%Y-%b-%d", "%b-%d", 2},  {"yyyy/mm/dd", "%Y/%m/%d", "%m-%d", 2},
+        {"yyyy-mmm-dd", "%Y-%b-%d", "%b-%d", 2},   {"yyyy/mm/dd", "%Y/%m/%d", "%m-%d", 2},
         {"yyyy/mmm/dd", "%Y/%b/%d", "%b-%d", 2},
     };
     return options;
@@ -281,8 +281,7 @@ void OmLocale::fill_options()
 
 int OmLocale::system_local_timezone()
 {
-    const std::time_t t =
-        static_cast<std::time_t>(OmDateUtils::clock_microseconds() / 1000000);
+    const std::time_t t = static_cast<std::time_t>(OmDateUtils::clock_microseconds() / 1000000);
     std::tm tm{};
     localtime_r(&t, &tm);
     return OmDateUtils::seconds_to_zone(tm.tm_gmtoff, OmDateUtils::local_is_dst(), true);
@@ -291,18 +290,17 @@ int OmLocale::system_local_timezone()
 int OmLocale::day_option_for(const std::string& qt_pattern)
 {
     std::string f = qt_pattern;
-    for (const auto& r : std::vector<std::pair<const char*, const char*>>{
-             {"yyyy", "%Y"},
-             {"MMMM", "%B"},
-             {"dddd", "%A"},
-             {"MMM", "%b"},
-             {"ddd", "%a"},
-             {"yy", "%y"},
-             {"MM", "%m"},
-             {"dd", "%D"},
-             {"M", "%m"},
-             {"d", "%D"},
-             {"%D", "%d"}}) {
+    for (const auto& r : std::vector<std::pair<const char*, const char*>>{{"yyyy", "%Y"},
+                                                                          {"MMMM", "%B"},
+                                                                          {"dddd", "%A"},
+                                                                          {"MMM", "%b"},
+                                                                          {"ddd", "%a"},
+                                                                          {"yy", "%y"},
+                                                                          {"MM", "%m"},
+                                                                          {"dd", "%D"},
+                                                                          {"M", "%m"},
+                                                                          {"d", "%D"},
+                                                                          {"%D", "%d"}}) {
         f = replace_all(f, r.first, r.second);
     }
     auto pos = [&f](const char* code) -> long {
@@ -361,8 +359,7 @@ void OmLocale::set_locale_names()
         m_weekdayLong.push_back(to_utf8(sys.dayName(d, QLocale::LongFormat)));
     }
     m_weekdayDShort = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    m_weekdayDLong = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                      "Thursday", "Friday", "Saturday"};
+    m_weekdayDLong = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     m_monthShort.clear();
     m_monthLong.clear();
     for (int m = 1; m <= 12; ++m) {
@@ -533,15 +530,16 @@ std::string OmLocale::get_timezone_str() const
     return C_LocalName;
 }
 
-namespace {
+namespace
+{
 
 // Inserts the group separator in front of every third digit counted back
 // from the last digit at or before k, while the byte before is a digit.
 std::string group_digits(std::string s, std::size_t k, const std::string& sep)
 {
     long idx = static_cast<long>(k);
-    while (idx >= 0 &&
-           (idx >= static_cast<long>(s.size()) || !std::isdigit(static_cast<unsigned char>(s[idx])))) {
+    while (idx >= 0 && (idx >= static_cast<long>(s.size()) ||
+                        !std::isdigit(static_cast<unsigned char>(s[idx])))) {
         --idx;
     }
     if (idx < 0 || sep.empty()) {

@@ -76,8 +76,7 @@ void OmProgress::add_component(const OmProgress& c)
     const int before = m_addCount;
     m_addCount += c.m_addCount != 0 ? c.m_addCount : 1;
     if (!(m_duration > 0)) {
-        const double weight =
-            c.m_addCount != 0 ? c.m_addCount * c.m_completion : c.m_completion;
+        const double weight = c.m_addCount != 0 ? c.m_addCount * c.m_completion : c.m_completion;
         m_completion = (before * m_completion + weight) / m_addCount;
     } else {
         m_completion = (m_completed / m_duration) * 100.0;

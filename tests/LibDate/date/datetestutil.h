@@ -27,7 +27,8 @@ inline void PrintTo(const OmDuration& d, std::ostream* os)
     *os << d.get_days() << "d " << d.get_seconds() << "s " << d.get_micro() << "us";
 }
 
-namespace omdatetest {
+namespace omdatetest
+{
 
 inline std::string write(const OmDate& d)
 {

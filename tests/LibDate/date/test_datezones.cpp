@@ -8,12 +8,13 @@
 
 using namespace omdatetest;
 
-namespace {
+namespace
+{
 
 struct Zone {
     const char* tz;
-    int winter;       // local zone code in January
-    int summer;       // local zone code in July
+    int winter; // local zone code in January
+    int summer; // local zone code in July
     // A DST change: the day before and the day after (month and day from 1).
     int year, month, before, after;
 };

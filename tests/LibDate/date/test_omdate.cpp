@@ -6,7 +6,8 @@
 
 using namespace omdatetest;
 
-namespace {
+namespace
+{
 
 class DateTest : public DateFixture
 {
@@ -223,8 +224,8 @@ TEST_F(DateTest, DigitTextReading)
         OmDate d;
         in >> d;
         EXPECT_EQ(d.get_time_t(), 86400);
-        EXPECT_TRUE(OmDateUtils::zones_equivalent(d.get_timezone(),
-                                                  omlocale()->get_local_timezone()));
+        EXPECT_TRUE(
+            OmDateUtils::zones_equivalent(d.get_timezone(), omlocale()->get_local_timezone()));
     }
     {
         std::istringstream in("");
@@ -294,14 +295,14 @@ TEST_F(DateTest, PatternBasics)
 
 TEST_F(DateTest, RelativePatterns)
 {
-    const OmDate fri = utc_date(2024, 3, 1, 14, 30);      // Friday, week 9 with Monday first
-    freeze(utc(2024, 3, 1, 18));                          // same day
+    const OmDate fri = utc_date(2024, 3, 1, 14, 30); // Friday, week 9 with Monday first
+    freeze(utc(2024, 3, 1, 18));                     // same day
     EXPECT_EQ(fri.to_string("%C"), "14:30");
-    freeze(utc(2024, 3, 3, 18));                          // Sunday of the same week
+    freeze(utc(2024, 3, 3, 18)); // Sunday of the same week
     EXPECT_EQ(fri.to_string("%C"), "Fri  14:30");
-    freeze(utc(2024, 6, 3, 18));                          // another week of 2024
+    freeze(utc(2024, 6, 3, 18)); // another week of 2024
     EXPECT_EQ(fri.to_string("%c"), "01/03");
-    freeze(utc(2025, 6, 3, 18));                          // another year
+    freeze(utc(2025, 6, 3, 18)); // another year
     EXPECT_EQ(fri.to_string("%c"), "01/03/24");
 
     OmDate other = fri;

@@ -8,7 +8,8 @@
 
 using namespace omdatetest;
 
-namespace {
+namespace
+{
 
 class DateUtilsTest : public DateFixture
 {
@@ -24,7 +25,7 @@ TEST_F(DateUtilsTest, CalendarArithmetic)
 {
     struct Month {
         int month, year, days;
-    } months[] = {{1, 2024, 29}, {1, 2000, 29}, {1, 1900, 28}, {1, 2023, 28},
+    } months[] = {{1, 2024, 29},  {1, 2000, 29},  {1, 1900, 28},   {1, 2023, 28},
                   {13, 2023, 29}, {-1, 2024, 31}, {-13, 2024, 31}, {1, -4, 29}};
     for (const Month& m : months) {
         EXPECT_EQ(OmDateUtils::days_in_month(m.month, m.year), m.days) << m.month << " " << m.year;
@@ -35,7 +36,7 @@ TEST_F(DateUtilsTest, CalendarArithmetic)
 
     struct YearDay {
         int y, m, d, ey, eyday;
-    } ydays[] = {{2024, 0, 31, 2024, 31}, {2023, 11, 31, 2024, 0}, {2024, 2, -1, 2024, 59},
+    } ydays[] = {{2024, 0, 31, 2024, 31}, {2023, 11, 31, 2024, 0},  {2024, 2, -1, 2024, 59},
                  {2024, 12, 0, 2025, 0},  {2024, -1, 0, 2023, 334}, {2024, 0, 366, 2025, 0}};
     for (const YearDay& c : ydays) {
         int y = 0, yd = 0;
@@ -46,8 +47,11 @@ TEST_F(DateUtilsTest, CalendarArithmetic)
 
     struct Breakdown {
         int yday, year, ey, em, ed;
-    } bds[] = {{59, 2024, 2024, 1, 28}, {365, 2023, 2024, 0, 0}, {-1, 2024, 2023, 11, 30},
-               {365, 2024, 2024, 11, 30}, {59, 2023, 2023, 2, 0}};
+    } bds[] = {{59, 2024, 2024, 1, 28},
+               {365, 2023, 2024, 0, 0},
+               {-1, 2024, 2023, 11, 30},
+               {365, 2024, 2024, 11, 30},
+               {59, 2023, 2023, 2, 0}};
     for (const Breakdown& c : bds) {
         int y = 0, m = 0, d = 0;
         OmDateUtils::breakdown_yearday(c.yday, c.year, y, m, d);
@@ -63,20 +67,22 @@ TEST_F(DateUtilsTest, ZoneCodes)
         std::int64_t seconds;
         bool dst, includes;
         int code;
-    } to_zone[] = {{3600, false, false, 7200}, {3600, true, false, 7201},
+    } to_zone[] = {{3600, false, false, 7200},    {3600, true, false, 7201},
                    {-18000, true, false, -36001}, {7200, true, true, 7201},
-                   {90000, false, false, 0},    {-90000, false, false, 0},
-                   {0, true, false, 1},         {43200, true, false, 86401}};
+                   {90000, false, false, 0},      {-90000, false, false, 0},
+                   {0, true, false, 1},           {43200, true, false, 86401}};
     for (const ToZone& c : to_zone) {
-        EXPECT_EQ(OmDateUtils::seconds_to_zone(c.seconds, c.dst, c.includes), c.code)
-            << c.seconds;
+        EXPECT_EQ(OmDateUtils::seconds_to_zone(c.seconds, c.dst, c.includes), c.code) << c.seconds;
     }
     struct ToSeconds {
         int code;
         bool dst;
         int seconds;
-    } to_seconds[] = {{7201, true, 7200}, {7201, false, 3600}, {-36001, true, -14400},
-                      {-36001, false, -18000}, {0, true, 0}};
+    } to_seconds[] = {{7201, true, 7200},
+                      {7201, false, 3600},
+                      {-36001, true, -14400},
+                      {-36001, false, -18000},
+                      {0, true, 0}};
     for (const ToSeconds& c : to_seconds) {
         EXPECT_EQ(OmDateUtils::zone_to_seconds(c.code, c.dst), c.seconds) << c.code;
     }
@@ -84,8 +90,8 @@ TEST_F(DateUtilsTest, ZoneCodes)
         int code;
         bool on;
         int result;
-    } flags[] = {{7200, true, 7201}, {-36000, true, -36001}, {-36001, false, -36000},
-                 {7201, false, 7200}, {7201, true, 7201},    {0, true, 1}};
+    } flags[] = {{7200, true, 7201},  {-36000, true, -36001}, {-36001, false, -36000},
+                 {7201, false, 7200}, {7201, true, 7201},     {0, true, 1}};
     for (const Flag& c : flags) {
         EXPECT_EQ(OmDateUtils::set_dst_flag(c.code, c.on), c.result) << c.code;
     }
@@ -186,8 +192,8 @@ TEST_F(DateUtilsTest, NowFromTwoThreads)
 
 TEST_F(DateUtilsTest, PeriodBoundaries)
 {
-    const OmDate sunday(2024, 1, 17, 15, 45, 30, 250, 0);   // Sunday 18 February 2024
-    const OmDate monday(2024, 1, 18, 9, 5, 7, 0, 0);        // Monday 19 February 2024
+    const OmDate sunday(2024, 1, 17, 15, 45, 30, 250, 0); // Sunday 18 February 2024
+    const OmDate monday(2024, 1, 18, 9, 5, 7, 0, 0);      // Monday 19 February 2024
     struct Case {
         OmDate (*fn)(const OmDate&);
         OmDate date;
@@ -216,7 +222,7 @@ TEST_F(DateUtilsTest, PeriodBoundaries)
         EXPECT_EQ(c.fn(c.date), c.expected) << c.note;
     }
     // Boundaries are taken in the date's own zone.
-    OmDate east(2024, 0, 0, 0, 30, 0, 0, 7200);   // 00:30 on 1 January at GMT+1
+    OmDate east(2024, 0, 0, 0, 30, 0, 0, 7200); // 00:30 on 1 January at GMT+1
     EXPECT_EQ(OmDateUtils::start_day(east), OmDate(2024, 0, 0, 0, 0, 0, 0, 7200));
     EXPECT_EQ(OmDateUtils::end_year(east), OmDate(2024, 11, 30, 23, 59, 59, 0, 7200));
 }
@@ -225,8 +231,8 @@ TEST_F(DateUtilsTest, BrokenDownDates)
 {
     struct Weekday {
         int y, m, d, weekday;
-    } weekdays[] = {{1970, 0, 0, 4}, {1969, 0, 0, 3}, {1969, 11, 30, 3}, {2024, 1, 28, 4},
-                    {1600, 0, 0, 6}, {2400, 11, 30, 0}};
+    } weekdays[] = {{1970, 0, 0, 4},  {1969, 0, 0, 3}, {1969, 11, 30, 3},
+                    {2024, 1, 28, 4}, {1600, 0, 0, 6}, {2400, 11, 30, 0}};
     for (const Weekday& c : weekdays) {
         OmDateDetails dd;
         dd.m_year = c.y;
@@ -301,7 +307,10 @@ TEST_F(DateUtilsTest, BrokenDownDates)
 
     struct Nth {
         int weekday, number, month, year, day;
-    } nths[] = {{1, 5, 1, 2024, 25}, {4, 0, 1, 2024, 0}, {4, 4, 1, 2024, 28}, {4, 5, 1, 2024, 28},
+    } nths[] = {{1, 5, 1, 2024, 25},
+                {4, 0, 1, 2024, 0},
+                {4, 4, 1, 2024, 28},
+                {4, 5, 1, 2024, 28},
                 {1, 1, 0, 2024, 7}};
     for (const Nth& c : nths) {
         OmDateDetails dd;

@@ -9,7 +9,8 @@
 
 using namespace omdatetest;
 
-namespace {
+namespace
+{
 
 class LocaleTest : public DateFixture
 {
@@ -46,8 +47,8 @@ TEST_F(LocaleTest, DayFormatOptionFromSystemPattern)
     struct Case {
         const char* pattern;
         int option;
-    } cases[] = {{"M/d/yy", 4},    {"d/M/yy", 0},     {"dd/MM/yyyy", 1}, {"yyyy-MM-dd", 7},
-                 {"yyyy/MM/dd", 9}, {"dd.MM.yyyy", 3}, {"d MMM yyyy", 3}, {"dd.MM.yy", 2},
+    } cases[] = {{"M/d/yy", 4},      {"d/M/yy", 0},     {"dd/MM/yyyy", 1}, {"yyyy-MM-dd", 7},
+                 {"yyyy/MM/dd", 9},  {"dd.MM.yyyy", 3}, {"d MMM yyyy", 3}, {"dd.MM.yy", 2},
                  {"MMM d, yyyy", 6}, {"M-d-yy", 5}};
     for (const Case& c : cases) {
         EXPECT_EQ(OmLocale::day_option_for(c.pattern), c.option) << c.pattern;
@@ -191,8 +192,8 @@ TEST_F(LocaleTest, Names)
     struct Case {
         const char* text;
         int weekday, month;
-    } cases[] = {{"tu", 2, -1},  {"T", -1, -1},     {"", -1, -1},   {"SUNDAY", 0, -1},
-                 {"ju", -1, -1}, {"jul", -1, 6},    {"dec", -1, 11}, {"Sundays", -1, -1}};
+    } cases[] = {{"tu", 2, -1},  {"T", -1, -1},  {"", -1, -1},    {"SUNDAY", 0, -1},
+                 {"ju", -1, -1}, {"jul", -1, 6}, {"dec", -1, 11}, {"Sundays", -1, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(l->weekday_number(c.text), c.weekday) << c.text;
         EXPECT_EQ(l->month_number(c.text), c.month) << c.text;
@@ -219,9 +220,9 @@ TEST_F(LocaleTest, Ordinals)
         int n;
         bool relative;
         const char* text;
-    } cases[] = {{1, false, "1st"},    {11, false, "11th"},  {13, false, "13th"},
-                 {21, false, "21st"},  {22, false, "22nd"},  {111, false, "111st"},
-                 {0, false, "0th"},    {-1, false, "-1st"},  {-1, true, "last"},
+    } cases[] = {{1, false, "1st"},      {11, false, "11th"},      {13, false, "13th"},
+                 {21, false, "21st"},    {22, false, "22nd"},      {111, false, "111st"},
+                 {0, false, "0th"},      {-1, false, "-1st"},      {-1, true, "last"},
                  {-2, true, "2nd last"}, {-11, true, "11th last"}, {5, true, "5th"}};
     for (const Case& c : cases) {
         EXPECT_EQ(omlocale()->get_ordinal(c.n, c.relative), c.text);
@@ -282,10 +283,10 @@ TEST_F(LocaleTest, NumberText)
         const char* pattern;
         const char* text;
     } longs[] = {
-        {",", 1234567, "", "1,234,567"}, {"", 1234567, "", "1234567"},
-        {",", -1234, "%ld", "-1,234"},   {",", -123, "%ld", "-123"},
-        {",", 1234, "%d", "1,234"},      {",", 1234, "%s", "1,234"},
-        {",", 1234, "%f", "1,234"},      {",", 1234, "%ld items", "1,234 items"},
+        {",", 1234567, "", "1,234,567"},    {"", 1234567, "", "1234567"},
+        {",", -1234, "%ld", "-1,234"},      {",", -123, "%ld", "-123"},
+        {",", 1234, "%d", "1,234"},         {",", 1234, "%s", "1,234"},
+        {",", 1234, "%f", "1,234"},         {",", 1234, "%ld items", "1,234 items"},
         {",", 1234, "%08ld", "00,001,234"},
     };
     for (const LongCase& c : longs) {

@@ -6,7 +6,8 @@
 
 using namespace omdatetest;
 
-namespace {
+namespace
+{
 
 OmProgress make(const OmDuration& total, double percent)
 {

@@ -1,0 +1,179 @@
+#include "omkeptlines.h"
+
+#include "LibCore/error/omerror.h"
+
+#include <algorithm>
+
+namespace {
+// Below this many entries a scan is cheaper than building the index.
+const std::size_t C_IndexFrom = 48;
+} // namespace
+
+OmKeptLines::OmKeptLines() = default;
+
+OmKeptLines::OmKeptLines(const OmKeptLines& other)
+{
+    *this = other;
+}
+
+OmKeptLines& OmKeptLines::operator=(const OmKeptLines& other)
+{
+    if (this == &other) {
+        return *this;
+    }
+    clear();
+    other.compact();
+    m_entries = other.m_entries;
+    return *this;
+}
+
+OmKeptLines::~OmKeptLines() = default;
+
+bool OmKeptLines::operator==(const OmKeptLines& other) const
+{
+    compact();
+    other.compact();
+    return m_entries == other.m_entries;
+}
+
+void OmKeptLines::clear()
+{
+    m_entries.clear();
+    m_taken.clear();
+    m_takenCount = 0;
+    m_index.clear();
+    m_indexed = false;
+}
+
+void OmKeptLines::push_back(OmSerialisationEntry&& entry)
+{
+    if (m_indexed) {
+        m_index.clear();
+        m_indexed = false;
+    }
+    m_entries.push_back(std::move(entry));
+    if (!m_taken.empty()) {
+        m_taken.push_back(0);
+    }
+}
+
+int OmKeptLines::size() const
+{
+    return static_cast<int>(m_entries.size()) - m_takenCount;
+}
+
+const OmSerialisationEntry* OmKeptLines::at(int index) const
+{
+    compact();
+    if (index < 0 || index >= static_cast<int>(m_entries.size())) {
+        return nullptr;
+    }
+    return &m_entries[static_cast<std::size_t>(index)];
+}
+
+int OmKeptLines::remove(int index)
+{
+    compact();
+    const int n = static_cast<int>(m_entries.size());
+    if (index < 0 || index >= n) {
+        return omerror(OmErrC_ArrayBounds, OMLOC, "Element %d out of bounds (%d items)", index, n);
+    }
+    m_entries.erase(m_entries.begin() + index);
+    m_index.clear();
+    m_indexed = false;
+    return OmErrC_ok;
+}
+
+bool OmKeptLines::is_taken(int pos) const
+{
+    return !m_taken.empty() && m_taken[static_cast<std::size_t>(pos)] != 0;
+}
+
+void OmKeptLines::build_index() const
+{
+    m_index.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        m_index[std::string_view(m_entries[i].get_tag())].push_back(static_cast<int>(i));
+    }
+    m_indexed = true;
+}
+
+int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, const std::string& tag,
+                      int from) const
+{
+    const int n = static_cast<int>(m_entries.size());
+    if (from < 0) {
+        from = 0;
+    }
+    if (m_entries.size() < C_IndexFrom) {
+        for (int i = from; i < n; ++i) {
+            const OmSerialisationEntry& e = m_entries[static_cast<std::size_t>(i)];
+            if (e.get_entrytype() == kind && e.get_tag() == tag && !is_taken(i)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    if (!m_indexed) {
+        build_index();
+    }
+    const auto it = m_index.find(std::string_view(tag));
+    if (it == m_index.end()) {
+        return -1;
+    }
+    const std::vector<int>& positions = it->second;
+    for (auto p = std::lower_bound(positions.begin(), positions.end(), from);
+         p != positions.end(); ++p) {
+        if (m_entries[static_cast<std::size_t>(*p)].get_entrytype() == kind && !is_taken(*p)) {
+            return *p;
+        }
+    }
+    return -1;
+}
+
+void OmKeptLines::take(int pos)
+{
+    if (m_taken.empty()) {
+        m_taken.assign(m_entries.size(), 0);
+    }
+    unsigned char& mark = m_taken[static_cast<std::size_t>(pos)];
+    if (mark != 0) {
+        return;
+    }
+    mark = 1;
+    ++m_takenCount;
+    // The tag stays while the index may point at it; the text can go now.
+    std::string().swap(m_entries[static_cast<std::size_t>(pos)].value_ref());
+}
+
+void OmKeptLines::compact() const
+{
+    if (m_takenCount == 0) {
+        m_taken.clear();
+        return;
+    }
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < m_entries.size(); ++r) {
+        if (m_taken[r] != 0) {
+            continue;
+        }
+        if (w != r) {
+            m_entries[w] = std::move(m_entries[r]);
+        }
+        ++w;
+    }
+    m_entries.resize(w);
+    m_taken.clear();
+    m_takenCount = 0;
+    m_index.clear();
+    m_indexed = false;
+}
+
+int OmKeptLines::write(std::ostream& out) const
+{
+    compact();
+    for (const OmSerialisationEntry& e : m_entries) {
+        OM_PROPAGATE(e.write_entry(out));
+    }
+    return OmErrC_ok;
+}

@@ -1,0 +1,58 @@
+// The entries of the last block read into an object. Field operations take
+// entries out by tag; what nobody takes is written back on the next write.
+// Taking only marks an entry, and the list is compacted once the read is
+// over, so reading a block costs one pass plus one look-up per field,
+// however many lines a multi-valued field has.
+#pragma once
+
+#include "omserialisationentry.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class OmKeptLines
+{
+public:
+    OmKeptLines();
+    OmKeptLines(const OmKeptLines& other);
+    OmKeptLines& operator=(const OmKeptLines& other);
+    ~OmKeptLines();
+
+    // Compares the entries still kept, in order.
+    bool operator==(const OmKeptLines& other) const;
+    bool operator!=(const OmKeptLines& other) const { return !(*this == other); }
+
+    void clear();
+    void push_back(OmSerialisationEntry&& entry);
+
+    // Entries still kept, by their index among the kept ones.
+    int size() const;
+    const OmSerialisationEntry* at(int index) const;
+    int remove(int index);
+
+    // Positions (among all entries read, taken ones included) for the field
+    // operations: the next kept entry of the kind and tag at or after from,
+    // or -1.
+    int find(OmSerialisationEntry::E_ReadMode kind, const std::string& tag, int from) const;
+    int raw_size() const { return static_cast<int>(m_entries.size()); }
+    bool is_taken(int pos) const;
+    OmSerialisationEntry& raw(int pos) { return m_entries[static_cast<std::size_t>(pos)]; }
+    // Marks the entry as consumed and frees its text.
+    void take(int pos);
+    // Drops the consumed entries.
+    void compact() const;
+
+    int write(std::ostream& out) const;
+
+private:
+    void build_index() const;
+
+    mutable std::vector<OmSerialisationEntry> m_entries;
+    mutable std::vector<unsigned char> m_taken;
+    mutable int m_takenCount = 0;
+    mutable std::unordered_map<std::string_view, std::vector<int>> m_index;
+    mutable bool m_indexed = false;
+};

@@ -1,0 +1,85 @@
+// The process-wide class registry: class name to class id to create
+// function. Blocks of the text format name their class, and the reader
+// creates the object through this registry.
+//
+// Registration does not rely on static objects surviving the link: each
+// library that defines stored classes has a registration function that calls
+// add<C>(name) for each of its classes, and is run once through
+// add_library() by the code that first needs the classes (the database, a
+// test). Constructors of registered classes must have no side effects (no
+// threads, files, timers or global state), since reading a file constructs
+// whatever classes it names.
+#pragma once
+
+#include "LibCore/omsingleton.h"
+#include "LibCore/ptrarray/omptrarrayindex.h"
+#include "omobjectindexentry.h"
+
+#include <cstdio>
+#include <iosfwd>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+class OmObjectIndex : public OmSingleton<OmObjectIndex>
+{
+public:
+    using LibraryFn = void (*)(OmObjectIndex& index);
+
+    OmObjectIndex();
+    OmObjectIndex(const OmObjectIndex& other);
+    OmObjectIndex& operator=(const OmObjectIndex& other);
+    ~OmObjectIndex() override;
+
+    bool operator==(const OmObjectIndex& other) const;
+    bool operator!=(const OmObjectIndex& other) const { return !(*this == other); }
+
+    // Empties the registry (and forgets which libraries registered).
+    void set_defaults(bool full = true);
+
+    // A name already registered keeps its first entry; id receives its class id.
+    int append(const std::string& name, OmCreateFn create, int& id);
+    int append(const std::string& name, OmCreateFn create, OmTypeProbeFn probe, int& id);
+
+    // Registers class C (which declares a static create_omobject) under a name.
+    template <class C>
+    int add(const std::string& name)
+    {
+        int id = -1;
+        append(name, &C::create_omobject, &om_type_probe<C>, id);
+        return id;
+    }
+
+    // Runs a library's registration function unless that library already ran.
+    // Returns true when it ran now.
+    bool add_library(const std::string& library, LibraryFn fn);
+    bool has_library(const std::string& library) const;
+
+    OmObjectIndexEntry* find_name(const std::string& name) const;
+    OmObjectIndexEntry* find_id(int id) const;
+    int size() const;
+    std::vector<std::string> names() const;
+
+    virtual void print(FILE* file, int indent) const;
+
+private:
+    mutable std::shared_mutex m_mutex;
+    OmPtrArrayIndex<OmObjectIndexEntry, std::string> m_entries;
+    mutable std::recursive_mutex m_libraryMutex;
+    std::vector<std::string> m_libraries;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmObjectIndex& index);
+
+// The registry, created on first use.
+OmObjectIndex* omclassindex();
+
+// Registers one name when constructed. Not for static instances: a static
+// object in a library file may be dropped by the linker, so libraries
+// register from their registration function.
+class OmObjectPreReg
+{
+public:
+    OmObjectPreReg(const std::string& name, OmCreateFn create);
+};

@@ -1,0 +1,269 @@
+#include "omserialisationentry.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "omobject.h"
+#include "omsrlescape.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+namespace {
+
+int write_failed()
+{
+    return omerror(OmErrC_FileWrite, OMLOC, "Write operation failed.");
+}
+
+int unclosed_nested()
+{
+    return omerror(OmErrC_FileTooShort, OMLOC, "Could not find the end of the class marker.");
+}
+
+// Line buffer of the writers; no writer calls another while it fills it.
+std::string& line_buffer()
+{
+    thread_local std::string buffer;
+    buffer.clear();
+    return buffer;
+}
+
+} // namespace
+
+OmSerialisationEntry::OmSerialisationEntry() = default;
+
+OmSerialisationEntry::OmSerialisationEntry(E_ReadMode type, const std::string& tag,
+                                           const std::string& value)
+    : m_entryType(type), m_tag(tag), m_value(value)
+{
+}
+
+OmSerialisationEntry::OmSerialisationEntry(const OmSerialisationEntry& other) = default;
+OmSerialisationEntry::OmSerialisationEntry(OmSerialisationEntry&& other) noexcept = default;
+OmSerialisationEntry& OmSerialisationEntry::operator=(const OmSerialisationEntry& other) = default;
+OmSerialisationEntry&
+OmSerialisationEntry::operator=(OmSerialisationEntry&& other) noexcept = default;
+OmSerialisationEntry::~OmSerialisationEntry() = default;
+
+bool OmSerialisationEntry::operator==(const OmSerialisationEntry& other) const
+{
+    return m_entryType == other.m_entryType && m_tag == other.m_tag && m_value == other.m_value;
+}
+
+void OmSerialisationEntry::set_defaults(bool)
+{
+    m_entryType = E_RawData;
+    m_tag.clear();
+    m_value.clear();
+}
+
+std::ostream& OmSerialisationEntry::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmSerialisationEntry", os, indent);
+    d.add("m_entryType", static_cast<int>(m_entryType));
+    d.add_entry("m_tag", m_tag);
+    d.add_entry("m_value", m_value);
+    return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const OmSerialisationEntry& entry)
+{
+    return entry.dump(os, 0);
+}
+
+bool OmSerialisationEntry::read_line(std::istream& in, std::string& line)
+{
+    if (!std::getline(in, line)) {
+        return false;
+    }
+    if (std::memchr(line.data(), '\r', line.size()) != nullptr) {
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    }
+    return true;
+}
+
+OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string& line,
+                                                                  std::istream& in)
+{
+    m_tag.clear();
+    m_value.clear();
+    if (line.empty()) {
+        m_entryType = E_RawData;
+        return LineResult::Entry;
+    }
+    const char first = line[0];
+    if (line.size() == 1) {
+        if (first == C_ClassEnd) {
+            return LineResult::BlockEnd;
+        }
+        m_entryType = E_RawData;
+        if (first != C_Escape) {
+            m_value = line;
+        }
+        return LineResult::Entry;
+    }
+    if (first == C_MarkTagValue) {
+        om_srl_unescape(line);
+        m_entryType = E_TagValue;
+        const std::size_t mark = line.find(C_MarkTagValue, 1);
+        if (mark == std::string::npos) {
+            m_tag.assign(line, 1, std::string::npos);
+        } else {
+            m_tag.assign(line, 1, mark - 1);
+            m_value.assign(line, mark + 1, std::string::npos);
+        }
+        return LineResult::Entry;
+    }
+    if (first == C_MarkIncludedClass) {
+        m_entryType = E_IncludedClass;
+        m_tag.assign(line, 1, std::string::npos);
+        // The nested block is kept as text, read when a field asks for it.
+        int depth = 0;
+        bool opened = false;
+        while (!(opened && depth == 0)) {
+            if (!read_line(in, line)) {
+                return LineResult::Unclosed;
+            }
+            if (!line.empty()) {
+                if (line[0] == C_ClassStart) {
+                    ++depth;
+                    opened = true;
+                } else if (line[0] == C_ClassEnd) {
+                    --depth;
+                }
+            }
+            m_value += line;
+            m_value += '\n';
+        }
+        return LineResult::Entry;
+    }
+    if (first == C_ClassEnd) {
+        return LineResult::BlockEnd;
+    }
+    m_entryType = E_RawData;
+    if (first == C_Escape) {
+        m_value.assign(line, 1, std::string::npos);
+    } else {
+        m_value.swap(line);
+    }
+    om_srl_unescape(m_value);
+    return LineResult::Entry;
+}
+
+int OmSerialisationEntry::read_entry(std::istream& in)
+{
+    std::string line;
+    if (!read_line(in, line)) {
+        // A block cut off by the end of the text is a damaged file, not a
+        // short block.
+        return omerror(OmErrC_FileTooShort, OMLOC,
+                       "The text ends before the end of the block; the file may be truncated.");
+    }
+    switch (parse_line(line, in)) {
+    case LineResult::Entry:
+        return OmErrC_ok;
+    case LineResult::BlockEnd:
+        return OmErrC_okEndOfRecord;
+    case LineResult::Unclosed:
+        break;
+    }
+    return unclosed_nested();
+}
+
+int OmSerialisationEntry::write_entry(std::ostream& out) const
+{
+    switch (m_entryType) {
+    case E_TagValue:
+        return write_tagged_field(std::string_view(m_tag), std::string_view(m_value), out);
+    case E_RawData:
+        return write_raw_data(m_value, out);
+    case E_IncludedClass:
+        out.put(C_MarkIncludedClass);
+        out.write(m_tag.data(), static_cast<std::streamsize>(m_tag.size()));
+        out.put('\n');
+        out.write(m_value.data(), static_cast<std::streamsize>(m_value.size()));
+        break;
+    }
+    if (out.fail()) {
+        return write_failed();
+    }
+    return OmErrC_ok;
+}
+
+int OmSerialisationEntry::write_tagged_field(std::string_view tag, std::string_view value,
+                                             std::ostream& out)
+{
+    std::string& line = line_buffer();
+    line += C_MarkTagValue;
+    om_srl_escape_append(line, tag);
+    line += C_MarkTagValue;
+    om_srl_escape_append(line, value);
+    line += '\n';
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    if (out.fail()) {
+        return write_failed();
+    }
+    return OmErrC_ok;
+}
+
+int OmSerialisationEntry::write_tagged_field(const std::string& tag, const std::string& value,
+                                             std::ostream& out)
+{
+    return write_tagged_field(std::string_view(tag), std::string_view(value), out);
+}
+
+int OmSerialisationEntry::write_tagged_field(const std::string& tag, std::ostream& out,
+                                             const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string value = om_vsprintf(format, args);
+    va_end(args);
+    return write_tagged_field(std::string_view(tag), std::string_view(value), out);
+}
+
+int OmSerialisationEntry::write_class_tag(std::string_view tag, std::ostream& out)
+{
+    std::string& line = line_buffer();
+    line += C_MarkIncludedClass;
+    om_srl_escape_append(line, tag);
+    line += '\n';
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    if (out.fail()) {
+        return write_failed();
+    }
+    return OmErrC_ok;
+}
+
+int OmSerialisationEntry::write_tagged_class(const std::string& tag, const OmObject& object,
+                                             std::ostream& out, int version)
+{
+    OM_PROPAGATE(write_class_tag(tag, out));
+    OM_PROPAGATE(object.write_class(out, version));
+    return OmErrC_ok;
+}
+
+int OmSerialisationEntry::write_raw_data(const std::string& value, std::ostream& out)
+{
+    std::string& line = line_buffer();
+    om_srl_escape_append(line, value);
+    if (!line.empty()) {
+        const char c = line[0];
+        if (c == C_MarkTagValue || c == C_MarkIncludedClass || c == C_Escape ||
+            c == C_ClassStart || c == C_ClassEnd) {
+            line.insert(line.begin(), C_Escape);
+        }
+    }
+    if (out.fail()) {
+        return write_failed();
+    }
+    line += '\n';
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    if (out.fail()) {
+        return write_failed();
+    }
+    return OmErrC_ok;
+}

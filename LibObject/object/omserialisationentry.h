@@ -1,0 +1,84 @@
+// One line of a block being read (a field, a raw data line) or one nested
+// block collected as text; also the writers of every line kind of the
+// tagged text format.
+#pragma once
+
+#include "LibCore/textstr/format.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+class OmObject;
+
+class OmSerialisationEntry
+{
+public:
+    enum E_ReadMode { E_TagValue = 0, E_IncludedClass = 1, E_RawData = 2 };
+
+    static constexpr char C_ClassStart = '{';
+    static constexpr char C_ClassEnd = '}';
+    static constexpr char C_MarkTagValue = '!';
+    static constexpr char C_MarkIncludedClass = '@';
+    static constexpr char C_Escape = '\\';
+    static constexpr char C_TagSeparator = '=';
+
+    OmSerialisationEntry();
+    OmSerialisationEntry(E_ReadMode type, const std::string& tag, const std::string& value);
+    OmSerialisationEntry(const OmSerialisationEntry& other);
+    OmSerialisationEntry(OmSerialisationEntry&& other) noexcept;
+    OmSerialisationEntry& operator=(const OmSerialisationEntry& other);
+    OmSerialisationEntry& operator=(OmSerialisationEntry&& other) noexcept;
+    virtual ~OmSerialisationEntry();
+
+    bool operator==(const OmSerialisationEntry& other) const;
+    bool operator!=(const OmSerialisationEntry& other) const { return !(*this == other); }
+
+    void set_defaults(bool full = true);
+    void set_entrytype(E_ReadMode type) { m_entryType = type; }
+    E_ReadMode get_entrytype() const { return m_entryType; }
+    void set_tag(const std::string& tag) { m_tag = tag; }
+    const std::string& get_tag() const { return m_tag; }
+    void set_value(const std::string& value) { m_value = value; }
+    const std::string& get_value() const { return m_value; }
+    std::string& value_ref() { return m_value; }
+
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+    // Reads the next entry of a block: OmErrC_ok for an entry,
+    // OmErrC_okEndOfRecord at the closing line, OmErrC_FileTooShort when the
+    // text ends inside the block.
+    int read_entry(std::istream& in);
+
+    // What a line read from a block turned out to be.
+    enum class LineResult { Entry, BlockEnd, Unclosed };
+    // Takes one line (carriage returns already removed) into this entry; a
+    // nested-object line also collects its block from the stream. line is
+    // used as scratch space.
+    LineResult parse_line(std::string& line, std::istream& in);
+
+    int write_entry(std::ostream& out) const;
+
+    static int write_tagged_field(const std::string& tag, const std::string& value,
+                                  std::ostream& out);
+    static int write_tagged_field(std::string_view tag, std::string_view value, std::ostream& out);
+    // The value formatted printf-style; the format is program text, never data.
+    static int write_tagged_field(const std::string& tag, std::ostream& out, const char* format,
+                                  ...) OM_PRINTF_FORMAT(3, 4);
+    static int write_tagged_class(const std::string& tag, const OmObject& object,
+                                  std::ostream& out, int version);
+    static int write_raw_data(const std::string& value, std::ostream& out);
+    // The nested-object line alone: an at sign and the escaped tag.
+    static int write_class_tag(std::string_view tag, std::ostream& out);
+
+    // Reads one line, dropping its carriage returns; false at the end of the
+    // stream.
+    static bool read_line(std::istream& in, std::string& line);
+
+private:
+    E_ReadMode m_entryType = E_RawData;
+    std::string m_tag;
+    std::string m_value;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmSerialisationEntry& entry);

@@ -1,0 +1,58 @@
+// Text of single field values. Numbers are written and read without regard
+// to the process locale; a double without a precision is written in the
+// shortest form that reads back to the same value. Any other type goes
+// through its stream operators (dates, durations, ids and the like).
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace omsrl {
+
+void append_value(std::string& out, int value, int precision);
+void append_value(std::string& out, long value, int precision);
+void append_value(std::string& out, long long value, int precision);
+void append_value(std::string& out, unsigned int value, int precision);
+void append_value(std::string& out, unsigned long value, int precision);
+void append_value(std::string& out, unsigned long long value, int precision);
+void append_value(std::string& out, double value, int precision);
+void append_value(std::string& out, float value, int precision);
+void append_value(std::string& out, bool value, int precision);
+void append_value(std::string& out, char value, int precision);
+
+// Formatted input rules: leading blanks skipped, trailing text ignored, a
+// number that does not parse gives 0, an out-of-range one the nearest limit.
+void read_value(const std::string& text, int& value);
+void read_value(const std::string& text, long& value);
+void read_value(const std::string& text, long long& value);
+void read_value(const std::string& text, unsigned int& value);
+void read_value(const std::string& text, unsigned long& value);
+void read_value(const std::string& text, unsigned long long& value);
+void read_value(const std::string& text, double& value);
+void read_value(const std::string& text, float& value);
+void read_value(const std::string& text, bool& value);
+// The first non-blank byte; the value is unchanged when there is none.
+void read_value(const std::string& text, char& value);
+
+// Streams for the other types, reset for each use (classic locale).
+std::ostream& begin_write(int precision);
+void end_write(std::string& out);
+std::istream& begin_read(const std::string& text);
+
+template <class T>
+void append_value(std::string& out, const T& value, int precision)
+{
+    std::ostream& s = begin_write(precision);
+    s << value;
+    end_write(out);
+}
+
+template <class T>
+void read_value(const std::string& text, T& value)
+{
+    std::istream& s = begin_read(text);
+    s >> value;
+}
+
+} // namespace omsrl

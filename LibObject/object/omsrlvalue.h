@@ -1,0 +1,169 @@
+// Value binders: one value (OmSrlValue), a vector of values
+// (OmSrlValueVector) and an owning array of values (OmSrlValueArray), each
+// written as one field line per value. T needs an omsrl::append_value and
+// read_value: numbers, bool and char have their own, any other type uses
+// its stream operators.
+#pragma once
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "LibCore/ptrarray/omptrarray.h"
+#include "omsrl.h"
+#include "omsrltext.h"
+
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace omsrl {
+// The rest of a stream as text, for the stream forms of read().
+inline std::string rest_of(std::istream& in)
+{
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace omsrl
+
+template <class T>
+class OmSrlValue : public OmSrl
+{
+public:
+    // Without a default: an absent field leaves the member unchanged and the
+    // value is always written. precision > 0: that many decimals, fixed.
+    explicit OmSrlValue(T& member, int precision = -1) : m_member(&member), m_precision(precision)
+    {
+    }
+    // With a default: the member is not written while it equals the default,
+    // and is set to it before reading.
+    OmSrlValue(T& member, const T& def, int precision)
+        : m_member(&member), m_default(def), m_hasDefault(true), m_precision(precision)
+    {
+    }
+
+    bool is_default() const override { return m_hasDefault && *m_member == m_default; }
+    void set_to_default() override
+    {
+        if (m_hasDefault) {
+            *m_member = m_default;
+        }
+    }
+    int read(std::istream& in) override { return read_text(omsrl::rest_of(in)); }
+    int write(std::ostream& out, int index) const override
+    {
+        std::string text;
+        const int r = write_text(text, index);
+        out << text;
+        return r;
+    }
+    int read_text(const std::string& text) override
+    {
+        omsrl::read_value(text, *m_member);
+        return OmErrC_ok;
+    }
+    int write_text(std::string& text, int) const override
+    {
+        omsrl::append_value(text, *m_member, m_precision);
+        return OmErrC_ok;
+    }
+
+private:
+    T* m_member;
+    T m_default{};
+    bool m_hasDefault = false;
+    int m_precision = -1;
+};
+
+template <class T>
+class OmSrlValueVector : public OmSrl
+{
+public:
+    explicit OmSrlValueVector(std::vector<T>& member) : m_member(&member) {}
+
+    bool handle_multiple() const override { return true; }
+    int get_nentries() const override { return static_cast<int>(m_member->size()); }
+    int start_read() override
+    {
+        m_member->clear();
+        return OmErrC_ok;
+    }
+    int read(std::istream& in) override { return read_text(omsrl::rest_of(in)); }
+    int write(std::ostream& out, int index) const override
+    {
+        std::string text;
+        OM_PROPAGATE(write_text(text, index));
+        out << text;
+        return OmErrC_ok;
+    }
+    int read_text(const std::string& text) override
+    {
+        T value{};
+        omsrl::read_value(text, value);
+        m_member->push_back(value);
+        return OmErrC_ok;
+    }
+    int write_text(std::string& text, int index) const override
+    {
+        if (index < 0 || index >= get_nentries()) {
+            return omerror(OmErrC_ArrayBounds, OMLOC, "Index %d out of range %d", index,
+                           get_nentries());
+        }
+        omsrl::append_value(text, static_cast<T>((*m_member)[static_cast<std::size_t>(index)]),
+                            -1);
+        return OmErrC_ok;
+    }
+
+private:
+    std::vector<T>* m_member;
+};
+
+template <class T>
+class OmSrlValueArray : public OmSrl
+{
+public:
+    explicit OmSrlValueArray(OmPtrArray<T>& member) : m_member(&member) {}
+
+    std::ostream& dump(std::ostream& os, int indent) const override
+    {
+        OmDump d("OmSrlValueArray", os, indent);
+        d.write_heading("Base Class");
+        OmSrl::dump(os, indent + 1);
+        return os;
+    }
+    bool handle_multiple() const override { return true; }
+    int get_nentries() const override { return m_member->size(); }
+    int start_read() override
+    {
+        m_member->clear();
+        return OmErrC_ok;
+    }
+    int read(std::istream& in) override { return read_text(omsrl::rest_of(in)); }
+    int write(std::ostream& out, int index) const override
+    {
+        std::string text;
+        OM_PROPAGATE(write_text(text, index));
+        out << text;
+        return OmErrC_ok;
+    }
+    int read_text(const std::string& text) override
+    {
+        T* value = new T();
+        OM_PROPAGATE(m_member->push_back(value));
+        omsrl::read_value(text, *value);
+        return OmErrC_ok;
+    }
+    int write_text(std::string& text, int index) const override
+    {
+        if (index < 0 || index >= get_nentries()) {
+            return omerror(OmErrC_ArrayBounds, OMLOC, "Index %d out of range %d", index,
+                           get_nentries());
+        }
+        const T* value = (*m_member)[index];
+        if (value != nullptr) {
+            omsrl::append_value(text, *value, -1);
+        }
+        return OmErrC_ok;
+    }
+
+private:
+    OmPtrArray<T>* m_member;
+};
