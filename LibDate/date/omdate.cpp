@@ -6,6 +6,7 @@
 #include "omlocale.h"
 
 #include "LibCore/omdump.h"
+#include "LibObject/object/omid.h"
 
 #include <algorithm>
 #include <atomic>
@@ -352,6 +353,16 @@ std::int64_t OmDate::get_time_t() const
     return (OmDateUtils::days_before_year(m_year) + m_day) * C_DaySecs + m_second;
 }
 
+OmId OmDate::to_id() const
+{
+    return OmId(m_year, m_day, m_second);
+}
+
+OmDate OmDate::from_id(const OmId& id)
+{
+    return OmDate(id.m_id, id.m_seq, id.m_group, 0, C_DefaultTime);
+}
+
 OmDate OmDate::from_time_t(std::int64_t seconds, int micro)
 {
     OmDate d;
@@ -372,9 +383,9 @@ bool OmDate::from_string(const std::string& text, const OmRepeatConfig* config, 
     return !is_invalid();
 }
 
-void OmDate::set_text_reader(TextReader reader)
+OmDate::TextReader OmDate::set_text_reader(TextReader reader)
 {
-    g_textReader.store(reader, std::memory_order_release);
+    return g_textReader.exchange(reader, std::memory_order_acq_rel);
 }
 
 std::string OmDate::to_string(const std::string& pattern) const
@@ -383,15 +394,20 @@ std::string OmDate::to_string(const std::string& pattern) const
         return std::string();
     }
     const OmLocale* loc = omlocale();
-    OmDateDetails dd(*this, C_OriginalTime);
-    OmDateDetails nd(OmDateUtils::now(), C_OriginalTime);
-
     std::string s = pattern.empty() ? loc->date_format() : pattern;
     if (s.find('%') == std::string::npos) {
         return s;
     }
+    OmDateDetails dd(*this, C_OriginalTime);
 
-    // The relative formats of %F, %C, %t and %c.
+    // The relative formats of %F, %C, %t and %c; only the first, second and
+    // fourth look at the current time.
+    const bool relative = s.find("%F") != std::string::npos || s.find("%C") != std::string::npos ||
+                          s.find("%c") != std::string::npos;
+    OmDateDetails nd = dd;
+    if (relative) {
+        nd.set_date(OmDateUtils::now(), C_OriginalTime);
+    }
     std::string day_part;
     std::string day_only;
     if (dd.m_year == nd.m_year && dd.m_weekYear != 0 && dd.m_weekYear != 51) {

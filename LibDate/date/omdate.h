@@ -9,6 +9,7 @@
 #include <string>
 
 class OmDuration;
+class OmId;
 class OmRepeatConfig;
 
 class OmDate
@@ -84,6 +85,11 @@ public:
     void set_time_t(std::int64_t seconds, int zone);
     // Seconds since 1970-01-01 00:00:00 UTC, microseconds dropped.
     std::int64_t get_time_t() const;
+    // Year as id, day of year as sequence, second of day as group; for
+    // choice lists. from_id gives the date in the default zone.
+    OmId to_id() const;
+    static OmDate from_id(const OmId& id);
+
     // The date of a count of seconds since 1970 and its microseconds, in GMT.
     static OmDate from_time_t(std::int64_t seconds, int micro);
 
@@ -98,7 +104,8 @@ public:
     // reads as the invalid date.
     using TextReader = OmDate (*)(const std::string& text, const OmRepeatConfig* config,
                                   const OmDate* base);
-    static void set_text_reader(TextReader reader);
+    // Returns the reader it replaces.
+    static TextReader set_text_reader(TextReader reader);
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 

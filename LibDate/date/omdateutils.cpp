@@ -413,6 +413,21 @@ OmDate OmDateUtils::zero_date()
     return OmDate(OmDate::E_InitZero);
 }
 
+OmDate OmDateUtils::read_date(const std::string& text, const OmRepeatConfig* config,
+                              const OmDate* base)
+{
+    OmDate d;
+    d.from_string(text, config, base);
+    return d;
+}
+
+OmDuration OmDateUtils::read_duration(const std::string& text)
+{
+    OmDuration d;
+    d.from_string(text, 0);
+    return d;
+}
+
 namespace
 {
 

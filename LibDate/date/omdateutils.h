@@ -46,6 +46,11 @@ public:
     static OmDate invalid_date();
     static OmDate zero_date();
 
+    // Free-text date (through OmDate::from_string) and typed duration.
+    static OmDate read_date(const std::string& text, const OmRepeatConfig* config,
+                            const OmDate* base);
+    static OmDuration read_duration(const std::string& text);
+
     // Period boundaries, each in the date's own zone.
     static OmDate round_hour(const OmDate& date);
     static OmDate round_minute(const OmDate& date);

@@ -5,6 +5,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/omidstring.h"
 
 #include <QLocale>
 
@@ -521,6 +522,36 @@ std::string OmLocale::get_ordinal(int number, bool relative) const
     return om_sprintf("%ld", a) + suffix + " last";
 }
 
+OmIdString OmLocale::get_timezones() const
+{
+    OmIdString list;
+    list.add(OmId(OmDate::C_LocalTime, -1, -1), C_LocalName);
+    const OmDate now = OmDateUtils::now();
+    for (int offset = 43200; offset >= -43200; offset -= 1800) {
+        for (const bool dst : {false, true}) {
+            const int code = OmDateUtils::seconds_to_zone(offset, dst, false);
+            OmDate d(now);
+            d.set_timezone(code);
+            list.add(OmId(code, -1, -1), d.to_string("%Z"));
+        }
+    }
+    return list;
+}
+
+void OmLocale::set_timezone_str(const std::string& text)
+{
+    if (upper(text) == upper(C_LocalName)) {
+        set_timezone(OmDate::C_LocalTime);
+        return;
+    }
+    const OmDate d = OmDateUtils::read_date("NODST " + text, nullptr, nullptr);
+    // A text the date language cannot read leaves the setting alone instead
+    // of turning it into GMT.
+    if (d.is_ok()) {
+        set_timezone(d.get_timezone());
+    }
+}
+
 std::string OmLocale::get_timezone_str() const
 {
     const int zone = get_timezone();
@@ -714,11 +745,20 @@ std::ostream& operator<<(std::ostream& os, const OmLocale& locale)
 
 OmLocale* omlocale()
 {
-    return OmLocale::get_or_create([] {
-        auto* locale = new OmLocale();
-        locale->read_config();
+    if (OmLocale* locale = OmLocale::get_instance()) {
         return locale;
-    });
+    }
+    std::lock_guard<std::recursive_mutex> lock(OmLocale::mutex());
+    if (OmLocale* locale = OmLocale::get_instance()) {
+        return locale;
+    }
+    // Installed before the settings are read, so date code reached while
+    // reading them (an error record's time stamp) finds this instance
+    // instead of creating another.
+    auto* locale = new OmLocale();
+    OmLocale::install(locale, true);
+    locale->read_config();
+    return locale;
 }
 
 std::string toConfig(const std::string& text)

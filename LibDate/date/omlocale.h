@@ -93,7 +93,8 @@ public:
     std::string clean_date_string(const std::string& text) const;
     std::string get_ordinal(int number, bool relative) const;
 
-    // The zone texts of the settings page; defined with the date language.
+    // The zone texts of the settings page: "Local Time" and every half-hour
+    // offset from +12 to -12 hours with its daylight-saving twin.
     OmIdString get_timezones() const;
     std::string get_timezone_str() const;
     void set_timezone_str(const std::string& text);

@@ -127,6 +127,45 @@ TEST_P(ZoneTest, WeekStartInLocalZone)
     EXPECT_EQ(dd.m_hour, 0);
 }
 
+TEST_P(ZoneTest, ZoneRequestsAndTheClock)
+{
+    const Zone& z = GetParam();
+    // Midsummer and midwinter noon UTC, each read through every request.
+    struct Case {
+        std::int64_t seconds;
+        int local;
+    } cases[] = {{utc(2024, 1, 15, 12), z.winter}, {utc(2024, 7, 15, 12), z.summer}};
+    for (const Case& c : cases) {
+        OmDate d;
+        d.set_time_t(c.seconds, OmDate::C_LocalTime);
+        EXPECT_EQ(d.get_timezone(), c.local);
+        d.set_time_t(c.seconds, OmDate::C_DefaultTime);
+        EXPECT_EQ(d.get_timezone(), c.local) << "default zone is local time";
+        d.set_timezone(-18000);
+        d.set_timezone(OmDate::C_OriginalTime);
+        EXPECT_EQ(d.get_timezone(), -18000) << "original keeps the zone";
+        d.set_timezone(123456);
+        EXPECT_EQ(d.get_timezone(), c.local) << "unknown codes act like the default";
+        omlocale()->set_timezone(7200);
+        d.set_timezone(OmDate::C_DefaultTime);
+        EXPECT_EQ(d.get_timezone(), 7200);
+        omlocale()->set_timezone(OmDate::C_LocalTime);
+
+        // now() and the day around it, in the local zone.
+        freeze(c.seconds, 5);
+        const OmDate now = OmDateUtils::now();
+        EXPECT_EQ(now.get_time_t(), c.seconds);
+        EXPECT_EQ(now.get_timezone(), c.local);
+        const OmDate start = OmDateUtils::start_day(now);
+        const OmDate end = OmDateUtils::end_day(now);
+        EXPECT_EQ(start.to_string("%H:%M:%S"), "00:00:00");
+        EXPECT_EQ(end.to_string("%H:%M:%S"), "23:59:59");
+        EXPECT_EQ(start.to_string("%d"), now.to_string("%d"));
+        EXPECT_EQ((end - start).get_as_seconds(), 86399);
+        EXPECT_TRUE(start <= now && now <= end);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneTest, ::testing::ValuesIn(C_Zones),
                          [](const ::testing::TestParamInfo<Zone>& info) {
                              std::string name = info.param.tz;

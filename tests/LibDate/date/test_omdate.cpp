@@ -305,10 +305,69 @@ TEST_F(DateTest, RelativePatterns)
     freeze(utc(2025, 6, 3, 18)); // another year
     EXPECT_EQ(fri.to_string("%c"), "01/03/24");
 
+    struct Case {
+        std::int64_t now;
+        const char* pattern;
+        bool hours24;
+        const char* expected;
+    } cases[] = {
+        {utc(2024, 3, 1, 18), "%F|%c", true, "Fri|Fri"},
+        {utc(2024, 3, 3, 18), "%F|%c", true, "Fri |Fri"},
+        {utc(2024, 6, 3, 18), "%F|%C", true, "Fri 01/03|Fri 01/03 14:30"},
+        {utc(2025, 6, 3, 18), "%F|%C", false, "Fri 01/03/24|Fri 01/03/24 02:30 PM"},
+        {utc(2024, 3, 1, 18), "%C|%t|%i|%T", false, "02:30 PM|02:30 PM|02:30 PM|02:30:00 PM"},
+    };
+    for (const Case& c : cases) {
+        freeze(c.now);
+        omlocale()->set_24hour_clock(c.hours24);
+        EXPECT_EQ(fri.to_string(c.pattern), c.expected) << c.pattern;
+    }
+    omlocale()->set_24hour_clock(true);
+    // Weeks 0 and 51 always show the year, even seen from the same year.
+    freeze(utc(2024, 6, 3, 18));
+    EXPECT_EQ(utc_date(2024, 1, 1, 9).to_string("%c"), "01/01/24");
+    EXPECT_EQ(utc_date(2024, 12, 24, 9).to_string("%c"), "24/12/24");
+    EXPECT_EQ(utc_date(2024, 12, 9, 9).to_string("%c"), "09/12");
+
     OmDate other = fri;
     other.set_timezone(2 * 3600);
     EXPECT_EQ(fri.to_string("%t"), "14:30");
     EXPECT_EQ(other.to_string("%t"), "15:30 GMT+01");
+}
+
+OmDate fake_reader(const std::string& text, const OmRepeatConfig*, const OmDate* base)
+{
+    if (text == "bad") {
+        return OmDate::C_Invalid;
+    }
+    OmDate d(2030, 0, 0, 0, 0, 0, 0, 0);
+    if (base != nullptr) {
+        d = *base;
+    }
+    return d + OmDuration(static_cast<std::int64_t>(text.size()));
+}
+
+TEST_F(DateTest, FreeTextGoesThroughTheInstalledReader)
+{
+    const OmDate::TextReader old = OmDate::set_text_reader(&fake_reader);
+    const OmDate base(2024, 0, 0, 0, 0, 0, 0, 0);
+    OmDate d;
+    EXPECT_TRUE(d.from_string("abc", nullptr, &base));
+    EXPECT_EQ(d, base + OmDuration(3));
+    EXPECT_FALSE(d.from_string("bad"));
+    EXPECT_TRUE(d.is_invalid());
+    EXPECT_EQ(OmDateUtils::read_date("abcd", nullptr, &base), base + OmDuration(4));
+
+    // A quoted expression inside a stored date; digits before it are ignored.
+    std::istringstream in("12\"tomorrow\"=rest");
+    in >> d;
+    EXPECT_EQ(d, OmDate(2030, 0, 0, 0, 0, 8, 0, 0));
+    EXPECT_EQ(in.get(), '=');
+
+    OmDate::set_text_reader(nullptr);
+    EXPECT_FALSE(d.from_string("abc"));
+    EXPECT_TRUE(d.is_invalid());
+    OmDate::set_text_reader(old);
 }
 
 } // namespace

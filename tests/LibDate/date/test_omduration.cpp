@@ -126,6 +126,8 @@ TEST_F(DurationTest, TypedInput)
         {"2d", 24, OmDuration(2, 0, 0)},
         {"5u", 24, OmDuration(42)},
         {"1:2:3.5", 24, OmDuration(0, 3723, 500000)},
+        {"1.25h", 24, OmDuration(4500)},
+        {"1:30 2:45", 24, OmDuration(0, 5402, 45)},
     };
     for (const Case& c : cases) {
         omlocale()->set_workhours(c.workhours);
@@ -133,6 +135,8 @@ TEST_F(DurationTest, TypedInput)
         EXPECT_TRUE(d.from_string(c.text, 42));
         EXPECT_EQ(d, c.expected) << c.text;
     }
+    EXPECT_EQ(OmDateUtils::read_duration(""), OmDuration::C_Zero);
+    EXPECT_EQ(OmDateUtils::read_duration("abc"), OmDuration::C_Zero);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cfloat>
+#include <clocale>
 #include <map>
 
 using namespace omdatetest;
@@ -176,6 +177,25 @@ TEST_F(LocaleTest, ConfigRoundTripAndChecks)
     EXPECT_EQ(space.get_decimal(), " ");
 }
 
+TEST_F(LocaleTest, FirstUseReadsTheSettings)
+{
+    // The reader touches the date layer, as an error raised while reading
+    // the settings would; that must find the new instance, not make another.
+    int calls = 0;
+    OmLocale::set_settings_store(
+        [&calls](const std::string& tag) {
+            ++calls;
+            OmDateUtils::now();
+            return tag == "DateFirstDay" ? std::string("3") : std::string();
+        },
+        OmLocale::SettingWriter());
+    OmLocale::release();
+    OmLocale* l = omlocale();
+    EXPECT_EQ(l->get_firstday(), 3);
+    EXPECT_EQ(calls, 10);
+    EXPECT_EQ(omlocale(), l);
+}
+
 TEST_F(LocaleTest, StoredDefaultZoneCannotRecurse)
 {
     use_store();
@@ -313,6 +333,22 @@ TEST_F(LocaleTest, NumberText)
     EXPECT_DOUBLE_EQ(l->to_double("$ 1.234,50"), 1234.5);
     // What is shown reads back the same.
     EXPECT_DOUBLE_EQ(l->to_double(l->to_string(-98765.25, "%.2f")), -98765.25);
+}
+
+TEST_F(LocaleTest, StoredTextIgnoresTheProcessNumberLocale)
+{
+    const std::string old = setlocale(LC_NUMERIC, nullptr);
+    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no German locale on this machine";
+    }
+    omlocale()->set_decimal(".");
+    omlocale()->set_groupsep(",");
+    const std::string shown = omlocale()->to_string(1234.5, "%.1f");
+    OmDuration d;
+    d.from_string("1.5", 0);
+    setlocale(LC_NUMERIC, old.c_str());
+    EXPECT_EQ(shown, "1,234.5");
+    EXPECT_EQ(d, OmDuration(5400));
 }
 
 } // namespace
