@@ -48,8 +48,14 @@ protected:
         plain_locale();
         omlocale()->set_day_format(4); // mm/dd/yy: date style 0
         freeze(utc(2026, 3, 4, 10)); // Wednesday 4 March 2026, 10:00 UTC
-        OmDateParser::install_text_reader();
+        m_oldReader = OmDate::set_text_reader(&OmDateParser::read_date);
     }
+    void TearDown() override
+    {
+        OmDate::set_text_reader(m_oldReader);
+        DateFixture::TearDown();
+    }
+    OmDate::TextReader m_oldReader = nullptr;
 };
 
 TEST_F(ParserTest, TextToTerms)
