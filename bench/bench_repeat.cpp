@@ -20,8 +20,6 @@ const OmDate& origin()
     return d;
 }
 
-#if defined(OM_HAVE_DATEEXP) && __has_include("LibDate/date/omrepeatconfig.h")
-
 // Daily, hourly, weekly on three days and monthly on the last day, in turn.
 const char* const C_Rules[] = {"T=2@N=1@A=32400;", "T=1@N=3600;", "T=3@N=1@D=1,3,5@A=30600;",
                                "T=4@N=1@D=-1@A=61200;"};
@@ -57,8 +55,6 @@ BENCHMARK(BM_GenerateRules)
     ->Args({5000, 1})
     ->Args({5000, 5})
     ->Unit(benchmark::kMillisecond);
-
-#endif
 
 // Entries spread over a year, several per day, some lasting into the next day.
 void fill(OmCalendar& cal, int n)

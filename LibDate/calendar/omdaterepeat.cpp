@@ -8,10 +8,7 @@
 #include "LibObject/object/omobjectindex.h"
 #include "omrepeatcompiled.h"
 
-#if __has_include("LibDate/date/omrepeatconfig.h")
 #include "LibDate/date/omrepeatconfig.h"
-#define OM_HAVE_REPEATCONFIG 1
-#endif
 
 #include <algorithm>
 #include <ostream>
@@ -494,11 +491,9 @@ OmDateRepeat::E_LevelType OmDateRepeat::get_level_type() const
 
 int OmDateRepeat::initialise(const OmRepeatConfig* config)
 {
-#ifdef OM_HAVE_REPEATCONFIG
     if (config != nullptr) {
         m_capabilities = static_cast<unsigned>(config->get_capability());
     }
-#endif
     OM_PROPAGATE(sanity_check());
     return OmErrC_ok;
 }

@@ -3,8 +3,6 @@
 #include "omdaterepeat.h"
 #include "omrepeatcompiled.h"
 
-#if defined(OM_HAVE_DATEEXP) && __has_include("LibDate/date/omrepeatconfig.h")
-
 #include "LibCore/error/omerror.h"
 #include "LibCore/omidstring.h"
 #include "LibDate/date/omdatedetails.h"
@@ -454,5 +452,3 @@ bool OmDateRepeat::apply_seed_slot(const OmDateSlot& seed, bool check_only)
     }
     return check_only ? changed : true;
 }
-
-#endif

@@ -7,10 +7,7 @@
 #include "LibDate/date/omlocale.h"
 #include "LibObject/object/omid.h"
 
-#if __has_include("LibDate/date/omrepeatconfig.h")
 #include "LibDate/date/omrepeatconfig.h"
-#define OM_HAVE_REPEATCONFIG 1
-#endif
 
 namespace
 {
@@ -158,13 +155,9 @@ std::string OmDateRepeat::workday_to_natural(bool sentence, const OmRepeatConfig
     if (work.first == Work_None || config == nullptr) {
         return std::string();
     }
-#ifdef OM_HAVE_REPEATCONFIG
     const std::string name = work.second == -1
                                  ? std::string("work")
                                  : config->get_timetypes().get_id_name(OmId(work.second, -1, -1));
-#else
-    const std::string name = work.second == -1 ? std::string("work") : std::string();
-#endif
     switch (work.first) {
     case Work_Next:
         return sentence ? "Next " + name + " day." : " on next " + name + " day";

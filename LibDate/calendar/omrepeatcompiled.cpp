@@ -10,7 +10,6 @@ std::unique_ptr<OmRepeatCompiled> OmRepeatCompiled::copy(const OmRepeatCompiled*
     return std::unique_ptr<OmRepeatCompiled>(new OmRepeatCompiled(*other));
 }
 
-#ifdef OM_HAVE_DATEEXP
 bool OmRepeatCompiled::equal(const OmRepeatCompiled* a, const OmRepeatCompiled* b)
 {
     const OmDateExp empty;
@@ -35,16 +34,3 @@ void OmRepeatCompiled::dump(const OmRepeatCompiled* c, std::ostream& os, int ind
     (c != nullptr ? c->m_expr : empty).dump(os, indent);
     (c != nullptr ? c->m_offsetExpr : empty).dump(os, indent);
 }
-#else
-bool OmRepeatCompiled::equal(const OmRepeatCompiled*, const OmRepeatCompiled*)
-{
-    return true;
-}
-
-std::string OmRepeatCompiled::expr_text(const OmRepeatCompiled*, bool)
-{
-    return std::string();
-}
-
-void OmRepeatCompiled::dump(const OmRepeatCompiled*, std::ostream&, int) {}
-#endif

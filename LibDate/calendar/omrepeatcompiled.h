@@ -7,14 +7,7 @@
 #include <memory>
 #include <string>
 
-#if __has_include("LibDate/date/omdateexp.h")
 #include "LibDate/date/omdateexp.h"
-#define OM_HAVE_DATEEXP 1
-#else
-class OmDateExp
-{
-};
-#endif
 
 class OmRepeatCompiled
 {

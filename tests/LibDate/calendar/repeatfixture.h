@@ -10,10 +10,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omid.h"
 
-#if __has_include("LibDate/date/omrepeatconfig.h")
 #include "LibDate/date/omrepeatconfig.h"
-#define OM_TEST_HAVE_CONFIG 1
-#endif
 
 #include <gtest/gtest.h>
 
@@ -41,7 +38,6 @@ inline std::string slot_text(const OmDateSlot& slot)
     return slot.m_start.to_string("%Y-%m-%d %H:%M") + ".." + slot.m_end.to_string("%Y-%m-%d %H:%M");
 }
 
-#ifdef OM_TEST_HAVE_CONFIG
 // An owner's calendar: Monday to Friday are workdays except the listed
 // holidays (year, day of year); time type 4 is "Night", which works on
 // weekends only.
@@ -80,26 +76,6 @@ class FakeConfig : public OmRepeatConfig
     OmIdString m_types;
 };
 
-inline const OmRepeatConfig* as_config(const FakeConfig* config)
-{
-    return config;
-}
-#else
-// Without the configuration interface rules keep the default capability.
-class FakeConfig
-{
-  public:
-    explicit FakeConfig(int capability) : m_capability(capability) {}
-    void add_holiday(const OmDate&) {}
-    int m_capability;
-};
-
-inline const OmRepeatConfig* as_config(const FakeConfig*)
-{
-    return nullptr;
-}
-#endif
-
 // Point, day-level, start-end and start-due owners, all with times of day.
 inline int caps(OmDateRepeat::E_RangeType range,
                 OmDateRepeat::E_LevelType level = OmDateRepeat::Level_Time)
@@ -123,9 +99,7 @@ class RepeatFixture : public ::testing::Test
     void TearDown() override
     {
         OmDateUtils::set_clock(OmDateUtils::Clock());
-#if defined(OM_HAVE_DATEEXP) && defined(OM_TEST_HAVE_CONFIG)
         OmDateRepeat::set_global_range(OmDateSlot(OmDate::C_Blank, OmDate::C_Blank, false), -1);
-#endif
         OmError* e = get_omerror();
         e->clear_all();
         e->set_stream(&std::cerr, 5);
@@ -144,7 +118,7 @@ class RepeatFixture : public ::testing::Test
     {
         OmDateRepeat rule;
         FakeConfig config(capability);
-        rule.initialise(as_config(&config));
+        rule.initialise(&config);
         EXPECT_EQ(rule.from_string(text), static_cast<int>(OmErrC_ok)) << text;
         return rule;
     }

@@ -3,8 +3,6 @@
 // time type, optional holidays) and a clock fixed at Monday 5 January 2026.
 #include "repeatfixture.h"
 
-#if defined(OM_HAVE_DATEEXP) && defined(OM_TEST_HAVE_CONFIG)
-
 namespace
 {
 
@@ -391,5 +389,3 @@ TEST_F(RepeatGenerate, ApplyExpressionSkipsExclusions)
 }
 
 } // namespace
-
-#endif

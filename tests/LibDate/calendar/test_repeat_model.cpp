@@ -168,19 +168,17 @@ TEST_F(RepeatModel, ExclusionsAndRepair)
     R::clean_exclude(set);
     EXPECT_EQ(set.size(), 1);
 
-#ifdef OM_TEST_HAVE_CONFIG
     OmDateRepeat appointment;
     FakeConfig start_end(caps(R::Range_StartEnd));
     appointment.set_type(R::Repeat_Days);
     appointment.set_at_times({OmDuration(32400)});
-    appointment.initialise(as_config(&start_end));
+    appointment.initialise(&start_end);
     EXPECT_EQ(appointment.get_offset_code(), 3610);
 
     FakeConfig prayer(caps(R::Range_Point, R::Level_Day));
-    appointment.initialise(as_config(&prayer));
+    appointment.initialise(&prayer);
     EXPECT_TRUE(appointment.get_at_times().empty());
     EXPECT_EQ(appointment.get_offset_code(), 0);
-#endif
 }
 
 TEST_F(RepeatModel, DayCodesAndSpacing)

@@ -48,11 +48,9 @@ TEST_F(RepeatNatural, TimesUnitsAndRanges)
     OmDateRepeat rule;
     rule.from_string("T=2@N=3@A=32400,64800;");
     EXPECT_EQ(rule.to_natural(nullptr), "Every 3 days") << "a day-level owner shows no times";
-#ifdef OM_TEST_HAVE_CONFIG
     const OmDateRepeat timed = rule_with(caps(R::Range_Point), "T=2@N=3@A=32400,64800;");
     EXPECT_EQ(timed.to_natural(nullptr),
               "Every 3 days at " + time_of_day(32400) + ", " + time_of_day(64800));
-#endif
     EXPECT_EQ(rule.get_interval_unit(), "days");
     OmDateRepeat months;
     months.from_string("T=4@N=1;");
@@ -83,9 +81,6 @@ TEST_F(RepeatNatural, TimesUnitsAndRanges)
 
 TEST_F(RepeatNatural, WorkdayAndOffsetPhrases)
 {
-#ifndef OM_TEST_HAVE_CONFIG
-    GTEST_SKIP() << "needs the repeat configuration interface";
-#else
     FakeConfig due(caps(R::Range_StartDue));
     OmDateRepeat task = rule_with(caps(R::Range_StartDue), "T=2@N=1@W=2;");
     EXPECT_EQ(task.workday_to_natural(true, &due), "Only on work days.");
@@ -111,7 +106,6 @@ TEST_F(RepeatNatural, WorkdayAndOffsetPhrases)
     EXPECT_EQ(appointment.offset_to_natural(), "1 day 06:00 after start.");
     OmDateRepeat point = rule_with(caps(R::Range_Point), "T=2@N=1@O=-100010;");
     EXPECT_EQ(point.offset_to_natural(), "");
-#endif
 }
 
 TEST_F(RepeatNatural, ChoiceLists)
@@ -146,9 +140,6 @@ TEST_F(RepeatNatural, ChoiceLists)
 
 TEST_F(RepeatNatural, ExclusionsFromText)
 {
-    if (!OmDate("20 Jan 2026", nullptr, nullptr).is_ok()) {
-        GTEST_SKIP() << "needs the free-text date reader";
-    }
     OmDateRepeat rule;
     rule.set_exclude("20 Jan 2026,,25 Jan 2026&22 Jan 2026,1 Nov 2025", true);
     EXPECT_TRUE(rule.get_fixed(R::Fixed_Exclude));

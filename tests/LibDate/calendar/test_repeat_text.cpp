@@ -44,11 +44,6 @@ TEST_F(RepeatText, RoundTripsAsWritten)
          "exclusions: a day and a run of days"},
     };
     for (const auto& c : cases) {
-#ifndef OM_TEST_HAVE_CONFIG
-        if (c.capability != caps(R::Range_Point) && c.text.find("@O=") != std::string::npos) {
-            continue;
-        }
-#endif
         const OmDateRepeat rule = rule_with(c.capability, c.text);
         EXPECT_EQ(rule.to_string(), c.text) << c.note;
         // Reading the written text into a fresh rule gives an equal rule.
@@ -71,12 +66,9 @@ TEST_F(RepeatText, WesternZoneDateReadsBackWhole)
 
 TEST_F(RepeatText, WritesOnlyWhatTheTypeUses)
 {
-#ifndef OM_TEST_HAVE_CONFIG
-    GTEST_SKIP() << "needs the repeat configuration interface";
-#endif
     OmDateRepeat rule;
     FakeConfig config(caps(R::Range_StartEnd));
-    rule.initialise(as_config(&config));
+    rule.initialise(&config);
     rule.set_type(R::Repeat_Weeks);
     rule.set_interval(2);
     rule.set_days({1, 3});
