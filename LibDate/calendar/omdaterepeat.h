@@ -219,6 +219,8 @@ class OmDateRepeat : public OmObject
     const OmDateExp& get_expr() const;
     const OmDateExp& get_offset_expr() const;
 
+    // The range and count limit of generate, shared by every rule; read and
+    // written together under one lock.
     static void set_global_range(const OmDateSlot& range, int limit);
     static void get_global_range(OmDateSlot& range, int& limit);
     OmDate next_date(const OmDate& date, const OmRepeatConfig* config);
@@ -233,6 +235,10 @@ class OmDateRepeat : public OmObject
 
   private:
     friend class OmDateRepeatReader;
+
+    // Only through set_global_range and get_global_range.
+    static OmDateSlot g_range;
+    static int g_limit;
 
     E_RepeatType m_type = Repeat_None;
     int m_interval = 0;

@@ -21,8 +21,6 @@ namespace
 // The generation range is set by the scheduler on its worker thread and
 // read by rules of the interface thread: both values travel together.
 std::mutex s_rangeMutex;
-OmDateSlot s_range(OmDate::C_Blank, OmDate::C_Blank, false);
-int s_limit = -1;
 
 void add_day_term(OmDateExp& exp, OmDateRepeat::E_RepeatType type, int code)
 {
@@ -46,6 +44,9 @@ void add_day_term(OmDateExp& exp, OmDateRepeat::E_RepeatType type, int code)
 }
 
 } // namespace
+
+OmDateSlot OmDateRepeat::g_range(OmDate::C_Blank, OmDate::C_Blank, false);
+int OmDateRepeat::g_limit = -1;
 
 void add_at(OmDateExp& exp, const OmDuration& t)
 {
@@ -265,15 +266,15 @@ OmDate OmDateRepeat::apply_expression(const OmDate& base, const OmDateExp& exp,
 void OmDateRepeat::set_global_range(const OmDateSlot& range, int limit)
 {
     std::lock_guard<std::mutex> lock(s_rangeMutex);
-    s_range = OmDateSlot(range.m_start, range.m_end, false);
-    s_limit = limit;
+    g_range = OmDateSlot(range.m_start, range.m_end, false);
+    g_limit = limit;
 }
 
 void OmDateRepeat::get_global_range(OmDateSlot& range, int& limit)
 {
     std::lock_guard<std::mutex> lock(s_rangeMutex);
-    range = s_range;
-    limit = s_limit;
+    range = g_range;
+    limit = g_limit;
 }
 
 OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config)

@@ -3,6 +3,9 @@
 // time type, optional holidays) and a clock fixed at Monday 5 January 2026.
 #include "repeatfixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 
@@ -53,6 +56,7 @@ TEST_F(RepeatGenerate, CompilesStepExpressions)
     const struct {
         std::string text;
         OmDateExp expected;
+        const OmRepeatConfig* config;
     } cases[] = {
         {"T=2@N=2@A=32400,64800;", exp_of({{T::GroupStart, 0, ""},
                                            {T::SetHour, 18, ""},
@@ -63,11 +67,11 @@ TEST_F(RepeatGenerate, CompilesStepExpressions)
                                            {T::SetHour, 9, ""},
                                            {T::SetMinute, 0, ""},
                                            {T::SetSecond, 0, ""},
-                                           {T::GroupEnd, 0, ""}})},
+                                           {T::GroupEnd, 0, ""}}), &config},
         {"T=2@N=1;", exp_of({{T::SetHour, 0, ""},
                              {T::SetMinute, 0, ""},
                              {T::SetSecond, 0, ""},
-                             {T::AddDay, 1, ""}})},
+                             {T::AddDay, 1, ""}}), &config},
         {"T=3@N=1@D=1,4@A=30600;", exp_of({{T::GroupStart, 0, ""},
                                            {T::SetWeekday, 4, ""},
                                            {T::GroupOr, 0, ""},
@@ -76,45 +80,54 @@ TEST_F(RepeatGenerate, CompilesStepExpressions)
                                            {T::GroupEnd, 0, ""},
                                            {T::SetHour, 8, ""},
                                            {T::SetMinute, 30, ""},
-                                           {T::SetSecond, 0, ""}})},
+                                           {T::SetSecond, 0, ""}}), &config},
         {"T=4@N=1@D=52@A=0;", exp_of({{T::AddMonth, 1, ""},
                                       {T::SetWeekday, 52, ""},
                                       {T::SetHour, 0, ""},
                                       {T::SetMinute, 0, ""},
-                                      {T::SetSecond, 0, ""}})},
+                                      {T::SetSecond, 0, ""}}), &config},
         {"T=5@N=2@D=5021@A=0;", exp_of({{T::AddYear, 2, ""},
                                         {T::SetWeek, 2, ""},
                                         {T::SetWeekday, 1, ""},
                                         {T::SetHour, 0, ""},
                                         {T::SetMinute, 0, ""},
-                                        {T::SetSecond, 0, ""}})},
+                                        {T::SetSecond, 0, ""}}), &config},
         {"T=5@N=1@D=514@A=0;", exp_of({{T::AddYear, 1, ""},
                                        {T::SetDay, 14, ""},
                                        {T::SetMonth, 2, ""},
                                        {T::SetHour, 0, ""},
                                        {T::SetMinute, 0, ""},
-                                       {T::SetSecond, 0, ""}})},
-        {"T=1@N=5400@W=1;", exp_of({{T::AddSecond, 5400, ""}, {T::AddWorkday, 0, ""}})},
+                                       {T::SetSecond, 0, ""}}), &config},
+        {"T=1@N=5400@W=1;", exp_of({{T::AddSecond, 5400, ""}, {T::AddWorkday, 0, ""}}), &config},
         {"T=2@N=1@A=0@W=-4;", exp_of({{T::AddDay, 1, ""},
                                       {T::SetHour, 0, ""},
                                       {T::SetMinute, 0, ""},
                                       {T::SetSecond, 0, ""},
-                                      {T::FixedWorkday, 0, "Night"}})},
+                                      {T::FixedWorkday, 0, "Night"}}), &config},
         {"T=3@N=1@D=1@A=0@W=1000000004;", exp_of({{T::AddWeek, 1, ""},
                                                   {T::AddWorkday, 0, "Night"},
                                                   {T::SetWeekday, 1, ""},
                                                   {T::SetHour, 0, ""},
                                                   {T::SetMinute, 0, ""},
-                                                  {T::SetSecond, 0, ""}})},
-        {"T=0;", exp_of({{T::AddDay, 3650, ""}, {T::AddSecond, 0, ""}})},
+                                                  {T::SetSecond, 0, ""}}), &config},
+        {"T=0;", exp_of({{T::AddDay, 3650, ""}, {T::AddSecond, 0, ""}}), &config},
         {"T=7@S=" + digits(utc(2025, 1, 1)) + ";",
-         exp_of({{T::GroupStart, 0, ""}, {T::GroupEnd, 0, ""}})},
+         exp_of({{T::GroupStart, 0, ""}, {T::GroupEnd, 0, ""}}), &config},
+        {"T=3@N=1@A=0;", exp_of({{T::SetHour, 0, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""}}),
+         &config},
+        {"T=1@N=5400@W=1;", exp_of({{T::AddSecond, 5400, ""}}), nullptr},
+        {"T=2@N=1@A=32400@W=14;", exp_of({{T::AddDay, 1, ""},
+                                          {T::SetHour, 9, ""},
+                                          {T::SetMinute, 0, ""},
+                                          {T::SetSecond, 0, ""},
+                                          {T::AddWorkday, 0, "Night"}}),
+         &config},
     };
     for (const auto& c : cases) {
         OmDateRepeat rule;
         rule.initialise(&config);
         ASSERT_EQ(rule.from_string(c.text), static_cast<int>(OmErrC_ok)) << c.text;
-        rule.populate_expressions(&config);
+        rule.populate_expressions(c.config);
         EXPECT_TRUE(rule.get_expr() == c.expected) << c.text << "\n got: " << rule.expr_to_string()
                                                    << "\nwant: " << c.expected.to_string();
         EXPECT_EQ(rule.get_state(), 1);
@@ -123,26 +136,60 @@ TEST_F(RepeatGenerate, CompilesStepExpressions)
 
 TEST_F(RepeatGenerate, CompilesOffsetExpressions)
 {
-    OmDateRepeat task;
-    FakeConfig due(caps(R::Range_StartDue));
-    task.initialise(&due);
-    task.set_type(R::Repeat_Days);
-    task.set_offset_duration(OmDuration(7200));
-    task.populate_expressions(&due);
-    EXPECT_TRUE(task.get_offset_expr() ==
-                exp_of({{T::Relative, 0, "TIME"}, {T::AddSecond, -7200, ""}}));
+    const struct {
+        int capability;
+        std::string text;
+        OmDateExp expected;
+        const char* note;
+    } cases[] = {
+        {caps(R::Range_StartDue), "T=2@N=1@O=7210;",
+         exp_of({{T::Relative, 0, "TIME"}, {T::AddSecond, -7200, ""}}),
+         "a task's start-after lies before its due date"},
+        {caps(R::Range_StartEnd), "T=2@N=1@O=7210;",
+         exp_of({{T::Relative, 0, "TIME"}, {T::AddSecond, 7200, ""}}),
+         "an appointment's end lies after its start"},
+        {caps(R::Range_StartEnd), "T=2@N=1@O=-161210;",
+         exp_of({{T::Relative, 0, "TIME"},
+                 {T::AddDay, 1, ""},
+                 {T::SetHour, 17, ""},
+                 {T::SetMinute, 0, ""},
+                 {T::SetSecond, 0, ""}}),
+         "17:00 one day after"},
+        {caps(R::Range_StartDue), "T=2@N=1@O=-232410;",
+         exp_of({{T::Relative, 0, "TIME"},
+                 {T::AddDay, -2, ""},
+                 {T::SetHour, 9, ""},
+                 {T::SetMinute, 0, ""},
+                 {T::SetSecond, 0, ""}}),
+         "09:00 two days before"},
+        {caps(R::Range_StartDue), "T=2@N=1@O=-32410;",
+         exp_of({{T::Relative, 0, "TIME"},
+                 {T::SetHour, 9, ""},
+                 {T::SetMinute, 0, ""},
+                 {T::SetSecond, 0, ""}}),
+         "the same day: no day step"},
+        {caps(R::Range_StartDue), "T=2@N=1@O=0;", exp_of({{T::Relative, 0, "LAST"}}),
+         "end of the last repeat"},
+        {caps(R::Range_StartDue), "T=2@N=1@O=2;", exp_of({{T::Yesterday, 0, ""}}), "blank"},
+    };
+    for (const auto& c : cases) {
+        const OmDateRepeat read = rule_with(c.capability, c.text);
+        OmDateRepeat rule(read);
+        rule.populate_expressions(nullptr);
+        EXPECT_TRUE(rule.get_offset_expr() == c.expected)
+            << c.note << "\n got: " << rule.offexpr_to_string()
+            << "\nwant: " << c.expected.to_string();
+    }
 
-    OmDateRepeat appointment;
-    FakeConfig start_end(caps(R::Range_StartEnd));
-    appointment.initialise(&start_end);
-    appointment.set_type(R::Repeat_Days);
-    appointment.set_offset_time(OmDuration(17 * 3600), 1);
-    appointment.populate_expressions(&start_end);
-    EXPECT_TRUE(appointment.get_offset_expr() == exp_of({{T::Relative, 0, "TIME"},
-                                                         {T::AddDay, 1, ""},
-                                                         {T::SetHour, 17, ""},
-                                                         {T::SetMinute, 0, ""},
-                                                         {T::SetSecond, 0, ""}}));
+    // An offset expression text counts from the occurrence only with the
+    // relative marker.
+    OmDateRepeat expression = rule_with(caps(R::Range_StartEnd),
+                                        "T=6@Y=\"+1 Week\"@Z=\"@TIME +2 Hour\";");
+    expression.populate_expressions(nullptr);
+    EXPECT_EQ(expression.get_offset_expr().get_relative(), "TIME");
+    expression.set_offset_exp("+2 Hour", false);
+    expression.populate_expressions(nullptr);
+    EXPECT_EQ(expression.get_offset_expr().get_relative(), "");
 }
 
 TEST_F(RepeatGenerate, GeneratesSequences)
@@ -154,6 +201,12 @@ TEST_F(RepeatGenerate, GeneratesSequences)
     FakeConfig point(caps(R::Range_Point));
     FakeConfig holiday(caps(R::Range_Point));
     holiday.add_holiday(utc(2026, 1, 13));
+    FakeConfig week_off(caps(R::Range_Point));
+    for (int day = 12; day <= 16; ++day) {
+        week_off.add_holiday(utc(2026, 1, day));
+    }
+    FakeConfig idle(caps(R::Range_Point));
+    idle.m_noWorkdays = true;
 
     struct Case {
         std::string text;
@@ -228,6 +281,51 @@ TEST_F(RepeatGenerate, GeneratesSequences)
          &holiday,
          {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-14 09:00..2026-01-14 09:00"},
          "a holiday is no workday"},
+        {"T=2@N=1@A=32400@W=2;",
+         none,
+         OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 15), false),
+         10,
+         &holiday,
+         {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-14 09:00..2026-01-14 09:00"},
+         "only workdays skips the weekend and the holiday"},
+        {"T=2@N=1@A=32400@W=14;",
+         none,
+         OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 25), false),
+         10,
+         &point,
+         {"2026-01-10 09:00..2026-01-10 09:00", "2026-01-11 09:00..2026-01-11 09:00",
+          "2026-01-17 09:00..2026-01-17 09:00", "2026-01-18 09:00..2026-01-18 09:00",
+          "2026-01-24 09:00..2026-01-24 09:00"},
+         "next workday of the weekend time type moves Monday to Saturday"},
+        {"T=3@N=1@D=1@A=32400;",
+         none,
+         OmDateSlot(mon, utc(2026, 2, 1), false),
+         10,
+         &week_off,
+         {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-19 09:00..2026-01-19 09:00",
+          "2026-01-26 09:00..2026-01-26 09:00"},
+         "weekly on Monday ignores the calendar without a workday kind"},
+        {"T=3@N=1@D=1@A=32400@W=3;",
+         none,
+         OmDateSlot(mon, utc(2026, 2, 1), false),
+         10,
+         &week_off,
+         {"2026-01-19 09:00..2026-01-19 09:00", "2026-01-26 09:00..2026-01-26 09:00"},
+         "if available: a week without a workday is passed over"},
+        {"T=2@N=1@A=32400@W=2;",
+         none,
+         OmDateSlot(mon, utc(2027, 1, 5), false),
+         10,
+         &idle,
+         {},
+         "only workdays in a calendar without any ends after the pass limit"},
+        {"T=2@N=1@A=32400@W=1;",
+         none,
+         OmDateSlot(mon, utc(2027, 1, 5), false),
+         10,
+         &idle,
+         {},
+         "next workday in a calendar without any ends after the day limit"},
         {"T=2@N=1@A=32400@W=-4;",
          none,
          OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 19), false),
@@ -285,6 +383,56 @@ TEST_F(RepeatGenerate, StopsAtTheCountLimit)
                         OmDateSlot(utc(2026, 1, 5), utc(2027, 1, 5), false), 10000, &point, out);
     ASSERT_EQ(out.size(), 10000u);
     EXPECT_EQ(out.back().m_start, utc(2026, 1, 5) + OmDuration(10000 * 60));
+}
+
+TEST_F(RepeatGenerate, CachedGenerationStopsAtTheSharedLimit)
+{
+    FakeConfig point(caps(R::Range_Point));
+    OmDateRepeat hourly = rule_with(caps(R::Range_Point), "T=1@N=3600;");
+    const OmDateSlot seed(utc(2026, 1, 5, 8), utc(2026, 1, 5, 8), false);
+
+    // The scheduler's look-ahead of five years holds far more hours than
+    // the limit; the seed counts as one of them.
+    R::set_global_range(OmDateSlot(utc(2026, 1, 5), utc(2031, 1, 5), false), 10000);
+    ASSERT_EQ(hourly.generate(false, seed, &point), static_cast<int>(OmErrC_ok));
+    ASSERT_EQ(hourly.get_slots().size(), 10000u);
+    EXPECT_EQ(hourly.get_slots().front(), seed);
+    EXPECT_EQ(hourly.get_slots().back().m_start, utc(2026, 1, 5, 8) + OmDuration(9999LL * 3600));
+
+    // A blank shared range runs from now with no end but the limit.
+    R::set_global_range(OmDateSlot(OmDate::C_Blank, OmDate::C_Blank, false), 3);
+    hourly.generate(true, OmDateSlot(OmDate::C_Blank, OmDate::C_Blank, false), &point);
+    EXPECT_EQ(texts(hourly.get_slots()),
+              (std::vector<std::string>{"2026-01-05 09:00..2026-01-05 09:00",
+                                        "2026-01-05 10:00..2026-01-05 10:00",
+                                        "2026-01-05 11:00..2026-01-05 11:00"}));
+}
+
+TEST_F(RepeatGenerate, SharedRangeIsReadAsOnePair)
+{
+    // The scheduler's thread sets range and limit while a rule of the
+    // interface thread reads them: a reader never sees one without the other.
+    const OmDateSlot a(utc(2026, 1, 5), utc(2026, 2, 5), false);
+    const OmDateSlot b(utc(2027, 1, 5), utc(2028, 1, 5), false);
+    R::set_global_range(a, 1);
+    std::atomic<bool> done(false);
+    std::thread writer([&] {
+        for (int i = 0; i < 20000; ++i) {
+            R::set_global_range(i % 2 == 0 ? b : a, i % 2 == 0 ? 2 : 1);
+        }
+        done = true;
+    });
+    int torn = 0;
+    while (!done) {
+        OmDateSlot range;
+        int limit = 0;
+        R::get_global_range(range, limit);
+        if (!((limit == 1 && range == a) || (limit == 2 && range == b))) {
+            ++torn;
+        }
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
 }
 
 TEST_F(RepeatGenerate, SlotShapesFollowTheOwner)
