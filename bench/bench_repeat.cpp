@@ -4,7 +4,9 @@
 #include "LibDate/calendar/omcalendarquery.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/calendar/omrepeatcompiled.h"
+#include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateslot.h"
+#include "LibDate/date/omrepeatconfig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +57,35 @@ BENCHMARK(BM_GenerateRules)
     ->Args({5000, 1})
     ->Args({5000, 5})
     ->Unit(benchmark::kMillisecond);
+
+// An owner calendar without a single workday: the worst case of the
+// workday kinds, where every step runs to its pass or day limit.
+class NoWorkdays : public OmRepeatConfig
+{
+  public:
+    bool is_workday(const OmDateDetails&, const std::string&) const override { return false; }
+};
+
+// One rule each over a five-year look-ahead: every minute (stops at the
+// 10000 limit), daily only on workdays, daily on the next workday.
+const char* const C_WorstRules[] = {"T=1@N=60;", "T=2@N=1@A=32400@W=2;", "T=2@N=1@A=32400@W=1;"};
+
+void BM_GenerateWorstCase(benchmark::State& state)
+{
+    const NoWorkdays config;
+    OmDateRepeat rule;
+    rule.from_string(C_WorstRules[state.range(0)]);
+    const OmDateSlot range(origin(), origin() + OmDuration(365LL * 5, 0, 0), false);
+    const OmDateSlot seed(OmDate::C_Blank, OmDate::C_Blank, false);
+    std::vector<OmDateSlot> out;
+    for (auto _ : state) {
+        rule.invalidate();
+        rule.generate_slots(seed, range, 10000, &config, out);
+        benchmark::DoNotOptimize(out.size());
+    }
+    state.counters["produced"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_GenerateWorstCase)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Entries spread over a year, several per day, some lasting into the next day.
 void fill(OmCalendar& cal, int n)

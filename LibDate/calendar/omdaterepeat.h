@@ -214,8 +214,11 @@ class OmDateRepeat : public OmObject
 
     // Expansion and generation.
     int populate_expressions(const OmRepeatConfig* config);
+    // Steps over excluded dates; the base when the step cannot leave them.
     OmDate apply_expression(const OmDate& base, const OmDateExp& exp,
                             const OmRepeatConfig* config) const;
+    // Steps apply_expression takes over excluded dates at most.
+    static constexpr long C_MaxExcludedSteps = 1000000;
     const OmDateExp& get_expr() const;
     const OmDateExp& get_offset_expr() const;
 

@@ -247,18 +247,32 @@ int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
 OmDate OmDateRepeat::apply_expression(const OmDate& base, const OmDateExp& exp,
                                       const OmRepeatConfig* config) const
 {
+    // A step can also wander among excluded dates in a cycle longer than one
+    // (" Week 1 +3 Day" visits seven days in turn) or creep through a long
+    // exclusion in tiny steps; both end like a step that makes no progress.
+    // The cycle is found by comparing with a mark moved at doubling
+    // distances.
     OmDate cur = base;
     OmDate prev = base;
-    for (;;) {
+    OmDate mark = base;
+    long distance = 0;
+    long power = 1;
+    for (long step = 0; step < C_MaxExcludedSteps; ++step) {
         cur = exp.apply(cur, config);
         if (!is_excluded(cur)) {
             return cur;
         }
-        if (cur == prev) {
+        if (cur == prev || cur == mark) {
             return base;
         }
         prev = cur;
+        if (++distance == power) {
+            mark = cur;
+            power *= 2;
+            distance = 0;
+        }
     }
+    return base;
 }
 
 // ---------------------------------------------------------------- generation

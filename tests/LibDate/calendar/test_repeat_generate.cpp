@@ -355,6 +355,14 @@ TEST_F(RepeatGenerate, GeneratesSequences)
          &point,
          {"2026-01-12 09:00..2026-01-12 09:00"},
          "excluded weekend"},
+        {"T=7@S=" + digits(utc(2026, 1, 6, 9)) + "," + digits(utc(2026, 1, 7, 9)) +
+             "@X=20260107;",
+         none,
+         week,
+         10,
+         &point,
+         {"2026-01-06 09:00..2026-01-06 09:00"},
+         "an excluded date the step cannot leave ends the list"},
         {"T=0;",
          seed,
          week,
@@ -534,6 +542,16 @@ TEST_F(RepeatGenerate, ApplyExpressionSkipsExclusions)
     set_dates.exclude_day(utc(2026, 2, 1));
     EXPECT_EQ(set_dates.next_date(utc(2026, 1, 9, 9), nullptr), utc(2026, 1, 9, 9))
         << "a step that cannot leave an excluded date gives the base";
+
+    // " Week 1 +3 Day" keeps the weekday position and moves three days on,
+    // visiting the seven days of the first week in turn: with all of them
+    // excluded the step never leaves them.
+    OmDateRepeat cycle = rule_with(caps(R::Range_Point),
+                                   "T=6@Y=\" Week 1 +3 Day\"@X=2026010420260110;");
+    EXPECT_EQ(cycle.next_date(utc(2026, 1, 1, 9), nullptr), utc(2026, 1, 1, 9))
+        << "a step that goes round among excluded dates gives the base";
+    cycle.set_exclude(OmDateSet());
+    EXPECT_EQ(cycle.next_date(utc(2026, 1, 1, 9), nullptr), utc(2026, 1, 4, 9));
 }
 
 } // namespace
