@@ -62,7 +62,7 @@ BENCHMARK(BM_GenerateRules)
 // workday kinds, where every step runs to its pass or day limit.
 class NoWorkdays : public OmRepeatConfig
 {
-  public:
+public:
     bool is_workday(const OmDateDetails&, const std::string&) const override { return false; }
 };
 
