@@ -41,6 +41,7 @@ void OmKeptLines::clear()
     m_entries.clear();
     m_taken.clear();
     m_takenCount = 0;
+    m_firstKept = 0;
     m_index.clear();
     m_indexed = false;
 }
@@ -55,6 +56,32 @@ void OmKeptLines::push_back(OmSerialisationEntry&& entry)
     if (!m_taken.empty()) {
         m_taken.push_back(0);
     }
+}
+
+OmSerialisationEntry& OmKeptLines::emplace_back()
+{
+    if (m_indexed) {
+        m_index.clear();
+        m_indexed = false;
+    }
+    if (!m_taken.empty()) {
+        m_taken.push_back(0);
+    }
+    return m_entries.emplace_back();
+}
+
+void OmKeptLines::pop_back()
+{
+    if (m_entries.empty()) {
+        return;
+    }
+    if (!m_taken.empty()) {
+        if (m_taken.back() != 0) {
+            --m_takenCount;
+        }
+        m_taken.pop_back();
+    }
+    m_entries.pop_back();
 }
 
 int OmKeptLines::size() const
@@ -102,8 +129,8 @@ int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, const std::string& 
                       int from) const
 {
     const int n = static_cast<int>(m_entries.size());
-    if (from < 0) {
-        from = 0;
+    if (from < m_firstKept) {
+        from = m_firstKept;
     }
     if (m_entries.size() < C_IndexFrom) {
         for (int i = from; i < n; ++i) {
@@ -142,6 +169,12 @@ void OmKeptLines::take(int pos)
     }
     mark = 1;
     ++m_takenCount;
+    if (pos == m_firstKept) {
+        const int n = static_cast<int>(m_entries.size());
+        while (m_firstKept < n && m_taken[static_cast<std::size_t>(m_firstKept)] != 0) {
+            ++m_firstKept;
+        }
+    }
     // The tag stays while the index may point at it; the text can go now.
     std::string().swap(m_entries[static_cast<std::size_t>(pos)].value_ref());
 }
@@ -150,9 +183,13 @@ void OmKeptLines::compact() const
 {
     if (m_takenCount == 0) {
         m_taken.clear();
+        m_firstKept = 0;
         return;
     }
     std::size_t w = 0;
+    if (static_cast<std::size_t>(m_takenCount) == m_entries.size()) {
+        m_entries.clear();
+    }
     for (std::size_t r = 0; r < m_entries.size(); ++r) {
         if (m_taken[r] != 0) {
             continue;
@@ -165,8 +202,17 @@ void OmKeptLines::compact() const
     m_entries.resize(w);
     m_taken.clear();
     m_takenCount = 0;
+    m_firstKept = 0;
     m_index.clear();
     m_indexed = false;
+}
+
+void OmKeptLines::shrink() const
+{
+    compact();
+    if (m_entries.capacity() > m_entries.size() + 8) {
+        m_entries.shrink_to_fit();
+    }
 }
 
 int OmKeptLines::write(std::ostream& out) const

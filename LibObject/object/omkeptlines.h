@@ -27,6 +27,13 @@ public:
 
     void clear();
     void push_back(OmSerialisationEntry&& entry);
+    // A new entry at the end, for the block reader to fill in place; the
+    // last one can be dropped again.
+    OmSerialisationEntry& emplace_back();
+    void pop_back();
+    void reserve(int n) { m_entries.reserve(static_cast<std::size_t>(n)); }
+    // Gives back spare room once a read is over.
+    void shrink() const;
 
     // Entries still kept, by their index among the kept ones.
     int size() const;
@@ -53,6 +60,10 @@ private:
     mutable std::vector<OmSerialisationEntry> m_entries;
     mutable std::vector<unsigned char> m_taken;
     mutable int m_takenCount = 0;
+    // Every entry before this one is taken. Fields are mostly read in the
+    // order they were written, so a search starting here finds its line at
+    // once.
+    mutable int m_firstKept = 0;
     mutable std::unordered_map<std::string_view, std::vector<int>> m_index;
     mutable bool m_indexed = false;
 };

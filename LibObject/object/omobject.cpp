@@ -3,6 +3,7 @@
 #include "LibCore/omdump.h"
 #include "omconnectiondata.h"
 #include "omkeptlines.h"
+#include "omlinereader.h"
 #include "omserialisationentry.h"
 #include "omtextinstream.h"
 
@@ -258,8 +259,10 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
                        C_MaxDepth);
     }
     std::string line;
+    OmLineReader reader(in);
     for (;;) {
-        if (!OmSerialisationEntry::read_line(in, line)) {
+        line.clear();
+        if (!reader.append_line(line)) {
             return OmErrC_okEndOfFile;
         }
         if (!line.empty() && line[0] == OmSerialisationEntry::C_ClassStart) {
@@ -299,7 +302,12 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
         OM_PROPAGATE(object->read_class_entries(in));
         const int r = object->serialise(&in, nullptr, C_EmptyString, version);
         if (object->m_kept) {
-            object->m_kept->compact();
+            object->m_kept->shrink();
+            // Most objects keep nothing; holding the emptied list would cost
+            // every object of a large file its block's worth of memory.
+            if (object->m_kept->size() == 0) {
+                object->m_kept.reset();
+            }
         }
         OM_PROPAGATE(r);
     } catch (const OmErrDetails&) {
@@ -317,21 +325,25 @@ int OmObject::read_class_entries(std::istream& in)
 {
     OmKeptLines& lines = kept();
     lines.clear();
-    std::string line;
-    OmSerialisationEntry entry;
+    lines.reserve(32);
+    OmLineReader reader(in);
+    std::string_view line;
     for (;;) {
-        if (!OmSerialisationEntry::read_line(in, line)) {
+        bool escaped = false;
+        if (!reader.next_line(line, escaped)) {
             return omerror(OmErrC_FileTooShort, OMLOC,
                            "The text ends before the end of the block; the file may be "
                            "truncated.");
         }
-        switch (entry.parse_line(line, in)) {
+        OmSerialisationEntry& entry = lines.emplace_back();
+        switch (entry.parse_line(line, reader, escaped)) {
         case OmSerialisationEntry::LineResult::Entry:
-            lines.push_back(std::move(entry));
             break;
         case OmSerialisationEntry::LineResult::BlockEnd:
+            lines.pop_back();
             return OmErrC_ok;
         case OmSerialisationEntry::LineResult::Unclosed:
+            lines.pop_back();
             return omerror(OmErrC_FileTooShort, OMLOC,
                            "Could not find the end of the class marker.");
         }

@@ -2,6 +2,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "omlinereader.h"
 #include "omobject.h"
 #include "omsrlescape.h"
 
@@ -76,17 +77,13 @@ std::ostream& operator<<(std::ostream& os, const OmSerialisationEntry& entry)
 
 bool OmSerialisationEntry::read_line(std::istream& in, std::string& line)
 {
-    if (!std::getline(in, line)) {
-        return false;
-    }
-    if (std::memchr(line.data(), '\r', line.size()) != nullptr) {
-        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    }
-    return true;
+    line.clear();
+    OmLineReader reader(in);
+    return reader.append_line(line);
 }
 
-OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string& line,
-                                                                  std::istream& in)
+OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_view line,
+                                                                  OmLineReader& in, bool escaped)
 {
     m_tag.clear();
     m_value.clear();
@@ -101,42 +98,33 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string& l
         }
         m_entryType = E_RawData;
         if (first != C_Escape) {
-            m_value = line;
+            m_value.assign(line);
         }
         return LineResult::Entry;
     }
     if (first == C_MarkTagValue) {
-        om_srl_unescape(line);
+        if (escaped) {
+            thread_local std::string unescaped;
+            unescaped.assign(line);
+            om_srl_unescape(unescaped);
+            line = unescaped;
+        }
         m_entryType = E_TagValue;
         const std::size_t mark = line.find(C_MarkTagValue, 1);
-        if (mark == std::string::npos) {
-            m_tag.assign(line, 1, std::string::npos);
+        if (mark == std::string_view::npos) {
+            m_tag.assign(line.substr(1));
         } else {
-            m_tag.assign(line, 1, mark - 1);
-            m_value.assign(line, mark + 1, std::string::npos);
+            m_tag.assign(line.substr(1, mark - 1));
+            m_value.assign(line.substr(mark + 1));
         }
         return LineResult::Entry;
     }
     if (first == C_MarkIncludedClass) {
         m_entryType = E_IncludedClass;
-        m_tag.assign(line, 1, std::string::npos);
+        m_tag.assign(line.substr(1));
         // The nested block is kept as text, read when a field asks for it.
-        int depth = 0;
-        bool opened = false;
-        while (!(opened && depth == 0)) {
-            if (!read_line(in, line)) {
-                return LineResult::Unclosed;
-            }
-            if (!line.empty()) {
-                if (line[0] == C_ClassStart) {
-                    ++depth;
-                    opened = true;
-                } else if (line[0] == C_ClassEnd) {
-                    --depth;
-                }
-            }
-            m_value += line;
-            m_value += '\n';
+        if (!in.append_block(m_value)) {
+            return LineResult::Unclosed;
         }
         return LineResult::Entry;
     }
@@ -144,25 +132,25 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string& l
         return LineResult::BlockEnd;
     }
     m_entryType = E_RawData;
-    if (first == C_Escape) {
-        m_value.assign(line, 1, std::string::npos);
-    } else {
-        m_value.swap(line);
+    m_value.assign(first == C_Escape ? line.substr(1) : line);
+    if (escaped) {
+        om_srl_unescape(m_value);
     }
-    om_srl_unescape(m_value);
     return LineResult::Entry;
 }
 
-int OmSerialisationEntry::read_entry(std::istream& in)
+int OmSerialisationEntry::read_entry(std::istream& stream)
 {
-    std::string line;
-    if (!read_line(in, line)) {
+    OmLineReader in(stream);
+    std::string_view line;
+    bool escaped = false;
+    if (!in.next_line(line, escaped)) {
         // A block cut off by the end of the text is a damaged file, not a
         // short block.
         return omerror(OmErrC_FileTooShort, OMLOC,
                        "The text ends before the end of the block; the file may be truncated.");
     }
-    switch (parse_line(line, in)) {
+    switch (parse_line(line, in, escaped)) {
     case LineResult::Entry:
         return OmErrC_ok;
     case LineResult::BlockEnd:

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+class OmLineReader;
 class OmObject;
 
 class OmSerialisationEntry
@@ -53,9 +54,9 @@ public:
     // What a line read from a block turned out to be.
     enum class LineResult { Entry, BlockEnd, Unclosed };
     // Takes one line (carriage returns already removed) into this entry; a
-    // nested-object line also collects its block from the stream. line is
-    // used as scratch space.
-    LineResult parse_line(std::string& line, std::istream& in);
+    // nested-object line also collects its block from the reader. escaped:
+    // whether the line may hold a backslash (false skips unescaping).
+    LineResult parse_line(std::string_view line, OmLineReader& in, bool escaped = true);
 
     int write_entry(std::ostream& out) const;
 
