@@ -125,7 +125,7 @@ void OmKeptLines::build_index() const
     m_indexed = true;
 }
 
-int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, const std::string& tag,
+int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, std::string_view tag,
                       int from) const
 {
     const int n = static_cast<int>(m_entries.size());
@@ -135,7 +135,7 @@ int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, const std::string& 
     if (m_entries.size() < C_IndexFrom) {
         for (int i = from; i < n; ++i) {
             const OmSerialisationEntry& e = m_entries[static_cast<std::size_t>(i)];
-            if (e.get_entrytype() == kind && e.get_tag() == tag && !is_taken(i)) {
+            if (e.get_entrytype() == kind && std::string_view(e.get_tag()) == tag && !is_taken(i)) {
                 return i;
             }
         }
@@ -144,7 +144,7 @@ int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, const std::string& 
     if (!m_indexed) {
         build_index();
     }
-    const auto it = m_index.find(std::string_view(tag));
+    const auto it = m_index.find(tag);
     if (it == m_index.end()) {
         return -1;
     }

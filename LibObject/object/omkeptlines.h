@@ -43,7 +43,7 @@ public:
     // Positions (among all entries read, taken ones included) for the field
     // operations: the next kept entry of the kind and tag at or after from,
     // or -1.
-    int find(OmSerialisationEntry::E_ReadMode kind, const std::string& tag, int from) const;
+    int find(OmSerialisationEntry::E_ReadMode kind, std::string_view tag, int from) const;
     int raw_size() const { return static_cast<int>(m_entries.size()); }
     bool is_taken(int pos) const;
     OmSerialisationEntry& raw(int pos) { return m_entries[static_cast<std::size_t>(pos)]; }

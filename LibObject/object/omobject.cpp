@@ -469,10 +469,10 @@ OmPurgeUnhandled::~OmPurgeUnhandled()
     OmObject::set_purge_unhandled(m_out, m_previous);
 }
 
-void OmObject::make_ctag(const std::string& outer, const std::string& tag, std::string& result)
+void OmObject::make_ctag(const std::string& outer, std::string_view tag, std::string& result)
 {
     if (outer.empty()) {
-        result = tag;
+        result.assign(tag);
         return;
     }
     result.clear();

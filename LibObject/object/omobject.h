@@ -33,6 +33,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -132,7 +133,7 @@ public:
     static void set_purge_unhandled(std::ostream& out, bool purge);
     static bool get_purge_unhandled(const std::ostream& out);
 
-    static void make_ctag(const std::string& outer, const std::string& tag, std::string& result);
+    static void make_ctag(const std::string& outer, std::string_view tag, std::string& result);
     static std::string strip_prefix(const std::string& tag);
 
     // --- Clone, compare, assign through the text form ---------------------
@@ -140,18 +141,19 @@ public:
     int derived_assign(const OmObject& source, int version);
 
     // --- Field operations for serialise() ---------------------------------
+    // outer is the tag serialise() received; tag is the field's own.
     int serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
-                        const std::string& tag, OmSrl& binder, bool fallback = false);
+                        std::string_view tag, OmSrl& binder, bool fallback = false);
     int serialise_object(std::istream* in, std::ostream* out, const std::string& outer,
-                         const std::string& tag, OmSrl& binder);
+                         std::string_view tag, OmSrl& binder);
     int serialise_string(std::istream* in, std::ostream* out, const std::string& outer,
-                         const std::string& tag, std::string& value, bool skip_empty = false);
+                         std::string_view tag, std::string& value, bool skip_empty = false);
     int serialise_string_vector(std::istream* in, std::ostream* out, const std::string& outer,
-                                const std::string& tag, std::vector<std::string>& values);
+                                std::string_view tag, std::vector<std::string>& values);
     int serialise_string_array(std::istream* in, std::ostream* out, const std::string& outer,
-                               const std::string& tag, OmPtrArray<std::string>& values);
+                               std::string_view tag, OmPtrArray<std::string>& values);
     int serialise_string_maparray(std::istream* in, std::ostream* out, const std::string& outer,
-                                  const std::string& tag,
+                                  std::string_view tag,
                                   OmPtrArrayIndex<std::string, std::string>& map,
                                   bool force_unique);
     int serialise_data(std::istream* in, std::ostream* out, OmPtrArray<std::string>& lines);

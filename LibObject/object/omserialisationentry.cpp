@@ -24,6 +24,20 @@ int unclosed_nested()
     return omerror(OmErrC_FileTooShort, OMLOC, "Could not find the end of the class marker.");
 }
 
+// Writes straight to the stream's buffer: the writers test the stream
+// themselves, so the per-call guard object of ostream::write is not needed.
+void put_text(std::ostream& out, const char* text, std::size_t n)
+{
+    if (!out.good()) {
+        out.setstate(std::ios_base::failbit);
+        return;
+    }
+    const auto size = static_cast<std::streamsize>(n);
+    if (out.rdbuf()->sputn(text, size) != size) {
+        out.setstate(std::ios_base::badbit);
+    }
+}
+
 // Line buffer of the writers; no writer calls another while it fills it.
 std::string& line_buffer()
 {
@@ -184,13 +198,31 @@ int OmSerialisationEntry::write_entry(std::ostream& out) const
 int OmSerialisationEntry::write_tagged_field(std::string_view tag, std::string_view value,
                                              std::ostream& out)
 {
-    std::string& line = line_buffer();
-    line += C_MarkTagValue;
-    om_srl_escape_append(line, tag);
-    line += C_MarkTagValue;
-    om_srl_escape_append(line, value);
-    line += '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    if (!om_srl_needs_escape(tag) && !om_srl_needs_escape(value)) {
+        // The usual case: one copy of each part into a buffer that only grows.
+        thread_local std::string plain;
+        const std::size_t n = tag.size() + value.size() + 3;
+        if (plain.size() < n) {
+            plain.resize(std::max<std::size_t>(n, 256));
+        }
+        char* p = &plain[0];
+        *p++ = C_MarkTagValue;
+        std::memcpy(p, tag.data(), tag.size());
+        p += tag.size();
+        *p++ = C_MarkTagValue;
+        std::memcpy(p, value.data(), value.size());
+        p += value.size();
+        *p = '\n';
+        put_text(out, plain.data(), n);
+    } else {
+        std::string& line = line_buffer();
+        line += C_MarkTagValue;
+        om_srl_escape_append(line, tag);
+        line += C_MarkTagValue;
+        om_srl_escape_append(line, value);
+        line += '\n';
+        put_text(out, line.data(), line.size());
+    }
     if (out.fail()) {
         return write_failed();
     }
@@ -219,7 +251,7 @@ int OmSerialisationEntry::write_class_tag(std::string_view tag, std::ostream& ou
     line += C_MarkIncludedClass;
     om_srl_escape_append(line, tag);
     line += '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    put_text(out, line.data(), line.size());
     if (out.fail()) {
         return write_failed();
     }
@@ -249,7 +281,7 @@ int OmSerialisationEntry::write_raw_data(const std::string& value, std::ostream&
         return write_failed();
     }
     line += '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    put_text(out, line.data(), line.size());
     if (out.fail()) {
         return write_failed();
     }

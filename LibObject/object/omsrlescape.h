@@ -9,6 +9,9 @@
 // Appends the escaped form of text to out.
 void om_srl_escape_append(std::string& out, std::string_view text);
 
+// True when escaping would change the text.
+bool om_srl_needs_escape(std::string_view text);
+
 // Unescapes text in place: backslash-n gives a line feed, a backslash before
 // any other byte gives that byte, a final lone backslash is kept.
 void om_srl_unescape(std::string& text);

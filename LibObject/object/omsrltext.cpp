@@ -22,17 +22,24 @@ void append_integer(std::string& out, I value)
 template <class F>
 void append_floating(std::string& out, F value, int precision)
 {
-    // Sized from the value and precision: fixed notation of the largest
-    // double has 309 digits before the point.
+    auto convert = [&](char* first, char* last) {
+        return precision > 0 ? std::to_chars(first, last, value, std::chars_format::fixed,
+                                             precision)
+                             : std::to_chars(first, last, value);
+    };
+    // Room for every shortest form; fixed notation of a large value or a long
+    // precision takes the sized path below.
+    char small[64];
+    const auto r = convert(small, small + sizeof small);
+    if (r.ec == std::errc()) {
+        out.append(small, r.ptr);
+        return;
+    }
     std::string text(static_cast<std::size_t>(std::numeric_limits<F>::max_exponent10 + 40 +
                                               (precision > 0 ? precision : 0)),
                      '\0');
-    char* first = &text[0];
-    char* last = first + text.size();
-    const auto r = precision > 0 ? std::to_chars(first, last, value, std::chars_format::fixed,
-                                                 precision)
-                                 : std::to_chars(first, last, value);
-    out.append(first, r.ptr);
+    const auto big = convert(&text[0], &text[0] + text.size());
+    out.append(&text[0], big.ptr);
 }
 
 const char* skip_blanks(const char* p, const char* end)
