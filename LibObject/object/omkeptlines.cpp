@@ -120,7 +120,8 @@ void OmKeptLines::build_index() const
 {
     m_index.clear();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        m_index[std::string_view(m_entries[i].get_tag())].push_back(static_cast<int>(i));
+        m_index[std::string_view(m_entries[i].get_tag())].positions.push_back(
+            static_cast<int>(i));
     }
     m_indexed = true;
 }
@@ -148,9 +149,16 @@ int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, std::string_view ta
     if (it == m_index.end()) {
         return -1;
     }
-    const std::vector<int>& positions = it->second;
-    for (auto p = std::lower_bound(positions.begin(), positions.end(), from);
-         p != positions.end(); ++p) {
+    TagPositions& tp = it->second;
+    const std::vector<int>& positions = tp.positions;
+    while (tp.taken < positions.size() && is_taken(positions[tp.taken])) {
+        ++tp.taken;
+    }
+    auto p = positions.begin() + static_cast<std::ptrdiff_t>(tp.taken);
+    if (p != positions.end() && *p < from) {
+        p = std::lower_bound(p, positions.end(), from);
+    }
+    for (; p != positions.end(); ++p) {
         if (m_entries[static_cast<std::size_t>(*p)].get_entrytype() == kind && !is_taken(*p)) {
             return *p;
         }

@@ -32,6 +32,7 @@ public:
     OmSerialisationEntry& emplace_back();
     void pop_back();
     void reserve(int n) { m_entries.reserve(static_cast<std::size_t>(n)); }
+    std::size_t capacity() const { return m_entries.capacity(); }
     // Gives back spare room once a read is over.
     void shrink() const;
 
@@ -64,6 +65,12 @@ private:
     // order they were written, so a search starting here finds its line at
     // once.
     mutable int m_firstKept = 0;
-    mutable std::unordered_map<std::string_view, std::vector<int>> m_index;
+    // Positions of the entries of each tag, and how many of the first ones
+    // are known to be taken, so a walk through a many-valued field steps on.
+    struct TagPositions {
+        std::vector<int> positions;
+        std::size_t taken = 0;
+    };
+    mutable std::unordered_map<std::string_view, TagPositions> m_index;
     mutable bool m_indexed = false;
 };

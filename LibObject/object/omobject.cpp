@@ -26,6 +26,20 @@ int purge_slot()
 // recurse deeper than C_MaxDepth.
 thread_local int t_readDepth = 0;
 
+// One emptied kept-line list per thread, with its room, for the next block:
+// reading a large file then allocates no list per object.
+thread_local std::unique_ptr<OmKeptLines> t_spareLines;
+const std::size_t C_SpareRoom = 256;
+
+void recycle(std::unique_ptr<OmKeptLines>& lines)
+{
+    if (!t_spareLines && lines->capacity() <= C_SpareRoom) {
+        lines->clear();
+        t_spareLines = std::move(lines);
+    }
+    lines.reset();
+}
+
 class DepthGuard
 {
 public:
@@ -127,7 +141,11 @@ void OmObject::register_omobject() {}
 OmKeptLines& OmObject::kept()
 {
     if (!m_kept) {
-        m_kept = std::make_unique<OmKeptLines>();
+        if (t_spareLines) {
+            m_kept = std::move(t_spareLines);
+        } else {
+            m_kept = std::make_unique<OmKeptLines>();
+        }
     }
     return *m_kept;
 }
@@ -302,11 +320,12 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
         OM_PROPAGATE(object->read_class_entries(in));
         const int r = object->serialise(&in, nullptr, C_EmptyString, version);
         if (object->m_kept) {
-            object->m_kept->shrink();
             // Most objects keep nothing; holding the emptied list would cost
             // every object of a large file its block's worth of memory.
             if (object->m_kept->size() == 0) {
-                object->m_kept.reset();
+                recycle(object->m_kept);
+            } else {
+                object->m_kept->shrink();
             }
         }
         OM_PROPAGATE(r);
