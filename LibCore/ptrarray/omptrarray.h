@@ -195,10 +195,7 @@ public:
         if (n < 2) {
             return OmErrC_ok;
         }
-        if (lo < 0 || lo >= n) {
-            return omerror(OmErrC_ArrayBounds, OMLOC, "Element %d out of bounds (%d items)", lo,
-                           n);
-        }
+        OM_PROPAGATE(check_bounds(lo, 0));
         if (compare == nullptr) {
             return omerror(OmErrC_NullPointer, OMLOC, "Null function pointer");
         }
@@ -243,10 +240,7 @@ public:
         if (n < 2) {
             return OmErrC_ok;
         }
-        if (lo < 0 || lo >= n) {
-            return omerror(OmErrC_ArrayBounds, OMLOC, "Element %d out of bounds (%d items)", lo,
-                           n);
-        }
+        OM_PROPAGATE(check_bounds(lo, 0));
         if (hi < 0 || hi >= n) {
             hi = n - 1;
         }

@@ -1,52 +1,217 @@
 #include "omdate.h"
+#include "omdatedetails.h"
+#include "omdatetextutil.h"
+#include "omdateutils.h"
 #include "omduration.h"
+#include "omlocale.h"
 
 #include "LibCore/omdump.h"
-#include "LibCore/textstr/format.h"
+#include "LibObject/object/omid.h"
 
-#include <ctime>
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <istream>
 #include <ostream>
 
-namespace {
+const OmDate OmDate::C_Blank(RawTag{}, C_BlankDateYear);
+const OmDate OmDate::C_Invalid(RawTag{}, C_InvalidDateYear);
 
-bool is_leap(int y)
+namespace
 {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+
+std::atomic<OmDate::TextReader> g_textReader{nullptr};
+
+// Floor division and the matching non-negative remainder.
+std::int64_t floor_div(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) {
+        --q;
+    }
+    return q;
 }
 
-// Days from 1970-01-01 to 1 January of the year.
-std::int64_t days_to_year(int year)
+// Removes the first n characters of the text and returns the value of the
+// digits and minus signs among them (0 when there are none).
+int get_substr_int(std::string& text, std::size_t n)
 {
-    std::int64_t days = 0;
-    if (year >= 1970) {
-        for (int y = 1970; y < year; ++y) {
-            days += is_leap(y) ? 366 : 365;
-        }
-    } else {
-        for (int y = year; y < 1970; ++y) {
-            days -= is_leap(y) ? 366 : 365;
-        }
+    const std::string head = text.substr(0, n);
+    text.erase(0, std::min(n, text.size()));
+    const std::int64_t v = om_digits_to_int64(head);
+    if (v > INT32_MAX) {
+        return INT32_MAX;
     }
-    return days;
+    if (v < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int>(v);
+}
+
+// Replaces every occurrence of the code. A value that holds its own code is
+// replaced once from left to right instead of searching again from the
+// start, which would never end.
+void repl_string(std::string& text, const char* code, const std::string& value)
+{
+    const std::string c(code);
+    const bool self = value.find(c) != std::string::npos;
+    std::string::size_type pos = text.find(c);
+    while (pos != std::string::npos) {
+        text.replace(pos, c.size(), value);
+        pos = text.find(c, self ? pos + value.size() : 0);
+    }
 }
 
 } // namespace
 
-const OmDate OmDate::C_Blank(C_BlankDateYear, 0, 0, 0, 0);
-const OmDate OmDate::C_Invalid(C_InvalidDateYear, 0, 0, 0, 0);
-
 OmDate::OmDate() = default;
 
-OmDate::OmDate(int year, int day, int second, int micro, int zone)
-    : m_year(year), m_day(day), m_second(second), m_micro(micro), m_timeZone(zone)
+OmDate::OmDate(E_DateInit init)
 {
+    switch (init) {
+    case E_InitZero:
+        set_zero();
+        break;
+    case E_InitBlank:
+        set_blank();
+        break;
+    default:
+        set_invalid();
+        break;
+    }
 }
 
-bool OmDate::operator==(const OmDate& other) const
+OmDate::OmDate(int year, int day, int second, int micro, int zone)
+    : m_year(year), m_day(day), m_second(second), m_micro(micro)
 {
-    return m_year == other.m_year && m_day == other.m_day && m_second == other.m_second &&
-           m_micro == other.m_micro && m_timeZone == other.m_timeZone;
+    set_timezone(zone);
 }
+
+OmDate::OmDate(int year, int month, int day, int hour, int minute, int second, int micro, int zone)
+{
+    set_date(year, month, day, hour, minute, second, micro, zone);
+}
+
+OmDate::OmDate(const std::string& text, const OmRepeatConfig* config, const OmDate* base)
+{
+    from_string(text, config, base);
+}
+
+void OmDate::set_defaults(bool)
+{
+    set_invalid();
+}
+
+void OmDate::set_blank()
+{
+    m_year = C_BlankDateYear;
+    m_day = m_second = m_micro = 0;
+    m_timeZone = 0;
+}
+
+void OmDate::set_invalid()
+{
+    m_year = C_InvalidDateYear;
+    m_day = m_second = m_micro = 0;
+    m_timeZone = 0;
+}
+
+void OmDate::set_zero()
+{
+    m_year = m_day = m_second = m_micro = 0;
+    m_timeZone = 0;
+}
+
+void OmDate::set_date(int year, int month, int day, int hour, int minute, int second, int micro,
+                      int zone)
+{
+    // Wide arithmetic: a caller may pass far out-of-range fields. Time fields
+    // that fit stay on the day given (as the zone request expects); larger
+    // ones are folded into days first.
+    std::int64_t secs = static_cast<std::int64_t>(hour) * C_HourSecs +
+                        static_cast<std::int64_t>(minute) * C_MinSecs + second;
+    std::int64_t extra_days = 0;
+    if (secs > INT32_MAX / 2 || secs < INT32_MIN / 2) {
+        extra_days = floor_div(secs, C_DaySecs);
+        secs -= extra_days * C_DaySecs;
+    }
+    int ryear = 0;
+    int ryday = 0;
+    OmDateUtils::calc_yearday(year, month, day, ryear, ryday);
+    m_year = ryear;
+    m_day = ryday;
+    m_second = static_cast<int>(secs);
+    m_micro = micro;
+    if (extra_days != 0) {
+        const std::int64_t d = static_cast<std::int64_t>(m_day) + extra_days;
+        const std::int64_t cycles = floor_div(d, 146097);
+        m_year = static_cast<int>(m_year + cycles * 400);
+        m_day = static_cast<int>(d - cycles * 146097);
+        recalculate();
+    }
+    set_timezone(zone);
+    m_second -= OmDateUtils::zone_to_seconds(m_timeZone, true);
+    recalculate();
+}
+
+void OmDate::set_timezone(int zone)
+{
+    m_timeZone = OmDateUtils::expand_timezone(zone, *this);
+}
+
+void OmDate::recalculate()
+{
+    if (m_micro < 0 || m_micro >= C_MicroSecs) {
+        const std::int64_t q = floor_div(m_micro, C_MicroSecs);
+        m_micro -= static_cast<int>(q * C_MicroSecs);
+        m_second = static_cast<int>(m_second + q);
+    }
+    if (m_second < 0 || m_second >= C_DaySecs) {
+        const std::int64_t q = floor_div(m_second, C_DaySecs);
+        m_second -= static_cast<int>(q * C_DaySecs);
+        m_day = static_cast<int>(m_day + q);
+    }
+    if (m_day < 0 || m_day >= 366) {
+        // 400 Gregorian years are always 146097 days.
+        const std::int64_t cycles = floor_div(m_day, 146097);
+        m_day -= static_cast<int>(cycles * 146097);
+        m_year = static_cast<int>(m_year + cycles * 400);
+    }
+    while (m_day < 0) {
+        --m_year;
+        m_day += OmDateUtils::days_in_year(m_year);
+    }
+    for (int len = OmDateUtils::days_in_year(m_year); m_day >= len;
+         len = OmDateUtils::days_in_year(m_year)) {
+        m_day -= len;
+        ++m_year;
+    }
+}
+
+namespace
+{
+
+// -1, 0 or 1 on the UTC fields only.
+int compare_instants(const OmDate& a, const OmDate& b)
+{
+    if (a.get_year() != b.get_year()) {
+        return a.get_year() < b.get_year() ? -1 : 1;
+    }
+    if (a.get_day_of_year() != b.get_day_of_year()) {
+        return a.get_day_of_year() < b.get_day_of_year() ? -1 : 1;
+    }
+    if (a.get_second_of_day() != b.get_second_of_day()) {
+        return a.get_second_of_day() < b.get_second_of_day() ? -1 : 1;
+    }
+    if (a.get_microsecond() != b.get_microsecond()) {
+        return a.get_microsecond() < b.get_microsecond() ? -1 : 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 bool OmDate::operator<(const OmDate& other) const
 {
@@ -56,16 +221,18 @@ bool OmDate::operator<(const OmDate& other) const
     if (!other.is_ok()) {
         return true;
     }
-    if (m_year != other.m_year) {
-        return m_year < other.m_year;
+    return compare_instants(*this, other) < 0;
+}
+
+bool OmDate::operator<=(const OmDate& other) const
+{
+    if (!is_ok()) {
+        return false;
     }
-    if (m_day != other.m_day) {
-        return m_day < other.m_day;
+    if (!other.is_ok()) {
+        return true;
     }
-    if (m_second != other.m_second) {
-        return m_second < other.m_second;
-    }
-    return m_micro < other.m_micro;
+    return compare_instants(*this, other) <= 0;
 }
 
 bool OmDate::operator>(const OmDate& other) const
@@ -76,126 +243,328 @@ bool OmDate::operator>(const OmDate& other) const
     if (!other.is_ok()) {
         return false;
     }
-    return other < *this;
+    return compare_instants(*this, other) > 0;
 }
 
-void OmDate::set_blank()
+bool OmDate::operator>=(const OmDate& other) const
 {
-    *this = OmDate(C_BlankDateYear, 0, 0, 0, 0);
-}
-
-void OmDate::set_invalid()
-{
-    *this = OmDate(C_InvalidDateYear, 0, 0, 0, 0);
-}
-
-bool OmDate::is_blank() const
-{
-    return m_year == C_BlankDateYear && m_day == 0 && m_second == 0 && m_micro == 0;
-}
-
-bool OmDate::is_invalid() const
-{
-    return m_year == C_InvalidDateYear && m_day == 0 && m_second == 0 && m_micro == 0;
-}
-
-std::int64_t OmDate::get_time_t() const
-{
-    return (days_to_year(m_year) + m_day) * 86400 + m_second;
-}
-
-OmDate OmDate::from_time_t(std::int64_t seconds, int micro)
-{
-    std::int64_t days = seconds / 86400;
-    std::int64_t secs = seconds % 86400;
-    if (secs < 0) {
-        secs += 86400;
-        --days;
+    if (!is_ok()) {
+        return true;
     }
-    int year = 1970;
-    while (days < 0) {
-        --year;
-        days += is_leap(year) ? 366 : 365;
+    if (!other.is_ok()) {
+        return false;
     }
-    while (days >= (is_leap(year) ? 366 : 365)) {
-        days -= is_leap(year) ? 366 : 365;
-        ++year;
-    }
-    return OmDate(year, static_cast<int>(days), static_cast<int>(secs), micro, 0);
+    return compare_instants(*this, other) >= 0;
 }
 
-OmDate OmDate::operator+(const OmDuration& duration) const
+bool compare_omdates(const OmDate& a, const OmDate& b)
 {
-    std::int64_t micro = static_cast<std::int64_t>(m_micro) + duration.get_microseconds();
-    std::int64_t secs = get_time_t() + duration.get_as_seconds();
-    secs += micro / 1000000;
-    micro %= 1000000;
-    if (micro < 0) {
-        micro += 1000000;
-        --secs;
-    }
-    OmDate result = from_time_t(secs, static_cast<int>(micro));
-    result.m_timeZone = m_timeZone;
-    return result;
+    return a < b;
 }
 
 OmDuration OmDate::operator-(const OmDate& other) const
 {
-    const std::int64_t secs = get_time_t() - other.get_time_t();
-    return OmDuration(0, secs, m_micro - other.m_micro);
+    const std::int64_t days = static_cast<std::int64_t>(m_day) - other.m_day +
+                              OmDateUtils::days_before_year(m_year) -
+                              OmDateUtils::days_before_year(other.m_year);
+    return OmDuration(days, static_cast<std::int64_t>(m_second) - other.m_second,
+                      m_micro - other.m_micro);
 }
 
-std::string OmDate::to_string(const std::string& format) const
+OmDate& OmDate::operator+=(const OmDuration& duration)
+{
+    // The duration is normalised, so its seconds and microseconds are below
+    // a day and a second; the days may be large, and recalculate folds them
+    // by 400-year cycles.
+    const std::int64_t cycles = floor_div(duration.get_days(), 146097);
+    const std::int64_t days = duration.get_days() - cycles * 146097;
+    m_year = static_cast<int>(m_year + cycles * 400);
+    m_second = static_cast<int>(m_second + duration.get_seconds());
+    m_day = static_cast<int>(m_day + days);
+    m_micro += duration.get_micro();
+    recalculate();
+    return *this;
+}
+
+OmDate& OmDate::operator-=(const OmDuration& duration)
+{
+    return *this +=
+           OmDuration(-duration.get_days(), -duration.get_seconds(), -duration.get_micro());
+}
+
+OmDate OmDate::operator+(const OmDuration& duration) const
+{
+    OmDate d(*this);
+    d += duration;
+    return d;
+}
+
+OmDate OmDate::operator-(const OmDuration& duration) const
+{
+    OmDate d(*this);
+    d -= duration;
+    return d;
+}
+
+OmDuration OmDate::get_duration() const
+{
+    // Days before the year counted from year 0; before year 0 the lengths of
+    // the years in between are subtracted.
+    const std::int64_t days =
+        OmDateUtils::days_before_year(m_year) - OmDateUtils::days_before_year(0) + m_day;
+    return OmDuration(days, m_second, m_micro);
+}
+
+void OmDate::set_latest(const OmDate& other)
+{
+    if (!is_ok()) {
+        *this = other;
+    } else if (other.is_ok() && *this < other) {
+        *this = other;
+    }
+}
+
+void OmDate::set_earliest(const OmDate& other)
+{
+    if (!is_ok()) {
+        *this = other;
+    } else if (other.is_ok() && other < *this) {
+        *this = other;
+    }
+}
+
+void OmDate::set_time_t(std::int64_t seconds, int zone)
+{
+    const std::int64_t days = floor_div(seconds, C_DaySecs);
+    const std::int64_t secs = seconds - days * C_DaySecs;
+    std::int64_t rest = days;
+    const std::int64_t cycles = floor_div(rest, 146097);
+    rest -= cycles * 146097;
+    m_year = static_cast<int>(1970 + cycles * 400);
+    m_day = static_cast<int>(rest);
+    m_second = static_cast<int>(secs);
+    m_micro = 0;
+    recalculate();
+    set_timezone(zone);
+}
+
+std::int64_t OmDate::get_time_t() const
+{
+    return (OmDateUtils::days_before_year(m_year) + m_day) * C_DaySecs + m_second;
+}
+
+OmId OmDate::to_id() const
+{
+    return OmId(m_year, m_day, m_second);
+}
+
+OmDate OmDate::from_id(const OmId& id)
+{
+    return OmDate(id.m_id, id.m_seq, id.m_group, 0, C_DefaultTime);
+}
+
+OmDate OmDate::from_time_t(std::int64_t seconds, int micro)
+{
+    OmDate d;
+    d.set_time_t(seconds, C_GMT);
+    d.set_micro(micro);
+    d.recalculate();
+    return d;
+}
+
+bool OmDate::from_string(const std::string& text, const OmRepeatConfig* config, const OmDate* base)
+{
+    const TextReader reader = g_textReader.load(std::memory_order_acquire);
+    if (reader == nullptr) {
+        set_invalid();
+        return false;
+    }
+    *this = reader(text, config, base);
+    return !is_invalid();
+}
+
+OmDate::TextReader OmDate::set_text_reader(TextReader reader)
+{
+    return g_textReader.exchange(reader, std::memory_order_acq_rel);
+}
+
+std::string OmDate::to_string(const std::string& pattern) const
 {
     if (!is_ok()) {
         return std::string();
     }
-    const std::time_t t = static_cast<std::time_t>(get_time_t());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%' || i + 1 >= format.size()) {
-            out += format[i];
-            continue;
-        }
-        const char c = format[++i];
-        switch (c) {
-        case 'D':
-            out += om_sprintf("%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-            break;
-        case 'T':
-            out += om_sprintf("%02d:%02d", tm.tm_hour, tm.tm_min);
-            break;
-        case 'H':
-            out += om_sprintf("%02d", tm.tm_hour);
-            break;
-        case 'M':
-            out += om_sprintf("%02d", tm.tm_min);
-            break;
-        case 'U':
-            out += om_sprintf("%02d.%06d", tm.tm_sec, m_micro);
-            break;
-        default:
-            out += '%';
-            out += c;
-        }
+    const OmLocale* loc = omlocale();
+    std::string s = pattern.empty() ? loc->date_format() : pattern;
+    if (s.find('%') == std::string::npos) {
+        return s;
     }
-    return out;
+    OmDateDetails dd(*this, C_OriginalTime);
+
+    // The relative formats of %F, %C, %t and %c; only the first, second and
+    // fourth look at the current time.
+    const bool relative = s.find("%F") != std::string::npos || s.find("%C") != std::string::npos ||
+                          s.find("%c") != std::string::npos;
+    OmDateDetails nd = dd;
+    if (relative) {
+        nd.set_date(OmDateUtils::now(), C_OriginalTime);
+    }
+    std::string day_part;
+    std::string day_only;
+    if (dd.m_year == nd.m_year && dd.m_weekYear != 0 && dd.m_weekYear != 51) {
+        if (dd.m_weekYear == nd.m_weekYear) {
+            if (dd.m_dayYear != nd.m_dayYear) {
+                day_part = "%a ";
+                day_only = "%a";
+            }
+        } else {
+            day_part = "%a " + loc->day_format(true);
+            day_only = loc->day_format(true);
+        }
+    } else {
+        day_part = "%a " + loc->day_format(false);
+        day_only = loc->day_format(false);
+    }
+    const std::string time_part = loc->time_format(dd.m_second == 0);
+    std::string combined;
+    if (day_part.empty()) {
+        combined = time_part;
+        day_part = "%a";
+    } else {
+        combined = day_part + " " + time_part;
+    }
+    if (day_only.empty()) {
+        day_only = "%a";
+    }
+
+    repl_string(s, "%D", loc->day_format(false));
+    repl_string(s, "%E", loc->day_format(false));
+    repl_string(s, "%T", loc->time_format(false));
+    repl_string(s, "%F", day_part);
+    repl_string(s, "%C", combined);
+    repl_string(s, "%t", time_part);
+    repl_string(s, "%i", loc->time_format(true));
+    repl_string(s, "%c", day_only);
+    if (s.find('%') == std::string::npos) {
+        return s;
+    }
+    repl_string(s, "%a", loc->weekday_name(dd.m_dayWeek, true));
+    repl_string(s, "%A", loc->weekday_name(dd.m_dayWeek, false));
+    repl_string(s, "%b", loc->month_name(dd.m_month, true));
+    repl_string(s, "%B", loc->month_name(dd.m_month, false));
+    repl_string(s, "%d", om_sprintf("%02d", dd.m_dayMonth + 1));
+    repl_string(s, "%e", om_sprintf("%2d", dd.m_dayMonth + 1));
+    repl_string(s, "%H", om_sprintf("%02d", dd.m_hour));
+    repl_string(s, "%I", om_sprintf("%02d", ((dd.m_hour + 11) % 12) + 1));
+    repl_string(s, "%j", om_sprintf("%03d", dd.m_dayYear + 1));
+    repl_string(s, "%k", om_sprintf("%02d", dd.m_hour));
+    repl_string(s, "%l", om_sprintf("%2d", ((dd.m_hour + 11) % 12) + 1));
+    repl_string(s, "%m", om_sprintf("%02d", dd.m_month + 1));
+    repl_string(s, "%M", om_sprintf("%02d", dd.m_minute));
+    repl_string(s, "%n", "\n");
+    repl_string(s, "%p", dd.m_hour >= 12 ? "PM" : "AM");
+    repl_string(s, "%P", dd.m_hour >= 12 ? "pm" : "am");
+    repl_string(s, "%s", om_sprintf("%lld", static_cast<long long>(get_time_t())));
+    repl_string(s, "%S", om_sprintf("%02d", dd.m_second));
+    repl_string(s, "%u", om_sprintf("%d", dd.m_dayWeek == 0 ? 7 : dd.m_dayWeek));
+    repl_string(s, "%U", om_sprintf("%02d.%06d", dd.m_second, dd.m_micro));
+    repl_string(s, "%w", om_sprintf("%d", dd.m_dayWeek));
+    repl_string(s, "%W", om_sprintf("%03d", dd.m_weekYear));
+    repl_string(s, "%y", om_sprintf("%02d", ((dd.m_year % 100) + 100) % 100));
+    repl_string(s, "%Y", om_sprintf("%04d", dd.m_year));
+    const std::string zone = OmDateUtils::zone_to_string(m_timeZone, C_OriginalTime);
+    if (OmDateUtils::zones_equivalent(m_timeZone, loc->get_local_timezone())) {
+        repl_string(s, " %z", "");
+        repl_string(s, "%z", "");
+    } else {
+        repl_string(s, "%z", zone);
+    }
+    repl_string(s, "%Z", zone);
+    return s;
 }
 
 std::ostream& OmDate::dump(std::ostream& os, int indent) const
 {
     OmDump d("OmDate", os, indent);
-    d.add("m_year", m_year);
-    d.add("m_day", m_day);
-    d.add("m_second", m_second);
-    d.add("m_micro", m_micro);
+    d.add_entry("m_date", to_string(std::string()));
     d.add("m_timeZone", m_timeZone);
     return os;
 }
 
 std::ostream& operator<<(std::ostream& os, const OmDate& date)
 {
-    return os << date.to_string("%D %H:%M:%U");
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    OmDateUtils::breakdown_yearday(date.get_day_of_year(), date.get_year(), year, month, day);
+    const int s = date.get_second_of_day();
+    const int hour = s / 3600;
+    const int minute = (s % 3600) / 60;
+    const int second = s % 60;
+    if (date.get_microsecond() != 0) {
+        os << om_sprintf("%06d%02d%02d%02d%02d%02d%05d%06d", date.get_microsecond(), second, minute,
+                         hour, day, month, year, date.get_timezone());
+    } else {
+        os << om_sprintf("%02d%02d%02d%02d%02d%05d%06d", second, minute, hour, day, month, year,
+                         date.get_timezone());
+    }
+    return os;
+}
+
+std::istream& operator>>(std::istream& is, OmDate& date)
+{
+    std::string number;
+    std::string expression;
+    if (is.good()) {
+        bool quoted = false;
+        for (;;) {
+            const int c = is.get();
+            if (c == std::char_traits<char>::eof()) {
+                is.clear(is.rdstate() & ~std::ios::failbit);
+                break;
+            }
+            if (quoted) {
+                if (c == '"') {
+                    quoted = false;
+                    continue;
+                }
+                expression += static_cast<char>(c);
+                continue;
+            }
+            if (std::isdigit(c) || c == '-') {
+                number += static_cast<char>(c);
+                continue;
+            }
+            if (c == '"') {
+                quoted = true;
+                continue;
+            }
+            is.unget();
+            break;
+        }
+    }
+    if (!expression.empty()) {
+        date.from_string(expression, nullptr, nullptr);
+        return is;
+    }
+    if (number.size() < 12) {
+        date.set_time_t(om_digits_to_int64(number), OmDate::C_DefaultTime);
+        OmDateDetails dd(date, OmDate::C_OriginalTime);
+        const bool dst = OmDateUtils::date_is_dst(dd.m_dayMonth, dd.m_month, dd.m_year);
+        date.set_timezone(OmDateUtils::set_dst_flag(date.get_timezone(), dst));
+        return is;
+    }
+    int micro = 0;
+    if (number.size() > 26) {
+        micro = get_substr_int(number, 6);
+    }
+    const int second = get_substr_int(number, 2);
+    const int minute = get_substr_int(number, 2);
+    const int hour = get_substr_int(number, 2);
+    const int day = get_substr_int(number, 2);
+    const int month = get_substr_int(number, 2);
+    const int year = get_substr_int(number, 5);
+    const int zone = get_substr_int(number, 6);
+    date.set_date(year, month, day, hour, minute, second, micro, 0);
+    date.set_timezone(zone);
+    return is;
 }

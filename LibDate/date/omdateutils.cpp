@@ -1,17 +1,525 @@
 #include "omdateutils.h"
 #include "omdate.h"
+#include "omdatedetails.h"
+#include "omduration.h"
+#include "omlocale.h"
 
+#include "LibCore/textstr/format.h"
+
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
 
-OmDate OmDateUtils::unow()
+namespace
+{
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) {
+        --q;
+    }
+    return q;
+}
+
+bool is_leap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// Days from 1 January of year 0 to 1 January of the year (negative before).
+std::int64_t days_from_year0(std::int64_t y)
+{
+    return 365 * y + floor_div(y + 3, 4) - floor_div(y + 99, 100) + floor_div(y + 399, 400);
+}
+
+const std::int64_t C_Days1970 = days_from_year0(1970);
+
+// The answer of local_is_dst: -1 until asked.
+std::atomic<int> g_isDST{-1};
+
+// The clock and the cache of now(), guarded together so that every caller
+// within one clock second and zone setting gets the same date.
+struct NowState {
+    std::mutex mutex;
+    OmDateUtils::Clock clock;
+    OmDate result;
+    std::int64_t lastTime = 0;
+    int lastZone = 0;
+    bool valid = false;
+};
+
+NowState& now_state()
+{
+    static NowState state;
+    return state;
+}
+
+std::int64_t system_microseconds()
 {
     using namespace std::chrono;
-    const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    return OmDate::from_time_t(us / 1000000, static_cast<int>(us % 1000000));
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+} // namespace
+
+int OmDateUtils::days_in_year(int year)
+{
+    return is_leap(year) ? 366 : 365;
+}
+
+int OmDateUtils::days_in_month(int month, int year)
+{
+    if (month < 0 || month > 11) {
+        year += static_cast<int>(floor_div(month, 12));
+        month = static_cast<int>(month - floor_div(month, 12) * 12);
+    }
+    return is_leap(year) ? OmDate::C_DaysInMonthL[month] : OmDate::C_DaysInMonth[month];
+}
+
+void OmDateUtils::calc_yearday(int year, int month, int day, int& ryear, int& ryday)
+{
+    int y = year;
+    int m = month;
+    if (m > 11 || m < 0) {
+        y += static_cast<int>(floor_div(m, 12));
+        m = static_cast<int>(m - floor_div(m, 12) * 12);
+    }
+    int d = day;
+    // Whole 400-year cycles first, so far-away days do not walk month by month.
+    if (d >= 146097 || d <= -146097) {
+        const int cycles = d / 146097;
+        d -= cycles * 146097;
+        y += cycles * 400;
+    }
+    while (d < 0) {
+        if (--m < 0) {
+            m = 11;
+            --y;
+        }
+        d += days_in_month(m, y);
+    }
+    for (int len = days_in_month(m, y); d >= len; len = days_in_month(m, y)) {
+        d -= len;
+        if (++m > 11) {
+            m = 0;
+            ++y;
+        }
+    }
+    const int* lengths = is_leap(y) ? OmDate::C_DaysInMonthL : OmDate::C_DaysInMonth;
+    int yday = d;
+    for (int i = 0; i < m; ++i) {
+        yday += lengths[i];
+    }
+    ryear = y;
+    ryday = yday;
+}
+
+void OmDateUtils::breakdown_yearday(int yday, int year, int& ryear, int& rmonth, int& rday)
+{
+    int n = yday;
+    int y = year;
+    if (n >= 146097 || n <= -146097) {
+        const int cycles = n / 146097;
+        n -= cycles * 146097;
+        y += cycles * 400;
+    }
+    while (n < 0) {
+        --y;
+        n += days_in_year(y);
+    }
+    for (int len = days_in_year(y); n >= len; len = days_in_year(y)) {
+        n -= len;
+        ++y;
+    }
+    const int* lengths = is_leap(y) ? OmDate::C_DaysInMonthL : OmDate::C_DaysInMonth;
+    int m = 0;
+    while (m < 11 && n >= lengths[m]) {
+        n -= lengths[m];
+        ++m;
+    }
+    ryear = y;
+    rmonth = m;
+    rday = n;
+}
+
+std::int64_t OmDateUtils::days_before_year(int year)
+{
+    return days_from_year0(year) - C_Days1970;
+}
+
+int OmDateUtils::zone_to_seconds(int code, bool with_dst)
+{
+    int s = code / 2;
+    if (with_dst && (code % 2) != 0) {
+        s += 3600;
+    }
+    return s;
+}
+
+int OmDateUtils::seconds_to_zone(std::int64_t seconds, bool dst, bool includes_dst)
+{
+    if (dst && includes_dst) {
+        seconds -= 3600;
+    }
+    if (seconds < OmDate::C_ZoneMin || seconds > OmDate::C_ZoneMax) {
+        return OmDate::C_GMT;
+    }
+    const int s = static_cast<int>(seconds);
+    if (!dst) {
+        return 2 * s;
+    }
+    return s >= 0 ? 2 * s + 1 : 2 * s - 1;
+}
+
+int OmDateUtils::set_dst_flag(int code, bool dst)
+{
+    const bool odd = (code % 2) != 0;
+    if (dst) {
+        if (!odd) {
+            return code >= 0 ? code + 1 : code - 1;
+        }
+        return code;
+    }
+    if (odd) {
+        return code > 0 ? code - 1 : code + 1;
+    }
+    return code;
+}
+
+bool OmDateUtils::zone_is_dst(int code)
+{
+    return (code % 2) != 0;
+}
+
+bool OmDateUtils::zones_equivalent(int a, int b)
+{
+    return a / 2 == b / 2;
+}
+
+bool OmDateUtils::date_is_dst(int day, int month, int year)
+{
+    std::tm tm{};
+    tm.tm_year = (year <= 1900 ? 1970 : year) - 1900;
+    tm.tm_mon = month;
+    tm.tm_mday = day + 1;
+    tm.tm_hour = 12;
+    tm.tm_min = 0;
+    tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    std::mktime(&tm);
+    return tm.tm_isdst > 0;
+}
+
+bool OmDateUtils::local_is_dst()
+{
+    int v = g_isDST.load(std::memory_order_acquire);
+    if (v < 0) {
+        const std::time_t t = static_cast<std::time_t>(floor_div(clock_microseconds(), 1000000));
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        v = tm.tm_isdst > 0 ? 1 : 0;
+        g_isDST.store(v, std::memory_order_release);
+    }
+    return v == 1;
+}
+
+int OmDateUtils::expand_timezone(int code, const OmDate& date)
+{
+    auto in_range = [](int c) { return c >= OmDate::C_ZoneMin && c <= OmDate::C_ZoneMax; };
+    if (in_range(code)) {
+        return code;
+    }
+    int c = code;
+    if (c == OmDate::C_OriginalTime) {
+        c = date.get_timezone();
+        if (in_range(c)) {
+            return c;
+        }
+    }
+    if (c != OmDate::C_LocalTime) {
+        // The default zone, or an unknown code. The locale's setting is
+        // either local time or explicit; anything else falls back to local
+        // time, so no stored value can make this recurse.
+        c = omlocale()->get_timezone();
+        if (in_range(c)) {
+            return c;
+        }
+    }
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    breakdown_yearday(date.get_day_of_year(), date.get_year(), year, month, day);
+    return set_dst_flag(omlocale()->get_local_timezone(), date_is_dst(day, month, year));
+}
+
+bool OmDateUtils::date_is_local(const OmDate& date)
+{
+    const int zone = date.get_timezone();
+    if (!zones_equivalent(zone, omlocale()->get_local_timezone())) {
+        return false;
+    }
+    OmDateDetails dd(date, OmDate::C_OriginalTime);
+    return zone_is_dst(zone) == date_is_dst(dd.m_dayMonth, dd.m_month, dd.m_year);
+}
+
+std::string OmDateUtils::zone_to_string(int code, int original)
+{
+    if (code == OmDate::C_LocalTime) {
+        return OmLocale::C_LocalName;
+    }
+    if (code == OmDate::C_OriginalTime) {
+        if ((original >= OmDate::C_ZoneMin && original <= OmDate::C_ZoneMax) ||
+            original == OmDate::C_LocalTime) {
+            return "Keep (" + zone_to_string(original, OmDate::C_OriginalTime) + ")";
+        }
+        return "Keep";
+    }
+    if (code == OmDate::C_DefaultTime) {
+        const int z = omlocale()->get_timezone();
+        // The setting is never the default request itself; guard anyway.
+        if (z == OmDate::C_DefaultTime) {
+            return OmLocale::C_LocalName;
+        }
+        return zone_to_string(z, OmDate::C_OriginalTime);
+    }
+    const int s = zone_to_seconds(code, false);
+    const int a = s < 0 ? -s : s;
+    const int h = a / 3600;
+    const int m = (a % 3600) / 60;
+    const int r = a % 60;
+    std::string text;
+    if (s == 0) {
+        text = "GMT";
+    } else {
+        const char sign = s > 0 ? '+' : '-';
+        if (m == 0 && r == 0) {
+            text = om_sprintf("GMT%c%02d", sign, h);
+        } else if (r != 0) {
+            text = om_sprintf("GMT%c%02d:%02d:%02d", sign, h, m, r);
+        } else {
+            text = om_sprintf("GMT%c%02d:%02d", sign, h, m);
+        }
+    }
+    if (zone_is_dst(code)) {
+        text += " DST";
+    }
+    return text;
+}
+
+OmDate OmDateUtils::ignore_zone(const OmDate& date)
+{
+    OmDate d(date);
+    const int offset = zone_to_seconds(date.get_timezone(), true);
+    d.set_timezone(0);
+    d += OmDuration(offset);
+    return d;
+}
+
+void OmDateUtils::set_clock(Clock clock)
+{
+    NowState& st = now_state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    st.clock = std::move(clock);
+    st.valid = false;
+}
+
+std::int64_t OmDateUtils::clock_microseconds()
+{
+    NowState& st = now_state();
+    Clock clock;
+    {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        if (!st.clock) {
+            return system_microseconds();
+        }
+        clock = st.clock;
+    }
+    return clock();
+}
+
+void OmDateUtils::reset_zone_cache()
+{
+    g_isDST.store(-1, std::memory_order_release);
+    {
+        NowState& st = now_state();
+        std::lock_guard<std::mutex> lock(st.mutex);
+        st.valid = false;
+    }
+    if (OmLocale* locale = OmLocale::get_instance()) {
+        locale->set_local_timezone(OmLocale::system_local_timezone());
+    }
+}
+
+namespace
+{
+
+// now() for the clock second given. The date is built outside the lock: its
+// zone resolution reads the locale, whose first creation reads the clock.
+OmDate now_at(std::int64_t second)
+{
+    NowState& st = now_state();
+    const int zone = omlocale()->get_timezone();
+    {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        if (st.valid && st.lastTime == second && st.lastZone == zone) {
+            return st.result;
+        }
+    }
+    OmDate d;
+    d.set_time_t(second, OmDate::C_DefaultTime);
+    std::lock_guard<std::mutex> lock(st.mutex);
+    if (!st.valid || st.lastTime != second || st.lastZone != zone) {
+        st.result = d;
+        st.lastTime = second;
+        st.lastZone = zone;
+        st.valid = true;
+    }
+    return st.result;
+}
+
+} // namespace
 
 OmDate OmDateUtils::now()
 {
-    const OmDate u = unow();
-    return OmDate::from_time_t(u.get_time_t(), 0);
+    return now_at(floor_div(clock_microseconds(), 1000000));
+}
+
+OmDate OmDateUtils::unow()
+{
+    // One reading of the clock for both parts, so the second and its
+    // microseconds belong together.
+    const std::int64_t us = clock_microseconds();
+    const std::int64_t second = floor_div(us, 1000000);
+    OmDate d = now_at(second);
+    d.set_micro(static_cast<int>(us - second * 1000000));
+    return d;
+}
+
+OmDate OmDateUtils::blank_date()
+{
+    return OmDate(OmDate::E_InitBlank);
+}
+
+OmDate OmDateUtils::invalid_date()
+{
+    return OmDate(OmDate::E_InitInvalid);
+}
+
+OmDate OmDateUtils::zero_date()
+{
+    return OmDate(OmDate::E_InitZero);
+}
+
+OmDate OmDateUtils::read_date(const std::string& text, const OmRepeatConfig* config,
+                              const OmDate* base)
+{
+    OmDate d;
+    d.from_string(text, config, base);
+    return d;
+}
+
+OmDuration OmDateUtils::read_duration(const std::string& text)
+{
+    OmDuration d;
+    d.from_string(text, 0);
+    return d;
+}
+
+namespace
+{
+
+// Breaks the date down in its own zone, lets the change act on the fields
+// and converts back in the same zone. The microsecond stays as it was.
+template <class Change> OmDate period(const OmDate& date, Change change)
+{
+    OmDateDetails dd(date, OmDate::C_OriginalTime);
+    change(dd);
+    return dd.get_date(OmDate::C_OriginalTime);
+}
+
+int week_offset(const OmDateDetails& dd)
+{
+    const int first = omlocale()->get_firstday();
+    return ((dd.m_dayWeek + 7 - first) % 7 + 7) % 7;
+}
+
+} // namespace
+
+OmDate OmDateUtils::round_hour(const OmDate& date)
+{
+    return period(date, [](OmDateDetails& d) { d.m_minute = d.m_second = 0; });
+}
+
+OmDate OmDateUtils::round_minute(const OmDate& date)
+{
+    return period(date, [](OmDateDetails& d) { d.m_second = 0; });
+}
+
+OmDate OmDateUtils::start_day(const OmDate& date)
+{
+    return period(date, [](OmDateDetails& d) { d.m_hour = d.m_minute = d.m_second = 0; });
+}
+
+OmDate OmDateUtils::end_day(const OmDate& date)
+{
+    return period(date, [](OmDateDetails& d) {
+        d.m_hour = 23;
+        d.m_minute = d.m_second = 59;
+    });
+}
+
+OmDate OmDateUtils::start_week(const OmDate& date)
+{
+    return period(date, [](OmDateDetails& d) {
+        d.m_dayMonth -= week_offset(d);
+        d.m_hour = d.m_minute = d.m_second = 0;
+    });
+}
+
+OmDate OmDateUtils::end_week(const OmDate& date)
+{
+    return period(date, [](OmDateDetails& d) {
+        d.m_dayMonth += 6 - week_offset(d);
+        d.m_hour = 23;
+        d.m_minute = d.m_second = 59;
+    });
+}
+
+OmDate OmDateUtils::start_month(const OmDate& date)
+{
+    return period(date, [](OmDateDetails& d) {
+        d.m_dayMonth = 0;
+        d.m_hour = d.m_minute = d.m_second = 0;
+    });
+}
+
+OmDate OmDateUtils::end_month(const OmDate& date)
+{
+    return period(date, [](OmDateDetails& d) {
+        d.m_month += 1;
+        d.m_dayMonth = -1;
+        d.m_hour = 23;
+        d.m_minute = d.m_second = 59;
+    });
+}
+
+OmDate OmDateUtils::start_year(const OmDate& date)
+{
+    return period(date, [](OmDateDetails& d) {
+        d.m_month = d.m_dayMonth = 0;
+        d.m_hour = d.m_minute = d.m_second = 0;
+    });
+}
+
+OmDate OmDateUtils::end_year(const OmDate& date)
+{
+    return period(date, [](OmDateDetails& d) {
+        d.m_month = 11;
+        d.m_dayMonth = 30;
+        d.m_hour = 23;
+        d.m_minute = d.m_second = 59;
+    });
 }

@@ -1,13 +1,75 @@
-// The current time.
+// Calendar arithmetic, zone-code rules, the program's one clock and period
+// boundaries. Every date computation in the system goes through these static
+// operations; "now" comes only from the clock held here, which tests can set.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 class OmDate;
+class OmDuration;
+class OmRepeatConfig;
 
 class OmDateUtils
 {
 public:
-    // The current date and time, to the second.
+    // Calendar arithmetic; months and days of month count from 0.
+    static int days_in_year(int year);
+    static int days_in_month(int month, int year);
+    static void calc_yearday(int year, int month, int day, int& ryear, int& ryday);
+    static void breakdown_yearday(int yday, int year, int& ryear, int& rmonth, int& rday);
+    // Days from 1970-01-01 to 1 January of the year (negative before 1970).
+    static std::int64_t days_before_year(int year);
+
+    // Zone codes: twice the standard offset in seconds, the low bit the DST flag.
+    static int zone_to_seconds(int code, bool with_dst);
+    static int seconds_to_zone(std::int64_t seconds, bool dst, bool includes_dst);
+    static int set_dst_flag(int code, bool dst);
+    static bool zone_is_dst(int code);
+    static bool zones_equivalent(int a, int b);
+    static bool date_is_dst(int day, int month, int year);
+    static bool local_is_dst();
+    // Resolves the request codes (local, original, default) for a date.
+    static int expand_timezone(int code, const OmDate& date);
+
+    // Zone questions and texts.
+    static bool date_is_local(const OmDate& date);
+    static std::string zone_to_string(int code, int original);
+    static OmDate ignore_zone(const OmDate& date);
+
+    // The current time in the user's default zone, whole seconds, and with
+    // the clock's microseconds.
     static OmDate now();
-    // The same with microseconds.
     static OmDate unow();
+    static OmDate blank_date();
+    static OmDate invalid_date();
+    static OmDate zero_date();
+
+    // Free-text date (through OmDate::from_string) and typed duration.
+    static OmDate read_date(const std::string& text, const OmRepeatConfig* config,
+                            const OmDate* base);
+    static OmDuration read_duration(const std::string& text);
+
+    // Period boundaries, each in the date's own zone.
+    static OmDate round_hour(const OmDate& date);
+    static OmDate round_minute(const OmDate& date);
+    static OmDate start_day(const OmDate& date);
+    static OmDate end_day(const OmDate& date);
+    static OmDate start_week(const OmDate& date);
+    static OmDate end_week(const OmDate& date);
+    static OmDate start_month(const OmDate& date);
+    static OmDate end_month(const OmDate& date);
+    static OmDate start_year(const OmDate& date);
+    static OmDate end_year(const OmDate& date);
+
+    // The clock: microseconds since 1970-01-01 UTC. An empty function
+    // restores the system clock. Setting it also empties the cache of now().
+    using Clock = std::function<std::int64_t()>;
+    static void set_clock(Clock clock);
+    static std::int64_t clock_microseconds();
+
+    // Forgets what was learnt about the computer's zone (the DST answer of
+    // local_is_dst and the cache of now()); call after changing TZ.
+    static void reset_zone_cache();
 };

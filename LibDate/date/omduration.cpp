@@ -1,57 +1,398 @@
 #include "omduration.h"
+#include "omdatetextutil.h"
+#include "omlocale.h"
 
+#include "LibCore/omdump.h"
 #include "LibCore/textstr/format.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <istream>
 #include <ostream>
+#include <vector>
 
-OmDuration::OmDuration(std::int64_t seconds) : m_seconds(seconds)
+const OmDuration OmDuration::C_Zero;
+
+namespace
 {
-    normalise();
+
+const std::int64_t C_DaySecs = 86400;
+const int C_MicroSecs = 1000000;
+
+// The whole part of a value and its rounded fraction at a scale; the fraction
+// is stored only when it is above 0.
+void set_2_part(double value, int& whole, int& fraction, int scale)
+{
+    whole = static_cast<int>(value);
+    const int f = static_cast<int>((value - whole) * scale + 0.5);
+    if (f > 0) {
+        fraction = f;
+    }
+}
+
+// Typed-input tokens: numbers (digits and "."), words (upper-cased letters)
+// and the single punctuation tokens; everything else is dropped.
+std::vector<std::string> split_duration_tokens(const std::string& text)
+{
+    std::vector<std::string> tokens;
+    std::size_t i = 0;
+    const std::string singles = "#()+-/:|";
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::isdigit(c) || c == '.') {
+            std::size_t j = i;
+            while (j < text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.')) {
+                ++j;
+            }
+            tokens.push_back(text.substr(i, j - i));
+            i = j;
+        } else if (std::isalpha(c)) {
+            std::string word;
+            while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
+                word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+                ++i;
+            }
+            tokens.push_back(word);
+        } else {
+            if (singles.find(static_cast<char>(c)) != std::string::npos) {
+                tokens.push_back(std::string(1, static_cast<char>(c)));
+            }
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+} // namespace
+
+OmDuration::OmDuration(std::int64_t seconds)
+{
+    set_duration(0, seconds, 0);
 }
 
 OmDuration::OmDuration(std::int64_t days, std::int64_t seconds, int microseconds)
-    : m_days(days), m_seconds(seconds), m_micro(microseconds)
 {
-    normalise();
+    set_duration(days, seconds, microseconds);
 }
 
-void OmDuration::normalise()
+void OmDuration::set_defaults(bool)
 {
-    std::int64_t micro = m_micro;
-    m_seconds += micro / 1000000;
-    micro %= 1000000;
-    if (micro < 0 && m_seconds > 0) {
-        micro += 1000000;
-        --m_seconds;
+    m_days = 0;
+    m_seconds = 0;
+    m_micro = 0;
+}
+
+void OmDuration::set_duration(std::int64_t days, std::int64_t seconds, int microseconds)
+{
+    m_days = days;
+    m_seconds = seconds;
+    m_micro = microseconds;
+    if (m_micro >= C_MicroSecs || m_micro <= -C_MicroSecs) {
+        m_seconds += m_micro / C_MicroSecs;
+        m_micro %= C_MicroSecs;
     }
-    m_micro = static_cast<int>(micro);
-    m_days += m_seconds / 86400;
-    m_seconds %= 86400;
+    if (m_seconds >= C_DaySecs || m_seconds <= -C_DaySecs) {
+        m_days += m_seconds / C_DaySecs;
+        m_seconds %= C_DaySecs;
+    }
+    if (m_seconds > 0 && m_micro < 0) {
+        while (m_micro < 0) {
+            --m_seconds;
+            m_micro += C_MicroSecs;
+        }
+    } else if (m_seconds < 0 && m_micro > 0) {
+        while (m_micro > 0) {
+            ++m_seconds;
+            m_micro -= C_MicroSecs;
+        }
+    }
+    if (m_days > 0 && m_seconds < 0) {
+        while (m_seconds < 0) {
+            --m_days;
+            m_seconds += C_DaySecs;
+        }
+    } else if (m_days < 0 && m_seconds > 0) {
+        while (m_seconds > 0) {
+            ++m_days;
+            m_seconds -= C_DaySecs;
+        }
+    }
+}
+
+double OmDuration::get_as_dseconds() const
+{
+    return static_cast<double>(m_days * C_DaySecs + m_seconds) +
+           static_cast<double>(m_micro) / C_MicroSecs;
+}
+
+std::int64_t OmDuration::get_as_hours() const
+{
+    return m_days * 24 + (m_seconds + 1800) / 3600;
 }
 
 double OmDuration::get_as_days() const
 {
     return static_cast<double>(m_days) + static_cast<double>(m_seconds) / 86400.0 +
-           static_cast<double>(m_micro) / (86400.0 * 1000000.0);
+           static_cast<double>(m_micro) / 86400000000.0;
+}
+
+void OmDuration::get_breakdown(int& days, int& hours, int& minutes, int& seconds, int& micro) const
+{
+    days = static_cast<int>(m_days);
+    hours = static_cast<int>(m_seconds / 3600);
+    minutes = static_cast<int>((m_seconds % 3600) / 60);
+    seconds = static_cast<int>(m_seconds % 60);
+    micro = m_micro;
+}
+
+bool OmDuration::operator<(const OmDuration& other) const
+{
+    if (m_days != other.m_days) {
+        return m_days < other.m_days;
+    }
+    if (m_seconds != other.m_seconds) {
+        return m_seconds < other.m_seconds;
+    }
+    return m_micro < other.m_micro;
+}
+
+bool OmDuration::operator<=(const OmDuration& other) const
+{
+    return !(other < *this);
+}
+
+bool OmDuration::operator>(const OmDuration& other) const
+{
+    return other < *this;
+}
+
+bool OmDuration::operator>=(const OmDuration& other) const
+{
+    return !(*this < other);
+}
+
+OmDuration OmDuration::operator+(const OmDuration& other) const
+{
+    return OmDuration(m_days + other.m_days, m_seconds + other.m_seconds, m_micro + other.m_micro);
+}
+
+OmDuration OmDuration::operator-(const OmDuration& other) const
+{
+    return OmDuration(m_days - other.m_days, m_seconds - other.m_seconds, m_micro - other.m_micro);
+}
+
+OmDuration& OmDuration::operator+=(const OmDuration& other)
+{
+    *this = *this + other;
+    return *this;
+}
+
+OmDuration& OmDuration::operator-=(const OmDuration& other)
+{
+    *this = *this - other;
+    return *this;
+}
+
+OmDuration OmDuration::operator*(double factor) const
+{
+    const double x = static_cast<double>(m_days) * factor;
+    const double whole = std::trunc(x);
+    std::int64_t seconds = static_cast<std::int64_t>(static_cast<double>(m_seconds) * factor + 0.5);
+    seconds += static_cast<std::int64_t>((x - whole) * 86400.0 + 0.5);
+    // The scaled microseconds can pass the range of an int; whole seconds are
+    // moved out first, which normalisation would do anyway.
+    std::int64_t micro = static_cast<std::int64_t>(static_cast<double>(m_micro) * factor + 0.5);
+    seconds += micro / C_MicroSecs;
+    micro %= C_MicroSecs;
+    return OmDuration(static_cast<std::int64_t>(whole), seconds, static_cast<int>(micro));
+}
+
+double OmDuration::operator/(const OmDuration& other) const
+{
+    const double d = other.get_as_days();
+    if (d == 0.0) {
+        return 0.0;
+    }
+    return get_as_days() / d;
 }
 
 std::string OmDuration::to_string(bool with_seconds) const
 {
-    const std::int64_t total = get_as_seconds();
-    const long long hours = static_cast<long long>(total / 3600);
-    const int minutes = static_cast<int>((total % 3600) / 60);
-    const int seconds = static_cast<int>(total % 60);
-    if (!with_seconds && seconds == 0 && m_micro == 0) {
-        return om_sprintf("%02lld:%02d", hours, minutes);
+    const long long hours = static_cast<long long>(24 * m_days + m_seconds / 3600);
+    const int minutes = static_cast<int>((m_seconds % 3600) / 60);
+    const int secs = static_cast<int>(m_seconds % 60);
+    if (with_seconds || secs != 0 || m_micro != 0) {
+        if (m_micro != 0) {
+            return om_sprintf("%02lld:%02d:%02d.%06d", hours, minutes, secs, m_micro);
+        }
+        return om_sprintf("%02lld:%02d:%02d", hours, minutes, secs);
     }
-    std::string s = om_sprintf("%02lld:%02d:%02d", hours, minutes, seconds);
-    if (m_micro != 0) {
-        s += om_sprintf(".%06d", m_micro);
+    return om_sprintf("%02lld:%02d", hours, minutes);
+}
+
+std::string OmDuration::to_string_day(bool with_seconds) const
+{
+    std::string prefix;
+    if (m_days == 1) {
+        prefix = "1 day ";
+    } else if (m_days > 1) {
+        prefix = om_sprintf("%lld days ", static_cast<long long>(m_days));
     }
-    return s;
+    const long long hours = static_cast<long long>(m_seconds / 3600);
+    const int minutes = static_cast<int>((m_seconds % 3600) / 60);
+    const int secs = static_cast<int>(m_seconds % 60);
+    if (with_seconds || secs != 0 || m_micro != 0) {
+        if (m_micro != 0) {
+            return prefix + om_sprintf("%02lld:%02d:%02d.%06d", hours, minutes, secs, m_micro);
+        }
+        return prefix + om_sprintf("%02lld:%02d:%02d", hours, minutes, secs);
+    }
+    return prefix + om_sprintf("%02lld:%02d", hours, minutes);
+}
+
+bool OmDuration::from_string(const std::string& text, std::int64_t default_seconds)
+{
+    const std::vector<std::string> tokens = split_duration_tokens(text);
+    enum { Hours, Minutes, Seconds, Micro, Days, Count };
+    int value[Count] = {0, 0, 0, 0, 0};
+    bool set[Count] = {false, false, false, false, false};
+    const double workhours = omlocale()->get_workhours();
+    const int day_scale = static_cast<int>(workhours * 3600.0);
+
+    // Each setter marks its counters; the fraction's counter only when the
+    // fraction was stored.
+    auto set_two = [&](int whole_index, int fraction_index, double v, int scale) {
+        const int before = value[fraction_index];
+        value[fraction_index] = 0;
+        int fraction = 0;
+        set_2_part(v, value[whole_index], fraction, scale);
+        set[whole_index] = true;
+        if (fraction > 0) {
+            value[fraction_index] = fraction;
+            set[fraction_index] = true;
+        } else {
+            value[fraction_index] = before;
+        }
+    };
+
+    std::size_t i = 0;
+    while (i < tokens.size()) {
+        const std::string& token = tokens[i];
+        if (token.empty() ||
+            !(std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '.')) {
+            ++i;
+            continue;
+        }
+        const double v = om_text_to_double(token);
+        ++i;
+        if (i < tokens.size() && std::isalpha(static_cast<unsigned char>(tokens[i][0]))) {
+            switch (tokens[i][0]) {
+            case 'D':
+                set_two(Days, Seconds, v, day_scale);
+                break;
+            case 'H':
+                set_two(Hours, Minutes, v, 60);
+                break;
+            case 'M':
+                set_two(Minutes, Seconds, v, 60);
+                break;
+            case 'S':
+                value[Seconds] = static_cast<int>(v);
+                set[Seconds] = true;
+                break;
+            case 'U':
+                value[Micro] = static_cast<int>(v);
+                set[Micro] = true;
+                break;
+            default:
+                break;
+            }
+            continue;
+        }
+        if (!set[Hours]) {
+            set_two(Hours, Minutes, v, 60);
+        } else if (!set[Minutes]) {
+            set_two(Minutes, Seconds, v, 60);
+        } else if (!set[Seconds]) {
+            value[Seconds] = static_cast<int>(v);
+            value[Micro] = static_cast<int>((v - std::floor(v)) * 1000000.0);
+            set[Seconds] = true;
+        } else if (!set[Micro]) {
+            value[Micro] = static_cast<int>(v);
+            set[Micro] = true;
+        } else if (!set[Days]) {
+            set_two(Days, Seconds, v, day_scale);
+        }
+    }
+
+    if (!set[Hours] && !set[Minutes] && !set[Seconds] && !set[Days]) {
+        set_duration(0, default_seconds, 0);
+        return true;
+    }
+    const std::int64_t seconds =
+        static_cast<std::int64_t>(static_cast<double>(value[Days]) * workhours * 3600.0) +
+        static_cast<std::int64_t>(value[Hours]) * 3600 +
+        static_cast<std::int64_t>(value[Minutes]) * 60 + value[Seconds];
+    set_duration(0, seconds, value[Micro]);
+    return true;
+}
+
+std::ostream& OmDuration::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmDuration", os, indent);
+    d.add("m_days", m_days);
+    d.add("m_seconds", m_seconds);
+    d.add("m_micro", m_micro);
+    return os;
 }
 
 std::ostream& operator<<(std::ostream& os, const OmDuration& duration)
 {
-    return os << duration.to_string(true);
+    if (duration.get_micro() != 0) {
+        os << om_sprintf("%08lld%08lld%06d@", static_cast<long long>(duration.get_days()),
+                         static_cast<long long>(duration.get_seconds()), duration.get_micro());
+    } else {
+        os << om_sprintf("%08lld%08lld@", static_cast<long long>(duration.get_days()),
+                         static_cast<long long>(duration.get_seconds()));
+    }
+    return os;
+}
+
+std::istream& operator>>(std::istream& is, OmDuration& duration)
+{
+    std::string number;
+    if (is.good()) {
+        for (;;) {
+            const int c = is.get();
+            if (c == std::char_traits<char>::eof()) {
+                // The end of input ends reading; the stream keeps its eof state
+                // but the failbit that get() set is not an error of the value.
+                is.clear(is.rdstate() & ~std::ios::failbit);
+                break;
+            }
+            if (std::isdigit(c) || c == '-') {
+                number += static_cast<char>(c);
+                continue;
+            }
+            if (c != '@') {
+                is.unget();
+            }
+            break;
+        }
+    }
+    const std::int64_t days =
+        om_digits_to_int64(number.substr(0, std::min<std::size_t>(8, number.size())));
+    const std::int64_t seconds = number.size() > 8 ? om_digits_to_int64(number.substr(8, 8)) : 0;
+    // The whole rest is the microsecond part: a negative part of -100000 or
+    // less is written with 7 characters and must read back whole.
+    std::int64_t micro = 0;
+    if (number.size() > 16 + 5) {
+        micro = om_digits_to_int64(number.substr(16));
+        micro = std::max<std::int64_t>(INT_MIN, std::min<std::int64_t>(INT_MAX, micro));
+    }
+    duration.set_duration(days, seconds, static_cast<int>(micro));
+    return is;
 }

@@ -1,4 +1,6 @@
-// A span of time: whole days, seconds within the day and microseconds.
+// A signed span of time: whole 24-hour days, seconds and microseconds. The
+// difference of two dates, the amount dates move by, work amounts of tasks.
+// Stored objects write it in a fixed-width digit text ending in "@".
 #pragma once
 
 #include <cstdint>
@@ -11,27 +13,62 @@ public:
     OmDuration() = default;
     explicit OmDuration(std::int64_t seconds);
     OmDuration(std::int64_t days, std::int64_t seconds, int microseconds);
+    OmDuration(const OmDuration& other) = default;
+    OmDuration& operator=(const OmDuration& other) = default;
+    virtual ~OmDuration() = default;
+
+    void set_defaults(bool full = true);
+    void set_duration(std::int64_t days, std::int64_t seconds, int microseconds);
+
+    std::int64_t get_days() const { return m_days; }
+    std::int64_t get_seconds() const { return m_seconds; }
+    int get_micro() const { return m_micro; }
+    int get_microseconds() const { return m_micro; }
+
+    std::int64_t get_as_seconds() const { return m_days * 86400 + m_seconds; }
+    double get_as_dseconds() const;
+    std::int64_t get_as_hours() const;
+    double get_as_days() const;
+    void get_breakdown(int& days, int& hours, int& minutes, int& seconds, int& micro) const;
 
     bool operator==(const OmDuration& other) const
     {
         return m_days == other.m_days && m_seconds == other.m_seconds && m_micro == other.m_micro;
     }
     bool operator!=(const OmDuration& other) const { return !(*this == other); }
+    bool operator<(const OmDuration& other) const;
+    bool operator<=(const OmDuration& other) const;
+    bool operator>(const OmDuration& other) const;
+    bool operator>=(const OmDuration& other) const;
+    bool operator==(std::int64_t seconds) const { return *this == OmDuration(seconds); }
+    bool operator<(std::int64_t seconds) const { return *this < OmDuration(seconds); }
+    bool operator>(std::int64_t seconds) const { return *this > OmDuration(seconds); }
 
-    std::int64_t get_days() const { return m_days; }
-    std::int64_t get_seconds() const { return m_seconds; }
-    int get_microseconds() const { return m_micro; }
-    std::int64_t get_as_seconds() const { return m_days * 86400 + m_seconds; }
-    double get_as_days() const;
+    OmDuration operator+(const OmDuration& other) const;
+    OmDuration operator-(const OmDuration& other) const;
+    OmDuration& operator+=(const OmDuration& other);
+    OmDuration& operator-=(const OmDuration& other);
+    OmDuration operator*(double factor) const;
+    double operator/(const OmDuration& other) const;
 
-    std::string to_string(bool with_seconds = true) const;
+    // Clock texts for people: "HH:MM", "HH:MM:SS" or "HH:MM:SS.uuuuuu".
+    std::string to_string(bool with_seconds = false) const;
+    std::string to_string_day(bool with_seconds = false) const;
+
+    // Reads typed input ("1:30", "1.5", "90 min", "2d"); days count as the
+    // locale's working hours. Text without a usable number gives the default.
+    bool from_string(const std::string& text, std::int64_t default_seconds);
+
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+    static const OmDuration C_Zero;
 
 private:
-    void normalise();
-
     std::int64_t m_days = 0;
     std::int64_t m_seconds = 0;
     int m_micro = 0;
 };
 
+// The stored digit text: "%08ld%08ld[%06d]@".
 std::ostream& operator<<(std::ostream& os, const OmDuration& duration);
+std::istream& operator>>(std::istream& is, OmDuration& duration);

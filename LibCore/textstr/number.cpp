@@ -1,0 +1,244 @@
+#include "number.h"
+
+#include "asciichar.h"
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+enum class ArgKind { Int, Long, Double };
+
+// True when the printf format holds exactly one conversion, and that one
+// takes an argument of the kind given; anything else would read the wrong
+// argument type, so it is never passed to the formatter.
+bool format_fits(const std::string& format, ArgKind kind)
+{
+    int conversions = 0;
+    const std::size_t n = format.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (format[i] != '%') {
+            continue;
+        }
+        ++i;
+        if (i < n && format[i] == '%') {
+            continue;
+        }
+        while (i < n && std::string("-+ #0'").find(format[i]) != std::string::npos) {
+            ++i;
+        }
+        while (i < n && om_ascii_is_digit(format[i])) {
+            ++i;
+        }
+        if (i < n && format[i] == '.') {
+            ++i;
+            while (i < n && om_ascii_is_digit(format[i])) {
+                ++i;
+            }
+        }
+        std::string length;
+        while (i < n && std::string("hlLqjzt").find(format[i]) != std::string::npos) {
+            length += format[i++];
+        }
+        if (i >= n) {
+            return false;
+        }
+        const char conv = format[i];
+        bool ok = false;
+        switch (kind) {
+        case ArgKind::Int:
+            ok = (length.empty() || length == "h" || length == "hh") &&
+                 std::string("diouxXc").find(conv) != std::string::npos;
+            break;
+        case ArgKind::Long:
+            ok = (length == "l" || length == "ll" || length == "j") &&
+                 std::string("diouxX").find(conv) != std::string::npos;
+            break;
+        case ArgKind::Double:
+            ok = (length.empty() || length == "l") &&
+                 std::string("fFeEgGaA").find(conv) != std::string::npos;
+            break;
+        }
+        if (!ok) {
+            return false;
+        }
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+locale_t c_locale()
+{
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+// Formats with the "C" numeric conventions for the calling thread only.
+template <typename T> std::string format_c(const char* format, T value)
+{
+    const locale_t previous = c_locale() ? uselocale(c_locale()) : nullptr;
+    std::string out(31, '\0');
+    int n = std::snprintf(&out[0], out.size() + 1, format, value);
+    if (n > static_cast<int>(out.size())) {
+        out.assign(static_cast<std::size_t>(n), '\0');
+        n = std::snprintf(&out[0], out.size() + 1, format, value);
+    }
+    if (previous) {
+        uselocale(previous);
+    }
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return out;
+}
+
+// strtol's reading, base 10, saturating at the limits of long.
+long read_long(const std::string& text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && om_ascii_is_space(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    unsigned long magnitude = 0;
+    const unsigned long limit =
+        negative ? static_cast<unsigned long>(LONG_MAX) + 1 : static_cast<unsigned long>(LONG_MAX);
+    bool overflow = false;
+    for (; i < n && om_ascii_is_digit(text[i]); ++i) {
+        const unsigned long digit = static_cast<unsigned long>(text[i] - '0');
+        if (overflow || magnitude > (limit - digit) / 10) {
+            overflow = true;
+            continue;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (overflow) {
+        return negative ? LONG_MIN : LONG_MAX;
+    }
+    return negative ? static_cast<long>(0 - magnitude) : static_cast<long>(magnitude);
+}
+
+} // namespace
+
+std::string om_int_to_string(int value, const std::string& format)
+{
+    const bool own = !format.empty() && format_fits(format, ArgKind::Int);
+    return format_c(own ? format.c_str() : "%d", value);
+}
+
+std::string om_long_to_string(long value, const std::string& format)
+{
+    const bool own = !format.empty() && format_fits(format, ArgKind::Long);
+    return format_c(own ? format.c_str() : "%ld", value);
+}
+
+std::string om_double_to_string(double value, const std::string& format, double blank)
+{
+    if (value == blank) {
+        return std::string();
+    }
+    if (!format.empty() && format_fits(format, ArgKind::Double)) {
+        return format_c(format.c_str(), value);
+    }
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ptr);
+}
+
+int om_string_to_int(const std::string& text, int def)
+{
+    if (text.empty()) {
+        return def;
+    }
+    const long value = read_long(text);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+long om_string_to_long(const std::string& text, long def)
+{
+    return text.empty() ? def : read_long(text);
+}
+
+double om_string_to_double(const std::string& text, double def)
+{
+    if (text.empty()) {
+        return def;
+    }
+    if (!c_locale()) {
+        return std::strtod(text.c_str(), nullptr);
+    }
+    return strtod_l(text.c_str(), nullptr, c_locale());
+}
+
+std::string om_bool_to_string(bool value)
+{
+    return value ? "1" : "0";
+}
+
+bool om_string_to_bool(const std::string& text, bool def)
+{
+    return text.empty() ? def : om_string_to_int(text, 0) != 0;
+}
+
+bool om_compare_nocase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (om_ascii_toupper(a[i]) != om_ascii_toupper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+std::string to_upper(const std::string& text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        c = om_ascii_toupper(c);
+    }
+    return out;
+}
+
+} // namespace
+
+std::size_t om_find_nocase(const std::string& needle, const std::string& haystack)
+{
+    return to_upper(haystack).find(to_upper(needle));
+}
+
+int om_find_in_vector(const std::string& value, const std::vector<std::string>& list, bool prefix,
+                      bool nocase)
+{
+    const std::string wanted = nocase ? to_upper(value) : value;
+    int matches = 0;
+    int found = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string entry = nocase ? to_upper(list[i]) : list[i];
+        const bool hit =
+            prefix ? entry.compare(0, wanted.size(), wanted) == 0 && entry.size() >= wanted.size()
+                   : entry == wanted;
+        if (hit) {
+            ++matches;
+            found = static_cast<int>(i);
+        }
+    }
+    return matches == 1 ? found : -1;
+}

@@ -1,0 +1,179 @@
+#include "omcalendar.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "LibObject/object/omidlist.h"
+#include "LibObject/object/omsrlobject.h"
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+namespace
+{
+const char* const C_ClassName = "OmCalendar";
+} // namespace
+
+OmCalendar::OmCalendar()
+{
+    set_defaults(false);
+}
+
+OmCalendar::OmCalendar(const OmCalendar& other) : OmObject(other)
+{
+    set_defaults(false);
+    *this = other;
+}
+
+OmCalendar::~OmCalendar() = default;
+
+OmCalendar& OmCalendar::operator=(const OmCalendar& other)
+{
+    if (this == &other) {
+        return *this;
+    }
+    OmObject::operator=(other);
+    m_entry.clear();
+    for (const OmCalendarEntry* entry : other.m_entry) {
+        m_entry.push_back(new OmCalendarEntry(*entry));
+    }
+    m_updateCount = other.m_updateCount;
+    return *this;
+}
+
+bool OmCalendar::operator==(const OmCalendar& other) const
+{
+    return OmObject::operator==(other) && m_entry == other.m_entry &&
+           m_updateCount == other.m_updateCount;
+}
+
+int OmCalendar::create_omobject(OmObject*& out, const OmObject* proto)
+{
+    out = nullptr;
+    return om_create_object<OmCalendar>(out, proto, C_ClassName);
+}
+
+void OmCalendar::register_omobject()
+{
+    register_objectname<OmCalendar>(C_ClassName);
+}
+
+void OmCalendar::set_defaults(bool full)
+{
+    if (full) {
+        OmObject::set_defaults(true);
+    }
+    m_entry.clear();
+    m_sorted = false;
+    m_updateCount = 0;
+    m_reporters.clear();
+    register_omobject();
+}
+
+int OmCalendar::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
+{
+    OmSrlObjectArray<OmCalendarEntry> entries(m_entry, version);
+    OM_PROPAGATE(serialise_object(in, out, tag, "Entry", entries));
+    OM_PROPAGATE(OmObject::serialise(in, out, "OmObject", version));
+    return OmErrC_ok;
+}
+
+std::ostream& OmCalendar::dump(std::ostream& os, int indent) const
+{
+    OmDump d(C_ClassName, os, indent);
+    for (int i = 0; i < m_entry.size(); ++i) {
+        d.write_heading("m_entry", i);
+        m_entry[i]->dump(d.get_stream(), d.get_indent() + 1);
+    }
+    d.add("m_updateCount", m_updateCount);
+    d.write_heading("OmObject");
+    OmObject::dump(d.get_stream(), d.get_indent() + 1);
+    return os;
+}
+
+int OmCalendar::add_entry(OmCalendarEntry* entry)
+{
+    if (entry == nullptr) {
+        return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: nentry != nullptr");
+    }
+    if (!entry->get_time().m_start.is_ok()) {
+        delete entry;
+        return OmErrC_ok;
+    }
+    m_entry.push_back(entry);
+    m_sorted = false;
+    return OmErrC_ok;
+}
+
+void OmCalendar::remove_all()
+{
+    m_entry.clear();
+    ++m_updateCount;
+    m_sorted = true;
+}
+
+int OmCalendar::sort()
+{
+    if (m_sorted) {
+        return OmErrC_ok;
+    }
+    if (m_entry.size() > 1) {
+        // Ascending start, equal starts in their earlier order: a stable sort
+        // with a strict comparator gives exactly the order of the insertion rule.
+        std::vector<OmCalendarEntry*> order(m_entry.begin(), m_entry.end());
+        std::stable_sort(order.begin(), order.end(),
+                         [](const OmCalendarEntry* a, const OmCalendarEntry* b) {
+                             return a->get_time().m_start < b->get_time().m_start;
+                         });
+        OmPtrArray<OmCalendarEntry> released(false);
+        released.take_all(m_entry);
+        for (OmCalendarEntry* entry : order) {
+            m_entry.push_back(entry);
+        }
+    }
+    m_sorted = true;
+    ++m_updateCount;
+    return OmErrC_ok;
+}
+
+OmCalendarEntry* OmCalendar::get_entry_no(int index) const
+{
+    if (index < 0 || index >= m_entry.size()) {
+        return nullptr;
+    }
+    return m_entry[index];
+}
+
+void OmCalendar::mark_entries(const OmIdList& ids)
+{
+    for (OmCalendarEntry* entry : m_entry) {
+        entry->set_highlighted(ids.is_marked(entry->get_id()));
+    }
+}
+
+int OmCalendar::add_reporter(OmCalendarReporter* reporter)
+{
+    if (reporter == nullptr) {
+        return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: nentry != nullptr");
+    }
+    m_reporters.push_back(reporter);
+    return OmErrC_ok;
+}
+
+void OmCalendar::remove_reporters()
+{
+    m_reporters.clear();
+}
+
+OmCalendarReporter* OmCalendar::get_reporter_by_index(int index) const
+{
+    if (index < 0 || index >= m_reporters.size()) {
+        return nullptr;
+    }
+    return m_reporters[index];
+}
+
+std::ostream& operator<<(std::ostream& os, const OmCalendar& calendar)
+{
+    return calendar.dump(os, 0);
+}

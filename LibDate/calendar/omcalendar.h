@@ -1,0 +1,55 @@
+// A calendar: an owning list of dated entries kept in start order, the
+// report generators of its views and the update count that queries compare.
+#pragma once
+
+#include "LibCore/ptrarray/omptrarray.h"
+#include "LibObject/object/omobject.h"
+#include "omcalendarentry.h"
+#include "omcalendarreporter.h"
+
+#include <cstdint>
+#include <iosfwd>
+
+class OmIdList;
+
+class OmCalendar : public OmObject
+{
+  public:
+    OmCalendar();
+    OmCalendar(const OmCalendar& other);
+    OmCalendar& operator=(const OmCalendar& other);
+    ~OmCalendar() override;
+
+    bool operator==(const OmCalendar& other) const;
+    bool operator!=(const OmCalendar& other) const { return !(*this == other); }
+
+    static int create_omobject(OmObject*& out, const OmObject* proto);
+    void register_omobject() override;
+    void set_defaults(bool full);
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag,
+                  int version) override;
+    std::ostream& dump(std::ostream& os, int indent) const override;
+
+    // Takes ownership; an entry without a real start is dropped.
+    int add_entry(OmCalendarEntry* entry);
+    void remove_all();
+    int sort();
+    int get_nentries() const { return static_cast<int>(m_entry.size()); }
+    OmCalendarEntry* get_entry_no(int index) const;
+    std::int64_t get_updatecount() const { return m_updateCount; }
+    bool is_sorted() const { return m_sorted; }
+    void mark_entries(const OmIdList& ids);
+
+    int add_reporter(OmCalendarReporter* reporter);
+    void remove_reporters();
+    int get_nreporters() const { return static_cast<int>(m_reporters.size()); }
+    OmCalendarReporter* get_reporter_by_index(int index) const;
+
+  private:
+    OmPtrArray<OmCalendarEntry> m_entry{true};
+    bool m_sorted = false;
+    std::int64_t m_updateCount = 0;
+    OmPtrArray<OmCalendarReporter> m_reporters{true};
+};
+
+std::ostream& operator<<(std::ostream& os, const OmCalendar& calendar);

@@ -1,0 +1,491 @@
+// The compact stored text of a repeat rule ("T=3@N=2@D=1,3@A=32400;"), the
+// first-version "REPEAT_*" items, the stream framing and equality.
+#include "omdaterepeat.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibDate/date/omlocale.h"
+#include "LibObject/object/omsrlvalue.h"
+#include "omrepeatcompiled.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace
+{
+
+bool is_numeric(const std::string& token)
+{
+    for (size_t i = 0; i < token.size(); ++i) {
+        const char c = token[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            continue;
+        }
+        if (c == '-' && (i == 0 || std::isdigit(static_cast<unsigned char>(token[i - 1])))) {
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+long long to_number(const std::string& token)
+{
+    return std::strtoll(token.c_str(), nullptr, 10);
+}
+
+// Splits a rule text into tokens: upper-cased words, numbers, quoted texts
+// (without their quotes) and single characters. A date of a zone west of
+// Greenwich carries a "-" between its digits ("...2024-36001"); a "-" that
+// directly follows a digit and precedes one therefore continues the number,
+// so such a date reads back whole.
+std::vector<std::string> tokenise(const std::string& text)
+{
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    const size_t n = text.size();
+    auto is_digit = [&](size_t k) {
+        return k < n && std::isdigit(static_cast<unsigned char>(text[k]));
+    };
+    while (i < n) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ';') {
+            ++i;
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            std::string word;
+            while (i < n && (std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_')) {
+                word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+                ++i;
+            }
+            tokens.push_back(word);
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
+            std::string number(1, c);
+            ++i;
+            while (i < n) {
+                if (is_digit(i)) {
+                    number += text[i++];
+                } else if (text[i] == '-' && is_digit(i + 1) && is_digit(i - 1)) {
+                    number += text[i++];
+                } else {
+                    break;
+                }
+            }
+            tokens.push_back(number);
+        } else if (c == '"') {
+            const size_t close = text.find('"', i + 1);
+            const size_t end = close == std::string::npos ? n : close;
+            tokens.push_back(text.substr(i + 1, end - i - 1));
+            i = close == std::string::npos ? n : close + 1;
+        } else {
+            tokens.emplace_back(1, c);
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+OmDate read_date_token(const std::string& token)
+{
+    OmDate date;
+    std::istringstream s(token);
+    s >> date;
+    return date;
+}
+
+} // namespace
+
+// Reads the tokens of one rule text into a rule; friend of the rule so that
+// lists are stored as read, without the sorting of the setters.
+class OmDateRepeatReader
+{
+  public:
+    OmDateRepeatReader(OmDateRepeat& rule, const std::string& text)
+        : m_rule(rule), m_text(text), m_tokens(tokenise(text))
+    {
+    }
+
+    int read();
+
+  private:
+    bool more() const { return m_pos < m_tokens.size(); }
+    const std::string& peek() const { return m_tokens[m_pos]; }
+    std::string pop() { return more() ? m_tokens[m_pos++] : std::string(); }
+    bool match(const std::string& expected)
+    {
+        if (more() && peek() == expected) {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+    bool next_numeric() const { return more() && is_numeric(peek()); }
+
+    int fault(const std::string& key, const char* form);
+    int fault_v1(const std::string& key, const char* form);
+    int read_v1_days();
+    int read_v1_weekday();
+    int read_v1_monthday();
+    int read_v1_yearday();
+
+    OmDateRepeat& m_rule;
+    const std::string& m_text;
+    std::vector<std::string> m_tokens;
+    size_t m_pos = 0;
+};
+
+int OmDateRepeatReader::fault(const std::string& key, const char* form)
+{
+    const std::string format = std::string("%s should be of the form \"") + form + "\"";
+    return omwarning(OmErrC_InvalidValue, OMLOC, format.c_str(), key.c_str(), key.c_str(),
+                     OmDateRepeat::C_RepeatAssign.c_str());
+}
+
+int OmDateRepeatReader::fault_v1(const std::string& key, const char* form)
+{
+    const std::string format = std::string("%s should be of the form \"") + form + "\"";
+    return omwarning(OmErrC_InvalidValue, OMLOC, format.c_str(), key.c_str(), key.c_str());
+}
+
+int OmDateRepeatReader::read()
+{
+    using R = OmDateRepeat;
+    while (more()) {
+        const std::string key = pop();
+        if (key.empty() || key == R::C_RepeatSeparator) {
+            continue;
+        }
+        if (key == R::C_RepeatType) {
+            if (!match(R::C_RepeatAssign) || !next_numeric()) {
+                return fault(R::C_RepeatType, "%s%s[0-6]");
+            }
+            m_rule.set_type_int(static_cast<int>(to_number(pop())));
+        } else if (key == R::C_RepeatCaps) {
+            if (!match(R::C_RepeatAssign) || !next_numeric()) {
+                return omwarning(OmErrC_InvalidValue, OMLOC, "%s should be of the form \"C=\"",
+                                 R::C_RepeatCaps.c_str());
+            }
+            pop();
+        } else if (key == R::C_RepeatInterval) {
+            if (!match(R::C_RepeatAssign) || !next_numeric()) {
+                return fault(R::C_RepeatInterval, "%s%sN");
+            }
+            const std::string value = pop();
+            m_rule.m_interval = value.empty() ? 1 : static_cast<int>(to_number(value));
+        } else if (key == R::C_RepeatDays || key == R::C_RepeatAt || key == R::C_RepeatSet) {
+            const std::string& constant = key == R::C_RepeatDays ? R::C_RepeatDays
+                                          : key == R::C_RepeatAt ? R::C_RepeatAt
+                                                                 : R::C_RepeatSet;
+            if (!match(R::C_RepeatAssign)) {
+                return fault(constant, "%s%sD[,D]");
+            }
+            if (key == R::C_RepeatDays) {
+                m_rule.m_days.clear();
+                while (next_numeric()) {
+                    m_rule.m_days.push_back(static_cast<int>(to_number(pop())));
+                }
+            } else if (key == R::C_RepeatAt) {
+                m_rule.m_at.clear();
+                while (next_numeric()) {
+                    m_rule.m_at.emplace_back(to_number(pop()));
+                }
+            } else {
+                m_rule.m_set.clear();
+                while (next_numeric()) {
+                    m_rule.m_set.push_back(read_date_token(pop()));
+                }
+            }
+        } else if (key == R::C_RepeatOffset || key == R::C_RepeatWorkTime) {
+            const std::string& constant =
+                key == R::C_RepeatOffset ? R::C_RepeatOffset : R::C_RepeatWorkTime;
+            if (!match(R::C_RepeatAssign)) {
+                return fault(constant, "%s%sD");
+            }
+            if (key == R::C_RepeatOffset) {
+                m_rule.m_offset = 0;
+            } else {
+                m_rule.m_work = 0;
+            }
+            if (!next_numeric()) {
+                return fault(constant, "%s%sD");
+            }
+            const long long value = to_number(pop());
+            if (key == R::C_RepeatOffset) {
+                m_rule.m_offset = value;
+            } else {
+                m_rule.m_work = static_cast<int>(value);
+            }
+        } else if (key == R::C_RepeatBegin || key == R::C_RepeatEnd) {
+            const std::string& constant =
+                key == R::C_RepeatBegin ? R::C_RepeatBegin : R::C_RepeatEnd;
+            if (!match(R::C_RepeatAssign)) {
+                return fault(constant, "%s%s\"DATE\"");
+            }
+            (key == R::C_RepeatBegin ? m_rule.m_begin : m_rule.m_end) = read_date_token(pop());
+        } else if (key == R::C_RepeatDueExp || key == R::C_RepeatStartExp) {
+            const std::string& constant =
+                key == R::C_RepeatDueExp ? R::C_RepeatDueExp : R::C_RepeatStartExp;
+            if (!match(R::C_RepeatAssign)) {
+                return fault(constant, "%s%s\"EXPRESSION\"");
+            }
+            (key == R::C_RepeatDueExp ? m_rule.m_exp : m_rule.m_offsetExp) = pop();
+        } else if (key == R::C_RepeatExclude) {
+            if (!match(R::C_RepeatAssign)) {
+                return fault(R::C_RepeatExclude, "%s%sE[,E]");
+            }
+            m_rule.m_exclude.clear();
+            while (next_numeric()) {
+                const std::string value = pop();
+                OmDateSlot slot;
+                if (value.size() >= 8 && slot.from_compact_string(value)) {
+                    m_rule.m_exclude.add(slot, 0);
+                }
+            }
+        } else if (key == R::C_V1RepeatDays) {
+            OM_PROPAGATE(read_v1_days());
+        } else if (key == R::C_V1RepeatWeekday) {
+            OM_PROPAGATE(read_v1_weekday());
+        } else if (key == R::C_V1RepeatMonthday) {
+            OM_PROPAGATE(read_v1_monthday());
+        } else if (key == R::C_V1RepeatYearDay) {
+            OM_PROPAGATE(read_v1_yearday());
+        } else {
+            return omwarning(OmErrC_InvalidValue, OMLOC, "I do not understand %s in %s",
+                             key.c_str(), m_text.c_str());
+        }
+    }
+    return OmErrC_ok;
+}
+
+int OmDateRepeatReader::read_v1_days()
+{
+    using R = OmDateRepeat;
+    if (!match("(") || !next_numeric()) {
+        return fault_v1(R::C_V1RepeatDays, "%s(D)");
+    }
+    const int n = static_cast<int>(to_number(pop()));
+    if (!match(")")) {
+        return fault_v1(R::C_V1RepeatDays, "%s(D)");
+    }
+    m_rule.clear_repeat();
+    if (n == 9999) {
+        m_rule.m_type = R::Repeat_Choice;
+        m_rule.m_interval = 0;
+    } else {
+        m_rule.m_type = R::Repeat_Days;
+        m_rule.m_interval = n;
+    }
+    return OmErrC_ok;
+}
+
+int OmDateRepeatReader::read_v1_weekday()
+{
+    using R = OmDateRepeat;
+    m_rule.m_days.clear();
+    if (!match("(")) {
+        return fault_v1(R::C_V1RepeatWeekday, "%s(mon tue wed)");
+    }
+    m_rule.clear_repeat();
+    while (more() && peek() != ")") {
+        const int day = omlocale()->weekday_number(pop());
+        if (day < 0) {
+            return fault_v1(R::C_V1RepeatWeekday, "%s(mon tue wed)");
+        }
+        m_rule.m_days.push_back(day);
+    }
+    if (!match(")")) {
+        return fault_v1(R::C_V1RepeatWeekday, "%s(mon tue wed)");
+    }
+    m_rule.m_type = R::Repeat_Weeks;
+    m_rule.m_interval = 1;
+    return OmErrC_ok;
+}
+
+int OmDateRepeatReader::read_v1_monthday()
+{
+    using R = OmDateRepeat;
+    m_rule.m_days.clear();
+    if (!match("(")) {
+        return fault_v1(R::C_V1RepeatMonthday, "%s(1 2 4 12)");
+    }
+    m_rule.clear_repeat();
+    while (more() && peek() != ")") {
+        const long long day = to_number(pop());
+        if (day < 1 || day > 32) {
+            return fault_v1(R::C_V1RepeatMonthday, "%s(1 2 4 12)");
+        }
+        m_rule.m_days.push_back(static_cast<int>(day - 1));
+    }
+    if (!match(")")) {
+        return fault_v1(R::C_V1RepeatMonthday, "%s(1 2 4 12)");
+    }
+    m_rule.m_type = R::Repeat_Months;
+    m_rule.m_interval = 1;
+    return OmErrC_ok;
+}
+
+int OmDateRepeatReader::read_v1_yearday()
+{
+    using R = OmDateRepeat;
+    if (!match("(")) {
+        return fault_v1(R::C_V1RepeatYearDay, "%s(3 Jun 12 Sep)");
+    }
+    m_rule.m_days.clear();
+    m_rule.clear_repeat();
+    while (more() && peek() != ")") {
+        const long long day = to_number(pop());
+        if (!more() || peek() == ")") {
+            return fault_v1(R::C_V1RepeatYearDay, "%s(3 Jun 12 Sep)");
+        }
+        const int month = omlocale()->month_number(pop());
+        if (day < 1 || day > 31 || month < 0) {
+            return fault_v1(R::C_V1RepeatYearDay, "%s(3 Jun 12 Sep)");
+        }
+        m_rule.m_days.push_back(R::to_yearday(static_cast<int>(day - 1), month));
+    }
+    if (!match(")")) {
+        return fault_v1(R::C_V1RepeatYearDay, "%s(3 Jun 12 Sep)");
+    }
+    m_rule.m_type = R::Repeat_Years;
+    m_rule.m_interval = 1;
+    return OmErrC_ok;
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace
+{
+template <class V> void write_list(std::ostream& s, const std::vector<V>& values)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) {
+            s << ',';
+        }
+        s << values[i];
+    }
+}
+
+void item(std::ostream& s, const std::string& key)
+{
+    s << OmDateRepeat::C_RepeatSeparator << key << OmDateRepeat::C_RepeatAssign;
+}
+} // namespace
+
+std::string OmDateRepeat::to_string() const
+{
+    std::ostringstream s;
+    s << C_RepeatType << C_RepeatAssign << static_cast<int>(m_type);
+    if (m_interval != 0 && uses_interval()) {
+        item(s, C_RepeatInterval);
+        s << m_interval;
+    }
+    if (!m_days.empty() && uses_days()) {
+        item(s, C_RepeatDays);
+        write_list(s, m_days);
+    }
+    if (!m_at.empty() && uses_at()) {
+        item(s, C_RepeatAt);
+        for (size_t i = 0; i < m_at.size(); ++i) {
+            s << (i > 0 ? "," : "") << m_at[i].get_as_seconds();
+        }
+    }
+    if (!m_set.empty() && uses_set()) {
+        item(s, C_RepeatSet);
+        write_list(s, m_set);
+    }
+    const E_RangeType range = get_range_type();
+    if (m_offset != 0 && (range == Range_StartEnd || range == Range_StartDue) && uses_offset()) {
+        item(s, C_RepeatOffset);
+        s << m_offset;
+    }
+    if (m_begin.is_ok() && !get_fixed(Fixed_RangeStart) && uses_range()) {
+        item(s, C_RepeatBegin);
+        s << m_begin;
+    }
+    if (m_work != 0 && uses_work()) {
+        item(s, C_RepeatWorkTime);
+        s << m_work;
+    }
+    if (m_end.is_ok() && !get_fixed(Fixed_RangeEnd) && uses_range()) {
+        item(s, C_RepeatEnd);
+        s << m_end;
+    }
+    if (!m_exp.empty() && !get_fixed(Fixed_StartExp) && uses_expression()) {
+        item(s, C_RepeatDueExp);
+        s << C_RepeatQuote << m_exp << C_RepeatQuote;
+    }
+    if (!m_offsetExp.empty() && !get_fixed(Fixed_OffsetExp) && uses_offset_expression()) {
+        item(s, C_RepeatStartExp);
+        s << C_RepeatQuote << m_offsetExp << C_RepeatQuote;
+    }
+    if (m_exclude.size() > 0 && !get_fixed(Fixed_Exclude) && uses_range()) {
+        item(s, C_RepeatExclude);
+        for (int i = 0; i < m_exclude.size(); ++i) {
+            s << (i > 0 ? "," : "") << m_exclude[i].m_date.to_compact_string();
+        }
+    }
+    s << ';';
+    return s.str();
+}
+
+int OmDateRepeat::from_string(const std::string& text)
+{
+    invalidate();
+    OmDateRepeatReader reader(*this, text);
+    OM_PROPAGATE(reader.read());
+    return OmErrC_ok;
+}
+
+std::ostream& operator<<(std::ostream& os, const OmDateRepeat& rule)
+{
+    return os << rule.to_string();
+}
+
+std::istream& operator>>(std::istream& is, OmDateRepeat& rule)
+{
+    // A ";" inside a quoted expression ("9;30" is a time) does not end the rule.
+    std::string text;
+    bool quoted = false;
+    char c = 0;
+    while (is.good() && is.get(c)) {
+        text += c;
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ';' && !quoted) {
+            break;
+        }
+    }
+    if (is.eof() && !text.empty()) {
+        is.clear(is.rdstate() & ~std::ios::failbit);
+    }
+    rule.from_string(text);
+    return is;
+}
+
+int OmDateRepeat::serialise(std::istream* in, std::ostream* out, const std::string& tag,
+                            int version)
+{
+    // Always written, even for a rule that does not repeat.
+    OmSrlValue<OmDateRepeat> binder(*this);
+    OM_PROPAGATE(serialise_value(in, out, tag, "r", binder, false));
+    return OmErrC_ok;
+}
+
+bool OmDateRepeat::operator==(const OmDateRepeat& other) const
+{
+    if (m_type != other.m_type) {
+        return false;
+    }
+    if (m_type == Repeat_None) {
+        return true;
+    }
+    return m_interval == other.m_interval && m_days == other.m_days && m_at == other.m_at &&
+           m_set == other.m_set && m_work == other.m_work && m_offset == other.m_offset &&
+           m_begin == other.m_begin && m_end == other.m_end && m_exclude == other.m_exclude &&
+           m_exp == other.m_exp && m_offsetExp == other.m_offsetExp && m_slots == other.m_slots &&
+           m_backSlots == other.m_backSlots &&
+           OmRepeatCompiled::equal(m_compiled.get(), other.m_compiled.get()) &&
+           m_capabilities == other.m_capabilities && m_fixed == other.m_fixed &&
+           m_state == other.m_state;
+}

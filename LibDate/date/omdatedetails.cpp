@@ -1,0 +1,257 @@
+#include "omdatedetails.h"
+#include "omdate.h"
+#include "omdateutils.h"
+#include "omlocale.h"
+
+#include "LibCore/omdump.h"
+
+#include <ostream>
+
+namespace
+{
+
+// Moves the floor quotient of value by base into next, leaving 0 <= value < base.
+void carry(int& value, int& next, int base)
+{
+    if (value >= 0 && value < base) {
+        return;
+    }
+    int q = value / base;
+    int r = value % base;
+    if (r < 0) {
+        r += base;
+        --q;
+    }
+    value = r;
+    next += q;
+}
+
+int mod7(int v)
+{
+    const int r = v % 7;
+    return r < 0 ? r + 7 : r;
+}
+
+} // namespace
+
+OmDateDetails::OmDateDetails()
+{
+    set_defaults();
+}
+
+OmDateDetails::OmDateDetails(const OmDateDetails& other)
+{
+    set_defaults();
+    *this = other;
+}
+
+OmDateDetails::OmDateDetails(const OmDate& date, int zone)
+{
+    set_defaults();
+    set_date(date, zone);
+}
+
+bool OmDateDetails::operator==(const OmDateDetails& o) const
+{
+    return m_year == o.m_year && m_weekYear == o.m_weekYear && m_dayYear == o.m_dayYear &&
+           m_month == o.m_month && m_weekMonth == o.m_weekMonth && m_dayMonth == o.m_dayMonth &&
+           m_dayWeek == o.m_dayWeek && m_hour == o.m_hour && m_minute == o.m_minute &&
+           m_second == o.m_second && m_micro == o.m_micro && m_timeZone == o.m_timeZone &&
+           m_isDST == o.m_isDST;
+}
+
+void OmDateDetails::set_defaults()
+{
+    m_year = m_weekYear = m_dayYear = m_month = m_weekMonth = m_dayMonth = m_dayWeek = 0;
+    m_hour = m_minute = m_second = m_micro = 0;
+    m_isDST = false;
+    m_timeZone = omlocale()->get_timezone();
+}
+
+void OmDateDetails::recalculate()
+{
+    carry(m_micro, m_second, 1000000);
+    carry(m_second, m_minute, 60);
+    carry(m_minute, m_hour, 60);
+    carry(m_hour, m_dayMonth, 24);
+    carry(m_month, m_year, 12);
+
+    // Far-away days jump whole 400-year cycles (always 146097 days) first.
+    if (m_dayMonth >= 146097 || m_dayMonth <= -146097) {
+        const int cycles = m_dayMonth / 146097;
+        m_dayMonth -= cycles * 146097;
+        m_year += cycles * 400;
+    }
+    while (m_dayMonth < 0) {
+        if (--m_month < 0) {
+            m_month = 11;
+            --m_year;
+        }
+        m_dayMonth += OmDateUtils::days_in_month(m_month, m_year);
+    }
+    for (int len = OmDateUtils::days_in_month(m_month, m_year); m_dayMonth >= len;
+         len = OmDateUtils::days_in_month(m_month, m_year)) {
+        m_dayMonth -= len;
+        if (++m_month > 11) {
+            m_month = 0;
+            ++m_year;
+        }
+    }
+
+    const bool leap = OmDateUtils::days_in_year(m_year) == 366;
+    const int* lengths = leap ? OmDate::C_DaysInMonthL : OmDate::C_DaysInMonth;
+    m_dayYear = m_dayMonth;
+    for (int m = 0; m < m_month; ++m) {
+        m_dayYear += lengths[m];
+    }
+
+    // 1 January 1970 was a Thursday.
+    const std::int64_t days = OmDateUtils::days_before_year(m_year) + m_dayYear;
+    m_dayWeek = static_cast<int>(((4 + days) % 7 + 7) % 7);
+
+    const OmLocale* loc = omlocale();
+    const int first = loc->get_firstday();
+    const int lead = mod7(6 - m_dayWeek + first);
+    m_weekYear = (lead + m_dayYear) / 7;
+    m_weekMonth = (lead + m_dayMonth) / 7;
+
+    const int local = loc->get_local_timezone();
+    if (OmDateUtils::zones_equivalent(m_timeZone, local)) {
+        m_timeZone =
+            OmDateUtils::set_dst_flag(local, OmDateUtils::date_is_dst(m_dayMonth, m_month, m_year));
+    }
+}
+
+void OmDateDetails::set_date(const OmDate& date, int zone)
+{
+    int year = 0;
+    OmDateUtils::breakdown_yearday(date.get_day_of_year(), date.get_year(), year, m_month,
+                                   m_dayMonth);
+    m_year = year;
+    const int s = date.get_second_of_day();
+    m_hour = s / 3600;
+    m_minute = (s % 3600) / 60;
+    m_second = s % 60;
+    m_micro = date.get_microsecond();
+    m_timeZone = OmDateUtils::expand_timezone(zone, date);
+    m_second += OmDateUtils::zone_to_seconds(m_timeZone, true);
+    recalculate();
+}
+
+OmDate OmDateDetails::get_date(int zone)
+{
+    recalculate();
+    const OmLocale* loc = omlocale();
+    auto local_for_day = [&]() {
+        return OmDateUtils::set_dst_flag(loc->get_local_timezone(),
+                                         OmDateUtils::date_is_dst(m_dayMonth, m_month, m_year));
+    };
+    int target = m_timeZone;
+    if (zone == OmDate::C_LocalTime) {
+        target = local_for_day();
+    } else if (zone == OmDate::C_OriginalTime) {
+        if (m_timeZone == OmDate::C_LocalTime) {
+            target = local_for_day();
+        } else if (m_timeZone == OmDate::C_DefaultTime) {
+            target = loc->get_timezone();
+        }
+    } else if (zone == OmDate::C_DefaultTime) {
+        target = loc->get_timezone();
+    } else if (zone >= OmDate::C_ZoneMin && zone <= OmDate::C_ZoneMax) {
+        target = zone;
+    }
+    OmDate result(m_year, m_month, m_dayMonth, m_hour, m_minute, m_second, m_micro, m_timeZone);
+    result.set_timezone(target);
+    return result;
+}
+
+void OmDateDetails::add_seconds(int seconds)
+{
+    m_second += seconds;
+    recalculate();
+}
+
+void OmDateDetails::set_weekdayno(int weekday, int number, int month, int year)
+{
+    m_month = month;
+    m_year = year;
+    m_dayMonth = 0;
+    recalculate();
+    const int first = mod7(weekday + 7 - m_dayWeek);
+    if (number == 5) {
+        m_dayMonth =
+            OmDateUtils::days_in_month(m_month, m_year) > first + 28 ? first + 28 : first + 21;
+    } else {
+        m_dayMonth = first + 7 * number;
+    }
+    recalculate();
+}
+
+void OmDateDetails::set_weekday(int weekday, int day, int month, int year)
+{
+    OmDateDetails fresh;
+    fresh.m_dayMonth = day;
+    fresh.m_month = month;
+    fresh.m_year = year;
+    fresh.recalculate();
+    const int first = omlocale()->get_firstday();
+    const int p = mod7(fresh.m_dayWeek + 7 - first);
+    const int q = mod7(weekday + 7 - first);
+    m_month = month;
+    m_year = year;
+    m_dayMonth = day - (p - q);
+    recalculate();
+}
+
+void OmDateDetails::set_dayyear(int day)
+{
+    if (day < 0) {
+        m_month = 0;
+        m_dayMonth = day;
+        return;
+    }
+    int before = 0;
+    int month = 0;
+    for (int walked = 0; walked < 100; ++walked) {
+        const int len = OmDateUtils::days_in_month(month, m_year);
+        if (before + len > day) {
+            m_month = month;
+            m_dayMonth = day - before;
+            return;
+        }
+        before += len;
+        if (++month > 11) {
+            month = 0;
+            ++m_year;
+        }
+    }
+}
+
+bool OmDateDetails::is_workday(const OmDateDetails& details)
+{
+    return details.m_dayWeek != 0 && details.m_dayWeek != 6;
+}
+
+std::ostream& OmDateDetails::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmDateDetails", os, indent);
+    d.add("m_year", m_year);
+    d.add("m_weekYear", m_weekYear);
+    d.add("m_dayYear", m_dayYear);
+    d.add("m_month", m_month);
+    d.add("m_weekMonth", m_weekMonth);
+    d.add("m_dayMonth", m_dayMonth);
+    d.add("m_dayWeek", m_dayWeek);
+    d.add("m_hour", m_hour);
+    d.add("m_minute", m_minute);
+    d.add("m_second", m_second);
+    d.add("m_micro", m_micro);
+    d.add("m_timeZone", m_timeZone);
+    d.add("m_isDST", m_isDST);
+    return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const OmDateDetails& details)
+{
+    return details.dump(os, 0);
+}

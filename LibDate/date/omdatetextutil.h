@@ -1,0 +1,22 @@
+// Number reading and printf formatting for the date layer that ignore the
+// process locale, so stored texts read the same whatever LC_NUMERIC says.
+#pragma once
+
+#include "LibCore/textstr/format.h"
+
+#include <cstdint>
+#include <string>
+
+// The base-10 value of the digits and minus signs of the text, in order, read
+// as strtoll reads them (a sign, then digits); 0 when there is none.
+std::int64_t om_digits_to_int64(const std::string& text);
+
+// The leading decimal number of the text as the C locale's strtod reads it
+// (leading blanks and a sign allowed, the rest ignored); 0 when there is none.
+double om_text_to_double(const std::string& text);
+
+// The leading base-10 integer as strtol reads it; 0 when there is none.
+std::int64_t om_text_to_int64(const std::string& text);
+
+// printf-style formatting in the C locale ("." as decimal point).
+std::string om_c_sprintf(const char* format, ...) OM_PRINTF_FORMAT(1, 2);

@@ -1,0 +1,134 @@
+#include "omprogress.h"
+#include "omdatetextutil.h"
+
+#include "LibCore/omdump.h"
+
+#include <cctype>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+const OmProgress OmProgress::C_Zero;
+
+OmProgress::OmProgress()
+{
+    clear();
+}
+
+OmProgress::OmProgress(const OmProgress& other)
+{
+    clear();
+    *this = other;
+}
+
+OmProgress& OmProgress::operator=(const OmProgress& other)
+{
+    if (this != &other) {
+        m_duration = other.m_duration;
+        m_completed = other.m_completed;
+        m_completion = other.m_completion;
+        m_addCount = other.m_addCount;
+    }
+    return *this;
+}
+
+bool OmProgress::operator==(const OmProgress& other) const
+{
+    return m_duration == other.m_duration && m_completion == other.m_completion &&
+           m_addCount == other.m_addCount;
+}
+
+void OmProgress::clear()
+{
+    m_duration = OmDuration();
+    m_completed = OmDuration();
+    m_completion = 0.0;
+    m_addCount = 0;
+}
+
+void OmProgress::set_defaults(bool)
+{
+    clear();
+}
+
+void OmProgress::set_completion(double percent)
+{
+    m_completion = percent;
+    m_completed = m_duration * (percent / 100.0);
+    // The percent is derived again from the rounded completed part, so it
+    // always matches what is written and read back.
+    if (m_duration > 0) {
+        m_completion = (m_completed / m_duration) * 100.0;
+    }
+    m_addCount = 0;
+}
+
+void OmProgress::set_duration(const OmDuration& duration)
+{
+    m_duration = duration;
+    set_completion(m_completion);
+}
+
+void OmProgress::add_component(const OmProgress& c)
+{
+    m_duration += c.m_duration;
+    m_completed += c.m_completed;
+    const int before = m_addCount;
+    m_addCount += c.m_addCount != 0 ? c.m_addCount : 1;
+    if (!(m_duration > 0)) {
+        const double weight = c.m_addCount != 0 ? c.m_addCount * c.m_completion : c.m_completion;
+        m_completion = (before * m_completion + weight) / m_addCount;
+    } else {
+        m_completion = (m_completed / m_duration) * 100.0;
+    }
+    if (m_duration > 0 && m_duration * (100.0 - m_completion) == OmDuration::C_Zero) {
+        m_completion = 100.0;
+    }
+}
+
+std::ostream& OmProgress::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmProgress", os, indent);
+    std::ostringstream total;
+    total << m_duration;
+    std::ostringstream done;
+    done << m_completed;
+    d.add_entry("m_duration", total.str());
+    d.add_entry("m_completed", done.str());
+    d.add("m_completion", m_completion);
+    d.add("m_addCount", m_addCount);
+    return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const OmProgress& progress)
+{
+    return os << progress.get_duration() << om_c_sprintf("%.12f@", progress.get_completion());
+}
+
+std::istream& operator>>(std::istream& is, OmProgress& progress)
+{
+    progress.clear();
+    OmDuration total;
+    is >> total;
+    std::string number;
+    if (is.good()) {
+        for (;;) {
+            const int c = is.get();
+            if (c == std::char_traits<char>::eof()) {
+                is.clear(is.rdstate() & ~std::ios::failbit);
+                break;
+            }
+            if (std::isdigit(c) || c == '-' || c == '.') {
+                number += static_cast<char>(c);
+                continue;
+            }
+            if (c != '@') {
+                is.unget();
+            }
+            break;
+        }
+    }
+    progress.set_duration(total);
+    progress.set_completion(number.empty() ? 0.0 : om_text_to_double(number));
+    return is;
+}

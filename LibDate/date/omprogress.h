@@ -1,0 +1,47 @@
+// How far a piece of work has got: its total duration, the completed part and
+// the completion in percent. Task entries keep one; a parent sums its
+// children with add_component. Stored as the total's digit text followed by
+// the percent and "@".
+#pragma once
+
+#include "omduration.h"
+
+#include <iosfwd>
+
+class OmProgress
+{
+public:
+    OmProgress();
+    OmProgress(const OmProgress& other);
+    OmProgress& operator=(const OmProgress& other);
+    virtual ~OmProgress() = default;
+
+    // The completed duration follows from the others and is not compared.
+    bool operator==(const OmProgress& other) const;
+    bool operator!=(const OmProgress& other) const { return !(*this == other); }
+
+    void clear();
+    void set_defaults(bool full = true);
+    void set_completion(double percent);
+    void set_duration(const OmDuration& duration);
+    double get_completion() const { return m_completion; }
+    const OmDuration& get_duration() const { return m_duration; }
+    OmDuration get_completed() const { return m_completed; }
+    OmDuration get_remaining() const { return m_duration - m_completed; }
+    int get_add_count() const { return m_addCount; }
+
+    void add_component(const OmProgress& component);
+
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+    static const OmProgress C_Zero;
+
+private:
+    OmDuration m_duration;
+    OmDuration m_completed;
+    double m_completion = 0.0;
+    int m_addCount = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmProgress& progress);
+std::istream& operator>>(std::istream& is, OmProgress& progress);

@@ -1,0 +1,661 @@
+#include "omdateset.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "omdatesetorder.h"
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+
+OmDateSet::OmDateSet(const OmDateSet& other)
+{
+    *this = other;
+}
+
+OmDateSet& OmDateSet::operator=(const OmDateSet& other)
+{
+    if (this != &other) {
+        m_slot = other.m_slot;
+        m_bulkSlot = other.m_bulkSlot;
+        m_keepDuration = other.m_keepDuration;
+        m_order = other.m_order;
+        m_maxLength = other.m_maxLength;
+    }
+    return *this;
+}
+
+bool OmDateSet::operator==(const OmDateSet& other) const
+{
+    if (size() != other.size() || m_bulkSlot != other.m_bulkSlot ||
+        m_keepDuration != other.m_keepDuration) {
+        return false;
+    }
+    for (int i = 0; i < size(); ++i) {
+        if (m_slot.at(i) != other.m_slot.at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void OmDateSet::set_defaults(bool)
+{
+    clear();
+    m_bulkSlot.clear();
+    m_keepDuration = false;
+}
+
+void OmDateSet::clear()
+{
+    m_slot.clear();
+    m_order = E_OrderSorted;
+    m_maxLength = 0;
+}
+
+OmDateSetEntry& OmDateSet::operator[](int index)
+{
+    // The caller may change the entry: what the fast searches knew is void.
+    order_forget();
+    return m_slot.at(index);
+}
+
+OmDate OmDateSet::start() const
+{
+    return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.at(0).m_date.m_start;
+}
+
+OmDate OmDateSet::end() const
+{
+    return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.at(size() - 1).m_date.m_end;
+}
+
+OmDuration OmDateSet::duration() const
+{
+    OmDuration total;
+    for (int i = 0; i < size(); ++i) {
+        const OmDateSlot& s = m_slot.at(i).m_date;
+        total += s.m_end - s.m_start;
+    }
+    return total;
+}
+
+// ---------------------------------------------------------------------------
+// What the fast searches know about the order
+
+void OmDateSet::order_recompute() const
+{
+    m_order = E_OrderSorted;
+    m_maxLength = 0;
+    for (int i = 0; i < size(); ++i) {
+        const OmDateSlot& s = m_slot.at(i).m_date;
+        if (!s.is_ok() || (i > 0 && m_slot.at(i - 1).m_date.m_start > s.m_start)) {
+            m_order = E_OrderUnsorted;
+            return;
+        }
+        m_maxLength = std::max(m_maxLength, omdateset_length_us(s));
+    }
+}
+
+bool OmDateSet::order_sorted() const
+{
+    if (m_order == E_OrderUnknown) {
+        order_recompute();
+    }
+    return m_order == E_OrderSorted;
+}
+
+void OmDateSet::order_entry_changed(int index)
+{
+    if (m_order != E_OrderSorted) {
+        return;
+    }
+    const OmDateSlot& s = m_slot.at(index).m_date;
+    if (!s.is_ok() || (index > 0 && m_slot.at(index - 1).m_date.m_start > s.m_start) ||
+        (index + 1 < size() && s.m_start > m_slot.at(index + 1).m_date.m_start)) {
+        m_order = E_OrderUnsorted;
+        return;
+    }
+    m_maxLength = std::max(m_maxLength, omdateset_length_us(s));
+}
+
+int OmDateSet::first_start_after(const OmDate& date, bool inclusive) const
+{
+    if (inclusive) {
+        return m_slot.partition_point(
+            [&](const OmDateSetEntry& e) { return e.m_date.m_start < date; });
+    }
+    return m_slot.partition_point(
+        [&](const OmDateSetEntry& e) { return !(e.m_date.m_start > date); });
+}
+
+int OmDateSet::first_end_after(const OmDate& date, bool inclusive) const
+{
+    // No entry is longer than m_maxLength, so an entry that ends after the
+    // date starts after the date less that length.
+    const OmDate bound = date - omdateset_duration_us(m_maxLength);
+    return first_start_after(bound, inclusive);
+}
+
+void OmDateSet::insert_entry(int index, OmDateSetEntry* entry)
+{
+    m_slot.insert(index, entry);
+    order_entry_changed(std::min(index, size() - 1));
+}
+
+void OmDateSet::remove_entry(int index)
+{
+    m_slot.remove(index);
+}
+
+// ---------------------------------------------------------------------------
+// Adding
+
+void OmDateSet::add(const OmDateSlot& slot, int id)
+{
+    auto* entry = new OmDateSetEntry(slot, id);
+    int index = 0;
+    while (index < size() && !compare_omdatesetentry(m_slot.at(index), *entry)) {
+        ++index;
+    }
+    insert_entry(index, entry);
+    cleanup(false);
+}
+
+void OmDateSet::add(const OmDateSet& other)
+{
+    if (m_slot.empty()) {
+        *this = other;
+        return;
+    }
+    // The copies go in one by one, each from the position of the previous
+    // one onward; entries before that position are never looked at again, so
+    // the list is rebuilt in one pass with the unsettled part kept apart.
+    std::vector<OmDateSetEntry*> original = m_slot.release();
+    std::vector<OmDateSetEntry*> done;
+    std::vector<OmDateSetEntry*> window; // copies at and after the scan position
+    done.reserve(original.size() + static_cast<std::size_t>(other.size()));
+    std::size_t next = 0; // first original entry not yet passed
+    bool appending = false;
+    std::vector<OmDateSetEntry*> appended;
+    for (int i = 0; i < other.size(); ++i) {
+        auto* copy = new OmDateSetEntry(other.m_slot.at(i));
+        if (appending) {
+            appended.push_back(copy);
+            continue;
+        }
+        std::size_t w = 0;
+        while (w < window.size() && !compare_omdatesetentry(*window[w], *copy)) {
+            ++w;
+        }
+        if (w < window.size()) {
+            done.insert(done.end(), window.begin(), window.begin() + static_cast<long>(w));
+            window.erase(window.begin(), window.begin() + static_cast<long>(w));
+            window.insert(window.begin(), copy);
+            continue;
+        }
+        std::size_t k = next;
+        while (k < original.size() && !compare_omdatesetentry(*original[k], *copy)) {
+            ++k;
+        }
+        done.insert(done.end(), window.begin(), window.end());
+        window.clear();
+        done.insert(done.end(), original.begin() + static_cast<long>(next),
+                    original.begin() + static_cast<long>(k));
+        next = k;
+        if (k < original.size()) {
+            window.push_back(copy);
+        } else {
+            appending = true;
+            appended.push_back(copy);
+        }
+    }
+    done.insert(done.end(), window.begin(), window.end());
+    done.insert(done.end(), original.begin() + static_cast<long>(next), original.end());
+    done.insert(done.end(), appended.begin(), appended.end());
+    m_slot.assign(std::move(done));
+    order_forget();
+    cleanup(false);
+}
+
+void OmDateSet::add_return(OmDateSet& other)
+{
+    if (m_slot.empty()) {
+        *this = other;
+    } else {
+        int hint = 0;
+        for (int i = 0; i < other.size(); ++i) {
+            const OmDateSetEntry& e = other.m_slot.at(i);
+            hint = safe_add(e.m_date, e.m_id, hint, true);
+        }
+    }
+    other.clear();
+}
+
+void OmDateSet::bulk_add(const OmDateSlot& slot, int id)
+{
+    m_bulkSlot.emplace_back(slot, id);
+}
+
+int OmDateSet::finish_bulk_add()
+{
+    if (m_bulkSlot.empty()) {
+        return OmErrC_ok;
+    }
+    std::vector<OmDateSetEntry*> all = m_slot.release();
+    all.reserve(all.size() + m_bulkSlot.size());
+    for (const OmDateSetEntry& e : m_bulkSlot) {
+        all.push_back(new OmDateSetEntry(e));
+    }
+    m_bulkSlot.clear();
+    m_slot.assign(std::move(all));
+    order_forget();
+    cleanup(true);
+    return OmErrC_ok;
+}
+
+int OmDateSet::erase(int index)
+{
+    if (index >= 0 && index < size()) {
+        remove_entry(index);
+    }
+    return OmErrC_ok;
+}
+
+// ---------------------------------------------------------------------------
+// Cleanup
+
+void OmDateSet::cleanup(bool sort)
+{
+    if (size() < 2) {
+        return;
+    }
+    std::vector<OmDateSetEntry*> entries = m_slot.release();
+    std::size_t kept = 0;
+    for (OmDateSetEntry* e : entries) {
+        if (e->is_empty()) {
+            delete e;
+        } else {
+            entries[kept++] = e;
+        }
+    }
+    entries.resize(kept);
+    if (sort && entries.size() >= 2) {
+        omdateset_sort(entries);
+    }
+    merge_passes(entries);
+    m_slot.assign(std::move(entries));
+    order_forget();
+}
+
+namespace {
+
+// Next live position at or after p among entries where removed ones are
+// null; path compression keeps repeated look-ups over removed runs cheap.
+class LiveIndex
+{
+public:
+    explicit LiveIndex(const std::vector<OmDateSetEntry*>& entries)
+        : m_entries(entries), m_next(entries.size())
+    {
+        for (std::size_t i = 0; i < m_next.size(); ++i) {
+            m_next[i] = i + 1;
+        }
+    }
+    std::size_t find(std::size_t p)
+    {
+        const std::size_t n = m_entries.size();
+        std::size_t r = p;
+        while (r < n && m_entries[r] == nullptr) {
+            r = m_next[r];
+        }
+        while (p < r && p < n && m_entries[p] == nullptr) {
+            const std::size_t t = m_next[p];
+            m_next[p] = r;
+            p = t;
+        }
+        return r;
+    }
+
+private:
+    const std::vector<OmDateSetEntry*>& m_entries;
+    std::vector<std::size_t> m_next;
+};
+
+} // namespace
+
+void OmDateSet::merge_passes(std::vector<OmDateSetEntry*>& entries) const
+{
+    bool changed = true;
+    while (changed && entries.size() >= 2) {
+        changed = false;
+        LiveIndex live(entries);
+        const std::size_t n = entries.size();
+        for (std::size_t i = n - 1; i-- > 0;) {
+            OmDateSetEntry* a = entries[i];
+            const std::size_t j = live.find(i + 1);
+            if (j >= n) {
+                continue;
+            }
+            if (entries[j]->m_id == a->m_id) {
+                if (OmDateSlot::merge(a->m_date, entries[j]->m_date, m_keepDuration)) {
+                    delete entries[j];
+                    entries[j] = nullptr;
+                    changed = true;
+                }
+                continue;
+            }
+            std::size_t k = live.find(j + 1);
+            while (k < n && !(entries[k]->m_date.m_start > a->m_date.m_end)) {
+                if (entries[k]->m_id == a->m_id &&
+                    OmDateSlot::merge(a->m_date, entries[k]->m_date, m_keepDuration)) {
+                    delete entries[k];
+                    entries[k] = nullptr;
+                    changed = true;
+                    // The entry that moves into this place waits for the next pass.
+                    k = live.find(k + 1);
+                    if (k >= n) {
+                        break;
+                    }
+                }
+                k = live.find(k + 1);
+            }
+        }
+        entries.erase(std::remove(entries.begin(), entries.end(), nullptr), entries.end());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Subtracting
+
+void OmDateSet::subtract(const OmDateSlot& slot, int id)
+{
+    std::vector<OmDateSetEntry> cutters;
+    cutters.emplace_back(slot, id);
+    cut(cutters);
+}
+
+void OmDateSet::subtract(const OmDateSet& other)
+{
+    std::vector<OmDateSetEntry> cutters;
+    cutters.reserve(static_cast<std::size_t>(other.size()));
+    for (int i = 0; i < other.size(); ++i) {
+        cutters.push_back(other.m_slot.at(i));
+    }
+    cut(cutters);
+}
+
+void OmDateSet::cut(const std::vector<OmDateSetEntry>& cutters)
+{
+    if (m_slot.empty() || cutters.empty()) {
+        return;
+    }
+    // Busy time must never stay free: every entry that meets a cutter is cut,
+    // whatever its place, so the early exit looks at the earliest start and
+    // the latest end of all entries, not at the first and the last entry.
+    OmDate earliest = m_slot.at(0).m_date.m_start;
+    OmDate latest = m_slot.at(0).m_date.m_end;
+    for (int i = 1; i < size(); ++i) {
+        const OmDateSlot& s = m_slot.at(i).m_date;
+        if (s.m_start < earliest) {
+            earliest = s.m_start;
+        }
+        if (s.m_end > latest) {
+            latest = s.m_end;
+        }
+    }
+    OmDate cut_start = cutters[0].m_date.m_start;
+    OmDate cut_end = cutters[0].m_date.m_end;
+    for (const OmDateSetEntry& c : cutters) {
+        if (c.m_date.m_start < cut_start) {
+            cut_start = c.m_date.m_start;
+        }
+        if (c.m_date.m_end > cut_end) {
+            cut_end = c.m_date.m_end;
+        }
+    }
+    if (!(cut_start < latest) || !(cut_end > earliest)) {
+        return;
+    }
+
+    OmDateSetCutters index(cutters);
+    const bool was_sorted = order_sorted();
+    std::vector<OmDateSetEntry*> original = m_slot.release();
+    std::vector<OmDateSetEntry*> result;
+    result.reserve(original.size() + cutters.size());
+    for (OmDateSetEntry* e : original) {
+        index.cut(e, result);
+    }
+    if (was_sorted) {
+        omdateset_sort_by_start(result);
+    }
+    m_slot.assign(std::move(result));
+    order_forget();
+    cleanup(false);
+}
+
+// ---------------------------------------------------------------------------
+// Range queries
+
+OmDuration OmDateSet::query_range(const OmDateSlot& range, int id) const
+{
+    OmDuration total;
+    const bool all = !range.is_ok();
+    int first = 0;
+    const bool fast = !all && order_sorted();
+    if (fast) {
+        first = first_end_after(range.m_start, true);
+    }
+    for (int i = first; i < size(); ++i) {
+        const OmDateSetEntry& e = m_slot.at(i);
+        if (fast && e.m_date.m_start > range.m_end) {
+            break;
+        }
+        if (id >= 0 && e.m_id != id) {
+            continue;
+        }
+        if (all) {
+            total += e.m_date.m_end - e.m_date.m_start;
+            continue;
+        }
+        if (range.m_start > e.m_date.m_end || range.m_end < e.m_date.m_start) {
+            continue;
+        }
+        OmDateSlot r;
+        if (OmDateSlot::intersection(range, e.m_date, r)) {
+            total += r.m_end - r.m_start;
+        }
+    }
+    return total;
+}
+
+bool OmDateSet::query_range(const OmDateSlot& range, OmDateSet& out) const
+{
+    bool met = false;
+    int first = 0;
+    const bool fast = range.m_start.is_ok() && order_sorted();
+    if (fast) {
+        first = first_end_after(range.m_start, true);
+    }
+    for (int i = first; i < size(); ++i) {
+        const OmDateSetEntry& e = m_slot.at(i);
+        if (fast && e.m_date.m_start > range.m_end) {
+            break;
+        }
+        if (range.m_start > e.m_date.m_end || range.m_end < e.m_date.m_start) {
+            continue;
+        }
+        met = true;
+        OmDateSlot r;
+        OmDateSlot::intersection(range, e.m_date, r);
+        out.safe_add(r, e.m_id, i - 1, true);
+    }
+    return met;
+}
+
+bool OmDateSet::has_range(const OmDateSlot& range, int id) const
+{
+    if (!range.is_ok()) {
+        for (int i = 0; i < size(); ++i) {
+            if (id < 0 || m_slot.at(i).m_id == id) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const int first = safe_find(range.m_start, 0, true);
+    const bool fast = order_sorted();
+    for (int i = first; i < size(); ++i) {
+        const OmDateSetEntry& e = m_slot.at(i);
+        if (fast && e.m_date.m_start > range.m_end) {
+            break; // sorted by start: no later entry meets the range
+        }
+        if ((id < 0 || e.m_id == id) && !(range.m_start > e.m_date.m_end) &&
+            !(range.m_end < e.m_date.m_start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OmDateSet::match(const OmDate& date) const
+{
+    int first = 0;
+    if (date.is_ok() && order_sorted()) {
+        first = first_end_after(date, true);
+    }
+    for (int i = first; i < size(); ++i) {
+        const OmDateSlot& s = m_slot.at(i).m_date;
+        if (s.m_start > date) {
+            return false;
+        }
+        if (s.within(date)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Position searches
+
+int OmDateSet::safe_find(const OmDate& d, int i, bool bisect) const
+{
+    const int n = size();
+    if (n == 0) {
+        return 0;
+    }
+    i = std::max(0, std::min(i, n - 1));
+    if (!(d > m_slot.at(i).m_date.m_end)) {
+        return i;
+    }
+    if (d >= end()) {
+        return n;
+    }
+    if (bisect) {
+        int lo = i + 1;
+        int hi = n - 1;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (!(d > m_slot.at(mid).m_date.m_end)) {
+                if (d > m_slot.at(mid - 1).m_date.m_start) {
+                    return mid;
+                }
+                hi = mid - 1;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return i + 1;
+    }
+    for (int k = i + 1; k < n; ++k) {
+        if (!(m_slot.at(k).m_date.m_end < d)) {
+            return k;
+        }
+    }
+    return i;
+}
+
+int OmDateSet::safe_rfind(const OmDate& d, int i, bool bisect) const
+{
+    const int n = size();
+    if (n == 0) {
+        return 0;
+    }
+    i = std::max(0, std::min(i, n - 1));
+    if (!(d > m_slot.at(i).m_date.m_start)) {
+        return i;
+    }
+    if (d >= end()) {
+        return n;
+    }
+    if (bisect) {
+        int lo = i + 1;
+        int hi = n - 1;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (!(d > m_slot.at(mid).m_date.m_end)) {
+                if (d >= m_slot.at(mid - 1).m_date.m_end) {
+                    return mid;
+                }
+                hi = mid - 1;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return i + 1;
+    }
+    for (int k = i + 1; k < n; ++k) {
+        if (!(m_slot.at(k).m_date.m_end < d)) {
+            return k;
+        }
+    }
+    return i;
+}
+
+int OmDateSet::safe_add(const OmDateSlot& slot, int id, int hint, bool bisect)
+{
+    const int start = hint < 0 ? 0 : std::min(hint, size() - 1);
+    int p = safe_find(slot.m_start, start, bisect);
+    auto* entry = new OmDateSetEntry(slot, id);
+    p = std::min(p, size());
+    insert_entry(p, entry);
+    if (p + 1 < size()) {
+        OmDateSetEntry& next = m_slot.at(p + 1);
+        if (next.m_id == id && OmDateSlot::merge(entry->m_date, next.m_date, m_keepDuration)) {
+            remove_entry(p + 1);
+            order_entry_changed(p);
+        }
+    }
+    if (p > 0) {
+        OmDateSetEntry& prev = m_slot.at(p - 1);
+        if (prev.m_id == id && OmDateSlot::merge(prev.m_date, entry->m_date, m_keepDuration)) {
+            remove_entry(p);
+            order_entry_changed(p - 1);
+            return p - 1;
+        }
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+
+std::ostream& OmDateSet::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmDateSet", os, indent);
+    for (int i = 0; i < size(); ++i) {
+        d.write_heading("m_slot", i);
+        m_slot.at(i).dump(d.get_stream(), d.get_indent() + 1);
+    }
+    for (std::size_t i = 0; i < m_bulkSlot.size(); ++i) {
+        d.write_heading("m_bulkSlot", static_cast<int>(i));
+        m_bulkSlot[i].dump(d.get_stream(), d.get_indent() + 1);
+    }
+    d.add("m_keepDuration", m_keepDuration ? 1 : 0);
+    return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const OmDateSet& set)
+{
+    return set.dump(os, 0);
+}

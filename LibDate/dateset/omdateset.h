@@ -1,0 +1,108 @@
+// An ordered list of time slots, each tagged with an id: the free working
+// time of a resource per time type, the planned and spent pieces of a task,
+// the dates of a repeat rule. The scheduler builds free-time sets, cuts busy
+// time out of them and allocates work durations from them (allocate).
+#pragma once
+
+#include "LibDate/date/omduration.h"
+#include "omdatesetentry.h"
+#include "omdatesetentrylist.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+class OmDateSet
+{
+public:
+    OmDateSet() = default;
+    OmDateSet(const OmDateSet& other);
+    OmDateSet& operator=(const OmDateSet& other);
+    virtual ~OmDateSet() = default;
+
+    bool operator==(const OmDateSet& other) const;
+    bool operator!=(const OmDateSet& other) const { return !(*this == other); }
+
+    void set_defaults(bool full = true);
+    void clear();
+
+    int size() const { return m_slot.size(); }
+    // No bounds check: callers stay within 0 .. size-1.
+    OmDateSetEntry& operator[](int index);
+    const OmDateSetEntry& operator[](int index) const { return m_slot.at(index); }
+
+    // Start of the first entry and end of the last entry; zero when empty.
+    OmDate start() const;
+    OmDate end() const;
+    OmDuration duration() const;
+
+    bool get_keepduration() const { return m_keepDuration; }
+    void set_keepduration(bool keep) { m_keepDuration = keep; }
+
+    void add(const OmDateSlot& slot, int id);
+    void add(const OmDateSet& other);
+    // Moves every entry of the other set in; the other set ends empty.
+    void add_return(OmDateSet& other);
+    // Queues the slot; nothing is visible until finish_bulk_add.
+    void bulk_add(const OmDateSlot& slot, int id);
+    int finish_bulk_add();
+
+    // A negative id cuts the entries of every id.
+    void subtract(const OmDateSlot& slot, int id);
+    void subtract(const OmDateSet& other);
+    int erase(int index);
+    void cleanup(bool sort);
+
+    OmDuration query_range(const OmDateSlot& range, int id) const;
+    bool query_range(const OmDateSlot& range, OmDateSet& out) const;
+    bool has_range(const OmDateSlot& range, int id) const;
+    bool match(const OmDate& date) const;
+
+    int safe_find(const OmDate& date, int from, bool bisect) const;
+    int safe_rfind(const OmDate& date, int from, bool bisect) const;
+    int safe_add(const OmDateSlot& slot, int id, int hint, bool bisect);
+
+    // Moves up to the duration from this (free) set into used and returns
+    // the amount moved; see omdatesetalloc.cpp.
+    OmDuration allocate(OmDateSet& used, const OmDuration& duration, const OmDate& from,
+                        const OmDate& to, bool backward);
+    OmDate time_after(const OmDuration& duration) const;
+    OmDate time_after(const OmDate& from, const OmDuration& duration) const;
+    OmDate time_before(const OmDate& to, const OmDuration& duration) const;
+
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+private:
+    // Takes the piece [s, e] out of entry i (allocation step).
+    void take_piece(int& i, const OmDate& s, const OmDate& e, OmDateSet& used, OmDuration& total,
+                    bool forward);
+    // Cuts the given slots out of the entries; cutters with id < 0 cut every
+    // entry, others only the entries of their id.
+    void cut(const std::vector<OmDateSetEntry>& cutters);
+    void merge_passes(std::vector<OmDateSetEntry*>& entries) const;
+
+    // What the fast searches may assume: every entry ok and the entries in
+    // ascending order of start, and no entry longer than m_maxLength.
+    enum E_Order { E_OrderUnknown, E_OrderSorted, E_OrderUnsorted };
+    void order_forget() { m_order = E_OrderUnknown; }
+    void order_entry_changed(int index);
+    bool order_sorted() const;
+    void order_recompute() const;
+    // Fast path only: the first index whose start is later than the date
+    // (or, with inclusive, not earlier than it).
+    int first_start_after(const OmDate& date, bool inclusive) const;
+    // Fast path only: the first index whose entry could end after the date
+    // (or, with inclusive, at it).
+    int first_end_after(const OmDate& date, bool inclusive) const;
+    void insert_entry(int index, OmDateSetEntry* entry);
+    void remove_entry(int index);
+
+    OmDateSetEntryList m_slot;
+    std::vector<OmDateSetEntry> m_bulkSlot;
+    bool m_keepDuration = false;
+
+    mutable E_Order m_order = E_OrderSorted;
+    mutable std::int64_t m_maxLength = 0; // microseconds
+};
+
+std::ostream& operator<<(std::ostream& os, const OmDateSet& set);

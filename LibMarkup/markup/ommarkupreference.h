@@ -1,0 +1,11 @@
+// A reference element kind kept for the renderer's reference slot; nothing
+// in the system builds one yet.
+#pragma once
+
+#include "ommarkupelement.h"
+
+class OmMarkupReference : public OmMarkupElement
+{
+public:
+    OmMarkupReference() : OmMarkupElement(true) {}
+};

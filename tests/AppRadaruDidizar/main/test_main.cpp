@@ -1,0 +1,133 @@
+// Runs the built program and checks what its standard switches print.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string out;
+};
+
+ProgramRun run_program(const QStringList& args)
+{
+    QProcess process;
+    process.setProgram(QString::fromUtf8(OM_APP_BINARY));
+    process.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("EDITOR");
+    process.setProcessEnvironment(env);
+    process.start();
+    ProgramRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        return run;
+    }
+    run.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    return run;
+}
+
+const char* const C_Usage = "RadaruDidizar -h|--help \n"
+                            "\n"
+                            "    Display this help page.\n"
+                            "\n"
+                            "RadaruDidizar --man \n"
+                            "\n"
+                            "    Output the program options in man-page format.\n"
+                            "\n"
+                            "RadaruDidizar -v|--version \n"
+                            "\n"
+                            "    Output the program version information.\n"
+                            "\n"
+                            "RadaruDidizar (DB options) [ririz] \n"
+                            "\n"
+                            "    Specify the ririz to load\n"
+                            "\n"
+                            "                    ririz  Name of the ririz file.\n"
+                            "\n"
+                            "  DB options:\n"
+                            "\n"
+                            "             --Editor ARG  External editor\n"
+                            "               --user ARG  User name to start with\n"
+                            "\n";
+
+} // namespace
+
+TEST(ProgramEntry, HelpSwitches)
+{
+    for (const char* sw : {"--help", "-h"}) {
+        const ProgramRun run = run_program({sw});
+        EXPECT_EQ(run.exit_code, 0) << sw;
+        EXPECT_EQ(run.out, C_Usage) << sw;
+    }
+}
+
+TEST(ProgramEntry, VersionTagAndRelease)
+{
+    const std::string version = "RadaruDidizar 4.0.00\n"
+                                "\n"
+                                "  Build Tag:  RadaruDidizar-4-0-00-6\n"
+                                "  Build Date: 01-Nov-2022\n"
+                                "\n"
+                                "Copyright (c) 2022 Orvane\n"
+                                "\n"
+                                "Written by The Orvane developers\n";
+    for (const char* sw : {"--version", "-v"}) {
+        const ProgramRun run = run_program({sw});
+        EXPECT_EQ(run.exit_code, 0) << sw;
+        EXPECT_EQ(run.out, version) << sw;
+    }
+    EXPECT_EQ(run_program({"--tag"}).out, "RadaruDidizar-4-0-00-6\n");
+    EXPECT_EQ(run_program({"--release"}).out, "RadaruDidizar-4.0.00\n");
+}
+
+TEST(ProgramEntry, ManualPage)
+{
+    const ProgramRun run = run_program({"--man"});
+    EXPECT_EQ(run.exit_code, 0);
+    const std::string head = std::string("NAME\n"
+                                         "        RadaruDidizar - Project planner\n"
+                                         "\n"
+                                         "SYNOPSIS\n") +
+                             C_Usage + "\nDESCRIPTION\n\n\nFILES\n\n    ";
+    EXPECT_EQ(run.out.substr(0, head.size()), head);
+    const std::string tail = "/RadaruDidizar.cfg\n"
+                             "\n"
+                             "AUTHORS\n"
+                             "        The Orvane developers\n"
+                             "\n"
+                             "COPYRIGHT\n"
+                             "Copyright (c) 2022 Orvane\n"
+                             "\n"
+                             "RadaruDidizar  4.0.00 (RadaruDidizar-4-0-00-6) 01-Nov-2022\n";
+    ASSERT_GE(run.out.size(), tail.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
+}
+
+TEST(ProgramEntry, BadWordsFailWithMessageAndUsage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"-x", "Invalid option -x"},
+        {"--user", "Option --user requires a value"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = run_program({c.first});
+        EXPECT_NE(run.exit_code, 0) << c.first;
+        EXPECT_EQ(run.out, std::string("Error: ") + c.second + "\n\n" + C_Usage) << c.first;
+    }
+    const ProgramRun two = run_program({"a.omp", "b.omp"});
+    EXPECT_NE(two.exit_code, 0);
+    EXPECT_EQ(two.out.rfind("Error: Too many parameters (starting from b.omp).\n\n", 0), 0u);
+}
+
+TEST(ProgramEntry, PlainStartEndsQuietly)
+{
+    const ProgramRun run = run_program({"--user", "bob", "file.omp"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "");
+}

@@ -1,0 +1,458 @@
+#include "paramfixture.h"
+
+#include "LibCore/error/omerrhandler.h"
+#include "tests/common/omtestutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace
+{
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_text(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// A parameter object for a program "TestProg" whose default mode has the
+// options Editor and user and a file value, given to both the command line
+// and the user configuration file at the path.
+class Program
+{
+public:
+    Program(const std::string& config, std::vector<std::string> args) : m_args(std::move(args))
+    {
+        m_args.insert(m_args.begin(), "/opt/test/bin/testprog");
+        for (auto& a : m_args) {
+            m_argv.push_back(&a[0]);
+        }
+        m_param = std::make_unique<OmParam>(static_cast<int>(m_argv.size()), m_argv.data(),
+                                            "TestProg", "2.1", "A test program", "Vendor",
+                                            "The authors", "12 May 2019", "TestProg-2.1", "T-2-1");
+        OmParamCmdLine cmdline;
+        cmdline.add_help_options();
+        cmdline.add_version_options();
+        OmParamOptionGroup db("DB", "Options.");
+        OmParamOption editor("Editor", "External editor", false, true, false);
+        editor.set_environment_variable("OMTEST_EDITOR");
+        db.add_option(editor);
+        db.add_option(OmParamOption("user", "User name", m_user, false));
+        db.add_option(OmParamOption("list", "Several", true, true, false));
+        OmParamValueGroup mode("", "Run");
+        mode.add_option_group(db);
+        mode.add_value(OmParamValue("file", "The file.", m_file, false));
+        cmdline.add_value_group(mode);
+        OmParamFile file(config, true);
+        file.add_value_group(mode);
+        m_param->set_cmdline(cmdline);
+        m_param->add_config_file(file);
+    }
+
+    int parse(std::ostream* os = nullptr) { return m_param->parse(os); }
+    OmParam& param() { return *m_param; }
+
+    std::string m_user;
+    std::string m_file;
+
+private:
+    std::vector<std::string> m_args;
+    std::vector<char*> m_argv;
+    std::unique_ptr<OmParam> m_param;
+};
+
+} // namespace
+
+class ParamFileTest : public ParamFixture
+{
+protected:
+    void SetUp() override
+    {
+        ParamFixture::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_config = m_dir.path().toStdString() + "/TestProg.cfg";
+        unsetenv("OMTEST_EDITOR");
+    }
+    void TearDown() override
+    {
+        unsetenv("OMTEST_EDITOR");
+        ParamFixture::TearDown();
+    }
+
+    QTemporaryDir m_dir;
+    std::string m_config;
+};
+
+TEST_F(ParamFileTest, ReadSetAndRewriteKeepCommentsAndUnknownLinesInOrder)
+{
+    write_text(m_config, "# my settings\n"
+                         "\n"
+                         "System=LastFile=a;b;\n"
+                         "Unknown=1\n"
+                         "user=alice\n"
+                         "  ; odd comment\n"
+                         "System=Guide.Main=2\n"
+                         "list=one\n"
+                         "list=two\n"
+                         "System=Query=x=y\n");
+    Program p(m_config, {});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    EXPECT_EQ(p.m_user, "alice");
+    EXPECT_EQ(p.param().get_system_value("LastFile"), "a;b;");
+    EXPECT_EQ(p.param().get_system_value("Query"), "x=y");
+    EXPECT_EQ(p.param().get_nvalues("list"), 2);
+
+    // The same value again writes nothing.
+    ASSERT_EQ(p.param().set_system_value("Guide.Main", "2"), OmErrC_ok);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_config + ".tmp")));
+    EXPECT_EQ(read_text(m_config).find("# my settings\n\nSystem=LastFile"), 0u);
+
+    ASSERT_EQ(p.param().set_system_value("Guide.Main", "3"), OmErrC_ok);
+    ASSERT_EQ(p.param().set_system_value("New", "v"), OmErrC_ok);
+    EXPECT_EQ(read_text(m_config), "# my settings\n"
+                                   "\n"
+                                   "Unknown=1\n"
+                                   "  ; odd comment\n"
+                                   "user=alice\n"
+                                   "list=one\n"
+                                   "list=two\n"
+                                   "System=LastFile=a;b;\n"
+                                   "System=Guide.Main=3\n"
+                                   "System=Query=x=y\n"
+                                   "System=New=v\n");
+    struct stat st {
+    };
+    ASSERT_EQ(stat(m_config.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the configuration is readable by its owner only";
+    EXPECT_EQ(p.param().get_system_value("New"), "v");
+    EXPECT_TRUE(p.param().is_system_value_set("New"));
+    EXPECT_FALSE(p.param().is_system_value_set("Missing"));
+    EXPECT_EQ(p.param().get_system_value("Missing"), "");
+}
+
+TEST_F(ParamFileTest, SettingsSurviveARestart)
+{
+    {
+        Program p(m_config, {});
+        EXPECT_EQ(p.parse(), OmErrC_ok);
+        ASSERT_EQ(p.param().set_system_value("Width", "640 "), OmErrC_ok);
+        ASSERT_EQ(p.param().set_system_value("Tabbed", "a\tb"), OmErrC_ok);
+        EXPECT_EQ(p.param().get_system_value("Width"), "640 ");
+    }
+    EXPECT_EQ(read_text(m_config), "System=Width=640 \nSystem=Tabbed=a\tb\n");
+    Program again(m_config, {});
+    ASSERT_EQ(again.parse(), OmErrC_ok);
+    EXPECT_EQ(again.param().get_system_value("Width"), "640");
+    EXPECT_EQ(again.param().get_system_value("Tabbed"), "a b");
+}
+
+TEST_F(ParamFileTest, BadLinesAreSkippedAndHandWrittenLinesRead)
+{
+    write_text(m_config, "System=A=1\n"
+                         "garbage\n"
+                         "GoogleAuthTokenabc123\n"
+                         "user = bob\n"
+                         "System=B=2\n");
+    Program p(m_config, {});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    EXPECT_EQ(p.param().get_system_value("A"), "1");
+    EXPECT_EQ(p.param().get_system_value("B"), "2") << "reading goes on after a bad line";
+    EXPECT_EQ(p.m_user, "bob");
+    EXPECT_EQ(get_omerror()->record_count(), 0) << "the warnings were reported and cleared";
+
+    ASSERT_EQ(p.param().set_system_value("C", "3"), OmErrC_ok);
+    EXPECT_EQ(read_text(m_config), "garbage\n"
+                                   "GoogleAuthTokenabc123\n"
+                                   "user=bob\n"
+                                   "System=A=1\n"
+                                   "System=B=2\n"
+                                   "System=C=3\n");
+}
+
+TEST_F(ParamFileTest, InvalidLineMessageNamesSecretsOnly)
+{
+    write_text(m_config, "GoogleRefreshTokenXYZ\nplain\n");
+    std::vector<std::string> seen;
+    class Recorder : public OmErrHandler
+    {
+    public:
+        explicit Recorder(std::vector<std::string>& out)
+            : OmErrHandler(true, false, false, true), m_out(out)
+        {
+        }
+        int handle(const OmErrDetails& r) override
+        {
+            m_out.push_back(r.get_details(1));
+            return r.get_value();
+        }
+        std::vector<std::string>& m_out;
+    };
+    OmErrHandlerPtr guard(new Recorder(seen));
+    Program p(m_config, {});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "Invalid line GoogleRefreshToken in " + m_config + ":1");
+    EXPECT_EQ(seen[1], "Invalid line plain in " + m_config + ":2");
+}
+
+TEST_F(ParamFileTest, LineBreaksInSettingsAreRefused)
+{
+    Program p(m_config, {});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    EXPECT_TRUE(isomwarn(p.param().set_system_value("LastFile", "x\nEditor=/bin/evil")));
+    get_omerror()->clear_all();
+    EXPECT_TRUE(isomwarn(p.param().set_system_value("A\r", "x")));
+    get_omerror()->clear_all();
+    EXPECT_FALSE(p.param().is_system_value_set("LastFile"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_config)));
+    EXPECT_EQ(p.param().get_value("Editor", 0), "");
+}
+
+TEST_F(ParamFileTest, SystemTagReachesOnlyAllowedOptions)
+{
+    write_text(m_config, "System=Editor=nano\nSystem=user=mallory\n");
+    Program p(m_config, {});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    EXPECT_EQ(p.param().get_value("Editor", 0), "nano");
+    EXPECT_EQ(p.m_user, "") << "user is not set through a System setting";
+
+    ASSERT_EQ(p.param().set_system_value("Editor", "vi"), OmErrC_ok);
+    EXPECT_EQ(p.param().get_value("Editor", 0), "vi");
+    ASSERT_EQ(p.param().set_system_value("user", "eve"), OmErrC_ok);
+    EXPECT_EQ(p.param().get_value("user", 0), "");
+}
+
+TEST_F(ParamFileTest, PrecedenceEnvironmentFileCommandLine)
+{
+    struct Case {
+        const char* env;
+        const char* file;
+        std::vector<std::string> args;
+        const char* editor;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, {}, ""},
+        {"envED", nullptr, {}, "envED"},
+        {"envED", "Editor=fileED\n", {}, "fileED"},
+        {"envED", "Editor=fileED\n", {"--Editor", "cmdED"}, "cmdED"},
+        {nullptr, "Editor=fileED\n", {"--Editor", "cmdED"}, "cmdED"},
+        {"", nullptr, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.editor) + (c.env ? " env" : "") + (c.file ? " file" : ""));
+        QFile::remove(QString::fromStdString(m_config));
+        if (c.env) {
+            setenv("OMTEST_EDITOR", c.env, 1);
+        } else {
+            unsetenv("OMTEST_EDITOR");
+        }
+        if (c.file) {
+            write_text(m_config, c.file);
+        }
+        Program p(m_config, c.args);
+        ASSERT_EQ(p.parse(), OmErrC_ok);
+        EXPECT_EQ(p.param().get_nvalues("Editor"), (c.env || c.file || !c.args.empty()) ? 1 : 0);
+        EXPECT_EQ(p.param().get_value("Editor", 0), c.editor);
+    }
+    // Values of one source accumulate, another source replaces them.
+    write_text(m_config, "list=f1\nlist=f2\n");
+    Program file_only(m_config, {});
+    ASSERT_EQ(file_only.parse(), OmErrC_ok);
+    EXPECT_EQ(file_only.param().get_nvalues("list"), 2);
+    Program both(m_config, {"--list", "c1", "--list", "c2"});
+    ASSERT_EQ(both.parse(), OmErrC_ok);
+    ASSERT_EQ(both.param().get_nvalues("list"), 2);
+    EXPECT_EQ(both.param().get_value("list", 0), "c2") << "the walk is backward";
+    EXPECT_EQ(both.param().get_value("list", 1), "c1");
+}
+
+TEST_F(ParamFileTest, CommandLineSystemValuesLastForTheRunOnly)
+{
+    write_text(m_config, "System=LastFile=a;\nSystem=Width=10\n");
+    Program p(m_config, {"--System", "Width=20"});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    EXPECT_EQ(p.param().get_system_value("Width"), "20");
+    EXPECT_EQ(p.param().get_system_value("LastFile"), "a;") << "stored settings stay";
+    ASSERT_EQ(p.param().set_system_value("Other", "1"), OmErrC_ok);
+    EXPECT_EQ(read_text(m_config), "System=LastFile=a;\nSystem=Width=10\nSystem=Other=1\n");
+}
+
+TEST_F(ParamFileTest, MigratesFromTheDataFolder)
+{
+    const std::string config = omapplication().get_config_dir() + "/TestProg.cfg";
+    const std::string data = omapplication().get_data_dir();
+    QFile::remove(QString::fromStdString(config));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(data)));
+    write_text(data + "/TestProg.cfg", "System=Old=yes\n");
+    Program p(config, {});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    EXPECT_EQ(p.param().get_system_value("Old"), "yes");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(config)));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(data + "/TestProg.cfg")));
+    QFile::remove(QString::fromStdString(config));
+}
+
+TEST_F(ParamFileTest, FailedRewriteLeavesTheOldFileWhole)
+{
+    write_text(m_config, "System=A=1\n");
+    Program p(m_config, {});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    // A folder in the way of the temporary file makes the write fail.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_config + ".tmp/x")));
+    EXPECT_EQ(p.param().set_system_value("A", "2"), OmErrC_ok) << "held for the run";
+    EXPECT_EQ(p.param().get_system_value("A"), "2");
+    EXPECT_EQ(read_text(m_config), "System=A=1\n");
+    EXPECT_TRUE(isomwarn(p.param().write_user_config()));
+    EXPECT_EQ(get_omerror()->get_code(), OmErrC_FileCreate);
+}
+
+TEST_F(ParamFileTest, NoUserConfigFile)
+{
+    OmParam bare;
+    EXPECT_TRUE(isomwarn(bare.set_system_value("A", "1")));
+    EXPECT_EQ(get_omerror()->get_details(0), "No user config file set.");
+    EXPECT_EQ(bare.write_user_config(), OmErrC_ok);
+    EXPECT_EQ(bare.get_system_value("A"), "");
+}
+
+TEST_F(ParamFileTest, CommandLineFaultFailsTheParseWithUsage)
+{
+    Program p(m_config, {"-x"});
+    std::ostringstream out;
+    const int v = p.parse(&out);
+    EXPECT_TRUE(isomwarn(v));
+    EXPECT_EQ(get_omerror()->get_code(), OmParam::OmErrC_ParamInvalid);
+    std::ostringstream usage;
+    p.param().display_usage(usage);
+    EXPECT_EQ(out.str(), "Error: Invalid option -x\n\n" + usage.str());
+    EXPECT_EQ(p.m_user, "") << "nothing is assigned";
+    EXPECT_EQ(get_omerror()->handler_count(), 0) << "the parse handler is gone";
+}
+
+TEST_F(ParamFileTest, ExtraArgsAreDroppedAndStandardSwitchesAnswerShutdown)
+{
+    Program p(m_config, {"-extra-args", "--user", "-extra-args", "bob", "f"});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    EXPECT_EQ(p.m_user, "bob");
+    EXPECT_EQ(p.m_file, "f");
+
+    Program help(m_config, {"--help"});
+    std::ostringstream out;
+    EXPECT_EQ(help.parse(&out), OmErrC_okShutdown);
+    std::ostringstream usage;
+    help.param().display_usage(usage);
+    EXPECT_EQ(out.str(), usage.str());
+
+    OmParamCmdLine::reset_show_flags();
+    Program quiet(m_config, {"--version"});
+    EXPECT_EQ(quiet.parse(nullptr), OmErrC_ok) << "no stream: nothing written, no shutdown";
+}
+
+TEST_F(ParamFileTest, ManualVersionTagAndRelease)
+{
+    Program p(m_config, {});
+    p.param().set_manpg("The description.");
+    std::ostringstream usage;
+    p.param().display_usage(usage);
+    std::ostringstream man;
+    p.param().display_manpg(man);
+    EXPECT_EQ(man.str(), "NAME\n"
+                         "        TestProg - A test program\n"
+                         "\n"
+                         "SYNOPSIS\n" +
+                             usage.str() +
+                             "\n"
+                             "DESCRIPTION\n"
+                             "\n"
+                             "The description.\n"
+                             "FILES\n"
+                             "\n"
+                             "    " +
+                             m_config +
+                             "\n"
+                             "\n"
+                             "AUTHORS\n"
+                             "        The authors\n"
+                             "\n"
+                             "COPYRIGHT\n"
+                             "Copyright (c) 2019 Vendor\n"
+                             "\n"
+                             "TestProg  2.1 (T-2-1) 12 May 2019\n");
+    std::ostringstream version;
+    p.param().display_version(version);
+    EXPECT_EQ(version.str(), "TestProg 2.1\n"
+                             "\n"
+                             "  Build Tag:  T-2-1\n"
+                             "  Build Date: 12 May 2019\n"
+                             "\n"
+                             "Copyright (c) 2019 Vendor\n"
+                             "\n"
+                             "Written by The authors\n");
+    std::ostringstream tag;
+    p.param().display_tag(tag);
+    p.param().display_release(tag);
+    EXPECT_EQ(tag.str(), "T-2-1\nTestProg-2.1\n");
+
+    OmParam short_date(0, nullptr, "P", "1", "d", "V", "a", "x9", "r", "t");
+    std::ostringstream v2;
+    short_date.display_version(v2);
+    EXPECT_NE(v2.str().find("\nCopyright (c)  V\n"), std::string::npos);
+}
+
+TEST_F(ParamFileTest, ProgramPathAndCommandLine)
+{
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* exe_path;
+        const char* program;
+    };
+    const Case cases[] = {
+        {"/opt/app/bin/planner", "", "/opt/app/bin/", "planner"},
+        {"planner", "", "./", "planner"},
+        {"C:\\apps\\planner.exe", "", "C:\\apps\\", "planner"},
+        {"/opt/app/bin/planner", "Named", "/opt/app/bin/", "Named"},
+    };
+    for (const Case& c : cases) {
+        std::string arg0 = c.path;
+        std::string arg1 = "-v";
+        char* argv[] = {&arg0[0], &arg1[0]};
+        OmParam p(2, argv, c.name, "", "", "", "", "", "", "");
+        EXPECT_EQ(p.get_exe_path(), c.exe_path) << c.path;
+        EXPECT_EQ(p.get_program_name(), c.program) << c.path;
+        EXPECT_EQ(p.get_commandline(), std::string(c.path) + " -v ");
+    }
+    OmParam none;
+    EXPECT_EQ(none.get_commandline(), "");
+    EXPECT_EQ(none.get_value("nothing", 0), "");
+    EXPECT_EQ(none.get_nvalues("nothing"), 0);
+}
+
+TEST_F(ParamFileTest, DumpNamesSecretsOnly)
+{
+    write_text(m_config, "System=GoogleAuthToken=tok123\nSystem=ClientSecret=shh\nSystem=W=5\n");
+    Program p(m_config, {});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    EXPECT_EQ(p.param().get_system_value("GoogleAuthToken"), "tok123");
+    std::ostringstream os;
+    os << p.param();
+    EXPECT_EQ(os.str().find("tok123"), std::string::npos);
+    EXPECT_EQ(os.str().find("shh"), std::string::npos);
+    EXPECT_NE(os.str().find("GoogleAuthToken"), std::string::npos);
+    EXPECT_NE(os.str().find("W=5"), std::string::npos);
+}

@@ -1,0 +1,182 @@
+// Number and bool texts, case-blind helpers.
+#include "LibCore/textstr/number.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace {
+
+TEST(Number, ToString)
+{
+    EXPECT_EQ(om_int_to_string(42, ""), "42");
+    EXPECT_EQ(om_int_to_string(-7, "%03d"), "-07");
+    EXPECT_EQ(om_int_to_string(5, "Day %d of 9 (100%%)"), "Day 5 of 9 (100%)");
+    EXPECT_EQ(om_int_to_string(5, "%s"), "5") << "a format of the wrong type is not used";
+    EXPECT_EQ(om_int_to_string(5, "%d %d"), "5") << "two conversions are not used";
+    EXPECT_EQ(om_int_to_string(5, "%n"), "5");
+    EXPECT_EQ(om_int_to_string(255, "%x"), "ff");
+    EXPECT_EQ(om_long_to_string(1234567890123L, ""), "1234567890123");
+    EXPECT_EQ(om_long_to_string(7, "%05ld"), "00007");
+    EXPECT_EQ(om_long_to_string(7, "%d"), "7") << "an int conversion would read a long wrongly";
+    EXPECT_EQ(om_bool_to_string(true), "1");
+    EXPECT_EQ(om_bool_to_string(false), "0");
+    EXPECT_EQ(om_int_to_string(1, std::string(200, 'x') + "%d"), std::string(200, 'x') + "1")
+        << "no length limit";
+}
+
+TEST(Number, DoubleToString)
+{
+    const double blank = DBL_MAX;
+    struct {
+        double value;
+        const char* format;
+        const char* expected;
+    } const cases[] = {
+        {blank, "", ""},      {blank, "%.2f", ""},     {1.5, "", "1.5"},
+        {0.1, "", "0.1"},     {100.0, "", "100"},      {-2.25, "", "-2.25"},
+        {1e-7, "", "1e-07"},  {1.5, "%f", "1.500000"}, {2.0 / 3.0, "%.2f", "0.67"},
+        {12.5, "%.0f", "12"}, {3.0, "%d", "3"},        {1.5, "%.1f%%", "1.5%"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(om_double_to_string(c.value, c.format, blank), c.expected)
+            << c.value << " " << c.format;
+    }
+}
+
+TEST(Number, ShortestDoubleTextReadsBackExactly)
+{
+    std::mt19937_64 rng(20240613);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    int checked = 0;
+    while (checked < 2000) {
+        const std::uint64_t b = bits(rng);
+        double d;
+        static_assert(sizeof d == sizeof b, "64-bit double");
+        std::memcpy(&d, &b, sizeof d);
+        if (!std::isfinite(d)) {
+            continue;
+        }
+        const std::string text = om_double_to_string(d, "", DBL_MAX);
+        EXPECT_EQ(om_string_to_double(text, -1), d) << text;
+        ++checked;
+    }
+}
+
+TEST(Number, FromString)
+{
+    struct {
+        const char* text;
+        int as_int;
+        long as_long;
+        double as_double;
+        bool as_bool;
+    } const cases[] = {
+        // text       int        long          double  bool (defaults 9, 9, 9.5, true)
+        {"", 9, 9, 9.5, true},
+        {"0", 0, 0, 0, false},
+        {"42", 42, 42, 42, true},
+        {"  42", 42, 42, 42, true},
+        {"\t-17xyz", -17, -17, -17, true},
+        {"+8", 8, 8, 8, true},
+        {"2", 2, 2, 2, true},
+        {"-1", -1, -1, -1, true},
+        {"abc", 0, 0, 0, false},
+        {"yes", 0, 0, 0, false},
+        {"true", 0, 0, 0, false},
+        {"3.75", 3, 3, 3.75, true},
+        {"0.5", 0, 0, 0.5, false},
+        {"1e3", 1, 1, 1000, true},
+        {"- 5", 0, 0, 0, false},
+        {"4294967296", INT_MAX, 4294967296L, 4294967296.0, true},
+        {"-99999999999", INT_MIN, -99999999999L, -99999999999.0, true},
+        {"99999999999999999999", INT_MAX, LONG_MAX, 1e20, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(om_string_to_int(c.text, 9), c.as_int) << '"' << c.text << '"';
+        EXPECT_EQ(om_string_to_long(c.text, 9), c.as_long) << '"' << c.text << '"';
+        EXPECT_EQ(om_string_to_double(c.text, 9.5), c.as_double) << '"' << c.text << '"';
+        EXPECT_EQ(om_string_to_bool(c.text, true), c.as_bool) << '"' << c.text << '"';
+    }
+    EXPECT_FALSE(om_string_to_bool("", false));
+}
+
+// Stored numbers must not change with the user's locale. A decimal-comma
+// locale is built into a temporary folder when none is installed.
+TEST(Number, IndependentOfTheProcessLocale)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    QTemporaryDir dir;
+    bool set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    if (!set && dir.isValid() &&
+        QProcess::execute("localedef",
+                          {"-i", "de_DE", "-f", "UTF-8", dir.filePath("de_DE.UTF-8")}) >= 0) {
+        setenv("LOCPATH", QFile::encodeName(dir.path()).constData(), 1);
+        set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+        unsetenv("LOCPATH");
+    }
+    if (!set) {
+        GTEST_SKIP() << "no locale with a decimal comma could be set";
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    const std::string written = om_double_to_string(1.5, "%.2f", DBL_MAX);
+    const std::string shortest = om_double_to_string(0.25, "", DBL_MAX);
+    const double read = om_string_to_double("2.5", 0);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_STREQ(probe, "1,5") << "the locale really uses a decimal comma";
+    EXPECT_EQ(written, "1.50");
+    EXPECT_EQ(shortest, "0.25");
+    EXPECT_EQ(read, 2.5);
+}
+
+TEST(Number, NoCase)
+{
+    EXPECT_TRUE(om_compare_nocase("abc", "ABC"));
+    EXPECT_TRUE(om_compare_nocase("", ""));
+    EXPECT_FALSE(om_compare_nocase("abc", "abcd"));
+    EXPECT_FALSE(om_compare_nocase("\xC3\xA9", "\xC3\x89")) << "case changes are ASCII only";
+    EXPECT_EQ(om_find_nocase("DAY", "Monday"), 3u);
+    EXPECT_EQ(om_find_nocase("x", "Monday"), std::string::npos);
+    EXPECT_EQ(om_find_nocase("", "abc"), 0u);
+}
+
+TEST(Number, FindInVector)
+{
+    using V = std::vector<std::string>;
+    struct {
+        const char* value;
+        V list;
+        bool prefix;
+        bool nocase;
+        int expected;
+    } const cases[] = {
+        {"MON", {"Monday", "Month"}, true, true, -1},
+        {"MON", {"Monday", "Tuesday"}, true, true, 0},
+        {"MON", {}, true, true, -1},
+        {"MON", {"Monday", "Tuesday"}, true, false, -1},
+        {"Tue", {"Monday", "Tuesday"}, true, false, 1},
+        {"Mon", {"Mon", "Monday"}, true, false, -1},
+        {"Mon", {"Mon", "Monday"}, false, false, 0},
+        {"mon", {"Mon", "Monday"}, false, true, 0},
+        {"", {"a"}, true, false, 0},
+        {"", {"a", "b"}, true, false, -1},
+        {"Monday", {"Mon"}, true, false, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(om_find_in_vector(c.value, c.list, c.prefix, c.nocase), c.expected)
+            << c.value << " prefix=" << c.prefix << " nocase=" << c.nocase;
+    }
+}
+
+} // namespace

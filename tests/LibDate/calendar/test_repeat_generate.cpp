@@ -1,0 +1,395 @@
+// Compiling rules into expressions and generating occurrence slots, against
+// a fake owner calendar (workdays Monday to Friday, a weekend-only "Night"
+// time type, optional holidays) and a clock fixed at Monday 5 January 2026.
+#include "repeatfixture.h"
+
+#if defined(OM_HAVE_DATEEXP) && defined(OM_TEST_HAVE_CONFIG)
+
+namespace
+{
+
+using R = OmDateRepeat;
+using T = OmDateExpTerm;
+
+class RepeatGenerate : public RepeatFixture
+{
+  protected:
+    static std::vector<std::string> texts(const std::vector<OmDateSlot>& list)
+    {
+        std::vector<std::string> out;
+        for (const OmDateSlot& s : list) {
+            out.push_back(slot_text(s));
+        }
+        return out;
+    }
+
+    static OmDateRepeat daily_at(int hour, int capability)
+    {
+        OmDateRepeat rule;
+        FakeConfig config(capability);
+        rule.initialise(&config);
+        rule.set_type(R::Repeat_Days);
+        rule.set_at_times({OmDuration(hour * 3600)});
+        return rule;
+    }
+};
+
+struct Term {
+    T::E_Type type;
+    int value;
+    const char* tag;
+};
+
+OmDateExp exp_of(std::initializer_list<Term> terms)
+{
+    OmDateExp e;
+    for (const Term& t : terms) {
+        e.add_term(t.type, t.value, t.tag);
+    }
+    return e;
+}
+
+TEST_F(RepeatGenerate, CompilesStepExpressions)
+{
+    FakeConfig config(caps(R::Range_Point));
+    const struct {
+        std::string text;
+        OmDateExp expected;
+    } cases[] = {
+        {"T=2@N=2@A=32400,64800;", exp_of({{T::GroupStart, 0, ""},
+                                           {T::SetHour, 18, ""},
+                                           {T::SetMinute, 0, ""},
+                                           {T::SetSecond, 0, ""},
+                                           {T::GroupOr, 0, ""},
+                                           {T::AddDay, 2, ""},
+                                           {T::SetHour, 9, ""},
+                                           {T::SetMinute, 0, ""},
+                                           {T::SetSecond, 0, ""},
+                                           {T::GroupEnd, 0, ""}})},
+        {"T=2@N=1;", exp_of({{T::SetHour, 0, ""},
+                             {T::SetMinute, 0, ""},
+                             {T::SetSecond, 0, ""},
+                             {T::AddDay, 1, ""}})},
+        {"T=3@N=1@D=1,4@A=30600;", exp_of({{T::GroupStart, 0, ""},
+                                           {T::SetWeekday, 4, ""},
+                                           {T::GroupOr, 0, ""},
+                                           {T::AddWeek, 1, ""},
+                                           {T::SetWeekday, 1, ""},
+                                           {T::GroupEnd, 0, ""},
+                                           {T::SetHour, 8, ""},
+                                           {T::SetMinute, 30, ""},
+                                           {T::SetSecond, 0, ""}})},
+        {"T=4@N=1@D=52@A=0;", exp_of({{T::AddMonth, 1, ""},
+                                      {T::SetWeekday, 52, ""},
+                                      {T::SetHour, 0, ""},
+                                      {T::SetMinute, 0, ""},
+                                      {T::SetSecond, 0, ""}})},
+        {"T=5@N=2@D=5021@A=0;", exp_of({{T::AddYear, 2, ""},
+                                        {T::SetWeek, 2, ""},
+                                        {T::SetWeekday, 1, ""},
+                                        {T::SetHour, 0, ""},
+                                        {T::SetMinute, 0, ""},
+                                        {T::SetSecond, 0, ""}})},
+        {"T=5@N=1@D=514@A=0;", exp_of({{T::AddYear, 1, ""},
+                                       {T::SetDay, 14, ""},
+                                       {T::SetMonth, 2, ""},
+                                       {T::SetHour, 0, ""},
+                                       {T::SetMinute, 0, ""},
+                                       {T::SetSecond, 0, ""}})},
+        {"T=1@N=5400@W=1;", exp_of({{T::AddSecond, 5400, ""}, {T::AddWorkday, 0, ""}})},
+        {"T=2@N=1@A=0@W=-4;", exp_of({{T::AddDay, 1, ""},
+                                      {T::SetHour, 0, ""},
+                                      {T::SetMinute, 0, ""},
+                                      {T::SetSecond, 0, ""},
+                                      {T::FixedWorkday, 0, "Night"}})},
+        {"T=3@N=1@D=1@A=0@W=1000000004;", exp_of({{T::AddWeek, 1, ""},
+                                                  {T::AddWorkday, 0, "Night"},
+                                                  {T::SetWeekday, 1, ""},
+                                                  {T::SetHour, 0, ""},
+                                                  {T::SetMinute, 0, ""},
+                                                  {T::SetSecond, 0, ""}})},
+        {"T=0;", exp_of({{T::AddDay, 3650, ""}, {T::AddSecond, 0, ""}})},
+        {"T=7@S=" + digits(utc(2025, 1, 1)) + ";",
+         exp_of({{T::GroupStart, 0, ""}, {T::GroupEnd, 0, ""}})},
+    };
+    for (const auto& c : cases) {
+        OmDateRepeat rule;
+        rule.initialise(&config);
+        ASSERT_EQ(rule.from_string(c.text), static_cast<int>(OmErrC_ok)) << c.text;
+        rule.populate_expressions(&config);
+        EXPECT_TRUE(rule.get_expr() == c.expected) << c.text << "\n got: " << rule.expr_to_string()
+                                                   << "\nwant: " << c.expected.to_string();
+        EXPECT_EQ(rule.get_state(), 1);
+    }
+}
+
+TEST_F(RepeatGenerate, CompilesOffsetExpressions)
+{
+    OmDateRepeat task;
+    FakeConfig due(caps(R::Range_StartDue));
+    task.initialise(&due);
+    task.set_type(R::Repeat_Days);
+    task.set_offset_duration(OmDuration(7200));
+    task.populate_expressions(&due);
+    EXPECT_TRUE(task.get_offset_expr() ==
+                exp_of({{T::Relative, 0, "TIME"}, {T::AddSecond, -7200, ""}}));
+
+    OmDateRepeat appointment;
+    FakeConfig start_end(caps(R::Range_StartEnd));
+    appointment.initialise(&start_end);
+    appointment.set_type(R::Repeat_Days);
+    appointment.set_offset_time(OmDuration(17 * 3600), 1);
+    appointment.populate_expressions(&start_end);
+    EXPECT_TRUE(appointment.get_offset_expr() == exp_of({{T::Relative, 0, "TIME"},
+                                                         {T::AddDay, 1, ""},
+                                                         {T::SetHour, 17, ""},
+                                                         {T::SetMinute, 0, ""},
+                                                         {T::SetSecond, 0, ""}}));
+}
+
+TEST_F(RepeatGenerate, GeneratesSequences)
+{
+    const OmDate mon = utc(2026, 1, 5);
+    const OmDateSlot week(mon, utc(2026, 1, 9, 23, 59), false);
+    const OmDateSlot seed(utc(2026, 1, 5, 9), utc(2026, 1, 5, 9), false);
+    const OmDateSlot none(OmDate::C_Blank, OmDate::C_Blank, false);
+    FakeConfig point(caps(R::Range_Point));
+    FakeConfig holiday(caps(R::Range_Point));
+    holiday.add_holiday(utc(2026, 1, 13));
+
+    struct Case {
+        std::string text;
+        OmDateSlot seed;
+        OmDateSlot range;
+        int count;
+        const FakeConfig* config;
+        std::vector<std::string> expected;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"T=2@N=1@A=32400;",
+         seed,
+         week,
+         10,
+         &point,
+         {"2026-01-05 09:00..2026-01-05 09:00", "2026-01-06 09:00..2026-01-06 09:00",
+          "2026-01-07 09:00..2026-01-07 09:00", "2026-01-08 09:00..2026-01-08 09:00",
+          "2026-01-09 09:00..2026-01-09 09:00"},
+         "daily, seed first"},
+        {"T=2@N=1@A=32400;",
+         seed,
+         week,
+         3,
+         &point,
+         {"2026-01-05 09:00..2026-01-05 09:00", "2026-01-06 09:00..2026-01-06 09:00",
+          "2026-01-07 09:00..2026-01-07 09:00"},
+         "count includes the seed"},
+        {"T=2@N=1@A=32400@E=" + digits(utc(2026, 1, 7, 12)) + ";",
+         seed,
+         week,
+         10,
+         &point,
+         {"2026-01-05 09:00..2026-01-05 09:00", "2026-01-06 09:00..2026-01-06 09:00",
+          "2026-01-07 09:00..2026-01-07 09:00"},
+         "rule range end"},
+        {"T=2@N=1@A=32400@B=" + digits(utc(2026, 1, 7)) + ";",
+         seed,
+         week,
+         10,
+         &point,
+         {"2026-01-05 09:00..2026-01-05 09:00", "2026-01-07 09:00..2026-01-07 09:00",
+          "2026-01-08 09:00..2026-01-08 09:00", "2026-01-09 09:00..2026-01-09 09:00"},
+         "rule range start skips generated slots, not the seed"},
+        {"T=3@N=1@D=1,4@A=30600;",
+         none,
+         OmDateSlot(mon, utc(2026, 1, 18), false),
+         10,
+         &point,
+         {"2026-01-08 08:30..2026-01-08 08:30", "2026-01-12 08:30..2026-01-12 08:30",
+          "2026-01-15 08:30..2026-01-15 08:30"},
+         "weekly on Monday and Thursday"},
+        {"T=4@N=1@D=-1;",
+         none,
+         OmDateSlot(mon, utc(2026, 5, 1), false),
+         10,
+         &point,
+         {"2026-02-28 00:00..2026-02-28 00:00", "2026-03-31 00:00..2026-03-31 00:00",
+          "2026-04-30 00:00..2026-04-30 00:00"},
+         "monthly on the last day"},
+        {"T=2@N=1@A=32400@W=1;",
+         none,
+         OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 14), false),
+         10,
+         &point,
+         {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-13 09:00..2026-01-13 09:00"},
+         "next workday moves Saturday to Monday"},
+        {"T=2@N=1@A=32400@W=1;",
+         none,
+         OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 15), false),
+         10,
+         &holiday,
+         {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-14 09:00..2026-01-14 09:00"},
+         "a holiday is no workday"},
+        {"T=2@N=1@A=32400@W=-4;",
+         none,
+         OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 19), false),
+         10,
+         &point,
+         {"2026-01-10 09:00..2026-01-10 09:00", "2026-01-11 09:00..2026-01-11 09:00",
+          "2026-01-17 09:00..2026-01-17 09:00", "2026-01-18 09:00..2026-01-18 09:00"},
+         "only workdays of the weekend time type"},
+        {"T=3@N=1@D=6@A=32400@W=2;",
+         none,
+         OmDateSlot(mon, utc(2026, 2, 5), false),
+         10,
+         &point,
+         {},
+         "only workdays, but every occurrence is on a Saturday"},
+        {"T=3@N=1@D=6@A=32400@W=1;",
+         none,
+         OmDateSlot(mon, utc(2026, 2, 3), false),
+         10,
+         &point,
+         {"2026-01-19 09:00..2026-01-19 09:00", "2026-02-02 09:00..2026-02-02 09:00"},
+         "Saturdays moved to the next workday"},
+        {"T=2@N=1@A=32400@X=2026011020260111;",
+         none,
+         OmDateSlot(utc(2026, 1, 9, 10), utc(2026, 1, 13), false),
+         10,
+         &point,
+         {"2026-01-12 09:00..2026-01-12 09:00"},
+         "excluded weekend"},
+        {"T=0;",
+         seed,
+         week,
+         10,
+         &point,
+         {"2026-01-05 09:00..2026-01-05 09:00"},
+         "not repeating gives the seed only"},
+    };
+    for (const Case& c : cases) {
+        OmDateRepeat rule;
+        rule.initialise(c.config);
+        ASSERT_EQ(rule.from_string(c.text), static_cast<int>(OmErrC_ok)) << c.text;
+        std::vector<OmDateSlot> out;
+        ASSERT_EQ(rule.generate_slots(c.seed, c.range, c.count, c.config, out),
+                  static_cast<int>(OmErrC_ok));
+        EXPECT_EQ(texts(out), c.expected) << c.note;
+    }
+}
+
+TEST_F(RepeatGenerate, StopsAtTheCountLimit)
+{
+    FakeConfig point(caps(R::Range_Point));
+    OmDateRepeat rule = rule_with(caps(R::Range_Point), "T=1@N=60;");
+    std::vector<OmDateSlot> out;
+    rule.generate_slots(OmDateSlot(OmDate::C_Blank, OmDate::C_Blank, false),
+                        OmDateSlot(utc(2026, 1, 5), utc(2027, 1, 5), false), 10000, &point, out);
+    ASSERT_EQ(out.size(), 10000u);
+    EXPECT_EQ(out.back().m_start, utc(2026, 1, 5) + OmDuration(10000 * 60));
+}
+
+TEST_F(RepeatGenerate, SlotShapesFollowTheOwner)
+{
+    const OmDateSlot none(OmDate::C_Blank, OmDate::C_Blank, false);
+    const OmDateSlot range(utc(2026, 1, 5), utc(2026, 1, 8), false);
+
+    FakeConfig due(caps(R::Range_StartDue));
+    OmDateRepeat task = rule_with(caps(R::Range_StartDue), "T=2@N=1@A=32400@O=86410;");
+    std::vector<OmDateSlot> out;
+    task.generate_slots(OmDateSlot(utc(2026, 1, 5, 9), utc(2026, 1, 6, 9), false),
+                        OmDateSlot(OmDate::C_Blank, utc(2026, 1, 8), false), 10, &due, out);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"2026-01-05 09:00..2026-01-06 09:00",
+                                                    "2026-01-06 09:00..2026-01-07 09:00"}))
+        << "a task steps from its due date; a blank range start is now";
+
+    FakeConfig start_end(caps(R::Range_StartEnd));
+    OmDateRepeat appointment = rule_with(caps(R::Range_StartEnd), "T=2@N=1@A=32400@O=7210;");
+    appointment.generate_slots(none, range, 10, &start_end, out);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"2026-01-06 09:00..2026-01-06 11:00",
+                                                    "2026-01-07 09:00..2026-01-07 11:00"}));
+
+    // An appointment whose repair did not run keeps the last-occurrence
+    // offset: each slot runs from the previous occurrence.
+    appointment.set_offset_last();
+    appointment.invalidate();
+    appointment.generate_slots(none, range, 10, &start_end, out);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"2026-01-05 00:00..2026-01-06 09:00",
+                                                    "2026-01-06 09:00..2026-01-07 09:00"}));
+}
+
+TEST_F(RepeatGenerate, CachedGenerationUsesTheSharedRange)
+{
+    FakeConfig point(caps(R::Range_Point));
+    OmDateRepeat rule = rule_with(caps(R::Range_Point), "T=2@N=1@A=32400;");
+    const OmDateSlot seed(utc(2026, 1, 5, 9), utc(2026, 1, 5, 9), false);
+
+    ASSERT_EQ(rule.generate(false, seed, &point), static_cast<int>(OmErrC_ok));
+    EXPECT_NE(rule.get_state(), 2) << "no range set yet: nothing generated";
+
+    R::set_global_range(OmDateSlot(utc(2026, 1, 5), utc(2026, 1, 8), false), -1);
+    rule.generate(false, seed, &point);
+    EXPECT_EQ(rule.get_slots().size(), 1u) << "a negative limit yields the seed only";
+    EXPECT_EQ(rule.get_state(), 2);
+
+    R::set_global_range(OmDateSlot(utc(2026, 1, 5), utc(2026, 1, 8), false), 10000);
+    rule.generate(false, seed, &point);
+    EXPECT_EQ(rule.get_slots().size(), 1u) << "current lists are kept without force";
+    rule.generate(true, seed, &point);
+    EXPECT_EQ(rule.get_slots().size(), 3u);
+
+    // The back list runs from the rule's range start to the first slot.
+    rule.set_range_start(utc(2026, 1, 1), false);
+    rule.generate(false, seed, &point);
+    EXPECT_EQ(texts(rule.get_back_slots()),
+              (std::vector<std::string>{
+                  "2026-01-02 09:00..2026-01-02 09:00", "2026-01-03 09:00..2026-01-03 09:00",
+                  "2026-01-04 09:00..2026-01-04 09:00", "2026-01-05 09:00..2026-01-05 09:00"}));
+}
+
+TEST_F(RepeatGenerate, FitsARuleToASeed)
+{
+    OmDateRepeat weekly = rule_with(caps(R::Range_Point), "T=3@N=1@D=1@A=32400;");
+    const OmDateSlot wednesday(utc(2026, 1, 7, 14), utc(2026, 1, 7, 14), false);
+    EXPECT_TRUE(weekly.apply_seed_slot(wednesday, true));
+    EXPECT_EQ(weekly.get_days(), std::vector<int>{1}) << "checking changes nothing";
+    EXPECT_TRUE(weekly.apply_seed_slot(wednesday, false));
+    EXPECT_EQ(weekly.get_days(), std::vector<int>{3});
+    EXPECT_EQ(weekly.get_at_times(), std::vector<OmDuration>{OmDuration(14 * 3600)});
+    EXPECT_FALSE(weekly.apply_seed_slot(wednesday, true));
+
+    OmDateRepeat two_times = rule_with(caps(R::Range_Point), "T=2@N=1@A=3600,7200;");
+    EXPECT_FALSE(two_times.apply_seed_slot(wednesday, true));
+    EXPECT_FALSE(two_times.apply_seed_slot(wednesday, false));
+
+    OmDateRepeat task = rule_with(caps(R::Range_StartDue), "T=2@N=1@A=32400;");
+    task.apply_seed_slot(OmDateSlot(utc(2026, 1, 5, 8), utc(2026, 1, 7, 17), false), false);
+    OmDuration t;
+    int days = 0;
+    EXPECT_EQ(task.get_offset_details(t, days), 1) << "a task fits a time-of-day offset";
+    EXPECT_EQ(t, OmDuration(8 * 3600));
+    EXPECT_EQ(days, 2);
+
+    OmDateRepeat appointment = rule_with(caps(R::Range_StartEnd), "T=2@N=1@A=32400;");
+    appointment.apply_seed_slot(OmDateSlot(utc(2026, 1, 5, 9), utc(2026, 1, 5, 10, 30), false),
+                                false);
+    EXPECT_EQ(appointment.get_offset_details(t, days), 0);
+    EXPECT_EQ(t, OmDuration(5400));
+}
+
+TEST_F(RepeatGenerate, ApplyExpressionSkipsExclusions)
+{
+    OmDateRepeat rule = rule_with(caps(R::Range_Point), "T=2@N=1@A=32400;");
+    rule.exclude_range(OmDateSlot(utc(2026, 1, 10), utc(2026, 1, 11), false));
+    EXPECT_EQ(rule.next_date(utc(2026, 1, 9, 9), nullptr), utc(2026, 1, 12, 9));
+
+    OmDateRepeat set_dates;
+    set_dates.set_dateset({utc(2026, 2, 1, 9)});
+    set_dates.exclude_day(utc(2026, 2, 1));
+    EXPECT_EQ(set_dates.next_date(utc(2026, 1, 9, 9), nullptr), utc(2026, 1, 9, 9))
+        << "a step that cannot leave an excluded date gives the base";
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,125 @@
+// Shared helpers of the date tests: readable output of date values, a
+// fixture that puts the locale, the clock and the zone back after each test.
+#pragma once
+
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
+#include "LibDate/date/omlocale.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+inline void PrintTo(const OmDate& d, std::ostream* os)
+{
+    std::ostringstream s;
+    s << d;
+    *os << d.to_string("%Y-%m-%d %H:%M:%U") << " [" << s.str() << "]";
+}
+
+inline void PrintTo(const OmDuration& d, std::ostream* os)
+{
+    *os << d.get_days() << "d " << d.get_seconds() << "s " << d.get_micro() << "us";
+}
+
+namespace omdatetest
+{
+
+inline std::string write(const OmDate& d)
+{
+    std::ostringstream s;
+    s << d;
+    return s.str();
+}
+
+inline std::string write(const OmDuration& d)
+{
+    std::ostringstream s;
+    s << d;
+    return s.str();
+}
+
+// Seconds since 1970 of a UTC wall-clock time (month and day from 1).
+inline std::int64_t utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    OmDate date(y, mo - 1, d - 1, h, mi, s, 0, 0);
+    return date.get_time_t();
+}
+
+// Sets TZ for the scope and puts the old value back.
+class TzScope
+{
+public:
+    explicit TzScope(const char* tz)
+    {
+        const char* old = std::getenv("TZ");
+        m_had = old != nullptr;
+        if (m_had) {
+            m_old = old;
+        }
+        setenv("TZ", tz, 1);
+        tzset();
+        OmDateUtils::reset_zone_cache();
+    }
+    ~TzScope()
+    {
+        if (m_had) {
+            setenv("TZ", m_old.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        OmDateUtils::reset_zone_cache();
+    }
+    TzScope(const TzScope&) = delete;
+    TzScope& operator=(const TzScope&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+// Keeps the process-wide locale, the clock and the settings store as they
+// were, whatever the test changes.
+class DateFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_saved = *omlocale(); }
+    void TearDown() override
+    {
+        *omlocale() = m_saved;
+        OmDateUtils::set_clock(OmDateUtils::Clock());
+        OmLocale::set_settings_store(OmLocale::SettingReader(), OmLocale::SettingWriter());
+    }
+
+    // A fixed clock at the given second (and microsecond) since 1970.
+    static void freeze(std::int64_t seconds, int micro = 0)
+    {
+        const std::int64_t us = seconds * 1000000 + micro;
+        OmDateUtils::set_clock([us] { return us; });
+    }
+
+    // English names, 24-hour clock, "dd/mm/yy", Monday first, GMT default.
+    static void plain_locale()
+    {
+        OmLocale* l = omlocale();
+        l->set_defaultlocale(true);
+        l->set_day_format(0);
+        l->set_24hour_clock(true);
+        l->set_firstday(1);
+        l->set_timezone(OmDate::C_LocalTime);
+        l->set_groupsep(",");
+        l->set_decimal(".");
+        l->set_currency("$");
+        l->set_workhours(24.0);
+    }
+
+    OmLocale m_saved;
+};
+
+} // namespace omdatetest

@@ -1,0 +1,180 @@
+// The same checks under several computer zones: east and west of Greenwich,
+// with and without daylight-saving time, and the far east (code 86401).
+#include "datetestutil.h"
+
+#include "LibDate/date/omdatedetails.h"
+
+#include <sstream>
+
+using namespace omdatetest;
+
+namespace
+{
+
+struct Zone {
+    const char* tz;
+    int winter; // local zone code in January
+    int summer; // local zone code in July
+    // A DST change: the day before and the day after (month and day from 1).
+    int year, month, before, after;
+};
+
+const Zone C_Zones[] = {
+    {"UTC", 0, 0, 2024, 3, 30, 31},
+    {"Europe/London", 0, 1, 2024, 3, 30, 31},
+    {"America/New_York", -36000, -36001, 2024, 3, 9, 10},
+    {"Pacific/Auckland", 86401, 86400, 2024, 4, 6, 7},
+};
+
+class ZoneTest : public DateFixture, public ::testing::WithParamInterface<Zone>
+{
+protected:
+    void SetUp() override
+    {
+        m_tz.reset(new TzScope(GetParam().tz));
+        DateFixture::SetUp();
+        plain_locale();
+    }
+    void TearDown() override
+    {
+        DateFixture::TearDown();
+        m_tz.reset();
+    }
+    std::unique_ptr<TzScope> m_tz;
+};
+
+TEST_P(ZoneTest, LocalCodeFollowsTheDay)
+{
+    const Zone& z = GetParam();
+    const OmDate jan(2024, 0, 14, 12, 0, 0, 0, OmDate::C_LocalTime);
+    const OmDate jul(2024, 6, 14, 12, 0, 0, 0, OmDate::C_LocalTime);
+    EXPECT_EQ(jan.get_timezone(), z.winter);
+    EXPECT_EQ(jul.get_timezone(), z.summer);
+    // The wall clock shows what was set, in both seasons.
+    EXPECT_EQ(jan.to_string("%Y-%m-%d %H:%M %z"), "2024-01-15 12:00");
+    EXPECT_EQ(jul.to_string("%Y-%m-%d %H:%M %z"), "2024-07-15 12:00");
+    EXPECT_TRUE(OmDateUtils::date_is_local(jan));
+    EXPECT_TRUE(OmDateUtils::date_is_local(jul));
+    // Set through the default zone as well.
+    EXPECT_EQ(OmDate(2024, 6, 14, 12, 0, 0, 0, OmDate::C_DefaultTime), jul);
+    EXPECT_EQ(OmDateUtils::date_is_dst(14, 6, 2024), OmDateUtils::zone_is_dst(z.summer));
+}
+
+TEST_P(ZoneTest, ArithmeticAcrossDaylightSaving)
+{
+    const Zone& z = GetParam();
+    const OmDate before(z.year, z.month - 1, z.before - 1, 12, 0, 0, 0, OmDate::C_LocalTime);
+    const OmDate after(z.year, z.month - 1, z.after - 1, 12, 0, 0, 0, OmDate::C_LocalTime);
+    const bool changes = before.get_timezone() != after.get_timezone();
+    EXPECT_EQ(changes, std::string(z.tz) != "UTC");
+    // A day later by the wall clock is 23 or 25 hours later where DST changes.
+    const std::int64_t elapsed = (after - before).get_as_seconds();
+    if (changes) {
+        EXPECT_EQ(std::abs(elapsed - 86400), 3600) << elapsed;
+    } else {
+        EXPECT_EQ(elapsed, 86400);
+    }
+    // Adding a duration keeps the elapsed time, not the wall clock.
+    const OmDate moved = before + OmDuration(86400);
+    EXPECT_EQ(moved - before, OmDuration(86400));
+    EXPECT_EQ(moved.get_timezone(), before.get_timezone());
+
+    // Broken down in the local zone and moved by a calendar day instead.
+    OmDateDetails dd(before, OmDate::C_LocalTime);
+    dd.m_dayMonth += 1;
+    const OmDate next = dd.get_date(OmDate::C_LocalTime);
+    EXPECT_EQ(next, after);
+    EXPECT_EQ(next.to_string("%H:%M"), "12:00");
+
+    // Leap day in the local zone.
+    const OmDate leap(2024, 1, 28, 9, 0, 0, 0, OmDate::C_LocalTime);
+    EXPECT_EQ(leap.to_string("%d/%m %H:%M"), "29/02 09:00");
+    EXPECT_EQ(OmDateUtils::end_month(leap).to_string("%d/%m %H:%M:%S"), "29/02 23:59:59");
+    EXPECT_EQ(OmDateUtils::start_month(leap).to_string("%d/%m %H:%M"), "01/02 00:00");
+}
+
+TEST_P(ZoneTest, StoredTextRoundTrip)
+{
+    const OmDate dates[] = {
+        OmDate(2024, 0, 14, 12, 0, 0, 0, OmDate::C_LocalTime),
+        OmDate(2024, 6, 14, 23, 59, 59, 999999, OmDate::C_LocalTime),
+        OmDate(1969, 11, 30, 23, 0, 0, 1, OmDate::C_LocalTime),
+        OmDate(2100, 1, 27, 0, 0, 0, 0, OmDate::C_LocalTime),
+    };
+    for (const OmDate& d : dates) {
+        std::istringstream in(write(d));
+        OmDate back;
+        in >> back;
+        EXPECT_EQ(back, d) << write(d);
+    }
+    // A count of seconds takes the default zone with the DST flag of its day.
+    std::istringstream secs(std::to_string(utc(2024, 7, 14, 12)));
+    OmDate d;
+    secs >> d;
+    EXPECT_EQ(d.get_timezone(), GetParam().summer);
+}
+
+TEST_P(ZoneTest, WeekStartInLocalZone)
+{
+    omlocale()->set_firstday(1);
+    // Sunday 14 July 2024, 00:30 local time.
+    const OmDate sun(2024, 6, 13, 0, 30, 0, 0, OmDate::C_LocalTime);
+    EXPECT_EQ(OmDateUtils::start_week(sun).to_string("%a %d/%m %H:%M"), "Mon 08/07 00:00");
+    EXPECT_EQ(OmDateUtils::end_week(sun).to_string("%a %d/%m %H:%M:%S"), "Sun 14/07 23:59:59");
+    OmDateDetails dd(sun, OmDate::C_LocalTime);
+    EXPECT_EQ(dd.m_dayWeek, 0);
+    EXPECT_EQ(dd.m_dayMonth, 13);
+    EXPECT_EQ(dd.m_hour, 0);
+}
+
+TEST_P(ZoneTest, ZoneRequestsAndTheClock)
+{
+    const Zone& z = GetParam();
+    // Midsummer and midwinter noon UTC, each read through every request.
+    struct Case {
+        std::int64_t seconds;
+        int local;
+    } cases[] = {{utc(2024, 1, 15, 12), z.winter}, {utc(2024, 7, 15, 12), z.summer}};
+    for (const Case& c : cases) {
+        OmDate d;
+        d.set_time_t(c.seconds, OmDate::C_LocalTime);
+        EXPECT_EQ(d.get_timezone(), c.local);
+        d.set_time_t(c.seconds, OmDate::C_DefaultTime);
+        EXPECT_EQ(d.get_timezone(), c.local) << "default zone is local time";
+        d.set_timezone(-18000);
+        d.set_timezone(OmDate::C_OriginalTime);
+        EXPECT_EQ(d.get_timezone(), -18000) << "original keeps the zone";
+        d.set_timezone(123456);
+        EXPECT_EQ(d.get_timezone(), c.local) << "unknown codes act like the default";
+        omlocale()->set_timezone(7200);
+        d.set_timezone(OmDate::C_DefaultTime);
+        EXPECT_EQ(d.get_timezone(), 7200);
+        omlocale()->set_timezone(OmDate::C_LocalTime);
+
+        // now() and the day around it, in the local zone.
+        freeze(c.seconds, 5);
+        const OmDate now = OmDateUtils::now();
+        EXPECT_EQ(now.get_time_t(), c.seconds);
+        EXPECT_EQ(now.get_timezone(), c.local);
+        const OmDate start = OmDateUtils::start_day(now);
+        const OmDate end = OmDateUtils::end_day(now);
+        EXPECT_EQ(start.to_string("%H:%M:%S"), "00:00:00");
+        EXPECT_EQ(end.to_string("%H:%M:%S"), "23:59:59");
+        EXPECT_EQ(start.to_string("%d"), now.to_string("%d"));
+        EXPECT_EQ((end - start).get_as_seconds(), 86399);
+        EXPECT_TRUE(start <= now && now <= end);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneTest, ::testing::ValuesIn(C_Zones),
+                         [](const ::testing::TestParamInfo<Zone>& info) {
+                             std::string name = info.param.tz;
+                             for (char& c : name) {
+                                 if (c == '/') {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
+} // namespace

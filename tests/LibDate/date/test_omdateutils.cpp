@@ -1,0 +1,369 @@
+#include "datetestutil.h"
+
+#include "LibDate/date/omdatedetails.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace omdatetest;
+
+namespace
+{
+
+class DateUtilsTest : public DateFixture
+{
+protected:
+    void SetUp() override
+    {
+        DateFixture::SetUp();
+        plain_locale();
+    }
+};
+
+TEST_F(DateUtilsTest, CalendarArithmetic)
+{
+    struct Month {
+        int month, year, days;
+    } months[] = {{1, 2024, 29},  {1, 2000, 29},  {1, 1900, 28},   {1, 2023, 28},
+                  {13, 2023, 29}, {-1, 2024, 31}, {-13, 2024, 31}, {1, -4, 29}};
+    for (const Month& m : months) {
+        EXPECT_EQ(OmDateUtils::days_in_month(m.month, m.year), m.days) << m.month << " " << m.year;
+    }
+    EXPECT_EQ(OmDateUtils::days_in_year(2000), 366);
+    EXPECT_EQ(OmDateUtils::days_in_year(2100), 365);
+    EXPECT_EQ(OmDateUtils::days_in_year(-400), 366);
+
+    struct YearDay {
+        int y, m, d, ey, eyday;
+    } ydays[] = {{2024, 0, 31, 2024, 31}, {2023, 11, 31, 2024, 0},  {2024, 2, -1, 2024, 59},
+                 {2024, 12, 0, 2025, 0},  {2024, -1, 0, 2023, 334}, {2024, 0, 366, 2025, 0}};
+    for (const YearDay& c : ydays) {
+        int y = 0, yd = 0;
+        OmDateUtils::calc_yearday(c.y, c.m, c.d, y, yd);
+        EXPECT_EQ(y, c.ey) << c.y << "/" << c.m << "/" << c.d;
+        EXPECT_EQ(yd, c.eyday) << c.y << "/" << c.m << "/" << c.d;
+    }
+
+    struct Breakdown {
+        int yday, year, ey, em, ed;
+    } bds[] = {{59, 2024, 2024, 1, 28},
+               {365, 2023, 2024, 0, 0},
+               {-1, 2024, 2023, 11, 30},
+               {365, 2024, 2024, 11, 30},
+               {59, 2023, 2023, 2, 0}};
+    for (const Breakdown& c : bds) {
+        int y = 0, m = 0, d = 0;
+        OmDateUtils::breakdown_yearday(c.yday, c.year, y, m, d);
+        EXPECT_EQ(y, c.ey) << c.yday << " " << c.year;
+        EXPECT_EQ(m, c.em) << c.yday << " " << c.year;
+        EXPECT_EQ(d, c.ed) << c.yday << " " << c.year;
+    }
+}
+
+TEST_F(DateUtilsTest, ZoneCodes)
+{
+    struct ToZone {
+        std::int64_t seconds;
+        bool dst, includes;
+        int code;
+    } to_zone[] = {{3600, false, false, 7200},    {3600, true, false, 7201},
+                   {-18000, true, false, -36001}, {7200, true, true, 7201},
+                   {90000, false, false, 0},      {-90000, false, false, 0},
+                   {0, true, false, 1},           {43200, true, false, 86401}};
+    for (const ToZone& c : to_zone) {
+        EXPECT_EQ(OmDateUtils::seconds_to_zone(c.seconds, c.dst, c.includes), c.code) << c.seconds;
+    }
+    struct ToSeconds {
+        int code;
+        bool dst;
+        int seconds;
+    } to_seconds[] = {{7201, true, 7200},
+                      {7201, false, 3600},
+                      {-36001, true, -14400},
+                      {-36001, false, -18000},
+                      {0, true, 0}};
+    for (const ToSeconds& c : to_seconds) {
+        EXPECT_EQ(OmDateUtils::zone_to_seconds(c.code, c.dst), c.seconds) << c.code;
+    }
+    struct Flag {
+        int code;
+        bool on;
+        int result;
+    } flags[] = {{7200, true, 7201},  {-36000, true, -36001}, {-36001, false, -36000},
+                 {7201, false, 7200}, {7201, true, 7201},     {0, true, 1}};
+    for (const Flag& c : flags) {
+        EXPECT_EQ(OmDateUtils::set_dst_flag(c.code, c.on), c.result) << c.code;
+    }
+    EXPECT_TRUE(OmDateUtils::zone_is_dst(-36001));
+    EXPECT_TRUE(OmDateUtils::zone_is_dst(7201));
+    EXPECT_FALSE(OmDateUtils::zone_is_dst(-36000));
+    EXPECT_TRUE(OmDateUtils::zones_equivalent(-36000, -36001));
+    EXPECT_FALSE(OmDateUtils::zones_equivalent(7200, 7202));
+}
+
+TEST_F(DateUtilsTest, ZoneTexts)
+{
+    struct Case {
+        int code, original;
+        const char* text;
+    } cases[] = {
+        {0, 0, "GMT"},
+        {7200, 0, "GMT+01"},
+        {7201, 0, "GMT+01 DST"},
+        {39600, 0, "GMT+05:30"},
+        {-36001, 0, "GMT-05 DST"},
+        {2 * 3725, 0, "GMT+01:02:05"},
+        {OmDate::C_LocalTime, 0, "Local Time"},
+        {OmDate::C_OriginalTime, 7200, "Keep (GMT+01)"},
+        {OmDate::C_OriginalTime, OmDate::C_LocalTime, "Keep (Local Time)"},
+        {OmDate::C_OriginalTime, OmDate::C_DefaultTime, "Keep"},
+        {OmDate::C_DefaultTime, 0, "Local Time"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OmDateUtils::zone_to_string(c.code, c.original), c.text) << c.code;
+    }
+    omlocale()->set_timezone(-36000);
+    EXPECT_EQ(OmDateUtils::zone_to_string(OmDate::C_DefaultTime, 0), "GMT-05");
+}
+
+TEST_F(DateUtilsTest, IgnoreZone)
+{
+    OmDate d(2024, 0, 0, 23, 30, 0, 0, 0);
+    d.set_timezone(7201);
+    const OmDate g = OmDateUtils::ignore_zone(d);
+    EXPECT_EQ(g, OmDate(2024, 0, 1, 1, 30, 0, 0, 0));
+    EXPECT_EQ(g.get_timezone(), 0);
+}
+
+TEST_F(DateUtilsTest, NowComesFromTheClock)
+{
+    freeze(utc(2026, 5, 4, 10, 20, 30), 123456);
+    const OmDate n = OmDateUtils::now();
+    EXPECT_EQ(n.get_time_t(), utc(2026, 5, 4, 10, 20, 30));
+    EXPECT_EQ(n.get_microsecond(), 0);
+    const OmDate u = OmDateUtils::unow();
+    EXPECT_EQ(u.get_time_t(), n.get_time_t());
+    EXPECT_EQ(u.get_microsecond(), 123456);
+    EXPECT_EQ(OmDateUtils::now(), n) << "same second, same date";
+
+    // A change of the default zone is seen at once within the same second.
+    omlocale()->set_timezone(7200);
+    const OmDate moved = OmDateUtils::now();
+    EXPECT_EQ(moved.get_timezone(), 7200);
+    EXPECT_EQ(moved.get_time_t(), n.get_time_t());
+
+    // An advancing clock: the next second gives the next date.
+    std::int64_t us = utc(2026, 5, 4, 10, 20, 30) * 1000000;
+    OmDateUtils::set_clock([&us] { return us; });
+    const OmDate a = OmDateUtils::now();
+    us += 999999;
+    EXPECT_EQ(OmDateUtils::now(), a);
+    us += 1;
+    EXPECT_EQ(OmDateUtils::now().get_time_t(), a.get_time_t() + 1);
+    // Times before 1970 read from the clock too.
+    us = -1500000;
+    EXPECT_EQ(OmDateUtils::unow().get_time_t(), -2);
+    EXPECT_EQ(OmDateUtils::unow().get_microsecond(), 500000);
+}
+
+TEST_F(DateUtilsTest, NowFromTwoThreads)
+{
+    std::atomic<std::int64_t> us{utc(2026, 1, 1) * 1000000};
+    OmDateUtils::set_clock([&us] { return us.load(); });
+    std::atomic<bool> bad{false};
+    auto work = [&] {
+        for (int i = 0; i < 20000; ++i) {
+            const OmDate d = OmDateUtils::unow();
+            if (!d.is_ok() || d.get_year() != 2026) {
+                bad = true;
+            }
+            if (i % 100 == 0) {
+                us += 1000;
+            }
+        }
+    };
+    std::thread t1(work);
+    std::thread t2(work);
+    t1.join();
+    t2.join();
+    EXPECT_FALSE(bad);
+}
+
+TEST_F(DateUtilsTest, ZoneAndFirstDayChangeWhileAnotherThreadWorks)
+{
+    freeze(utc(2026, 3, 1, 12));
+    std::atomic<bool> stop{false};
+    std::atomic<bool> bad{false};
+    std::thread worker([&] {
+        while (!stop) {
+            const OmDate d = OmDateUtils::now();
+            if (OmDateUtils::start_week(d).to_string("%H:%M") != "00:00") {
+                bad = true;
+            }
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        omlocale()->set_timezone(i % 2 == 0 ? 7200 : OmDate::C_LocalTime);
+        omlocale()->set_firstday(i % 7);
+    }
+    stop = true;
+    worker.join();
+    EXPECT_FALSE(bad);
+}
+
+TEST_F(DateUtilsTest, PeriodBoundaries)
+{
+    const OmDate sunday(2024, 1, 17, 15, 45, 30, 250, 0); // Sunday 18 February 2024
+    const OmDate monday(2024, 1, 18, 9, 5, 7, 0, 0);      // Monday 19 February 2024
+    struct Case {
+        OmDate (*fn)(const OmDate&);
+        OmDate date;
+        int firstday;
+        OmDate expected;
+        const char* note;
+    } cases[] = {
+        {OmDateUtils::round_hour, sunday, 1, OmDate(2024, 1, 17, 15, 0, 0, 250, 0), "hour"},
+        {OmDateUtils::round_minute, sunday, 1, OmDate(2024, 1, 17, 15, 45, 0, 250, 0), "minute"},
+        {OmDateUtils::start_day, sunday, 1, OmDate(2024, 1, 17, 0, 0, 0, 250, 0), "start day"},
+        {OmDateUtils::end_day, sunday, 1, OmDate(2024, 1, 17, 23, 59, 59, 250, 0), "end day"},
+        {OmDateUtils::start_week, sunday, 1, OmDate(2024, 1, 11, 0, 0, 0, 250, 0),
+         "Monday first: the Monday six days before"},
+        {OmDateUtils::start_week, sunday, 0, OmDate(2024, 1, 17, 0, 0, 0, 250, 0),
+         "Sunday first: that day"},
+        {OmDateUtils::end_week, monday, 1, OmDate(2024, 1, 24, 23, 59, 59, 0, 0),
+         "Monday first: the Sunday six days after"},
+        {OmDateUtils::start_month, sunday, 1, OmDate(2024, 1, 0, 0, 0, 0, 250, 0), "month"},
+        {OmDateUtils::end_month, OmDate(2024, 1, 14, 12, 0, 0, 0, 0), 1,
+         OmDate(2024, 1, 28, 23, 59, 59, 0, 0), "end of February in a leap year"},
+        {OmDateUtils::start_year, sunday, 1, OmDate(2024, 0, 0, 0, 0, 0, 250, 0), "year"},
+        {OmDateUtils::end_year, sunday, 1, OmDate(2024, 11, 30, 23, 59, 59, 250, 0), "end year"},
+    };
+    for (const Case& c : cases) {
+        omlocale()->set_firstday(c.firstday);
+        EXPECT_EQ(c.fn(c.date), c.expected) << c.note;
+    }
+    // Boundaries are taken in the date's own zone.
+    OmDate east(2024, 0, 0, 0, 30, 0, 0, 7200); // 00:30 on 1 January at GMT+1
+    EXPECT_EQ(OmDateUtils::start_day(east), OmDate(2024, 0, 0, 0, 0, 0, 0, 7200));
+    EXPECT_EQ(OmDateUtils::end_year(east), OmDate(2024, 11, 30, 23, 59, 59, 0, 7200));
+}
+
+TEST_F(DateUtilsTest, BrokenDownDates)
+{
+    struct Weekday {
+        int y, m, d, weekday;
+    } weekdays[] = {{1970, 0, 0, 4},  {1969, 0, 0, 3}, {1969, 11, 30, 3},
+                    {2024, 1, 28, 4}, {1600, 0, 0, 6}, {2400, 11, 30, 0}};
+    for (const Weekday& c : weekdays) {
+        OmDateDetails dd;
+        dd.m_year = c.y;
+        dd.m_month = c.m;
+        dd.m_dayMonth = c.d;
+        dd.recalculate();
+        EXPECT_EQ(dd.m_dayWeek, c.weekday) << c.y << "/" << c.m << "/" << c.d;
+    }
+    OmDateDetails leap;
+    leap.m_year = 2000;
+    leap.m_month = 1;
+    leap.m_dayMonth = 28;
+    leap.recalculate();
+    EXPECT_EQ(leap.m_dayYear, 59);
+    leap.m_year = 2100;
+    leap.m_month = 1;
+    leap.m_dayMonth = 28;
+    leap.recalculate();
+    EXPECT_EQ(leap.m_month, 2) << "2100 has no 29 February";
+
+    struct Week {
+        int firstday, m, d, week;
+    } weeks[] = {{1, 0, 0, 0}, {1, 0, 1, 1}, {0, 0, 0, 0}, {0, 0, 7, 1}, {0, 0, 6, 0}};
+    for (const Week& c : weeks) {
+        omlocale()->set_firstday(c.firstday);
+        OmDateDetails dd;
+        dd.m_year = 2023;
+        dd.m_month = c.m;
+        dd.m_dayMonth = c.d;
+        dd.recalculate();
+        EXPECT_EQ(dd.m_weekYear, c.week) << c.firstday << " " << c.d;
+        EXPECT_EQ(dd.m_weekMonth, c.week) << c.firstday << " " << c.d;
+    }
+
+    struct Carry {
+        int year, month, day, hour, minute, second, micro;
+        int ey, em, ed, eh, emi, es, eu;
+        const char* note;
+    } carries[] = {
+        {2024, 0, -1, 0, 0, 0, 0, 2023, 11, 30, 0, 0, 0, 0, "day -1"},
+        {2024, 12, 0, 0, 0, 0, 0, 2025, 0, 0, 0, 0, 0, 0, "month 12"},
+        {2024, -1, 0, 0, 0, 0, 0, 2023, 11, 0, 0, 0, 0, 0, "month -1"},
+        {2024, 2, 0, 0, 0, -1, 0, 2024, 1, 28, 23, 59, 59, 0, "second -1"},
+        {2024, 2, 0, 0, 0, 0, -1, 2024, 1, 28, 23, 59, 59, 999999, "micro -1"},
+        {2024, 2, 0, 0, 0, 0, 1500000, 2024, 2, 0, 0, 0, 1, 500000, "1.5 million micro"},
+    };
+    for (const Carry& c : carries) {
+        OmDateDetails dd;
+        dd.m_year = c.year;
+        dd.m_month = c.month;
+        dd.m_dayMonth = c.day;
+        dd.m_hour = c.hour;
+        dd.m_minute = c.minute;
+        dd.m_second = c.second;
+        dd.m_micro = c.micro;
+        dd.recalculate();
+        EXPECT_EQ(dd.m_year, c.ey) << c.note;
+        EXPECT_EQ(dd.m_month, c.em) << c.note;
+        EXPECT_EQ(dd.m_dayMonth, c.ed) << c.note;
+        EXPECT_EQ(dd.m_hour, c.eh) << c.note;
+        EXPECT_EQ(dd.m_minute, c.emi) << c.note;
+        EXPECT_EQ(dd.m_second, c.es) << c.note;
+        EXPECT_EQ(dd.m_micro, c.eu) << c.note;
+    }
+
+    OmDateDetails nye(OmDate(2024, 11, 30, 8, 15, 0, 0, 0), 0);
+    nye.add_seconds(86400);
+    EXPECT_EQ(nye.m_year, 2025);
+    EXPECT_EQ(nye.m_dayYear, 0);
+    EXPECT_EQ(nye.m_hour, 8);
+    EXPECT_EQ(nye.m_minute, 15);
+
+    struct Nth {
+        int weekday, number, month, year, day;
+    } nths[] = {{1, 5, 1, 2024, 25},
+                {4, 0, 1, 2024, 0},
+                {4, 4, 1, 2024, 28},
+                {4, 5, 1, 2024, 28},
+                {1, 1, 0, 2024, 7}};
+    for (const Nth& c : nths) {
+        OmDateDetails dd;
+        dd.set_weekdayno(c.weekday, c.number, c.month, c.year);
+        EXPECT_EQ(dd.m_dayMonth, c.day) << c.weekday << " " << c.number;
+    }
+    struct SameWeek {
+        int firstday, day;
+    } same[] = {{1, 17}, {0, 10}};
+    for (const SameWeek& c : same) {
+        omlocale()->set_firstday(c.firstday);
+        OmDateDetails dd;
+        dd.set_weekday(0, 14, 1, 2024);
+        EXPECT_EQ(dd.m_month, 1);
+        EXPECT_EQ(dd.m_dayMonth, c.day) << c.firstday;
+    }
+    struct DayYear {
+        int year, day, em, ed;
+    } dys[] = {{2024, 59, 1, 28}, {2023, 59, 2, 0}, {2023, 400, 1, 4}};
+    for (const DayYear& c : dys) {
+        OmDateDetails dd;
+        dd.m_year = c.year;
+        dd.set_dayyear(c.day);
+        EXPECT_EQ(dd.m_month, c.em) << c.year << " " << c.day;
+        EXPECT_EQ(dd.m_dayMonth, c.ed) << c.year << " " << c.day;
+    }
+    OmDateDetails wd;
+    for (int d = 0; d < 7; ++d) {
+        wd.m_dayWeek = d;
+        EXPECT_EQ(OmDateDetails::is_workday(wd), d != 0 && d != 6) << d;
+    }
+}
+
+} // namespace

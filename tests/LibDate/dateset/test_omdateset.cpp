@@ -1,0 +1,212 @@
+#include "datesettestutil.h"
+
+#include <sstream>
+
+using namespace omsettest;
+
+namespace {
+
+class DateSetTest : public SetFixture
+{
+};
+
+TEST_F(DateSetTest, AddMergesByIdAndKeepsOrder)
+{
+    struct Case {
+        std::vector<std::pair<OmDateSlot, int>> add; // added one by one with add()
+        bool keep;
+        const char* expected;
+        const char* note;
+    } cases[] = {
+        {{{hs(10, 11), 1}, {hs(9, 10), 1}}, false, "9:00-11:00#1", "touching slots of one id join"},
+        {{{hs(10, 11), 1}, {hs(9, 10), 2}}, false, "9:00-10:00#2 10:00-11:00#1", "other ids stay"},
+        {{{hs(10, 12), 1}, {hs(9, 11), 1}}, true, "9:00-13:00#1", "keep-duration sums lengths"},
+        {{{hs(9, 10), 1}, {hs(9, 10), 1}}, false, "9:00-10:00#1", "equal slots of one id"},
+        {{{hs(9, 10), 2}, {hs(9, 10), 1}}, false, "9:00-10:00#1 9:00-10:00#2", "lower id first"},
+        {{{hs(13, 14), 1}, {hs(9, 10), 1}, {hs(11, 12), 1}},
+         false,
+         "9:00-10:00#1 11:00-12:00#1 13:00-14:00#1",
+         "set order"},
+    };
+    for (const auto& c : cases) {
+        OmDateSet set;
+        set.set_keepduration(c.keep);
+        for (const auto& e : c.add) {
+            set.add(e.first, e.second);
+        }
+        EXPECT_EQ(text(set), c.expected) << c.note;
+    }
+}
+
+TEST_F(DateSetTest, AddSetAndBulkGiveTheSameSet)
+{
+    const std::vector<std::pair<OmDateSlot, int>> a = {{hs(9, 12), 1}, {hs(14, 15), 2}};
+    const std::vector<std::pair<OmDateSlot, int>> b = {
+        {hs(8, 9), 1}, {hs(11, 13), 1}, {hs(13, 14), 2}, {hs(16, 17), 1}};
+    OmDateSet merged = make(a);
+    merged.add(make(b));
+    std::vector<std::pair<OmDateSlot, int>> both = b;
+    both.insert(both.end(), a.begin(), a.end());
+    EXPECT_EQ(text(merged), "8:00-13:00#1 13:00-15:00#2 16:00-17:00#1");
+    EXPECT_EQ(text(make(both)), text(merged));
+
+    OmDateSet empty;
+    empty.add(make(a));
+    EXPECT_EQ(empty, make(a));
+}
+
+TEST_F(DateSetTest, BulkEntriesInvisibleUntilFinished)
+{
+    OmDateSet set;
+    set.bulk_add(hs(9, 10), 1);
+    EXPECT_EQ(set.size(), 0);
+    EXPECT_EQ(set.finish_bulk_add(), OmErrC_ok);
+    EXPECT_EQ(set.size(), 1);
+
+    // Nothing queued: no cleanup, so an empty entry stays.
+    OmDateSet raw;
+    raw.safe_add(hs(9, 9), 1, 0, true);
+    raw.safe_add(hs(10, 11), 2, 0, true);
+    raw.finish_bulk_add();
+    EXPECT_EQ(raw.size(), 2);
+}
+
+TEST_F(DateSetTest, SubtractSlot)
+{
+    struct Case {
+        std::vector<std::pair<OmDateSlot, int>> set;
+        OmDateSlot cut;
+        int id;
+        const char* expected;
+        const char* note;
+    } cases[] = {
+        {{{hs(9, 12), 1}}, hs(10, 11), 1, "9:00-10:00#1 11:00-12:00#1", "split"},
+        {{{hs(9, 12), 1}}, hs(10, 11), 2, "9:00-12:00#1", "other id untouched"},
+        {{{hs(9, 12), 1}, {hs(9, 12), 2}},
+         hs(10, 11),
+         -1,
+         "9:00-10:00#1 9:00-10:00#2 11:00-12:00#1 11:00-12:00#2",
+         "negative id cuts all"},
+        {{{hs(9, 12), 1}}, hs(12, 13), -1, "9:00-12:00#1", "touching is not cut"},
+        {{{hs(9, 12), 1}}, hs(8, 13), -1, "9:00-9:00#1", "one covered entry stays empty"},
+        {{{hs(9, 12), 1}, {hs(14, 15), 1}}, hs(8, 13), -1, "14:00-15:00#1", "covered removed"},
+        {{{hs(9, 12), 1}}, hs(10, 10), -1, "9:00-12:00#1", "zero-length cut"},
+    };
+    for (const auto& c : cases) {
+        OmDateSet set = make(c.set);
+        set.subtract(c.cut, c.id);
+        EXPECT_EQ(text(set), c.expected) << c.note;
+    }
+}
+
+// Busy time must never stay free: entries of other ids that overlap and lie
+// before later ones are cut as well.
+TEST_F(DateSetTest, SubtractCutsEveryOverlappingEntry)
+{
+    OmDateSet set = make({{hs(9, 17), 1}, {hs(10, 11), 2}});
+    EXPECT_EQ(set.end(), h(11)); // the end of the last entry, not the latest end
+    OmDateSet busy = make({{hs(10.5, 10.75), 2}, {hs(12, 13), 1}});
+    set.subtract(busy);
+    EXPECT_EQ(text(set), "9:00-12:00#1 10:00-10:30#2 10:45-11:00#2 13:00-17:00#1");
+
+    OmDateSet set2 = make({{hs(9, 17), 1}, {hs(10, 11), 2}});
+    set2.subtract(hs(16, 18), -1);
+    EXPECT_EQ(text(set2), "9:00-16:00#1 10:00-11:00#2");
+}
+
+TEST_F(DateSetTest, RangeQueries)
+{
+    const OmDateSet set = make({{hs(9, 11), 1}, {hs(11.5, 13), 2}});
+    EXPECT_EQ(set.query_range(hs(10, 12), -1), hours(1.5));
+    EXPECT_EQ(set.query_range(hs(10, 12), 2), hours(0.5));
+    EXPECT_EQ(set.query_range(OmDateSlot(), 1), hours(2));
+    EXPECT_EQ(set.query_range(OmDateSlot(), -1), hours(3.5));
+    EXPECT_EQ(set.query_range(hs(13, 14), -1), OmDuration());
+
+    const OmDateSet one = make({{hs(9, 11), 1}});
+    EXPECT_TRUE(one.has_range(hs(11, 12), 1)); // touching counts
+    EXPECT_FALSE(one.has_range(hs(11, 12), 2));
+    EXPECT_FALSE(one.has_range(hs(11.5, 12), 1));
+    EXPECT_TRUE(one.has_range(OmDateSlot(), -1));
+    EXPECT_TRUE(one.match(h(11)));
+    EXPECT_TRUE(one.match(h(9)));
+    EXPECT_FALSE(one.match(h(8)));
+    EXPECT_FALSE(one.match(h(11.5)));
+
+    OmDateSet out;
+    EXPECT_TRUE(set.query_range(hs(10, 12), out));
+    EXPECT_EQ(text(out), "10:00-11:00#1 11:30-12:00#2");
+    OmDateSet none;
+    EXPECT_FALSE(set.query_range(hs(14, 15), none));
+}
+
+TEST_F(DateSetTest, StartEndDurationEraseAndEquality)
+{
+    OmDateSet set = make({{hs(9, 17), 1}, {hs(10, 11), 2}});
+    EXPECT_EQ(set.start(), h(9));
+    EXPECT_EQ(set.duration(), hours(9));
+    EXPECT_EQ(OmDateSet().start(), OmDate(OmDate::E_InitZero));
+    EXPECT_EQ(OmDateSet().end(), OmDate(OmDate::E_InitZero));
+    OmDateSet copy(set);
+    EXPECT_EQ(copy, set);
+    copy.set_keepduration(true);
+    EXPECT_NE(copy, set);
+    EXPECT_EQ(set.erase(5), OmErrC_ok);
+    EXPECT_EQ(set.erase(-1), OmErrC_ok);
+    EXPECT_EQ(set.size(), 2);
+    set.erase(0);
+    EXPECT_EQ(text(set), "10:00-11:00#2");
+}
+
+TEST_F(DateSetTest, AddReturnEmptiesTheSource)
+{
+    OmDateSet source = make({{hs(9, 10), 1}, {hs(12, 13), 1}});
+    OmDateSet into;
+    into.add_return(source);
+    EXPECT_EQ(source.size(), 0);
+    EXPECT_EQ(text(into), "9:00-10:00#1 12:00-13:00#1");
+
+    OmDateSet more = make({{hs(10, 11), 1}, {hs(14, 15), 2}});
+    into.add_return(more);
+    EXPECT_EQ(more.size(), 0);
+    EXPECT_EQ(text(into), "9:00-11:00#1 12:00-13:00#1 14:00-15:00#2");
+}
+
+TEST_F(DateSetTest, EntryTextRoundTrip)
+{
+    const OmDateSetEntry entry(hs(9, 10), -3);
+    std::ostringstream os;
+    os << entry;
+    EXPECT_EQ(os.str(), omdatetest::write(h(9)) + "=" + omdatetest::write(h(10)) + "=-3");
+    OmDateSetEntry back;
+    std::istringstream is(os.str());
+    is >> back;
+    EXPECT_EQ(back, entry);
+
+    std::ostringstream empty;
+    empty << OmDateSetEntry(OmDateSlot(h(9)), 4);
+    EXPECT_EQ(empty.str(), omdatetest::write(h(9)) + "&=4");
+
+    OmDateSetEntry bad;
+    std::istringstream bis(omdatetest::write(h(9)) + "&x4");
+    bis >> bad;
+    EXPECT_TRUE(bis.fail());
+    EXPECT_EQ(bad.m_id, -1);
+}
+
+TEST_F(DateSetTest, SortHandlesBlankDates)
+{
+    // Entries with blank dates all order last; the sort must not misbehave.
+    OmDateSet set;
+    set.bulk_add(OmDateSlot(OmDate::C_Blank, OmDate::C_Blank), 1);
+    set.bulk_add(hs(10, 11), 1);
+    set.bulk_add(OmDateSlot(h(12), OmDate::C_Blank), 2);
+    set.bulk_add(hs(9, 9.5), 1);
+    set.finish_bulk_add();
+    ASSERT_EQ(set.size(), 3);
+    EXPECT_EQ(set[0].m_date, hs(9, 9.5));
+    EXPECT_EQ(set[1].m_date, hs(10, 11));
+    EXPECT_EQ(set[2].m_date.m_start, h(12));
+}
+
+} // namespace
