@@ -1,5 +1,7 @@
 #include "omsrlescape.h"
 
+#include "LibCore/textstr/whitespace.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -59,40 +61,18 @@ bool om_srl_needs_escape(std::string_view text)
 
 void om_srl_escape_append(std::string& out, std::string_view text)
 {
-    const char* data = text.data();
-    const std::size_t n = text.size();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t i = start + first_special(data + start, n - start);
-        out.append(data + start, i - start);
-        if (i == n) {
-            return;
-        }
-        const char c = data[i];
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\\') {
-            out += "\\\\";
-        }
-        start = i + 1;
+    // Most values need no escaping: copy them without building a string.
+    if (!om_srl_needs_escape(text)) {
+        out.append(text.data(), text.size());
+        return;
     }
+    out += om_stream_out(std::string(text));
 }
 
 void om_srl_unescape(std::string& text)
 {
-    const char* first = static_cast<const char*>(std::memchr(text.data(), '\\', text.size()));
-    if (first == nullptr) {
+    if (std::memchr(text.data(), '\\', text.size()) == nullptr) {
         return;
     }
-    std::size_t w = static_cast<std::size_t>(first - text.data());
-    const std::size_t n = text.size();
-    for (std::size_t r = w; r < n; ++r) {
-        char c = text[r];
-        if (c == '\\' && r + 1 < n) {
-            ++r;
-            c = text[r] == 'n' ? '\n' : text[r];
-        }
-        text[w++] = c;
-    }
-    text.resize(w);
+    text = om_stream_in(text);
 }

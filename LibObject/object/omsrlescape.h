@@ -1,6 +1,8 @@
-// The one-line escaping of the text format: a line feed becomes a backslash
-// and "n", a backslash is doubled, carriage returns and NUL bytes are
-// dropped. Every reader and writer of the format goes through these two.
+// The one-line escaping of the text format (om_stream_out and om_stream_in):
+// a line feed becomes a backslash and "n", a backslash is doubled, carriage
+// returns and NUL bytes are dropped. Every reader and writer of the format
+// goes through these, which skip the work for the usual text that has
+// nothing to escape.
 #pragma once
 
 #include <string>

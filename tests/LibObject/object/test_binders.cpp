@@ -314,3 +314,22 @@ TEST_F(BinderTest, ManyValuedFieldIsReadInOnePass)
     ASSERT_EQ(s.get_nserentries(), 1);
     EXPECT_EQ(s.get_serentry(0)->get_tag(), "zz");
 }
+
+// Large blocks are searched through an index: the same rules hold there.
+TEST_F(BinderTest, LargeBlockKeepsTheReadingRules)
+{
+    std::string body = "!p!1\n@p\n{DayTypeEntry\n}\n!p!2\n";
+    for (int i = 0; i < 200; ++i) {
+        body += "!w!" + std::to_string(i) + "\n";
+    }
+    body += "@s\n{DayTypeEntry\n!start!7\n}\n";
+    Sample s;
+    ASSERT_EQ(s.object_from_string(sample_text(body), 0), OmErrC_ok);
+    EXPECT_EQ(s.plain, 1);
+    EXPECT_EQ(s.words.size(), 200u);
+    EXPECT_EQ(s.single.start, 7);
+    // The nested block under the field's tag and the second value stay.
+    ASSERT_EQ(s.get_nserentries(), 2);
+    EXPECT_EQ(s.get_serentry(0)->get_entrytype(), OmSerialisationEntry::E_IncludedClass);
+    EXPECT_EQ(s.get_serentry(1)->get_value(), "2");
+}
