@@ -228,21 +228,14 @@ int OmObject::write_class(std::ostream& out, int version) const
 {
     OmObjectIndexEntry* entry = nullptr;
     OM_PROPAGATE(get_class_index_entry(C_EmptyString, entry));
-    const std::string& name = entry->get_name();
-    out.put(OmSerialisationEntry::C_ClassStart);
-    out.write(name.data(), static_cast<std::streamsize>(name.size()));
-    out.put('\n');
+    OM_PROPAGATE(OmSerialisationEntry::write_class_start(entry->get_name(), out));
     // serialise() serves both directions, so it is not const; writing
     // changes nothing.
     OM_PROPAGATE(const_cast<OmObject*>(this)->serialise(nullptr, &out, C_EmptyString, version));
     if (!get_purge_unhandled(out)) {
         OM_PROPAGATE(write_unhandled_data(m_classId, out));
     }
-    out.put(OmSerialisationEntry::C_ClassEnd);
-    out.put('\n');
-    if (out.fail()) {
-        return omerror(OmErrC_FileWrite, OMLOC, "Write operation failed.");
-    }
+    OM_PROPAGATE(OmSerialisationEntry::write_class_end(out));
     return OmErrC_ok;
 }
 

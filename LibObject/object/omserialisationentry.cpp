@@ -258,6 +258,29 @@ int OmSerialisationEntry::write_class_tag(std::string_view tag, std::ostream& ou
     return OmErrC_ok;
 }
 
+int OmSerialisationEntry::write_class_start(std::string_view name, std::ostream& out)
+{
+    std::string& line = line_buffer();
+    line += C_ClassStart;
+    line.append(name.data(), name.size());
+    line += '\n';
+    put_text(out, line.data(), line.size());
+    if (out.fail()) {
+        return write_failed();
+    }
+    return OmErrC_ok;
+}
+
+int OmSerialisationEntry::write_class_end(std::ostream& out)
+{
+    static const char C_End[] = {C_ClassEnd, '\n'};
+    put_text(out, C_End, sizeof C_End);
+    if (out.fail()) {
+        return write_failed();
+    }
+    return OmErrC_ok;
+}
+
 int OmSerialisationEntry::write_tagged_class(const std::string& tag, const OmObject& object,
                                              std::ostream& out, int version)
 {

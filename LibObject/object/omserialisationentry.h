@@ -71,6 +71,9 @@ public:
     static int write_raw_data(const std::string& value, std::ostream& out);
     // The nested-object line alone: an at sign and the escaped tag.
     static int write_class_tag(std::string_view tag, std::ostream& out);
+    // The opening ("{" and the class name) and closing lines of a block.
+    static int write_class_start(std::string_view name, std::ostream& out);
+    static int write_class_end(std::ostream& out);
 
     // Reads one line, dropping its carriage returns; false at the end of the
     // stream.
