@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // About twenty fields, as a stored entry has.
 class BenchItem : public OmObject
@@ -98,8 +99,7 @@ public:
         return om_create_object<BenchSet>(out, from, "BenchSet");
     }
     void register_omobject() override { register_objectname<BenchSet>("BenchSet"); }
-    int serialise(std::istream* in, std::ostream* out, const std::string& tag,
-                  int version) override
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag, int version) override
     {
         OmSrlObjectArray<BenchItem> a(items, version);
         OM_PROPAGATE(serialise_object(in, out, tag, "i", a));
@@ -246,8 +246,8 @@ void register_all()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Read/objects:" + size).c_str(), BM_Read, objects, 0)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("TextClone/objects:" + size).c_str(), BM_TextClone,
-                                     objects, 0)
+        benchmark::RegisterBenchmark(("TextClone/objects:" + size).c_str(), BM_TextClone, objects,
+                                     0)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("Write/lines:100000", BM_Write, 0, 100000)

@@ -11,8 +11,7 @@
 #include <string>
 #include <string_view>
 
-template <class T>
-class OmCalcPair
+template <class T> class OmCalcPair
 {
 public:
     OmCalcPair() = default;

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 // Below this many entries a scan is cheaper than building the index.
 const std::size_t C_IndexFrom = 48;
 } // namespace
@@ -120,14 +121,12 @@ void OmKeptLines::build_index() const
 {
     m_index.clear();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        m_index[std::string_view(m_entries[i].get_tag())].positions.push_back(
-            static_cast<int>(i));
+        m_index[std::string_view(m_entries[i].get_tag())].positions.push_back(static_cast<int>(i));
     }
     m_indexed = true;
 }
 
-int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, std::string_view tag,
-                      int from) const
+int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, std::string_view tag, int from) const
 {
     const int n = static_cast<int>(m_entries.size());
     if (from < m_firstKept) {

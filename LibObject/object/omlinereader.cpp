@@ -49,9 +49,9 @@ bool OmLineReader::append_line(std::string& target, bool* escaped)
         target += line;
     }
     if (carriage) {
-        target.erase(std::remove(target.begin() + static_cast<std::ptrdiff_t>(start), target.end(),
-                                 '\r'),
-                     target.end());
+        target.erase(
+            std::remove(target.begin() + static_cast<std::ptrdiff_t>(start), target.end(), '\r'),
+            target.end());
     }
     if (escaped != nullptr) {
         *escaped = backslash;
@@ -163,9 +163,9 @@ bool OmLineReader::append_block_in_place(std::string& target)
         target += '\n';
     }
     if (std::memchr(begin, '\r', n) != nullptr) {
-        target.erase(std::remove(target.begin() + static_cast<std::ptrdiff_t>(at), target.end(),
-                                 '\r'),
-                     target.end());
+        target.erase(
+            std::remove(target.begin() + static_cast<std::ptrdiff_t>(at), target.end(), '\r'),
+            target.end());
     }
     m_text->skip(n);
     if (m_text->position() == end) {

@@ -14,7 +14,8 @@
 
 const std::string OmObject::C_EmptyString;
 
-namespace {
+namespace
+{
 
 int purge_slot()
 {
@@ -214,8 +215,7 @@ OmObject* OmObject::clone_class() const
     OmObject* copy = nullptr;
     if (isomwarn(create(copy, this)) || copy == nullptr) {
         omsysinfo_append(OMLOC);
-        omerror(OmErrC_ObjectFuncNotRegistered, OMLOC, "Create function failed for %d",
-                m_classId);
+        omerror(OmErrC_ObjectFuncNotRegistered, OMLOC, "Create function failed for %d", m_classId);
         delete copy;
         return nullptr;
     }
@@ -370,13 +370,14 @@ int OmObject::object_to_string(std::string& text, int version) const
     return OmErrC_ok;
 }
 
-namespace {
+namespace
+{
 std::string_view up_to_nul(const std::string& text)
 {
     const void* nul = std::memchr(text.data(), '\0', text.size());
     const std::size_t n =
-        nul == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(nul) -
-                                                                text.data());
+        nul == nullptr ? text.size()
+                       : static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
     return std::string_view(text.data(), n);
 }
 } // namespace

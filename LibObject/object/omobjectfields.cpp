@@ -19,7 +19,8 @@
         }                                                                                          \
     } while (0)
 
-namespace {
+namespace
+{
 
 // The combined tag without a copy when there is no outer tag.
 std::string_view ctag_of(const std::string& outer, std::string_view tag, std::string& storage)
@@ -51,8 +52,8 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
             }
             value.clear();
             OM_SRL_PROPAGATE(binder.write_text(value, i));
-            OM_SRL_PROPAGATE(OmSerialisationEntry::write_tagged_field(ctag,
-                                                                  std::string_view(value), *out));
+            OM_SRL_PROPAGATE(
+                OmSerialisationEntry::write_tagged_field(ctag, std::string_view(value), *out));
         }
         return OmErrC_ok;
     }
@@ -148,8 +149,7 @@ int OmObject::serialise_string(std::istream* in, std::ostream* out, const std::s
         if (skip_empty && value.empty()) {
             return OmErrC_ok;
         }
-        return OmSerialisationEntry::write_tagged_field(ctag,
-                                                        std::string_view(value), *out);
+        return OmSerialisationEntry::write_tagged_field(ctag, std::string_view(value), *out);
     }
     if (in == nullptr) {
         return OmErrC_ok;
@@ -167,16 +167,14 @@ int OmObject::serialise_string(std::istream* in, std::ostream* out, const std::s
     return OmErrC_ok;
 }
 
-int OmObject::serialise_string_vector(std::istream* in, std::ostream* out,
-                                      const std::string& outer, std::string_view tag,
-                                      std::vector<std::string>& values)
+int OmObject::serialise_string_vector(std::istream* in, std::ostream* out, const std::string& outer,
+                                      std::string_view tag, std::vector<std::string>& values)
 {
     std::string storage;
     const std::string_view ctag = ctag_of(outer, tag, storage);
     if (out != nullptr) {
         for (const std::string& v : values) {
-            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(ctag,
-                                                                  std::string_view(v), *out));
+            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(ctag, std::string_view(v), *out));
         }
         return OmErrC_ok;
     }
@@ -195,17 +193,15 @@ int OmObject::serialise_string_vector(std::istream* in, std::ostream* out,
     return OmErrC_ok;
 }
 
-int OmObject::serialise_string_array(std::istream* in, std::ostream* out,
-                                     const std::string& outer, std::string_view tag,
-                                     OmPtrArray<std::string>& values)
+int OmObject::serialise_string_array(std::istream* in, std::ostream* out, const std::string& outer,
+                                     std::string_view tag, OmPtrArray<std::string>& values)
 {
     std::string storage;
     const std::string_view ctag = ctag_of(outer, tag, storage);
     if (out != nullptr) {
         for (const std::string* v : values) {
             const std::string_view text = v != nullptr ? std::string_view(*v) : std::string_view();
-            OM_PROPAGATE(
-                OmSerialisationEntry::write_tagged_field(ctag, text, *out));
+            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(ctag, text, *out));
         }
         return OmErrC_ok;
     }
@@ -240,8 +236,8 @@ int OmObject::serialise_string_maparray(std::istream* in, std::ostream* out,
             if (map[i] != nullptr) {
                 text += *map[i];
             }
-            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(ctag,
-                                                                  std::string_view(text), *out));
+            OM_PROPAGATE(
+                OmSerialisationEntry::write_tagged_field(ctag, std::string_view(text), *out));
         }
         return OmErrC_ok;
     }
@@ -275,8 +271,8 @@ int OmObject::serialise_data(std::istream* in, std::ostream* out, OmPtrArray<std
 {
     if (out != nullptr) {
         for (const std::string* v : lines) {
-            OM_PROPAGATE(OmSerialisationEntry::write_raw_data(v != nullptr ? *v : C_EmptyString,
-                                                              *out));
+            OM_PROPAGATE(
+                OmSerialisationEntry::write_raw_data(v != nullptr ? *v : C_EmptyString, *out));
         }
         return OmErrC_ok;
     }

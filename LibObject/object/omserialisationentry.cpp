@@ -12,7 +12,8 @@
 #include <istream>
 #include <ostream>
 
-namespace {
+namespace
+{
 
 int write_failed()
 {
@@ -295,8 +296,8 @@ int OmSerialisationEntry::write_raw_data(const std::string& value, std::ostream&
     om_srl_escape_append(line, value);
     if (!line.empty()) {
         const char c = line[0];
-        if (c == C_MarkTagValue || c == C_MarkIncludedClass || c == C_Escape ||
-            c == C_ClassStart || c == C_ClassEnd) {
+        if (c == C_MarkTagValue || c == C_MarkIncludedClass || c == C_Escape || c == C_ClassStart ||
+            c == C_ClassEnd) {
             line.insert(line.begin(), C_Escape);
         }
     }

@@ -66,8 +66,8 @@ public:
     // The value formatted printf-style; the format is program text, never data.
     static int write_tagged_field(const std::string& tag, std::ostream& out, const char* format,
                                   ...) OM_PRINTF_FORMAT(3, 4);
-    static int write_tagged_class(const std::string& tag, const OmObject& object,
-                                  std::ostream& out, int version);
+    static int write_tagged_class(const std::string& tag, const OmObject& object, std::ostream& out,
+                                  int version);
     static int write_raw_data(const std::string& value, std::ostream& out);
     // The nested-object line alone: an at sign and the escaped tag.
     static int write_class_tag(std::string_view tag, std::ostream& out);

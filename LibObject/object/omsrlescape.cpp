@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Index of the first byte that escaping changes (line feed, backslash,
 // carriage return, NUL), or n. Eight bytes at a time: most values have none.

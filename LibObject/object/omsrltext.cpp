@@ -7,25 +7,25 @@
 #include <sstream>
 #include <type_traits>
 
-namespace omsrl {
+namespace omsrl
+{
 
-namespace {
+namespace
+{
 
-template <class I>
-void append_integer(std::string& out, I value)
+template <class I> void append_integer(std::string& out, I value)
 {
     char digits[std::numeric_limits<I>::digits10 + 3];
     const auto r = std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, r.ptr);
 }
 
-template <class F>
-void append_floating(std::string& out, F value, int precision)
+template <class F> void append_floating(std::string& out, F value, int precision)
 {
     auto convert = [&](char* first, char* last) {
-        return precision > 0 ? std::to_chars(first, last, value, std::chars_format::fixed,
-                                             precision)
-                             : std::to_chars(first, last, value);
+        return precision > 0
+                   ? std::to_chars(first, last, value, std::chars_format::fixed, precision)
+                   : std::to_chars(first, last, value);
     };
     // Room for every shortest form; fixed notation of a large value or a long
     // precision takes the sized path below.
@@ -50,8 +50,7 @@ const char* skip_blanks(const char* p, const char* end)
     return p;
 }
 
-template <class I>
-void read_integer(const std::string& text, I& value)
+template <class I> void read_integer(const std::string& text, I& value)
 {
     const char* end = text.data() + text.size();
     const char* p = skip_blanks(text.data(), end);
@@ -85,8 +84,7 @@ void read_integer(const std::string& text, I& value)
     }
 }
 
-template <class F>
-void read_floating(const std::string& text, F& value)
+template <class F> void read_floating(const std::string& text, F& value)
 {
     const char* end = text.data() + text.size();
     const char* p = skip_blanks(text.data(), end);
@@ -119,11 +117,26 @@ struct ReadStream {
 
 } // namespace
 
-void append_value(std::string& out, int value, int) { append_integer(out, value); }
-void append_value(std::string& out, long value, int) { append_integer(out, value); }
-void append_value(std::string& out, long long value, int) { append_integer(out, value); }
-void append_value(std::string& out, unsigned int value, int) { append_integer(out, value); }
-void append_value(std::string& out, unsigned long value, int) { append_integer(out, value); }
+void append_value(std::string& out, int value, int)
+{
+    append_integer(out, value);
+}
+void append_value(std::string& out, long value, int)
+{
+    append_integer(out, value);
+}
+void append_value(std::string& out, long long value, int)
+{
+    append_integer(out, value);
+}
+void append_value(std::string& out, unsigned int value, int)
+{
+    append_integer(out, value);
+}
+void append_value(std::string& out, unsigned long value, int)
+{
+    append_integer(out, value);
+}
 void append_value(std::string& out, unsigned long long value, int)
 {
     append_integer(out, value);
@@ -136,20 +149,47 @@ void append_value(std::string& out, float value, int precision)
 {
     append_floating(out, value, precision);
 }
-void append_value(std::string& out, bool value, int) { out += value ? '1' : '0'; }
-void append_value(std::string& out, char value, int) { out += value; }
+void append_value(std::string& out, bool value, int)
+{
+    out += value ? '1' : '0';
+}
+void append_value(std::string& out, char value, int)
+{
+    out += value;
+}
 
-void read_value(const std::string& text, int& value) { read_integer(text, value); }
-void read_value(const std::string& text, long& value) { read_integer(text, value); }
-void read_value(const std::string& text, long long& value) { read_integer(text, value); }
-void read_value(const std::string& text, unsigned int& value) { read_integer(text, value); }
-void read_value(const std::string& text, unsigned long& value) { read_integer(text, value); }
+void read_value(const std::string& text, int& value)
+{
+    read_integer(text, value);
+}
+void read_value(const std::string& text, long& value)
+{
+    read_integer(text, value);
+}
+void read_value(const std::string& text, long long& value)
+{
+    read_integer(text, value);
+}
+void read_value(const std::string& text, unsigned int& value)
+{
+    read_integer(text, value);
+}
+void read_value(const std::string& text, unsigned long& value)
+{
+    read_integer(text, value);
+}
 void read_value(const std::string& text, unsigned long long& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, double& value) { read_floating(text, value); }
-void read_value(const std::string& text, float& value) { read_floating(text, value); }
+void read_value(const std::string& text, double& value)
+{
+    read_floating(text, value);
+}
+void read_value(const std::string& text, float& value)
+{
+    read_floating(text, value);
+}
 
 void read_value(const std::string& text, bool& value)
 {
@@ -167,7 +207,8 @@ void read_value(const std::string& text, char& value)
     }
 }
 
-namespace {
+namespace
+{
 WriteStream& write_stream()
 {
     thread_local WriteStream w;

@@ -7,7 +7,8 @@
 #include <limits>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 const char* const C_SingleBlock = "@s\n"
                                   "{DayTypeEntry\n"
@@ -31,17 +32,17 @@ class BinderTest : public ObjectTest
 TEST_F(BinderTest, DefaultsAreNotWritten)
 {
     Sample s;
-    EXPECT_EQ(write(s), sample_text(std::string("!p!0\n!pr!0.00\n!title!\n!Sample+ln!0\n") +
-                                    C_SingleBlock));
+    EXPECT_EQ(write(s),
+              sample_text(std::string("!p!0\n!pr!0.00\n!title!\n!Sample+ln!0\n") + C_SingleBlock));
 }
 
 TEST_F(BinderTest, AbsentFieldsTakeTheDefaultOrStayUnchanged)
 {
     Sample s;
-    s.count = 7;  // has a default: reset
-    s.plain = 8;  // no default: unchanged
-    s.code = 'Z'; // default 'A'
-    s.note = "x"; // skip-empty string: emptied
+    s.count = 7;   // has a default: reset
+    s.plain = 8;   // no default: unchanged
+    s.code = 'Z';  // default 'A'
+    s.note = "x";  // skip-empty string: emptied
     s.title = "y"; // plain string: unchanged
     s.values = {1, 2};
     ASSERT_EQ(s.object_from_string(sample_text(""), 0), OmErrC_ok);
@@ -137,8 +138,13 @@ TEST_F(BinderTest, NumbersReadLikeFormattedInput)
         const char* text;
         int expected;
     } cases[] = {
-        {"42", 42},       {"  -7", -7},        {"+9", 9},          {"12abc", 12},
-        {"abc", 0},       {"", 0},             {"99999999999", 2147483647},
+        {"42", 42},
+        {"  -7", -7},
+        {"+9", 9},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
     };
     for (const Case& c : cases) {
