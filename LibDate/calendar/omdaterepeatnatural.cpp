@@ -304,8 +304,14 @@ void OmDateRepeat::set_exclude(const std::string& text, bool fixed)
         if (pieces.empty() || pieces[0].empty()) {
             continue;
         }
-        const std::string& last = pieces.size() > 1 ? pieces[1] : pieces[0];
-        const OmDate start = OmDate(pieces[0] + " 12:00AM", nullptr, nullptr);
+        std::string first = pieces[0];
+        std::string last = pieces.size() > 1 ? pieces[1] : pieces[0];
+        // A run typed backwards still covers its first and last days whole.
+        if (OmDate(last + " 12:00AM", nullptr, nullptr) <
+            OmDate(first + " 12:00AM", nullptr, nullptr)) {
+            std::swap(first, last);
+        }
+        const OmDate start = OmDate(first + " 12:00AM", nullptr, nullptr);
         const OmDate end = OmDate(last + " 23:59:59", nullptr, nullptr);
         // A text that reads as no date excludes nothing.
         if (start.is_ok() && end.is_ok() && !(end < cutoff)) {

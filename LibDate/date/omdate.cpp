@@ -1,4 +1,5 @@
 #include "omdate.h"
+#include "omdateparser.h"
 #include "omdatedetails.h"
 #include "omdatetextutil.h"
 #include "omdateutils.h"
@@ -22,7 +23,8 @@ const OmDate OmDate::C_Invalid(RawTag{}, C_InvalidDateYear);
 namespace
 {
 
-std::atomic<OmDate::TextReader> g_textReader{nullptr};
+// Free text is read by the date language unless a test installs another reader.
+std::atomic<OmDate::TextReader> g_textReader{&OmDateParser::read_date};
 
 // Floor division and the matching non-negative remainder.
 std::int64_t floor_div(std::int64_t a, std::int64_t b)

@@ -100,8 +100,8 @@ public:
     // Free text through the date language; true unless the result is invalid.
     bool from_string(const std::string& text, const OmRepeatConfig* config = nullptr,
                      const OmDate* base = nullptr);
-    // The date language installs its reader here; without one, free text
-    // reads as the invalid date.
+    // The reader of free text, the date language's by default; with none,
+    // free text reads as the invalid date.
     using TextReader = OmDate (*)(const std::string& text, const OmRepeatConfig* config,
                                   const OmDate* base);
     // Returns the reader it replaces.

@@ -2,20 +2,23 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibObject/object/omsrlvalue.h"
 #include "omdatesetorder.h"
 
 #include <algorithm>
 #include <map>
 #include <ostream>
 
-OmDateSet::OmDateSet(const OmDateSet& other)
+OmDateSet::OmDateSet(const OmDateSet& other) : OmObject(other)
 {
+    set_defaults(false);
     *this = other;
 }
 
 OmDateSet& OmDateSet::operator=(const OmDateSet& other)
 {
     if (this != &other) {
+        OmObject::operator=(other);
         m_slot = other.m_slot;
         m_bulkSlot = other.m_bulkSlot;
         m_keepDuration = other.m_keepDuration;
@@ -39,8 +42,12 @@ bool OmDateSet::operator==(const OmDateSet& other) const
     return true;
 }
 
-void OmDateSet::set_defaults(bool)
+void OmDateSet::set_defaults(bool full)
 {
+    if (full) {
+        OmObject::set_defaults(true);
+    }
+    register_omobject();
     clear();
     m_bulkSlot.clear();
     m_keepDuration = false;
@@ -636,6 +643,47 @@ int OmDateSet::safe_add(const OmDateSlot& slot, int id, int hint, bool bisect)
         }
     }
     return p;
+}
+
+// ---------------------------------------------------------------------------
+// Stored form
+
+void OmDateSet::register_omobject()
+{
+    register_objectname<OmDateSet>("OmDateSet");
+}
+
+int OmDateSet::create_omobject(OmObject*& out, const OmObject* from)
+{
+    return om_create_object<OmDateSet>(out, from, "OmDateSet");
+}
+
+int OmDateSet::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
+{
+    if (in != nullptr) {
+        OmPtrArray<OmDateSetEntry> lines(true);
+        OmSrlValueArray<OmDateSetEntry> binder(lines);
+        OM_PROPAGATE(serialise_value(in, nullptr, tag, "s", binder));
+        std::vector<OmDateSetEntry*> entries;
+        entries.reserve(static_cast<std::size_t>(lines.size()));
+        for (int i = 0; i < lines.size(); ++i) {
+            entries.push_back(new OmDateSetEntry(*lines[i]));
+        }
+        m_slot.assign(std::move(entries));
+        order_forget();
+        cleanup(true);
+    }
+    if (out != nullptr) {
+        OmPtrArray<OmDateSetEntry> lines(false); // borrows the entries
+        lines.reserve(size());
+        for (int i = 0; i < size(); ++i) {
+            lines.push_back(&m_slot.at(i));
+        }
+        OmSrlValueArray<OmDateSetEntry> binder(lines);
+        OM_PROPAGATE(serialise_value(nullptr, out, tag, "s", binder));
+    }
+    OM_PROPAGATE(OmObject::serialise(in, out, "OmObject", version));
+    return OmErrC_ok;
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LibDate/date/omduration.h"
+#include "LibObject/object/omobject.h"
 #include "omdatesetentry.h"
 #include "omdatesetentrylist.h"
 
@@ -12,13 +13,13 @@
 #include <iosfwd>
 #include <vector>
 
-class OmDateSet
+class OmDateSet : public OmObject
 {
 public:
-    OmDateSet() = default;
+    OmDateSet() { set_defaults(false); }
     OmDateSet(const OmDateSet& other);
     OmDateSet& operator=(const OmDateSet& other);
-    virtual ~OmDateSet() = default;
+    ~OmDateSet() override = default;
 
     bool operator==(const OmDateSet& other) const;
     bool operator!=(const OmDateSet& other) const { return !(*this == other); }
@@ -70,7 +71,12 @@ public:
     OmDate time_after(const OmDate& from, const OmDuration& duration) const;
     OmDate time_before(const OmDate& to, const OmDuration& duration) const;
 
-    virtual std::ostream& dump(std::ostream& os, int indent) const;
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    // One "s" line per entry, in set order; reading sorts and merges.
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag,
+                  int version) override;
+    void register_omobject() override;
+    static int create_omobject(OmObject*& out, const OmObject* from);
 
 private:
     // Takes the piece [s, e] out of entry i (allocation step).

@@ -1,0 +1,307 @@
+#include "omdateexpterm.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "LibCore/textstr/format.h"
+#include "omdate.h"
+#include "omdatedetails.h"
+#include "omdateutils.h"
+#include "omlocale.h"
+#include "omrepeatconfig.h"
+
+#include <cstdlib>
+#include <ostream>
+
+namespace {
+
+bool is_workday(OmDateDetails& d, const OmRepeatConfig* config, const std::string& tag)
+{
+    if (config != nullptr) {
+        return config->is_workday(d, tag);
+    }
+    return OmDateDetails::is_workday(d);
+}
+
+} // namespace
+
+int OmDateExpTerm::apply(OmDateDetails& d, const OmRepeatConfig* config) const
+{
+    long work = 0;
+    return apply(d, config, work, C_MaxWorkdays);
+}
+
+int OmDateExpTerm::apply(OmDateDetails& d, const OmRepeatConfig* config, long& work,
+                         long limit) const
+{
+    const int v = m_value;
+    switch (m_type) {
+    case SetMicro:
+        d.m_micro = v;
+        break;
+    case SetSecond:
+        d.m_second = v;
+        break;
+    case SetMinute:
+        d.m_minute = v;
+        break;
+    case SetHour:
+        d.m_hour = v;
+        break;
+    case SetDay:
+        if (v >= 0) {
+            d.m_dayMonth = v;
+        } else {
+            d.recalculate();
+            d.m_dayMonth = OmDateUtils::days_in_month(d.m_month, d.m_year) + v;
+        }
+        break;
+    case SetWeekday:
+        if (v <= 9) {
+            d.set_weekday(v, d.m_dayMonth, d.m_month, d.m_year);
+        } else {
+            const auto wd = decode_weekday_month(v);
+            d.set_weekdayno(wd.second, wd.first, d.m_month, d.m_year);
+        }
+        break;
+    case SetWeek:
+        d.set_dayyear(d.m_dayYear % 7 + 7 * v);
+        break;
+    case SetMonth:
+        d.m_month = v;
+        break;
+    case SetYear:
+        d.m_year = v;
+        break;
+    case AddMicro:
+        d.m_micro += v;
+        d.recalculate();
+        break;
+    case AddSecond:
+        d.m_second += v;
+        d.recalculate();
+        break;
+    case AddMinute:
+        d.m_minute += v;
+        d.recalculate();
+        break;
+    case AddHour:
+        d.m_hour += v;
+        d.recalculate();
+        break;
+    case AddDay:
+        d.m_dayMonth += v;
+        d.recalculate();
+        break;
+    case AddWeek:
+        d.m_dayMonth += 7 * v;
+        d.recalculate();
+        break;
+    case AddMonth: {
+        d.m_month += v;
+        const int kept = d.m_dayMonth;
+        d.m_dayMonth = 0;
+        d.recalculate();
+        const int n = OmDateUtils::days_in_month(d.m_month, d.m_year);
+        d.m_dayMonth = kept >= n ? n - 1 : kept;
+        break;
+    }
+    case AddYear:
+        d.m_year += v;
+        d.recalculate();
+        break;
+    case AddWorkday: {
+        long days = 0;
+        if (v == 0) {
+            d.recalculate();
+            while (!is_workday(d, config, m_tag)) {
+                if (++days >= C_MaxWorkdays || ++work >= limit) {
+                    break;
+                }
+                d.m_dayMonth += 1;
+                d.recalculate();
+            }
+        } else {
+            // Only a working day raises the count, so a negative count
+            // moves to the next working day, like 1.
+            int count = 0;
+            for (;;) {
+                if (++days > C_MaxWorkdays || ++work > limit) {
+                    break;
+                }
+                d.m_dayMonth += 1;
+                d.recalculate();
+                if (is_workday(d, config, m_tag) && ++count >= v) {
+                    break;
+                }
+            }
+        }
+        break;
+    }
+    case FixedWorkday:
+        if (config != nullptr) {
+            d.recalculate();
+        }
+        if (!is_workday(d, config, m_tag)) {
+            return OmErrC_okNotFinished;
+        }
+        break;
+    case Now:
+        d.set_date(OmDateUtils::now(), d.m_timeZone);
+        break;
+    case Today:
+    case Tomorrow:
+    case Yesterday: {
+        const OmDateDetails n(OmDateUtils::now(), OmDate::C_OriginalTime);
+        d.m_dayMonth = n.m_dayMonth + (m_type == Tomorrow ? 1 : (m_type == Yesterday ? -1 : 0));
+        d.m_month = n.m_month;
+        d.m_year = n.m_year;
+        d.recalculate();
+        break;
+    }
+    case Zone:
+        d.m_timeZone = v;
+        break;
+    case DST:
+        d.m_timeZone = OmDateUtils::set_dst_flag(d.m_timeZone, v != 0);
+        break;
+    case AM:
+        if (v > 0 && d.m_hour == 12) {
+            d.m_hour = 0;
+        }
+        break;
+    case PM:
+        if (v > 0 && d.m_hour < 12) {
+            d.m_hour += 12;
+        }
+        break;
+    case Blank:
+        d.set_date(OmDate::C_Blank, OmDate::C_OriginalTime);
+        break;
+    case Invalid:
+        d.set_date(OmDate::C_Invalid, OmDate::C_OriginalTime);
+        break;
+    default:
+        break;
+    }
+    return OmErrC_ok;
+}
+
+std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
+{
+    const OmLocale* loc = omlocale();
+    const int v = m_value;
+    switch (m_type) {
+    case SetMicro:
+        if (previous == SetSecond) {
+            return v > 0 ? om_sprintf(".%06d", v) : std::string();
+        }
+        return om_sprintf(" uSecond %d", v);
+    case SetSecond:
+        return previous == SetMinute ? om_sprintf(":%02d", v) : om_sprintf(" Second %d", v);
+    case SetMinute:
+        return previous == SetHour ? om_sprintf(":%02d", v) : om_sprintf(" Minute %d", v);
+    case SetHour:
+        return next == SetMinute ? om_sprintf(" %d", v) : om_sprintf(" Hour %d", v);
+    case SetDay:
+        if (v > 39) {
+            return " " + loc->get_ordinal(v % 10, true) + om_sprintf(" %d", v / 10 - 4);
+        }
+        if (next == SetMonth) {
+            return om_sprintf(" %d", v + 1);
+        }
+        if (previous == SetMonth) {
+            return om_sprintf("/%d", v + 1);
+        }
+        return " " + loc->get_ordinal(v >= 0 ? v + 1 : v, true);
+    case SetWeekday:
+        if (v <= 39) {
+            return " " + loc->weekday_name(v, true);
+        } else {
+            const auto wd = decode_weekday_month(v);
+            return " " + loc->get_ordinal(wd.first + 1, true) + " " +
+                   loc->weekday_name(wd.second, true);
+        }
+    case SetWeek:
+        return om_sprintf(" Week %d", v + 1);
+    case SetMonth:
+        return (previous == SetDay ? "/" : " ") + loc->month_name(v, true);
+    case SetYear:
+        return (previous == SetMonth || previous == SetDay ? "/" : " ") + om_sprintf("%d", v);
+    case AddMicro:
+        return om_sprintf(" +%d USecond", v);
+    case AddSecond:
+        return om_sprintf(" +%d Second", v);
+    case AddMinute:
+        return om_sprintf(" +%d Minute", v);
+    case AddHour:
+        return om_sprintf(" +%d Hour", v);
+    case AddDay:
+        return om_sprintf(" +%d Day", v);
+    case AddWeek:
+        return om_sprintf(" +%d Week", v);
+    case AddMonth:
+        return om_sprintf(" +%d Month", v);
+    case AddYear:
+        return om_sprintf(" +%d Year", v);
+    case AddWorkday:
+        return (v > 0 ? om_sprintf(" +%d", v) : std::string()) +
+               (m_tag.empty() ? std::string(" WorkDay") : " WorkDayFor " + m_tag);
+    case FixedWorkday:
+        return m_tag.empty() ? std::string(" Fixed") : " FixedFor " + m_tag;
+    case Now:
+        return " Now";
+    case Today:
+        return " Today";
+    case Tomorrow:
+        return " Tomorrow";
+    case Yesterday:
+        return " Yesterday";
+    case Relative:
+        return " @" + m_tag;
+    case Zone: {
+        std::string s = " UTC";
+        if (v != 0) {
+            const int secs = OmDateUtils::zone_to_seconds(v, true);
+            const int a = std::abs(secs);
+            s += secs < 0 ? "-" : "+";
+            s += om_sprintf("%d", a / 3600);
+            const int minutes = (a % 3600) / 60;
+            if (minutes != 0) {
+                s += om_sprintf(":%d", minutes);
+            }
+        }
+        return s;
+    }
+    case DST:
+        return " DST";
+    case AM:
+        return "AM";
+    case PM:
+        return "PM";
+    case GroupStart:
+        return "(";
+    case GroupOr:
+        return "|";
+    case GroupEnd:
+        return ")";
+    case Invalid:
+        return "INVALID";
+    default:
+        return std::string();
+    }
+}
+
+std::ostream& OmDateExpTerm::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmDateExpTerm", os, indent);
+    d.add("m_type", static_cast<int>(m_type));
+    d.add("m_value", m_value);
+    d.add_entry("str", to_string(NoTerm, m_type));
+    d.add_entry("m_tag", m_tag);
+    return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const OmDateExpTerm& term)
+{
+    return term.dump(os, 0);
+}

@@ -1,0 +1,223 @@
+#include "datetestutil.h"
+
+#include "LibDate/date/omdatedetails.h"
+#include "LibDate/date/omdateparser.h"
+
+#include <vector>
+
+using namespace omdatetest;
+
+namespace {
+
+const char* const kNames[] = {
+    "SetMicro", "SetSecond", "SetMinute", "SetHour", "SetDay", "SetWeekday", "SetWeek",
+    "SetMonth", "SetYear", "AddMicro", "AddSecond", "AddMinute", "AddHour", "AddDay",
+    "AddWorkday", "FixedWorkday", "AddWeek", "AddMonth", "AddYear", "Now", "Today",
+    "Tomorrow", "Yesterday", "Relative", "Zone", "DST", "AM", "PM", "Blank", "GroupStart",
+    "GroupOr", "GroupEnd", "Invalid"};
+
+// "Now AddHour 6 SetHour 23": types, values other than 0 and tags.
+std::string terms(const OmDateExp& exp)
+{
+    std::string s;
+    for (int i = 0; i < exp.size(); ++i) {
+        const OmDateExpTerm& t = exp[i];
+        if (!s.empty()) {
+            s += ' ';
+        }
+        s += kNames[t.get_type()];
+        const bool valued = t.get_type() <= OmDateExpTerm::AddYear ||
+                            t.get_type() == OmDateExpTerm::Zone ||
+                            t.get_type() == OmDateExpTerm::DST;
+        if (valued) {
+            s += " " + std::to_string(t.get_value());
+        }
+        if (!t.get_tag().empty()) {
+            s += " '" + t.get_tag() + "'";
+        }
+    }
+    return s;
+}
+
+class ParserTest : public DateFixture
+{
+protected:
+    void SetUp() override
+    {
+        DateFixture::SetUp();
+        plain_locale();
+        omlocale()->set_day_format(4); // mm/dd/yy: date style 0
+        freeze(utc(2026, 3, 4, 10)); // Wednesday 4 March 2026, 10:00 UTC
+        m_oldReader = OmDate::set_text_reader(&OmDateParser::read_date);
+    }
+    void TearDown() override
+    {
+        OmDate::set_text_reader(m_oldReader);
+        DateFixture::TearDown();
+    }
+    OmDate::TextReader m_oldReader = nullptr;
+};
+
+TEST_F(ParserTest, TextToTerms)
+{
+    struct Case {
+        const char* text;
+        const char* terms;
+    } cases[] = {
+        {"", "Blank"},
+        {"   ", "Blank"},
+        {"Now +6Hours 23:59", "Now AddHour 6 SetHour 23 SetMinute 59 SetSecond 0 SetMicro 0"},
+        {"tomorrow 9am", "Tomorrow SetHour 9 SetMinute 0 SetSecond 0 SetMicro 0 AM"},
+        {"9:30:15.5pm", "SetHour 9 SetMinute 30 SetSecond 15 SetMicro 500000 PM"},
+        {"9:30:15.000250", "SetHour 9 SetMinute 30 SetSecond 15 SetMicro 250"},
+        {"2nd Tuesday", "SetWeekday 52"},
+        {"25th", "SetDay 24"},
+        {"25 Dec.", "SetDay 24 SetMonth 11"},
+        {"25th Dec", "SetDay 24 SetMonth 11"},
+        {"Dec 25, 2025", "SetDay 24 SetMonth 11 SetYear 2025"},
+        {"2025-12-25", "SetDay 24 SetMonth 11 SetYear 2025"},
+        {"12/25", "SetDay 24 SetMonth 11"},
+        {"December", "SetMonth 11"},
+        {"December 2025", "SetYear 2025 SetMonth 11"},
+        {"25", ""},
+        {"25.", ""},
+        {"hello", "Invalid"},
+        {"hello 12", "Invalid"},
+        {"12 hello", ""},
+        {"+5", ""},
+        {"+x", ""},
+        {"NEXT day", ""},
+        {"-3 days", ""},
+        {"a_b", "Invalid"},
+        {"Now ?", "Invalid"},
+        {"UTC+5:30", "Zone 39600"},
+        {"UTC", "Zone 0"},
+        {"GMT-5", "Zone -36000"},
+        {"UTC+5:", ""},
+        {"LOCAL", "Zone 90000"},
+        {"DEFAULTZONE", "Zone 90002"},
+        {"NODST", "DST 0"},
+        {"+2 WorkDayFor Office", "AddWorkday 2 'OFFICE'"},
+        {"WorkDayFor Office", "AddWorkday 0 'OFFICE'"},
+        {"LAST WORKDAY", "AddWorkday -1"},
+        {"FixedFor Home", "FixedWorkday 0 'HOME'"},
+        {"S", "SetMonth 8"},
+        {"@Start +1 Day", "Relative 'START' AddDay 1"},
+        {"(+1 Day|+2 Day)", "GroupStart AddDay 1 GroupOr AddDay 2 GroupEnd"},
+        {"+6 H", "AddHour 6"},
+        {"+6hr", "AddHour 6"},
+        {"+2 weeks", "AddDay 14"},
+        {"+-3 Day", "AddDay -3"},
+        {"+1 M", ""},
+        {"+1 Mo", "AddMonth 1"},
+        {"+1:30:15", "AddHour 1 AddMinute 30 AddSecond 15"},
+        {"NEXT Friday", "AddDay 7 SetWeekday 5"},
+        {"LAST Friday", "AddDay -7 SetWeekday 5"},
+        {"NEXT MONTH", "AddMonth 1"},
+        {"Hour 5 pm", "SetHour 5 PM"},
+        {"Minute 5", "SetMinute 5"},
+        {"Week 3", "SetWeek 2"},
+        {"Minute x", "Invalid"},
+        {"5 pm", "SetHour 5 SetMinute 0 SetSecond 0 SetMicro 0 PM"},
+        {"Mon, 3", "SetWeekday 1"},
+        {"Fri", "SetWeekday 5"},
+        {"2025", "SetYear 2025"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(terms(OmDateParser::parse_date(c.text)), c.terms) << "text: " << c.text;
+    }
+}
+
+TEST_F(ParserTest, DateStylesAndTwoDigitYears)
+{
+    struct Case {
+        int option; // day-format option: 4 style 0, 0 style 1, 7 style 2
+        const char* text;
+        const char* terms;
+    } cases[] = {
+        {0, "12/25", "SetDay 11 SetMonth 24"},
+        {0, "25/12/25", "SetDay 24 SetMonth 11 SetYear 2025"},
+        {0, "25/12/37", "SetDay 24 SetMonth 11 SetYear 1937"},
+        {0, "25/12/36", "SetDay 24 SetMonth 11 SetYear 2036"},
+        {4, "12/25/05", "SetDay 24 SetMonth 11 SetYear 2005"},
+        {4, "12/25/005", "SetDay 24 SetMonth 11 SetYear 5"},
+        {7, "25/12/20", "SetDay 19 SetMonth 11 SetYear 2025"},
+        {7, "2025/12/20", "SetDay 19 SetMonth 11 SetYear 2025"},
+        {0, "2025-12-25", "SetDay 24 SetMonth 11 SetYear 2025"},
+        {7, "Dec 25, 2025", "SetDay 24 SetMonth 11 SetYear 2025"},
+        {0, "3-Dec-26", "SetDay 2 SetMonth 11 SetYear 2026"},
+        {0, "12/", ""},
+    };
+    for (const auto& c : cases) {
+        omlocale()->set_day_format(c.option);
+        EXPECT_EQ(terms(OmDateParser::parse_date(c.text)), c.terms)
+            << "option " << c.option << " text: " << c.text;
+    }
+}
+
+TEST_F(ParserTest, FreeTextToDates)
+{
+    const OmDate base(2026, 2, 3, 10, 0, 0, 0, 0); // Wed 4 March 2026 10:00 UTC
+    struct Case {
+        const char* text;
+        OmDate expected;
+        bool ok;
+    } cases[] = {
+        {"tomorrow 9am", OmDate(2026, 2, 4, 9, 0, 0, 0, 0), true},
+        {"Now +6Hours 23:59", OmDate(2026, 2, 3, 23, 59, 0, 0, 0), true},
+        {"Friday", OmDate(2026, 2, 5, 10, 0, 0, 0, 0), true},
+        {"NEXT Monday", OmDate(2026, 2, 8, 10, 0, 0, 0, 0), true},
+        {"25 Dec 2025 14:30", OmDate(2025, 11, 24, 14, 30, 0, 0, 0), true},
+        {"+2 WorkDays", OmDate(2026, 2, 5, 10, 0, 0, 0, 0), true},
+        {"hello", OmDate(), false},
+        {"", OmDate::C_Blank, true},
+        {"25", base, true},
+    };
+    for (const auto& c : cases) {
+        OmDate d;
+        EXPECT_EQ(d.from_string(c.text, nullptr, &base), c.ok) << c.text;
+        EXPECT_EQ(d, c.expected) << c.text;
+    }
+    // Without a base: counted from now in the default zone.
+    EXPECT_EQ(OmDateParser::read_date("+1 Day", nullptr, nullptr),
+              OmDate(2026, 2, 4, 10, 0, 0, 0, 0));
+    OmDate quoted;
+    std::istringstream is("\"tomorrow 9am\"x");
+    is >> quoted;
+    EXPECT_EQ(quoted, OmDate(2026, 2, 4, 9, 0, 0, 0, 0));
+}
+
+TEST_F(ParserTest, WrittenTextReadsBack)
+{
+    const char* texts[] = {"Now +6Hours 23:59", "25 Dec 2025", "25th Dec", "2nd Tuesday",
+                           "tomorrow 9:30:15.5pm", "+2 WorkDayFor Office", "UTC+5:30",
+                           "(+1 Day|+2 Day)", "@Start +1 Day", "Week 3", "Hour 5 pm",
+                           "Fri 14:00", "Yesterday 7am"};
+    for (const char* text : texts) {
+        const OmDateExp exp = OmDateParser::parse_date(text);
+        const std::string written = exp.to_string();
+        EXPECT_EQ(terms(OmDateParser::parse_date(written)), terms(exp))
+            << text << " written as '" << written << "'";
+    }
+    EXPECT_EQ(OmDateParser::parse_date("Now +6Hours 23:59").to_string(), " Now +6 Hour 23:59:00");
+    EXPECT_EQ(OmDateParser::parse_date("25 Dec 2025").to_string(), " 25/Dec/2025");
+    EXPECT_EQ(OmDateParser::parse_date("25th Dec").to_string(), " 25/Dec");
+    EXPECT_EQ(OmDateParser::parse_date("").to_string(), "");
+    EXPECT_EQ(OmDateParser::parse_date("LAST WORKDAY").to_string(), " WorkDay");
+}
+
+TEST_F(ParserTest, DurationTokens)
+{
+    std::vector<std::string> tokens;
+    OmDateParser::split_tokens(tokens, "1h 30.5m #(x)+-/:|!");
+    const std::vector<std::string> expected = {"1", "H", "30.5", "M", "#", "(", "X", ")",
+                                               "+", "-", "/", ":", "|"};
+    EXPECT_EQ(tokens, expected);
+    EXPECT_TRUE(OmDateParser::compare_token("5", '0', '9'));
+    EXPECT_FALSE(OmDateParser::compare_token("A", '0', '9'));
+    EXPECT_TRUE(OmDateParser::compare_token("H", 'H', '\0'));
+    EXPECT_TRUE(OmDateParser::compare_token("HOURS", "HO"));
+    EXPECT_FALSE(OmDateParser::compare_token("", '0', '9'));
+}
+
+} // namespace

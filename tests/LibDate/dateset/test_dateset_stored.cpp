@@ -1,0 +1,55 @@
+#include "datesettestutil.h"
+
+#include "LibDate/dateset/omdatesetregister.h"
+
+#include <memory>
+#include <sstream>
+
+using namespace omsettest;
+
+namespace {
+
+class StoredSetTest : public SetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SetFixture::SetUp();
+        om_register_dateset_classes();
+    }
+};
+
+std::string line(const OmDateSlot& slot, int id)
+{
+    std::ostringstream s;
+    s << OmDateSetEntry(slot, id);
+    return s.str();
+}
+
+TEST_F(StoredSetTest, WritesOneLinePerEntryAndReadsSortedAndMerged)
+{
+    const OmDateSet set = make({{hs(9, 10), 1}, {hs(12, 12), 2}, {hs(13, 14), 1}});
+    std::string written;
+    ASSERT_EQ(set.object_to_string(written, 0), OmErrC_ok);
+    EXPECT_EQ(written, "{OmDateSet\n!s!" + line(hs(9, 10), 1) + "\n!s!" + line(hs(13, 14), 1) +
+                        "\n}\n");
+
+    // Lines out of order, one touching another of its id, one malformed.
+    const std::string stored = "{OmDateSet\n!s!" + line(hs(13, 14), 1) + "\n!s!" +
+                               line(hs(9, 10), 1) + "\n!s!" + line(hs(10, 11), 1) + "\n}\n";
+    std::istringstream in(stored);
+    OmDateSet* back = nullptr;
+    ASSERT_EQ(OmObject::read_class_as<OmDateSet>(in, back, 0), OmErrC_ok);
+    std::unique_ptr<OmDateSet> owner(back);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(omsettest::text(*back), "9:00-11:00#1 13:00-14:00#1");
+
+    OmDateSet copy(*back);
+    EXPECT_EQ(copy, *back);
+    OmObject* created = nullptr;
+    ASSERT_EQ(OmDateSet::create_omobject(created, back), OmErrC_ok);
+    std::unique_ptr<OmObject> created_owner(created);
+    EXPECT_EQ(*dynamic_cast<OmDateSet*>(created), *back);
+}
+
+} // namespace
