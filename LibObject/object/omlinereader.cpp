@@ -8,37 +8,45 @@ OmLineReader::OmLineReader(std::istream& in)
 {
 }
 
+bool OmLineReader::take_line(std::string_view& raw, bool& carriage, bool& backslash)
+{
+    const char* begin = m_text->position();
+    const char* end = m_text->limit();
+    if (begin == end) {
+        m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+        return false;
+    }
+    const void* nl = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
+    const char* p = nl != nullptr ? static_cast<const char*>(nl) : end;
+    const std::size_t n = static_cast<std::size_t>(p - begin);
+    // Lines are short: one pass for both bytes beats two searches.
+    unsigned char cr = 0;
+    unsigned char bs = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        cr |= static_cast<unsigned char>(begin[i] == '\r');
+        bs |= static_cast<unsigned char>(begin[i] == '\\');
+    }
+    carriage = cr != 0;
+    backslash = bs != 0;
+    m_text->skip(p < end ? n + 1 : n);
+    if (p == end) {
+        m_in.setstate(std::ios_base::eofbit);
+    }
+    raw = std::string_view(begin, n);
+    return true;
+}
+
 bool OmLineReader::append_line(std::string& target, bool* escaped)
 {
     const std::size_t start = target.size();
     bool carriage = false;
     bool backslash = false;
     if (m_text != nullptr && m_in.good()) {
-        const char* begin = m_text->position();
-        const char* end = m_text->limit();
-        if (begin == end) {
-            m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+        std::string_view raw;
+        if (!take_line(raw, carriage, backslash)) {
             return false;
         }
-        const void* nl = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
-        const char* p = nl != nullptr ? static_cast<const char*>(nl) : end;
-        const std::size_t n = static_cast<std::size_t>(p - begin);
-        // Lines are short: one pass for both bytes beats two searches.
-        unsigned char cr = 0;
-        unsigned char bs = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            cr |= static_cast<unsigned char>(begin[i] == '\r');
-            bs |= static_cast<unsigned char>(begin[i] == '\\');
-        }
-        carriage = cr != 0;
-        backslash = bs != 0;
-        target.append(begin, p);
-        if (p < end) {
-            m_text->skip(static_cast<std::size_t>(p - begin) + 1);
-        } else {
-            m_text->skip(static_cast<std::size_t>(p - begin));
-            m_in.setstate(std::ios_base::eofbit);
-        }
+        target.append(raw.data(), raw.size());
     } else {
         thread_local std::string line;
         if (!std::getline(m_in, line)) {
@@ -70,32 +78,17 @@ bool OmLineReader::next_line(std::string_view& line, bool& escaped)
         line = m_scratch;
         return true;
     }
-    const char* begin = m_text->position();
-    const char* end = m_text->limit();
-    if (begin == end) {
-        m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+    std::string_view raw;
+    bool carriage = false;
+    if (!take_line(raw, carriage, escaped)) {
         return false;
     }
-    const void* nl = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
-    const char* p = nl != nullptr ? static_cast<const char*>(nl) : end;
-    const std::size_t n = static_cast<std::size_t>(p - begin);
-    unsigned char cr = 0;
-    unsigned char bs = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        cr |= static_cast<unsigned char>(begin[i] == '\r');
-        bs |= static_cast<unsigned char>(begin[i] == '\\');
-    }
-    escaped = bs != 0;
-    m_text->skip(p < end ? n + 1 : n);
-    if (p == end) {
-        m_in.setstate(std::ios_base::eofbit);
-    }
-    if (cr != 0) {
-        m_scratch.assign(begin, n);
+    if (carriage) {
+        m_scratch.assign(raw.data(), raw.size());
         m_scratch.erase(std::remove(m_scratch.begin(), m_scratch.end(), '\r'), m_scratch.end());
         line = m_scratch;
     } else {
-        line = std::string_view(begin, n);
+        line = raw;
     }
     return true;
 }

@@ -28,6 +28,9 @@ public:
 
 private:
     bool append_block_in_place(std::string& target);
+    // Takes the next line from the text in place (without its line feed) and
+    // says whether it holds a carriage return or a backslash.
+    bool take_line(std::string_view& raw, bool& carriage, bool& backslash);
 
     std::istream& m_in;
     OmTextInStream::Buf* m_text;
