@@ -148,20 +148,8 @@ std::ostream& operator<<(std::ostream& os, const OmErrDetails& record)
     return os;
 }
 
-bool isomwarn(int value)
+bool om_current_severity_above(int severity)
 {
-    if (value < 0) {
-        OmError* error = get_omerror();
-        return error->is_error() && error->get_severity() > 0;
-    }
-    return OmErrDetails::compute_severity(value) > 0;
-}
-
-bool isomerr(int value)
-{
-    if (value < 0) {
-        OmError* error = get_omerror();
-        return error->is_error() && error->get_severity() > 2;
-    }
-    return OmErrDetails::compute_severity(value) > 2;
+    OmError* error = get_omerror();
+    return error->is_error() && error->get_severity() > severity;
 }

@@ -73,5 +73,17 @@ private:
 
 std::ostream& operator<<(std::ostream& os, const OmErrDetails& record);
 
-bool isomwarn(int value);
-bool isomerr(int value);
+// A negative value asks about the newest record of the error object.
+bool om_current_severity_above(int severity);
+
+// True for a warning or worse (severity 1 to 4).
+inline bool isomwarn(int value)
+{
+    return value < 0 ? om_current_severity_above(0) : (value >= 100000 && value <= 499999);
+}
+
+// True for an error or worse (severity 3 or 4).
+inline bool isomerr(int value)
+{
+    return value < 0 ? om_current_severity_above(2) : (value >= 300000 && value <= 499999);
+}

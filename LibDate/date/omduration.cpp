@@ -1,4 +1,5 @@
 #include "omduration.h"
+#include "omdateparser.h"
 #include "omdatetextutil.h"
 #include "omlocale.h"
 
@@ -32,39 +33,6 @@ void set_2_part(double value, int& whole, int& fraction, int scale)
     }
 }
 
-// Typed-input tokens: numbers (digits and "."), words (upper-cased letters)
-// and the single punctuation tokens; everything else is dropped.
-std::vector<std::string> split_duration_tokens(const std::string& text)
-{
-    std::vector<std::string> tokens;
-    std::size_t i = 0;
-    const std::string singles = "#()+-/:|";
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (std::isdigit(c) || c == '.') {
-            std::size_t j = i;
-            while (j < text.size() &&
-                   (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.')) {
-                ++j;
-            }
-            tokens.push_back(text.substr(i, j - i));
-            i = j;
-        } else if (std::isalpha(c)) {
-            std::string word;
-            while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
-                word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-                ++i;
-            }
-            tokens.push_back(word);
-        } else {
-            if (singles.find(static_cast<char>(c)) != std::string::npos) {
-                tokens.push_back(std::string(1, static_cast<char>(c)));
-            }
-            ++i;
-        }
-    }
-    return tokens;
-}
 
 } // namespace
 
@@ -255,7 +223,8 @@ std::string OmDuration::to_string_day(bool with_seconds) const
 
 bool OmDuration::from_string(const std::string& text, std::int64_t default_seconds)
 {
-    const std::vector<std::string> tokens = split_duration_tokens(text);
+    std::vector<std::string> tokens;
+    OmDateParser::split_tokens(tokens, text);
     enum { Hours, Minutes, Seconds, Micro, Days, Count };
     int value[Count] = {0, 0, 0, 0, 0};
     bool set[Count] = {false, false, false, false, false};

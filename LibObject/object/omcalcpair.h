@@ -9,9 +9,9 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
-template <class T>
-class OmCalcPair
+template <class T> class OmCalcPair
 {
 public:
     OmCalcPair() = default;
@@ -27,7 +27,7 @@ public:
     bool operator!=(const OmCalcPair& other) const { return !(*this == other); }
 
     int serialise(OmObject& owner, std::istream* in, std::ostream* out, const T& def,
-                  const std::string& outer, const std::string& tag)
+                  const std::string& outer, std::string_view tag)
     {
         OmSrlValue<T> binder(orig, def, -1);
         const int r = owner.serialise_value(in, out, outer, tag, binder, false);

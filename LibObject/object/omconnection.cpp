@@ -6,7 +6,8 @@
 #include <atomic>
 #include <sstream>
 
-namespace {
+namespace
+{
 std::uint64_t next_serial()
 {
     static std::atomic<std::uint64_t> serial{0};

@@ -67,8 +67,7 @@ int OmConnectionData::add_sender(OmObject* sender)
     return m_senders.push_back(sender);
 }
 
-template <class Call>
-int OmConnectionData::emit(const OmSignal* signal, Call call)
+template <class Call> int OmConnectionData::emit(const OmSignal* signal, Call call)
 {
     if (m_blockSignals) {
         return OmErrC_ok;

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 // Below this many entries a scan is cheaper than building the index.
 const std::size_t C_IndexFrom = 48;
 } // namespace
@@ -41,6 +42,7 @@ void OmKeptLines::clear()
     m_entries.clear();
     m_taken.clear();
     m_takenCount = 0;
+    m_firstKept = 0;
     m_index.clear();
     m_indexed = false;
 }
@@ -55,6 +57,32 @@ void OmKeptLines::push_back(OmSerialisationEntry&& entry)
     if (!m_taken.empty()) {
         m_taken.push_back(0);
     }
+}
+
+OmSerialisationEntry& OmKeptLines::emplace_back()
+{
+    if (m_indexed) {
+        m_index.clear();
+        m_indexed = false;
+    }
+    if (!m_taken.empty()) {
+        m_taken.push_back(0);
+    }
+    return m_entries.emplace_back();
+}
+
+void OmKeptLines::pop_back()
+{
+    if (m_entries.empty()) {
+        return;
+    }
+    if (!m_taken.empty()) {
+        if (m_taken.back() != 0) {
+            --m_takenCount;
+        }
+        m_taken.pop_back();
+    }
+    m_entries.pop_back();
 }
 
 int OmKeptLines::size() const
@@ -93,22 +121,21 @@ void OmKeptLines::build_index() const
 {
     m_index.clear();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        m_index[std::string_view(m_entries[i].get_tag())].push_back(static_cast<int>(i));
+        m_index[std::string_view(m_entries[i].get_tag())].positions.push_back(static_cast<int>(i));
     }
     m_indexed = true;
 }
 
-int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, const std::string& tag,
-                      int from) const
+int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, std::string_view tag, int from) const
 {
     const int n = static_cast<int>(m_entries.size());
-    if (from < 0) {
-        from = 0;
+    if (from < m_firstKept) {
+        from = m_firstKept;
     }
     if (m_entries.size() < C_IndexFrom) {
         for (int i = from; i < n; ++i) {
             const OmSerialisationEntry& e = m_entries[static_cast<std::size_t>(i)];
-            if (e.get_entrytype() == kind && e.get_tag() == tag && !is_taken(i)) {
+            if (e.get_entrytype() == kind && std::string_view(e.get_tag()) == tag && !is_taken(i)) {
                 return i;
             }
         }
@@ -117,13 +144,20 @@ int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, const std::string& 
     if (!m_indexed) {
         build_index();
     }
-    const auto it = m_index.find(std::string_view(tag));
+    const auto it = m_index.find(tag);
     if (it == m_index.end()) {
         return -1;
     }
-    const std::vector<int>& positions = it->second;
-    for (auto p = std::lower_bound(positions.begin(), positions.end(), from);
-         p != positions.end(); ++p) {
+    TagPositions& tp = it->second;
+    const std::vector<int>& positions = tp.positions;
+    while (tp.taken < positions.size() && is_taken(positions[tp.taken])) {
+        ++tp.taken;
+    }
+    auto p = positions.begin() + static_cast<std::ptrdiff_t>(tp.taken);
+    if (p != positions.end() && *p < from) {
+        p = std::lower_bound(p, positions.end(), from);
+    }
+    for (; p != positions.end(); ++p) {
         if (m_entries[static_cast<std::size_t>(*p)].get_entrytype() == kind && !is_taken(*p)) {
             return *p;
         }
@@ -142,6 +176,12 @@ void OmKeptLines::take(int pos)
     }
     mark = 1;
     ++m_takenCount;
+    if (pos == m_firstKept) {
+        const int n = static_cast<int>(m_entries.size());
+        while (m_firstKept < n && m_taken[static_cast<std::size_t>(m_firstKept)] != 0) {
+            ++m_firstKept;
+        }
+    }
     // The tag stays while the index may point at it; the text can go now.
     std::string().swap(m_entries[static_cast<std::size_t>(pos)].value_ref());
 }
@@ -150,9 +190,13 @@ void OmKeptLines::compact() const
 {
     if (m_takenCount == 0) {
         m_taken.clear();
+        m_firstKept = 0;
         return;
     }
     std::size_t w = 0;
+    if (static_cast<std::size_t>(m_takenCount) == m_entries.size()) {
+        m_entries.clear();
+    }
     for (std::size_t r = 0; r < m_entries.size(); ++r) {
         if (m_taken[r] != 0) {
             continue;
@@ -165,8 +209,17 @@ void OmKeptLines::compact() const
     m_entries.resize(w);
     m_taken.clear();
     m_takenCount = 0;
+    m_firstKept = 0;
     m_index.clear();
     m_indexed = false;
+}
+
+void OmKeptLines::shrink() const
+{
+    compact();
+    if (m_entries.capacity() > m_entries.size() + 8) {
+        m_entries.shrink_to_fit();
+    }
 }
 
 int OmKeptLines::write(std::ostream& out) const

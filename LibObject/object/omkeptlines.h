@@ -27,6 +27,14 @@ public:
 
     void clear();
     void push_back(OmSerialisationEntry&& entry);
+    // A new entry at the end, for the block reader to fill in place; the
+    // last one can be dropped again.
+    OmSerialisationEntry& emplace_back();
+    void pop_back();
+    void reserve(int n) { m_entries.reserve(static_cast<std::size_t>(n)); }
+    std::size_t capacity() const { return m_entries.capacity(); }
+    // Gives back spare room once a read is over.
+    void shrink() const;
 
     // Entries still kept, by their index among the kept ones.
     int size() const;
@@ -36,7 +44,7 @@ public:
     // Positions (among all entries read, taken ones included) for the field
     // operations: the next kept entry of the kind and tag at or after from,
     // or -1.
-    int find(OmSerialisationEntry::E_ReadMode kind, const std::string& tag, int from) const;
+    int find(OmSerialisationEntry::E_ReadMode kind, std::string_view tag, int from) const;
     int raw_size() const { return static_cast<int>(m_entries.size()); }
     bool is_taken(int pos) const;
     OmSerialisationEntry& raw(int pos) { return m_entries[static_cast<std::size_t>(pos)]; }
@@ -53,6 +61,16 @@ private:
     mutable std::vector<OmSerialisationEntry> m_entries;
     mutable std::vector<unsigned char> m_taken;
     mutable int m_takenCount = 0;
-    mutable std::unordered_map<std::string_view, std::vector<int>> m_index;
+    // Every entry before this one is taken. Fields are mostly read in the
+    // order they were written, so a search starting here finds its line at
+    // once.
+    mutable int m_firstKept = 0;
+    // Positions of the entries of each tag, and how many of the first ones
+    // are known to be taken, so a walk through a many-valued field steps on.
+    struct TagPositions {
+        std::vector<int> positions;
+        std::size_t taken = 0;
+    };
+    mutable std::unordered_map<std::string_view, TagPositions> m_index;
     mutable bool m_indexed = false;
 };

@@ -56,9 +56,9 @@ int OmModObject::record_baseline(OmObject* object)
     OmObject* copy = object->clone_class();
     if (copy == nullptr) {
         omsysinfo_append(OMLOC);
-        return omerrorvalue() != 0 ? omerrorvalue()
-                                   : omerror(OmErrC_ObjectFuncNotRegistered, OMLOC,
-                                             "Could not copy the object.");
+        return omerrorvalue() != 0
+                   ? omerrorvalue()
+                   : omerror(OmErrC_ObjectFuncNotRegistered, OMLOC, "Could not copy the object.");
     }
     const int r = copy->derived_assign(*object, 0);
     if (isomwarn(r)) {

@@ -3,6 +3,7 @@
 #include "LibCore/omdump.h"
 #include "omconnectiondata.h"
 #include "omkeptlines.h"
+#include "omlinereader.h"
 #include "omserialisationentry.h"
 #include "omtextinstream.h"
 
@@ -13,7 +14,8 @@
 
 const std::string OmObject::C_EmptyString;
 
-namespace {
+namespace
+{
 
 int purge_slot()
 {
@@ -24,6 +26,20 @@ int purge_slot()
 // Nesting depth of the block readers on this thread; a crafted text cannot
 // recurse deeper than C_MaxDepth.
 thread_local int t_readDepth = 0;
+
+// One emptied kept-line list per thread, with its room, for the next block:
+// reading a large file then allocates no list per object.
+thread_local std::unique_ptr<OmKeptLines> t_spareLines;
+const std::size_t C_SpareRoom = 256;
+
+void recycle(std::unique_ptr<OmKeptLines>& lines)
+{
+    if (!t_spareLines && lines->capacity() <= C_SpareRoom) {
+        lines->clear();
+        t_spareLines = std::move(lines);
+    }
+    lines.reset();
+}
 
 class DepthGuard
 {
@@ -126,7 +142,11 @@ void OmObject::register_omobject() {}
 OmKeptLines& OmObject::kept()
 {
     if (!m_kept) {
-        m_kept = std::make_unique<OmKeptLines>();
+        if (t_spareLines) {
+            m_kept = std::move(t_spareLines);
+        } else {
+            m_kept = std::make_unique<OmKeptLines>();
+        }
     }
     return *m_kept;
 }
@@ -195,8 +215,7 @@ OmObject* OmObject::clone_class() const
     OmObject* copy = nullptr;
     if (isomwarn(create(copy, this)) || copy == nullptr) {
         omsysinfo_append(OMLOC);
-        omerror(OmErrC_ObjectFuncNotRegistered, OMLOC, "Create function failed for %d",
-                m_classId);
+        omerror(OmErrC_ObjectFuncNotRegistered, OMLOC, "Create function failed for %d", m_classId);
         delete copy;
         return nullptr;
     }
@@ -209,21 +228,14 @@ int OmObject::write_class(std::ostream& out, int version) const
 {
     OmObjectIndexEntry* entry = nullptr;
     OM_PROPAGATE(get_class_index_entry(C_EmptyString, entry));
-    const std::string& name = entry->get_name();
-    out.put(OmSerialisationEntry::C_ClassStart);
-    out.write(name.data(), static_cast<std::streamsize>(name.size()));
-    out.put('\n');
+    OM_PROPAGATE(OmSerialisationEntry::write_class_start(entry->get_name(), out));
     // serialise() serves both directions, so it is not const; writing
     // changes nothing.
     OM_PROPAGATE(const_cast<OmObject*>(this)->serialise(nullptr, &out, C_EmptyString, version));
     if (!get_purge_unhandled(out)) {
         OM_PROPAGATE(write_unhandled_data(m_classId, out));
     }
-    out.put(OmSerialisationEntry::C_ClassEnd);
-    out.put('\n');
-    if (out.fail()) {
-        return omerror(OmErrC_FileWrite, OMLOC, "Write operation failed.");
-    }
+    OM_PROPAGATE(OmSerialisationEntry::write_class_end(out));
     return OmErrC_ok;
 }
 
@@ -258,8 +270,10 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
                        C_MaxDepth);
     }
     std::string line;
+    OmLineReader reader(in);
     for (;;) {
-        if (!OmSerialisationEntry::read_line(in, line)) {
+        line.clear();
+        if (!reader.append_line(line)) {
             return OmErrC_okEndOfFile;
         }
         if (!line.empty() && line[0] == OmSerialisationEntry::C_ClassStart) {
@@ -299,7 +313,13 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
         OM_PROPAGATE(object->read_class_entries(in));
         const int r = object->serialise(&in, nullptr, C_EmptyString, version);
         if (object->m_kept) {
-            object->m_kept->compact();
+            // Most objects keep nothing; holding the emptied list would cost
+            // every object of a large file its block's worth of memory.
+            if (object->m_kept->size() == 0) {
+                recycle(object->m_kept);
+            } else {
+                object->m_kept->shrink();
+            }
         }
         OM_PROPAGATE(r);
     } catch (const OmErrDetails&) {
@@ -317,21 +337,25 @@ int OmObject::read_class_entries(std::istream& in)
 {
     OmKeptLines& lines = kept();
     lines.clear();
-    std::string line;
-    OmSerialisationEntry entry;
+    lines.reserve(32);
+    OmLineReader reader(in);
+    std::string_view line;
     for (;;) {
-        if (!OmSerialisationEntry::read_line(in, line)) {
+        bool escaped = false;
+        if (!reader.next_line(line, escaped)) {
             return omerror(OmErrC_FileTooShort, OMLOC,
                            "The text ends before the end of the block; the file may be "
                            "truncated.");
         }
-        switch (entry.parse_line(line, in)) {
+        OmSerialisationEntry& entry = lines.emplace_back();
+        switch (entry.parse_line(line, reader, escaped)) {
         case OmSerialisationEntry::LineResult::Entry:
-            lines.push_back(std::move(entry));
             break;
         case OmSerialisationEntry::LineResult::BlockEnd:
+            lines.pop_back();
             return OmErrC_ok;
         case OmSerialisationEntry::LineResult::Unclosed:
+            lines.pop_back();
             return omerror(OmErrC_FileTooShort, OMLOC,
                            "Could not find the end of the class marker.");
         }
@@ -346,13 +370,14 @@ int OmObject::object_to_string(std::string& text, int version) const
     return OmErrC_ok;
 }
 
-namespace {
+namespace
+{
 std::string_view up_to_nul(const std::string& text)
 {
     const void* nul = std::memchr(text.data(), '\0', text.size());
     const std::size_t n =
-        nul == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(nul) -
-                                                                text.data());
+        nul == nullptr ? text.size()
+                       : static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
     return std::string_view(text.data(), n);
 }
 } // namespace
@@ -457,10 +482,10 @@ OmPurgeUnhandled::~OmPurgeUnhandled()
     OmObject::set_purge_unhandled(m_out, m_previous);
 }
 
-void OmObject::make_ctag(const std::string& outer, const std::string& tag, std::string& result)
+void OmObject::make_ctag(const std::string& outer, std::string_view tag, std::string& result)
 {
     if (outer.empty()) {
-        result = tag;
+        result.assign(tag);
         return;
     }
     result.clear();

@@ -33,6 +33,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -68,16 +69,14 @@ public:
     virtual std::ostream& dump(std::ostream& os, int indent) const;
     // Writes (out set) or reads (in set) the fields; version is the file
     // version of the text, passed on to nested objects.
-    virtual int serialise(std::istream* in, std::ostream* out, const std::string& tag,
-                          int version);
+    virtual int serialise(std::istream* in, std::ostream* out, const std::string& tag, int version);
     virtual void register_omobject();
 
     // --- Registry ---------------------------------------------------------
     void register_objectname(const std::string& name, OmCreateFn create);
     // The same for class C, with the type probe that lets readers check a
     // named class against an expected type before creating it.
-    template <class C>
-    void register_objectname(const std::string& name)
+    template <class C> void register_objectname(const std::string& name)
     {
         static_assert(std::is_base_of<OmObject, C>::value, "not an OmObject");
         omclassindex()->append(name, &C::create_omobject, &om_type_probe<C>, m_classId);
@@ -97,8 +96,7 @@ public:
     static int read_class(std::istream& in, OmObject** out, OmObject* into, int version);
     // The creating reader, refusing a named class that is not a T before
     // creating it (OmErrC_DynamicCast, "Object read failed.").
-    template <class T>
-    static int read_class_as(std::istream& in, T*& out, int version)
+    template <class T> static int read_class_as(std::istream& in, T*& out, int version)
     {
         OmObject* object = nullptr;
         const int r = read_class_checked(in, &object, nullptr, version, &kind_check<T>);
@@ -132,7 +130,7 @@ public:
     static void set_purge_unhandled(std::ostream& out, bool purge);
     static bool get_purge_unhandled(const std::ostream& out);
 
-    static void make_ctag(const std::string& outer, const std::string& tag, std::string& result);
+    static void make_ctag(const std::string& outer, std::string_view tag, std::string& result);
     static std::string strip_prefix(const std::string& tag);
 
     // --- Clone, compare, assign through the text form ---------------------
@@ -140,18 +138,19 @@ public:
     int derived_assign(const OmObject& source, int version);
 
     // --- Field operations for serialise() ---------------------------------
+    // outer is the tag serialise() received; tag is the field's own.
     int serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
-                        const std::string& tag, OmSrl& binder, bool fallback = false);
+                        std::string_view tag, OmSrl& binder, bool fallback = false);
     int serialise_object(std::istream* in, std::ostream* out, const std::string& outer,
-                         const std::string& tag, OmSrl& binder);
+                         std::string_view tag, OmSrl& binder);
     int serialise_string(std::istream* in, std::ostream* out, const std::string& outer,
-                         const std::string& tag, std::string& value, bool skip_empty = false);
+                         std::string_view tag, std::string& value, bool skip_empty = false);
     int serialise_string_vector(std::istream* in, std::ostream* out, const std::string& outer,
-                                const std::string& tag, std::vector<std::string>& values);
+                                std::string_view tag, std::vector<std::string>& values);
     int serialise_string_array(std::istream* in, std::ostream* out, const std::string& outer,
-                               const std::string& tag, OmPtrArray<std::string>& values);
+                               std::string_view tag, OmPtrArray<std::string>& values);
     int serialise_string_maparray(std::istream* in, std::ostream* out, const std::string& outer,
-                                  const std::string& tag,
+                                  std::string_view tag,
                                   OmPtrArrayIndex<std::string, std::string>& map,
                                   bool force_unique);
     int serialise_data(std::istream* in, std::ostream* out, OmPtrArray<std::string>& lines);
@@ -172,8 +171,7 @@ public:
         return connect_signal(sender, signal, static_cast<OmSlotInt>(checked_slot<R>(slot)));
     }
     template <class R>
-    int connect_signal(OmObject* sender, const OmSignalObject& signal,
-                       int (R::*slot)(OmObject*))
+    int connect_signal(OmObject* sender, const OmSignalObject& signal, int (R::*slot)(OmObject*))
     {
         return connect_signal(sender, signal, static_cast<OmSlotObject>(checked_slot<R>(slot)));
     }
@@ -189,15 +187,13 @@ public:
     static constexpr char C_PrefixSep = '+';
 
 private:
-    template <class T>
-    static bool kind_check(const OmObjectIndexEntry& entry)
+    template <class T> static bool kind_check(const OmObjectIndexEntry& entry)
     {
         return entry.is_kind_of<T>();
     }
     static int read_class_checked(std::istream& in, OmObject** out, OmObject* into, int version,
                                   bool (*accept)(const OmObjectIndexEntry&));
-    template <class R, class M>
-    M checked_slot(M slot)
+    template <class R, class M> M checked_slot(M slot)
     {
         static_assert(std::is_base_of<OmObject, R>::value, "slot of a non-OmObject class");
         if (dynamic_cast<R*>(this) == nullptr) {
@@ -233,8 +229,7 @@ private:
 
 // The create function contract: with from null a new default object, else a
 // copy of from, which must be a C ("Dynamic cast to <name> failed.").
-template <class C>
-int om_create_object(OmObject*& out, const OmObject* from, const char* name)
+template <class C> int om_create_object(OmObject*& out, const OmObject* from, const char* name)
 {
     if (from == nullptr) {
         out = new C();

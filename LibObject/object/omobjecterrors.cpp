@@ -3,8 +3,7 @@
 const OmErrCodeTable& om_object_error_codes()
 {
     static const OmErrCodeTable table({
-        {"OmErrC_ObjectFuncNotRegistered",
-         "The object creator function has not been registered."},
+        {"OmErrC_ObjectFuncNotRegistered", "The object creator function has not been registered."},
         {"OmErrC_ObjectUnknown", "Could not find a reference to the supplied object name."},
         {"OmErrC_ObjectNotRegistered",
          "That object has not been registered in the object database."},

@@ -8,11 +8,22 @@
 
 #include <ostream>
 
-namespace {
+// OM_PROPAGATE without the call for the usual success value: these run once
+// per line of every file.
+#define OM_SRL_PROPAGATE(expr)                                                                     \
+    do {                                                                                           \
+        const int om_value_ = (expr);                                                              \
+        if (om_value_ != OmErrC_ok && isomwarn(om_value_)) {                                       \
+            omsysinfo_append(OMLOC);                                                               \
+            return omerrorvalue();                                                                 \
+        }                                                                                          \
+    } while (0)
+
+namespace
+{
 
 // The combined tag without a copy when there is no outer tag.
-const std::string& ctag_of(const std::string& outer, const std::string& tag,
-                           std::string& storage)
+std::string_view ctag_of(const std::string& outer, std::string_view tag, std::string& storage)
 {
     if (outer.empty()) {
         return tag;
@@ -28,10 +39,10 @@ const auto C_Raw = OmSerialisationEntry::E_RawData;
 } // namespace
 
 int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
-                              const std::string& tag, OmSrl& binder, bool fallback)
+                              std::string_view tag, OmSrl& binder, bool fallback)
 {
     std::string storage;
-    const std::string& ctag = ctag_of(outer, tag, storage);
+    const std::string_view ctag = ctag_of(outer, tag, storage);
     if (out != nullptr) {
         const int n = binder.get_nentries();
         std::string value;
@@ -40,9 +51,9 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
                 continue;
             }
             value.clear();
-            OM_PROPAGATE(binder.write_text(value, i));
-            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(std::string_view(ctag),
-                                                                  std::string_view(value), *out));
+            OM_SRL_PROPAGATE(binder.write_text(value, i));
+            OM_SRL_PROPAGATE(
+                OmSerialisationEntry::write_tagged_field(ctag, std::string_view(value), *out));
         }
         return OmErrC_ok;
     }
@@ -58,7 +69,7 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         for (int pos = lines.find(C_Field, ctag, 0); pos >= 0;
              pos = lines.find(C_Field, ctag, pos + 1)) {
             found = true;
-            OM_PROPAGATE(binder.read_text(lines.raw(pos).get_value()));
+            OM_SRL_PROPAGATE(binder.read_text(lines.raw(pos).get_value()));
             lines.take(pos);
             if (!multiple) {
                 break;
@@ -77,7 +88,7 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         for (int pos = 0; pos < lines.raw_size(); ++pos) {
             OmSerialisationEntry& e = lines.raw(pos);
             if (e.get_entrytype() != C_Field || lines.is_taken(pos) ||
-                strip_prefix(e.get_tag()) != tag) {
+                std::string_view(strip_prefix(e.get_tag())) != tag) {
                 continue;
             }
             OM_PROPAGATE(binder.read_text(e.get_value()));
@@ -89,10 +100,10 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
 }
 
 int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::string& outer,
-                               const std::string& tag, OmSrl& binder)
+                               std::string_view tag, OmSrl& binder)
 {
     std::string storage;
-    const std::string& ctag = ctag_of(outer, tag, storage);
+    const std::string_view ctag = ctag_of(outer, tag, storage);
     if (out != nullptr) {
         if (binder.is_default()) {
             return OmErrC_ok;
@@ -130,16 +141,15 @@ int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::s
 }
 
 int OmObject::serialise_string(std::istream* in, std::ostream* out, const std::string& outer,
-                               const std::string& tag, std::string& value, bool skip_empty)
+                               std::string_view tag, std::string& value, bool skip_empty)
 {
     std::string storage;
-    const std::string& ctag = ctag_of(outer, tag, storage);
+    const std::string_view ctag = ctag_of(outer, tag, storage);
     if (out != nullptr) {
         if (skip_empty && value.empty()) {
             return OmErrC_ok;
         }
-        return OmSerialisationEntry::write_tagged_field(std::string_view(ctag),
-                                                        std::string_view(value), *out);
+        return OmSerialisationEntry::write_tagged_field(ctag, std::string_view(value), *out);
     }
     if (in == nullptr) {
         return OmErrC_ok;
@@ -157,16 +167,14 @@ int OmObject::serialise_string(std::istream* in, std::ostream* out, const std::s
     return OmErrC_ok;
 }
 
-int OmObject::serialise_string_vector(std::istream* in, std::ostream* out,
-                                      const std::string& outer, const std::string& tag,
-                                      std::vector<std::string>& values)
+int OmObject::serialise_string_vector(std::istream* in, std::ostream* out, const std::string& outer,
+                                      std::string_view tag, std::vector<std::string>& values)
 {
     std::string storage;
-    const std::string& ctag = ctag_of(outer, tag, storage);
+    const std::string_view ctag = ctag_of(outer, tag, storage);
     if (out != nullptr) {
         for (const std::string& v : values) {
-            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(std::string_view(ctag),
-                                                                  std::string_view(v), *out));
+            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(ctag, std::string_view(v), *out));
         }
         return OmErrC_ok;
     }
@@ -185,17 +193,15 @@ int OmObject::serialise_string_vector(std::istream* in, std::ostream* out,
     return OmErrC_ok;
 }
 
-int OmObject::serialise_string_array(std::istream* in, std::ostream* out,
-                                     const std::string& outer, const std::string& tag,
-                                     OmPtrArray<std::string>& values)
+int OmObject::serialise_string_array(std::istream* in, std::ostream* out, const std::string& outer,
+                                     std::string_view tag, OmPtrArray<std::string>& values)
 {
     std::string storage;
-    const std::string& ctag = ctag_of(outer, tag, storage);
+    const std::string_view ctag = ctag_of(outer, tag, storage);
     if (out != nullptr) {
         for (const std::string* v : values) {
             const std::string_view text = v != nullptr ? std::string_view(*v) : std::string_view();
-            OM_PROPAGATE(
-                OmSerialisationEntry::write_tagged_field(std::string_view(ctag), text, *out));
+            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(ctag, text, *out));
         }
         return OmErrC_ok;
     }
@@ -216,12 +222,12 @@ int OmObject::serialise_string_array(std::istream* in, std::ostream* out,
 }
 
 int OmObject::serialise_string_maparray(std::istream* in, std::ostream* out,
-                                        const std::string& outer, const std::string& tag,
+                                        const std::string& outer, std::string_view tag,
                                         OmPtrArrayIndex<std::string, std::string>& map,
                                         bool force_unique)
 {
     std::string storage;
-    const std::string& ctag = ctag_of(outer, tag, storage);
+    const std::string_view ctag = ctag_of(outer, tag, storage);
     if (out != nullptr) {
         std::string text;
         for (int i = 0; i < map.size(); ++i) {
@@ -230,8 +236,8 @@ int OmObject::serialise_string_maparray(std::istream* in, std::ostream* out,
             if (map[i] != nullptr) {
                 text += *map[i];
             }
-            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(std::string_view(ctag),
-                                                                  std::string_view(text), *out));
+            OM_PROPAGATE(
+                OmSerialisationEntry::write_tagged_field(ctag, std::string_view(text), *out));
         }
         return OmErrC_ok;
     }
@@ -265,8 +271,8 @@ int OmObject::serialise_data(std::istream* in, std::ostream* out, OmPtrArray<std
 {
     if (out != nullptr) {
         for (const std::string* v : lines) {
-            OM_PROPAGATE(OmSerialisationEntry::write_raw_data(v != nullptr ? *v : C_EmptyString,
-                                                              *out));
+            OM_PROPAGATE(
+                OmSerialisationEntry::write_raw_data(v != nullptr ? *v : C_EmptyString, *out));
         }
         return OmErrC_ok;
     }

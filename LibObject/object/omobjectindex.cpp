@@ -7,8 +7,8 @@
 
 OmObjectIndex::OmObjectIndex() : m_entries(true) {}
 
-OmObjectIndex::OmObjectIndex(const OmObjectIndex& other) : OmSingleton<OmObjectIndex>(),
-                                                           m_entries(true)
+OmObjectIndex::OmObjectIndex(const OmObjectIndex& other)
+    : OmSingleton<OmObjectIndex>(), m_entries(true)
 {
     *this = other;
 }
@@ -51,8 +51,7 @@ int OmObjectIndex::append(const std::string& name, OmCreateFn create, int& id)
     return append(name, create, nullptr, id);
 }
 
-int OmObjectIndex::append(const std::string& name, OmCreateFn create, OmTypeProbeFn probe,
-                          int& id)
+int OmObjectIndex::append(const std::string& name, OmCreateFn create, OmTypeProbeFn probe, int& id)
 {
     {
         std::shared_lock<std::shared_mutex> lock(m_mutex);

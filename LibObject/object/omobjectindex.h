@@ -43,8 +43,7 @@ public:
     int append(const std::string& name, OmCreateFn create, OmTypeProbeFn probe, int& id);
 
     // Registers class C (which declares a static create_omobject) under a name.
-    template <class C>
-    int add(const std::string& name)
+    template <class C> int add(const std::string& name)
     {
         int id = -1;
         append(name, &C::create_omobject, &om_type_probe<C>, id);

@@ -1,6 +1,7 @@
 #include "omobjectindexentry.h"
 
-namespace {
+namespace
+{
 std::string indent_text(int indent)
 {
     if (indent < 0) {
@@ -46,8 +47,7 @@ bool OmObjectIndexEntry::operator==(const OmObjectIndexEntry& other) const
     return m_name == other.m_name && m_id == other.m_id && m_create == other.m_create;
 }
 
-bool OmObjectIndexEntry::check_kind(const std::type_info& type,
-                                    bool (*test)(OmTypeProbeFn)) const
+bool OmObjectIndexEntry::check_kind(const std::type_info& type, bool (*test)(OmTypeProbeFn)) const
 {
     if (m_probe == nullptr) {
         return true;

@@ -18,8 +18,7 @@ using OmTypeProbeFn = void (*)();
 // Throws a null pointer of the class: catching it as T* succeeds exactly when
 // T is the class or one of its public bases, which lets the registry check a
 // named class against the expected type without creating an object.
-template <class C>
-[[noreturn]] void om_type_probe()
+template <class C> [[noreturn]] void om_type_probe()
 {
     throw static_cast<C*>(nullptr);
 }
@@ -45,18 +44,13 @@ public:
 
     // True when the class is T or derives from it. A class registered without
     // a probe answers true; its objects are checked after creation instead.
-    template <class T>
-    bool is_kind_of() const
-    {
-        return check_kind(typeid(T), &probe_catches<T>);
-    }
+    template <class T> bool is_kind_of() const { return check_kind(typeid(T), &probe_catches<T>); }
     bool has_probe() const { return m_probe != nullptr; }
 
     virtual void print(FILE* file, int indent) const;
 
 private:
-    template <class T>
-    static bool probe_catches(OmTypeProbeFn probe)
+    template <class T> static bool probe_catches(OmTypeProbeFn probe)
     {
         try {
             probe();

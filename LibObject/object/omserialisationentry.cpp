@@ -2,6 +2,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "omlinereader.h"
 #include "omobject.h"
 #include "omsrlescape.h"
 
@@ -11,7 +12,8 @@
 #include <istream>
 #include <ostream>
 
-namespace {
+namespace
+{
 
 int write_failed()
 {
@@ -21,6 +23,20 @@ int write_failed()
 int unclosed_nested()
 {
     return omerror(OmErrC_FileTooShort, OMLOC, "Could not find the end of the class marker.");
+}
+
+// Writes straight to the stream's buffer: the writers test the stream
+// themselves, so the per-call guard object of ostream::write is not needed.
+void put_text(std::ostream& out, const char* text, std::size_t n)
+{
+    if (!out.good()) {
+        out.setstate(std::ios_base::failbit);
+        return;
+    }
+    const auto size = static_cast<std::streamsize>(n);
+    if (out.rdbuf()->sputn(text, size) != size) {
+        out.setstate(std::ios_base::badbit);
+    }
 }
 
 // Line buffer of the writers; no writer calls another while it fills it.
@@ -76,17 +92,13 @@ std::ostream& operator<<(std::ostream& os, const OmSerialisationEntry& entry)
 
 bool OmSerialisationEntry::read_line(std::istream& in, std::string& line)
 {
-    if (!std::getline(in, line)) {
-        return false;
-    }
-    if (std::memchr(line.data(), '\r', line.size()) != nullptr) {
-        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    }
-    return true;
+    line.clear();
+    OmLineReader reader(in);
+    return reader.append_line(line);
 }
 
-OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string& line,
-                                                                  std::istream& in)
+OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_view line,
+                                                                  OmLineReader& in, bool escaped)
 {
     m_tag.clear();
     m_value.clear();
@@ -101,42 +113,33 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string& l
         }
         m_entryType = E_RawData;
         if (first != C_Escape) {
-            m_value = line;
+            m_value.assign(line);
         }
         return LineResult::Entry;
     }
     if (first == C_MarkTagValue) {
-        om_srl_unescape(line);
+        if (escaped) {
+            thread_local std::string unescaped;
+            unescaped.assign(line);
+            om_srl_unescape(unescaped);
+            line = unescaped;
+        }
         m_entryType = E_TagValue;
         const std::size_t mark = line.find(C_MarkTagValue, 1);
-        if (mark == std::string::npos) {
-            m_tag.assign(line, 1, std::string::npos);
+        if (mark == std::string_view::npos) {
+            m_tag.assign(line.substr(1));
         } else {
-            m_tag.assign(line, 1, mark - 1);
-            m_value.assign(line, mark + 1, std::string::npos);
+            m_tag.assign(line.substr(1, mark - 1));
+            m_value.assign(line.substr(mark + 1));
         }
         return LineResult::Entry;
     }
     if (first == C_MarkIncludedClass) {
         m_entryType = E_IncludedClass;
-        m_tag.assign(line, 1, std::string::npos);
+        m_tag.assign(line.substr(1));
         // The nested block is kept as text, read when a field asks for it.
-        int depth = 0;
-        bool opened = false;
-        while (!(opened && depth == 0)) {
-            if (!read_line(in, line)) {
-                return LineResult::Unclosed;
-            }
-            if (!line.empty()) {
-                if (line[0] == C_ClassStart) {
-                    ++depth;
-                    opened = true;
-                } else if (line[0] == C_ClassEnd) {
-                    --depth;
-                }
-            }
-            m_value += line;
-            m_value += '\n';
+        if (!in.append_block(m_value)) {
+            return LineResult::Unclosed;
         }
         return LineResult::Entry;
     }
@@ -144,25 +147,25 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string& l
         return LineResult::BlockEnd;
     }
     m_entryType = E_RawData;
-    if (first == C_Escape) {
-        m_value.assign(line, 1, std::string::npos);
-    } else {
-        m_value.swap(line);
+    m_value.assign(first == C_Escape ? line.substr(1) : line);
+    if (escaped) {
+        om_srl_unescape(m_value);
     }
-    om_srl_unescape(m_value);
     return LineResult::Entry;
 }
 
-int OmSerialisationEntry::read_entry(std::istream& in)
+int OmSerialisationEntry::read_entry(std::istream& stream)
 {
-    std::string line;
-    if (!read_line(in, line)) {
+    OmLineReader in(stream);
+    std::string_view line;
+    bool escaped = false;
+    if (!in.next_line(line, escaped)) {
         // A block cut off by the end of the text is a damaged file, not a
         // short block.
         return omerror(OmErrC_FileTooShort, OMLOC,
                        "The text ends before the end of the block; the file may be truncated.");
     }
-    switch (parse_line(line, in)) {
+    switch (parse_line(line, in, escaped)) {
     case LineResult::Entry:
         return OmErrC_ok;
     case LineResult::BlockEnd:
@@ -196,13 +199,31 @@ int OmSerialisationEntry::write_entry(std::ostream& out) const
 int OmSerialisationEntry::write_tagged_field(std::string_view tag, std::string_view value,
                                              std::ostream& out)
 {
-    std::string& line = line_buffer();
-    line += C_MarkTagValue;
-    om_srl_escape_append(line, tag);
-    line += C_MarkTagValue;
-    om_srl_escape_append(line, value);
-    line += '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    if (!om_srl_needs_escape(tag) && !om_srl_needs_escape(value)) {
+        // The usual case: one copy of each part into a buffer that only grows.
+        thread_local std::string plain;
+        const std::size_t n = tag.size() + value.size() + 3;
+        if (plain.size() < n) {
+            plain.resize(std::max<std::size_t>(n, 256));
+        }
+        char* p = &plain[0];
+        *p++ = C_MarkTagValue;
+        std::memcpy(p, tag.data(), tag.size());
+        p += tag.size();
+        *p++ = C_MarkTagValue;
+        std::memcpy(p, value.data(), value.size());
+        p += value.size();
+        *p = '\n';
+        put_text(out, plain.data(), n);
+    } else {
+        std::string& line = line_buffer();
+        line += C_MarkTagValue;
+        om_srl_escape_append(line, tag);
+        line += C_MarkTagValue;
+        om_srl_escape_append(line, value);
+        line += '\n';
+        put_text(out, line.data(), line.size());
+    }
     if (out.fail()) {
         return write_failed();
     }
@@ -231,7 +252,30 @@ int OmSerialisationEntry::write_class_tag(std::string_view tag, std::ostream& ou
     line += C_MarkIncludedClass;
     om_srl_escape_append(line, tag);
     line += '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    put_text(out, line.data(), line.size());
+    if (out.fail()) {
+        return write_failed();
+    }
+    return OmErrC_ok;
+}
+
+int OmSerialisationEntry::write_class_start(std::string_view name, std::ostream& out)
+{
+    std::string& line = line_buffer();
+    line += C_ClassStart;
+    line.append(name.data(), name.size());
+    line += '\n';
+    put_text(out, line.data(), line.size());
+    if (out.fail()) {
+        return write_failed();
+    }
+    return OmErrC_ok;
+}
+
+int OmSerialisationEntry::write_class_end(std::ostream& out)
+{
+    static const char C_End[] = {C_ClassEnd, '\n'};
+    put_text(out, C_End, sizeof C_End);
     if (out.fail()) {
         return write_failed();
     }
@@ -252,8 +296,8 @@ int OmSerialisationEntry::write_raw_data(const std::string& value, std::ostream&
     om_srl_escape_append(line, value);
     if (!line.empty()) {
         const char c = line[0];
-        if (c == C_MarkTagValue || c == C_MarkIncludedClass || c == C_Escape ||
-            c == C_ClassStart || c == C_ClassEnd) {
+        if (c == C_MarkTagValue || c == C_MarkIncludedClass || c == C_Escape || c == C_ClassStart ||
+            c == C_ClassEnd) {
             line.insert(line.begin(), C_Escape);
         }
     }
@@ -261,7 +305,7 @@ int OmSerialisationEntry::write_raw_data(const std::string& value, std::ostream&
         return write_failed();
     }
     line += '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    put_text(out, line.data(), line.size());
     if (out.fail()) {
         return write_failed();
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+class OmLineReader;
 class OmObject;
 
 class OmSerialisationEntry
@@ -53,9 +54,9 @@ public:
     // What a line read from a block turned out to be.
     enum class LineResult { Entry, BlockEnd, Unclosed };
     // Takes one line (carriage returns already removed) into this entry; a
-    // nested-object line also collects its block from the stream. line is
-    // used as scratch space.
-    LineResult parse_line(std::string& line, std::istream& in);
+    // nested-object line also collects its block from the reader. escaped:
+    // whether the line may hold a backslash (false skips unescaping).
+    LineResult parse_line(std::string_view line, OmLineReader& in, bool escaped = true);
 
     int write_entry(std::ostream& out) const;
 
@@ -65,11 +66,14 @@ public:
     // The value formatted printf-style; the format is program text, never data.
     static int write_tagged_field(const std::string& tag, std::ostream& out, const char* format,
                                   ...) OM_PRINTF_FORMAT(3, 4);
-    static int write_tagged_class(const std::string& tag, const OmObject& object,
-                                  std::ostream& out, int version);
+    static int write_tagged_class(const std::string& tag, const OmObject& object, std::ostream& out,
+                                  int version);
     static int write_raw_data(const std::string& value, std::ostream& out);
     // The nested-object line alone: an at sign and the escaped tag.
     static int write_class_tag(std::string_view tag, std::ostream& out);
+    // The opening ("{" and the class name) and closing lines of a block.
+    static int write_class_start(std::string_view name, std::ostream& out);
+    static int write_class_end(std::ostream& out);
 
     // Reads one line, dropping its carriage returns; false at the end of the
     // stream.

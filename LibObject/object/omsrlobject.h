@@ -11,8 +11,7 @@
 
 #include <ostream>
 
-template <class T>
-class OmSrlObject : public OmSrl
+template <class T> class OmSrlObject : public OmSrl
 {
 public:
     OmSrlObject(T& member, int version) : m_member(&member), m_version(version) {}
@@ -50,13 +49,10 @@ private:
     int m_version;
 };
 
-template <class T>
-class OmSrlObjectArray : public OmSrl
+template <class T> class OmSrlObjectArray : public OmSrl
 {
 public:
-    OmSrlObjectArray(OmPtrArray<T>& member, int version) : m_member(&member), m_version(version)
-    {
-    }
+    OmSrlObjectArray(OmPtrArray<T>& member, int version) : m_member(&member), m_version(version) {}
 
     std::ostream& dump(std::ostream& os, int indent) const override
     {

@@ -7,32 +7,39 @@
 #include <sstream>
 #include <type_traits>
 
-namespace omsrl {
+namespace omsrl
+{
 
-namespace {
+namespace
+{
 
-template <class I>
-void append_integer(std::string& out, I value)
+template <class I> void append_integer(std::string& out, I value)
 {
     char digits[std::numeric_limits<I>::digits10 + 3];
     const auto r = std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, r.ptr);
 }
 
-template <class F>
-void append_floating(std::string& out, F value, int precision)
+template <class F> void append_floating(std::string& out, F value, int precision)
 {
-    // Sized from the value and precision: fixed notation of the largest
-    // double has 309 digits before the point.
+    auto convert = [&](char* first, char* last) {
+        return precision > 0
+                   ? std::to_chars(first, last, value, std::chars_format::fixed, precision)
+                   : std::to_chars(first, last, value);
+    };
+    // Room for every shortest form; fixed notation of a large value or a long
+    // precision takes the sized path below.
+    char small[64];
+    const auto r = convert(small, small + sizeof small);
+    if (r.ec == std::errc()) {
+        out.append(small, r.ptr);
+        return;
+    }
     std::string text(static_cast<std::size_t>(std::numeric_limits<F>::max_exponent10 + 40 +
                                               (precision > 0 ? precision : 0)),
                      '\0');
-    char* first = &text[0];
-    char* last = first + text.size();
-    const auto r = precision > 0 ? std::to_chars(first, last, value, std::chars_format::fixed,
-                                                 precision)
-                                 : std::to_chars(first, last, value);
-    out.append(first, r.ptr);
+    const auto big = convert(&text[0], &text[0] + text.size());
+    out.append(&text[0], big.ptr);
 }
 
 const char* skip_blanks(const char* p, const char* end)
@@ -43,8 +50,7 @@ const char* skip_blanks(const char* p, const char* end)
     return p;
 }
 
-template <class I>
-void read_integer(const std::string& text, I& value)
+template <class I> void read_integer(const std::string& text, I& value)
 {
     const char* end = text.data() + text.size();
     const char* p = skip_blanks(text.data(), end);
@@ -78,8 +84,7 @@ void read_integer(const std::string& text, I& value)
     }
 }
 
-template <class F>
-void read_floating(const std::string& text, F& value)
+template <class F> void read_floating(const std::string& text, F& value)
 {
     const char* end = text.data() + text.size();
     const char* p = skip_blanks(text.data(), end);
@@ -112,11 +117,26 @@ struct ReadStream {
 
 } // namespace
 
-void append_value(std::string& out, int value, int) { append_integer(out, value); }
-void append_value(std::string& out, long value, int) { append_integer(out, value); }
-void append_value(std::string& out, long long value, int) { append_integer(out, value); }
-void append_value(std::string& out, unsigned int value, int) { append_integer(out, value); }
-void append_value(std::string& out, unsigned long value, int) { append_integer(out, value); }
+void append_value(std::string& out, int value, int)
+{
+    append_integer(out, value);
+}
+void append_value(std::string& out, long value, int)
+{
+    append_integer(out, value);
+}
+void append_value(std::string& out, long long value, int)
+{
+    append_integer(out, value);
+}
+void append_value(std::string& out, unsigned int value, int)
+{
+    append_integer(out, value);
+}
+void append_value(std::string& out, unsigned long value, int)
+{
+    append_integer(out, value);
+}
 void append_value(std::string& out, unsigned long long value, int)
 {
     append_integer(out, value);
@@ -129,20 +149,47 @@ void append_value(std::string& out, float value, int precision)
 {
     append_floating(out, value, precision);
 }
-void append_value(std::string& out, bool value, int) { out += value ? '1' : '0'; }
-void append_value(std::string& out, char value, int) { out += value; }
+void append_value(std::string& out, bool value, int)
+{
+    out += value ? '1' : '0';
+}
+void append_value(std::string& out, char value, int)
+{
+    out += value;
+}
 
-void read_value(const std::string& text, int& value) { read_integer(text, value); }
-void read_value(const std::string& text, long& value) { read_integer(text, value); }
-void read_value(const std::string& text, long long& value) { read_integer(text, value); }
-void read_value(const std::string& text, unsigned int& value) { read_integer(text, value); }
-void read_value(const std::string& text, unsigned long& value) { read_integer(text, value); }
+void read_value(const std::string& text, int& value)
+{
+    read_integer(text, value);
+}
+void read_value(const std::string& text, long& value)
+{
+    read_integer(text, value);
+}
+void read_value(const std::string& text, long long& value)
+{
+    read_integer(text, value);
+}
+void read_value(const std::string& text, unsigned int& value)
+{
+    read_integer(text, value);
+}
+void read_value(const std::string& text, unsigned long& value)
+{
+    read_integer(text, value);
+}
 void read_value(const std::string& text, unsigned long long& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, double& value) { read_floating(text, value); }
-void read_value(const std::string& text, float& value) { read_floating(text, value); }
+void read_value(const std::string& text, double& value)
+{
+    read_floating(text, value);
+}
+void read_value(const std::string& text, float& value)
+{
+    read_floating(text, value);
+}
 
 void read_value(const std::string& text, bool& value)
 {
@@ -160,7 +207,8 @@ void read_value(const std::string& text, char& value)
     }
 }
 
-namespace {
+namespace
+{
 WriteStream& write_stream()
 {
     thread_local WriteStream w;

@@ -8,7 +8,8 @@
 #include <ostream>
 #include <string>
 
-namespace omsrl {
+namespace omsrl
+{
 
 void append_value(std::string& out, int value, int precision);
 void append_value(std::string& out, long value, int precision);
@@ -40,16 +41,14 @@ std::ostream& begin_write(int precision);
 void end_write(std::string& out);
 std::istream& begin_read(const std::string& text);
 
-template <class T>
-void append_value(std::string& out, const T& value, int precision)
+template <class T> void append_value(std::string& out, const T& value, int precision)
 {
     std::ostream& s = begin_write(precision);
     s << value;
     end_write(out);
 }
 
-template <class T>
-void read_value(const std::string& text, T& value)
+template <class T> void read_value(const std::string& text, T& value)
 {
     std::istream& s = begin_read(text);
     s >> value;

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace omsrl {
+namespace omsrl
+{
 // The rest of a stream as text, for the stream forms of read().
 inline std::string rest_of(std::istream& in)
 {
@@ -24,8 +25,7 @@ inline std::string rest_of(std::istream& in)
 }
 } // namespace omsrl
 
-template <class T>
-class OmSrlValue : public OmSrl
+template <class T> class OmSrlValue : public OmSrl
 {
 public:
     // Without a default: an absent field leaves the member unchanged and the
@@ -73,8 +73,7 @@ private:
     int m_precision = -1;
 };
 
-template <class T>
-class OmSrlValueVector : public OmSrl
+template <class T> class OmSrlValueVector : public OmSrl
 {
 public:
     explicit OmSrlValueVector(std::vector<T>& member) : m_member(&member) {}
@@ -107,8 +106,7 @@ public:
             return omerror(OmErrC_ArrayBounds, OMLOC, "Index %d out of range %d", index,
                            get_nentries());
         }
-        omsrl::append_value(text, static_cast<T>((*m_member)[static_cast<std::size_t>(index)]),
-                            -1);
+        omsrl::append_value(text, static_cast<T>((*m_member)[static_cast<std::size_t>(index)]), -1);
         return OmErrC_ok;
     }
 
@@ -116,8 +114,7 @@ private:
     std::vector<T>* m_member;
 };
 
-template <class T>
-class OmSrlValueArray : public OmSrl
+template <class T> class OmSrlValueArray : public OmSrl
 {
 public:
     explicit OmSrlValueArray(OmPtrArray<T>& member) : m_member(&member) {}

@@ -14,7 +14,7 @@ public:
         rdbuf(&m_buf);
     }
 
-private:
+    // The buffer lets the line reader scan the text in place.
     class Buf : public std::streambuf
     {
     public:
@@ -23,6 +23,11 @@ private:
             char* begin = const_cast<char*>(text.data());
             setg(begin, begin, begin + text.size());
         }
+        const char* position() const { return gptr(); }
+        const char* limit() const { return egptr(); }
+        void skip(std::size_t n) { setg(eback(), gptr() + n, egptr()); }
     };
+
+private:
     Buf m_buf;
 };

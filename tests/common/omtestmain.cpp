@@ -3,6 +3,7 @@
 #include "omtestutil.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -31,6 +32,28 @@ QString data_path(const char* name)
 #else
     return QString::fromUtf8(name);
 #endif
+}
+
+ScopedCommaLocale::ScopedCommaLocale(int category)
+    : m_category(category), m_saved(setlocale(category, nullptr))
+{
+    m_ok = setlocale(category, "de_DE.UTF-8") != nullptr;
+    if (m_ok) {
+        return;
+    }
+    QTemporaryDir dir;
+    if (dir.isValid() &&
+        QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", dir.filePath("de_DE.UTF-8")}) >=
+            0) {
+        setenv("LOCPATH", QFile::encodeName(dir.path()).constData(), 1);
+        m_ok = setlocale(category, "de_DE.UTF-8") != nullptr;
+        unsetenv("LOCPATH");
+    }
+}
+
+ScopedCommaLocale::~ScopedCommaLocale()
+{
+    setlocale(m_category, m_saved.c_str());
 }
 
 } // namespace omtest

@@ -1,9 +1,8 @@
 // Number and bool texts, case-blind helpers.
 #include "LibCore/textstr/number.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "tests/common/omtestutil.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -115,17 +114,8 @@ TEST(Number, FromString)
 // locale is built into a temporary folder when none is installed.
 TEST(Number, IndependentOfTheProcessLocale)
 {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    QTemporaryDir dir;
-    bool set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    if (!set && dir.isValid() &&
-        QProcess::execute("localedef",
-                          {"-i", "de_DE", "-f", "UTF-8", dir.filePath("de_DE.UTF-8")}) >= 0) {
-        setenv("LOCPATH", QFile::encodeName(dir.path()).constData(), 1);
-        set = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-        unsetenv("LOCPATH");
-    }
-    if (!set) {
+    omtest::ScopedCommaLocale comma(LC_ALL);
+    if (!comma.ok()) {
         GTEST_SKIP() << "no locale with a decimal comma could be set";
     }
     char probe[16];
@@ -133,7 +123,6 @@ TEST(Number, IndependentOfTheProcessLocale)
     const std::string written = om_double_to_string(1.5, "%.2f", DBL_MAX);
     const std::string shortest = om_double_to_string(0.25, "", DBL_MAX);
     const double read = om_string_to_double("2.5", 0);
-    std::setlocale(LC_ALL, saved.c_str());
     EXPECT_STREQ(probe, "1,5") << "the locale really uses a decimal comma";
     EXPECT_EQ(written, "1.50");
     EXPECT_EQ(shortest, "0.25");

@@ -1,12 +1,14 @@
 #include "datetestutil.h"
 
 #include "LibCore/error/omerror.h"
+#include "tests/common/omtestutil.h"
 
 #include <QLocale>
 
 #include <cfloat>
 #include <clocale>
 #include <map>
+#include <memory>
 
 using namespace omdatetest;
 
@@ -337,16 +339,16 @@ TEST_F(LocaleTest, NumberText)
 
 TEST_F(LocaleTest, StoredTextIgnoresTheProcessNumberLocale)
 {
-    const std::string old = setlocale(LC_NUMERIC, nullptr);
-    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no German locale on this machine";
+    auto comma = std::make_unique<omtest::ScopedCommaLocale>(LC_NUMERIC);
+    if (!comma->ok()) {
+        GTEST_SKIP() << "no locale with a decimal comma could be set";
     }
     omlocale()->set_decimal(".");
     omlocale()->set_groupsep(",");
     const std::string shown = omlocale()->to_string(1234.5, "%.1f");
     OmDuration d;
     d.from_string("1.5", 0);
-    setlocale(LC_NUMERIC, old.c_str());
+    comma.reset();
     EXPECT_EQ(shown, "1,234.5");
     EXPECT_EQ(d, OmDuration(5400));
 }

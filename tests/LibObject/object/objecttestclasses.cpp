@@ -2,7 +2,8 @@
 
 #include <iostream>
 
-namespace {
+namespace
+{
 void register_all()
 {
     omclassindex()->add_library("objecttest", &objecttest_register_classes);
@@ -248,9 +249,9 @@ int Node::serialise(std::istream* in, std::ostream* out, const std::string& tag,
 
 const std::vector<std::string>& objecttest_class_names()
 {
-    static const std::vector<std::string> names = {
-        "DayTypeEntry", "SpecialEntry", "DayType",  "Sample",
-        "Unrelated",    "OldTwoNames",  "TwoNames", "Node"};
+    static const std::vector<std::string> names = {"DayTypeEntry", "SpecialEntry", "DayType",
+                                                   "Sample",       "Unrelated",    "OldTwoNames",
+                                                   "TwoNames",     "Node"};
     return names;
 }
 

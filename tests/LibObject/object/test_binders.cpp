@@ -7,7 +7,8 @@
 #include <limits>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 const char* const C_SingleBlock = "@s\n"
                                   "{DayTypeEntry\n"
@@ -31,17 +32,17 @@ class BinderTest : public ObjectTest
 TEST_F(BinderTest, DefaultsAreNotWritten)
 {
     Sample s;
-    EXPECT_EQ(write(s), sample_text(std::string("!p!0\n!pr!0.00\n!title!\n!Sample+ln!0\n") +
-                                    C_SingleBlock));
+    EXPECT_EQ(write(s),
+              sample_text(std::string("!p!0\n!pr!0.00\n!title!\n!Sample+ln!0\n") + C_SingleBlock));
 }
 
 TEST_F(BinderTest, AbsentFieldsTakeTheDefaultOrStayUnchanged)
 {
     Sample s;
-    s.count = 7;  // has a default: reset
-    s.plain = 8;  // no default: unchanged
-    s.code = 'Z'; // default 'A'
-    s.note = "x"; // skip-empty string: emptied
+    s.count = 7;   // has a default: reset
+    s.plain = 8;   // no default: unchanged
+    s.code = 'Z';  // default 'A'
+    s.note = "x";  // skip-empty string: emptied
     s.title = "y"; // plain string: unchanged
     s.values = {1, 2};
     ASSERT_EQ(s.object_from_string(sample_text(""), 0), OmErrC_ok);
@@ -137,8 +138,13 @@ TEST_F(BinderTest, NumbersReadLikeFormattedInput)
         const char* text;
         int expected;
     } cases[] = {
-        {"42", 42},       {"  -7", -7},        {"+9", 9},          {"12abc", 12},
-        {"abc", 0},       {"", 0},             {"99999999999", 2147483647},
+        {"42", 42},
+        {"  -7", -7},
+        {"+9", 9},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
     };
     for (const Case& c : cases) {
@@ -313,4 +319,23 @@ TEST_F(BinderTest, ManyValuedFieldIsReadInOnePass)
     EXPECT_EQ(s.values[4999], 4999);
     ASSERT_EQ(s.get_nserentries(), 1);
     EXPECT_EQ(s.get_serentry(0)->get_tag(), "zz");
+}
+
+// Large blocks are searched through an index: the same rules hold there.
+TEST_F(BinderTest, LargeBlockKeepsTheReadingRules)
+{
+    std::string body = "!p!1\n@p\n{DayTypeEntry\n}\n!p!2\n";
+    for (int i = 0; i < 200; ++i) {
+        body += "!w!" + std::to_string(i) + "\n";
+    }
+    body += "@s\n{DayTypeEntry\n!start!7\n}\n";
+    Sample s;
+    ASSERT_EQ(s.object_from_string(sample_text(body), 0), OmErrC_ok);
+    EXPECT_EQ(s.plain, 1);
+    EXPECT_EQ(s.words.size(), 200u);
+    EXPECT_EQ(s.single.start, 7);
+    // The nested block under the field's tag and the second value stay.
+    ASSERT_EQ(s.get_nserentries(), 2);
+    EXPECT_EQ(s.get_serentry(0)->get_entrytype(), OmSerialisationEntry::E_IncludedClass);
+    EXPECT_EQ(s.get_serentry(1)->get_value(), "2");
 }

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 DayType sample_day_type()
 {
     DayType d;

@@ -5,7 +5,8 @@
 
 #include <sstream>
 
-namespace {
+namespace
+{
 
 // The day type of the format description, written exactly.
 const char* const C_DayTypeText = "{DayType\n"
@@ -168,9 +169,11 @@ TEST_F(FormatTest, EscapesRawLines)
         std::string value;
         std::string line;
     } cases[] = {
-        {"!x", "\\!x\n"},   {"@x", "\\@x\n"},     {"\\x", "\\\\\\x\n"}, {"{x", "\\{x\n"},
-        {"}", "\\}\n"},     {"}}", "\\}}\n"},     {"!", "\\!\n"},       {"a!b", "a!b\n"},
-        {"", "\n"},         {"two\nlines", "two\\nlines\n"},
+        {"!x", "\\!x\n"},     {"@x", "\\@x\n"},
+        {"\\x", "\\\\\\x\n"}, {"{x", "\\{x\n"},
+        {"}", "\\}\n"},       {"}}", "\\}}\n"},
+        {"!", "\\!\n"},       {"a!b", "a!b\n"},
+        {"", "\n"},           {"two\nlines", "two\\nlines\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream out;

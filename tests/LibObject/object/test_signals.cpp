@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 class Sender : public OmObject
 {
@@ -199,8 +200,7 @@ TEST_F(SignalTest, ReceiverMayDisconnectDuringTheCall)
     cutter.m_victim = &s;
     cutter.m_other = &victim;
     EXPECT_EQ(s.emit_signal(Sender::C_Ping), OmErrC_ok);
-    EXPECT_EQ(g_calls,
-              (std::vector<std::string>{"first.ping", "cutter.disconnect", "last.ping"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"first.ping", "cutter.disconnect", "last.ping"}));
 }
 
 TEST_F(SignalTest, ReceiverMayDestroyAnotherReceiver)

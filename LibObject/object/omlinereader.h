@@ -1,0 +1,38 @@
+// Reads the lines of the text format from a stream: straight from the text
+// when the stream is an OmTextInStream, through std::getline otherwise.
+// Carriage returns are dropped; the caller learns whether a line holds a
+// backslash, so lines without one are not unescaped.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "omtextinstream.h"
+
+class OmLineReader
+{
+public:
+    explicit OmLineReader(std::istream& in);
+
+    // Appends the next line to target; false at the end of the stream.
+    bool append_line(std::string& target, bool* escaped = nullptr);
+    // The next line, in place in the text where it can be: valid until the
+    // next call.
+    bool next_line(std::string_view& line, bool& escaped);
+    // Appends the lines of a nested block, each with its line feed, up to
+    // the line that closes it: "{" lines open a level, "}" lines close one,
+    // and the block ends once a level was opened and all are closed again.
+    // False when the stream ends first.
+    bool append_block(std::string& target);
+
+private:
+    bool append_block_in_place(std::string& target);
+    // Takes the next line from the text in place (without its line feed) and
+    // says whether it holds a carriage return or a backslash.
+    bool take_line(std::string_view& raw, bool& carriage, bool& backslash);
+
+    std::istream& m_in;
+    OmTextInStream::Buf* m_text;
+    std::string m_scratch;
+};

@@ -1,0 +1,270 @@
+// Write, read and text clone of synthetic object sets in the tagged text
+// format, and of one object with a 100k-line multi-valued field.
+// Reports MB/s and the process's peak resident memory.
+#include "LibObject/object/omobject.h"
+#include "LibObject/object/omsrlobject.h"
+#include "LibObject/object/omsrlvalue.h"
+#include "LibObject/object/omtextinstream.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// About twenty fields, as a stored entry has.
+class BenchItem : public OmObject
+{
+public:
+    BenchItem() { set_defaults(false); }
+    BenchItem(const BenchItem& o) = default;
+    void set_defaults(bool) { register_omobject(); }
+    static int create_omobject(OmObject*& out, const OmObject* from)
+    {
+        return om_create_object<BenchItem>(out, from, "BenchItem");
+    }
+    void register_omobject() override { register_objectname<BenchItem>("BenchItem"); }
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag, int) override
+    {
+        OmSrlValue<int> a(id);
+        OM_PROPAGATE(serialise_value(in, out, tag, "id", a));
+        OmSrlValue<int> b(parent);
+        OM_PROPAGATE(serialise_value(in, out, tag, "pa", b));
+        OmSrlValue<int> c(priority, 0, -1);
+        OM_PROPAGATE(serialise_value(in, out, tag, "pr", c));
+        OmSrlValue<int> d(type);
+        OM_PROPAGATE(serialise_value(in, out, tag, "t", d));
+        OmSrlValue<int> e(resource);
+        OM_PROPAGATE(serialise_value(in, out, tag, "r", e));
+        OmSrlValue<long> f(created);
+        OM_PROPAGATE(serialise_value(in, out, tag, "cr", f));
+        OmSrlValue<double> g(duration);
+        OM_PROPAGATE(serialise_value(in, out, tag, "du", g));
+        OmSrlValue<double> h(remaining);
+        OM_PROPAGATE(serialise_value(in, out, tag, "re", h));
+        OmSrlValue<double> i(cost, 2);
+        OM_PROPAGATE(serialise_value(in, out, tag, "co", i));
+        OmSrlValue<double> j(progress);
+        OM_PROPAGATE(serialise_value(in, out, tag, "pg", j));
+        OmSrlValue<bool> k(done);
+        OM_PROPAGATE(serialise_value(in, out, tag, "dn", k));
+        OmSrlValue<bool> l(fixed);
+        OM_PROPAGATE(serialise_value(in, out, tag, "fx", l));
+        OmSrlValue<char> m(code);
+        OM_PROPAGATE(serialise_value(in, out, tag, "cd", m));
+        OM_PROPAGATE(serialise_string(in, out, tag, "nm", name));
+        OM_PROPAGATE(serialise_string(in, out, tag, "nt", note));
+        OM_PROPAGATE(serialise_string(in, out, tag, "ow", owner));
+        OM_PROPAGATE(serialise_string(in, out, tag, "ct", category));
+        OM_PROPAGATE(serialise_string(in, out, tag, "lk", link, true));
+        OmSrlValueVector<int> n(deps);
+        OM_PROPAGATE(serialise_value(in, out, tag, "dp", n));
+        return OmErrC_ok;
+    }
+
+    int id = 0;
+    int parent = 0;
+    int priority = 0;
+    int type = 0;
+    int resource = 0;
+    long created = 0;
+    double duration = 0;
+    double remaining = 0;
+    double cost = 0;
+    double progress = 0;
+    bool done = false;
+    bool fixed = false;
+    char code = 'T';
+    std::string name;
+    std::string note;
+    std::string owner;
+    std::string category;
+    std::string link;
+    std::vector<int> deps;
+};
+
+class BenchSet : public OmObject
+{
+public:
+    BenchSet() { set_defaults(false); }
+    BenchSet(const BenchSet& o) : OmObject(o), items(o.items) { set_defaults(false); }
+    void set_defaults(bool) { register_omobject(); }
+    static int create_omobject(OmObject*& out, const OmObject* from)
+    {
+        return om_create_object<BenchSet>(out, from, "BenchSet");
+    }
+    void register_omobject() override { register_objectname<BenchSet>("BenchSet"); }
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag, int version) override
+    {
+        OmSrlObjectArray<BenchItem> a(items, version);
+        OM_PROPAGATE(serialise_object(in, out, tag, "i", a));
+        OmSrlValueVector<int> v(values);
+        OM_PROPAGATE(serialise_value(in, out, tag, "v", v));
+        return OmErrC_ok;
+    }
+
+    OmPtrArray<BenchItem> items{true};
+    std::vector<int> values;
+};
+
+void register_bench(OmObjectIndex& index)
+{
+    index.add<BenchItem>("BenchItem");
+    index.add<BenchSet>("BenchSet");
+}
+
+std::unique_ptr<BenchSet> make_set(int objects, int values)
+{
+    omclassindex()->add_library("bench", &register_bench);
+    auto set = std::make_unique<BenchSet>();
+    for (int n = 0; n < objects; ++n) {
+        auto* it = new BenchItem;
+        it->id = n;
+        it->parent = n / 10;
+        it->priority = n % 5;
+        it->type = n % 3;
+        it->resource = n % 17;
+        it->created = 1700000000L + n;
+        it->duration = 3600.0 * (n % 9) + 0.25;
+        it->remaining = it->duration / 3.0;
+        it->cost = n * 1.5;
+        it->progress = (n % 100) / 100.0;
+        it->done = n % 2 == 0;
+        it->fixed = n % 7 == 0;
+        it->name = "Task number " + std::to_string(n);
+        it->note = "A note with a line break\nand a back\\slash";
+        it->owner = "owner" + std::to_string(n % 11);
+        it->category = "Category";
+        it->deps = {n - 1, n - 2};
+        set->items.push_back(it);
+    }
+    for (int n = 0; n < values; ++n) {
+        set->values.push_back(n * 7);
+    }
+    return set;
+}
+
+// Appends to a string reserved beforehand, as a file's buffer takes the
+// bytes, so the figure is the writer's and not a string stream's regrowth.
+class StringSink : public std::streambuf
+{
+public:
+    explicit StringSink(std::size_t reserve) { m_text.reserve(reserve); }
+    std::string& text() { return m_text; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (c != traits_type::eof()) {
+            m_text += static_cast<char>(c);
+        }
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        m_text.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    std::string m_text;
+};
+
+void report(benchmark::State& state, std::size_t bytes)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["text_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+std::string text_of(const OmObject& object)
+{
+    std::string text;
+    object.object_to_string(text, 0);
+    return text;
+}
+
+void BM_Write(benchmark::State& state, int objects, int values)
+{
+    const auto set = make_set(objects, values);
+    const std::size_t expected = text_of(*set).size();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        StringSink sink(expected);
+        std::ostream out(&sink);
+        set->write_class(out, 0);
+        bytes = sink.text().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    report(state, bytes);
+}
+
+void BM_Read(benchmark::State& state, int objects, int values)
+{
+    const std::string text = text_of(*make_set(objects, values));
+    for (auto _ : state) {
+        OmTextInStream in(text);
+        OmObject* object = nullptr;
+        OmObject::read_class(in, object, 0);
+        benchmark::DoNotOptimize(object);
+        state.PauseTiming();
+        delete object;
+        state.ResumeTiming();
+    }
+    report(state, text.size());
+}
+
+void BM_TextClone(benchmark::State& state, int objects, int values)
+{
+    const auto set = make_set(objects, values);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text;
+        set->object_to_string(text, 0);
+        OmObject* copy = nullptr;
+        OmObject::object_from_string(text, copy, 0);
+        bytes = text.size();
+        state.PauseTiming();
+        delete copy;
+        state.ResumeTiming();
+    }
+    report(state, bytes);
+}
+
+void register_all()
+{
+    for (int objects : {1000, 10000, 100000}) {
+        const std::string size = std::to_string(objects);
+        benchmark::RegisterBenchmark(("Write/objects:" + size).c_str(), BM_Write, objects, 0)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Read/objects:" + size).c_str(), BM_Read, objects, 0)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("TextClone/objects:" + size).c_str(), BM_TextClone, objects,
+                                     0)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("Write/lines:100000", BM_Write, 0, 100000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Read/lines:100000", BM_Read, 0, 100000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("TextClone/lines:100000", BM_TextClone, 0, 100000)
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    register_all();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
