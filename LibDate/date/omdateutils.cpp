@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <unordered_map>
 
 namespace
 {
@@ -199,8 +200,32 @@ bool OmDateUtils::zones_equivalent(int a, int b)
     return a / 2 == b / 2;
 }
 
+namespace
+{
+// Bumped when the zone may have changed, so every thread's cache of daylight
+// saving answers starts again.
+std::atomic<long> g_dstGeneration{0};
+} // namespace
+
 bool OmDateUtils::date_is_dst(int day, int month, int year)
 {
+    // mktime re-reads the zone rules on every call when TZ is unset, which
+    // made it the bulk of repeat generation; the answer for a day is cached.
+    struct Cache {
+        long generation = -1;
+        std::unordered_map<long long, bool> answers;
+    };
+    thread_local Cache cache;
+    const long generation = g_dstGeneration.load(std::memory_order_acquire);
+    if (cache.generation != generation || cache.answers.size() > 100000) {
+        cache.answers.clear();
+        cache.generation = generation;
+    }
+    const long long key = (static_cast<long long>(year) * 16 + month) * 64 + day;
+    const auto hit = cache.answers.find(key);
+    if (hit != cache.answers.end()) {
+        return hit->second;
+    }
     std::tm tm{};
     tm.tm_year = (year <= 1900 ? 1970 : year) - 1900;
     tm.tm_mon = month;
@@ -210,7 +235,9 @@ bool OmDateUtils::date_is_dst(int day, int month, int year)
     tm.tm_sec = 0;
     tm.tm_isdst = -1;
     std::mktime(&tm);
-    return tm.tm_isdst > 0;
+    const bool dst = tm.tm_isdst > 0;
+    cache.answers.emplace(key, dst);
+    return dst;
 }
 
 bool OmDateUtils::local_is_dst()
@@ -343,6 +370,7 @@ std::int64_t OmDateUtils::clock_microseconds()
 void OmDateUtils::reset_zone_cache()
 {
     g_isDST.store(-1, std::memory_order_release);
+    g_dstGeneration.fetch_add(1, std::memory_order_acq_rel);
     {
         NowState& st = now_state();
         std::lock_guard<std::mutex> lock(st.mutex);
