@@ -125,6 +125,19 @@ TEST_F(FormatTest, RoundTripWithKeptLinesIsByteExact)
     EXPECT_EQ(d.entry[0]->get_nserentries(), 1);
     EXPECT_EQ(d.get_nserentries(), 10);
     EXPECT_EQ(write(d), text);
+
+    // The same from a plain stream (a file), with carriage returns.
+    std::string crlf;
+    for (char c : text) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    for (const std::string& input : {text, crlf}) {
+        std::istringstream in(input);
+        DayType e;
+        ASSERT_EQ(e.read_class(in, 0), OmErrC_ok);
+        EXPECT_EQ(e.get_nserentries(), 10);
+        EXPECT_EQ(write(e), text);
+    }
 }
 
 TEST_F(FormatTest, KeptLinesGoAfterTheFields)
