@@ -69,8 +69,8 @@ bool copy_over(const std::string& from, const std::string& to)
         return false;
     }
     const QFileInfo target(qpath(to));
-    QTemporaryFile temp(target.absolutePath() + QLatin1String("/.") + target.fileName() +
-                        QLatin1String(".XXXXXX"));
+    // A short name of its own: the target's name may already be at the limit.
+    QTemporaryFile temp(target.absolutePath() + QLatin1String("/.omcopy.XXXXXX"));
     if (!temp.open()) {
         return false;
     }

@@ -260,6 +260,29 @@ TEST_F(FileOpsTest, RenameOverwriteAcrossFileSystems)
     EXPECT_EQ(entries(), "to.txt");
 }
 
+// The temporary file beside the target must not be named after it: a name
+// near the file system's limit would leave no room for the additions.
+TEST_F(FileOpsTest, OverwriteATargetWithALongName)
+{
+    const std::string name = std::string(250, 'n') + ".txt";
+    write("from.txt", "new");
+    write(name, "old");
+    ASSERT_EQ(content(name), "old");
+    EXPECT_EQ(om_copy_file(path("from.txt"), path(name), true, false), OmErrC_ok)
+        << last_raised().text;
+    EXPECT_EQ(content(name), "new");
+
+    QTemporaryDir other(QStringLiteral("/dev/shm/omtest-XXXXXX"));
+    if (!other.isValid()) {
+        return;
+    }
+    const std::string from = QFile::encodeName(other.filePath("from.txt")).toStdString();
+    std::ofstream(from) << "moved";
+    EXPECT_EQ(om_rename_file(from, path(name), true, false), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(content(name), "moved");
+    EXPECT_EQ(entries(), "from.txt," + name);
+}
+
 TEST_F(FileOpsTest, CopyOverKeepsPermissionsOfTheSource)
 {
     write("from.sh", "#!/bin/sh\n");
