@@ -221,10 +221,15 @@ bool OmDateUtils::date_is_dst(int day, int month, int year)
         cache.answers.clear();
         cache.generation = generation;
     }
+    // Only days inside their month have a key of their own; mktime folds
+    // any others, which are asked without the cache.
+    const bool cached = month >= 0 && month <= 11 && day >= 0 && day <= 30;
     const long long key = (static_cast<long long>(year) * 16 + month) * 64 + day;
-    const auto hit = cache.answers.find(key);
-    if (hit != cache.answers.end()) {
-        return hit->second;
+    if (cached) {
+        const auto hit = cache.answers.find(key);
+        if (hit != cache.answers.end()) {
+            return hit->second;
+        }
     }
     std::tm tm{};
     tm.tm_year = (year <= 1900 ? 1970 : year) - 1900;
@@ -236,7 +241,9 @@ bool OmDateUtils::date_is_dst(int day, int month, int year)
     tm.tm_isdst = -1;
     std::mktime(&tm);
     const bool dst = tm.tm_isdst > 0;
-    cache.answers.emplace(key, dst);
+    if (cached) {
+        cache.answers.emplace(key, dst);
+    }
     return dst;
 }
 

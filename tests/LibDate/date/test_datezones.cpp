@@ -178,3 +178,27 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZoneTest, ::testing::ValuesIn(C_Zones),
                          });
 
 } // namespace
+
+namespace
+{
+
+class DstCacheTest : public DateFixture
+{
+};
+
+TEST_F(DstCacheTest, DaysOutsideTheMonthAreNotConfused)
+{
+    TzScope tz("America/New_York");
+    // 1 November 2024 has daylight-saving time; day 64 of October is
+    // 4 December, which has not. Each answer stays its own, in either order.
+    EXPECT_TRUE(OmDateUtils::date_is_dst(0, 10, 2024));
+    EXPECT_FALSE(OmDateUtils::date_is_dst(64, 9, 2024));
+    EXPECT_FALSE(OmDateUtils::date_is_dst(-3, 0, 2024)) << "29 December 2023";
+    EXPECT_FALSE(OmDateUtils::date_is_dst(0, 2, 2024)) << "1 March 2024";
+    EXPECT_TRUE(OmDateUtils::date_is_dst(0, 18, 2023)) << "1 July 2024";
+    OmDateUtils::reset_zone_cache();
+    EXPECT_FALSE(OmDateUtils::date_is_dst(64, 9, 2024));
+    EXPECT_TRUE(OmDateUtils::date_is_dst(0, 10, 2024));
+}
+
+} // namespace
