@@ -329,7 +329,7 @@ std::string OmDateUtils::zone_to_string(int code, int original)
         text = "GMT";
     } else {
         const char sign = s > 0 ? '+' : '-';
-        if (m == 0 && r == 0) {
+        if (m == 0) {
             text = om_sprintf("GMT%c%02d", sign, h);
         } else if (r != 0) {
             text = om_sprintf("GMT%c%02d:%02d:%02d", sign, h, m, r);
