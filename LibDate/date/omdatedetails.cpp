@@ -180,7 +180,7 @@ OmDate OmDateDetails::get_date(int zone)
         }
     } else if (zone == OmDate::C_DefaultTime) {
         target = loc->get_timezone();
-    } else if (zone >= OmDate::C_ZoneMin && zone <= OmDate::C_ZoneMax) {
+    } else if (OmDateUtils::zone_is_explicit(zone)) {
         target = zone;
     }
     OmDate result(m_year, m_month, m_dayMonth, m_hour, m_minute, m_second, m_micro, m_timeZone);

@@ -195,6 +195,14 @@ bool OmDateUtils::zone_is_dst(int code)
     return (code % 2) != 0;
 }
 
+bool OmDateUtils::zone_is_explicit(int code)
+{
+    // GMT+12 and GMT-12 with the daylight flag lie one past the bounds; the
+    // first is the local zone of New Zealand's summer, and it must survive
+    // being stored and read like any other zone.
+    return code >= OmDate::C_ZoneMin - 1 && code <= OmDate::C_ZoneMax + 1;
+}
+
 bool OmDateUtils::zones_equivalent(int a, int b)
 {
     return a / 2 == b / 2;
@@ -262,7 +270,7 @@ bool OmDateUtils::local_is_dst()
 
 int OmDateUtils::expand_timezone(int code, const OmDate& date)
 {
-    auto in_range = [](int c) { return c >= OmDate::C_ZoneMin && c <= OmDate::C_ZoneMax; };
+    auto in_range = [](int c) { return zone_is_explicit(c); };
     if (in_range(code)) {
         return code;
     }
@@ -305,8 +313,7 @@ std::string OmDateUtils::zone_to_string(int code, int original)
         return OmLocale::C_LocalName;
     }
     if (code == OmDate::C_OriginalTime) {
-        if ((original >= OmDate::C_ZoneMin && original <= OmDate::C_ZoneMax) ||
-            original == OmDate::C_LocalTime) {
+        if (zone_is_explicit(original) || original == OmDate::C_LocalTime) {
             return "Keep (" + zone_to_string(original, OmDate::C_OriginalTime) + ")";
         }
         return "Keep";

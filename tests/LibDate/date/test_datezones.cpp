@@ -100,6 +100,10 @@ TEST_P(ZoneTest, StoredTextRoundTrip)
         OmDate(2024, 6, 14, 23, 59, 59, 999999, OmDate::C_LocalTime),
         OmDate(1969, 11, 30, 23, 0, 0, 1, OmDate::C_LocalTime),
         OmDate(2100, 1, 27, 0, 0, 0, 0, OmDate::C_LocalTime),
+        // Early on the days of change, where the UTC day is the day before.
+        OmDate(2024, 8, 28, 1, 0, 0, 0, OmDate::C_LocalTime),
+        OmDate(2024, 2, 30, 0, 30, 0, 0, OmDate::C_LocalTime),
+        OmDate(2024, 2, 9, 1, 0, 0, 0, OmDate::C_LocalTime),
     };
     for (const OmDate& d : dates) {
         std::istringstream in(write(d));
