@@ -134,8 +134,31 @@ void OmDateDetails::set_date(const OmDate& date, int zone)
     m_second = s % 60;
     m_micro = date.get_microsecond();
     m_timeZone = OmDateUtils::expand_timezone(zone, date);
-    m_second += OmDateUtils::zone_to_seconds(m_timeZone, true);
+    const int used = m_timeZone;
+    m_second += OmDateUtils::zone_to_seconds(used, true);
     recalculate();
+    if (m_timeZone == used) {
+        return;
+    }
+    // A local zone's daylight flag came from another day (the UTC day) than
+    // the one the fields land on, and recalculate gave it that day's flag.
+    // The fields move to that flag's offset so that they still show the
+    // instant, and get_date gives it back.
+    const OmDateDetails first(*this);
+    const int day_zone = m_timeZone;
+    m_second += OmDateUtils::zone_to_seconds(day_zone, true) -
+                OmDateUtils::zone_to_seconds(used, true);
+    recalculate();
+    if (m_timeZone != day_zone) {
+        // The hour after midnight that ends daylight saving fits neither
+        // day's offset; it keeps daylight time, as the clock then shows.
+        if (OmDateUtils::zone_is_dst(used)) {
+            *this = first;
+            m_timeZone = used;
+        } else {
+            m_timeZone = day_zone;
+        }
+    }
 }
 
 OmDate OmDateDetails::get_date(int zone)
@@ -157,7 +180,7 @@ OmDate OmDateDetails::get_date(int zone)
         }
     } else if (zone == OmDate::C_DefaultTime) {
         target = loc->get_timezone();
-    } else if (zone >= OmDate::C_ZoneMin && zone <= OmDate::C_ZoneMax) {
+    } else if (OmDateUtils::zone_is_explicit(zone)) {
         target = zone;
     }
     OmDate result(m_year, m_month, m_dayMonth, m_hour, m_minute, m_second, m_micro, m_timeZone);

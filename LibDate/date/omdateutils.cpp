@@ -195,6 +195,14 @@ bool OmDateUtils::zone_is_dst(int code)
     return (code % 2) != 0;
 }
 
+bool OmDateUtils::zone_is_explicit(int code)
+{
+    // GMT+12 and GMT-12 with the daylight flag lie one past the bounds; the
+    // first is the local zone of New Zealand's summer, and it must survive
+    // being stored and read like any other zone.
+    return code >= OmDate::C_ZoneMin - 1 && code <= OmDate::C_ZoneMax + 1;
+}
+
 bool OmDateUtils::zones_equivalent(int a, int b)
 {
     return a / 2 == b / 2;
@@ -221,10 +229,15 @@ bool OmDateUtils::date_is_dst(int day, int month, int year)
         cache.answers.clear();
         cache.generation = generation;
     }
+    // Only days inside their month have a key of their own; mktime folds
+    // any others, which are asked without the cache.
+    const bool cached = month >= 0 && month <= 11 && day >= 0 && day <= 30;
     const long long key = (static_cast<long long>(year) * 16 + month) * 64 + day;
-    const auto hit = cache.answers.find(key);
-    if (hit != cache.answers.end()) {
-        return hit->second;
+    if (cached) {
+        const auto hit = cache.answers.find(key);
+        if (hit != cache.answers.end()) {
+            return hit->second;
+        }
     }
     std::tm tm{};
     tm.tm_year = (year <= 1900 ? 1970 : year) - 1900;
@@ -236,7 +249,9 @@ bool OmDateUtils::date_is_dst(int day, int month, int year)
     tm.tm_isdst = -1;
     std::mktime(&tm);
     const bool dst = tm.tm_isdst > 0;
-    cache.answers.emplace(key, dst);
+    if (cached) {
+        cache.answers.emplace(key, dst);
+    }
     return dst;
 }
 
@@ -255,7 +270,7 @@ bool OmDateUtils::local_is_dst()
 
 int OmDateUtils::expand_timezone(int code, const OmDate& date)
 {
-    auto in_range = [](int c) { return c >= OmDate::C_ZoneMin && c <= OmDate::C_ZoneMax; };
+    auto in_range = [](int c) { return zone_is_explicit(c); };
     if (in_range(code)) {
         return code;
     }
@@ -298,8 +313,7 @@ std::string OmDateUtils::zone_to_string(int code, int original)
         return OmLocale::C_LocalName;
     }
     if (code == OmDate::C_OriginalTime) {
-        if ((original >= OmDate::C_ZoneMin && original <= OmDate::C_ZoneMax) ||
-            original == OmDate::C_LocalTime) {
+        if (zone_is_explicit(original) || original == OmDate::C_LocalTime) {
             return "Keep (" + zone_to_string(original, OmDate::C_OriginalTime) + ")";
         }
         return "Keep";
@@ -322,7 +336,7 @@ std::string OmDateUtils::zone_to_string(int code, int original)
         text = "GMT";
     } else {
         const char sign = s > 0 ? '+' : '-';
-        if (m == 0 && r == 0) {
+        if (m == 0) {
             text = om_sprintf("GMT%c%02d", sign, h);
         } else if (r != 0) {
             text = om_sprintf("GMT%c%02d:%02d:%02d", sign, h, m, r);

@@ -28,6 +28,9 @@ public:
     static int set_dst_flag(int code, bool dst);
     static bool zone_is_dst(int code);
     static bool zones_equivalent(int a, int b);
+    // An explicit code, not a request: C_ZoneMin to C_ZoneMax, and the
+    // daylight-saving twins of GMT+12 and GMT-12 just outside them.
+    static bool zone_is_explicit(int code);
     static bool date_is_dst(int day, int month, int year);
     static bool local_is_dst();
     // Resolves the request codes (local, original, default) for a date.

@@ -100,6 +100,10 @@ TEST_P(ZoneTest, StoredTextRoundTrip)
         OmDate(2024, 6, 14, 23, 59, 59, 999999, OmDate::C_LocalTime),
         OmDate(1969, 11, 30, 23, 0, 0, 1, OmDate::C_LocalTime),
         OmDate(2100, 1, 27, 0, 0, 0, 0, OmDate::C_LocalTime),
+        // Early on the days of change, where the UTC day is the day before.
+        OmDate(2024, 8, 28, 1, 0, 0, 0, OmDate::C_LocalTime),
+        OmDate(2024, 2, 30, 0, 30, 0, 0, OmDate::C_LocalTime),
+        OmDate(2024, 2, 9, 1, 0, 0, 0, OmDate::C_LocalTime),
     };
     for (const OmDate& d : dates) {
         std::istringstream in(write(d));
@@ -166,6 +170,45 @@ TEST_P(ZoneTest, ZoneRequestsAndTheClock)
     }
 }
 
+TEST_P(ZoneTest, BreakdownKeepsTheInstantAroundChanges)
+{
+    // Every half hour of the days around the changes of 2024 (UTC, month and
+    // day from 1): a local date taken apart in its own zone and put back is
+    // the same instant, and a date already on a whole minute does not move
+    // when rounded to it. The zone's flag follows the UTC day, the fields the
+    // local day; where those two disagree the fields must still show the
+    // instant.
+    const int days[][2] = {{3, 9}, {3, 10}, {3, 30}, {3, 31}, {4, 6}, {4, 7},
+                           {9, 28}, {9, 29}, {10, 26}, {10, 27}, {11, 2}, {11, 3}};
+    int checked = 0;
+    for (const auto& md : days) {
+        for (int half = 0; half < 48; ++half) {
+            const std::int64_t t = utc(2024, md[0], md[1], half / 2, (half % 2) * 30);
+            OmDate d;
+            d.set_time_t(t, OmDate::C_LocalTime);
+            OmDateDetails dd(d, OmDate::C_OriginalTime);
+            // The wall clock shown is the instant plus the offset of the zone
+            // the fields carry.
+            const std::int64_t wall = t + OmDateUtils::zone_to_seconds(dd.m_timeZone, true);
+            EXPECT_EQ(dd.m_hour * 3600 + dd.m_minute * 60, ((wall % 86400) + 86400) % 86400)
+                << d.to_string("%Y-%m-%d %H:%M %Z") << " " << t;
+            // The noon-of-the-day model leaves one hour at the end of daylight
+            // saving that fits neither day's offset; it shows as daylight time
+            // and cannot be put back through the day's own offset.
+            if (OmDateUtils::zone_is_dst(dd.m_timeZone) !=
+                OmDateUtils::date_is_dst(dd.m_dayMonth, dd.m_month, dd.m_year)) {
+                EXPECT_TRUE(OmDateUtils::zone_is_dst(dd.m_timeZone)) << t;
+                continue;
+            }
+            ++checked;
+            EXPECT_EQ(dd.get_date(OmDate::C_OriginalTime).get_time_t(), t)
+                << d.to_string("%Y-%m-%d %H:%M %Z") << " " << t;
+            EXPECT_EQ(OmDateUtils::round_minute(d).get_time_t(), t) << t;
+        }
+    }
+    EXPECT_GT(checked, 12 * 48 - 8);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneTest, ::testing::ValuesIn(C_Zones),
                          [](const ::testing::TestParamInfo<Zone>& info) {
                              std::string name = info.param.tz;
@@ -176,5 +219,29 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZoneTest, ::testing::ValuesIn(C_Zones),
                              }
                              return name;
                          });
+
+} // namespace
+
+namespace
+{
+
+class DstCacheTest : public DateFixture
+{
+};
+
+TEST_F(DstCacheTest, DaysOutsideTheMonthAreNotConfused)
+{
+    TzScope tz("America/New_York");
+    // 1 November 2024 has daylight-saving time; day 64 of October is
+    // 4 December, which has not. Each answer stays its own, in either order.
+    EXPECT_TRUE(OmDateUtils::date_is_dst(0, 10, 2024));
+    EXPECT_FALSE(OmDateUtils::date_is_dst(64, 9, 2024));
+    EXPECT_FALSE(OmDateUtils::date_is_dst(-3, 0, 2024)) << "29 December 2023";
+    EXPECT_FALSE(OmDateUtils::date_is_dst(0, 2, 2024)) << "1 March 2024";
+    EXPECT_TRUE(OmDateUtils::date_is_dst(0, 18, 2023)) << "1 July 2024";
+    OmDateUtils::reset_zone_cache();
+    EXPECT_FALSE(OmDateUtils::date_is_dst(64, 9, 2024));
+    EXPECT_TRUE(OmDateUtils::date_is_dst(0, 10, 2024));
+}
 
 } // namespace

@@ -172,6 +172,15 @@ TEST_F(DateTest, ZoneRequests)
     omlocale()->set_timezone(-36000);
     d.set_timezone(OmDate::C_DefaultTime);
     EXPECT_EQ(d.get_timezone(), -36000);
+    // GMT+12 with daylight saving is a zone of its own, not a request.
+    d.set_timezone(86401);
+    EXPECT_EQ(d.get_timezone(), 86401);
+    d.set_timezone(OmDate::C_OriginalTime);
+    EXPECT_EQ(d.get_timezone(), 86401);
+    EXPECT_EQ(d.to_string("%d %H:%M %Z"), "02 01:00 GMT+12 DST");
+    EXPECT_EQ(OmDateUtils::zone_to_string(OmDate::C_OriginalTime, 86401), "Keep (GMT+12 DST)");
+    d.set_timezone(86402);
+    EXPECT_EQ(d.get_timezone(), -36000) << "beyond it codes act like the default zone";
 }
 
 TEST_F(DateTest, DigitTextGolden)
@@ -180,6 +189,11 @@ TEST_F(DateTest, DigitTextGolden)
     plus.set_timezone(7201);
     OmDate west = utc_date(2024, 3, 15, 14, 30);
     west.set_timezone(-36001);
+    // GMT+12 with daylight saving (New Zealand's summer) and its western twin.
+    OmDate far_east = utc_date(2024, 1, 15, 23, 0);
+    far_east.set_timezone(86401);
+    OmDate far_west = utc_date(2024, 7, 15, 23, 0);
+    far_west.set_timezone(-86401);
     struct Case {
         OmDate date;
         const char* text;
@@ -190,6 +204,8 @@ TEST_F(DateTest, DigitTextGolden)
         {OmDate::C_Invalid, "000000000009998000000"},
         {OmDate(OmDate::E_InitZero), "000000000000000000000"},
         {west, "003014140202024-36001"},
+        {far_east, "000023140002024086401"},
+        {far_west, "000023140602024-86401"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(write(c.date), c.text);

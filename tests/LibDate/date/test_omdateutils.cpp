@@ -114,6 +114,8 @@ TEST_F(DateUtilsTest, ZoneTexts)
         {39600, 0, "GMT+05:30"},
         {-36001, 0, "GMT-05 DST"},
         {2 * 3725, 0, "GMT+01:02:05"},
+        {2 * 3605, 0, "GMT+01"}, // whole minutes 0: the hour alone
+        {-2 * 3605, 0, "GMT-01"},
         {OmDate::C_LocalTime, 0, "Local Time"},
         {OmDate::C_OriginalTime, 7200, "Keep (GMT+01)"},
         {OmDate::C_OriginalTime, OmDate::C_LocalTime, "Keep (Local Time)"},

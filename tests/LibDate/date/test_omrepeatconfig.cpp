@@ -67,6 +67,7 @@ TEST_F(DateIdTest, ZoneList)
     EXPECT_EQ(list.get_row_id(1), OmId(86400, -1, -1));
     EXPECT_EQ(list.get_row_name(1), "GMT+12");
     EXPECT_EQ(list.get_row_id(2), OmId(86401, -1, -1));
+    EXPECT_EQ(list.get_row_name(2), "GMT+12 DST");
     EXPECT_EQ(list.get_row_id(98), OmId(-86401, -1, -1));
     EXPECT_EQ(list.get_row_name(4), "GMT+11:30 DST");
     EXPECT_EQ(list.get_row_name(49), "GMT");
