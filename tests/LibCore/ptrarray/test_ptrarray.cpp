@@ -176,3 +176,33 @@ TEST_F(PtrArrayTest, IndexedArray)
     EXPECT_EQ(idx.extract(3), nullptr);
     EXPECT_EQ(omsysinfo_get(), "Index 3 out of bounds.");
 }
+
+TEST_F(PtrArrayTest, ElementUnderTwoKeys)
+{
+    OmPtrArrayIndex<Item, std::string> idx;
+    Item* e = new Item(1);
+    idx.add("b", e);
+    idx.set_key("a", e);
+    idx.add("c", new Item(3));
+    EXPECT_EQ(idx.tag(0), "a") << "first key in key order";
+
+    // The element leaves the array, so neither key may still name it.
+    Item* out = idx.extract_value("b");
+    EXPECT_EQ(out, e);
+    EXPECT_FALSE(idx.contains("a"));
+    EXPECT_FALSE(idx.contains("b"));
+    EXPECT_EQ(idx.size(), 1);
+    delete out;
+
+    Item* f = new Item(5);
+    idx.add("x", f);
+    idx.set_key("y", f);
+    EXPECT_EQ(idx.remove_value("y"), OmErrC_ok);
+    EXPECT_EQ(idx.get("x"), nullptr);
+
+    // A replacement takes over every key of the old element.
+    idx.set_key("d", idx[0]);
+    idx.replace(0, new Item(30));
+    EXPECT_EQ(idx.get("c")->value, 30);
+    EXPECT_EQ(idx.get("d")->value, 30);
+}
