@@ -77,6 +77,20 @@ TEST_F(PtrArrayTest, OwnershipDeletesOnceAndOnlyWhenOwning)
     EXPECT_EQ(Item::deleted, 7); // only the two copies
 }
 
+TEST_F(PtrArrayTest, MovingAppendHandsElementsOver)
+{
+    OmPtrArray<Item> a, b;
+    a.push_back(new Item(1));
+    b.push_back(new Item(2));
+    b.push_back(new Item(3));
+    a += std::move(b);
+    EXPECT_EQ(order(a), "1 2 3 ");
+    EXPECT_EQ(b.size(), 0);
+    a.take_all(a);
+    EXPECT_EQ(order(a), "1 2 3 ");
+    EXPECT_EQ(Item::deleted, 0);
+}
+
 TEST_F(PtrArrayTest, MisuseIsReported)
 {
     OmPtrArray<Item> a;
