@@ -16,6 +16,23 @@ using RecordStack = std::vector<std::unique_ptr<OmErrDetails>>; // newest last
 
 std::atomic<long> g_generation{0};
 
+// A thread's records go when the thread ends: a later thread may be given the
+// same id and must not find them on its stack.
+struct ThreadRecordsCleaner {
+    ~ThreadRecordsCleaner()
+    {
+        if (OmError* error = OmError::get_instance()) {
+            error->clear_all();
+        }
+    }
+};
+
+void clear_records_at_thread_end()
+{
+    static thread_local ThreadRecordsCleaner cleaner;
+    static_cast<void>(cleaner);
+}
+
 } // namespace
 
 // Records are kept per thread, so a worker thread that appends to its newest
@@ -37,7 +54,11 @@ struct OmError::Impl {
     OmErrCode missingCode{-1, "MissingCode", "Missing error code."};
     long generation = 0;
 
-    RecordStack& stack() { return stacks[std::this_thread::get_id()]; }
+    RecordStack& stack()
+    {
+        clear_records_at_thread_end();
+        return stacks[std::this_thread::get_id()];
+    }
     const RecordStack* find_stack() const
     {
         auto it = stacks.find(std::this_thread::get_id());

@@ -75,6 +75,9 @@ public:
     OmPtrArray& operator+=(OmPtrArray&& other) { return take_all(other); }
     OmPtrArray& take_all(OmPtrArray& other)
     {
+        if (&other == this) {
+            return *this; // moving onto itself would drop every element
+        }
         m_elements.insert(m_elements.end(), other.m_elements.begin(), other.m_elements.end());
         other.m_elements.clear();
         return *this;

@@ -5,6 +5,7 @@
 #include "omptrarray.h"
 
 #include <map>
+#include <set>
 #include <unordered_map>
 
 template <class T, class K>
@@ -72,7 +73,7 @@ public:
             return K();
         }
         auto it = m_keys.find((*this)[index]);
-        return it == m_keys.end() ? K() : it->second;
+        return it == m_keys.end() ? K() : *it->second.begin();
     }
 
     T* extract(int index)
@@ -121,11 +122,12 @@ public:
         OM_PROPAGATE(this->check_bounds(index, 0));
         T* old = (*this)[index];
         auto it = m_keys.find(old);
-        if (it != m_keys.end()) {
-            const K key = it->second;
+        if (it != m_keys.end() && old != element) {
+            const std::set<K> keys = it->second;
             m_keys.erase(it);
-            m_index[key] = element;
-            m_keys[element] = key;
+            for (const K& key : keys) {
+                enter(key, element);
+            }
         }
         return OmPtrArray<T>::set(index, element);
     }
@@ -137,20 +139,31 @@ private:
     {
         auto it = m_index.find(key);
         if (it != m_index.end()) {
-            m_keys.erase(it->second);
+            auto old = m_keys.find(it->second);
+            if (old != m_keys.end()) {
+                old->second.erase(key);
+                if (old->second.empty()) {
+                    m_keys.erase(old);
+                }
+            }
         }
         m_index[key] = element;
-        m_keys[element] = key;
+        m_keys[element].insert(key);
     }
+    // Drops every key of an element that leaves the array, so no key is left
+    // naming it (it may be deleted next).
     void forget(T* element)
     {
         auto it = m_keys.find(element);
         if (it != m_keys.end()) {
-            m_index.erase(it->second);
+            for (const K& key : it->second) {
+                m_index.erase(key);
+            }
             m_keys.erase(it);
         }
     }
 
     std::map<K, T*> m_index;
-    std::unordered_map<const T*, K> m_keys;
+    // The keys of each indexed element; an element may be indexed under several.
+    std::unordered_map<const T*, std::set<K>> m_keys;
 };

@@ -257,6 +257,19 @@ TEST_F(ErrorFixture, RecordsArePerThread)
     EXPECT_EQ(get_omerror()->get_code(), static_cast<int>(OmErrC_FileRead));
 }
 
+TEST_F(ErrorFixture, RecordsOfAFinishedThreadDoNotReachTheNext)
+{
+    // A later thread often gets the id of a finished one; it must start clean.
+    for (int i = 0; i < 3; ++i) {
+        bool held_at_start = true;
+        std::thread([&] {
+            held_at_start = get_omerror()->is_error();
+            omwarning(OmErrC_FileWrite, "worker:1", "left unhandled");
+        }).join();
+        EXPECT_FALSE(held_at_start) << "thread " << i;
+    }
+}
+
 TEST_F(ErrorFixture, NullHandlerIsRefused)
 {
     EXPECT_TRUE(isomerr(get_omerror()->add_handler(nullptr)));

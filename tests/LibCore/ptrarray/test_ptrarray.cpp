@@ -77,6 +77,20 @@ TEST_F(PtrArrayTest, OwnershipDeletesOnceAndOnlyWhenOwning)
     EXPECT_EQ(Item::deleted, 7); // only the two copies
 }
 
+TEST_F(PtrArrayTest, MovingAppendHandsElementsOver)
+{
+    OmPtrArray<Item> a, b;
+    a.push_back(new Item(1));
+    b.push_back(new Item(2));
+    b.push_back(new Item(3));
+    a += std::move(b);
+    EXPECT_EQ(order(a), "1 2 3 ");
+    EXPECT_EQ(b.size(), 0);
+    a.take_all(a);
+    EXPECT_EQ(order(a), "1 2 3 ");
+    EXPECT_EQ(Item::deleted, 0);
+}
+
 TEST_F(PtrArrayTest, MisuseIsReported)
 {
     OmPtrArray<Item> a;
@@ -175,4 +189,34 @@ TEST_F(PtrArrayTest, IndexedArray)
     delete out;
     EXPECT_EQ(idx.extract(3), nullptr);
     EXPECT_EQ(omsysinfo_get(), "Index 3 out of bounds.");
+}
+
+TEST_F(PtrArrayTest, ElementUnderTwoKeys)
+{
+    OmPtrArrayIndex<Item, std::string> idx;
+    Item* e = new Item(1);
+    idx.add("b", e);
+    idx.set_key("a", e);
+    idx.add("c", new Item(3));
+    EXPECT_EQ(idx.tag(0), "a") << "first key in key order";
+
+    // The element leaves the array, so neither key may still name it.
+    Item* out = idx.extract_value("b");
+    EXPECT_EQ(out, e);
+    EXPECT_FALSE(idx.contains("a"));
+    EXPECT_FALSE(idx.contains("b"));
+    EXPECT_EQ(idx.size(), 1);
+    delete out;
+
+    Item* f = new Item(5);
+    idx.add("x", f);
+    idx.set_key("y", f);
+    EXPECT_EQ(idx.remove_value("y"), OmErrC_ok);
+    EXPECT_EQ(idx.get("x"), nullptr);
+
+    // A replacement takes over every key of the old element.
+    idx.set_key("d", idx[0]);
+    idx.replace(0, new Item(30));
+    EXPECT_EQ(idx.get("c")->value, 30);
+    EXPECT_EQ(idx.get("d")->value, 30);
 }
