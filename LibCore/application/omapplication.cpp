@@ -12,6 +12,8 @@
 
 #include <ostream>
 
+const std::string C_FileSep = "/";
+
 const std::string OmApplication::C_LastDBFile = "LastFile";
 const std::string OmApplication::C_NumLastFiles = "NumLastFiles";
 const std::string OmApplication::C_LastSession = "LastSession";
@@ -253,7 +255,7 @@ std::string OmApplication::get_resources_dir() const
 
 std::string OmApplication::get_doc_dir() const
 {
-    return get_resources_dir() + "/Doc/";
+    return get_resources_dir() + C_FileSep + "Doc" + C_FileSep;
 }
 
 std::string OmApplication::get_error_log() const

@@ -17,6 +17,9 @@ class OmParam;
 class OmParamCmdLine;
 class OmParamFile;
 
+// The path separator of this platform.
+extern const std::string C_FileSep;
+
 class OmApplication : public OmSingleton<OmApplication>
 {
 public:

@@ -5,6 +5,7 @@
 #include "LibCore/omdump.h"
 
 #include <cstring>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 
@@ -42,6 +43,9 @@ struct OmParam::Impl {
     OmParamCmdLine cmdLine;
     OmPtrArray<OmParamFile> configFile{true};
     OmParamSet params;
+    // Guards the "System" settings, which the background thread reads
+    // while the GUI thread stores them.
+    mutable std::recursive_mutex settingsMutex;
 };
 
 OmParam::OmParam() : impl(std::make_unique<Impl>())
@@ -424,6 +428,7 @@ OmParamFile* OmParam::get_user_config() const
 
 int OmParam::write_user_config()
 {
+    std::lock_guard<std::recursive_mutex> lock(impl->settingsMutex);
     OmParamFile* file = get_user_config();
     if (file == nullptr) {
         return OmErrC_ok;
@@ -440,6 +445,7 @@ int OmParam::set_system_value(const std::string& tag, const std::string& value)
         return omwarning(OmErrC_InvalidValue, OMLOC,
                          "The setting %s holds a line break and was not stored.", tag.c_str());
     }
+    std::unique_lock<std::recursive_mutex> lock(impl->settingsMutex);
     OmParamFile* file = get_user_config();
     if (file == nullptr) {
         return omwarning(OmErrC_FileNotExist, OMLOC, "No user config file set.");
@@ -447,8 +453,11 @@ int OmParam::set_system_value(const std::string& tag, const std::string& value)
     OM_PROPAGATE(file->set_tag_value(OmParamBase::C_System, tag, value));
     if (file->needs_write()) {
         const int v = file->rewrite_file();
-        // Reported, but the setting is still held for this run.
+        // Reported, but the setting is still held for this run. A report may
+        // wait for the user, so readers are not kept waiting meanwhile.
+        lock.unlock();
         get_omerror()->handle_last_warning(v);
+        lock.lock();
     }
     OmParamBase* system = impl->params.get_param_by_name(OmParamBase::C_System);
     if (system == nullptr) {
@@ -463,12 +472,14 @@ int OmParam::set_system_value(const std::string& tag, const std::string& value)
 
 std::string OmParam::get_system_value(const std::string& tag) const
 {
+    std::lock_guard<std::recursive_mutex> lock(impl->settingsMutex);
     const OmParamBase* system = impl->params.get_param_by_name(OmParamBase::C_System);
     return system ? system->get_tag_value(tag) : std::string();
 }
 
 bool OmParam::is_system_value_set(const std::string& tag) const
 {
+    std::lock_guard<std::recursive_mutex> lock(impl->settingsMutex);
     const OmParamBase* system = impl->params.get_param_by_name(OmParamBase::C_System);
     return system != nullptr && system->has_tag(tag);
 }

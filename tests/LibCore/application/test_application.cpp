@@ -157,6 +157,7 @@ TEST_F(ApplicationTest, Folders)
     const std::string root = m_root.path().toStdString();
     EXPECT_EQ(m_app->get_resources_dir(), root + "/Resources");
     EXPECT_EQ(m_app->get_doc_dir(), root + "/Resources/Doc/");
+    EXPECT_EQ(C_FileSep, "/");
     EXPECT_EQ(m_app->get_error_log(), m_app->get_cache_dir() + "/TestApp_error.log");
     EXPECT_EQ(m_app->get_performance_log(), m_app->get_cache_dir() + "/TestApp_performance.log");
 }

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -455,4 +457,33 @@ TEST_F(ParamFileTest, DumpNamesSecretsOnly)
     EXPECT_EQ(os.str().find("shh"), std::string::npos);
     EXPECT_NE(os.str().find("GoogleAuthToken"), std::string::npos);
     EXPECT_NE(os.str().find("W=5"), std::string::npos);
+}
+
+TEST_F(ParamFileTest, SettingsReadWhileAnotherThreadStores)
+{
+    // The configuration folder is missing, so every store fails its rewrite
+    // at once and the stores follow each other quickly.
+    Program p(m_dir.path().toStdString() + "/missing/TestProg.cfg", {});
+    ASSERT_EQ(p.parse(), OmErrC_ok);
+    ASSERT_EQ(p.param().set_system_value("Fixed", "x"), OmErrC_ok);
+    get_omerror()->clear_all();
+
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            if (p.param().get_system_value("Fixed") != "x" ||
+                !p.param().is_system_value_set("Fixed")) {
+                ++wrong;
+            }
+        }
+    });
+    for (int i = 0; i < 3000; ++i) {
+        p.param().set_system_value("T" + std::to_string(i), "v");
+    }
+    done = true;
+    reader.join();
+    get_omerror()->clear_all();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(p.param().get_system_value("T2999"), "v");
 }
