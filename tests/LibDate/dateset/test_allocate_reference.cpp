@@ -301,6 +301,16 @@ bool plain_match(const RefSet& v, int d)
     return false;
 }
 
+bool plain_has(const RefSet& v, int a, int b, int id)
+{
+    for (int i = ref_find(v, a, 0, true); i < static_cast<int>(v.size()); ++i) {
+        if ((id < 0 || v[i].id == id) && !(a > v[i].e) && !(b < v[i].s)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class AllocateReferenceTest : public SetFixture
 {
 };
@@ -357,6 +367,77 @@ TEST_F(AllocateReferenceTest, StepByStepAgainstTheReference)
                       OmDuration(plain_range(ref, d, d + len, id) * 60LL))
                 << round << "/" << step;
             EXPECT_EQ(cfree.match(at(d)), plain_match(ref, d)) << round << "/" << step;
+        }
+    }
+}
+
+// Cutting, adding and moving sets in between allocations: the searches the
+// set keeps for its queries must follow every change.
+TEST_F(AllocateReferenceTest, QueriesFollowMixedChanges)
+{
+    std::mt19937 gen(777);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    for (int round = 0; round < 6; ++round) {
+        const int n = uniform(600, 1500);
+        const int span = n * 60;
+        OmDateSet set;
+        for (int k = 0; k < n; ++k) {
+            const int a = uniform(0, span);
+            set.bulk_add(OmDateSlot(at(a), at(a + uniform(1, 90))), uniform(1, 3));
+        }
+        set.finish_bulk_add();
+        for (int step = 0; step < 80; ++step) {
+            const int op = uniform(0, 4);
+            const int a = uniform(0, span);
+            if (op == 0) {
+                set.subtract(OmDateSlot(at(a), at(a + uniform(0, 600))), uniform(-1, 3));
+            } else if (op == 1) {
+                OmDateSet more;
+                for (int k = uniform(1, 40); k > 0; --k) {
+                    const int b = uniform(0, span);
+                    more.bulk_add(OmDateSlot(at(b), at(b + uniform(1, 500))), uniform(1, 3));
+                }
+                more.finish_bulk_add();
+                if (uniform(0, 1) == 0) {
+                    set.add(more);
+                } else {
+                    set.add_return(more);
+                }
+            } else if (op == 2) {
+                set.add(OmDateSlot(at(a), at(a + uniform(1, 2000))), uniform(1, 3));
+            } else if (op == 3) {
+                OmDateSet used;
+                set.allocate(used, OmDuration(uniform(0, 600) * 60LL), at(a), OmDate::C_Blank,
+                             false);
+            } else {
+                OmDateSet busy;
+                for (int k = uniform(1, 60); k > 0; --k) {
+                    const int b = uniform(0, span);
+                    busy.bulk_add(OmDateSlot(at(b), at(b + uniform(1, 300))), uniform(-1, 3));
+                }
+                busy.finish_bulk_add();
+                set.subtract(busy);
+            }
+            const OmDateSet& c = set;
+            const RefSet ref = ref_of(c);
+            for (int q = 0; q < 5; ++q) {
+                const int d = uniform(-50, span + 50);
+                const int len = uniform(0, 300);
+                const int id = uniform(-1, 3);
+                ASSERT_EQ(minutes(c.time_after(at(d), OmDuration(len * 60LL))),
+                          plain_after(ref, d, len))
+                    << round << "/" << step << " op " << op;
+                ASSERT_EQ(minutes(c.time_before(at(d), OmDuration(len * 60LL))),
+                          plain_before(ref, d, len))
+                    << round << "/" << step << " op " << op;
+                ASSERT_EQ(c.query_range(OmDateSlot(at(d), at(d + len)), id),
+                          OmDuration(plain_range(ref, d, d + len, id) * 60LL))
+                    << round << "/" << step << " op " << op;
+                ASSERT_EQ(c.match(at(d)), plain_match(ref, d)) << round << "/" << step;
+                ASSERT_EQ(c.has_range(OmDateSlot(at(d), at(d + len)), id),
+                          plain_has(ref, d, d + len, id))
+                    << round << "/" << step << " op " << op;
+            }
         }
     }
 }
