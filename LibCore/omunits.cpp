@@ -5,6 +5,7 @@
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -99,6 +100,18 @@ double round_display(double x, int digits)
         x = std::floor(x + 0.5);
     }
     return negative ? -x : x;
+}
+
+// Truncated to whole seconds. Beyond the 32-bit range the cast would be
+// undefined (and showed as a negative time), so the wider count is kept;
+// a value that is no number counts as 0.
+std::int64_t whole_seconds(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double limit = 9.2e18;
+    return static_cast<std::int64_t>(std::max(-limit, std::min(limit, value)));
 }
 
 } // namespace
@@ -311,7 +324,7 @@ std::string OmUnits::to_text(double value, int code, int digits, bool blank_nega
         return std::string();
     }
     if (code == 404) {
-        return OmDuration(static_cast<std::int32_t>(value)).to_string(true);
+        return OmDuration(whole_seconds(value)).to_string(true);
     }
     std::string suffix;
     if (with_name && code != 600) {

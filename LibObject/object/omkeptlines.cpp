@@ -92,20 +92,33 @@ int OmKeptLines::size() const
 
 const OmSerialisationEntry* OmKeptLines::at(int index) const
 {
-    compact();
-    if (index < 0 || index >= static_cast<int>(m_entries.size())) {
+    // While the taken entries are all at the front (a reader walking the
+    // list and removing each entry it handled), the kept ones need no moving.
+    if (m_takenCount != m_firstKept) {
+        compact();
+    }
+    if (index < 0 || index >= size()) {
         return nullptr;
     }
-    return &m_entries[static_cast<std::size_t>(index)];
+    return &m_entries[static_cast<std::size_t>(m_firstKept + index)];
 }
 
 int OmKeptLines::remove(int index)
 {
-    compact();
-    const int n = static_cast<int>(m_entries.size());
+    const int n = size();
     if (index < 0 || index >= n) {
         return omerror(OmErrC_ArrayBounds, OMLOC, "Element %d out of bounds (%d items)", index, n);
     }
+    if (index == 0 && m_takenCount == m_firstKept) {
+        // The first kept entry: marked, so removing the entries one by one
+        // from the front stays linear.
+        take(m_firstKept);
+        if (size() == 0) {
+            clear();
+        }
+        return OmErrC_ok;
+    }
+    compact();
     m_entries.erase(m_entries.begin() + index);
     m_index.clear();
     m_indexed = false;

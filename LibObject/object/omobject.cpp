@@ -310,7 +310,7 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
                        name.c_str());
     }
     try {
-        OM_PROPAGATE(object->read_class_entries(in));
+        OM_PROPAGATE(object->read_entries(in, true));
         const int r = object->serialise(&in, nullptr, C_EmptyString, version);
         if (object->m_kept) {
             // Most objects keep nothing; holding the emptied list would cost
@@ -335,6 +335,11 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
 
 int OmObject::read_class_entries(std::istream& in)
 {
+    return read_entries(in, false);
+}
+
+int OmObject::read_entries(std::istream& in, bool block)
+{
     OmKeptLines& lines = kept();
     lines.clear();
     lines.reserve(32);
@@ -343,6 +348,9 @@ int OmObject::read_class_entries(std::istream& in)
     for (;;) {
         bool escaped = false;
         if (!reader.next_line(line, escaped)) {
+            if (!block) {
+                return OmErrC_ok;
+            }
             return omerror(OmErrC_FileTooShort, OMLOC,
                            "The text ends before the end of the block; the file may be "
                            "truncated.");

@@ -107,6 +107,8 @@ public:
         }
         return r;
     }
+    // Reads entries up to a closing line or the end of the text: whole files
+    // without a closing line (a database file, a journal) end with the text.
     int read_class_entries(std::istream& in);
     int object_to_string(std::string& text, int version) const;
     static int object_from_string(const std::string& text, OmObject*& out, int version);
@@ -202,6 +204,9 @@ private:
         }
         return slot;
     }
+    // block: the entries of a block opened by its class line, whose end
+    // inside the text is required (a text cut off there is truncated).
+    int read_entries(std::istream& in, bool block);
     OmKeptLines& kept();
     OmConnectionData& connections();
 

@@ -223,6 +223,8 @@ std::ostream& begin_write(int precision)
     s.clear();
     s.flags(std::ios_base::dec | std::ios_base::skipws);
     s.precision(6);
+    s.width(0);
+    s.fill(' ');
     if (precision > 0) {
         s.setf(std::ios_base::fixed, std::ios_base::floatfield);
         s.precision(precision);
@@ -241,6 +243,7 @@ std::istream& begin_read(const std::string& text)
     r.s.str(text);
     r.s.clear();
     r.s.flags(std::ios_base::dec | std::ios_base::skipws);
+    r.s.width(0);
     return r.s;
 }
 

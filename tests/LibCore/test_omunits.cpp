@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace
@@ -186,6 +187,8 @@ TEST_F(LocaleTest, UnitsToTextInTwoLocales)
         {-1234.56, 100, 0, false, true, "-1,234.56 g", "-1.234,56 g"},
         {5.234, 100, 3, false, false, "5.2", "5,2"},
         {4.1858, 0, 0, false, true, "1 cal", "1 cal"},
+        {3e9, 404, 0, false, false, "833333:20:00", "833333:20:00"},
+        {std::nan(""), 404, 0, false, false, "00:00:00", "00:00:00"},
     };
     for (const auto& c : cases) {
         use_point_locale();

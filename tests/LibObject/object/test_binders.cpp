@@ -4,6 +4,7 @@
 #include "objecttestclasses.h"
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <sstream>
 
@@ -21,6 +22,33 @@ const char* const C_SingleBlock = "@s\n"
 std::string sample_text(const std::string& body)
 {
     return "{Sample\n" + body + "}\n";
+}
+
+// A value type whose text output changes the stream's fill and leaves it so.
+struct Padded {
+    int n = 0;
+    bool operator==(const Padded& o) const { return n == o.n; }
+};
+std::ostream& operator<<(std::ostream& os, const Padded& p)
+{
+    return os << std::setfill('0') << std::setw(3) << p.n;
+}
+// One that pads with the stream's own fill.
+struct Spaced {
+    int n = 0;
+    bool operator==(const Spaced& o) const { return n == o.n; }
+};
+std::ostream& operator<<(std::ostream& os, const Spaced& s)
+{
+    return os << std::setw(3) << s.n;
+}
+std::istream& operator>>(std::istream& is, Padded& p)
+{
+    return is >> p.n;
+}
+std::istream& operator>>(std::istream& is, Spaced& s)
+{
+    return is >> s.n;
 }
 
 } // namespace
@@ -338,4 +366,20 @@ TEST_F(BinderTest, LargeBlockKeepsTheReadingRules)
     ASSERT_EQ(s.get_nserentries(), 2);
     EXPECT_EQ(s.get_serentry(0)->get_entrytype(), OmSerialisationEntry::E_IncludedClass);
     EXPECT_EQ(s.get_serentry(1)->get_value(), "2");
+}
+
+// Every value is written as into a fresh stream: what one type's text output
+// left in the stream does not reach the next value.
+TEST_F(BinderTest, EachValueStartsFromDefaultStreamSettings)
+{
+    Padded padded{7};
+    Spaced spaced{7};
+    OmSrlValue<Padded> first(padded);
+    OmSrlValue<Spaced> second(spaced);
+    std::string a;
+    std::string b;
+    ASSERT_EQ(first.write_text(a, 0), OmErrC_ok);
+    ASSERT_EQ(second.write_text(b, 0), OmErrC_ok);
+    EXPECT_EQ(a, "007");
+    EXPECT_EQ(b, "  7");
 }

@@ -1,6 +1,7 @@
 // The tagged text format: block grammar, escaping, kept lines and the
 // reader's limits.
 #include "LibObject/object/omserialisationentry.h"
+#include "LibObject/object/omtextinstream.h"
 #include "objecttestclasses.h"
 
 #include <sstream>
@@ -124,6 +125,19 @@ TEST_F(FormatTest, RoundTripWithKeptLinesIsByteExact)
     EXPECT_EQ(d.entry[0]->get_nserentries(), 1);
     EXPECT_EQ(d.get_nserentries(), 10);
     EXPECT_EQ(write(d), text);
+
+    // The same from a plain stream (a file), with carriage returns.
+    std::string crlf;
+    for (char c : text) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    for (const std::string& input : {text, crlf}) {
+        std::istringstream in(input);
+        DayType e;
+        ASSERT_EQ(e.read_class(in, 0), OmErrC_ok);
+        EXPECT_EQ(e.get_nserentries(), 10);
+        EXPECT_EQ(write(e), text);
+    }
 }
 
 TEST_F(FormatTest, KeptLinesGoAfterTheFields)
@@ -384,4 +398,57 @@ TEST_F(FormatTest, SaveUnhandledLineTakesANestedBlock)
     EXPECT_EQ(line, "after");
     EXPECT_TRUE(isomerr(d.remove_serentry(6)));
     EXPECT_EQ(last_text().rfind("Element 6 out of bounds (6 items)", 0), 0u);
+}
+
+// Whole files without a closing line (a database file, a journal, an undo
+// index) are read entry by entry to their end: the end of the text is their
+// normal end, not a truncated block.
+TEST_F(FormatTest, EntriesOfAWholeFileEndWithTheText)
+{
+    const std::string file = "!Version!0\n@O:\n{DayTypeEntry\n!start!1\n}\nraw\n";
+    for (bool text_stream : {true, false}) {
+        DayType d;
+        std::istringstream plain(file);
+        OmTextInStream in_place(file);
+        std::istream& in = text_stream ? static_cast<std::istream&>(in_place) : plain;
+        ASSERT_EQ(d.read_class_entries(in), OmErrC_ok) << text_stream;
+        ASSERT_EQ(d.get_nserentries(), 3);
+        EXPECT_EQ(d.get_serentry(0)->get_tag(), "Version");
+        EXPECT_EQ(d.get_serentry(1)->get_entrytype(), OmSerialisationEntry::E_IncludedClass);
+        EXPECT_EQ(d.get_serentry(1)->get_value(), "{DayTypeEntry\n!start!1\n}\n");
+        EXPECT_EQ(d.get_serentry(2)->get_value(), "raw");
+    }
+    // A record cut off inside its block is still an error.
+    DayType d;
+    std::istringstream cut("!Version!0\n@O:\n{DayTypeEntry\n!start!1\n");
+    EXPECT_TRUE(isomerr(d.read_class_entries(cut)));
+    EXPECT_EQ(last_code(), OmErrC_FileTooShort);
+}
+
+// Readers of a whole file take the entries in order and remove each once
+// handled; that walk stays linear in the number of entries.
+TEST_F(FormatTest, RemovingEntriesFromTheFrontIsLinear)
+{
+    const int n = 40000;
+    std::string file;
+    for (int i = 0; i < n; ++i) {
+        file += "!n!" + std::to_string(i) + "\n";
+    }
+    DayType d;
+    OmTextInStream in(file);
+    ASSERT_EQ(d.read_class_entries(in), OmErrC_ok);
+    ASSERT_EQ(d.get_nserentries(), n);
+    for (int i = 0; i < n; ++i) {
+        const OmSerialisationEntry* e = d.get_serentry(0);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->get_value(), std::to_string(i));
+        if (i == n / 2) {
+            // A look further on does not disturb the walk.
+            ASSERT_EQ(d.get_serentry(1)->get_value(), std::to_string(i + 1));
+        }
+        ASSERT_EQ(d.remove_serentry(0), OmErrC_ok);
+        ASSERT_EQ(d.get_nserentries(), n - i - 1);
+    }
+    EXPECT_EQ(d.get_serentry(0), nullptr);
+    EXPECT_EQ(write(d), "{DayType\n!id!0\n!name!\n}\n");
 }
