@@ -8,8 +8,6 @@
 #include "omdateutils.h"
 #include "omlocale.h"
 
-#include <cstdlib>
-
 namespace {
 
 bool is_digit(char c)
@@ -272,12 +270,16 @@ Reader::E_Outcome Reader::number(const std::string& token)
             second = pop_number(digits);
             if (m_tokens.match('.')) {
                 if (number_follows()) {
+                    // The digits as a decimal fraction, truncated to whole
+                    // microseconds: the first six digits, padded with zeros.
+                    // Read as a double, ".0157" would come out one short.
                     const std::string f = m_tokens.pop_token();
-                    if (f.size() == 6) {
-                        micro = om_string_to_int(f, 0);
-                    } else {
-                        micro = static_cast<int>(std::strtod(("0." + f).c_str(), nullptr) * 1e6);
+                    std::string six;
+                    for (std::size_t k = 0; k < f.size() && six.size() < 6 && is_digit(f[k]); ++k) {
+                        six += f[k];
                     }
+                    six.resize(6, '0');
+                    micro = om_string_to_int(six, 0);
                 }
             }
         }

@@ -44,6 +44,18 @@ TEST_F(StoredSetTest, WritesOneLinePerEntryAndReadsSortedAndMerged)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(omsettest::text(*back), "9:00-11:00#1 13:00-14:00#1");
 
+    // A malformed line still gives an entry: a slot without its "=" keeps
+    // the id -1.
+    const std::string slot_only = line(hs(15, 16), 1);
+    const std::string bad = "{OmDateSet\n!s!" + line(hs(9, 10), 1) + "\n!s!" +
+                            slot_only.substr(0, slot_only.rfind('=')) + "\n}\n";
+    std::istringstream bad_in(bad);
+    OmDateSet* partly = nullptr;
+    ASSERT_EQ(OmObject::read_class_as<OmDateSet>(bad_in, partly, 0), OmErrC_ok);
+    std::unique_ptr<OmDateSet> partly_owner(partly);
+    ASSERT_NE(partly, nullptr);
+    EXPECT_EQ(omsettest::text(*partly), "9:00-10:00#1 15:00-16:00#-1");
+
     OmDateSet copy(*back);
     EXPECT_EQ(copy, *back);
     OmObject* created = nullptr;
