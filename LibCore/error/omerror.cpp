@@ -52,7 +52,7 @@ struct OmError::Impl {
     bool errorUi = true;
     std::vector<std::unique_ptr<OmErrCode>> codes;
     OmErrCode missingCode{-1, "MissingCode", "Missing error code."};
-    long generation = 0;
+    std::atomic<long> generation{0};
 
     RecordStack& stack()
     {
@@ -601,7 +601,7 @@ std::recursive_mutex& OmError::registry_mutex() const
 
 long OmError::registry_generation() const
 {
-    return impl->generation;
+    return impl->generation.load(std::memory_order_acquire);
 }
 
 std::ostream& operator<<(std::ostream& os, const OmError& error)

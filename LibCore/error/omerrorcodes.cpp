@@ -3,23 +3,32 @@
 
 #include <mutex>
 
-OmErrCodeTable::OmErrCodeTable(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
+OmErrCodeTable::OmErrCodeTable(std::vector<Entry> entries)
+    : m_entries(std::move(entries)), m_numbers(new std::atomic<int>[m_entries.size()])
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        m_numbers[i].store(-1, std::memory_order_relaxed);
+    }
+}
 
 int OmErrCodeTable::number(int position) const
 {
     OmError* error = get_omerror();
-    std::lock_guard<std::recursive_mutex> lock(error->registry_mutex());
-    if (m_generation != error->registry_generation()) {
-        m_numbers.clear();
-        for (const Entry& e : m_entries) {
-            m_numbers.push_back(error->allocate_code(e.name, e.description));
+    if (m_generation.load(std::memory_order_acquire) != error->registry_generation()) {
+        std::lock_guard<std::recursive_mutex> lock(error->registry_mutex());
+        const long generation = error->registry_generation();
+        if (m_generation.load(std::memory_order_relaxed) != generation) {
+            for (std::size_t i = 0; i < m_entries.size(); ++i) {
+                m_numbers[i].store(error->allocate_code(m_entries[i].name, m_entries[i].description),
+                                   std::memory_order_relaxed);
+            }
+            m_generation.store(generation, std::memory_order_release);
         }
-        m_generation = error->registry_generation();
     }
-    if (position < 0 || position >= static_cast<int>(m_numbers.size())) {
+    if (position < 0 || position >= static_cast<int>(m_entries.size())) {
         return -1;
     }
-    return m_numbers[static_cast<std::size_t>(position)];
+    return m_numbers[static_cast<std::size_t>(position)].load(std::memory_order_relaxed);
 }
 
 int OmErrCodeVar::value() const

@@ -3,6 +3,8 @@
 // names, never against literals (only OmErrC_ok is fixed at 0).
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,16 +37,19 @@ public:
         const char* description;
     };
     explicit OmErrCodeTable(std::vector<Entry> entries);
+    OmErrCodeTable(const OmErrCodeTable&) = delete;
+    OmErrCodeTable& operator=(const OmErrCodeTable&) = delete;
 
     // The registry number of the entry at the position, allocating the whole
-    // table when the registry does not hold it yet.
+    // table when the registry does not hold it yet. Lock-free once allocated:
+    // reading loops compare against codes all the time.
     int number(int position) const;
     const std::vector<Entry>& entries() const { return m_entries; }
 
 private:
     std::vector<Entry> m_entries;
-    mutable std::vector<int> m_numbers;
-    mutable long m_generation = -1;
+    std::unique_ptr<std::atomic<int>[]> m_numbers;
+    mutable std::atomic<long> m_generation{-1};
 };
 
 constexpr int OmErrC_ok = 0;
