@@ -8,6 +8,20 @@
 #include "omdateutils.h"
 #include "omlocale.h"
 
+#include <algorithm>
+
+namespace
+{
+// Typed counts are capped far beyond any real use, so no later arithmetic on
+// them can overflow.
+const int C_MaxTypedNumber = 1000000;
+
+int typed_number(const std::string& token)
+{
+    return std::max(-C_MaxTypedNumber, std::min(om_string_to_int(token, 0), C_MaxTypedNumber));
+}
+} // namespace
+
 namespace {
 
 bool is_digit(char c)
@@ -71,7 +85,7 @@ int Reader::pop_number(int& digits)
 {
     const std::string t = m_tokens.pop_token();
     digits = static_cast<int>(t.size());
-    return om_string_to_int(t, 0);
+    return typed_number(t);
 }
 
 bool Reader::weekday_follows(int& weekday)
@@ -251,7 +265,7 @@ Reader::E_Outcome Reader::next_last(int sign)
 
 Reader::E_Outcome Reader::number(const std::string& token)
 {
-    const int a = om_string_to_int(token, 0);
+    const int a = typed_number(token);
     const int digits_a = static_cast<int>(token.size());
     m_tokens.pop_whitespace();
 
@@ -436,7 +450,7 @@ Reader::E_Outcome Reader::relative()
             add(OmDateExpTerm::AddMinute, pop_number(digits) * sign);
             if (m_tokens.size() > 0 && m_tokens.first_token() == ":") {
                 m_tokens.pop_token();
-                add(OmDateExpTerm::AddSecond, om_string_to_int(m_tokens.pop_token(), 0) * sign);
+                add(OmDateExpTerm::AddSecond, typed_number(m_tokens.pop_token()) * sign);
             }
         }
     } else if (unit.empty()) {

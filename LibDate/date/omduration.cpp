@@ -255,7 +255,8 @@ bool OmDuration::from_string(const std::string& text, std::int64_t default_secon
             ++i;
             continue;
         }
-        const double v = om_text_to_double(token);
+        // Absurd typed numbers are capped, so no count overflows its integer.
+        const double v = std::min(om_text_to_double(token), 1e9);
         ++i;
         if (i < tokens.size() && std::isalpha(static_cast<unsigned char>(tokens[i][0]))) {
             switch (tokens[i][0]) {

@@ -3,6 +3,7 @@
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateparser.h"
 
+#include <cstdlib>
 #include <vector>
 
 using namespace omdatetest;
@@ -225,3 +226,20 @@ TEST_F(ParserTest, DurationTokens)
 }
 
 } // namespace
+
+TEST_F(ParserTest, AbsurdNumbersAreCapped)
+{
+    // Typed counts beyond any real use must neither overflow nor hang.
+    const char* texts[] = {"+999999999 weeks",       "+-2147483648 Day", "UTC+5:99999999",
+                           "2147483647th Tuesday",   "+99999999999 s",   "-99999999 years",
+                           "9:99999999:99999999999", "+999999999 hours"};
+    const OmDate base(2026, 2, 3, 10, 0, 0, 0, 0);
+    for (const char* text : texts) {
+        const OmDate d = OmDateParser::read_date(text, nullptr, &base);
+        if (d.is_ok()) {
+            EXPECT_LT(std::abs(d.get_year() - 2026), 30000) << text;
+        }
+    }
+    const OmDate far = OmDateParser::read_date("+99999999 weeks", nullptr, &base);
+    EXPECT_EQ(far, OmDateParser::read_date("+1000000 weeks", nullptr, &base));
+}

@@ -128,6 +128,9 @@ TEST_F(DurationTest, TypedInput)
         {"1:2:3.5", 24, OmDuration(0, 3723, 500000)},
         {"1.25h", 24, OmDuration(4500)},
         {"1:30 2:45", 24, OmDuration(0, 5402, 45)},
+        // Absurd numbers are capped instead of overflowing.
+        {"99999999999 s", 24, OmDuration(1000000000)},
+        {"99999999999h", 24, OmDuration(3600000000000LL)},
     };
     for (const Case& c : cases) {
         omlocale()->set_workhours(c.workhours);
