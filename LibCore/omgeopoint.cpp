@@ -221,29 +221,7 @@ std::ostream& operator<<(std::ostream& os, const OmGeoPoint& point)
 std::istream& operator>>(std::istream& is, OmGeoPoint& point)
 {
     std::string fields[3];
-    int current = 0;
-    bool consumed = false;
-    while (is.good()) {
-        const int c = is.get();
-        if (c == std::char_traits<char>::eof()) {
-            if (consumed) {
-                is.clear(std::ios::eofbit);
-            }
-            break;
-        }
-        consumed = true;
-        if (c == '\n') {
-            break;
-        }
-        if (c == ':') {
-            if (++current == 3) {
-                break;
-            }
-            continue;
-        }
-        fields[current] += static_cast<char>(c);
-    }
-    if (fields[0].empty() && fields[1].empty() && fields[2].empty()) {
+    if (om_read_fields(is, ':', fields, 3)) {
         point.set_blank();
     } else {
         point = OmGeoPoint(om_string_to_double(fields[0], 0.0), om_string_to_double(fields[1], 0.0),

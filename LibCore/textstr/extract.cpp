@@ -3,6 +3,7 @@
 #include "LibCore/error/omerror.h"
 
 #include <cstring>
+#include <istream>
 
 namespace {
 
@@ -236,4 +237,36 @@ std::vector<std::string> om_tokenise(const std::string& text, char separator)
     std::vector<std::string> fields;
     om_tokenise(text, separator, fields);
     return fields;
+}
+
+bool om_read_fields(std::istream& is, char separator, std::string* fields, int count)
+{
+    int current = 0;
+    bool consumed = false;
+    while (is.good()) {
+        const int c = is.get();
+        if (c == std::char_traits<char>::eof()) {
+            if (consumed) {
+                is.clear(std::ios::eofbit);
+            }
+            break;
+        }
+        consumed = true;
+        if (c == '\n') {
+            break;
+        }
+        if (c == separator) {
+            if (++current == count) {
+                break;
+            }
+            continue;
+        }
+        fields[current] += static_cast<char>(c);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!fields[i].empty()) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 // found". Bad arguments are reported through the error model and give 0.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,9 @@ std::string om_replace_substr(const std::string& text, const std::string& from,
 // No quoting, no trimming; a trailing separator gives no empty last field.
 std::vector<std::string> om_tokenise(const std::string& text, char separator);
 void om_tokenise(const std::string& text, char separator, std::vector<std::string>& fields);
+
+// Reads the stored form "a<sep>b<sep>c<sep>" of a small value into count
+// fields: reading stops at the last separator, a line feed or the end of the
+// input (a form that simply ends the input still counts as read). True when
+// every field is empty.
+bool om_read_fields(std::istream& is, char separator, std::string* fields, int count);

@@ -82,31 +82,7 @@ std::ostream& operator<<(std::ostream& os, const OmId& id)
 std::istream& operator>>(std::istream& is, OmId& id)
 {
     std::string parts[3];
-    int current = 0;
-    bool consumed = false;
-    while (is.good()) {
-        const int c = is.get();
-        if (c == std::char_traits<char>::eof()) {
-            // A form that simply ends the input was still read.
-            if (consumed) {
-                is.clear(std::ios::eofbit);
-            }
-            break;
-        }
-        consumed = true;
-        if (c == '\n') {
-            break;
-        }
-        if (c == OmId::C_Sep) {
-            if (current == 2) {
-                break;
-            }
-            ++current;
-            continue;
-        }
-        parts[current] += static_cast<char>(c);
-    }
-    if (parts[0].empty() && parts[1].empty() && parts[2].empty()) {
+    if (om_read_fields(is, OmId::C_Sep, parts, 3)) {
         id.set_defaults();
     } else {
         id.m_id = om_string_to_int(parts[0], 0);

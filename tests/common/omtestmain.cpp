@@ -34,6 +34,15 @@ QString data_path(const char* name)
 #endif
 }
 
+std::string read_data(const char* name)
+{
+    QFile file(data_path(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::string();
+    }
+    return file.readAll().toStdString();
+}
+
 ScopedCommaLocale::ScopedCommaLocale(int category)
     : m_category(category), m_saved(setlocale(category, nullptr))
 {

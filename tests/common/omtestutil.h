@@ -14,6 +14,9 @@ QString home_dir();
 // Path of a fixture file below tests/data.
 QString data_path(const char* name);
 
+// Whole content of a fixture file below tests/data (empty when missing).
+std::string read_data(const char* name);
+
 // Switches a locale category to a decimal-comma (German) locale for its
 // lifetime, building one into a temporary folder when none is installed.
 class ScopedCommaLocale

@@ -1,6 +1,8 @@
 // Runs the built program and checks what its standard switches print.
 #include <QProcess>
 #include <QProcessEnvironment>
+#include "tests/common/omtestutil.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,29 +34,12 @@ ProgramRun run_program(const QStringList& args)
     return run;
 }
 
-const char* const C_Usage = "RadaruDidizar -h|--help \n"
-                            "\n"
-                            "    Display this help page.\n"
-                            "\n"
-                            "RadaruDidizar --man \n"
-                            "\n"
-                            "    Output the program options in man-page format.\n"
-                            "\n"
-                            "RadaruDidizar -v|--version \n"
-                            "\n"
-                            "    Output the program version information.\n"
-                            "\n"
-                            "RadaruDidizar (DB options) [ririz] \n"
-                            "\n"
-                            "    Specify the ririz to load\n"
-                            "\n"
-                            "                    ririz  Name of the ririz file.\n"
-                            "\n"
-                            "  DB options:\n"
-                            "\n"
-                            "             --Editor ARG  External editor\n"
-                            "               --user ARG  User name to start with\n"
-                            "\n";
+// Golden usage text of the planner; regenerate with
+// "radarudidizar --bogus | tail -n +3 > tests/data/app/usage.txt" after a deliberate change.
+std::string usage()
+{
+    return omtest::read_data("app/usage.txt");
+}
 
 } // namespace
 
@@ -63,7 +48,7 @@ TEST(ProgramEntry, HelpSwitches)
     for (const char* sw : {"--help", "-h"}) {
         const ProgramRun run = run_program({sw});
         EXPECT_EQ(run.exit_code, 0) << sw;
-        EXPECT_EQ(run.out, C_Usage) << sw;
+        EXPECT_EQ(run.out, usage()) << sw;
     }
 }
 
@@ -94,7 +79,7 @@ TEST(ProgramEntry, ManualPage)
                                          "        RadaruDidizar - Project planner\n"
                                          "\n"
                                          "SYNOPSIS\n") +
-                             C_Usage + "\nDESCRIPTION\n\n\nFILES\n\n    ";
+                             usage() + "\nDESCRIPTION\n\n\nFILES\n\n    ";
     EXPECT_EQ(run.out.substr(0, head.size()), head);
     const std::string tail = "/RadaruDidizar.cfg\n"
                              "\n"
@@ -118,7 +103,7 @@ TEST(ProgramEntry, BadWordsFailWithMessageAndUsage)
     for (const auto& c : cases) {
         const ProgramRun run = run_program({c.first});
         EXPECT_NE(run.exit_code, 0) << c.first;
-        EXPECT_EQ(run.out, std::string("Error: ") + c.second + "\n\n" + C_Usage) << c.first;
+        EXPECT_EQ(run.out, std::string("Error: ") + c.second + "\n\n" + usage()) << c.first;
     }
     const ProgramRun two = run_program({"a.omp", "b.omp"});
     EXPECT_NE(two.exit_code, 0);

@@ -1,4 +1,5 @@
 #include "paramfixture.h"
+#include "tests/common/omtestutil.h"
 
 #include <map>
 #include <sstream>
@@ -268,27 +269,5 @@ TEST_F(GrammarTest, UsageText)
     // stay out.
     std::ostringstream os;
     planner_cmdline().display_usage("RadaruDidizar", os);
-    EXPECT_EQ(os.str(), "RadaruDidizar -h|--help \n"
-                        "\n"
-                        "    Display this help page.\n"
-                        "\n"
-                        "RadaruDidizar --man \n"
-                        "\n"
-                        "    Output the program options in man-page format.\n"
-                        "\n"
-                        "RadaruDidizar -v|--version \n"
-                        "\n"
-                        "    Output the program version information.\n"
-                        "\n"
-                        "RadaruDidizar (DB options) [ririz] \n"
-                        "\n"
-                        "    Specify the ririz to load\n"
-                        "\n"
-                        "                    ririz  Name of the ririz file.\n"
-                        "\n"
-                        "  DB options:\n"
-                        "\n"
-                        "             --Editor ARG  External editor\n"
-                        "               --user ARG  User name to start with\n"
-                        "\n");
+    EXPECT_EQ(os.str(), omtest::read_data("app/usage.txt"));
 }
