@@ -9,6 +9,7 @@
 #include "LibCore/log/omlog.h"
 #include "LibCore/param/omparam.h"
 #include "LibDate/date/omlocale.h"
+#include "LibObject/object/omidlist.h"
 
 #include <iostream>
 
@@ -64,6 +65,8 @@ int OmApplication::parameters(OmParam&, OmParamCmdLine&, OmParamFile&)
 
 int OmApplication::start()
 {
+    // Before any queued or name-based connection carries these types.
+    om_register_metatypes();
     int v = setup_error();
     if (isomwarn(v)) {
         omsysinfo_append(OMLOC);

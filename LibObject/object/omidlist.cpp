@@ -156,8 +156,9 @@ std::ostream& operator<<(std::ostream& os, const OmIdList& list)
     return list.dump(os, 0);
 }
 
-void om_register_id_metatypes()
+void om_register_metatypes()
 {
+    qRegisterMetaType<std::string>("string");
     qRegisterMetaType<OmId>("OmId");
     qRegisterMetaType<OmIdList>("OmIdList");
 }

@@ -75,6 +75,8 @@ class OmIdList
 std::ostream& operator<<(std::ostream& os, const OmIdList& list);
 
 Q_DECLARE_METATYPE(OmIdList)
+Q_DECLARE_METATYPE(std::string)
 
-// Registers OmId and OmIdList for queued and name-based connections.
-void om_register_id_metatypes();
+// Registers std::string (as "string"), OmId and OmIdList for queued and
+// name-based connections; the application does it at start-up.
+void om_register_metatypes();

@@ -2,6 +2,7 @@
 #include "LibObject/object/omidlist.h"
 
 #include <QLine>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -269,3 +270,13 @@ TEST(OmIdList, ReverseIterationAndDump)
 }
 
 } // namespace
+
+TEST(OmIdList, MetatypesAreRegisteredByName)
+{
+    om_register_metatypes();
+    for (const char* name : {"string", "OmId", "OmIdList"}) {
+        EXPECT_NE(QMetaType::type(name), static_cast<int>(QMetaType::UnknownType)) << name;
+    }
+    const QVariant v = QVariant::fromValue(std::string("x"));
+    EXPECT_EQ(v.value<std::string>(), "x");
+}
