@@ -164,18 +164,42 @@ OmDuration& OmDuration::operator-=(const OmDuration& other)
     return *this;
 }
 
+namespace
+{
+
+// A double truncated to an integer that stays far from the ends of the type,
+// so that sums of a few of them cannot overflow; not-a-number gives 0.
+std::int64_t saturated(double v)
+{
+    const double limit = 1e18;
+    if (!(v == v)) {
+        return 0;
+    }
+    if (v > limit) {
+        return static_cast<std::int64_t>(limit);
+    }
+    if (v < -limit) {
+        return -static_cast<std::int64_t>(limit);
+    }
+    return static_cast<std::int64_t>(v);
+}
+
+} // namespace
+
 OmDuration OmDuration::operator*(double factor) const
 {
+    // An absurd factor (a damaged stored percent) saturates instead of
+    // leaving the range of the integers.
     const double x = static_cast<double>(m_days) * factor;
-    const double whole = std::trunc(x);
-    std::int64_t seconds = static_cast<std::int64_t>(static_cast<double>(m_seconds) * factor + 0.5);
-    seconds += static_cast<std::int64_t>((x - whole) * 86400.0 + 0.5);
+    const double whole = std::isfinite(x) ? std::trunc(x) : 0.0;
+    std::int64_t seconds = saturated(static_cast<double>(m_seconds) * factor + 0.5);
+    seconds += saturated((x - whole) * 86400.0 + 0.5);
     // The scaled microseconds can pass the range of an int; whole seconds are
     // moved out first, which normalisation would do anyway.
-    std::int64_t micro = static_cast<std::int64_t>(static_cast<double>(m_micro) * factor + 0.5);
+    std::int64_t micro = saturated(static_cast<double>(m_micro) * factor + 0.5);
     seconds += micro / C_MicroSecs;
     micro %= C_MicroSecs;
-    return OmDuration(static_cast<std::int64_t>(whole), seconds, static_cast<int>(micro));
+    return OmDuration(saturated(whole), seconds, static_cast<int>(micro));
 }
 
 double OmDuration::operator/(const OmDuration& other) const
@@ -363,6 +387,19 @@ std::istream& operator>>(std::istream& is, OmDuration& duration)
         micro = om_digits_to_int64(number.substr(16));
         micro = std::max<std::int64_t>(INT_MIN, std::min<std::int64_t>(INT_MAX, micro));
     }
-    duration.set_duration(days, seconds, static_cast<int>(micro));
+    // Normalisation leaves the seconds and microseconds of opposite signs
+    // when it borrows a day, and folding them again would change the fields:
+    // parts that normalisation can have made are kept as written, so a value
+    // reads back equal to the one saved.
+    const bool canonical = seconds > -C_DaySecs && seconds < C_DaySecs && micro > -C_MicroSecs &&
+                           micro < C_MicroSecs && !(days > 0 && seconds < 0) &&
+                           !(days < 0 && seconds > 0);
+    if (canonical) {
+        duration.m_days = days;
+        duration.m_seconds = seconds;
+        duration.m_micro = static_cast<int>(micro);
+    } else {
+        duration.set_duration(days, seconds, static_cast<int>(micro));
+    }
     return is;
 }

@@ -64,6 +64,8 @@ public:
     static const OmDuration C_Zero;
 
 private:
+    friend std::istream& operator>>(std::istream& is, OmDuration& duration);
+
     std::int64_t m_days = 0;
     std::int64_t m_seconds = 0;
     int m_micro = 0;

@@ -4,6 +4,7 @@
 #include "LibCore/omdump.h"
 
 #include <cctype>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -129,6 +130,14 @@ std::istream& operator>>(std::istream& is, OmProgress& progress)
         }
     }
     progress.set_duration(total);
-    progress.set_completion(number.empty() ? 0.0 : om_text_to_double(number));
+    double percent = number.empty() ? 0.0 : om_text_to_double(number);
+    if (!std::isfinite(percent)) {
+        percent = 0.0; // digits beyond any double: unreadable
+    }
+    progress.set_completion(percent);
+    // The completed part is derived with the rounding of scaling, which does
+    // not always give the stored percent back; recomputing it would move the
+    // stored value a little on every save. The percent read is kept.
+    progress.m_completion = percent;
     return is;
 }

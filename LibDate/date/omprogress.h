@@ -37,6 +37,8 @@ public:
     static const OmProgress C_Zero;
 
 private:
+    friend std::istream& operator>>(std::istream& is, OmProgress& progress);
+
     OmDuration m_duration;
     OmDuration m_completed;
     double m_completion = 0.0;

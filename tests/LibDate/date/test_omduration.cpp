@@ -44,6 +44,11 @@ TEST_F(DurationTest, DigitTextRoundTrip)
         {OmDuration(0, -1, -500000), "00000000-0000001-500000@"},
         {OmDuration(0, -2, -99999), "00000000-0000002-99999@"},
         {OmDuration(-3, -7, -1), "-0000003-0000007-00001@"},
+        // Seconds and microseconds of opposite signs, as normalisation leaves
+        // them when it borrows a day: read back as written, not re-folded.
+        {OmDuration(1, -5, -3), "0000000000086395-00003@"},
+        {OmDuration(-1, 5, 3), "00000000-0086395000003@"},
+        {OmDuration(3, -5, -3), "0000000200086395-00003@"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(write(c.d), c.text);

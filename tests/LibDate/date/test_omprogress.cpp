@@ -117,6 +117,18 @@ TEST(ProgressTest, TextRoundTrip)
         EXPECT_EQ(b, a);
     }
 
+    // A stored percent that the rounded completed part does not give back
+    // exactly is kept as stored: saving again writes the same bytes.
+    const char* const stored[] = {"0000000100084989875105@66.262081858351@",
+                                  "0000000000017005644366@77.130255800388@",
+                                  "0000000000000003@33.333333333333@"};
+    for (const char* text : stored) {
+        std::istringstream once(text);
+        OmProgress a;
+        once >> a;
+        EXPECT_EQ(write(a), text);
+    }
+
     std::istringstream bad;
     bad.setstate(std::ios::badbit);
     bad >> back;
