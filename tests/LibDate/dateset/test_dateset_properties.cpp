@@ -7,6 +7,7 @@
 #include "datesettestutil.h"
 
 #include "LibDate/dateset/omdatesetregister.h"
+#include "LibDate/dateset/omdatetable.h"
 
 #include <chrono>
 #include <memory>
@@ -397,6 +398,51 @@ TEST_F(DateSetProperties, DamagedStoredLinesNeitherCrashNorHang)
     e->set_stream(&std::cerr, 5);
     e->set_stream(nullptr, 0);
     e->set_action(OmErrAct_Throw, 3);
+}
+
+TEST_F(DateSetProperties, DateTableColumnHoldsTheDate)
+{
+    // Columns in ascending order that touch, leave gaps (of at most a second
+    // or more) or have no length; dates anywhere, to the microsecond.
+    Gen gen(8);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<OmDateSlot> columns;
+        OmDate next = at(gen.in(0, 100));
+        for (int c = gen.in(0, 40); c > 0; --c) {
+            const OmDate end = next + OmDuration(0, gen.coin(10) ? 0 : gen.in(1, 5000), 0);
+            columns.emplace_back(next, end);
+            const int gap = gen.in(0, 3);
+            next = end + OmDuration(0, gap == 0 ? 0 : gap == 1 ? 1 : gen.in(2, 3000),
+                                    gen.coin(10) ? gen.in(1, 999999) : 0);
+        }
+        OmDateTable table;
+        table.initialise(columns, {1});
+        for (int q = 0; q < 40; ++q) {
+            OmDate d = gen.date(columns.empty() ? 10 : minutes(next) + 10, true);
+            if (d.is_ok() && gen.coin()) {
+                d = d + OmDuration(0, gen.in(0, 59), gen.in(0, 999999));
+            }
+            const int got = table.date_index(d);
+            int holder = -1;
+            for (std::size_t c = 0; c < columns.size() && holder < 0; ++c) {
+                if (columns[c].within(d)) {
+                    holder = static_cast<int>(c);
+                }
+            }
+            if (holder < 0) {
+                // Only a date in a gap of at most a second has a column.
+                if (got >= 0) {
+                    ASSERT_LT(got + 1, static_cast<int>(columns.size())) << round;
+                    ASSERT_TRUE(d > columns[got].m_end && d < columns[got + 1].m_start) << round;
+                    ASSERT_FALSE(columns[got + 1].m_start - columns[got].m_end > OmDuration(1))
+                        << round;
+                }
+                continue;
+            }
+            ASSERT_GE(got, 0) << round << " " << q;
+            ASSERT_TRUE(columns[static_cast<std::size_t>(got)].within(d)) << round << " " << q;
+        }
+    }
 }
 
 } // namespace
