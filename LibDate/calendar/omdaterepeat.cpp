@@ -11,6 +11,7 @@
 #include "LibDate/date/omrepeatconfig.h"
 
 #include <algorithm>
+#include <climits>
 #include <ostream>
 #include <sstream>
 
@@ -344,7 +345,8 @@ bool OmDateRepeat::uses_offset_expression() const
 std::pair<OmDateRepeat::E_WorkdayType, int> OmDateRepeat::get_workday() const
 {
     if (m_work < 0) {
-        return {Work_Only, -m_work};
+        // The lowest code (only from a damaged text) has no negation.
+        return {Work_Only, m_work == INT_MIN ? INT_MAX : -m_work};
     }
     if (m_work >= 1 && m_work <= 3) {
         return {static_cast<E_WorkdayType>(m_work), -1};

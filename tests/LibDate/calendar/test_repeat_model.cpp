@@ -37,6 +37,12 @@ TEST_F(RepeatModel, WorkdayCodes)
         EXPECT_EQ(rule.get_workday().first, c.back_kind) << c.stored;
         EXPECT_EQ(rule.get_workday().second, c.back_id) << c.stored;
     }
+    // The lowest code a damaged text can hold has no id to negate: it reads
+    // as the highest id.
+    OmDateRepeat damaged;
+    ASSERT_EQ(damaged.from_string("T=2@W=-2147483648;"), static_cast<int>(OmErrC_ok));
+    EXPECT_EQ(damaged.get_workday().first, R::Work_Only);
+    EXPECT_EQ(damaged.get_workday().second, 2147483647);
 }
 
 TEST_F(RepeatModel, OffsetCodes)
