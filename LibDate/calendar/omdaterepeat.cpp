@@ -414,8 +414,9 @@ int OmDateRepeat::get_offset_details(OmDuration& duration, int& days) const
         return 0;
     }
     if (m_offset < 0) {
-        const std::int64_t v = -m_offset;
-        days = static_cast<int>(v / 100000);
+        // A damaged text may hold a code with no negation or too many days.
+        const std::int64_t v = m_offset == INT64_MIN ? INT64_MAX : -m_offset;
+        days = static_cast<int>(std::min<std::int64_t>(v / 100000, INT_MAX));
         duration = OmDuration(v % 100000 - 10);
         return 1;
     }

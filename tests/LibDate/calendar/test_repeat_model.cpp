@@ -71,6 +71,14 @@ TEST_F(RepeatModel, OffsetCodes)
     rule.set_offset_last();
     EXPECT_EQ(rule.get_offset_details(d, days), 2);
 
+    // The lowest code a damaged text can hold has no negation, and its day
+    // count does not fit: it reads as the most days there are.
+    OmDateRepeat damaged;
+    ASSERT_EQ(damaged.from_string("T=2@O=-9223372036854775808;"), static_cast<int>(OmErrC_ok));
+    EXPECT_EQ(damaged.get_offset_details(d, days), 1);
+    EXPECT_EQ(days, 2147483647);
+    EXPECT_EQ(d, OmDuration(75797));
+
     OmDateRepeat expression;
     expression.set_exp("Now +1 Day", false);
     expression.set_offset_duration(OmDuration(60));
