@@ -268,10 +268,10 @@ TEST_F(RepeatProperties, DamagedTextsNeitherCrashNorHang)
     for (const std::string& text : damaged) {
         auto r = loaded(caps(R::Range_StartEnd), text);
         auto again = loaded(caps(R::Range_StartEnd), r->to_string());
-        std::vector<OmDateSlot> out;
-        FakeConfig config(caps(R::Range_StartEnd));
-        r->generate_slots(OmDateSlot::C_Blank, OmDateSlot(OmDateUtils::now(), OmDate::C_Blank, false),
-                          100, &config, out);
+        OmDuration d;
+        int days = 0;
+        again->get_offset_details(d, days);
+        again->get_workday();
     }
     get_omerror()->clear_all();
     const double seconds =
@@ -328,5 +328,6 @@ TEST_F(RepeatProperties, GenerationStaysInItsBoundsAndCount)
 }
 
 } // namespace
+
 
 
