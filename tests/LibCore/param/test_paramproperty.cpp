@@ -415,3 +415,67 @@ TEST_F(ParamPropertyTest, WriteFailuresLeaveTheOldFileWhole)
     EXPECT_EQ(r.param().get_system_value("C"), "3");
     get_omerror()->clear_all();
 }
+
+// Damaged or hand-made files: every line that is not a defined parameter's
+// entry comes back byte for byte and in order after a store, however odd.
+TEST_F(ParamPropertyTest, DamagedFilesKeepTheirOtherLinesInOrder)
+{
+    const std::vector<std::string> starts = {"#", " ", "\t", "", "x", "Unknown=", "9", ";",
+                                             "\xC3\xA9", "Sys", "System", "\r", "=", "user"};
+    auto defined = [](const std::string& name) {
+        return name == "System" || name == "Editor" || name == "user" || name == "file";
+    };
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::size_t> start(0, starts.size() - 1);
+    std::uniform_int_distribution<int> lines(0, 12);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int run = 0; run < 40; ++run) {
+        std::string text;
+        std::string expected;
+        const int count = lines(rng);
+        for (int i = 0; i < count; ++i) {
+            std::string line = starts[start(rng)] + random_text(rng, 8);
+            if (percent(rng) < 3) {
+                line += std::string(100000, 'L'); // a very long line
+            }
+            line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+            const bool last = (i + 1 == count);
+            text += line;
+            if (!last || percent(rng) < 50) {
+                text += '\n'; // the last line may lack its line end
+            }
+            // The cleaned form decides whether the line is a defined entry.
+            std::string cleaned;
+            for (char c : line) {
+                if (c != '\r') {
+                    cleaned += (c == '\t') ? ' ' : c;
+                }
+            }
+            const auto first = cleaned.find_first_not_of(' ');
+            cleaned = first == std::string::npos ? std::string() : cleaned.substr(first);
+            const auto eq = cleaned.find('=');
+            std::string name = eq == std::string::npos ? std::string() : cleaned.substr(0, eq);
+            while (!name.empty() && name.back() == ' ') {
+                name.pop_back();
+            }
+            const bool letter =
+                !cleaned.empty() && ((cleaned[0] >= 'a' && cleaned[0] <= 'z') ||
+                                     (cleaned[0] >= 'A' && cleaned[0] <= 'Z'));
+            if (!(letter && eq != std::string::npos && defined(name))) {
+                expected += line + "\n";
+            }
+        }
+        SCOPED_TRACE("run " + std::to_string(run));
+        write_text(m_config, text);
+        Program p(m_config, {});
+        get_omerror()->clear_all();
+        EXPECT_EQ(p.parse(), OmErrC_ok);
+        get_omerror()->clear_all();
+        // Drop whatever the file defined, then store one setting.
+        p.param().set_system_value("Probe", "1");
+        get_omerror()->clear_all();
+        const std::string written = read_text(m_config);
+        ASSERT_EQ(written.substr(0, expected.size()), expected);
+        EXPECT_NE(written.find("System=Probe=1\n", expected.size()), std::string::npos);
+    }
+}
