@@ -9,6 +9,7 @@
 #include "omlocale.h"
 #include "omrepeatconfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -33,7 +34,10 @@ int OmDateExpTerm::apply(OmDateDetails& d, const OmRepeatConfig* config) const
 int OmDateExpTerm::apply(OmDateDetails& d, const OmRepeatConfig* config, long& work,
                          long limit) const
 {
-    const int v = m_value;
+    // A stored step beyond any real use (a damaged file) is capped, so adding
+    // it to a date field cannot overflow; normalisation folds the rest.
+    constexpr int C_MaxStep = 100000000;
+    const int v = std::max(-C_MaxStep, std::min(m_value, C_MaxStep));
     switch (m_type) {
     case SetMicro:
         d.m_micro = v;

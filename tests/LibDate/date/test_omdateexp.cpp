@@ -5,6 +5,7 @@
 #include "LibDate/date/omrepeatconfig.h"
 
 #include <chrono>
+#include <climits>
 #include <vector>
 
 using namespace omdatetest;
@@ -154,6 +155,20 @@ TEST_F(ExpTest, CraftedExpressionsEndQuickly)
     EXPECT_TRUE(result.is_ok());
     EXPECT_GT(result, day(2024, 3, 1));
     EXPECT_LT(ms, 5000);
+}
+
+TEST_F(ExpTest, HugeStoredStepsAreCapped)
+{
+    // A damaged file can hold any step; adding it must not overflow a field.
+    for (T::E_Type type : {T::AddMicro, T::AddSecond, T::AddMinute, T::AddHour, T::AddDay,
+                           T::AddWeek, T::AddMonth, T::AddYear}) {
+        for (int value : {INT_MAX, INT_MIN, INT_MAX / 7 + 1}) {
+            OmDateExp e;
+            e.add_term(type, value);
+            const OmDate result = e.apply(day(2024, 3, 1), nullptr);
+            EXPECT_FALSE(result.is_blank()) << type << " " << value;
+        }
+    }
 }
 
 TEST_F(ExpTest, EqualityRelativeAndText)
