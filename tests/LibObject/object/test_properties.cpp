@@ -88,10 +88,10 @@ double random_double(Rng& g)
 
 // Lines that no field of the test classes reads: unknown fields, raw lines,
 // unknown nested objects of known and unknown classes (nested a few deep).
-std::string random_kept_lines(Rng& g, int depth = 0)
+std::string random_kept_lines(Rng& g, int depth = 0, int most = 5)
 {
     std::ostringstream out;
-    const int n = pick(g, 0, 5);
+    const int n = pick(g, 0, most);
     for (int i = 0; i < n; ++i) {
         switch (pick(g, 0, 3)) {
         case 0:
@@ -145,7 +145,8 @@ DayTypeEntry* random_entry(Rng& g)
     return e;
 }
 
-void fill_sample(Rng& g, Sample& s)
+// most: the largest number of elements of each list.
+void fill_sample(Rng& g, Sample& s, int most = 3)
 {
     s.count = random_int(g);
     s.plain = random_int(g);
@@ -158,20 +159,20 @@ void fill_sample(Rng& g, Sample& s)
     s.note = chance(g, 30) ? std::string() : random_text(g);
     s.title = random_text(g);
     s.legacyNo = random_int(g);
-    for (int i = pick(g, 0, 3); i > 0; --i) {
+    for (int i = pick(g, 0, most); i > 0; --i) {
         s.values.push_back(random_double(g));
         s.words.push_back(random_text(g));
         s.lines.push_back(new std::string(random_text(g)));
         s.owned.push_back(new double(random_double(g)));
     }
     s.uniqueQuals = chance(g, 50);
-    for (int i = pick(g, 0, 3); i > 0; --i) {
+    for (int i = pick(g, 0, most); i > 0; --i) {
         // Keys are names (no "=" or line feed); values are any text.
         s.quals.add("k" + std::to_string(i), new std::string(random_text(g)));
     }
     s.single.start = random_int(g);
     s.single.comment = random_text(g);
-    for (int i = pick(g, 0, 3); i > 0; --i) {
+    for (int i = pick(g, 0, most); i > 0; --i) {
         s.entries.push_back(random_entry(g));
     }
     s.pair.orig = random_int(g);
@@ -277,11 +278,14 @@ TEST_F(PropertyTest, RandomObjectsRoundTripByteExact)
     Rng g(20240611);
     for (int round = 0; round < 150; ++round) {
         SCOPED_TRACE(round);
+        // Every tenth block is large: fields are then found through an index.
+        const bool large = round % 10 == 9;
         Sample s;
-        fill_sample(g, s);
+        fill_sample(g, s, large ? 60 : 3);
         std::string written;
         ASSERT_EQ(s.object_to_string(written, 0), OmErrC_ok);
-        const std::string text = with_kept(written, random_kept_lines(g));
+        const std::string text =
+            with_kept(written, random_kept_lines(g, 0, large ? 80 : 5));
 
         OmObject* object = nullptr;
         ASSERT_EQ(OmObject::object_from_string(text, object, 0), OmErrC_ok);
@@ -612,4 +616,76 @@ TEST_F(PropertyTest, NestingTenThousandDeep)
     std::unique_ptr<OmObject> copy(d.clone_class());
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(d.derived_compare(*copy, 0));
+}
+
+// Lines in any order, duplicates included, against a plain model of the
+// reading rules: a single-valued field takes its first line, a list takes
+// all its lines in order, everything else is kept in order after the fields.
+TEST_F(PropertyTest, ShuffledLinesAgainstAModel)
+{
+    Rng g(2718);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const int n = round % 4 == 3 ? pick(g, 50, 120) : pick(g, 0, 12);
+        std::string body;
+        std::string id;
+        std::string name;
+        std::string entries;
+        std::string refs;
+        std::string kept;
+        for (int i = 0; i < n; ++i) {
+            std::ostringstream line;
+            switch (pick(g, 0, 7)) {
+            case 0: {
+                const std::string v = std::to_string(random_int(g));
+                line << "!id!" << v << "\n";
+                if (id.empty()) {
+                    id = line.str();
+                    break;
+                }
+                kept += line.str();
+                break;
+            }
+            case 1:
+                OmSerialisationEntry::write_tagged_field("name", random_text(g), line);
+                if (name.empty()) {
+                    name = line.str();
+                    break;
+                }
+                kept += line.str();
+                break;
+            case 2: {
+                DayTypeEntry e;
+                e.start = random_int(g);
+                e.comment = random_text(g);
+                OmSerialisationEntry::write_tagged_class("entry", e, line, 0);
+                entries += line.str();
+                break;
+            }
+            case 3:
+                line << "!ref!" << random_int(g) << "\n";
+                refs += line.str();
+                break;
+            case 4:
+                line << "!DayType+id!" << random_int(g) << "\n";
+                kept += line.str();
+                break;
+            default:
+                line << random_kept_lines(g, 0, 1);
+                kept += line.str();
+                break;
+            }
+            body += line.str();
+        }
+        const std::string text = "{DayType\n" + body + "}\n";
+        const std::string expected = "{DayType\n" + (id.empty() ? "!id!0\n" : id) +
+                                     (name.empty() ? "!name!\n" : name) + entries + refs + kept +
+                                     "}\n";
+        DayType d;
+        ASSERT_EQ(d.object_from_string(text, 0), OmErrC_ok);
+        EXPECT_EQ(write(d), expected);
+        DayType again;
+        ASSERT_EQ(again.object_from_string(expected, 0), OmErrC_ok);
+        EXPECT_TRUE(again.derived_compare(d, 0));
+    }
 }
