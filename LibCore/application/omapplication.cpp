@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <climits>
 #include <ostream>
 
 const std::string C_FileSep = "/";
@@ -206,11 +208,13 @@ int OmApplication::release_to_int(const std::string& text)
     if (parts.empty()) {
         return 0;
     }
-    int value = om_string_to_int(parts[0], 0) * 1000;
+    // Worked in 64 bits and capped: a release read from a damaged file may
+    // hold any number.
+    long long value = static_cast<long long>(om_string_to_int(parts[0], 0)) * 1000;
     if (parts.size() >= 2) {
         value += om_string_to_int(parts[1], 0);
     }
-    return value;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
 }
 
 std::string OmApplication::get_hostname() const

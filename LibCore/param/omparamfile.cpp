@@ -226,11 +226,17 @@ int OmParamFile::read_file(OmParamSet& set)
             continue;
         }
         // Names are read trimmed, so a hand-written "name = value" counts.
-        const std::string name = trim(cleaned.substr(0, eq));
+        // Only that form loses the blanks after "=": lines the program wrote
+        // have none before it, and their values (a setting's tag among them)
+        // read back exactly.
+        const std::string written = cleaned.substr(0, eq);
+        const std::string name = trim(written);
         std::string value = cleaned.substr(eq + 1);
-        value.erase(0, value.find_first_not_of(' ') == std::string::npos
-                           ? value.size()
-                           : value.find_first_not_of(' '));
+        if (written != name) {
+            value.erase(0, value.find_first_not_of(' ') == std::string::npos
+                               ? value.size()
+                               : value.find_first_not_of(' '));
+        }
         if (get_param_by_name(name) != nullptr && !value.empty()) {
             set.set_value(name, value, m_fileName);
             m_params.set_value(name, value, m_fileName);

@@ -11,6 +11,7 @@
 #include "LibDate/date/omrepeatconfig.h"
 
 #include <algorithm>
+#include <climits>
 #include <ostream>
 #include <sstream>
 
@@ -344,7 +345,8 @@ bool OmDateRepeat::uses_offset_expression() const
 std::pair<OmDateRepeat::E_WorkdayType, int> OmDateRepeat::get_workday() const
 {
     if (m_work < 0) {
-        return {Work_Only, -m_work};
+        // The lowest code (only from a damaged text) has no negation.
+        return {Work_Only, m_work == INT_MIN ? INT_MAX : -m_work};
     }
     if (m_work >= 1 && m_work <= 3) {
         return {static_cast<E_WorkdayType>(m_work), -1};
@@ -412,8 +414,9 @@ int OmDateRepeat::get_offset_details(OmDuration& duration, int& days) const
         return 0;
     }
     if (m_offset < 0) {
-        const std::int64_t v = -m_offset;
-        days = static_cast<int>(v / 100000);
+        // A damaged text may hold a code with no negation or too many days.
+        const std::int64_t v = m_offset == INT64_MIN ? INT64_MAX : -m_offset;
+        days = static_cast<int>(std::min<std::int64_t>(v / 100000, INT_MAX));
         duration = OmDuration(v % 100000 - 10);
         return 1;
     }

@@ -96,11 +96,13 @@ void OmDateSet::order_recompute() const
     m_maxLength = 0;
     for (int i = 0; i < size(); ++i) {
         const OmDateSlot& s = m_slot.at(i).m_date;
-        if (!s.is_ok() || (i > 0 && m_slot.at(i - 1).m_date.m_start > s.m_start)) {
+        const std::int64_t length = omdateset_length_us(s);
+        if (!s.is_ok() || length == C_OmDateSetTooLong ||
+            (i > 0 && m_slot.at(i - 1).m_date.m_start > s.m_start)) {
             m_order = E_OrderUnsorted;
             return;
         }
-        m_maxLength = std::max(m_maxLength, omdateset_length_us(s));
+        m_maxLength = std::max(m_maxLength, length);
     }
 }
 
@@ -118,12 +120,14 @@ void OmDateSet::order_entry_changed(int index)
         return;
     }
     const OmDateSlot& s = m_slot.at(index).m_date;
-    if (!s.is_ok() || (index > 0 && m_slot.at(index - 1).m_date.m_start > s.m_start) ||
+    const std::int64_t length = omdateset_length_us(s);
+    if (!s.is_ok() || length == C_OmDateSetTooLong ||
+        (index > 0 && m_slot.at(index - 1).m_date.m_start > s.m_start) ||
         (index + 1 < size() && s.m_start > m_slot.at(index + 1).m_date.m_start)) {
         m_order = E_OrderUnsorted;
         return;
     }
-    m_maxLength = std::max(m_maxLength, omdateset_length_us(s));
+    m_maxLength = std::max(m_maxLength, length);
 }
 
 int OmDateSet::first_start_after(const OmDate& date, bool inclusive) const

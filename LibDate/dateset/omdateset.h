@@ -87,8 +87,9 @@ private:
     void cut(const std::vector<OmDateSetEntry>& cutters);
     void merge_passes(std::vector<OmDateSetEntry*>& entries) const;
 
-    // What the fast searches may assume: every entry ok and the entries in
-    // ascending order of start, and no entry longer than m_maxLength.
+    // What the fast searches may assume: every entry ok and countable in
+    // microseconds, the entries in ascending order of start, and no entry
+    // longer than m_maxLength.
     enum E_Order { E_OrderUnknown, E_OrderSorted, E_OrderUnsorted };
     void order_forget() { m_order = E_OrderUnknown; }
     void order_entry_changed(int index);

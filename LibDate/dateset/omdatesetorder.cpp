@@ -3,6 +3,7 @@
 #include "LibDate/date/omduration.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -63,6 +64,11 @@ std::vector<OmDateSlot> merge_runs(std::vector<OmDateSlot> slots)
 std::int64_t omdateset_length_us(const OmDateSlot& slot)
 {
     const OmDuration d = slot.m_end - slot.m_start;
+    // A damaged stored slot can span far more than microseconds can count.
+    const std::int64_t max_days = INT64_MAX / 1000000 / 86400 - 1;
+    if (d.get_days() > max_days || d.get_days() < -max_days) {
+        return d.get_days() > 0 ? C_OmDateSetTooLong : -C_OmDateSetTooLong;
+    }
     return (d.get_days() * 86400 + d.get_seconds()) * 1000000 + d.get_micro();
 }
 

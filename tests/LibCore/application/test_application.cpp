@@ -12,10 +12,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 namespace
@@ -134,7 +136,10 @@ TEST_F(ApplicationTest, IdentityAndTags)
     EXPECT_EQ(QCoreApplication::organizationName().toStdString(), "TestOrg");
 
     const std::pair<const char*, int> releases[] = {
-        {"4.0.00", 4000}, {"4.12", 4012}, {"4", 4000}, {"", 0}, {"4.x", 4000}, {"4.1.7", 4001}};
+        {"4.0.00", 4000}, {"4.12", 4012}, {"4", 4000}, {"", 0}, {"4.x", 4000}, {"4.1.7", 4001},
+        // Releases read from a damaged file are capped instead of overflowing.
+        {"2147483.647", 2147483647}, {"2147483.648", 2147483647}, {"99999999999.1", 2147483647},
+        {"1.99999999999", 2147483647}, {"-2147483.648", -2147482352}, {"-2147484.0", -2147483648}, {"-99999999.5", -2147483648}};
     for (const auto& r : releases) {
         EXPECT_EQ(OmApplication::release_to_int(r.first), r.second) << r.first;
     }
@@ -208,6 +213,118 @@ TEST_F(ApplicationTest, RecentFiles)
     ASSERT_EQ(m_app->load_recent(), OmErrC_ok);
     EXPECT_EQ(m_app->get_recent_files().front(), "/tmp/a;b\\c.omp");
     EXPECT_EQ(m_app->get_first_file(), "/tmp/a;b\\c.omp");
+}
+
+namespace
+{
+
+// A recent list kept by hand as the application should keep it.
+struct RecentModel {
+    std::vector<std::string> files;
+
+    void add(const std::string& file, int position)
+    {
+        if (!files.empty() && files.front() == file) {
+            return;
+        }
+        const int size = static_cast<int>(files.size());
+        files.insert(files.begin() + ((position < 0 || position > size) ? 0 : position), file);
+        std::vector<std::string> unique;
+        for (const auto& f : files) {
+            if (std::find(unique.begin(), unique.end(), f) == unique.end()) {
+                unique.push_back(f);
+            }
+        }
+        files = unique;
+    }
+    // The names that can be stored, at most count of them.
+    std::vector<std::string> stored(int count) const
+    {
+        std::vector<std::string> out;
+        for (const auto& f : files) {
+            if (static_cast<int>(out.size()) >= count) {
+                break;
+            }
+            if (f.find_first_of("\r\n") == std::string::npos) {
+                out.push_back(f);
+            }
+        }
+        return out;
+    }
+    // What reading the stored list gives: tabs read as blanks, and blanks
+    // at the very start of the text are lost.
+    static std::vector<std::string> loaded(std::vector<std::string> names)
+    {
+        for (auto& n : names) {
+            std::replace(n.begin(), n.end(), '\t', ' ');
+        }
+        if (!names.empty()) {
+            names.front().erase(0, names.front().find_first_not_of(' ') == std::string::npos
+                                       ? names.front().size()
+                                       : names.front().find_first_not_of(' '));
+        }
+        return names;
+    }
+};
+
+} // namespace
+
+// Generated names with separators, escapes, blanks and odd bytes keep their
+// place and spelling through stores, loads and restarts.
+TEST_F(ApplicationTest, RecentListsFollowAReference)
+{
+    const std::vector<std::string> pieces = {"a", "b", "/", ";", "\\", " ", "\t", "=", ".",
+                                             "\xC3\xA9", "\xFF", std::string(1, '\0'), "%s",
+                                             "\n"};
+    const std::vector<std::string> pool = {"/home/u/p.ririz", "x;y", "back\\", "\\;", ""};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> percent(0, 99);
+        std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+        std::uniform_int_distribution<std::size_t> named(0, pool.size() - 1);
+        QFile::remove(QString::fromStdString(m_app->get_config_dir() + "/TestApp.cfg"));
+        start_parameters();
+        ASSERT_EQ(m_app->load_recent(), OmErrC_ok);
+        RecentModel model;
+        std::vector<std::string> session;
+        for (int step = 0; step < 60; ++step) {
+            const int what = percent(rng);
+            if (what < 10) {
+                start_parameters(); // a restart reads the file again
+                ASSERT_EQ(m_app->load_recent(), OmErrC_ok);
+                model.files = RecentModel::loaded(model.stored(OmApplication::C_RecentStored));
+                session = RecentModel::loaded(session);
+            } else if (what < 20) {
+                ASSERT_EQ(m_app->load_recent(), OmErrC_ok);
+                model.files = RecentModel::loaded(model.stored(OmApplication::C_RecentStored));
+                session = RecentModel::loaded(session);
+            } else if (what < 28) {
+                const int count = percent(rng) % 5;
+                m_app->record_open_windows(count, true);
+                session = model.stored(count);
+            } else {
+                std::string name;
+                if (percent(rng) < 40) {
+                    name = pool[named(rng)];
+                } else {
+                    for (int n = percent(rng) % 6; n > 0; --n) {
+                        name += pieces[piece(rng)];
+                    }
+                }
+                const int position = percent(rng) % 14 - 2;
+                ASSERT_EQ(m_app->add_recent(name, position), OmErrC_ok);
+                model.add(name, position);
+            }
+            get_omerror()->clear_all();
+            ASSERT_EQ(m_app->get_recent_files(), model.files) << "step " << step;
+            ASSERT_EQ(m_app->get_session(), session) << "step " << step;
+            const std::string first =
+                !session.empty() ? session.front()
+                                 : (model.files.empty() ? std::string() : model.files.front());
+            ASSERT_EQ(m_app->get_first_file(), first) << "step " << step;
+        }
+    }
 }
 
 TEST_F(ApplicationTest, LoadRecentAndSession)

@@ -37,6 +37,12 @@ TEST_F(RepeatModel, WorkdayCodes)
         EXPECT_EQ(rule.get_workday().first, c.back_kind) << c.stored;
         EXPECT_EQ(rule.get_workday().second, c.back_id) << c.stored;
     }
+    // The lowest code a damaged text can hold has no id to negate: it reads
+    // as the highest id.
+    OmDateRepeat damaged;
+    ASSERT_EQ(damaged.from_string("T=2@W=-2147483648;"), static_cast<int>(OmErrC_ok));
+    EXPECT_EQ(damaged.get_workday().first, R::Work_Only);
+    EXPECT_EQ(damaged.get_workday().second, 2147483647);
 }
 
 TEST_F(RepeatModel, OffsetCodes)
@@ -64,6 +70,14 @@ TEST_F(RepeatModel, OffsetCodes)
     EXPECT_EQ(rule.get_offset_details(d, days), 3);
     rule.set_offset_last();
     EXPECT_EQ(rule.get_offset_details(d, days), 2);
+
+    // The lowest code a damaged text can hold has no negation, and its day
+    // count does not fit: it reads as the most days there are.
+    OmDateRepeat damaged;
+    ASSERT_EQ(damaged.from_string("T=2@O=-9223372036854775808;"), static_cast<int>(OmErrC_ok));
+    EXPECT_EQ(damaged.get_offset_details(d, days), 1);
+    EXPECT_EQ(days, 2147483647);
+    EXPECT_EQ(d, OmDuration(75797));
 
     OmDateRepeat expression;
     expression.set_exp("Now +1 Day", false);

@@ -65,3 +65,32 @@ TEST_F(StoredSetTest, WritesOneLinePerEntryAndReadsSortedAndMerged)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoredSetTest, AnAbsurdlyLongDamagedEntryIsStillFound)
+{
+    // A damaged line whose slot runs back by about 292 billion years, next
+    // to ordinary entries: the searches that skip ahead by the longest
+    // entry must not lose it.
+    std::ostringstream text;
+    text << "{OmDateSet\n!s!" << h(8) << "+-9223372036854775807=1\n!s!" << line(hs(9, 10), 2)
+         << "\n!s!" << line(hs(12, 13), 3) << "\n}\n";
+    std::istringstream in(text.str());
+    OmDateSet* back = nullptr;
+    ASSERT_EQ(OmObject::read_class_as<OmDateSet>(in, back, 0), OmErrC_ok);
+    std::unique_ptr<OmDateSet> owner(back);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->size(), 3);
+    ASSERT_TRUE((*back)[0].m_date.m_start < h(0)) << (*back)[0];
+    EXPECT_EQ((*back)[0].m_date.m_end, h(8));
+    EXPECT_TRUE(back->match(h(7)));
+    EXPECT_TRUE(back->has_range(hs(7, 7.5), 1));
+    EXPECT_EQ(back->query_range(hs(7, 7.5), 1), hours(0.5));
+    EXPECT_EQ(back->time_after(h(7), hours(0.5)), h(7.5));
+    OmDateSet out;
+    EXPECT_TRUE(back->query_range(hs(7, 7.5), out));
+    EXPECT_EQ(out.size(), 1);
+}
+
+} // namespace
