@@ -133,6 +133,24 @@ int OmConnectionData::remove_connections(OmObject* other)
             OM_PROPAGATE(m_connections.remove(i));
         }
     }
+    // Each object lists exactly the objects that still call it, so that
+    // destroying either end reaches the other. Data being destroyed is left
+    // alone: its owner is unlinking from everybody.
+    OmConnectionData* theirs = other != nullptr ? other->get_connection_data() : nullptr;
+    if (theirs != nullptr && theirs != this && theirs->m_alive) {
+        // other no longer listens to the owner.
+        for (int i = theirs->m_senders.size() - 1; i >= 0; --i) {
+            if (theirs->m_senders[i] == m_owner) {
+                OM_PROPAGATE(theirs->m_senders.remove(i));
+            }
+        }
+        // other stays a sender of the owner while it still calls it.
+        for (const OmConnection* c : theirs->m_connections) {
+            if (c->get_receiver() == m_owner) {
+                return OmErrC_ok;
+            }
+        }
+    }
     for (int i = m_senders.size() - 1; i >= 0; --i) {
         if (m_senders[i] == other) {
             OM_PROPAGATE(m_senders.remove(i));

@@ -47,7 +47,9 @@ int OmSrlStringMapArray::write(std::ostream& out, int index) const
 
 int OmSrlStringMapArray::read_text(const std::string& text)
 {
-    const std::string line = text.substr(0, text.find('\n'));
+    // The whole value: the writer escapes line feeds, so cutting at the
+    // first one would lose the rest of a value on every save.
+    const std::string& line = text;
     const std::size_t sep = line.find(OmSerialisationEntry::C_TagSeparator);
     std::string key;
     std::string value;

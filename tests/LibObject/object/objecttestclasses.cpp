@@ -145,7 +145,11 @@ Sample& Sample::operator=(const Sample& o)
     quals = o.quals;
     uniqueQuals = o.uniqueQuals;
     single = o.single;
-    entries = o.entries;
+    // Elements may be of derived classes: copy them through the registry.
+    entries.clear();
+    for (const DayTypeEntry* e : o.entries) {
+        entries.push_back(static_cast<DayTypeEntry*>(e->clone_class()));
+    }
     pair = o.pair;
     return *this;
 }

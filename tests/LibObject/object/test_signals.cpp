@@ -4,7 +4,9 @@
 #include "LibObject/object/omconnectiondata.h"
 #include "objecttestclasses.h"
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -246,4 +248,179 @@ TEST_F(SignalTest, NullLinksAreRefused)
     EXPECT_TRUE(isomerr(data.add_connection(nullptr)));
     EXPECT_EQ(last_text().rfind("Assertion Failed: nentry != nullptr", 0), 0u);
     EXPECT_TRUE(isomerr(data.add_sender(nullptr)));
+}
+
+// Removing the links to an object that still sends to this one keeps it
+// listed as a sender, so destroying this object still unlinks that sender.
+TEST_F(SignalTest, RemovingLinksKeepsSendersThatStillSend)
+{
+    // Both ways connected; a drops its links to b, then a is destroyed.
+    Receiver b("b");
+    {
+        Receiver a("a");
+        a.connect_signal(&b, Sender::C_Ping, &Receiver::ping);
+        b.connect_signal(&a, Sender::C_Ping, &Receiver::pong);
+        ASSERT_EQ(a.remove_connections(&b), OmErrC_ok);
+        EXPECT_EQ(a.get_connection_data()->get_connections().size(), 0);
+        EXPECT_EQ(a.get_connection_data()->get_senders().size(), 1);
+    }
+    EXPECT_EQ(b.get_connection_data()->get_connections().size(), 0);
+    EXPECT_EQ(b.emit_signal(Sender::C_Ping), OmErrC_ok);
+    EXPECT_TRUE(g_calls.empty());
+
+    // The call made on the receiver by mistake: nothing to remove, and the
+    // sender stays listed.
+    Sender s;
+    {
+        Receiver r("r");
+        r.connect_signal(&s, Sender::C_Ping, &Receiver::ping);
+        ASSERT_EQ(r.remove_connections(&s), OmErrC_ok);
+        EXPECT_EQ(r.get_connection_data()->get_senders().size(), 1);
+    }
+    EXPECT_EQ(s.get_connection_data()->get_connections().size(), 0);
+    EXPECT_EQ(s.emit_signal(Sender::C_Ping), OmErrC_ok);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+namespace
+{
+
+class Peer : public OmObject
+{
+public:
+    explicit Peer(int id) : m_id(id) {}
+    int a()
+    {
+        g_calls.push_back(std::to_string(m_id) + "a");
+        return OmErrC_ok;
+    }
+    int b()
+    {
+        g_calls.push_back(std::to_string(m_id) + "b");
+        return OmErrC_ok;
+    }
+    int m_id;
+};
+
+} // namespace
+
+// Random connects, emissions, blocks, removals and destructions against a
+// plain list per sender: emission calls exactly the live connections of the
+// signal in the order they were made, and a destroyed object is never called.
+TEST_F(SignalTest, RandomOperationsAgainstAModel)
+{
+    struct Link {
+        int receiver;
+        int signal;
+        int slot;
+        bool operator==(const Link& o) const
+        {
+            return receiver == o.receiver && signal == o.signal && slot == o.slot;
+        }
+    };
+    const int n = 5;
+    const OmSignalVoid* const signals[] = {&Sender::C_Ping, &Sender::C_Other};
+    std::mt19937 g(3122);
+    std::vector<std::unique_ptr<Peer>> peers;
+    std::vector<std::vector<Link>> links(n);
+    std::vector<bool> blocked(n, false);
+    int next_id = 0;
+    std::vector<int> ids;
+    for (int i = 0; i < n; ++i) {
+        peers.push_back(std::make_unique<Peer>(next_id));
+        ids.push_back(next_id++);
+    }
+    auto any = [&g](int k) { return std::uniform_int_distribution<int>(0, k - 1)(g); };
+    for (int step = 0; step < 4000; ++step) {
+        const int s = any(n);
+        const int r = any(n);
+        const int k = any(2);
+        switch (any(6)) {
+        case 0:
+        case 1: {
+            const int slot = any(2);
+            peers[static_cast<std::size_t>(r)]->connect_signal(
+                peers[static_cast<std::size_t>(s)].get(), *signals[k],
+                slot == 0 ? &Peer::a : &Peer::b);
+            const Link link{ids[static_cast<std::size_t>(r)], k, slot};
+            auto& list = links[static_cast<std::size_t>(s)];
+            if (std::find(list.begin(), list.end(), link) == list.end()) {
+                list.push_back(link);
+            }
+            break;
+        }
+        case 2: {
+            g_calls.clear();
+            ASSERT_EQ(peers[static_cast<std::size_t>(s)]->emit_signal(*signals[k]), OmErrC_ok);
+            std::vector<std::string> expected;
+            if (!blocked[static_cast<std::size_t>(s)]) {
+                for (const Link& l : links[static_cast<std::size_t>(s)]) {
+                    if (l.signal == k) {
+                        expected.push_back(std::to_string(l.receiver) + (l.slot == 0 ? "a" : "b"));
+                    }
+                }
+            }
+            ASSERT_EQ(g_calls, expected) << "step " << step;
+            break;
+        }
+        case 3: {
+            const bool on = any(4) == 0;
+            peers[static_cast<std::size_t>(s)]->block_signals(on);
+            blocked[static_cast<std::size_t>(s)] = on;
+            break;
+        }
+        case 4: {
+            peers[static_cast<std::size_t>(s)]->remove_connections(
+                peers[static_cast<std::size_t>(r)].get());
+            auto& list = links[static_cast<std::size_t>(s)];
+            const int gone = ids[static_cast<std::size_t>(r)];
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [gone](const Link& l) { return l.receiver == gone; }),
+                       list.end());
+            break;
+        }
+        default: {
+            // Destroy one object and put a new one in its place.
+            if (any(3) != 0) {
+                break;
+            }
+            const int gone = ids[static_cast<std::size_t>(s)];
+            peers[static_cast<std::size_t>(s)] = std::make_unique<Peer>(next_id);
+            ids[static_cast<std::size_t>(s)] = next_id++;
+            links[static_cast<std::size_t>(s)].clear();
+            blocked[static_cast<std::size_t>(s)] = false;
+            for (auto& list : links) {
+                list.erase(std::remove_if(list.begin(), list.end(),
+                                          [gone](const Link& l) { return l.receiver == gone; }),
+                           list.end());
+            }
+            break;
+        }
+        }
+        // Each object lists as senders exactly the objects that call it.
+        for (const auto& x : peers) {
+            std::vector<const OmObject*> expected;
+            for (const auto& y : peers) {
+                const OmConnectionData* data = y->get_connection_data();
+                if (data == nullptr) {
+                    continue;
+                }
+                for (const OmConnection* c : data->get_connections()) {
+                    if (c->get_receiver() == x.get()) {
+                        expected.push_back(y.get());
+                        break;
+                    }
+                }
+            }
+            std::vector<const OmObject*> listed;
+            if (x->get_connection_data() != nullptr) {
+                for (const OmObject* o : x->get_connection_data()->get_senders()) {
+                    listed.push_back(o);
+                }
+            }
+            std::sort(expected.begin(), expected.end());
+            std::sort(listed.begin(), listed.end());
+            ASSERT_EQ(listed, expected) << "step " << step;
+        }
+    }
 }
