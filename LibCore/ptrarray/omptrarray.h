@@ -5,8 +5,36 @@
 
 #include "LibCore/error/omerror.h"
 
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
+
+namespace omptrarray_detail
+{
+template <class T, class = void> struct has_clone_class : std::false_type {
+};
+template <class T>
+struct has_clone_class<T, std::void_t<decltype(std::declval<const T&>().clone_class())>>
+    : std::true_type {
+};
+
+// A copy of the element as its own class: stored objects of a derived class
+// are cloned through their class, since a plain copy would keep only the base.
+template <class T> T* copy_element(const T& e)
+{
+    if constexpr (has_clone_class<T>::value && std::is_polymorphic<T>::value) {
+        if (typeid(e) != typeid(T)) {
+            auto* raw = e.clone_class();
+            if (T* copy = dynamic_cast<T*>(raw)) {
+                return copy;
+            }
+            delete raw;
+        }
+    }
+    return new T(e);
+}
+} // namespace omptrarray_detail
 
 template <class T>
 class OmPtrArray
@@ -275,7 +303,7 @@ private:
             if (e == nullptr) {
                 m_elements.push_back(nullptr);
             } else {
-                m_elements.push_back(m_manage ? new T(*e) : e);
+                m_elements.push_back(m_manage ? omptrarray_detail::copy_element(*e) : e);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "objecttestclasses.h"
 
 #include <cstdio>
+#include <typeinfo>
 
 namespace
 {
@@ -31,6 +32,22 @@ TEST_F(CloneTest, CloneKeepsTheMostDerivedClassAndKeptLines)
     ASSERT_NE(dynamic_cast<DayType*>(copy.get()), nullptr);
     EXPECT_EQ(copy->get_nserentries(), 1);
     EXPECT_EQ(write(*copy), write(d));
+}
+
+TEST_F(CloneTest, CopiedListKeepsDerivedElements)
+{
+    OmPtrArray<DayTypeEntry> list;
+    auto* special = new SpecialEntry;
+    special->extra = 7;
+    list.push_back(special);
+    list.push_back(new DayTypeEntry);
+    const OmPtrArray<DayTypeEntry> copy(list);
+    ASSERT_EQ(copy.size(), 2);
+    auto* copied = dynamic_cast<SpecialEntry*>(copy[0]);
+    ASSERT_NE(copied, nullptr) << "a plain copy would keep only the base part";
+    EXPECT_EQ(copied->extra, 7);
+    EXPECT_EQ(write(*copy[0]), write(*list[0]));
+    EXPECT_EQ(typeid(*copy[1]), typeid(DayTypeEntry));
 }
 
 TEST_F(CloneTest, CloneOfUnregisteredObjectFails)
