@@ -1,6 +1,7 @@
 // Generated sequences of settings stores, restarts and write failures
 // checked against a plain reference, and generated command lines.
 #include "paramfixture.h"
+#include "paramprogram.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,19 +21,9 @@
 namespace
 {
 
-std::string read_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_text(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using paramtest::Program;
+using paramtest::read_text;
+using paramtest::write_text;
 
 bool exists(const std::string& path)
 {
@@ -41,48 +32,6 @@ bool exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The program of these tests: a default mode with the options Editor and
-// user and an optional file, given to the command line and to the user
-// configuration file.
-class Program
-{
-public:
-    Program(const std::string& config, std::vector<std::string> args) : m_args(std::move(args))
-    {
-        m_args.insert(m_args.begin(), "/opt/test/bin/propprog");
-        for (auto& a : m_args) {
-            m_argv.push_back(&a[0]);
-        }
-        m_param = std::make_unique<OmParam>(static_cast<int>(m_argv.size()), m_argv.data(),
-                                            "PropProg", "1.0", "A test program", "Vendor",
-                                            "The authors", "12 May 2019", "PropProg-1.0", "T-1");
-        OmParamCmdLine cmdline;
-        cmdline.add_help_options();
-        cmdline.add_version_options();
-        OmParamOptionGroup db("DB", "Options.");
-        db.add_option(OmParamOption("Editor", "External editor", false, true, false));
-        db.add_option(OmParamOption("user", "User name", m_user, false));
-        OmParamValueGroup mode("", "Run");
-        mode.add_option_group(db);
-        mode.add_value(OmParamValue("file", "The file.", m_file, false));
-        cmdline.add_value_group(mode);
-        OmParamFile file(config, true);
-        file.add_value_group(mode);
-        m_param->set_cmdline(cmdline);
-        m_param->add_config_file(file);
-    }
-
-    int parse(std::ostream* os = nullptr) { return m_param->parse(os); }
-    OmParam& param() { return *m_param; }
-
-    std::string m_user;
-    std::string m_file;
-
-private:
-    std::vector<std::string> m_args;
-    std::vector<char*> m_argv;
-    std::unique_ptr<OmParam> m_param;
-};
 
 // Bytes a user, a file name or a damaged file may bring.
 const std::vector<std::string> C_Pieces = {
