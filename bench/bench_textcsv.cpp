@@ -126,49 +126,16 @@ void run_csv_read(benchmark::State& state, std::size_t size)
                             static_cast<int64_t>(csv.size()));
 }
 
-void BM_StreamOut_1MB(benchmark::State& state)
-{
-    run_stream_out(state, C_OneMB);
-}
-void BM_StreamOut_100MB(benchmark::State& state)
-{
-    run_stream_out(state, C_HundredMB);
-}
-void BM_StreamIn_1MB(benchmark::State& state)
-{
-    run_stream_in(state, C_OneMB);
-}
-void BM_StreamIn_100MB(benchmark::State& state)
-{
-    run_stream_in(state, C_HundredMB);
-}
-void BM_CsvWrite_1MB(benchmark::State& state)
-{
-    run_csv_write(state, C_OneMB);
-}
-void BM_CsvWrite_100MB(benchmark::State& state)
-{
-    run_csv_write(state, C_HundredMB);
-}
-void BM_CsvRead_1MB(benchmark::State& state)
-{
-    run_csv_read(state, C_OneMB);
-}
-void BM_CsvRead_100MB(benchmark::State& state)
-{
-    run_csv_read(state, C_HundredMB);
-}
-
 } // namespace
 
-BENCHMARK(BM_StreamOut_1MB);
-BENCHMARK(BM_StreamIn_1MB);
-BENCHMARK(BM_CsvWrite_1MB);
-BENCHMARK(BM_CsvRead_1MB);
+BENCHMARK_CAPTURE(run_stream_out, 1MB, C_OneMB);
+BENCHMARK_CAPTURE(run_stream_in, 1MB, C_OneMB);
+BENCHMARK_CAPTURE(run_csv_write, 1MB, C_OneMB);
+BENCHMARK_CAPTURE(run_csv_read, 1MB, C_OneMB);
 // The large cases are their own benchmarks so that a quick run can filter them out.
-BENCHMARK(BM_StreamOut_100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreamIn_100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CsvWrite_100MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CsvRead_100MB)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run_stream_out, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run_stream_in, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run_csv_write, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run_csv_read, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
