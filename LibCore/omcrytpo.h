@@ -6,7 +6,7 @@
 
 class OmCrytpo
 {
-  public:
+public:
     // The text up to its first NUL, encoded as Latin-1 (other characters
     // become '?') before digesting.
     static std::string md5hash(const std::string& text);

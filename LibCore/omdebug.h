@@ -15,7 +15,7 @@ class OmStackFrame;
 
 class OmStackReference
 {
-  public:
+public:
     OmStackReference() = default;
     explicit OmStackReference(const OmStackFrame& frame);
     OmStackReference(const OmStackReference& other) = default;
@@ -38,7 +38,7 @@ std::ostream& operator<<(std::ostream& os, const OmStackReference& reference);
 
 class OmStackFrame
 {
-  public:
+public:
     OmStackFrame() = default;
     OmStackFrame(const std::string& name, bool silent, const OmStackFrame* parent);
     OmStackFrame(const OmStackFrame& other) = default;
@@ -75,7 +75,7 @@ std::ostream& operator<<(std::ostream& os, const OmStackFrame& frame);
 
 class OmDebug : public OmSingleton<OmDebug>
 {
-  public:
+public:
     using ThreadFn = int (*)();
 
     OmDebug(const std::string& logfile = std::string(), long start_time = 0,
@@ -102,7 +102,7 @@ class OmDebug : public OmSingleton<OmDebug>
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-  private:
+private:
     struct Impl;
     OmDebug* record_for_thread(bool create);
     void write_text(const std::string& text);
@@ -116,13 +116,13 @@ OmDebug* omdebug();
 // unnamed) closes nothing, so it never ends another scope's frame.
 class OmDebugScope
 {
-  public:
+public:
     explicit OmDebugScope(const char* name, bool silent = false, bool nested_only = false,
                           bool enabled = true);
     ~OmDebugScope();
     OmDebugScope(const OmDebugScope&) = delete;
     OmDebugScope& operator=(const OmDebugScope&) = delete;
 
-  private:
+private:
     bool m_opened = false;
 };

@@ -3,7 +3,8 @@
 #include <mutex>
 #include <ostream>
 
-namespace {
+namespace
+{
 
 std::vector<std::string>& leaders()
 {
@@ -153,8 +154,8 @@ std::string OmDump::format_name(const std::string& name, int index)
 
 std::ostream& OmDump::dump(std::ostream& os, int indent) const
 {
-    const std::string prefix = indent > 0 ? std::string(static_cast<std::size_t>(indent) * 4, ' ')
-                                          : std::string();
+    const std::string prefix =
+        indent > 0 ? std::string(static_cast<std::size_t>(indent) * 4, ' ') : std::string();
     os << prefix << "OmDump\n";
     os << prefix << " name:   " << m_className << '\n';
     os << prefix << " indent: " << m_indent << '\n';

@@ -24,8 +24,7 @@ public:
     void add_entry(const std::string& name, const std::string& value, int index = -1);
 
     // Any value with an operator<<, written with default formatting.
-    template <class V>
-    void add(const std::string& name, const V& value, int index = -1)
+    template <class V> void add(const std::string& name, const V& value, int index = -1)
     {
         std::ostringstream s;
         s << value;

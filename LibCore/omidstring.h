@@ -10,7 +10,7 @@
 
 class OmIdEntry
 {
-  public:
+public:
     OmIdEntry() = default;
     OmIdEntry(const OmId& id, const std::string& name);
     OmIdEntry(const OmIdEntry& other) = default;
@@ -36,7 +36,7 @@ std::ostream& operator<<(std::ostream& os, const OmIdEntry& entry);
 
 class OmIdString
 {
-  public:
+public:
     OmIdString() = default;
     OmIdString(const OmIdString& other) = default;
     OmIdString& operator=(const OmIdString& other) = default;

@@ -6,7 +6,7 @@
 
 class OmPoint
 {
-  public:
+public:
     OmPoint() = default;
     OmPoint(double x, double y) { set_xy(x, y); }
     OmPoint(const OmPoint& other) = default;
@@ -27,7 +27,7 @@ class OmPoint
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-  private:
+private:
     double m_x = 0.0;
     double m_y = 0.0;
     bool m_valid = false;

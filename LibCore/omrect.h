@@ -8,7 +8,7 @@ class OmPoint;
 
 class OmRect
 {
-  public:
+public:
     OmRect() = default;
     OmRect(const OmRect& other) = default;
     OmRect& operator=(const OmRect& other) = default;
@@ -40,7 +40,7 @@ class OmRect
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-  private:
+private:
     double m_xMin = 0.0;
     double m_xMax = 1.0;
     double m_yMin = 0.0;

@@ -6,8 +6,7 @@
 #include <atomic>
 #include <mutex>
 
-template <class T>
-class OmSingleton
+template <class T> class OmSingleton
 {
 public:
     virtual ~OmSingleton() = default;
@@ -49,8 +48,7 @@ public:
     }
 
     // The accessor's work: the installed instance, or a new default one.
-    template <class Make>
-    static T* get_or_create(Make make)
+    template <class Make> static T* get_or_create(Make make)
     {
         T* object = get_instance();
         if (object != nullptr) {

@@ -8,7 +8,7 @@
 
 class OmTagValue
 {
-  public:
+public:
     OmTagValue() = default;
     OmTagValue(const OmTagValue& other) = default;
     OmTagValue& operator=(const OmTagValue& other) = default;
@@ -27,7 +27,7 @@ class OmTagValue
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-  private:
+private:
     std::map<std::string, std::string> m_values;
 };
 

@@ -10,7 +10,7 @@
 
 class OmTokenSet
 {
-  public:
+public:
     OmTokenSet() = default;
     OmTokenSet(const OmTokenSet& other);
     OmTokenSet& operator=(const OmTokenSet& other);
@@ -54,14 +54,14 @@ class OmTokenSet
 
     static bool is_whitespace_token(const std::string& token) { return token == " "; }
 
-  protected:
+protected:
     // Tokens before m_front have been consumed; popping from the front moves
     // the index instead of shifting the vectors, so a parse stays linear.
     std::vector<std::string> m_token;
     std::vector<int> m_lineNo;
     std::size_t m_front = 0;
 
-  private:
+private:
     void pop_front();
     void append(const std::string& token, int line);
 };

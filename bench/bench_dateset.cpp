@@ -8,7 +8,8 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const OmDate& origin()
 {
@@ -46,8 +47,7 @@ OmDateSet free_set(int n)
     for (int i = 0; i < n; ++i) {
         const std::int64_t day = i / 2;
         const std::int64_t start = day * 1440 + (i % 2 == 0 ? 540 : 780);
-        set.bulk_add(OmDateSlot(at_minute(start), at_minute(start + (i % 2 == 0 ? 180 : 240))),
-                     1);
+        set.bulk_add(OmDateSlot(at_minute(start), at_minute(start + (i % 2 == 0 ? 180 : 240))), 1);
     }
     set.finish_bulk_add();
     return set;

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const std::size_t C_OneMB = std::size_t(1) << 20;
 const std::size_t C_HundredMB = 100 * C_OneMB;

@@ -11,7 +11,7 @@
 
 class OmCondVar
 {
-  public:
+public:
     OmCondVar() = default;
     // Copies are fresh, unsignalled conditions.
     OmCondVar(const OmCondVar&) {}
@@ -34,7 +34,7 @@ class OmCondVar
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-  private:
+private:
     QMutex m_mutex;
     QWaitCondition m_condition;
 };

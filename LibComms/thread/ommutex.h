@@ -8,7 +8,7 @@
 
 class OmMutex
 {
-  public:
+public:
     OmMutex() = default;
     // Copies are fresh, unlocked mutexes.
     OmMutex(const OmMutex&) {}
@@ -25,7 +25,7 @@ class OmMutex
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-  private:
+private:
     QMutex m_mutex;
 };
 

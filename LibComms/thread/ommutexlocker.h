@@ -5,7 +5,7 @@ class OmMutex;
 
 class OmMutexLocker
 {
-  public:
+public:
     OmMutexLocker() = default;
     explicit OmMutexLocker(OmMutex& mutex);
     // Tries for at most ms milliseconds; see is_locked.
@@ -19,7 +19,7 @@ class OmMutexLocker
     void set_mutex(OmMutex& mutex);
     bool is_locked() const { return m_locked; }
 
-  private:
+private:
     OmMutex* m_heldMutex = nullptr;
     bool m_locked = false;
 };

@@ -23,7 +23,7 @@ const OmErrCodeTable& om_thread_error_codes();
 
 class OmThread : public QThread
 {
-  public:
+public:
     enum E_ThreadPriority : int {
         E_PriorityInherit = 0,
         E_PriorityTimeCritical = 1,
@@ -71,10 +71,10 @@ class OmThread : public QThread
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-  protected:
+protected:
     void run() override;
 
-  private:
+private:
     std::atomic<int> m_status{0};
     bool m_stopRequested = false;
     mutable OmMutex m_stopMutex;

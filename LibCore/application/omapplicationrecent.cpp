@@ -7,7 +7,6 @@
 #include "LibCore/textstr/number.h"
 #include "LibCore/textstr/whitespace.h"
 
-
 std::string recentTag(const std::string& file)
 {
     return OmApplication::C_RecentBookmark + OmCrytpo::md5hash(file);

@@ -6,8 +6,8 @@ void OmErrCode::print(FILE* file, int indent) const
         return;
     }
     const int level = indent > 100 ? 100 : indent;
-    const std::string pad = level > 0 ? std::string(static_cast<std::size_t>(level) * 4, ' ')
-                                      : std::string();
+    const std::string pad =
+        level > 0 ? std::string(static_cast<std::size_t>(level) * 4, ' ') : std::string();
     fprintf(file, "%sOmErrCode Object:\n", pad.c_str());
     fprintf(file, "%s code = %d\n", pad.c_str(), m_code);
     fprintf(file, "%s name = %s\n", pad.c_str(), m_name.c_str());

@@ -18,8 +18,7 @@ bool OmErrHandler::operator==(const OmErrHandler& other) const
 {
     return m_enabled == other.m_enabled && m_triggerImmediate == other.m_triggerImmediate &&
            m_triggerIntermediate == other.m_triggerIntermediate &&
-           m_triggerDelayed == other.m_triggerDelayed &&
-           m_manageDeletion == other.m_manageDeletion;
+           m_triggerDelayed == other.m_triggerDelayed && m_manageDeletion == other.m_manageDeletion;
 }
 
 void OmErrHandler::set_defaults(bool)

@@ -14,7 +14,10 @@ public:
     OmErrHandlerStream(const OmErrHandlerStream& other) = default;
     OmErrHandlerStream& operator=(const OmErrHandlerStream& other);
 
-    bool operator==(const OmErrHandlerStream& other) const { return OmErrHandler::operator==(other); }
+    bool operator==(const OmErrHandlerStream& other) const
+    {
+        return OmErrHandler::operator==(other);
+    }
 
     void set_defaults(bool all);
 

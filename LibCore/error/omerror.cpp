@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using RecordStack = std::vector<std::unique_ptr<OmErrDetails>>; // newest last
 
@@ -134,8 +135,8 @@ bool OmError::operator==(const OmError& other) const
     std::lock_guard<std::recursive_mutex> l2(other.impl->mutex, std::adopt_lock);
     if (impl->program != other.impl->program || impl->release != other.impl->release ||
         impl->vendor != other.impl->vendor || impl->defTime != other.impl->defTime ||
-        impl->defaultMessage != other.impl->defaultMessage ||
-        impl->stream != other.impl->stream || impl->action != other.impl->action) {
+        impl->defaultMessage != other.impl->defaultMessage || impl->stream != other.impl->stream ||
+        impl->action != other.impl->action) {
         return false;
     }
     const RecordStack* a = impl->find_stack();

@@ -19,8 +19,9 @@ int OmErrCodeTable::number(int position) const
         const long generation = error->registry_generation();
         if (m_generation.load(std::memory_order_relaxed) != generation) {
             for (std::size_t i = 0; i < m_entries.size(); ++i) {
-                m_numbers[i].store(error->allocate_code(m_entries[i].name, m_entries[i].description),
-                                   std::memory_order_relaxed);
+                m_numbers[i].store(
+                    error->allocate_code(m_entries[i].name, m_entries[i].description),
+                    std::memory_order_relaxed);
             }
             m_generation.store(generation, std::memory_order_release);
         }

@@ -3,7 +3,8 @@
 
 #include <iostream>
 
-namespace {
+namespace
+{
 
 OmErrorHooks default_hooks()
 {

@@ -6,7 +6,8 @@
 
 #include <iostream>
 
-namespace {
+namespace
+{
 
 int raise(int code, int severity, const std::string& location, const std::string& text)
 {

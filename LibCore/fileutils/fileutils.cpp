@@ -15,7 +15,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QString qpath(const std::string& path)
 {
@@ -44,7 +45,7 @@ int raise_file(bool error, int code, const std::string& location, const char* fo
 
 class FileCloser
 {
-  public:
+public:
     explicit FileCloser(std::FILE* file) : m_file(file) {}
     ~FileCloser()
     {
@@ -55,7 +56,7 @@ class FileCloser
     FileCloser(const FileCloser&) = delete;
     FileCloser& operator=(const FileCloser&) = delete;
 
-  private:
+private:
     std::FILE* m_file;
 };
 
@@ -253,7 +254,8 @@ int om_delete_file(const std::string& path, bool must_exist)
     return OmErrC_ok;
 }
 
-namespace {
+namespace
+{
 
 // The shared steps of renaming and copying. A rename reports its failures as
 // errors, a copy as warnings; a missing folder is a warning for both.
@@ -356,7 +358,8 @@ std::string om_dirname(const std::string& path)
     return "./";
 }
 
-namespace {
+namespace
+{
 
 // Position of the dot that starts the extension, or npos.
 std::size_t extension_dot(const std::string& path)

@@ -7,7 +7,7 @@
 
 class OmCountSet
 {
-  public:
+public:
     explicit OmCountSet(int id = 0) : m_id(id) {}
     OmCountSet(const OmCountSet& other) : m_id(other.m_id), m_count(other.m_count) {}
     // Copies the counts only; the item's key stays.

@@ -17,7 +17,7 @@
 
 template <class T> class OmRecentSetEntry
 {
-  public:
+public:
     OmRecentSetEntry() = default;
     explicit OmRecentSetEntry(const T& value) : m_value(value) {}
     virtual ~OmRecentSetEntry() = default;
@@ -51,7 +51,7 @@ template <class T> class OmRecentSetEntry
 
 template <class T> class OmRecentSet
 {
-  public:
+public:
     explicit OmRecentSet(bool start_now = false)
     {
         if (start_now) {
@@ -131,7 +131,7 @@ template <class T> class OmRecentSet
     OmPtrArrayIndex<OmRecentSetEntry<T>, T> m_entry;
     OmDateSlot m_range;
 
-  private:
+private:
     void widen(const OmDate& date)
     {
         OmDate& start = m_range.m_start;
@@ -156,7 +156,7 @@ template <class T> std::ostream& operator<<(std::ostream& os, const OmRecentSet<
 
 template <class T> class OmSequenceSetEntry
 {
-  public:
+public:
     OmSequenceSetEntry() = default;
     OmSequenceSetEntry(const T& value, const OmDate& date) : m_value(value), m_date{date} {}
     virtual ~OmSequenceSetEntry() = default;
@@ -198,7 +198,7 @@ template <class T> class OmSequenceSetEntry
 // appended to m_entry, and the same pair given to m_recent.add_value_date.
 template <class T> class OmSequenceSet
 {
-  public:
+public:
     OmSequenceSet() : m_recent(true) {}
     virtual ~OmSequenceSet() = default;
 

@@ -8,7 +8,7 @@
 
 class OmStatSet
 {
-  public:
+public:
     OmStatSet() = default;
     OmStatSet(const OmStatSet& other) = default;
     OmStatSet& operator=(const OmStatSet& other) = default;

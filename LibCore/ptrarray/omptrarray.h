@@ -36,8 +36,7 @@ template <class T> T* copy_element(const T& e)
 }
 } // namespace omptrarray_detail
 
-template <class T>
-class OmPtrArray
+template <class T> class OmPtrArray
 {
 public:
     // Nonzero when a belongs after b.
@@ -258,7 +257,8 @@ public:
                 continue;
             }
             for (int k = i; k < place; ++k) {
-                m_elements[static_cast<std::size_t>(k)] = m_elements[static_cast<std::size_t>(k + 1)];
+                m_elements[static_cast<std::size_t>(k)] =
+                    m_elements[static_cast<std::size_t>(k + 1)];
             }
             m_elements[static_cast<std::size_t>(place)] = x;
         }

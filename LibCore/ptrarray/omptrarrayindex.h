@@ -8,8 +8,7 @@
 #include <set>
 #include <unordered_map>
 
-template <class T, class K>
-class OmPtrArrayIndex : public OmPtrArray<T>
+template <class T, class K> class OmPtrArrayIndex : public OmPtrArray<T>
 {
 public:
     explicit OmPtrArrayIndex(bool manage = true) : OmPtrArray<T>(manage) {}

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <istream>
 
-namespace {
+namespace
+{
 
 int assert_failed(const std::string& location, const char* condition)
 {

@@ -6,7 +6,8 @@
 #include <istream>
 #include <vector>
 
-namespace {
+namespace
+{
 // Past this a formatter that keeps failing gets no more memory.
 const std::size_t C_MaxBuffer = std::size_t(64) << 20;
 } // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#define OM_PRINTF_FORMAT(fmt_index, args_index) \
+#define OM_PRINTF_FORMAT(fmt_index, args_index)                                                    \
     __attribute__((format(printf, fmt_index, args_index)))
 
 std::string om_sprintf(const char* format, ...) OM_PRINTF_FORMAT(1, 2);

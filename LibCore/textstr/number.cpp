@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <locale.h>
 
-namespace {
+namespace
+{
 
 enum class ArgKind { Int, Long, Double };
 
@@ -206,7 +207,8 @@ bool om_compare_nocase(const std::string& a, const std::string& b)
     return true;
 }
 
-namespace {
+namespace
+{
 
 std::string to_upper(const std::string& text)
 {

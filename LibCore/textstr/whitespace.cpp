@@ -7,7 +7,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 int skip_space(const char* data, std::size_t length, int start, const std::string& location)
 {

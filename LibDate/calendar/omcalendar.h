@@ -14,7 +14,7 @@ class OmIdList;
 
 class OmCalendar : public OmObject
 {
-  public:
+public:
     OmCalendar();
     OmCalendar(const OmCalendar& other);
     OmCalendar& operator=(const OmCalendar& other);
@@ -45,7 +45,7 @@ class OmCalendar : public OmObject
     int get_nreporters() const { return static_cast<int>(m_reporters.size()); }
     OmCalendarReporter* get_reporter_by_index(int index) const;
 
-  private:
+private:
     OmPtrArray<OmCalendarEntry> m_entry{true};
     bool m_sorted = false;
     std::int64_t m_updateCount = 0;

@@ -11,7 +11,7 @@
 
 class OmCalendarEntry : public OmObject
 {
-  public:
+public:
     static const OmDateSlot C_DefaultTime;
 
     OmCalendarEntry(const OmId& id, int data_type, int grouping, const std::string& image,
@@ -51,7 +51,7 @@ class OmCalendarEntry : public OmObject
     static bool less_than(const OmCalendarEntry& a, const OmCalendarEntry& b);
     static bool greater_than(const OmCalendarEntry& a, const OmCalendarEntry& b);
 
-  private:
+private:
     OmId m_id;
     int m_dataType = -1;
     int m_grouping = -1;

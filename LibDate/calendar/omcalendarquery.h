@@ -13,7 +13,7 @@ class OmDateSlot;
 
 class OmCalendarQuery
 {
-  public:
+public:
     explicit OmCalendarQuery(OmCalendar& calendar);
     OmCalendarQuery(const OmCalendarQuery& other);
     OmCalendarQuery& operator=(const OmCalendarQuery& other);
@@ -41,7 +41,7 @@ class OmCalendarQuery
     void sort_group();
     void sort_priority();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

@@ -10,7 +10,7 @@ class OmMarkupTable;
 
 class OmCalendarReporter
 {
-  public:
+public:
     OmCalendarReporter(const std::string& title = "", const std::string& image = "");
     OmCalendarReporter(const OmCalendarReporter& other) = default;
     OmCalendarReporter& operator=(const OmCalendarReporter& other) = default;
@@ -26,7 +26,7 @@ class OmCalendarReporter
     // A new table owned by the caller, or null when there is nothing to show.
     virtual OmMarkupTable* generate_report(const OmDateSlot& range, int level) const;
 
-  private:
+private:
     std::string m_title;
     std::string m_image;
 };

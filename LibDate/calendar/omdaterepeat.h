@@ -23,7 +23,7 @@ class OmRepeatConfig;
 
 class OmDateRepeat : public OmObject
 {
-  public:
+public:
     enum E_RepeatType {
         Repeat_None = 0,
         Repeat_HMS = 1,
@@ -236,7 +236,7 @@ class OmDateRepeat : public OmObject
     const std::vector<OmDateSlot>& get_slots() const { return m_slots; }
     const std::vector<OmDateSlot>& get_back_slots() const { return m_backSlots; }
 
-  private:
+private:
     friend class OmDateRepeatReader;
 
     // Only through set_global_range and get_global_range.

@@ -100,7 +100,7 @@ OmDate read_date_token(const std::string& token)
 // lists are stored as read, without the sorting of the setters.
 class OmDateRepeatReader
 {
-  public:
+public:
     OmDateRepeatReader(OmDateRepeat& rule, const std::string& text)
         : m_rule(rule), m_text(text), m_tokens(tokenise(text))
     {
@@ -108,7 +108,7 @@ class OmDateRepeatReader
 
     int read();
 
-  private:
+private:
     bool more() const { return m_pos < m_tokens.size(); }
     const std::string& peek() const { return m_tokens[m_pos]; }
     std::string pop() { return more() ? m_tokens[m_pos++] : std::string(); }

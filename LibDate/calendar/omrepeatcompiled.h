@@ -11,7 +11,7 @@
 
 class OmRepeatCompiled
 {
-  public:
+public:
     OmDateExp m_expr;
     OmDateExp m_offsetExpr;
 

@@ -1,6 +1,6 @@
 #include "omdate.h"
-#include "omdateparser.h"
 #include "omdatedetails.h"
+#include "omdateparser.h"
 #include "omdatetextutil.h"
 #include "omdateutils.h"
 #include "omduration.h"

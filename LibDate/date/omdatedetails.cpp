@@ -146,8 +146,8 @@ void OmDateDetails::set_date(const OmDate& date, int zone)
     // instant, and get_date gives it back.
     const OmDateDetails first(*this);
     const int day_zone = m_timeZone;
-    m_second += OmDateUtils::zone_to_seconds(day_zone, true) -
-                OmDateUtils::zone_to_seconds(used, true);
+    m_second +=
+        OmDateUtils::zone_to_seconds(day_zone, true) - OmDateUtils::zone_to_seconds(used, true);
     recalculate();
     if (m_timeZone != day_zone) {
         // The hour after midnight that ends daylight saving fits neither

@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <ostream>
 
-namespace {
+namespace
+{
 
 bool is_workday(OmDateDetails& d, const OmRepeatConfig* config, const std::string& tag)
 {

@@ -22,7 +22,8 @@ int typed_number(const std::string& token)
 }
 } // namespace
 
-namespace {
+namespace
+{
 
 bool is_digit(char c)
 {
@@ -234,8 +235,8 @@ Reader::E_Outcome Reader::zone()
         }
     }
     add(OmDateExpTerm::Zone,
-        OmDateUtils::seconds_to_zone(static_cast<std::int64_t>(hours) * 3600 + minutes * 60,
-                                     false, false));
+        OmDateUtils::seconds_to_zone(static_cast<std::int64_t>(hours) * 3600 + minutes * 60, false,
+                                     false));
     return E_Go;
 }
 
@@ -443,7 +444,9 @@ Reader::E_Outcome Reader::relative()
     const int v = pop_number(digits) * sign;
     m_tokens.pop_whitespace();
     const std::string unit = m_tokens.pop_token();
-    auto starts = [&](const char* prefix) { return unit.compare(0, std::string(prefix).size(), prefix) == 0; };
+    auto starts = [&](const char* prefix) {
+        return unit.compare(0, std::string(prefix).size(), prefix) == 0;
+    };
     if (unit == ":") {
         add(OmDateExpTerm::AddHour, v);
         if (m_tokens.size() > 0 && m_tokens.is_numeric() && !m_tokens.first_token().empty()) {

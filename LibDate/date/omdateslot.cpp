@@ -11,7 +11,8 @@
 
 const OmDateSlot OmDateSlot::C_Blank(OmDate::E_InitBlank);
 
-namespace {
+namespace
+{
 
 // The value of at most len characters from pos; dflt when the text is too short.
 int get_int(const std::string& text, int pos, int len, int dflt)
@@ -19,8 +20,8 @@ int get_int(const std::string& text, int pos, int len, int dflt)
     if (static_cast<int>(text.size()) <= pos) {
         return dflt;
     }
-    const std::string part = text.substr(static_cast<std::size_t>(pos),
-                                         static_cast<std::size_t>(len));
+    const std::string part =
+        text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(len));
     int value = 0;
     std::size_t i = 0;
     bool neg = false;

@@ -59,8 +59,7 @@ public:
     static bool subtract(OmDateSlot& a, const OmDateSlot& b, OmDateSlot& x, OmDateSlot& y);
     static double withinRange(const OmDate& date, const OmDateSlot& slot);
     // Consecutive whole days (step 0), weeks (1) or months (2).
-    static std::vector<OmDateSlot> slot_series(const OmDate& first, const OmDate& last,
-                                               int step);
+    static std::vector<OmDateSlot> slot_series(const OmDate& first, const OmDate& last, int step);
 
     std::string to_string(const std::string& pattern) const;
     std::string to_compact_string() const;

@@ -33,7 +33,6 @@ void set_2_part(double value, int& whole, int& fraction, int scale)
     }
 }
 
-
 } // namespace
 
 OmDuration::OmDuration(std::int64_t seconds)

@@ -299,7 +299,8 @@ void OmDateSet::cleanup(bool sort)
     order_forget();
 }
 
-namespace {
+namespace
+{
 
 // Next live position at or after p among entries where removed ones are
 // null; path compression keeps repeated look-ups over removed runs cheap.

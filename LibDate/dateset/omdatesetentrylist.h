@@ -36,8 +36,7 @@ public:
     void assign(std::vector<OmDateSetEntry*>&& entries);
 
     // The first index at which pred is false, pred being true on a prefix.
-    template <class P>
-    int partition_point(P pred) const
+    template <class P> int partition_point(P pred) const
     {
         int lo = 0;
         int hi = static_cast<int>(m_blocks.size());

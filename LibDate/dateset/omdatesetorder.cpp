@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 // -1, 0, 1; dates that are not ok are equal to each other and later than
 // every real date.
@@ -125,9 +126,8 @@ void OmDateSetCutters::cut(OmDateSetEntry* entry, std::vector<OmDateSetEntry*>& 
     const std::vector<OmDateSlot>& runs = runs_for(entry->m_id);
     OmDateSlot cur = entry->m_date;
     // The runs are disjoint and sorted, so their ends rise too.
-    auto it = std::partition_point(runs.begin(), runs.end(), [&](const OmDateSlot& r) {
-        return !(r.m_end > cur.m_start);
-    });
+    auto it = std::partition_point(runs.begin(), runs.end(),
+                                   [&](const OmDateSlot& r) { return !(r.m_end > cur.m_start); });
     bool cut_any = false;
     bool covered = false;
     std::vector<OmDateSlot> pieces;

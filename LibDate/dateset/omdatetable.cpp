@@ -53,9 +53,9 @@ int OmDateTable::date_index(const OmDate& date) const
     int lo = 0;
     int hi = n - 1;
     while (lo <= hi) {
-        const double span =
-            (m_header[static_cast<std::size_t>(hi)].m_end - m_header[static_cast<std::size_t>(lo)].m_start)
-                .get_as_days();
+        const double span = (m_header[static_cast<std::size_t>(hi)].m_end -
+                             m_header[static_cast<std::size_t>(lo)].m_start)
+                                .get_as_days();
         const double off = (date - m_header[static_cast<std::size_t>(lo)].m_start).get_as_days();
         int tried = lo;
         if (span > 0.0) {

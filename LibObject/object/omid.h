@@ -11,7 +11,7 @@ class QLine;
 
 class OmId
 {
-  public:
+public:
     constexpr OmId(int id = -1, int seq = -1, int group = -1) : m_id(id), m_seq(seq), m_group(group)
     {
     }

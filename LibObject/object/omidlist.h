@@ -10,7 +10,7 @@
 
 class OmIdList
 {
-  public:
+public:
     using iterator = std::vector<OmId>::iterator;
     using const_iterator = std::vector<OmId>::const_iterator;
     using reverse_iterator = std::vector<OmId>::reverse_iterator;
@@ -68,7 +68,7 @@ class OmIdList
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-  private:
+private:
     std::vector<OmId> m_id;
 };
 

@@ -35,7 +35,7 @@ std::string normalise(const std::string& text)
 
 class DebugTest : public ::testing::Test
 {
-  protected:
+protected:
     std::string path(const char* name) const
     {
         return QDir(m_dir.path()).filePath(name).toStdString();

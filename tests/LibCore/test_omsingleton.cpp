@@ -7,7 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 struct Plain : OmSingleton<Plain> {
 };

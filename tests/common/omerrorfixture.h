@@ -12,7 +12,7 @@
 
 class OmErrorFixture : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         OmError* error = get_omerror();

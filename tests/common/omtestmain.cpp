@@ -3,9 +3,9 @@
 #include "omtestutil.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QDir>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -17,13 +17,18 @@
 #include <QApplication>
 #endif
 
-namespace {
+namespace
+{
 QString g_home;
 }
 
-namespace omtest {
+namespace omtest
+{
 
-QString home_dir() { return g_home; }
+QString home_dir()
+{
+    return g_home;
+}
 
 QString data_path(const char* name)
 {
@@ -51,9 +56,8 @@ ScopedCommaLocale::ScopedCommaLocale(int category)
         return;
     }
     QTemporaryDir dir;
-    if (dir.isValid() &&
-        QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", dir.filePath("de_DE.UTF-8")}) >=
-            0) {
+    if (dir.isValid() && QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8",
+                                                         dir.filePath("de_DE.UTF-8")}) >= 0) {
         setenv("LOCPATH", QFile::encodeName(dir.path()).constData(), 1);
         m_ok = setlocale(category, "de_DE.UTF-8") != nullptr;
         unsetenv("LOCPATH");

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-namespace omtest {
+namespace omtest
+{
 
 // The temporary home folder the test entry set up for this test program.
 QString home_dir();

@@ -1,7 +1,7 @@
 // Runs the built program and checks what its standard switches print.
+#include "tests/common/omtestutil.h"
 #include <QProcess>
 #include <QProcessEnvironment>
-#include "tests/common/omtestutil.h"
 
 #include <gtest/gtest.h>
 

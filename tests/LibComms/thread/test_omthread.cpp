@@ -17,7 +17,7 @@ namespace
 
 class ThreadTest : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override { get_omerror()->set_stream(nullptr, 5); }
     void TearDown() override
     {
@@ -30,7 +30,7 @@ class ThreadTest : public ::testing::Test
 // Records the thread number it ran under.
 class NumberThread : public OmThread
 {
-  public:
+public:
     NumberThread() = default;
     NumberThread(const NumberThread& other) : OmThread(other) {}
     int func() override
@@ -74,7 +74,7 @@ TEST(OmThreadPriority, Mapping)
 // The loop every long-running thread uses.
 class LoopThread : public OmThread
 {
-  public:
+public:
     int func() override
     {
         while (!is_stopping()) {

@@ -136,10 +136,20 @@ TEST_F(ApplicationTest, IdentityAndTags)
     EXPECT_EQ(QCoreApplication::organizationName().toStdString(), "TestOrg");
 
     const std::pair<const char*, int> releases[] = {
-        {"4.0.00", 4000}, {"4.12", 4012}, {"4", 4000}, {"", 0}, {"4.x", 4000}, {"4.1.7", 4001},
+        {"4.0.00", 4000},
+        {"4.12", 4012},
+        {"4", 4000},
+        {"", 0},
+        {"4.x", 4000},
+        {"4.1.7", 4001},
         // Releases read from a damaged file are capped instead of overflowing.
-        {"2147483.647", 2147483647}, {"2147483.648", 2147483647}, {"99999999999.1", 2147483647},
-        {"1.99999999999", 2147483647}, {"-2147483.648", -2147482352}, {"-2147484.0", -2147483648}, {"-99999999.5", -2147483648}};
+        {"2147483.647", 2147483647},
+        {"2147483.648", 2147483647},
+        {"99999999999.1", 2147483647},
+        {"1.99999999999", 2147483647},
+        {"-2147483.648", -2147482352},
+        {"-2147484.0", -2147483648},
+        {"-99999999.5", -2147483648}};
     for (const auto& r : releases) {
         EXPECT_EQ(OmApplication::release_to_int(r.first), r.second) << r.first;
     }
@@ -273,9 +283,9 @@ struct RecentModel {
 // place and spelling through stores, loads and restarts.
 TEST_F(ApplicationTest, RecentListsFollowAReference)
 {
-    const std::vector<std::string> pieces = {"a", "b", "/", ";", "\\", " ", "\t", "=", ".",
-                                             "\xC3\xA9", "\xFF", std::string(1, '\0'), "%s",
-                                             "\n"};
+    const std::vector<std::string> pieces = {
+        "a",  "b", "/", ";", "\\", " ", "\t", "=", ".", "\xC3\xA9", "\xFF", std::string(1, '\0'),
+        "%s", "\n"};
     const std::vector<std::string> pool = {"/home/u/p.ririz", "x;y", "back\\", "\\;", ""};
     for (unsigned seed = 1; seed <= 3; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));

@@ -10,9 +10,12 @@ TEST(Dump, NameFormatting)
         int index;
         const char* out;
     } cases[] = {
-        {"impl->m_startTime", -1, "startTime"}, {"m_entry", 2, "entry[2]"},
-        {"Base Class", -1, "Base Class"},      {"m_impl->x", -1, "impl->x"},
-        {"m_", -1, ""},                        {"count", 0, "count[0]"},
+        {"impl->m_startTime", -1, "startTime"},
+        {"m_entry", 2, "entry[2]"},
+        {"Base Class", -1, "Base Class"},
+        {"m_impl->x", -1, "impl->x"},
+        {"m_", -1, ""},
+        {"count", 0, "count[0]"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OmDump::format_name(c.name, c.index), c.out) << c.name;

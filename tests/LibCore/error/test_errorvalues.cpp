@@ -12,8 +12,8 @@ TEST(ErrorValues, SplitAndCombine)
         int severity;
         int code;
     } cases[] = {
-        {0, 0, 0},           {300040, 3, 40}, {499999, 4, 99999}, {500000, 0, -1},
-        {-1, 0, -1},         {100000, 1, 0},  {200007, 2, 7},
+        {0, 0, 0},   {300040, 3, 40}, {499999, 4, 99999}, {500000, 0, -1},
+        {-1, 0, -1}, {100000, 1, 0},  {200007, 2, 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OmErrDetails::compute_severity(c.value), c.severity) << c.value;

@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-namespace {
+namespace
+{
 
 std::string time_text(const OmErrDetails& r)
 {

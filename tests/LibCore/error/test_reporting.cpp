@@ -10,7 +10,8 @@
 #include <sstream>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // Records the order in which handlers ran.
 class RecordingHandler : public OmErrHandler
@@ -18,8 +19,8 @@ class RecordingHandler : public OmErrHandler
 public:
     RecordingHandler(std::string name, std::vector<std::string>& log, bool immediate,
                      bool intermediate, bool delayed, bool handles = false)
-        : OmErrHandler(immediate, intermediate, delayed, true), m_name(std::move(name)),
-          m_log(log), m_handles(handles)
+        : OmErrHandler(immediate, intermediate, delayed, true), m_name(std::move(name)), m_log(log),
+          m_handles(handles)
     {
     }
     int handle(const OmErrDetails& record) override

@@ -14,7 +14,8 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-namespace {
+namespace
+{
 
 TEST(PathParts, Table)
 {
@@ -89,7 +90,7 @@ TEST(PathParts, AbsoluteCleanSplit)
 
 class FileOpsTest : public OmErrorFixture
 {
-  protected:
+protected:
     void SetUp() override
     {
         OmErrorFixture::SetUp();

@@ -23,7 +23,6 @@ using paramtest::Program;
 using paramtest::read_text;
 using paramtest::write_text;
 
-
 } // namespace
 
 class ParamFileTest : public ParamFixture

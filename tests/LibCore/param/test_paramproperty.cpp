@@ -32,11 +32,31 @@ bool exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-
 // Bytes a user, a file name or a damaged file may bring.
-const std::vector<std::string> C_Pieces = {
-    "a", "Z", "q", "0", "7", "=", ";", "\\", " ", "\t", "#", "%s", "%n", "\xC3\xA9", "\x80",
-    "\xFF", std::string(1, '\0'), "\"", "'", ".", "/", "\x01", "\x7F", "\f"};
+const std::vector<std::string> C_Pieces = {"a",
+                                           "Z",
+                                           "q",
+                                           "0",
+                                           "7",
+                                           "=",
+                                           ";",
+                                           "\\",
+                                           " ",
+                                           "\t",
+                                           "#",
+                                           "%s",
+                                           "%n",
+                                           "\xC3\xA9",
+                                           "\x80",
+                                           "\xFF",
+                                           std::string(1, '\0'),
+                                           "\"",
+                                           "'",
+                                           ".",
+                                           "/",
+                                           "\x01",
+                                           "\x7F",
+                                           "\f"};
 
 std::string random_text(std::mt19937& rng, int max_pieces)
 {
@@ -149,8 +169,8 @@ TEST_F(ParamPropertyTest, SettingsFollowAReferenceAcrossRestartsAndFailures)
                              "not an entry\n"
                              "\xC3\xA9t\xC3\xA9=x\n"
                              "9=nine\n";
-    const std::vector<std::string> tags = {"LastFile", "Guide.main", "Width", "Editor", "a b",
-                                           "x;y\\z", ""};
+    const std::vector<std::string> tags = {"LastFile", "Guide.main", "Width", "Editor",
+                                           "a b",      "x;y\\z",     ""};
     for (unsigned seed = 1; seed <= 3; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
@@ -187,7 +207,8 @@ TEST_F(ParamPropertyTest, SettingsFollowAReferenceAcrossRestartsAndFailures)
                 if (fault == 1) {
                     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_config + ".tmp/x")));
                     v = program->param().set_system_value(tag, value);
-                    ASSERT_TRUE(QDir(QString::fromStdString(m_config + ".tmp")).removeRecursively());
+                    ASSERT_TRUE(
+                        QDir(QString::fromStdString(m_config + ".tmp")).removeRecursively());
                 } else if (fault == 2) {
                     FullDisk full;
                     v = program->param().set_system_value(tag, value);
@@ -229,12 +250,15 @@ TEST_F(ParamPropertyTest, SettingsFollowAReferenceAcrossRestartsAndFailures)
 // warning whose message is written after "Error: " and followed by the usage.
 TEST_F(ParamPropertyTest, GeneratedCommandLinesParseOrFailWithMessageAndUsage)
 {
-    const std::vector<std::string> words = {
-        "--help", "-h",       "--man",   "-v",      "--version", "--tag",  "--release",
-        "--System", "a=b",    "=",       "=x",      "x=",        "--",     "-",
-        "-5",     "--user",   "--Editor", "-x",     "--x",       "-user",  "--u",
-        "file.db", "",        "-extra-args", "---", "--System=a", "-\xC3\xA9", "%s%n",
-        "-h-",    "--file",   "--DB",    "--SystemGroup", "System", "\\", ";"};
+    const std::vector<std::string> words = {"--help",    "-h",         "--man",     "-v",
+                                            "--version", "--tag",      "--release", "--System",
+                                            "a=b",       "=",          "=x",        "x=",
+                                            "--",        "-",          "-5",        "--user",
+                                            "--Editor",  "-x",         "--x",       "-user",
+                                            "--u",       "file.db",    "",          "-extra-args",
+                                            "---",       "--System=a", "-\xC3\xA9", "%s%n",
+                                            "-h-",       "--file",     "--DB",      "--SystemGroup",
+                                            "System",    "\\",         ";"};
     std::mt19937 rng(20240601);
     std::uniform_int_distribution<int> length(0, 6);
     std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
@@ -369,8 +393,9 @@ TEST_F(ParamPropertyTest, WriteFailuresLeaveTheOldFileWhole)
 // entry comes back byte for byte and in order after a store, however odd.
 TEST_F(ParamPropertyTest, DamagedFilesKeepTheirOtherLinesInOrder)
 {
-    const std::vector<std::string> starts = {"#", " ", "\t", "", "x", "Unknown=", "9", ";",
-                                             "\xC3\xA9", "Sys", "System", "\r", "=", "user"};
+    const std::vector<std::string> starts = {"#",        " ",  "\t", "",         "x",
+                                             "Unknown=", "9",  ";",  "\xC3\xA9", "Sys",
+                                             "System",   "\r", "=",  "user"};
     auto defined = [](const std::string& name) {
         return name == "System" || name == "Editor" || name == "user" || name == "file";
     };
@@ -407,9 +432,8 @@ TEST_F(ParamPropertyTest, DamagedFilesKeepTheirOtherLinesInOrder)
             while (!name.empty() && name.back() == ' ') {
                 name.pop_back();
             }
-            const bool letter =
-                !cleaned.empty() && ((cleaned[0] >= 'a' && cleaned[0] <= 'z') ||
-                                     (cleaned[0] >= 'A' && cleaned[0] <= 'Z'));
+            const bool letter = !cleaned.empty() && ((cleaned[0] >= 'a' && cleaned[0] <= 'z') ||
+                                                     (cleaned[0] >= 'A' && cleaned[0] <= 'Z'));
             if (!(letter && eq != std::string::npos && defined(name))) {
                 expected += line + "\n";
             }

@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 // Counts its deletions, so ownership faults show as wrong counts.
 struct Item {

@@ -8,7 +8,8 @@
 #include <random>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 using Fields = std::vector<std::string>;
 

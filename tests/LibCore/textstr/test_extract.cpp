@@ -7,7 +7,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 class ExtractTest : public OmErrorFixture
 {

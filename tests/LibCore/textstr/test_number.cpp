@@ -14,7 +14,8 @@
 #include <cstring>
 #include <random>
 
-namespace {
+namespace
+{
 
 TEST(Number, ToString)
 {

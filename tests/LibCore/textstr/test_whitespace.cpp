@@ -10,7 +10,8 @@
 #include <cstring>
 #include <random>
 
-namespace {
+namespace
+{
 
 class WhitespaceTest : public OmErrorFixture
 {

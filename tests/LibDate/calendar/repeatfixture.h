@@ -43,7 +43,7 @@ inline std::string slot_text(const OmDateSlot& slot)
 // weekends only.
 class FakeConfig : public OmRepeatConfig
 {
-  public:
+public:
     explicit FakeConfig(int capability) : m_capability(capability)
     {
         m_types.add(OmId(4, -1, -1), "Night");
@@ -85,7 +85,7 @@ inline int caps(OmDateRepeat::E_RangeType range,
 
 class RepeatFixture : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         OmError* e = get_omerror();

@@ -12,7 +12,7 @@ namespace
 
 class CalendarTest : public RepeatFixture
 {
-  protected:
+protected:
     // Adds an entry; the summary names it.
     static void add(OmCalendar& cal, const char* summary, const OmDate& start, const OmDate& end,
                     int grouping = 0, int priority = 0, const char* group = "", OmId id = OmId())

@@ -133,13 +133,13 @@ struct Gen {
 int random_caps(Gen& gen)
 {
     static const std::vector<R::E_RangeType> ranges = {R::Range_None, R::Range_Point,
-                                                        R::Range_StartEnd, R::Range_StartDue};
+                                                       R::Range_StartEnd, R::Range_StartDue};
     return caps(gen.pick(ranges), gen.coin(20) ? R::Level_Day : R::Level_Time);
 }
 
 class RepeatProperties : public RepeatFixture
 {
-  protected:
+protected:
     void SetUp() override
     {
         RepeatFixture::SetUp();
@@ -237,7 +237,8 @@ TEST_F(RepeatProperties, DamagedTextsNeitherCrashNorHang)
             const int changes = gen.in(1, 4);
             for (int c = 0; c < changes; ++c) {
                 const size_t at = static_cast<size_t>(gen.in(0, static_cast<int>(t.size()) - 1));
-                t[at] = alphabet[static_cast<size_t>(gen.in(0, static_cast<int>(alphabet.size()) - 1))];
+                t[at] =
+                    alphabet[static_cast<size_t>(gen.in(0, static_cast<int>(alphabet.size()) - 1))];
             }
             damaged.push_back(t);
         }
@@ -328,6 +329,3 @@ TEST_F(RepeatProperties, GenerationStaysInItsBoundsAndCount)
 }
 
 } // namespace
-
-
-

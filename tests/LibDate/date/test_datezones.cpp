@@ -178,7 +178,7 @@ TEST_P(ZoneTest, BreakdownKeepsTheInstantAroundChanges)
     // when rounded to it. The zone's flag follows the UTC day, the fields the
     // local day; where those two disagree the fields must still show the
     // instant.
-    const int days[][2] = {{3, 9}, {3, 10}, {3, 30}, {3, 31}, {4, 6}, {4, 7},
+    const int days[][2] = {{3, 9},  {3, 10}, {3, 30},  {3, 31},  {4, 6},  {4, 7},
                            {9, 28}, {9, 29}, {10, 26}, {10, 27}, {11, 2}, {11, 3}};
     int checked = 0;
     for (const auto& md : days) {

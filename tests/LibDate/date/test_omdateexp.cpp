@@ -11,7 +11,8 @@
 using namespace omdatetest;
 using T = OmDateExpTerm;
 
-namespace {
+namespace
+{
 
 OmDate day(int y, int m, int d, int h = 10, int mi = 0)
 {
@@ -80,17 +81,22 @@ TEST_F(ExpTest, EvaluationTable)
         {day(2024, 3, 6), {{T::AddWorkday, 0}}, day(2024, 3, 6), "Wednesday stays"},
         {day(2024, 3, 1), {{T::AddWorkday, 2}}, day(2024, 3, 5), "Friday +2 is Tuesday"},
         {day(2024, 3, 1), {{T::AddWorkday, -1}}, day(2024, 3, 4), "negative moves like 1"},
-        {day(2024, 3, 1), {{T::AddDay, 1}, {T::FixedWorkday, 0}}, day(2024, 3, 4),
+        {day(2024, 3, 1),
+         {{T::AddDay, 1}, {T::FixedWorkday, 0}},
+         day(2024, 3, 4),
          "passes until a working day"},
         {day(2024, 3, 1),
          {{T::GroupStart, 0}, {T::AddDay, 1}, {T::GroupOr, 0}, {T::AddDay, 2}, {T::GroupEnd, 0}},
-         day(2024, 3, 2), "first alternative"},
+         day(2024, 3, 2),
+         "first alternative"},
         {day(2024, 3, 1),
          {{T::GroupStart, 0}, {T::AddDay, -1}, {T::GroupOr, 0}, {T::AddDay, 2}, {T::GroupEnd, 0}},
-         day(2024, 3, 3), "first later alternative"},
+         day(2024, 3, 3),
+         "first later alternative"},
         {day(2024, 3, 1),
          {{T::GroupStart, 0}, {T::AddDay, -1}, {T::GroupOr, 0}, {T::AddDay, -2}, {T::GroupEnd, 0}},
-         day(2024, 3, 1), "no later alternative"},
+         day(2024, 3, 1),
+         "no later alternative"},
         {day(2024, 3, 1, 12), {{T::PM, 1}}, day(2024, 3, 1, 12), "PM on 12"},
         {day(2024, 3, 1, 12), {{T::AM, 1}}, day(2024, 3, 1, 0), "AM on 12"},
         {day(2024, 3, 1, 9), {{T::PM, 1}}, day(2024, 3, 1, 21), "PM on 9"},
@@ -100,8 +106,10 @@ TEST_F(ExpTest, EvaluationTable)
         {day(2024, 3, 1), {{T::SetWeek, 0}}, day(2024, 1, 5), "week 0, same weekday cycle"},
         {day(2024, 3, 1), {{T::Blank, 0}}, OmDate::C_Blank, "blank"},
         {day(2024, 3, 1), {{T::Invalid, 0}}, OmDate(), "invalid"},
-        {day(2024, 3, 1), {{T::Zone, 7200}, {T::SetHour, 10}},
-         OmDate(2024, 2, 0, 10, 0, 0, 0, 7200), "zone then wall clock"},
+        {day(2024, 3, 1),
+         {{T::Zone, 7200}, {T::SetHour, 10}},
+         OmDate(2024, 2, 0, 10, 0, 0, 0, 7200),
+         "zone then wall clock"},
         {day(2024, 12, 31, 23), {{T::AddHour, 2}}, day(2025, 1, 1, 1), "carry into the year"},
     };
     for (const auto& c : cases) {
@@ -119,10 +127,12 @@ TEST_F(ExpTest, WorkdaysWithAConfiguration)
     EXPECT_EQ(no_mondays.last_tag, "OFFICE");
 
     // Every pass ends on the same Monday: after the passes run out it is the result.
-    EXPECT_EQ(exp_of({{T::SetWeekday, 1}, {T::FixedWorkday, 0}}).apply(day(2024, 3, 1), &no_mondays),
-              day(2024, 2, 26));
-    EXPECT_EQ(exp_of({{T::SetWeekday, 1}, {T::FixedWorkday, 0}}).apply(day(2024, 3, 1), &no_mondays),
-              day(2024, 2, 26));
+    EXPECT_EQ(
+        exp_of({{T::SetWeekday, 1}, {T::FixedWorkday, 0}}).apply(day(2024, 3, 1), &no_mondays),
+        day(2024, 2, 26));
+    EXPECT_EQ(
+        exp_of({{T::SetWeekday, 1}, {T::FixedWorkday, 0}}).apply(day(2024, 3, 1), &no_mondays),
+        day(2024, 2, 26));
 
     // No working day at all: the step stops after its day limit.
     const NeverWorks never;
@@ -149,9 +159,9 @@ TEST_F(ExpTest, CraftedExpressionsEndQuickly)
     }
     const auto t0 = std::chrono::steady_clock::now();
     const OmDate result = e.apply(day(2024, 3, 1), &never);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - t0)
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
     EXPECT_TRUE(result.is_ok());
     EXPECT_GT(result, day(2024, 3, 1));
     EXPECT_LT(ms, 5000);

@@ -8,14 +8,15 @@
 
 using namespace omdatetest;
 
-namespace {
+namespace
+{
 
 const char* const kNames[] = {
-    "SetMicro", "SetSecond", "SetMinute", "SetHour", "SetDay", "SetWeekday", "SetWeek",
-    "SetMonth", "SetYear", "AddMicro", "AddSecond", "AddMinute", "AddHour", "AddDay",
-    "AddWorkday", "FixedWorkday", "AddWeek", "AddMonth", "AddYear", "Now", "Today",
-    "Tomorrow", "Yesterday", "Relative", "Zone", "DST", "AM", "PM", "Blank", "GroupStart",
-    "GroupOr", "GroupEnd", "Invalid"};
+    "SetMicro",   "SetSecond",    "SetMinute", "SetHour",   "SetDay",    "SetWeekday", "SetWeek",
+    "SetMonth",   "SetYear",      "AddMicro",  "AddSecond", "AddMinute", "AddHour",    "AddDay",
+    "AddWorkday", "FixedWorkday", "AddWeek",   "AddMonth",  "AddYear",   "Now",        "Today",
+    "Tomorrow",   "Yesterday",    "Relative",  "Zone",      "DST",       "AM",         "PM",
+    "Blank",      "GroupStart",   "GroupOr",   "GroupEnd",  "Invalid"};
 
 // "Now AddHour 6 SetHour 23": types, values other than 0 and tags.
 std::string terms(const OmDateExp& exp)
@@ -48,7 +49,7 @@ protected:
         DateFixture::SetUp();
         plain_locale();
         omlocale()->set_day_format(4); // mm/dd/yy: date style 0
-        freeze(utc(2026, 3, 4, 10)); // Wednesday 4 March 2026, 10:00 UTC
+        freeze(utc(2026, 3, 4, 10));   // Wednesday 4 March 2026, 10:00 UTC
         m_oldReader = OmDate::set_text_reader(&OmDateParser::read_date);
     }
     void TearDown() override
@@ -194,10 +195,19 @@ TEST_F(ParserTest, FreeTextToDates)
 
 TEST_F(ParserTest, WrittenTextReadsBack)
 {
-    const char* texts[] = {"Now +6Hours 23:59", "25 Dec 2025", "25th Dec", "2nd Tuesday",
-                           "tomorrow 9:30:15.5pm", "+2 WorkDayFor Office", "UTC+5:30",
-                           "(+1 Day|+2 Day)", "@Start +1 Day", "Week 3", "Hour 5 pm",
-                           "Fri 14:00", "Yesterday 7am"};
+    const char* texts[] = {"Now +6Hours 23:59",
+                           "25 Dec 2025",
+                           "25th Dec",
+                           "2nd Tuesday",
+                           "tomorrow 9:30:15.5pm",
+                           "+2 WorkDayFor Office",
+                           "UTC+5:30",
+                           "(+1 Day|+2 Day)",
+                           "@Start +1 Day",
+                           "Week 3",
+                           "Hour 5 pm",
+                           "Fri 14:00",
+                           "Yesterday 7am"};
     for (const char* text : texts) {
         const OmDateExp exp = OmDateParser::parse_date(text);
         const std::string written = exp.to_string();
@@ -215,8 +225,8 @@ TEST_F(ParserTest, DurationTokens)
 {
     std::vector<std::string> tokens;
     OmDateParser::split_tokens(tokens, "1h 30.5m #(x)+-/:|!");
-    const std::vector<std::string> expected = {"1", "H", "30.5", "M", "#", "(", "X", ")",
-                                               "+", "-", "/", ":", "|"};
+    const std::vector<std::string> expected = {"1", "H", "30.5", "M", "#", "(", "X",
+                                               ")", "+", "-",    "/", ":", "|"};
     EXPECT_EQ(tokens, expected);
     EXPECT_TRUE(OmDateParser::compare_token("5", '0', '9'));
     EXPECT_FALSE(OmDateParser::compare_token("A", '0', '9'));

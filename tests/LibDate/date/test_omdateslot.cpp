@@ -6,7 +6,8 @@
 
 using namespace omdatetest;
 
-namespace {
+namespace
+{
 
 class SlotTest : public DateFixture
 {

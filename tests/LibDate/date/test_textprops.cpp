@@ -38,8 +38,7 @@ private:
     std::uint64_t m_seed;
 };
 
-template <typename T>
-std::string text_of(const T& v)
+template <typename T> std::string text_of(const T& v)
 {
     std::ostringstream s;
     s << v;
@@ -48,8 +47,7 @@ std::string text_of(const T& v)
 
 // Reads a value from the text and checks that the character after it stays
 // in the stream.
-template <typename T>
-T read_back(const std::string& text, T start = T())
+template <typename T> T read_back(const std::string& text, T start = T())
 {
     std::istringstream in(text + "\n");
     T v = start;
@@ -65,9 +63,8 @@ T read_back(const std::string& text, T start = T())
     if (d.get_day_of_year() < 0 || d.get_day_of_year() >= OmDateUtils::days_in_year(d.get_year()) ||
         d.get_second_of_day() < 0 || d.get_second_of_day() >= 86400 || d.get_microsecond() < 0 ||
         d.get_microsecond() >= 1000000) {
-        return ::testing::AssertionFailure()
-               << d.get_year() << "/" << d.get_day_of_year() << "/" << d.get_second_of_day() << "/"
-               << d.get_microsecond();
+        return ::testing::AssertionFailure() << d.get_year() << "/" << d.get_day_of_year() << "/"
+                                             << d.get_second_of_day() << "/" << d.get_microsecond();
     }
     return ::testing::AssertionSuccess();
 }
@@ -118,10 +115,11 @@ protected:
         case 2:
         case 3: {
             const int year = static_cast<int>(r.between(-9999, 99999));
-            return OmDate(year, static_cast<int>(r.below(OmDateUtils::days_in_year(year))),
-                          static_cast<int>(r.below(86400)),
-                          r.chance(50) ? 0 : static_cast<int>(r.below(1000000)),
-                          static_cast<int>(r.between(OmDate::C_ZoneMin - 1, OmDate::C_ZoneMax + 1)));
+            return OmDate(
+                year, static_cast<int>(r.below(OmDateUtils::days_in_year(year))),
+                static_cast<int>(r.below(86400)),
+                r.chance(50) ? 0 : static_cast<int>(r.below(1000000)),
+                static_cast<int>(r.between(OmDate::C_ZoneMin - 1, OmDate::C_ZoneMax + 1)));
         }
         default: {
             const int zone = r.chance(50) ? OmDate::C_LocalTime : OmDate::C_DefaultTime;
@@ -228,8 +226,7 @@ TEST_P(TextPropertyTest, ProgressTextIsStable)
         ASSERT_EQ(back.get_duration(), p.get_duration()) << text;
         // The completed part is not stored: derived again from the percent,
         // it keeps its value to within the rounding to whole seconds.
-        ASSERT_LE(std::llabs(total_us(back.get_completed()) - total_us(p.get_completed())),
-                  1000001)
+        ASSERT_LE(std::llabs(total_us(back.get_completed()) - total_us(p.get_completed())), 1000001)
             << text;
     }
 }
@@ -240,8 +237,8 @@ std::string damage(Rng& r, const std::string& text)
 {
     static const std::string junk = "0123456789-@=&+x Z.\"\t\xff";
     std::string t = text;
-    const std::size_t pos = t.empty() ? 0 : static_cast<std::size_t>(r.below(
-                                                static_cast<std::int64_t>(t.size())));
+    const std::size_t pos =
+        t.empty() ? 0 : static_cast<std::size_t>(r.below(static_cast<std::int64_t>(t.size())));
     const char c = junk[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(junk.size())))];
     switch (r.below(5)) {
     case 0:
@@ -376,15 +373,29 @@ TEST_P(TextPropertyTest, HostileStoredTexts)
 std::string random_typing(Rng& r)
 {
     static const char* const words[] = {
-        "next", "last", "tomorrow", "today", "now", "yesterday", "monday", "fri", "dec",
-        "january", "week", "weeks", "day", "days", "workday", "workdays", "month", "year",
-        "hours", "min", "s", "am", "pm", "noon", "of", "the", "first", "2nd", "31st", "to",
-        "blank", "nodst", "gmt", "start", "end", "abc", "zz", "h", "d", "m", "u", "x"};
-    static const char* const punct[] = {"+", "-", "/", ":", ";", ".", ",", "(", ")", "|", "#",
-                                        "\"", "'", "%", "@", "=", "&", "\t", "  ", "\xc3\xa9"};
-    static const char* const numbers[] = {"0", "1", "12", "31", "99", "2024", "1.5", "-3",
-                                          "2147483647", "2147483648", "99999999999999999999",
-                                          "-2147483648", "1e9", ".", "..", "0.0000001"};
+        "next",    "last", "tomorrow", "today", "now",   "yesterday", "monday",   "fri",   "dec",
+        "january", "week", "weeks",    "day",   "days",  "workday",   "workdays", "month", "year",
+        "hours",   "min",  "s",        "am",    "pm",    "noon",      "of",       "the",   "first",
+        "2nd",     "31st", "to",       "blank", "nodst", "gmt",       "start",    "end",   "abc",
+        "zz",      "h",    "d",        "m",     "u",     "x"};
+    static const char* const punct[] = {"+", "-",  "/", ":", ";", ".", ",", "(",  ")",  "|",
+                                        "#", "\"", "'", "%", "@", "=", "&", "\t", "  ", "\xc3\xa9"};
+    static const char* const numbers[] = {"0",
+                                          "1",
+                                          "12",
+                                          "31",
+                                          "99",
+                                          "2024",
+                                          "1.5",
+                                          "-3",
+                                          "2147483647",
+                                          "2147483648",
+                                          "99999999999999999999",
+                                          "-2147483648",
+                                          "1e9",
+                                          ".",
+                                          "..",
+                                          "0.0000001"};
     std::string t;
     const int n = static_cast<int>(r.between(0, 12));
     for (int k = 0; k < n; ++k) {

@@ -3,14 +3,15 @@
 // locale and a fixed clock.
 #pragma once
 
-#include "LibDate/date/datetestutil.h"
 #include "LibCore/error/omerror.h"
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/dateset/omdateset.h"
 
 #include <string>
 #include <vector>
 
-namespace omsettest {
+namespace omsettest
+{
 
 // Monday 4 March 2024 00:00 UTC.
 inline OmDate base()
@@ -52,8 +53,7 @@ inline std::string text(const OmDateSet& set)
     for (int i = 0; i < set.size(); ++i) {
         auto hm = [](const OmDate& d) {
             const int m = minutes(d);
-            return std::to_string(m / 60) + ":" + (m % 60 < 10 ? "0" : "") +
-                   std::to_string(m % 60);
+            return std::to_string(m / 60) + ":" + (m % 60 < 10 ? "0" : "") + std::to_string(m % 60);
         };
         if (!s.empty()) {
             s += ' ';

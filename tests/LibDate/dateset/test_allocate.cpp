@@ -2,7 +2,8 @@
 
 using namespace omsettest;
 
-namespace {
+namespace
+{
 
 class AllocateTest : public SetFixture
 {
@@ -24,15 +25,16 @@ TEST_F(AllocateTest, Table)
         const char* free;
         const char* note;
     } cases[] = {
-        {5, blank, blank, false, 5, "9:00-12:00#1 13:00-15:00#1", "15:00-17:00#1", "from the start"},
+        {5, blank, blank, false, 5, "9:00-12:00#1 13:00-15:00#1", "15:00-17:00#1",
+         "from the start"},
         {5, h(10), blank, false, 5, "10:00-12:00#1 13:00-16:00#1", "9:00-10:00#1 16:00-17:00#1",
          "forward from a date"},
         {5, h(10), h(16), true, 5, "10:00-12:00#1 13:00-16:00#1", "9:00-10:00#1 16:00-17:00#1",
          "backward"},
         {5, h(14), h(16), true, 2, "14:00-16:00#1", "9:00-12:00#1 13:00-14:00#1 16:00-17:00#1",
          "backward, bounded below"},
-        {5, h(10), h(11), false, 1, "10:00-11:00#1",
-         "9:00-10:00#1 11:00-12:00#1 13:00-17:00#1", "forward, bounded above"},
+        {5, h(10), h(11), false, 1, "10:00-11:00#1", "9:00-10:00#1 11:00-12:00#1 13:00-17:00#1",
+         "forward, bounded above"},
         {9, blank, blank, false, 7, "9:00-12:00#1 13:00-17:00#1", "", "not enough time"},
         {0, h(10), blank, false, 0, "", "9:00-12:00#1 13:00-17:00#1", "nothing wanted"},
         {3, blank, h(16), false, 3, "13:00-16:00#1", "9:00-12:00#1 16:00-17:00#1",

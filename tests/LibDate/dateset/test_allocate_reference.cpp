@@ -11,7 +11,8 @@
 
 using namespace omsettest;
 
-namespace {
+namespace
+{
 
 struct Ref {
     int s;
@@ -343,9 +344,8 @@ TEST_F(AllocateReferenceTest, StepByStepAgainstTheReference)
             RefSet ref_used;
             const OmDate dfrom = from == kBlank ? OmDate::C_Blank : at(from);
             const OmDate dto = to == kBlank ? OmDate::C_Blank : at(to);
-            const OmDuration got =
-                free.allocate(used, OmDuration(static_cast<std::int64_t>(want) * 60), dfrom, dto,
-                              backward);
+            const OmDuration got = free.allocate(
+                used, OmDuration(static_cast<std::int64_t>(want) * 60), dfrom, dto, backward);
             const int expect = ref_allocate(ref, ref_used, want, from, to, backward);
             ASSERT_EQ(got, OmDuration(static_cast<std::int64_t>(expect) * 60))
                 << "round " << round << " step " << step;

@@ -8,7 +8,8 @@
 
 using namespace omsettest;
 
-namespace {
+namespace
+{
 
 using Intervals = std::vector<std::pair<int, int>>; // [a, b), minutes
 using Model = std::map<int, Intervals>;
@@ -218,8 +219,8 @@ TEST_F(DateSetModelTest, AllocationConservesTime)
         const bool backward = r.uniform(0, 1) == 1;
 
         OmDateSet used;
-        const OmDuration got =
-            free.allocate(used, OmDuration(static_cast<std::int64_t>(want) * 60), from, to, backward);
+        const OmDuration got = free.allocate(used, OmDuration(static_cast<std::int64_t>(want) * 60),
+                                             from, to, backward);
         ASSERT_LE(got.get_as_seconds(), want * 60) << round;
         EXPECT_EQ(used.duration(), got) << round;
         EXPECT_EQ(got.get_as_seconds() % 60, 0) << round;

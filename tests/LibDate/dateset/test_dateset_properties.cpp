@@ -16,7 +16,8 @@
 
 using namespace omsettest;
 
-namespace {
+namespace
+{
 
 struct Gen {
     std::mt19937 g;
@@ -273,8 +274,9 @@ TEST_F(DateSetProperties, QueriesAgreeWithPlainWalks)
         const OmDateSet set = random_set(gen, span, odd);
         const std::string what = entries_text(set);
         for (int q = 0; q < 12; ++q) {
-            const OmDateSlot range = gen.coin(10) ? OmDateSlot(gen.date(span, true), gen.date(span, true))
-                                                  : gen.slot(span, true);
+            const OmDateSlot range = gen.coin(10)
+                                         ? OmDateSlot(gen.date(span, true), gen.date(span, true))
+                                         : gen.slot(span, true);
             const int id = gen.id();
             const OmDate d = gen.date(span, true);
             const OmDuration len(gen.in(0, 400) * 60LL);
@@ -329,7 +331,8 @@ TEST_F(DateSetProperties, DamagedStoredLinesNeitherCrashNorHang)
     e->set_stream(nullptr, 5);
     e->set_action(OmErrAct_Return, 3);
     Gen gen(99);
-    const OmDateSet good = make({{hs(9, 10), 1}, {hs(12, 12), 2}, {hs(13, 14), 1}, {hs(13.5, 20), 3}});
+    const OmDateSet good =
+        make({{hs(9, 10), 1}, {hs(12, 12), 2}, {hs(13, 14), 1}, {hs(13.5, 20), 3}});
     std::string stored;
     ASSERT_EQ(good.object_to_string(stored, 0), OmErrC_ok);
     std::vector<std::string> damaged;
@@ -341,7 +344,8 @@ TEST_F(DateSetProperties, DamagedStoredLinesNeitherCrashNorHang)
         std::string t = stored;
         for (int c = gen.in(1, 4); c > 0; --c) {
             t[static_cast<std::size_t>(gen.in(0, static_cast<int>(t.size()) - 1))] =
-                alphabet[static_cast<std::size_t>(gen.in(0, static_cast<int>(alphabet.size()) - 1))];
+                alphabet[static_cast<std::size_t>(
+                    gen.in(0, static_cast<int>(alphabet.size()) - 1))];
         }
         damaged.push_back(t);
     }
@@ -412,7 +416,10 @@ TEST_F(DateSetProperties, DateTableColumnHoldsTheDate)
             const OmDate end = next + OmDuration(0, gen.coin(10) ? 0 : gen.in(1, 5000), 0);
             columns.emplace_back(next, end);
             const int gap = gen.in(0, 3);
-            next = end + OmDuration(0, gap == 0 ? 0 : gap == 1 ? 1 : gen.in(2, 3000),
+            next = end + OmDuration(0,
+                                    gap == 0   ? 0
+                                    : gap == 1 ? 1
+                                               : gen.in(2, 3000),
                                     gen.coin(10) ? gen.in(1, 999999) : 0);
         }
         OmDateTable table;

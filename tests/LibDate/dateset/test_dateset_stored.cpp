@@ -7,7 +7,8 @@
 
 using namespace omsettest;
 
-namespace {
+namespace
+{
 
 class StoredSetTest : public SetFixture
 {
@@ -31,8 +32,8 @@ TEST_F(StoredSetTest, WritesOneLinePerEntryAndReadsSortedAndMerged)
     const OmDateSet set = make({{hs(9, 10), 1}, {hs(12, 12), 2}, {hs(13, 14), 1}});
     std::string written;
     ASSERT_EQ(set.object_to_string(written, 0), OmErrC_ok);
-    EXPECT_EQ(written, "{OmDateSet\n!s!" + line(hs(9, 10), 1) + "\n!s!" + line(hs(13, 14), 1) +
-                        "\n}\n");
+    EXPECT_EQ(written,
+              "{OmDateSet\n!s!" + line(hs(9, 10), 1) + "\n!s!" + line(hs(13, 14), 1) + "\n}\n");
 
     // Lines out of order, one touching another of its id, one malformed.
     const std::string stored = "{OmDateSet\n!s!" + line(hs(13, 14), 1) + "\n!s!" +
@@ -66,7 +67,8 @@ TEST_F(StoredSetTest, WritesOneLinePerEntryAndReadsSortedAndMerged)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(StoredSetTest, AnAbsurdlyLongDamagedEntryIsStillFound)
 {

@@ -5,7 +5,8 @@
 
 using namespace omsettest;
 
-namespace {
+namespace
+{
 
 class GroupTest : public SetFixture
 {

@@ -4,7 +4,8 @@
 
 using namespace omsettest;
 
-namespace {
+namespace
+{
 
 class TimeSeriesTest : public SetFixture
 {

@@ -277,7 +277,9 @@ TEST_F(BinderTest, StringMapLines)
         {true, "!q!a=1\n!q!a=2\n", {{"a", "2"}}, {{"a", "2"}}},
         {false, "!q!a=1\n!q!a=2\n", {{"", "1"}, {"a", "2"}}, {{"a", "2"}}},
         // The whole value comes back: line feeds and "=" included.
-        {false, "!q!a=1\\n2\\n\n!q!b=x=y\n", {{"a", "1\n2\n"}, {"b", "x=y"}},
+        {false,
+         "!q!a=1\\n2\\n\n!q!b=x=y\n",
+         {{"a", "1\n2\n"}, {"b", "x=y"}},
          {{"a", "1\n2\n"}, {"b", "x=y"}}},
     };
     for (const Case& c : cases) {

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <typeinfo>
-#include <iterator>
 
 namespace
 {
@@ -36,9 +36,9 @@ bool chance(Rng& g, int percent)
 std::string random_text(Rng& g, int max_pieces = 8)
 {
     static const char* const C_Pieces[] = {
-        "a",   "Zq",   " ",   "\n",  "\\",  "{",   "}",          "!",   "@",   "=",  "\n}",
-        "\n{", "\n!",  "\n@", "\\n", "\t",  "+",   "\xc3\xa9",   "\xff", "\"", "!!", "\\\\",
-        "x y", "\n\n", "@c",  "{X",  "}}",  "0.5", "\xe2\x80\xa9"};
+        "a",   "Zq",   " ",   "\n",   "\\",  "{",  "}",  "!",        "@",           "=",
+        "\n}", "\n{",  "\n!", "\n@",  "\\n", "\t", "+",  "\xc3\xa9", "\xff",        "\"",
+        "!!",  "\\\\", "x y", "\n\n", "@c",  "{X", "}}", "0.5",      "\xe2\x80\xa9"};
     const int n = pick(g, 0, max_pieces);
     std::string text;
     for (int i = 0; i < n; ++i) {
@@ -284,8 +284,7 @@ TEST_F(PropertyTest, RandomObjectsRoundTripByteExact)
         fill_sample(g, s, large ? 60 : 3);
         std::string written;
         ASSERT_EQ(s.object_to_string(written, 0), OmErrC_ok);
-        const std::string text =
-            with_kept(written, random_kept_lines(g, 0, large ? 80 : 5));
+        const std::string text = with_kept(written, random_kept_lines(g, 0, large ? 80 : 5));
 
         OmObject* object = nullptr;
         ASSERT_EQ(OmObject::object_from_string(text, object, 0), OmErrC_ok);
@@ -335,8 +334,8 @@ TEST_F(PropertyTest, ConsecutiveRandomBlocks)
     }
     OmTextInStream in_place(file);
     std::istringstream plain(file);
-    for (std::istream* in : {static_cast<std::istream*>(&in_place),
-                             static_cast<std::istream*>(&plain)}) {
+    for (std::istream* in :
+         {static_cast<std::istream*>(&in_place), static_cast<std::istream*>(&plain)}) {
         for (const std::string& block : blocks) {
             OmObject* object = nullptr;
             ASSERT_EQ(OmObject::read_class(*in, object, 0), OmErrC_ok);
@@ -433,7 +432,8 @@ TEST_F(PropertyTest, DamagedBlocksGiveErrors)
         {"{DayType\n@entry\n", OmErrC_FileTooShort, "nested tag at the end"},
         {"{DayType\n@entry\n!start!1\n}\n", OmErrC_FileTooShort, "nested block without class line"},
         {"{\n}\n", OmErrC_ObjectUnknown, "no class name"},
-        {"{DayType\n@entry\n{Mystery\n}\n}\n", OmErrC_ObjectUnknown, "unknown class read by a field"},
+        {"{DayType\n@entry\n{Mystery\n}\n}\n", OmErrC_ObjectUnknown,
+         "unknown class read by a field"},
         {"{DayType\n@entry\n{Unrelated\n}\n}\n", OmErrC_DynamicCast, "class of another kind"},
     };
     for (const Case& c : cases) {
