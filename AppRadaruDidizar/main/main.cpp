@@ -2,6 +2,7 @@
 #include "appproject.h"
 
 #include "LibCore/error/omerror.h"
+#include "LibCore/omdebug.h"
 
 #include <QCoreApplication>
 
@@ -17,11 +18,15 @@ int main(int argc, char** argv)
             value = omerrorvalue();
         }
         if (isomwarn(value)) {
-            // start() has already shown the failure; a failed start-up
-            // ends with a non-zero status.
-            get_omerror()->clear_all();
-            return 1;
+            omsysinfo_append(OMLOC);
+            value = omerrorvalue();
         }
+        // The final value is handled like that of any user action: the
+        // handlers run, the user is told unless a handler already was, and
+        // the records are cleared.
+        omhandle_error(value, 3);
     }
-    return 0;
+    OmDebug::release();
+    // A failed start-up ends with a non-zero status.
+    return isomwarn(value) ? 1 : 0;
 }

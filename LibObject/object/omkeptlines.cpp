@@ -196,7 +196,7 @@ void OmKeptLines::take(int pos)
         }
     }
     // The tag stays while the index may point at it; the text can go now.
-    std::string().swap(m_entries[static_cast<std::size_t>(pos)].value_ref());
+    m_entries[static_cast<std::size_t>(pos)].release_text();
 }
 
 void OmKeptLines::compact() const
@@ -225,6 +225,13 @@ void OmKeptLines::compact() const
     m_firstKept = 0;
     m_index.clear();
     m_indexed = false;
+}
+
+void OmKeptLines::own_blocks() const
+{
+    for (const OmSerialisationEntry& e : m_entries) {
+        e.own_block();
+    }
 }
 
 void OmKeptLines::shrink() const

@@ -35,6 +35,9 @@ public:
     std::size_t capacity() const { return m_entries.capacity(); }
     // Gives back spare room once a read is over.
     void shrink() const;
+    // Copies the nested blocks still viewed into the text being read; done
+    // before that text goes away.
+    void own_blocks() const;
 
     // Entries still kept, by their index among the kept ones.
     int size() const;

@@ -9,7 +9,7 @@
 namespace
 {
 
-// The day type of the format description, written exactly.
+// A day type with a nested entry and a list, as the program writes it.
 const char* const C_DayTypeText = "{DayType\n"
                                   "!id!3\n"
                                   "!name!Half day\n"
