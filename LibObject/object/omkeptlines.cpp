@@ -3,6 +3,7 @@
 #include "LibCore/error/omerror.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -225,6 +226,17 @@ void OmKeptLines::compact() const
     m_firstKept = 0;
     m_index.clear();
     m_indexed = false;
+}
+
+void OmKeptLines::release_taken()
+{
+    if (m_takenCount == 0 || static_cast<std::size_t>(m_takenCount) * 2 < m_entries.size()) {
+        return;
+    }
+    compact();
+    std::vector<OmSerialisationEntry>(std::make_move_iterator(m_entries.begin()),
+                                      std::make_move_iterator(m_entries.end()))
+        .swap(m_entries);
 }
 
 void OmKeptLines::own_blocks() const

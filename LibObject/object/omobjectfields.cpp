@@ -136,6 +136,7 @@ int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::s
     bool found = false;
     if (m_kept) {
         OmKeptLines& lines = *m_kept;
+        lines.release_taken();
         for (int pos = lines.find(C_Nested, ctag, 0); pos >= 0;
              pos = lines.find(C_Nested, ctag, pos + 1)) {
             found = true;
