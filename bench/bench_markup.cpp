@@ -1,5 +1,6 @@
 // Building and rendering large markup pages: detail pages, reports and the
 // day view must render well under 100 ms.
+#include "LibCore/ommemory.h"
 #include "LibMarkup/html/omhtmlrenderer.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
@@ -131,4 +132,12 @@ BENCHMARK(BM_SortTable)->Args({10000, 10})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// As the program does at start-up.
+int main(int argc, char** argv)
+{
+    om_keep_freed_memory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // Write, read and text clone of synthetic object sets in the tagged text
 // format, and of one object with a 100k-line multi-valued field.
 // Reports MB/s and the process's peak resident memory.
+#include "LibCore/ommemory.h"
 #include "LibObject/object/omobject.h"
 #include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
@@ -200,30 +201,34 @@ std::unique_ptr<BenchSet> make_set(int objects, int values)
     return set;
 }
 
-// Appends to a string reserved beforehand, as a file's buffer takes the
-// bytes, so the figure is the writer's and not a string stream's regrowth.
-class StringSink : public std::streambuf
+// Takes the bytes as a file's buffer does: a fixed buffer, handed on (here
+// counted) each time it fills, so the figure is the writer's and not the
+// growth of a string as large as the file.
+class FileLikeSink : public std::streambuf
 {
 public:
-    explicit StringSink(std::size_t reserve) { m_text.reserve(reserve); }
-    std::string& text() { return m_text; }
+    FileLikeSink() : m_buffer(std::size_t(1) << 16)
+    {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+    std::size_t written() { return m_written + static_cast<std::size_t>(pptr() - pbase()); }
 
 protected:
     int_type overflow(int_type c) override
     {
+        m_written += static_cast<std::size_t>(pptr() - pbase());
+        benchmark::DoNotOptimize(m_buffer.data());
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
         if (c != traits_type::eof()) {
-            m_text += static_cast<char>(c);
+            *pptr() = static_cast<char>(c);
+            pbump(1);
         }
         return c;
     }
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        m_text.append(s, static_cast<std::size_t>(n));
-        return n;
-    }
 
 private:
-    std::string m_text;
+    std::vector<char> m_buffer;
+    std::size_t m_written = 0;
 };
 
 void report(benchmark::State& state, std::size_t bytes)
@@ -245,13 +250,12 @@ std::string text_of(const OmObject& object)
 void BM_Write(benchmark::State& state, int objects, int values)
 {
     const auto set = make_set(objects, values);
-    const std::size_t expected = text_of(*set).size();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        StringSink sink(expected);
+        FileLikeSink sink;
         std::ostream out(&sink);
         set->write_class(out, 0);
-        bytes = sink.text().size();
+        bytes = sink.written();
         benchmark::DoNotOptimize(bytes);
     }
     report(state, bytes);
@@ -336,6 +340,8 @@ void register_all()
 
 int main(int argc, char** argv)
 {
+    // As the program does at start-up.
+    om_keep_freed_memory();
     register_all();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,11 +3,13 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdebug.h"
+#include "LibCore/ommemory.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
+    om_keep_freed_memory();
     QCoreApplication app(argc, argv);
     int value = OmErrC_ok;
     {
