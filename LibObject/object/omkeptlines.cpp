@@ -149,7 +149,11 @@ int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, std::string_view ta
     if (m_entries.size() < C_IndexFrom) {
         for (int i = from; i < n; ++i) {
             const OmSerialisationEntry& e = m_entries[static_cast<std::size_t>(i)];
-            if (e.get_entrytype() == kind && std::string_view(e.get_tag()) == tag && !is_taken(i)) {
+            const std::string& t = e.get_tag();
+            // Tags are short and mostly differ in their first byte: test it
+            // before comparing the whole.
+            if (e.get_entrytype() == kind && t.size() == tag.size() &&
+                (tag.empty() || t[0] == tag[0]) && std::string_view(t) == tag && !is_taken(i)) {
                 return i;
             }
         }
