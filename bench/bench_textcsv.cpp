@@ -69,7 +69,7 @@ std::string write_csv(const std::vector<std::vector<std::string>>& rows, std::si
             if (i) {
                 out += ',';
             }
-            out += om_csv_out(row[i]);
+            om_csv_append(out, row[i]);
         }
         out += '\n';
     }
