@@ -45,6 +45,12 @@ OmWidgetMgrQt::OmWidgetMgrQt(QWidget* parent) : OmWidgetQt(parent)
 
 OmWidgetMgrQt::~OmWidgetMgrQt()
 {
+    // The panels die with the widget tree after this destructor has run;
+    // their notices must not reach the half-destroyed manager.
+    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
+        disconnect(it.key(), nullptr, this, nullptr);
+    }
+    m_objects.clear();
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->removeEventFilter(this);
     }
