@@ -81,7 +81,8 @@ int OmWindowQt::store_geometry(const QWidget& widget)
     OM_PROPAGATE(write_if_changed(name + ".width", widget.width()));
     OM_PROPAGATE(write_if_changed(name + ".height", widget.height()));
     const bool stored = om_string_to_bool(omparam()->get_system_value(name + ".max"), false);
-    if (stored != max) {
+    // Written on the first store too, so a first run leaves all five keys.
+    if (stored != max || !omparam()->is_system_value_set(name + ".max")) {
         OM_PROPAGATE(write(name + ".max", om_bool_to_string(max)));
     }
     return OmErrC_ok;
