@@ -82,15 +82,15 @@ std::ostream& OmPlatformMenuQt::dump(std::ostream& os, int indent) const
     return os;
 }
 
-int OmPlatformMenuQt::clamp_x(int x) const
+int OmPlatformMenuQt::clamp_x(int x, int w) const
 {
     const QWidget* p = parentWidget();
     if (p == nullptr) {
         return x;
     }
     const QRect win = p->window()->geometry();
-    if (x + width() > win.right()) {
-        return win.right() - width();
+    if (x + w > win.right()) {
+        return win.right() - w;
     }
     if (x < win.left()) {
         return win.left();
@@ -128,7 +128,9 @@ int OmPlatformMenuQt::show_at(QPoint point, bool selected)
     if (w > top->width()) {
         w = top->width();
     }
-    const int x = clamp_x(point.x());
+    // Clamped with the width the popup is about to get, so that it ends
+    // at the window's right edge.
+    const int x = clamp_x(point.x(), w);
     setWindowFlags(Qt::Popup);
     move(x, point.y());
     show();
@@ -162,5 +164,5 @@ void OmPlatformMenuQt::selectAll_pressed()
     if (m_editable) {
         m_ui.cutButton->show();
     }
-    move(clamp_x(x()), y());
+    move(clamp_x(x(), width()), y());
 }

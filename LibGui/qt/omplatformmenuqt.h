@@ -52,8 +52,9 @@ public Q_SLOTS:
     void selectAll_pressed();
 
 private:
-    // x kept inside the top-level window of the popup's parent.
-    int clamp_x(int x) const;
+    // x kept inside the top-level window of the popup's parent for a popup
+    // of the width.
+    int clamp_x(int x, int w) const;
 
     Ui_OmPlatformMenuQt m_ui;
     bool m_editable = false;
