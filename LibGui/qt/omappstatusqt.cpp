@@ -37,7 +37,8 @@ void Ui_OmAppStatusQt::setupUi(QWidget* panel)
     horizontalLayout = new QHBoxLayout();
     horizontalLayout->setObjectName("horizontalLayout");
     horizontalLayout->setSpacing(0);
-    horizontalLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    horizontalLayout->addItem(
+        new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout = new QVBoxLayout();
     verticalLayout->setObjectName("verticalLayout");
     verticalLayout->setSpacing(5);
@@ -52,7 +53,10 @@ void Ui_OmAppStatusQt::setupUi(QWidget* panel)
     horizontalLayout->setStretch(0, 1);
     horizontalLayout->setStretch(2, 1);
     verticalLayout_2->addLayout(horizontalLayout);
-    verticalLayout_2->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    // Both spacers grow alike, so the line sits in the middle of the window
+    // (a fixed one would take no share of the stretch and push it aside).
+    verticalLayout_2->addItem(
+        new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_2->setStretch(0, 1);
     verticalLayout_2->setStretch(2, 1);
 }

@@ -3,6 +3,7 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibGui/base/omwindow.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
@@ -71,8 +72,11 @@ QPushButton* OmButtonBoxQt::add_help(OmWindow* window, const std::string& page,
     if (m_help == nullptr) {
         m_help = new QPushButton(this);
         m_help->setObjectName("helpButton");
-        m_help->setIcon(QIcon(":/LibGui/images/32/Help.png"));
-        if (m_help->icon().isNull()) {
+        const QString image = ":/LibGui/images/32/Help.png";
+        // Without the image resources linked in, the button says what it does.
+        if (QFile::exists(image)) {
+            m_help->setIcon(QIcon(image));
+        } else {
             m_help->setText("Help");
         }
         m_help->setToolTip("Show help for this page.");
