@@ -96,7 +96,6 @@ bool OmGestureHandlerQt::handle_event(QEvent* event, QPoint position, bool taps,
         return false;
     }
     auto* ge = static_cast<QGestureEvent*>(event);
-    bool go_on = true;
     if (QGesture* hold = ge->gesture(Qt::TapAndHoldGesture)) {
         m_lastGesture = now();
         QPoint point = position;
@@ -107,7 +106,6 @@ bool OmGestureHandlerQt::handle_event(QEvent* event, QPoint position, bool taps,
             ge->accept();
             return true;
         }
-        go_on = true;
     } else if (QGesture* tap = ge->gesture(Qt::TapGesture)) {
         if (taps && tap->state() == Qt::GestureFinished) {
             QPoint point = position;
@@ -120,13 +118,11 @@ bool OmGestureHandlerQt::handle_event(QEvent* event, QPoint position, bool taps,
             }
         }
     }
-    if (go_on) {
-        QGesture* g = ge->gesture(static_cast<Qt::GestureType>(OmSwipeGesture::C_OmSwipeGestureID));
-        auto* swipe = qobject_cast<OmSwipeGesture*>(g);
-        if (swipe != nullptr && swipe->state() == Qt::GestureFinished && handle_swipe(*swipe)) {
-            ge->accept();
-            return true;
-        }
+    QGesture* g = ge->gesture(static_cast<Qt::GestureType>(OmSwipeGesture::C_OmSwipeGestureID));
+    auto* swipe = qobject_cast<OmSwipeGesture*>(g);
+    if (swipe != nullptr && swipe->state() == Qt::GestureFinished && handle_swipe(*swipe)) {
+        ge->accept();
+        return true;
     }
     return false;
 }

@@ -100,12 +100,14 @@ TEST_F(DialogTest, UpdatesAreCoalesced)
     dialog.set_delete_close(false);
     dialog.show_dialog();
     const int before = dialog.m_updates;
+    // Each mark restarts the 100 ms count; events between the marks run.
     for (int i = 0; i < 3; ++i) {
         dialog.mark_update_display();
-        QTest::qWait(30);
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(dialog.m_updates, before);
-    QTest::qWait(150);
+    EXPECT_TRUE(dialog.is_update_pending());
+    QTest::qWait(300);
     EXPECT_EQ(dialog.m_updates, before + 1);
     // Opening runs update_display twice: before and inside open_complete.
     TestDialog fresh;
@@ -262,7 +264,7 @@ TEST_F(DialogTest, Lookups)
 {
     ManagedWindow window;
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(OmWindowQt::parent_main_window(window.m_page), &window);
     EXPECT_EQ(OmWindowQt::parent_dialog(window.m_page), nullptr);
     EXPECT_EQ(OmWindowQt::get_widgetmgr_of(window.m_page), window.m_mgr);

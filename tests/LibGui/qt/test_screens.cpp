@@ -52,7 +52,7 @@ TEST_F(ScreenTest, MainWindowWithStatusPanel)
     label->move(20, 20);
     label->adjustSize();
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     m_app->push_status("Recalculating the project plan", 0.0, true, 0);
     const QImage image = shoot(window, "mainwindow_status");
     ASSERT_FALSE(image.isNull());
@@ -82,7 +82,7 @@ TEST_F(ScreenTest, ContainerWithPage)
     container.set_widget("Resource", page, false);
     page->set_container(true, &container);
     container.show_dialog();
-    QTest::qWaitForWindowExposed(&container);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
     const QImage image = shoot(container, "container");
     ASSERT_FALSE(image.isNull());
     // OK before Cancel, both in the lower row, OK the default button.
@@ -107,7 +107,7 @@ TEST_F(ScreenTest, TwoColumnsInAWindow)
     auto* pl = new QVBoxLayout(window.m_page);
     pl->addWidget(tree);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* dialog = new TestDialog(&window, "EditEntry");
     dialog->m_edit->setText("Write the plan");
     auto* box = new OmButtonBoxQt(dialog);
@@ -136,7 +136,7 @@ TEST_F(ScreenTest, ThemedDialogAndPopup)
     dialog.layout()->addWidget(text);
     dialog.set_window_theme(path.toStdString());
     dialog.show_dialog();
-    QTest::qWaitForWindowExposed(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QImage image = shoot(dialog, "themed_dialog");
     ASSERT_FALSE(image.isNull());
     // The theme image fills the dialog behind its controls.
@@ -161,7 +161,7 @@ TEST_F(ScreenTest, ProgressDialog)
     progress.setMinimumDuration(0);
     progress.update_progress(40, 0, 100, true);
     progress.show();
-    QTest::qWaitForWindowExposed(&progress);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
     const QImage image = shoot(progress, "progress");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(progress.value(), 40);

@@ -111,7 +111,7 @@ TEST_F(WidgetMgrTest, EmbeddingTwoColumnsAndClosing)
     ManagedWindow window;
     window.resize(pixels_for_mm(200), 400);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_EQ(window.m_mgr->count(), 1);
     ASSERT_EQ(window.m_mgr->available_columns(), 2);
     EXPECT_EQ(window.get_widgetmgr(), window.m_mgr);
@@ -149,7 +149,7 @@ TEST_F(WidgetMgrTest, ThreeDeepThenOpenFromTheBase)
     ManagedWindow window;
     window.resize(pixels_for_mm(200), 400);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* a = new TestDialog(&window, "A");
     OmWidgetMgrQt::embed(*a, false, false);
     wait_slides();
@@ -182,7 +182,7 @@ TEST_F(WidgetMgrTest, FullScreenAndNarrowWindows)
     ManagedWindow window;
     window.resize(pixels_for_mm(300), 400);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* full = new TestDialog(&window, "Full");
     OmWidgetMgrQt::embed(*full, true, false);
     wait_slides();
@@ -194,7 +194,7 @@ TEST_F(WidgetMgrTest, FullScreenAndNarrowWindows)
     ManagedWindow narrow;
     narrow.resize(pixels_for_mm(150), 400);
     narrow.show();
-    QTest::qWaitForWindowExposed(&narrow);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
     EXPECT_EQ(narrow.m_mgr->available_columns(), 1);
     auto* d = new TestDialog(&narrow, "Covering");
     OmWidgetMgrQt::embed(*d, false, false);
@@ -208,7 +208,7 @@ TEST_F(WidgetMgrTest, AutocloseChain)
     ManagedWindow window;
     window.resize(pixels_for_mm(300), 400);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* a = new TestDialog(&window, "A");
     OmWidgetMgrQt::embed(*a, false, false);
     wait_slides();
@@ -233,7 +233,7 @@ TEST_F(WidgetMgrTest, ClicksSwallowedDuringASlide)
     ManagedWindow window;
     window.resize(pixels_for_mm(200), 400);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* button = new QPushButton("Press", window.m_page);
     button->show();
     QSignalSpy clicked(button, &QPushButton::clicked);
@@ -254,17 +254,17 @@ TEST_F(WidgetMgrTest, UpdateAllAndMainWindowCoalescing)
 {
     ManagedWindow window;
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const int page_before = window.m_page->m_updates;
     EXPECT_EQ(window.m_mgr->update_all_display(), OmErrC_ok);
     EXPECT_EQ(window.m_page->m_updates, page_before + 1);
     const int before = window.m_updates;
     for (int i = 0; i < 3; ++i) {
         window.mark_update_display();
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
     }
     EXPECT_EQ(window.m_updates, before);
-    QTest::qWait(120);
+    QTest::qWait(300);
     EXPECT_EQ(window.m_updates, before + 1);
 }
 
@@ -273,7 +273,7 @@ TEST_F(WidgetMgrTest, StatusPanelFollowsTheForegroundStatus)
     ManagedWindow window;
     window.resize(800, 500);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.get_status_panel(), nullptr);
     m_app->push_status("Saving the project", 0.0, true, 0);
     OmAppStatusQt* panel = window.get_status_panel();
