@@ -414,7 +414,16 @@ void OmWidgetMgrQt::open_finished()
         QWidget* w = panel->get_widget();
         if (panel->get_state() == OmAnimatedQt::E_OpeningState) {
             if (m_layout != nullptr && w != nullptr && m_layout->indexOf(w) < 0) {
-                m_layout->addWidget(w, 1);
+                // In panel order, so a base page that slides back in takes
+                // the left column again instead of the last place.
+                int at = 0;
+                for (int j = 0; j < i; ++j) {
+                    QWidget* below = m_widget[j]->get_widget();
+                    if (below != nullptr && m_layout->indexOf(below) >= 0) {
+                        ++at;
+                    }
+                }
+                m_layout->insertWidget(at, w, 1);
             }
             if (omhandle_error(panel->open_complete(), 2) >= 2) {
                 return;

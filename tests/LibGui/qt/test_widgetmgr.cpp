@@ -175,6 +175,34 @@ TEST_F(WidgetMgrTest, ThreeDeepThenOpenFromTheBase)
     EXPECT_TRUE(ga.isNull());
     EXPECT_TRUE(gb.isNull());
     EXPECT_TRUE(window.m_page->isVisible());
+    // The base page is back in the left column, the new dialog on the right.
+    EXPECT_LT(window.m_page->x(), c->x());
+    EXPECT_EQ(window.m_page->x(), 0);
+}
+
+TEST_F(WidgetMgrTest, BasePageComesBackOnTheLeft)
+{
+    ManagedWindow window;
+    window.resize(pixels_for_mm(200), 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* a = new TestDialog(&window, "A");
+    OmWidgetMgrQt::embed(*a, false, false);
+    wait_slides();
+    auto* b = new TestDialog(a, "B");
+    OmWidgetMgrQt::embed(*b, false, false);
+    wait_slides();
+    ASSERT_FALSE(window.m_page->isVisible());
+    // Closing the top dialog brings the base page back, sliding rightwards,
+    // into the left column.
+    b->dialog_done(OmErrC_ok, false);
+    wait_slides();
+    window.m_mgr->layout()->activate();
+    EXPECT_TRUE(window.m_page->isVisible());
+    EXPECT_EQ(window.m_page->x(), 0);
+    EXPECT_LT(window.m_page->x(), a->x());
+    EXPECT_FALSE(window.m_page->isEnabled());
+    EXPECT_TRUE(a->isEnabled());
 }
 
 TEST_F(WidgetMgrTest, FullScreenAndNarrowWindows)
