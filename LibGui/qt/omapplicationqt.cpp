@@ -22,6 +22,12 @@
 
 #include <iostream>
 
+// Resources of a static library are registered by name, outside any namespace.
+static void om_init_libgui_images()
+{
+    Q_INIT_RESOURCE(omlibgui_images);
+}
+
 namespace
 {
 
@@ -82,7 +88,7 @@ void OmApplicationQt::set_defaults(bool all)
     if (all) {
         OmApplication::set_defaults(true);
     }
-    // The framework's image resources, when they are linked in.
+    om_init_libgui_images();
     m_pendingUrl.clear();
     m_pendingExternal = false;
 }

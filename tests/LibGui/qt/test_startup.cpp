@@ -7,6 +7,7 @@
 #include "LibObject/object/omid.h"
 
 #include <QFileOpenEvent>
+#include <QImage>
 #include <QMetaType>
 #include <QTimer>
 #include <QWidget>
@@ -156,6 +157,10 @@ TEST_F(StartupTest, AccessorAndMetaTypes)
     EXPECT_EQ(omapplicationqt(), m_app.get());
     for (const char* name : {"OmId", "OmIdList", "OmDate", "OmDateSlot", "string"}) {
         EXPECT_NE(QMetaType::type(name), 0) << name;
+    }
+    // The framework's images are registered.
+    for (const char* image : {":/LibGui/images/32/Help.png", ":/LibGui/images/32/Expand.png"}) {
+        EXPECT_FALSE(QImage(image).isNull()) << image;
     }
 }
 
