@@ -267,6 +267,13 @@ TEST_F(GestureTest, PanelModesAndJumps)
     EXPECT_FALSE(third.get_fullscreen() || third.get_replace() || third.get_autoclose() ||
                  third.is_closing());
     EXPECT_EQ(third.get_state(), OmAnimatedQt::E_Closed);
+    // A dialog takes one pushed mode too, not two.
+    OmAnimatedQt::push_mode(OmAnimatedQt::E_Closing);
+    OmAnimatedQt::push_mode(OmAnimatedQt::E_None);
+    TestDialog d1;
+    TestDialog d2;
+    EXPECT_EQ(d1.get_animate(), OmAnimatedQt::E_None);
+    EXPECT_EQ(d2.get_animate(), OmAnimatedQt::E_Closing);
 
     // Mode 1 slides out by jumping: at the end at once, finished() soon after.
     first.setGeometry(QRect(QPoint(400, 0), QPoint(799, 599)));

@@ -196,3 +196,21 @@ TEST_F(StartupTest, HooksInstalledAndRestored)
     EXPECT_EQ(omapplicationqt(), nullptr);
     EXPECT_NE(last_error().find("Missing OmApplicationQt"), std::string::npos);
 }
+
+TEST_F(StartupTest, ExceptionsStopAtTheEventLoop)
+{
+    // An error of severity 3 thrown in a slot is handled and shown; the loop
+    // goes on instead of ending the program.
+    get_omerror()->set_action(OmErrAct_Throw, 3);
+    QTimer::singleShot(0, [] { omerror(OmErrC_InvalidValue, OMLOC, "Thrown in a slot"); });
+    bool after = false;
+    QTimer::singleShot(20, [&after] {
+        after = true;
+        QCoreApplication::exit(0);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(after);
+    ASSERT_EQ(OmErrorQt::reports().size(), 1u);
+    EXPECT_FALSE(get_omerror()->is_error());
+    get_omerror()->set_action(OmErrAct_Return, 3);
+}
