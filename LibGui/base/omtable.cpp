@@ -112,7 +112,7 @@ void OmTable::set_size(int columns, int rows)
         m_rowHeader.pop_back();
         m_rowHandler.remove(m_rowHandler.size() - 1);
     }
-    if (m_rowHeader.size() < nrows) {
+    if (nrows > m_rowHeader.capacity()) {
         // Geometric growth, so filling a table row by row stays linear.
         const std::size_t capacity = std::max(nrows, m_rowHeader.capacity() * 2);
         m_rowHeader.reserve(capacity);
@@ -410,7 +410,11 @@ std::string OmTable::to_html() const
     const int first = m_useRowHeaders ? 1 : 0;
     table->set_columns(get_columns() + first);
     table->set_rows(get_rows());
-    if (m_useColumnHeaders) {
+    // A title row only when a header has text: a title set, even empty,
+    // counts as content for the renderer.
+    const bool titled = std::any_of(m_columnHeader.begin(), m_columnHeader.end(),
+                                    [](const OmTableEntry& h) { return !h.get_text().empty(); });
+    if (m_useColumnHeaders && titled) {
         int next = 0;
         if (m_useRowHeaders) {
             table->set_title(std::string(), 0);
