@@ -2,6 +2,9 @@
 #include "LibCore/textstr/format.h"
 #include "LibGui/base/omdatahandlerrange.h"
 #include "LibGui/base/omtable.h"
+#include "LibMarkup/html/omhtmlrenderer.h"
+#include "LibMarkup/markup/ommarkuppage.h"
+#include "LibMarkup/markup/ommarkuptable.h"
 #include "common/omerrorfixture.h"
 
 #include <QTemporaryDir>
@@ -423,6 +426,58 @@ TEST_F(OmTableTest, ExactHtml)
                   "<tr>\n<td><p>&lt;a href=&quot;radarudidizar://delete&quot;&gt;x&lt;/a&gt;</p>\n"
                   "</td>\n<td><p>y</p>\n</td>\n</tr>\n" +
                   tail);
+}
+
+// A large table is rendered in parts; the result must be the page the
+// renderer gives for the whole table in one markup table.
+TEST_F(OmTableTest, LargeTableHtmlIsTheRenderersPage)
+{
+    std::mt19937 random(3);
+    const char* texts[] = {"plain", "<b>", "a & b", "\"q\"", "", "line\nbreak", "\xc3\xa9"};
+    struct Case {
+        int rows;
+        bool column_headers, row_headers, titled;
+    };
+    const Case cases[] = {{3000, true, true, true},
+                          {2049, true, false, true},
+                          {1025, false, true, true},
+                          {4100, true, true, false}};
+    for (const auto& c : cases) {
+        OmTable t;
+        t.set_usecolumnheaders(c.column_headers);
+        t.set_userowheaders(c.row_headers);
+        for (int col = 0; col < 3; ++col) {
+            t.set_column_header(cell(c.titled ? "T" + std::to_string(col) : ""), col);
+        }
+        for (int r = 0; r < c.rows; ++r) {
+            t.set_row_header(cell(std::to_string(r)), r);
+            for (int col = 0; col < 3; ++col) {
+                t.set_entry(cell(texts[random() % 7]), col, r);
+            }
+        }
+
+        OmMarkupPage page(false);
+        auto* table = new OmMarkupTable();
+        const int first = c.row_headers ? 1 : 0;
+        if (c.column_headers && c.titled) {
+            if (c.row_headers) {
+                table->set_title("", 0);
+            }
+            for (int col = 0; col < 3; ++col) {
+                table->set_title(t.get_column_header(col).get_text(), col + first);
+            }
+        }
+        for (int r = 0; r < c.rows; ++r) {
+            if (c.row_headers) {
+                table->set_cell(t.get_row_header(r).get_text(), 0, r);
+            }
+            for (int col = 0; col < 3; ++col) {
+                table->set_cell(t.get_entry(col, r).get_text(), col + first, r);
+            }
+        }
+        page.append(table);
+        EXPECT_EQ(t.to_html(), OmHtmlRenderer::to_string(page)) << c.rows;
+    }
 }
 
 } // namespace
