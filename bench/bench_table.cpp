@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -52,18 +51,15 @@ void BM_TableFill(benchmark::State& state)
 void BM_TableSort(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
-    OmTable filled;
-    fill(filled, rows);
+    OmTable table;
+    fill(table, rows);
+    // Each sort starts from the order of the other column, so every
+    // iteration does the full work without copying the table.
+    int column = 0;
     for (auto _ : state) {
-        // Copying and freeing the table are not part of the sort.
-        state.PauseTiming();
-        auto table = std::make_unique<OmTable>(filled);
-        state.ResumeTiming();
-        table->sort(0);
-        benchmark::DoNotOptimize(table->get_entry(0, 0).get_text().data());
-        state.PauseTiming();
-        table.reset();
-        state.ResumeTiming();
+        table.sort(column);
+        column = 1 - column;
+        benchmark::DoNotOptimize(table.get_entry(0, 0).get_text().data());
     }
     state.SetComplexityN(rows);
 }

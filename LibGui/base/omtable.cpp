@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <ostream>
 #include <sstream>
@@ -328,16 +329,38 @@ void OmTable::sort(int column)
     }
     // The keys compare as unsigned bytes, a prefix first (std::string's
     // order), and the sort is stable: the same order as repeated neighbour
-    // exchanges, without their quadratic cost.
-    std::vector<const std::string*> key(static_cast<std::size_t>(rows));
-    for (std::size_t r = 0; r < key.size(); ++r) {
-        key[r] = column < 0 ? &m_rowHeader[r].get_text()
-                            : &m_cell[r][static_cast<std::size_t>(column)].get_text();
+    // exchanges, without their quadratic cost. The first eight bytes of each
+    // key, zero-padded and read big-endian, decide most comparisons without
+    // a visit to the row: where they differ they order as the whole keys do.
+    struct Key {
+        std::uint64_t head;
+        const std::string* text;
+        std::size_t row;
+    };
+    std::vector<Key> keys(static_cast<std::size_t>(rows));
+    for (std::size_t r = 0; r < keys.size(); ++r) {
+        const std::string& text = column < 0
+                                      ? m_rowHeader[r].get_text()
+                                      : m_cell[r][static_cast<std::size_t>(column)].get_text();
+        std::uint64_t head = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            head <<= 8;
+            if (i < text.size()) {
+                head |= static_cast<unsigned char>(text[i]);
+            }
+        }
+        keys[r] = Key{head, &text, r};
     }
-    std::vector<std::size_t> order(key.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&key](std::size_t a, std::size_t b) { return *key[a] < *key[b]; });
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
+        return *a.text < *b.text;
+    });
+    std::vector<std::size_t> order(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        order[i] = keys[i].row;
+    }
 
     std::vector<std::vector<OmTableEntry>> cells(order.size());
     std::vector<OmTableEntry> headers(order.size());
