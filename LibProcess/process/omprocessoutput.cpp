@@ -1,0 +1,165 @@
+// The child-output protocol of OmProcess: each line read once, as it arrives.
+#include "omprocess.h"
+#include "omprocessparsemark.h"
+
+#include <cstdint>
+
+namespace
+{
+
+// True when the line begins with the keyword directly followed by a colon.
+bool om_has_keyword(std::string_view line, const std::string& keyword)
+{
+    return line.size() > keyword.size() && line[keyword.size()] == ':' &&
+           line.compare(0, keyword.size(), keyword) == 0;
+}
+
+// The rest of the line after the keyword's colon, less every line end and
+// the blanks and tabs around it.
+std::string om_keyword_value(std::string_view line, const std::string& keyword)
+{
+    std::string value;
+    value.reserve(line.size() - keyword.size());
+    for (std::size_t i = keyword.size() + 1; i < line.size(); ++i) {
+        if (line[i] != '\r' && line[i] != '\n') {
+            value += line[i];
+        }
+    }
+    std::size_t first = 0;
+    while (first < value.size() && (value[first] == ' ' || value[first] == '\t')) {
+        ++first;
+    }
+    std::size_t last = value.size();
+    while (last > first && (value[last - 1] == ' ' || value[last - 1] == '\t')) {
+        --last;
+    }
+    return value.substr(first, last - first);
+}
+
+// An optional sign and the leading decimal digits; 0 without digits.
+double om_leading_integer(const std::string& text)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value < INT64_C(1000000000000000)) {
+            value = value * 10 + (text[i] - '0');
+        }
+    }
+    return static_cast<double>(negative ? -value : value);
+}
+
+} // namespace
+
+void OmProcess::parse_output(std::string_view data)
+{
+    drop_tail();
+    m_tail.append(data);
+    std::size_t start = 0;
+    for (std::size_t lf = m_tail.find('\n'); lf != std::string::npos;
+         lf = m_tail.find('\n', start)) {
+        parse_line(std::string_view(m_tail).substr(start, lf + 1 - start), true);
+        start = lf + 1;
+    }
+    m_tail.erase(0, start);
+    parse_tail();
+}
+
+void OmProcess::parse_tail()
+{
+    if (m_tail.empty()) {
+        return;
+    }
+    ParseMark& mark = *m_mark;
+    mark.active = true;
+    mark.parsedLength = m_parsedOutput.size();
+    mark.errorLength = m_processError.size();
+    mark.keywordCounts.resize(static_cast<std::size_t>(m_keywords.size()));
+    for (int i = 0; i < m_keywords.size(); ++i) {
+        mark.keywordCounts[static_cast<std::size_t>(i)] = m_keywords[i]->m_values.size();
+    }
+    mark.options = m_promptOption;
+    mark.prompt = m_prompt;
+    mark.doPrompt = m_doPrompt;
+    mark.progress = m_progress;
+    parse_line(m_tail, false);
+}
+
+void OmProcess::drop_tail()
+{
+    ParseMark& mark = *m_mark;
+    if (!mark.active) {
+        return;
+    }
+    mark.active = false;
+    m_parsedOutput.resize(mark.parsedLength);
+    m_processError.resize(mark.errorLength);
+    for (int i = 0; i < m_keywords.size() && i < static_cast<int>(mark.keywordCounts.size()); ++i) {
+        m_keywords[i]->m_values.resize(mark.keywordCounts[static_cast<std::size_t>(i)]);
+    }
+    m_promptOption.swap(mark.options);
+    m_prompt.swap(mark.prompt);
+    m_doPrompt = mark.doPrompt;
+    m_progress = mark.progress;
+}
+
+void OmProcess::parse_line(std::string_view line, bool complete)
+{
+    if (om_has_keyword(line, C_Progress)) {
+        m_progress = om_leading_integer(om_keyword_value(line, C_Progress));
+        return;
+    }
+    if (om_has_keyword(line, C_Error)) {
+        if (!m_processError.empty()) {
+            m_processError += '\n';
+        }
+        m_processError += om_keyword_value(line, C_Error);
+        return;
+    }
+    if (om_has_keyword(line, C_Option)) {
+        if (m_isPrompting) {
+            m_parsedOutput.append(line);
+        } else {
+            m_promptOption.push_back(om_keyword_value(line, C_Option));
+        }
+        return;
+    }
+    if (om_has_keyword(line, C_Prompt)) {
+        if (m_isPrompting) {
+            m_parsedOutput.append(line);
+        } else {
+            m_prompt = om_keyword_value(line, C_Prompt);
+        }
+        return;
+    }
+    if (om_has_keyword(line, C_DoPrompt)) {
+        if (m_isPrompting) {
+            m_parsedOutput.append(line);
+        } else if (complete) {
+            // Asking before the line has ended could ask twice.
+            m_doPrompt = true;
+        }
+        return;
+    }
+    if (om_has_keyword(line, C_PromptDone)) {
+        m_doPrompt = false;
+        m_prompt.clear();
+        m_promptOption.clear();
+        return;
+    }
+    bool consumed = false;
+    for (OmKeywordMatch* k : m_keywords) {
+        if (om_has_keyword(line, k->m_keyword)) {
+            k->m_values.push_back(om_keyword_value(line, k->m_keyword));
+            consumed = true;
+        }
+    }
+    if (!consumed) {
+        m_parsedOutput.append(line);
+    }
+}
