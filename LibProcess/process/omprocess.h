@@ -102,6 +102,9 @@ public:
     std::string get_output() const { return m_output; }
     // The output less the protocol lines: what the user is shown.
     const std::string& get_parsed_output() const { return m_parsedOutput; }
+    // How much of the parsed output is final: all of it but a last line
+    // still waiting for its line feed, which may yet change.
+    std::size_t get_parsed_stable_length() const;
     double get_progress() const { return m_progress; }
     int get_nprompt_options() const { return static_cast<int>(m_promptOption.size()); }
     std::string get_prompt_option(int index) const;

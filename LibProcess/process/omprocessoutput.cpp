@@ -56,6 +56,11 @@ double om_leading_integer(const std::string& text)
 
 } // namespace
 
+std::size_t OmProcess::get_parsed_stable_length() const
+{
+    return m_mark->active ? m_mark->parsedLength : m_parsedOutput.size();
+}
+
 void OmProcess::parse_output(std::string_view data)
 {
     drop_tail();
