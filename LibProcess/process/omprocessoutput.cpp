@@ -64,14 +64,23 @@ std::size_t OmProcess::get_parsed_stable_length() const
 void OmProcess::parse_output(std::string_view data)
 {
     drop_tail();
-    m_tail.append(data);
     std::size_t start = 0;
-    for (std::size_t lf = m_tail.find('\n'); lf != std::string::npos;
-         lf = m_tail.find('\n', start)) {
-        parse_line(std::string_view(m_tail).substr(start, lf + 1 - start), true);
+    std::size_t lf = data.find('\n');
+    if (!m_tail.empty() && lf != std::string_view::npos) {
+        // The line begun by the last read ends here.
+        m_tail.append(data.substr(0, lf + 1));
+        parse_line(m_tail, true);
+        m_tail.clear();
         start = lf + 1;
+        lf = data.find('\n', start);
     }
-    m_tail.erase(0, start);
+    if (m_tail.empty()) {
+        for (; lf != std::string_view::npos; lf = data.find('\n', start)) {
+            parse_line(data.substr(start, lf + 1 - start), true);
+            start = lf + 1;
+        }
+    }
+    m_tail.append(data.substr(start));
     parse_tail();
 }
 
