@@ -1,7 +1,7 @@
 // The process dialog, offscreen: when it closes or stays, what it shows of
 // progress and output, hiding, questions through the choice box, input,
 // cancel, and the plain-text information box. Screens are grabbed to PNG
-// files in the working folder (omprocessqt_*.png) for a look.
+// files in the temporary folder (omprocessqt_*.png) for a look.
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
@@ -10,6 +10,7 @@
 #include "LibProcess/qt/ui_omprocessqt.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -108,7 +109,7 @@ protected:
     }
     static void grab(QWidget& w, const char* name)
     {
-        w.grab().save(QString("omprocessqt_%1.png").arg(name));
+        w.grab().save(QDir::temp().filePath(QString("omprocessqt_%1.png").arg(name)));
     }
 
     std::vector<std::string> m_messages;
