@@ -2,6 +2,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/textstr/extract.h"
+#include "LibCore/textstr/whitespace.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
 #include "omemailhooks.h"
@@ -113,10 +114,9 @@ std::vector<std::string> om_recipients(const std::string& to)
         std::string last;
         std::string address;
         OmEmail::split_address(p, first, last, address);
-        const std::size_t b = address.find_first_not_of(" \t");
-        const std::size_t e = address.find_last_not_of(" \t");
-        if (b != std::string::npos) {
-            addresses.push_back(address.substr(b, e - b + 1));
+        om_elim_whitespace(address, false, false, true, true);
+        if (!address.empty()) {
+            addresses.push_back(address);
         }
     }
     return addresses;

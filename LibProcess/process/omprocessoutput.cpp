@@ -2,7 +2,8 @@
 #include "omprocess.h"
 #include "omprocessparsemark.h"
 
-#include <cstdint>
+#include "LibCore/textstr/number.h"
+#include "LibCore/textstr/whitespace.h"
 
 namespace
 {
@@ -18,40 +19,9 @@ bool om_has_keyword(std::string_view line, const std::string& keyword)
 // the blanks and tabs around it.
 std::string om_keyword_value(std::string_view line, const std::string& keyword)
 {
-    std::string value;
-    value.reserve(line.size() - keyword.size());
-    for (std::size_t i = keyword.size() + 1; i < line.size(); ++i) {
-        if (line[i] != '\r' && line[i] != '\n') {
-            value += line[i];
-        }
-    }
-    std::size_t first = 0;
-    while (first < value.size() && (value[first] == ' ' || value[first] == '\t')) {
-        ++first;
-    }
-    std::size_t last = value.size();
-    while (last > first && (value[last - 1] == ' ' || value[last - 1] == '\t')) {
-        --last;
-    }
-    return value.substr(first, last - first);
-}
-
-// An optional sign and the leading decimal digits; 0 without digits.
-double om_leading_integer(const std::string& text)
-{
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < INT64_C(1000000000000000)) {
-            value = value * 10 + (text[i] - '0');
-        }
-    }
-    return static_cast<double>(negative ? -value : value);
+    std::string value(line.substr(keyword.size() + 1));
+    om_elim_whitespace(value, false, true, true, true);
+    return value;
 }
 
 } // namespace
@@ -125,7 +95,7 @@ void OmProcess::drop_tail()
 void OmProcess::parse_line(std::string_view line, bool complete)
 {
     if (om_has_keyword(line, C_Progress)) {
-        m_progress = om_leading_integer(om_keyword_value(line, C_Progress));
+        m_progress = om_string_to_int(om_keyword_value(line, C_Progress), 0);
         return;
     }
     if (om_has_keyword(line, C_Error)) {

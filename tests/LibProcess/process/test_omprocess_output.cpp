@@ -97,18 +97,13 @@ TEST_F(ProcessOutputTest, ProtocolTable)
 
 TEST_F(ProcessOutputTest, ErrorLinesBecomeTheErrorText)
 {
-    // The end handlers act only on a running command; a failed start is the
-    // way to reach them without a child, and it reports the parsed errors
-    // only for errors other than the start failure, so check the text through
-    // a crash-like error.
     RecordingProcess p;
-    ASSERT_EQ(p.run("/bin/sh",
-                    {"-c", "printf 'Error: disk full\\nError: giving up\\n'; kill -9 $$"},
-                    OmProcess::E_Blocking),
-              OmErrC_ok);
+    ASSERT_EQ(
+        p.run("/bin/sh", {"-c", "printf 'Error: disk full\\nError:giving up \\t\\r\\n'; exit 1"}),
+        OmErrC_ok);
     EXPECT_EQ(p.get_status(), OmProcess::E_Failed);
-    EXPECT_EQ(p.get_error_text(), "disk full\ngiving up");
-    EXPECT_EQ(p.get_return_code(), -1);
+    EXPECT_EQ(p.get_error_text(), "disk full\ngiving up") << "joined by line feeds, trimmed";
+    EXPECT_EQ(p.get_return_code(), 1);
 }
 
 TEST_F(ProcessOutputTest, QuestionIsAskedOnceAndLaterQuestionLinesAreText)
