@@ -326,6 +326,9 @@ QStringList OmProcess::child_environment() const
                                ? QCoreApplication::applicationDirPath()
                                : QString();
     QStringList env = QProcess::systemEnvironment();
+    if (appDir.isEmpty()) {
+        return env; // an empty entry would put the working folder on the path
+    }
     static const QRegularExpression path("^PATH=(.*)", QRegularExpression::CaseInsensitiveOption);
     for (QString& entry : env) {
         const QRegularExpressionMatch m = path.match(entry);
