@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <ostream>
 #include <sstream>
@@ -112,7 +113,7 @@ void OmTable::set_size(int columns, int rows)
         m_rowHeader.pop_back();
         m_rowHandler.remove(m_rowHandler.size() - 1);
     }
-    if (m_rowHeader.size() < nrows) {
+    if (nrows > m_rowHeader.capacity()) {
         // Geometric growth, so filling a table row by row stays linear.
         const std::size_t capacity = std::max(nrows, m_rowHeader.capacity() * 2);
         m_rowHeader.reserve(capacity);
@@ -328,16 +329,38 @@ void OmTable::sort(int column)
     }
     // The keys compare as unsigned bytes, a prefix first (std::string's
     // order), and the sort is stable: the same order as repeated neighbour
-    // exchanges, without their quadratic cost.
-    std::vector<const std::string*> key(static_cast<std::size_t>(rows));
-    for (std::size_t r = 0; r < key.size(); ++r) {
-        key[r] = column < 0 ? &m_rowHeader[r].get_text()
-                            : &m_cell[r][static_cast<std::size_t>(column)].get_text();
+    // exchanges, without their quadratic cost. The first eight bytes of each
+    // key, zero-padded and read big-endian, decide most comparisons without
+    // a visit to the row: where they differ they order as the whole keys do.
+    struct Key {
+        std::uint64_t head;
+        const std::string* text;
+        std::size_t row;
+    };
+    std::vector<Key> keys(static_cast<std::size_t>(rows));
+    for (std::size_t r = 0; r < keys.size(); ++r) {
+        const std::string& text = column < 0
+                                      ? m_rowHeader[r].get_text()
+                                      : m_cell[r][static_cast<std::size_t>(column)].get_text();
+        std::uint64_t head = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            head <<= 8;
+            if (i < text.size()) {
+                head |= static_cast<unsigned char>(text[i]);
+            }
+        }
+        keys[r] = Key{head, &text, r};
     }
-    std::vector<std::size_t> order(key.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&key](std::size_t a, std::size_t b) { return *key[a] < *key[b]; });
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
+        return *a.text < *b.text;
+    });
+    std::vector<std::size_t> order(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        order[i] = keys[i].row;
+    }
 
     std::vector<std::vector<OmTableEntry>> cells(order.size());
     std::vector<OmTableEntry> headers(order.size());
@@ -403,14 +426,21 @@ int OmTable::export_table(const std::string& filename) const
     return OmErrC_ok;
 }
 
-std::string OmTable::to_html() const
+namespace
+{
+// Rows per markup page when a large table is rendered in parts: the markup
+// tree of a whole large table costs several hundred bytes per cell.
+const int C_HtmlBlockRows = 256;
+} // namespace
+
+std::string OmTable::html_page(int first_row, int end_row, bool titles) const
 {
     OmMarkupPage page(false);
     auto* table = new OmMarkupTable();
     const int first = m_useRowHeaders ? 1 : 0;
     table->set_columns(get_columns() + first);
-    table->set_rows(get_rows());
-    if (m_useColumnHeaders) {
+    table->set_rows(end_row - first_row);
+    if (titles) {
         int next = 0;
         if (m_useRowHeaders) {
             table->set_title(std::string(), 0);
@@ -420,18 +450,60 @@ std::string OmTable::to_html() const
             table->set_title(header.get_text(), next++);
         }
     }
-    for (std::size_t r = 0; r < m_cell.size(); ++r) {
-        const int row = static_cast<int>(r);
+    for (int r = first_row; r < end_row; ++r) {
+        const auto row = static_cast<std::size_t>(r);
         if (m_useRowHeaders) {
-            table->set_cell(m_rowHeader[r].get_text(), 0, row);
+            table->set_cell(m_rowHeader[row].get_text(), 0, r - first_row);
         }
         int next = first;
-        for (const auto& cell : m_cell[r]) {
-            table->set_cell(cell.get_text(), next++, row);
+        for (const auto& cell : m_cell[row]) {
+            table->set_cell(cell.get_text(), next++, r - first_row);
         }
     }
     page.append(table);
     return OmHtmlRenderer::to_string(page);
+}
+
+std::string OmTable::to_html() const
+{
+    // A title row only when a header has text: a title set, even empty,
+    // counts as content for the renderer.
+    const bool titles = m_useColumnHeaders &&
+                        std::any_of(m_columnHeader.begin(), m_columnHeader.end(),
+                                    [](const OmTableEntry& h) { return !h.get_text().empty(); });
+    const int rows = get_rows();
+    if (rows <= C_HtmlBlockRows) {
+        return html_page(0, rows, titles);
+    }
+
+    // Large tables go through the renderer a block of rows at a time. Each
+    // part is the page frame around its rows, and the frame is what an empty
+    // table renders to; so the frame's start, every part's rows and the
+    // frame's end make the page of the whole table. Should a part not fit
+    // that frame, the whole table is rendered at once.
+    const std::string frame = html_page(0, 0, false);
+    std::string html;
+    std::size_t common = 0;
+    std::string tail;
+    for (int r = 0; r < rows; r += C_HtmlBlockRows) {
+        const std::string part =
+            html_page(r, std::min(rows, r + C_HtmlBlockRows), titles && r == 0);
+        if (r == 0) {
+            while (common < frame.size() && common < part.size() && part[common] == frame[common]) {
+                ++common;
+            }
+            tail = frame.substr(common);
+            html.reserve(part.size() * static_cast<std::size_t>(rows / C_HtmlBlockRows + 2));
+            html.append(frame, 0, common);
+        }
+        if (part.size() < common + tail.size() || part.compare(0, common, frame, 0, common) != 0 ||
+            part.compare(part.size() - tail.size(), tail.size(), tail) != 0) {
+            return html_page(0, rows, titles);
+        }
+        html.append(part, common, part.size() - common - tail.size());
+    }
+    html += tail;
+    return html;
 }
 
 std::ostream& OmTable::dump(std::ostream& os, int indent) const

@@ -87,6 +87,8 @@ public:
 
 private:
     void copy_from(const OmTable& other);
+    // The page of rows first_row to end_row - 1, with the title row or not.
+    std::string html_page(int first_row, int end_row, bool titles) const;
     bool has_cell(int column, int row) const;
 
     std::vector<OmTableEntry> m_columnHeader;
