@@ -3,6 +3,8 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
+#include "LibGui/qt/omwindowqt.h"
+#include "LibProcess/qt/omprocessqthooks.h"
 
 #include <QCoreApplication>
 
@@ -33,9 +35,19 @@ AppProject::AppProject(int argc, char** argv, OmQtApp& qtapp)
     setup_url_handler(C_UrlScheme);
     // A note changes the project: asked for when it comes from outside.
     add_url_command(C_UrlNote, true);
+    // The process dialog keeps its place in the settings like every window.
+    OmProcessQtHooks& process = om_process_qt_hooks();
+    process.information = om_process_plain_information;
+    process.restore_geometry = [](QWidget& w) { OmWindowQt::restore_geometry(w); };
+    process.store_geometry = [](const QWidget& w) {
+        get_omerror()->handle_last_warning(OmWindowQt::store_geometry(w));
+    };
 }
 
-AppProject::~AppProject() = default;
+AppProject::~AppProject()
+{
+    om_reset_process_qt_hooks();
+}
 
 void AppProject::set_defaults(bool)
 {

@@ -4,6 +4,7 @@
 #include "ommessageboxqt.h"
 #include "omqtapp.h"
 
+#include "LibComms/email/omemailhooks.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorhooks.h"
@@ -12,11 +13,13 @@
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omlocale.h"
+#include "LibGui/base/omnotifyscheme.h"
 #include "LibObject/object/omidlist.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -73,6 +76,8 @@ OmApplicationQt::~OmApplicationQt()
     QDesktopServices::unsetUrlHandler(QString::fromUtf8(m_urlScheme.c_str()));
     om_reset_error_hooks();
     om_reset_screen_hooks();
+    om_reset_email_hooks();
+    OmNotifyScheme::set_tray_messages_hook(nullptr);
 }
 
 std::ostream& OmApplicationQt::dump(std::ostream& os, int indent) const
@@ -116,6 +121,12 @@ void OmApplicationQt::install_hooks()
         }
         return QDesktopServices::openUrl(url);
     };
+    // Mail through the desktop's mail client: only mailto links.
+    om_email_hooks().open_url = [](const QUrl& url) {
+        return url.scheme().compare("mailto", Qt::CaseInsensitive) == 0 &&
+               QDesktopServices::openUrl(url);
+    };
+    OmNotifyScheme::set_tray_messages_hook([] { return QSystemTrayIcon::supportsMessages(); });
     screen.show_help = [](const std::string& page) {
         // Only a plain page name inside the documentation folder.
         if (page.empty() || page.find('/') != std::string::npos || page.find("..") == 0) {

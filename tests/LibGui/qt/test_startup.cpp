@@ -2,13 +2,16 @@
 // list and the screen hooks it installs.
 #include "guifixture.h"
 
+#include "LibComms/email/omemailhooks.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerrorhooks.h"
+#include "LibGui/base/omnotifyscheme.h"
 #include "LibObject/object/omid.h"
 
 #include <QFileOpenEvent>
 #include <QImage>
 #include <QMetaType>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -186,6 +189,10 @@ TEST_F(StartupTest, HooksInstalledAndRestored)
     // Only the schemes a feature needs are opened.
     EXPECT_FALSE(om_screen_hooks().open_url("file:///etc/passwd"));
     EXPECT_FALSE(om_screen_hooks().open_url("javascript:alert(1)"));
+    // Mail goes to the desktop only as a mailto link.
+    EXPECT_FALSE(om_email_hooks().open_url(QUrl("https://example.org/")));
+    // The tray question is asked of the toolkit now.
+    EXPECT_EQ(OmNotifyScheme::tray_supports_messages(), QSystemTrayIcon::supportsMessages());
 
     m_app.reset();
     get_omerror()->set_action(OmErrAct_Return, 3);
