@@ -121,6 +121,39 @@ TEST_F(ScreenTest, TwoColumnsInAWindow)
     EXPECT_FALSE(window.m_page->isEnabled());
 }
 
+TEST_F(ScreenTest, ThreeColumnsInAWideWindow)
+{
+    ManagedWindow window;
+    QWidget probe;
+    probe.resize(1000, 10);
+    window.resize(static_cast<int>(250.0 * 1000 / probe.widthMM()) + 1, 360);
+    auto* label = new QLabel("Task tree", window.m_page);
+    label->move(10, 10);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* parent = &window;
+    std::vector<TestDialog*> dialogs;
+    for (const char* name : {"Entry", "Dependencies"}) {
+        auto* d = new TestDialog(parent, name);
+        d->m_edit->setText(name);
+        static_cast<QVBoxLayout*>(d->layout())->addStretch(1);
+        auto* box = new OmButtonBoxQt(d);
+        box->add_okcancel("", "", nullptr);
+        d->layout()->addWidget(box);
+        OmWidgetMgrQt::embed(*d, false, false);
+        wait_slides();
+        dialogs.push_back(d);
+        parent = d;
+    }
+    const QImage image = shoot(window, "widgetmgr_three_columns");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(window.m_mgr->available_columns(), 3);
+    EXPECT_LT(window.m_page->x(), dialogs[0]->x());
+    EXPECT_LT(dialogs[0]->x(), dialogs[1]->x());
+    EXPECT_TRUE(dialogs[1]->isEnabled());
+    EXPECT_FALSE(dialogs[0]->isEnabled());
+}
+
 TEST_F(ScreenTest, ThemedDialogAndPopup)
 {
     QImage bg(200, 150, QImage::Format_RGB32);
