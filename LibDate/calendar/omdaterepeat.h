@@ -218,7 +218,7 @@ public:
     OmDate apply_expression(const OmDate& base, const OmDateExp& exp,
                             const OmRepeatConfig* config) const;
     // Steps apply_expression takes over excluded dates at most.
-    static constexpr long C_MaxExcludedSteps = 1000000;
+    static constexpr long C_MaxExcludedSteps = 20000;
     const OmDateExp& get_expr() const;
     const OmDateExp& get_offset_expr() const;
 

@@ -258,7 +258,12 @@ OmDate OmDateRepeat::apply_expression(const OmDate& base, const OmDateExp& exp,
     long distance = 0;
     long power = 1;
     for (long step = 0; step < C_MaxExcludedSteps; ++step) {
-        cur = exp.apply(cur, config);
+        // A step that gave up found no date: no progress either.
+        bool gave_up = false;
+        cur = exp.apply(cur, config, &gave_up);
+        if (gave_up) {
+            return base;
+        }
         if (!is_excluded(cur)) {
             return cur;
         }

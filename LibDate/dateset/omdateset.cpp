@@ -140,12 +140,14 @@ int OmDateSet::first_start_after(const OmDate& date, bool inclusive) const
         [&](const OmDateSetEntry& e) { return !(e.m_date.m_start > date); });
 }
 
-int OmDateSet::first_end_after(const OmDate& date, bool inclusive) const
+int OmDateSet::first_end_after(const OmDate& date) const
 {
     // No entry is longer than m_maxLength, so an entry that ends after the
-    // date starts after the date less that length.
+    // date starts at or after the date less that length. Dates stop at the
+    // first year the stored text holds, so the bound may land on an entry's
+    // start: the search includes it, and callers test the ends themselves.
     const OmDate bound = date - omdateset_duration_us(m_maxLength);
-    return first_start_after(bound, inclusive);
+    return first_start_after(bound, true);
 }
 
 void OmDateSet::insert_entry(int index, OmDateSetEntry* entry)
@@ -456,7 +458,7 @@ OmDuration OmDateSet::query_range(const OmDateSlot& range, int id) const
     int first = 0;
     const bool fast = !all && order_sorted();
     if (fast) {
-        first = first_end_after(range.m_start, true);
+        first = first_end_after(range.m_start);
     }
     for (int i = first; i < size(); ++i) {
         const OmDateSetEntry& e = m_slot.at(i);
@@ -487,7 +489,7 @@ bool OmDateSet::query_range(const OmDateSlot& range, OmDateSet& out) const
     int first = 0;
     const bool fast = range.m_start.is_ok() && order_sorted();
     if (fast) {
-        first = first_end_after(range.m_start, true);
+        first = first_end_after(range.m_start);
     }
     for (int i = first; i < size(); ++i) {
         const OmDateSetEntry& e = m_slot.at(i);
@@ -534,7 +536,7 @@ bool OmDateSet::match(const OmDate& date) const
 {
     int first = 0;
     if (date.is_ok() && order_sorted()) {
-        first = first_end_after(date, true);
+        first = first_end_after(date);
     }
     for (int i = first; i < size(); ++i) {
         const OmDateSlot& s = m_slot.at(i).m_date;
@@ -671,8 +673,17 @@ int OmDateSet::serialise(std::istream* in, std::ostream* out, const std::string&
         OM_PROPAGATE(serialise_value(in, nullptr, tag, "s", binder));
         std::vector<OmDateSetEntry*> entries;
         entries.reserve(static_cast<std::size_t>(lines.size()));
+        // A line without two real dates holds no time, and a slot written
+        // end first is the same time in order: what is kept is what the
+        // next write gives back.
         for (int i = 0; i < lines.size(); ++i) {
-            entries.push_back(new OmDateSetEntry(*lines[i]));
+            const OmDateSetEntry& line = *lines[i];
+            if (!line.m_date.is_ok()) {
+                continue;
+            }
+            OmDateSetEntry* entry = new OmDateSetEntry(line);
+            entry->m_date.set_start_end(line.m_date.m_start, line.m_date.m_end, true);
+            entries.push_back(entry);
         }
         m_slot.assign(std::move(entries));
         order_forget();

@@ -98,9 +98,9 @@ private:
     // Fast path only: the first index whose start is later than the date
     // (or, with inclusive, not earlier than it).
     int first_start_after(const OmDate& date, bool inclusive) const;
-    // Fast path only: the first index whose entry could end after the date
-    // (or, with inclusive, at it).
-    int first_end_after(const OmDate& date, bool inclusive) const;
+    // Fast path only: the first index whose entry could end at or after the
+    // date; callers test the ends of what follows.
+    int first_end_after(const OmDate& date) const;
     void insert_entry(int index, OmDateSetEntry* entry);
     void remove_entry(int index);
 

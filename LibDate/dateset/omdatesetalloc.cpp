@@ -128,7 +128,7 @@ OmDate OmDateSet::time_after(const OmDate& from, const OmDuration& duration) con
     OmDuration missing = duration;
     int first = 0;
     if (from.is_ok() && order_sorted()) {
-        first = first_end_after(from, false);
+        first = first_end_after(from);
     }
     for (int i = first; i < size(); ++i) {
         const OmDateSlot& slot = m_slot.at(i).m_date;
