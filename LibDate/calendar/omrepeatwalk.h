@@ -1,0 +1,60 @@
+// The calendar walk behind the day, week, month and year rules: the
+// occurrences of each period in date order, with days past a month's end
+// clamped to it, absent fifth weekdays skipped and each local time of day
+// resolved on its own day. Kept apart from the rule's header.
+#pragma once
+
+#include "LibDate/date/omdate.h"
+
+#include <string>
+#include <vector>
+
+class OmDateDetails;
+class OmDateRepeat;
+class OmRepeatConfig;
+
+class OmRepeatWalk
+{
+public:
+    OmRepeatWalk(const OmDateRepeat& rule, const OmRepeatConfig* config);
+
+    // True for the rule types the walk serves.
+    static bool serves(const OmDateRepeat& rule);
+
+    // The first occurrence after the date, the date's own period counting
+    // as one of the rule's; the date itself when there is none in reach.
+    OmDate next_after(const OmDate& date, bool& gave_up) const;
+    // The first occurrence at or after the date, in any period.
+    OmDate first_from(const OmDate& date, bool& gave_up) const;
+
+    // Periods the walk looks at before it gives up.
+    static constexpr int C_MaxPeriods = 2000;
+
+private:
+    enum E_Workday { Work_None, Work_Next, Work_Only, Work_IfAvailable };
+
+    // The first day of the period holding the fields, at 00:00.
+    void period_start(OmDateDetails& d) const;
+    // Moves a period start on by count periods.
+    void add_periods(OmDateDetails& d, long count) const;
+    // The occurrences of the period that starts at p, in date order, after
+    // the working-day kind is applied; gave_up when no working day is in
+    // reach of a day that must move to one.
+    std::vector<OmDate> occurrences(const OmDateDetails& p, int zone, bool& gave_up) const;
+    std::vector<int> days_of_month(int month, int year) const;
+    std::vector<std::pair<int, int>> days_of_year(int year) const;
+    bool is_workday(OmDateDetails& d) const;
+    // Forward to the first working day, keeping the time; false when none
+    // is in reach.
+    bool to_workday(OmDateDetails& d) const;
+    OmDate first_in(const OmDateDetails& p, int zone, const OmDate& after, bool inclusive,
+                    bool& gave_up) const;
+
+    int m_type = 0;
+    long m_interval = 1;
+    std::vector<int> m_days;
+    std::vector<long> m_times;
+    E_Workday m_work = Work_None;
+    std::string m_tag;
+    const OmRepeatConfig* m_config = nullptr;
+};
