@@ -408,7 +408,9 @@ int OmDateRepeat::generate_slots(const OmDateSlot& seed, const OmDateSlot& range
     if (seed.is_ok()) {
         out.push_back(seed);
         const OmDate anchor = get_range_type() == Range_StartDue ? seed.m_end : seed.m_start;
-        if (seed.m_start > cur) {
+        // A seed that reaches the range start is its first occurrence;
+        // stepping from it also keeps an active task's own occurrence out.
+        if (seed.m_start > cur || (first_pending && anchor.is_ok() && !(anchor < cur))) {
             cur = anchor;
             first_pending = false;
         } else if (first_pending && anchor.is_ok() && anchor < cur) {
