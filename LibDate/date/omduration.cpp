@@ -258,7 +258,7 @@ std::string OmDuration::to_string_day(bool with_seconds) const
 bool OmDuration::from_string(const std::string& text, std::int64_t default_seconds)
 {
     std::vector<std::string> tokens;
-    OmDateParser::split_tokens(tokens, text);
+    OmDateParser::split_duration_tokens(tokens, text);
     enum { Hours, Minutes, Seconds, Micro, Days, Count };
     int value[Count] = {0, 0, 0, 0, 0};
     bool set[Count] = {false, false, false, false, false};

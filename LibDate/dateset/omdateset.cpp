@@ -3,7 +3,9 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibObject/object/omsrlvalue.h"
-#include "omdatesetorder.h"
+#include "omdatesetcutters.h"
+#include "omdatesetlength.h"
+#include "omdatesetsort.h"
 
 #include <algorithm>
 #include <map>
@@ -555,49 +557,25 @@ bool OmDateSet::match(const OmDate& date) const
 
 int OmDateSet::safe_find(const OmDate& d, int i, bool bisect) const
 {
-    const int n = size();
-    if (n == 0) {
-        return 0;
-    }
-    i = std::max(0, std::min(i, n - 1));
-    if (!(d > m_slot.at(i).m_date.m_end)) {
-        return i;
-    }
-    if (d >= end()) {
-        return n;
-    }
-    if (bisect) {
-        int lo = i + 1;
-        int hi = n - 1;
-        while (lo <= hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (!(d > m_slot.at(mid).m_date.m_end)) {
-                if (d > m_slot.at(mid - 1).m_date.m_start) {
-                    return mid;
-                }
-                hi = mid - 1;
-            } else {
-                lo = mid + 1;
-            }
-        }
-        return i + 1;
-    }
-    for (int k = i + 1; k < n; ++k) {
-        if (!(m_slot.at(k).m_date.m_end < d)) {
-            return k;
-        }
-    }
-    return i;
+    return position(d, i, bisect, false);
 }
 
 int OmDateSet::safe_rfind(const OmDate& d, int i, bool bisect) const
+{
+    return position(d, i, bisect, true);
+}
+
+int OmDateSet::position(const OmDate& d, int i, bool bisect, bool backward) const
 {
     const int n = size();
     if (n == 0) {
         return 0;
     }
     i = std::max(0, std::min(i, n - 1));
-    if (!(d > m_slot.at(i).m_date.m_start)) {
+    // The hint answers when the date is not past its end (forward) or its
+    // start (backward).
+    const OmDateSlot& hint = m_slot.at(i).m_date;
+    if (!(d > (backward ? hint.m_start : hint.m_end))) {
         return i;
     }
     if (d >= end()) {
@@ -609,7 +587,11 @@ int OmDateSet::safe_rfind(const OmDate& d, int i, bool bisect) const
         while (lo <= hi) {
             const int mid = lo + (hi - lo) / 2;
             if (!(d > m_slot.at(mid).m_date.m_end)) {
-                if (d >= m_slot.at(mid - 1).m_date.m_end) {
+                // The first such entry: the date is past the one before,
+                // beyond its start (forward) or at or beyond its end
+                // (backward).
+                const OmDateSlot& before = m_slot.at(mid - 1).m_date;
+                if (backward ? d >= before.m_end : d > before.m_start) {
                     return mid;
                 }
                 hi = mid - 1;

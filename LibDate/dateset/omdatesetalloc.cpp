@@ -4,8 +4,6 @@
 // step costs a position search and one block shift, never a whole-list move.
 #include "omdateset.h"
 
-#include "omdatesetorder.h"
-
 void OmDateSet::take_piece(int& i, const OmDate& s, const OmDate& e, OmDateSet& used,
                            OmDuration& total, bool forward)
 {
