@@ -323,7 +323,13 @@ OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config)
         // and the order of days in each period are the walk's to know.
         const OmRepeatWalk walk(*this, config);
         return skip_excluded(*this, date, [&](const OmDate& from, bool& gave_up) {
-            return walk.next_after(from, gave_up);
+            // Inside a long exclusion, step on from near its end, in step.
+            OmDate base = from;
+            const int i = m_exclude.safe_find(from, 0, true);
+            if (i < m_exclude.size() && !(from < m_exclude[i].m_date.m_start)) {
+                base = walk.jump_towards(from, m_exclude[i].m_date.m_end);
+            }
+            return walk.next_after(base, gave_up);
         });
     }
     if (m_type == Repeat_HMS) {
@@ -337,7 +343,17 @@ OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config)
             rest.add_term(exp[i]);
         }
         return skip_excluded(*this, date, [&](const OmDate& from, bool& gave_up) {
-            OmDate next = from + OmDuration(m_interval);
+            OmDate base = from;
+            // Inside a long exclusion, whole steps on to near its end.
+            const int i = m_exclude.safe_find(from, 0, true);
+            if (m_interval > 0 && i < m_exclude.size() && !(from < m_exclude[i].m_date.m_start)) {
+                const std::int64_t steps =
+                    (m_exclude[i].m_date.m_end - from).get_as_seconds() / m_interval - 1;
+                if (steps > 1) {
+                    base = from + OmDuration(steps * m_interval);
+                }
+            }
+            OmDate next = base + OmDuration(m_interval);
             if (OmDateUtils::zones_equivalent(next.get_timezone(),
                                               omlocale()->get_local_timezone())) {
                 next.set_timezone(OmDate::C_LocalTime);

@@ -335,6 +335,40 @@ OmDate OmRepeatWalk::next_after(const OmDate& date, bool& gave_up) const
     return date;
 }
 
+OmDate OmRepeatWalk::jump_towards(const OmDate& date, const OmDate& target) const
+{
+    if (m_interval <= 0 || !date.is_ok() || !target.is_ok() || !(target > date)) {
+        return date;
+    }
+    // Days per period, rounded up, so the jump never passes the target.
+    double length = 1;
+    switch (m_type) {
+    case OmDateRepeat::Repeat_Weeks:
+        length = 7;
+        break;
+    case OmDateRepeat::Repeat_Months:
+        length = 31;
+        break;
+    case OmDateRepeat::Repeat_Years:
+        length = 366;
+        break;
+    default:
+        break;
+    }
+    const double periods =
+        (target - date).get_as_days() / (length * static_cast<double>(m_interval));
+    if (periods < 3) {
+        return date;
+    }
+    OmDateDetails d(date, OmDate::C_OriginalTime);
+    add_periods(d, (static_cast<long>(periods) - 1) * m_interval);
+    if (!in_reach(d)) {
+        return date;
+    }
+    const OmDate jumped = d.get_date(zone_of(date));
+    return jumped > date ? jumped : date;
+}
+
 OmDate OmRepeatWalk::first_from(const OmDate& date, bool& gave_up) const
 {
     gave_up = false;

@@ -24,6 +24,10 @@ public:
     // The first occurrence after the date, the date's own period counting
     // as one of the rule's; the date itself when there is none in reach.
     OmDate next_after(const OmDate& date, bool& gave_up) const;
+    // A date whole counts of periods after the date, in step with it, at
+    // least a period before target: where to step on from over a long
+    // exclusion that ends at target.
+    OmDate jump_towards(const OmDate& date, const OmDate& target) const;
     // The first occurrence at or after the date, in any period.
     OmDate first_from(const OmDate& date, bool& gave_up) const;
 

@@ -131,12 +131,36 @@ TEST_F(RepeatFaults, ExclusionsOverCenturiesEndTheSearchQuickly)
     FakeConfig config(caps(R::Range_Point));
     OmDate next;
     EXPECT_LT(millis([&] { next = rule.next_date(utc(2026, 1, 5, 9), &config); }), 100.0);
-    // Either past the exclusion or, when the budget ends first, no step.
-    EXPECT_TRUE(next == utc(2026, 1, 5, 9) || next > utc(2426, 1, 1)) << digits(next);
+    EXPECT_EQ(next, utc(2426, 1, 1, 9)) << "the first day after the exclusion";
 
     OmDateRepeat::set_global_range(OmDateSlot(utc(2026, 1, 1), OmDate::C_Blank, false), 100);
     const OmDateSlot seed(utc(2026, 1, 5, 9), utc(2026, 1, 5, 9), false);
     EXPECT_LT(millis([&] { rule.generate(true, seed, &config); }), 100.0);
+}
+
+TEST_F(RepeatFaults, LongExclusionsKeepTheRulesStep)
+{
+    FakeConfig config(caps(R::Range_Point));
+    for (const char* text : {"T=3@N=3@D=1@A=32400;", "T=2@N=5@A=36000;", "T=4@N=7@D=30;",
+                             "T=5@N=3@D=328@A=3600;", "T=1@N=600000;"}) {
+        // The same rule without exclusions, stepped to past the exclusion.
+        OmDateRepeat plain = rule_with(caps(R::Range_Point), text);
+        const OmDate first = plain.get_type() == R::Repeat_HMS
+                                 ? utc(2026, 1, 6, 9)
+                                 : plain.first_occurrence(utc(2026, 1, 5), &config);
+        OmDate expected = first;
+        while (!(expected > utc(2150, 6, 30, 23, 59, 59))) {
+            expected = plain.next_date(expected, &config);
+        }
+        OmDateRepeat rule = rule_with(caps(R::Range_Point), text);
+        OmDateSet exclude;
+        exclude.add(OmDateSlot(utc(2026, 1, 6), utc(2150, 6, 30, 23, 59, 59), true), 0);
+        rule.set_exclude(exclude);
+        rule.invalidate();
+        OmDate next;
+        EXPECT_LT(millis([&] { next = rule.next_date(first, &config); }), 100.0) << text;
+        EXPECT_EQ(next, expected) << text;
+    }
 }
 
 TEST_F(RepeatFaults, FixedWorkdayWithoutAnyWorkdayGivesUpQuickly)
