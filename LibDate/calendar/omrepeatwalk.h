@@ -1,7 +1,15 @@
-// The calendar walk behind the day, week, month and year rules: the
-// occurrences of each period in date order, with days past a month's end
-// clamped to it, absent fifth weekdays skipped and each local time of day
-// resolved on its own day. Kept apart from the rule's header.
+// The calendar walk behind the day, week, month and year rules. The rule's
+// compiled expressions stay for display, but stepping them gave dates no
+// reading of the rule gives; the walk finds each period's occurrences in
+// date order instead:
+// - the 29th to 31st of a shorter month (and 29 February) is its last day;
+// - the days of a month are ordered by their date in that month ("the last
+//   day and the 6th");
+// - a fifth weekday is skipped in a month that has none;
+// - a yearly weekday of a month is looked up in that month;
+// - a local time of day is resolved in the offset of its own day;
+// - the first occurrence from any date is the first the rule describes at
+//   or after it, so a start that is no occurrence keeps its first period.
 #pragma once
 
 #include "LibDate/date/omdate.h"
