@@ -48,7 +48,29 @@ bool OmRepeatWalk::serves(const OmDateRepeat& rule)
 OmRepeatWalk::OmRepeatWalk(const OmDateRepeat& rule, const OmRepeatConfig* config)
     : m_type(rule.get_type()), m_interval(rule.get_interval()), m_config(config)
 {
-    m_days = rule.get_days();
+    // Codes no period can hold (a damaged text) are left out at once.
+    for (const int code : rule.get_days()) {
+        bool usable = true;
+        if (m_type == OmDateRepeat::Repeat_Weeks) {
+            usable = code >= 0 && code <= 6;
+        } else if (m_type == OmDateRepeat::Repeat_Months) {
+            usable = code < 40 || OmDateRepeat::from_weekday_of_month(code).first <= 5;
+        } else if (m_type == OmDateRepeat::Repeat_Years) {
+            bool weekday_form = false;
+            int a = 0;
+            int b = 0;
+            OmDateRepeat::from_yearday(code, weekday_form, a, b);
+            usable = weekday_form
+                         ? b >= 0 && b <= 53
+                         : a >= 0 && a < 12 &&
+                               (b < 40 || OmDateRepeat::from_weekday_of_month(b).first <= 5);
+        }
+        if (usable) {
+            m_days.push_back(code);
+        }
+    }
+    std::sort(m_days.begin(), m_days.end());
+    m_days.erase(std::unique(m_days.begin(), m_days.end()), m_days.end());
     for (const OmDuration& t : rule.get_at_times()) {
         m_times.push_back(static_cast<long>(t.get_as_seconds()));
     }
@@ -142,128 +164,136 @@ void OmRepeatWalk::add_periods(OmDateDetails& d, long count) const
     d.recalculate();
 }
 
-std::vector<int> OmRepeatWalk::days_of_month(int month, int year) const
+namespace
 {
-    const int length = OmDateUtils::days_in_month(month, year);
-    const int first_weekday = day_fields(year, month, 0).m_dayWeek;
+
+// The day (from 0) of a month that a month-day code names, or -1 when the
+// month has none; length and first_weekday describe the month.
+int month_day(int code, int length, int first_weekday)
+{
+    if (code >= 0 && code < 40) {
+        // The 29th to 31st of a shorter month is its last day.
+        return std::min(code, length - 1);
+    }
+    if (code < 0) {
+        return std::max(0, length + code);
+    }
+    const auto wd = OmDateRepeat::from_weekday_of_month(code);
+    const int first = mod7(wd.second - first_weekday);
+    if (wd.first == 5) {
+        return first + 28 < length ? first + 28 : first + 21;
+    }
+    // A month without a fifth such weekday has no day here.
+    if (wd.first >= 0 && wd.first < 5 && first + 7 * wd.first < length) {
+        return first + 7 * wd.first;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::vector<int> OmRepeatWalk::days_of_period(const OmDateDetails& p) const
+{
     std::vector<int> days;
-    for (const int code : m_days) {
-        if (code >= 0 && code < 40) {
-            // The 29th to 31st of a shorter month is its last day.
-            days.push_back(std::min(code, length - 1));
-        } else if (code < 0) {
-            days.push_back(std::max(0, length + code));
-        } else {
-            const auto wd = OmDateRepeat::from_weekday_of_month(code);
-            const int first = mod7(wd.second - first_weekday);
-            if (wd.first == 5) {
-                days.push_back(first + 28 < length ? first + 28 : first + 21);
-            } else if (wd.first >= 0 && wd.first < 5 && first + 7 * wd.first < length) {
-                // A month without a fifth such weekday has no day here.
-                days.push_back(first + 7 * wd.first);
-            }
-        }
-    }
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    return days;
-}
-
-std::vector<std::pair<int, int>> OmRepeatWalk::days_of_year(int year) const
-{
-    std::vector<std::pair<int, int>> days; // (day of year, unused)
-    const int firstday = omlocale()->get_firstday();
-    for (const int code : m_days) {
-        bool weekday_form = false;
-        int a = 0;
-        int b = 0;
-        OmDateRepeat::from_yearday(code, weekday_form, a, b);
-        if (weekday_form) {
-            // The weekday in the week (from the locale's first day) that
-            // holds the first day of the year's week block b.
-            OmDateDetails d = day_fields(year, 0, 7 * b);
-            d.m_dayMonth += mod7(a - firstday) - mod7(d.m_dayWeek - firstday);
-            d.recalculate();
-            if (d.m_year == year) {
-                days.emplace_back(d.m_dayYear, 0);
-            }
-        } else if (a >= 0 && a < 12) {
-            OmRepeatWalk one(*this);
-            one.m_days.assign(1, b);
-            for (const int day : one.days_of_month(a, year)) {
-                days.emplace_back(day_fields(year, a, day).m_dayYear, 0);
-            }
-        }
-    }
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    return days;
-}
-
-std::vector<OmDate> OmRepeatWalk::occurrences(const OmDateDetails& p, int zone, bool& gave_up) const
-{
-    std::vector<OmDateDetails> days;
     switch (m_type) {
     case OmDateRepeat::Repeat_Days:
-        days.push_back(p);
+        days.push_back(0);
         break;
     case OmDateRepeat::Repeat_Weeks: {
         const int firstday = omlocale()->get_firstday();
-        std::vector<int> offsets;
         for (const int code : m_days) {
             if (code >= 0 && code <= 6) {
-                offsets.push_back(mod7(code - firstday));
+                days.push_back(mod7(code - firstday));
             }
-        }
-        std::sort(offsets.begin(), offsets.end());
-        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-        for (const int offset : offsets) {
-            days.push_back(day_fields(p.m_year, p.m_month, p.m_dayMonth + offset));
         }
         break;
     }
-    case OmDateRepeat::Repeat_Months:
-        for (const int day : days_of_month(p.m_month, p.m_year)) {
-            days.push_back(day_fields(p.m_year, p.m_month, day));
+    case OmDateRepeat::Repeat_Months: {
+        const int length = OmDateUtils::days_in_month(p.m_month, p.m_year);
+        const int weekday = day_fields(p.m_year, p.m_month, 0).m_dayWeek;
+        for (const int code : m_days) {
+            const int day = month_day(code, length, weekday);
+            if (day >= 0) {
+                days.push_back(day);
+            }
         }
         break;
-    case OmDateRepeat::Repeat_Years:
-        for (const auto& day : days_of_year(p.m_year)) {
-            days.push_back(day_fields(p.m_year, 0, day.first));
+    }
+    case OmDateRepeat::Repeat_Years: {
+        // Each month's length, first weekday and days before it, once.
+        int length[12];
+        int weekday[12];
+        int before[12];
+        const int jan1 = day_fields(p.m_year, 0, 0).m_dayWeek;
+        int sum = 0;
+        for (int m = 0; m < 12; ++m) {
+            length[m] = OmDateUtils::days_in_month(m, p.m_year);
+            before[m] = sum;
+            weekday[m] = mod7(jan1 + sum);
+            sum += length[m];
+        }
+        const int firstday = omlocale()->get_firstday();
+        for (const int code : m_days) {
+            bool weekday_form = false;
+            int a = 0;
+            int b = 0;
+            OmDateRepeat::from_yearday(code, weekday_form, a, b);
+            if (weekday_form) {
+                // The weekday in the week (from the locale's first day) that
+                // holds the first day of the year's week block b.
+                if (b < 0 || b > 53) {
+                    continue;
+                }
+                const int block = 7 * b;
+                const int day = block + mod7(a - firstday) - mod7(jan1 + block - firstday);
+                if (day >= 0 && day < sum) {
+                    days.push_back(day);
+                }
+            } else if (a >= 0 && a < 12) {
+                const int day = month_day(b, length[a], weekday[a]);
+                if (day >= 0) {
+                    days.push_back(before[a] + day);
+                }
+            }
         }
         break;
+    }
     default:
         break;
     }
-    std::vector<OmDate> out;
-    for (OmDateDetails& day : days) {
-        if (m_work == Work_Only && !is_workday(day)) {
-            continue;
-        }
-        if (m_work == Work_Next && !to_workday(day)) {
-            gave_up = true;
-            return {};
-        }
-        for (const long t : m_times) {
-            out.emplace_back(day.m_year, day.m_month, day.m_dayMonth, static_cast<int>(t / 3600),
-                             static_cast<int>((t % 3600) / 60), static_cast<int>(t % 60), 0, zone);
-        }
-    }
-    // Days moved on to a working day can meet or pass later ones.
-    if (m_work == Work_Next) {
-        std::stable_sort(out.begin(), out.end(),
-                         [](const OmDate& a, const OmDate& b) { return a < b; });
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-    }
-    return out;
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
 }
 
 OmDate OmRepeatWalk::first_in(const OmDateDetails& p, int zone, const OmDate& after, bool inclusive,
                               bool& gave_up) const
 {
-    for (const OmDate& d : occurrences(p, zone, gave_up)) {
-        if (d > after || (inclusive && !(d < after))) {
-            return d;
+    auto passes = [&](const OmDate& d) { return d > after || (inclusive && !(d < after)); };
+    for (const int offset : days_of_period(p)) {
+        OmDateDetails day = m_type == OmDateRepeat::Repeat_Years
+                                ? day_fields(p.m_year, 0, offset)
+                                : day_fields(p.m_year, p.m_month, p.m_dayMonth + offset);
+        if (m_work == Work_Only && !is_workday(day)) {
+            continue;
+        }
+        // Moving on to a working day keeps the days in order.
+        if (m_work == Work_Next && !to_workday(day)) {
+            gave_up = true;
+            return OmDate::C_Invalid;
+        }
+        auto at = [&](long t) {
+            return OmDate(day.m_year, day.m_month, day.m_dayMonth, static_cast<int>(t / 3600),
+                          static_cast<int>((t % 3600) / 60), static_cast<int>(t % 60), 0, zone);
+        };
+        if (!passes(at(m_times.back()))) {
+            continue;
+        }
+        // The times are ascending, so are the dates they give on one day.
+        const auto it = std::partition_point(m_times.begin(), m_times.end(),
+                                             [&](long t) { return !passes(at(t)); });
+        if (it != m_times.end()) {
+            return at(*it);
         }
     }
     return OmDate::C_Invalid;

@@ -40,7 +40,7 @@ public:
     OmDate first_from(const OmDate& date, bool& gave_up) const;
 
     // Periods the walk looks at before it gives up.
-    static constexpr int C_MaxPeriods = 2000;
+    static constexpr int C_MaxPeriods = 500;
 
 private:
     enum E_Workday { Work_None, Work_Next, Work_Only, Work_IfAvailable };
@@ -49,16 +49,16 @@ private:
     void period_start(OmDateDetails& d) const;
     // Moves a period start on by count periods.
     void add_periods(OmDateDetails& d, long count) const;
-    // The occurrences of the period that starts at p, in date order, after
-    // the working-day kind is applied; gave_up when no working day is in
-    // reach of a day that must move to one.
-    std::vector<OmDate> occurrences(const OmDateDetails& p, int zone, bool& gave_up) const;
-    std::vector<int> days_of_month(int month, int year) const;
-    std::vector<std::pair<int, int>> days_of_year(int year) const;
+    // The days of the period that starts at p, as days from its start (from
+    // 1 January for years), ascending.
+    std::vector<int> days_of_period(const OmDateDetails& p) const;
     bool is_workday(OmDateDetails& d) const;
     // Forward to the first working day, keeping the time; false when none
     // is in reach.
     bool to_workday(OmDateDetails& d) const;
+    // The first occurrence of the period after (or at, with inclusive) the
+    // date, the working-day kind applied; gave_up when a day that must move
+    // to a working day has none in reach.
     OmDate first_in(const OmDateDetails& p, int zone, const OmDate& after, bool inclusive,
                     bool& gave_up) const;
 

@@ -163,6 +163,42 @@ TEST_F(RepeatFaults, LongExclusionsKeepTheRulesStep)
     }
 }
 
+TEST_F(RepeatFaults, RulesWithAThousandDaysAndTimesStepQuickly)
+{
+    // A damaged text may list any number of days and times.
+    std::string year_days;
+    std::string month_days;
+    std::string times;
+    for (int i = 0; i < 1000; ++i) {
+        const int code =
+            i % 3 == 0 ? i % 31 : (i % 3 == 1 ? -(i % 5) - 1 : 40 + 10 * (i % 6) + i % 7);
+        year_days += (i ? "," : "") + std::to_string(100 + 200 * (i % 12) + code);
+        month_days += (i ? "," : "") + std::to_string(code);
+        times += (i ? "," : "") + std::to_string((i * 37) % 86400);
+    }
+    FakeConfig config(caps(R::Range_Point));
+    for (const std::string& text :
+         {"T=5@N=1@D=" + year_days + "@A=" + times + ";",
+          "T=4@N=1@D=" + month_days + "@A=" + times + ";",
+          "T=4@N=1@D=" + year_days + "@A=" + times + ";", "T=2@N=1@A=" + times + "@W=1;"}) {
+        OmDateRepeat rule = rule_with(caps(R::Range_Point), text);
+        OmDate next;
+        EXPECT_LT(millis([&] { next = rule.next_date(utc(2026, 1, 5, 9), &config); }), 100.0);
+        // Year-day codes hold no day of a month rule: no step, found fast.
+        const bool none =
+            text.compare(0, 4, "T=4@") == 0 && text.find("D=100") != std::string::npos;
+        EXPECT_EQ(next > utc(2026, 1, 5, 9), !none) << text.substr(0, 20);
+        std::vector<OmDateSlot> out;
+        EXPECT_LT(millis([&] {
+                      rule.generate_slots(OmDateSlot(),
+                                          OmDateSlot(utc(2026, 1, 5), OmDate::C_Blank), 100,
+                                          &config, out);
+                  }),
+                  100.0);
+        EXPECT_EQ(out.size(), none ? 0u : 100u);
+    }
+}
+
 TEST_F(RepeatFaults, FixedWorkdayWithoutAnyWorkdayGivesUpQuickly)
 {
     FakeConfig config(caps(R::Range_Point));
