@@ -68,8 +68,11 @@ TEST_F(RepeatFaults, AssigningAnyRuleOntoAnotherKeepsTheTarget)
         for (const char* onto : texts) {
             OmDateRepeat source;
             ASSERT_EQ(source.from_string(from), static_cast<int>(OmErrC_ok));
+            // A target read from a stored block keeps a line no field reads.
             OmDateRepeat target;
-            ASSERT_EQ(target.from_string(onto), static_cast<int>(OmErrC_ok));
+            ASSERT_EQ(target.object_from_string(
+                          std::string("{OmDateRepeat\n!r!") + onto + "\n!zz!kept\n}\n", 0),
+                      static_cast<int>(OmErrC_ok));
             ASSERT_EQ(target.derived_assign(source, 0), static_cast<int>(OmErrC_ok));
             EXPECT_EQ(target.to_string(), source.to_string()) << from << " onto " << onto;
             target = source;
