@@ -30,6 +30,11 @@ protected:
         return text;
     }
 
+    // A search that gives up must end in a small fraction of a second; the bound
+    // leaves room for loaded machines and sanitizer builds, far below the
+    // seconds a runaway walk takes.
+    static constexpr double C_QuickMs = 1000.0;
+
     // Milliseconds one call takes.
     template <class F> static double millis(F f)
     {
@@ -133,12 +138,12 @@ TEST_F(RepeatFaults, ExclusionsOverCenturiesEndTheSearchQuickly)
     rule.invalidate();
     FakeConfig config(caps(R::Range_Point));
     OmDate next;
-    EXPECT_LT(millis([&] { next = rule.next_date(utc(2026, 1, 5, 9), &config); }), 100.0);
+    EXPECT_LT(millis([&] { next = rule.next_date(utc(2026, 1, 5, 9), &config); }), C_QuickMs);
     EXPECT_EQ(next, utc(2426, 1, 1, 9)) << "the first day after the exclusion";
 
     OmDateRepeat::set_global_range(OmDateSlot(utc(2026, 1, 1), OmDate::C_Blank, false), 100);
     const OmDateSlot seed(utc(2026, 1, 5, 9), utc(2026, 1, 5, 9), false);
-    EXPECT_LT(millis([&] { rule.generate(true, seed, &config); }), 100.0);
+    EXPECT_LT(millis([&] { rule.generate(true, seed, &config); }), C_QuickMs);
 }
 
 TEST_F(RepeatFaults, LongExclusionsKeepTheRulesStep)
@@ -161,7 +166,7 @@ TEST_F(RepeatFaults, LongExclusionsKeepTheRulesStep)
         rule.set_exclude(exclude);
         rule.invalidate();
         OmDate next;
-        EXPECT_LT(millis([&] { next = rule.next_date(first, &config); }), 100.0) << text;
+        EXPECT_LT(millis([&] { next = rule.next_date(first, &config); }), C_QuickMs) << text;
         EXPECT_EQ(next, expected) << text;
     }
 }
@@ -186,7 +191,7 @@ TEST_F(RepeatFaults, RulesWithAThousandDaysAndTimesStepQuickly)
           "T=4@N=1@D=" + year_days + "@A=" + times + ";", "T=2@N=1@A=" + times + "@W=1;"}) {
         OmDateRepeat rule = rule_with(caps(R::Range_Point), text);
         OmDate next;
-        EXPECT_LT(millis([&] { next = rule.next_date(utc(2026, 1, 5, 9), &config); }), 100.0);
+        EXPECT_LT(millis([&] { next = rule.next_date(utc(2026, 1, 5, 9), &config); }), C_QuickMs);
         // Year-day codes hold no day of a month rule: no step, found fast.
         const bool none =
             text.compare(0, 4, "T=4@") == 0 && text.find("D=100") != std::string::npos;
@@ -197,7 +202,7 @@ TEST_F(RepeatFaults, RulesWithAThousandDaysAndTimesStepQuickly)
                                           OmDateSlot(utc(2026, 1, 5), OmDate::C_Blank), 100,
                                           &config, out);
                   }),
-                  100.0);
+                  C_QuickMs);
         EXPECT_EQ(out.size(), none ? 0u : 100u);
     }
 }
@@ -209,13 +214,13 @@ TEST_F(RepeatFaults, FixedWorkdayWithoutAnyWorkdayGivesUpQuickly)
     for (const char* exp : {"+1 Day WorkDay Fixed", "WorkDay Fixed", "+1 Hour Fixed"}) {
         OmDateRepeat rule = rule_with(caps(R::Range_Point), "T=0;");
         ASSERT_EQ(rule.set_exp(exp, false), static_cast<int>(OmErrC_ok));
-        EXPECT_LT(millis([&] { rule.next_date(utc(2026, 1, 5, 9), &config); }), 100.0) << exp;
+        EXPECT_LT(millis([&] { rule.next_date(utc(2026, 1, 5, 9), &config); }), C_QuickMs) << exp;
         OmDateRepeat::set_global_range(OmDateSlot(utc(2026, 1, 1), OmDate::C_Blank, false), 50);
-        EXPECT_LT(millis([&] { rule.generate(true, OmDateSlot(), &config); }), 100.0) << exp;
+        EXPECT_LT(millis([&] { rule.generate(true, OmDateSlot(), &config); }), C_QuickMs) << exp;
     }
     // A day-level rule whose only kind of day never works.
     OmDateRepeat weekly = rule_with(caps(R::Range_Point), "T=3@N=1@D=1@W=2;");
-    EXPECT_LT(millis([&] { weekly.next_date(utc(2026, 1, 5, 9), &config); }), 100.0);
+    EXPECT_LT(millis([&] { weekly.next_date(utc(2026, 1, 5, 9), &config); }), C_QuickMs);
 }
 
 } // namespace

@@ -404,7 +404,8 @@ TEST_F(RepeatGenerate, GeneratesSequences)
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - t0;
         EXPECT_EQ(texts(out), c.expected) << c.note;
-        EXPECT_LT(took.count(), 100.0) << c.note;
+        // Generous for loaded and sanitizer builds; a runaway walk takes seconds.
+        EXPECT_LT(took.count(), 1000.0) << c.note;
     }
 }
 

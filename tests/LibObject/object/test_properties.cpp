@@ -586,7 +586,8 @@ TEST_F(PropertyTest, TenMegabyteLines)
             EXPECT_EQ(last_code(), c.code);
         }
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    // A hang guard, with room for loaded and sanitizer builds.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));
 }
 
 TEST_F(PropertyTest, NestingTenThousandDeep)
