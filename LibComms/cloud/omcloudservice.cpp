@@ -2,6 +2,7 @@
 
 #include "LibComms/thread/ommutexlocker.h"
 #include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerrdetails.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/omdump.h"
 
@@ -370,19 +371,25 @@ int OmCloudService::read_index_file()
                          m_indexFile.c_str());
     }
     OmPtrArray<OmObject> read(true);
-    for (;;) {
-        OmObject* object = nullptr;
-        const int r = OmObject::read_class(in, object, 0);
-        if (object != nullptr) {
-            read.push_back(object);
+    try {
+        for (;;) {
+            OmObject* object = nullptr;
+            const int r = OmObject::read_class(in, object, 0);
+            if (object != nullptr) {
+                read.push_back(object);
+            }
+            if (isomwarn(r)) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+            if (r != OmErrC_ok) {
+                break;
+            }
         }
-        if (isomwarn(r)) {
-            omsysinfo_append(OMLOC);
-            return omerrorvalue();
-        }
-        if (r != OmErrC_ok) {
-            break;
-        }
+    } catch (const OmErrDetails&) {
+        // An unknown class or a broken record: nothing read is merged.
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
     }
     for (const OmObject* object : read) {
         const OmCFile* record = dynamic_cast<const OmCFile*>(object);
