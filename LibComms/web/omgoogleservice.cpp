@@ -22,6 +22,7 @@
 #include <QUrlQuery>
 
 #include <ostream>
+#include <unordered_map>
 
 const char* const OmGoogleService::C_AuthTokenTag = "GoogleAuthToken";
 const char* const OmGoogleService::C_AuthExpiresTag = "GoogleAuthExpires";
@@ -439,8 +440,14 @@ void OmGoogleService::list_complete()
     }
     m_listed = true;
     m_listedAt = OmDateUtils::now();
+    ++m_listingCount;
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
     const QJsonArray items = doc.object().value("items").toArray();
+    // One look-up table per listing keeps the pass linear in the number of files.
+    std::unordered_map<std::string, OmWebFile*> by_name;
+    for (OmWebFile* f : m_file) {
+        by_name.emplace(f->get_filename(), f);
+    }
     for (const QJsonValue& v : items) {
         if (!v.isObject()) {
             continue;
@@ -459,10 +466,12 @@ void OmGoogleService::list_complete()
             omlog(OMLOC, "Skipped the remote file \"%s\": not a plain file name.", title.c_str());
             continue;
         }
-        OmWebFile* record = find_file(title);
+        const auto known = by_name.find(title);
+        OmWebFile* record = known != by_name.end() ? known->second : nullptr;
         if (record == nullptr) {
             record = new OmWebFile(OmFile(m_dir + "/" + title));
             m_file.push_back(record);
+            by_name.emplace(title, record);
         }
         record->update_remote(id, modified);
     }

@@ -53,6 +53,8 @@ public:
     // The loopback port the browser's redirect comes back to.
     void set_redirect_port(int port) { m_redirectPort = port; }
     const OmDate& get_listed_at() const { return m_listedAt; }
+    // Successful listings received in this run (reports and measurements).
+    int get_listing_count() const { return m_listingCount; }
 
     // An endpoint setting's value when it is https (or http to this
     // machine's loopback address), else its default.
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<OmTokenStore> m_tokens;
     std::string m_codeVerifier;
     int m_redirectPort = C_RedirectPort;
+    int m_listingCount = 0;
 
     static OmGoogleService* m_instance;
 };

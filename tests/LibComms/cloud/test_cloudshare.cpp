@@ -113,7 +113,7 @@ TEST_F(CloudShare, WatcherThreadKeepsTheAnswerCurrent)
     EXPECT_FALSE(m_b.is_running());
 }
 
-TEST_F(CloudShare, NoShareFolderRefusesToWrite)
+TEST_F(CloudShare, LocalHandleIsIdleOnceAShareFolderIsSet)
 {
     OmLocalService::set_syncdir(m_dir.path().toStdString());
     OmCloudInstance inst;

@@ -61,6 +61,7 @@ public:
     std::map<std::string, FakeReply> override;
     QMap<QString, QByteArray> uploaded; // id -> content
     int created = 0;
+    int listings = 0;
 
     // Requests whose method and target start with the given text.
     std::vector<FakeRequest> find(const QByteArray& prefix) const
@@ -133,6 +134,7 @@ private:
             }
             reply.body = QJsonDocument(o).toJson();
         } else if (r.method == "GET" && target == "/drive/v2/files?spaces=appDataFolder") {
+            ++listings;
             QJsonArray list;
             for (const FakeItem& i : items) {
                 QJsonObject o{{"title", i.title}, {"id", i.id}, {"modifiedDate", i.modified}};
