@@ -283,3 +283,22 @@ TEST_F(GoogleService, UnreadableLocalFileIsNeverUploadedEmpty)
     run_until([] { return false; }, 100);
     EXPECT_TRUE(m_drive.find("PUT").empty());
 }
+
+TEST_F(GoogleService, LastSyncTimeIsReadBack)
+{
+    const OmDate now = OmDateUtils::now();
+    omparam()->set_system_value(OmGoogleService::C_LastSyncTag, now.to_string("%D %T %Z"));
+    OmGoogleService s;
+    s.set_token_store(std::make_unique<OmMemoryTokenStore>());
+    ASSERT_EQ(s.initialise(m_dir.path().toStdString(), "id", "secret"), OmErrC_ok);
+    EXPECT_EQ(s.get_last_sync().get_time_t(), now.get_time_t());
+    EXPECT_TRUE(s.is_available());
+
+    // Without a stored time every file counts as changed since the zero date.
+    omparam()->set_system_value(OmGoogleService::C_LastSyncTag, "");
+    OmGoogleService t;
+    t.set_token_store(std::make_unique<OmMemoryTokenStore>());
+    ASSERT_EQ(t.initialise(m_dir.path().toStdString(), "", "secret"), OmErrC_ok);
+    EXPECT_TRUE(t.get_last_sync().is_zero());
+    EXPECT_FALSE(t.is_available());
+}
