@@ -8,7 +8,7 @@ OM_BUILD="${OM_BUILD_DIR:-$OM_ROOT/build}"
 
 om_packages=(
   build-essential cmake ninja-build ccache pkg-config python3 clang-format locales
-  qtbase5-dev qtbase5-dev-tools qtscript5-dev libqt5networkauth5-dev
+  qtbase5-dev qtbase5-dev-tools qtscript5-dev libqt5networkauth5-dev qt5keychain-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
 )

@@ -1,0 +1,192 @@
+// Two machines sharing one folder, the providers' names, and the handles.
+#include "LibComms/cloud/omcfile.h"
+#include "LibComms/cloud/omcloudfile.h"
+#include "LibComms/cloud/omcloudinstance.h"
+#include "LibComms/cloud/omgcloudservice.h"
+#include "LibComms/cloud/omicloudservice.h"
+#include "LibComms/cloud/omlocalservice.h"
+#include "LibCore/application/omapplication.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/omfile.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+void push_mtime(const std::string& path, int seconds_ahead)
+{
+    OmFile f(path);
+    const OmDate later = OmDate::from_time_t(f.get_modified().get_time_t() + seconds_ahead, 0);
+    f.set_times(later, later);
+}
+
+// Polls a condition another thread makes true; fails after the limit.
+bool eventually(const std::function<bool()>& condition, int ms = 8000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (condition()) {
+            return true;
+        }
+        QThread::msleep(5);
+    }
+    return condition();
+}
+
+class CloudShare : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        om_register_cloud_classes();
+        ASSERT_TRUE(m_dir.isValid());
+        OmLocalService::set_syncdir(m_dir.path().toStdString());
+        m_a.override_host("alpha");
+        m_b.override_host("beta");
+        m_a.set_index_file(m_a.index_file_name());
+        m_b.set_index_file(m_b.index_file_name());
+    }
+    std::string path(const std::string& name) const
+    {
+        return m_dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    OmLocalService m_a;
+    OmLocalService m_b;
+};
+} // namespace
+
+TEST_F(CloudShare, WriterNamesItsCopyAndRewritesTheIndex)
+{
+    ASSERT_EQ(m_a.send("/home/u/plan.omp", "v1\n"), OmErrC_ok);
+    EXPECT_TRUE(om_file_exists(path("alpha@plan.omp")));
+    const std::string index = omapplication().get_application() + "-Local-index.txt";
+    EXPECT_EQ(m_a.index_file_name(), path(index));
+    EXPECT_TRUE(om_file_exists(path(index)));
+}
+
+TEST_F(CloudShare, OtherHostSeesNewDataOnce)
+{
+    ASSERT_EQ(m_a.send("plan.omp", "v1\n"), OmErrC_ok);
+    // The first question marks the file as wanted; the next check reads it.
+    EXPECT_FALSE(m_b.has_data("plan.omp"));
+    EXPECT_TRUE(m_b.has_data("plan.omp"));
+    std::string text;
+    ASSERT_EQ(m_b.fetch("plan.omp", text), OmErrC_ok);
+    EXPECT_EQ(text, "v1\n");
+    EXPECT_FALSE(m_b.has_data("plan.omp"));
+    ASSERT_EQ(m_b.fetch("plan.omp", text), OmErrC_ok);
+    EXPECT_EQ(text, "");
+
+    // A writes again: B gets the new content once more.
+    ASSERT_EQ(m_a.send("plan.omp", "v2\n"), OmErrC_ok);
+    push_mtime(path("alpha@plan.omp"), 5);
+    push_mtime(m_a.index_file_name(), 5);
+    EXPECT_TRUE(m_b.has_data("plan.omp"));
+    ASSERT_EQ(m_b.fetch("plan.omp", text), OmErrC_ok);
+    EXPECT_EQ(text, "v2\n");
+
+    // A's own records never count as data for A.
+    EXPECT_FALSE(m_a.has_data("plan.omp"));
+    EXPECT_EQ(m_b.file_list(), std::vector<std::string>{"plan.omp"});
+    EXPECT_EQ(m_b.debug_info().rfind("Reading plan.omp from alpha, last changed at ", 0), 0u);
+}
+
+TEST_F(CloudShare, WatcherThreadKeepsTheAnswerCurrent)
+{
+    ASSERT_EQ(m_b.start(), OmErrC_ok);
+    ASSERT_EQ(m_a.send("plan.omp", "v1\n"), OmErrC_ok);
+    m_b.nudge();
+    // The GUI-side question only reads what the thread prepared.
+    ASSERT_TRUE(eventually([&] { return m_b.has_data("plan.omp"); }));
+    std::string text;
+    ASSERT_EQ(m_b.fetch("plan.omp", text), OmErrC_ok);
+    EXPECT_EQ(text, "v1\n");
+    EXPECT_EQ(m_b.stop(), OmErrC_ok);
+    EXPECT_FALSE(m_b.is_running());
+}
+
+TEST_F(CloudShare, LocalHandleIsIdleOnceAShareFolderIsSet)
+{
+    OmLocalService::set_syncdir(m_dir.path().toStdString());
+    OmCloudInstance inst;
+    inst.set_file(OmCloudInstance::E_FileLocal, "plan.omp");
+    EXPECT_TRUE(inst.is_available());
+    EXPECT_EQ(inst.get_state(), 4);
+}
+
+TEST_F(CloudShare, InstanceHandsAnotherHostsCopyOverOnce)
+{
+    OmCloudInstance inst;
+    inst.set_file(OmCloudInstance::E_FileLocal, "/x/y/shared.omp");
+    OmLocalService::instance()->set_index_file(OmLocalService::instance()->index_file_name());
+    ASSERT_EQ(m_a.send("shared.omp", "content\n"), OmErrC_ok);
+    EXPECT_FALSE(inst.has_new_data());
+    EXPECT_TRUE(inst.has_new_data());
+    EXPECT_EQ(inst.read(), "content\n");
+    EXPECT_EQ(inst.read(), "");
+    EXPECT_EQ(inst.get_name(), "File: shared.omp");
+}
+
+TEST(CloudInstance, TypesAndHandles)
+{
+    OmCloudInstance inst;
+    EXPECT_EQ(inst.get_file_type(), OmCloudInstance::E_FileNone);
+    EXPECT_EQ(inst.get_state(), 1);
+    EXPECT_EQ(inst.read(), "");
+    EXPECT_EQ(inst.get_name(), "???");
+    EXPECT_EQ(inst.write("x"), OmErrC_ok);
+
+    inst.set_file(OmCloudInstance::E_FileLocal, "/a/b/plan.omp");
+    ASSERT_NE(inst.get_cloud_file(), nullptr);
+    const OmCloudFile* handle = inst.get_cloud_file();
+    EXPECT_EQ(inst.get_filename(), "/a/b/plan.omp");
+    EXPECT_EQ(handle->get_filename(), "plan.omp");
+    inst.set_file(OmCloudInstance::E_FileLocal, "other.omp");
+    EXPECT_EQ(inst.get_cloud_file(), handle);
+    EXPECT_EQ(handle->get_filename(), "other.omp");
+
+    inst.set_file(OmCloudInstance::E_FileGoogle, "other.omp");
+    ASSERT_NE(inst.get_cloud_file(), nullptr);
+    EXPECT_EQ(inst.get_name(), "Google Drive");
+    inst.set_file(OmCloudInstance::E_FileiCloud, "other.omp");
+    EXPECT_EQ(inst.get_cloud_file(), nullptr);
+    EXPECT_EQ(inst.get_state(), 1);
+
+    const struct {
+        int code;
+        int type;
+        bool named;
+    } cases[] = {{0, 110, false},  {110, 110, false}, {120, 110, false},
+                 {103, 103, true}, {105, 105, true},  {108, 108, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(OmCloudInstance::to_file_type(c.code), c.type) << c.code;
+        EXPECT_EQ(OmCloudInstance::filename_based(c.code), c.named) << c.code;
+    }
+}
+
+TEST(CloudProviders, NamesOfTheMirrorAndICloud)
+{
+    OmGCloudService g;
+    const std::string app = omapplication().get_application();
+    EXPECT_EQ(g.index_file_name(), OmGCloudService::google_dir() + "/" + app + "-Google-index.txt");
+    EXPECT_EQ(g.cloud_name("/a/b.omp"), OmGCloudService::google_dir() + "/b.omp");
+    g.override_host("h");
+    ASSERT_EQ(g.send("b.omp", "x"), OmErrC_ok);
+    EXPECT_TRUE(om_file_exists(OmGCloudService::google_dir() + "/h@b.omp"));
+
+    OmiCloudService i;
+    EXPECT_FALSE(OmiCloudService::has_icloud());
+    EXPECT_FALSE(i.icloud_available());
+    EXPECT_EQ(i.index_file_name(), "");
+    EXPECT_EQ(i.cloud_name("x"), "");
+    EXPECT_TRUE(i.file_list().empty());
+    EXPECT_TRUE(isomwarn(i.send("x", "y")));
+}

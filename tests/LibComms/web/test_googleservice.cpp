@@ -1,0 +1,304 @@
+// The cloud-drive service against a loopback drive: sign-in with a proof key
+// and the state check, token refresh, listing, downloads and uploads with
+// their exact requests, refused and broken replies.
+#include "LibComms/web/omgoogleservice.h"
+#include "LibComms/web/omtokenstore.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/omfile.h"
+#include "LibCore/param/omparam.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
+#include "omfakedrive.h"
+#include "omtestsettings.h"
+
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+int free_port()
+{
+    QTcpServer s;
+    s.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    return s.serverPort();
+}
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class GoogleService : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* tag : {OmGoogleService::C_AuthHostTag, OmGoogleService::C_TokenHostTag,
+                                OmGoogleService::C_RestHostTag}) {
+            omparam()->set_system_value(tag, m_drive.base().toStdString());
+        }
+        omparam()->set_system_value(OmGoogleService::C_AuthExpiresTag, "");
+        omparam()->set_system_value(OmGoogleService::C_LastSyncTag, "");
+        auto store = std::make_unique<OmMemoryTokenStore>();
+        m_tokens = store.get();
+        m_service.set_token_store(std::move(store));
+        m_service.set_redirect_port(m_port);
+        m_service.initialise(m_dir.path().toStdString(), "client-1", "secret-1");
+        OmGoogleService::set_browser([this](const QUrl& url) { m_authUrl = url; });
+    }
+    void TearDown() override
+    {
+        OmGoogleService::set_browser([](const QUrl&) {});
+    }
+
+    // Signed in with a token that is still valid.
+    void sign_in_directly()
+    {
+        m_tokens->write(OmGoogleService::C_AuthTokenTag, "tok-0");
+        const OmDate later = OmDateUtils::now() + OmDuration(3600);
+        omparam()->set_system_value(OmGoogleService::C_AuthExpiresTag, later.to_string("%D %T"));
+        ASSERT_EQ(m_service.sign_in(), OmErrC_ok);
+    }
+    std::string path(const char* name) const { return m_dir.filePath(name).toStdString(); }
+
+    TestSettings m_settings;
+    QTemporaryDir m_dir;
+    FakeDrive m_drive;
+    int m_port = free_port();
+    OmGoogleService m_service;
+    OmMemoryTokenStore* m_tokens = nullptr;
+    QUrl m_authUrl;
+    QNetworkAccessManager m_browser;
+};
+} // namespace
+
+TEST_F(GoogleService, SignInUsesAProofKeyAndChecksTheState)
+{
+    ASSERT_EQ(m_service.sign_in(), OmErrC_okNotFinished);
+    ASSERT_TRUE(m_authUrl.isValid());
+    const QUrlQuery q(m_authUrl);
+    EXPECT_EQ(m_authUrl.path(), "/o/oauth2/auth");
+    EXPECT_EQ(q.queryItemValue("client_id"), "client-1");
+    EXPECT_EQ(q.queryItemValue("prompt"), "consent");
+    EXPECT_EQ(q.queryItemValue("access_type"), "offline");
+    EXPECT_EQ(q.queryItemValue("code_challenge_method"), "S256");
+    EXPECT_EQ(QUrl::fromPercentEncoding(q.queryItemValue("redirect_uri").toUtf8()),
+              QString("http://127.0.0.1:%1/cb").arg(m_port));
+    const QString challenge = q.queryItemValue("code_challenge");
+    const QString state = QUrl::fromPercentEncoding(q.queryItemValue("state").toUtf8());
+    ASSERT_FALSE(challenge.isEmpty());
+    ASSERT_FALSE(state.isEmpty());
+
+    // A redirect with a foreign state is ignored: no token is asked for.
+    QUrl wrong(QString("http://127.0.0.1:%1/cb").arg(m_port));
+    wrong.setQuery("code=stolen&state=forged");
+    QNetworkReply* r1 = m_browser.get(QNetworkRequest(wrong));
+    run_until([&] { return r1->isFinished(); });
+    run_until([] { return false; }, 200);
+    EXPECT_TRUE(m_drive.find("POST /token").empty());
+    EXPECT_FALSE(m_service.is_authorised());
+
+    QUrl good(QString("http://127.0.0.1:%1/cb").arg(m_port));
+    QUrlQuery back;
+    back.addQueryItem("code", "code-1");
+    back.addQueryItem("state", QUrl::toPercentEncoding(state));
+    good.setQuery(back);
+    QNetworkReply* r2 = m_browser.get(QNetworkRequest(good));
+    ASSERT_TRUE(run_until([&] { return m_service.is_authorised(); }));
+    r2->deleteLater();
+    r1->deleteLater();
+
+    const std::vector<FakeRequest> token = m_drive.find("POST /token");
+    ASSERT_EQ(token.size(), 1u);
+    const QUrlQuery form(QString::fromUtf8(token[0].body));
+    EXPECT_EQ(form.queryItemValue("grant_type"), "authorization_code");
+    const QByteArray verifier =
+        QUrl::fromPercentEncoding(form.queryItemValue("code_verifier").toUtf8()).toUtf8();
+    EXPECT_EQ(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                  .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals),
+              challenge.toUtf8());
+    // The tokens are in the secret store, never in the settings.
+    EXPECT_EQ(m_tokens->read(OmGoogleService::C_AuthTokenTag), "tok-1");
+    EXPECT_EQ(m_tokens->read(OmGoogleService::C_RefreshTokenTag), "ref-1");
+    EXPECT_EQ(omparam()->get_system_value(OmGoogleService::C_AuthTokenTag), "");
+    EXPECT_EQ(omparam()->get_system_value(OmGoogleService::C_RefreshTokenTag), "");
+    EXPECT_EQ(m_settings.text().find("tok-1"), std::string::npos);
+    EXPECT_EQ(m_settings.text().find("ref-1"), std::string::npos);
+    EXPECT_TRUE(m_service.is_started());
+}
+
+TEST_F(GoogleService, StoredRefreshTokenIsUsedOnce)
+{
+    m_tokens->write(OmGoogleService::C_RefreshTokenTag, "ref-0");
+    ASSERT_EQ(m_service.sign_in(), OmErrC_okNotFinished);
+    ASSERT_TRUE(run_until([&] { return m_service.is_authorised(); }));
+    const std::vector<FakeRequest> token = m_drive.find("POST /token");
+    ASSERT_EQ(token.size(), 1u);
+    const QUrlQuery form(QString::fromUtf8(token[0].body));
+    EXPECT_EQ(form.queryItemValue("grant_type"), "refresh_token");
+    EXPECT_EQ(form.queryItemValue("refresh_token"), "ref-0");
+    EXPECT_EQ(form.queryItemValue("client_id"), "client-1");
+    EXPECT_EQ(form.queryItemValue("client_secret"), "secret-1");
+    EXPECT_FALSE(m_authUrl.isValid());
+    EXPECT_EQ(m_tokens->read(OmGoogleService::C_AuthTokenTag), "tok-1");
+    EXPECT_EQ(m_tokens->read(OmGoogleService::C_RefreshTokenTag), "ref-0");
+}
+
+TEST_F(GoogleService, BusyRedirectPortIsReported)
+{
+    QTcpServer busy;
+    ASSERT_TRUE(busy.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    m_service.set_redirect_port(busy.serverPort());
+    EXPECT_TRUE(isomwarn(m_service.authorise(true)));
+}
+
+TEST_F(GoogleService, EndpointsAreHttpsOrLoopbackOnly)
+{
+    omparam()->set_system_value("TestEndpoint", "http://drive.example.com");
+    EXPECT_EQ(OmGoogleService::endpoint("TestEndpoint", "https://d"), "https://d");
+    omparam()->set_system_value("TestEndpoint", "https://drive.example.com/");
+    EXPECT_EQ(OmGoogleService::endpoint("TestEndpoint", "https://d"), "https://drive.example.com");
+    omparam()->set_system_value("TestEndpoint", "http://127.0.0.1:9");
+    EXPECT_EQ(OmGoogleService::endpoint("TestEndpoint", "https://d"), "http://127.0.0.1:9");
+}
+
+TEST_F(GoogleService, ListDownloadCreateAndUpload)
+{
+    m_drive.items = {
+        {"r1", "remote.omp", "2026-03-01T10:00:00.000Z", false, true, "remote body\n"},
+        {"r2", "trashed.omp", "2026-03-01T10:00:00.000Z", true, true, "x"},
+        {"r3", "nolink.omp", "2026-03-01T10:00:00.000Z", false, false, "x"},
+        {"r4", "../x", "2026-03-01T10:00:00.000Z", false, true, "hostile"},
+        {"r5", "sub/x", "2026-03-01T10:00:00.000Z", false, true, "hostile"},
+    };
+    std::ofstream(path("local.omp")) << "local body\n";
+    OmFile(path("local.omp"))
+        .set_times(OmDate::from_time_t(1772359200, 0), OmDate::from_time_t(1772359200, 0));
+    sign_in_directly();
+    EXPECT_TRUE(m_service.download_in_progress());
+    // The first pass lists; uploads wait for the listing.
+    ASSERT_EQ(m_service.start(), OmErrC_ok);
+    EXPECT_TRUE(m_drive.find("POST").empty());
+    ASSERT_TRUE(run_until([&] { return om_file_exists(path("remote.omp")); }));
+    ASSERT_TRUE(run_until([&] { return !m_service.download_in_progress(); }));
+
+    const std::vector<FakeRequest> list = m_drive.find("GET /drive/v2/files?spaces=appDataFolder");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].headers.value("authorization"), "Bearer tok-0");
+    ASSERT_EQ(m_drive.find("GET /drive/v2/files/r1?alt=media").size(), 1u);
+    EXPECT_EQ(read_text(path("remote.omp")), "remote body\n");
+    EXPECT_EQ(OmFile(path("remote.omp")).get_modified().get_time_t(), 1772359200);
+    EXPECT_FALSE(om_file_exists(path("trashed.omp")));
+    EXPECT_FALSE(om_file_exists(path("nolink.omp")));
+    // Hostile titles are never written outside (or below) the mirror.
+    EXPECT_FALSE(om_file_exists(m_dir.path().toStdString() + "/../x"));
+    EXPECT_FALSE(om_file_exists(path("sub/x")));
+    EXPECT_EQ(m_service.find_file("x"), nullptr);
+    EXPECT_TRUE(m_service.is_connected());
+
+    // The next pass uploads the new local file: create, upload, metadata.
+    ASSERT_EQ(m_service.update(), OmErrC_ok);
+    ASSERT_TRUE(run_until([&] { return m_drive.find("PUT /drive/v2/files/new-1").size() == 1; }));
+    const std::vector<FakeRequest> create = m_drive.find("POST /drive/v2/files");
+    ASSERT_EQ(create.size(), 1u);
+    EXPECT_EQ(create[0].target, "/drive/v2/files");
+    const QJsonObject c = QJsonDocument::fromJson(create[0].body).object();
+    EXPECT_EQ(c.value("title").toString(), "local.omp");
+    EXPECT_EQ(c.value("originalFilename").toString(), "local.omp");
+    EXPECT_EQ(c.value("modifiedDate").toString(), "2026-03-01T09:59:59.000Z");
+    EXPECT_EQ(c.value("createdDate").toString(), "2026-03-01T10:00:00.000Z");
+    EXPECT_EQ(c.value("parents").toArray().at(0).toObject().value("id").toString(),
+              "appDataFolder");
+    const std::vector<FakeRequest> up = m_drive.find("PUT /upload/drive/v2/files/new-1");
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].target,
+              "/upload/drive/v2/files/new-1?uploadType=media&modifiedDateBehavior=noChange");
+    EXPECT_EQ(up[0].body, "local body\n");
+    const QJsonObject m =
+        QJsonDocument::fromJson(m_drive.find("PUT /drive/v2/files/new-1")[0].body).object();
+    EXPECT_EQ(m.value("title").toString(), "local.omp");
+    EXPECT_EQ(m.value("originalFilename").toString(), "local.omp");
+    EXPECT_EQ(m.value("modifiedDate").toString(), "2026-03-01T10:00:00.000Z");
+    EXPECT_EQ(m_service.find_file("local.omp")->get_state(), OmWebFile::E_InStep);
+    EXPECT_FALSE(m_service.upload_in_progress());
+}
+
+TEST_F(GoogleService, RefusedListingClearsTheToken)
+{
+    sign_in_directly();
+    m_drive.override["GET /drive/v2/files?"] = FakeReply{403, "{}", "application/json", false};
+    ASSERT_EQ(m_service.start(), OmErrC_ok);
+    ASSERT_TRUE(run_until([&] { return !m_service.is_authorised(); }));
+    // The refused token is not taken again from the store: the browser opens.
+    EXPECT_EQ(m_tokens->read(OmGoogleService::C_AuthTokenTag), "");
+    ASSERT_TRUE(run_until([&] { return m_authUrl.isValid(); }));
+}
+
+TEST_F(GoogleService, FailedOrCutOffDownloadsWriteNothing)
+{
+    m_drive.items = {{"r1", "a.omp", "2026-03-01T10:00:00.000Z", false, true, "full body\n"}};
+    for (const FakeReply& bad : {FakeReply{500, "oops", "text/plain", false},
+                                 FakeReply{200, "full", "application/octet-stream", true}}) {
+        m_drive.override["GET /drive/v2/files/r1"] = bad;
+        OmGoogleService s;
+        s.set_token_store(std::make_unique<OmMemoryTokenStore>());
+        s.initialise(m_dir.path().toStdString(), "client-1", "secret-1");
+        s.set_redirect_port(m_port);
+        OmMemoryTokenStore* tokens = nullptr;
+        auto store = std::make_unique<OmMemoryTokenStore>();
+        tokens = store.get();
+        tokens->write(OmGoogleService::C_AuthTokenTag, "tok-0");
+        s.set_token_store(std::move(store));
+        const OmDate later = OmDateUtils::now() + OmDuration(3600);
+        omparam()->set_system_value(OmGoogleService::C_AuthExpiresTag, later.to_string("%D %T"));
+        ASSERT_EQ(s.start(), OmErrC_ok);
+        const size_t before = m_drive.find("GET /drive/v2/files/r1").size();
+        ASSERT_TRUE(
+            run_until([&] { return m_drive.find("GET /drive/v2/files/r1").size() > before; }));
+        run_until([] { return false; }, 300);
+        EXPECT_FALSE(om_file_exists(path("a.omp")));
+        ASSERT_NE(s.find_file("a.omp"), nullptr);
+        EXPECT_EQ(s.find_file("a.omp")->get_state(), OmWebFile::E_Downloading);
+    }
+}
+
+TEST_F(GoogleService, UnreadableLocalFileIsNeverUploadedEmpty)
+{
+    sign_in_directly();
+    OmWebFile gone{OmFile(path("gone.omp"))};
+    gone.set_id("g1");
+    EXPECT_TRUE(isomwarn(m_service.upload(gone)));
+    run_until([] { return false; }, 100);
+    EXPECT_TRUE(m_drive.find("PUT").empty());
+}
+
+TEST_F(GoogleService, LastSyncTimeIsReadBack)
+{
+    const OmDate now = OmDateUtils::now();
+    omparam()->set_system_value(OmGoogleService::C_LastSyncTag, now.to_string("%D %T %Z"));
+    OmGoogleService s;
+    s.set_token_store(std::make_unique<OmMemoryTokenStore>());
+    ASSERT_EQ(s.initialise(m_dir.path().toStdString(), "id", "secret"), OmErrC_ok);
+    EXPECT_EQ(s.get_last_sync().get_time_t(), now.get_time_t());
+    EXPECT_TRUE(s.is_available());
+
+    // Without a stored time every file counts as changed since the zero date.
+    omparam()->set_system_value(OmGoogleService::C_LastSyncTag, "");
+    OmGoogleService t;
+    t.set_token_store(std::make_unique<OmMemoryTokenStore>());
+    ASSERT_EQ(t.initialise(m_dir.path().toStdString(), "", "secret"), OmErrC_ok);
+    EXPECT_TRUE(t.get_last_sync().is_zero());
+    EXPECT_FALSE(t.is_available());
+}
