@@ -178,6 +178,7 @@ void OmDatabase::set_defaults(bool all)
     if (all) {
         OmDBObject::set_defaults(true);
     }
+    register_omobject();
     Impl& d = *impl;
     d.m_note.clear();
     d.m_object.clear();
