@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LibObject/object/omobject.h"
+#include "omdbobjectlink.h"
 #include "omlockable.h"
 #include "omupdatecounter.h"
 
@@ -15,7 +16,6 @@
 
 class OmDBContainerBase;
 class OmDBNote;
-class OmDBObjectLink;
 class OmDBScript;
 class OmDatabase;
 class OmDate;
