@@ -139,3 +139,9 @@ inline void dbcore_make_project(const std::string& file, const std::string& type
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     db.write(out, 0, true, "", -1);
 }
+
+// The severity part of an error value.
+inline int dbcore_severity(int value)
+{
+    return value / 100000;
+}
