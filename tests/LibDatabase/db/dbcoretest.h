@@ -145,3 +145,15 @@ inline int dbcore_severity(int value)
 {
     return value / 100000;
 }
+
+// The text of a database's stored objects and its id counter, without the
+// database record, which carries the place of its last change (a replay
+// changes that place).
+inline std::string dbcore_objects_text(const OmDatabase& db)
+{
+    std::ostringstream out;
+    db.write(out, 0, true, "", -1);
+    const std::string text = out.str();
+    const std::size_t end = text.find("\n}\n");
+    return text.substr(end + 3) + "next=" + std::to_string(db.next_id());
+}
