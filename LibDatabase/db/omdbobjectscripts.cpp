@@ -8,13 +8,14 @@
 
 namespace
 {
-const OmDBObject* spec_of(const OmDBObject& object)
+// The spec of an object of the database (the database itself included,
+// whose own database pointer may be unset).
+const OmDBObject* spec_of(const OmDatabase& db, const OmDBObject& object)
 {
-    OmDatabase* db = object.get_database();
-    if (db == nullptr || object.get_specid() < 0) {
+    if (object.get_specid() < 0) {
         return nullptr;
     }
-    return db->get_objectspec_by_id(object.get_specid());
+    return db.get_objectspec_by_id(object.get_specid());
 }
 
 bool is_trigger_name(const std::string& name)
@@ -83,14 +84,14 @@ OmDBScript* OmDBObject::find_script(const std::string& name) const
     if (db == nullptr) {
         return nullptr;
     }
-    if (OmDBScript* s = own(spec_of(*this))) {
+    if (OmDBScript* s = own(spec_of(*db, *this))) {
         return s;
     }
     const OmDBObject* dbObject = db;
     if (OmDBScript* s = own(dbObject)) {
         return s;
     }
-    return own(spec_of(*dbObject));
+    return own(spec_of(*db, *dbObject));
 }
 
 const OmDBScript* OmDBObject::get_script(const std::string& name) const
@@ -120,8 +121,8 @@ int OmDBObject::get_all_scripts(OmPtrArray<const OmDBScript>& scripts) const
     if (OmDatabase* db = impl->database) {
         const OmDBObject* dbObject = db;
         add(dbObject, false);
-        add(spec_of(*dbObject), true);
-        add(spec_of(*this), false);
+        add(spec_of(*db, *dbObject), true);
+        add(spec_of(*db, *this), false);
     }
     add(this, false);
     return OmErrC_ok;

@@ -25,6 +25,20 @@ std::atomic<int> g_timeLimit{5000};
 // outermost one set for all of them.
 thread_local std::vector<OmDBScriptEngineQt*> t_engines;
 thread_local qint64 t_deadline = 0;
+// Set when a run hit the depth or time limit: the runs it was called from
+// fail as well, unless a script catches the error on the way up.
+thread_local bool t_limitReached = false;
+
+void throw_in_caller(const std::string& text)
+{
+    if (t_engines.size() < 2) {
+        return;
+    }
+    OmDBScriptEngineQt* caller = t_engines[t_engines.size() - 2];
+    if (caller->currentContext() != nullptr) {
+        caller->currentContext()->throwError(QString::fromStdString(text));
+    }
+}
 
 qint64 steady_ms()
 {
@@ -151,6 +165,7 @@ int OmDBScript::run(OmDBObject& object, bool complete)
         // exception, and so does each one above it unless it catches it.
         m_errorLine = 0;
         m_errorText = C_DepthLimitText;
+        t_limitReached = true;
         OmDBScriptEngineQt* caller = t_engines.back();
         if (caller->currentContext() != nullptr) {
             caller->currentContext()->throwError(QString::fromStdString(C_DepthLimitText));
@@ -159,31 +174,43 @@ int OmDBScript::run(OmDBObject& object, bool complete)
     }
     if (t_engines.empty()) {
         t_deadline = steady_ms() + g_timeLimit.load();
+        t_limitReached = false;
     }
+    // The outcome is kept locally until the end: a script that calls itself
+    // runs this same object again, and the inner run must not decide the
+    // outer one's result.
+    int errorLine = -1;
+    std::string errorText;
     {
         OmDBScriptEngineQt engine(object, m_name, t_deadline);
         RunFrame frame(&engine);
         const QScriptValue result = engine.evaluate(
             QString::fromUtf8(m_script.data(), static_cast<int>(m_script.size())), QString(), 1);
         if (engine.timed_out()) {
-            m_errorLine = engine.timeout_line();
-            m_errorText = C_TimeLimitText;
-            // Stop the runs this one was called from as well.
-            if (t_engines.size() > 1) {
-                OmDBScriptEngineQt* caller = t_engines[t_engines.size() - 2];
-                if (caller->currentContext() != nullptr) {
-                    caller->currentContext()->throwError(QString::fromStdString(C_TimeLimitText));
-                }
-            }
+            errorLine = std::max(engine.timeout_line(), 0);
+            errorText = C_TimeLimitText;
+            t_limitReached = true;
+            throw_in_caller(errorText);
         } else if (engine.hasUncaughtException()) {
-            // A line the engine cannot tell still marks the run as failed.
-            m_errorLine = std::max(engine.uncaughtExceptionLineNumber(), 0);
-            m_errorText = result.toString().toUtf8().toStdString();
+            // A thrown value that is no error object carries no line: take
+            // the statement the run had reached.
+            errorLine = engine.uncaughtExceptionLineNumber();
+            if (errorLine <= 0) {
+                errorLine = std::max(engine.last_line(), 0);
+            }
+            errorText = result.toString().toUtf8().toStdString();
+            if (t_limitReached) {
+                throw_in_caller(errorText);
+            }
         }
     }
+    m_errorLine = errorLine;
+    m_errorText = errorText;
     if (complete) {
         OmDatabase* db = object.get_database();
         if (db != nullptr && db->is_loaded()) {
+            // A failed completion (the journal could not be written) is not
+            // hidden behind the script's own result.
             const int r = db->complete_operation("Run Script " + m_name);
             if (isomwarn(r)) {
                 omsysinfo_append(OMLOC);
@@ -191,7 +218,7 @@ int OmDBScript::run(OmDBObject& object, bool complete)
             }
         }
     }
-    return m_errorLine < 0 ? static_cast<int>(OmErrC_ok) : static_cast<int>(OmErrC_okCancel);
+    return errorLine < 0 ? static_cast<int>(OmErrC_ok) : static_cast<int>(OmErrC_okCancel);
 }
 
 std::ostream& operator<<(std::ostream& os, const OmDBScript& script)

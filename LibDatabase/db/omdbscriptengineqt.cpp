@@ -2,8 +2,12 @@
 
 #include "LibCore/error/omerrdetails.h"
 
+#include <QAbstractEventDispatcher>
 #include <QScriptContext>
 #include <QScriptEngineAgent>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <chrono>
 #include <exception>
@@ -63,12 +67,22 @@ public:
 
     void positionChange(qint64, int line, int) override
     {
-        if (m_timedOut || (++m_steps & 63) != 0) {
+        if (line > 0) {
+            m_line = line;
+        }
+        // Checked again after the first stop: a script can catch the abort
+        // while it sits in a try block.
+        if (!m_timedOut && (++m_steps & 63) != 0) {
             return;
         }
         if (steady_ms() >= m_deadline) {
+            stop();
+        }
+    }
+    void stop()
+    {
+        if (engine()->isEvaluating()) {
             m_timedOut = true;
-            m_line = line;
             engine()->abortEvaluation();
         }
     }
@@ -98,10 +112,23 @@ OmDBScriptEngineQt::OmDBScriptEngineQt(OmDBObject& object, const std::string& na
     }
     m_agent = new OmDBScriptTimeAgent(this, deadline_ms);
     setAgent(m_agent);
+    // A loop without statements gives the agent no call; the engine's own
+    // check of long runs processes events, where the timer stops it. A
+    // thread without an event dispatcher relies on the agent alone.
+    if (QAbstractEventDispatcher::instance() != nullptr) {
+        setProcessEventsInterval(C_EventsInterval);
+        m_timer = new QTimer(this);
+        m_timer->setSingleShot(true);
+        QObject::connect(m_timer, &QTimer::timeout, this, [this] { m_agent->stop(); });
+        m_timer->start(static_cast<int>(std::max<qint64>(0, deadline_ms - steady_ms())));
+    }
 }
 
 OmDBScriptEngineQt::~OmDBScriptEngineQt()
 {
+    if (m_timer != nullptr) {
+        m_timer->stop();
+    }
     setAgent(nullptr);
     delete m_agent;
 }
@@ -135,6 +162,11 @@ bool OmDBScriptEngineQt::timed_out() const
 }
 
 int OmDBScriptEngineQt::timeout_line() const
+{
+    return m_agent != nullptr ? m_agent->m_line : -1;
+}
+
+int OmDBScriptEngineQt::last_line() const
 {
     return m_agent != nullptr ? m_agent->m_line : -1;
 }

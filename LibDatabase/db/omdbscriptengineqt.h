@@ -13,6 +13,7 @@
 
 class OmDBObject;
 class OmDBScriptTimeAgent;
+class QTimer;
 
 class OmDBScriptEngineQt : public QScriptEngine
 {
@@ -38,11 +39,15 @@ public:
     // Set when the deadline stopped the evaluation, with the line reached.
     bool timed_out() const;
     int timeout_line() const;
+    // The line of the last statement reached.
+    int last_line() const;
 
 private:
     OmDBObject& m_object;
     std::string m_scriptName;
     OmDBScriptTimeAgent* m_agent = nullptr;
+    QTimer* m_timer = nullptr;
+    static const int C_EventsInterval = 50;
     // This run's own copy, so the functions handed to the engine stay put.
     std::vector<std::pair<QString, Native>> m_natives;
 };
