@@ -273,8 +273,24 @@ int OmDBObject::update_vars()
     return OmErrC_ok;
 }
 
-int OmDBObject::append_values(const OmDBObject&, bool, bool, bool)
+int OmDBObject::append_values(const OmDBObject& source, bool source_inherited,
+                              bool target_inherited, bool overwrite)
 {
-    return omerror(OmDatabase::OmErrC_NotBuilt, OMLOC,
-                   "Appending variable values is not part of this build.");
+    const int n = source.get_nvars(source_inherited);
+    for (int i = 0; i < n; ++i) {
+        const OmVariable* from = source.get_var_by_index(i, source_inherited);
+        if (from == nullptr) {
+            continue;
+        }
+        const OmVariable* own = get_var_by_tag(from->get_tag(), target_inherited);
+        if (own != nullptr && !overwrite && own->isinitialised() && !own->get_value().empty()) {
+            continue;
+        }
+        // Copied first: the source may be this object or one of its parents.
+        const std::string tag = from->get_tag();
+        const std::string value = from->get_value();
+        set_var_value(tag, value, target_inherited);
+    }
+    trigger_update_vars();
+    return OmErrC_ok;
 }

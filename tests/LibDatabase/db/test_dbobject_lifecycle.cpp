@@ -258,3 +258,25 @@ TEST_F(DBObjectLife, SettingAVariableOfAParentStampsTheParent)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DBObjectLife, AppendValuesKeepsFilledValuesUnlessOverwriting)
+{
+    ObjTestItem source;
+    source.add_var(new OmVariable("a", "from source", true));
+    source.add_var(new OmVariable("b", "from source", true));
+    source.add_var(new OmVariable("c", "from source", true));
+    ObjTestItem target;
+    target.add_var(new OmVariable("a", "mine", true));
+    target.add_var(new OmVariable("b", "", true));
+    ASSERT_EQ(target.append_values(source, false, false, false), OmErrC_ok);
+    EXPECT_EQ(target.get_var_value("a", false), "mine");
+    EXPECT_EQ(target.get_var_value("b", false), "from source");
+    EXPECT_EQ(target.get_var_value("c", false), "from source");
+    ASSERT_EQ(target.append_values(source, false, false, true), OmErrC_ok);
+    EXPECT_EQ(target.get_var_value("a", false), "from source");
+}
+
+} // namespace
