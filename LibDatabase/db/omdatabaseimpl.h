@@ -12,16 +12,18 @@
 #include "omdbcontainer.h"
 #include "omdbindex.h"
 #include "omdbnote.h"
+#include "omdbobjectstore.h"
 #include "omexternaldb.h"
 #include "omobjectspec.h"
 #include "omquery.h"
 
 #include <string>
+#include <vector>
 
 struct OmDatabase::Impl {
     Impl();
 
-    OmPtrArrayIndex<OmDBObject, int> m_object;
+    OmDBObjectStore m_object;
     OmDBContainer<OmObjectSpec> m_objectSpec;
     OmDBContainer<OmQuery> m_query;
     OmDBContainer<OmDBNote> m_note;
@@ -66,4 +68,12 @@ struct OmDatabase::Impl {
     // Set when this database's data was upgraded: its own writes then drop
     // the field lines that no field reads any more.
     bool m_purgeUnhandled = false;
+    // While a load reads the file and the journal, the tree is rebuilt once,
+    // by the initialisation that follows, not after each read.
+    bool m_deferResolve = false;
+    // The objects changed since m_changedSince, found by complete_operation
+    // and handed to the writer of the journal block, so an operation scans
+    // the store once.
+    const std::vector<OmDBObject*>* m_changed = nullptr;
+    long m_changedSince = 0;
 };

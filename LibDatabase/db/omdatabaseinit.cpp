@@ -36,9 +36,10 @@ int OmDatabase::upgrade_appfileversion()
     OM_PROPAGATE(om_copy_file(impl->m_completeFile, copy, true, false));
     impl->m_appFileVersion = current;
     OM_PROPAGATE(resolve_containers());
-    // Dropping the field lines an older version wrote but this one no longer
-    // reads is left to the writer of this database's own file (the save
-    // purges its own stream), so other databases of the process keep theirs.
+    // From now on this database's own writes drop the field lines that no
+    // reader of the new version takes; other databases of the process (pulled
+    // copies, other open files) keep theirs.
+    impl->m_purgeUnhandled = true;
     return OmErrC_ok;
 }
 

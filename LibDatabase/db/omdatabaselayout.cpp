@@ -62,6 +62,13 @@ int OmDatabase::write(std::ostream& out, long since, bool header, const std::str
         OM_PROPAGATE(OmSerialisationEntry::write_tagged_class(C_ObjectStart, *this, out,
                                                               d.m_appFileVersion));
     }
+    if (since > 0 && d.m_changed != nullptr && d.m_changedSince == since) {
+        for (const OmDBObject* object : *d.m_changed) {
+            OM_PROPAGATE(OmSerialisationEntry::write_tagged_class(C_ObjectStart, *object, out,
+                                                                  d.m_appFileVersion));
+        }
+        return OmErrC_ok;
+    }
     OmDate cutoff;
     if (since == 0) {
         cutoff = OmDateUtils::read_date("now +-1 Week", nullptr, nullptr);
@@ -211,6 +218,8 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
     if (bound > d.m_uniqueId) {
         d.m_uniqueId = bound;
     }
-    OM_PROPAGATE(resolve_containers());
+    if (!d.m_deferResolve) {
+        OM_PROPAGATE(resolve_containers());
+    }
     return OmErrC_ok;
 }

@@ -136,12 +136,14 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the file %s", file_name.c_str());
     }
     int r = OmErrC_ok;
+    d.m_deferResolve = true;
     try {
         r = read(in, false, true);
     } catch (const OmErrDetails&) {
         r = omerrorvalue();
     }
     if (isomwarn(r)) {
+        d.m_deferResolve = false;
         // A failed load leaves nothing behind, so a retry starts empty.
         clear_containers();
         for (int i = 0; i < d.m_object.size(); ++i) {
@@ -165,6 +167,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
             replay = omerrorvalue();
         }
         if (isomwarn(replay)) {
+            d.m_deferResolve = false;
             // The journal holds the earlier session's unsaved work: it is kept
             // under a new name for the user, never deleted.
             omsysinfo_append(OMLOC);
@@ -180,7 +183,9 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
             journal_result = OmErrC_CorruptPartial;
         }
     }
+    d.m_deferResolve = false;
     if (!expected.empty() && expected != d.m_appType) {
+        resolve_containers();
         // The caller unloads a file of another kind: it must not clear that
         // file's side files on the way out.
         d.m_readOnly = true;

@@ -125,14 +125,16 @@ int OmDatabase::allocate_id()
 {
     const int id = impl->m_uniqueId;
     ++impl->m_uniqueId;
-    mark_changed(OMLOC, true);
+    static const std::string location = OMLOC;
+    mark_changed(location, true);
     return id;
 }
 
 void OmDatabase::mark_parent_structure(OmDBObject* parent)
 {
     OmDBObject* target = parent != nullptr ? parent : static_cast<OmDBObject*>(this);
-    target->mark_changed(OMLOC, true);
+    static const std::string location = OMLOC;
+    target->mark_changed(location, true);
     impl->m_lastStructureChange = target->get_last_update();
 }
 
@@ -225,8 +227,7 @@ int OmDatabase::replace_object(int id, OmDBObject* object, const std::string& co
     // The old object leaves the store but stays alive until the new one is
     // in place and the containers are rebuilt, so no container ever points at
     // a deleted object, and a failed add can put it back.
-    const int position = impl->m_object.find_ptr(impl->m_object.get(id), 0);
-    OmDBObject* old = impl->m_object.extract(position);
+    OmDBObject* old = impl->m_object.extract_value(id);
     int r = OmErrC_ok;
     try {
         r = add_object(object, parent, container_tag, member_tag, spec_id, "", id);
@@ -271,7 +272,7 @@ int OmDatabase::change_id(OmDBObject& object, int new_id)
     if (new_id != old_id && impl->m_object.get(new_id) != nullptr) {
         return omerror(OmErrC_InvalidValue, OMLOC, "The object ID %d is already in use.", new_id);
     }
-    OmDBObject* taken = impl->m_object.extract(impl->m_object.find_ptr(&object, 0));
+    OmDBObject* taken = impl->m_object.extract_value(old_id);
     taken->set_id(new_id, taken->get_create_time(), false);
     OM_PROPAGATE(impl->m_object.add(new_id, taken));
     if (new_id >= impl->m_uniqueId) {
@@ -435,8 +436,31 @@ int OmDatabase::complete_operation(const std::string& operation)
         return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
                        impl->m_completeFile.c_str());
     }
-    if (!impl->m_readOnly && db_has_changed_since(impl->m_lastPartialWrite)) {
-        OM_PROPAGATE(save_partial(operation));
+    if (impl->m_readOnly) {
+        return OmErrC_ok;
     }
+    const long since = impl->m_lastPartialWrite;
+    std::vector<OmDBObject*> changed;
+    if (OmUpdateCounter::get_counter(false) > since) {
+        for (int i = 0; i < impl->m_object.size(); ++i) {
+            if (impl->m_object[i]->has_changed_since(since)) {
+                changed.push_back(impl->m_object[i]);
+            }
+        }
+    }
+    if (changed.empty() && !has_changed_since(since)) {
+        return OmErrC_ok;
+    }
+    impl->m_changed = &changed;
+    impl->m_changedSince = since;
+    int r = OmErrC_ok;
+    try {
+        r = save_partial(operation);
+    } catch (const OmErrDetails&) {
+        impl->m_changed = nullptr;
+        OM_RETHROW();
+    }
+    impl->m_changed = nullptr;
+    OM_PROPAGATE(r);
     return OmErrC_ok;
 }

@@ -4,42 +4,29 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
-#include "LibCore/ptrarray/omptrarrayindex.h"
 #include "omdbcontainerbase.h"
 #include "omdbobject.h"
 
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
+#include <vector>
 
 template <class T> class OmDBContainer : public OmDBContainerBase
 {
 public:
-    explicit OmDBContainer(const std::string& tag = std::string())
-        : OmDBContainerBase(tag), m_object(false)
-    {
-    }
+    explicit OmDBContainer(const std::string& tag = std::string()) : OmDBContainerBase(tag) {}
     // Copies list the same objects; they still belong to the database.
-    OmDBContainer(const OmDBContainer& other) : OmDBContainerBase(other), m_object(false)
-    {
-        copy_from(other);
-    }
-    OmDBContainer& operator=(const OmDBContainer& other)
-    {
-        if (this != &other) {
-            OmDBContainerBase::operator=(other);
-            m_object.clear();
-            copy_from(other);
-        }
-        return *this;
-    }
-    ~OmDBContainer() override { m_object.clear(); }
+    OmDBContainer(const OmDBContainer& other) = default;
+    OmDBContainer& operator=(const OmDBContainer& other) = default;
+    ~OmDBContainer() override = default;
 
     bool operator==(const OmDBContainer& other) const
     {
         if (!OmDBContainerBase::operator==(other) || m_object.size() != other.m_object.size()) {
             return false;
         }
-        for (int i = 0; i < m_object.size(); ++i) {
+        for (std::size_t i = 0; i < m_object.size(); ++i) {
             if (!(*m_object[i] == *other.m_object[i])) {
                 return false;
             }
@@ -51,10 +38,10 @@ public:
     std::ostream& dump(std::ostream& os, int indent) const override
     {
         OmDump d("OmDBContainer", os, indent);
-        for (int i = 0; i < m_object.size(); ++i) {
+        for (std::size_t i = 0; i < m_object.size(); ++i) {
             std::ostringstream text;
             text << m_object[i]->get_id() << "=" << *m_object[i];
-            d.add_entry("m_object", text.str(), i);
+            d.add_entry("m_object", text.str(), static_cast<int>(i));
         }
         d.write_heading("Base Class");
         return OmDBContainerBase::dump(os, indent + 1);
@@ -67,11 +54,17 @@ public:
             return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast object ID %d to OmDBObject.",
                            object != nullptr ? object->get_id() : -1);
         }
-        return m_object.add(typed->get_id(), typed);
+        m_object.push_back(typed);
+        m_indexed = false;
+        return OmErrC_ok;
     }
+    // Keeps the list's memory: the database empties and refills every
+    // container on each rebuild.
     int clear() override
     {
         m_object.clear();
+        m_byId.clear();
+        m_indexed = false;
         return OmErrC_ok;
     }
     OmDBObject* find_member_tag(const std::string& tag) const override
@@ -102,22 +95,30 @@ public:
         return n;
     }
 
-    int size() const { return m_object.size(); }
+    int size() const { return static_cast<int>(m_object.size()); }
     T* get(int index) const
     {
-        return index >= 0 && index < m_object.size() ? m_object[index] : nullptr;
+        return index >= 0 && index < size() ? m_object[static_cast<std::size_t>(index)] : nullptr;
     }
-    T* get_by_id(int id) const { return m_object.get(id); }
-    const OmPtrArrayIndex<T, int>& get_objects() const { return m_object; }
+    // With two objects of one id, the one added last.
+    T* get_by_id(int id) const
+    {
+        if (!m_indexed) {
+            m_byId.clear();
+            for (T* o : m_object) {
+                m_byId[o->get_id()] = o;
+            }
+            m_indexed = true;
+        }
+        auto it = m_byId.find(id);
+        return it == m_byId.end() ? nullptr : it->second;
+    }
+    const std::vector<T*>& get_objects() const { return m_object; }
 
 private:
-    void copy_from(const OmDBContainer& other)
-    {
-        for (int i = 0; i < other.m_object.size(); ++i) {
-            T* o = other.m_object[i];
-            m_object.add(o->get_id(), o);
-        }
-    }
-
-    OmPtrArrayIndex<T, int> m_object;
+    // Filing happens far more often than look-ups by id, so the id index is
+    // built when first asked for.
+    std::vector<T*> m_object;
+    mutable std::unordered_map<int, T*> m_byId;
+    mutable bool m_indexed = false;
 };

@@ -77,7 +77,7 @@ int OmDBNote::serialise(std::istream* in, std::ostream* out, const std::string& 
 
 void OmDBNote::set_text(const std::string& text)
 {
-    set_value(m_text, text, OMLOC, true);
+    set_value(m_text, text, OM_CHANGELOC, true);
 }
 
 std::string OmDBNote::get_note_line() const
@@ -87,7 +87,7 @@ std::string OmDBNote::get_note_line() const
 
 void OmDBNote::set_type(int type)
 {
-    set_value(m_type, type, OMLOC, true);
+    set_value(m_type, type, OM_CHANGELOC, true);
 }
 
 std::ostream& operator<<(std::ostream& os, const OmDBNote& note)

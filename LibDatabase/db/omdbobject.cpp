@@ -63,10 +63,10 @@ void OmDBObject::copy_from(const OmDBObject& other)
 {
     Impl& d = *impl;
     const Impl& o = *other.impl;
-    d.id = o.id;
-    d.state = o.state;
-    d.parentId = o.parentId;
-    d.parent = o.parent;
+    m_id = other.m_id;
+    m_state = other.m_state;
+    m_parentId = other.m_parentId;
+    m_parent = other.m_parent;
     d.database = o.database;
     d.containerTag = o.containerTag;
     d.memberTag = o.memberTag;
@@ -118,9 +118,10 @@ bool OmDBObject::operator==(const OmDBObject& other) const
 {
     const Impl& d = *impl;
     const Impl& o = *other.impl;
-    if (d.state != o.state || d.containerTag != o.containerTag || d.memberTag != o.memberTag ||
-        d.links != o.links || d.variables.size() != o.variables.size() ||
-        d.children.size() != o.children.size() || d.scripts.size() != o.scripts.size()) {
+    if (m_state != other.m_state || d.containerTag != o.containerTag ||
+        d.memberTag != o.memberTag || d.links != o.links ||
+        d.variables.size() != o.variables.size() || d.children.size() != o.children.size() ||
+        d.scripts.size() != o.scripts.size()) {
         return false;
     }
     for (int i = 0; i < d.variables.size(); ++i) {
@@ -144,12 +145,12 @@ bool OmDBObject::operator==(const OmDBObject& other) const
 void OmDBObject::set_defaults(bool)
 {
     Impl& d = *impl;
-    d.id = -1;
+    m_id = -1;
     delete d.backup;
     d.backup = nullptr;
-    d.state = E_StateNormal;
-    d.parentId = -1;
-    d.parent = nullptr;
+    m_state = E_StateNormal;
+    m_parentId = -1;
+    m_parent = nullptr;
     d.containerTag.clear();
     d.memberTag.clear();
     d.database = nullptr;
@@ -182,19 +183,19 @@ std::ostream& OmDBObject::dump(std::ostream& os, int indent) const
 {
     const Impl& d = *impl;
     OmDump dump("OmDBObject", os, indent);
-    dump.add("m_id", d.id);
+    dump.add("m_id", m_id);
     if (d.backup == nullptr) {
         dump.add_entry("m_backup", "NULL");
     } else {
         dump.write_heading("m_backup");
         d.backup->dump(os, indent + 1);
     }
-    dump.add("m_state", d.state);
-    for (std::size_t i = 0; i < d.containers.size(); ++i) {
+    dump.add("m_state", m_state);
+    for (std::size_t i = 0; i < m_containers.size(); ++i) {
         dump.write_heading("m_containers", static_cast<int>(i));
-        d.containers[i]->dump(os, indent + 1);
+        m_containers[i]->dump(os, indent + 1);
     }
-    dump.add("m_parentId", d.parentId);
+    dump.add("m_parentId", m_parentId);
     dump.add("m_containerTag", d.containerTag);
     dump.add("m_memberTag", d.memberTag);
     for (std::size_t i = 0; i < d.links.size(); ++i) {
@@ -300,16 +301,16 @@ int OmDBObject::apply_objectspec(OmObjectSpec&)
 
 int OmDBObject::get_id() const
 {
-    return impl->id;
+    return m_id;
 }
 
 OmDBObject::E_ObjectState OmDBObject::get_obj_state() const
 {
-    switch (impl->state) {
+    switch (m_state) {
     case E_StateDeleted:
     case E_StateEdit:
     case E_StateLocked:
-        return static_cast<E_ObjectState>(impl->state);
+        return static_cast<E_ObjectState>(m_state);
     default:
         return E_StateNormal;
     }
@@ -317,12 +318,12 @@ OmDBObject::E_ObjectState OmDBObject::get_obj_state() const
 
 int OmDBObject::get_parent_id() const
 {
-    return impl->parentId;
+    return m_parentId;
 }
 
 OmDBObject* OmDBObject::get_parent() const
 {
-    return impl->parent;
+    return m_parent;
 }
 
 OmDatabase* OmDBObject::get_database() const
@@ -342,7 +343,7 @@ int OmDBObject::get_specid() const
 
 void OmDBObject::set_specid(int id)
 {
-    set_value(impl->specId, id, OMLOC, true);
+    set_value(impl->specId, id, OM_CHANGELOC, true);
 }
 
 const OmDate& OmDBObject::get_create_time() const
@@ -393,10 +394,10 @@ int OmDBObject::commit()
 {
     if (!is_locked()) {
         return omerror(OmLockable::OmErrC_ObjectNotLocked, OMLOC, "The object %d was not locked.",
-                       impl->id);
+                       m_id);
     }
     if (impl->backup == nullptr) {
-        return omerror(OmErrC_NullPointer, OMLOC, "The object %d was not backed up.", impl->id);
+        return omerror(OmErrC_NullPointer, OMLOC, "The object %d was not backed up.", m_id);
     }
     delete impl->backup;
     impl->backup = nullptr;
@@ -406,7 +407,7 @@ int OmDBObject::commit()
         }
     }
     OM_PROPAGATE(unlock());
-    mark_changed(OMLOC, true);
+    mark_changed(OM_CHANGELOC, true);
     impl->created = false;
     return OmErrC_ok;
 }
@@ -415,12 +416,12 @@ int OmDBObject::revert()
 {
     if (!is_locked()) {
         return omerror(OmLockable::OmErrC_ObjectNotLocked, OMLOC, "The object %d was not locked.",
-                       impl->id);
+                       m_id);
     }
     if (impl->backup == nullptr) {
-        return omerror(OmErrC_NullPointer, OMLOC, "The object %d was not backed up.", impl->id);
+        return omerror(OmErrC_NullPointer, OMLOC, "The object %d was not backed up.", m_id);
     }
-    const int id = impl->id;
+    const int id = m_id;
     const int version = impl->database != nullptr ? impl->database->get_appfileversion() : 0;
     OM_PROPAGATE(derived_assign(*impl->backup, version));
     // The record leaves out initialised empty variables and reading it marks
@@ -433,7 +434,7 @@ int OmDBObject::revert()
         d.variables.push_back(new OmVariable(*v));
     }
     d.objectSerialised = b.objectSerialised;
-    d.id = id;
+    m_id = id;
     delete d.backup;
     d.backup = nullptr;
     OM_PROPAGATE(unlock());
@@ -467,9 +468,9 @@ void OmDBObject::mark_changed(const std::string& location, bool now)
 
 void OmDBObject::set_state(E_ObjectState state)
 {
-    if (impl->state != static_cast<char>(state)) {
-        impl->state = static_cast<char>(state);
-        mark_changed(OMLOC, true);
+    if (m_state != static_cast<char>(state)) {
+        m_state = static_cast<char>(state);
+        mark_changed(OM_CHANGELOC, true);
     }
 }
 
@@ -479,25 +480,25 @@ void OmDBObject::set_id(int id, const OmDate& create_time, bool clear_create_id)
     if (clear_create_id) {
         d.createId = -1;
     }
-    if (id == d.id) {
+    if (id == m_id) {
         return;
     }
-    if (!clear_create_id && d.createId == -1 && d.id >= 0) {
-        d.createId = d.id;
+    if (!clear_create_id && d.createId == -1 && m_id >= 0) {
+        d.createId = m_id;
     }
-    d.id = id;
+    m_id = id;
     d.createTime = create_time;
-    mark_changed(OMLOC, true);
+    mark_changed(OM_CHANGELOC, true);
 }
 
 int OmDBObject::get_create_id() const
 {
-    return impl->createId != -1 ? impl->createId : impl->id;
+    return impl->createId != -1 ? impl->createId : m_id;
 }
 
 OmId OmDBObject::get_ids(int sequence) const
 {
-    return OmId(impl->id, sequence, impl->database != nullptr ? impl->database->get_loadid() : -1);
+    return OmId(m_id, sequence, impl->database != nullptr ? impl->database->get_loadid() : -1);
 }
 
 bool OmDBObject::is_ancestor_or_self(const OmDBObject* object) const
@@ -510,7 +511,7 @@ bool OmDBObject::is_ancestor_or_self(const OmDBObject* object) const
         if (p == object) {
             return true;
         }
-        p = p->impl->parent;
+        p = p->m_parent;
     }
     return false;
 }
@@ -521,25 +522,25 @@ int OmDBObject::set_parent(OmDBObject* parent, const std::string& container_tag,
     Impl& d = *impl;
     if (parent != nullptr && parent->is_ancestor_or_self(this)) {
         return omerror(OmErrC_InvalidValue, OMLOC,
-                       "An object cannot be its own ancestor (object %d, parent %d).", d.id,
+                       "An object cannot be its own ancestor (object %d, parent %d).", m_id,
                        parent->get_id());
     }
     bool changed = false;
     if (parent != nullptr) {
-        set_value_changed(d.parentId, parent->get_id(), changed);
-        d.parent = parent;
+        set_value_changed(m_parentId, parent->get_id(), changed);
+        m_parent = parent;
         set_value_changed(d.containerTag, container_tag, changed);
         set_value_changed(d.memberTag, member_tag, changed);
     } else {
-        set_value_changed(d.parentId, -1, changed);
-        d.parent = nullptr;
+        set_value_changed(m_parentId, -1, changed);
+        m_parent = nullptr;
         set_value_changed(d.containerTag, std::string(), changed);
         set_value_changed(d.memberTag, std::string(), changed);
     }
     d.database = database;
     if (changed) {
         mark_structure_change();
-        mark_changed(OMLOC, true);
+        mark_changed(OM_CHANGELOC, true);
     }
     return OmErrC_ok;
 }
@@ -549,10 +550,10 @@ void OmDBObject::set_parent_ptr(OmDBObject* parent, OmDatabase* database)
     Impl& d = *impl;
     d.database = database;
     if (parent == nullptr) {
-        d.parentId = -1;
-        d.parent = nullptr;
+        m_parentId = -1;
+        m_parent = nullptr;
     } else {
-        d.parent = d.parentId >= 0 ? parent : nullptr;
+        m_parent = m_parentId >= 0 ? parent : nullptr;
     }
 }
 
@@ -560,8 +561,8 @@ int OmDBObject::remap_id(int old_id, int new_id)
 {
     Impl& d = *impl;
     bool changed = false;
-    if (d.parentId == old_id) {
-        d.parentId = new_id;
+    if (m_parentId == old_id) {
+        m_parentId = new_id;
         changed = true;
     }
     if (d.specId == old_id) {
@@ -575,7 +576,7 @@ int OmDBObject::remap_id(int old_id, int new_id)
         }
     }
     if (changed) {
-        mark_changed(OMLOC, true);
+        mark_changed(OM_CHANGELOC, true);
     }
     return OmErrC_ok;
 }
@@ -631,7 +632,7 @@ void OmDBObject::set_alert_state(int level, bool raise_only)
 
 OmDBContainerBase& OmDBObject::add_container(OmDBContainerBase& container)
 {
-    impl->containers.push_back(&container);
+    m_containers.push_back(&container);
     impl->containerIndex[container.get_tag()] = &container;
     return container;
 }
@@ -644,7 +645,7 @@ OmDBContainerBase* OmDBObject::get_container(const std::string& tag) const
 
 int OmDBObject::get_ncontainers() const
 {
-    return static_cast<int>(impl->containers.size());
+    return static_cast<int>(m_containers.size());
 }
 
 OmDBContainerBase* OmDBObject::get_container_by_index(int index) const
@@ -652,12 +653,12 @@ OmDBContainerBase* OmDBObject::get_container_by_index(int index) const
     if (index < 0 || index >= get_ncontainers()) {
         return nullptr;
     }
-    return impl->containers[static_cast<std::size_t>(index)];
+    return m_containers[static_cast<std::size_t>(index)];
 }
 
 int OmDBObject::clear_containers()
 {
-    for (OmDBContainerBase* c : impl->containers) {
+    for (OmDBContainerBase* c : m_containers) {
         OM_PROPAGATE(c->clear());
     }
     return OmErrC_ok;
@@ -673,7 +674,7 @@ int OmDBObject::remap_container(const std::string& from, const std::string& to)
 
 OmDBObject* OmDBObject::get_child_by_mtag(const std::string& tag) const
 {
-    for (const OmDBContainerBase* c : impl->containers) {
+    for (const OmDBContainerBase* c : m_containers) {
         if (OmDBObject* child = c->find_member_tag(tag)) {
             return child;
         }
@@ -684,7 +685,7 @@ OmDBObject* OmDBObject::get_child_by_mtag(const std::string& tag) const
 int OmDBObject::get_num_member_tag(const std::string& tag) const
 {
     int n = 0;
-    for (const OmDBContainerBase* c : impl->containers) {
+    for (const OmDBContainerBase* c : m_containers) {
         n += c->get_num_member_tag(tag);
     }
     return n;
@@ -695,7 +696,7 @@ int OmDBObject::get_children_by_mtag(const std::string& tag, OmPtrArray<OmDBObje
     // An owning array that already holds values would later delete the
     // database's objects: hand it nothing.
     OM_PROPAGATE(out.set_managed(false));
-    for (const OmDBContainerBase* c : impl->containers) {
+    for (const OmDBContainerBase* c : m_containers) {
         c->find_all_member_tag(tag, out);
     }
     return OmErrC_ok;

@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+// The location of the calling line, formatted once per line: every change
+// of a stored value is stamped with it, so it must cost nothing.
+#define OM_CHANGELOC                                                                               \
+    ([]() -> const std::string& {                                                                  \
+        static const std::string om_loc_ = omlocation(__FILE__, __LINE__);                         \
+        return om_loc_;                                                                            \
+    }())
+
 class OmDBContainerBase;
 class OmDBNote;
 class OmDBScript;
@@ -200,6 +208,13 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;
+    // Read for every object on each rebuild of the containers: kept in the
+    // object itself rather than behind the implementation pointer.
+    int m_id = -1;
+    int m_parentId = -1;
+    char m_state = E_StateNormal;
+    OmDBObject* m_parent = nullptr;
+    std::vector<OmDBContainerBase*> m_containers;
 
     void copy_from(const OmDBObject& other);
     OmDBScript* find_script(const std::string& name) const;

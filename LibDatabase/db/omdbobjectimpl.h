@@ -12,13 +12,8 @@
 #include <vector>
 
 struct OmDBObject::Impl {
-    int id = -1;
     OmDBObject* backup = nullptr;
-    char state = E_StateNormal;
-    std::vector<OmDBContainerBase*> containers;
     std::map<std::string, OmDBContainerBase*> containerIndex;
-    int parentId = -1;
-    OmDBObject* parent = nullptr;
     std::string containerTag;
     std::string memberTag;
     OmDatabase* database = nullptr;

@@ -25,15 +25,15 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
 {
     Impl& d = *impl;
 
-    OmSrlValue<int> id(d.id, -1, -1);
+    OmSrlValue<int> id(m_id, -1, -1);
     OM_PROPAGATE(serialise_value(in, out, tag, "I", id, true));
-    OmSrlValue<char> state(d.state, static_cast<char>(E_StateNormal), -1);
+    OmSrlValue<char> state(m_state, static_cast<char>(E_StateNormal), -1);
     OM_PROPAGATE(serialise_value(in, out, tag, "S", state));
     if (in != nullptr) {
         OmSrlIgnore ignore;
         OM_PROPAGATE(serialise_value(in, nullptr, tag, "E", ignore));
     }
-    OmSrlValue<int> parent(d.parentId, -1, -1);
+    OmSrlValue<int> parent(m_parentId, -1, -1);
     OM_PROPAGATE(serialise_value(in, out, tag, "P", parent));
     OM_PROPAGATE(serialise_string(in, out, tag, "C", d.containerTag, true));
     OM_PROPAGATE(serialise_string(in, out, tag, "M", d.memberTag, true));
@@ -76,8 +76,8 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     OM_PROPAGATE(serialise_object(in, out, tag, "SC", scripts));
 
     if (in != nullptr) {
-        if (d.parentId == d.id) {
-            d.parentId = -1;
+        if (m_parentId == m_id) {
+            m_parentId = -1;
         }
         for (OmVariable* v : d.variables) {
             v->mark_initialised();
@@ -151,7 +151,7 @@ int OmDBObject::get_nvars(bool inherited) const
         if (!inherited) {
             break;
         }
-        o = o->impl->parent;
+        o = o->m_parent;
     }
     return n;
 }
@@ -171,7 +171,7 @@ OmVariable* OmDBObject::get_var_by_index(int index, bool inherited) const
             break;
         }
         index -= n;
-        o = o->impl->parent;
+        o = o->m_parent;
     }
     return nullptr;
 }
@@ -188,7 +188,7 @@ OmVariable* OmDBObject::get_var_by_tag(const std::string& tag, bool inherited) c
         if (!inherited) {
             break;
         }
-        o = o->impl->parent;
+        o = o->m_parent;
     }
     return nullptr;
 }
@@ -217,7 +217,7 @@ int OmDBObject::remove_var_by_index(int index)
     }
     impl->variables.remove(index);
     trigger_update_vars();
-    mark_changed(OMLOC, true);
+    mark_changed(OM_CHANGELOC, true);
     return OmErrC_ok;
 }
 
@@ -250,7 +250,7 @@ void OmDBObject::set_var_value(const std::string& tag, const std::string& value,
         if (found != nullptr || !inherited) {
             break;
         }
-        owner = owner->impl->parent;
+        owner = owner->m_parent;
     }
     if (found == nullptr) {
         owner = this;
@@ -262,7 +262,7 @@ void OmDBObject::set_var_value(const std::string& tag, const std::string& value,
     found->set_value(value, true);
     // The object that holds the variable is the one whose record changed.
     owner->trigger_update_vars();
-    owner->mark_changed(OMLOC, true);
+    owner->mark_changed(OM_CHANGELOC, true);
 }
 
 int OmDBObject::update_vars()

@@ -185,4 +185,48 @@ TEST_F(LoadTest, AJournalThatFailsToReplayIsKeptAside)
     EXPECT_EQ(read_file(journal + ".failed"), "OmDatabase:7685\n!Version!7\n");
 }
 
+// A database whose running version is 1: files of version 0 are upgraded.
+class UpgradingDatabase : public DbTestDatabase
+{
+public:
+    int current_appfileversion() const override { return 1; }
+};
+
+TEST_F(LoadTest, UpgradeKeepsACopyAndPurgesOnlyItsOwnWrites)
+{
+    const std::string file = path("old.omp");
+    {
+        DbTestDatabase db("Zizev");
+        ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+        add_item(db, "a");
+        std::string text = text_of(db);
+        // A field line that no reader of this version takes.
+        text.insert(text.rfind("}\n"), "!zz!kept by older versions\n");
+        write_file(file, text);
+    }
+    UpgradingDatabase upgraded;
+    ASSERT_EQ(upgraded.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(upgraded.get_appfileversion(), 1);
+    EXPECT_TRUE(om_file_exists(file + ".Ver0"));
+    EXPECT_EQ(text_of(upgraded).find("!zz!"), std::string::npos);
+    // Another database of the process still carries the line it does not know.
+    DbTestDatabase other("Zizev");
+    ASSERT_EQ(other.load(file + ".Ver0", false, false, "", true, false, false, true), OmErrC_ok);
+    EXPECT_NE(text_of(other).find("!zz!kept by older versions"), std::string::npos);
+    upgraded.set_filename("");
+}
+
+TEST_F(LoadTest, LeftoversOfAMissingFileAreNeverDeleted)
+{
+    // A save that stopped between its renames leaves only ".new" and ".old".
+    const std::string file = path("gone.omp");
+    write_file(file + ".new", "new version");
+    write_file(file + ".old", "old version");
+    OmDatabase db("Zizev");
+    EXPECT_TRUE(isomerr(db.load(file, true, "", false, false, true)));
+    EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_Intermediate);
+    EXPECT_EQ(read_file(file + ".new"), "new version");
+    EXPECT_EQ(read_file(file + ".old"), "old version");
+}
+
 } // namespace
