@@ -109,9 +109,9 @@ int OmObjectSpecImpl::serialise(OmObject& host, std::istream* in, std::ostream* 
     // The variable specs and child rules follow from the text: read when a
     // record holds them, never written.
     OmSrlObjectArray<OmVarSpec> vars(m_varSpec, version);
-    OM_PROPAGATE(host.serialise_value(in, nullptr, tag, "varSpec", vars));
+    OM_PROPAGATE(host.serialise_object(in, nullptr, tag, "varSpec", vars));
     OmSrlObjectArray<OmObjectSpecChild> children(m_child, version);
-    OM_PROPAGATE(host.serialise_value(in, nullptr, tag, "child", children));
+    OM_PROPAGATE(host.serialise_object(in, nullptr, tag, "child", children));
     std::string base_only = m_baseOnly ? "1" : "";
     OM_PROPAGATE(host.serialise_string(in, out, tag, "baseOnly", base_only, true));
     std::string defunct = m_defunct ? "1" : "";
