@@ -633,14 +633,19 @@ void OmDBObject::set_alert_state(int level, bool raise_only)
 OmDBContainerBase& OmDBObject::add_container(OmDBContainerBase& container)
 {
     m_containers.push_back(&container);
-    impl->containerIndex[container.get_tag()] = &container;
     return container;
 }
 
 OmDBContainerBase* OmDBObject::get_container(const std::string& tag) const
 {
-    auto it = impl->containerIndex.find(tag);
-    return it == impl->containerIndex.end() ? nullptr : it->second;
+    // Objects hold a handful of containers: a scan beats a map, and from the
+    // back it finds the container registered last under a tag.
+    for (auto it = m_containers.rbegin(); it != m_containers.rend(); ++it) {
+        if ((*it)->get_tag() == tag) {
+            return *it;
+        }
+    }
+    return nullptr;
 }
 
 int OmDBObject::get_ncontainers() const

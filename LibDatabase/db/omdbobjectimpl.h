@@ -7,13 +7,11 @@
 #include "omdbscript.h"
 #include "omvariable.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
 struct OmDBObject::Impl {
     OmDBObject* backup = nullptr;
-    std::map<std::string, OmDBContainerBase*> containerIndex;
     std::string containerTag;
     std::string memberTag;
     OmDatabase* database = nullptr;

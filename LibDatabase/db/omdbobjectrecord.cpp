@@ -267,7 +267,7 @@ void OmDBObject::set_var_value(const std::string& tag, const std::string& value,
 
 int OmDBObject::update_vars()
 {
-    // No variable is derived before specifications exist, so nothing needs
+    // No variable is derived before object specs are applied, so nothing needs
     // expanding yet.
     impl->triggerUpdateVars = false;
     return OmErrC_ok;

@@ -1,6 +1,6 @@
 // One named variable of a stored object: a tag, a text value and whether the
 // value is final. This build holds the kind flags only; variable
-// specifications, expansion and the expression cache come with the schema.
+// specs, expansion and the expression cache come with the schema.
 #pragma once
 
 #include <iosfwd>
