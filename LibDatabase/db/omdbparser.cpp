@@ -85,7 +85,8 @@ std::size_t OmDBParser::push_quoted(const std::string& text, std::size_t pos, in
         --last;
     }
     if (last >= m_front + 2 && m_token[last - 1] == quote) {
-        content = m_token[last - 2];
+        // Moved, not copied: a run of many joined strings stays linear.
+        content = std::move(m_token[last - 2]);
         m_token.resize(last - 2);
         m_lineNo.resize(last - 2);
     } else {
@@ -111,7 +112,8 @@ std::size_t OmDBParser::push_quoted(const std::string& text, std::size_t pos, in
         }
         previous = c;
     }
-    push_token(content, line);
+    m_token.push_back(std::move(content));
+    m_lineNo.push_back(line);
     if (!closed) {
         return n;
     }
@@ -138,7 +140,8 @@ std::size_t OmDBParser::push_block(const std::string& text, std::size_t pos, int
         }
         content += c;
     }
-    push_token(content, line);
+    m_token.push_back(std::move(content));
+    m_lineNo.push_back(line);
     push_token(C_Quotes, line);
     return i < n ? i + C_BlockEnd.size() : n;
 }

@@ -270,3 +270,47 @@ TEST(SpecParser, ValueOfBlanksIsKept)
     ASSERT_EQ(f.parse("$<Sep> = init(\" \");", line), OmErrC_ok) << omuserinfo_get();
     EXPECT_EQ(f.spec.get_varspec_by_name("Sep")->get_spec(), " ");
 }
+
+TEST(SpecParser, RandomTextsEndInAResultNeverACrash)
+{
+    // Pieces of the language shuffled into texts the parser was not meant for.
+    const std::vector<std::string> pieces = {
+        "$<",        ">",    "$[",     "]",      "${",       "}",       "=",         ";",
+        ",",         ":",    "(",      ")",      "\"",       ">\"",     "\"<",       "#",
+        "\n",        " ",    "\\",     "\\n",    "inherits", "private", "constrain", "@Script",
+        "@Shortcut", "init", "eval",   "prompt", "auto",     "[]",      "[+]",       "[^]",
+        "[-]",       "bool", "choice", "Name",   "x_1",      "\r",      "\xc3\xa9"};
+    unsigned seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        seed = seed * 1103515245u + 12345u;
+        const int n = static_cast<int>((seed >> 16) % 40);
+        for (int i = 0; i < n; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += pieces[(seed >> 8) % pieces.size()];
+        }
+        SpecFixture f;
+        int line = 0;
+        int r = OmErrC_ok;
+        EXPECT_NO_THROW(r = f.parse(text, line)) << text;
+        if (r == OmErrC_ok) {
+            EXPECT_EQ(line, -1) << text;
+        } else {
+            EXPECT_TRUE(isomwarn(r)) << text;
+            EXPECT_GE(line, 1) << text;
+        }
+    }
+}
+
+TEST(SpecParser, ManyJoinedStringsStayLinear)
+{
+    std::string text = "$<a> = init(";
+    for (int i = 0; i < 20000; ++i) {
+        text += "\"abcdefgh\" ";
+    }
+    text += ");";
+    SpecFixture f;
+    int line = 0;
+    ASSERT_EQ(f.parse(text, line), OmErrC_ok);
+    EXPECT_EQ(f.spec.get_varspec_by_name("a")->get_spec().size(), 160000u);
+}
