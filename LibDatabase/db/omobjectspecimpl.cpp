@@ -310,34 +310,169 @@ int OmObjectSpecImpl::handle_rename(const std::string& old_name, const std::stri
     return OmErrC_ok;
 }
 
+namespace
+{
+
+// A line the exchange file misreads: after blanks it begins with "}" (the
+// reader ends the block there) or with ">" (the reader refuses it).
+bool bad_line_at(const std::string& text, std::size_t start)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r", start);
+    return first < text.size() && (text[first] == '}' || text[first] == '>');
+}
+
+// The content as a quoted string with escapes, on one line; false when a
+// backslash stands where the string form cannot say it.
+bool quote_content(const std::string& content, std::string& out)
+{
+    out = "\"";
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const char c = content[i];
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\\') {
+            const char next = i + 1 < content.size() ? content[i + 1] : '\0';
+            if (next == '\0' || next == '\\' || next == 'n' || next == '"' || next == '\n') {
+                return false;
+            }
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    out += "\"";
+    return true;
+}
+
+// The text in a form the exchange file reads back to the same tokens with
+// the same lines. A raw block that opens a line is written as a quoted
+// string; one with a misread line inside ends before that line and goes on
+// as a quoted string, which the tokeniser joins to it. Returns the 1-based
+// line that has no such form, or 0.
+int exchange_text(const std::string& text, std::string& out)
+{
+    out.clear();
+    const std::size_t n = text.size();
+    int line = 1;
+    std::size_t i = 0;
+    bool blank_so_far = true; // only blanks since the start of the line
+    while (i < n) {
+        const char c = text[i];
+        const bool opener = c == '>' && i + 1 < n && text[i + 1] == '"';
+        if (blank_so_far && (c == '}' || (c == '>' && !opener))) {
+            return line;
+        }
+        if (c == '#') {
+            const std::size_t end = text.find('\n', i);
+            const std::size_t stop = end == std::string::npos ? n : end + 1;
+            out.append(text, i, stop - i);
+            line += end == std::string::npos ? 0 : 1;
+            blank_so_far = true;
+            i = stop;
+            continue;
+        }
+        if (c == '"') {
+            std::size_t j = i + 1;
+            char previous = '"';
+            for (; j < n; ++j) {
+                if (text[j] == '"' && previous != '\\') {
+                    break;
+                }
+                if (text[j] == '\n' && bad_line_at(text, j + 1)) {
+                    return line + 1;
+                }
+                line += text[j] == '\n' ? 1 : 0;
+                previous = text[j];
+            }
+            const std::size_t stop = j < n ? j + 1 : n;
+            out.append(text, i, stop - i);
+            blank_so_far = false;
+            i = stop;
+            continue;
+        }
+        if (opener) {
+            const bool skip_lf = i + 2 < n && text[i + 2] == '\n';
+            const std::size_t start = i + 2 + (skip_lf ? 1 : 0);
+            std::size_t j = start;
+            std::size_t split = std::string::npos;
+            int content_lines = 0;
+            int split_line = 0;
+            for (; j < n; ++j) {
+                if (text[j] == '"' && j + 1 < n && text[j + 1] == '<' && text[j - 1] != '\\') {
+                    break;
+                }
+                const bool at_line_start = j == start ? skip_lf : text[j - 1] == '\n';
+                if (split == std::string::npos && at_line_start && bad_line_at(text, j)) {
+                    split = j;
+                    split_line = line + (skip_lf ? 1 : 0) + content_lines;
+                }
+                content_lines += text[j] == '\n' ? 1 : 0;
+            }
+            const std::size_t closer = j;
+            std::string quoted;
+            if (blank_so_far) {
+                if (!quote_content(text.substr(start, closer - start), quoted)) {
+                    return line;
+                }
+                out += quoted;
+            } else if (split == std::string::npos) {
+                out.append(text, i, (closer < n ? closer + 2 : n) - i);
+            } else {
+                if (!quote_content(text.substr(split, closer - split), quoted)) {
+                    return split_line;
+                }
+                out.append(text, i, split - i);
+                out += "\"< " + quoted;
+            }
+            line += (skip_lf ? 1 : 0) + content_lines;
+            blank_so_far = false;
+            i = closer < n ? closer + 2 : n;
+            continue;
+        }
+        if (c == '\n') {
+            ++line;
+            blank_so_far = true;
+        } else if (c != ' ' && c != '\t' && c != '\r') {
+            blank_so_far = false;
+        }
+        out += c;
+        ++i;
+    }
+    return 0;
+}
+
+} // namespace
+
 int OmObjectSpecImpl::export_spec(std::ostream& out) const
 {
     // The exchange file ends a spec's block at a line that begins with "}"
-    // (after blanks) and refuses one that begins with ">": such a text would
-    // come back cut off, so it is refused before anything is written.
-    int line_no = 1;
-    for (std::size_t start = 0; start <= m_text.size(); ++line_no) {
-        std::size_t end = m_text.find('\n', start);
+    // (after blanks) and refuses one that begins with ">". The text is
+    // written in a form that reads back the same; what has no such form is
+    // refused before anything is written.
+    std::string text;
+    int bad = exchange_text(m_text, text);
+    for (std::size_t start = 0, line_no = 1; bad == 0 && start <= text.size(); ++line_no) {
+        std::size_t end = text.find('\n', start);
         if (end == std::string::npos) {
-            end = m_text.size();
+            end = text.size();
         }
-        const std::size_t first = m_text.find_first_not_of(" \t\r", start);
-        const bool closes =
-            first < end && m_text.compare(first, OmSpecParser::C_ExportSpecEnd.size(),
-                                          OmSpecParser::C_ExportSpecEnd) == 0;
-        const bool opens = start < end && m_text[start] == '>';
-        if (closes || opens) {
-            return omwarnuser(OmErrC_FileLineInvalid, OMLOC,
-                              "The spec %s cannot be exported: its line %d begins with \"%c\", "
-                              "which the spec file would not read back.",
-                              m_name.c_str(), line_no, m_text[closes ? first : start]);
+        if (bad_line_at(text, start) && text.find_first_not_of(" \t\r", start) < end) {
+            bad = static_cast<int>(line_no);
         }
         start = end + 1;
     }
+    if (bad != 0) {
+        return omwarnuser(OmErrC_FileLineInvalid, OMLOC,
+                          "The spec %s cannot be exported: its line %d would end its block in the "
+                          "spec file.",
+                          m_name.c_str(), bad);
+    }
     out << OmDBParser::C_ExportSpecSep << '\n' << std::flush;
     out << OmSpecParser::C_ExportSpecStart << m_name << '\n' << std::flush;
-    out << m_text;
-    if (m_text.empty() || m_text.back() != '\n') {
+    out << text;
+    if (text.empty() || text.back() != '\n') {
         out << '\n';
     }
     out << std::flush;

@@ -2,6 +2,7 @@
 // their resolution with cycles refused.
 #include "LibCore/error/omerror.h"
 #include "LibDatabase/db/omdbobject.h"
+#include "LibDatabase/db/omdbparser.h"
 #include "LibDatabase/db/omdbscript.h"
 #include "LibDatabase/db/omobjectspecchild.h"
 #include "LibDatabase/db/omobjectspecimpl.h"
@@ -278,19 +279,59 @@ TEST(ObjectSpec, ExportForm)
     EXPECT_EQ(out2.str(), sep + "\n{Job\ninherits Task;\n}\n");
 }
 
-TEST(ObjectSpec, ExportRefusesATextTheFileWouldCut)
+TEST(ObjectSpec, ExportRefusesATextWithNoReadableForm)
 {
-    for (const std::string text : {"@Script Check >\"\nif (x) {\n}\n\"<;",
-                                   "@Script Check\n>\"\nreturn 1;\"<;", "$[c] = ${T\n  };"}) {
+    struct Refused {
+        std::string text;
+        int line;
+    };
+    const std::vector<Refused> cases = {
+        {"@Script Check >\"\nif (x) {\n}\ns = 'a\\nb';\n\"<;", 3},
+        {"$[c] = ${T\n  };", 2},
+        {"$<a> = init(\"x\n}\");", 2},
+        {"\n> x;", 2},
+    };
+    for (const Refused& c : cases) {
         OmObjectSpecImpl spec(nullptr, "Job");
-        spec.set_text(text);
+        spec.set_text(c.text);
         std::ostringstream out;
         get_omerror()->clear_all();
-        EXPECT_TRUE(isomwarn(spec.export_spec(out))) << text;
-        EXPECT_EQ(out.str(), "") << text;
-        EXPECT_NE(omuserinfo_get().find("The spec Job cannot be exported: its line"),
-                  std::string::npos);
+        EXPECT_TRUE(isomwarn(spec.export_spec(out))) << c.text;
+        EXPECT_EQ(out.str(), "") << c.text;
+        EXPECT_EQ(omuserinfo_get(), "The spec Job cannot be exported: its line " +
+                                        std::to_string(c.line) +
+                                        " would end its block in the spec file.")
+            << c.text;
     }
+}
+
+TEST(ObjectSpec, ExportRewritesBlocksTheFileWouldCut)
+{
+    OmObjectSpecImpl spec(nullptr, "Job");
+    spec.set_text(
+        "@Script Check >\"\nif (x) {\n}\nreturn \"1\";\n\"<;\n@Script Two\n>\"\nok();\n\"<;");
+    std::ostringstream out;
+    ASSERT_EQ(spec.export_spec(out), OmErrC_ok);
+    EXPECT_EQ(out.str(),
+              std::string(72, '#') +
+                  "\n{Job\n@Script Check >\"\nif (x) {\n\"< \"}\\nreturn \\\"1\\\";\\n\";\n"
+                  "@Script Two\n\"ok();\\n\";\n}\n");
+}
+
+// The tokens other than white space, each with its line.
+std::vector<std::pair<std::string, int>> significant_tokens(const std::string& text)
+{
+    OmDBParser parser;
+    parser.tokenise(text);
+    std::vector<std::pair<std::string, int>> out;
+    while (true) {
+        const int line = parser.get_line_no();
+        if (parser.size() == 0) {
+            break;
+        }
+        out.emplace_back(parser.pop_content(), line);
+    }
+    return out;
 }
 
 // What the exchange-file reader does with one block: the lines after "{NAME"
@@ -327,6 +368,10 @@ TEST(ObjectSpec, ExportedSpecsParseBackTheSame)
         "constrain $<Cost> choice \"a,b\";",
         "private $<Cost>, $<Sum>;",
         "@Script Run >\"return 1;\"<;",
+        "@Script Loop >\"\nif (x) {\n  y('\\t');\n}\nreturn \"}\";\n\"<;",
+        "@Script Lead\n>\"\nreturn 2;\n\"<;",
+        "@Script Lead2\n  >\"return 3;\n  }\"<;",
+        "$<Txt> = init(>\"a\n}\n> b\"<);",
         "# a comment",
         "baseOnly;",
     };
@@ -355,6 +400,8 @@ TEST(ObjectSpec, ExportedSpecsParseBackTheSame)
         ASSERT_EQ(spec.export_spec(out), OmErrC_ok) << text;
         std::string name;
         const std::string back = read_back_block(out.str(), name);
+        // The same tokens on the same lines, so messages name the same lines.
+        EXPECT_EQ(significant_tokens(text), significant_tokens(back)) << text << "\n----\n" << back;
         OmObjectSpecImpl again(&owner2, name);
         again.set_text(back);
         ASSERT_EQ(again.parse(&line), OmErrC_ok) << back;
