@@ -127,8 +127,11 @@ OmDatabase& OmDatabase::operator=(const OmDatabase& other)
 OmDatabase::~OmDatabase()
 {
     stop_recalc_thread();
-    // Containers point at stored objects: empty them before the objects go.
-    clear_containers();
+    // The containers of derived databases are gone by now; the database's
+    // own ones point at stored objects and are emptied before those go.
+    impl->m_objectSpec.clear();
+    impl->m_query.clear();
+    impl->m_note.clear();
     impl.reset();
 }
 
@@ -180,6 +183,11 @@ void OmDatabase::set_defaults(bool all)
     }
     register_omobject();
     Impl& d = *impl;
+    // Containers point at stored objects: empty them before the objects go.
+    clear_containers();
+    for (int i = 0; i < d.m_object.size(); ++i) {
+        d.m_object[i]->clear_containers();
+    }
     d.m_note.clear();
     d.m_object.clear();
     d.m_uniqueId = 0;
