@@ -1,0 +1,201 @@
+// Initialisation after a load, the rebuild of the object tree, the removal of
+// a session's side files, unloading, and the database's change stamps.
+#include "LibCore/error/omerror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "omdatabase.h"
+#include "omdatabaseimpl.h"
+
+int OmDatabase::initialise(bool tolerant)
+{
+    OM_PROPAGATE(resolve_containers());
+    OM_PROPAGATE(parse_objectspecs(tolerant));
+    OM_PROPAGATE(apply_objectspecs());
+    OM_PROPAGATE(parse_queries(tolerant));
+    // A failing start-up script does not stop the database from opening.
+    try {
+        run_trigger_script(OmDBObject::C_StartupTrigger);
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+    }
+    const int count = update_feature(impl->m_featureCount);
+    if (count != impl->m_featureCount) {
+        impl->m_featureCount = count;
+        mark_changed(OMLOC, true);
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::upgrade_appfileversion()
+{
+    const int current = current_appfileversion();
+    if (impl->m_appFileVersion >= current) {
+        return OmErrC_ok;
+    }
+    const std::string copy = get_cache_name(
+        impl->m_completeFile + ".Ver" + std::to_string(impl->m_appFileVersion), false);
+    OM_PROPAGATE(om_copy_file(impl->m_completeFile, copy, true, false));
+    impl->m_appFileVersion = current;
+    OM_PROPAGATE(resolve_containers());
+    // From now on this database's own writes drop the field lines that no
+    // reader of the new version takes; other databases of the process (pulled
+    // copies, other open files) keep theirs.
+    impl->m_purgeUnhandled = true;
+    return OmErrC_ok;
+}
+
+int OmDatabase::resolve_containers()
+{
+    Impl& d = *impl;
+    // The database's own containers are emptied too: otherwise every rebuild
+    // would file top-level objects, specs, queries and notes again, and
+    // deleted ones would stay listed.
+    OM_PROPAGATE(clear_containers());
+    for (int i = 0; i < d.m_object.size(); ++i) {
+        OM_PROPAGATE(d.m_object[i]->clear_containers());
+    }
+    for (int i = 0; i < d.m_object.size(); ++i) {
+        OmDBObject* object = d.m_object[i];
+        if (object->get_parent_id() < 0 || object->get_obj_state() == OmDBObject::E_StateDeleted) {
+            continue;
+        }
+        OmDBObject* parent = get_object_by_id(object->get_parent_id());
+        if (parent == nullptr || parent == object) {
+            object->set_parent(this, "", "", this);
+            object->set_state(OmDBObject::E_StateDeleted);
+            continue;
+        }
+        const std::string tag = object->get_container_tag();
+        OmDBContainerBase* container = parent->get_container(tag);
+        if (container != nullptr) {
+            OM_PROPAGATE(container->add_object(object));
+        }
+        OmDBContainerBase* all = get_container(C_DatabaseAllTag + tag);
+        if (all != nullptr) {
+            OM_PROPAGATE(all->add_object(object));
+        }
+        OmDBContainerBase* any = parent->get_container("");
+        if (any != nullptr) {
+            OM_PROPAGATE(any->add_object(object));
+        }
+        object->set_parent_ptr(parent, this);
+    }
+    OM_PROPAGATE(containers_resolved());
+    return OmErrC_ok;
+}
+
+int OmDatabase::clean_intermediate(bool keep_journal, bool remove_leftovers)
+{
+    Impl& d = *impl;
+    if (d.m_readOnly) {
+        return omerror(OmErrC_DatabaseReadOnly, OMLOC, "This database was opened read-only.");
+    }
+    if (d.m_completeFile.empty()) {
+        return OmErrC_ok;
+    }
+    const std::string new_file = get_cache_name(d.m_completeFile + ".new", false);
+    const std::string old_file = get_cache_name(d.m_completeFile + ".old", false);
+    if (remove_leftovers) {
+        // With the database file itself missing, ".new" and ".old" are the
+        // only copies of the data: they are reported, never deleted.
+        if (!om_file_exists(d.m_completeFile)) {
+            for (const std::string& name : {new_file, old_file}) {
+                if (om_file_exists(name)) {
+                    return omerror(OmErrC_Intermediate, OMLOC, "File %s exists with main database.",
+                                   name.c_str());
+                }
+            }
+        }
+        OM_PROPAGATE(om_delete_file(new_file, false));
+        OM_PROPAGATE(om_delete_file(old_file, false));
+        if (!keep_journal && !d.m_partialFile.empty()) {
+            OM_PROPAGATE(om_delete_file(d.m_partialFile, false));
+        }
+        if (!d.m_baseFile.empty()) {
+            OM_PROPAGATE(om_delete_file(d.m_baseFile, false));
+            d.m_baseFile.clear();
+        }
+        if (!d.m_indexFile.empty()) {
+            OM_PROPAGATE(om_delete_file(d.m_indexFile, false));
+        }
+        d.m_dbIndex.reset();
+        return OmErrC_ok;
+    }
+    std::vector<std::string> names = {new_file, old_file};
+    if (!keep_journal) {
+        names.push_back(d.m_partialFile);
+        names.push_back(d.m_indexFile);
+    }
+    for (const std::string& name : names) {
+        if (!name.empty() && om_file_exists(name)) {
+            return omerror(OmErrC_Intermediate, OMLOC, "File %s exists with main database.",
+                           name.c_str());
+        }
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::unload()
+{
+    Impl& d = *impl;
+    if (!d.m_readOnly) {
+        OM_PROPAGATE(clean_intermediate(false, true));
+    }
+    OM_PROPAGATE(clear_containers());
+    for (int i = 0; i < d.m_object.size(); ++i) {
+        d.m_object[i]->clear_containers();
+    }
+    d.m_object.clear();
+    d.m_isLoaded = false;
+    d.m_isResolved = false;
+    d.m_completeFile.clear();
+    d.m_partialFile.clear();
+    d.m_baseFile.clear();
+    d.m_indexFile.clear();
+    return OmErrC_ok;
+}
+
+bool OmDatabase::db_has_changed_since(long counter) const
+{
+    if (has_changed_since(counter)) {
+        return true;
+    }
+    // Nothing in the process has drawn a stamp since then.
+    if (OmUpdateCounter::get_counter(false) <= counter) {
+        return false;
+    }
+    const Impl& d = *impl;
+    for (int i = 0; i < d.m_object.size(); ++i) {
+        if (d.m_object[i]->has_changed_since(counter)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+long OmDatabase::get_last_db_update() const
+{
+    long last = get_last_update();
+    const Impl& d = *impl;
+    for (int i = 0; i < d.m_object.size(); ++i) {
+        const long stamp = d.m_object[i]->get_last_update();
+        if (stamp > last) {
+            last = stamp;
+        }
+    }
+    return last;
+}
+
+long OmDatabase::get_last_structure_change() const
+{
+    return impl->m_lastStructureChange;
+}
+
+void OmDatabase::mark_db_structure_change(const OmDBObject& object)
+{
+    impl->m_lastStructureChange = object.get_last_update();
+}
+
+bool OmDatabase::needs_save() const
+{
+    return db_has_changed_since(impl->m_lastFullWrite);
+}

@@ -1,0 +1,430 @@
+// Members of the database whose behaviour comes with later work (saving,
+// specifications, queries and notes, links, push and pull, undo, import and
+// export). Each returns the error "not built" instead of pretending to have
+// done its work; plain look-ups answer from what the database holds, and the
+// steps that loading and adding call answer success only when there is
+// nothing for them to do.
+#include "LibCore/error/omerror.h"
+#include "LibCore/omidstring.h"
+#include "omdatabase.h"
+#include "omdatabaseimpl.h"
+
+int OmDatabase::not_built(const char* what) const
+{
+    return omerror(OmErrC_NotBuilt, OMLOC, "%s is not available in this version.", what);
+}
+
+// --- Undo and redo --------------------------------------------------------------
+
+bool OmDatabase::can_undo() const
+{
+    return impl->m_dbIndex.can_undo();
+}
+bool OmDatabase::can_redo() const
+{
+    return impl->m_dbIndex.can_redo();
+}
+std::string OmDatabase::get_undo_operation() const
+{
+    return impl->m_dbIndex.get_undo_operation();
+}
+std::string OmDatabase::get_redo_operation() const
+{
+    return impl->m_dbIndex.get_redo_operation();
+}
+int OmDatabase::undo()
+{
+    return not_built("Undo");
+}
+int OmDatabase::redo()
+{
+    return not_built("Redo");
+}
+
+// --- Hooks of later parts ----------------------------------------------------------
+
+int OmDatabase::pull_complete()
+{
+    return not_built("Completing a pull");
+}
+
+int OmDatabase::apply_objectspec_to_db(OmDBObject&, int, bool)
+{
+    return not_built("Applying an object spec");
+}
+
+OmQuery* OmDatabase::create_query()
+{
+    not_built("Creating a query");
+    return nullptr;
+}
+
+// --- Saving ----------------------------------------------------------------------
+
+int OmDatabase::save(bool, bool, bool)
+{
+    return not_built("Saving");
+}
+int OmDatabase::verify(const std::string&, const std::string&) const
+{
+    return not_built("Verifying");
+}
+int OmDatabase::replace_file(const std::string&)
+{
+    return not_built("Replacing the file");
+}
+int OmDatabase::set_backup_count(int)
+{
+    return not_built("Setting the backup count");
+}
+int OmDatabase::set_autosave(bool)
+{
+    return not_built("Setting autosave");
+}
+int OmDatabase::save_as(const std::string&, bool)
+{
+    return not_built("Save as");
+}
+int OmDatabase::save_snapshot(bool)
+{
+    return not_built("Snapshots");
+}
+int OmDatabase::restore_snapshot(const std::string&, std::string& saved_copy)
+{
+    saved_copy.clear();
+    return not_built("Restoring a snapshot");
+}
+
+// --- Object specifications -------------------------------------------------------
+
+int OmDatabase::get_nobjectspecs() const
+{
+    return impl->m_objectSpec.size();
+}
+OmObjectSpec* OmDatabase::get_objectspec_by_index(int index) const
+{
+    return impl->m_objectSpec.get(index);
+}
+OmObjectSpec* OmDatabase::get_objectspec_by_id(int id) const
+{
+    return dynamic_cast<OmObjectSpec*>(impl->m_object.get(id));
+}
+OmObjectSpec* OmDatabase::get_objectspec_by_name(const std::string& name) const
+{
+    for (int i = 0; i < impl->m_objectSpec.size(); ++i) {
+        OmObjectSpec* spec = impl->m_objectSpec.get(i);
+        if (spec->get_name() == name) {
+            return spec;
+        }
+    }
+    return nullptr;
+}
+int OmDatabase::default_spec_id() const
+{
+    const OmObjectSpec* spec = get_objectspec_by_name(C_DefaultSpecName);
+    return spec != nullptr ? spec->get_id() : -1;
+}
+int OmDatabase::get_objectspec_id_for_name(const std::string& name) const
+{
+    const OmObjectSpec* spec = get_objectspec_by_name(name);
+    return spec != nullptr ? spec->get_id() : default_spec_id();
+}
+OmIdString OmDatabase::get_specs(bool) const
+{
+    not_built("Listing specs");
+    return OmIdString();
+}
+int OmDatabase::parse_objectspec(OmObjectSpec&, int* line)
+{
+    if (line != nullptr) {
+        *line = -1;
+    }
+    return not_built("Parsing an object spec");
+}
+int OmDatabase::parse_objectspecs(bool)
+{
+    return impl->m_objectSpec.size() == 0 ? OmErrC_ok : not_built("Parsing object specs");
+}
+int OmDatabase::add_objectspec(OmObjectSpec* spec)
+{
+    return spec == nullptr ? OmErrC_ok : not_built("Adding an object spec");
+}
+int OmDatabase::create_default_spec()
+{
+    return not_built("Creating the default specs");
+}
+int OmDatabase::apply_objectspecs()
+{
+    return impl->m_objectSpec.size() == 0 ? OmErrC_ok : not_built("Applying object specs");
+}
+bool OmDatabase::is_spec_derived_from(int base_id, int spec_id) const
+{
+    return base_id == spec_id;
+}
+int OmDatabase::edit_objectspec(int, int)
+{
+    return not_built("Editing an object spec");
+}
+int OmDatabase::commit_objectspec(int)
+{
+    return not_built("Committing an object spec");
+}
+int OmDatabase::revert_objectspec(int)
+{
+    return not_built("Reverting an object spec");
+}
+int OmDatabase::delete_objectspec(int)
+{
+    return not_built("Deleting an object spec");
+}
+int OmDatabase::rename_spec(const std::string&, const std::string&)
+{
+    return not_built("Renaming a spec");
+}
+int OmDatabase::identical_spec(int) const
+{
+    return -1;
+}
+int OmDatabase::remap_spec(int, int)
+{
+    return not_built("Remapping a spec");
+}
+int OmDatabase::export_specs(const std::string&) const
+{
+    return not_built("Exporting specs");
+}
+int OmDatabase::import_specs(const std::string&)
+{
+    return not_built("Importing specs");
+}
+int OmDatabase::validate_specfile(const std::string&) const
+{
+    return not_built("Validating a spec file");
+}
+int OmDatabase::set_spec_source(const std::string&, const std::string&, bool)
+{
+    return not_built("Installing a spec text");
+}
+std::vector<std::string> OmDatabase::get_derived_specs(const OmObjectSpec&, bool, bool) const
+{
+    not_built("Listing derived specs");
+    return {};
+}
+OmObjectSpec* OmDatabase::get_child_base_spec(const OmDBObject&) const
+{
+    return nullptr;
+}
+OmIdString OmDatabase::get_allowable_specs(int, bool) const
+{
+    not_built("Listing allowable specs");
+    return OmIdString();
+}
+bool OmDatabase::is_mandatory(int, bool) const
+{
+    return false;
+}
+bool OmDatabase::objectspec_in_use(int spec_id) const
+{
+    if (get_specid() == spec_id) {
+        return true;
+    }
+    for (int i = 0; i < impl->m_object.size(); ++i) {
+        if (impl->m_object[i]->get_specid() == spec_id) {
+            return true;
+        }
+    }
+    return false;
+}
+bool OmDatabase::objectspec_referenced(const std::string&, std::string&) const
+{
+    return false;
+}
+int OmDatabase::get_var_values(const std::string&, std::vector<std::string>& values) const
+{
+    values.clear();
+    return not_built("Listing variable values");
+}
+int OmDatabase::get_ref_constraint_values(const std::string&,
+                                          std::vector<std::string>& values) const
+{
+    values.clear();
+    return not_built("Listing reference values");
+}
+
+// --- Stored queries and notes -----------------------------------------------------
+
+int OmDatabase::get_nqueries() const
+{
+    return impl->m_query.size();
+}
+OmQuery* OmDatabase::get_query_no(int index) const
+{
+    return impl->m_query.get(index);
+}
+OmQuery* OmDatabase::get_query_id(int id) const
+{
+    return dynamic_cast<OmQuery*>(impl->m_object.get(id));
+}
+OmQuery* OmDatabase::get_query_by_name(const std::string& name) const
+{
+    for (int i = 0; i < impl->m_query.size(); ++i) {
+        OmQuery* query = impl->m_query.get(i);
+        if (query->get_name() == name) {
+            return query;
+        }
+    }
+    return nullptr;
+}
+int OmDatabase::add_query(OmQuery* query)
+{
+    return query == nullptr ? OmErrC_ok : not_built("Adding a query");
+}
+int OmDatabase::delete_query(int)
+{
+    return not_built("Deleting a query");
+}
+int OmDatabase::parse_queries(bool)
+{
+    return impl->m_query.size() == 0 ? OmErrC_ok : not_built("Parsing queries");
+}
+int OmDatabase::get_nnotes() const
+{
+    return impl->m_note.size();
+}
+OmDBNote* OmDatabase::get_note_no(int index) const
+{
+    return impl->m_note.get(index);
+}
+OmDBNote* OmDatabase::get_note_id(int id) const
+{
+    return dynamic_cast<OmDBNote*>(impl->m_object.get(id));
+}
+int OmDatabase::add_note(const std::string&)
+{
+    return not_built("Adding a note");
+}
+int OmDatabase::delete_note(int)
+{
+    return not_built("Deleting a note");
+}
+const std::string& OmDatabase::get_noteurl() const
+{
+    return impl->m_noteURL;
+}
+std::vector<std::string> OmDatabase::get_noteurls() const
+{
+    not_built("Listing note locations");
+    return {};
+}
+int OmDatabase::set_noteurl(const std::string&)
+{
+    return not_built("Setting the note location");
+}
+int OmDatabase::set_active_note(int, bool, int)
+{
+    return not_built("Setting the active note");
+}
+bool OmDatabase::is_active_note(int type) const
+{
+    for (int i = 0; i < impl->m_note.size(); ++i) {
+        const OmDBNote* note = impl->m_note.get(i);
+        if (note->get_active() != OmDBNote::E_Inactive &&
+            (note->get_type() < 0 || note->get_type() == type)) {
+            return true;
+        }
+    }
+    return false;
+}
+int OmDatabase::apply_active_note(OmDBObject&)
+{
+    for (int i = 0; i < impl->m_note.size(); ++i) {
+        if (impl->m_note.get(i)->get_active() != OmDBNote::E_Inactive) {
+            return not_built("Applying the active note");
+        }
+    }
+    return OmErrC_ok;
+}
+
+// --- Links, push and pull ----------------------------------------------------------
+
+int OmDatabase::add_external(int, const std::string&, int, OmExternalDB*& link)
+{
+    link = nullptr;
+    return not_built("Adding a shared copy");
+}
+int OmDatabase::remove_external(int)
+{
+    return not_built("Removing a shared copy");
+}
+int OmDatabase::get_nexternals() const
+{
+    return impl->m_external.size();
+}
+OmExternalDB* OmDatabase::get_external_no(int n) const
+{
+    return n >= 0 && n < impl->m_external.size() ? impl->m_external[n] : nullptr;
+}
+OmExternalDB* OmDatabase::get_external_type(int) const
+{
+    return nullptr;
+}
+OmExternalDB* OmDatabase::get_external_name(const std::string&) const
+{
+    return nullptr;
+}
+bool OmDatabase::has_ext_data() const
+{
+    return false;
+}
+bool OmDatabase::is_syncing() const
+{
+    return false;
+}
+bool OmDatabase::needs_push() const
+{
+    return needs_save();
+}
+int OmDatabase::get_cloud_state() const
+{
+    return 4;
+}
+std::string OmDatabase::get_merge_details() const
+{
+    return std::string();
+}
+int OmDatabase::push(OmExternalDB&, bool)
+{
+    return not_built("Pushing to a shared copy");
+}
+int OmDatabase::push_all(bool, bool)
+{
+    return impl->m_external.size() == 0 ? OmErrC_ok : not_built("Pushing to shared copies");
+}
+int OmDatabase::pull(OmExternalDB&, bool, std::string& report)
+{
+    report.clear();
+    return not_built("Pulling from a shared copy");
+}
+int OmDatabase::pull_all(bool)
+{
+    return impl->m_external.size() == 0 ? OmErrC_ok : not_built("Pulling from shared copies");
+}
+int OmDatabase::clone_external_object(const OmDBObject&, int)
+{
+    return not_built("Taking in a shared object");
+}
+
+// --- Import and export ------------------------------------------------------------
+
+int OmDatabase::export_db(const std::string&, std::string*, bool, const std::string&)
+{
+    return not_built("Exporting the database");
+}
+int OmDatabase::import_db(const std::string&, const std::string*)
+{
+    return not_built("Importing a database");
+}
+int OmDatabase::do_import(const std::string&)
+{
+    return not_built("Importing a spec file");
+}

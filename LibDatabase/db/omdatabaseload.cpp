@@ -1,0 +1,271 @@
+// Opening a database file, creating one, the names of its side files, and
+// the rebuild from the base copy and the session journal.
+#include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "omdatabase.h"
+#include "omdatabaseimpl.h"
+#include "omdbfileio.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+#include <fstream>
+#include <map>
+
+namespace
+{
+// Side files of two projects with the same file name in different folders
+// must never meet: their names carry a short digest of the full path.
+std::string path_key(const std::string& file_name)
+{
+    QFileInfo info(QString::fromStdString(file_name));
+    QString dir = info.absolutePath();
+    const QString canonical = QDir(dir).canonicalPath();
+    if (!canonical.isEmpty()) {
+        dir = canonical;
+    }
+    const QString full = QDir::cleanPath(dir + "/" + info.fileName());
+    const QByteArray digest = QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha1);
+    return digest.toHex().left(8).toStdString();
+}
+
+std::string keyed_name(const std::string& file_name)
+{
+    return om_filename(file_name) + "." + path_key(file_name);
+}
+} // namespace
+
+std::string OmDatabase::get_cache_name(const std::string& file_name, bool in_cache)
+{
+    if (!in_cache) {
+        return file_name;
+    }
+    std::string initials;
+    for (std::size_t i = 0; i + 1 < file_name.size(); ++i) {
+        if (file_name[i] == '/' || file_name[i] == '\\') {
+            initials += file_name[i + 1];
+        }
+    }
+    std::string name = omapplication().get_cache_dir() + "/";
+    if (!initials.empty()) {
+        name += initials + "/";
+    }
+    return name + keyed_name(file_name);
+}
+
+std::string OmDatabase::get_scratch_name(const std::string& file_name)
+{
+    return omapplication().get_scratch_dir() + "/" + keyed_name(file_name);
+}
+
+std::string OmDatabase::partial_name(const std::string& file_name)
+{
+    return get_scratch_name(file_name) + ".bpu";
+}
+
+bool OmDatabase::has_partial(const std::string& file_name) const
+{
+    const std::string name = file_name.empty() ? impl->m_partialFile : partial_name(file_name);
+    return !name.empty() && om_file_exists(name);
+}
+
+void OmDatabase::set_filename(const std::string& file_name)
+{
+    Impl& d = *impl;
+    if (file_name.empty()) {
+        d.m_completeFile.clear();
+        d.m_partialFile.clear();
+        return;
+    }
+    d.m_completeFile = file_name;
+    d.m_partialFile = partial_name(file_name);
+    d.m_indexFile = get_cache_name(file_name, true) + ".omdbindex";
+    d.m_dbIndex.initialise(d.m_indexFile);
+}
+
+int OmDatabase::load(const std::string& file_name, bool create_file,
+                     const std::string& template_file, bool keep_journal, bool replay_journal,
+                     bool remove_leftovers)
+{
+    return load(file_name, false, create_file, template_file, keep_journal, replay_journal,
+                remove_leftovers, false);
+}
+
+int OmDatabase::read(const std::string& file_name, bool keep_journal, bool replay_journal)
+{
+    return load(file_name, true, false, "", keep_journal, replay_journal, false, false);
+}
+
+int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_file,
+                     const std::string& template_file, bool keep_journal, bool replay_journal,
+                     bool remove_leftovers, bool skip_leftover_check)
+{
+    Impl& d = *impl;
+    const std::string expected = d.m_appType;
+    if (d.m_isLoaded) {
+        return omerror(OmErrC_DatabaseAlreadyLoaded, OMLOC, "Database file %s already loaded.",
+                       d.m_completeFile.c_str());
+    }
+    set_filename(file_name);
+    d.m_readOnly = readOnly;
+    if (file_name.empty()) {
+        d.m_isLoaded = true;
+        OM_PROPAGATE(initialise(true));
+        return OmErrC_ok;
+    }
+    bool from_template = false;
+    if (!om_file_exists(file_name)) {
+        if (!create_file) {
+            return omwarnuser(OmErrC_FileOpen, OMLOC, "The file %s does not exist.",
+                              file_name.c_str());
+        }
+        if (template_file.empty()) {
+            OM_PROPAGATE(create(file_name, false));
+            return OmErrC_ok;
+        }
+        OM_PROPAGATE(om_copy_file(template_file, file_name, false, true));
+        from_template = true;
+    }
+    if (!skip_leftover_check && !readOnly) {
+        OM_PROPAGATE(clean_intermediate(keep_journal, remove_leftovers));
+    }
+    std::ifstream in(file_name, std::ios::binary);
+    if (!in) {
+        return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the file %s", file_name.c_str());
+    }
+    int r = OmErrC_ok;
+    d.m_deferResolve = true;
+    try {
+        r = read(in, false, true);
+    } catch (const OmErrDetails&) {
+        r = omerrorvalue();
+    }
+    if (isomwarn(r)) {
+        d.m_deferResolve = false;
+        // A failed load leaves nothing behind, so a retry starts empty.
+        clear_containers();
+        for (int i = 0; i < d.m_object.size(); ++i) {
+            d.m_object[i]->clear_containers();
+        }
+        d.m_object.clear();
+        omsysinfo_append(OMLOC);
+        omuserinfo_set("%s contains invalid data.", file_name.c_str());
+        return get_omerror()->perform_action();
+    }
+    d.m_isLoaded = true;
+    d.m_lastPartialWrite = OmUpdateCounter::get_counter(true);
+    d.m_lastFullWrite = d.m_lastPartialWrite;
+    int journal_result = OmErrC_ok;
+    std::string kept_journal;
+    if (replay_journal && has_partial("")) {
+        int replay = OmErrC_ok;
+        try {
+            replay = load_partial(true);
+        } catch (const OmErrDetails&) {
+            replay = omerrorvalue();
+        }
+        if (isomwarn(replay)) {
+            d.m_deferResolve = false;
+            // The journal holds the earlier session's unsaved work: it is kept
+            // under a new name for the user, never deleted.
+            omsysinfo_append(OMLOC);
+            kept_journal = d.m_partialFile + ".failed";
+            for (int n = 1; om_file_exists(kept_journal); ++n) {
+                kept_journal = d.m_partialFile + ".failed" + std::to_string(n);
+            }
+            try {
+                OmDBFileIO::rename(d.m_partialFile, kept_journal);
+            } catch (const OmErrDetails&) {
+                kept_journal = d.m_partialFile;
+            }
+            journal_result = OmErrC_CorruptPartial;
+        }
+    }
+    d.m_deferResolve = false;
+    if (!expected.empty() && expected != d.m_appType) {
+        resolve_containers();
+        // The caller unloads a file of another kind: it must not clear that
+        // file's side files on the way out.
+        d.m_readOnly = true;
+        return omwarnuser(OmErrC_WrongAppType, OMLOC,
+                          "%s is not a %s data file (it is a %s data file).", file_name.c_str(),
+                          expected.c_str(), d.m_appType.c_str());
+    }
+    OM_PROPAGATE(upgrade_appfileversion());
+    OM_PROPAGATE(initialise(true));
+    if (from_template) {
+        OM_PROPAGATE(save(true, true, false));
+    }
+    if (journal_result != OmErrC_ok) {
+        return omwarnuser(OmErrC_CorruptPartial, OMLOC,
+                          "The session file of %s could not be replayed; it was kept as %s.",
+                          file_name.c_str(), kept_journal.c_str());
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::create(const std::string& file_name, bool overwrite)
+{
+    Impl& d = *impl;
+    if (d.m_readOnly) {
+        return omerror(OmErrC_DatabaseReadOnly, OMLOC, "This database was opened read-only.");
+    }
+    if (d.m_isLoaded) {
+        return omerror(OmErrC_DatabaseAlreadyLoaded, OMLOC, "Database file %s already loaded.",
+                       d.m_completeFile.c_str());
+    }
+    set_filename(file_name);
+    if (file_name.empty() || !om_file_exists(file_name) || overwrite) {
+        OM_PROPAGATE(clean_intermediate(false, true));
+        d.m_isLoaded = true;
+        OM_PROPAGATE(initialise(true));
+        OM_PROPAGATE(save(true, true, false));
+        return OmErrC_ok;
+    }
+    return omwarnuser(OmErrC_FileExists, OMLOC, "The file %s already exists", file_name.c_str());
+}
+
+int OmDatabase::load_base()
+{
+    Impl& d = *impl;
+    OM_PROPAGATE(save_partial(""));
+    std::map<int, long> stamps;
+    for (int i = 0; i < d.m_object.size(); ++i) {
+        stamps[d.m_object[i]->get_id()] = d.m_object[i]->get_last_update();
+    }
+    OM_PROPAGATE(clear_containers());
+    for (int i = 0; i < d.m_object.size(); ++i) {
+        d.m_object[i]->clear_containers();
+    }
+    d.m_object.clear();
+    d.m_isLoaded = false;
+    d.m_isResolved = false;
+    const std::string base = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
+    std::ifstream in(base, std::ios::binary);
+    if (!in) {
+        return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the file %s", base.c_str());
+    }
+    int r = OmErrC_ok;
+    try {
+        r = read(in, false, false);
+    } catch (const OmErrDetails&) {
+        r = omerrorvalue();
+    }
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
+        omuserinfo_set("%s contains invalid data.", base.c_str());
+        get_omerror()->perform_action();
+    }
+    d.m_isLoaded = true;
+    OM_PROPAGATE(load_partial(false));
+    for (int i = 0; i < d.m_object.size(); ++i) {
+        auto it = stamps.find(d.m_object[i]->get_id());
+        if (it != stamps.end()) {
+            d.m_object[i]->restore_update(it->second);
+        }
+    }
+    OM_PROPAGATE(initialise(true));
+    return OmErrC_ok;
+}

@@ -1,0 +1,52 @@
+// The database's own record: the fields of the database object in the file.
+#include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
+#include "LibObject/object/omsrlobject.h"
+#include "LibObject/object/omsrlvalue.h"
+#include "omdatabase.h"
+#include "omdatabaseimpl.h"
+
+#include <algorithm>
+
+namespace
+{
+// A count of backups read from a file is bounded, so a damaged or foreign
+// record cannot make the backup rotation run for ever.
+const int C_MaxBackupCount = 100;
+} // namespace
+
+int OmDatabase::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
+{
+    Impl& d = *impl;
+    OmSrlValue<int> unique_id(d.m_uniqueId);
+    OM_PROPAGATE(serialise_value(in, out, tag, "UnID", unique_id));
+    OM_PROPAGATE(serialise_string(in, out, tag, "AppType", d.m_appType));
+    OM_PROPAGATE(serialise_string(in, out, tag, "Comment", d.m_comment));
+    OmSrlValue<int> afv(d.m_appFileVersion, 0, -1);
+    OM_PROPAGATE(serialise_value(in, out, tag, "AFV", afv, true));
+    OmSrlValue<int> fc(d.m_featureCount, 0, -1);
+    OM_PROPAGATE(serialise_value(in, out, tag, "FC", fc, true));
+    if (out == nullptr && in != nullptr) {
+        const int before = d.m_backupCount;
+        OmSrlValue<int> backups(d.m_backupCount);
+        OM_PROPAGATE(serialise_value(in, out, tag, "BackupCount", backups));
+        if (d.m_backupCount != before) {
+            d.m_backupCount = std::min(std::max(d.m_backupCount, 0), C_MaxBackupCount);
+        }
+    }
+    OmSrlObjectArray<OmExternalDB> external(d.m_external, version);
+    OM_PROPAGATE(serialise_object(in, out, tag, "External", external));
+    OmSrlValue<OmDate> write_time(d.m_writeTime);
+    OM_PROPAGATE(serialise_value(in, out, tag, "WriteTime", write_time));
+    OM_PROPAGATE(serialise_string(in, out, tag, "WriteHost", d.m_writeHost));
+    OM_PROPAGATE(serialise_string(in, out, tag, "AppType", d.m_appType));
+    OM_PROPAGATE(serialise_string(in, out, tag, "AppRelease", d.m_appRelease));
+    OM_PROPAGATE(serialise_string(in, out, tag, "NoteURL", d.m_noteURL));
+    OM_PROPAGATE(OmDBObject::serialise(in, out, tag, version));
+    if (d.m_appFileVersion > current_appfileversion()) {
+        return omerror(OmErrC_NewerAppVersion, OMLOC,
+                       "This file was written by a newer version of %s - Cannot load.",
+                       omapplication().get_application().c_str());
+    }
+    return OmErrC_ok;
+}

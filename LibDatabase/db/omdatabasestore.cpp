@@ -1,0 +1,466 @@
+// The object store: look-ups by id and position, ids, and every operation
+// that changes the set of stored objects or the tree they form.
+#include "LibCore/error/omerror.h"
+#include "LibCore/textstr/whitespace.h"
+#include "LibDate/date/omdateutils.h"
+#include "omdatabase.h"
+#include "omdatabaseimpl.h"
+
+#include <fstream>
+
+OmDBObject* OmDatabase::get_object_by_id(int id) const
+{
+    if (id == get_id()) {
+        return const_cast<OmDatabase*>(this);
+    }
+    return impl->m_object.get(id);
+}
+
+OmDBObject* OmDatabase::get_object_parent(int id) const
+{
+    const OmDBObject* object = get_object_by_id(id);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    return get_object_by_id(object->get_parent_id());
+}
+
+bool OmDatabase::is_ancestor(int id, int ancestor_id) const
+{
+    const OmDBObject* object = get_object_by_id(id);
+    // A damaged file can hold a loop of parent ids: never walk further than
+    // there are objects.
+    for (int steps = 0; object != nullptr && steps <= impl->m_object.size(); ++steps) {
+        const int parent_id = object->get_parent_id();
+        if (parent_id < 0 || object == this) {
+            return false;
+        }
+        if (parent_id == ancestor_id) {
+            return true;
+        }
+        object = get_object_by_id(parent_id);
+    }
+    return false;
+}
+
+OmDBContainerBase* OmDatabase::get_object_container(int id) const
+{
+    const OmDBObject* object = get_object_by_id(id);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    const OmDBObject* parent = get_object_by_id(object->get_parent_id());
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    return parent->get_container(object->get_container_tag());
+}
+
+OmDBObject* OmDatabase::get_object_by_createid(int create_id, const OmDate& create_time) const
+{
+    for (int i = 0; i < impl->m_object.size(); ++i) {
+        OmDBObject* object = impl->m_object[i];
+        if (object->get_create_id() == create_id && object->get_create_time() == create_time) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+int OmDatabase::get_nobjects() const
+{
+    return impl->m_object.size() + 1;
+}
+
+OmDBObject* OmDatabase::get_object_by_index(int index) const
+{
+    if (index == 0) {
+        return const_cast<OmDatabase*>(this);
+    }
+    if (index < 1 || index > impl->m_object.size()) {
+        return nullptr;
+    }
+    return impl->m_object[index - 1];
+}
+
+bool OmDatabase::object_allow_children(int id) const
+{
+    const OmDBObject* object = get_object_by_id(id);
+    if (object == nullptr || get_objectspec_by_id(object->get_specid()) == nullptr) {
+        return false;
+    }
+    // Spec child slots come with the specification Part.
+    return false;
+}
+
+int OmDatabase::next_id() const
+{
+    return impl->m_uniqueId;
+}
+
+std::string OmDatabase::first_object(const std::string& file_name)
+{
+    std::ifstream in(file_name);
+    if (!in) {
+        return std::string();
+    }
+    std::string line;
+    if (!std::getline(in, line)) {
+        return std::string();
+    }
+    om_elim_whitespace(line, false, true, false, true);
+    if (line != C_DlmtDBIdentifier) {
+        return std::string();
+    }
+    while (std::getline(in, line)) {
+        line = om_clean_string(line, true, true, true, true);
+        if (!line.empty() && line[0] == '{') {
+            return line.substr(1);
+        }
+    }
+    return std::string();
+}
+
+int OmDatabase::allocate_id()
+{
+    const int id = impl->m_uniqueId;
+    ++impl->m_uniqueId;
+    static const std::string location = OMLOC;
+    mark_changed(location, true);
+    return id;
+}
+
+void OmDatabase::mark_parent_structure(OmDBObject* parent)
+{
+    OmDBObject* target = parent != nullptr ? parent : static_cast<OmDBObject*>(this);
+    static const std::string location = OMLOC;
+    target->mark_changed(location, true);
+    impl->m_lastStructureChange = target->get_last_update();
+}
+
+int OmDatabase::add_object(OmDBObject* object, OmDBObject* parent, const std::string& container_tag,
+                           const std::string& member_tag, int spec_id, const std::string& operation,
+                           int id)
+{
+    if (object == nullptr) {
+        return omerror(OmErrC_NullPointer, OMLOC, "The supplied object was nullptr.");
+    }
+    if (parent != nullptr) {
+        if (container_tag.empty()) {
+            return omerror(OmErrC_NullPointer, OMLOC,
+                           "The container tag must be set if a parent is assigned.");
+        }
+        if (parent->get_id() < 0) {
+            return omerror(OmErrC_NullPointer, OMLOC,
+                           "The parent object of %d does not have a valid ID set (%d).",
+                           object->get_id(), parent->get_id());
+        }
+    }
+    if (id >= 0 && id != get_id() && impl->m_object.get(id) != nullptr &&
+        impl->m_object.get(id) != object) {
+        return omerror(OmErrC_InvalidValue, OMLOC, "The object ID %d is already in use.", id);
+    }
+    const int new_id = id < 0 ? allocate_id() : id;
+    object->set_id(new_id, OmDateUtils::now(), true);
+    if (parent == nullptr) {
+        mark_parent_structure(nullptr);
+    } else {
+        // The member tag of the parent spec's first child slot comes with the
+        // specification Part; until then an empty tag stays empty.
+        OM_PROPAGATE(object->set_parent(parent, container_tag, member_tag, this));
+        OmDBContainerBase* container = parent->get_container(container_tag);
+        if (container == nullptr) {
+            return omerror(OmErrC_NullPointer, OMLOC,
+                           "The parent container tag %s could not be located.",
+                           container_tag.c_str());
+        }
+        OM_PROPAGATE(container->add_object(object));
+        OmDBContainerBase* all = get_container(C_DatabaseAllTag + container_tag);
+        if (all != nullptr) {
+            OM_PROPAGATE(all->add_object(object));
+        }
+        OmDBContainerBase* any = parent->get_container("");
+        if (any != nullptr) {
+            OM_PROPAGATE(any->add_object(object));
+        }
+        mark_parent_structure(parent);
+    }
+    OM_PROPAGATE(impl->m_object.add(new_id, object));
+    OM_PROPAGATE(object->on_add());
+    while (OmDBObject* child = object->extract_managed_child()) {
+        const int r = add_object(child, object, child->get_container_tag(), child->get_member_tag(),
+                                 child->get_specid(), "", -1);
+        if (isomwarn(r)) {
+            if (impl->m_object.get(child->get_id()) != child) {
+                delete child;
+            }
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+    }
+    if (spec_id > 0 && object->uses_spec() && object->get_specid() != spec_id) {
+        const int r = apply_objectspec_to_db(*object, spec_id, true);
+        if (isomerr(r)) {
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+        if (isomwarn(r)) {
+            omsysinfo_append(OMLOC);
+        }
+    }
+    OM_PROPAGATE(apply_active_note(*object));
+    OM_PROPAGATE(object->run_trigger_script(OmDBObject::C_CreateTrigger));
+    if (!operation.empty()) {
+        OM_PROPAGATE(complete_operation(operation));
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::replace_object(int id, OmDBObject* object, const std::string& container_tag,
+                               const std::string& member_tag, int spec_id,
+                               const std::string& operation)
+{
+    if (impl->m_object.get(id) == nullptr) {
+        return omwarning(OmErrC_Assert, OMLOC, "Assertion Failed: obj != nullptr");
+    }
+    OmDBObject* parent = get_object_parent(id);
+    // The old object leaves the store but stays alive until the new one is
+    // in place and the containers are rebuilt, so no container ever points at
+    // a deleted object, and a failed add can put it back.
+    OmDBObject* old = impl->m_object.extract_value(id);
+    int r = OmErrC_ok;
+    try {
+        r = add_object(object, parent, container_tag, member_tag, spec_id, "", id);
+    } catch (const OmErrDetails&) {
+        r = omerrorvalue();
+    }
+    if (isomwarn(r) && impl->m_object.get(id) != object) {
+        impl->m_object.add(id, old);
+        resolve_containers();
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    OM_PROPAGATE(resolve_containers());
+    delete old;
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    if (!operation.empty()) {
+        OM_PROPAGATE(complete_operation(operation));
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::reparent(OmDBObject* object, OmDBObject* new_parent, const std::string& member_tag)
+{
+    if (object == nullptr) {
+        return omerror(OmErrC_NullPointer, OMLOC, "The supplied object was nullptr.");
+    }
+    const std::string tag = member_tag.empty() ? object->get_member_tag() : member_tag;
+    OM_PROPAGATE(object->set_parent(new_parent, object->get_container_tag(), tag, this));
+    OM_PROPAGATE(resolve_containers());
+    return OmErrC_ok;
+}
+
+int OmDatabase::change_id(OmDBObject& object, int new_id)
+{
+    const int old_id = object.get_id();
+    if (impl->m_object.get(old_id) != &object) {
+        return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: extObj != nullptr");
+    }
+    if (new_id != old_id && impl->m_object.get(new_id) != nullptr) {
+        return omerror(OmErrC_InvalidValue, OMLOC, "The object ID %d is already in use.", new_id);
+    }
+    OmDBObject* taken = impl->m_object.extract_value(old_id);
+    taken->set_id(new_id, taken->get_create_time(), false);
+    OM_PROPAGATE(impl->m_object.add(new_id, taken));
+    if (new_id >= impl->m_uniqueId) {
+        impl->m_uniqueId = new_id + 1;
+    }
+    for (int i = 0; i < impl->m_object.size(); ++i) {
+        OM_PROPAGATE(impl->m_object[i]->remap_id(old_id, new_id));
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::merge_objects(int to_id, int from_id)
+{
+    OmDBObject* to = get_object_by_id(to_id);
+    if (to == nullptr) {
+        omwarning(OmErrC_Assert, OMLOC, "Assertion Failed: to != nullptr");
+        return OmErrC_ObjectIdNotFound;
+    }
+    OmDBObject* from = get_object_by_id(from_id);
+    if (from == nullptr) {
+        omwarning(OmErrC_Assert, OMLOC, "Assertion Failed: from != nullptr");
+        return OmErrC_ObjectIdNotFound;
+    }
+    OM_PROPAGATE(to->append_values(*from, false, false, false));
+    for (int i = 0; i < impl->m_object.size(); ++i) {
+        OM_PROPAGATE(impl->m_object[i]->remap_id(from_id, to_id));
+    }
+    OM_PROPAGATE(remap_id(from_id, to_id));
+    OM_PROPAGATE(delete_object(from_id, "Merged object"));
+    return OmErrC_ok;
+}
+
+int OmDatabase::clone_object(int id, OmDBObject*& copy) const
+{
+    copy = nullptr;
+    if (!impl->m_isLoaded) {
+        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
+                       impl->m_completeFile.c_str());
+    }
+    const OmDBObject* object = impl->m_object.get(id);
+    if (object == nullptr) {
+        return OmErrC_ok;
+    }
+    OmObject* made = object->clone_class();
+    copy = dynamic_cast<OmDBObject*>(made);
+    if (copy == nullptr) {
+        delete made;
+        return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to OmDBObject.");
+    }
+    for (int i = impl->m_object.size() - 1; i >= 0; --i) {
+        const OmDBObject* child = impl->m_object[i];
+        if (child->get_parent_id() != id || child == object ||
+            child->get_obj_state() == OmDBObject::E_StateDeleted) {
+            continue;
+        }
+        OmDBObject* child_copy = nullptr;
+        const int r = clone_object(child->get_id(), child_copy);
+        if (isomwarn(r) || child_copy == nullptr) {
+            delete copy;
+            copy = nullptr;
+            if (isomwarn(r)) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+            return omerror(OmErrC_NullPointer, OMLOC, "Could not extract child object.");
+        }
+        copy->add_managed_child(child_copy);
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::extract_object(int id, OmDBObject*& copy, bool resolve)
+{
+    copy = nullptr;
+    if (!impl->m_isLoaded) {
+        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
+                       impl->m_completeFile.c_str());
+    }
+    OmDBObject* object = impl->m_object.get(id);
+    if (object == nullptr) {
+        return omerror(OmErrC_ObjectIdNotFound, OMLOC, "Could not delete - Object ID %d not found.",
+                       id);
+    }
+    OM_PROPAGATE(object->edit(-1, false));
+    OmObject* made = object->clone_class();
+    copy = dynamic_cast<OmDBObject*>(made);
+    if (copy == nullptr) {
+        delete made;
+        object->revert();
+        return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: objectCopy != nullptr");
+    }
+    copy->set_parent_ptr(nullptr, this);
+    for (int i = impl->m_object.size() - 1; i >= 0; --i) {
+        OmDBObject* child = impl->m_object[i];
+        if (child->get_parent_id() != id || child == object ||
+            child->get_obj_state() == OmDBObject::E_StateDeleted) {
+            continue;
+        }
+        OmDBObject* child_copy = nullptr;
+        const int r = extract_object(child->get_id(), child_copy, false);
+        if (isomwarn(r) || child_copy == nullptr) {
+            delete copy;
+            copy = nullptr;
+            if (isomwarn(r)) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+            return omerror(OmErrC_NullPointer, OMLOC, "Could not extract child object.");
+        }
+        copy->add_managed_child(child_copy);
+    }
+    mark_parent_structure(get_object_by_id(object->get_parent_id()));
+    OM_PROPAGATE(object->on_remove());
+    object->set_state(OmDBObject::E_StateDeleted);
+    OM_PROPAGATE(object->commit());
+    if (resolve) {
+        OM_PROPAGATE(resolve_containers());
+        OM_PROPAGATE(update_vars(-1, true));
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::delete_object(int id, const std::string& operation)
+{
+    if (!impl->m_isLoaded) {
+        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
+                       impl->m_completeFile.c_str());
+    }
+    OmDBObject* copy = nullptr;
+    const int r = extract_object(id, copy, false);
+    delete copy;
+    OM_PROPAGATE(r);
+    OM_PROPAGATE(resolve_containers());
+    for (int i = 0; i < impl->m_object.size(); ++i) {
+        OM_PROPAGATE(impl->m_object[i]->remap_id(id, -1));
+    }
+    OM_PROPAGATE(remap_id(id, -1));
+    if (!operation.empty()) {
+        OM_PROPAGATE(complete_operation(operation));
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::update_vars(int root_id, bool recalc)
+{
+    for (int i = 0; i < impl->m_object.size(); ++i) {
+        OmDBObject* object = impl->m_object[i];
+        if (root_id < 0 || is_ancestor(object->get_id(), root_id)) {
+            OM_PROPAGATE(object->update_vars());
+        }
+    }
+    if (recalc) {
+        OM_PROPAGATE(recalculate(E_RecalcChanges));
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::complete_operation(const std::string& operation)
+{
+    if (!impl->m_isLoaded) {
+        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
+                       impl->m_completeFile.c_str());
+    }
+    if (impl->m_readOnly) {
+        return OmErrC_ok;
+    }
+    const long since = impl->m_lastPartialWrite;
+    std::vector<OmDBObject*> changed;
+    if (OmUpdateCounter::get_counter(false) > since) {
+        for (int i = 0; i < impl->m_object.size(); ++i) {
+            if (impl->m_object[i]->has_changed_since(since)) {
+                changed.push_back(impl->m_object[i]);
+            }
+        }
+    }
+    if (changed.empty() && !has_changed_since(since)) {
+        return OmErrC_ok;
+    }
+    impl->m_changed = &changed;
+    impl->m_changedSince = since;
+    int r = OmErrC_ok;
+    try {
+        r = save_partial(operation);
+    } catch (const OmErrDetails&) {
+        impl->m_changed = nullptr;
+        OM_RETHROW();
+    }
+    impl->m_changed = nullptr;
+    OM_PROPAGATE(r);
+    return OmErrC_ok;
+}

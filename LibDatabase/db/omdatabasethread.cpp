@@ -1,0 +1,101 @@
+// The database's background thread: a loop that wakes on a signal or after
+// its period and lets the application database do one pass of work.
+#include "LibCore/error/omerror.h"
+#include "omdatabase.h"
+#include "omdatabaseimpl.h"
+
+namespace
+{
+const int C_RecalcPeriodMs = 10000;
+}
+
+int OmDatabase::func()
+{
+    for (;;) {
+        if (is_stopping()) {
+            return OmErrC_ok;
+        }
+        // A stop marked before the owner's signal is never lost between the
+        // check above and the wait.
+        wait_for_signal(impl->m_recalcSignal, C_RecalcPeriodMs);
+        if (is_stopping()) {
+            return OmErrC_ok;
+        }
+        impl->m_pauseMutex.lock();
+        const bool paused = impl->m_pauseBackground;
+        impl->m_pauseMutex.unlock();
+        if (paused) {
+            continue;
+        }
+        try {
+            const int r = background_recalculate();
+            if (isomwarn(r)) {
+                omsysinfo_append(OMLOC);
+            }
+        } catch (const OmErrDetails&) {
+            omsysinfo_append(OMLOC);
+        } catch (const std::exception& e) {
+            omsysinfo_append(OMLOC, "%s", e.what());
+        }
+    }
+}
+
+int OmDatabase::background_recalculate()
+{
+    return OmErrC_ok;
+}
+
+int OmDatabase::start_recalc_thread(OmThread::E_ThreadPriority priority)
+{
+    OM_PROPAGATE(start_thread(priority));
+    return OmErrC_ok;
+}
+
+int OmDatabase::stop_recalc_thread()
+{
+    if (!is_running()) {
+        return OmErrC_ok;
+    }
+    mark_stop();
+    impl->m_recalcSignal.send_signal();
+    wait_thread();
+    return OmErrC_ok;
+}
+
+int OmDatabase::signal_recalc_thread()
+{
+    impl->m_recalcSignal.send_signal();
+    return OmErrC_ok;
+}
+
+void OmDatabase::signal_recalc_complete()
+{
+    impl->m_recalcMutex.lock();
+    impl->m_recalcDone = true;
+    impl->m_recalcMutex.unlock();
+}
+
+bool OmDatabase::recalc_complete()
+{
+    impl->m_recalcMutex.lock();
+    const bool done = impl->m_recalcDone;
+    impl->m_recalcDone = false;
+    impl->m_recalcMutex.unlock();
+    return done;
+}
+
+void OmDatabase::pause_background(bool pause)
+{
+    impl->m_pauseMutex.lock();
+    signal_recalc_thread();
+    impl->m_pauseBackground = pause;
+    impl->m_pauseMutex.unlock();
+}
+
+int OmDatabase::recalculate(E_RecalcLevel level)
+{
+    if (level == E_RecalcAll) {
+        OM_PROPAGATE(update_vars(-1, false));
+    }
+    return OmErrC_ok;
+}

@@ -1,0 +1,59 @@
+#include "omdbcontainerbase.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+
+OmDBContainerBase::OmDBContainerBase(const std::string& tag)
+{
+    set_defaults(true);
+    m_tag = tag;
+}
+
+OmDBContainerBase& OmDBContainerBase::operator=(const OmDBContainerBase& other)
+{
+    if (this != &other) {
+        m_tag = other.m_tag;
+    }
+    return *this;
+}
+
+OmDBContainerBase::~OmDBContainerBase() = default;
+
+std::ostream& OmDBContainerBase::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmDBContainerBase", os, indent);
+    d.add("m_tag", m_tag);
+    return d.write();
+}
+
+int OmDBContainerBase::add_object(OmDBObject*)
+{
+    return OmErrC_ok;
+}
+
+int OmDBContainerBase::clear()
+{
+    return OmErrC_ok;
+}
+
+OmDBObject* OmDBContainerBase::find_member_tag(const std::string&) const
+{
+    return nullptr;
+}
+
+void OmDBContainerBase::find_all_member_tag(const std::string&, OmPtrArray<OmDBObject>&) const {}
+
+int OmDBContainerBase::get_num_member_tag(const std::string&) const
+{
+    return 0;
+}
+
+void OmDBContainerBase::set_defaults(bool)
+{
+    m_tag.clear();
+}
+
+std::ostream& operator<<(std::ostream& os, const OmDBContainerBase& container)
+{
+    return container.dump(os, 0);
+}

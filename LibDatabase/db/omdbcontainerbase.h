@@ -1,0 +1,37 @@
+// Untyped base of the containers through which the database files child
+// objects under their parents. A container never owns what it lists.
+#pragma once
+
+#include "LibCore/ptrarray/omptrarray.h"
+
+#include <iosfwd>
+#include <string>
+
+class OmDBObject;
+
+class OmDBContainerBase
+{
+public:
+    explicit OmDBContainerBase(const std::string& tag = std::string());
+    OmDBContainerBase(const OmDBContainerBase& other) = default;
+    OmDBContainerBase& operator=(const OmDBContainerBase& other);
+    virtual ~OmDBContainerBase();
+
+    bool operator==(const OmDBContainerBase& other) const { return m_tag == other.m_tag; }
+    bool operator!=(const OmDBContainerBase& other) const { return !(*this == other); }
+
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+    virtual int add_object(OmDBObject* object);
+    virtual int clear();
+    virtual OmDBObject* find_member_tag(const std::string& tag) const;
+    virtual void find_all_member_tag(const std::string& tag, OmPtrArray<OmDBObject>& out) const;
+    virtual int get_num_member_tag(const std::string& tag) const;
+
+    void set_defaults(bool full);
+    const std::string& get_tag() const { return m_tag; }
+
+private:
+    std::string m_tag;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmDBContainerBase& container);

@@ -1,0 +1,221 @@
+// Base of every object a database stores: id, state, place in the object
+// tree, links, variables, scripts and change stamp, the edit transaction and
+// the base fields of every stored record. The database owns stored objects;
+// containers, parents and look-ups only point at them.
+#pragma once
+
+#include "LibObject/object/omobject.h"
+#include "omdbobjectlink.h"
+#include "omlockable.h"
+#include "omupdatecounter.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The location of the calling line, formatted once per line: every change
+// of a stored value is stamped with it, so it must cost nothing.
+#define OM_CHANGELOC                                                                               \
+    ([]() -> const std::string& {                                                                  \
+        static const std::string om_loc_ = omlocation(__FILE__, __LINE__);                         \
+        return om_loc_;                                                                            \
+    }())
+
+class OmDBContainerBase;
+class OmDBNote;
+class OmDBScript;
+class OmDatabase;
+class OmDate;
+class OmId;
+class OmNotifyItem;
+class OmNotifyList;
+class OmObjectSpec;
+class OmVariable;
+
+class OmDBObject : public OmObject, public OmUpdateCounter, private OmLockable
+{
+public:
+    enum E_ObjectState : char {
+        E_StateNormal = 'N',
+        E_StateDeleted = 'D',
+        E_StateEdit = 'E',
+        E_StateLocked = 'L'
+    };
+
+    OmDBObject();
+    OmDBObject(const OmDBObject& other);
+    OmDBObject& operator=(const OmDBObject& other);
+    ~OmDBObject() override;
+
+    bool operator==(const OmDBObject& other) const;
+    bool operator!=(const OmDBObject& other) const { return !(*this == other); }
+
+    void set_defaults(bool full);
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag,
+                  int version) override;
+    void register_omobject() override;
+    static int create_omobject(OmObject*& out, const OmObject* from);
+
+    // --- Hooks of derived classes -----------------------------------------
+    virtual int remap_id(int old_id, int new_id);
+    virtual std::string get_container_tag() const;
+    virtual bool allow_children() const { return false; }
+    virtual OmDBObject* get_child_by_mtag(const std::string& tag) const;
+    virtual int get_num_member_tag(const std::string& tag) const;
+    virtual int on_remove();
+    virtual int on_add();
+    virtual std::string get_summary() const { return std::string(); }
+    virtual bool uses_spec() const { return true; }
+    virtual int apply_objectspec(OmObjectSpec& spec);
+    virtual std::string get_sysvalue(const std::string& tag) const;
+    virtual std::string get_sysvalue(const std::string& name, const std::string& assoc) const;
+    virtual void set_sysvalue(const std::string& tag, const std::string& value);
+    virtual void set_sysvalue(const std::string& name, const std::string& assoc,
+                              const std::string& value);
+    virtual bool sysval_is_calculated(const std::string& tag) const;
+    virtual bool pre_validate_value(const std::string& name, const std::string& assoc,
+                                    const std::string& value, std::string& message) const;
+    virtual void trigger_update_vars();
+    virtual bool apply_note(OmDBNote& note);
+    virtual void mark_structure_change();
+    virtual bool can_run_scripts() const { return true; }
+
+    // --- Accessors ----------------------------------------------------------
+    int get_id() const;
+    E_ObjectState get_obj_state() const;
+    int get_parent_id() const;
+    OmDBObject* get_parent() const;
+    OmDatabase* get_database() const;
+    const std::string& get_member_tag() const;
+    int get_specid() const;
+    // Stamps the change when the id differs.
+    void set_specid(int id);
+    const OmDate& get_create_time() const;
+    const OmDate& get_modify_time() const;
+    const std::string& get_modify_loc() const;
+    bool get_object_serialised() const;
+    bool get_trigger_update_vars() const;
+
+    // --- Edit transaction -----------------------------------------------------
+    int edit(int lock_id, bool created);
+    int commit();
+    // Restores every stored value from the copy taken by edit, variables
+    // included.
+    int revert();
+    bool is_edited() const { return is_locked(); }
+    bool get_created() const;
+    const OmDBObject* get_backup() const;
+
+    // --- Change stamps --------------------------------------------------------
+    void mark_changed(const std::string& location, bool now);
+    template <class T>
+    void set_value(T& member, const T& value, const std::string& location, bool now)
+    {
+        if (member != value) {
+            member = value;
+            mark_changed(location, now);
+        }
+    }
+    template <class T> static void set_value_changed(T& member, const T& value, bool& changed)
+    {
+        if (member != value) {
+            member = value;
+            changed = true;
+        }
+    }
+
+    // --- State and identity ---------------------------------------------------
+    void set_state(E_ObjectState state);
+    void set_id(int id, const OmDate& create_time, bool clear_create_id);
+    int get_create_id() const;
+    OmId get_ids(int sequence) const;
+    // Refuses a parent that is this object or lies below it, so the tree
+    // never gets a cycle.
+    int set_parent(OmDBObject* parent, const std::string& container_tag,
+                   const std::string& member_tag, OmDatabase* database);
+    void set_parent_ptr(OmDBObject* parent, OmDatabase* database);
+    // True when the object is this one or lies above it on the parent chain.
+    bool is_ancestor_or_self(const OmDBObject* object) const;
+
+    // --- Notifications ----------------------------------------------------------
+    int add_notify(OmNotifyItem* item);
+    void clear_notify();
+    void get_notify(OmNotifyList& list) const;
+    int get_nnotify() const;
+    int get_alert_state() const;
+    void set_alert_state(int level, bool raise_only);
+
+    // --- Containers, children, links --------------------------------------------
+    OmDBContainerBase& add_container(OmDBContainerBase& container);
+    OmDBContainerBase* get_container(const std::string& tag) const;
+    int get_ncontainers() const;
+    OmDBContainerBase* get_container_by_index(int index) const;
+    int clear_containers();
+    int remap_container(const std::string& from, const std::string& to);
+    // out must be empty; it is made non-owning, since the database owns the
+    // children. A non-empty out gets nothing.
+    int get_children_by_mtag(const std::string& tag, OmPtrArray<OmDBObject>& out) const;
+
+    void add_managed_child(OmDBObject* child);
+    OmDBObject* extract_managed_child();
+    int get_nmanaged_children() const;
+    const OmDBObject* get_managed_child(int index) const;
+
+    void add_link(int id, const std::string& tag);
+    int remove_link(int id, const std::string& tag, bool warn);
+    std::vector<OmDBObjectLink> get_links(const std::string& tag) const;
+    int get_nlinks() const;
+
+    // --- Variables ----------------------------------------------------------------
+    int get_nvars(bool inherited) const;
+    OmVariable* get_var_by_index(int index, bool inherited) const;
+    OmVariable* get_var_by_tag(const std::string& tag, bool inherited) const;
+    bool var_is_calculated(const std::string& tag) const;
+    OmVariable* add_var(OmVariable* variable);
+    int remove_var_by_index(int index);
+    void clear_vars();
+    // The stored value, without expansion.
+    std::string get_var_value(const std::string& tag, bool inherited) const;
+    // Sets the variable (searching the parents when inherited) or adds one;
+    // the object that holds the variable is stamped.
+    void set_var_value(const std::string& tag, const std::string& value, bool inherited);
+    int update_vars();
+    int append_values(const OmDBObject& source, bool source_inherited, bool target_inherited,
+                      bool overwrite);
+    std::string var_to_string(const OmVariable& variable) const;
+    int var_from_string(const std::string& line);
+
+    // --- Scripts ----------------------------------------------------------------
+    int get_nscripts() const;
+    const OmDBScript* get_script_no(int index) const;
+    OmDBScript* get_script_no(int index);
+    int add_script(OmDBScript* script);
+    int remove_script(int index);
+    int clear_scripts();
+    const OmDBScript* get_script(const std::string& name) const;
+    OmDBScript* edit_script(const std::string& name);
+    int get_all_scripts(OmPtrArray<const OmDBScript>& scripts) const;
+    int run_trigger_script(const std::string& trigger);
+
+    static const std::string C_Trigger;
+    static const std::string C_CreateTrigger;
+    static const std::string C_EditTrigger;
+    static const std::string C_RecalculateTrigger;
+    static const std::string C_StartupTrigger;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    // Read for every object on each rebuild of the containers: kept in the
+    // object itself rather than behind the implementation pointer.
+    int m_id = -1;
+    int m_parentId = -1;
+    char m_state = E_StateNormal;
+    OmDBObject* m_parent = nullptr;
+    std::vector<OmDBContainerBase*> m_containers;
+
+    void copy_from(const OmDBObject& other);
+    OmDBScript* find_script(const std::string& name) const;
+};

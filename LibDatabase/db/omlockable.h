@@ -1,0 +1,35 @@
+// The edit lock of a stored object: a flag with the id it was taken for.
+// Only the stored object's own edit transaction takes and releases it.
+#pragma once
+
+#include "LibCore/error/omerrorcodes.h"
+
+#include <iosfwd>
+#include <memory>
+
+class OmLockable
+{
+public:
+    OmLockable();
+    // A copy is a fresh, free lock: the lock is not part of a value.
+    OmLockable(const OmLockable& other);
+    OmLockable& operator=(const OmLockable& other);
+    virtual ~OmLockable();
+
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+    void set_defaults(bool full);
+    int lock(int id);
+    int unlock();
+    int get_lock_id() const;
+    bool is_locked() const;
+
+    static const OmErrCodeVar OmErrC_ObjectNotLocked;
+    static const OmErrCodeVar OmErrC_ObjectLocked;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+const OmErrCodeTable& om_lockable_error_codes();

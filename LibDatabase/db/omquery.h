@@ -1,0 +1,37 @@
+// A stored query as the database holds it. This build keeps its stored lines
+// as they were read and written; parsing and running arrive with the query
+// engine.
+#pragma once
+
+#include "omdbobject.h"
+
+#include <iosfwd>
+#include <string>
+
+class OmQuery : public OmDBObject
+{
+public:
+    OmQuery();
+    OmQuery(const OmQuery& other);
+    OmQuery& operator=(const OmQuery& other);
+    ~OmQuery() override;
+
+    bool operator==(const OmQuery& other) const;
+    bool operator!=(const OmQuery& other) const { return !(*this == other); }
+
+    void set_defaults(bool full);
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    void register_omobject() override;
+    static int create_omobject(OmObject*& out, const OmObject* from);
+    bool uses_spec() const override { return false; }
+    bool can_run_scripts() const override { return false; }
+
+    const std::string& get_name() const { return m_name; }
+    void set_name(const std::string& name) { m_name = name; }
+    const std::string& get_text() const { return m_text; }
+    void set_text(const std::string& text) { m_text = text; }
+
+private:
+    std::string m_name;
+    std::string m_text;
+};

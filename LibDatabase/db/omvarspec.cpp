@@ -1,0 +1,343 @@
+#include "omvarspec.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "omdbparser.h"
+
+#include <ostream>
+
+struct OmVarSpec::Data {
+    std::string m_tag;
+    std::string m_spec;
+    bool m_isDerived = false;
+    bool m_isPrompt = false;
+    bool m_isAuto = false;
+    bool m_isSysValue = false;
+    bool m_isPrivate = false;
+    int m_referenceCount = 1;
+    int m_constraint = E_None;
+    std::string m_constraintParam;
+
+    void reset()
+    {
+        const int count = m_referenceCount;
+        *this = Data();
+        m_referenceCount = count;
+    }
+};
+
+namespace
+{
+
+struct ConstraintWord {
+    const char* word;
+    int letter;
+};
+
+const ConstraintWord C_Words[] = {{"none", OmVarSpec::E_None},
+                                  {"bool", OmVarSpec::E_Bool},
+                                  {"int", OmVarSpec::E_Int},
+                                  {"float", OmVarSpec::E_Float},
+                                  {"date", OmVarSpec::E_Date},
+                                  {"duration", OmVarSpec::E_Duration},
+                                  {"location", OmVarSpec::E_Location},
+                                  {"url", OmVarSpec::E_Url},
+                                  {"path", OmVarSpec::E_Path},
+                                  {"choice", OmVarSpec::E_Choice},
+                                  {"reference", OmVarSpec::E_Reference}};
+
+char lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+int serialise_flag(OmObject& owner, std::istream* in, std::ostream* out, const std::string& outer,
+                   const char* tag, bool& flag)
+{
+    std::string text = flag ? "1" : "0";
+    OM_PROPAGATE(owner.serialise_string(in, out, outer, tag, text));
+    if (in != nullptr) {
+        flag = text == "1";
+    }
+    return OmErrC_ok;
+}
+
+} // namespace
+
+OmVarSpec::OmVarSpec() : m_data(new Data())
+{
+    set_defaults(false);
+}
+
+OmVarSpec::OmVarSpec(const std::string& tag, const std::string& spec, bool isderived, bool isprompt,
+                     bool issysvalue, bool isauto, bool isprivate, int constraint,
+                     const std::string& constraintparam)
+    : m_data(new Data())
+{
+    set_defaults(false);
+    set_tag(tag);
+    set_spec(spec);
+    set_isderived(isderived);
+    set_isprompt(isprompt);
+    set_issysvalue(issysvalue);
+    set_isauto(isauto);
+    set_private(isprivate);
+    set_constraint(constraint);
+    set_constraintparam(constraintparam);
+}
+
+OmVarSpec::OmVarSpec(const OmVarSpec& other) : OmObject(other), m_data(new Data())
+{
+    register_omobject();
+    *this = other;
+}
+
+OmVarSpec& OmVarSpec::operator=(const OmVarSpec& other)
+{
+    if (this != &other && m_data != other.m_data) {
+        OmObject::operator=(other);
+        const int count = m_data->m_referenceCount;
+        *m_data = *other.m_data;
+        m_data->m_referenceCount = count;
+    }
+    return *this;
+}
+
+OmVarSpec::~OmVarSpec()
+{
+    release();
+}
+
+void OmVarSpec::release()
+{
+    if (m_data == nullptr) {
+        return;
+    }
+    if (m_data->m_referenceCount < 2) {
+        delete m_data;
+    } else {
+        --m_data->m_referenceCount;
+    }
+    m_data = nullptr;
+}
+
+void OmVarSpec::link(const OmVarSpec& other)
+{
+    // Linking to the block already held would free it before taking it again.
+    if (m_data == other.m_data) {
+        return;
+    }
+    release();
+    m_data = other.m_data;
+    ++m_data->m_referenceCount;
+}
+
+int OmVarSpec::get_reference_count() const
+{
+    return m_data->m_referenceCount;
+}
+
+bool OmVarSpec::operator==(const OmVarSpec& other) const
+{
+    const Data& a = *m_data;
+    const Data& b = *other.m_data;
+    return OmObject::operator==(other) && a.m_tag == b.m_tag && a.m_spec == b.m_spec &&
+           a.m_isDerived == b.m_isDerived && a.m_isPrompt == b.m_isPrompt &&
+           a.m_isAuto == b.m_isAuto && a.m_isSysValue == b.m_isSysValue &&
+           a.m_isPrivate == b.m_isPrivate && a.m_constraint == b.m_constraint &&
+           a.m_constraintParam == b.m_constraintParam;
+}
+
+void OmVarSpec::set_defaults(bool full)
+{
+    if (full) {
+        OmObject::set_defaults(true);
+    }
+    m_data->reset();
+    register_omobject();
+}
+
+std::ostream& OmVarSpec::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmVarSpec", os, indent);
+    d.add("m_tag", m_data->m_tag);
+    d.add("m_spec", m_data->m_spec);
+    d.add("m_isDerived", m_data->m_isDerived);
+    d.add("m_isPrompt", m_data->m_isPrompt);
+    d.add("m_isAuto", m_data->m_isAuto);
+    d.add("m_isSysValue", m_data->m_isSysValue);
+    d.add("m_isPrivate", m_data->m_isPrivate);
+    d.add("m_referenceCount", m_data->m_referenceCount);
+    d.add("m_constraint", m_data->m_constraint);
+    d.add("m_constraintParam", m_data->m_constraintParam);
+    return d.write();
+}
+
+int OmVarSpec::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
+{
+    Data& d = *m_data;
+    OM_PROPAGATE(serialise_string(in, out, tag, "t", d.m_tag));
+    OM_PROPAGATE(serialise_string(in, out, tag, "s", d.m_spec));
+    OM_PROPAGATE(serialise_flag(*this, in, out, tag, "d", d.m_isDerived));
+    OM_PROPAGATE(serialise_flag(*this, in, out, tag, "p", d.m_isPrompt));
+    OM_PROPAGATE(serialise_flag(*this, in, out, tag, "a", d.m_isAuto));
+    OM_PROPAGATE(serialise_flag(*this, in, out, tag, "y", d.m_isSysValue));
+    OM_PROPAGATE(serialise_flag(*this, in, out, tag, "i", d.m_isPrivate));
+    std::string constraint = std::to_string(d.m_constraint);
+    OM_PROPAGATE(serialise_string(in, out, tag, "c", constraint));
+    if (in != nullptr) {
+        try {
+            d.m_constraint = std::stoi(constraint);
+        } catch (const std::exception&) {
+            return omerror(OmErrC_FileLineInvalid, OMLOC, "Invalid constraint \"%s\".",
+                           constraint.c_str());
+        }
+    }
+    OM_PROPAGATE(serialise_string(in, out, tag, "r", d.m_constraintParam));
+    OM_PROPAGATE(OmObject::serialise(in, out, "O", version));
+    return OmErrC_ok;
+}
+
+void OmVarSpec::register_omobject()
+{
+    register_objectname<OmVarSpec>("OmVarSpec");
+}
+
+int OmVarSpec::create_omobject(OmObject*& out, const OmObject* from)
+{
+    return om_create_object<OmVarSpec>(out, from, "OmVarSpec");
+}
+
+const std::string& OmVarSpec::get_tag() const
+{
+    return m_data->m_tag;
+}
+void OmVarSpec::set_tag(const std::string& tag)
+{
+    m_data->m_tag = tag;
+}
+const std::string& OmVarSpec::get_spec() const
+{
+    return m_data->m_spec;
+}
+void OmVarSpec::set_spec(const std::string& spec)
+{
+    m_data->m_spec = spec;
+}
+void OmVarSpec::append_spec(const std::string& spec)
+{
+    if (m_data->m_spec.empty()) {
+        m_data->m_spec = spec;
+    } else {
+        m_data->m_spec += "\n" + spec;
+    }
+}
+bool OmVarSpec::isderived() const
+{
+    return m_data->m_isDerived;
+}
+void OmVarSpec::set_isderived(bool value)
+{
+    m_data->m_isDerived = value;
+    if (value) {
+        m_data->m_isPrompt = false;
+    }
+}
+bool OmVarSpec::isprompt() const
+{
+    return m_data->m_isPrompt;
+}
+void OmVarSpec::set_isprompt(bool value)
+{
+    m_data->m_isPrompt = value;
+    if (value) {
+        m_data->m_isDerived = false;
+    }
+}
+bool OmVarSpec::get_isauto() const
+{
+    return m_data->m_isAuto;
+}
+void OmVarSpec::set_isauto(bool value)
+{
+    m_data->m_isAuto = value;
+}
+bool OmVarSpec::issysvalue() const
+{
+    return m_data->m_isSysValue;
+}
+void OmVarSpec::set_issysvalue(bool value)
+{
+    m_data->m_isSysValue = value;
+}
+bool OmVarSpec::get_private() const
+{
+    return m_data->m_isPrivate;
+}
+void OmVarSpec::set_private(bool value)
+{
+    m_data->m_isPrivate = value;
+}
+int OmVarSpec::get_constraint() const
+{
+    return m_data->m_constraint;
+}
+void OmVarSpec::set_constraint(int constraint)
+{
+    m_data->m_constraint = constraint;
+}
+const std::string& OmVarSpec::get_constraintparam() const
+{
+    return m_data->m_constraintParam;
+}
+void OmVarSpec::set_constraintparam(const std::string& param)
+{
+    m_data->m_constraintParam = param;
+}
+
+bool OmVarSpec::split_assoc(const std::string& tag, std::string& name, std::string& assoc)
+{
+    const std::size_t at = tag.find(OmDBParser::C_VarAssoc);
+    if (at == std::string::npos) {
+        return false;
+    }
+    name = tag.substr(0, at);
+    assoc = tag.substr(at + OmDBParser::C_VarAssoc.size());
+    return true;
+}
+
+bool OmVarSpec::match_assoc(const std::string& key) const
+{
+    const std::string& tag = m_data->m_tag;
+    const std::size_t at = tag.find(OmDBParser::C_VarAssoc);
+    return at != std::string::npos && at == key.size() && tag.compare(0, key.size(), key) == 0;
+}
+
+bool OmVarSpec::defined_in_spec() const
+{
+    return !(m_data->m_isSysValue && !m_data->m_isDerived && !m_data->m_isPrompt &&
+             m_data->m_spec.empty());
+}
+
+int OmVarSpec::str_to_constraint(const std::string& word)
+{
+    for (const ConstraintWord& w : C_Words) {
+        const std::string candidate = w.word;
+        if (candidate.size() != word.size()) {
+            continue;
+        }
+        bool same = true;
+        for (std::size_t i = 0; i < word.size() && same; ++i) {
+            same = lower(word[i]) == candidate[i];
+        }
+        if (same) {
+            return w.letter;
+        }
+    }
+    return -1;
+}
+
+std::ostream& operator<<(std::ostream& os, const OmVarSpec& spec)
+{
+    return spec.dump(os, 0);
+}

@@ -1,0 +1,240 @@
+// The database core at growing sizes: loading project files of 1k, 10k and
+// 100k stored objects (with and without a 1,000-block session journal), the
+// journal append of a one-field edit, and adding 10k objects one by one to a
+// database of 100k. Reports MB/s for loads and the time per operation.
+#include "LibDatabase/db/omdatabase.h"
+#include "LibDatabase/db/omdatabaseregister.h"
+#include "LibDatabase/db/omdbcontainer.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibObject/object/omobjectindex.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+// A stored object with a child container and five variables: about 300
+// bytes in the file, as an entry of a small project has.
+class BenchItem : public OmDBObject
+{
+public:
+    BenchItem() : m_children("CH")
+    {
+        register_omobject();
+        add_container(m_children);
+    }
+    BenchItem(const BenchItem& other) : OmDBObject(other), m_children("CH")
+    {
+        register_omobject();
+        add_container(m_children);
+    }
+    void register_omobject() override { register_objectname<BenchItem>("BenchItem"); }
+    static int create_omobject(OmObject*& out, const OmObject* from)
+    {
+        return om_create_object<BenchItem>(out, from, "BenchItem");
+    }
+
+private:
+    OmDBContainer<OmDBObject> m_children;
+};
+
+class BenchDatabase : public OmDatabase
+{
+public:
+    BenchDatabase() : OmDatabase("Bench"), m_top("DB:X") { add_container(m_top); }
+    ~BenchDatabase() override { set_filename(""); }
+
+private:
+    OmDBContainer<OmDBObject> m_top;
+};
+
+QTemporaryDir* g_dir = nullptr;
+
+void register_classes()
+{
+    om_database_register_classes();
+    omclassindex()->add_library("bench/database",
+                                [](OmObjectIndex& index) { index.add<BenchItem>("BenchItem"); });
+}
+
+BenchItem* make_item(int n)
+{
+    auto* item = new BenchItem;
+    item->set_var_value("name", "Task number " + std::to_string(n), false);
+    item->set_var_value("owner", "someone@example.org", false);
+    item->set_var_value("hours", std::to_string(n % 40), false);
+    item->set_var_value("state", n % 3 == 0 ? "open" : "done", false);
+    item->set_var_value("note", "a short note about the task", false);
+    return item;
+}
+
+void add_items(OmDatabase& db, int count)
+{
+    OmDBObject* parent = nullptr;
+    for (int i = 0; i < count; ++i) {
+        BenchItem* item = make_item(i);
+        // Every tenth object is a top-level one; the others hang under it.
+        if (i % 10 == 0) {
+            db.add_object(item, &db, "DB:X", "", -1, "", -1);
+            parent = item;
+        } else {
+            db.add_object(item, parent, "CH", "", -1, "", -1);
+        }
+    }
+}
+
+std::string project_file(int count)
+{
+    return g_dir->filePath(QString("p%1.omp").arg(count)).toStdString();
+}
+
+// Writes the project file of that size once; returns its name.
+std::string make_project(int count)
+{
+    const std::string file = project_file(count);
+    if (!QFile::exists(QString::fromStdString(file))) {
+        BenchDatabase db;
+        db.load("", false, "", false, false, false);
+        add_items(db, count);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        db.write(out, 0, true, "", -1);
+    }
+    return file;
+}
+
+// A project of that size with a session journal of 1,000 one-field edits.
+std::string make_project_with_journal(int count)
+{
+    const std::string plain = make_project(count);
+    const std::string file = g_dir->filePath(QString("j%1.omp").arg(count)).toStdString();
+    if (!QFile::exists(QString::fromStdString(file))) {
+        QFile::copy(QString::fromStdString(plain), QString::fromStdString(file));
+        BenchDatabase db;
+        db.load(file, false, "", false, false, true);
+        for (int i = 0; i < 1000; ++i) {
+            OmDBObject* object = db.get_object_by_index(1 + (i * 7919) % count);
+            object->set_var_value("hours", std::to_string(i), false);
+            db.complete_operation("Edit");
+        }
+        // The journal and its index stay for the loads to replay.
+        db.set_filename("");
+    }
+    return file;
+}
+
+long file_size(const std::string& file)
+{
+    return QFileInfo(QString::fromStdString(file)).size();
+}
+
+void BM_Load(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string file = make_project(count);
+    for (auto _ : state) {
+        BenchDatabase db;
+        const int r = db.load(file, false, "", true, false, false);
+        if (r != OmErrC_ok) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        benchmark::DoNotOptimize(db.get_nobjects());
+    }
+    state.SetBytesProcessed(state.iterations() * file_size(file));
+    state.counters["objects"] = count;
+}
+BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWithJournal(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string file = make_project_with_journal(count);
+    for (auto _ : state) {
+        BenchDatabase db;
+        const int r = db.load(file, false, "", true, true, false);
+        if (r != OmErrC_ok) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        benchmark::DoNotOptimize(db.get_nobjects());
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            (file_size(file) + file_size(OmDatabase::partial_name(file))));
+    state.counters["objects"] = count;
+}
+BENCHMARK(BM_LoadWithJournal)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One field of one object changed, then the operation completed: the
+// journal block is the only file work.
+void BM_JournalAppend(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string plain = make_project(count);
+    const std::string file = g_dir->filePath(QString("e%1.omp").arg(count)).toStdString();
+    QFile::remove(QString::fromStdString(file));
+    QFile::copy(QString::fromStdString(plain), QString::fromStdString(file));
+    BenchDatabase db;
+    db.load(file, false, "", false, false, true);
+    int i = 0;
+    for (auto _ : state) {
+        OmDBObject* object = db.get_object_by_index(1 + (i * 7919) % count);
+        object->set_var_value("hours", std::to_string(i++), false);
+        db.complete_operation("Edit");
+    }
+    db.clean_intermediate(false, true);
+    state.counters["objects"] = count;
+}
+BENCHMARK(BM_JournalAppend)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// 10k objects added one by one to a database of the given size; the time
+// per add must not grow with the size.
+void BM_BulkAdd(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string file = make_project(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<BenchDatabase>();
+        db->load(file, true, false, "", true, false, false, true);
+        state.ResumeTiming();
+        add_items(*db, 10000);
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+    state.counters["objects"] = count;
+}
+BENCHMARK(BM_BulkAdd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    const QByteArray h = QFile::encodeName(home.path());
+    setenv("HOME", h.constData(), 1);
+    for (const char* sub : {"config", "cache", "data"}) {
+        QDir(home.path()).mkpath(sub);
+    }
+    setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
+    setenv("XDG_CACHE_HOME", (h + "/cache").constData(), 1);
+    setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("ombench");
+    QTemporaryDir dir;
+    g_dir = &dir;
+    register_classes();
+    OmDateUtils::set_clock([] { return 1799053200LL * 1000000LL; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,240 @@
+// Object containers, children by member tag, managed children and the
+// container rebuild of a database.
+#include "LibDatabase/db/omdbnote.h"
+#include "dbcoretest.h"
+#include "objcoretest.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+class Containers : public ObjCoreFixture
+{
+protected:
+    ObjTestItem* make(int id, const std::string& member_tag)
+    {
+        auto* o = new ObjTestItem;
+        o->set_id(id, OmDateUtils::now(), true);
+        EXPECT_EQ(o->set_parent(&m_parent, "A", member_tag, nullptr), OmErrC_ok);
+        m_owned.emplace_back(o);
+        return o;
+    }
+
+    ObjTestItem m_parent;
+    std::vector<std::unique_ptr<ObjTestItem>> m_owned;
+};
+
+TEST_F(Containers, EmptyContainersAnswerNothing)
+{
+    OmDBContainer<OmDBObject> c("X");
+    OmPtrArray<OmDBObject> out(false);
+    EXPECT_EQ(c.find_member_tag(""), nullptr);
+    c.find_all_member_tag("", out);
+    EXPECT_EQ(out.size(), 0);
+    EXPECT_EQ(c.get_num_member_tag(""), 0);
+
+    OmDBContainerBase base("Y");
+    ObjTestItem* o = make(1, "");
+    EXPECT_EQ(base.add_object(o), OmErrC_ok);
+    EXPECT_EQ(base.find_member_tag(""), nullptr);
+    EXPECT_EQ(base.get_num_member_tag(""), 0);
+
+    OmDBObject bare;
+    EXPECT_EQ(bare.get_child_by_mtag("x"), nullptr);
+    EXPECT_EQ(bare.get_num_member_tag("x"), 0);
+}
+
+TEST_F(Containers, MemberTagLookUps)
+{
+    ObjTestItem* first = make(1, "Step");
+    ObjTestItem* second = make(2, "Note");
+    ObjTestItem* third = make(3, "Step");
+    ObjTestItem* blank = make(4, "");
+    for (ObjTestItem* o : {first, second, third, blank}) {
+        ASSERT_EQ(m_parent.m_a.add_object(o), OmErrC_ok);
+    }
+    EXPECT_EQ(m_parent.m_a.find_member_tag("Step"), first);
+    EXPECT_EQ(m_parent.m_a.get_num_member_tag("Step"), 2);
+    EXPECT_EQ(m_parent.m_a.find_member_tag(""), blank);
+    EXPECT_EQ(m_parent.m_a.find_member_tag("step"), nullptr);
+
+    OmPtrArray<OmDBObject> out(false);
+    out.push_back(second);
+    m_parent.m_a.find_all_member_tag("Step", out);
+    ASSERT_EQ(out.size(), 3);
+    EXPECT_EQ(out[1], first);
+    EXPECT_EQ(out[2], third);
+
+    // Over two containers: the first registered answers first, counts add.
+    ObjTestItem* other = make(5, "Step");
+    ASSERT_EQ(m_parent.m_b.add_object(other), OmErrC_ok);
+    EXPECT_EQ(m_parent.get_child_by_mtag("Step"), first);
+    EXPECT_EQ(m_parent.get_num_member_tag("Step"), 3);
+}
+
+TEST_F(Containers, ChildrenByMemberTagNeverGoIntoAnOwningArray)
+{
+    ObjTestItem* a = make(1, "Step");
+    ASSERT_EQ(m_parent.m_a.add_object(a), OmErrC_ok);
+
+    OmPtrArray<OmDBObject> out; // owning by default
+    EXPECT_EQ(m_parent.get_children_by_mtag("Step", out), OmErrC_ok);
+    EXPECT_FALSE(out.is_managed());
+    ASSERT_EQ(out.size(), 1);
+
+    // An array that already holds values gets nothing and keeps its flag,
+    // so clearing it cannot delete objects that belong to the database.
+    OmPtrArray<OmDBObject> full(true);
+    full.push_back(new OmDBObject);
+    EXPECT_TRUE(isomwarn(m_parent.get_children_by_mtag("Step", full)));
+    EXPECT_EQ(last_raised().code, static_cast<int>(OmErrC_ArrayFull));
+    EXPECT_EQ(full.size(), 1);
+    EXPECT_TRUE(full.is_managed());
+}
+
+TEST_F(Containers, WrongClassIsRefused)
+{
+    OmDBContainer<OmDBNote> notes("NO");
+    ObjTestItem* o = make(7, "");
+    EXPECT_TRUE(isomerr(notes.add_object(o)));
+    EXPECT_EQ(last_raised().code, static_cast<int>(OmErrC_DynamicCast));
+    EXPECT_NE(last_raised().text.find("Could not cast object ID 7 to OmDBObject."),
+              std::string::npos);
+    EXPECT_EQ(notes.size(), 0);
+    EXPECT_TRUE(isomerr(notes.add_object(nullptr)));
+}
+
+TEST_F(Containers, SameIdTwiceListsBothAndMapsToTheSecond)
+{
+    OmDBContainer<OmDBObject> c("X");
+    ObjTestItem* a = make(3, "");
+    ObjTestItem* b = make(3, "");
+    ASSERT_EQ(c.add_object(a), OmErrC_ok);
+    ASSERT_EQ(c.add_object(b), OmErrC_ok);
+    EXPECT_EQ(c.size(), 2);
+    EXPECT_EQ(c.get_by_id(3), b);
+}
+
+TEST_F(Containers, ClearDeletesNothingAndComparisonFollowsOrder)
+{
+    ObjTestItem* a = make(1, "x");
+    ObjTestItem* b = make(2, "y");
+    {
+        OmDBContainer<OmDBObject> c("X");
+        c.add_object(a);
+        c.add_object(b);
+        OmDBContainer<OmDBObject> same("X");
+        same.add_object(a);
+        same.add_object(b);
+        OmDBContainer<OmDBObject> swapped("X");
+        swapped.add_object(b);
+        swapped.add_object(a);
+        EXPECT_TRUE(c == same);
+        EXPECT_FALSE(c == swapped);
+        EXPECT_FALSE(OmDBContainer<OmDBObject>("X") == OmDBContainer<OmDBObject>("Y"));
+        c.clear();
+        EXPECT_EQ(c.size(), 0);
+    }
+    // Still alive after clear and destruction of the containers.
+    EXPECT_EQ(a->get_member_tag(), "x");
+    EXPECT_EQ(b->get_member_tag(), "y");
+}
+
+TEST_F(Containers, RegisteredTagsAndRemap)
+{
+    OmDBContainer<OmDBObject> again("A");
+    m_parent.add_container(again);
+    EXPECT_EQ(m_parent.get_container("A"), &again);
+    EXPECT_EQ(m_parent.get_container("B"), &m_parent.m_b);
+    EXPECT_EQ(m_parent.get_container("C"), nullptr);
+    EXPECT_EQ(m_parent.get_ncontainers(), 3);
+
+    ObjTestItem* o = make(1, "");
+    EXPECT_EQ(o->remap_container("Z", "A2"), OmErrC_ok);
+    EXPECT_EQ(o->get_container_tag(), "A");
+    EXPECT_EQ(o->remap_container("A", "A2"), OmErrC_ok);
+    EXPECT_EQ(o->get_container_tag(), "A2");
+}
+
+TEST_F(Containers, ManagedChildrenComeOutInReverseOrderOfAdding)
+{
+    ObjTestItem holder;
+    EXPECT_EQ(holder.extract_managed_child(), nullptr);
+    auto* a = new ObjTestItem;
+    a->set_title("A");
+    auto* b = new ObjTestItem;
+    b->set_title("B");
+    holder.add_managed_child(a);
+    holder.add_managed_child(b);
+    std::unique_ptr<OmDBObject> first(holder.extract_managed_child());
+    std::unique_ptr<OmDBObject> second(holder.extract_managed_child());
+    EXPECT_EQ(first.get(), b);
+    EXPECT_EQ(second.get(), a);
+    EXPECT_EQ(holder.extract_managed_child(), nullptr);
+}
+
+TEST_F(Containers, Links)
+{
+    ObjTestItem o;
+    o.add_link(5, "t");
+    o.add_link(5, "t");
+    o.add_link(5, "u");
+    EXPECT_EQ(o.get_nlinks(), 2);
+    EXPECT_EQ(o.get_links("t").size(), 1u);
+    EXPECT_EQ(o.remove_link(6, "t", false), OmErrC_ok);
+    EXPECT_TRUE(isomwarn(o.remove_link(6, "t", true)));
+    EXPECT_NE(last_raised().text.find("Could not find ID 6"), std::string::npos);
+    EXPECT_EQ(o.remove_link(5, "t", true), OmErrC_ok);
+    EXPECT_EQ(o.get_nlinks(), 1);
+}
+
+class ContainerRebuild : public DbCoreFixture
+{
+};
+
+// The rebuild files live objects under their parents again, drops deleted
+// ones, and puts an object whose parent is gone under the database, deleted.
+TEST_F(ContainerRebuild, DeletedAndOrphanedObjects)
+{
+    DbTestDatabase db;
+    DbTestItem* keep = add_item(db, "keep");
+    DbTestItem* gone = add_item(db, "gone");
+    DbTestItem* child = add_item(db, "child", "", keep);
+    DbTestItem* orphan = add_item(db, "orphan", "", keep);
+    ASSERT_EQ(db.top_count(), 2);
+    ASSERT_EQ(keep->children(), 2);
+
+    gone->set_state(OmDBObject::E_StateDeleted);
+    ObjTestItem ghost;
+    ghost.set_id(999, OmDateUtils::now(), true);
+    ASSERT_EQ(orphan->set_parent(&ghost, "CH", "", &db), OmErrC_ok);
+
+    ASSERT_EQ(db.resolve_containers(), OmErrC_ok);
+    EXPECT_EQ(db.top_count(), 1);
+    EXPECT_EQ(keep->children(), 1);
+    EXPECT_EQ(child->get_parent(), keep);
+    EXPECT_EQ(orphan->get_obj_state(), OmDBObject::E_StateDeleted);
+    EXPECT_EQ(orphan->get_parent_id(), db.get_id());
+    EXPECT_NE(db.get_object_by_id(gone->get_id()), nullptr);
+
+    // A second rebuild gives the same answer: nothing is filed twice.
+    ASSERT_EQ(db.resolve_containers(), OmErrC_ok);
+    EXPECT_EQ(db.top_count(), 1);
+    EXPECT_EQ(keep->children(), 1);
+}
+
+TEST_F(ContainerRebuild, MovingAnObjectUnderItsOwnChildIsRefused)
+{
+    DbTestDatabase db;
+    DbTestItem* top = add_item(db, "top");
+    DbTestItem* child = add_item(db, "child", "", top);
+    DbTestItem* grandchild = add_item(db, "grandchild", "", child);
+    EXPECT_TRUE(isomerr(db.reparent(top, grandchild, "")));
+    EXPECT_EQ(top->get_parent_id(), db.get_id());
+    EXPECT_TRUE(isomerr(db.reparent(top, top, "")));
+    EXPECT_EQ(top->get_parent_id(), db.get_id());
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The session journal: its blocks, removal, a block cut short by a crash and
+// a write that fails on a full disk.
+#include "dbcoretest.h"
+
+#include "LibCore/fileutils/fileutils.h"
+
+namespace
+{
+
+class JournalTest : public DbCoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbCoreFixture::SetUp();
+        m_file = path("plan.omp");
+        dbcore_make_project(m_file);
+        ASSERT_EQ(m_db.load(m_file, false, "", false, true, true), OmErrC_ok) << last_raised().text;
+        m_journal = OmDatabase::partial_name(m_file);
+    }
+    void TearDown() override
+    {
+        m_db.set_filename("");
+        m_db.unload();
+        DbCoreFixture::TearDown();
+    }
+    // A fresh database loaded from the file with the journal replayed.
+    std::string replayed_text()
+    {
+        DbTestDatabase other("Zizev");
+        const int r = other.load(m_file, false, "", true, true, false);
+        EXPECT_EQ(r, OmErrC_ok) << last_raised().text;
+        std::string text = objects_text(other);
+        other.set_filename("");
+        return text;
+    }
+    static std::string objects_text(const OmDatabase& db) { return dbcore_objects_text(db); }
+
+    std::string m_file;
+    std::string m_journal;
+    DbTestDatabase m_db{"Zizev"};
+};
+
+TEST_F(JournalTest, BlocksOfCompletedOperations)
+{
+    EXPECT_FALSE(om_file_exists(m_journal));
+    DbTestItem* item = add_item(m_db, "a", "Add");
+    const std::string first = read_file(m_journal);
+    EXPECT_EQ(first.compare(0, 50, "OmDatabase:7685\n!Version!0\n!Transaction!0:Add\n@O:\n"), 0)
+        << first;
+    std::string record;
+    item->object_to_string(record, 0);
+    EXPECT_NE(first.find(record), std::string::npos);
+    EXPECT_EQ(first.substr(first.size() - 3), "}\n\n") << "each block ends with an empty line";
+
+    ASSERT_EQ(m_db.complete_operation("Nothing"), OmErrC_ok);
+    EXPECT_EQ(read_file(m_journal), first) << "an operation that changed nothing writes nothing";
+
+    ASSERT_EQ(m_db.edit_object(item->get_id(), false, -1), OmErrC_ok);
+    item->set_var_value("v", "b", false);
+    ASSERT_EQ(m_db.commit_object(item->get_id(), "Edit"), OmErrC_ok);
+    const std::string both = read_file(m_journal);
+    ASSERT_EQ(both.compare(0, first.size(), first), 0);
+    EXPECT_EQ(both.compare(first.size(), 19, "!Transaction!1:Edit"), 0)
+        << both.substr(first.size());
+    EXPECT_EQ(m_db.get_undo_operation(), "Edit");
+}
+
+TEST_F(JournalTest, UnnamedDatabaseKeepsNoJournal)
+{
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+    add_item(db, "a", "Add");
+    EXPECT_FALSE(db.can_undo());
+    EXPECT_FALSE(db.has_partial(""));
+}
+
+TEST_F(JournalTest, RemovalStartsANewJournal)
+{
+    add_item(m_db, "a", "Add");
+    ASSERT_EQ(m_db.remove_partial(""), OmErrC_ok);
+    EXPECT_FALSE(om_file_exists(m_journal));
+    add_item(m_db, "b", "Add");
+    EXPECT_EQ(read_file(m_journal).compare(0, 16, "OmDatabase:7685\n"), 0);
+
+    // A name removes that name with ".bpu" beside it, not the scratch journal.
+    write_file(m_file + ".bpu", "x");
+    ASSERT_EQ(m_db.remove_partial(m_file), OmErrC_ok);
+    EXPECT_FALSE(om_file_exists(m_file + ".bpu"));
+    EXPECT_TRUE(om_file_exists(m_journal));
+}
+
+TEST_F(JournalTest, DeletionsReachTheJournal)
+{
+    DbTestItem* parent = add_item(m_db, "p", "Add");
+    add_item(m_db, "c", "Add", parent);
+    ASSERT_EQ(m_db.delete_object(parent->get_id(), "Delete"), OmErrC_ok);
+    const std::string expected = objects_text(m_db);
+    EXPECT_EQ(replayed_text(), expected);
+}
+
+TEST_F(JournalTest, ABlockCutShortIsLeftOutWhole)
+{
+    add_item(m_db, "a", "Add");
+    const std::string after_first = objects_text(m_db);
+    const std::string complete = read_file(m_journal);
+    add_item(m_db, "b", "Add");
+    const std::string whole = read_file(m_journal);
+    const std::size_t second = whole.size() - complete.size();
+    // Every cut inside the second block gives the state after the first.
+    for (std::size_t cut : {std::size_t(1), second / 3, second / 2, second - 3, second - 1}) {
+        write_file(m_journal, whole.substr(0, complete.size() + cut));
+        EXPECT_EQ(replayed_text(), after_first) << "cut at " << cut;
+        EXPECT_EQ(read_file(m_journal), complete) << "the cut block is dropped from the file";
+    }
+    // A cut inside the first block leaves nothing to replay.
+    write_file(m_journal, complete.substr(0, complete.size() / 2));
+    DbTestDatabase other("Zizev");
+    ASSERT_EQ(other.load(m_file, false, "", true, true, false), OmErrC_ok);
+    EXPECT_EQ(other.get_nobjects(), 1);
+    other.set_filename("");
+}
+
+TEST_F(JournalTest, AFailedWriteReportsAndKeepsTheJournalReadable)
+{
+    add_item(m_db, "a", "Add");
+    const std::string before = read_file(m_journal);
+    const std::string state_before = objects_text(m_db);
+    for (int step : {1, 2}) {
+        OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, step);
+        clear_errors();
+        auto* item = new DbTestItem;
+        const int r = m_db.add_object(item, &m_db, "DB:X", "", -1, "Add", -1);
+        EXPECT_TRUE(isomerr(r)) << "step " << step;
+        EXPECT_EQ(last_raised().code, OmErrC_FileWrite);
+        EXPECT_EQ(read_file(m_journal), before) << "step " << step;
+        EXPECT_EQ(replayed_text(), state_before) << "step " << step;
+        // The object stays; the next completed operation journals it too.
+        OmDBFileIO::clear_fault();
+        ASSERT_EQ(m_db.delete_object(item->get_id(), ""), OmErrC_ok);
+    }
+    ASSERT_EQ(m_db.complete_operation("Retry"), OmErrC_ok);
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+}
+
+} // namespace
