@@ -310,4 +310,23 @@ TEST_F(ScriptsInDatabase, DatabaseTriggersRunOnCommitAndCreate)
     EXPECT_EQ(spec->get_var_value("recalc", false), "");
 }
 
+// A script run from the menu completes its operation; a journal that cannot
+// be written is reported instead of the script's success.
+TEST_F(ScriptsInDatabase, FailedCompletionOfARunIsReported)
+{
+    const std::string file = path("plan.omp");
+    dbcore_make_project(file);
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load(file, false, "", false, true, true), OmErrC_ok) << last_raised().text;
+    DbTestItem* item = add_item(db, "a", "Add");
+    OmDBScript script("mark", "TestSet('v', 'changed');", "");
+    OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
+    EXPECT_TRUE(isomerr(script.run(*item, true)));
+    OmDBFileIO::clear_fault();
+    script.set_script("TestSet('v', 'again');");
+    EXPECT_EQ(script.run(*item, true), OmErrC_ok) << last_raised().text;
+    db.set_filename("");
+    db.unload();
+}
+
 } // namespace
