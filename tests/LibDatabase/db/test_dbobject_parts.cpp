@@ -18,6 +18,8 @@ public:
                   int version) override;
     void set(const std::string& value) { set_value(m_value, value, OM_CHANGELOC); }
     const std::string& get() const { return m_value; }
+    ValuePart() = default;
+    ValuePart(const ValuePart&) = default;
     ValuePart& operator=(const ValuePart& other)
     {
         OmDBObjectChild<PartOwner>::operator=(other);

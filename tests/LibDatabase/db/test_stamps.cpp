@@ -206,10 +206,13 @@ TEST_F(Checkers, RequestsFromAnotherThreadAreNotLost)
         actions += checker.do_action() ? 1 : 0;
     }
     marker.join();
+    // Marks made while the loop ran are answered once, whenever they landed.
+    actions += checker.do_action() ? 1 : 0;
+    EXPECT_GE(actions, 1);
+    EXPECT_FALSE(checker.do_action());
     checker.mark_action();
     EXPECT_TRUE(checker.do_action());
     EXPECT_FALSE(checker.do_action());
-    EXPECT_GE(actions, 1);
 }
 
 } // namespace
