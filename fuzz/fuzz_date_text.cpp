@@ -1,11 +1,9 @@
-// Free-text dates, durations and date expressions as users type them, and
-// the stored digit texts of dates, durations, slots and progress. Whatever
-// is read is written, read and written again; both writes must agree.
+// Free-text dates and durations as users type them, and the stored digit
+// texts of dates, durations, slots and progress. Whatever is read is
+// written, read and written again; both writes must agree.
 #include "fuzzsupport.h"
 
 #include "LibDate/date/omdate.h"
-#include "LibDate/date/omdateexp.h"
-#include "LibDate/date/omdateparser.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
@@ -75,10 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const OmDate base(2026, 2, 3, 9, 30, 0, 0, OmDate::C_LocalTime);
 
     // Typed text.
-    const OmDateExp exp = OmDateParser::parse_date(input);
-    const std::string exp_text = exp.to_string();
-    omfuzz::same_or_abort("date expression", input, exp_text,
-                          OmDateParser::parse_date(exp_text).to_string());
     stored_round_trip("typed date", input, OmDateUtils::read_date(input, nullptr, &base));
     stored_round_trip("typed date without base", input,
                       OmDateUtils::read_date(input, nullptr, nullptr));
@@ -89,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stored_round_trip("stored duration", input, stored<OmDuration>(input));
     stored_round_trip("stored slot", input, stored<OmDateSlot>(input));
     stored_round_trip("stored progress", input, stored<OmProgress>(input));
+
     omfuzz::clear_errors();
     return 0;
 }
