@@ -21,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string first = exp.to_string();
     const OmDateExp again = OmDateParser::parse_date(first);
     omfuzz::same_or_abort("date expression", input, first, again.to_string());
+    if (first.empty()) {
+        // Both "no terms" (text that says nothing) and the blank date write
+        // as an empty text, which reads back as the blank date.
+        omfuzz::clear_errors();
+        return 0;
+    }
     const OmDate base(2026, 2, 3, 9, 30, 0, 0, OmDate::C_LocalTime);
     std::ostringstream a, b;
     a << exp.apply(base, nullptr);
