@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the planner with the given arguments.
+# Installs what is missing, builds the program (not the tests or benchmarks)
+# and starts the planner with the given arguments.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-om_install_missing
-om_build >&2
+om_install_missing >&2
+om_build radarudidizar >&2
 exec "$OM_BUILD/AppRadaruDidizar/main/radarudidizar" "$@"

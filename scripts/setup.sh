@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Shared by run.sh and test.sh: installs what is missing, then configures and
-# builds. Sourced, not run.
+# Shared by run.sh, test.sh and check.sh: installs what is missing, then
+# configures and builds. Sourced, not run.
 set -euo pipefail
 
 OM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 OM_BUILD="${OM_BUILD_DIR:-$OM_ROOT/build}"
 
 om_packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config python3 clang-format locales
   qtbase5-dev qtbase5-dev-tools qtscript5-dev libqt5networkauth5-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
 )
+# Locales the tests switch to (a decimal-comma one among them).
+om_locales=(de_DE.UTF-8 en_US.UTF-8)
 
 om_install_missing() {
   local missing=()
@@ -28,15 +30,44 @@ om_install_missing() {
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
+  om_generate_locales
 }
 
-om_build() {
+om_generate_locales() {
+  local have need=()
+  have="$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-')"
+  for l in "${om_locales[@]}"; do
+    local norm
+    norm="$(echo "$l" | tr 'A-Z' 'a-z' | tr -d '-')"
+    grep -qx "$norm" <<<"$have" || need+=("$l")
+  done
+  [ ${#need[@]} -gt 0 ] || return 0
+  if [ "$(id -u)" -ne 0 ] || [ ! -f /etc/locale.gen ]; then
+    echo "Locales ${need[*]} are missing; locale tests will build their own" >&2
+    return 0
+  fi
+  for l in "${need[@]}"; do
+    sed -i "s/^# *\(${l//./\\.} \)/\1/" /etc/locale.gen
+    grep -q "^${l//./\\.} " /etc/locale.gen || echo "$l UTF-8" >>/etc/locale.gen
+  done
+  locale-gen >/dev/null
+}
+
+# om_configure [cmake options...]: configures the build folder (again, if the
+# options changed; CMake keeps what is unchanged).
+om_configure() {
   export CCACHE_BASEDIR="$OM_ROOT"
   export CCACHE_NOHASHDIR=1
+  local werror=OFF
+  [ -n "${CI:-}" ] && werror=ON
+  cmake -S "$OM_ROOT" -B "$OM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOM_WERROR="$werror" "$@" >/dev/null
+}
+
+# om_build [targets...]: builds the given targets, or everything.
+om_build() {
   local jobs
   jobs="$(nproc 2>/dev/null || echo 2)"
-  if [ ! -f "$OM_BUILD/build.ninja" ]; then
-    cmake -S "$OM_ROOT" -B "$OM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  fi
-  cmake --build "$OM_BUILD" --parallel "$jobs"
+  om_configure
+  cmake --build "$OM_BUILD" --parallel "$jobs" ${1:+--target "$@"}
 }

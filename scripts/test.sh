@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, checks the layering and formatting, builds
+# everything (warnings are errors when CI is set) and runs every test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 om_install_missing
+cd "$OM_ROOT"
+python3 scripts/check_layers.py --self-test
+python3 scripts/check_layers.py
+bash scripts/check_format.sh
 om_build
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc 2>/dev/null || echo 2)"

@@ -1,0 +1,291 @@
+#include "omnotifylist.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "LibCore/param/omparam.h"
+#include "LibCore/textstr/number.h"
+#include "LibDate/date/omdateutils.h"
+
+#include <ostream>
+
+const char* const OmNotifyList::C_SystemTraySetting = "UseSystemTray";
+
+OmNotifyList::OmNotifyList()
+{
+    set_defaults(true);
+}
+
+OmNotifyList::OmNotifyList(const OmNotifyList& other)
+    : m_notification(other.m_notification), m_previous(other.m_previous), m_new(other.m_new),
+      m_removed(other.m_removed), m_scheduled(other.m_scheduled), m_scheme(other.m_scheme),
+      m_snooze(other.m_snooze), m_trayIcon(other.m_trayIcon), m_useTray(other.m_useTray)
+{
+}
+
+OmNotifyList& OmNotifyList::operator=(const OmNotifyList& other)
+{
+    if (this != &other) {
+        m_notification = other.m_notification;
+        m_previous = other.m_previous;
+        m_new = other.m_new;
+        m_removed = other.m_removed;
+        m_scheduled = other.m_scheduled;
+        m_scheme = other.m_scheme;
+        m_snooze = other.m_snooze;
+        m_trayIcon = other.m_trayIcon;
+        m_useTray = other.m_useTray;
+    }
+    return *this;
+}
+
+OmNotifyList::~OmNotifyList() = default;
+
+void OmNotifyList::set_defaults(bool)
+{
+    m_notification.clear();
+    m_previous.clear();
+    m_new.clear();
+    m_removed.clear();
+    m_scheduled.clear();
+    m_scheme.clear();
+    m_snooze.clear();
+    m_trayIcon.clear();
+    m_useTray = true;
+}
+
+bool OmNotifyList::operator==(const OmNotifyList& other) const
+{
+    return m_notification == other.m_notification && m_previous == other.m_previous &&
+           m_new == other.m_new && m_removed == other.m_removed &&
+           m_scheduled == other.m_scheduled && m_scheme == other.m_scheme &&
+           m_snooze == other.m_snooze && m_trayIcon == other.m_trayIcon &&
+           m_useTray == other.m_useTray;
+}
+
+void OmNotifyList::expire_snoozes()
+{
+    const OmDate now = OmDateUtils::now();
+    for (int i = m_snooze.size() - 1; i >= 0; --i) {
+        if (m_snooze[i]->get_schedule() < now) {
+            m_snooze.remove(i);
+        }
+    }
+}
+
+int OmNotifyList::update()
+{
+    expire_snoozes();
+    return OmErrC_ok;
+}
+
+void OmNotifyList::add(const OmNotifyItem& item)
+{
+    expire_snoozes();
+    for (const OmNotifyItem* s : m_snooze) {
+        if (s->get_message() == item.get_message() && s->get_object_id() == item.get_object_id()) {
+            return;
+        }
+    }
+
+    const OmDate& when = item.get_schedule();
+    if (when.is_ok() && when > OmDateUtils::now()) {
+        if (!m_scheduled.empty() && !(when < m_scheduled[0]->get_schedule())) {
+            return;
+        }
+        const OmNotifyScheme* scheme = get_scheme_id(item.get_scheme());
+        if (scheme == nullptr || !(scheme->get_badge() || scheme->get_popup())) {
+            return;
+        }
+        m_scheduled.clear();
+        m_scheduled.push_back(new OmNotifyItem(item));
+        return;
+    }
+
+    if (m_notification.find(item) >= 0) {
+        return;
+    }
+    // The current items are in order already: the new one goes after every
+    // item of greater or equal priority, where a stable re-sort puts it.
+    int place = m_notification.size();
+    while (place > 0 && OmNotifyItem::compare_priority(item, *m_notification[place - 1]) == false) {
+        --place;
+    }
+    m_notification.insert(place, new OmNotifyItem(item));
+    if (m_previous.find(item) < 0) {
+        m_new.push_back(new OmNotifyItem(item));
+    }
+    const int removed = m_removed.find(item);
+    if (removed >= 0) {
+        m_removed.remove(removed);
+    }
+}
+
+void OmNotifyList::reset()
+{
+    m_previous.clear();
+    m_removed.clear();
+    m_scheduled.clear();
+    for (OmNotifyItem* item : m_notification) {
+        m_removed.push_back(new OmNotifyItem(*item));
+    }
+    m_previous.take_all(m_notification);
+    m_new.clear();
+}
+
+int OmNotifyList::snooze(const std::string& message, OmId object_id, const OmDate& until)
+{
+    m_snooze.push_back(new OmNotifyItem(message, object_id, 0, 0.0, until));
+    for (int i = m_notification.size() - 1; i >= 0; --i) {
+        const OmNotifyItem* item = m_notification[i];
+        if (item->get_message() == message && item->get_object_id() == object_id) {
+            m_removed.push_back(m_notification.take(i));
+        }
+    }
+    OM_PROPAGATE(update());
+    return OmErrC_ok;
+}
+
+OmNotifyItem* OmNotifyList::pop_new()
+{
+    return m_new.empty() ? nullptr : m_new.take(0);
+}
+
+OmNotifyItem* OmNotifyList::pop_removed()
+{
+    return m_removed.empty() ? nullptr : m_removed.take(0);
+}
+
+int OmNotifyList::get_notify_state(std::string& text) const
+{
+    text.clear();
+    if (m_notification.empty()) {
+        return -1;
+    }
+    int top = -1;
+    for (const OmNotifyItem* item : m_notification) {
+        if (item->get_scheme() > top) {
+            top = item->get_scheme();
+            text = item->get_message();
+        }
+    }
+    if (m_notification.size() >= 2) {
+        text += "\nAnd " + std::to_string(m_notification.size() - 1) + " more warnings.";
+    }
+    return top;
+}
+
+void OmNotifyList::add_scheme(OmNotifyScheme* scheme)
+{
+    if (scheme == nullptr) {
+        omerror(OmErrC_Assert, OMLOC, "Assertion Failed: nentry != nullptr");
+        return;
+    }
+    m_scheme.push_back(scheme);
+    const std::string stored = omparam()->get_system_value(scheme->scheme_name());
+    if (!stored.empty()) {
+        scheme->set_response(om_string_to_int(stored, 0));
+    }
+}
+
+OmNotifyScheme* OmNotifyList::edit_scheme_no(int index)
+{
+    if (index < 0 || index >= m_scheme.size()) {
+        return nullptr;
+    }
+    return m_scheme[index];
+}
+
+const OmNotifyScheme* OmNotifyList::get_scheme_no(int index) const
+{
+    if (index < 0 || index >= m_scheme.size()) {
+        return nullptr;
+    }
+    return m_scheme[index];
+}
+
+OmNotifyScheme* OmNotifyList::get_scheme_id(int id) const
+{
+    for (OmNotifyScheme* scheme : m_scheme) {
+        if (scheme->get_id() == id) {
+            return scheme;
+        }
+    }
+    return nullptr;
+}
+
+bool OmNotifyList::systray_available() const
+{
+    if (!m_trayIcon.empty()) {
+        return true;
+    }
+    for (const OmNotifyScheme* scheme : m_scheme) {
+        if (!scheme->get_icon().empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int OmNotifyList::initialise()
+{
+    return read_settings();
+}
+
+int OmNotifyList::read_settings()
+{
+    const std::string stored = omparam()->get_system_value(C_SystemTraySetting);
+    m_useTray = stored.empty() ? true : om_string_to_bool(stored, true);
+    return OmErrC_ok;
+}
+
+int OmNotifyList::write_settings()
+{
+    OmParam* param = omparam();
+    for (const OmNotifyScheme* scheme : m_scheme) {
+        param->set_system_value(scheme->scheme_name(), om_sprintf("%d", scheme->get_response()));
+    }
+    param->set_system_value(C_SystemTraySetting, m_useTray ? "1" : "0");
+    return OmErrC_ok;
+}
+
+const OmNotifyItem* OmNotifyList::get_notification(int index) const
+{
+    if (index < 0 || index >= m_notification.size()) {
+        return nullptr;
+    }
+    return m_notification[index];
+}
+
+const OmNotifyItem* OmNotifyList::get_scheduled() const
+{
+    return m_scheduled.empty() ? nullptr : m_scheduled[0];
+}
+
+std::ostream& OmNotifyList::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmNotifyList", os, indent);
+    d.add("m_trayIcon", m_trayIcon);
+    d.add("m_useTray", m_useTray);
+    const auto items = [&](const char* name, const OmPtrArray<OmNotifyItem>& list) {
+        for (int i = 0; i < list.size(); ++i) {
+            d.write_heading(name, i);
+            list[i]->dump(os, indent + 1);
+        }
+    };
+    items("m_notification", m_notification);
+    items("m_previous", m_previous);
+    items("m_new", m_new);
+    items("m_removed", m_removed);
+    items("m_scheduled", m_scheduled);
+    items("m_snooze", m_snooze);
+    for (int i = 0; i < m_scheme.size(); ++i) {
+        d.write_heading("m_scheme", i);
+        m_scheme[i]->dump(os, indent + 1);
+    }
+    return d.write();
+}
+
+std::ostream& operator<<(std::ostream& os, const OmNotifyList& list)
+{
+    return list.dump(os, 0);
+}

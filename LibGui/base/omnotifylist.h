@@ -1,0 +1,89 @@
+// The notification model of a database window. Each pass (reset, add for
+// every notification, update, then pop_new and pop_removed until null) tells
+// which notifications are new and which have gone; the list also keeps the
+// user's snoozes, the next future notification, the schemes and the tray
+// choice, saved as "System" settings. The widget layer derives its view
+// from it and overrides update.
+#pragma once
+
+#include "LibCore/ptrarray/omptrarray.h"
+#include "LibGui/base/omnotifyitem.h"
+#include "LibGui/base/omnotifyscheme.h"
+
+#include <iosfwd>
+#include <string>
+
+class OmNotifyList
+{
+public:
+    static const char* const C_SystemTraySetting;
+
+    OmNotifyList();
+    OmNotifyList(const OmNotifyList& other);
+    OmNotifyList& operator=(const OmNotifyList& other);
+    virtual ~OmNotifyList();
+
+    void set_defaults(bool all = true);
+    bool operator==(const OmNotifyList& other) const;
+    bool operator!=(const OmNotifyList& other) const { return !(*this == other); }
+
+    // Offers one notification; the list keeps copies.
+    void add(const OmNotifyItem& item);
+    // Starts a pass: the current items become the previous ones.
+    void reset();
+    // Drops the snoozes that have ended. Derived views refresh after it.
+    virtual int update();
+    // Silences a message about an object until a time (a blank time: for
+    // good) and withdraws the matching current items.
+    int snooze(const std::string& message, OmId object_id, const OmDate& until);
+
+    // The oldest waiting item, now the caller's; null when none wait.
+    OmNotifyItem* pop_new();
+    OmNotifyItem* pop_removed();
+
+    // The largest scheme id among the current items (-1 when none) and, in
+    // text, the message of the first item with it and how many more there are.
+    int get_notify_state(std::string& text) const;
+
+    // Takes the scheme and applies the response stored for it.
+    void add_scheme(OmNotifyScheme* scheme);
+    int get_nschemes() const { return m_scheme.size(); }
+    OmNotifyScheme* edit_scheme_no(int index);
+    const OmNotifyScheme* get_scheme_no(int index) const;
+    OmNotifyScheme* get_scheme_id(int id) const;
+
+    bool systray_available() const;
+    bool get_usetray() const { return m_useTray; }
+    void set_usetray(bool on) { m_useTray = on; }
+    const std::string& get_trayicon() const { return m_trayIcon; }
+    void set_trayicon(const std::string& icon) { m_trayIcon = icon; }
+
+    int initialise();
+    int read_settings();
+    int write_settings();
+
+    // Whether entries should make future-dated reminders for later delivery.
+    static bool offline_notifications() { return false; }
+
+    int get_nnotifications() const { return m_notification.size(); }
+    const OmNotifyItem* get_notification(int index) const;
+    const OmNotifyItem* get_scheduled() const;
+
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+protected:
+    // Drops the snoozes that have ended (the list's own step of update).
+    void expire_snoozes();
+
+    OmPtrArray<OmNotifyItem> m_notification{true};
+    OmPtrArray<OmNotifyItem> m_previous{true};
+    OmPtrArray<OmNotifyItem> m_new{true};
+    OmPtrArray<OmNotifyItem> m_removed{true};
+    OmPtrArray<OmNotifyItem> m_scheduled{true};
+    OmPtrArray<OmNotifyScheme> m_scheme{true};
+    OmPtrArray<OmNotifyItem> m_snooze{true};
+    std::string m_trayIcon;
+    bool m_useTray = true;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmNotifyList& list);

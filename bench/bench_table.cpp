@@ -1,0 +1,121 @@
+// The table model at query-result and report sizes: filling, sorting by a
+// column and rendering to HTML and CSV, 1k to 100k rows by 10 columns. The
+// cost per row must not grow with the table (sorting: n log n at most).
+#include "LibGui/base/omtable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+const int C_Columns = 10;
+
+// Short texts, some with characters the HTML and CSV forms must escape;
+// column 0 holds keys in no particular order, with repeats.
+void fill(OmTable& table, int rows)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> key(0, rows / 2 + 1);
+    const OmColour white(100, 100, 100, 100);
+    for (int c = 0; c < C_Columns; ++c) {
+        table.set_column_header(OmTableEntry("Column " + std::to_string(c), OmId(), white, -1), c);
+    }
+    for (int r = 0; r < rows; ++r) {
+        table.set_row_header(OmTableEntry(std::to_string(r), OmId(r, -1, -1), white, -1), r);
+        table.set_entry(OmTableEntry("key " + std::to_string(key(rng)), OmId(), white, -1), 0, r);
+        for (int c = 1; c < C_Columns; ++c) {
+            std::string text = "cell " + std::to_string(r) + "," + std::to_string(c);
+            if ((r + c) % 17 == 0) {
+                text += " <b>\"quoted\" & more</b>";
+            }
+            table.set_entry(OmTableEntry(text, OmId(), white, -1), c, r);
+        }
+    }
+}
+
+void BM_TableFill(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        OmTable table;
+        fill(table, rows);
+        benchmark::DoNotOptimize(table.get_rows());
+    }
+    state.SetComplexityN(rows);
+}
+
+void BM_TableSort(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    OmTable table;
+    fill(table, rows);
+    // Each sort starts from the order of the other column, so every
+    // iteration does the full work without copying the table.
+    int column = 0;
+    for (auto _ : state) {
+        table.sort(column);
+        column = 1 - column;
+        benchmark::DoNotOptimize(table.get_entry(0, 0).get_text().data());
+    }
+    state.SetComplexityN(rows);
+}
+
+void BM_TableHtml(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    OmTable table;
+    fill(table, rows);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string html = table.to_html();
+        bytes = html.size();
+        benchmark::DoNotOptimize(html.data());
+    }
+    state.counters["html_bytes"] = static_cast<double>(bytes);
+    state.SetComplexityN(rows);
+}
+
+void BM_TableCsv(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    OmTable table;
+    fill(table, rows);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::ostringstream out;
+        table.write_csv(out);
+        bytes = out.str().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["csv_bytes"] = static_cast<double>(bytes);
+    state.SetComplexityN(rows);
+}
+
+} // namespace
+
+BENCHMARK(BM_TableFill)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_TableSort)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_TableHtml)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_TableCsv)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,417 @@
+// Notification schemes (response ladder through the tray seam), the pass
+// protocol of the list, snoozes and the held future item on the settable
+// clock, and the stored settings.
+#include "LibCore/omidstring.h"
+#include "LibCore/param/omparam.h"
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
+#include "LibGui/base/omnotifylist.h"
+#include "common/omerrorfixture.h"
+
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Base time of the tests' clock: 2027-03-01 12:00:00 UTC.
+constexpr std::int64_t C_Base = 1803902400;
+
+class NotifyTest : public OmErrorFixture
+{
+protected:
+    void SetUp() override
+    {
+        OmErrorFixture::SetUp();
+        set_now(C_Base);
+        OmNotifyScheme::set_tray_messages_hook([this] { return m_tray; });
+    }
+    void TearDown() override
+    {
+        OmNotifyScheme::set_tray_messages_hook(nullptr);
+        OmDateUtils::set_clock(nullptr);
+        OmErrorFixture::TearDown();
+    }
+
+    void set_now(std::int64_t seconds)
+    {
+        OmDateUtils::set_clock([seconds] { return seconds * 1000000; });
+    }
+    static OmDate at(std::int64_t seconds) { return OmDate::from_time_t(seconds, 0); }
+
+    bool m_tray = true;
+};
+
+// The response stored for a requested level, with and without tray messages
+// and a list.
+TEST_F(NotifyTest, ResponseLadder)
+{
+    struct Case {
+        int requested;
+        bool tray, list;
+        int stored;
+    };
+    const Case cases[] = {
+        {100, false, false, 100}, {100, true, true, 100}, {80, true, false, 80},
+        {80, false, true, 40},    {80, false, false, 20}, {60, true, true, 40},
+        {60, true, false, 20},    {40, true, true, 40},   {40, true, false, 20},
+        {20, true, true, 20},     {50, false, true, 50},  {120, true, true, 120},
+        {0, true, true, 0},       {-5, true, true, -5},
+    };
+    for (const auto& c : cases) {
+        m_tray = c.tray;
+        const OmNotifyScheme scheme(1, "Item overdue", c.requested, "", c.list, OmColour());
+        EXPECT_EQ(scheme.get_response(), c.stored)
+            << c.requested << " tray " << c.tray << " list " << c.list;
+    }
+}
+
+TEST_F(NotifyTest, ResponsePredicates)
+{
+    struct Case {
+        int level;
+        bool list;
+        bool prompt, popup, badge, shows_in_list;
+    };
+    const Case cases[] = {
+        {100, true, true, false, false, true},  {80, true, false, true, false, true},
+        {50, true, false, false, false, true},  {50, false, false, false, false, false},
+        {120, true, false, false, false, true}, {20, true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        OmNotifyScheme scheme(1, "s", 20, "", c.list, OmColour());
+        scheme.set_response(c.level);
+        EXPECT_EQ(scheme.get_prompt(), c.prompt) << c.level;
+        EXPECT_EQ(scheme.get_popup(), c.popup) << c.level;
+        EXPECT_EQ(scheme.get_badge(), c.badge) << c.level;
+        EXPECT_EQ(scheme.get_list(), c.shows_in_list) << c.level;
+    }
+    // The tray is asked afresh at every call.
+    OmNotifyScheme popup(1, "s", 80, "", true, OmColour());
+    m_tray = false;
+    EXPECT_FALSE(popup.get_popup());
+}
+
+TEST_F(NotifyTest, OfferedResponsesAndSettingName)
+{
+    struct Case {
+        bool tray, list;
+        std::vector<int> levels;
+    };
+    const Case cases[] = {
+        {true, true, {100, 80, 40, 20}},
+        {false, true, {100, 40, 20}},
+        {false, false, {100, 20}},
+        {true, false, {100, 80, 20}},
+    };
+    for (const auto& c : cases) {
+        m_tray = c.tray;
+        const OmIdString rows = OmNotifyScheme(1, "s", 20, "", c.list, OmColour()).get_responses();
+        std::vector<int> levels;
+        for (int r = 0; r < rows.size(); ++r) {
+            levels.push_back(rows.get_row_id(r).m_id);
+            EXPECT_EQ(rows.get_row_id(r), OmId(levels.back(), -1, -1));
+        }
+        EXPECT_EQ(levels, c.levels);
+        EXPECT_EQ(rows.get_row_name(0), "Show an alert dialog");
+        EXPECT_EQ(rows.get_row_name(rows.size() - 1), "Don't show a warning");
+    }
+    m_tray = true;
+    const OmIdString all = OmNotifyScheme(1, "s", 20, "", true, OmColour()).get_responses();
+    EXPECT_EQ(all.get_row_name(1), "Pop up a warning message");
+    EXPECT_EQ(all.get_row_name(2), "Show in the notification list");
+
+    EXPECT_EQ(OmNotifyScheme(900, "", 20, "", false, OmColour()).scheme_name(), "NotifyScheme900");
+    EXPECT_EQ(OmNotifyScheme(-1, "", 20, "", false, OmColour()).scheme_name(), "NotifyScheme-1");
+}
+
+TEST_F(NotifyTest, ItemEqualityAndComparators)
+{
+    const OmNotifyItem a("Late", OmId(5, 1, 0), 2, 300, OmDate());
+    const OmNotifyItem b("Late", OmId(5, 1, 0), 2, 50, OmDate());
+    const OmNotifyItem c("Late", OmId(5, 2, 0), 2, 300, OmDate());
+    EXPECT_EQ(a, b) << "priority takes no part";
+    EXPECT_NE(a, c) << "the sequence number does";
+    EXPECT_TRUE(OmNotifyItem::compare_priority(a, a));
+    EXPECT_TRUE(OmNotifyItem::compare_priority(b, a));
+    EXPECT_FALSE(OmNotifyItem::compare_priority(a, b));
+    EXPECT_TRUE(OmNotifyItem::compare_scheme(a, c) && OmNotifyItem::compare_scheme(c, a));
+}
+
+std::vector<std::string> drain(OmNotifyList& list, bool new_items)
+{
+    std::vector<std::string> out;
+    while (OmNotifyItem* item = new_items ? list.pop_new() : list.pop_removed()) {
+        out.push_back(item->get_message());
+        delete item;
+    }
+    return out;
+}
+
+OmNotifyItem item(const std::string& message, double priority = 100, int scheme = 1,
+                  const OmId& id = OmId(1, 0, 0), const OmDate& when = OmDate())
+{
+    return OmNotifyItem(message, id, scheme, priority, when);
+}
+
+using Texts = std::vector<std::string>;
+
+TEST_F(NotifyTest, PassesReportNewAndRemoved)
+{
+    OmNotifyList list;
+    EXPECT_EQ(list.pop_new(), nullptr);
+    EXPECT_EQ(list.pop_removed(), nullptr);
+
+    struct Pass {
+        Texts added;
+        Texts listed, fresh, gone;
+    };
+    const Pass passes[] = {
+        {{"a", "b", "a"}, {"a", "b"}, {"a", "b"}, {}},
+        {{"b", "c"}, {"b", "c"}, {"c"}, {"a"}},
+        {{"b", "c"}, {"b", "c"}, {}, {}},
+        {{}, {}, {}, {"b", "c"}},
+    };
+    for (const auto& p : passes) {
+        list.reset();
+        for (const auto& m : p.added) {
+            list.add(item(m));
+        }
+        EXPECT_EQ(list.update(), OmErrC_ok);
+        Texts listed;
+        for (int i = 0; i < list.get_nnotifications(); ++i) {
+            listed.push_back(list.get_notification(i)->get_message());
+        }
+        EXPECT_EQ(listed, p.listed);
+        EXPECT_EQ(drain(list, true), p.fresh);
+        EXPECT_EQ(drain(list, false), p.gone);
+    }
+}
+
+TEST_F(NotifyTest, PriorityOrderIsStable)
+{
+    OmNotifyList list;
+    list.add(item("first", 300));
+    list.add(item("second", 199));
+    list.add(item("third", 300));
+    list.add(item("fourth", 50));
+    list.add(item("first", 10)); // same notification: listed once, first priority kept
+    ASSERT_EQ(list.get_nnotifications(), 4);
+    const char* order[] = {"first", "third", "second", "fourth"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.get_notification(i)->get_message(), order[i]);
+    }
+    EXPECT_EQ(list.get_notification(0)->get_priority(), 300);
+    EXPECT_EQ(drain(list, true), (Texts{"first", "second", "third", "fourth"}));
+}
+
+TEST_F(NotifyTest, SnoozesOnTheClock)
+{
+    OmNotifyList list;
+    list.add(item("Late", 100, 1, OmId(1, 0, 0)));
+    list.add(item("Late", 100, 1, OmId(2, 0, 0)));
+    drain(list, true);
+
+    ASSERT_EQ(list.snooze("Late", OmId(1, 0, 0), at(C_Base + 3600)), OmErrC_ok);
+    EXPECT_EQ(drain(list, false), Texts{"Late"});
+    ASSERT_EQ(list.get_nnotifications(), 1);
+    EXPECT_EQ(list.get_notification(0)->get_object_id(), OmId(2, 0, 0));
+
+    // Silenced for that object under any scheme until the end time has passed.
+    const auto pass = [&list](int scheme) {
+        list.reset();
+        list.add(item("Late", 100, scheme, OmId(1, 0, 0)));
+        list.add(item("Late", 100, 1, OmId(2, 0, 0)));
+        list.update();
+        return list.get_nnotifications();
+    };
+    EXPECT_EQ(pass(7), 1);
+    set_now(C_Base + 3600);
+    EXPECT_EQ(pass(1), 1) << "not yet earlier than now";
+    set_now(C_Base + 3601);
+    EXPECT_EQ(pass(1), 2) << "ended";
+    drain(list, true);
+    drain(list, false);
+
+    // A past end time withdraws the items but silences nothing.
+    ASSERT_EQ(list.snooze("Late", OmId(2, 0, 0), at(C_Base)), OmErrC_ok);
+    EXPECT_EQ(drain(list, false), Texts{"Late"});
+    EXPECT_EQ(pass(1), 2);
+
+    // A blank end time never ends.
+    list.snooze("Late", OmId(2, 0, 0), OmDate());
+    set_now(C_Base + 1000000000);
+    EXPECT_EQ(pass(1), 1);
+}
+
+TEST_F(NotifyTest, HeldFutureNotification)
+{
+    OmNotifyList list;
+    list.add_scheme(new OmNotifyScheme(100, "Alert", 100, "", true, OmColour()));
+    list.add_scheme(new OmNotifyScheme(80, "Popup", 80, "", true, OmColour()));
+
+    list.add(item("alert later", 100, 100, OmId(1, 0, 0), at(C_Base + 60)));
+    EXPECT_EQ(list.get_scheduled(), nullptr) << "an alert-only scheme is not held";
+
+    list.add(item("pop later", 100, 80, OmId(1, 0, 0), at(C_Base + 120)));
+    list.add(item("pop same time", 100, 80, OmId(2, 0, 0), at(C_Base + 120)));
+    ASSERT_NE(list.get_scheduled(), nullptr);
+    EXPECT_EQ(list.get_scheduled()->get_message(), "pop later") << "a tie keeps the first";
+    list.add(item("pop sooner", 100, 80, OmId(3, 0, 0), at(C_Base + 90)));
+    EXPECT_EQ(list.get_scheduled()->get_message(), "pop sooner");
+    list.add(item("unknown scheme", 100, 5, OmId(4, 0, 0), at(C_Base + 30)));
+    EXPECT_EQ(list.get_scheduled()->get_message(), "pop sooner");
+    EXPECT_EQ(list.get_nnotifications(), 0);
+
+    // Due now or in the past: listed.
+    list.add(item("now", 100, 80, OmId(1, 0, 0), at(C_Base)));
+    list.add(item("past", 100, 80, OmId(1, 0, 0), at(C_Base - 5)));
+    EXPECT_EQ(list.get_nnotifications(), 2);
+
+    // Without tray messages the pop-up scheme falls to the list and holds nothing.
+    m_tray = false;
+    OmNotifyList quiet;
+    quiet.add_scheme(new OmNotifyScheme(80, "Popup", 80, "", true, OmColour()));
+    quiet.add(item("pop later", 100, 80, OmId(1, 0, 0), at(C_Base + 120)));
+    EXPECT_EQ(quiet.get_scheduled(), nullptr);
+}
+
+TEST_F(NotifyTest, NotifyState)
+{
+    struct Case {
+        std::vector<std::pair<std::string, int>> items;
+        int state;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, -1, ""},
+        {{{"only", 0}}, 0, "only"},
+        {{{"low", 1}, {"high", 3}, {"also high", 3}}, 3, "high\nAnd 2 more warnings."},
+        {{{"none", -1}, {"none2", -1}}, -1, "\nAnd 1 more warnings."},
+    };
+    for (const auto& c : cases) {
+        OmNotifyList list;
+        double priority = 100;
+        for (const auto& i : c.items) {
+            list.add(item(i.first, priority--, i.second));
+        }
+        std::string text = "stale";
+        EXPECT_EQ(list.get_notify_state(text), c.state);
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST_F(NotifyTest, SchemesAndTray)
+{
+    OmNotifyList list;
+    EXPECT_FALSE(list.systray_available());
+    list.add_scheme(nullptr);
+    EXPECT_EQ(last_raised().code, static_cast<int>(OmErrC_Assert));
+    EXPECT_EQ(list.get_nschemes(), 0);
+    clear_errors();
+    list.add_scheme(new OmNotifyScheme(3, "s", 40, "", true, OmColour()));
+    EXPECT_FALSE(list.systray_available());
+    list.add_scheme(new OmNotifyScheme(4, "t", 40, ":/icon.png", true, OmColour()));
+    EXPECT_TRUE(list.systray_available());
+    EXPECT_EQ(list.get_scheme_id(4), list.get_scheme_no(1));
+    EXPECT_EQ(list.get_scheme_id(9), nullptr);
+    EXPECT_EQ(list.edit_scheme_no(2), nullptr);
+    EXPECT_EQ(list.edit_scheme_no(-1), nullptr);
+
+    OmNotifyList copy(list);
+    EXPECT_EQ(copy, list);
+    EXPECT_NE(copy.get_scheme_no(0), list.get_scheme_no(0));
+    EXPECT_FALSE(OmNotifyList::offline_notifications());
+}
+
+// A parameter object with a user configuration file in a temporary folder,
+// installed as the process-wide one for the test's lifetime.
+class SettingsScope
+{
+public:
+    explicit SettingsScope(const std::string& config_text)
+    {
+        m_config = m_dir.filePath("TestProg.cfg").toStdString();
+        std::ofstream(m_config) << config_text;
+        static char arg0[] = "/opt/test/bin/testprog";
+        static char* argv[] = {arg0, nullptr};
+        m_param = std::make_unique<OmParam>(1, argv, "TestProg", "2.1", "A test program", "Vendor",
+                                            "The authors", "12 May 2019", "TestProg-2.1", "T-2-1");
+        OmParamCmdLine cmdline;
+        OmParamValueGroup mode("", "Run");
+        cmdline.add_value_group(mode);
+        OmParamFile file(m_config, true);
+        file.add_value_group(mode);
+        m_param->set_cmdline(cmdline);
+        m_param->add_config_file(file);
+        m_param->parse(nullptr);
+        OmParam::release();
+        OmParam::install(m_param.get(), false);
+    }
+    ~SettingsScope() { OmParam::detach(m_param.get()); }
+
+    std::string text() const
+    {
+        std::ifstream in(m_config);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_config;
+    std::unique_ptr<OmParam> m_param;
+};
+
+TEST_F(NotifyTest, StoredSettings)
+{
+    m_tray = false;
+    SettingsScope settings("System=NotifyScheme1=80\n"
+                           "System=NotifyScheme2=80\n"
+                           "System=NotifyScheme3=abc\n"
+                           "System=UseSystemTray=0\n");
+    OmNotifyList list;
+    list.add_scheme(new OmNotifyScheme(1, "with list", 100, "", true, OmColour()));
+    list.add_scheme(new OmNotifyScheme(2, "no list", 100, "", false, OmColour()));
+    list.add_scheme(new OmNotifyScheme(3, "bad text", 100, "", true, OmColour()));
+    list.add_scheme(new OmNotifyScheme(4, "nothing stored", 100, "", true, OmColour()));
+    EXPECT_EQ(list.get_scheme_no(0)->get_response(), 40);
+    EXPECT_EQ(list.get_scheme_no(1)->get_response(), 20);
+    EXPECT_EQ(list.get_scheme_no(2)->get_response(), 0);
+    EXPECT_EQ(list.get_scheme_no(3)->get_response(), 100);
+
+    EXPECT_EQ(list.initialise(), OmErrC_ok);
+    EXPECT_FALSE(list.get_usetray());
+
+    list.set_usetray(true);
+    list.edit_scheme_no(3)->set_response(40);
+    EXPECT_EQ(list.write_settings(), OmErrC_ok);
+    const std::string text = settings.text();
+    for (const char* line :
+         {"System=NotifyScheme1=40", "System=NotifyScheme2=20", "System=NotifyScheme3=0",
+          "System=NotifyScheme4=40", "System=UseSystemTray=1"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+
+    struct TrayCase {
+        const char* stored;
+        bool use;
+    };
+    for (const TrayCase& c :
+         {TrayCase{"0", false}, TrayCase{"2", true}, TrayCase{"", true}, TrayCase{"x", false}}) {
+        omparam()->set_system_value(OmNotifyList::C_SystemTraySetting, c.stored);
+        list.set_usetray(!c.use);
+        list.read_settings();
+        EXPECT_EQ(list.get_usetray(), c.use) << "'" << c.stored << "'";
+    }
+}
+
+} // namespace
