@@ -50,7 +50,8 @@ bool known_wide(const OmProgress& p)
 }
 
 // read -> write -> read -> write on a stored value.
-template <class T> void stored_round_trip(const char* what, const std::string& input, const T& value)
+template <class T>
+void stored_round_trip(const char* what, const std::string& input, const T& value)
 {
     if (known_wide(value)) {
         return;

@@ -152,16 +152,16 @@ void check_html(const std::string& input, const std::string& html)
 {
     // The renderer writes headings up to level 7, as the model allows.
     static const std::set<std::string> tags = {
-        "html", "head", "title", "body", "p",  "br", "b",  "i",  "font", "a",  "img", "pre",
-        "table", "tr", "td",    "th",   "h1", "h2", "h3", "h4", "h5",   "h6", "h7", "UL"};
-    static const std::set<std::string> attributes = {"lang",    "href",    "src",  "name",
-                                                     "color",   "bgcolor", "border", "cellpadding",
-                                                     "id",      "alt"};
+        "html",  "head", "title", "body", "p",  "br", "b",  "i",  "font", "a",  "img", "pre",
+        "table", "tr",   "td",    "th",   "h1", "h2", "h3", "h4", "h5",   "h6", "h7",  "UL"};
+    static const std::set<std::string> attributes = {
+        "lang", "href", "src", "name", "color", "bgcolor", "border", "cellpadding", "id", "alt"};
     std::size_t i = 0;
     while (i < html.size()) {
         const char c = html[i];
         if (c == '>' || c == '"') {
-            omfuzz::fail("html: a markup character in text", input, html.substr(i > 40 ? i - 40 : 0, 80));
+            omfuzz::fail("html: a markup character in text", input,
+                         html.substr(i > 40 ? i - 40 : 0, 80));
         }
         if (c != '<') {
             ++i;
@@ -190,11 +190,13 @@ void check_html(const std::string& input, const std::string& html)
                 break;
             }
             std::string attr;
-            while (i < html.size() && (std::isalnum(static_cast<unsigned char>(html[i])) || html[i] == '-')) {
+            while (i < html.size() &&
+                   (std::isalnum(static_cast<unsigned char>(html[i])) || html[i] == '-')) {
                 attr += html[i++];
             }
             if (attributes.count(attr) == 0) {
-                omfuzz::fail("html: an attribute the renderer does not write", input, attr + " in " + name);
+                omfuzz::fail("html: an attribute the renderer does not write", input,
+                             attr + " in " + name);
             }
             if (i < html.size() && html[i] == '=') {
                 ++i;

@@ -39,7 +39,8 @@ std::string parsed_values(const OmParamSet& set)
     return text;
 }
 
-std::unique_ptr<OmParam> fuzz_param(const std::string& config, const std::vector<std::string>& words)
+std::unique_ptr<OmParam> fuzz_param(const std::string& config,
+                                    const std::vector<std::string>& words)
 {
     static OmApplication* app = nullptr;
     if (app == nullptr) {

@@ -19,6 +19,7 @@ OmParamCmdLine fuzz_cmdline();
 std::string parsed_values(const OmParamSet& set);
 
 // A process-wide parameter object for the words and the configuration file.
-std::unique_ptr<OmParam> fuzz_param(const std::string& config, const std::vector<std::string>& words);
+std::unique_ptr<OmParam> fuzz_param(const std::string& config,
+                                    const std::vector<std::string>& words);
 
 } // namespace omfuzz

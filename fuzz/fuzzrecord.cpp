@@ -104,6 +104,6 @@ void fuzz_register_classes()
 {
     om_register_calendar_classes();
     om_register_dateset_classes();
-    omclassindex()->add_library(
-        "fuzz", [](OmObjectIndex& index) { index.add<FuzzRecord>("FuzzRecord"); });
+    omclassindex()->add_library("fuzz",
+                                [](OmObjectIndex& index) { index.add<FuzzRecord>("FuzzRecord"); });
 }
