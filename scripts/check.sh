@@ -20,9 +20,9 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 
 # The test programs of toolkit-free folders: every test_* target except the
-# screen folders' (".../qt").
+# screen folders' (".../qt"), the GUI model's, which use Qt Gui, and the program's.
 mapfile -t programs < <(ninja -C "$build" -t targets all | sed -n 's/^\(test_[A-Za-z0-9_]*\): .*/\1/p' |
-  grep -v '_qt$' | grep -v '_qt_' | grep -e "${pattern:-.}" | sort -u)
+  grep -v -e '_autogen' -e '_qt$' -e '_qt_' -e '^test_LibGui' -e '^test_App' | grep -e "${pattern:-.}" | sort -u)
 if [ ${#programs[@]} -eq 0 ]; then
   echo "no test programs match '${pattern}'" >&2
   exit 2
