@@ -1,7 +1,7 @@
 // The command line: the input's lines as the words. What a successful parse
 // took is written back as words ("--user", "bob", ..., the file), parsed
 // again and must give the same values.
-#include "fuzz_param.h"
+#include "fuzzparam.h"
 #include "fuzzsupport.h"
 
 #include "LibCore/ptrarray/omptrarray.h"

@@ -1,6 +1,6 @@
 // Parameter files: the input as the user configuration file, read, written
 // anew, read and written again; both written files must be the same.
-#include "fuzz_param.h"
+#include "fuzzparam.h"
 #include "fuzzsupport.h"
 
 #include <cstdio>
@@ -22,6 +22,12 @@ std::string config_path()
             std::abort();
         }
         path = dir + "/FuzzProg.cfg";
+        static std::string folder = dir;
+        std::atexit([] {
+            std::remove(path.c_str());
+            std::remove((path + ".tmp").c_str());
+            rmdir(folder.c_str());
+        });
     }
     return path;
 }

@@ -1,4 +1,4 @@
-#include "fuzz_param.h"
+#include "fuzzparam.h"
 
 #include "LibCore/application/omapplication.h"
 
