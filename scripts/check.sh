@@ -12,7 +12,10 @@ jobs="${OM_CHECK_JOBS:-3}"
 pattern="${1:-}"
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-if [ ! -f "$build/build.ninja" ]; then
+# Configured every time (quick once done), so new folders' tests are listed.
+if [ -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" >/dev/null
+else
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
