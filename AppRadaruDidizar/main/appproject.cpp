@@ -1,7 +1,12 @@
 #include "appproject.h"
 
+#include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
+#include "LibGui/qt/omwindowqt.h"
+#include "LibProcess/qt/omprocessqthooks.h"
+
+#include <QCoreApplication>
 
 const char* const AppProject::C_Application = "RadaruDidizar";
 const char* const AppProject::C_Title = "Orvane Project";
@@ -18,16 +23,31 @@ const char* const AppProject::C_Logo = ":///images/original/RadaruDidizar.png";
 const char* const AppProject::C_Email = "support@orvane.example";
 const char* const AppProject::C_Web = "https://orvane.example";
 const char* const AppProject::C_Website = "https://orvane.example/project";
+const char* const AppProject::C_UrlScheme = "radarudidizar";
+const char* const AppProject::C_UrlNote = "Note";
 
-AppProject::AppProject(int argc, char** argv)
-    : OmApplication(argc, argv, C_Application, C_Title, C_Extension, C_Release, C_Tag, C_Date,
-                    C_Description, C_Company, C_Domain, C_Copyright, C_Authors, C_Logo, C_Email,
-                    C_Web, C_Website)
+AppProject::AppProject(int argc, char** argv, OmQtApp& qtapp)
+    : OmApplicationQt(argc, argv, qtapp, C_Application, C_Title, C_Extension, C_Release, C_Tag,
+                      C_Date, C_Description, C_Company, C_Domain, C_Copyright, C_Authors, C_Logo,
+                      C_Email, C_Web, C_Website)
 {
     set_defaults(false);
+    setup_url_handler(C_UrlScheme);
+    // A note changes the project: asked for when it comes from outside.
+    add_url_command(C_UrlNote, true);
+    // The process dialog keeps its place in the settings like every window.
+    OmProcessQtHooks& process = om_process_qt_hooks();
+    process.information = om_process_plain_information;
+    process.restore_geometry = [](QWidget& w) { OmWindowQt::restore_geometry(w); };
+    process.store_geometry = [](const QWidget& w) {
+        get_omerror()->handle_last_warning(OmWindowQt::store_geometry(w));
+    };
 }
 
-AppProject::~AppProject() = default;
+AppProject::~AppProject()
+{
+    om_reset_process_qt_hooks();
+}
 
 void AppProject::set_defaults(bool)
 {
@@ -41,7 +61,7 @@ std::ostream& AppProject::dump(std::ostream& os, int indent) const
     d.add_entry("m_ririzDB", m_ririzDB);
     d.add_entry("m_startupUser", m_startupUser);
     d.write_heading("Base Class");
-    OmApplication::dump(os, indent + 1);
+    OmApplicationQt::dump(os, indent + 1);
     return os;
 }
 
@@ -63,6 +83,17 @@ int AppProject::parameters(OmParam&, OmParamCmdLine& cmdline, OmParamFile& param
 
 int AppProject::run()
 {
-    // The planner's windows are not built yet: start-up ends here.
+    // A link of the program's scheme given as the file is held as a URL.
+    OM_PROPAGATE(check_file_url(m_ririzDB));
+    // The planner's windows are not built yet: with no window to wait for,
+    // the program ends once the start-up steps have run.
+    QCoreApplication::exit(OmErrC_ok);
+    return OmErrC_ok;
+}
+
+int AppProject::load_file(const std::string& file)
+{
+    // Until a window can open it, the file becomes the one to start with.
+    m_ririzDB = file;
     return OmErrC_ok;
 }

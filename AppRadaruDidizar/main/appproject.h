@@ -1,15 +1,16 @@
-// The planner's application: its identity, its command-line options and its
-// main work. Until the planner's screens exist it starts without a window.
+// The planner's application: its identity, its command-line options, its URL
+// scheme and its main work. Until the planner's screens exist it starts
+// without a window and ends once the start-up steps have run.
 #pragma once
 
-#include "LibCore/application/omapplication.h"
+#include "LibGui/qt/omapplicationqt.h"
 
 #include <string>
 
-class AppProject : public OmApplication
+class AppProject : public OmApplicationQt
 {
 public:
-    AppProject(int argc, char** argv);
+    AppProject(int argc, char** argv, OmQtApp& qtapp);
     ~AppProject() override;
 
     void set_defaults(bool all);
@@ -17,6 +18,7 @@ public:
 
     int parameters(OmParam& param, OmParamCmdLine& cmdline, OmParamFile& paramfile) override;
     int run() override;
+    int load_file(const std::string& file) override;
 
     const std::string& get_ririz_db() const { return m_ririzDB; }
     const std::string& get_startup_user() const { return m_startupUser; }
@@ -36,6 +38,8 @@ public:
     static const char* const C_Email;
     static const char* const C_Web;
     static const char* const C_Website;
+    static const char* const C_UrlScheme;
+    static const char* const C_UrlNote;
 
 private:
     std::string m_ririzDB;

@@ -15,6 +15,10 @@
 
 #ifdef OM_TEST_GUI
 #include <QApplication>
+
+// A test program that needs its own application class (the toolkit
+// application of the framework) defines this; others get a QApplication.
+QApplication* omtest_make_gui_app(int& argc, char** argv) __attribute__((weak));
 #endif
 
 namespace
@@ -94,7 +98,9 @@ int main(int argc, char** argv)
     if (!getenv("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    QApplication app(argc, argv);
+    std::unique_ptr<QApplication> app(omtest_make_gui_app != nullptr
+                                          ? omtest_make_gui_app(argc, argv)
+                                          : new QApplication(argc, argv));
 #else
     QCoreApplication app(argc, argv);
 #endif

@@ -116,3 +116,28 @@ TEST(ProgramEntry, PlainStartEndsQuietly)
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "");
 }
+
+TEST(ProgramEntry, LinkGivenAsTheFileIsNotOpenedAsAFile)
+{
+    // A link of the program's scheme is held as a command, never read as a
+    // file name; with no window yet the program ends quietly.
+    const ProgramRun run = run_program({"RadaruDidizar://Note/Buy%20milk"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(ProgramEntry, StartsWithoutADisplay)
+{
+    QProcess process;
+    process.setProgram(QString::fromUtf8(OM_APP_BINARY));
+    process.setArguments({"--version"});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        env.remove(name);
+    }
+    process.setProcessEnvironment(env);
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardOutput().left(21), "RadaruDidizar 4.0.00\n");
+}

@@ -1,0 +1,91 @@
+// The toolkit side of the application singleton: runs the start-up steps
+// from a timer once the event loop runs, installs the screen hooks of the
+// lower layers, keeps the list of database main windows, forwards status
+// changes to their panels and receives the program's URL scheme.
+#pragma once
+
+#include "LibCore/application/omapplication.h"
+#include "LibCore/ptrarray/omptrarray.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <map>
+#include <string>
+
+class OmDatabase;
+class OmDBManagerQt;
+class OmQtApp;
+class OmTagValue;
+
+class OmApplicationQt : public QObject, public OmApplication
+{
+    Q_OBJECT
+public:
+    OmApplicationQt(int argc, char** argv, OmQtApp& qtapp, const std::string& application,
+                    const std::string& title, const std::string& extension,
+                    const std::string& release, const std::string& tag, const std::string& date,
+                    const std::string& description, const std::string& company,
+                    const std::string& domain, const std::string& copyright,
+                    const std::string& authors, const std::string& logo, const std::string& email,
+                    const std::string& web, const std::string& website);
+    ~OmApplicationQt() override;
+
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    int setup_error() override;
+    int start() override;
+    virtual int load_file(const std::string& file) = 0;
+    void push_status(const std::string& text, double percentage, bool foreground,
+                     int delay) override;
+    void pop_status(const std::string& text, bool foreground) override;
+
+    void set_defaults(bool all);
+
+    // Replaces the display-free defaults of the lower layers' screen hooks.
+    void install_hooks();
+
+    int add_window(OmDBManagerQt* w);
+    int remove_window(OmDBManagerQt* w);
+    OmDBManagerQt* primary_window() const;
+    int get_nwindows() const { return m_windows.size(); }
+    OmDBManagerQt* get_window_no(int i) const;
+    OmDBManagerQt* get_window_id(int id) const;
+    OmDBManagerQt* get_window_db(const OmDatabase& db) const;
+    int display_badge_count() { return 0; }
+
+    // URL scheme commands.
+    int setup_url_handler(const std::string& scheme);
+    int check_file_url(std::string& file);
+    int handle_pending_url();
+    const std::string& get_pending_url() const { return m_pendingUrl; }
+    // A URL that arrived from outside the program (desktop or command line).
+    void url_external(const QUrl& url);
+    // Command words the program answers; a destructive one is confirmed by
+    // the user when the URL came from outside. Words compare without case.
+    void add_url_command(const std::string& word, bool destructive);
+    // Splits a decoded URL text into command and argument; false when it has
+    // no "://" or no separator after the command.
+    static bool split_url(const std::string& text, std::string& command, std::string& argument);
+
+    OmQtApp& m_qtapp;
+
+public Q_SLOTS:
+    void app_started();
+    // URLs the program itself asked to open (links in its views, commands).
+    void url_scheme(const QUrl& url);
+
+private:
+    void handle_url(const QUrl& url, bool external);
+    bool check_url(const QUrl& url, const std::string& command, bool external) const;
+
+    OmPtrArray<OmDBManagerQt> m_windows{false};
+    std::string m_pendingUrl;
+    bool m_pendingExternal = false;
+    std::string m_urlScheme;
+    std::map<std::string, bool> m_urlCommands;
+};
+
+// The application object as the toolkit application; raises "Missing
+// OmApplicationQt" when there is none.
+OmApplicationQt* omapplicationqt();
+bool has_omapplicationqt();

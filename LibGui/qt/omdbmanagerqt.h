@@ -1,0 +1,37 @@
+// The main-window base of every database application, as far as the window
+// framework needs it: it enters the application's window list, has an id,
+// says whether its database is loaded and receives the program's URL
+// commands. The database-window layer fills in the rest.
+#pragma once
+
+#include "ommainwindowqt.h"
+
+#include <string>
+
+class OmDatabase;
+class OmTagValue;
+
+class OmDBManagerQt : public OmMainWindowQt
+{
+    Q_OBJECT
+public:
+    explicit OmDBManagerQt(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~OmDBManagerQt() override;
+
+    int get_id() const { return m_id; }
+    void set_id(int id) { m_id = id; }
+    // The window's database; identity only, never read here.
+    virtual const OmDatabase* get_database() const { return nullptr; }
+    virtual bool is_db_loaded() const { return false; }
+    // The step after a database has loaded: replays a held URL.
+    virtual int db_loaded();
+    // A URL command of the program's scheme; the base does nothing.
+    virtual int url_called(const std::string& command, const std::string& argument,
+                           const OmTagValue& tags);
+
+public Q_SLOTS:
+    virtual void application_state(Qt::ApplicationState state);
+
+private:
+    int m_id = -1;
+};

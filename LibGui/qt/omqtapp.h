@@ -1,0 +1,27 @@
+// The toolkit's application object: created first by the program entry; it
+// registers the swipe recogniser and passes the desktop's file-open events to
+// the application object.
+#pragma once
+
+#include <QApplication>
+
+class OmApplicationQt;
+
+class OmQtApp : public QApplication
+{
+    Q_OBJECT
+public:
+    OmQtApp(int& argc, char** argv);
+    ~OmQtApp() override;
+
+    void set_app(OmApplicationQt* app) { m_app = app; }
+    OmApplicationQt* get_app() const { return m_app; }
+
+    bool event(QEvent* e) override;
+    // Slots and event handlers must not let an exception out into the event
+    // loop: one is reported here and the event counts as handled.
+    bool notify(QObject* receiver, QEvent* e) override;
+
+private:
+    OmApplicationQt* m_app = nullptr;
+};

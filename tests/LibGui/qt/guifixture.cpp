@@ -1,0 +1,95 @@
+#include "guifixture.h"
+
+#include "LibCore/application/omscreenhooks.h"
+#include "LibCore/param/omparam.h"
+
+#include <iostream>
+
+// The tests run inside the framework's own toolkit application.
+QApplication* omtest_make_gui_app(int& argc, char** argv)
+{
+    return new OmQtApp(argc, argv);
+}
+
+namespace guitest
+{
+
+namespace
+{
+int g_argc = 1;
+char g_arg0[] = "guitest";
+char* g_argv[] = {g_arg0, nullptr};
+} // namespace
+
+OmQtApp& qtapp()
+{
+    return *static_cast<OmQtApp*>(QCoreApplication::instance());
+}
+
+TestApp::TestApp()
+    : OmApplicationQt(g_argc, g_argv, qtapp(), "GuiTest", "Gui Test", ".gt", "1.0", "GuiTest-1",
+                      "01-Jan-2027", "Window framework tests", "OmTest", "example.org", "(c)",
+                      "Tests", "", "", "", "")
+{
+}
+
+int TestApp::load_file(const std::string& file)
+{
+    m_loaded.push_back(file);
+    return OmErrC_ok;
+}
+
+int TestApp::setup_parameters()
+{
+    return m_params ? m_params() : OmApplicationQt::setup_parameters();
+}
+
+int TestApp::parameters(OmParam&, OmParamCmdLine& cmdline, OmParamFile& paramfile)
+{
+    OmParamOptionGroup group("DB", "Options.");
+    OmParamValueGroup mode("", "Run");
+    mode.add_option_group(group);
+    mode.add_value(OmParamValue("file", "The file.", m_file, false));
+    cmdline.add_value_group(mode);
+    paramfile.add_value_group(mode);
+    return OmErrC_ok;
+}
+
+int TestApp::run()
+{
+    ++m_runs;
+    return m_run ? m_run() : OmErrC_ok;
+}
+
+void GuiFixture::SetUp()
+{
+    m_app = std::make_unique<TestApp>();
+    OmError* error = get_omerror();
+    error->clear_all();
+    error->set_action(OmErrAct_Return, 3);
+    error->set_stream(nullptr, 5);
+    // A parameter object with the user configuration file of the temporary home.
+    ASSERT_EQ(m_app->OmApplicationQt::setup_parameters(), OmErrC_ok);
+    OmErrorQt::clear_reports();
+    OmWidgetMgrQt::set_test_mode(true);
+}
+
+void GuiFixture::TearDown()
+{
+    OmWidgetMgrQt::set_test_mode(false);
+    OmError* error = get_omerror();
+    error->clear_all();
+    error->set_action(OmErrAct_Throw, 3);
+    error->set_stream(&std::cerr, 5);
+    error->set_stream(nullptr, 0);
+    m_app.reset();
+    om_reset_screen_hooks();
+}
+
+std::string GuiFixture::last_error()
+{
+    const OmErrDetails* r = get_omerror()->error_details();
+    return r ? r->get_details(OmErrAsp_System) : std::string();
+}
+
+} // namespace guitest

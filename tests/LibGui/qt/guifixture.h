@@ -1,0 +1,86 @@
+// Shared fixture of the window-framework tests: a test application object
+// (the toolkit application of the framework around it), a parameter object
+// with a user configuration file in the temporary home, errors that return
+// instead of throwing, and the widget manager's scripted test mode.
+#pragma once
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omtagvalue.h"
+#include "LibGui/qt/omapplicationqt.h"
+#include "LibGui/qt/omdbmanagerqt.h"
+#include "LibGui/qt/omerrorqt.h"
+#include "LibGui/qt/omqtapp.h"
+#include "LibGui/qt/omwidgetmgrqt.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace guitest
+{
+
+// The application object of the tests: its start-up steps can be scripted.
+class TestApp : public OmApplicationQt
+{
+public:
+    TestApp();
+    int load_file(const std::string& file) override;
+    // The real step adds log and stream handlers; the tests only count it.
+    int setup_error() override
+    {
+        ++m_setupErrors;
+        return OmErrC_ok;
+    }
+    int setup_parameters() override;
+    int m_setupErrors = 0;
+    int parameters(OmParam& param, OmParamCmdLine& cmdline, OmParamFile& paramfile) override;
+    std::string m_file;
+    int run() override;
+
+    std::vector<std::string> m_loaded;
+    int m_runs = 0;
+    // Scripted results; unset means the real step.
+    std::function<int()> m_params;
+    std::function<int()> m_run;
+};
+
+// A database main window whose loaded state and URL commands are recorded.
+class FakeWindow : public OmDBManagerQt
+{
+    Q_OBJECT
+public:
+    explicit FakeWindow(bool loaded = true) : m_loaded(loaded) {}
+    bool is_db_loaded() const override { return m_loaded; }
+    const OmDatabase* get_database() const override { return m_db; }
+    int url_called(const std::string& command, const std::string& argument,
+                   const OmTagValue& tags) override
+    {
+        m_calls.push_back(command + "|" + argument);
+        m_tags.push_back(tags);
+        return OmErrC_ok;
+    }
+    bool m_loaded;
+    const OmDatabase* m_db = nullptr;
+    std::vector<std::string> m_calls;
+    std::vector<OmTagValue> m_tags;
+};
+
+OmQtApp& qtapp();
+
+class GuiFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Text of the newest error record, "" when none.
+    static std::string last_error();
+
+    std::unique_ptr<TestApp> m_app;
+};
+
+} // namespace guitest
