@@ -29,33 +29,10 @@ template <class T> T stored(const std::string& text)
     return value;
 }
 
-// Temporary: dates with a year of 100000 or more and durations of 10^8
-// days or more are written wider than the reader's fields; that fault is
-// being mended in the date layer. Remove these two filters with it.
-bool known_wide(const OmDate& d)
-{
-    return d.get_year() >= 100000 || d.get_year() <= -10000;
-}
-bool known_wide(const OmDuration& d)
-{
-    return d.get_days() >= 100000000 || d.get_days() <= -10000000;
-}
-bool known_wide(const OmDateSlot& s)
-{
-    return known_wide(s.m_start) || known_wide(s.m_end);
-}
-bool known_wide(const OmProgress& p)
-{
-    return known_wide(p.get_duration()) || known_wide(p.get_completed());
-}
-
 // read -> write -> read -> write on a stored value.
 template <class T>
 void stored_round_trip(const char* what, const std::string& input, const T& value)
 {
-    if (known_wide(value)) {
-        return;
-    }
     const std::string first = written(value);
     const std::string second = written(stored<T>(first));
     omfuzz::same_or_abort(what, input, first, second);

@@ -30,27 +30,6 @@ std::string up_to_nul(const std::string& text)
     return text.substr(0, text.find('\0'));
 }
 
-bool wide(const OmDate& d)
-{
-    return d.get_year() >= 100000 || d.get_year() <= -10000;
-}
-
-// Temporary: slots that end before they start or are empty are read
-// although the writer cannot keep them, so the next reload loses one, and
-// dates with a year of 100000 or more are written wider than the reader's
-// fields; both are being mended in the date layer. Remove this filter
-// with them.
-bool known_unkept_slot(const OmDateSet& set)
-{
-    for (int i = 0; i < set.size(); ++i) {
-        const OmDateSlot& slot = set[i].m_date;
-        if (!(slot.m_start < slot.m_end) || wide(slot.m_start) || wide(slot.m_end)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -62,9 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int r = read_set(input, set);
     omfuzz::clear_errors();
     if ((r != OmErrC_ok && r != OmErrC_okEndOfFile) || set == nullptr) {
-        return 0;
-    }
-    if (known_unkept_slot(*set)) {
         return 0;
     }
     std::string first;

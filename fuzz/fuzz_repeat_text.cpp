@@ -68,28 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     OmDateRepeat rule;
     const std::string first = loaded_text(capability, input, rule);
-    // Temporary: an interval of 0 ("N=0") and a zero offset reload with
-    // other values, and the "choice" type crashes the reader; both are
-    // being mended in the repeat rules. Remove this filter with them.
-    OmDuration offset;
-    int offset_days = 0;
-    const bool zero_offset = rule.uses_offset() &&
-                             rule.get_offset_details(offset, offset_days) == OmErrC_ok &&
-                             offset == OmDuration() && offset_days == 0;
-    // Temporary as well: dates with a year of 100000 or more are written
-    // wider than the reader's fields (being mended in the date layer).
-    bool wide_date = false;
-    for (const OmDate& d : rule.get_dateset()) {
-        wide_date = wide_date || d.get_year() >= 100000 || d.get_year() <= -10000;
-    }
-    for (const OmDate& d : {rule.get_range_start(), rule.get_range_end()}) {
-        wide_date = wide_date || d.get_year() >= 100000 || d.get_year() <= -10000;
-    }
-    if ((rule.uses_interval() && rule.get_interval() == 0) || zero_offset || rule.is_manual() ||
-        wide_date) {
-        omfuzz::clear_errors();
-        return 0;
-    }
     OmDateRepeat again;
     const std::string second = loaded_text(capability, first, again);
     omfuzz::same_or_abort("repeat text", input, first, second);

@@ -11,13 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool ready = (omfuzz::setup(), fuzz_register_classes(), true);
     (void)ready;
     const std::string input = omfuzz::text_of(data, size);
-    // Temporary: reading a repeat rule of the "choice" type, or one whose type
-    // changes while its field is read, crashes the reader; that is being
-    // mended in the repeat rules. Repeat blocks are left to the repeat text
-    // target until then; remove this filter with the fix.
-    if (input.find("OmDateRepeat") != std::string::npos) {
-        return 0;
-    }
 
     OmObject* first = nullptr;
     const int read = OmObject::object_from_string(input, first, 0);
