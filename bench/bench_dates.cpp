@@ -6,6 +6,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
+#include "benchmain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -134,4 +135,4 @@ BENCHMARK(BM_DetailsRecalculate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+OM_BENCHMARK_MAIN()

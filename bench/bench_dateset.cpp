@@ -1,6 +1,7 @@
 // The scheduler's inner loop: building free time, cutting busy time out of
 // it, allocating requests into it, and the accumulation queries.
 #include "LibDate/dateset/omdateset.h"
+#include "benchmain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -170,4 +171,4 @@ BENCHMARK(BM_TimeAfter)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+OM_BENCHMARK_MAIN()

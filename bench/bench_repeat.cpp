@@ -7,6 +7,7 @@
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omrepeatconfig.h"
+#include "benchmain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -125,4 +126,4 @@ BENCHMARK(BM_MonthQuery)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+OM_BENCHMARK_MAIN()

@@ -2,6 +2,7 @@
 // column and rendering to HTML and CSV, 1k to 100k rows by 10 columns. The
 // cost per row must not grow with the table (sorting: n log n at most).
 #include "LibGui/base/omtable.h"
+#include "benchmain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,4 +119,4 @@ BENCHMARK(BM_TableCsv)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
-BENCHMARK_MAIN();
+OM_BENCHMARK_MAIN()
