@@ -60,11 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         OmDateRepeat::encode_capability(static_cast<OmDateRepeat::E_RangeType>(range),
                                         static_cast<OmDateRepeat::E_LevelType>(level)));
     std::string input = omfuzz::text_of(data + 1, size - 1);
-    // Temporary: the compact text keeps NUL bytes inside quoted expressions,
-    // which the stored block drops (Y="\0" reloads as no expression;
-    // regressions/fuzz_repeat_text/nul-in-expression). Cut at the first NUL
-    // until the reader refuses them like a double quote.
-    input = input.substr(0, input.find('\0'));
 
     OmDateRepeat rule;
     const std::string first = loaded_text(capability, input, rule);

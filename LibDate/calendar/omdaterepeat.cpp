@@ -273,8 +273,26 @@ void OmDateRepeat::set_dateset(const std::vector<OmDate>& dates)
 
 namespace
 {
+// The stored rule text quotes expressions on one line: a double quote would
+// end the expression early and a control byte (line break, NUL) would not
+// survive the stored block, so neither is accepted.
+bool has_control_byte(const std::string& text)
+{
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int refuse_quote(const std::string& text)
 {
+    if (text.find('"') == std::string::npos) {
+        return omwarning(OmErrC_InvalidValue, OMLOC,
+                         "An expression cannot hold a line break or control character.");
+    }
     return omwarning(OmErrC_InvalidValue, OMLOC, "An expression cannot hold a double quote: %s",
                      text.c_str());
 }
@@ -282,7 +300,7 @@ int refuse_quote(const std::string& text)
 
 int OmDateRepeat::set_exp(const std::string& text, bool fixed)
 {
-    if (text.find('"') != std::string::npos) {
+    if (text.find('"') != std::string::npos || has_control_byte(text)) {
         return refuse_quote(text);
     }
     if (m_type == Repeat_Expression && m_exp == text) {
@@ -304,7 +322,7 @@ int OmDateRepeat::set_exp(const std::string& text, bool fixed)
 
 int OmDateRepeat::set_offset_exp(const std::string& text, bool fixed)
 {
-    if (text.find('"') != std::string::npos) {
+    if (text.find('"') != std::string::npos || has_control_byte(text)) {
         return refuse_quote(text);
     }
     if (m_type == Repeat_Expression && m_offsetExp == text) {
@@ -382,7 +400,7 @@ void OmDateRepeat::set_workday(E_WorkdayType kind, int id)
 
 int OmDateRepeat::set_offset_as_expression(const std::string& text)
 {
-    if (text.find('"') != std::string::npos) {
+    if (text.find('"') != std::string::npos || has_control_byte(text)) {
         return refuse_quote(text);
     }
     m_offset = C_OffsetExpression;

@@ -76,7 +76,16 @@ std::vector<std::string> tokenise(const std::string& text)
         } else if (c == '"') {
             const size_t close = text.find('"', i + 1);
             const size_t end = close == std::string::npos ? n : close;
-            tokens.push_back(text.substr(i + 1, end - i - 1));
+            // Control bytes cannot be kept in a stored rule, so they are not read
+            // into an expression either (the setters refuse them).
+            std::string quoted;
+            for (size_t k = i + 1; k < end; ++k) {
+                const unsigned char u = static_cast<unsigned char>(text[k]);
+                if (u >= 0x20 && u != 0x7f) {
+                    quoted += text[k];
+                }
+            }
+            tokens.push_back(quoted);
             i = close == std::string::npos ? n : close + 1;
         } else {
             tokens.emplace_back(1, c);

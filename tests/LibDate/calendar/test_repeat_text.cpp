@@ -205,6 +205,28 @@ TEST_F(RepeatText, RefusesDoubleQuoteInExpression)
     EXPECT_EQ(rule.get_offset_exp(), "");
 }
 
+// A control byte cannot be kept in the stored block: refused when set, and
+// dropped when a rule text is read, so what is read writes back the same.
+TEST_F(RepeatText, ControlBytesInExpressionsAreNotKept)
+{
+    OmDateRepeat rule;
+    ASSERT_EQ(rule.set_exp("Now +1 Day", false), static_cast<int>(OmErrC_ok));
+    for (const std::string& bad :
+         {std::string("Now\r"), std::string("a\nb"), std::string("x\0y", 3)}) {
+        get_omerror()->clear_all();
+        EXPECT_TRUE(isomwarn(rule.set_exp(bad, false)));
+        EXPECT_EQ(rule.get_exp(), "Now +1 Day");
+    }
+    get_omerror()->clear_all();
+    OmDateRepeat read;
+    ASSERT_EQ(read.from_string(std::string("T=6@Y=\"\r\";")), static_cast<int>(OmErrC_ok));
+    std::string block;
+    ASSERT_EQ(read.object_to_string(block, 0), static_cast<int>(OmErrC_ok));
+    OmDateRepeat again;
+    ASSERT_EQ(again.object_from_string(block, 0), static_cast<int>(OmErrC_ok));
+    EXPECT_EQ(again.to_string(), read.to_string());
+}
+
 TEST_F(RepeatText, EqualityIgnoresFieldsOfRulesThatDoNotRepeat)
 {
     OmDateRepeat a;
