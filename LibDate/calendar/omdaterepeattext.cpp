@@ -51,7 +51,9 @@ std::vector<std::string> tokenise(const std::string& text)
     };
     while (i < n) {
         const char c = text[i];
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ';') {
+        const unsigned char u = static_cast<unsigned char>(c);
+        // Control bytes separate like blanks: a stored rule cannot keep them.
+        if (c == ' ' || c == ',' || c == ';' || u < 0x20 || u == 0x7f) {
             ++i;
         } else if (std::isalpha(static_cast<unsigned char>(c))) {
             std::string word;

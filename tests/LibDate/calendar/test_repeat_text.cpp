@@ -225,6 +225,12 @@ TEST_F(RepeatText, ControlBytesInExpressionsAreNotKept)
     OmDateRepeat again;
     ASSERT_EQ(again.object_from_string(block, 0), static_cast<int>(OmErrC_ok));
     EXPECT_EQ(again.to_string(), read.to_string());
+    // Outside quotes a control byte separates like a blank.
+    OmDateRepeat bare;
+    ASSERT_EQ(bare.from_string(std::string("T=6@Y=\x01\x02ow;")), static_cast<int>(OmErrC_ok));
+    OmDateRepeat bare_again;
+    ASSERT_EQ(bare_again.from_string(bare.to_string()), static_cast<int>(OmErrC_ok));
+    EXPECT_EQ(bare_again.to_string(), bare.to_string());
 }
 
 TEST_F(RepeatText, EqualityIgnoresFieldsOfRulesThatDoNotRepeat)
