@@ -134,17 +134,6 @@ OmIdString OmDatabase::get_specs(bool) const
     not_built("Listing specs");
     return OmIdString();
 }
-int OmDatabase::parse_objectspec(OmObjectSpec&, int* line)
-{
-    if (line != nullptr) {
-        *line = -1;
-    }
-    return not_built("Parsing an object spec");
-}
-int OmDatabase::parse_objectspecs(bool)
-{
-    return impl->m_objectSpec.size() == 0 ? OmErrC_ok : not_built("Parsing object specs");
-}
 int OmDatabase::add_objectspec(OmObjectSpec* spec)
 {
     return spec == nullptr ? OmErrC_ok : not_built("Adding an object spec");

@@ -6,10 +6,12 @@
 #include "omexternaldb.h"
 #include "omobjectspec.h"
 #include "omquery.h"
+#include "omschemaregister.h"
 
 void om_database_register_classes()
 {
     om_dbobject_register_classes();
+    om_schema_register_classes();
     omclassindex()->add_library("LibDatabase/database", [](OmObjectIndex& index) {
         index.add<OmDatabase>("OmDatabase");
         index.add<OmObjectSpec>("OmObjectSpec");

@@ -1,15 +1,16 @@
 #include "omobjectspec.h"
 
+#include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 
 #include <ostream>
 
-OmObjectSpec::OmObjectSpec()
+OmObjectSpec::OmObjectSpec() : m_impl(this, "")
 {
     set_defaults(false);
 }
 
-OmObjectSpec::OmObjectSpec(const OmObjectSpec& other) : OmDBObject(other)
+OmObjectSpec::OmObjectSpec(const OmObjectSpec& other) : OmDBObject(other), m_impl(this, "")
 {
     set_defaults(false);
     *this = other;
@@ -19,8 +20,8 @@ OmObjectSpec& OmObjectSpec::operator=(const OmObjectSpec& other)
 {
     if (this != &other) {
         OmDBObject::operator=(other);
-        m_name = other.m_name;
-        m_text = other.m_text;
+        // The schema keeps this object as its owner.
+        m_impl = other.m_impl;
     }
     return *this;
 }
@@ -29,7 +30,7 @@ OmObjectSpec::~OmObjectSpec() = default;
 
 bool OmObjectSpec::operator==(const OmObjectSpec& other) const
 {
-    return OmDBObject::operator==(other) && m_name == other.m_name && m_text == other.m_text;
+    return OmDBObject::operator==(other) && m_impl == other.m_impl;
 }
 
 void OmObjectSpec::set_defaults(bool full)
@@ -38,18 +39,24 @@ void OmObjectSpec::set_defaults(bool full)
         OmDBObject::set_defaults(true);
     }
     register_omobject();
-    m_name.clear();
-    m_text.clear();
+    m_impl.set_defaults();
 }
 
 std::ostream& OmObjectSpec::dump(std::ostream& os, int indent) const
 {
     OmDump d("OmObjectSpec", os, indent);
-    d.add_entry("m_name", m_name);
-    d.add_entry("m_text", m_text);
+    d.write_heading("m_impl");
+    m_impl.dump(os, d.get_indent() + 1);
     d.write_heading("Base Class");
     OmDBObject::dump(os, d.get_indent() + 1);
     return os;
+}
+
+int OmObjectSpec::serialise(std::istream* in, std::ostream* out, const std::string& tag,
+                            int version)
+{
+    OM_PROPAGATE(m_impl.serialise(*this, in, out, tag, version));
+    return OmDBObject::serialise(in, out, tag, version);
 }
 
 void OmObjectSpec::register_omobject()
