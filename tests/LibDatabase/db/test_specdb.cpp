@@ -112,3 +112,19 @@ TEST_F(SpecsInDatabase, SpecRecordReadsBackByteExact)
     ASSERT_EQ(back.object_to_string(again, 1), OmErrC_ok);
     EXPECT_EQ(again, text);
 }
+
+// A record as a database file holds it, with a line this version does not
+// know, is written back as it was read.
+TEST_F(SpecsInDatabase, StoredRecordWithUnknownLineIsKept)
+{
+    const std::string record = "{OmObjectSpec\n!name!Job\n!baseOnly!1\n!inherit!Task\n"
+                               "!text!inherits Task;\\n$<a> = init(\"x\");\n!I!7\n!P!0\n"
+                               "!zz!kept\n}\n";
+    OmObjectSpec spec;
+    ASSERT_EQ(spec.object_from_string(record, 1), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(spec.get_id(), 7);
+    EXPECT_TRUE(spec.is_base_only());
+    std::string text;
+    ASSERT_EQ(spec.object_to_string(text, 1), OmErrC_ok);
+    EXPECT_EQ(text, record);
+}
