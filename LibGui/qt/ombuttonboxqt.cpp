@@ -243,6 +243,9 @@ void OmButtonBoxQt::add_embedded(OmButtonBoxQt* separate_box, bool at_start, boo
 {
     auto* box = new OmButtonBoxQt(this);
     box->m_layout->setContentsMargins(0, 0, 0, 0);
+    // A joined row must not hold the window wide: narrowing it splits the
+    // row again instead.
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_embedded.emplace_back(box, separate_box);
     add_widget(box, "", at_start, separate);
 }
@@ -390,8 +393,11 @@ void OmButtonBoxQt::clear()
     if (m_link != nullptr) {
         m_link->clear();
     }
-    // A merged row goes home first, so its box never keeps a destroyed frame.
-    for (auto& pair : m_embedded) {
+    // A merged row goes home first, so its box never keeps a destroyed
+    // frame; the list is emptied before, so no resize merges it again.
+    const auto embedded = std::move(m_embedded);
+    m_embedded.clear();
+    for (const auto& pair : embedded) {
         if (!pair.first->is_empty()) {
             pair.first->swap(pair.second);
             pair.second->m_merged = false;
@@ -399,7 +405,6 @@ void OmButtonBoxQt::clear()
             pair.second->show();
         }
     }
-    m_embedded.clear();
     while (QLayoutItem* item = m_buttonLayout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             if (w == m_ok) {
