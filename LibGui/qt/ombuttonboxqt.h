@@ -77,6 +77,8 @@ public:
         OmButtonQt* b2 =
             add_button("Cancel", C_CancelTip, false, false, cancel_receiver, cancel, "Esc");
         make_default(b1);
+        m_ok = b1;
+        m_cancel = b2;
         return {b1, b2};
     }
     template <class R, class F, class = std::enable_if_t<std::is_member_function_pointer<F>::value>>
