@@ -1,4 +1,5 @@
 #include "omgeopoint.h"
+#include "LibCore/textstr/asciichar.h"
 
 #include "LibCore/omdump.h"
 #include "LibCore/omidstring.h"
@@ -125,7 +126,7 @@ double OmGeoPoint::parse_part(const std::string& text)
             continue;
         }
         const char c = field[0];
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        if (om_ascii_is_alpha(c)) {
             if (c == 'S' || c == 's' || c == 'W' || c == 'w') {
                 sign = -1.0;
             }

@@ -1,4 +1,5 @@
 #include "omtokenset.h"
+#include "LibCore/textstr/asciichar.h"
 
 #include "LibCore/omdump.h"
 
@@ -10,17 +11,17 @@ namespace
 // ASCII classes: the process locale must not change how a language is read.
 bool is_letter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return om_ascii_is_alpha(c);
 }
 
 bool is_digit(char c)
 {
-    return c >= '0' && c <= '9';
+    return om_ascii_is_digit(c);
 }
 
 char to_upper(char c)
 {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return om_ascii_toupper(c);
 }
 
 bool is_space(char c)

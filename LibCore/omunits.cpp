@@ -1,4 +1,5 @@
 #include "omunits.h"
+#include "LibCore/textstr/asciichar.h"
 
 #include "LibCore/omidstring.h"
 #include "LibCore/textstr/extract.h"
@@ -84,7 +85,7 @@ const UnitWords C_Words[] = {
 
 bool is_ascii_letter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return om_ascii_is_alpha(c);
 }
 
 // Rounds a magnitude to digits - 2 decimals below 10^(digits - 2), else to a
@@ -145,9 +146,7 @@ int OmUnits::unit_code(const std::string& text)
 {
     std::string upper = text;
     for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
+        c = om_ascii_toupper(c);
     }
     for (const UnitWords& entry : C_Words) {
         for (const Word& w : entry.words) {

@@ -1,5 +1,6 @@
 // Building and rendering large markup pages: detail pages, reports and the
 // day view must render well under 100 ms.
+#include "LibCore/ommemory.h"
 #include "LibMarkup/html/omhtmlrenderer.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
@@ -70,7 +71,7 @@ void BM_BuildParagraphs(benchmark::State& state)
         benchmark::DoNotOptimize(page.get_nelements());
     }
 }
-BENCHMARK(BM_BuildParagraphs)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildParagraphs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_RenderTable(benchmark::State& state)
 {
@@ -98,7 +99,23 @@ void BM_BuildTable(benchmark::State& state)
         benchmark::DoNotOptimize(table->get_nrows());
     }
 }
-BENCHMARK(BM_BuildTable)->Args({10000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTable)->Args({1000, 10})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+
+// What a report costs the user: the table built, placed on a page and
+// rendered.
+void BM_BuildAndRenderTable(benchmark::State& state)
+{
+    for (auto _ : state) {
+        OmMarkupPage page;
+        page.append(make_table(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+        const std::string html = OmHtmlRenderer::to_string(page);
+        benchmark::DoNotOptimize(html.data());
+    }
+}
+BENCHMARK(BM_BuildAndRenderTable)
+    ->Args({1000, 10})
+    ->Args({10000, 10})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SortTable(benchmark::State& state)
 {
@@ -115,4 +132,12 @@ BENCHMARK(BM_SortTable)->Args({10000, 10})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// As the program does at start-up.
+int main(int argc, char** argv)
+{
+    om_keep_freed_memory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

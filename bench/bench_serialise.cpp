@@ -1,6 +1,7 @@
 // Write, read and text clone of synthetic object sets in the tagged text
 // format, and of one object with a 100k-line multi-valued field.
 // Reports MB/s and the process's peak resident memory.
+#include "LibCore/ommemory.h"
 #include "LibObject/object/omobject.h"
 #include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
@@ -112,10 +113,61 @@ public:
     std::vector<int> values;
 };
 
+// A block with a list of values and nested blocks of its own: a chain of
+// these nests as deep as the reader allows, a flat set holds as many side
+// by side.
+class BenchLevel : public OmObject
+{
+public:
+    BenchLevel() { set_defaults(false); }
+    BenchLevel(const BenchLevel& o) : OmObject(o), values(o.values), inner(o.inner)
+    {
+        set_defaults(false);
+    }
+    void set_defaults(bool) { register_omobject(); }
+    static int create_omobject(OmObject*& out, const OmObject* from)
+    {
+        return om_create_object<BenchLevel>(out, from, "BenchLevel");
+    }
+    void register_omobject() override { register_objectname<BenchLevel>("BenchLevel"); }
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag, int version) override
+    {
+        OmSrlValueVector<int> v(values);
+        OM_PROPAGATE(serialise_value(in, out, tag, "v", v));
+        OmSrlObjectArray<BenchLevel> a(inner, version);
+        OM_PROPAGATE(serialise_object(in, out, tag, "in", a));
+        return OmErrC_ok;
+    }
+
+    std::vector<int> values;
+    OmPtrArray<BenchLevel> inner{true};
+};
+
 void register_bench(OmObjectIndex& index)
 {
     index.add<BenchItem>("BenchItem");
     index.add<BenchSet>("BenchSet");
+    index.add<BenchLevel>("BenchLevel");
+}
+
+// levels blocks of values lines each, nested in a chain or side by side in
+// one outer block.
+std::unique_ptr<BenchLevel> make_levels(int levels, int values, bool nested)
+{
+    omclassindex()->add_library("bench", &register_bench);
+    auto root = std::make_unique<BenchLevel>();
+    BenchLevel* at = root.get();
+    for (int l = 0; l < levels; ++l) {
+        auto* level = new BenchLevel;
+        for (int n = 0; n < values; ++n) {
+            level->values.push_back(1000000 + n);
+        }
+        at->inner.push_back(level);
+        if (nested) {
+            at = level;
+        }
+    }
+    return root;
 }
 
 std::unique_ptr<BenchSet> make_set(int objects, int values)
@@ -149,30 +201,34 @@ std::unique_ptr<BenchSet> make_set(int objects, int values)
     return set;
 }
 
-// Appends to a string reserved beforehand, as a file's buffer takes the
-// bytes, so the figure is the writer's and not a string stream's regrowth.
-class StringSink : public std::streambuf
+// Takes the bytes as a file's buffer does: a fixed buffer, handed on (here
+// counted) each time it fills, so the figure is the writer's and not the
+// growth of a string as large as the file.
+class FileLikeSink : public std::streambuf
 {
 public:
-    explicit StringSink(std::size_t reserve) { m_text.reserve(reserve); }
-    std::string& text() { return m_text; }
+    FileLikeSink() : m_buffer(std::size_t(1) << 16)
+    {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+    std::size_t written() { return m_written + static_cast<std::size_t>(pptr() - pbase()); }
 
 protected:
     int_type overflow(int_type c) override
     {
+        m_written += static_cast<std::size_t>(pptr() - pbase());
+        benchmark::DoNotOptimize(m_buffer.data());
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
         if (c != traits_type::eof()) {
-            m_text += static_cast<char>(c);
+            *pptr() = static_cast<char>(c);
+            pbump(1);
         }
         return c;
     }
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        m_text.append(s, static_cast<std::size_t>(n));
-        return n;
-    }
 
 private:
-    std::string m_text;
+    std::vector<char> m_buffer;
+    std::size_t m_written = 0;
 };
 
 void report(benchmark::State& state, std::size_t bytes)
@@ -194,13 +250,12 @@ std::string text_of(const OmObject& object)
 void BM_Write(benchmark::State& state, int objects, int values)
 {
     const auto set = make_set(objects, values);
-    const std::size_t expected = text_of(*set).size();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        StringSink sink(expected);
+        FileLikeSink sink;
         std::ostream out(&sink);
         set->write_class(out, 0);
-        bytes = sink.text().size();
+        bytes = sink.written();
         benchmark::DoNotOptimize(bytes);
     }
     report(state, bytes);
@@ -238,9 +293,32 @@ void BM_TextClone(benchmark::State& state, int objects, int values)
     report(state, bytes);
 }
 
+// The same amount of text read from blocks nested 255 deep and from 255
+// blocks side by side: the rate and the memory must not depend on the
+// nesting.
+void BM_ReadLevels(benchmark::State& state, bool nested)
+{
+    const int levels = OmObject::C_MaxDepth - 1;
+    const std::string text = text_of(*make_levels(levels, 2800, nested));
+    for (auto _ : state) {
+        OmTextInStream in(text);
+        OmObject* object = nullptr;
+        OmObject::read_class(in, object, 0);
+        benchmark::DoNotOptimize(object);
+        state.PauseTiming();
+        delete object;
+        state.ResumeTiming();
+    }
+    report(state, text.size());
+}
+
 void register_all()
 {
-    for (int objects : {1000, 10000, 100000}) {
+    benchmark::RegisterBenchmark("ReadLevels/flat", BM_ReadLevels, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReadLevels/nested", BM_ReadLevels, true)
+        ->Unit(benchmark::kMillisecond);
+    for (int objects : {1000, 10000, 100000, 1000000}) {
         const std::string size = std::to_string(objects);
         benchmark::RegisterBenchmark(("Write/objects:" + size).c_str(), BM_Write, objects, 0)
             ->Unit(benchmark::kMillisecond);
@@ -262,6 +340,8 @@ void register_all()
 
 int main(int argc, char** argv)
 {
+    // As the program does at start-up.
+    om_keep_freed_memory();
     register_all();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,6 @@
 // Throughput of the one-line escaping (every project load and save) and of
 // CSV writing and reading (imports and exports), at 1 MB and 100 MB.
+#include "LibCore/ommemory.h"
 #include "LibCore/textstr/format.h"
 #include "LibCore/textstr/whitespace.h"
 
@@ -68,7 +69,7 @@ std::string write_csv(const std::vector<std::vector<std::string>>& rows, std::si
             if (i) {
                 out += ',';
             }
-            out += om_csv_out(row[i]);
+            om_csv_append(out, row[i]);
         }
         out += '\n';
     }
@@ -139,4 +140,12 @@ BENCHMARK_CAPTURE(run_stream_in, 100MB, C_HundredMB)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(run_csv_write, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run_csv_read, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// As the program does at start-up.
+int main(int argc, char** argv)
+{
+    om_keep_freed_memory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // Token-set parsing, named-log reading and recent-set scoring at growing sizes.
 #include "LibCore/log/omlog.h"
 #include "LibCore/maths/omrecentset.h"
+#include "LibCore/ommemory.h"
 #include "LibCore/omtokenset.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,8 @@ BENCHMARK(BM_RecentSetScore)->Arg(1000)->Arg(10000);
 
 int main(int argc, char** argv)
 {
+    // As the program does at start-up.
+    om_keep_freed_memory();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

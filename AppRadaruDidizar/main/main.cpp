@@ -3,12 +3,15 @@
 #include "appproject.h"
 
 #include "LibCore/error/omerror.h"
+#include "LibCore/omdebug.h"
+#include "LibCore/ommemory.h"
 #include "LibGui/qt/omqtapp.h"
 
 #include <QtGlobal>
 
 int main(int argc, char** argv)
 {
+    om_keep_freed_memory();
     // Without a display the standard switches (help, version...) must still
     // print and end: the toolkit then runs on its offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -25,11 +28,15 @@ int main(int argc, char** argv)
             value = omerrorvalue();
         }
         if (isomwarn(value)) {
-            // start() has already shown the failure; a failed start-up
-            // ends with a non-zero status.
-            get_omerror()->clear_all();
-            return 1;
+            omsysinfo_append(OMLOC);
+            value = omerrorvalue();
         }
+        // The final value is handled like that of any user action: the
+        // handlers run, the user is told unless a handler already was, and
+        // the records are cleared.
+        omhandle_error(value, 3);
     }
-    return 0;
+    OmDebug::release();
+    // A failed start-up ends with a non-zero status.
+    return isomwarn(value) ? 1 : 0;
 }

@@ -1,4 +1,5 @@
 #include "fileutils.h"
+#include "LibCore/textstr/asciichar.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdate.h"
@@ -156,7 +157,7 @@ bool om_is_absolute_path(const std::string& path)
         return true;
     }
     const char c = path[0];
-    return path.size() >= 2 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && path[1] == ':';
+    return path.size() >= 2 && om_ascii_is_alpha(c) && path[1] == ':';
 }
 
 OmDate om_file_modified(const std::string& path)
@@ -168,16 +169,10 @@ OmDate om_file_modified(const std::string& path)
     if (!modified.isValid()) {
         return OmDate::C_Blank;
     }
-    const qint64 ms = modified.toMSecsSinceEpoch();
-    qint64 seconds = ms / 1000;
-    qint64 rest = ms % 1000;
-    if (rest < 0) {
-        rest += 1000;
-        --seconds;
-    }
+    // Whole seconds, as OmFile::get_modified gives them, so the two compare
+    // equal for the same file.
     OmDate date;
-    date.set_time_t(seconds, OmDate::C_LocalTime);
-    date.set_micro(static_cast<int>(rest * 1000));
+    date.set_time_t(modified.toSecsSinceEpoch(), OmDate::C_LocalTime);
     return date;
 }
 

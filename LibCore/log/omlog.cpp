@@ -1,4 +1,5 @@
 #include "omlog.h"
+#include "LibCore/textstr/asciichar.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
@@ -102,8 +103,7 @@ bool OmLog::is_valid_name(const std::string& name)
         return false;
     }
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '-' || c == '.';
+        return om_ascii_is_alnum(c) || c == '_' || c == '-' || c == '.';
     });
 }
 

@@ -307,7 +307,11 @@ int OmParam::parse(std::ostream* os)
         if (os != nullptr) {
             *os << userInfo << std::flush;
         }
-        return omwarnuser(OmErrC_ParamInvalid, OMLOC, "%s", message.c_str());
+        const int v = omwarnuser(OmErrC_ParamInvalid, OMLOC, "%s", message.c_str());
+        // The usage stays with the record as its user information, so a
+        // caller without a stream can still show it.
+        omuserinfo_set("%s%s", omuserinfo_get().c_str(), userInfo.c_str());
+        return v;
     }
     impl->params.assign_values();
     if (os == nullptr) {

@@ -1,4 +1,6 @@
 #include "omparambase.h"
+#include "LibCore/textstr/asciichar.h"
+#include "LibCore/textstr/extract.h"
 #include "omparam.h"
 
 #include "LibCore/omdump.h"
@@ -17,9 +19,7 @@ std::atomic<std::int64_t> g_updateCounter{0};
 std::string lower(std::string text)
 {
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = om_ascii_tolower(c);
     }
     return text;
 }
@@ -227,7 +227,7 @@ int OmParamBase::set_tag_value(const std::string& tag, const std::string& value)
     for (int i = 0; i < impl->value.size(); ++i) {
         std::string t;
         std::string v;
-        split_tag_value(*impl->value[i], t, v);
+        om_param_tag_value(*impl->value[i], t, v);
         if (t != tag) {
             continue;
         }
@@ -250,7 +250,7 @@ std::string OmParamBase::get_tag_value(const std::string& tag) const
     for (const std::string* entry : impl->value) {
         std::string t;
         std::string v;
-        split_tag_value(*entry, t, v);
+        om_param_tag_value(*entry, t, v);
         if (t == tag) {
             return v;
         }
@@ -263,7 +263,7 @@ bool OmParamBase::has_tag(const std::string& tag) const
     for (const std::string* entry : impl->value) {
         std::string t;
         std::string v;
-        split_tag_value(*entry, t, v);
+        om_param_tag_value(*entry, t, v);
         if (t == tag) {
             return true;
         }
@@ -313,17 +313,13 @@ std::ostream& operator<<(std::ostream& os, const OmParamBase& param)
     return param.dump(os, 0);
 }
 
-void split_tag_value(const std::string& entry, std::string& tag, std::string& value)
+void om_param_tag_value(const std::string& entry, std::string& tag, std::string& value)
 {
-    const auto eq = entry.find('=');
-    if (eq == std::string::npos) {
-        tag.clear();
-        value = entry;
-        return;
+    om_tag_value(entry, '=', tag, value);
+    const auto nl = value.find('\n');
+    if (nl != std::string::npos && entry.find('=') != std::string::npos) {
+        value.resize(nl);
     }
-    tag = entry.substr(0, eq);
-    const auto nl = entry.find('\n', eq + 1);
-    value = entry.substr(eq + 1, nl == std::string::npos ? std::string::npos : nl - eq - 1);
 }
 
 bool om_param_is_secret(const std::string& tag)
@@ -346,7 +342,7 @@ std::string om_param_shown_value(const std::string& name, const std::string& val
     }
     std::string tag;
     std::string v;
-    split_tag_value(value, tag, v);
+    om_param_tag_value(value, tag, v);
     if (!tag.empty() && om_param_is_secret(tag)) {
         return tag;
     }

@@ -80,7 +80,7 @@ std::ostream& operator<<(std::ostream& os, const OmParamBase& param);
 
 // Splits "tag=value" at the first "="; the value ends at the first newline.
 // An entry without "=" gives the empty tag and the whole entry as value.
-void split_tag_value(const std::string& entry, std::string& tag, std::string& value);
+void om_param_tag_value(const std::string& entry, std::string& tag, std::string& value);
 
 // Settings whose values must never be shown (cloud tokens, client secrets):
 // dumps and messages print their names only.

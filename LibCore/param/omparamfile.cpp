@@ -1,4 +1,5 @@
 #include "omparamfile.h"
+#include "LibCore/textstr/asciichar.h"
 #include "omparam.h"
 
 #include "LibCore/application/omapplication.h"
@@ -22,7 +23,7 @@ namespace
 
 bool is_ascii_letter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return om_ascii_is_alpha(c);
 }
 
 // Tabs become blanks, line ends go, blanks at both ends go.
@@ -64,9 +65,7 @@ std::string shown_line(const std::string& line)
     }
     std::string lower = line;
     for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = om_ascii_tolower(c);
     }
     const auto at = lower.find("secret");
     if (at != std::string::npos) {
@@ -195,9 +194,13 @@ int OmParamFile::read_file(OmParamSet& set)
         // moves to the configuration folder once.
         const QString old = QString::fromStdString(omapplication().get_data_dir()) + "/" +
                             QFileInfo(path).fileName();
-        if (QFileInfo(old).isFile()) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            QFile::rename(old, path);
+        if (QFileInfo(old).isFile() &&
+            !(QDir().mkpath(QFileInfo(path).absolutePath()) && QFile::rename(old, path))) {
+            // The settings stay where they were; the run goes on without them.
+            const int v =
+                omwarning(OmErrC_FileRename, OMLOC, "Could not move the settings file %s to %s",
+                          old.toStdString().c_str(), m_fileName.c_str());
+            get_omerror()->handle_last_warning(v);
         }
     }
 

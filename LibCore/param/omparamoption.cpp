@@ -1,4 +1,5 @@
 #include "omparamoption.h"
+#include "LibCore/textstr/asciichar.h"
 
 #include "LibCore/omdump.h"
 
@@ -136,7 +137,7 @@ std::string OmParamOption::extract_option(const std::string& word)
     if (word.empty() || word[0] != '-' || word.size() == 1) {
         return std::string();
     }
-    if (word[1] >= '0' && word[1] <= '9') {
+    if (om_ascii_is_digit(word[1])) {
         return std::string();
     }
     return word.size() == 2 ? word.substr(1) : word;

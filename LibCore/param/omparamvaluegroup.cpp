@@ -150,7 +150,7 @@ bool OmParamValueGroup::store_option(const OmParamOption& option, const std::str
     // run; the stored settings stay in place.
     std::string tag;
     std::string text;
-    split_tag_value(value, tag, text);
+    om_param_tag_value(value, tag, text);
     if (tag.empty() || value.find_first_of("\r\n") != std::string::npos) {
         const std::string shown = om_param_shown_value(C_System, value);
         result = omwarnuser(OmParam::OmErrC_ParamInvalid, OMLOC, "Invalid value %s for option %s",

@@ -131,6 +131,40 @@ public:
         return OmPtrArray<T>::set(index, element);
     }
 
+    // The array's own removals and replacement, hidden here so that no key
+    // is left naming an element that left the array (and may be deleted).
+    int remove(int index)
+    {
+        OM_PROPAGATE(this->check_bounds(index, 0));
+        leaving(index);
+        return OmPtrArray<T>::remove(index);
+    }
+    T* take(int index)
+    {
+        if (isomwarn(this->check_bounds(index, 0))) {
+            return nullptr;
+        }
+        leaving(index);
+        return OmPtrArray<T>::take(index);
+    }
+    int remove_ptr(T* element)
+    {
+        const int index = element == nullptr || this->empty() ? -1 : this->find_ptr(element, 0);
+        if (index < 0) {
+            return OmPtrArray<T>::remove_ptr(element);
+        }
+        return remove(index);
+    }
+    // The old element's keys go with it; replace() hands them to the new one.
+    int set(int index, T* element)
+    {
+        OM_PROPAGATE(this->check_bounds(index, 0));
+        if ((*this)[index] != element) {
+            leaving(index);
+        }
+        return OmPtrArray<T>::set(index, element);
+    }
+
     const std::map<K, T*>& index() const { return m_index; }
 
 private:
@@ -148,6 +182,17 @@ private:
         }
         m_index[key] = element;
         m_keys[element].insert(key);
+    }
+    // The element at the index is about to leave the array: its keys go
+    // unless it is held at another index too.
+    void leaving(int index)
+    {
+        T* element = (*this)[index];
+        const int again = this->find_ptr(element, 0);
+        if (again == index &&
+            (index + 1 >= this->size() || this->find_ptr(element, index + 1) < 0)) {
+            forget(element);
+        }
     }
     // Drops every key of an element that leaves the array, so no key is left
     // naming it (it may be deleted next).

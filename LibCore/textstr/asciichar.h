@@ -18,7 +18,24 @@ constexpr bool om_ascii_is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The white space that the C locale's isspace accepts.
+constexpr bool om_ascii_is_alpha(char c)
+{
+    return om_ascii_is_upper(c) || om_ascii_is_lower(c);
+}
+
+constexpr bool om_ascii_is_alnum(char c)
+{
+    return om_ascii_is_alpha(c) || om_ascii_is_digit(c);
+}
+
+constexpr bool om_ascii_is_xdigit(char c)
+{
+    return om_ascii_is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The white space that the C locale's isspace accepts: the one rule for
+// "white space" wherever a text is read.
+
 constexpr bool om_ascii_is_space(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

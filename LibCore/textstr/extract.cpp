@@ -102,6 +102,43 @@ int om_move_to(const std::string& source, const std::string& match, int start)
     return static_cast<int>(pos == std::string::npos ? source.size() : pos);
 }
 
+namespace
+{
+
+// The buffer forms of om_read_to: the text from start up to the end that
+// find gives (from the source's length) is copied into the buffer.
+template <class Find>
+int read_to_buffer(const char* source, char* target, int size, int start, Find find)
+{
+    const std::size_t length = std::strlen(source);
+    if (start < 0 || static_cast<std::size_t>(start) > length) {
+        clear_buffer(target, size);
+        return out_of_bounds(OMLOC, "Position out of bounds.");
+    }
+    const int end = find(length);
+    copy_to_buffer(target, size, source, start, end);
+    return end;
+}
+
+// The string forms: the same into a string; bounds reports its own failure.
+template <class Find, class Bounds>
+int read_to_string(const std::string& source, std::string& target, int start, Find find,
+                   Bounds bounds)
+{
+    if (start < 0 || static_cast<std::size_t>(start) > source.size()) {
+        target.clear();
+        return bounds();
+    }
+    std::size_t end = find(static_cast<std::size_t>(start));
+    if (end == std::string::npos) {
+        end = source.size();
+    }
+    target.assign(source, static_cast<std::size_t>(start), end - static_cast<std::size_t>(start));
+    return static_cast<int>(end);
+}
+
+} // namespace
+
 int om_read_to(const char* source, char* target, int size, char delimiter, int start)
 {
     if (target == nullptr) {
@@ -110,33 +147,23 @@ int om_read_to(const char* source, char* target, int size, char delimiter, int s
     if (source == nullptr) {
         return assert_failed(OMLOC, "source != nullptr");
     }
-    const std::size_t length = std::strlen(source);
-    if (start < 0 || static_cast<std::size_t>(start) > length) {
-        clear_buffer(target, size);
-        return out_of_bounds(OMLOC, "Position out of bounds.");
-    }
-    const void* hit =
-        std::memchr(source + start, delimiter, length - static_cast<std::size_t>(start));
-    const int end =
-        hit ? static_cast<int>(static_cast<const char*>(hit) - source) : static_cast<int>(length);
-    copy_to_buffer(target, size, source, start, end);
-    return end;
+    return read_to_buffer(source, target, size, start, [&](std::size_t length) {
+        const void* hit =
+            std::memchr(source + start, delimiter, length - static_cast<std::size_t>(start));
+        return hit ? static_cast<int>(static_cast<const char*>(hit) - source)
+                   : static_cast<int>(length);
+    });
 }
 
 int om_read_to(const std::string& source, std::string& target, char delimiter, int start)
 {
-    if (start < 0 || static_cast<std::size_t>(start) > source.size()) {
-        target.clear();
-        omerror(OmErrC_StringBounds, OMLOC, "Position %d out of bounds in \"%s\".", start,
-                source.c_str());
-        return 0;
-    }
-    std::size_t end = source.find(delimiter, static_cast<std::size_t>(start));
-    if (end == std::string::npos) {
-        end = source.size();
-    }
-    target.assign(source, static_cast<std::size_t>(start), end - static_cast<std::size_t>(start));
-    return static_cast<int>(end);
+    return read_to_string(
+        source, target, start, [&](std::size_t from) { return source.find(delimiter, from); },
+        [&] {
+            omerror(OmErrC_StringBounds, OMLOC, "Position %d out of bounds in \"%s\".", start,
+                    source.c_str());
+            return 0;
+        });
 }
 
 int om_read_to(const char* source, char* target, int size, const char* match, int start)
@@ -150,29 +177,17 @@ int om_read_to(const char* source, char* target, int size, const char* match, in
     if (match == nullptr) {
         return assert_failed(OMLOC, "match != nullptr");
     }
-    const std::size_t length = std::strlen(source);
-    if (start < 0 || static_cast<std::size_t>(start) > length) {
-        clear_buffer(target, size);
-        return out_of_bounds(OMLOC, "Position out of bounds.");
-    }
-    const int end =
-        find_bytes(source, length, match, std::strlen(match), static_cast<std::size_t>(start));
-    copy_to_buffer(target, size, source, start, end);
-    return end;
+    return read_to_buffer(source, target, size, start, [&](std::size_t length) {
+        return find_bytes(source, length, match, std::strlen(match),
+                          static_cast<std::size_t>(start));
+    });
 }
 
 int om_read_to(const std::string& source, std::string& target, const std::string& match, int start)
 {
-    if (start < 0 || static_cast<std::size_t>(start) > source.size()) {
-        target.clear();
-        return out_of_bounds(OMLOC, "Position out of bounds.");
-    }
-    std::size_t end = source.find(match, static_cast<std::size_t>(start));
-    if (end == std::string::npos) {
-        end = source.size();
-    }
-    target.assign(source, static_cast<std::size_t>(start), end - static_cast<std::size_t>(start));
-    return static_cast<int>(end);
+    return read_to_string(
+        source, target, start, [&](std::size_t from) { return source.find(match, from); },
+        [] { return out_of_bounds(OMLOC, "Position out of bounds."); });
 }
 
 int om_tag_value(const std::string& text, char separator, std::string& tag, std::string& value)

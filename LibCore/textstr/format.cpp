@@ -48,6 +48,12 @@ std::string om_csv_out(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + 8);
+    om_csv_append(out, text);
+    return out;
+}
+
+void om_csv_append(std::string& out, const std::string& text)
+{
     out += '"';
     std::size_t done = 0;
     for (std::size_t pos = text.find('"'); pos != std::string::npos; pos = text.find('"', done)) {
@@ -57,7 +63,6 @@ std::string om_csv_out(const std::string& text)
     }
     out.append(text, done, std::string::npos);
     out += '"';
-    return out;
 }
 
 void om_add_csv_entry(std::string& line, const std::string& entry)

@@ -15,6 +15,9 @@ std::string om_vsprintf(const char* format, va_list args) OM_PRINTF_FORMAT(1, 0)
 
 // The text as one quoted CSV field: quotes doubled, everything else as is.
 std::string om_csv_out(const std::string& text);
+// The same appended to out, for writing whole records without a string per
+// field.
+void om_csv_append(std::string& out, const std::string& text);
 // A display-list joiner: appends ", " and the entry (unquoted), or only the
 // entry when line is empty.
 void om_add_csv_entry(std::string& line, const std::string& entry);

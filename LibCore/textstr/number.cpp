@@ -1,18 +1,34 @@
 #include "number.h"
 
 #include "asciichar.h"
+#include "numbertext.h"
 
-#include <cfloat>
-#include <charconv>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <locale.h>
 
 namespace
 {
 
 enum class ArgKind { Int, Long, Double };
+
+// Widths and precisions above this would only pad a number with blanks or
+// digits: a format asking for more is not used.
+const int C_MaxFieldWidth = 99;
+
+// Steps over the digits of a width or precision; false when they ask for
+// more than C_MaxFieldWidth.
+bool read_bounded_number(const std::string& format, std::size_t& i)
+{
+    int value = 0;
+    for (; i < format.size() && om_ascii_is_digit(format[i]); ++i) {
+        value = value * 10 + (format[i] - '0');
+        if (value > C_MaxFieldWidth) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // True when the printf format holds exactly one conversion, and that one
 // takes an argument of the kind given; anything else would read the wrong
@@ -32,13 +48,13 @@ bool format_fits(const std::string& format, ArgKind kind)
         while (i < n && std::string("-+ #0'").find(format[i]) != std::string::npos) {
             ++i;
         }
-        while (i < n && om_ascii_is_digit(format[i])) {
-            ++i;
+        if (!read_bounded_number(format, i)) {
+            return false;
         }
         if (i < n && format[i] == '.') {
             ++i;
-            while (i < n && om_ascii_is_digit(format[i])) {
-                ++i;
+            if (!read_bounded_number(format, i)) {
+                return false;
             }
         }
         std::string length;
@@ -95,37 +111,6 @@ template <typename T> std::string format_c(const char* format, T value)
     return out;
 }
 
-// strtol's reading, base 10, saturating at the limits of long.
-long read_long(const std::string& text)
-{
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && om_ascii_is_space(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    unsigned long magnitude = 0;
-    const unsigned long limit =
-        negative ? static_cast<unsigned long>(LONG_MAX) + 1 : static_cast<unsigned long>(LONG_MAX);
-    bool overflow = false;
-    for (; i < n && om_ascii_is_digit(text[i]); ++i) {
-        const unsigned long digit = static_cast<unsigned long>(text[i] - '0');
-        if (overflow || magnitude > (limit - digit) / 10) {
-            overflow = true;
-            continue;
-        }
-        magnitude = magnitude * 10 + digit;
-    }
-    if (overflow) {
-        return negative ? LONG_MIN : LONG_MAX;
-    }
-    return negative ? static_cast<long>(0 - magnitude) : static_cast<long>(magnitude);
-}
-
 } // namespace
 
 std::string om_int_to_string(int value, const std::string& format)
@@ -145,12 +130,8 @@ std::string om_double_to_string(double value, const std::string& format, double 
     if (value == blank) {
         return std::string();
     }
-    if (!format.empty() && format_fits(format, ArgKind::Double)) {
-        return format_c(format.c_str(), value);
-    }
-    char buffer[64];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, r.ptr);
+    const bool own = !format.empty() && format_fits(format, ArgKind::Double);
+    return format_c(own ? format.c_str() : "%f", value);
 }
 
 int om_string_to_int(const std::string& text, int def)
@@ -158,19 +139,12 @@ int om_string_to_int(const std::string& text, int def)
     if (text.empty()) {
         return def;
     }
-    const long value = read_long(text);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    if (value < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
+    return static_cast<int>(om_read_integer(text, INT_MIN, INT_MAX));
 }
 
 long om_string_to_long(const std::string& text, long def)
 {
-    return text.empty() ? def : read_long(text);
+    return text.empty() ? def : static_cast<long>(om_read_integer(text, LONG_MIN, LONG_MAX));
 }
 
 double om_string_to_double(const std::string& text, double def)
@@ -178,10 +152,7 @@ double om_string_to_double(const std::string& text, double def)
     if (text.empty()) {
         return def;
     }
-    if (!c_locale()) {
-        return std::strtod(text.c_str(), nullptr);
-    }
-    return strtod_l(text.c_str(), nullptr, c_locale());
+    return om_read_double(text);
 }
 
 std::string om_bool_to_string(bool value)

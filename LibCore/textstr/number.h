@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-// An empty format means "%d" / "%ld". A format that does not hold exactly one
-// conversion of the argument's type is not used; the default is used instead.
+// Texts for display. An empty format means "%d" / "%ld" / "%f". A format that
+// does not hold exactly one conversion of the argument's type, or asks for a
+// width or precision above 99, is not used; the default is used instead.
+// Stored numbers use numbertext.h instead.
 std::string om_int_to_string(int value, const std::string& format);
 std::string om_long_to_string(long value, const std::string& format);
 // Empty text when value equals blank (callers pass the largest finite double
-// for "no value"). An empty format gives the shortest text that reads back to
-// the same double.
+// for "no value").
 std::string om_double_to_string(double value, const std::string& format, double blank);
 
 // The default when the text is empty; otherwise the decimal number the text

@@ -180,7 +180,9 @@ void OmDateRepeat::set_type(E_RepeatType type)
     switch (type) {
     case Repeat_None:
     case Repeat_Choice:
-        set_defaults(true);
+        // The rule's own fields only: the object's kept lines may be the
+        // very lines a reader is walking while it sets the type.
+        set_defaults(false);
         break;
     case Repeat_HMS:
         m_work = work;
@@ -587,12 +589,13 @@ double OmDateRepeat::days_between() const
         return m_interval / 86400.0;
     case Repeat_Days:
         return m_interval;
+    // In 64 bits: a stored interval may be as large as an int holds.
     case Repeat_Weeks:
-        return static_cast<double>(m_interval * 7 / chosen);
+        return static_cast<double>(std::int64_t{m_interval} * 7 / chosen);
     case Repeat_Months:
-        return static_cast<double>(m_interval * 30 / chosen);
+        return static_cast<double>(std::int64_t{m_interval} * 30 / chosen);
     case Repeat_Years:
-        return static_cast<double>(m_interval * 365 / chosen);
+        return static_cast<double>(std::int64_t{m_interval} * 365 / chosen);
     case Repeat_Expression:
         return 365;
     }

@@ -218,7 +218,7 @@ public:
     OmDate apply_expression(const OmDate& base, const OmDateExp& exp,
                             const OmRepeatConfig* config) const;
     // Steps apply_expression takes over excluded dates at most.
-    static constexpr long C_MaxExcludedSteps = 1000000;
+    static constexpr long C_MaxExcludedSteps = 20000;
     const OmDateExp& get_expr() const;
     const OmDateExp& get_offset_expr() const;
 
@@ -227,6 +227,11 @@ public:
     static void set_global_range(const OmDateSlot& range, int limit);
     static void get_global_range(OmDateSlot& range, int& limit);
     OmDate next_date(const OmDate& date, const OmRepeatConfig* config);
+    // Day to year rules: the first date at or after from that the rule
+    // describes, skipping exclusions; invalid when none is in reach.
+    OmDate first_occurrence(const OmDate& from, const OmRepeatConfig* config);
+    // Steps generation takes from a seed before the range to reach it.
+    static constexpr int C_MaxSeedSteps = 10000;
     OmDateSlot generate_slot(const OmDate& prev, const OmDate& occ, const OmDate& next,
                              const OmRepeatConfig* config);
     int generate_slots(const OmDateSlot& seed, const OmDateSlot& range, int count,

@@ -2,12 +2,14 @@
 // its occurrence slots.
 #include "omdaterepeat.h"
 #include "omrepeatcompiled.h"
+#include "omrepeatwalk.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omidstring.h"
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateparser.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omlocale.h"
 #include "LibDate/date/omrepeatconfig.h"
 #include "LibObject/object/omid.h"
 
@@ -244,22 +246,29 @@ int OmDateRepeat::populate_expressions(const OmRepeatConfig* config)
     return OmErrC_ok;
 }
 
-OmDate OmDateRepeat::apply_expression(const OmDate& base, const OmDateExp& exp,
-                                      const OmRepeatConfig* config) const
+namespace
 {
-    // A step can also wander among excluded dates in a cycle longer than one
-    // (" Week 1 +3 Day" visits seven days in turn) or creep through a long
-    // exclusion in tiny steps; both end like a step that makes no progress.
-    // The cycle is found by comparing with a mark moved at doubling
-    // distances.
+
+// Steps from base until a date that is not excluded. A step can also wander
+// among excluded dates in a cycle longer than one (" Week 1 +3 Day" visits
+// seven days in turn) or creep through a long exclusion in tiny steps; both
+// end like a step that makes no progress, with the base. The cycle is found
+// by comparing with a mark moved at doubling distances.
+template <class Step> OmDate skip_excluded(const OmDateRepeat& rule, const OmDate& base, Step step)
+{
     OmDate cur = base;
     OmDate prev = base;
     OmDate mark = base;
     long distance = 0;
     long power = 1;
-    for (long step = 0; step < C_MaxExcludedSteps; ++step) {
-        cur = exp.apply(cur, config);
-        if (!is_excluded(cur)) {
+    for (long n = 0; n < OmDateRepeat::C_MaxExcludedSteps; ++n) {
+        // A step that gave up found no date: no progress either.
+        bool gave_up = false;
+        cur = step(cur, gave_up);
+        if (gave_up) {
+            return base;
+        }
+        if (!rule.is_excluded(cur)) {
             return cur;
         }
         if (cur == prev || cur == mark) {
@@ -273,6 +282,16 @@ OmDate OmDateRepeat::apply_expression(const OmDate& base, const OmDateExp& exp,
         }
     }
     return base;
+}
+
+} // namespace
+
+OmDate OmDateRepeat::apply_expression(const OmDate& base, const OmDateExp& exp,
+                                      const OmRepeatConfig* config) const
+{
+    return skip_excluded(*this, base, [&](const OmDate& from, bool& gave_up) {
+        return exp.apply(from, config, &gave_up);
+    });
 }
 
 // ---------------------------------------------------------------- generation
@@ -299,7 +318,72 @@ OmDate OmDateRepeat::next_date(const OmDate& date, const OmRepeatConfig* config)
     if (m_type == Repeat_None) {
         return OmDate::C_Blank;
     }
+    if (OmRepeatWalk::serves(*this)) {
+        // Day to year rules walk the calendar: month ends, absent weekdays
+        // and the order of days in each period are the walk's to know.
+        const OmRepeatWalk walk(*this, config);
+        return skip_excluded(*this, date, [&](const OmDate& from, bool& gave_up) {
+            // Inside a long exclusion, step on from near its end, in step.
+            OmDate base = from;
+            const int i = m_exclude.safe_find(from, 0, true);
+            if (i < m_exclude.size() && !(from < m_exclude[i].m_date.m_start)) {
+                base = walk.jump_towards(from, m_exclude[i].m_date.m_end);
+            }
+            return walk.next_after(base, gave_up);
+        });
+    }
+    if (m_type == Repeat_HMS) {
+        // A count of seconds is a span of time: the next instant is that
+        // far on, and a local time is shown in the offset of its own day,
+        // so a change of the clocks neither stops nor bends the steps.
+        // The working-day terms after the step.
+        const OmDateExp& exp = m_compiled->m_expr;
+        OmDateExp rest;
+        for (int i = 1; i < exp.size(); ++i) {
+            rest.add_term(exp[i]);
+        }
+        return skip_excluded(*this, date, [&](const OmDate& from, bool& gave_up) {
+            OmDate base = from;
+            // Inside a long exclusion, whole steps on to near its end.
+            const int i = m_exclude.safe_find(from, 0, true);
+            if (m_interval > 0 && i < m_exclude.size() && !(from < m_exclude[i].m_date.m_start)) {
+                const std::int64_t steps =
+                    (m_exclude[i].m_date.m_end - from).get_as_seconds() / m_interval - 1;
+                if (steps > 1) {
+                    base = from + OmDuration(steps * m_interval);
+                }
+            }
+            OmDate next = base + OmDuration(m_interval);
+            if (OmDateUtils::zones_equivalent(next.get_timezone(),
+                                              omlocale()->get_local_timezone())) {
+                next.set_timezone(OmDate::C_LocalTime);
+            }
+            gave_up = false;
+            if (rest.size() > 0) {
+                next = rest.apply(next, config, &gave_up);
+            }
+            return next;
+        });
+    }
     return apply_expression(date, m_compiled->m_expr, config);
+}
+
+OmDate OmDateRepeat::first_occurrence(const OmDate& from, const OmRepeatConfig* config)
+{
+    if (m_state == 0 || !m_compiled) {
+        populate_expressions(config);
+    }
+    const OmRepeatWalk walk(*this, config);
+    bool gave_up = false;
+    const OmDate first = walk.first_from(from, gave_up);
+    if (gave_up || !first.is_ok()) {
+        return OmDate::C_Invalid;
+    }
+    if (!is_excluded(first)) {
+        return first;
+    }
+    const OmDate next = next_date(first, config);
+    return next > first ? next : OmDate::C_Invalid;
 }
 
 OmDateSlot OmDateRepeat::generate_slot(const OmDate& prev, const OmDate& occ, const OmDate& next,
@@ -334,16 +418,58 @@ int OmDateRepeat::generate_slots(const OmDateSlot& seed, const OmDateSlot& range
     if (!cur.is_ok()) {
         cur = OmDateUtils::now();
     }
+    // Day to year rules start at the first date at or after the range start
+    // that they describe, in step with the seed when there is one before it.
+    bool first_pending = OmRepeatWalk::serves(*this);
     if (seed.is_ok()) {
         out.push_back(seed);
-        if (seed.m_start > cur) {
-            cur = get_range_type() == Range_StartDue ? seed.m_end : seed.m_start;
+        const OmDate anchor = get_range_type() == Range_StartDue ? seed.m_end : seed.m_start;
+        // A seed that reaches the range start is its first occurrence;
+        // stepping from it also keeps an active task's own occurrence out.
+        if (seed.m_start > cur || (first_pending && anchor.is_ok() && !(anchor < cur))) {
+            cur = anchor;
+            first_pending = false;
+        } else if (first_pending && anchor.is_ok() && anchor < cur) {
+            OmDate a = anchor;
+            for (int n = 0; n < C_MaxSeedSteps && a < cur; ++n) {
+                const OmDate step = next_date(a, config);
+                if (!(step > a)) {
+                    break;
+                }
+                a = step;
+            }
+            if (!(a < cur) && a > anchor) {
+                // The seed's own phase reaches the range: a is the first.
+                first_pending = false;
+                if (!(a > range.m_end) && !(m_end.is_ok() && a > m_end) &&
+                    static_cast<int>(out.size()) < count) {
+                    const OmDateSlot slot = generate_slot(cur, a, OmDate(OmDate::C_Blank), config);
+                    if (!(m_begin.is_ok() && slot.m_start < m_begin)) {
+                        out.push_back(slot);
+                    }
+                    cur = a;
+                } else {
+                    return OmErrC_ok;
+                }
+            }
         }
     }
     if (m_type == Repeat_None) {
         return OmErrC_ok;
     }
     const OmDate blank(OmDate::C_Blank);
+    if (first_pending) {
+        const OmDate first = first_occurrence(cur, config);
+        if (!first.is_ok() || first > range.m_end || (m_end.is_ok() && first > m_end) ||
+            static_cast<int>(out.size()) >= count) {
+            return OmErrC_ok;
+        }
+        const OmDateSlot slot = generate_slot(cur, first, blank, config);
+        if (!(m_begin.is_ok() && slot.m_start < m_begin)) {
+            out.push_back(slot);
+        }
+        cur = first;
+    }
     for (;;) {
         const OmDate nd = next_date(cur, config);
         if (!nd.is_ok() || !(nd > cur) || nd > range.m_end || (m_end.is_ok() && nd > m_end) ||

@@ -293,8 +293,9 @@ void OmDateRepeat::set_exclude(const std::string& text, bool fixed)
     OmDateSet result;
     for (const std::string& entry : split(text, ',')) {
         const std::vector<std::string> pieces = split(entry, '&');
-        // An empty item (two commas in a row) names no day: skip it.
-        if (pieces.empty() || pieces[0].empty()) {
+        // An empty item (two commas in a row) names no day: skip it. An
+        // empty first piece before "&" is today: the time alone reads so.
+        if (pieces.empty() || (pieces[0].empty() && (pieces.size() < 2 || pieces[1].empty()))) {
             continue;
         }
         std::string first = pieces[0];

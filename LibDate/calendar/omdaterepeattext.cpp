@@ -376,7 +376,8 @@ std::string OmDateRepeat::to_string() const
 {
     std::ostringstream s;
     s << C_RepeatType << C_RepeatAssign << static_cast<int>(m_type);
-    if (m_interval != 0 && uses_interval()) {
+    // Written even when 0: a missing count reads back as the type's own.
+    if (uses_interval()) {
         item(s, C_RepeatInterval);
         s << m_interval;
     }
@@ -431,9 +432,31 @@ std::string OmDateRepeat::to_string() const
 
 int OmDateRepeat::from_string(const std::string& text)
 {
+    // A text holds the whole pattern: what it leaves out is the default,
+    // not what the rule held before. Fields the owner supplies (fixed) are
+    // never written, so they stay.
     invalidate();
+    const std::string exp = m_exp;
+    const std::string offset_exp = m_offsetExp;
+    clear_repeat();
+    if (!get_fixed(Fixed_RangeStart)) {
+        m_begin.set_blank();
+    }
+    if (!get_fixed(Fixed_RangeEnd)) {
+        m_end.set_blank();
+    }
+    if (!get_fixed(Fixed_Exclude)) {
+        m_exclude.clear();
+    }
     OmDateRepeatReader reader(*this, text);
-    OM_PROPAGATE(reader.read());
+    const int result = reader.read();
+    if (get_fixed(Fixed_StartExp)) {
+        m_exp = exp;
+    }
+    if (get_fixed(Fixed_OffsetExp)) {
+        m_offsetExp = offset_exp;
+    }
+    OM_PROPAGATE(result);
     return OmErrC_ok;
 }
 

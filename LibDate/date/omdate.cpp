@@ -190,6 +190,17 @@ void OmDate::recalculate()
         m_day -= len;
         ++m_year;
     }
+    // The stored text has five places for the year: a date beyond them
+    // becomes the nearest one it can hold, so it reads back as it is.
+    if (m_year > C_MaxYear) {
+        m_year = C_MaxYear;
+        m_day = OmDateUtils::days_in_year(m_year) - 1;
+        m_second = C_DaySecs - 1;
+        m_micro = C_MicroSecs - 1;
+    } else if (m_year < C_MinYear) {
+        m_year = C_MinYear;
+        m_day = m_second = m_micro = 0;
+    }
 }
 
 namespace

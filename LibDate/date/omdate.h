@@ -118,6 +118,9 @@ public:
     static constexpr int C_WeekDays = 7;
     static constexpr int C_WeekSecs = 604800;
     static constexpr int C_YearMonths = 12;
+    // The years the stored text holds; recalculate keeps dates within them.
+    static constexpr int C_MaxYear = 99999;
+    static constexpr int C_MinYear = -9999;
     static constexpr int C_BlankDateYear = 9999;
     static constexpr int C_InvalidDateYear = 9998;
     static constexpr int C_GMT = 0;

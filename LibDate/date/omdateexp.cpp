@@ -40,7 +40,7 @@ void OmDateExp::add_exp(const OmDateExp& other)
     }
 }
 
-OmDate OmDateExp::apply(const OmDate& base, const OmRepeatConfig* config) const
+OmDate OmDateExp::apply(const OmDate& base, const OmRepeatConfig* config, bool* gave_up) const
 {
     OmDateDetails fields;
     if (base.is_ok()) {
@@ -48,7 +48,12 @@ OmDate OmDateExp::apply(const OmDate& base, const OmRepeatConfig* config) const
     } else {
         fields.set_date(OmDateUtils::now(), OmDate::C_DefaultTime);
     }
-    return evaluate(fields, config, 0, size());
+    Work work;
+    const OmDate result = evaluate(fields, config, 0, size(), work, 0);
+    if (gave_up != nullptr) {
+        *gave_up = work.exhausted();
+    }
+    return result;
 }
 
 OmDate OmDateExp::evaluate(const OmDateDetails& fields, const OmRepeatConfig* config, int first,
@@ -81,6 +86,8 @@ OmDate OmDateExp::evaluate(const OmDateDetails& fields, const OmRepeatConfig* co
                 i = std::max(first, 0);
                 continue;
             }
+            // No working day in reach: the rest of the evaluation is spent.
+            work.used = C_WorkBudget;
             break;
         }
         ++i;

@@ -39,7 +39,9 @@ public:
     void add_exp(const OmDateExp& other);
 
     // From a real base in its own zone, or from now in the default zone.
-    OmDate apply(const OmDate& base, const OmRepeatConfig* config) const;
+    // gave_up, when given, tells whether a limit below ended the evaluation
+    // before it found its date (no working day in reach, say).
+    OmDate apply(const OmDate& base, const OmRepeatConfig* config, bool* gave_up = nullptr) const;
     // Terms first .. last-1 on a copy of the fields.
     OmDate evaluate(const OmDateDetails& fields, const OmRepeatConfig* config, int first,
                     int last) const;
@@ -50,7 +52,8 @@ public:
     // Limits of one evaluation, so that a stored or pasted expression cannot
     // hang the program: term applications and working days examined, and the
     // nesting of groups. Past them the date reached so far is the result.
-    static constexpr long C_WorkBudget = 2000000;
+    // The budget keeps one evaluation within a few milliseconds.
+    static constexpr long C_WorkBudget = 40000;
     static constexpr int C_MaxGroupDepth = 16;
     static constexpr int C_MaxPasses = 1000;
 

@@ -116,10 +116,17 @@ int OmDateExpTerm::apply(OmDateDetails& d, const OmRepeatConfig* config, long& w
         break;
     case AddWorkday: {
         long days = 0;
+        // A calendar without a working day in all those days has none to
+        // give: the whole evaluation's budget ends with the walk, so that
+        // passes and groups do not walk the same empty years again.
         if (v == 0) {
             d.recalculate();
             while (!is_workday(d, config, m_tag)) {
-                if (++days >= C_MaxWorkdays || ++work >= limit) {
+                if (++days >= C_MaxWorkdays) {
+                    work = std::max(work, limit);
+                    break;
+                }
+                if (++work >= limit) {
                     break;
                 }
                 d.m_dayMonth += 1;
@@ -130,7 +137,13 @@ int OmDateExpTerm::apply(OmDateDetails& d, const OmRepeatConfig* config, long& w
             // moves to the next working day, like 1.
             int count = 0;
             for (;;) {
-                if (++days > C_MaxWorkdays || ++work > limit) {
+                if (++days > C_MaxWorkdays) {
+                    if (count == 0) {
+                        work = std::max(work, limit);
+                    }
+                    break;
+                }
+                if (++work > limit) {
                     break;
                 }
                 d.m_dayMonth += 1;

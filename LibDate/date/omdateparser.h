@@ -30,7 +30,7 @@ public:
 
     // Tokens of typed durations: runs of digits and ".", upper-cased letter
     // runs, and the characters # ( ) + - / : | on their own.
-    static void split_tokens(std::vector<std::string>& tokens, const std::string& text);
+    static void split_duration_tokens(std::vector<std::string>& tokens, const std::string& text);
     static bool compare_token(const std::string& token, char low, char high);
     static bool compare_token(const std::string& token, const std::string& text);
 

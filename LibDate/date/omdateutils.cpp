@@ -1,6 +1,7 @@
 #include "omdateutils.h"
 #include "omdate.h"
 #include "omdatedetails.h"
+#include "omdateslot.h"
 #include "omduration.h"
 #include "omlocale.h"
 
@@ -564,4 +565,30 @@ OmDate OmDateUtils::end_year(const OmDate& date)
         d.m_hour = 23;
         d.m_minute = d.m_second = 59;
     });
+}
+
+OmDateSlot OmDateUtils::day_slot(const OmDate& date)
+{
+    return OmDateSlot(start_day(date), end_day(date), true);
+}
+
+OmDateSlot OmDateUtils::week_slot(const OmDate& date)
+{
+    const OmDate start = start_week(date);
+    const OmDate end = period(start, [](OmDateDetails& d) {
+        d.m_dayMonth += 6;
+        d.m_hour = 23;
+        d.m_minute = d.m_second = 59;
+    });
+    return OmDateSlot(start, end, true);
+}
+
+OmDateSlot OmDateUtils::month_slot(const OmDate& date)
+{
+    return OmDateSlot(start_month(date), end_month(date), true);
+}
+
+OmDateSlot OmDateUtils::year_slot(const OmDate& date)
+{
+    return OmDateSlot(start_year(date), end_year(date), true);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class OmDate;
+class OmDateSlot;
 class OmDuration;
 class OmRepeatConfig;
 
@@ -65,6 +66,12 @@ public:
     static OmDate end_month(const OmDate& date);
     static OmDate start_year(const OmDate& date);
     static OmDate end_year(const OmDate& date);
+    // The whole day, week, month or year holding the date, from its first
+    // second to its last; the week starts on the locale's first day.
+    static OmDateSlot day_slot(const OmDate& date);
+    static OmDateSlot week_slot(const OmDate& date);
+    static OmDateSlot month_slot(const OmDate& date);
+    static OmDateSlot year_slot(const OmDate& date);
 
     // The clock: microseconds since 1970-01-01 UTC. An empty function
     // restores the system clock. Setting it also empties the cache of now().

@@ -87,6 +87,17 @@ void OmDuration::set_duration(std::int64_t days, std::int64_t seconds, int micro
             m_seconds -= C_DaySecs;
         }
     }
+    // The stored text has eight places for the days: a longer span becomes
+    // the longest one it can hold, so it reads back as it is.
+    if (m_days > C_MaxDays) {
+        m_days = C_MaxDays;
+        m_seconds = C_DaySecs - 1;
+        m_micro = C_MicroSecs - 1;
+    } else if (m_days < C_MinDays) {
+        m_days = C_MinDays;
+        m_seconds = -(C_DaySecs - 1);
+        m_micro = -(C_MicroSecs - 1);
+    }
 }
 
 double OmDuration::get_as_dseconds() const
@@ -247,7 +258,7 @@ std::string OmDuration::to_string_day(bool with_seconds) const
 bool OmDuration::from_string(const std::string& text, std::int64_t default_seconds)
 {
     std::vector<std::string> tokens;
-    OmDateParser::split_tokens(tokens, text);
+    OmDateParser::split_duration_tokens(tokens, text);
     enum { Hours, Minutes, Seconds, Micro, Days, Count };
     int value[Count] = {0, 0, 0, 0, 0};
     bool set[Count] = {false, false, false, false, false};
@@ -312,7 +323,9 @@ bool OmDuration::from_string(const std::string& text, std::int64_t default_secon
         } else if (!set[Seconds]) {
             value[Seconds] = static_cast<int>(v);
             value[Micro] = static_cast<int>((v - std::floor(v)) * 1000000.0);
+            // Its fraction was the microseconds: the next plain number is days.
             set[Seconds] = true;
+            set[Micro] = true;
         } else if (!set[Micro]) {
             value[Micro] = static_cast<int>(v);
             set[Micro] = true;

@@ -62,6 +62,9 @@ public:
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
     static const OmDuration C_Zero;
+    // The days the stored text holds; every setter keeps within them.
+    static constexpr std::int64_t C_MaxDays = 99999999;
+    static constexpr std::int64_t C_MinDays = -9999999;
 
 private:
     friend std::istream& operator>>(std::istream& is, OmDuration& duration);

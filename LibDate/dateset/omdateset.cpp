@@ -3,7 +3,9 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibObject/object/omsrlvalue.h"
-#include "omdatesetorder.h"
+#include "omdatesetcutters.h"
+#include "omdatesetlength.h"
+#include "omdatesetsort.h"
 
 #include <algorithm>
 #include <map>
@@ -140,12 +142,14 @@ int OmDateSet::first_start_after(const OmDate& date, bool inclusive) const
         [&](const OmDateSetEntry& e) { return !(e.m_date.m_start > date); });
 }
 
-int OmDateSet::first_end_after(const OmDate& date, bool inclusive) const
+int OmDateSet::first_end_after(const OmDate& date) const
 {
     // No entry is longer than m_maxLength, so an entry that ends after the
-    // date starts after the date less that length.
+    // date starts at or after the date less that length. Dates stop at the
+    // first year the stored text holds, so the bound may land on an entry's
+    // start: the search includes it, and callers test the ends themselves.
     const OmDate bound = date - omdateset_duration_us(m_maxLength);
-    return first_start_after(bound, inclusive);
+    return first_start_after(bound, true);
 }
 
 void OmDateSet::insert_entry(int index, OmDateSetEntry* entry)
@@ -456,7 +460,7 @@ OmDuration OmDateSet::query_range(const OmDateSlot& range, int id) const
     int first = 0;
     const bool fast = !all && order_sorted();
     if (fast) {
-        first = first_end_after(range.m_start, true);
+        first = first_end_after(range.m_start);
     }
     for (int i = first; i < size(); ++i) {
         const OmDateSetEntry& e = m_slot.at(i);
@@ -487,7 +491,7 @@ bool OmDateSet::query_range(const OmDateSlot& range, OmDateSet& out) const
     int first = 0;
     const bool fast = range.m_start.is_ok() && order_sorted();
     if (fast) {
-        first = first_end_after(range.m_start, true);
+        first = first_end_after(range.m_start);
     }
     for (int i = first; i < size(); ++i) {
         const OmDateSetEntry& e = m_slot.at(i);
@@ -534,7 +538,7 @@ bool OmDateSet::match(const OmDate& date) const
 {
     int first = 0;
     if (date.is_ok() && order_sorted()) {
-        first = first_end_after(date, true);
+        first = first_end_after(date);
     }
     for (int i = first; i < size(); ++i) {
         const OmDateSlot& s = m_slot.at(i).m_date;
@@ -553,49 +557,25 @@ bool OmDateSet::match(const OmDate& date) const
 
 int OmDateSet::safe_find(const OmDate& d, int i, bool bisect) const
 {
-    const int n = size();
-    if (n == 0) {
-        return 0;
-    }
-    i = std::max(0, std::min(i, n - 1));
-    if (!(d > m_slot.at(i).m_date.m_end)) {
-        return i;
-    }
-    if (d >= end()) {
-        return n;
-    }
-    if (bisect) {
-        int lo = i + 1;
-        int hi = n - 1;
-        while (lo <= hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (!(d > m_slot.at(mid).m_date.m_end)) {
-                if (d > m_slot.at(mid - 1).m_date.m_start) {
-                    return mid;
-                }
-                hi = mid - 1;
-            } else {
-                lo = mid + 1;
-            }
-        }
-        return i + 1;
-    }
-    for (int k = i + 1; k < n; ++k) {
-        if (!(m_slot.at(k).m_date.m_end < d)) {
-            return k;
-        }
-    }
-    return i;
+    return position(d, i, bisect, false);
 }
 
 int OmDateSet::safe_rfind(const OmDate& d, int i, bool bisect) const
+{
+    return position(d, i, bisect, true);
+}
+
+int OmDateSet::position(const OmDate& d, int i, bool bisect, bool backward) const
 {
     const int n = size();
     if (n == 0) {
         return 0;
     }
     i = std::max(0, std::min(i, n - 1));
-    if (!(d > m_slot.at(i).m_date.m_start)) {
+    // The hint answers when the date is not past its end (forward) or its
+    // start (backward).
+    const OmDateSlot& hint = m_slot.at(i).m_date;
+    if (!(d > (backward ? hint.m_start : hint.m_end))) {
         return i;
     }
     if (d >= end()) {
@@ -607,7 +587,11 @@ int OmDateSet::safe_rfind(const OmDate& d, int i, bool bisect) const
         while (lo <= hi) {
             const int mid = lo + (hi - lo) / 2;
             if (!(d > m_slot.at(mid).m_date.m_end)) {
-                if (d >= m_slot.at(mid - 1).m_date.m_end) {
+                // The first such entry: the date is past the one before,
+                // beyond its start (forward) or at or beyond its end
+                // (backward).
+                const OmDateSlot& before = m_slot.at(mid - 1).m_date;
+                if (backward ? d >= before.m_end : d > before.m_start) {
                     return mid;
                 }
                 hi = mid - 1;
@@ -671,8 +655,17 @@ int OmDateSet::serialise(std::istream* in, std::ostream* out, const std::string&
         OM_PROPAGATE(serialise_value(in, nullptr, tag, "s", binder));
         std::vector<OmDateSetEntry*> entries;
         entries.reserve(static_cast<std::size_t>(lines.size()));
+        // A line without two real dates holds no time, and a slot written
+        // end first is the same time in order: what is kept is what the
+        // next write gives back.
         for (int i = 0; i < lines.size(); ++i) {
-            entries.push_back(new OmDateSetEntry(*lines[i]));
+            const OmDateSetEntry& line = *lines[i];
+            if (!line.m_date.is_ok()) {
+                continue;
+            }
+            OmDateSetEntry* entry = new OmDateSetEntry(line);
+            entry->m_date.set_start_end(line.m_date.m_start, line.m_date.m_end, true);
+            entries.push_back(entry);
         }
         m_slot.assign(std::move(entries));
         order_forget();

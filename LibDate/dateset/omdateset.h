@@ -98,9 +98,12 @@ private:
     // Fast path only: the first index whose start is later than the date
     // (or, with inclusive, not earlier than it).
     int first_start_after(const OmDate& date, bool inclusive) const;
-    // Fast path only: the first index whose entry could end after the date
-    // (or, with inclusive, at it).
-    int first_end_after(const OmDate& date, bool inclusive) const;
+    // Fast path only: the first index whose entry could end at or after the
+    // date; callers test the ends of what follows.
+    int first_end_after(const OmDate& date) const;
+    // The walk shared by safe_find and safe_rfind, which differ only in the
+    // end of the slots they compare with.
+    int position(const OmDate& date, int i, bool bisect, bool backward) const;
     void insert_entry(int index, OmDateSetEntry* entry);
     void remove_entry(int index);
 

@@ -4,8 +4,6 @@
 // step costs a position search and one block shift, never a whole-list move.
 #include "omdateset.h"
 
-#include "omdatesetorder.h"
-
 void OmDateSet::take_piece(int& i, const OmDate& s, const OmDate& e, OmDateSet& used,
                            OmDuration& total, bool forward)
 {
@@ -128,7 +126,7 @@ OmDate OmDateSet::time_after(const OmDate& from, const OmDuration& duration) con
     OmDuration missing = duration;
     int first = 0;
     if (from.is_ok() && order_sorted()) {
-        first = first_end_after(from, false);
+        first = first_end_after(from);
     }
     for (int i = first; i < size(); ++i) {
         const OmDateSlot& slot = m_slot.at(i).m_date;

@@ -2,13 +2,13 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/asciichar.h"
 #include "LibMarkup/markup/ommarkupimage.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
 #include "LibMarkup/markup/ommarkuptable.h"
 #include "LibMarkup/markup/ommarkuptextelement.h"
 
-#include <cctype>
 #include <ostream>
 #include <sstream>
 
@@ -54,12 +54,19 @@ bool append_entity(std::string& out, char c)
     }
 }
 
+// Control bytes other than TAB, LF and CR have no place in a page: they are
+// dropped from everything written.
+bool is_dropped_control(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7f;
+}
+
 bool equal_nocase(const std::string& a, const char* b)
 {
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (om_ascii_tolower(a[i]) != om_ascii_tolower(b[i])) {
             return false;
         }
     }
@@ -70,7 +77,7 @@ bool is_safe_colour(const std::string& colour)
 {
     if (colour.size() == 7 && colour[0] == '#') {
         for (std::size_t i = 1; i < 7; ++i) {
-            if (!std::isxdigit(static_cast<unsigned char>(colour[i]))) {
+            if (!om_ascii_is_xdigit(colour[i])) {
                 return false;
             }
         }
@@ -87,25 +94,59 @@ bool is_safe_colour(const std::string& colour)
     return false;
 }
 
-bool is_safe_link(const std::string& link)
+bool has_control(const std::string& text)
 {
-    for (const char c : link) {
+    for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7f) {
-            return false;
+            return true;
         }
     }
-    const std::size_t colon = link.find(':');
-    if (colon == std::string::npos) {
-        return false;
-    }
-    const std::string scheme = link.substr(0, colon);
+    return false;
+}
+
+bool is_allowed_scheme(const std::string& scheme)
+{
     for (const char* allowed : {"http", "https", "mailto", OmHtmlRenderer::C_AppScheme}) {
         if (equal_nocase(scheme, allowed)) {
             return true;
         }
     }
     return false;
+}
+
+bool is_safe_link(const std::string& link)
+{
+    if (has_control(link)) {
+        return false;
+    }
+    const std::size_t colon = link.find(':');
+    return colon != std::string::npos && is_allowed_scheme(link.substr(0, colon));
+}
+
+// The scheme of a URL: letters first, then letters, digits, "+", "-" or
+// ".", up to a colon. Empty for a path (a Qt resource path starts with a
+// colon).
+std::string url_scheme(const std::string& url)
+{
+    std::size_t i = 0;
+    while (i < url.size() && (om_ascii_is_upper(url[i]) || om_ascii_is_lower(url[i]) ||
+                              (i > 0 && (om_ascii_is_digit(url[i]) || url[i] == '+' ||
+                                         url[i] == '-' || url[i] == '.')))) {
+        ++i;
+    }
+    return i > 0 && i < url.size() && url[i] == ':' ? url.substr(0, i) : std::string();
+}
+
+// Image sources: file and resource paths, the resource scheme and the
+// schemes links may use.
+bool is_safe_image(const std::string& source)
+{
+    if (has_control(source)) {
+        return false;
+    }
+    const std::string scheme = url_scheme(source);
+    return scheme.empty() || equal_nocase(scheme, "qrc") || is_allowed_scheme(scheme);
 }
 
 // The formatting as it will be written: unsafe colours and links are left
@@ -170,9 +211,12 @@ std::string OmHtmlRenderer::escape_characters(const std::string& text, bool raw)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == C_Escape) {
-            if (raw && i + 1 < text.size()) {
+            if (raw && i + 1 < text.size() && !is_dropped_control(text[i + 1])) {
                 out += text[++i];
             }
+            continue;
+        }
+        if (is_dropped_control(c)) {
             continue;
         }
         if (c == '\n') {
@@ -189,7 +233,7 @@ std::string OmHtmlRenderer::escape_attribute(const std::string& text)
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
-        if (c != C_Escape && !append_entity(out, c)) {
+        if (!is_dropped_control(c) && !append_entity(out, c)) {
             out += c;
         }
     }
@@ -332,7 +376,7 @@ int OmHtmlRenderer::render_image(const OmMarkupImage& image, std::ostream& out) 
     if (source.compare(0, 6, ":image") == 0) {
         source.insert(0, "qrc");
     }
-    if (source.empty()) {
+    if (source.empty() || !is_safe_image(source)) {
         return OmErrC_ok;
     }
     out << "<img src=\"" << escape_attribute(source) << "\">";

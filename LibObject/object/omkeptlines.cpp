@@ -3,6 +3,7 @@
 #include "LibCore/error/omerror.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -148,7 +149,11 @@ int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, std::string_view ta
     if (m_entries.size() < C_IndexFrom) {
         for (int i = from; i < n; ++i) {
             const OmSerialisationEntry& e = m_entries[static_cast<std::size_t>(i)];
-            if (e.get_entrytype() == kind && std::string_view(e.get_tag()) == tag && !is_taken(i)) {
+            const std::string& t = e.get_tag();
+            // Tags are short and mostly differ in their first byte: test it
+            // before comparing the whole.
+            if (e.get_entrytype() == kind && t.size() == tag.size() &&
+                (tag.empty() || t[0] == tag[0]) && std::string_view(t) == tag && !is_taken(i)) {
                 return i;
             }
         }
@@ -196,7 +201,7 @@ void OmKeptLines::take(int pos)
         }
     }
     // The tag stays while the index may point at it; the text can go now.
-    std::string().swap(m_entries[static_cast<std::size_t>(pos)].value_ref());
+    m_entries[static_cast<std::size_t>(pos)].release_text();
 }
 
 void OmKeptLines::compact() const
@@ -225,6 +230,24 @@ void OmKeptLines::compact() const
     m_firstKept = 0;
     m_index.clear();
     m_indexed = false;
+}
+
+void OmKeptLines::release_taken()
+{
+    if (m_takenCount == 0 || static_cast<std::size_t>(m_takenCount) * 2 < m_entries.size()) {
+        return;
+    }
+    compact();
+    std::vector<OmSerialisationEntry>(std::make_move_iterator(m_entries.begin()),
+                                      std::make_move_iterator(m_entries.end()))
+        .swap(m_entries);
+}
+
+void OmKeptLines::own_blocks() const
+{
+    for (const OmSerialisationEntry& e : m_entries) {
+        e.own_block();
+    }
 }
 
 void OmKeptLines::shrink() const

@@ -35,6 +35,13 @@ public:
     std::size_t capacity() const { return m_entries.capacity(); }
     // Gives back spare room once a read is over.
     void shrink() const;
+    // Drops the consumed entries and gives back their room when they are
+    // most of the list: a block that reads a nested block keeps its list
+    // while the nested one is read, at every level of the nesting.
+    void release_taken();
+    // Copies the nested blocks still viewed into the text being read; done
+    // before that text goes away.
+    void own_blocks() const;
 
     // Entries still kept, by their index among the kept ones.
     int size() const;

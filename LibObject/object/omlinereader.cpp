@@ -95,72 +95,96 @@ bool OmLineReader::next_line(std::string_view& line, bool& escaped)
 
 bool OmLineReader::append_block(std::string& target)
 {
-    if (m_text != nullptr && m_in.good()) {
-        return append_block_in_place(target);
-    }
     int depth = 0;
     bool opened = false;
-    while (!(opened && depth == 0)) {
+    for (bool complete = false; !complete;) {
         const std::size_t at = target.size();
         if (!append_line(target)) {
             return false;
         }
-        if (target.size() > at) {
-            if (target[at] == '{') {
-                ++depth;
-                opened = true;
-            } else if (target[at] == '}') {
-                --depth;
-            }
-        }
+        complete = block_complete(target.size() > at ? target[at] : '\0', depth, opened);
         target += '\n';
     }
     return true;
 }
 
-// The block is one stretch of the text: find its end, then copy it at once.
-bool OmLineReader::append_block_in_place(std::string& target)
+const char* OmBlockEnds::find(const char* begin) const
+{
+    const auto it = std::lower_bound(
+        ends.begin(), ends.end(), begin,
+        [](const std::pair<const char*, const char*>& e, const char* p) { return e.first < p; });
+    return it != ends.end() && it->first == begin ? it->second : nullptr;
+}
+
+bool OmLineReader::take_block(std::string_view& view, std::shared_ptr<const OmBlockEnds>& ends,
+                              std::string& owned)
+{
+    if (m_text != nullptr && m_in.good()) {
+        return block_in_place(view, ends);
+    }
+    view = std::string_view();
+    ends.reset();
+    return append_block(owned);
+}
+
+// The block is one stretch of the text. Its end is known when an outer
+// block's walk recorded it; otherwise one walk finds it and the ends of all
+// the blocks inside it, so reading nested blocks costs one walk of the text
+// however deep they go.
+bool OmLineReader::block_in_place(std::string_view& view, std::shared_ptr<const OmBlockEnds>& ends)
 {
     const char* const begin = m_text->position();
     const char* const end = m_text->limit();
-    const char* p = begin;
-    int depth = 0;
-    bool opened = false;
-    while (!(opened && depth == 0)) {
-        if (p == end) {
-            m_text->skip(static_cast<std::size_t>(p - begin));
-            m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
-            return false;
-        }
-        // The first byte of a line decides; a carriage return may stand
-        // before it only in a line that carriage returns start.
-        const char* first = p;
-        while (first < end && *first == '\r') {
-            ++first;
-        }
-        if (first < end) {
-            if (*first == '{') {
-                ++depth;
-                opened = true;
-            } else if (*first == '}') {
-                --depth;
+    const std::shared_ptr<const OmBlockEnds>& known = m_text->block_ends();
+    const char* stop = known ? known->find(begin) : nullptr;
+    if (stop != nullptr && stop <= end) {
+        ends = known;
+    } else {
+        thread_local std::vector<std::pair<const char*, const char*>> found;
+        thread_local std::vector<std::size_t> open;
+        found.clear();
+        open.clear();
+        const char* p = begin;
+        int depth = 0;
+        bool opened = false;
+        for (bool complete = false; !complete;) {
+            if (p == end) {
+                m_text->skip(static_cast<std::size_t>(p - begin));
+                m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+                return false;
             }
+            // The first byte of a line decides; a carriage return may stand
+            // before it only in a line that carriage returns start.
+            const char* first = p;
+            while (first < end && *first == '\r') {
+                ++first;
+            }
+            const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+            const char* next = nl != nullptr ? static_cast<const char*>(nl) + 1 : end;
+            const char c = first < end ? *first : '\0';
+            if (c == '{') {
+                open.push_back(found.size());
+                found.emplace_back(p, nullptr);
+            } else if (c == '}' && !open.empty()) {
+                found[open.back()].second = next;
+                open.pop_back();
+            }
+            complete = block_complete(c, depth, opened);
+            p = next;
         }
-        const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        p = nl != nullptr ? static_cast<const char*>(nl) + 1 : end;
+        stop = p;
+        // The first entry is this block itself; a table is kept only when
+        // blocks lie inside it.
+        if (found.size() > 1) {
+            auto table = std::make_shared<OmBlockEnds>();
+            table->ends.assign(found.begin() + 1, found.end());
+            ends = std::move(table);
+        } else {
+            ends.reset();
+        }
     }
-    const std::size_t n = static_cast<std::size_t>(p - begin);
-    const std::size_t at = target.size();
-    target.append(begin, n);
-    if (target.back() != '\n') {
-        target += '\n';
-    }
-    if (std::memchr(begin, '\r', n) != nullptr) {
-        target.erase(
-            std::remove(target.begin() + static_cast<std::ptrdiff_t>(at), target.end(), '\r'),
-            target.end());
-    }
-    m_text->skip(n);
+    view = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+    m_text->skip(view.size());
     if (m_text->position() == end) {
         m_in.setstate(std::ios_base::eofbit);
     }

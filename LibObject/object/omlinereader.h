@@ -20,14 +20,31 @@ public:
     // The next line, in place in the text where it can be: valid until the
     // next call.
     bool next_line(std::string_view& line, bool& escaped);
-    // Appends the lines of a nested block, each with its line feed, up to
-    // the line that closes it: "{" lines open a level, "}" lines close one,
-    // and the block ends once a level was opened and all are closed again.
-    // False when the stream ends first.
-    bool append_block(std::string& target);
+    // Takes the lines of a nested block, each with its line feed, up to the
+    // line that closes it: "{" lines open a level, "}" lines close one, and
+    // the block ends once a level was opened and all are closed again. From
+    // text held in place the block is a view into it (with the ends of the
+    // blocks inside it); from other streams it is appended to owned. False
+    // when the stream ends first.
+    bool take_block(std::string_view& view, std::shared_ptr<const OmBlockEnds>& ends,
+                    std::string& owned);
+
+    // The nesting rule of blocks, one line at a time (first: the line's
+    // first byte, 0 for an empty line): true once the block is complete.
+    static bool block_complete(char first, int& depth, bool& opened)
+    {
+        if (first == '{') {
+            ++depth;
+            opened = true;
+        } else if (first == '}') {
+            --depth;
+        }
+        return opened && depth == 0;
+    }
 
 private:
-    bool append_block_in_place(std::string& target);
+    bool append_block(std::string& target);
+    bool block_in_place(std::string_view& view, std::shared_ptr<const OmBlockEnds>& ends);
     // Takes the next line from the text in place (without its line feed) and
     // says whether it holds a carriage return or a backslash.
     bool take_line(std::string_view& raw, bool& carriage, bool& backslash);

@@ -309,6 +309,17 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
         return omerror(OmErrC_ObjectFuncNotRegistered, OMLOC, "Create function failed for %s",
                        name.c_str());
     }
+    // Nested blocks left unread may still view the text being read; they
+    // get their own copy before the text can go away, on every way out.
+    struct OwnBlocks {
+        OmObject* object;
+        ~OwnBlocks()
+        {
+            if (object != nullptr && object->m_kept) {
+                object->m_kept->own_blocks();
+            }
+        }
+    } own{object};
     try {
         OM_PROPAGATE(object->read_entries(in, true));
         const int r = object->serialise(&in, nullptr, C_EmptyString, version);
@@ -325,6 +336,7 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
     } catch (const OmErrDetails&) {
         // Nobody receives an object through a thrown error.
         if (out != nullptr) {
+            own.object = nullptr;
             delete *out;
             *out = nullptr;
         }
@@ -335,7 +347,9 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
 
 int OmObject::read_class_entries(std::istream& in)
 {
-    return read_entries(in, false);
+    const int r = read_entries(in, false);
+    kept().own_blocks();
+    return r;
 }
 
 int OmObject::read_entries(std::istream& in, bool block)
@@ -432,15 +446,8 @@ int OmObject::save_unhandled_line(const std::string& line, std::istream& in)
     int depth = 0;
     bool opened = false;
     std::string next;
-    while (!(opened && depth == 0) && OmSerialisationEntry::read_line(in, next)) {
-        if (!next.empty()) {
-            if (next[0] == OmSerialisationEntry::C_ClassStart) {
-                ++depth;
-                opened = true;
-            } else if (next[0] == OmSerialisationEntry::C_ClassEnd) {
-                --depth;
-            }
-        }
+    for (bool complete = false; !complete && OmSerialisationEntry::read_line(in, next);) {
+        complete = OmLineReader::block_complete(next.empty() ? '\0' : next[0], depth, opened);
         lines.push_back(OmSerialisationEntry(OmSerialisationEntry::E_RawData, C_EmptyString, next));
     }
     return OmErrC_ok;

@@ -36,6 +36,18 @@ const auto C_Field = OmSerialisationEntry::E_TagValue;
 const auto C_Nested = OmSerialisationEntry::E_IncludedClass;
 const auto C_Raw = OmSerialisationEntry::E_RawData;
 
+// A field of one value takes its first line; later lines of the same tag are
+// dropped too. Kept, they would be written back after the value and, when
+// the value equals its default and is not written, read as the value the
+// next time.
+void drop_repeats(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::string_view ctag,
+                  int from)
+{
+    for (int pos = lines.find(kind, ctag, from); pos >= 0; pos = lines.find(kind, ctag, pos + 1)) {
+        lines.take(pos);
+    }
+}
+
 } // namespace
 
 int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
@@ -72,6 +84,7 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
             OM_SRL_PROPAGATE(binder.read_text(lines.raw(pos).get_value()));
             lines.take(pos);
             if (!multiple) {
+                drop_repeats(lines, C_Field, ctag, pos + 1);
                 break;
             }
         }
@@ -123,13 +136,16 @@ int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::s
     bool found = false;
     if (m_kept) {
         OmKeptLines& lines = *m_kept;
+        lines.release_taken();
         for (int pos = lines.find(C_Nested, ctag, 0); pos >= 0;
              pos = lines.find(C_Nested, ctag, pos + 1)) {
             found = true;
-            OmTextInStream block(lines.raw(pos).get_value());
+            const OmSerialisationEntry& entry = lines.raw(pos);
+            OmTextInStream block(entry.block_text(), entry.block_ends());
             OM_PROPAGATE(binder.read(block));
             lines.take(pos);
             if (!multiple) {
+                drop_repeats(lines, C_Nested, ctag, pos + 1);
                 break;
             }
         }
@@ -162,63 +178,69 @@ int OmObject::serialise_string(std::istream* in, std::ostream* out, const std::s
         if (pos >= 0) {
             value.swap(m_kept->raw(pos).value_ref());
             m_kept->take(pos);
+            drop_repeats(*m_kept, C_Field, ctag, pos + 1);
         }
     }
     return OmErrC_ok;
 }
 
-int OmObject::serialise_string_vector(std::istream* in, std::ostream* out, const std::string& outer,
-                                      std::string_view tag, std::vector<std::string>& values)
+namespace
 {
-    std::string storage;
-    const std::string_view ctag = ctag_of(outer, tag, storage);
+
+// The field operations of text lists: one field line per entry, and on
+// reading every line of the tag, in order, handed to add.
+template <class List, class Text, class Add>
+int serialise_lines(std::istream* in, std::ostream* out, OmKeptLines* kept, std::string_view ctag,
+                    List& list, Text text_of, Add add)
+{
     if (out != nullptr) {
-        for (const std::string& v : values) {
-            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(ctag, std::string_view(v), *out));
+        for (const auto& entry : list) {
+            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(ctag, text_of(entry), *out));
         }
         return OmErrC_ok;
     }
     if (in == nullptr) {
         return OmErrC_ok;
     }
-    values.clear();
-    if (m_kept) {
-        for (int pos = m_kept->find(C_Field, ctag, 0); pos >= 0;
-             pos = m_kept->find(C_Field, ctag, pos + 1)) {
-            values.emplace_back();
-            values.back().swap(m_kept->raw(pos).value_ref());
-            m_kept->take(pos);
-        }
+    list.clear();
+    if (kept == nullptr) {
+        return OmErrC_ok;
+    }
+    for (int pos = kept->find(C_Field, ctag, 0); pos >= 0;
+         pos = kept->find(C_Field, ctag, pos + 1)) {
+        std::string value;
+        value.swap(kept->raw(pos).value_ref());
+        kept->take(pos);
+        OM_PROPAGATE(add(std::move(value)));
     }
     return OmErrC_ok;
+}
+
+} // namespace
+
+int OmObject::serialise_string_vector(std::istream* in, std::ostream* out, const std::string& outer,
+                                      std::string_view tag, std::vector<std::string>& values)
+{
+    std::string storage;
+    return serialise_lines(
+        in, out, m_kept.get(), ctag_of(outer, tag, storage), values,
+        [](const std::string& v) { return std::string_view(v); },
+        [&values](std::string&& v) {
+            values.push_back(std::move(v));
+            return OmErrC_ok;
+        });
 }
 
 int OmObject::serialise_string_array(std::istream* in, std::ostream* out, const std::string& outer,
                                      std::string_view tag, OmPtrArray<std::string>& values)
 {
     std::string storage;
-    const std::string_view ctag = ctag_of(outer, tag, storage);
-    if (out != nullptr) {
-        for (const std::string* v : values) {
-            const std::string_view text = v != nullptr ? std::string_view(*v) : std::string_view();
-            OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(ctag, text, *out));
-        }
-        return OmErrC_ok;
-    }
-    if (in == nullptr) {
-        return OmErrC_ok;
-    }
-    values.clear();
-    if (m_kept) {
-        for (int pos = m_kept->find(C_Field, ctag, 0); pos >= 0;
-             pos = m_kept->find(C_Field, ctag, pos + 1)) {
-            auto* v = new std::string();
-            v->swap(m_kept->raw(pos).value_ref());
-            m_kept->take(pos);
-            OM_PROPAGATE(values.push_back(v));
-        }
-    }
-    return OmErrC_ok;
+    return serialise_lines(
+        in, out, m_kept.get(), ctag_of(outer, tag, storage), values,
+        [](const std::string* v) {
+            return v != nullptr ? std::string_view(*v) : std::string_view();
+        },
+        [&values](std::string&& v) { return values.push_back(new std::string(std::move(v))); });
 }
 
 int OmObject::serialise_string_maparray(std::istream* in, std::ostream* out,

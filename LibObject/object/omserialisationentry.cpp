@@ -57,16 +57,30 @@ OmSerialisationEntry::OmSerialisationEntry(E_ReadMode type, const std::string& t
 {
 }
 
-OmSerialisationEntry::OmSerialisationEntry(const OmSerialisationEntry& other) = default;
+// A copy owns its text: it may outlive the text a view points into.
+OmSerialisationEntry::OmSerialisationEntry(const OmSerialisationEntry& other)
+    : m_entryType(other.m_entryType), m_tag(other.m_tag), m_value(other.get_value())
+{
+}
 OmSerialisationEntry::OmSerialisationEntry(OmSerialisationEntry&& other) noexcept = default;
-OmSerialisationEntry& OmSerialisationEntry::operator=(const OmSerialisationEntry& other) = default;
+OmSerialisationEntry& OmSerialisationEntry::operator=(const OmSerialisationEntry& other)
+{
+    if (this != &other) {
+        m_entryType = other.m_entryType;
+        m_tag = other.m_tag;
+        drop_view();
+        m_value = other.get_value();
+    }
+    return *this;
+}
 OmSerialisationEntry&
 OmSerialisationEntry::operator=(OmSerialisationEntry&& other) noexcept = default;
 OmSerialisationEntry::~OmSerialisationEntry() = default;
 
 bool OmSerialisationEntry::operator==(const OmSerialisationEntry& other) const
 {
-    return m_entryType == other.m_entryType && m_tag == other.m_tag && m_value == other.m_value;
+    return m_entryType == other.m_entryType && m_tag == other.m_tag &&
+           get_value() == other.get_value();
 }
 
 void OmSerialisationEntry::set_defaults(bool)
@@ -74,6 +88,28 @@ void OmSerialisationEntry::set_defaults(bool)
     m_entryType = E_RawData;
     m_tag.clear();
     m_value.clear();
+    drop_view();
+}
+
+void OmSerialisationEntry::copy_block() const
+{
+    // As a block read from a stream is kept: without carriage returns and
+    // ending with a line feed.
+    m_value.assign(m_block.data(), m_block.size());
+    if (std::memchr(m_value.data(), '\r', m_value.size()) != nullptr) {
+        m_value.erase(std::remove(m_value.begin(), m_value.end(), '\r'), m_value.end());
+    }
+    if (!m_value.empty() && m_value.back() != '\n') {
+        m_value += '\n';
+    }
+    m_block = std::string_view();
+    m_ends.reset();
+}
+
+void OmSerialisationEntry::release_text()
+{
+    drop_view();
+    std::string().swap(m_value);
 }
 
 std::ostream& OmSerialisationEntry::dump(std::ostream& os, int indent) const
@@ -102,6 +138,7 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
 {
     m_tag.clear();
     m_value.clear();
+    drop_view();
     if (line.empty()) {
         m_entryType = E_RawData;
         return LineResult::Entry;
@@ -138,7 +175,8 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
         m_entryType = E_IncludedClass;
         m_tag.assign(line.substr(1));
         // The nested block is kept as text, read when a field asks for it.
-        if (!in.append_block(m_value)) {
+        if (!in.take_block(m_block, m_ends, m_value)) {
+            drop_view();
             return LineResult::Unclosed;
         }
         return LineResult::Entry;
@@ -183,12 +221,14 @@ int OmSerialisationEntry::write_entry(std::ostream& out) const
         return write_tagged_field(std::string_view(m_tag), std::string_view(m_value), out);
     case E_RawData:
         return write_raw_data(m_value, out);
-    case E_IncludedClass:
+    case E_IncludedClass: {
         out.put(C_MarkIncludedClass);
         out.write(m_tag.data(), static_cast<std::streamsize>(m_tag.size()));
         out.put('\n');
-        out.write(m_value.data(), static_cast<std::streamsize>(m_value.size()));
+        const std::string& block = get_value();
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
         break;
+    }
     }
     if (out.fail()) {
         return write_failed();

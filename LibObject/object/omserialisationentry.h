@@ -6,9 +6,11 @@
 #include "LibCore/textstr/format.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
+struct OmBlockEnds;
 class OmLineReader;
 class OmObject;
 
@@ -40,9 +42,39 @@ public:
     E_ReadMode get_entrytype() const { return m_entryType; }
     void set_tag(const std::string& tag) { m_tag = tag; }
     const std::string& get_tag() const { return m_tag; }
-    void set_value(const std::string& value) { m_value = value; }
-    const std::string& get_value() const { return m_value; }
-    std::string& value_ref() { return m_value; }
+    void set_value(const std::string& value)
+    {
+        drop_view();
+        m_value = value;
+    }
+    const std::string& get_value() const
+    {
+        own_block();
+        return m_value;
+    }
+    std::string& value_ref()
+    {
+        own_block();
+        return m_value;
+    }
+    // A nested block's text without a copy: while a read is under way it may
+    // be a view into the text being read.
+    std::string_view block_text() const
+    {
+        return m_block.data() != nullptr ? m_block : std::string_view(m_value);
+    }
+    // The ends of the blocks inside a viewed block, for reading it.
+    const std::shared_ptr<const OmBlockEnds>& block_ends() const { return m_ends; }
+    // Copies a viewed block into the entry, as it must be before the text
+    // it views goes away.
+    void own_block() const
+    {
+        if (m_block.data() != nullptr) {
+            copy_block();
+        }
+    }
+    // Frees the text (the entry was consumed).
+    void release_text();
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
@@ -80,9 +112,18 @@ public:
     static bool read_line(std::istream& in, std::string& line);
 
 private:
+    void copy_block() const;
+    void drop_view()
+    {
+        m_block = std::string_view();
+        m_ends.reset();
+    }
+
     E_ReadMode m_entryType = E_RawData;
     std::string m_tag;
-    std::string m_value;
+    mutable std::string m_value;
+    mutable std::string_view m_block;
+    mutable std::shared_ptr<const OmBlockEnds> m_ends;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmSerialisationEntry& entry);

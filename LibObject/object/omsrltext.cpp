@@ -1,7 +1,8 @@
 #include "omsrltext.h"
 
-#include <cctype>
-#include <charconv>
+#include "LibCore/textstr/asciichar.h"
+#include "LibCore/textstr/numbertext.h"
+
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -15,93 +16,20 @@ namespace
 
 template <class I> void append_integer(std::string& out, I value)
 {
-    char digits[std::numeric_limits<I>::digits10 + 3];
-    const auto r = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, r.ptr);
-}
-
-template <class F> void append_floating(std::string& out, F value, int precision)
-{
-    auto convert = [&](char* first, char* last) {
-        return precision > 0
-                   ? std::to_chars(first, last, value, std::chars_format::fixed, precision)
-                   : std::to_chars(first, last, value);
-    };
-    // Room for every shortest form; fixed notation of a large value or a long
-    // precision takes the sized path below.
-    char small[64];
-    const auto r = convert(small, small + sizeof small);
-    if (r.ec == std::errc()) {
-        out.append(small, r.ptr);
-        return;
+    if constexpr (std::is_signed<I>::value) {
+        om_append_integer(out, value);
+    } else {
+        om_append_unsigned(out, value);
     }
-    std::string text(static_cast<std::size_t>(std::numeric_limits<F>::max_exponent10 + 40 +
-                                              (precision > 0 ? precision : 0)),
-                     '\0');
-    const auto big = convert(&text[0], &text[0] + text.size());
-    out.append(&text[0], big.ptr);
-}
-
-const char* skip_blanks(const char* p, const char* end)
-{
-    while (p < end && std::isspace(static_cast<unsigned char>(*p))) {
-        ++p;
-    }
-    return p;
 }
 
 template <class I> void read_integer(const std::string& text, I& value)
 {
-    const char* end = text.data() + text.size();
-    const char* p = skip_blanks(text.data(), end);
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p == end || !std::isdigit(static_cast<unsigned char>(*p))) {
-        value = 0;
-        return;
-    }
-    using U = std::make_unsigned_t<I>;
-    U magnitude = 0;
-    const auto r = std::from_chars(p, end, magnitude);
     if constexpr (std::is_signed<I>::value) {
-        const U limit = negative ? static_cast<U>(std::numeric_limits<I>::max()) + 1u
-                                 : static_cast<U>(std::numeric_limits<I>::max());
-        if (r.ec == std::errc::result_out_of_range || magnitude > limit) {
-            value = negative ? std::numeric_limits<I>::min() : std::numeric_limits<I>::max();
-            return;
-        }
-        value = negative ? static_cast<I>(U(0) - magnitude) : static_cast<I>(magnitude);
+        value = static_cast<I>(
+            om_read_integer(text, std::numeric_limits<I>::min(), std::numeric_limits<I>::max()));
     } else {
-        if (r.ec == std::errc::result_out_of_range) {
-            value = std::numeric_limits<I>::max();
-            return;
-        }
-        // As the stream does: a minus sign negates in the unsigned type.
-        value = negative ? static_cast<I>(U(0) - magnitude) : static_cast<I>(magnitude);
-    }
-}
-
-template <class F> void read_floating(const std::string& text, F& value)
-{
-    const char* end = text.data() + text.size();
-    const char* p = skip_blanks(text.data(), end);
-    if (p < end && *p == '+') {
-        ++p;
-    }
-    F parsed = 0;
-    const auto r = std::from_chars(p, end, parsed, std::chars_format::general);
-    if (r.ec == std::errc()) {
-        value = parsed;
-    } else if (r.ec == std::errc::result_out_of_range) {
-        // Rare: let the stream pick the limit or zero.
-        std::istringstream s(text);
-        s.imbue(std::locale::classic());
-        s >> value;
-    } else {
-        value = 0;
+        value = static_cast<I>(om_read_unsigned(text, std::numeric_limits<I>::max()));
     }
 }
 
@@ -143,11 +71,11 @@ void append_value(std::string& out, unsigned long long value, int)
 }
 void append_value(std::string& out, double value, int precision)
 {
-    append_floating(out, value, precision);
+    om_append_double(out, value, precision);
 }
 void append_value(std::string& out, float value, int precision)
 {
-    append_floating(out, value, precision);
+    om_append_float(out, value, precision);
 }
 void append_value(std::string& out, bool value, int)
 {
@@ -184,26 +112,25 @@ void read_value(const std::string& text, unsigned long long& value)
 }
 void read_value(const std::string& text, double& value)
 {
-    read_floating(text, value);
+    value = om_read_double(text);
 }
 void read_value(const std::string& text, float& value)
 {
-    read_floating(text, value);
+    value = om_read_float(text);
 }
 
 void read_value(const std::string& text, bool& value)
 {
-    long number = 0;
-    read_integer(text, number);
-    value = number != 0;
+    value = om_read_integer(text, -1, 1) != 0;
 }
 
 void read_value(const std::string& text, char& value)
 {
-    const char* end = text.data() + text.size();
-    const char* p = skip_blanks(text.data(), end);
-    if (p < end) {
-        value = *p;
+    for (const char c : text) {
+        if (!om_ascii_is_space(c)) {
+            value = c;
+            return;
+        }
     }
 }
 

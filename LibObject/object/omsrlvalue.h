@@ -25,7 +25,21 @@ inline std::string rest_of(std::istream& in)
 }
 } // namespace omsrl
 
-template <class T> class OmSrlValue : public OmSrl
+// The stream forms of a binder that converts values to and from text.
+class OmSrlTextBinder : public OmSrl
+{
+public:
+    int read(std::istream& in) override { return read_text(omsrl::rest_of(in)); }
+    int write(std::ostream& out, int index) const override
+    {
+        std::string text;
+        const int r = write_text(text, index);
+        out << text;
+        return r;
+    }
+};
+
+template <class T> class OmSrlValue : public OmSrlTextBinder
 {
 public:
     // Without a default: an absent field leaves the member unchanged and the
@@ -47,14 +61,6 @@ public:
             *m_member = m_default;
         }
     }
-    int read(std::istream& in) override { return read_text(omsrl::rest_of(in)); }
-    int write(std::ostream& out, int index) const override
-    {
-        std::string text;
-        const int r = write_text(text, index);
-        out << text;
-        return r;
-    }
     int read_text(const std::string& text) override
     {
         omsrl::read_value(text, *m_member);
@@ -73,7 +79,7 @@ private:
     int m_precision = -1;
 };
 
-template <class T> class OmSrlValueVector : public OmSrl
+template <class T> class OmSrlValueVector : public OmSrlTextBinder
 {
 public:
     explicit OmSrlValueVector(std::vector<T>& member) : m_member(&member) {}
@@ -83,14 +89,6 @@ public:
     int start_read() override
     {
         m_member->clear();
-        return OmErrC_ok;
-    }
-    int read(std::istream& in) override { return read_text(omsrl::rest_of(in)); }
-    int write(std::ostream& out, int index) const override
-    {
-        std::string text;
-        OM_PROPAGATE(write_text(text, index));
-        out << text;
         return OmErrC_ok;
     }
     int read_text(const std::string& text) override
@@ -114,7 +112,7 @@ private:
     std::vector<T>* m_member;
 };
 
-template <class T> class OmSrlValueArray : public OmSrl
+template <class T> class OmSrlValueArray : public OmSrlTextBinder
 {
 public:
     explicit OmSrlValueArray(OmPtrArray<T>& member) : m_member(&member) {}
@@ -123,7 +121,7 @@ public:
     {
         OmDump d("OmSrlValueArray", os, indent);
         d.write_heading("Base Class");
-        OmSrl::dump(os, indent + 1);
+        OmSrlTextBinder::dump(os, indent + 1);
         return os;
     }
     bool handle_multiple() const override { return true; }
@@ -131,14 +129,6 @@ public:
     int start_read() override
     {
         m_member->clear();
-        return OmErrC_ok;
-    }
-    int read(std::istream& in) override { return read_text(omsrl::rest_of(in)); }
-    int write(std::ostream& out, int index) const override
-    {
-        std::string text;
-        OM_PROPAGATE(write_text(text, index));
-        out << text;
         return OmErrC_ok;
     }
     int read_text(const std::string& text) override

@@ -4,6 +4,7 @@
 #include "LibCore/ompoint.h"
 #include "LibCore/omrect.h"
 #include "LibCore/omtagvalue.h"
+#include "tests/common/omprint.h"
 
 #include <gtest/gtest.h>
 

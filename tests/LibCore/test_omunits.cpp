@@ -55,7 +55,7 @@ private:
 
 struct ConversionCase {
     int code;
-    double to;   // to_unit(2.5, code), steps in the specified order
+    double to;   // to_unit(2.5, code), converted in the order the program uses
     double from; // from_unit(2.5, code)
 };
 

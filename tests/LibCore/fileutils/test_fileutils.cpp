@@ -1,5 +1,6 @@
 // Path parts, and the file operations' results, reports and files on disk.
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/omfile.h"
 
 #include "LibDate/date/omdate.h"
 #include "common/omerrorfixture.h"
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <utime.h>
 
 namespace
@@ -353,6 +355,13 @@ TEST_F(FileOpsTest, Tests)
     };
     ASSERT_EQ(::utime(path("file").c_str(), &times), 0);
     EXPECT_EQ(om_file_modified(path("file")).get_time_t(), 1700000000);
+    // A time with a fraction of a second is kept in whole seconds.
+    const struct timeval fraction[2] = {{1700000000, 250000}, {1700000000, 750000}};
+    ASSERT_EQ(::utimes(path("file").c_str(), fraction), 0);
+    const OmDate modified = om_file_modified(path("file"));
+    EXPECT_EQ(modified.get_time_t(), 1700000000);
+    EXPECT_EQ(modified.get_microsecond(), 0);
+    EXPECT_EQ(modified, OmFile(path("file")).get_modified());
     EXPECT_EQ(last_raised().code, -1);
 }
 

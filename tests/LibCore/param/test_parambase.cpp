@@ -24,7 +24,7 @@ TEST_F(ParamBaseTest, SplitTagValue)
     for (const Case& c : cases) {
         std::string tag;
         std::string value;
-        split_tag_value(c.entry, tag, value);
+        om_param_tag_value(c.entry, tag, value);
         EXPECT_EQ(tag, c.tag) << c.entry;
         EXPECT_EQ(value, c.value) << c.entry;
     }

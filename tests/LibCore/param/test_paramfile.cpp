@@ -254,6 +254,44 @@ TEST_F(ParamFileTest, MigratesFromTheDataFolder)
     QFile::remove(QString::fromStdString(config));
 }
 
+TEST_F(ParamFileTest, FailedMoveFromTheDataFolderIsReported)
+{
+    // A plain file where the configuration folder should be makes the move fail.
+    const std::string blocker = omapplication().get_config_dir() + "/blocker";
+    write_text(blocker, "");
+    const std::string config = blocker + "/TestProg.cfg";
+    const std::string data = omapplication().get_data_dir();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(data)));
+    write_text(data + "/TestProg.cfg", "System=Old=yes\n");
+    std::vector<std::pair<int, std::string>> seen;
+    class Recorder : public OmErrHandler
+    {
+    public:
+        explicit Recorder(std::vector<std::pair<int, std::string>>& out)
+            : OmErrHandler(true, false, false, true), m_out(out)
+        {
+        }
+        int handle(const OmErrDetails& r) override
+        {
+            m_out.emplace_back(r.get_code(), r.get_details(0));
+            return r.get_value();
+        }
+        std::vector<std::pair<int, std::string>>& m_out;
+    };
+    {
+        OmErrHandlerPtr guard(new Recorder(seen));
+        Program p(config, {});
+        EXPECT_EQ(p.parse(), OmErrC_ok) << "the run goes on";
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, OmErrC_FileRename);
+    EXPECT_EQ(seen[0].second,
+              "Could not move the settings file " + data + "/TestProg.cfg to " + config);
+    EXPECT_EQ(read_text(data + "/TestProg.cfg"), "System=Old=yes\n") << "nothing is lost";
+    QFile::remove(QString::fromStdString(data + "/TestProg.cfg"));
+    QFile::remove(QString::fromStdString(blocker));
+}
+
 TEST_F(ParamFileTest, FailedRewriteLeavesTheOldFileWhole)
 {
     write_text(m_config, "System=A=1\n");
@@ -289,6 +327,18 @@ TEST_F(ParamFileTest, CommandLineFaultFailsTheParseWithUsage)
     EXPECT_EQ(out.str(), "Error: Invalid option -x\n\n" + usage.str());
     EXPECT_EQ(p.m_user, "") << "nothing is assigned";
     EXPECT_EQ(get_omerror()->handler_count(), 0) << "the parse handler is gone";
+    EXPECT_EQ(omuserinfo_get(), "Invalid option -x\n\n" + usage.str());
+}
+
+TEST_F(ParamFileTest, CommandLineFaultKeepsTheUsageWithoutAStream)
+{
+    Program p(m_config, {"-x"});
+    const int v = p.parse(nullptr);
+    EXPECT_TRUE(isomwarn(v));
+    EXPECT_EQ(get_omerror()->get_code(), OmParam::OmErrC_ParamInvalid);
+    std::ostringstream usage;
+    p.param().display_usage(usage);
+    EXPECT_EQ(omuserinfo_get(), "Invalid option -x\n\n" + usage.str());
 }
 
 TEST_F(ParamFileTest, ExtraArgsAreDroppedAndStandardSwitchesAnswerShutdown)

@@ -291,9 +291,11 @@ TEST_F(ParamPropertyTest, GeneratedCommandLinesParseOrFailWithMessageAndUsage)
         EXPECT_EQ(get_omerror()->get_code(), OmParam::OmErrC_ParamInvalid);
         std::ostringstream usage;
         p.param().display_usage(usage);
+        // The record's user information is the message and the usage, as shown.
         const std::string message = last_message();
-        EXPECT_FALSE(message.empty());
-        EXPECT_EQ(out.str(), "Error: " + message + "\n\n" + usage.str());
+        EXPECT_GT(message.size(), usage.str().size() + 2);
+        EXPECT_EQ(message.substr(message.size() - usage.str().size() - 2), "\n\n" + usage.str());
+        EXPECT_EQ(out.str(), "Error: " + message);
         EXPECT_EQ(p.m_user, "") << "nothing is assigned after a failure";
     }
     EXPECT_GT(failures, 50);

@@ -1,6 +1,7 @@
 #include "LibCore/ptrarray/omptrarrayindex.h"
 #include "tests/LibCore/error/errorfixture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -220,4 +221,49 @@ TEST_F(PtrArrayTest, ElementUnderTwoKeys)
     idx.replace(0, new Item(30));
     EXPECT_EQ(idx.get("c")->value, 30);
     EXPECT_EQ(idx.get("d")->value, 30);
+}
+
+// The array's own removal, taking and replacement leave no key naming an
+// element that is gone.
+TEST_F(PtrArrayTest, InheritedChangesKeepTheIndex)
+{
+    struct Case {
+        const char* note;
+        std::function<void(OmPtrArrayIndex<Item, std::string>&)> change;
+        const char* keys; // what the index holds afterwards: key=value
+    } const cases[] = {
+        {"remove", [](OmPtrArrayIndex<Item, std::string>& i) { EXPECT_EQ(i.remove(0), OmErrC_ok); },
+         "b=2 "},
+        {"take",
+         [](OmPtrArrayIndex<Item, std::string>& i) {
+             std::unique_ptr<Item> out(i.take(1));
+             EXPECT_EQ(out->value, 2);
+         },
+         "a=1 "},
+        {"remove by pointer",
+         [](OmPtrArrayIndex<Item, std::string>& i) { EXPECT_EQ(i.remove_ptr(i[1]), OmErrC_ok); },
+         "a=1 "},
+        {"set",
+         [](OmPtrArrayIndex<Item, std::string>& i) { EXPECT_EQ(i.set(0, new Item(7)), OmErrC_ok); },
+         "b=2 "},
+        {"set the same element",
+         [](OmPtrArrayIndex<Item, std::string>& i) { EXPECT_EQ(i.set(0, i[0]), OmErrC_ok); },
+         "a=1 b=2 "},
+        {"remove out of range",
+         [](OmPtrArrayIndex<Item, std::string>& i) { EXPECT_NE(i.remove(5), OmErrC_ok); },
+         "a=1 b=2 "},
+    };
+    for (const Case& c : cases) {
+        OmPtrArrayIndex<Item, std::string> idx;
+        idx.add("a", new Item(1));
+        idx.add("b", new Item(2));
+        c.change(idx);
+        std::string keys;
+        for (const auto& entry : idx.index()) {
+            ASSERT_GE(idx.find_ptr(entry.second), 0) << c.note << ": key " << entry.first;
+            keys += entry.first + "=" + std::to_string(entry.second->value) + " ";
+        }
+        EXPECT_EQ(keys, c.keys) << c.note;
+        get_omerror()->clear_all();
+    }
 }

@@ -34,6 +34,9 @@ TEST(Csv, FieldOut)
     EXPECT_EQ(om_csv_out("\""), "\"\"\"\"");
     EXPECT_EQ(om_csv_out("a,b\nc\r"), "\"a,b\nc\r\"");
     EXPECT_EQ(om_csv_out("say \"hi\""), "\"say \"\"hi\"\"\"");
+    std::string record = "x,";
+    om_csv_append(record, "a\"b");
+    EXPECT_EQ(record, "x,\"a\"\"b\"");
 
     std::string line;
     om_add_csv_entry(line, "one");

@@ -1,5 +1,6 @@
 // Number and bool texts, case-blind helpers.
 #include "LibCore/textstr/number.h"
+#include "LibCore/textstr/numbertext.h"
 
 #include "tests/common/omtestutil.h"
 
@@ -35,6 +36,25 @@ TEST(Number, ToString)
         << "no length limit";
 }
 
+// A width or precision that would build a huge text is not used.
+TEST(Number, WidthAndPrecisionAreCapped)
+{
+    struct {
+        const char* format;
+        const char* expected;
+    } const cases[] = {
+        {"%999999999d", "7"}, {"%.999999999d", "7"}, {"%100d", "7"},
+        {"%5d", "    7"},     {"%.3d", "007"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(om_int_to_string(7, c.format), c.expected) << c.format;
+    }
+    EXPECT_EQ(om_int_to_string(7, "%99d").size(), 99u);
+    EXPECT_EQ(om_long_to_string(7, "%999999999ld"), "7");
+    EXPECT_EQ(om_double_to_string(1.5, "%.999999999f", DBL_MAX), "1.500000");
+    EXPECT_EQ(om_double_to_string(1.5, "%999999999.1f", DBL_MAX), "1.500000");
+}
+
 TEST(Number, DoubleToString)
 {
     const double blank = DBL_MAX;
@@ -43,10 +63,10 @@ TEST(Number, DoubleToString)
         const char* format;
         const char* expected;
     } const cases[] = {
-        {blank, "", ""},      {blank, "%.2f", ""},     {1.5, "", "1.5"},
-        {0.1, "", "0.1"},     {100.0, "", "100"},      {-2.25, "", "-2.25"},
-        {1e-7, "", "1e-07"},  {1.5, "%f", "1.500000"}, {2.0 / 3.0, "%.2f", "0.67"},
-        {12.5, "%.0f", "12"}, {3.0, "%d", "3"},        {1.5, "%.1f%%", "1.5%"},
+        {blank, "", ""},         {blank, "%.2f", ""},         {1.5, "", "1.500000"},
+        {0.1, "", "0.100000"},   {100.0, "", "100.000000"},   {-2.25, "", "-2.250000"},
+        {1.5, "%f", "1.500000"}, {2.0 / 3.0, "%.2f", "0.67"}, {12.5, "%.0f", "12"},
+        {3.0, "%d", "3.000000"}, {1.5, "%.1f%%", "1.5%"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(om_double_to_string(c.value, c.format, blank), c.expected)
@@ -67,8 +87,10 @@ TEST(Number, ShortestDoubleTextReadsBackExactly)
         if (!std::isfinite(d)) {
             continue;
         }
-        const std::string text = om_double_to_string(d, "", DBL_MAX);
+        std::string text;
+        om_append_double(text, d, -1);
         EXPECT_EQ(om_string_to_double(text, -1), d) << text;
+        EXPECT_EQ(om_read_double(text), d) << text;
         ++checked;
     }
 }
@@ -122,12 +144,48 @@ TEST(Number, IndependentOfTheProcessLocale)
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     const std::string written = om_double_to_string(1.5, "%.2f", DBL_MAX);
-    const std::string shortest = om_double_to_string(0.25, "", DBL_MAX);
+    std::string shortest;
+    om_append_double(shortest, 0.25, -1);
     const double read = om_string_to_double("2.5", 0);
     EXPECT_STREQ(probe, "1,5") << "the locale really uses a decimal comma";
     EXPECT_EQ(written, "1.50");
     EXPECT_EQ(shortest, "0.25");
     EXPECT_EQ(read, 2.5);
+}
+
+TEST(NumberText, ReadsWithLimits)
+{
+    struct {
+        const char* text;
+        long long min;
+        long long max;
+        long long expected;
+    } const cases[] = {
+        {"12", -100, 100, 12},
+        {" -12x", -100, 100, -12},
+        {"1000", -100, 100, 100},
+        {"-1000", -100, 100, -100},
+        {"99999999999999999999999", LLONG_MIN, LLONG_MAX, LLONG_MAX},
+        {"-9223372036854775808", LLONG_MIN, LLONG_MAX, LLONG_MIN},
+        {"-9223372036854775809", LLONG_MIN, LLONG_MAX, LLONG_MIN},
+        {"x", -100, 100, 0},
+        {"-5", 1, 10, 1},
+        {"", 1, 10, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(om_read_integer(c.text, c.min, c.max), c.expected) << c.text;
+    }
+    EXPECT_EQ(static_cast<unsigned int>(om_read_unsigned("-1", UINT_MAX)), UINT_MAX);
+    EXPECT_EQ(om_read_unsigned("99999999999", UINT_MAX), UINT_MAX);
+    EXPECT_EQ(om_read_double(" +2.5e1"), 25.0);
+    EXPECT_EQ(om_read_double("+-2"), 0.0);
+    EXPECT_EQ(om_read_double("1e999"), HUGE_VAL);
+    EXPECT_EQ(om_read_double("-1e999"), -HUGE_VAL);
+    EXPECT_EQ(om_read_double("1e-999"), 0.0);
+    std::string text;
+    om_append_double(text, 1.0 / 3.0, 3);
+    om_append_integer(text, -5);
+    EXPECT_EQ(text, "0.333-5");
 }
 
 TEST(Number, NoCase)

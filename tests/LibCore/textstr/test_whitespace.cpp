@@ -177,7 +177,7 @@ void reference_wrap(std::string& text, int width, int indent, bool add_leading)
     }
 }
 
-TEST(Whitespace, LineWrapMatchesTheLiteralRule)
+TEST(Whitespace, LineWrapMatchesAPlainInsertingWrap)
 {
     std::mt19937 rng(1959);
     const char alphabet[] = "abcdefg   \n";

@@ -11,6 +11,8 @@
 #include "LibObject/object/omid.h"
 
 #include "LibDate/date/omrepeatconfig.h"
+#include "common/omprintdates.h"
+#include "common/omprintid.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "repeatfixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -273,37 +274,40 @@ TEST_F(RepeatGenerate, GeneratesSequences)
          OmDateSlot(mon, utc(2026, 1, 18), false),
          10,
          &point,
-         {"2026-01-08 08:30..2026-01-08 08:30", "2026-01-12 08:30..2026-01-12 08:30",
-          "2026-01-15 08:30..2026-01-15 08:30"},
+         {"2026-01-05 08:30..2026-01-05 08:30", "2026-01-08 08:30..2026-01-08 08:30",
+          "2026-01-12 08:30..2026-01-12 08:30", "2026-01-15 08:30..2026-01-15 08:30"},
          "weekly on Monday and Thursday"},
         {"T=4@N=1@D=-1;",
          none,
          OmDateSlot(mon, utc(2026, 5, 1), false),
          10,
          &point,
-         {"2026-02-28 00:00..2026-02-28 00:00", "2026-03-31 00:00..2026-03-31 00:00",
-          "2026-04-30 00:00..2026-04-30 00:00"},
-         "monthly on the last day"},
+         {"2026-01-31 00:00..2026-01-31 00:00", "2026-02-28 00:00..2026-02-28 00:00",
+          "2026-03-31 00:00..2026-03-31 00:00", "2026-04-30 00:00..2026-04-30 00:00"},
+         "monthly on the last day, the range start's month included"},
         {"T=2@N=1@A=32400@W=1;",
          none,
          OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 14), false),
          10,
          &point,
-         {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-13 09:00..2026-01-13 09:00"},
+         {"2026-01-09 09:00..2026-01-09 09:00", "2026-01-12 09:00..2026-01-12 09:00",
+          "2026-01-13 09:00..2026-01-13 09:00"},
          "next workday moves Saturday to Monday"},
         {"T=2@N=1@A=32400@W=1;",
          none,
          OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 15), false),
          10,
          &holiday,
-         {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-14 09:00..2026-01-14 09:00"},
+         {"2026-01-09 09:00..2026-01-09 09:00", "2026-01-12 09:00..2026-01-12 09:00",
+          "2026-01-14 09:00..2026-01-14 09:00"},
          "a holiday is no workday"},
         {"T=2@N=1@A=32400@W=2;",
          none,
          OmDateSlot(utc(2026, 1, 9), utc(2026, 1, 15), false),
          10,
          &holiday,
-         {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-14 09:00..2026-01-14 09:00"},
+         {"2026-01-09 09:00..2026-01-09 09:00", "2026-01-12 09:00..2026-01-12 09:00",
+          "2026-01-14 09:00..2026-01-14 09:00"},
          "only workdays skips the weekend and the holiday"},
         {"T=2@N=1@A=32400@W=14;",
          none,
@@ -319,15 +323,16 @@ TEST_F(RepeatGenerate, GeneratesSequences)
          OmDateSlot(mon, utc(2026, 2, 1), false),
          10,
          &week_off,
-         {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-19 09:00..2026-01-19 09:00",
-          "2026-01-26 09:00..2026-01-26 09:00"},
+         {"2026-01-05 09:00..2026-01-05 09:00", "2026-01-12 09:00..2026-01-12 09:00",
+          "2026-01-19 09:00..2026-01-19 09:00", "2026-01-26 09:00..2026-01-26 09:00"},
          "weekly on Monday ignores the calendar without a workday kind"},
         {"T=3@N=1@D=1@A=32400@W=3;",
          none,
          OmDateSlot(mon, utc(2026, 2, 1), false),
          10,
          &week_off,
-         {"2026-01-19 09:00..2026-01-19 09:00", "2026-01-26 09:00..2026-01-26 09:00"},
+         {"2026-01-05 09:00..2026-01-05 09:00", "2026-01-19 09:00..2026-01-19 09:00",
+          "2026-01-26 09:00..2026-01-26 09:00"},
          "if available: a week without a workday is passed over"},
         {"T=2@N=1@A=32400@W=2;",
          none,
@@ -363,8 +368,9 @@ TEST_F(RepeatGenerate, GeneratesSequences)
          OmDateSlot(mon, utc(2026, 2, 3), false),
          10,
          &point,
-         {"2026-01-19 09:00..2026-01-19 09:00", "2026-02-02 09:00..2026-02-02 09:00"},
-         "Saturdays moved to the next workday"},
+         {"2026-01-12 09:00..2026-01-12 09:00", "2026-01-19 09:00..2026-01-19 09:00",
+          "2026-01-26 09:00..2026-01-26 09:00", "2026-02-02 09:00..2026-02-02 09:00"},
+         "every Saturday moved to the next workday"},
         {"T=2@N=1@A=32400@X=2026011020260111;",
          none,
          OmDateSlot(utc(2026, 1, 9, 10), utc(2026, 1, 13), false),
@@ -392,9 +398,13 @@ TEST_F(RepeatGenerate, GeneratesSequences)
         rule.initialise(c.config);
         ASSERT_EQ(rule.from_string(c.text), static_cast<int>(OmErrC_ok)) << c.text;
         std::vector<OmDateSlot> out;
+        const auto t0 = std::chrono::steady_clock::now();
         ASSERT_EQ(rule.generate_slots(c.seed, c.range, c.count, c.config, out),
                   static_cast<int>(OmErrC_ok));
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - t0;
         EXPECT_EQ(texts(out), c.expected) << c.note;
+        EXPECT_LT(took.count(), 100.0) << c.note;
     }
 }
 
@@ -476,15 +486,18 @@ TEST_F(RepeatGenerate, SlotShapesFollowTheOwner)
     FakeConfig start_end(caps(R::Range_StartEnd));
     OmDateRepeat appointment = rule_with(caps(R::Range_StartEnd), "T=2@N=1@A=32400@O=7210;");
     appointment.generate_slots(none, range, 10, &start_end, out);
-    EXPECT_EQ(texts(out), (std::vector<std::string>{"2026-01-06 09:00..2026-01-06 11:00",
-                                                    "2026-01-07 09:00..2026-01-07 11:00"}));
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"2026-01-05 09:00..2026-01-05 11:00",
+                                                    "2026-01-06 09:00..2026-01-06 11:00",
+                                                    "2026-01-07 09:00..2026-01-07 11:00"}))
+        << "the first occurrence is the first at or after the range start";
 
     // An appointment whose repair did not run keeps the last-occurrence
     // offset: each slot runs from the previous occurrence.
     appointment.set_offset_last();
     appointment.invalidate();
     appointment.generate_slots(none, range, 10, &start_end, out);
-    EXPECT_EQ(texts(out), (std::vector<std::string>{"2026-01-05 00:00..2026-01-06 09:00",
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"2026-01-05 00:00..2026-01-05 09:00",
+                                                    "2026-01-05 09:00..2026-01-06 09:00",
                                                     "2026-01-06 09:00..2026-01-07 09:00"}));
 }
 
@@ -513,8 +526,9 @@ TEST_F(RepeatGenerate, CachedGenerationUsesTheSharedRange)
     rule.generate(false, seed, &point);
     EXPECT_EQ(texts(rule.get_back_slots()),
               (std::vector<std::string>{
-                  "2026-01-02 09:00..2026-01-02 09:00", "2026-01-03 09:00..2026-01-03 09:00",
-                  "2026-01-04 09:00..2026-01-04 09:00", "2026-01-05 09:00..2026-01-05 09:00"}));
+                  "2026-01-01 09:00..2026-01-01 09:00", "2026-01-02 09:00..2026-01-02 09:00",
+                  "2026-01-03 09:00..2026-01-03 09:00", "2026-01-04 09:00..2026-01-04 09:00",
+                  "2026-01-05 09:00..2026-01-05 09:00"}));
 }
 
 TEST_F(RepeatGenerate, FitsARuleToASeed)

@@ -149,6 +149,24 @@ TEST_F(RepeatNatural, ExclusionsFromText)
     rule.set_exclude("", false);
     EXPECT_EQ(rule.get_exclude().size(), 0);
     EXPECT_FALSE(rule.get_fixed(R::Fixed_Exclude));
+
+    // An empty first piece is today (Monday 5 January 2026 here).
+    const struct {
+        const char* text;
+        OmDate start;
+        OmDate end;
+    } runs[] = {
+        {"&22 Jan 2026", utc(2026, 1, 5), utc(2026, 1, 22, 23, 59, 59)},
+        {"&1 Jan 2026", utc(2026, 1, 1), utc(2026, 1, 5, 23, 59, 59)},
+        {"12 Jan 2026&", utc(2026, 1, 12), utc(2026, 1, 12, 23, 59, 59)},
+    };
+    for (const auto& r : runs) {
+        rule.set_exclude(r.text, false);
+        ASSERT_EQ(rule.get_exclude().size(), 1) << r.text;
+        EXPECT_EQ(rule.get_exclude()[0].m_date, OmDateSlot(r.start, r.end)) << r.text;
+    }
+    rule.set_exclude("&", false);
+    EXPECT_EQ(rule.get_exclude().size(), 0) << "no piece names a day";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
+#include "common/omprintdates.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-
-inline void PrintTo(const OmDate& d, std::ostream* os)
-{
-    std::ostringstream s;
-    s << d;
-    *os << d.to_string("%Y-%m-%d %H:%M:%U") << " [" << s.str() << "]";
-}
-
-inline void PrintTo(const OmDuration& d, std::ostream* os)
-{
-    *os << d.get_days() << "d " << d.get_seconds() << "s " << d.get_micro() << "us";
-}
 
 namespace omdatetest
 {

@@ -224,7 +224,7 @@ TEST_F(ParserTest, WrittenTextReadsBack)
 TEST_F(ParserTest, DurationTokens)
 {
     std::vector<std::string> tokens;
-    OmDateParser::split_tokens(tokens, "1h 30.5m #(x)+-/:|!");
+    OmDateParser::split_duration_tokens(tokens, "1h 30.5m #(x)+-/:|!");
     const std::vector<std::string> expected = {"1", "H", "30.5", "M", "#", "(", "X",
                                                ")", "+", "-",    "/", ":", "|"};
     EXPECT_EQ(tokens, expected);

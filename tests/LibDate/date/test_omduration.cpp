@@ -132,7 +132,11 @@ TEST_F(DurationTest, TypedInput)
         {"5u", 24, OmDuration(42)},
         {"1:2:3.5", 24, OmDuration(0, 3723, 500000)},
         {"1.25h", 24, OmDuration(4500)},
-        {"1:30 2:45", 24, OmDuration(0, 5402, 45)},
+        // A plain number in the seconds place takes the microseconds with
+        // its fraction, so the next plain number is days.
+        {"1:30 2:45", 24, OmDuration(45, 5402, 0)},
+        {"1:30:15:2", 8, OmDuration(63015)},
+        {"1:30:15.25:2", 8, OmDuration(0, 63015, 250000)},
         // Absurd numbers are capped instead of overflowing.
         {"99999999999 s", 24, OmDuration(1000000000)},
         {"99999999999h", 24, OmDuration(3600000000000LL)},

@@ -96,3 +96,51 @@ TEST_F(StoredSetTest, AnAbsurdlyLongDamagedEntryIsStillFound)
 }
 
 } // namespace
+
+namespace
+{
+
+std::string stored_text(const OmDateSet& set)
+{
+    std::string text;
+    EXPECT_EQ(set.object_to_string(text, 0), OmErrC_ok);
+    return text;
+}
+
+std::unique_ptr<OmDateSet> read_set(const std::string& text)
+{
+    std::istringstream in(text);
+    OmDateSet* back = nullptr;
+    EXPECT_EQ(OmObject::read_class_as<OmDateSet>(in, back, 0), OmErrC_ok) << text;
+    return std::unique_ptr<OmDateSet>(back);
+}
+
+TEST_F(StoredSetTest, WhatIsReadWritesBackAndReadsAgainTheSame)
+{
+    std::ostringstream reversed;
+    reversed << h(14) << '=' << h(13) << "=1";
+    const struct {
+        std::string lines;
+        const char* expected;
+    } cases[] = {
+        {"!s!" + reversed.str() + "\n", "13:00-14:00#1"},
+        {"!s!" + reversed.str() + "\n!s!" + line(hs(9, 10), 1) + "\n",
+         "9:00-10:00#1 13:00-14:00#1"},
+        {"!s!\n!s!" + line(hs(9, 10), 1) + "\n", "9:00-10:00#1"},
+        {"!s!\n", ""},
+        {"!s!\n!s!" + line(hs(9, 10), 2) + "\n!s!\n", "9:00-10:00#2"},
+        {"!s!" + line(hs(12, 14), 1) + "\n!s!" + reversed.str() + "\n", "12:00-14:00#1"},
+    };
+    for (const auto& c : cases) {
+        const auto first = read_set("{OmDateSet\n" + c.lines + "}\n");
+        ASSERT_NE(first, nullptr) << c.lines;
+        EXPECT_EQ(omsettest::text(*first), c.expected) << c.lines;
+        const std::string written = stored_text(*first);
+        const auto second = read_set(written);
+        ASSERT_NE(second, nullptr) << written;
+        EXPECT_EQ(*second, *first) << written;
+        EXPECT_EQ(stored_text(*second), written) << c.lines;
+    }
+}
+
+} // namespace

@@ -184,7 +184,7 @@ TEST_F(HtmlRenderer, EscapeCharacterHonouredOnlyInRawText)
     } cases[] = {
         {marked, true, "a<b>&amp;c"}, {marked, false, "a&lt;b&gt;&amp;c"},
         {"end\x1b", true, "end"},     {"end\x1b", false, "end"},
-        {"\x1b\x1b", true, "\x1b"},   {"q\"'", false, "q&quot;&#39;"},
+        {"\x1b\x1b", true, ""},       {"q\"'", false, "q&quot;&#39;"},
         {"\x1b\"", true, "\""},       {"tab\tcr\r\xc3\xa9", false, "tab\tcr\r\xc3\xa9"},
     };
     for (const auto& c : cases) {
@@ -285,8 +285,37 @@ TEST_F(HtmlRenderer, HostileValuesAreEscapedOrDropped)
          [](OmMarkupPage& p) { p.append(new OmMarkupImage("x.png\" onerror=\"alert(1)<")); },
          "<img src=\"x.png&quot; onerror=&quot;alert(1)&lt;\">", "\" onerror"},
         {"image source with escape character",
-         [](OmMarkupPage& p) { p.append(new OmMarkupImage(":images/\x1b\"x.png")); },
-         "<img src=\"qrc:images/&quot;x.png\">", "\x1b"},
+         [](OmMarkupPage& p) { p.append(new OmMarkupImage(":images/\x1b\"x.png")); }, "</body>",
+         "<img"},
+        {"script image",
+         [](OmMarkupPage& p) { p.append(new OmMarkupImage("javascript:alert(1)")); }, "</body>",
+         "<img"},
+        {"data image", [](OmMarkupPage& p) { p.append(new OmMarkupImage("DATA:text/html,<b>")); },
+         "</body>", "<img"},
+        {"file image", [](OmMarkupPage& p) { p.append(new OmMarkupImage("file:///etc/passwd")); },
+         "</body>", "<img"},
+        {"web image",
+         [](OmMarkupPage& p) { p.append(new OmMarkupImage("https://e.example/a.png")); },
+         "<img src=\"https://e.example/a.png\">", "javascript"},
+        {"image by relative path",
+         [](OmMarkupPage& p) { p.append(new OmMarkupImage("pics/a:b.png")); },
+         "<img src=\"pics/a:b.png\">", "javascript"},
+        {"control characters in text",
+         [](OmMarkupPage& p) {
+             p.append(text("a\x01"
+                           "b\x7f"
+                           "c\td\r\ne\x1f"));
+         },
+         "\nabc\td\r<br>e</body>", "\x01"},
+        {"control characters in raw text",
+         [](OmMarkupPage& p) {
+             OmMarkupTextElement* t = text("<b>\x1b\x02x\x1b\x7f</b>");
+             t->set_raw_html(true);
+             p.append(t);
+         },
+         "&lt;b&gt;x&lt;/b&gt;", "\x02"},
+        {"control characters in the title",
+         [](OmMarkupPage& p) { p.set_title("t\x02i\x0bt\x7fle"); }, "<title>title</title>", "\x0b"},
         {"user text with escape character",
          [](OmMarkupPage& p) { p.add_paragraphs("\x1b<script>alert(1)\x1b</script>"); },
          "<p>&lt;script&gt;alert(1)&lt;/script&gt;</p>", "<script"},

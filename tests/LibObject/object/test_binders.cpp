@@ -184,14 +184,36 @@ TEST_F(BinderTest, NumbersReadLikeFormattedInput)
     }
 }
 
-TEST_F(BinderTest, FirstOfTwoSingleValuesIsTakenTheSecondKept)
+// A field of one value that appears more than once reads its first line; the
+// value read is what is written back, and saving again changes nothing.
+TEST_F(BinderTest, RepeatedSingleValueReadsTheFirstAndWritesItBack)
 {
-    Sample s;
-    ASSERT_EQ(s.object_from_string(sample_text("!p!1\n!p!2\n"), 0), OmErrC_ok);
-    EXPECT_EQ(s.plain, 1);
-    ASSERT_EQ(s.get_nserentries(), 1);
-    EXPECT_EQ(write(s), sample_text(std::string("!p!1\n!pr!0.00\n!title!\n!Sample+ln!0\n") +
-                                    C_SingleBlock + "!p!2\n"));
+    struct Case {
+        const char* body;
+        int count;
+        int plain;
+        const char* note;
+    } cases[] = {
+        {"!n!0\n!n!0\n", 0, 0, ""},       {"!n!0\n!n!7\n", 0, 0, ""},
+        {"!n!5\n!n!7\n!n!0\n", 5, 0, ""}, {"!p!1\n!p!2\n", 0, 1, ""},
+        {"!note!\n!note!x\n", 0, 0, ""},  {"!note!y\n!note!x\n", 0, 0, "y"},
+    };
+    for (const Case& c : cases) {
+        Sample s;
+        ASSERT_EQ(s.object_from_string(sample_text(c.body), 0), OmErrC_ok) << c.body;
+        EXPECT_EQ(s.count, c.count) << c.body;
+        EXPECT_EQ(s.plain, c.plain) << c.body;
+        EXPECT_EQ(s.note, c.note) << c.body;
+        EXPECT_EQ(s.get_nserentries(), 0) << c.body;
+        const std::string first = write(s);
+        for (int round = 0; round < 3; ++round) {
+            Sample again;
+            ASSERT_EQ(again.object_from_string(first, 0), OmErrC_ok);
+            EXPECT_EQ(again.count, c.count) << c.body;
+            EXPECT_EQ(again.note, c.note) << c.body;
+            EXPECT_EQ(write(again), first) << c.body;
+        }
+    }
 }
 
 TEST_F(BinderTest, ListWithoutLinesReadsEmpty)
@@ -367,10 +389,9 @@ TEST_F(BinderTest, LargeBlockKeepsTheReadingRules)
     EXPECT_EQ(s.plain, 1);
     EXPECT_EQ(s.words.size(), 200u);
     EXPECT_EQ(s.single.start, 7);
-    // The nested block under the field's tag and the second value stay.
-    ASSERT_EQ(s.get_nserentries(), 2);
+    // The nested block under the field's tag stays; the second value goes.
+    ASSERT_EQ(s.get_nserentries(), 1);
     EXPECT_EQ(s.get_serentry(0)->get_entrytype(), OmSerialisationEntry::E_IncludedClass);
-    EXPECT_EQ(s.get_serentry(1)->get_value(), "2");
 }
 
 // Every value is written as into a fresh stream: what one type's text output

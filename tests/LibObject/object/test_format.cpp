@@ -9,7 +9,7 @@
 namespace
 {
 
-// The day type of the format description, written exactly.
+// A day type with a nested entry and a list, as the program writes it.
 const char* const C_DayTypeText = "{DayType\n"
                                   "!id!3\n"
                                   "!name!Half day\n"
@@ -138,6 +138,15 @@ TEST_F(FormatTest, RoundTripWithKeptLinesIsByteExact)
         EXPECT_EQ(e.get_nserentries(), 10);
         EXPECT_EQ(write(e), text);
     }
+    // Read in place (nested blocks as views into the text), carriage
+    // returns included; the kept blocks outlive the text they were read from.
+    DayType f;
+    {
+        const std::string held = crlf;
+        ASSERT_EQ(f.object_from_string(held, 0), OmErrC_ok);
+    }
+    EXPECT_EQ(f.get_nserentries(), 10);
+    EXPECT_EQ(write(f), text);
 }
 
 TEST_F(FormatTest, KeptLinesGoAfterTheFields)
@@ -317,6 +326,33 @@ TEST_F(FormatTest, ThrownReadErrorLeavesNoObject)
     EXPECT_THROW(OmObject::object_from_string("{DayType\n@entry\n{Mystery\n}\n}\n", object, 0),
                  OmErrDetails);
     EXPECT_EQ(object, nullptr);
+}
+
+// Deep nesting with blocks left unread at every level: read in place, the
+// text comes back byte for byte once the text read from is gone.
+TEST_F(FormatTest, DeepNestingWithKeptBlocksReadsBack)
+{
+    std::string text;
+    const int depth = OmObject::C_MaxDepth - 2;
+    for (int i = 0; i < depth; ++i) {
+        text += i == 0 ? "{Node\n" : "@c\n{Node\n";
+    }
+    for (int i = depth - 1; i >= 0; --i) {
+        if (i % 3 == 0) {
+            text += "@c\n{Node\n!leaf!" + std::to_string(i) + "\n}\n";
+        }
+        text += "!k!" + std::to_string(i) + "\n@u\n{Mystery\n@x\n{Deeper\n!q!" + std::to_string(i) +
+                "\n}\n}\n}\n";
+    }
+    Node root;
+    {
+        const std::string held = text;
+        ASSERT_EQ(root.object_from_string(held, 0), OmErrC_ok);
+    }
+    EXPECT_EQ(write(root), text);
+    std::unique_ptr<OmObject> copy(root.clone_class());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(write(*copy), text);
 }
 
 TEST_F(FormatTest, NestingDepthIsLimited)

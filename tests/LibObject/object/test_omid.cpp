@@ -1,16 +1,12 @@
 #include "LibObject/object/omid.h"
 #include "LibObject/object/omidlist.h"
+#include "tests/common/omprint.h"
 
 #include <QLine>
 #include <QVariant>
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-void PrintTo(const OmId& id, std::ostream* os)
-{
-    *os << id;
-}
 
 namespace
 {
@@ -279,4 +275,15 @@ TEST(OmIdList, MetatypesAreRegisteredByName)
     }
     const QVariant v = QVariant::fromValue(std::string("x"));
     EXPECT_EQ(v.value<std::string>(), "x");
+}
+
+// Failures show ids and lists in their text form.
+TEST(OmIdPrint, ValuesPrintAsText)
+{
+    OmIdList list;
+    list.add(OmId(1, 2, 3));
+    list.add(OmId(4, -1, 0));
+    EXPECT_EQ(::testing::PrintToString(OmId(1, 2, 3)), "OmId(1/2/3/)");
+    EXPECT_EQ(::testing::PrintToString(list), "OmIdList[1/2/3/, 4/-1/0/]");
+    EXPECT_EQ(::testing::PrintToString(OmIdList()), "OmIdList[]");
 }

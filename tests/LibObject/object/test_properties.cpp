@@ -619,8 +619,9 @@ TEST_F(PropertyTest, NestingTenThousandDeep)
 }
 
 // Lines in any order, duplicates included, against a plain model of the
-// reading rules: a single-valued field takes its first line, a list takes
-// all its lines in order, everything else is kept in order after the fields.
+// reading rules: a single-valued field takes its first line and drops its
+// later ones, a list takes all its lines in order, everything else is kept
+// in order after the fields.
 TEST_F(PropertyTest, ShuffledLinesAgainstAModel)
 {
     Rng g(2718);
@@ -641,18 +642,14 @@ TEST_F(PropertyTest, ShuffledLinesAgainstAModel)
                 line << "!id!" << v << "\n";
                 if (id.empty()) {
                     id = line.str();
-                    break;
                 }
-                kept += line.str();
                 break;
             }
             case 1:
                 OmSerialisationEntry::write_tagged_field("name", random_text(g), line);
                 if (name.empty()) {
                     name = line.str();
-                    break;
                 }
-                kept += line.str();
                 break;
             case 2: {
                 DayTypeEntry e;

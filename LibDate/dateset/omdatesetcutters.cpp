@@ -1,46 +1,15 @@
-#include "omdatesetorder.h"
+#include "omdatesetcutters.h"
 
-#include "LibDate/date/omduration.h"
+#include "omdatesetsort.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace
 {
 
-// -1, 0, 1; dates that are not ok are equal to each other and later than
-// every real date.
-int date_cmp(const OmDate& a, const OmDate& b)
-{
-    const bool ao = a.is_ok();
-    const bool bo = b.is_ok();
-    if (!ao || !bo) {
-        return ao == bo ? 0 : (ao ? -1 : 1);
-    }
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-bool entry_before(const OmDateSetEntry* a, const OmDateSetEntry* b)
-{
-    int c = date_cmp(a->m_date.m_start, b->m_date.m_start);
-    if (c != 0) {
-        return c < 0;
-    }
-    c = date_cmp(a->m_date.m_end, b->m_date.m_end);
-    if (c != 0) {
-        return c < 0;
-    }
-    return a->m_id < b->m_id;
-}
-
-bool start_before(const OmDateSetEntry* a, const OmDateSetEntry* b)
-{
-    return date_cmp(a->m_date.m_start, b->m_date.m_start) < 0;
-}
-
 bool slot_start_before(const OmDateSlot& a, const OmDateSlot& b)
 {
-    return date_cmp(a.m_start, b.m_start) < 0;
+    return omdateset_date_cmp(a.m_start, b.m_start) < 0;
 }
 
 // Sorted, disjoint runs; touching slots join.
@@ -61,35 +30,6 @@ std::vector<OmDateSlot> merge_runs(std::vector<OmDateSlot> slots)
 }
 
 } // namespace
-
-std::int64_t omdateset_length_us(const OmDateSlot& slot)
-{
-    const OmDuration d = slot.m_end - slot.m_start;
-    // A damaged stored slot can span far more than microseconds can count.
-    const std::int64_t max_days = INT64_MAX / 1000000 / 86400 - 1;
-    if (d.get_days() > max_days || d.get_days() < -max_days) {
-        return d.get_days() > 0 ? C_OmDateSetTooLong : -C_OmDateSetTooLong;
-    }
-    return (d.get_days() * 86400 + d.get_seconds()) * 1000000 + d.get_micro();
-}
-
-OmDuration omdateset_duration_us(std::int64_t micro)
-{
-    return OmDuration(0, micro / 1000000, static_cast<int>(micro % 1000000));
-}
-
-void omdateset_sort(std::vector<OmDateSetEntry*>& entries)
-{
-    std::reverse(entries.begin(), entries.end());
-    std::stable_sort(entries.begin(), entries.end(), entry_before);
-}
-
-void omdateset_sort_by_start(std::vector<OmDateSetEntry*>& entries)
-{
-    if (!std::is_sorted(entries.begin(), entries.end(), start_before)) {
-        std::stable_sort(entries.begin(), entries.end(), start_before);
-    }
-}
 
 OmDateSetCutters::OmDateSetCutters(const std::vector<OmDateSetEntry>& cutters)
 {

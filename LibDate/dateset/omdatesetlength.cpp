@@ -1,0 +1,19 @@
+#include "omdatesetlength.h"
+
+#include "LibDate/date/omduration.h"
+
+std::int64_t omdateset_length_us(const OmDateSlot& slot)
+{
+    const OmDuration d = slot.m_end - slot.m_start;
+    // A damaged stored slot can span far more than microseconds can count.
+    const std::int64_t max_days = INT64_MAX / 1000000 / 86400 - 1;
+    if (d.get_days() > max_days || d.get_days() < -max_days) {
+        return d.get_days() > 0 ? C_OmDateSetTooLong : -C_OmDateSetTooLong;
+    }
+    return (d.get_days() * 86400 + d.get_seconds()) * 1000000 + d.get_micro();
+}
+
+OmDuration omdateset_duration_us(std::int64_t micro)
+{
+    return OmDuration(0, micro / 1000000, static_cast<int>(micro % 1000000));
+}
