@@ -102,6 +102,10 @@ void OmApplicationQt::install_hooks()
 {
     OmErrorHooks& errors = om_error_hooks();
     errors.error_dialog = [](const OmErrDetails& record, int severity) {
+        // A command-line fault was printed with the usage on the terminal.
+        if (record.get_code() == OmParam::OmErrC_ParamInvalid) {
+            return static_cast<int>(OmErrC_ok);
+        }
         return OmErrorQt::start(record, severity, QApplication::activeWindow());
     };
     errors.active_window = [] {
@@ -181,12 +185,14 @@ void OmApplicationQt::app_started()
     if (isomwarn(r)) {
         omsysinfo_append(OMLOC);
         OmError* error = get_omerror();
-        // A fault in the command line has been printed with the usage already.
-        if (error->get_code() != OmParam::OmErrC_ParamInvalid) {
+        // A fault in the command line has been printed with the usage
+        // already: the terminal has it, no window waits for an answer.
+        const bool command_line = error->get_code() == OmParam::OmErrC_ParamInvalid;
+        if (!command_line) {
             std::cout << omuserinfo_get() << std::flush;
-        }
-        if (OmErrDetails* record = error->error_details()) {
-            OmErrorQt::start(*record, 2, nullptr);
+            if (OmErrDetails* record = error->error_details()) {
+                OmErrorQt::start(*record, 2, nullptr);
+            }
         }
         const int v = omerrorvalue();
         QCoreApplication::exit(isomwarn(v) ? v : r);

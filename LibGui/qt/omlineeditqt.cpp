@@ -1,0 +1,288 @@
+#include "omlineeditqt.h"
+
+#include "omcompleterboxqt.h"
+
+#include "LibCore/omdump.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+OmLineEditQt::OmLineEditQt(QWidget* parent) : QLineEdit(parent)
+{
+    set_defaults(true);
+    setCompleter(&m_completer);
+}
+
+void OmLineEditQt::set_defaults(bool)
+{
+    connect(this, &QLineEdit::textChanged, this, &OmLineEditQt::text_changed, Qt::UniqueConnection);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &OmLineEditQt::cursor_moved,
+            Qt::UniqueConnection);
+}
+
+void OmLineEditQt::set_text(const std::string& text, bool quiet)
+{
+    const bool was = quiet ? blockSignals(true) : signalsBlocked();
+    setText(QString::fromUtf8(text.c_str()));
+    if (quiet) {
+        blockSignals(was);
+    }
+}
+
+std::string OmLineEditQt::get_text() const
+{
+    return text().toUtf8().toStdString();
+}
+
+QPushButton* OmLineEditQt::create_button()
+{
+    auto* b = new QPushButton(this);
+    b->setFixedSize(get_buttonwidth(), get_buttonheight());
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFlat(true);
+    b->setDefault(false);
+    b->setAutoDefault(false);
+    b->setStyleSheet(b->styleSheet() + "\nQPushButton {\npadding: 0px\n}");
+    return b;
+}
+
+QPushButton* OmLineEditQt::make_icon_button(const std::string& image)
+{
+    QPushButton* b = create_button();
+    const QString path = QString::fromUtf8(image.c_str());
+    if (QFile::exists(path)) {
+        b->setIcon(QIcon(path));
+    } else {
+        // Without the image resources: a short text in its place.
+        b->setText(QFileInfo(path).baseName().left(1));
+    }
+    return b;
+}
+
+void OmLineEditQt::add_button(QPushButton* button)
+{
+    delete m_sideButton;
+    m_sideButton = button;
+}
+
+QPushButton* OmLineEditQt::add_icon_button(const std::string& image, const std::string& slot,
+                                           QWidget* receiver)
+{
+    QPushButton* b = make_icon_button(image);
+    add_button(b);
+    if (receiver != nullptr && !slot.empty()) {
+        connect(b, SIGNAL(clicked()), receiver, slot.c_str());
+    }
+    return b;
+}
+
+void OmLineEditQt::add_completer_button()
+{
+    if (m_completerButton != nullptr) {
+        return;
+    }
+    m_completerButton = make_icon_button(":/LibGui/images/32/Expand.png");
+    connect(m_completerButton, &QPushButton::clicked, this, &OmLineEditQt::completer_button);
+}
+
+void OmLineEditQt::add_clear_button()
+{
+    m_clearButton = make_icon_button(":/LibGui/images/16/Close.png");
+    if (m_clearButton->icon().isNull()) {
+        m_clearButton->setText(QString::fromUtf8("\u00d7"));
+    }
+    if (text().isEmpty()) {
+        m_clearButton->hide();
+    }
+    connect(m_clearButton, &QPushButton::clicked, this, &OmLineEditQt::clear_pressed);
+    refresh_field();
+}
+
+void OmLineEditQt::set_readonly(bool readonly)
+{
+    setReadOnly(readonly);
+    setFrame(!readonly);
+    setStyleSheet(readonly ? "QLineEdit {background-color: transparent;}"
+                           : "QLineEdit {background-color: white;}");
+    if (m_sideButton != nullptr) {
+        m_sideButton->setVisible(!readonly);
+    }
+}
+
+void OmLineEditQt::refresh_field()
+{
+    const int w = width();
+    const int h = height();
+    int offset = 0;
+    auto place = [&](QPushButton* b) {
+        b->move(w - b->width() - 2 - offset, 0);
+        b->show();
+        if (h > 5) {
+            b->setMaximumHeight(h);
+        }
+    };
+    if (m_sideButton != nullptr) {
+        place(m_sideButton);
+        offset += m_sideButton->width() + 4;
+    }
+    if (m_completerButton != nullptr) {
+        if (m_completer.get_nchoices() > 0) {
+            place(m_completerButton);
+            offset += m_completerButton->width() + 4;
+        } else {
+            m_completerButton->hide();
+        }
+    }
+    if (m_clearButton != nullptr) {
+        if (!text().isEmpty()) {
+            place(m_clearButton);
+            offset += m_clearButton->width();
+        } else {
+            m_clearButton->hide();
+        }
+    }
+    setStyleSheet(QString("QLineEdit { padding-right: %1px; } ").arg(offset));
+}
+
+void OmLineEditQt::text_changed(const QString&)
+{
+    refresh_field();
+}
+
+void OmLineEditQt::cursor_moved(int old_loc, int)
+{
+    m_prevCursor = old_loc;
+}
+
+void OmLineEditQt::completer_button()
+{
+    OmCompleterBoxQt::start("", get_text(), m_completer, "1completer_chosen(std::string)", this);
+}
+
+void OmLineEditQt::completer_chosen(const std::string& value)
+{
+    if (value.empty()) {
+        return;
+    }
+    set_text(value, false);
+    Q_EMIT completer_was_chosen();
+}
+
+void OmLineEditQt::clear_pressed()
+{
+    setText(QString());
+    if (m_clearButton != nullptr) {
+        m_clearButton->hide();
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+namespace
+{
+
+bool is_word(QChar c)
+{
+    if (c.unicode() < 128) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+    return c.isLetterOrNumber();
+}
+
+bool is_space(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r' || u == ' ' || u == 133 ||
+           u == 160 || (u > 127 && c.isSpace());
+}
+
+} // namespace
+
+void OmLineEditQt::highlight_word()
+{
+    const QString t = text();
+    int p = cursorPosition();
+    if (p >= t.size()) {
+        return;
+    }
+    if (is_word(t[p])) {
+        while (p < t.size() && is_word(t[p])) {
+            cursorForward(true);
+            ++p;
+        }
+    } else if (!is_space(t[p])) {
+        while (p < t.size() && !is_word(t[p]) && !is_space(t[p])) {
+            cursorForward(true);
+            ++p;
+        }
+    }
+}
+
+bool OmLineEditQt::event(QEvent* e)
+{
+    // While the field has focus every key reaches it; no window shortcut fires.
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
+    return QLineEdit::event(e);
+}
+
+void OmLineEditQt::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & Qt::ControlModifier)) {
+        QLineEdit::keyPressEvent(e);
+        // Ignored, the toolkit hands it on to the parent.
+        e->ignore();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        // The completion pop-up takes its own Escape before this; the
+        // ignored key goes on to the parent (the dialog).
+        e->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void OmLineEditQt::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (e->reason() == Qt::PopupFocusReason) {
+        return;
+    }
+    if (m_focusSelect) {
+        selectAll();
+    }
+    Q_EMIT focused();
+}
+
+void OmLineEditQt::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseDoubleClickEvent(e);
+    QTimer::singleShot(100, this, &OmLineEditQt::highlight_word);
+}
+
+void OmLineEditQt::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    refresh_field();
+}
+
+void OmLineEditQt::showEvent(QShowEvent* e)
+{
+    QLineEdit::showEvent(e);
+    refresh_field();
+}
+
+std::ostream& OmLineEditQt::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmLineEditQt", os, indent);
+    d.write();
+    return m_completer.dump(os, indent + 1);
+}
