@@ -89,7 +89,7 @@ bool OmDatabase::object_allow_children(int id) const
     if (object == nullptr || get_objectspec_by_id(object->get_specid()) == nullptr) {
         return false;
     }
-    // Spec child slots come with the specification Part.
+    // Spec child slots are not consulted until specs are applied to objects.
     return false;
 }
 
@@ -165,8 +165,8 @@ int OmDatabase::add_object(OmDBObject* object, OmDBObject* parent, const std::st
     if (parent == nullptr) {
         mark_parent_structure(nullptr);
     } else {
-        // The member tag of the parent spec's first child slot comes with the
-        // specification Part; until then an empty tag stays empty.
+        // The member tag of the parent spec's first child slot is taken once specs
+        // are applied to objects; until then an empty tag stays empty.
         OM_PROPAGATE(object->set_parent(parent, container_tag, member_tag, this));
         OmDBContainerBase* container = parent->get_container(container_tag);
         if (container == nullptr) {
