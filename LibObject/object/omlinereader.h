@@ -20,6 +20,9 @@ public:
     // The next line, in place in the text where it can be: valid until the
     // next call.
     bool next_line(std::string_view& line, bool& escaped);
+    // The same; in_place tells whether the line lies in the text itself
+    // (which outlives the read) rather than in the reader's scratch room.
+    bool next_line(std::string_view& line, bool& escaped, bool& in_place);
     // Takes the lines of a nested block, each with its line feed, up to the
     // line that closes it: "{" lines open a level, "}" lines close one, and
     // the block ends once a level was opened and all are closed again. From

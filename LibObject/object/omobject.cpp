@@ -361,8 +361,10 @@ int OmObject::read_entries(std::istream& in, bool block)
     std::string_view line;
     for (;;) {
         bool escaped = false;
-        if (!reader.next_line(line, escaped)) {
+        bool in_place = false;
+        if (!reader.next_line(line, escaped, in_place)) {
             if (!block) {
+                lines.check_repeats();
                 return OmErrC_ok;
             }
             return omerror(OmErrC_FileTooShort, OMLOC,
@@ -370,11 +372,12 @@ int OmObject::read_entries(std::istream& in, bool block)
                            "truncated.");
         }
         OmSerialisationEntry& entry = lines.emplace_back();
-        switch (entry.parse_line(line, reader, escaped)) {
+        switch (entry.parse_line(line, reader, escaped, in_place)) {
         case OmSerialisationEntry::LineResult::Entry:
             break;
         case OmSerialisationEntry::LineResult::BlockEnd:
             lines.pop_back();
+            lines.check_repeats();
             return OmErrC_ok;
         case OmSerialisationEntry::LineResult::Unclosed:
             lines.pop_back();

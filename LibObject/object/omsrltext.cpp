@@ -23,7 +23,7 @@ template <class I> void append_integer(std::string& out, I value)
     }
 }
 
-template <class I> void read_integer(const std::string& text, I& value)
+template <class I> void read_integer(std::string_view text, I& value)
 {
     if constexpr (std::is_signed<I>::value) {
         value = static_cast<I>(
@@ -86,45 +86,45 @@ void append_value(std::string& out, char value, int)
     out += value;
 }
 
-void read_value(const std::string& text, int& value)
+void read_value(std::string_view text, int& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, long& value)
+void read_value(std::string_view text, long& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, long long& value)
+void read_value(std::string_view text, long long& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, unsigned int& value)
+void read_value(std::string_view text, unsigned int& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, unsigned long& value)
+void read_value(std::string_view text, unsigned long& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, unsigned long long& value)
+void read_value(std::string_view text, unsigned long long& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, double& value)
+void read_value(std::string_view text, double& value)
 {
     value = om_read_double(text);
 }
-void read_value(const std::string& text, float& value)
+void read_value(std::string_view text, float& value)
 {
     value = om_read_float(text);
 }
 
-void read_value(const std::string& text, bool& value)
+void read_value(std::string_view text, bool& value)
 {
     value = om_read_integer(text, -1, 1) != 0;
 }
 
-void read_value(const std::string& text, char& value)
+void read_value(std::string_view text, char& value)
 {
     for (const char c : text) {
         if (!om_ascii_is_space(c)) {
@@ -164,10 +164,10 @@ void end_write(std::string& out)
     out += write_stream().s.str();
 }
 
-std::istream& begin_read(const std::string& text)
+std::istream& begin_read(std::string_view text)
 {
     thread_local ReadStream r;
-    r.s.str(text);
+    r.s.str(std::string(text));
     r.s.clear();
     r.s.flags(std::ios_base::dec | std::ios_base::skipws);
     r.s.width(0);
