@@ -5,6 +5,7 @@
 #include "omkeptlines.h"
 #include "omlinereader.h"
 #include "omserialisationentry.h"
+#include "omsrlwritebuffer.h"
 #include "omtextinstream.h"
 
 #include <cstring>
@@ -224,10 +225,13 @@ OmObject* OmObject::clone_class() const
 
 // --- Blocks ----------------------------------------------------------------
 
-int OmObject::write_class(std::ostream& out, int version) const
+int OmObject::write_class(std::ostream& target, int version) const
 {
     OmObjectIndexEntry* entry = nullptr;
     OM_PROPAGATE(get_class_index_entry(C_EmptyString, entry));
+    // The block's lines reach the target in large pieces.
+    OmSrlWriteScope scope(target);
+    std::ostream& out = scope.stream();
     OM_PROPAGATE(OmSerialisationEntry::write_class_start(entry->get_name(), out));
     // serialise() serves both directions, so it is not const; writing
     // changes nothing.
@@ -236,6 +240,9 @@ int OmObject::write_class(std::ostream& out, int version) const
         OM_PROPAGATE(write_unhandled_data(m_classId, out));
     }
     OM_PROPAGATE(OmSerialisationEntry::write_class_end(out));
+    if (!scope.finish()) {
+        return omerror(OmErrC_FileWrite, OMLOC, "Write operation failed.");
+    }
     return OmErrC_ok;
 }
 

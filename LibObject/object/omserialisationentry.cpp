@@ -5,6 +5,7 @@
 #include "omlinereader.h"
 #include "omobject.h"
 #include "omsrlescape.h"
+#include "omsrlwritebuffer.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -29,6 +30,11 @@ int unclosed_nested()
 // themselves, so the per-call guard object of ostream::write is not needed.
 void put_text(std::ostream& out, const char* text, std::size_t n)
 {
+    if (char* room = om_srl_buffer_room(out, n)) {
+        std::memcpy(room, text, n);
+        om_srl_buffer_commit(room + n);
+        return;
+    }
     if (!out.good()) {
         out.setstate(std::ios_base::failbit);
         return;
@@ -284,6 +290,23 @@ int OmSerialisationEntry::write_entry(std::ostream& out) const
 int OmSerialisationEntry::write_tagged_field(std::string_view tag, std::string_view value,
                                              std::ostream& out)
 {
+    const std::size_t length = tag.size() + value.size() + 3;
+    if (char* room = om_srl_buffer_room(out, length)) {
+        // The usual case: the parts copied straight into the block's buffer,
+        // checked on the way for anything that needs escaping.
+        char* p = room;
+        *p++ = C_MarkTagValue;
+        bool plain = om_srl_copy_plain(p, tag);
+        p += tag.size();
+        *p++ = C_MarkTagValue;
+        plain = om_srl_copy_plain(p, value) && plain;
+        p += value.size();
+        *p++ = '\n';
+        if (plain) {
+            om_srl_buffer_commit(p);
+            return OmErrC_ok;
+        }
+    }
     if (!om_srl_needs_escape(tag) && !om_srl_needs_escape(value)) {
         // The usual case: one copy of each part into a buffer that only grows.
         thread_local std::string plain;
