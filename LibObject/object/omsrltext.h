@@ -37,16 +37,17 @@ void read_value(std::string_view text, bool& value);
 // The first non-blank byte; the value is unchanged when there is none.
 void read_value(std::string_view text, char& value);
 
-// Streams for the other types, reset for each use (classic locale).
-std::ostream& begin_write(int precision);
-void end_write(std::string& out);
+// Streams for the other types, reset for each use (classic locale): the
+// writer appends straight to out, the reader reads the text in place.
+std::ostream& begin_write(std::string& out, int precision);
+void end_write();
 std::istream& begin_read(std::string_view text);
 
 template <class T> void append_value(std::string& out, const T& value, int precision)
 {
-    std::ostream& s = begin_write(precision);
+    std::ostream& s = begin_write(out, precision);
     s << value;
-    end_write(out);
+    end_write();
 }
 
 template <class T> void read_value(std::string_view text, T& value)
