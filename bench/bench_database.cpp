@@ -2,6 +2,7 @@
 // 100k stored objects (with and without a 1,000-block session journal), the
 // journal append of a one-field edit, and adding 10k objects one by one to a
 // database of 100k. Reports MB/s for loads and the time per operation.
+#include "LibCore/ommemory.h"
 #include "LibDatabase/db/omdatabase.h"
 #include "LibDatabase/db/omdatabaseregister.h"
 #include "LibDatabase/db/omdbcontainer.h"
@@ -140,13 +141,17 @@ void BM_Load(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const std::string file = make_project(count);
     for (auto _ : state) {
-        BenchDatabase db;
-        const int r = db.load(file, false, "", true, false, false);
+        auto db = std::make_unique<BenchDatabase>();
+        const int r = db->load(file, false, "", true, false, false);
         if (r != OmErrC_ok) {
             state.SkipWithError("load failed");
             break;
         }
-        benchmark::DoNotOptimize(db.get_nobjects());
+        benchmark::DoNotOptimize(db->get_nobjects());
+        // Unloading is not loading.
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * file_size(file));
     state.counters["objects"] = count;
@@ -158,13 +163,16 @@ void BM_LoadWithJournal(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const std::string file = make_project_with_journal(count);
     for (auto _ : state) {
-        BenchDatabase db;
-        const int r = db.load(file, false, "", true, true, false);
+        auto db = std::make_unique<BenchDatabase>();
+        const int r = db->load(file, false, "", true, true, false);
         if (r != OmErrC_ok) {
             state.SkipWithError("load failed");
             break;
         }
-        benchmark::DoNotOptimize(db.get_nobjects());
+        benchmark::DoNotOptimize(db->get_nobjects());
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() *
                             (file_size(file) + file_size(OmDatabase::partial_name(file))));
@@ -230,6 +238,8 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("ombench");
+    // As the program does at start-up.
+    om_keep_freed_memory();
     QTemporaryDir dir;
     g_dir = &dir;
     register_classes();

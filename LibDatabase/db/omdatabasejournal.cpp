@@ -2,6 +2,7 @@
 // full saves and replayed after a crash or to rebuild for undo and redo.
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibObject/object/omtextinstream.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
@@ -181,7 +182,7 @@ int OmDatabase::load_partial(bool skip_saved)
             return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s", d.m_partialFile.c_str());
         }
     }
-    std::istringstream in(text);
+    OmTextInStream in(text);
     const int r = read(in, true, skip_saved);
     if (r == OmErrC_okDelete) {
         if (!d.m_readOnly) {

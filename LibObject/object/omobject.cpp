@@ -352,10 +352,12 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
     return OmErrC_ok;
 }
 
-int OmObject::read_class_entries(std::istream& in)
+int OmObject::read_class_entries(std::istream& in, bool own_text)
 {
     const int r = read_entries(in, false);
-    kept().own_blocks();
+    if (own_text) {
+        kept().own_blocks();
+    }
     return r;
 }
 
