@@ -18,6 +18,13 @@ inline std::uint64_t bytes_equal(std::uint64_t w, char c)
     const std::uint64_t x = w ^ (C_Ones * static_cast<unsigned char>(c));
     return (x - C_Ones) & ~x & C_Highs;
 }
+// Bytes the writer never writes (it drops them from values), so the reader
+// drops them too: carriage returns and NUL bytes.
+inline bool is_dropped(char c)
+{
+    return c == '\r' || c == '\0';
+}
+
 // The next line feed at or after p, or end.
 inline const char* find_feed(const char* p, const char* end)
 {
@@ -53,7 +60,8 @@ bool OmLineReader::take_line(std::string_view& raw, bool& carriage, bool& backsl
         std::uint64_t w;
         std::memcpy(&w, p, 8);
         const std::uint64_t nl = bytes_equal(w, '\n');
-        const std::uint64_t other = bytes_equal(w, '\r') | bytes_equal(w, '\\');
+        const std::uint64_t other =
+            bytes_equal(w, '\r') | bytes_equal(w, '\\') | bytes_equal(w, '\0');
         if (nl != 0) {
             // Only the bytes below the line feed count.
             const std::uint64_t below = (nl & (~nl + 1)) - 1;
@@ -66,11 +74,11 @@ bool OmLineReader::take_line(std::string_view& raw, bool& carriage, bool& backsl
         }
     }
     for (; !at_feed && p < end && *p != '\n'; ++p) {
-        special |= static_cast<std::uint64_t>(*p == '\r' || *p == '\\');
+        special |= static_cast<std::uint64_t>(*p == '\r' || *p == '\\' || *p == '\0');
     }
     const std::size_t n = static_cast<std::size_t>(p - begin);
     if (special != 0) {
-        carriage = std::memchr(begin, '\r', n) != nullptr;
+        carriage = std::memchr(begin, '\r', n) != nullptr || std::memchr(begin, '\0', n) != nullptr;
         backslash = std::memchr(begin, '\\', n) != nullptr;
     } else {
         carriage = false;
@@ -100,14 +108,15 @@ bool OmLineReader::append_line(std::string& target, bool* escaped)
         if (!std::getline(m_in, line)) {
             return false;
         }
-        carriage = std::memchr(line.data(), '\r', line.size()) != nullptr;
+        carriage = std::memchr(line.data(), '\r', line.size()) != nullptr ||
+                   std::memchr(line.data(), '\0', line.size()) != nullptr;
         backslash = std::memchr(line.data(), '\\', line.size()) != nullptr;
         target += line;
     }
     if (carriage) {
-        target.erase(
-            std::remove(target.begin() + static_cast<std::ptrdiff_t>(start), target.end(), '\r'),
-            target.end());
+        target.erase(std::remove_if(target.begin() + static_cast<std::ptrdiff_t>(start),
+                                    target.end(), is_dropped),
+                     target.end());
     }
     if (escaped != nullptr) {
         *escaped = backslash;
@@ -140,7 +149,8 @@ bool OmLineReader::next_line(std::string_view& line, bool& escaped, bool& in_pla
     }
     if (carriage) {
         m_scratch.assign(raw.data(), raw.size());
-        m_scratch.erase(std::remove(m_scratch.begin(), m_scratch.end(), '\r'), m_scratch.end());
+        m_scratch.erase(std::remove_if(m_scratch.begin(), m_scratch.end(), is_dropped),
+                        m_scratch.end());
         line = m_scratch;
     } else {
         line = raw;
@@ -212,7 +222,7 @@ bool OmLineReader::block_in_place(std::string_view& view, std::shared_ptr<const 
             // The first byte of a line decides; a carriage return may stand
             // before it only in a line that carriage returns start.
             const char* first = p;
-            while (first < end && *first == '\r') {
+            while (first < end && (*first == '\r' || *first == '\0')) {
                 ++first;
             }
             const char* nl = find_feed(p, end);

@@ -1,7 +1,7 @@
 // Reads the lines of the text format from a stream: straight from the text
 // when the stream is an OmTextInStream, through std::getline otherwise.
-// Carriage returns are dropped; the caller learns whether a line holds a
-// backslash, so lines without one are not unescaped.
+// Carriage returns and NUL bytes are dropped (the writer never writes them); the caller learns
+// whether a line holds a backslash, so lines without one are not unescaped.
 #pragma once
 
 #include <istream>

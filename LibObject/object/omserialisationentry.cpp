@@ -109,8 +109,11 @@ void OmSerialisationEntry::copy_block() const
     }
     // As a block read from a stream is kept: without carriage returns and
     // ending with a line feed.
-    if (std::memchr(m_value.data(), '\r', m_value.size()) != nullptr) {
-        m_value.erase(std::remove(m_value.begin(), m_value.end(), '\r'), m_value.end());
+    if (std::memchr(m_value.data(), '\r', m_value.size()) != nullptr ||
+        std::memchr(m_value.data(), '\0', m_value.size()) != nullptr) {
+        m_value.erase(std::remove_if(m_value.begin(), m_value.end(),
+                                     [](char c) { return c == '\r' || c == '\0'; }),
+                      m_value.end());
     }
     if (!m_value.empty() && m_value.back() != '\n') {
         m_value += '\n';
