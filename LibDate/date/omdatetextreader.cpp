@@ -68,7 +68,13 @@ OmDateExp OmDateTextReader::read()
             outcome = read_relative_step();
         } else if (first == "@") {
             m_tokens.pop_token();
-            add(OmDateExpTerm::Relative, 0, m_tokens.pop_token());
+            // The tag follows at once; "@" alone names nothing.
+            if (m_tokens.size() == 0 || !m_tokens.is_alphabetic() ||
+                m_tokens.first_token().empty()) {
+                outcome = E_Invalid;
+            } else {
+                add(OmDateExpTerm::Relative, 0, m_tokens.pop_token());
+            }
         } else if (first == "(") {
             m_tokens.pop_token();
             add(OmDateExpTerm::GroupStart, 0);
@@ -81,6 +87,9 @@ OmDateExp OmDateTextReader::read()
         } else if (first == "." || first == ",") {
             m_tokens.pop_token();
         } else {
+            outcome = E_Invalid;
+        }
+        if (m_outOfRange) {
             outcome = E_Invalid;
         }
         if (outcome == E_Invalid) {
@@ -266,6 +275,10 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_number(const std::string& tok
         m_tokens.match("TH")) {
         int weekday = -1;
         if (weekday_follows(weekday)) {
+            // A month has at most five of each weekday.
+            if (a < 1 || a > 5) {
+                return E_Invalid;
+            }
             m_tokens.pop_token();
             add(OmDateExpTerm::SetWeekday, OmDateExpTerm::encode_weekday_month(a - 1, weekday));
             drop_point();
@@ -278,8 +291,14 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_number(const std::string& tok
     if (m_tokens.size() > 0 && m_tokens.is_alphabetic()) {
         const int month = omlocale()->month_number(m_tokens.first_token());
         if (month >= 0) {
-            add(OmDateExpTerm::SetDay, a - 1);
             m_tokens.pop_token();
+            if (a > 100) {
+                // Too large for a day (as elsewhere): a year before its month, as a year
+                // and a month are written.
+                add(OmDateExpTerm::SetYear, a);
+            } else {
+                add(OmDateExpTerm::SetDay, a - 1);
+            }
             add(OmDateExpTerm::SetMonth, month);
             drop_point();
             return E_Go;

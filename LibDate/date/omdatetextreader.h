@@ -39,6 +39,12 @@ private:
     int pop_number(int& digits);
     void add(OmDateExpTerm::E_Type type, int value, const std::string& tag = std::string())
     {
+        // A day or month that no calendar has cannot be written back as
+        // typed: the text is refused instead.
+        if ((type == OmDateExpTerm::SetDay && (value < 0 || value > 30)) ||
+            (type == OmDateExpTerm::SetMonth && (value < 0 || value > 11))) {
+            m_outOfRange = true;
+        }
         m_exp.add_term(type, value, tag);
     }
     void drop_point()
@@ -51,4 +57,5 @@ private:
     OmTokenSet m_tokens;
     OmDateExp m_exp;
     int m_pending = -1;
+    bool m_outOfRange = false;
 };
