@@ -180,6 +180,23 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_word(const std::string& w)
 
 OmDateTextReader::E_Outcome OmDateTextReader::read_zone()
 {
+    // A signed number apart from the zone and followed by a unit word
+    // ("UTC +5 Hour") is a step, as a zone and a step are written.
+    if (m_tokens.size() > 0 && OmTokenSet::is_whitespace_token(m_tokens.first_token())) {
+        OmTokenSet probe = m_tokens;
+        probe.pop_whitespace();
+        if (probe.match('+') || probe.match('-')) {
+            probe.pop_whitespace();
+            if (probe.size() > 0 && probe.is_numeric()) {
+                probe.pop_token();
+                probe.pop_whitespace();
+                if (probe.size() > 0 && probe.is_alphabetic()) {
+                    add(OmDateExpTerm::Zone, OmDateUtils::seconds_to_zone(0, false, false));
+                    return E_Go;
+                }
+            }
+        }
+    }
     int sign = 1;
     if (m_tokens.match('+')) {
         sign = 1;
@@ -296,6 +313,9 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_number(const std::string& tok
                 // Too large for a day (as elsewhere): a year before its month, as a year
                 // and a month are written.
                 add(OmDateExpTerm::SetYear, a);
+                add(OmDateExpTerm::SetMonth, month);
+                // A second year after it cannot be written back.
+                return number_follows() ? E_Invalid : E_Go;
             } else {
                 add(OmDateExpTerm::SetDay, a - 1);
             }
