@@ -10,6 +10,20 @@ namespace
 {
 // Below this many entries a scan is cheaper than building the index.
 const std::size_t C_IndexFrom = 48;
+
+// Tags are a few bytes: compared in place rather than by a library call.
+inline bool same_tag(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 OmKeptLines::OmKeptLines() = default;
@@ -160,7 +174,7 @@ void OmKeptLines::check_repeats()
             // points on to the next.
             for (std::size_t j = i; j-- > 0;) {
                 OmSerialisationEntry& o = m_entries[j];
-                if (o.get_entrytype() == kind && o.tag_view() == tag) {
+                if (o.get_entrytype() == kind && same_tag(o.tag_view(), tag)) {
                     o.set_twin(true);
                     break;
                 }
@@ -197,7 +211,7 @@ int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, std::string_view ta
             // Tags are short and mostly differ in their first byte: test it
             // before comparing the whole.
             if (e.get_entrytype() == kind && t.size() == tag.size() &&
-                (tag.empty() || t[0] == tag[0]) && t == tag && !is_taken(i)) {
+                (tag.empty() || t[0] == tag[0]) && same_tag(t, tag) && !is_taken(i)) {
                 return i;
             }
         }
