@@ -10,6 +10,7 @@
 #include "omdbobject.h"
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,10 +109,15 @@ private:
     // parse puts them into the values that name them.
     std::vector<std::pair<std::string, std::string>> m_bound;
     bool m_isBound = false;
+    // The live objects of each kind in index order, gathered once per run:
+    // binding a kind then visits only its own objects. Never copied.
+    std::map<std::string, std::vector<OmDBObject*>> m_byKind;
 
     int read_statement(OmQueryParser& parser, const std::string& prefix, const std::string& kind,
                        std::vector<std::pair<std::string, std::string>>& pairs) const;
     std::string bind_value(const std::string& value) const;
+    int run(const OmDatabase& db, OmQueryResult& result);
+    const std::vector<OmDBObject*>& objects_of_kind(const OmDatabase& db, const std::string& kind);
     void copy_lists(const OmQuery& other);
 };
 

@@ -19,6 +19,33 @@
 
 int OmQuery::execute(const OmDatabase& db, OmQueryResult& result)
 {
+    m_byKind.clear();
+    const int r = run(db, result);
+    m_byKind.clear();
+    return r;
+}
+
+const std::vector<OmDBObject*>& OmQuery::objects_of_kind(const OmDatabase& db,
+                                                         const std::string& kind)
+{
+    const auto found = m_byKind.find(kind);
+    if (found != m_byKind.end()) {
+        return found->second;
+    }
+    std::vector<OmDBObject*>& objects = m_byKind[kind];
+    const int n = db.get_nobjects();
+    for (int i = 0; i < n; ++i) {
+        OmDBObject* object = db.get_object_by_index(i);
+        if (object != nullptr && object->get_obj_state() != OmDBObject::E_StateDeleted &&
+            object->get_container_tag() == kind) {
+            objects.push_back(object);
+        }
+    }
+    return objects;
+}
+
+int OmQuery::run(const OmDatabase& db, OmQueryResult& result)
+{
     result.clear();
     for (const OmQueryField* field : m_field) {
         OM_PROPAGATE(result.add_field(*field));
@@ -53,13 +80,7 @@ int OmQuery::expand_condition(const OmDatabase& db, OmQueryResult& result, int i
         if (std::find(bound.begin(), bound.end(), kind) != bound.end()) {
             continue;
         }
-        const int n = db.get_nobjects();
-        for (int i = 0; i < n; ++i) {
-            OmDBObject* object = db.get_object_by_index(i);
-            if (object == nullptr || object->get_obj_state() == OmDBObject::E_StateDeleted ||
-                object->get_container_tag() != kind) {
-                continue;
-            }
+        for (OmDBObject* object : objects_of_kind(db, kind)) {
             objects.push_back(object);
             const int r = expand_condition(db, result, index, objects);
             objects.pop_back();
