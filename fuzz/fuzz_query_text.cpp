@@ -9,6 +9,7 @@
 #include "LibDatabase/db/omquerycond.h"
 #include "LibDatabase/db/omqueryprompt.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 8192) {
         return 0;
     }
-    const std::string input = omfuzz::text_of(data, size);
+    // The stored text form carries neither carriage returns nor NUL bytes
+    // (the record writer leaves them out by design), so inputs holding them
+    // cannot come back byte for byte: they are taken without them.
+    std::string input = omfuzz::text_of(data, size);
+    input.erase(
+        std::remove_if(input.begin(), input.end(), [](char c) { return c == '\r' || c == '\0'; }),
+        input.end());
     OmQuery query;
     query.set_name("Fuzz");
     query.set_text(input);

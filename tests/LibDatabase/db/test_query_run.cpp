@@ -362,6 +362,36 @@ TEST_F(QueryRun, StoredQueries)
     EXPECT_EQ(m_db.parse_queries(false), OmErrC_ok);
 }
 
+TEST_F(QueryRun, QueriesInTheProjectFileAreParsedWhenLoaded)
+{
+    auto* good = new OmQuery;
+    good->set_name("Costly");
+    good->set_text("Field: Title=T, From=e, Value=Title;\n"
+                   "Condition: From=e, Value=Cost, GreaterThan=20;");
+    ASSERT_EQ(m_db.add_query(good), OmErrC_ok);
+    auto* broken = new OmQuery;
+    broken->set_name("Broken");
+    broken->set_text("Field: Title=T, From=e, Value=Title;\nnonsense");
+    ASSERT_EQ(m_db.add_query(broken), OmErrC_ok);
+    const std::string file = path("copy.omp");
+    write_file(file, text_of(m_db));
+    clear_errors();
+
+    QueryTestDatabase copy;
+    ASSERT_EQ(copy.load(file, false, "", false, true, true), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(copy.get_nqueries(), 2);
+    OmQuery* read = copy.get_query_by_name("Costly");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->get_text(), good->get_text());
+    EXPECT_EQ(read->get_nconditions(), 1);
+    EXPECT_EQ(run(*read), (Rows{"Gamma"}));
+    // The broken one came back as written and reports its fault when parsed.
+    EXPECT_EQ(copy.get_query_by_name("Broken")->get_text(), broken->get_text());
+    EXPECT_TRUE(isomwarn(copy.parse_queries(false)));
+    EXPECT_EQ(omuserinfo_get(), "Broken:2: error  Unknown symbol \"nonsense\"");
+    copy.unload();
+}
+
 TEST_F(QueryRun, NotesAndTheActiveNote)
 {
     ASSERT_EQ(m_db.add_note("first\nbody"), OmErrC_ok) << last_raised().text;
