@@ -61,45 +61,47 @@ int OmQuery::run(const OmDatabase& db, OmQueryResult& result)
 int OmQuery::expand_condition(const OmDatabase& db, OmQueryResult& result, int index,
                               std::vector<OmDBObject*>& objects)
 {
-    if (index >= m_condition.size()) {
-        auto* row = new OmQueryId;
-        for (const OmDBObject* object : objects) {
-            row->add_id(OmId(object->get_id(), -1, -1));
-        }
-        return result.add_id(row);
-    }
-    const OmQueryCond& cond = *m_condition[index];
-    // The kinds already bound, in binding order.
+    // Conditions whose kinds are all bound are tested in this loop; only
+    // binding a kind goes one call deeper, so a long list of conditions
+    // cannot exhaust the stack.
     std::vector<std::string> bound;
-    bound.reserve(objects.size());
-    for (const OmDBObject* object : objects) {
-        bound.push_back(object->get_container_tag());
-    }
-    for (int k = 0; k < cond.get_nobjects(); ++k) {
-        const std::string kind = cond.get_object_no(k);
-        if (std::find(bound.begin(), bound.end(), kind) != bound.end()) {
-            continue;
-        }
-        for (OmDBObject* object : objects_of_kind(db, kind)) {
-            objects.push_back(object);
-            const int r = expand_condition(db, result, index, objects);
-            objects.pop_back();
-            OM_PROPAGATE(r);
-        }
-        return OmErrC_ok;
-    }
     std::vector<OmDBObject*> chosen;
-    chosen.reserve(static_cast<std::size_t>(cond.get_nobjects()));
-    for (int k = 0; k < cond.get_nobjects(); ++k) {
-        const auto it = std::find(bound.begin(), bound.end(), cond.get_object_no(k));
-        chosen.push_back(objects[static_cast<std::size_t>(it - bound.begin())]);
-    }
     std::string value;
-    OM_PROPAGATE(get_value(db, chosen, cond, value));
-    if (!cond.evaluate(value, db)) {
-        return OmErrC_ok;
+    for (; index < m_condition.size(); ++index) {
+        const OmQueryCond& cond = *m_condition[index];
+        bound.clear();
+        for (const OmDBObject* object : objects) {
+            bound.push_back(object->get_container_tag());
+        }
+        for (int k = 0; k < cond.get_nobjects(); ++k) {
+            const std::string kind = cond.get_object_no(k);
+            if (std::find(bound.begin(), bound.end(), kind) != bound.end()) {
+                continue;
+            }
+            for (OmDBObject* object : objects_of_kind(db, kind)) {
+                objects.push_back(object);
+                const int r = expand_condition(db, result, index, objects);
+                objects.pop_back();
+                OM_PROPAGATE(r);
+            }
+            return OmErrC_ok;
+        }
+        chosen.clear();
+        for (int k = 0; k < cond.get_nobjects(); ++k) {
+            const auto it = std::find(bound.begin(), bound.end(), cond.get_object_no(k));
+            chosen.push_back(objects[static_cast<std::size_t>(it - bound.begin())]);
+        }
+        value.clear();
+        OM_PROPAGATE(get_value(db, chosen, cond, value));
+        if (!cond.evaluate(value, db)) {
+            return OmErrC_ok;
+        }
     }
-    return expand_condition(db, result, index + 1, objects);
+    auto* row = new OmQueryId;
+    for (const OmDBObject* object : objects) {
+        row->add_id(OmId(object->get_id(), -1, -1));
+    }
+    return result.add_id(row);
 }
 
 int OmQuery::fill_cells(const OmDatabase& db, OmQueryResult& result)

@@ -117,6 +117,16 @@ TEST_F(QueryRun, SpecialValueNames)
         << last_raised().text;
 }
 
+TEST_F(QueryRun, LongConditionListsRunWithoutDeepCalls)
+{
+    OmQuery q;
+    for (int i = 0; i < 200000; ++i) {
+        q.add_condition(new OmQueryCondNum("e", "Cost", "", OmQueryCondNum::E_Minimum, 1, 0));
+    }
+    q.add_field(new OmQueryField("T", "e", "Title", ""));
+    EXPECT_EQ(run(q), (Rows{"Alpha", "Beta", "Gamma"}));
+}
+
 TEST_F(QueryRun, MissingKindsAreReported)
 {
     int code = 0;
