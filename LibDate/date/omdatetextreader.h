@@ -45,6 +45,15 @@ private:
             (type == OmDateExpTerm::SetMonth && (value < 0 || value > 11))) {
             m_outOfRange = true;
         }
+        // A second year in one alternative has no written form that reads
+        // back: refused as well.
+        if (type == OmDateExpTerm::SetYear) {
+            m_outOfRange = m_outOfRange || m_yearSet;
+            m_yearSet = true;
+        } else if (type == OmDateExpTerm::GroupStart || type == OmDateExpTerm::GroupOr ||
+                   type == OmDateExpTerm::GroupEnd) {
+            m_yearSet = false;
+        }
         m_exp.add_term(type, value, tag);
     }
     void drop_point()
@@ -58,4 +67,5 @@ private:
     OmDateExp m_exp;
     int m_pending = -1;
     bool m_outOfRange = false;
+    bool m_yearSet = false;
 };

@@ -264,9 +264,23 @@ namespace
 // its month.
 TEST_F(ParserTest, WrittenExpressionsReadBackTheSame)
 {
-    const char* texts[] = {"0,0",       "313N",      "O333",       "58n",        "0ND",
-                           "D@",        "32 Jan",    "Jan 2026",   "6th Monday", "31 Jan",
-                           "UTC++5:30", "UTC +5:30", "288Dec 225", "d(2n2nd(2n", "2 Nov 005"};
+    const char* texts[] = {"0,0",
+                           "313N",
+                           "O333",
+                           "58n",
+                           "0ND",
+                           "D@",
+                           "32 Jan",
+                           "Jan 2026",
+                           "6th Monday",
+                           "31 Jan",
+                           "UTC++5:30",
+                           "UTC +5:30",
+                           "288Dec 225",
+                           "d(2n2nd(2n",
+                           "2 Nov 005",
+                           "+52\xff"
+                           "9160\tS+52+522"};
     for (const char* text : texts) {
         const std::string first = OmDateParser::parse_date(text).to_string();
         EXPECT_EQ(OmDateParser::parse_date(first).to_string(), first) << text;
