@@ -197,15 +197,22 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_zone()
             }
         }
     }
+    const bool spaced =
+        m_tokens.size() > 0 && OmTokenSet::is_whitespace_token(m_tokens.first_token());
     int sign = 1;
+    bool signed_offset = true;
     if (m_tokens.match('+')) {
         sign = 1;
     } else if (m_tokens.match('-')) {
         sign = -1;
+    } else {
+        signed_offset = false;
     }
     int hours = 0;
     int minutes = 0;
-    if (number_follows()) {
+    // Without a sign only digits right after the zone are its offset: a
+    // number apart from it ("UTC 5/Sep") is the next part of the date.
+    if (!(spaced && !signed_offset) && number_follows()) {
         int digits = 0;
         hours = pop_number(digits) * sign;
         if (m_tokens.match(':')) {

@@ -280,7 +280,8 @@ TEST_F(ParserTest, WrittenExpressionsReadBackTheSame)
                            "d(2n2nd(2n",
                            "2 Nov 005",
                            "+52\xff"
-                           "9160\tS+52+522"};
+                           "9160\tS+52+522",
+                           "UTC+ D se5 0FIXED"};
     for (const char* text : texts) {
         const std::string first = OmDateParser::parse_date(text).to_string();
         EXPECT_EQ(OmDateParser::parse_date(first).to_string(), first) << text;
