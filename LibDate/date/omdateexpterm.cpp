@@ -244,7 +244,9 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
     case SetYear:
         // At least three digits: a year of one or two is otherwise read as
         // one of this century.
-        return (previous == SetMonth || previous == SetDay ? "/" : " ") +
+        // A day before it is written as an ordinal unless a month follows it,
+        // so "/" only after a month.
+        return (previous == SetMonth ? "/" : " ") +
                om_sprintf(v >= 0 && v < 100 ? "%03d" : "%d", v);
     case AddMicro:
         return om_sprintf(" +%d USecond", v);
