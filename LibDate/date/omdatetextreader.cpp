@@ -321,8 +321,8 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_number(const std::string& tok
                 // and a month are written.
                 add(OmDateExpTerm::SetYear, a);
                 add(OmDateExpTerm::SetMonth, month);
-                // A second year after it cannot be written back.
-                return number_follows() ? E_Invalid : E_Go;
+                drop_point();
+                return E_Go;
             } else {
                 add(OmDateExpTerm::SetDay, a - 1);
             }

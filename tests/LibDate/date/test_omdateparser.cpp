@@ -282,7 +282,9 @@ TEST_F(ParserTest, WrittenExpressionsReadBackTheSame)
                            "+52\xff"
                            "9160\tS+52+522",
                            "UTC+ D se5 0FIXED",
-                           "2nO3St111+ 9\tR"};
+                           "2nO3St111+ 9\tR",
+                           "252 D.2N4c\x15"
+                           "025"};
     for (const char* text : texts) {
         const std::string first = OmDateParser::parse_date(text).to_string();
         EXPECT_EQ(OmDateParser::parse_date(first).to_string(), first) << text;
