@@ -13,14 +13,21 @@
 namespace guitest
 {
 
-inline void on_next_modal(std::function<void(QWidget*)> action, int delay = 50)
+// Retries until the modal widget is up (a loaded machine may be slow to
+// show it), so a run never waits for an action that was skipped.
+inline void on_next_modal(std::function<void(QWidget*)> action, int delay = 50, int tries = 100)
 {
-    QTimer::singleShot(delay, [action] {
+    QTimer::singleShot(delay, [action, delay, tries] {
         QWidget* w = QApplication::activeModalWidget();
-        if (w != nullptr) {
-            w->activateWindow();
-            action(w);
+        if (w == nullptr) {
+            if (tries > 0) {
+                on_next_modal(action, delay, tries - 1);
+            }
+            return;
         }
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        action(w);
     });
 }
 
