@@ -142,7 +142,7 @@ TEST_F(AppDialogTest, MenuChoicesSubMenusAndClose)
     // Selecting a row with the keyboard (the list's own signal) runs nothing.
     OmMenuListQt d(menu, nullptr);
     d.update_display();
-    Q_EMIT d.menuList->idSelected(OmId(0, -1, -1));
+    d.list_selected();
     EXPECT_EQ(triggered.count(), 1);
 }
 

@@ -200,7 +200,7 @@ TEST_F(SmallDialogTest, SelectBoxOutcomes)
             item->setSelected(true);
             d.selectList->m_selected.clear();
             d.selectList->m_selected.add(d.selectList->get_item_id(item));
-            Q_EMIT d.selectList->idSelected(d.selectList->get_item_id(item));
+            d.list_selected();
         };
     };
     struct Case {
