@@ -138,6 +138,9 @@ void OmDateTimeSelectQt::set_defaults(bool all)
     buttonBox->add_button(":/ZiDevidOzoziv/images/32/CalGoToday.png", "Go to today.", true, true,
                           this, &OmDateTimeSelectQt::go_today, "Ctrl+T");
     buttonBox->add_okcancel("1ok_pressed()", "1cancel_pressed()", this);
+    // Ctrl+Return (and a scripted OK) confirms as the OK button does.
+    connect(this, &OmDialogQt::accept_dialog, this, &OmDateTimeSelectQt::ok_pressed,
+            Qt::UniqueConnection);
     connect(calendarWidget, &QCalendarWidget::currentPageChanged, this,
             &OmDateTimeSelectQt::do_update, Qt::UniqueConnection);
     const int first = omlocale()->get_firstday();

@@ -69,6 +69,9 @@ void OmDetailsEditQt::set_defaults(bool full)
     m_modified.clear();
     buttonBox->set_link(mButtonBox);
     buttonBox->add_okcancel("1ok_pressed()", "1cancel_pressed()", this);
+    // Ctrl+Return (and a scripted OK) confirms as the OK button does.
+    connect(this, &OmDialogQt::accept_dialog, this, &OmDetailsEditQt::ok_pressed,
+            Qt::UniqueConnection);
     detailsField->set_details_window(false);
 }
 

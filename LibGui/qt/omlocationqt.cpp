@@ -105,6 +105,9 @@ void OmLocationQt::set_defaults(bool)
 {
     buttonBox->set_link(mButtonBox);
     buttonBox->add_okcancel("1ok_pressed()", "1cancel_pressed()", this);
+    // Ctrl+Return (and a scripted OK) confirms as the OK button does.
+    connect(this, &OmDialogQt::accept_dialog, this, &OmLocationQt::ok_pressed,
+            Qt::UniqueConnection);
 }
 
 int OmLocationQt::update_display()

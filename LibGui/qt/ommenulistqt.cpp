@@ -111,6 +111,9 @@ int OmMenuListQt::row_height(int list_height, int rows)
 
 int OmMenuListQt::update_display()
 {
+    if (m_menu.isNull() || is_closing()) {
+        return OmErrC_ok;
+    }
     setWindowTitle(without_ampersands(m_menu->menuAction()->text()));
     const QList<QAction*> actions = m_menu->actions();
     int count = 0;
@@ -153,6 +156,9 @@ void OmMenuListQt::list_selected()
 {
     auto* b = qobject_cast<OmButtonQt*>(sender());
     if (b == nullptr) {
+        return;
+    }
+    if (m_menu.isNull()) {
         return;
     }
     const int i = b->property(OmButtonQt::C_IdProp).toInt();

@@ -5,11 +5,13 @@
 
 #include "omdialogqt.h"
 
+#include <QMenu>
+#include <QPointer>
+
 #include <iosfwd>
 
 class OmButtonBoxQt;
 class OmTreeWidgetQt;
-class QMenu;
 
 class OmMenuListQt : public OmDialogQt
 {
@@ -34,5 +36,7 @@ public:
     OmButtonBoxQt* buttonBox = nullptr;
 
 private:
-    QMenu* m_menu = nullptr;
+    // Guarded: a list still waiting for its deferred deletion may outlive
+    // the menu it showed.
+    QPointer<QMenu> m_menu;
 };

@@ -70,6 +70,9 @@ void OmNumberEditQt::set_defaults(bool base)
         OmDialogQt::set_defaults(true);
     }
     buttonBox->add_okcancel("1ok_pressed()", "1cancel_pressed()", this);
+    // Ctrl+Return (and a scripted OK) confirms as the OK button does.
+    connect(this, &OmDialogQt::accept_dialog, this, &OmNumberEditQt::ok_pressed,
+            Qt::UniqueConnection);
 }
 
 int OmNumberEditQt::read_display(bool apply)

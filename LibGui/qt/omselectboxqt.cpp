@@ -77,6 +77,9 @@ void OmSelectBoxQt::set_defaults(bool base)
     buttonBox->set_link(mButtonBox);
     if (m_valueField) {
         buttonBox->add_okcancel("1ok_pressed()", "1cancel_pressed()", this);
+        // Ctrl+Return (and a scripted OK) confirms as the OK button does.
+        connect(this, &OmDialogQt::accept_dialog, this, &OmSelectBoxQt::ok_pressed,
+                Qt::UniqueConnection);
     } else {
         buttonBox->add_close("1close_pressed()", "Close this dialog.", true, this);
     }

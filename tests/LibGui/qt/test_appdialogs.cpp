@@ -144,6 +144,7 @@ TEST_F(AppDialogTest, MenuChoicesSubMenusAndClose)
     d.update_display();
     d.list_selected();
     EXPECT_EQ(triggered.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(AppDialogTest, AboutBoxTextsAndLinks)

@@ -357,3 +357,23 @@ TEST_F(MessageBoxTest, PageActsOnClickAndCloses)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
 }
+
+TEST_F(MessageBoxTest, InformationShowsOneDefaultOk)
+{
+    OmWidgetMgrQt::set_test_mode(false);
+    bool checked = false;
+    on_next_modal([&checked](QWidget* w) {
+        auto* box = qobject_cast<OmMessageBoxQt*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->get_button(1)->text(), "Ok");
+        EXPECT_TRUE(box->get_button(1)->isDefault());
+        for (int n = 2; n <= 4; ++n) {
+            EXPECT_FALSE(box->get_button(n)->isVisible()) << n;
+        }
+        EXPECT_TRUE(box->get_details_field()->isHidden());
+        checked = true;
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    OmMessageBoxQt::information("Saved", "The project was saved.", nullptr);
+    EXPECT_TRUE(checked);
+}

@@ -389,4 +389,28 @@ TEST_F(SmallDialogTest, NumberOutcomes)
     save_screenshot(shown, "number_entry");
 }
 
+TEST_F(SmallDialogTest, ScriptedOkAndCtrlReturnConfirm)
+{
+    // A scripted OK without actions confirms as the OK button does.
+    Receiver r;
+    OmWidgetMgrQt::Answer a;
+    a.kind = OmWidgetMgrQt::E_ModalDialog;
+    a.result = OmErrC_ok;
+    OmWidgetMgrQt::script(a);
+    OmNumberEditQt::start(&r, &Receiver::take_number, "Serving Size", "Size", 3.0, nullptr);
+    ASSERT_EQ(r.m_numbers.size(), 1u);
+    EXPECT_EQ(r.m_numbers[0], 3.0);
+    EXPECT_TRUE(r.m_oks[0]);
+    // Ctrl+Return from inside the field.
+    script<OmNumberEditQt>([](OmNumberEditQt& d) {
+        d.numberField->setText("4");
+        QApplication::setActiveWindow(&d);
+        d.numberField->setFocus();
+        QTest::keyClick(d.numberField, Qt::Key_Return, Qt::ControlModifier);
+    });
+    OmNumberEditQt::start(&r, &Receiver::take_number, "Serving Size", "Size", 3.0, nullptr);
+    ASSERT_EQ(r.m_numbers.size(), 2u);
+    EXPECT_EQ(r.m_numbers[1], 4.0);
+}
+
 #include "test_smalldialogs.moc"
