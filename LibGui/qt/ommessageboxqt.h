@@ -2,7 +2,9 @@
 // details and up to four option buttons described by option keys. The answer
 // is the chosen option's whole key, returned by the synchronous forms or
 // delivered (queued) to a member slot of the caller by the templates. In the
-// widget manager's test mode the boxes take scripted answers.
+// widget manager's test mode the boxes take scripted answers: a text names
+// the option (its whole key or its label), else a result of 1 to 4 its
+// number; anything else closes the box unanswered.
 #pragma once
 
 #include "omslottraits.h"
