@@ -1,4 +1,5 @@
 #include "ombuttonboxqt.h"
+#include "omlineeditqt.h"
 
 #include "omwindowqt.h"
 
@@ -73,6 +74,25 @@ QWidget* OmButtonBoxQt::add_widget(QWidget* widget, const std::string& tip, bool
         m_buttonLayout->addWidget(widget);
     }
     return widget;
+}
+
+OmLineEditQt* OmButtonBoxQt::add_line_edit(const std::string& tip, bool at_start, bool separate,
+                                           const std::string& text, const std::string& changed_slot,
+                                           const std::string& return_slot, QWidget* receiver)
+{
+    auto* edit = new OmLineEditQt(receiver);
+    edit->set_text(text, false);
+    if (!changed_slot.empty() && receiver != nullptr) {
+        connect(edit, SIGNAL(textChanged(const QString&)), receiver, changed_slot.c_str());
+    }
+    if (!return_slot.empty() && receiver != nullptr) {
+        connect(edit, SIGNAL(returnPressed()), receiver, return_slot.c_str());
+    }
+    if (m_link != nullptr) {
+        m_link->add_line_edit(tip, at_start, separate, text, changed_slot, return_slot, receiver);
+    }
+    add_widget(edit, tip, at_start, separate);
+    return edit;
 }
 
 void OmButtonBoxQt::add_spacer(bool at_start)

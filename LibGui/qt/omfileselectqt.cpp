@@ -36,3 +36,26 @@ int OmFileSelectQt::get_open_file(const std::string& title, const std::string& d
     }
     return OmErrC_ok;
 }
+
+int OmFileSelectQt::get_save_file(const std::string& title, const std::string& start,
+                                  const std::string& filter, bool native, const OmSlotQt& slot,
+                                  QWidget* parent)
+{
+    std::string choice;
+    if (OmWidgetMgrQt::is_test_mode()) {
+        OmWidgetMgrQt::Answer answer;
+        if (OmWidgetMgrQt::take_answer(OmWidgetMgrQt::E_ModalFile, title, answer)) {
+            choice = answer.text;
+        }
+    } else {
+        const QString chosen = QFileDialog::getSaveFileName(
+            parent, QString::fromUtf8(title.c_str()), QString::fromUtf8(start.c_str()),
+            QString::fromUtf8(filter.c_str()), nullptr,
+            native ? QFileDialog::Options() : QFileDialog::DontUseNativeDialog);
+        choice = chosen.toUtf8().toStdString();
+    }
+    if (!choice.empty()) {
+        OM_PROPAGATE(slot.call(choice));
+    }
+    return OmErrC_ok;
+}

@@ -14,4 +14,9 @@ public:
     static int get_open_file(const std::string& title, const std::string& dir,
                              const std::string& filter, bool folders, bool mobile,
                              const OmSlotQt& slot, QWidget* parent);
+    // A file name to write: the start path names the folder and the
+    // suggested file. native false uses the toolkit's own dialog.
+    static int get_save_file(const std::string& title, const std::string& start,
+                             const std::string& filter, bool native, const OmSlotQt& slot,
+                             QWidget* parent);
 };
