@@ -112,8 +112,9 @@ int OmListMenuQt::show_at(int x, int top, int bottom)
         }
         m_firstShow = false;
     }
-    setGeometry(QRect(QPoint(x - w, top), QPoint(x - 1, bottom - 1)));
+    // A popup first, so the geometry is that of the popup window itself.
     setWindowFlags(Qt::Popup);
+    setGeometry(QRect(QPoint(x - w, top), QPoint(x - 1, bottom - 1)));
     show();
     return OmErrC_ok;
 }
