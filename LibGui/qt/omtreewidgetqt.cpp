@@ -14,6 +14,8 @@
 #include <QMetaMethod>
 #include <QScrollBar>
 
+#include <map>
+
 namespace
 {
 
@@ -23,6 +25,18 @@ const char* const C_SelectOn = ":/LibGui/images/32/SelectOn.png";
 const char* const C_SelectOff = ":/LibGui/images/32/SelectOff.png";
 const char* const C_CheckOn = ":/LibGui/images/32/CheckOn.png";
 const char* const C_CheckOff = ":/LibGui/images/32/CheckOff.png";
+
+// Tick images are shared by every row: loading one per row would read the
+// image file for each.
+const QIcon& tick_icon(const char* path)
+{
+    static std::map<const char*, QIcon> icons;
+    auto it = icons.find(path);
+    if (it == icons.end()) {
+        it = icons.emplace(path, QIcon(path)).first;
+    }
+    return it->second;
+}
 
 } // namespace
 
@@ -109,7 +123,10 @@ void OmTreeWidgetQt::fill_item(QTreeWidgetItem* row, const OmId& id, bool select
     // Signals stay as they were: a refill keeps them blocked for all its rows.
     const bool blocked = blockSignals(true);
     row->setData(0, Qt::UserRole, id.to_qline());
-    row->setSelected(selected);
+    // A new row is unselected; only a selected one asks the selection model.
+    if (selected != row->isSelected()) {
+        row->setSelected(selected);
+    }
     if (selected && currentItem() == nullptr) {
         setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
     }
@@ -226,7 +243,7 @@ void OmTreeWidgetQt::set_mode_image(QTreeWidgetItem* item, const OmId& id)
     if (m_modeColumn < 0 || m_modeColumn >= columnCount()) {
         return;
     }
-    const bool on = m_ticked.is_marked(id);
+    const bool on = is_ticked(id);
     const char* path = nullptr;
     if (m_mode == 1) {
         path = on ? C_SelectOn : C_SelectOff;
@@ -234,8 +251,17 @@ void OmTreeWidgetQt::set_mode_image(QTreeWidgetItem* item, const OmId& id)
         path = on ? C_CheckOn : C_CheckOff;
     }
     if (path != nullptr) {
-        item->setData(m_modeColumn, Qt::DecorationRole, QIcon(path));
+        item->setData(m_modeColumn, Qt::DecorationRole, tick_icon(path));
     }
+}
+
+bool OmTreeWidgetQt::is_ticked(const OmId& id)
+{
+    if (!m_refilling) {
+        return m_ticked.is_marked(id);
+    }
+    m_tickLookup.update(m_ticked);
+    return m_tickLookup.contains(id);
 }
 
 void OmTreeWidgetQt::set_mode_images()
@@ -243,11 +269,16 @@ void OmTreeWidgetQt::set_mode_images()
     if (m_modeColumn < 0) {
         return;
     }
+    // Every row asks: look the ticks up by id number.
+    const bool refilling = m_refilling;
+    m_refilling = true;
+    m_tickLookup.build(m_ticked);
     for (QTreeWidgetItem* row : get_all_items()) {
         if ((row->flags() & Qt::ItemIsSelectable) != 0) {
             set_mode_image(row, get_item_id(row));
         }
     }
+    m_refilling = refilling;
 }
 
 void OmTreeWidgetQt::update_selection()

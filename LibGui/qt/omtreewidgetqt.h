@@ -5,6 +5,7 @@
 #pragma once
 
 #include "omgesturehandlerqt.h"
+#include "omidlookup.h"
 #include "omlistmenuqt.h"
 
 #include "LibGui/base/omcolumnspec.h"
@@ -140,6 +141,7 @@ private:
     void multi_row_step(const OmId& id);
     void tick_press(QTreeWidgetItem* item, const OmId& id);
     void set_tick(const OmId& id, bool on);
+    bool is_ticked(const OmId& id);
     // Sets a range of rows between the two anchors (or from one anchor on).
     void tick_range(QTreeWidgetItem* first, QTreeWidgetItem* second, bool on);
 
@@ -160,6 +162,9 @@ private:
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_refilling = false;
+    // Ticks by id number while a refill runs, so each row's lookup costs
+    // the same however many rows are ticked.
+    OmIdLookup m_tickLookup;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmTreeWidgetQt& tree);

@@ -57,6 +57,7 @@ int OmTreeWidgetQt::start_refill()
     clear();
     // Rows that vanish take their anchors with them.
     m_tickAnchor = m_prevTickAnchor = nullptr;
+    m_tickLookup.build(m_ticked);
     return OmErrC_ok;
 }
 
@@ -77,21 +78,26 @@ int OmTreeWidgetQt::complete_refill()
     horizontalScrollBar()->setValue(m_hscrollPos);
     verticalScrollBar()->setValue(m_vscrollPos);
     // Ticks of rows that are no longer at the top level are dropped.
-    const OmIdList ids = get_ids();
     if (m_ticked.size() > 0) {
-        std::vector<OmId> kept;
+        OmIdLookup top;
+        for (int i = 0; i < topLevelItemCount(); ++i) {
+            top.add(get_item_id(topLevelItem(i)));
+        }
+        std::vector<OmId> dropped;
         for (const OmId& t : m_ticked) {
-            if (ids.is_marked(t)) {
-                kept.push_back(t);
+            if (!top.contains(t)) {
+                dropped.push_back(t);
             }
         }
-        if (static_cast<int>(kept.size()) != m_ticked.size()) {
+        if (static_cast<int>(dropped.size()) == m_ticked.size()) {
             m_ticked.clear();
-            for (const OmId& t : kept) {
-                m_ticked.add(t);
+        } else {
+            for (const OmId& t : dropped) {
+                m_ticked.remove(t);
             }
         }
     }
+    m_tickLookup.clear();
     m_refilling = false;
     blockSignals(false);
     return OmErrC_ok;

@@ -16,6 +16,7 @@
 #include "LibGui/qt/omstringidmodelqt.h"
 #include "LibGui/qt/omswipegesture.h"
 #include "LibGui/qt/omtextbrowserqt.h"
+#include "LibGui/qt/omtexteditqt.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
 
@@ -23,6 +24,8 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -110,7 +113,7 @@ TEST_F(SmallWidgetTest, HtmlDelegate)
     view.header()->hide();
     auto* delegate = new OmHtmlDelegateQt(&view);
     view.setItemDelegate(delegate);
-    auto* plain = new QTreeWidgetItem(&view, QStringList{"Plain <3 text"});
+    new QTreeWidgetItem(&view, QStringList{"Plain <3 text"});
     auto* rich = new QTreeWidgetItem(&view, QStringList{"<b>Bold</b> words"});
     view.resize(200, 200);
     view.show();
@@ -307,6 +310,40 @@ TEST_F(SmallWidgetTest, ButtonBoxLineEdit)
     EXPECT_EQ(receiver.text().toStdString(), "other");
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_TRUE(receiver.text().isEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SmallWidgetTest, TextEditCornerButtonAndReturnedText)
+{
+    QWidget receiver;
+    OmTextEditQt edit;
+    edit.resize(200, 100);
+    edit.show();
+    QPushButton* first = edit.add_button(":/LibGui/images/32/Expand.png", "1close()", &receiver);
+    QPointer<QPushButton> gone(first);
+    QPushButton* second = edit.add_button(":/LibGui/images/32/Edit.png", "", nullptr);
+    EXPECT_TRUE(gone.isNull()) << "a second button replaces the first";
+    EXPECT_EQ(edit.get_button(), second);
+    EXPECT_LE(second->width(), 24);
+    EXPECT_EQ(second->geometry().right(), 200 - 2 - 1);
+    EXPECT_EQ(second->geometry().bottom(), 100 - 2 - 1);
+
+    // A text edited elsewhere comes back: replaced, and the focus dropped.
+    edit.setFocus();
+    edit.details_finished("Ünïcode text\nsecond line");
+    EXPECT_EQ(edit.get_text(), "Ünïcode text\nsecond line");
+    EXPECT_FALSE(edit.hasFocus());
+
+    // Ctrl+Shift+M cleans; Ctrl+M does not.
+    edit.set_text("one\ntwo\n\n\nthree");
+    QTest::keyClick(&edit, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(edit.get_text(), "one\ntwo\n\n\nthree");
+    QTest::keyClick(&edit, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit.get_text(), "one two \n\nthree ");
 }
 
 } // namespace
