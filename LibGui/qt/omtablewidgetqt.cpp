@@ -1,8 +1,11 @@
 #include "omtablewidgetqt.h"
 
+#include "omfileselectqt.h"
 #include "omlineeditqt.h"
 #include "omsavefileqt.h"
+#include "omslotqt.h"
 
+#include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorcodes.h"
 #include "LibCore/omdump.h"
@@ -370,12 +373,21 @@ int OmTableWidgetQt::write_csv(const std::string& file_name)
     return OmErrC_ok;
 }
 
-void OmTableWidgetQt::confirm_export_csv(const std::string& file_name)
+int OmTableWidgetQt::export_table()
 {
-    if (file_name.empty()) {
+    const std::string start = omapplication().get_documents_dir() + "/untitled.csv";
+    OM_PROPAGATE(OmFileSelectQt::get_save_file("Export CSV File", start, "*.csv", false,
+                                               OmSlotQt(this, "1confirm_export_csv( string )"),
+                                               window()));
+    return OmErrC_ok;
+}
+
+void OmTableWidgetQt::confirm_export_csv(const string& fileName)
+{
+    if (fileName.empty()) {
         return;
     }
-    int v = write_csv(file_name);
+    int v = write_csv(fileName);
     if (isomwarn(v)) {
         omsysinfo_append(OMLOC);
         v = omerrorvalue();
