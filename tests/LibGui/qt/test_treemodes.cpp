@@ -278,6 +278,7 @@ TEST_F(TreeModeTest, ListMenuOptions)
     EXPECT_EQ(menu.geometry().top(), 100);
     EXPECT_EQ(menu.geometry().height(), 40);
     EXPECT_FALSE(menu.m_editFrame->isVisibleTo(&menu));
+    EXPECT_TRUE(menu.grab().save(QString::fromUtf8(::testing::TempDir().c_str()) + "listmenu.png"));
     QSignalSpy dels(&menu, &OmListMenuQt::delete_selected);
     menu.m_deleteButton->click();
     EXPECT_EQ(dels.count(), 1);
