@@ -1,6 +1,7 @@
 #include "omsettingsqt.h"
 #include "ombuttonboxqt.h"
 #include "omformqt.h"
+#include "omnotifysettingsqt.h"
 #include "omsettingsformqt.h"
 #include "omwidgetmgrqt.h"
 
@@ -158,6 +159,14 @@ int OmSettingsQt::add_form(OmSettingsFormQt* page, const std::string& title)
     } else {
         tabWidget->addTab(page, QString::fromUtf8(title.c_str()));
     }
+    return OmErrC_ok;
+}
+
+int OmSettingsQt::add_notify(OmNotifyList& list)
+{
+    auto* page = new OmNotifySettingsQt(this);
+    OM_PROPAGATE(page->initialise(list));
+    OM_PROPAGATE(add_form(page, ":/LibGui/images/32/Warning.png"));
     return OmErrC_ok;
 }
 

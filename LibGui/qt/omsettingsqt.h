@@ -13,6 +13,7 @@
 
 class OmButtonBoxQt;
 class OmFormQt;
+class OmNotifyList;
 class OmSettingsFormQt;
 class QTabWidget;
 
@@ -40,6 +41,7 @@ public:
     void add_param(const std::string& tag, const std::string& label,
                    const std::vector<std::string>& choices);
     int add_form(OmSettingsFormQt* page, const std::string& title);
+    int add_notify(OmNotifyList& list);
     int set_help(const std::string& page);
     int start(int columns);
     const std::vector<OmSettingsQtEntry>& get_entries() const { return m_entries; }
