@@ -1,5 +1,6 @@
 #include "ombuttonboxqt.h"
 #include "omlineeditqt.h"
+#include "ompageintroqt.h"
 
 #include "omwindowqt.h"
 
@@ -466,12 +467,11 @@ void OmButtonBoxQt::show_help()
 
 void OmButtonBoxQt::show_intro()
 {
-    // No quick tour on this platform: the window's manual page is shown.
-    const std::string page = m_window != nullptr ? m_window->get_manual() : m_manual;
-    const OmScreenHooks& hooks = om_screen_hooks();
-    if (hooks.show_help) {
-        hooks.show_help(page);
+    QWidget* screen = dynamic_cast<QWidget*>(m_window);
+    if (screen == nullptr) {
+        screen = parentWidget();
     }
+    omhandle_error(OmPageIntroQt::start(screen, "1do_update()"), 2);
 }
 
 void OmButtonBoxQt::resizeEvent(QResizeEvent* event)
