@@ -7,45 +7,10 @@
 
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/omparam.h"
-#include "LibCore/param/omparamcmdline.h"
-#include "LibCore/param/omparamfile.h"
-#include "LibCore/param/omparamvaluegroup.h"
+#include "common/omtestsettings.h"
 
 #include <cstdint>
 #include <memory>
-
-// A parameter object with a user configuration file in a temporary folder,
-// installed as the process-wide one while it lives, so the "System"
-// settings can be stored and read back.
-class SaveSettingsScope
-{
-public:
-    explicit SaveSettingsScope(const std::string& dir)
-    {
-        const std::string config = dir + "/SaveTest.cfg";
-        std::ofstream(config) << "";
-        static char arg0[] = "/opt/test/bin/savetest";
-        static char* argv[] = {arg0, nullptr};
-        m_param = std::make_unique<OmParam>(1, argv, "SaveTest", "1.0", "A test program", "Vendor",
-                                            "The authors", "1 Jan 2027", "SaveTest-1.0", "S-1");
-        OmParamCmdLine cmdline;
-        OmParamValueGroup mode("", "Run");
-        cmdline.add_value_group(mode);
-        OmParamFile file(config, true);
-        file.add_value_group(mode);
-        m_param->set_cmdline(cmdline);
-        m_param->add_config_file(file);
-        m_param->parse(nullptr);
-        OmParam::release();
-        OmParam::install(m_param.get(), false);
-    }
-    ~SaveSettingsScope() { OmParam::detach(m_param.get()); }
-    SaveSettingsScope(const SaveSettingsScope&) = delete;
-    SaveSettingsScope& operator=(const SaveSettingsScope&) = delete;
-
-private:
-    std::unique_ptr<OmParam> m_param;
-};
 
 // A database whose read-back always gives a warning: it reads every file as
 // one of another application.
@@ -67,7 +32,7 @@ protected:
         DbCoreFixture::SetUp();
         s_clock = C_TestClock;
         OmDateUtils::set_clock([] { return s_clock; });
-        m_settings = std::make_unique<SaveSettingsScope>(path(""));
+        m_settings = std::make_unique<TestSettings>();
     }
     void TearDown() override
     {
@@ -113,7 +78,7 @@ protected:
     static std::string file_objects(const std::string& file) { return objects_of(read_file(file)); }
 
     static std::int64_t s_clock;
-    std::unique_ptr<SaveSettingsScope> m_settings;
+    std::unique_ptr<TestSettings> m_settings;
 };
 
 inline std::int64_t SaveFixture::s_clock = C_TestClock;
