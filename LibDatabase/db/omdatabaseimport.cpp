@@ -246,6 +246,10 @@ int OmDatabase::import_db(const std::string& file, const std::string* text)
     }
     other.reset();
     OM_PROPAGATE(resolve_containers());
+    if (get_nobjectspecs() > 0) {
+        // The imported objects take their specs now, as a reload would.
+        OM_PROPAGATE(apply_objectspecs());
+    }
     // One operation: the journal holds the import whole, and one undo step
     // takes it back.
     OM_PROPAGATE(complete_operation(C_ImportOperation));

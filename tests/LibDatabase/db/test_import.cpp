@@ -46,6 +46,14 @@ protected:
         return out.str();
     }
 
+    // Whether this build resolves and renames specs; the spec tests need it.
+    static bool specs_built(OmDatabase& db)
+    {
+        const bool built = !isomwarn(db.rename_spec("No such spec", "Another"));
+        clear_errors();
+        return built;
+    }
+
     static DbTestItem* item_with(const OmDatabase& db, const std::string& value)
     {
         for (int i = 0; i < db.get_nobjects(); ++i) {
@@ -232,26 +240,31 @@ TEST_F(ImportTest, IdenticalSpecsAreReusedAndNewOnesAdded)
     const std::string file = path("specs.omp");
     DbTestDatabase db("Zizev");
     open(db, file);
+    if (!specs_built(db)) {
+        db.set_filename("");
+        GTEST_SKIP() << "specs are not applied in this build";
+    }
     auto* local = new OmObjectSpec;
     local->set_name("Task");
     local->set_text(task);
     ASSERT_EQ(db.add_object(local, &db, OmDatabase::C_SpecTag, "", -1, "", -1), OmErrC_ok);
     ASSERT_EQ(db.complete_operation("Add objectspec"), OmErrC_ok);
-    ASSERT_EQ(db.get_nobjectspecs(), 1);
+    const int nspecs = db.get_nobjectspecs();
 
     // Every imported spec has a twin here: none is added.
     const std::string same = source_text({{"Task", task}});
     ASSERT_EQ(db.import_db("", &same), OmErrC_ok) << last_raised().text;
-    EXPECT_EQ(db.get_nobjectspecs(), 1);
+    EXPECT_EQ(db.get_nobjectspecs(), nspecs);
     ASSERT_NE(item_with(db, "a"), nullptr);
     EXPECT_EQ(item_with(db, "a")->get_specid(), local->get_id());
 
     // A spec whose name is free here is added under its own name.
     DbTestDatabase second("Zizev");
     open(second, path("specs2.omp"));
+    const int second_specs = second.get_nobjectspecs();
     const std::string fresh = source_text({{"Job", task}});
     ASSERT_EQ(second.import_db("", &fresh), OmErrC_ok) << last_raised().text;
-    ASSERT_EQ(second.get_nobjectspecs(), 1);
+    ASSERT_EQ(second.get_nobjectspecs(), second_specs + 1);
     const OmObjectSpec* job = second.get_objectspec_by_name("Job");
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->get_text(), task);
@@ -271,8 +284,7 @@ TEST_F(ImportTest, ADifferingSpecIsAddedUnderAFreeName)
     const std::string file = path("rename.omp");
     DbTestDatabase db("Zizev");
     open(db, file);
-    clear_errors();
-    if (isomwarn(db.rename_spec("Nothing", "Else"))) {
+    if (!specs_built(db)) {
         db.set_filename("");
         GTEST_SKIP() << "renaming spec references is not part of this build";
     }
@@ -281,6 +293,7 @@ TEST_F(ImportTest, ADifferingSpecIsAddedUnderAFreeName)
     local->set_text("$<owner> = init(\"me\");");
     ASSERT_EQ(db.add_object(local, &db, OmDatabase::C_SpecTag, "", -1, "", -1), OmErrC_ok);
     ASSERT_EQ(db.complete_operation("Add objectspec"), OmErrC_ok);
+    const int nspecs = db.get_nobjectspecs();
 
     // The imported "Task" differs; "Task0" is another imported spec's name,
     // so the renamed one takes "Task1", and "Job" follows the rename.
@@ -288,7 +301,7 @@ TEST_F(ImportTest, ADifferingSpecIsAddedUnderAFreeName)
                                           {"Task0", "$<size> = init(\"1\");"},
                                           {"Job", "inherits Task;\n$<due> = init(\"2\");"}});
     ASSERT_EQ(db.import_db("", &text), OmErrC_ok) << last_raised().text;
-    ASSERT_EQ(db.get_nobjectspecs(), 4);
+    ASSERT_EQ(db.get_nobjectspecs(), nspecs + 3);
     const OmObjectSpec* renamed = db.get_objectspec_by_name("Task1");
     ASSERT_NE(renamed, nullptr);
     EXPECT_EQ(renamed->get_text(), "$<owner> = init(\"you\");");

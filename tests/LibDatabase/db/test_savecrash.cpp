@@ -23,14 +23,26 @@ std::string env_value(const char* name)
 }
 
 // The stored objects of a database, without its record (which carries write
-// times and places of change).
+// times and places of change) and without the spec ids of the objects, which
+// a reload gives to objects added without one.
 std::string objects_text(const OmDatabase& db)
 {
     std::ostringstream out;
     db.write(out, 0, true, "", -1);
     const std::string text = out.str();
     const std::size_t end = text.find("\n}\n");
-    return end == std::string::npos ? std::string() : text.substr(end + 3);
+    if (end == std::string::npos) {
+        return std::string();
+    }
+    std::istringstream in(text.substr(end + 3));
+    std::string kept;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 3, "!O!") != 0) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
 }
 
 // Points the cache and data folders (side files, backups) at a folder of
