@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 const std::string OmDatabase::Impl::C_NewExtension = ".new";
 const std::string OmDatabase::Impl::C_OldExtension = ".old";
@@ -98,6 +99,11 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
     // there is no earlier file, the new one is the base: the history then
     // starts from it, so an undo right after creating a file finds a base.
     const bool had_file = om_file_exists(file);
+    struct stat info;
+    if (had_file && ::stat(file.c_str(), &info) == 0) {
+        // The new file keeps the permissions the user gave the earlier one.
+        ::chmod(new_file.c_str(), info.st_mode & 07777);
+    }
     if (d.m_baseFile.empty()) {
         const std::string base = get_cache_name(d.m_completeFile, true) + Impl::C_BaseExtension;
         OM_PROPAGATE(om_create_dir(om_dirname(base), true));

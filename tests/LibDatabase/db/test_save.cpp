@@ -34,9 +34,16 @@ TEST_F(SaveTest, SaveWritesTheFileAndLeavesNoTemporaryFiles)
     // The read-back neither appends to the live journal nor removes it.
     EXPECT_EQ(read_file(OmDatabase::partial_name(file)), journal);
     EXPECT_EQ(db.get_write_host(), omapplication().get_hostname());
+    // The permissions of the earlier file carry over.
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    add_item(db, "second", "Add");
+    ASSERT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
+    struct stat info;
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
     DbTestDatabase again("Zizev");
     ASSERT_EQ(again.load(file, false, "", true, false, false), OmErrC_ok) << last_raised().text;
-    EXPECT_EQ(again.top_count(), 1);
+    EXPECT_EQ(again.top_count(), 2);
     again.set_filename("");
 }
 
