@@ -5,6 +5,7 @@
 
 #include "dbcoretest.h"
 
+#include "LibCore/application/omapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/omparam.h"
 #include "common/omtestsettings.h"
@@ -33,6 +34,8 @@ protected:
         s_clock = C_TestClock;
         OmDateUtils::set_clock([] { return s_clock; });
         m_settings = std::make_unique<TestSettings>();
+        // Tests put backups in place before the first save makes the folder.
+        QDir().mkpath(QString::fromStdString(omapplication().get_scratch_dir()));
     }
     void TearDown() override
     {
