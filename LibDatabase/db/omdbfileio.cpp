@@ -99,7 +99,7 @@ int OmDBFileIO::step(bool write_step, const char* data, long size, int fd)
     ::_exit(137);
 }
 
-int OmDBFileIO::append(const std::string& file, const std::string& data)
+int OmDBFileIO::append(const std::string& file, const std::string& data, bool counted)
 {
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -107,11 +107,11 @@ int OmDBFileIO::append(const std::string& file, const std::string& data)
     }
     struct stat info;
     const off_t before = ::fstat(fd, &info) == 0 ? info.st_size : -1;
-    int failure = step(true, data.data(), static_cast<long>(data.size()), fd);
+    int failure = counted ? step(true, data.data(), static_cast<long>(data.size()), fd) : 0;
     if (failure == 0) {
         failure = write_all(fd, data.data(), static_cast<long>(data.size()));
     }
-    if (failure == 0) {
+    if (failure == 0 && counted) {
         failure = step(false, nullptr, 0, fd);
     }
     if (failure == 0 && ::close(fd) == 0) {

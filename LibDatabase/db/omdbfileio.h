@@ -29,8 +29,9 @@ public:
     // Appends data to the file in one write and closes it; a failed write or
     // close truncates the file back to its earlier length, so a failure never
     // leaves a half block behind. Returns 0, the errno of a failed write, or
-    // minus the errno when the file could not be opened.
-    static int append(const std::string& file, const std::string& data);
+    // minus the errno when the file could not be opened. An append that is
+    // not counted is never made to fail or stop by an armed fault.
+    static int append(const std::string& file, const std::string& data, bool counted = true);
     // Renames a file (a counted step); returns an error value.
     static int rename(const std::string& from, const std::string& to);
 
