@@ -304,14 +304,14 @@ TEST_F(SaveCrashTest, SaveAsKilledOrFailingAtEveryStep)
     const std::vector<std::string> states = expected_states("saveas", steps);
     ASSERT_GE(steps, 10);
     int n = 0;
-    for (const char* kind : {"kill", "error"}) {
+    for (const char* kind : {"kill", "error", "torn"}) {
         for (int step = 1; step <= steps; ++step) {
             const std::string fault = std::string(kind) + ":" + std::to_string(step);
             const std::string dir = fresh_run("saveas" + std::to_string(n++));
             const std::string file = dir + "/plan.omp";
             const std::string before = read_file(file);
             const ChildRun run = run_child("saveas", file, dir + "/home", fault, "");
-            EXPECT_EQ(run.crashed, std::string(kind) == "kill") << fault;
+            EXPECT_EQ(run.crashed, std::string(kind) != "error") << fault;
             FolderScope folders(dir + "/home");
             // The old file is never touched.
             EXPECT_EQ(read_file(file), before) << fault;
@@ -335,14 +335,14 @@ TEST_F(SaveCrashTest, RestoreKilledOrFailingAtEveryStep)
     const std::vector<std::string> states = expected_states("restore", steps);
     ASSERT_GE(steps, 8);
     int n = 0;
-    for (const char* kind : {"kill", "error"}) {
+    for (const char* kind : {"kill", "error", "torn"}) {
         for (int step = 1; step <= steps; ++step) {
             const std::string fault = std::string(kind) + ":" + std::to_string(step);
             const std::string dir = fresh_run("restore" + std::to_string(n++));
             const std::string file = dir + "/plan.omp";
             const std::string snapshot_before = read_file(file);
             const ChildRun run = run_child("restore", file, dir + "/home", fault, "");
-            EXPECT_EQ(run.crashed, std::string(kind) == "kill") << fault;
+            EXPECT_EQ(run.crashed, std::string(kind) != "error") << fault;
             FolderScope folders(dir + "/home");
             const std::string snapshot = file_content(OmDatabase::get_scratch_name(file) + ".bk0");
             // The file opens with the live state saved before the restore,
