@@ -32,14 +32,6 @@ std::string OmDatabase::get_redo_operation() const
 {
     return impl->m_dbIndex.get_redo_operation();
 }
-int OmDatabase::undo()
-{
-    return not_built("Undo");
-}
-int OmDatabase::redo()
-{
-    return not_built("Redo");
-}
 
 // --- Hooks of later parts ----------------------------------------------------------
 
@@ -51,42 +43,6 @@ int OmDatabase::pull_complete()
 int OmDatabase::apply_objectspec_to_db(OmDBObject&, int, bool)
 {
     return not_built("Applying an object spec");
-}
-
-// --- Saving ----------------------------------------------------------------------
-
-int OmDatabase::save(bool, bool, bool)
-{
-    return not_built("Saving");
-}
-int OmDatabase::verify(const std::string&, const std::string&) const
-{
-    return not_built("Verifying");
-}
-int OmDatabase::replace_file(const std::string&)
-{
-    return not_built("Replacing the file");
-}
-int OmDatabase::set_backup_count(int)
-{
-    return not_built("Setting the backup count");
-}
-int OmDatabase::set_autosave(bool)
-{
-    return not_built("Setting autosave");
-}
-int OmDatabase::save_as(const std::string&, bool)
-{
-    return not_built("Save as");
-}
-int OmDatabase::save_snapshot(bool)
-{
-    return not_built("Snapshots");
-}
-int OmDatabase::restore_snapshot(const std::string&, std::string& saved_copy)
-{
-    saved_copy.clear();
-    return not_built("Restoring a snapshot");
 }
 
 // --- Object specifications -------------------------------------------------------
@@ -301,19 +257,4 @@ int OmDatabase::pull_all(bool)
 int OmDatabase::clone_external_object(const OmDBObject&, int)
 {
     return not_built("Taking in a shared object");
-}
-
-// --- Import and export ------------------------------------------------------------
-
-int OmDatabase::export_db(const std::string&, std::string*, bool, const std::string&)
-{
-    return not_built("Exporting the database");
-}
-int OmDatabase::import_db(const std::string&, const std::string*)
-{
-    return not_built("Importing a database");
-}
-int OmDatabase::do_import(const std::string&)
-{
-    return not_built("Importing a spec file");
 }

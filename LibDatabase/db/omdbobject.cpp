@@ -772,6 +772,15 @@ std::vector<OmDBObjectLink> OmDBObject::get_links(const std::string& tag) const
     return result;
 }
 
+std::vector<int> OmDBObject::get_link_ids() const
+{
+    std::vector<int> ids;
+    for (const OmDBObjectLink& l : impl->links) {
+        ids.push_back(l.get_id());
+    }
+    return ids;
+}
+
 int OmDBObject::get_nlinks() const
 {
     return static_cast<int>(impl->links.size());

@@ -167,6 +167,8 @@ public:
     int remove_link(int id, const std::string& tag, bool warn);
     std::vector<OmDBObjectLink> get_links(const std::string& tag) const;
     int get_nlinks() const;
+    // The target ids of all links, whatever their tag.
+    std::vector<int> get_link_ids() const;
 
     // --- Variables ----------------------------------------------------------------
     int get_nvars(bool inherited) const;
