@@ -76,4 +76,8 @@ struct OmDatabase::Impl {
     // the store once.
     const std::vector<OmDBObject*>* m_changed = nullptr;
     long m_changedSince = 0;
+
+    // Object specs: the specs whose mandatory children are being created,
+    // outermost first, so a slot that leads back to one of them is refused.
+    std::vector<int> m_creatingSpecs;
 };

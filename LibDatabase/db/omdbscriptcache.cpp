@@ -58,12 +58,83 @@ private:
     bool m_timedOut = false;
 };
 
-std::string run_expression(const std::string& expression)
+QString from_utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.c_str(), static_cast<int>(text.size()));
+}
+
+// True for a decimal number the way a script literal writes it.
+bool is_number(const std::string& text, double& value)
+{
+    const std::size_t b = text.find_first_not_of(" \t");
+    const std::size_t e = text.find_last_not_of(" \t");
+    if (b == std::string::npos) {
+        return false;
+    }
+    std::size_t i = b;
+    if (text[i] == '+' || text[i] == '-') {
+        ++i;
+    }
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i <= e; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i <= e && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i <= e && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        std::size_t exp_digits = 0;
+        for (; i <= e && text[i] >= '0' && text[i] <= '9'; ++i) {
+            ++exp_digits;
+        }
+        if (exp_digits == 0) {
+            return false;
+        }
+    }
+    if (i != e + 1) {
+        return false;
+    }
+    bool ok = false;
+    value = QString::fromLatin1(text.c_str() + b, static_cast<int>(e + 1 - b)).toDouble(&ok);
+    return ok;
+}
+
+std::string run_expression(const std::string& expression, const std::string& program,
+                           const std::vector<OmDBScriptCache::Bound>& values)
 {
     ++g_evaluations;
     QScriptEngine engine;
     DeadlineAgent agent(&engine, steady_ms() + g_timeLimit.load());
     engine.setAgent(&agent);
+    if (!values.empty()) {
+        QScriptValue list = engine.newArray(static_cast<uint>(values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::string& text = values[i].text;
+            double number = 0;
+            QScriptValue v;
+            if (!values[i].as_text && is_number(text, number)) {
+                v = QScriptValue(number);
+            } else if (!values[i].as_text && (text == "true" || text == "false")) {
+                v = QScriptValue(text == "true");
+            } else {
+                v = QScriptValue(from_utf8(text));
+            }
+            list.setProperty(static_cast<quint32>(i), v);
+        }
+        engine.globalObject().setProperty(QString::fromLatin1(OmDBScriptCache::C_BoundName), list);
+    }
     // A loop without statements gives the agent no call; the engine then
     // processes events now and then, where the timer stops it.
     QTimer timer;
@@ -74,8 +145,7 @@ std::string run_expression(const std::string& expression)
         timer.start(g_timeLimit.load());
     }
     // Stored texts are UTF-8.
-    const QScriptValue value = engine.evaluate(
-        QString::fromUtf8(expression.c_str(), static_cast<int>(expression.size())), QString(), 1);
+    const QScriptValue value = engine.evaluate(from_utf8(program), QString(), 1);
     timer.stop();
     const bool failed = engine.hasUncaughtException() || agent.timed_out();
     engine.setAgent(nullptr);
@@ -86,6 +156,8 @@ std::string run_expression(const std::string& expression)
 }
 
 } // namespace
+
+const char* const OmDBScriptCache::C_BoundName = "__om_v";
 
 std::ostream& OmDBScriptCache::dump(std::ostream& os, int indent) const
 {
@@ -98,8 +170,14 @@ std::ostream& OmDBScriptCache::dump(std::ostream& os, int indent) const
 
 std::string OmDBScriptCache::evaluate(const std::string& expression, int position)
 {
+    return evaluate(expression, position, expression, {});
+}
+
+std::string OmDBScriptCache::evaluate(const std::string& expression, int position,
+                                      const std::string& program, const std::vector<Bound>& values)
+{
     if (position < 0) {
-        return run_expression(expression);
+        return run_expression(expression, program, values);
     }
     const std::size_t at = static_cast<std::size_t>(position);
     if (m_cache.size() < at + 1) {
@@ -109,7 +187,7 @@ std::string OmDBScriptCache::evaluate(const std::string& expression, int positio
     if (entry.first == expression) {
         return entry.second;
     }
-    std::string result = run_expression(expression);
+    std::string result = run_expression(expression, program, values);
     entry.first = expression;
     entry.second = result;
     return result;

@@ -1,0 +1,217 @@
+// The spec exchange file ("*.omo"): every spec and stored query written as a
+// block, read back by name into a database, and tried on a scratch database
+// first; and the texts of an application's built-in specs.
+#include "LibCore/error/omerror.h"
+#include "LibCore/textstr/whitespace.h"
+#include "omdatabase.h"
+#include "omdatabaseimpl.h"
+#include "omdbparser.h"
+#include "omobjectspec.h"
+#include "omquery.h"
+#include "omspecparser.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+const char C_QueryStart = '<';
+const char C_QueryEnd = '>';
+
+// A query line that the reader would take for the end of the block or
+// refuse; the query text has no other form, so its export is refused.
+int bad_query_line(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        om_elim_whitespace(line, true, true, true, true);
+        if (!line.empty() &&
+            (line[0] == C_QueryEnd || line[0] == OmSpecParser::C_ExportSpecEnd[0])) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+int export_query(const OmQuery& query, std::ostream& out)
+{
+    const int bad = bad_query_line(query.get_text());
+    if (bad != 0) {
+        return omwarnuser(OmErrC_FileLineInvalid, OMLOC,
+                          "The query %s cannot be exported: its line %d would end its block in "
+                          "the spec file.",
+                          query.get_name().c_str(), bad);
+    }
+    out << OmDBParser::C_ExportSpecSep << '\n';
+    out << C_QueryStart << query.get_name() << '\n';
+    out << query.get_text();
+    if (query.get_text().empty() || query.get_text().back() != '\n') {
+        out << '\n';
+    }
+    out << C_QueryEnd << '\n';
+    return OmErrC_ok;
+}
+
+} // namespace
+
+int OmDatabase::export_specs(const std::string& file_name) const
+{
+    std::ostringstream text;
+    for (int i = 0; i < impl->m_objectSpec.size(); ++i) {
+        OM_PROPAGATE(impl->m_objectSpec.get(i)->export_spec(text));
+    }
+    for (int i = 0; i < impl->m_query.size(); ++i) {
+        OM_PROPAGATE(export_query(*impl->m_query.get(i), text));
+    }
+    // Written beside the target and renamed over it, so a failed export
+    // never leaves a cut file in place of a good one.
+    QSaveFile file(QString::fromStdString(file_name));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not create the file %s",
+                          file_name.c_str());
+    }
+    const std::string data = text.str();
+    const qint64 written = file.write(data.data(), static_cast<qint64>(data.size()));
+    if (written != static_cast<qint64>(data.size()) || !file.commit()) {
+        file.cancelWriting();
+        return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not write to the file %s",
+                          file_name.c_str());
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::import_specs(const std::string& file_name)
+{
+    std::ifstream in(file_name, std::ios::binary);
+    if (!in) {
+        return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not open the file %s",
+                          file_name.c_str());
+    }
+    enum State { E_Outside, E_InSpec, E_InQuery };
+    State state = E_Outside;
+    std::string name;
+    std::string text;
+    int opened_at = 0;
+    int line_no = 0;
+    const char spec_start = OmSpecParser::C_ExportSpecStart[0];
+    const char spec_end = OmSpecParser::C_ExportSpecEnd[0];
+    for (std::string line; std::getline(in, line);) {
+        ++line_no;
+        std::string raw;
+        raw.reserve(line.size());
+        for (const char c : line) {
+            if (c != '\r' && c != '\n') {
+                raw += c;
+            }
+        }
+        std::string trimmed = raw;
+        om_elim_whitespace(trimmed, true, false, true, true);
+        if (state == E_Outside) {
+            if (trimmed.empty() || trimmed[0] == OmDBParser::C_Comment) {
+                continue;
+            }
+            if (trimmed[0] != spec_start && trimmed[0] != C_QueryStart) {
+                return omwarnuser(OmErrC_StringNull, OMLOC,
+                                  "(%s:%d): error: Unknown line \"%s\" outside spec definition.",
+                                  file_name.c_str(), line_no, trimmed.c_str());
+            }
+            const bool spec = trimmed[0] == spec_start;
+            name = trimmed.substr(1);
+            om_elim_whitespace(name, true, false, true, true);
+            if (name.empty()) {
+                return omwarnuser(OmErrC_StringNull, OMLOC,
+                                  spec ? "(%s:%d): error: Empty spec name."
+                                       : "(%s:%d): error: Empty query name.",
+                                  file_name.c_str(), line_no);
+            }
+            state = spec ? E_InSpec : E_InQuery;
+            text.clear();
+            opened_at = line_no;
+            continue;
+        }
+        const char mark = trimmed.empty() ? '\0' : trimmed[0];
+        const char own_end = state == E_InSpec ? spec_end : C_QueryEnd;
+        const char other_end = state == E_InSpec ? C_QueryEnd : spec_end;
+        if (mark == other_end) {
+            return omwarnuser(OmErrC_StringNull, OMLOC, "(%s:%d): error: Extra \"%c\" tag.",
+                              file_name.c_str(), line_no, mark);
+        }
+        if (mark != own_end) {
+            text += raw;
+            text += '\n';
+            continue;
+        }
+        if (state == E_InSpec) {
+            OmObjectSpec* spec = get_objectspec_by_name(name);
+            if (spec == nullptr) {
+                spec = new OmObjectSpec;
+                spec->set_name(name);
+                OM_PROPAGATE(add_objectspec(spec));
+            }
+            spec->set_text(text);
+            spec->set_file_info(file_name, opened_at);
+        } else {
+            OmQuery* query = get_query_by_name(name);
+            if (query == nullptr) {
+                query = create_query();
+                if (query == nullptr) {
+                    omsysinfo_append(OMLOC);
+                    return omerrorvalue();
+                }
+                query->set_name(name);
+                OM_PROPAGATE(add_query(query));
+            }
+            if (query->get_text() != text) {
+                query->set_text(text);
+                query->mark_changed(OM_CHANGELOC, true);
+            }
+        }
+        state = E_Outside;
+    }
+    if (state == E_InSpec) {
+        return omwarnuser(OmErrC_StringNull, OMLOC, "(%s:%d): error: Unterminated spec \"%s\"",
+                          file_name.c_str(), line_no, name.c_str());
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::validate_specfile(const std::string& file_name) const
+{
+    // A scratch database with no file: nothing it does reaches a disk.
+    OmDatabase scratch("");
+    scratch.impl->m_isLoaded = true;
+    for (int i = 0; i < impl->m_objectSpec.size(); ++i) {
+        OM_PROPAGATE(scratch.add_objectspec(new OmObjectSpec(*impl->m_objectSpec.get(i))));
+    }
+    OM_PROPAGATE(scratch.import_specs(file_name));
+    // The steps of a strict initialisation, without the start-up scripts: a
+    // file being tried out runs none of the scripts it carries.
+    OM_PROPAGATE(scratch.resolve_containers());
+    OM_PROPAGATE(scratch.parse_objectspecs(false));
+    OM_PROPAGATE(scratch.apply_objectspecs());
+    OM_PROPAGATE(scratch.parse_queries(false));
+    return OmErrC_ok;
+}
+
+int OmDatabase::set_spec_source(const std::string& name, const std::string& text, bool replace)
+{
+    OmObjectSpec* spec = get_objectspec_by_name(name);
+    if (spec == nullptr) {
+        spec = new OmObjectSpec;
+        spec->set_name(name);
+        spec->set_text(text);
+        OM_PROPAGATE(add_objectspec(spec));
+    } else if (replace) {
+        spec->set_text(text);
+    } else if (spec->get_text() != text) {
+        spec->set_text(spec->get_text() + "\n" + text);
+    }
+    OM_PROPAGATE(parse_objectspecs(true));
+    return OmErrC_ok;
+}
