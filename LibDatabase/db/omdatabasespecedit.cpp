@@ -27,7 +27,9 @@ int OmDatabase::revert_objectspec(int spec_id)
     if (spec == nullptr) {
         return omerror(OmErrC_NullPointer, OMLOC, "Could not locate object spec %d", spec_id);
     }
-    OM_PROPAGATE(spec->parse(nullptr));
+    // Resolved in full, not only parsed: a spec restored from its record has
+    // lost what its bases gave it, and objects would lose those variables.
+    OM_PROPAGATE(parse_objectspec(*spec, nullptr));
     OM_PROPAGATE(apply_objectspecs());
     return OmErrC_ok;
 }
