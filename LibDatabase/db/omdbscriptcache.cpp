@@ -112,7 +112,7 @@ bool is_number(const std::string& text, double& value)
 }
 
 std::string run_expression(const std::string& expression, const std::string& program,
-                           const std::vector<OmDBScriptCache::Bound>& values)
+                           const OmDBScriptCache::Bound& values)
 {
     ++g_evaluations;
     QScriptEngine engine;
@@ -121,12 +121,12 @@ std::string run_expression(const std::string& expression, const std::string& pro
     if (!values.empty()) {
         QScriptValue list = engine.newArray(static_cast<uint>(values.size()));
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const std::string& text = values[i].text;
+            const std::string& text = values[i];
             double number = 0;
             QScriptValue v;
-            if (!values[i].as_text && is_number(text, number)) {
+            if (is_number(text, number)) {
                 v = QScriptValue(number);
-            } else if (!values[i].as_text && (text == "true" || text == "false")) {
+            } else if (text == "true" || text == "false") {
                 v = QScriptValue(text == "true");
             } else {
                 v = QScriptValue(from_utf8(text));
@@ -174,7 +174,7 @@ std::string OmDBScriptCache::evaluate(const std::string& expression, int positio
 }
 
 std::string OmDBScriptCache::evaluate(const std::string& expression, int position,
-                                      const std::string& program, const std::vector<Bound>& values)
+                                      const std::string& program, const Bound& values)
 {
     if (position < 0) {
         return run_expression(expression, program, values);

@@ -12,6 +12,8 @@
 #include "omdbscriptcache.h"
 #include "omvariable.h"
 
+#include <QString>
+
 #include <cctype>
 #include <cstdio>
 
@@ -86,10 +88,10 @@ std::size_t expression_end(const Marked& m, std::size_t at)
 
 // The program of the expression [at, end]: its own characters as written,
 // each run of inserted characters replaced by a read of a bound value. A run
-// inside a string literal joins the literal as text; one inside a comment
-// is left out.
+// inside a string literal joins the literal as escaped characters; one inside
+// a comment is left out.
 std::string bind_values(const Marked& m, std::size_t at, std::size_t end,
-                        std::vector<OmDBScriptCache::Bound>& values)
+                        OmDBScriptCache::Bound& values)
 {
     enum State { E_Code, E_Single, E_Double, E_Line, E_Block };
     State state = E_Code;
@@ -105,12 +107,17 @@ std::string bind_values(const Marked& m, std::size_t at, std::size_t end,
             const std::string read = std::string(OmDBScriptCache::C_BoundName) + "[" +
                                      std::to_string(values.size()) + "]";
             if (state == E_Single || state == E_Double) {
-                const char quote = state == E_Single ? '\'' : '"';
-                program += quote + std::string("+String(") + read + ")+" + quote;
-                values.push_back({text, true});
+                // Inside a string literal every character is written as an
+                // escape, which no value can turn into an end of the literal.
+                const QString chars = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+                for (const QChar ch : chars) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04x", ch.unicode());
+                    program += escape;
+                }
             } else if (state == E_Code) {
                 program += "(" + read + ")";
-                values.push_back({text, false});
+                values.push_back(text);
             }
             i = j;
             continue;
@@ -257,7 +264,7 @@ int OmDBObject::apply_vars(std::string& text, bool count, OmDBScriptCache* cache
         }
         const std::size_t end = expression_end(m, at);
         const std::string expression = m.text.substr(at, end - at + 1);
-        std::vector<OmDBScriptCache::Bound> values;
+        OmDBScriptCache::Bound values;
         const std::string program = bind_values(m, at, end, values);
         const std::string result = cache != nullptr
                                        ? cache->evaluate(expression, i, program, values)
