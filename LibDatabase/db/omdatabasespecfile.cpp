@@ -8,6 +8,7 @@
 #include "omdbparser.h"
 #include "omobjectspec.h"
 #include "omquery.h"
+#include "omspecfilereader.h"
 #include "omspecparser.h"
 
 #include <QByteArray>
@@ -20,8 +21,8 @@
 namespace
 {
 
-const char C_QueryStart = '<';
-const char C_QueryEnd = '>';
+const char C_QueryStart = OmSpecFileReader::C_QueryStart;
+const char C_QueryEnd = OmSpecFileReader::C_QueryEnd;
 
 // A query line that the reader would take for the end of the block or
 // refuse; the query text has no other form, so its export is refused.
@@ -93,91 +94,37 @@ int OmDatabase::import_specs(const std::string& file_name)
         return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not open the file %s",
                           file_name.c_str());
     }
-    enum State { E_Outside, E_InSpec, E_InQuery };
-    State state = E_Outside;
-    std::string name;
-    std::string text;
-    int opened_at = 0;
-    int line_no = 0;
-    const char spec_start = OmSpecParser::C_ExportSpecStart[0];
-    const char spec_end = OmSpecParser::C_ExportSpecEnd[0];
-    for (std::string line; std::getline(in, line);) {
-        ++line_no;
-        std::string raw;
-        raw.reserve(line.size());
-        for (const char c : line) {
-            if (c != '\r' && c != '\n') {
-                raw += c;
-            }
-        }
-        std::string trimmed = raw;
-        om_elim_whitespace(trimmed, true, false, true, true);
-        if (state == E_Outside) {
-            if (trimmed.empty() || trimmed[0] == OmDBParser::C_Comment) {
-                continue;
-            }
-            if (trimmed[0] != spec_start && trimmed[0] != C_QueryStart) {
-                return omwarnuser(OmErrC_StringNull, OMLOC,
-                                  "(%s:%d): error: Unknown line \"%s\" outside spec definition.",
-                                  file_name.c_str(), line_no, trimmed.c_str());
-            }
-            const bool spec = trimmed[0] == spec_start;
-            name = trimmed.substr(1);
-            om_elim_whitespace(name, true, false, true, true);
-            if (name.empty()) {
-                return omwarnuser(OmErrC_StringNull, OMLOC,
-                                  spec ? "(%s:%d): error: Empty spec name."
-                                       : "(%s:%d): error: Empty query name.",
-                                  file_name.c_str(), line_no);
-            }
-            state = spec ? E_InSpec : E_InQuery;
-            text.clear();
-            opened_at = line_no;
-            continue;
-        }
-        const char mark = trimmed.empty() ? '\0' : trimmed[0];
-        const char own_end = state == E_InSpec ? spec_end : C_QueryEnd;
-        const char other_end = state == E_InSpec ? C_QueryEnd : spec_end;
-        if (mark == other_end) {
-            return omwarnuser(OmErrC_StringNull, OMLOC, "(%s:%d): error: Extra \"%c\" tag.",
-                              file_name.c_str(), line_no, mark);
-        }
-        if (mark != own_end) {
-            text += raw;
-            text += '\n';
-            continue;
-        }
-        if (state == E_InSpec) {
-            OmObjectSpec* spec = get_objectspec_by_name(name);
+    // An existing spec or query keeps its id, so the objects that use it stay
+    // attached; only its text is replaced.
+    const auto take = [this, &file_name](const OmSpecFileReader::Definition& d) {
+        if (!d.query) {
+            OmObjectSpec* spec = get_objectspec_by_name(d.name);
             if (spec == nullptr) {
                 spec = new OmObjectSpec;
-                spec->set_name(name);
+                spec->set_name(d.name);
                 OM_PROPAGATE(add_objectspec(spec));
             }
-            spec->set_text(text);
-            spec->set_file_info(file_name, opened_at);
-        } else {
-            OmQuery* query = get_query_by_name(name);
-            if (query == nullptr) {
-                query = create_query();
-                if (query == nullptr) {
-                    omsysinfo_append(OMLOC);
-                    return omerrorvalue();
-                }
-                query->set_name(name);
-                OM_PROPAGATE(add_query(query));
-            }
-            if (query->get_text() != text) {
-                query->set_text(text);
-                query->mark_changed(OM_CHANGELOC, true);
-            }
+            spec->set_text(d.text);
+            spec->set_file_info(file_name, d.line);
+            return static_cast<int>(OmErrC_ok);
         }
-        state = E_Outside;
-    }
-    if (state == E_InSpec) {
-        return omwarnuser(OmErrC_StringNull, OMLOC, "(%s:%d): error: Unterminated spec \"%s\"",
-                          file_name.c_str(), line_no, name.c_str());
-    }
+        OmQuery* query = get_query_by_name(d.name);
+        if (query == nullptr) {
+            query = create_query();
+            if (query == nullptr) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+            query->set_name(d.name);
+            OM_PROPAGATE(add_query(query));
+        }
+        if (query->get_text() != d.text) {
+            query->set_text(d.text);
+            query->mark_changed(OM_CHANGELOC, true);
+        }
+        return static_cast<int>(OmErrC_ok);
+    };
+    OM_PROPAGATE(OmSpecFileReader::read(in, file_name, take));
     return OmErrC_ok;
 }
 
