@@ -261,9 +261,18 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
                        "This object does not use object specs.");
     }
     Impl& d = *impl;
+    // Applied again, the variables usually stand in the spec's order: look
+    // at the same place first.
+    const auto at_same_place = [&d](int i, const std::string& tag) -> OmVariable* {
+        return i < d.variables.size() && d.variables[i]->get_tag() == tag ? d.variables[i]
+                                                                          : nullptr;
+    };
     for (int i = 0; i < spec.get_nvarspecs(); ++i) {
         const OmVarSpec* varspec = spec.get_varspec_by_index(i);
-        OmVariable* v = get_var_by_tag(varspec->get_tag(), false);
+        OmVariable* v = at_same_place(i, varspec->get_tag());
+        if (v == nullptr) {
+            v = get_var_by_tag(varspec->get_tag(), false);
+        }
         if (v == nullptr) {
             // Just read from a record: an absent variable was initialised and
             // empty, which the record leaves out.
@@ -274,7 +283,10 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
     }
     for (int i = d.variables.size() - 1; i >= 0; --i) {
         const OmVariable* v = d.variables[i];
-        if (spec.get_varspec_by_name(v->get_tag()) == nullptr && v->get_value().empty()) {
+        const bool in_spec =
+            (i < spec.get_nvarspecs() && spec.get_varspec_by_index(i)->get_tag() == v->get_tag()) ||
+            spec.get_varspec_by_name(v->get_tag()) != nullptr;
+        if (!in_spec && v->get_value().empty()) {
             const int r = remove_var_by_index(i);
             if (isomwarn(r)) {
                 omsysinfo_append(OMLOC);
