@@ -8,6 +8,7 @@
 #include "omdbparser.h"
 #include "omobjectspec.h"
 #include "omquery.h"
+#include "omqueryparser.h"
 #include "omspecfilereader.h"
 #include "omspecparser.h"
 
@@ -21,9 +22,6 @@
 namespace
 {
 
-const char C_QueryStart = OmSpecFileReader::C_QueryStart;
-const char C_QueryEnd = OmSpecFileReader::C_QueryEnd;
-
 // A query line that the reader would take for the end of the block or
 // refuse; the query text has no other form, so its export is refused.
 int bad_query_line(const std::string& text)
@@ -32,8 +30,8 @@ int bad_query_line(const std::string& text)
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
         om_elim_whitespace(line, true, true, true, true);
-        if (!line.empty() &&
-            (line[0] == C_QueryEnd || line[0] == OmSpecParser::C_ExportSpecEnd[0])) {
+        if (!line.empty() && (line[0] == OmQueryParser::C_ExportQueryEnd[0] ||
+                              line[0] == OmSpecParser::C_ExportSpecEnd[0])) {
             return n;
         }
     }
@@ -49,13 +47,7 @@ int export_query(const OmQuery& query, std::ostream& out)
                           "the spec file.",
                           query.get_name().c_str(), bad);
     }
-    out << OmDBParser::C_ExportSpecSep << '\n';
-    out << C_QueryStart << query.get_name() << '\n';
-    out << query.get_text();
-    if (query.get_text().empty() || query.get_text().back() != '\n') {
-        out << '\n';
-    }
-    out << C_QueryEnd << '\n';
+    OM_PROPAGATE(query.export_query(out));
     return OmErrC_ok;
 }
 
@@ -122,6 +114,7 @@ int OmDatabase::import_specs(const std::string& file_name)
             query->set_text(d.text);
             query->mark_changed(OM_CHANGELOC, true);
         }
+        query->set_file_info(file_name, d.line);
         return static_cast<int>(OmErrC_ok);
     };
     OM_PROPAGATE(OmSpecFileReader::read(in, file_name, take));

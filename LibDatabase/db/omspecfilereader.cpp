@@ -3,6 +3,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/textstr/whitespace.h"
 #include "omdbparser.h"
+#include "omqueryparser.h"
 #include "omspecparser.h"
 
 #include <istream>
@@ -15,6 +16,8 @@ int OmSpecFileReader::read(std::istream& in, const std::string& file_name, const
     int line_no = 0;
     const char spec_start = OmSpecParser::C_ExportSpecStart[0];
     const char spec_end = OmSpecParser::C_ExportSpecEnd[0];
+    const char query_start = OmQueryParser::C_ExportQueryStart[0];
+    const char query_end = OmQueryParser::C_ExportQueryEnd[0];
     for (std::string line; std::getline(in, line);) {
         ++line_no;
         std::string raw;
@@ -30,13 +33,13 @@ int OmSpecFileReader::read(std::istream& in, const std::string& file_name, const
             if (trimmed.empty() || trimmed[0] == OmDBParser::C_Comment) {
                 continue;
             }
-            if (trimmed[0] != spec_start && trimmed[0] != C_QueryStart) {
+            if (trimmed[0] != spec_start && trimmed[0] != query_start) {
                 return omwarnuser(OmErrC_StringNull, OMLOC,
                                   "(%s:%d): error: Unknown line \"%s\" outside spec definition.",
                                   file_name.c_str(), line_no, trimmed.c_str());
             }
             open = Definition();
-            open.query = trimmed[0] == C_QueryStart;
+            open.query = trimmed[0] == query_start;
             open.name = trimmed.substr(1);
             om_elim_whitespace(open.name, true, false, true, true);
             open.line = line_no;
@@ -50,8 +53,8 @@ int OmSpecFileReader::read(std::istream& in, const std::string& file_name, const
             continue;
         }
         const char mark = trimmed.empty() ? '\0' : trimmed[0];
-        const char own_end = state == E_InSpec ? spec_end : C_QueryEnd;
-        const char other_end = state == E_InSpec ? C_QueryEnd : spec_end;
+        const char own_end = state == E_InSpec ? spec_end : query_end;
+        const char other_end = state == E_InSpec ? query_end : spec_end;
         if (mark == other_end) {
             return omwarnuser(OmErrC_StringNull, OMLOC, "(%s:%d): error: Extra \"%c\" tag.",
                               file_name.c_str(), line_no, mark);

@@ -22,7 +22,4 @@ public:
     // the reader or the handler) ends the reading and is returned. A query
     // left open at the end is dropped without a message.
     static int read(std::istream& in, const std::string& file_name, const Handler& handler);
-
-    static const char C_QueryStart = '<';
-    static const char C_QueryEnd = '>';
 };

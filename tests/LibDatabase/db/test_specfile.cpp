@@ -258,3 +258,13 @@ TEST_F(SpecFile, ExportFailures)
     EXPECT_TRUE(isomwarn(m_db.export_specs(m_omo)));
     EXPECT_EQ(read_file(m_omo), "old") << "a refused export leaves the file as it was";
 }
+
+TEST_F(SpecFile, AQueryBlockAddsAQuery)
+{
+    write_file(m_omo, std::string(72, '#') + "\n<Open\n# kept comment\nline of query\n>\n");
+    ASSERT_EQ(m_db.import_specs(m_omo), OmErrC_ok) << last_raised().text;
+    const OmQuery* query = m_db.get_query_by_name("Open");
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->get_text(), "# kept comment\nline of query\n");
+    EXPECT_EQ(m_db.get_undo_operation(), "Add query");
+}
