@@ -1,0 +1,73 @@
+#include "omdprayer.h"
+
+#include "LibObject/object/omsrlvalue.h"
+
+OmDPrayer::OmDPrayer()
+{
+    register_omobject();
+}
+
+OmDPrayer::OmDPrayer(const OmDPrayer& other) : OmDEntry(other)
+{
+    register_omobject();
+    m_prayerPerson = other.m_prayerPerson;
+    m_prayerGroup = other.m_prayerGroup;
+}
+
+OmDPrayer& OmDPrayer::operator=(const OmDPrayer& other)
+{
+    OmDEntry::operator=(other);
+    m_prayerPerson = other.m_prayerPerson;
+    m_prayerGroup = other.m_prayerGroup;
+    return *this;
+}
+
+bool OmDPrayer::operator==(const OmDPrayer& other) const
+{
+    return OmDEntry::operator==(other) && m_prayerPerson == other.m_prayerPerson &&
+           m_prayerGroup == other.m_prayerGroup;
+}
+
+void OmDPrayer::register_omobject()
+{
+    register_objectname<OmDPrayer>("OmDPrayer");
+}
+
+int OmDPrayer::create_omobject(OmObject*& out, const OmObject* from)
+{
+    return om_create_object<OmDPrayer>(out, from, "OmDPrayer");
+}
+
+int OmDPrayer::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                         int version)
+{
+    // The prayer module settles the full record; these two fields are what
+    // the person manager needs of it.
+    OmSrlValue<int> person(m_prayerPerson, -1, -1);
+    OM_PROPAGATE(serialise_value(in, out, prefix, "person", person));
+    OmSrlValue<int> group(m_prayerGroup, -1, -1);
+    OM_PROPAGATE(serialise_value(in, out, prefix, "group", group));
+    OM_PROPAGATE(OmDEntry::serialise(in, out, "D", version));
+    return OmErrC_ok;
+}
+
+int OmDPrayer::remap_id(int old_id, int new_id)
+{
+    if (m_prayerPerson == old_id) {
+        m_prayerPerson = new_id;
+    }
+    if (m_prayerGroup == old_id) {
+        m_prayerGroup = new_id;
+    }
+    return OmDEntry::remap_id(old_id, new_id);
+}
+
+void OmDPrayer::set_person(int id)
+{
+    set_value(m_prayerPerson, id, OM_CHANGELOC, true);
+}
+
+void OmDPrayer::set_prayergroup(int id)
+{
+    set_value(m_prayerGroup, id, OM_CHANGELOC, true);
+}
