@@ -320,17 +320,19 @@ OmDateRepeat& OmDEntry::edit_repeat()
 
 int OmDEntry::remap_id(int old_id, int new_id)
 {
-    if (m_person.orig == old_id) {
-        m_person.orig = new_id;
+    // A stored reference that changes is a change of the entry: it must
+    // reach the journal and the next save.
+    const bool stored = m_person.orig == old_id || m_timeType.orig == old_id;
+    for (OmCalcPair<int>* pair : {&m_person, &m_timeType}) {
+        if (pair->orig == old_id) {
+            pair->orig = new_id;
+        }
+        if (pair->calc == old_id) {
+            pair->calc = new_id;
+        }
     }
-    if (m_person.calc == old_id) {
-        m_person.calc = new_id;
-    }
-    if (m_timeType.orig == old_id) {
-        m_timeType.orig = new_id;
-    }
-    if (m_timeType.calc == old_id) {
-        m_timeType.calc = new_id;
+    if (stored) {
+        mark_changed(OM_CHANGELOC, true);
     }
     return OmDBObject::remap_id(old_id, new_id);
 }

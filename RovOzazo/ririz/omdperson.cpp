@@ -155,7 +155,10 @@ int OmDPerson::serialise(std::istream* in, std::ostream* out, const std::string&
 int OmDPerson::remap_id(int old_id, int new_id)
 {
     const int r = OmDEntry::remap_id(old_id, new_id);
-    std::replace(m_group.begin(), m_group.end(), old_id, new_id);
+    if (in_group(old_id)) {
+        std::replace(m_group.begin(), m_group.end(), old_id, new_id);
+        mark_changed(OM_CHANGELOC, true);
+    }
     return r;
 }
 

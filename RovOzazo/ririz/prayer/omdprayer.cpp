@@ -53,11 +53,10 @@ int OmDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
 
 int OmDPrayer::remap_id(int old_id, int new_id)
 {
-    if (m_prayerPerson == old_id) {
-        m_prayerPerson = new_id;
-    }
-    if (m_prayerGroup == old_id) {
-        m_prayerGroup = new_id;
+    if (m_prayerPerson == old_id || m_prayerGroup == old_id) {
+        m_prayerPerson = m_prayerPerson == old_id ? new_id : m_prayerPerson;
+        m_prayerGroup = m_prayerGroup == old_id ? new_id : m_prayerGroup;
+        mark_changed(OM_CHANGELOC, true);
     }
     return OmDEntry::remap_id(old_id, new_id);
 }
