@@ -98,11 +98,19 @@ int OmDEvent::mark_complete(const OmDate& when)
     if (!m_repeat.is_repeating()) {
         return OmErrC_ok;
     }
-    const OmDate kept_end = m_time.orig.m_end;
+    const OmDateSlot kept = m_time.orig;
     m_repeat.invalidate();
     const OmDate next = m_repeat.next_date(when, this);
     if (next.is_ok()) {
-        set_time(m_repeat.generate_slot(when, next, kept_end, this));
+        // The next occurrence keeps the event's own length; an event without
+        // a real slot takes the slot its rule gives for that date.
+        OmDateSlot slot;
+        if (kept.is_ok()) {
+            slot = OmDateSlot(next, next + (kept.m_end - kept.m_start), true);
+        } else {
+            slot = m_repeat.generate_slot(OmDate::C_Blank, next, OmDate::C_Blank, this);
+        }
+        set_time(slot);
         m_duration.orig.set_completion(0.0);
     }
     return OmErrC_ok;
