@@ -17,7 +17,7 @@ std::ostream& OmEventMgr::dump(std::ostream& os, int indent) const
 
 OmDEvent* OmEventMgr::get_event_id(int id) const
 {
-    return dynamic_cast<OmDEvent*>(m_ririz.get_object_by_id(id));
+    return m_ririz.get_live_object<OmDEvent>(id);
 }
 
 int OmEventMgr::add_event(OmDBObject* parent, OmDEvent*& event)

@@ -17,7 +17,7 @@ std::ostream& OmJournalMgr::dump(std::ostream& os, int indent) const
 
 OmDJournal* OmJournalMgr::get_journal_id(int id) const
 {
-    return dynamic_cast<OmDJournal*>(m_ririz.get_object_by_id(id));
+    return m_ririz.get_live_object<OmDJournal>(id);
 }
 
 int OmJournalMgr::add_journal(OmDBObject* parent, OmDJournal*& journal)

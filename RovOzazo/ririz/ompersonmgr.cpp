@@ -38,12 +38,12 @@ OmDPerson* OmPersonMgr::get_person_no(int index) const
 
 OmDPerson* OmPersonMgr::edit_person_id(int id)
 {
-    return dynamic_cast<OmDPerson*>(m_ririz.get_object_by_id(id));
+    return m_ririz.get_live_object<OmDPerson>(id);
 }
 
 const OmDPerson* OmPersonMgr::get_person_id(int id) const
 {
-    return dynamic_cast<const OmDPerson*>(m_ririz.get_object_by_id(id));
+    return m_ririz.get_live_object<OmDPerson>(id);
 }
 
 const OmDPerson* OmPersonMgr::get_person_name(const std::string& name) const
@@ -128,12 +128,12 @@ OmDGroup* OmPersonMgr::get_group_no(int index) const
 
 OmDGroup* OmPersonMgr::edit_group_id(int id)
 {
-    return dynamic_cast<OmDGroup*>(m_ririz.get_object_by_id(id));
+    return m_ririz.get_live_object<OmDGroup>(id);
 }
 
 const OmDGroup* OmPersonMgr::get_group_id(int id) const
 {
-    return dynamic_cast<const OmDGroup*>(m_ririz.get_object_by_id(id));
+    return m_ririz.get_live_object<OmDGroup>(id);
 }
 
 int OmPersonMgr::add_group(OmDGroup*& group)

@@ -226,7 +226,7 @@ int ZaZorad::serialise(std::istream* in, std::ostream* out, const std::string& t
 
 OmDEntry* ZaZorad::get_dentry_id(int id) const
 {
-    return dynamic_cast<OmDEntry*>(get_object_by_id(id));
+    return get_live_object<OmDEntry>(id);
 }
 
 ZaZoradMgr* ZaZorad::manager(int index) const

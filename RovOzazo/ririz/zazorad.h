@@ -88,6 +88,14 @@ public:
     OmCalMgr& cal() { return *m_calMgr; }
 
     OmDEntry* get_dentry_id(int id) const;
+    // The object of this id when it is a T and not deleted (the database
+    // keeps deleted objects for a while), else null.
+    template <class T> T* get_live_object(int id) const
+    {
+        T* object = dynamic_cast<T*>(get_object_by_id(id));
+        return object != nullptr && object->get_obj_state() != OmDBObject::E_StateDeleted ? object
+                                                                                          : nullptr;
+    }
 
     // Adds a new module object under parent with the tag as container and
     // member tag and the spec of that name (none for an empty name). A

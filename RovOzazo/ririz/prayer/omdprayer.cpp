@@ -1,15 +1,19 @@
 #include "omdprayer.h"
 
 #include "LibObject/object/omsrlvalue.h"
+#include "RovOzazo/ririz/zazorad.h"
 
-OmDPrayer::OmDPrayer()
+OmDPrayer::OmDPrayer() : m_journal(ZaZorad::C_JournalTag), m_events(ZaZorad::C_EventTag)
 {
     register_omobject();
+    add_containers();
 }
 
-OmDPrayer::OmDPrayer(const OmDPrayer& other) : OmDEntry(other)
+OmDPrayer::OmDPrayer(const OmDPrayer& other)
+    : OmDEntry(other), m_journal(ZaZorad::C_JournalTag), m_events(ZaZorad::C_EventTag)
 {
     register_omobject();
+    add_containers();
     m_prayerPerson = other.m_prayerPerson;
     m_prayerGroup = other.m_prayerGroup;
 }
@@ -20,6 +24,12 @@ OmDPrayer& OmDPrayer::operator=(const OmDPrayer& other)
     m_prayerPerson = other.m_prayerPerson;
     m_prayerGroup = other.m_prayerGroup;
     return *this;
+}
+
+void OmDPrayer::add_containers()
+{
+    add_container(m_journal);
+    add_container(m_events);
 }
 
 bool OmDPrayer::operator==(const OmDPrayer& other) const

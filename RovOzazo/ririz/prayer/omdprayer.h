@@ -3,7 +3,10 @@
 // prayers that name a person or a group.
 #pragma once
 
+#include "LibDatabase/db/omdbcontainer.h"
 #include "RovOzazo/ririz/omdentry.h"
+#include "RovOzazo/ririz/omdevent.h"
+#include "RovOzazo/ririz/omdjournal.h"
 
 class OmDPrayer : public OmDEntry
 {
@@ -28,6 +31,11 @@ public:
     void set_prayergroup(int id);
 
 private:
+    void add_containers();
+
     int m_prayerPerson = -1;
     int m_prayerGroup = -1;
+    // The prayer's updates and events are filed under it.
+    OmDBContainer<OmDJournal> m_journal;
+    OmDBContainer<OmDEvent> m_events;
 };

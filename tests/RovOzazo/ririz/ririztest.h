@@ -29,6 +29,12 @@ inline std::int64_t ririz_clock_at(int year, int month, int day, int hour, int m
     return ririz_date(year, month, day, hour, minute).get_time_t() * 1000000LL;
 }
 
+// The severity part of an error value.
+inline int dbcore_severity(int value)
+{
+    return value / 100000;
+}
+
 class RirizFixture : public OmErrorFixture
 {
 protected:
