@@ -306,4 +306,37 @@ TEST_F(RecordTest, CreateFromAnotherClassIsRefused)
     }
 }
 
+TEST_F(RecordTest, EveryStoredClassIsRegistered)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"OmDEntry", "OmDEntry"},
+        {"OmDEvent", "OmDEvent"},
+        {"PrayerUpdate", "OmDJournal"},
+        {"OmDJournal", "OmDJournal"},
+        {"PrayerPerson", "OmDPerson"},
+        {"OmDPerson", "OmDPerson"},
+        {"PrayerGroup", "OmDGroup"},
+        {"OmDGroup", "OmDGroup"},
+        {"PrayerSchedule", "OmDPrayerSchedule"},
+        {"OmDPrayerSchedule", "OmDPrayerSchedule"},
+        {"OmDPrayer", "OmDPrayer"},
+        {"OmDPrayerType", "OmDPrayerType"},
+        {"OmDPrayerShortcut", "OmDPrayerShortcut"},
+        {"OmDAccount", "OmDAccount"},
+        {"OmDBudget", "OmDBudget"},
+        {"OmDTransaction", "OmDTransaction"},
+        {"OmDCalTarget", "OmDCalTarget"},
+        {"OmDMeal", "OmDMeal"},
+        {"OmDInput", "OmDInput"},
+        {"OmDRecord", "OmDRecord"},
+        {"OmDMeasurement", "OmDMeasurement"},
+        {"ZaZorad", "ZaZorad"},
+    };
+    for (const auto& [stored, written] : names) {
+        auto made = read(std::string("{") + stored + "\n}\n", 15);
+        ASSERT_NE(made, nullptr) << stored;
+        EXPECT_EQ(made->get_class_name(), written) << stored;
+    }
+}
+
 } // namespace
