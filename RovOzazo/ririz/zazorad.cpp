@@ -86,6 +86,8 @@ void ZaZorad::create_modules()
 
 ZaZorad::~ZaZorad()
 {
+    // A background recalculation must not reach the managers while they go.
+    stop_recalc_thread();
     // The managers refer to the blocks, so they go first.
     delete m_personMgr;
     delete m_prayerMgr;
