@@ -43,6 +43,11 @@ int ZaZorad::containers_resolved()
 
 int ZaZorad::upgrade_appfileversion()
 {
+    // The managers convert their modules' objects, which they find in the
+    // containers: a load has not filed the objects yet at this point.
+    if (get_appfileversion() < current_appfileversion()) {
+        OM_PROPAGATE(resolve_containers());
+    }
     // The managers look at the file's own version to choose their steps, so
     // they run before the database raises it.
     OM_EACH_MANAGER(upgrade_appfileversion());

@@ -220,6 +220,7 @@ TEST_F(RirizTest, HooksReachEveryManagerInModuleOrder)
     ASSERT_EQ(m_ririz->initialise(true), OmErrC_ok);
     EXPECT_EQ(logged("initialise"), each("initialise"));
     EXPECT_EQ(logged("containers_resolved"), each("containers_resolved"));
+    m_log.clear();
     ASSERT_EQ(m_ririz->recalculate(OmDatabase::E_RecalcAll), OmErrC_ok);
     EXPECT_EQ(logged("recalculate"), each("recalculate 1"));
     m_log.clear();

@@ -116,10 +116,11 @@ TEST_F(SpecTest, ValidatingFilesAnEntryUnderTheRiriz)
               OmErrC_ok);
     auto* kept = new OmDPerson;
     ASSERT_EQ(ririz.add_object(kept, &ririz, ZaZorad::C_PersonTag, "mine", -1, "", -1), OmErrC_ok);
-    // No spec of that name and no "Default" either: the entry is only moved.
+    // No spec of that name: the entry gets the "Default" spec, when there is
+    // one, and is moved under the ririz.
     ASSERT_EQ(ririz.validate_spec(*ann, "NoSuchSpec", ZaZorad::C_PersonTag), OmErrC_ok);
     EXPECT_EQ(ann->get_member_tag(), "p");
-    EXPECT_EQ(ann->get_specid(), -1);
+    EXPECT_EQ(ann->get_specid(), ririz.default_spec_id());
     ASSERT_EQ(ririz.validate_spec(*kept, "NoSuchSpec", ZaZorad::C_PersonTag), OmErrC_ok);
     EXPECT_EQ(kept->get_member_tag(), "mine") << "a member tag of its own stays";
     EXPECT_EQ(ririz.personC().get_npeople(), 2) << "the containers were rebuilt";
