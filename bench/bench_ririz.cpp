@@ -121,7 +121,7 @@ void BM_RirizLoad(benchmark::State& state)
     const std::string file = project_file(count);
     for (auto _ : state) {
         ZaZorad ririz("Zizev");
-        if (ririz.load(file, false, "", false, false, false) != OmErrC_ok) {
+        if (ririz.load(file, false, "", false, false, true) != OmErrC_ok) {
             state.SkipWithError("load failed");
             break;
         }
@@ -227,7 +227,7 @@ void BM_UpgradeOldFile(benchmark::State& state)
     const std::string file = old_file(count);
     for (auto _ : state) {
         ZaZorad ririz("Zizev");
-        if (ririz.load(file, false, "", false, false, false) != OmErrC_ok) {
+        if (ririz.load(file, false, "", false, false, true) != OmErrC_ok) {
             state.SkipWithError("the upgrade needs spec installation, not in this build");
             break;
         }
