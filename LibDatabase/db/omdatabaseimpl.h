@@ -91,7 +91,7 @@ struct OmDatabase::Impl {
     static const std::string C_BackupExtension;
     static const std::string C_PreRestoreExtension;
     static const std::string C_CloudLog;
-    static const int C_MaxBackupCount = 100;
+    static constexpr int C_MaxBackupCount = 100;
     // A backup count as saving uses it: below 0 counts as 0, above the
     // maximum as the maximum.
     static int clamp_backups(int count);

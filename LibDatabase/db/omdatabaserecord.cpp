@@ -6,14 +6,6 @@
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 
-#include <algorithm>
-
-namespace
-{
-// A count of backups read from a file is bounded, so a damaged or foreign
-// record cannot make the backup rotation run for ever.
-const int C_MaxBackupCount = 100;
-} // namespace
 
 int OmDatabase::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
@@ -30,8 +22,10 @@ int OmDatabase::serialise(std::istream* in, std::ostream* out, const std::string
         const int before = d.m_backupCount;
         OmSrlValue<int> backups(d.m_backupCount);
         OM_PROPAGATE(serialise_value(in, out, tag, "BackupCount", backups));
+        // A count read from a damaged or foreign record is bounded, so the
+        // backup rotation cannot run for ever.
         if (d.m_backupCount != before) {
-            d.m_backupCount = std::min(std::max(d.m_backupCount, 0), C_MaxBackupCount);
+            d.m_backupCount = Impl::clamp_backups(d.m_backupCount);
         }
     }
     OmSrlObjectArray<OmExternalDB> external(d.m_external, version);
