@@ -2,6 +2,7 @@
 // unfilled variables, children the parent's spec does not allow, recorded
 // findings, the check position and the findings page.
 #include "LibDatabase/db/omdbchecker.h"
+#include "LibDatabase/db/omexternaldb.h"
 #include "LibDatabase/db/omobjectspec.h"
 #include "LibDatabase/db/omupdatecounter.h"
 #include "LibDatabase/db/omvariable.h"
@@ -212,6 +213,48 @@ TEST_F(Checker, WithoutADatabaseNothingHappens)
     EXPECT_FALSE(checker.is_bastard(m_child->get_id()));
     EXPECT_EQ(checker.get_nitems(), 0);
     EXPECT_NE(m_parent->get_var_by_tag("Old", false), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(Checker, LinksFromANewerProgramArePausedFindings)
+{
+    // Two links read with the database's record; the database marks them
+    // when a pulled copy came from a newer program.
+    std::ostringstream out;
+    m_db.write_class(out, 0);
+    std::string text = out.str();
+    std::ostringstream links;
+    links << "@External\n";
+    OmExternalDB(108, "a.omp").write_class(links, 0);
+    links << "@External\n";
+    OmExternalDB(108, "b.omp").write_class(links, 0);
+    text.insert(text.find('\n') + 1, links.str());
+    std::istringstream in(text);
+    ASSERT_EQ(m_db.read_class(in, 0), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(m_db.get_nexternals(), 2);
+    m_db.get_external_no(0)->set_dbwarning(true);
+    m_db.get_external_no(1)->set_dbwarning(true);
+
+    OmDBChecker& checker = m_db.edit_checker();
+    ASSERT_EQ(checker.run_checks(), OmErrC_ok);
+    int paused = 0;
+    for (int i = 0; i < checker.get_nitems(); ++i) {
+        const OmDBCheckItem* item = checker.get_item_by_index(i);
+        if (item->get_error_code() == OmDatabase::OmErrC_NewerAppVersion) {
+            ++paused;
+            EXPECT_EQ(item->get_id(), m_db.get_id());
+            EXPECT_EQ(item->get_message(), OmDBChecker::C_NewerAppText);
+            EXPECT_EQ(item->get_short_message(), OmDBChecker::C_NewerAppText);
+        }
+    }
+    EXPECT_EQ(paused, 2);
+    // A second run replaces them rather than adding more.
+    ASSERT_EQ(checker.run_checks(), OmErrC_ok);
+    EXPECT_EQ(checker.get_nitems(), 2 + 3);
 }
 
 } // namespace
