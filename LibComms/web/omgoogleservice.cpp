@@ -551,6 +551,14 @@ int OmGoogleService::push(OmWebFile& file)
 
 void OmGoogleService::create_complete(QNetworkReply* reply)
 {
+    step_named_files(reply, &OmGoogleService::upload_step);
+}
+
+// Runs the next step of a push on every file the drive's answer names; a step
+// that fails for good ends the walk. Empty and failed replies only report.
+void OmGoogleService::step_named_files(QNetworkReply* reply,
+                                       int (OmGoogleService::*step)(OmWebFile&, const std::string&))
+{
     if (reply == nullptr) {
         emit state_changed();
         return;
@@ -563,16 +571,30 @@ void OmGoogleService::create_complete(QNetworkReply* reply)
     const std::string title = item.value("title").toString().toStdString();
     const std::string id = item.value("id").toString().toStdString();
     for (OmWebFile* f : m_file) {
-        if (f->get_filename() == title) {
-            f->set_id(id);
-            if (omhandle_error(upload(*f), 2) >= 2) {
-                reply->deleteLater();
-                return;
-            }
+        if (f->get_filename() != title) {
+            continue;
+        }
+        if (omhandle_error((this->*step)(*f, id), 2) >= 2) {
+            reply->deleteLater();
+            return;
         }
     }
     reply->deleteLater();
     emit state_changed();
+}
+
+// A created file takes the drive's id before its content goes up.
+int OmGoogleService::upload_step(OmWebFile& file, const std::string& id)
+{
+    file.set_id(id);
+    return upload(file);
+}
+
+int OmGoogleService::metadata_step(OmWebFile& file, const std::string&)
+{
+    OM_PROPAGATE(update_metadata(file));
+    file.mark_pushed();
+    return OmErrC_ok;
 }
 
 int OmGoogleService::upload(OmWebFile& file)
@@ -598,27 +620,7 @@ int OmGoogleService::upload(OmWebFile& file)
 
 void OmGoogleService::upload_complete(QNetworkReply* reply)
 {
-    if (reply == nullptr) {
-        emit state_changed();
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        discard(reply);
-        return;
-    }
-    const QJsonObject item = QJsonDocument::fromJson(reply->readAll()).object();
-    const std::string title = item.value("title").toString().toStdString();
-    for (OmWebFile* f : m_file) {
-        if (f->get_filename() == title) {
-            if (omhandle_error(update_metadata(*f), 2) >= 2) {
-                reply->deleteLater();
-                return;
-            }
-            f->mark_pushed();
-        }
-    }
-    reply->deleteLater();
-    emit state_changed();
+    step_named_files(reply, &OmGoogleService::metadata_step);
 }
 
 int OmGoogleService::update_metadata(OmWebFile& file)

@@ -104,6 +104,10 @@ private:
                                 const QByteArray& body, const char* content_type,
                                 void (OmGoogleService::*done)(QNetworkReply*));
     void store_tokens();
+    void step_named_files(QNetworkReply* reply,
+                          int (OmGoogleService::*step)(OmWebFile&, const std::string&));
+    int upload_step(OmWebFile& file, const std::string& id);
+    int metadata_step(OmWebFile& file, const std::string& id);
     static std::string rest_url(const char* path);
 
     std::string m_clientId;

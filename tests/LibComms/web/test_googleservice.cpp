@@ -8,8 +8,8 @@
 #include "LibCore/param/omparam.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "common/omtestsettings.h"
 #include "omfakedrive.h"
-#include "omtestsettings.h"
 
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>

@@ -8,6 +8,7 @@
 #include "LibDate/date/omduration.h"
 #include "LibGui/base/omnotifylist.h"
 #include "common/omerrorfixture.h"
+#include "common/omtestsettings.h"
 
 #include <QTemporaryDir>
 
@@ -331,53 +332,13 @@ TEST_F(NotifyTest, SchemesAndTray)
     EXPECT_FALSE(OmNotifyList::offline_notifications());
 }
 
-// A parameter object with a user configuration file in a temporary folder,
-// installed as the process-wide one for the test's lifetime.
-class SettingsScope
-{
-public:
-    explicit SettingsScope(const std::string& config_text)
-    {
-        m_config = m_dir.filePath("TestProg.cfg").toStdString();
-        std::ofstream(m_config) << config_text;
-        static char arg0[] = "/opt/test/bin/testprog";
-        static char* argv[] = {arg0, nullptr};
-        m_param = std::make_unique<OmParam>(1, argv, "TestProg", "2.1", "A test program", "Vendor",
-                                            "The authors", "12 May 2019", "TestProg-2.1", "T-2-1");
-        OmParamCmdLine cmdline;
-        OmParamValueGroup mode("", "Run");
-        cmdline.add_value_group(mode);
-        OmParamFile file(m_config, true);
-        file.add_value_group(mode);
-        m_param->set_cmdline(cmdline);
-        m_param->add_config_file(file);
-        m_param->parse(nullptr);
-        OmParam::release();
-        OmParam::install(m_param.get(), false);
-    }
-    ~SettingsScope() { OmParam::detach(m_param.get()); }
-
-    std::string text() const
-    {
-        std::ifstream in(m_config);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    QTemporaryDir m_dir;
-    std::string m_config;
-    std::unique_ptr<OmParam> m_param;
-};
-
 TEST_F(NotifyTest, StoredSettings)
 {
     m_tray = false;
-    SettingsScope settings("System=NotifyScheme1=80\n"
-                           "System=NotifyScheme2=80\n"
-                           "System=NotifyScheme3=abc\n"
-                           "System=UseSystemTray=0\n");
+    TestSettings settings("System=NotifyScheme1=80\n"
+                          "System=NotifyScheme2=80\n"
+                          "System=NotifyScheme3=abc\n"
+                          "System=UseSystemTray=0\n");
     OmNotifyList list;
     list.add_scheme(new OmNotifyScheme(1, "with list", 100, "", true, OmColour()));
     list.add_scheme(new OmNotifyScheme(2, "no list", 100, "", false, OmColour()));

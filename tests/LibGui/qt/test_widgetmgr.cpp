@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <utility>
+
 using namespace guitest;
 
 namespace
@@ -35,6 +37,27 @@ protected:
     }
 
     static void wait_slides() { QTest::qWait(2 * OmAnimatedQt::C_Duration + 100); }
+
+    // Shows a window two columns wide.
+    static void show_two_columns(ManagedWindow& window)
+    {
+        window.resize(pixels_for_mm(200), 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Embeds dialog A from the window and B from A, each slide finished, so
+    // the base page has slid out.
+    static std::pair<TestDialog*, TestDialog*> open_two_deep(ManagedWindow& window)
+    {
+        auto* a = new TestDialog(&window, "A");
+        OmWidgetMgrQt::embed(*a, false, false);
+        wait_slides();
+        auto* b = new TestDialog(a, "B");
+        OmWidgetMgrQt::embed(*b, false, false);
+        wait_slides();
+        return {a, b};
+    }
 };
 
 } // namespace
@@ -109,9 +132,7 @@ TEST_F(WidgetMgrTest, ColumnsByWidth)
 TEST_F(WidgetMgrTest, EmbeddingTwoColumnsAndClosing)
 {
     ManagedWindow window;
-    window.resize(pixels_for_mm(200), 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(show_two_columns(window));
     ASSERT_EQ(window.m_mgr->count(), 1);
     ASSERT_EQ(window.m_mgr->available_columns(), 2);
     EXPECT_EQ(window.get_widgetmgr(), window.m_mgr);
@@ -147,15 +168,8 @@ TEST_F(WidgetMgrTest, EmbeddingTwoColumnsAndClosing)
 TEST_F(WidgetMgrTest, ThreeDeepThenOpenFromTheBase)
 {
     ManagedWindow window;
-    window.resize(pixels_for_mm(200), 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto* a = new TestDialog(&window, "A");
-    OmWidgetMgrQt::embed(*a, false, false);
-    wait_slides();
-    auto* b = new TestDialog(a, "B");
-    OmWidgetMgrQt::embed(*b, false, false);
-    wait_slides();
+    ASSERT_NO_FATAL_FAILURE(show_two_columns(window));
+    auto [a, b] = open_two_deep(window);
     // Two columns: the base page slid out and is hidden.
     EXPECT_EQ(window.m_mgr->count(), 3);
     EXPECT_FALSE(window.m_page->isVisible());
@@ -183,15 +197,8 @@ TEST_F(WidgetMgrTest, ThreeDeepThenOpenFromTheBase)
 TEST_F(WidgetMgrTest, BasePageComesBackOnTheLeft)
 {
     ManagedWindow window;
-    window.resize(pixels_for_mm(200), 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto* a = new TestDialog(&window, "A");
-    OmWidgetMgrQt::embed(*a, false, false);
-    wait_slides();
-    auto* b = new TestDialog(a, "B");
-    OmWidgetMgrQt::embed(*b, false, false);
-    wait_slides();
+    ASSERT_NO_FATAL_FAILURE(show_two_columns(window));
+    auto [a, b] = open_two_deep(window);
     ASSERT_FALSE(window.m_page->isVisible());
     // Closing the top dialog brings the base page back, sliding rightwards,
     // into the left column.
@@ -259,9 +266,7 @@ TEST_F(WidgetMgrTest, AutocloseChain)
 TEST_F(WidgetMgrTest, ClicksSwallowedDuringASlide)
 {
     ManagedWindow window;
-    window.resize(pixels_for_mm(200), 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(show_two_columns(window));
     auto* button = new QPushButton("Press", window.m_page);
     button->show();
     QSignalSpy clicked(button, &QPushButton::clicked);

@@ -15,10 +15,10 @@
 class TestSettings
 {
 public:
-    TestSettings()
+    explicit TestSettings(const std::string& config_text = std::string())
     {
         m_config = m_dir.filePath("TestProg.cfg").toStdString();
-        std::ofstream(m_config) << "";
+        std::ofstream(m_config) << config_text;
         static char arg0[] = "/opt/test/bin/testprog";
         static char* argv[] = {arg0, nullptr};
         m_param = std::make_unique<OmParam>(1, argv, "TestProg", "2.1", "A test program", "Vendor",
