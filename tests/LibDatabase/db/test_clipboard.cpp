@@ -211,6 +211,21 @@ TEST_F(Clipboard, MissingSpecOrMemberTag)
     EXPECT_EQ(tree(*m_target, "Step"), "2(4 ) ");
 }
 
+// A copy the database refuses (its container is missing under the new
+// parent) is reported and never listed.
+TEST_F(Clipboard, RefusedCopyIsReported)
+{
+    WindowClipboard clipboard(m_db);
+    clipboard.copy({m_root->get_id()});
+    OmPtrArray<OmDBObject> pasted(false);
+    const int objects = m_db.get_nobjects();
+    EXPECT_TRUE(isomerr(clipboard.do_paste(*m_target, pasted, "Step")));
+    EXPECT_NE(last_raised().text.find("could not be located"), std::string::npos);
+    EXPECT_EQ(pasted.size(), 0);
+    EXPECT_EQ(m_db.get_nobjects(), objects);
+    EXPECT_EQ(tree(*m_target, "Step"), "");
+}
+
 TEST_F(Clipboard, EmptyClipboardsAndVanishedIds)
 {
     WindowClipboard clipboard(m_db);
