@@ -7,7 +7,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "tests/LibComms/web/omfakedrive.h"
-#include "tests/LibComms/web/omtestsettings.h"
+#include "tests/common/omtestsettings.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

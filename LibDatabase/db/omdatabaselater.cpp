@@ -53,12 +53,6 @@ int OmDatabase::apply_objectspec_to_db(OmDBObject&, int, bool)
     return not_built("Applying an object spec");
 }
 
-OmQuery* OmDatabase::create_query()
-{
-    not_built("Creating a query");
-    return nullptr;
-}
-
 // --- Saving ----------------------------------------------------------------------
 
 int OmDatabase::save(bool, bool, bool)
@@ -238,100 +232,6 @@ int OmDatabase::get_ref_constraint_values(const std::string&,
 {
     values.clear();
     return not_built("Listing reference values");
-}
-
-// --- Stored queries and notes -----------------------------------------------------
-
-int OmDatabase::get_nqueries() const
-{
-    return impl->m_query.size();
-}
-OmQuery* OmDatabase::get_query_no(int index) const
-{
-    return impl->m_query.get(index);
-}
-OmQuery* OmDatabase::get_query_id(int id) const
-{
-    return dynamic_cast<OmQuery*>(impl->m_object.get(id));
-}
-OmQuery* OmDatabase::get_query_by_name(const std::string& name) const
-{
-    for (int i = 0; i < impl->m_query.size(); ++i) {
-        OmQuery* query = impl->m_query.get(i);
-        if (query->get_name() == name) {
-            return query;
-        }
-    }
-    return nullptr;
-}
-int OmDatabase::add_query(OmQuery* query)
-{
-    return query == nullptr ? OmErrC_ok : not_built("Adding a query");
-}
-int OmDatabase::delete_query(int)
-{
-    return not_built("Deleting a query");
-}
-int OmDatabase::parse_queries(bool)
-{
-    return impl->m_query.size() == 0 ? OmErrC_ok : not_built("Parsing queries");
-}
-int OmDatabase::get_nnotes() const
-{
-    return impl->m_note.size();
-}
-OmDBNote* OmDatabase::get_note_no(int index) const
-{
-    return impl->m_note.get(index);
-}
-OmDBNote* OmDatabase::get_note_id(int id) const
-{
-    return dynamic_cast<OmDBNote*>(impl->m_object.get(id));
-}
-int OmDatabase::add_note(const std::string&)
-{
-    return not_built("Adding a note");
-}
-int OmDatabase::delete_note(int)
-{
-    return not_built("Deleting a note");
-}
-const std::string& OmDatabase::get_noteurl() const
-{
-    return impl->m_noteURL;
-}
-std::vector<std::string> OmDatabase::get_noteurls() const
-{
-    not_built("Listing note locations");
-    return {};
-}
-int OmDatabase::set_noteurl(const std::string&)
-{
-    return not_built("Setting the note location");
-}
-int OmDatabase::set_active_note(int, bool, int)
-{
-    return not_built("Setting the active note");
-}
-bool OmDatabase::is_active_note(int type) const
-{
-    for (int i = 0; i < impl->m_note.size(); ++i) {
-        const OmDBNote* note = impl->m_note.get(i);
-        if (note->get_active() != OmDBNote::E_Inactive &&
-            (note->get_type() < 0 || note->get_type() == type)) {
-            return true;
-        }
-    }
-    return false;
-}
-int OmDatabase::apply_active_note(OmDBObject&)
-{
-    for (int i = 0; i < impl->m_note.size(); ++i) {
-        if (impl->m_note.get(i)->get_active() != OmDBNote::E_Inactive) {
-            return not_built("Applying the active note");
-        }
-    }
-    return OmErrC_ok;
 }
 
 // --- Links, push and pull ----------------------------------------------------------
