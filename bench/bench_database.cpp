@@ -1,7 +1,10 @@
 // The database core at growing sizes: loading project files of 1k, 10k and
 // 100k stored objects (with and without a 1,000-block session journal), the
-// journal append of a one-field edit, and adding 10k objects one by one to a
-// database of 100k. Reports MB/s for loads and the time per operation.
+// journal append of a one-field edit, adding 10k objects one by one to a
+// database of 100k, full saves with and without read-back, undo and redo with
+// journals of 100 and 1,000 blocks, and the import of a 10k-object database.
+// Reports MB/s for loads and saves and the time per operation.
+#include "LibCore/ommemory.h"
 #include "LibDatabase/db/omdatabase.h"
 #include "LibDatabase/db/omdatabaseregister.h"
 #include "LibDatabase/db/omdbcontainer.h"
@@ -215,10 +218,104 @@ void BM_BulkAdd(benchmark::State& state)
 }
 BENCHMARK(BM_BulkAdd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A working copy of the project of that size, loaded.
+std::string working_copy(int count, const char* prefix)
+{
+    const std::string plain = make_project(count);
+    const std::string file =
+        g_dir->filePath(QString("%1%2.omp").arg(prefix).arg(count)).toStdString();
+    QFile::remove(QString::fromStdString(file));
+    QFile::copy(QString::fromStdString(plain), QString::fromStdString(file));
+    return file;
+}
+
+// The whole save: text, new file written and flushed, renames, and with the
+// second argument 1 the read-back into a fresh database and the copy kept.
+void BM_Save(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const bool validate = state.range(1) != 0;
+    const std::string file = working_copy(count, validate ? "v" : "s");
+    BenchDatabase db;
+    db.load(file, false, "", false, false, true);
+    // The first save also makes the base copy and the first backup.
+    db.save(false, false, false);
+    for (auto _ : state) {
+        if (db.save(false, false, validate) != OmErrC_ok) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * file_size(file));
+    state.counters["objects"] = count;
+    db.clean_intermediate(false, true);
+}
+BENCHMARK(BM_Save)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// An undo followed by a redo (two rebuilds from the base copy and the whole
+// journal) at 10k objects with a journal of the given number of blocks.
+void BM_UndoRedo(benchmark::State& state)
+{
+    const int count = 10000;
+    const int blocks = static_cast<int>(state.range(0));
+    const std::string file = working_copy(count, "u");
+    BenchDatabase db;
+    db.load(file, false, "", false, false, true);
+    for (int i = 0; i < blocks; ++i) {
+        OmDBObject* object = db.get_object_by_index(1 + (i * 7919) % count);
+        object->set_var_value("hours", std::to_string(i), false);
+        db.complete_operation("Edit");
+    }
+    for (auto _ : state) {
+        if (db.undo() != OmErrC_ok || db.redo() != OmErrC_ok) {
+            state.SkipWithError("undo failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["blocks"] = blocks;
+    db.clean_intermediate(false, true);
+}
+BENCHMARK(BM_UndoRedo)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A database of the given size imported into a small open one.
+void BM_Import(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string source = make_project(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string file = working_copy(1000, "i");
+        auto db = std::make_unique<BenchDatabase>();
+        db->load(file, false, "", false, false, true);
+        state.ResumeTiming();
+        if (db->import_db(source, nullptr) != OmErrC_ok) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        state.PauseTiming();
+        db->clean_intermediate(false, true);
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["objects"] = count;
+}
+BENCHMARK(BM_Import)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // As the program does: freed memory is kept for the next allocations.
+    om_keep_freed_memory();
     QTemporaryDir home;
     const QByteArray h = QFile::encodeName(home.path());
     setenv("HOME", h.constData(), 1);

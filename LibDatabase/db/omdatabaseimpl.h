@@ -76,4 +76,23 @@ struct OmDatabase::Impl {
     // the store once.
     const std::vector<OmDBObject*>* m_changed = nullptr;
     long m_changedSince = 0;
+
+    // --- Saving, save as, snapshots, import and export ---
+    static const std::string C_NewExtension;
+    static const std::string C_OldExtension;
+    static const std::string C_BaseExtension;
+    static const std::string C_BackupExtension;
+    static const std::string C_PreRestoreExtension;
+    static const std::string C_CloudLog;
+    static const int C_MaxBackupCount = 100;
+    // A backup count as saving uses it: below 0 counts as 0, above the
+    // maximum as the maximum.
+    static int clamp_backups(int count);
+    // The file that saving a database file replaces: the file a symbolic
+    // link names, never anything but a regular file.
+    static int save_target(const std::string& file, std::string& target);
+
+    // Object specs: the specs whose mandatory children are being created,
+    // outermost first, so a slot that leads back to one of them is refused.
+    std::vector<int> m_creatingSpecs;
 };

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <signal.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,7 +99,7 @@ int OmDBFileIO::step(bool write_step, const char* data, long size, int fd)
     ::_exit(137);
 }
 
-int OmDBFileIO::append(const std::string& file, const std::string& data)
+int OmDBFileIO::append(const std::string& file, const std::string& data, bool counted)
 {
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -105,11 +107,11 @@ int OmDBFileIO::append(const std::string& file, const std::string& data)
     }
     struct stat info;
     const off_t before = ::fstat(fd, &info) == 0 ? info.st_size : -1;
-    int failure = step(true, data.data(), static_cast<long>(data.size()), fd);
+    int failure = counted ? step(true, data.data(), static_cast<long>(data.size()), fd) : 0;
     if (failure == 0) {
         failure = write_all(fd, data.data(), static_cast<long>(data.size()));
     }
-    if (failure == 0) {
+    if (failure == 0 && counted) {
         failure = step(false, nullptr, 0, fd);
     }
     if (failure == 0 && ::close(fd) == 0) {
@@ -147,4 +149,103 @@ int OmDBFileIO::rename(const std::string& from, const std::string& to)
                        from.c_str(), to.c_str(), failure, std::strerror(failure));
     }
     return OmErrC_ok;
+}
+
+int OmDBFileIO::write_file(const std::string& file, const std::string& data)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return -errno;
+    }
+    int failure = step(true, data.data(), static_cast<long>(data.size()), fd);
+    if (failure == 0) {
+        failure = write_all(fd, data.data(), static_cast<long>(data.size()));
+    }
+    if (failure == 0) {
+        failure = step(false, nullptr, 0, fd);
+    }
+    if (failure == 0 && ::fsync(fd) != 0) {
+        failure = errno;
+    }
+    if (failure == 0) {
+        failure = step(false, nullptr, 0, fd);
+    }
+    if (failure != 0) {
+        ::close(fd);
+        return failure;
+    }
+    if (::close(fd) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+int OmDBFileIO::copy(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        return omwarning(OmErrC_FileNotExist, OMLOC, "The file %s does not exist.", from.c_str());
+    }
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    if (in.bad()) {
+        return omwarning(OmErrC_FileRead, OMLOC, "Could not read the file %s", from.c_str());
+    }
+    const std::string temp = to + ".copy";
+    const int failure = write_file(temp, whole.str());
+    if (failure != 0) {
+        const int err = failure < 0 ? -failure : failure;
+        ::unlink(temp.c_str());
+        return omerror(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s (error %d - %s)",
+                       from.c_str(), to.c_str(), err, std::strerror(err));
+    }
+    const int r = rename(temp, to);
+    if (isomwarn(r)) {
+        ::unlink(temp.c_str());
+        return r;
+    }
+    sync_dir(to);
+    return OmErrC_ok;
+}
+
+int OmDBFileIO::keep_copy(const std::string& from, const std::string& to)
+{
+    if (::unlink(to.c_str()) != 0 && errno != ENOENT) {
+        const int err = errno;
+        return omerror(OmErrC_FileDelete, OMLOC, "Could not delete %s (error %d - %s)", to.c_str(),
+                       err, std::strerror(err));
+    }
+    int failure = step(false, nullptr, 0, -1);
+    if (failure == 0) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            sync_dir(to);
+            return OmErrC_ok;
+        }
+        failure = errno;
+    }
+    if (failure == EXDEV || failure == EPERM || failure == ENOTSUP || failure == EMLINK) {
+        return copy(from, to);
+    }
+    return omerror(OmErrC_FileCreate, OMLOC, "Could not copy %s to %s (error %d - %s)",
+                   from.c_str(), to.c_str(), failure, std::strerror(failure));
+}
+
+void OmDBFileIO::sync_dir(const std::string& file_in_dir)
+{
+    const std::size_t slash = file_in_dir.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : file_in_dir.substr(0, slash + 1);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool OmDBFileIO::regular_or_missing(const std::string& path)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(info.st_mode);
 }

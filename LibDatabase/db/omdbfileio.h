@@ -1,7 +1,7 @@
 // The file steps of the database engine that a crash or a full disk can
-// interrupt: appending a journal block and renaming a file aside. Each write,
-// flush and rename is counted, so tests can stop the process or fail with an
-// I/O error at a chosen step and check that what is on disk stays readable.
+// interrupt: appending a journal block, writing a new file, copying and
+// renaming. Each write, flush, close, copy and rename is counted, so tests can stop the process or
+// fail with an I/O error at a chosen step and check that what is on disk stays readable.
 #pragma once
 
 #include <string>
@@ -29,10 +29,30 @@ public:
     // Appends data to the file in one write and closes it; a failed write or
     // close truncates the file back to its earlier length, so a failure never
     // leaves a half block behind. Returns 0, the errno of a failed write, or
-    // minus the errno when the file could not be opened.
-    static int append(const std::string& file, const std::string& data);
+    // minus the errno when the file could not be opened. An append that is
+    // not counted is never made to fail or stop by an armed fault.
+    static int append(const std::string& file, const std::string& data, bool counted = true);
     // Renames a file (a counted step); returns an error value.
     static int rename(const std::string& from, const std::string& to);
+
+    // Writes data to a file, created or truncated, in one write, then flushes
+    // it to the disk and closes it; the write, the flush and the close are
+    // steps. Returns 0, the errno of the failed step, or minus the errno when
+    // the file could not be created.
+    static int write_file(const std::string& file, const std::string& data);
+    // Copies a file so that an existing target is replaced in one rename: the
+    // copy is written whole under a temporary name beside the target first.
+    // Returns an error value; on failure the target is as it was.
+    static int copy(const std::string& from, const std::string& to);
+    // Gives a file a second name, a hard link or where links are not possible
+    // a copy, so the file is never missing under its first name. An existing
+    // second name is replaced. Returns an error value.
+    static int keep_copy(const std::string& from, const std::string& to);
+    // Makes the renames inside a folder durable.
+    static void sync_dir(const std::string& file_in_dir);
+    // True when the path names a regular file (symbolic links are not), or
+    // nothing; what else sits at a path is never renamed over.
+    static bool regular_or_missing(const std::string& path);
 
 private:
     // Counts one step; returns 0, or the errno to fail with.

@@ -1,4 +1,5 @@
 #include "omdbindex.h"
+#include "omdbfileio.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
@@ -217,16 +218,13 @@ int OmDBIndex::append_record(const std::string& tag, const OmObject& record)
 {
     std::ostringstream text;
     OM_PROPAGATE(OmSerialisationEntry::write_tagged_class(tag, record, text, m_fileVersion));
-    std::ofstream file(m_fileName, std::ios::out | std::ios::app | std::ios::binary);
-    if (!file.is_open()) {
+    // A failed write is taken back, so the file keeps only whole records.
+    const int failure = OmDBFileIO::append(m_fileName, text.str(), false);
+    if (failure < 0) {
         return omerror(OmErrC_FileCreate, OMLOC, "Could not create the file %s",
                        m_fileName.c_str());
     }
-    const std::string data = text.str();
-    file.write(data.data(), static_cast<std::streamsize>(data.size()));
-    file.flush();
-    file.close();
-    if (file.fail()) {
+    if (failure > 0) {
         return omerror(OmErrC_FileWrite, OMLOC, "Write operation failed.");
     }
     return OmErrC_ok;

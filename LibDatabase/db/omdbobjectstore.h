@@ -84,6 +84,15 @@ public:
     }
 
     void clear();
+    // Hands every object to the caller, in store order, and leaves the store
+    // empty without deleting them.
+    std::vector<OmDBObject*> release_all()
+    {
+        std::vector<OmDBObject*> objects;
+        objects.swap(m_list);
+        m_index.clear();
+        return objects;
+    }
 
 private:
     std::vector<OmDBObject*> m_list;

@@ -158,10 +158,7 @@ TEST_F(DatabaseTest, LaterOperationsSayNotBuilt)
 {
     OmDatabase db("Zizev");
     ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
-    EXPECT_TRUE(isomerr(db.undo()));
-    EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_NotBuilt);
-    clear_errors();
-    EXPECT_TRUE(isomerr(db.save(true, true, false)));
+    EXPECT_TRUE(isomerr(db.pull_complete()));
     EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_NotBuilt);
 }
 

@@ -105,7 +105,7 @@ TEST_F(LoadTest, LoadFlagMatrix)
         }
         EXPECT_EQ(db.is_loaded(), c.loaded) << c.note;
         if (c.objects >= 0) {
-            EXPECT_EQ(db.get_nobjects() - 1, c.objects) << c.note;
+            EXPECT_EQ(db.get_nobjects() - 1 - db.get_nobjectspecs(), c.objects) << c.note;
         }
         if (c.setup == E_Garbage) {
             EXPECT_EQ(omuserinfo_get(), file + " contains invalid data.");
@@ -130,13 +130,13 @@ TEST_F(LoadTest, UnnamedAndRepeatedLoads)
     EXPECT_TRUE(isomerr(db.create(path("x.omp"), false)));
 }
 
-TEST_F(LoadTest, CreateNeedsSavingWhichIsNotBuilt)
+TEST_F(LoadTest, CreateSavesTheNewFileAndRefusesAnExistingOne)
 {
     OmDatabase db("Zizev");
     const std::string file = path("new.omp");
-    EXPECT_TRUE(isomerr(db.load(file, true, "", false, false, false)));
-    EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_NotBuilt);
-    dbcore_make_project(file);
+    EXPECT_EQ(db.load(file, true, "", false, false, false), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(om_file_exists(file));
+    EXPECT_FALSE(db.needs_save());
     OmDatabase other("Zizev");
     EXPECT_EQ(dbcore_severity(other.create(file, false)), 1);
     EXPECT_EQ(last_raised().text, "The file " + file + " already exists");
@@ -166,7 +166,7 @@ TEST_F(LoadTest, SideFilesAreKeyedByTheFullPath)
     dbcore_make_project(b);
     DbTestDatabase other("Zizev");
     ASSERT_EQ(other.load(b, false, "", false, true, false), OmErrC_ok) << last_raised().text;
-    EXPECT_EQ(other.get_nobjects(), 1);
+    EXPECT_EQ(other.get_nobjects(), 1 + other.get_nobjectspecs());
 }
 
 TEST_F(LoadTest, AJournalThatFailsToReplayIsKeptAside)

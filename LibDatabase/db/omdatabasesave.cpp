@@ -1,0 +1,240 @@
+// Full saves: the new file is written whole beside the database file and takes
+// its name in one rename, while the earlier file keeps a second name until the
+// new one is in place (and has been read back, when asked); the earlier file
+// then becomes the newest numbered backup. Also the read-back check, the
+// replacement of the loaded data by another file's text and the two settings
+// that belong to saving.
+#include "LibCore/application/omapplication.h"
+#include "LibCore/application/omappstatussetter.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/log/omlog.h"
+#include "LibCore/param/omparam.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
+#include "omdatabase.h"
+#include "omdatabaseimpl.h"
+#include "omdbfileio.h"
+#include "omupdatecounter.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+
+const std::string OmDatabase::Impl::C_NewExtension = ".new";
+const std::string OmDatabase::Impl::C_OldExtension = ".old";
+const std::string OmDatabase::Impl::C_BaseExtension = ".omdbbase";
+const std::string OmDatabase::Impl::C_BackupExtension = ".bk";
+const std::string OmDatabase::Impl::C_CloudLog = "cloud";
+
+namespace
+{
+// Rotations closer together than this only drop the earlier file.
+const std::int64_t C_BackupInterval = 7200;
+} // namespace
+
+int OmDatabase::Impl::clamp_backups(int count)
+{
+    return std::min(std::max(count, 0), C_MaxBackupCount);
+}
+
+int OmDatabase::Impl::save_target(const std::string& file, std::string& target)
+{
+    target = file;
+    const QFileInfo info(QString::fromStdString(file));
+    if (info.isSymLink()) {
+        // The link stays a link: the file it names is the one replaced.
+        target = info.symLinkTarget().toStdString();
+    }
+    if (!OmDBFileIO::regular_or_missing(target)) {
+        return omerror(OmErrC_FileCreate, OMLOC, "Could not replace %s: it is not a regular file.",
+                       target.c_str());
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
+{
+    Impl& d = *impl;
+    OmAppStatusSetter status("Saving...", true, 1000000);
+    if (d.m_readOnly) {
+        return omerror(OmErrC_DatabaseReadOnly, OMLOC, "This database was opened read-only.");
+    }
+    if (!d.m_isLoaded) {
+        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
+                       d.m_completeFile.c_str());
+    }
+    if (d.m_completeFile.empty()) {
+        return OmErrC_ok;
+    }
+    std::string file;
+    OM_PROPAGATE(Impl::save_target(d.m_completeFile, file));
+    const std::string new_file = get_cache_name(file + Impl::C_NewExtension, false);
+    const std::string old_file = get_cache_name(file + Impl::C_OldExtension, false);
+    d.m_appFileVersion = current_appfileversion();
+    OM_PROPAGATE(om_create_dir(om_dirname(file), true));
+    OM_PROPAGATE(om_create_dir(om_dirname(new_file), true));
+    if (mark_write) {
+        d.m_writeTime = OmDateUtils::now();
+        d.m_latestWrite.set_latest(d.m_writeTime);
+        d.m_writeHost = omapplication().get_hostname();
+    }
+
+    // The whole text first: a writer failure leaves nothing on disk.
+    std::ostringstream buffer;
+    OM_PROPAGATE(write(buffer, 0, false, "", -1));
+    const int failure = OmDBFileIO::write_file(new_file, buffer.str());
+    if (failure < 0) {
+        return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not create the file %s",
+                          new_file.c_str());
+    }
+    if (failure > 0) {
+        return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s", new_file.c_str());
+    }
+
+    // The base copy is made while the earlier file is still in place. When
+    // there is no earlier file, the new one is the base: the history then
+    // starts from it, so an undo right after creating a file finds a base.
+    const bool had_file = om_file_exists(file);
+    struct stat info;
+    if (had_file && ::stat(file.c_str(), &info) == 0) {
+        // The new file keeps the permissions the user gave the earlier one.
+        ::chmod(new_file.c_str(), info.st_mode & 07777);
+    }
+    if (d.m_baseFile.empty()) {
+        const std::string base = get_cache_name(d.m_completeFile, true) + Impl::C_BaseExtension;
+        OM_PROPAGATE(om_create_dir(om_dirname(base), true));
+        const bool from_new = d.m_dbIndex.size() == 0 || !had_file;
+        OM_PROPAGATE(OmDBFileIO::copy(from_new ? new_file : file, base));
+        d.m_baseFile = base;
+    }
+
+    // The earlier file gets its second name before the new file takes the
+    // first, so the database file is never missing.
+    if (had_file) {
+        OM_PROPAGATE(OmDBFileIO::keep_copy(file, old_file));
+    }
+    OM_PROPAGATE(OmDBFileIO::rename(new_file, file));
+    OmDBFileIO::sync_dir(file);
+
+    if (use_save_validation() || validate) {
+        const int checked = verify(d.m_completeFile, d.m_appType);
+        if (isomerr(checked)) {
+            omlog()->log(Impl::C_CloudLog, "!Failed Validate");
+            if (had_file) {
+                OM_PROPAGATE(OmDBFileIO::rename(old_file, file));
+                OmDBFileIO::sync_dir(file);
+                omsysinfo_append(OMLOC, "Moved %s back to %s", old_file.c_str(), file.c_str());
+            } else {
+                omsysinfo_append(OMLOC);
+            }
+            return omerrorvalue();
+        }
+        if (isomwarn(checked)) {
+            omsysinfo_append(OMLOC);
+        }
+    }
+
+    const int count = Impl::clamp_backups(d.m_backupCount);
+    const OmDate now = OmDateUtils::now();
+    if (count >= 1 && (now - d.m_lastBackup) > C_BackupInterval) {
+        const std::string scratch = get_scratch_name(d.m_completeFile) + Impl::C_BackupExtension;
+        OM_PROPAGATE(om_create_dir(om_dirname(scratch), true));
+        for (int i = count - 1; i >= 0; --i) {
+            const std::string from = i == 0 ? old_file : scratch + std::to_string(i - 1);
+            if (om_file_exists(from)) {
+                OM_PROPAGATE(OmDBFileIO::rename(from, scratch + std::to_string(i)));
+            }
+        }
+        d.m_lastBackup = now;
+    } else {
+        OM_PROPAGATE(om_delete_file(old_file, false));
+    }
+
+    OM_PROPAGATE(d.m_dbIndex.mark_save());
+    d.m_lastPartialWrite = OmUpdateCounter::get_counter(true);
+    d.m_lastFullWrite = d.m_lastPartialWrite;
+    if (mark_write) {
+        OM_PROPAGATE(push_all(include_manual, false));
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::verify(const std::string& file, const std::string& app_type) const
+{
+    const Impl& d = *impl;
+    if (!d.m_isLoaded) {
+        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
+                       d.m_completeFile.c_str());
+    }
+    if (d.m_completeFile.empty()) {
+        return OmErrC_ok;
+    }
+    int loaded = OmErrC_ok;
+    {
+        // Read-only: the check shares the live file's side-file names, and must
+        // neither append to its journal nor record steps in its undo index.
+        std::unique_ptr<OmDatabase> check(create_verification_db(app_type));
+        try {
+            loaded = check->load(file, true, false, "", true, false, false, true);
+        } catch (const OmErrDetails&) {
+            loaded = omerrorvalue();
+        }
+    }
+    if (isomwarn(loaded)) {
+        omlog()->log(Impl::C_CloudLog, "@verify Failed");
+        return omerror(OmErrC_CorruptDatabase, OMLOC, "Unable to load database %s.", file.c_str());
+    }
+    const std::string good = get_scratch_name(d.m_completeFile) + C_LastKnownGood;
+    OM_PROPAGATE(om_create_dir(om_dirname(good), true));
+    // The copy replaces the earlier good copy in one rename; when it fails the
+    // earlier one stays, and the save goes on.
+    if (isomwarn(OmDBFileIO::copy(file, good))) {
+        return omwarning(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s", file.c_str(),
+                         good.c_str());
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::replace_file(const std::string& text)
+{
+    Impl& d = *impl;
+    const std::string name = get_filename();
+    OM_PROPAGATE(unload());
+    std::istringstream in(text);
+    int r = OmErrC_ok;
+    try {
+        r = read(in, false, false);
+    } catch (const OmErrDetails&) {
+        r = omerrorvalue();
+    }
+    if (!isomwarn(r)) {
+        set_filename(name);
+        d.m_isLoaded = true;
+        d.m_lastPartialWrite = OmUpdateCounter::get_counter(true);
+        d.m_firstPartialWrite = true;
+        d.m_lastFullWrite = d.m_lastPartialWrite;
+        OM_PROPAGATE(initialise(true));
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(unload());
+    get_omerror()->clear_last_error();
+    OM_PROPAGATE(load(name, false, false, "", false, false, true, false));
+    // Not an error: the text was not taken and the file's content is back.
+    return OmErrC_DatabaseNotLoaded;
+}
+
+int OmDatabase::set_backup_count(int count)
+{
+    impl->m_backupCount = Impl::clamp_backups(count);
+    return omparam()->set_system_value("Backups", std::to_string(impl->m_backupCount));
+}
+
+int OmDatabase::set_autosave(bool on)
+{
+    impl->m_autoSave = on;
+    return omparam()->set_system_value("AutoSave", on ? "1" : "0");
+}
