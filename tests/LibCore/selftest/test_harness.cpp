@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <fstream>
@@ -68,8 +69,9 @@ protected:
         e->set_stream(nullptr, 5);
         e->set_action(OmErrAct_Return, 3);
         // A folder name a shell would split: the differ must get it whole.
-        m_dir = ::testing::TempDir() + "harness dir;x";
-        QDir(QString::fromStdString(m_dir)).removeRecursively();
+        // Each test has its own, as the tests run side by side.
+        ASSERT_TRUE(m_tmp.isValid());
+        m_dir = m_tmp.path().toStdString() + "/harness dir;x";
         QDir().mkpath(QString::fromStdString(m_dir));
     }
     void TearDown() override
@@ -98,6 +100,7 @@ protected:
     }
     std::string path(const char* name) const { return m_dir + "/" + name; }
 
+    QTemporaryDir m_tmp;
     std::string m_dir;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using guitest::GuiFixture;
@@ -36,8 +37,8 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        m_dir = QString::fromStdString(::testing::TempDir() + "fileselect");
-        QDir(m_dir).removeRecursively();
+        // Each test has a folder of its own, as the tests run side by side.
+        m_dir = m_tmp.path() + "/fileselect";
         QDir().mkpath(m_dir + "/sub.csv");
         for (const char* name : {"b.csv", "a.csv", "notes.txt"}) {
             QFile f(m_dir + "/" + name);
@@ -76,6 +77,7 @@ protected:
         }
     }
 
+    QTemporaryDir m_tmp;
     QString m_dir;
     FileReceiver m_receiver;
     std::string answer() const

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -30,8 +31,8 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        m_dir = QString::fromStdString(::testing::TempDir() + "helpdocs");
-        QDir(m_dir).removeRecursively();
+        // Each test has a folder of its own, as the tests run side by side.
+        m_dir = m_tmp.path() + "/helpdocs";
         QDir().mkpath(m_dir);
         write("GuiTest.html",
               "<html><head><title>Index</title></head><body>\n"
@@ -68,6 +69,7 @@ protected:
     }
     std::string title() const { return m_viewer->titleLabel->text().toStdString(); }
 
+    QTemporaryDir m_tmp;
     QString m_dir;
     QPointer<OmHelpViewerQt> m_viewer;
     std::vector<std::string> m_opened;

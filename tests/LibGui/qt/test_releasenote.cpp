@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -29,8 +30,8 @@ protected:
         // The documentation folder lies beside the program's folder; the
         // tests' program is named without a folder, so it follows the
         // working folder, which is moved into a temporary one.
-        m_root = QString::fromStdString(::testing::TempDir() + "relnotes");
-        QDir(m_root).removeRecursively();
+        // Each test has a folder of its own, as the tests run side by side.
+        m_root = m_tmp.path() + "/relnotes";
         QDir().mkpath(m_root + "/work");
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(m_root + "/work");
@@ -63,6 +64,7 @@ protected:
         return out;
     }
 
+    QTemporaryDir m_tmp;
     QString m_root;
     QString m_oldDir;
 };
