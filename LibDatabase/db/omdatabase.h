@@ -305,6 +305,9 @@ public:
     int import_db(const std::string& file, const std::string* text);
     int do_import(const std::string& file);
 
+    // --- The checker, for its periodic runs and recorded findings ----------
+    OmDBChecker& edit_checker();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;

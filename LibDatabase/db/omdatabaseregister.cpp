@@ -4,6 +4,7 @@
 #include "omdatabase.h"
 #include "omdbobjectregister.h"
 #include "omexternaldb.h"
+#include "omexternaldbmerge.h"
 #include "omobjectspec.h"
 #include "omquery.h"
 #include "omquerycond.h"
@@ -27,6 +28,7 @@ void om_database_register_classes()
         index.add<OmObjectSpec>("OmObjectSpec");
         index.add<OmQuery>("OmQuery");
         index.add<OmExternalDB>("OmExternalDB");
+        index.add<OmExternalDBMerge>("OmExternalDBMerge");
         index.add<OmQueryCond>("OmQueryCond");
         index.add<OmQueryCondDate>("OmQueryCondDate");
         index.add<OmQueryCondNum>("OmQueryCondNum");

@@ -1,32 +1,76 @@
-// The integrity checker of a database. This build holds its binding and its
-// check position only; the checks themselves arrive with the checker code.
+// The consistency checker of a database: finds variables an object's spec
+// no longer defines, prompted variables nobody filled in, children their
+// parent's spec does not allow and links paused by a newer program, keeps
+// the findings other parts record, and prints an object's findings on a
+// page. It only reports; removing extra variables runs when asked.
 #pragma once
 
+#include "LibCore/ptrarray/omptrarray.h"
+#include "omdbcheckitem.h"
+
+#include <cstdint>
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 class OmDatabase;
+class OmDBObject;
+class OmMarkupPage;
 
 class OmDBChecker
 {
 public:
-    OmDBChecker() = default;
-    OmDBChecker(const OmDBChecker& other) = default;
+    OmDBChecker();
+    OmDBChecker(const OmDBChecker& other);
     OmDBChecker& operator=(const OmDBChecker& other);
-    virtual ~OmDBChecker() = default;
+    virtual ~OmDBChecker();
 
     bool operator==(const OmDBChecker& other) const;
     bool operator!=(const OmDBChecker& other) const { return !(*this == other); }
 
-    void set_defaults(bool full);
+    // Drops the database link and the findings and starts afresh.
+    void set_defaults(bool all);
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
     void set_database(OmDatabase* database) { m_database = database; }
     OmDatabase* get_database() const { return m_database; }
-    // The next run checks every object, not only those changed since.
+    // The next periodic check examines every object.
     void force_full_check();
+
+    // Runs the checks when interval seconds have passed since the last clean
+    // run and something changed since, or when forced.
+    int periodic_check(std::int64_t interval, bool force);
+    int run_checks();
+    int check_object(OmDBObject& object);
+    bool extra_variables(int id, std::vector<std::string>& names) const;
+    bool unfilled_vars(int id, std::vector<std::string>& names) const;
+    // True when the object's member tag is not allowed by its parent's spec.
+    bool is_bastard(int id) const;
+    int remove_extra_vars(int id);
+
+    void record_error(const OmDBObject& object, int code, const std::string& short_message,
+                      const std::string& message);
+    // A negative code clears every finding.
+    void clear_error(int code);
+    bool has_error(int id) const;
+    int object_results(int id, OmMarkupPage& page) const;
+    int upload(const OmDBChecker& other);
+
+    int get_nitems() const { return m_items.size(); }
+    const OmDBCheckItem* get_item_by_index(int index) const;
+    std::int64_t get_last_check_time() const { return m_lastCheckTime; }
+    std::int64_t get_last_check_count() const { return m_lastCheckCount; }
+
+    static const std::string C_NewerAppText;
+    static const char* const C_ResultColour;
 
 private:
     OmDatabase* m_database = nullptr;
-    long m_lastCheckTime = 0;
-    long m_lastCheckCount = 0;
+    OmPtrArray<OmDBCheckItem> m_items{true};
+    std::int64_t m_lastCheckTime = 0;
+    std::int64_t m_lastCheckCount = C_StartCount;
+
+    static constexpr std::int64_t C_StartCount = -10000;
 };
+
+std::ostream& operator<<(std::ostream& os, const OmDBChecker& checker);

@@ -1,6 +1,7 @@
-// How stored objects keep notification items without seeing their class:
-// the GUI base model installs these functions when it is linked in. Until
-// then objects refuse items they could not free or copy.
+// How stored objects keep notification items without including their class:
+// the database's class registration installs the functions over the GUI
+// model's items and lists. Until then objects refuse items they could not
+// free or copy.
 #pragma once
 
 #include <iosfwd>
@@ -21,4 +22,7 @@ struct OmDBNotifyHooks {
 
     static OmDBNotifyHooks& get();
     static void install(const OmDBNotifyHooks& hooks);
+    // The functions over OmNotifyItem and OmNotifyList.
+    static OmDBNotifyHooks standard();
+    static void install_standard();
 };

@@ -200,7 +200,11 @@ int OmDBScript::run(OmDBObject& object, bool complete)
             }
             errorText = result.toString().toUtf8().toStdString();
             if (t_limitReached) {
-                throw_in_caller(errorText);
+                // Passed on as the message alone, so each level up does not
+                // add its own "Error: " in front.
+                const QScriptValue message =
+                    result.isError() ? result.property(QStringLiteral("message")) : result;
+                throw_in_caller(message.toString().toUtf8().toStdString());
             }
         }
     }
