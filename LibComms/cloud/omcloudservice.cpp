@@ -3,6 +3,7 @@
 #include "LibComms/thread/ommutexlocker.h"
 #include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerrdetails.h"
+#include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/omdump.h"
 
@@ -205,8 +206,12 @@ bool OmCloudService::has_data(const std::string& name)
     if (!is_running()) {
         const int r = check_main();
         if (isomwarn(r)) {
+            // A failed check is no news: answering yes would start pulls that
+            // read nothing, each adding to the current error.
             omsysinfo_append(OMLOC);
-            return true;
+            omlog(OMLOC, "%s", omsysinfo_get().c_str());
+            get_omerror()->clear_last_error();
+            return false;
         }
     }
     bool newly_active = false;

@@ -158,7 +158,7 @@ TEST_F(DatabaseTest, LaterOperationsSayNotBuilt)
 {
     OmDatabase db("Zizev");
     ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
-    EXPECT_TRUE(isomerr(db.pull_complete()));
+    EXPECT_TRUE(isomerr(db.rename_spec("a", "b")));
     EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_NotBuilt);
 }
 
