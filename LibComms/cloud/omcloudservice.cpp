@@ -370,11 +370,21 @@ int OmCloudService::read_index_file()
     if (m_indexFile.empty() || !om_file_exists(m_indexFile)) {
         return OmErrC_ok;
     }
-    std::ifstream in(m_indexFile, std::ios::binary);
-    if (!in) {
+    std::ifstream file(m_indexFile, std::ios::binary);
+    if (!file) {
         return omwarning(OmErrC_FileCreate, OMLOC, "Could not read the index file %s",
                          m_indexFile.c_str());
     }
+    std::ostringstream whole;
+    whole << file.rdbuf();
+    const std::string text = whole.str();
+    // An index is text: a NUL byte means damage, and the record writer
+    // would drop it, so a rewrite would read back as other fields.
+    if (text.find('\0') != std::string::npos) {
+        return omwarning(OmErrC_FileLineInvalid, OMLOC, "The index file %s is damaged.",
+                         m_indexFile.c_str());
+    }
+    std::istringstream in(text);
     OmPtrArray<OmObject> read(true);
     try {
         for (;;) {
