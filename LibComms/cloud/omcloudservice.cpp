@@ -141,8 +141,11 @@ int OmCloudService::func()
     for (;;) {
         const int r = check_thread();
         if (isomwarn(r)) {
+            // Logged and dropped: a damaged index or an unreadable copy must
+            // not end the watcher, or the GUI thread would do its reading.
             omsysinfo_append(OMLOC);
-            return omerrorvalue();
+            omlog(OMLOC, "%s", omsysinfo_get().c_str());
+            get_omerror()->clear_last_error();
         }
         if (is_stopping()) {
             return OmErrC_ok;

@@ -203,3 +203,18 @@ TEST_F(CloudShare, AFailedCheckIsNoNews)
     EXPECT_FALSE(m_b.has_data("plan.omp"));
     EXPECT_FALSE(isomwarn(omerrorvalue()));
 }
+
+TEST_F(CloudShare, WatcherOutlivesADamagedIndex)
+{
+    std::ofstream(m_b.index_file_name(), std::ios::trunc) << "{NoSuchClass\n!f!y\n}\n";
+    ASSERT_EQ(m_b.start(), OmErrC_ok);
+    m_b.nudge();
+    QThread::msleep(50);
+    // Still watching: the next good index is taken up by the thread.
+    EXPECT_TRUE(m_b.is_running());
+    ASSERT_EQ(m_a.send("plan.omp", "v1\n"), OmErrC_ok);
+    push_mtime(m_a.index_file_name(), 2);
+    m_b.nudge();
+    EXPECT_TRUE(eventually([&] { return m_b.has_data("plan.omp"); }));
+    EXPECT_EQ(m_b.stop(), OmErrC_ok);
+}
