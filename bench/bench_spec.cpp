@@ -1,9 +1,15 @@
-// Spec texts: tokenise and parse, resolution with inheritance chains, and
-// embedded expressions with the cache warm and cold.
+// Spec texts: tokenise and parse, resolution with inheritance chains, specs
+// resolved and applied over a database, value expansion, and embedded
+// expressions with the cache warm and cold.
+#include "LibCore/error/omerror.h"
+#include "LibDatabase/db/omdatabase.h"
+#include "LibDatabase/db/omdbcontainer.h"
 #include "LibDatabase/db/omdbobject.h"
 #include "LibDatabase/db/omdbscriptcache.h"
+#include "LibDatabase/db/omobjectspec.h"
 #include "LibDatabase/db/omobjectspecimpl.h"
 #include "LibDatabase/db/omspecresolver.h"
+#include "LibDatabase/db/omvariable.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -11,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -109,6 +116,110 @@ void BM_ExpressionWarm(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExpressionWarm)->Unit(benchmark::kMicrosecond);
+
+// A database whose container "DB:X" holds the top-level objects.
+class BenchDatabase : public OmDatabase
+{
+public:
+    BenchDatabase() : OmDatabase("Bench"), m_top("DB:X") { add_container(m_top); }
+
+private:
+    OmDBContainer<OmDBObject> m_top;
+};
+
+// Specs resolved and applied to every object of a database holding n
+// objects spread over 50 specs (inheritance chains of five).
+// Built once per size: the first application evaluates every expression
+// cold, which is measured by the expression benchmarks.
+BenchDatabase& spec_database(int n)
+{
+    static std::map<int, std::unique_ptr<BenchDatabase>> made;
+    std::unique_ptr<BenchDatabase>& slot = made[n];
+    if (slot != nullptr) {
+        return *slot;
+    }
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    slot = std::make_unique<BenchDatabase>();
+    BenchDatabase& db = *slot;
+    db.load("", false, "", false, false, false);
+    std::vector<int> ids;
+    for (int i = 0; i < 50; ++i) {
+        auto* spec = new OmObjectSpec;
+        spec->set_name("S" + std::to_string(i));
+        spec->set_text(spec_text(i));
+        db.add_objectspec(spec);
+        ids.push_back(spec->get_id());
+    }
+    db.parse_objectspecs(false);
+    for (int i = 0; i < n; ++i) {
+        db.add_object(new OmDBObject, &db, "DB:X", "", ids[static_cast<std::size_t>(i % 50)], "",
+                      -1);
+    }
+    db.apply_objectspecs();
+    return db;
+}
+
+void BM_SpecResolveAndApply(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    BenchDatabase& db = spec_database(n);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.parse_objectspecs(false));
+        benchmark::DoNotOptimize(db.apply_objectspecs());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SpecResolveAndApply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// update_vars over objects of ten variables each, half of them derived
+// from references to the others and to the parent: n variables in all.
+void BM_ValueExpansion(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    OmDBObject parent;
+    parent.set_id(1, OmDate(), true);
+    parent.add_var(new OmVariable("Total", "100", true));
+    std::vector<std::unique_ptr<OmDBObject>> objects;
+    for (int i = 0; i < n / 10; ++i) {
+        auto object = std::make_unique<OmDBObject>();
+        object->set_id(i + 2, OmDate(), true);
+        object->set_parent(&parent, "A", "", nullptr);
+        for (int v = 0; v < 5; ++v) {
+            object->add_var(
+                new OmVariable("P" + std::to_string(v), "value " + std::to_string(v), true));
+        }
+        for (int v = 0; v < 5; ++v) {
+            auto* d = new OmVariable("D" + std::to_string(v), "", false);
+            d->set_isderived(true);
+            d->set_spec("$<%UP" + std::to_string(v) + "> of $<^Total> ($<P0>)");
+            object->add_var(d);
+        }
+        objects.push_back(std::move(object));
+    }
+    for (auto _ : state) {
+        for (auto& object : objects) {
+            benchmark::DoNotOptimize(object->update_vars());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ValueExpansion)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An expression reading a referenced value, expanded through a variable's
+// own cache (warm) or with a fresh cache each time (cold).
+void BM_ExpansionWithExpression(benchmark::State& state)
+{
+    const bool warm = state.range(0) != 0;
+    OmDBObject object;
+    object.add_var(new OmVariable("Cost", "21", true));
+    OmDBScriptCache cache;
+    for (auto _ : state) {
+        std::string text = "Total: $=($<Cost> * 2)";
+        OmDBScriptCache fresh;
+        benchmark::DoNotOptimize(object.apply_vars(text, false, warm ? &cache : &fresh));
+    }
+}
+BENCHMARK(BM_ExpansionWithExpression)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -55,6 +55,24 @@ void BM_TreeRefill(benchmark::State& state)
 }
 BENCHMARK(BM_TreeRefill)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// A tick list with every row ticked: each row looks its tick up as it is
+// filled, and the refill drops ticks of vanished rows.
+void BM_TreeRefillAllTicked(benchmark::State& state)
+{
+    Screen s;
+    const int rows = static_cast<int>(state.range(0));
+    s.tree->set_mode(2, 0);
+    for (int i = 0; i < rows; ++i) {
+        s.tree->m_ticked.add(OmId(i, -1, -1));
+    }
+    for (auto _ : state) {
+        s.refill(rows);
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_TreeRefillAllTicked)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_TreeResizeColumns(benchmark::State& state)
 {
     Screen s;

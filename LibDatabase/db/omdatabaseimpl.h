@@ -94,4 +94,8 @@ struct OmDatabase::Impl {
     // The file that saving a database file replaces: the file a symbolic
     // link names, never anything but a regular file.
     static int save_target(const std::string& file, std::string& target);
+
+    // Object specs: the specs whose mandatory children are being created,
+    // outermost first, so a slot that leads back to one of them is refused.
+    std::vector<int> m_creatingSpecs;
 };

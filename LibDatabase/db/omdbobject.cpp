@@ -249,18 +249,6 @@ int OmDBObject::on_add()
     return OmErrC_ok;
 }
 
-std::string OmDBObject::get_sysvalue(const std::string&) const
-{
-    return std::string();
-}
-
-std::string OmDBObject::get_sysvalue(const std::string&, const std::string&) const
-{
-    return std::string();
-}
-
-void OmDBObject::set_sysvalue(const std::string&, const std::string&) {}
-
 void OmDBObject::set_sysvalue(const std::string&, const std::string&, const std::string&) {}
 
 bool OmDBObject::sysval_is_calculated(const std::string&) const
@@ -289,12 +277,6 @@ void OmDBObject::mark_structure_change()
     if (impl->database != nullptr) {
         impl->database->mark_db_structure_change(*this);
     }
-}
-
-int OmDBObject::apply_objectspec(OmObjectSpec&)
-{
-    return omerror(OmDatabase::OmErrC_NotBuilt, OMLOC,
-                   "Applying object specs is not part of this build.");
 }
 
 // --- Accessors -----------------------------------------------------------------

@@ -23,6 +23,7 @@
     }())
 
 class OmDBContainerBase;
+class OmDBScriptCache;
 class OmDBNote;
 class OmDBScript;
 class OmDatabase;
@@ -175,19 +176,38 @@ public:
     OmVariable* get_var_by_index(int index, bool inherited) const;
     OmVariable* get_var_by_tag(const std::string& tag, bool inherited) const;
     bool var_is_calculated(const std::string& tag) const;
+    int get_nassoc(const std::string& key) const;
+    OmVariable* get_assoc_by_index(const std::string& key, int n) const;
     OmVariable* add_var(OmVariable* variable);
     int remove_var_by_index(int index);
     void clear_vars();
-    // The stored value, without expansion.
-    std::string get_var_value(const std::string& tag, bool inherited) const;
+    // The value, expanded when it is not cached yet; with count an automatic
+    // counter hands out its value and moves on. "$<tag>" when there is none.
+    std::string get_var_value(const std::string& tag, bool inherited, bool count = false);
     // Sets the variable (searching the parents when inherited) or adds one;
     // the object that holds the variable is stamped.
     void set_var_value(const std::string& tag, const std::string& value, bool inherited);
     int update_vars();
+    int copy_values(const OmDBObject& source, bool source_inherited, bool also_parents,
+                    bool overwrite, bool clear_missing);
     int append_values(const OmDBObject& source, bool source_inherited, bool target_inherited,
                       bool overwrite);
+    void set_number_seq(int offset);
     std::string var_to_string(const OmVariable& variable) const;
     int var_from_string(const std::string& line);
+    bool pre_validate_value(const std::string& tag, const std::string& value,
+                            std::string& message) const;
+    bool post_validate_values(std::string& message);
+
+    // --- Value expansion ------------------------------------------------------------
+    static int locate_next_var(const std::string& text, int from);
+    static int extract_var(const std::string& text, int pos, std::string& name, char& modifier,
+                           int& steps);
+    static int extract_var(const std::string& text, int pos, std::string& name);
+    // OmErrC_okFinished, or OmErrC_okNotFinished when a reference stayed.
+    int apply_vars(std::string& text, bool count, OmDBScriptCache* cache);
+    int expand_var(OmVariable& variable);
+    int locate_vars(const std::string& text);
 
     // --- Scripts ----------------------------------------------------------------
     int get_nscripts() const;

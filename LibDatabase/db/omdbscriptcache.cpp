@@ -5,12 +5,16 @@
 #include <QAbstractEventDispatcher>
 #include <QScriptEngine>
 #include <QScriptEngineAgent>
+#include <QScriptValueIterator>
 #include <QTimer>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 namespace
 {
@@ -58,34 +62,216 @@ private:
     bool m_timedOut = false;
 };
 
-std::string run_expression(const std::string& expression)
+QString from_utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.c_str(), static_cast<int>(text.size()));
+}
+
+// True for a decimal number the way a script literal writes it.
+bool is_number(const std::string& text, double& value)
+{
+    const std::size_t b = text.find_first_not_of(" \t");
+    const std::size_t e = text.find_last_not_of(" \t");
+    if (b == std::string::npos) {
+        return false;
+    }
+    std::size_t i = b;
+    if (text[i] == '+' || text[i] == '-') {
+        ++i;
+    }
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i <= e; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i <= e && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i <= e && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        std::size_t exp_digits = 0;
+        for (; i <= e && text[i] >= '0' && text[i] <= '9'; ++i) {
+            ++exp_digits;
+        }
+        if (exp_digits == 0) {
+            return false;
+        }
+    }
+    if (i != e + 1) {
+        return false;
+    }
+    bool ok = false;
+    value = QString::fromLatin1(text.c_str() + b, static_cast<int>(e + 1 - b)).toDouble(&ok);
+    return ok;
+}
+
+// One engine per thread, reused: creating an engine costs far more than an
+// evaluation. Each evaluation gets a fresh global object whose prototype is
+// the engine's own, so names a program sets are gone afterwards; a program
+// that changed the built-in objects themselves (a prototype, a constructor,
+// the original global) is caught by comparing them with how the engine
+// started, and the engine is then replaced, so no state is ever carried over.
+class EngineSlot
+{
+public:
+    QScriptEngine* take()
+    {
+        if (m_engine != nullptr && m_engine->isEvaluating()) {
+            return nullptr; // an evaluation inside one (from an event): use a fresh engine
+        }
+        if (m_engine == nullptr) {
+            m_engine = std::make_unique<QScriptEngine>();
+            m_base = m_engine->globalObject();
+            m_watched.clear();
+            watch(m_base);
+            QScriptValueIterator it(m_base);
+            while (it.hasNext()) {
+                it.next();
+                const QScriptValue v = it.value();
+                if (v.isObject()) {
+                    watch(v);
+                    const QScriptValue proto = v.property(QStringLiteral("prototype"));
+                    if (proto.isObject()) {
+                        watch(proto);
+                    }
+                }
+            }
+        }
+        QScriptValue global = m_engine->newObject();
+        global.setPrototype(m_base);
+        m_engine->setGlobalObject(global);
+        return m_engine.get();
+    }
+    // After an evaluation: keep the engine only when it is as it started.
+    void give_back(bool aborted)
+    {
+        if (aborted || !unchanged()) {
+            // Values go before the engine they belong to.
+            m_watched.clear();
+            m_base = QScriptValue();
+            m_engine.reset();
+        } else {
+            m_engine->clearExceptions();
+        }
+    }
+
+private:
+    struct Watched {
+        QScriptValue object;
+        std::vector<std::pair<QString, QScriptValue>> properties;
+    };
+    static std::vector<std::pair<QString, QScriptValue>> properties_of(const QScriptValue& object)
+    {
+        std::vector<std::pair<QString, QScriptValue>> out;
+        QScriptValueIterator it(object);
+        while (it.hasNext()) {
+            it.next();
+            out.emplace_back(it.name(), it.value());
+        }
+        return out;
+    }
+    void watch(const QScriptValue& object) { m_watched.push_back({object, properties_of(object)}); }
+    static bool same(const QScriptValue& a, const QScriptValue& b)
+    {
+        // NaN is the one value not equal to itself.
+        return a.strictlyEquals(b) ||
+               (a.isNumber() && b.isNumber() && qIsNaN(a.toNumber()) && qIsNaN(b.toNumber()));
+    }
+    bool unchanged() const
+    {
+        for (const Watched& w : m_watched) {
+            const auto now = properties_of(w.object);
+            if (now.size() != w.properties.size()) {
+                return false;
+            }
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                if (now[i].first != w.properties[i].first ||
+                    !same(now[i].second, w.properties[i].second)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    std::unique_ptr<QScriptEngine> m_engine;
+    QScriptValue m_base;
+    std::vector<Watched> m_watched;
+};
+
+thread_local EngineSlot t_engine;
+
+std::string run_expression(const std::string& expression, const std::string& program,
+                           const OmDBScriptCache::Bound& values)
 {
     ++g_evaluations;
-    QScriptEngine engine;
-    DeadlineAgent agent(&engine, steady_ms() + g_timeLimit.load());
-    engine.setAgent(&agent);
-    // A loop without statements gives the agent no call; the engine then
-    // processes events now and then, where the timer stops it.
-    QTimer timer;
-    if (QAbstractEventDispatcher::instance() != nullptr) {
-        engine.setProcessEventsInterval(50);
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [&agent] { agent.stop(); });
-        timer.start(g_timeLimit.load());
+    std::unique_ptr<QScriptEngine> own;
+    QScriptEngine* shared = t_engine.take();
+    if (shared == nullptr) {
+        own = std::make_unique<QScriptEngine>();
     }
-    // Stored texts are UTF-8.
-    const QScriptValue value = engine.evaluate(
-        QString::fromUtf8(expression.c_str(), static_cast<int>(expression.size())), QString(), 1);
-    timer.stop();
-    const bool failed = engine.hasUncaughtException() || agent.timed_out();
-    engine.setAgent(nullptr);
-    if (failed) {
-        return expression;
+    QScriptEngine& engine = shared != nullptr ? *shared : *own;
+    std::string result;
+    bool timed_out = false;
+    {
+        // Everything that refers to the engine ends with this block, before
+        // the engine may be replaced.
+        DeadlineAgent agent(&engine, steady_ms() + g_timeLimit.load());
+        engine.setAgent(&agent);
+        if (!values.empty()) {
+            QScriptValue list = engine.newArray(static_cast<uint>(values.size()));
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const std::string& text = values[i];
+                double number = 0;
+                QScriptValue v;
+                if (is_number(text, number)) {
+                    v = QScriptValue(number);
+                } else if (text == "true" || text == "false") {
+                    v = QScriptValue(text == "true");
+                } else {
+                    v = QScriptValue(from_utf8(text));
+                }
+                list.setProperty(static_cast<quint32>(i), v);
+            }
+            engine.globalObject().setProperty(QString::fromLatin1(OmDBScriptCache::C_BoundName),
+                                              list);
+        }
+        // A loop without statements gives the agent no call; the engine then
+        // processes events now and then, where the timer stops it.
+        QTimer timer;
+        if (QAbstractEventDispatcher::instance() != nullptr) {
+            engine.setProcessEventsInterval(50);
+            timer.setSingleShot(true);
+            QObject::connect(&timer, &QTimer::timeout, [&agent] { agent.stop(); });
+            timer.start(g_timeLimit.load());
+        }
+        // Stored texts are UTF-8.
+        const QScriptValue value = engine.evaluate(from_utf8(program), QString(), 1);
+        timer.stop();
+        timed_out = agent.timed_out();
+        const bool failed = engine.hasUncaughtException() || timed_out;
+        result = failed ? expression : value.toString().toUtf8().toStdString();
+        engine.setAgent(nullptr);
     }
-    return value.toString().toUtf8().toStdString();
+    if (shared != nullptr) {
+        t_engine.give_back(timed_out);
+    }
+    return result;
 }
 
 } // namespace
+
+const char* const OmDBScriptCache::C_BoundName = "__om_v";
 
 std::ostream& OmDBScriptCache::dump(std::ostream& os, int indent) const
 {
@@ -98,8 +284,14 @@ std::ostream& OmDBScriptCache::dump(std::ostream& os, int indent) const
 
 std::string OmDBScriptCache::evaluate(const std::string& expression, int position)
 {
+    return evaluate(expression, position, expression, {});
+}
+
+std::string OmDBScriptCache::evaluate(const std::string& expression, int position,
+                                      const std::string& program, const Bound& values)
+{
     if (position < 0) {
-        return run_expression(expression);
+        return run_expression(expression, program, values);
     }
     const std::size_t at = static_cast<std::size_t>(position);
     if (m_cache.size() < at + 1) {
@@ -109,7 +301,7 @@ std::string OmDBScriptCache::evaluate(const std::string& expression, int positio
     if (entry.first == expression) {
         return entry.second;
     }
-    std::string result = run_expression(expression);
+    std::string result = run_expression(expression, program, values);
     entry.first = expression;
     entry.second = result;
     return result;

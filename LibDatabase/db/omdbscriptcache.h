@@ -20,9 +20,19 @@ public:
     void set_defaults(bool) { m_cache.clear(); }
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
+    // Values handed to a program as data: the program reads the i-th as
+    // C_BoundName[i], a number or boolean when the text is one, else a string.
+    using Bound = std::vector<std::string>;
+    static const char* const C_BoundName;
+
     // The result of the expression (with its "$=(" and ")") at the position;
     // the expression text itself when it fails or runs past the time limit.
     std::string evaluate(const std::string& expression, int position);
+    // As above, but what runs is program with the values bound; expression
+    // (the text as it reads with the values in place) is what the position
+    // remembers and what a failure gives back.
+    std::string evaluate(const std::string& expression, int position, const std::string& program,
+                         const Bound& values);
     int size() const { return static_cast<int>(m_cache.size()); }
     // How many evaluations reached the script engine (in this process).
     static long get_evaluation_count();

@@ -64,6 +64,32 @@ void OmObjectSpec::register_omobject()
     register_objectname<OmObjectSpec>("OmObjectSpec");
 }
 
+void OmObjectSpec::set_name(const std::string& name)
+{
+    if (name != m_impl.get_name()) {
+        m_impl.set_name(name);
+        mark_changed(OM_CHANGELOC, true);
+    }
+}
+
+void OmObjectSpec::set_text(const std::string& text)
+{
+    if (text != m_impl.get_text()) {
+        m_impl.set_text(text);
+        mark_changed(OM_CHANGELOC, true);
+    }
+}
+
+int OmObjectSpec::handle_rename(const std::string& old_name, const std::string& new_name)
+{
+    const std::string before = m_impl.get_text();
+    OM_PROPAGATE(m_impl.handle_rename(old_name, new_name));
+    if (m_impl.get_text() != before) {
+        mark_changed(OM_CHANGELOC, true);
+    }
+    return OmErrC_ok;
+}
+
 int OmObjectSpec::create_omobject(OmObject*& out, const OmObject* from)
 {
     return om_create_object<OmObjectSpec>(out, from, "OmObjectSpec");

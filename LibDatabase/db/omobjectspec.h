@@ -33,9 +33,11 @@ public:
     const OmObjectSpecImpl& get_impl() const { return m_impl; }
 
     const std::string& get_name() const { return m_impl.get_name(); }
-    void set_name(const std::string& name) { m_impl.set_name(name); }
+    // Name and text are stored values: a change stamps the spec.
+    void set_name(const std::string& name);
     const std::string& get_text() const { return m_impl.get_text(); }
-    void set_text(const std::string& text) { m_impl.set_text(text); }
+    void set_text(const std::string& text);
+    void set_file_info(const std::string& file, int line) { m_impl.set_file_info(file, line); }
     bool is_base_only() const { return m_impl.is_base_only(); }
     bool is_defunct() const { return m_impl.is_defunct(); }
 
@@ -68,10 +70,8 @@ public:
     {
         return m_impl.apply_inheritance(base.m_impl);
     }
-    int handle_rename(const std::string& old_name, const std::string& new_name)
-    {
-        return m_impl.handle_rename(old_name, new_name);
-    }
+    // Stamps the spec when its text changed.
+    int handle_rename(const std::string& old_name, const std::string& new_name);
     int export_spec(std::ostream& out) const { return m_impl.export_spec(out); }
 
 private:

@@ -364,10 +364,19 @@ int exchange_text(const std::string& text, std::string& out)
         if (blank_so_far && (c == '}' || (c == '>' && !opener))) {
             return line;
         }
+        if (c == '\r') {
+            // The reader drops every carriage return.
+            return line;
+        }
         if (c == '#') {
             const std::size_t end = text.find('\n', i);
             const std::size_t stop = end == std::string::npos ? n : end + 1;
-            out.append(text, i, stop - i);
+            // A carriage return in a comment changes nothing when dropped.
+            for (std::size_t k = i; k < stop; ++k) {
+                if (text[k] != '\r') {
+                    out += text[k];
+                }
+            }
             line += end == std::string::npos ? 0 : 1;
             blank_so_far = true;
             i = stop;
@@ -382,6 +391,9 @@ int exchange_text(const std::string& text, std::string& out)
                 }
                 if (text[j] == '\n' && bad_line_at(text, j + 1)) {
                     return line + 1;
+                }
+                if (text[j] == '\r') {
+                    return line;
                 }
                 line += text[j] == '\n' ? 1 : 0;
                 previous = text[j];
@@ -402,6 +414,9 @@ int exchange_text(const std::string& text, std::string& out)
             for (; j < n; ++j) {
                 if (text[j] == '"' && j + 1 < n && text[j + 1] == '<' && text[j - 1] != '\\') {
                     break;
+                }
+                if (text[j] == '\r') {
+                    return line + (skip_lf ? 1 : 0) + content_lines;
                 }
                 const bool at_line_start = j == start ? skip_lf : text[j - 1] == '\n';
                 if (split == std::string::npos && at_line_start && bad_line_at(text, j)) {
@@ -448,7 +463,8 @@ int exchange_text(const std::string& text, std::string& out)
 int OmObjectSpecImpl::export_spec(std::ostream& out) const
 {
     // The exchange file ends a spec's block at a line that begins with "}"
-    // (after blanks) and refuses one that begins with ">". The text is
+    // (after blanks), refuses one that begins with ">" and drops carriage
+    // returns. The text is
     // written in a form that reads back the same; what has no such form is
     // refused before anything is written.
     std::string text;
@@ -465,8 +481,8 @@ int OmObjectSpecImpl::export_spec(std::ostream& out) const
     }
     if (bad != 0) {
         return omwarnuser(OmErrC_FileLineInvalid, OMLOC,
-                          "The spec %s cannot be exported: its line %d would end its block in the "
-                          "spec file.",
+                          "The spec %s cannot be exported: its line %d cannot be written to the "
+                          "spec file as it is.",
                           m_name.c_str(), bad);
     }
     out << OmDBParser::C_ExportSpecSep << '\n' << std::flush;

@@ -1,57 +1,97 @@
 #include "omvariable.h"
 
+#include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 
 #include <ostream>
 
-OmVariable::OmVariable(const std::string& tag, const std::string& value, bool initialised)
-    : m_tag(tag)
+OmVariable::OmVariable()
 {
+    register_omobject();
+}
+
+OmVariable::OmVariable(const std::string& tag, const std::string& value, bool initialised)
+{
+    register_omobject();
+    set_tag(tag);
     set_value(value, initialised);
 }
 
-OmVariable::OmVariable(const OmVariable& other)
+OmVariable::OmVariable(const OmVariable& other) : OmVarSpec()
 {
+    register_omobject();
     *this = other;
 }
 
 OmVariable& OmVariable::operator=(const OmVariable& other)
 {
     if (this != &other) {
-        m_tag = other.m_tag;
-        m_kind = other.m_kind;
+        OmVarSpec::operator=(other);
+        register_omobject();
         m_value = other.m_value;
         m_isInitialised = other.m_isInitialised;
+        m_scriptCache = other.m_scriptCache;
     }
     return *this;
 }
 
+OmVariable::~OmVariable() = default;
+
 bool OmVariable::operator==(const OmVariable& other) const
 {
-    return m_tag == other.m_tag && m_kind == other.m_kind && m_value == other.m_value &&
-           m_isInitialised == other.m_isInitialised;
-}
-
-std::ostream& OmVariable::dump(std::ostream& os, int indent) const
-{
-    OmDump d("OmVariable", os, indent);
-    d.add("m_tag", m_tag);
-    d.add("m_kind", static_cast<int>(m_kind));
-    d.add("m_value", m_value);
-    d.add("m_isCached", m_isCached);
-    d.add("m_isInitialised", m_isInitialised);
-    return d.write();
+    return OmVarSpec::operator==(other) && m_value == other.m_value &&
+           m_isInitialised == other.m_isInitialised && m_scriptCache == other.m_scriptCache;
 }
 
 void OmVariable::set_defaults(bool full)
 {
     if (full) {
-        m_tag.clear();
-        m_kind = E_Plain;
+        OmVarSpec::set_defaults(true);
+        register_omobject();
     }
     m_value.clear();
     m_isCached = false;
     m_isInitialised = false;
+    m_scriptCache.set_defaults(full);
+}
+
+std::ostream& OmVariable::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmVariable", os, indent);
+    d.add("m_tag", get_tag());
+    d.add("m_spec", get_spec());
+    d.add("m_isDerived", isderived());
+    d.add("m_isPrompt", isprompt());
+    d.add("m_isSysValue", issysvalue());
+    d.add("m_value", m_value);
+    d.add("m_isCached", m_isCached);
+    d.add("m_isInitialised", m_isInitialised);
+    d.add("m_scriptCache", m_scriptCache.size());
+    return d.write();
+}
+
+int OmVariable::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
+{
+    OM_PROPAGATE(serialise_string(in, out, tag, "v", m_value));
+    std::string initialised = m_isInitialised ? "1" : "0";
+    OM_PROPAGATE(serialise_string(in, out, tag, "i", initialised));
+    if (in != nullptr) {
+        m_isInitialised = initialised == "1";
+        m_isCached = true;
+    }
+    std::string prefix;
+    make_ctag(tag, "VS", prefix);
+    return OmVarSpec::serialise(in, out, prefix, version);
+}
+
+void OmVariable::register_omobject()
+{
+    register_objectname<OmVariable>("OmVariable");
+}
+
+int OmVariable::create_omobject(OmObject*& out, const OmObject* from)
+{
+    return om_create_object<OmVariable>(out, from, "OmVariable");
 }
 
 void OmVariable::set_value(const std::string& value, bool initialised)
@@ -61,13 +101,33 @@ void OmVariable::set_value(const std::string& value, bool initialised)
     m_isCached = true;
 }
 
+void OmVariable::clone_spec()
+{
+    if (!isderived() && m_isInitialised) {
+        return;
+    }
+    m_value = get_spec();
+    m_isCached = true;
+    m_isInitialised = false;
+}
+
 bool OmVariable::mark_initialised()
 {
-    if (m_kind != E_Prompt) {
+    if (!isprompt() || isderived()) {
         return false;
     }
     m_isInitialised = true;
     return true;
+}
+
+void OmVariable::clear_cache()
+{
+    if (!isderived() && !issysvalue()) {
+        return;
+    }
+    m_value.clear();
+    m_isCached = false;
+    m_isInitialised = false;
 }
 
 std::ostream& operator<<(std::ostream& os, const OmVariable& variable)

@@ -1,47 +1,55 @@
-// One named variable of a stored object: a tag, a text value and whether the
-// value is final. This build holds the kind flags only; variable
-// specs, expansion and the expression cache come with the schema.
+// One named variable of a stored object: the variable's specification (which
+// it may share with its object spec through link) plus the current value,
+// whether that value is final, and the results of its embedded expressions.
 #pragma once
+
+#include "omdbscriptcache.h"
+#include "omvarspec.h"
 
 #include <iosfwd>
 #include <string>
 
-class OmVariable
+class OmVariable : public OmVarSpec
 {
 public:
-    enum E_Kind : int { E_Plain = 0, E_Prompt = 1, E_Derived = 2, E_Auto = 3, E_SysValue = 4 };
-
-    OmVariable() = default;
+    OmVariable();
+    // A plain variable holding only the tag, given the value (so it is cached).
     OmVariable(const std::string& tag, const std::string& value, bool initialised);
+    // A fresh specification block: a copy is never linked and never cached.
     OmVariable(const OmVariable& other);
+    // Copies the specification part into the block this variable points at.
     OmVariable& operator=(const OmVariable& other);
-    virtual ~OmVariable() = default;
+    ~OmVariable() override;
 
     // The cached flag is run state and takes no part.
     bool operator==(const OmVariable& other) const;
     bool operator!=(const OmVariable& other) const { return !(*this == other); }
 
-    virtual std::ostream& dump(std::ostream& os, int indent) const;
     void set_defaults(bool full);
-
-    const std::string& get_tag() const { return m_tag; }
-    void set_tag(const std::string& tag) { m_tag = tag; }
-    E_Kind get_kind() const { return m_kind; }
-    void set_kind(E_Kind kind) { m_kind = kind; }
-    bool isderived() const { return m_kind == E_Derived; }
-    bool isprompt() const { return m_kind == E_Prompt; }
-    bool issysvalue() const { return m_kind == E_SysValue; }
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag,
+                  int version) override;
+    void register_omobject() override;
+    static int create_omobject(OmObject*& out, const OmObject* from);
 
     const std::string& get_value() const { return m_value; }
     void set_value(const std::string& value, bool initialised);
     bool isinitialised() const { return m_isInitialised; }
     bool iscached() const { return m_isCached; }
+    // Back to the spec text, unless the value is a final one of a variable
+    // that is not derived.
+    void clone_spec();
     // A prompt variable that is not derived becomes final; true when it did.
     bool mark_initialised();
+    // Derived and system values forget their value, so the next read
+    // computes it again.
+    void clear_cache();
+
+    OmDBScriptCache& get_script_cache() { return m_scriptCache; }
+    const OmDBScriptCache& get_script_cache() const { return m_scriptCache; }
 
 private:
-    std::string m_tag;
-    E_Kind m_kind = E_Plain;
+    OmDBScriptCache m_scriptCache;
     std::string m_value;
     bool m_isCached = false;
     bool m_isInitialised = false;

@@ -1,6 +1,7 @@
 #include "omapplicationqt.h"
 #include "omdbmanagerqt.h"
 #include "omerrorqt.h"
+#include "omhelpviewerqt.h"
 #include "ommessageboxqt.h"
 #include "omqtapp.h"
 
@@ -131,17 +132,8 @@ void OmApplicationQt::install_hooks()
                QDesktopServices::openUrl(url);
     };
     OmNotifyScheme::set_tray_messages_hook([] { return QSystemTrayIcon::supportsMessages(); });
-    screen.show_help = [](const std::string& page) {
-        // Only a plain page name inside the documentation folder.
-        if (page.empty() || page.find('/') != std::string::npos || page.find("..") == 0) {
-            return;
-        }
-        const QString path =
-            QString::fromUtf8((omapplication().get_doc_dir() + "/" + page).c_str());
-        if (QFileInfo::exists(path)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-        }
-    };
+    // The manual opens in the help viewer.
+    OmHelpViewerQt::install();
 }
 
 int OmApplicationQt::setup_error()

@@ -1,4 +1,6 @@
 #include "ombuttonboxqt.h"
+#include "omlineeditqt.h"
+#include "ompageintroqt.h"
 
 #include "omwindowqt.h"
 
@@ -73,6 +75,25 @@ QWidget* OmButtonBoxQt::add_widget(QWidget* widget, const std::string& tip, bool
         m_buttonLayout->addWidget(widget);
     }
     return widget;
+}
+
+OmLineEditQt* OmButtonBoxQt::add_line_edit(const std::string& tip, bool at_start, bool separate,
+                                           const std::string& text, const std::string& changed_slot,
+                                           const std::string& return_slot, QWidget* receiver)
+{
+    auto* edit = new OmLineEditQt(receiver);
+    edit->set_text(text, false);
+    if (!changed_slot.empty() && receiver != nullptr) {
+        connect(edit, SIGNAL(textChanged(const QString&)), receiver, changed_slot.c_str());
+    }
+    if (!return_slot.empty() && receiver != nullptr) {
+        connect(edit, SIGNAL(returnPressed()), receiver, return_slot.c_str());
+    }
+    if (m_link != nullptr) {
+        m_link->add_line_edit(tip, at_start, separate, text, changed_slot, return_slot, receiver);
+    }
+    add_widget(edit, tip, at_start, separate);
+    return edit;
 }
 
 void OmButtonBoxQt::add_spacer(bool at_start)
@@ -446,12 +467,11 @@ void OmButtonBoxQt::show_help()
 
 void OmButtonBoxQt::show_intro()
 {
-    // No quick tour on this platform: the window's manual page is shown.
-    const std::string page = m_window != nullptr ? m_window->get_manual() : m_manual;
-    const OmScreenHooks& hooks = om_screen_hooks();
-    if (hooks.show_help) {
-        hooks.show_help(page);
+    QWidget* screen = dynamic_cast<QWidget*>(m_window);
+    if (screen == nullptr) {
+        screen = parentWidget();
     }
+    omhandle_error(OmPageIntroQt::start(screen, "1do_update()"), 2);
 }
 
 void OmButtonBoxQt::resizeEvent(QResizeEvent* event)

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class OmLineEditQt;
 class OmWindow;
 class QAction;
 class QHBoxLayout;
@@ -50,6 +51,11 @@ public:
     OmButtonQt* add_action(QAction* action, bool hide_disabled, bool at_start, bool separate,
                            bool use_icon);
     void add_embedded(OmButtonBoxQt* separate_box, bool at_start, bool separate);
+    // A line edit in the row (and a twin in a linked row), connected by slot
+    // names ("1text_changed(const QString&)", "1return_pressed()") to the receiver.
+    OmLineEditQt* add_line_edit(const std::string& tip, bool at_start, bool separate,
+                                const std::string& text, const std::string& changed_slot,
+                                const std::string& return_slot, QWidget* receiver);
 
     // Member-function forms. A text starting with ":" and holding ".png" is an icon.
     template <class R, class F, class = std::enable_if_t<std::is_member_function_pointer<F>::value>>

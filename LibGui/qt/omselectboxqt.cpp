@@ -1,13 +1,150 @@
 #include "omselectboxqt.h"
+#include "ombuttonboxqt.h"
+#include "omlineeditqt.h"
 #include "omslotqt.h"
-#include "omwidgetmgrqt.h"
+#include "omtreewidgetqt.h"
 
-#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
 #include "LibCore/omidstring.h"
 
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
 
-int OmSelectBoxQt::start(const std::string& title, const OmIdString& choices, int selected,
+#include <ostream>
+
+OmSelectBoxQt::OmSelectBoxQt(const string& title, const string& label,
+                             const std::vector<string>& options, bool value_field, QWidget* parent)
+    : OmDialogQt(parent), m_options(options), m_valueField(value_field)
+{
+    setObjectName("OmSelectBoxQt");
+    resize(345, 420);
+    setWindowTitle("Dialog");
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName("verticalLayout");
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mButtonBox = new OmButtonBoxQt(this);
+    mButtonBox->setObjectName("mButtonBox");
+    titleLabel = new QLabel("TextLabel", this);
+    titleLabel->setObjectName("titleLabel");
+    titleLabel->setMargin(5);
+    titleLabel->setTextFormat(Qt::PlainText);
+    selectList = new OmTreeWidgetQt(this);
+    selectList->setObjectName("selectList");
+    selectList->setColumnCount(1);
+    selectList->setHeaderLabels({"1"});
+    selectList->setHeaderHidden(true);
+    // A flat list of options: no room for tree branches.
+    selectList->setRootIsDecorated(false);
+    valueField = new OmLineEditQt(this);
+    valueField->setObjectName("valueField");
+    buttonBox = new OmButtonBoxQt(this);
+    buttonBox->setObjectName("buttonBox");
+    for (OmButtonBoxQt* b : {mButtonBox, buttonBox}) {
+        b->setFrameShape(QFrame::StyledPanel);
+        b->setFrameShadow(QFrame::Raised);
+    }
+    layout->addWidget(mButtonBox);
+    layout->addWidget(titleLabel);
+    layout->addWidget(selectList);
+    layout->addWidget(valueField);
+    layout->addWidget(buttonBox);
+    set_defaults(false);
+    setWindowTitle(QString::fromUtf8(title.c_str()));
+    if (label.empty()) {
+        titleLabel->hide();
+    } else {
+        titleLabel->setText(QString::fromUtf8(label.c_str()));
+    }
+    valueField->setVisible(m_valueField);
+}
+
+std::ostream& OmSelectBoxQt::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmSelectBoxQt", os, indent);
+    d.write_heading("Base Class");
+    OmDialogQt::dump(os, indent + 1);
+    return os;
+}
+
+void OmSelectBoxQt::set_defaults(bool base)
+{
+    if (base) {
+        OmDialogQt::set_defaults(true);
+    }
+    buttonBox->set_link(mButtonBox);
+    if (m_valueField) {
+        buttonBox->add_okcancel("1ok_pressed()", "1cancel_pressed()", this);
+        // Ctrl+Return (and a scripted OK) confirms as the OK button does.
+        connect(this, &OmDialogQt::accept_dialog, this, &OmSelectBoxQt::ok_pressed,
+                Qt::UniqueConnection);
+    } else {
+        buttonBox->add_close("1close_pressed()", "Close this dialog.", true, this);
+    }
+    connect(selectList, &OmTreeWidgetQt::idSelected, this, &OmSelectBoxQt::list_selected,
+            Qt::UniqueConnection);
+}
+
+int OmSelectBoxQt::update_display()
+{
+    selectList->clear();
+    for (int i = 0; i < static_cast<int>(m_options.size()); ++i) {
+        selectList->add(OmId(i, -1, -1), false, {m_options[static_cast<std::size_t>(i)]});
+    }
+    return OmErrC_ok;
+}
+
+void OmSelectBoxQt::ok_pressed()
+{
+    read_display(true);
+    Q_EMIT selected(valueField->get_text());
+    dialog_done(OmErrC_ok, false);
+}
+
+void OmSelectBoxQt::cancel_pressed()
+{
+    Q_EMIT selected(string());
+    dialog_done(OmErrC_okCancel, false);
+}
+
+void OmSelectBoxQt::close_pressed()
+{
+    cancel_pressed();
+}
+
+void OmSelectBoxQt::list_selected()
+{
+    if (is_closing()) {
+        return;
+    }
+    const int i = selectList->m_selected.first_id();
+    if (i >= 0 && i < static_cast<int>(m_options.size())) {
+        const string& option = m_options[static_cast<std::size_t>(i)];
+        if (m_valueField) {
+            valueField->set_text(option, false);
+            return;
+        }
+        Q_EMIT selected(option);
+        dialog_done(OmErrC_ok, false);
+        return;
+    }
+    close_pressed();
+}
+
+void OmSelectBoxQt::keyPressEvent(QKeyEvent* event)
+{
+    // Escape from the value field (which passes it up) answers as Cancel.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        cancel_pressed();
+        return;
+    }
+    OmDialogQt::keyPressEvent(event);
+}
+
+int OmSelectBoxQt::start(const string& title, const OmIdString& choices, int selected,
                          const OmSlotQt& slot, QWidget* parent)
 {
     if (OmWidgetMgrQt::is_test_mode()) {

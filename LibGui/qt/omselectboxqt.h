@@ -1,19 +1,75 @@
-// A choice box whose chosen id arrives in a named slot of the caller, as far
-// as the framework needs it; in the widget manager's test mode the choice is
-// scripted.
+// A small dialog that offers a list of text options and hands the choice to
+// a member slot of the caller: in choice mode a row click answers at once;
+// in value mode a row fills an editable value that OK confirms. Cancel,
+// Close and Escape answer with an empty text; the close control answers
+// nothing.
 #pragma once
 
+#include "omdialogqt.h"
+#include "omslottraits.h"
+#include "omwidgetmgrqt.h"
+
+#include "LibCore/error/omerror.h"
+
+#include <iosfwd>
 #include <string>
+#include <vector>
 
+class OmButtonBoxQt;
 class OmIdString;
+class OmLineEditQt;
 class OmSlotQt;
-class QWidget;
+class OmTreeWidgetQt;
+class QLabel;
 
-class OmSelectBoxQt
+class OmSelectBoxQt : public OmDialogQt
 {
+    Q_OBJECT
 public:
-    // The chosen row's id number goes to the slot ("1choice_made(int)");
-    // nothing is sent when the user cancels.
-    static int start(const std::string& title, const OmIdString& choices, int selected,
+    using string = std::string;
+
+    OmSelectBoxQt(const string& title, const string& label, const std::vector<string>& options,
+                  bool value_field, QWidget* parent);
+
+    template <class T>
+    static int start(const OmSlotClass_t<T>* receiver, T slot, const string& title,
+                     const string& label, const std::vector<string>& options, bool value_field,
+                     QWidget* parent)
+    {
+        auto* dialog = new OmSelectBoxQt(title, label, options, value_field, parent);
+        connect(dialog, &OmSelectBoxQt::selected, const_cast<OmSlotClass_t<T>*>(receiver), slot);
+        OM_PROPAGATE(OmWidgetMgrQt::exec_dialog(*dialog));
+        return OmErrC_ok;
+    }
+
+    // The id chooser of the window framework: the chosen row's id number
+    // goes to the slot ("1choice_made(int)"); nothing on cancel.
+    static int start(const string& title, const OmIdString& choices, int selected,
                      const OmSlotQt& slot, QWidget* parent);
+
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    void set_defaults(bool base);
+    int update_display() override;
+
+    OmButtonBoxQt* mButtonBox = nullptr;
+    QLabel* titleLabel = nullptr;
+    OmTreeWidgetQt* selectList = nullptr;
+    OmLineEditQt* valueField = nullptr;
+    OmButtonBoxQt* buttonBox = nullptr;
+
+Q_SIGNALS:
+    void selected(string result);
+
+public Q_SLOTS:
+    void list_selected();
+    void close_pressed();
+    void ok_pressed();
+    void cancel_pressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::vector<string> m_options;
+    bool m_valueField = false;
 };

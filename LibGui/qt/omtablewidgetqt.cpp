@@ -1,7 +1,11 @@
 #include "omtablewidgetqt.h"
 
+#include "omfileselectqt.h"
 #include "omlineeditqt.h"
+#include "omsavefileqt.h"
+#include "omslotqt.h"
 
+#include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorcodes.h"
 #include "LibCore/omdump.h"
@@ -12,8 +16,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
-
-#include <fstream>
 
 const char* const OmTableWidgetQt::C_RowProp = "Row";
 const char* const OmTableWidgetQt::C_ColumnProp = "Col";
@@ -344,39 +346,48 @@ void OmTableWidgetQt::field_enter_pressed()
 
 int OmTableWidgetQt::write_csv(const std::string& file_name)
 {
-    std::ofstream out(file_name, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not write to %s", file_name.c_str());
-    }
-    auto field = [](const QTableWidgetItem* i) {
-        return i != nullptr ? om_csv_out(i->text().toUtf8().toStdString()) : std::string();
-    };
-    out << ",";
-    for (int c = 0; c < columnCount(); ++c) {
-        out << field(horizontalHeaderItem(c)) << ",";
-    }
-    out << "\n";
-    for (int r = 0; r < rowCount(); ++r) {
-        out << field(verticalHeaderItem(r)) << ",";
-        for (int c = 0; c < columnCount(); ++c) {
-            out << field(item(r, c)) << ",";
+    std::string out;
+    auto field = [&out](const QTableWidgetItem* i) {
+        if (i != nullptr) {
+            om_csv_append(out, i->text().toUtf8().toStdString());
         }
-        out << "\n";
+        out += ',';
+    };
+    out += ",";
+    for (int c = 0; c < columnCount(); ++c) {
+        field(horizontalHeaderItem(c));
     }
-    out.flush();
-    out.close();
-    if (out.fail()) {
+    out += "\n";
+    for (int r = 0; r < rowCount(); ++r) {
+        field(verticalHeaderItem(r));
+        for (int c = 0; c < columnCount(); ++c) {
+            field(item(r, c));
+        }
+        out += "\n";
+    }
+    // A full disk or a failed close is not a finished export, and an
+    // earlier file of that name is kept whole.
+    if (!OmSaveFileQt::write(file_name, out)) {
         return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not write to %s", file_name.c_str());
     }
     return OmErrC_ok;
 }
 
-void OmTableWidgetQt::confirm_export_csv(const std::string& file_name)
+int OmTableWidgetQt::export_table()
 {
-    if (file_name.empty()) {
+    const std::string start = omapplication().get_documents_dir() + "/untitled.csv";
+    OM_PROPAGATE(OmFileSelectQt::get_save_file("Export CSV File", start, "*.csv", false,
+                                               OmSlotQt(this, "1confirm_export_csv( string )"),
+                                               window()));
+    return OmErrC_ok;
+}
+
+void OmTableWidgetQt::confirm_export_csv(const string& fileName)
+{
+    if (fileName.empty()) {
         return;
     }
-    int v = write_csv(file_name);
+    int v = write_csv(fileName);
     if (isomwarn(v)) {
         omsysinfo_append(OMLOC);
         v = omerrorvalue();

@@ -20,6 +20,8 @@ class OmTableWidgetQt : public QTableWidget
 {
     Q_OBJECT
 public:
+    using string = std::string;
+
     explicit OmTableWidgetQt(QWidget* parent = nullptr);
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
@@ -46,6 +48,8 @@ public:
     int contents_height() const;
     void set_pass_return(bool on) { m_passReturn = on; }
     // Writes the table as CSV; a file not written fully is a user warning.
+    // Asks for a file and exports the cells to it as CSV.
+    int export_table();
     int write_csv(const std::string& file_name);
 
     static const char* const C_RowProp;
@@ -63,7 +67,7 @@ Q_SIGNALS:
 public Q_SLOTS:
     void field_changed(const QString& text);
     void field_enter_pressed();
-    void confirm_export_csv(const std::string& file_name);
+    void confirm_export_csv(const string& fileName);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

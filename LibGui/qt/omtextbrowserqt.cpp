@@ -1,18 +1,39 @@
 #include "omtextbrowserqt.h"
+#include "omplatformmenuqt.h"
+#include "omswiperule.h"
 
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/omdump.h"
+#include "LibGui/base/omwindow.h"
+#include "LibMarkup/html/omhtmlrenderer.h"
 
 #include <QContextMenuEvent>
 #include <QScrollBar>
 
-OmTextBrowserQt::OmTextBrowserQt(QWidget* parent) : QTextBrowser(parent)
+namespace
+{
+// The read-only state saved when a selection begins, shared by all browsers.
+bool cacheReadonly = true;
+} // namespace
+
+OmTextBrowserQt::OmTextBrowserQt(QWidget* parent)
+    : QTextBrowser(parent), OmGestureHandlerQt(false, this)
 {
     set_defaults(false);
 }
 
 void OmTextBrowserQt::set_defaults(bool)
 {
+    // The edit popup exists on touch platforms only.
+    if (OmWindow::is_mobile()) {
+        OmPlatformMenuQt* menu = get_menu();
+        connect(menu, &OmPlatformMenuQt::copy_selected, this, &OmTextBrowserQt::copy_pressed,
+                Qt::UniqueConnection);
+        connect(menu, &OmPlatformMenuQt::select_all_selected, this,
+                &OmTextBrowserQt::select_all_pressed, Qt::UniqueConnection);
+    }
+    connect(this, &QTextEdit::copyAvailable, this, &OmTextBrowserQt::copy_available,
+            Qt::UniqueConnection);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
     // Every link passes the application's scheme checks (open_url hook).
     setOpenExternalLinks(false);
@@ -21,6 +42,7 @@ void OmTextBrowserQt::set_defaults(bool)
             Qt::UniqueConnection);
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    set_platformmenu(true);
 }
 
 void OmTextBrowserQt::set_text(const std::string& text)
@@ -28,6 +50,11 @@ void OmTextBrowserQt::set_text(const std::string& text)
     const int pos = verticalScrollBar()->value();
     setPlainText(QString::fromUtf8(text.c_str()));
     verticalScrollBar()->setValue(pos);
+}
+
+void OmTextBrowserQt::set_html(const OmMarkupPage& page)
+{
+    set_html_text(OmHtmlRenderer::to_string(page));
 }
 
 void OmTextBrowserQt::set_html_text(const std::string& html)
@@ -60,14 +87,52 @@ void OmTextBrowserQt::select_all_pressed()
     selectAll();
 }
 
+void OmTextBrowserQt::copy_available(bool available)
+{
+    // While text is selected the browser takes the keys, so copying by
+    // keyboard works wherever the focus was.
+    if (available) {
+        cacheReadonly = isReadOnly();
+        setReadOnly(false);
+        grabKeyboard();
+    } else {
+        setReadOnly(cacheReadonly);
+        releaseKeyboard();
+    }
+}
+
 void OmTextBrowserQt::contextMenuEvent(QContextMenuEvent* event)
 {
     Q_EMIT contextRequested(anchorAt(event->pos()), event->pos());
     event->accept();
 }
 
+bool OmTextBrowserQt::event(QEvent* event)
+{
+    if (handle_event(event, pos(), hasFocus(), true)) {
+        return true;
+    }
+    if (event->type() == QEvent::ScrollPrepare || event->type() == QEvent::Scroll) {
+        event->accept();
+    }
+    return QTextBrowser::event(event);
+}
+
+bool OmTextBrowserQt::handle_swipe(const OmSwipeGesture& swipe)
+{
+    return omswipe::apply(this, swipe, OM_SWIPE_SIGNALS(OmTextBrowserQt));
+}
+
 std::ostream& OmTextBrowserQt::dump(std::ostream& os, int indent) const
 {
     OmDump d("OmTextBrowserQt", os, indent);
-    return d.write();
+    d.write();
+    OmDump base("Base Class", os, indent);
+    base.write();
+    return OmGestureHandlerQt::dump(os, indent + 1);
+}
+
+std::ostream& operator<<(std::ostream& os, const OmTextBrowserQt& browser)
+{
+    return browser.dump(os, 0);
 }

@@ -3,6 +3,8 @@
 // application's URL checks instead of straight to the desktop.
 #pragma once
 
+#include "omgesturehandlerqt.h"
+
 #include <QTextBrowser>
 
 #include <iosfwd>
@@ -10,29 +12,40 @@
 
 class OmMarkupPage;
 
-class OmTextBrowserQt : public QTextBrowser
+class OmTextBrowserQt : public QTextBrowser, public OmGestureHandlerQt
 {
     Q_OBJECT
 public:
     explicit OmTextBrowserQt(QWidget* parent = nullptr);
 
-    virtual std::ostream& dump(std::ostream& os, int indent) const;
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    bool handle_swipe(const OmSwipeGesture& swipe) override;
 
     void set_defaults(bool all);
     // Plain text (UTF-8), keeping the reader's scroll position.
     void set_text(const std::string& text);
+    // A markup page rendered to HTML, keeping the scroll position.
+    void set_html(const OmMarkupPage& page);
     // Markup the program rendered itself, keeping the scroll position.
     void set_html_text(const std::string& html);
     std::string get_text() const;
 
 Q_SIGNALS:
+    void swipe_left();
+    void swipe_right();
+    void swipe_up();
+    void swipe_down();
     void contextRequested(const QString& anchor, const QPoint& point);
 
 public Q_SLOTS:
     void copy_pressed();
     void select_all_pressed();
+    void copy_available(bool available);
     void link_clicked(const QUrl& url);
 
 protected:
+    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 };
+
+std::ostream& operator<<(std::ostream& os, const OmTextBrowserQt& browser);

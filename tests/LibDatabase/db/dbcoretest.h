@@ -8,6 +8,7 @@
 #include "LibDatabase/db/omdatabaseregister.h"
 #include "LibDatabase/db/omdbcontainer.h"
 #include "LibDatabase/db/omdbfileio.h"
+#include "LibDatabase/db/omobjectspec.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 #include "tests/common/omerrorfixture.h"
@@ -88,8 +89,10 @@ protected:
     {
         auto* item = new DbTestItem;
         item->set_var_value("v", value, false);
-        const int r = db.add_object(item, parent != nullptr ? parent : &db,
-                                    parent != nullptr ? "CH" : "DB:X", "", -1, operation, -1);
+        // Added with "Default", the spec a load gives an object without one.
+        const int r =
+            db.add_object(item, parent != nullptr ? parent : &db, parent != nullptr ? "CH" : "DB:X",
+                          "", db.default_spec_id(), operation, -1);
         EXPECT_FALSE(isomwarn(r)) << last_raised().text;
         return item;
     }
@@ -132,10 +135,22 @@ private:
     OmDBContainer<OmDBObject> m_top;
 };
 
-// Writes a new, empty project file of the type given.
+// Writes a new project file of the type given, holding only the two specs
+// every database has ("Default" and "TopLevel"), so loading it adds nothing.
 inline void dbcore_make_project(const std::string& file, const std::string& type = "Zizev")
 {
     OmDatabase db(type);
+    const std::string slot = "$[Object] = ${Default}[];\n";
+    const std::pair<const char*, std::string> specs[] = {
+        {"Default", "# Default objects can also have default objects as children\n" + slot},
+        {"TopLevel", "# Allow Default objects at the top level of the database\n" + slot}};
+    for (const auto& s : specs) {
+        auto* spec = new OmObjectSpec;
+        spec->set_name(s.first);
+        spec->set_text(s.second);
+        db.add_object(spec, &db, OmDatabase::C_SpecTag, "", -1, "", -1);
+        db.set_specid(spec->get_id());
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     db.write(out, 0, true, "", -1);
 }

@@ -41,8 +41,8 @@ DbTestItem* child_add(OmDatabase& db, const std::string& value, OmDBObject* pare
 {
     auto* item = new DbTestItem;
     item->set_var_value("v", value, false);
-    db.add_object(item, parent != nullptr ? parent : &db, parent != nullptr ? "CH" : "DB:X", "", -1,
-                  operation, -1);
+    db.add_object(item, parent != nullptr ? parent : &db, parent != nullptr ? "CH" : "DB:X", "",
+                  db.default_spec_id(), operation, -1);
     return item;
 }
 

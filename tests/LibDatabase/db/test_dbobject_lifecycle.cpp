@@ -41,7 +41,7 @@ TEST_F(DBObjectLife, EditCommitRevertTable)
             item.add_var(new OmVariable("Colour", "red", true));
             item.add_var(new OmVariable("Empty", "", true));
             auto* prompt = new OmVariable("Ask", "", false);
-            prompt->set_kind(OmVariable::E_Prompt);
+            prompt->set_isprompt(true);
             item.add_var(prompt);
             const ObjTestItem before(item);
             const std::string record = record_of(item);
@@ -82,7 +82,7 @@ TEST_F(DBObjectLife, CommitMarksPromptsAnswered)
 {
     ObjTestItem item;
     auto* prompt = new OmVariable("Ask", "", false);
-    prompt->set_kind(OmVariable::E_Prompt);
+    prompt->set_isprompt(true);
     item.add_var(prompt);
     ASSERT_EQ(item.edit(-1, false), OmErrC_ok);
     ASSERT_EQ(item.commit(), OmErrC_ok);

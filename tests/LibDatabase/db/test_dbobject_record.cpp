@@ -100,7 +100,7 @@ TEST_F(DBObjectRecord, BuiltObjectWritesTheExpectedRecord)
     // Initialised and empty: not written.
     item.add_var(new OmVariable("Empty", "", true));
     auto* derived = new OmVariable("Sum", "3", true);
-    derived->set_kind(OmVariable::E_Derived);
+    derived->set_isderived(true);
     item.add_var(derived);
     item.add_script(new OmDBScript("on_edit", "x = 1;", ""));
     advance(60);

@@ -117,7 +117,7 @@ TEST_F(JournalTest, ABlockCutShortIsLeftOutWhole)
     write_file(m_journal, complete.substr(0, complete.size() / 2));
     DbTestDatabase other("Zizev");
     ASSERT_EQ(other.load(m_file, false, "", true, true, false), OmErrC_ok);
-    EXPECT_EQ(other.get_nobjects(), 1);
+    EXPECT_EQ(other.get_nobjects(), 1 + other.get_nobjectspecs());
     other.set_filename("");
 }
 

@@ -102,11 +102,13 @@ TEST_F(LayoutTest, ReaderUpdatesInPlaceAndRaisesTheIdBound)
                              item_record(57, "new") + db_record().substr(0, 0);
     std::istringstream in(text);
     ASSERT_EQ(db.read(in, true, false), OmErrC_ok) << last_raised().text;
-    EXPECT_EQ(db.get_object_by_index(1), first) << "kept its place";
+    // The built-in specs come first.
+    const int specs = db.get_nobjectspecs();
+    EXPECT_EQ(db.get_object_by_index(1 + specs), first) << "kept its place";
     EXPECT_EQ(first->get_var_value("v", false), "ONE");
-    EXPECT_EQ(db.get_object_by_index(2), second);
+    EXPECT_EQ(db.get_object_by_index(2 + specs), second);
     ASSERT_NE(db.get_object_by_id(57), nullptr);
-    EXPECT_EQ(db.get_object_by_index(3)->get_id(), 57);
+    EXPECT_EQ(db.get_object_by_index(3 + specs)->get_id(), 57);
     EXPECT_EQ(db.next_id(), 58);
 }
 

@@ -105,7 +105,7 @@ TEST_F(LoadTest, LoadFlagMatrix)
         }
         EXPECT_EQ(db.is_loaded(), c.loaded) << c.note;
         if (c.objects >= 0) {
-            EXPECT_EQ(db.get_nobjects() - 1, c.objects) << c.note;
+            EXPECT_EQ(db.get_nobjects() - 1 - db.get_nobjectspecs(), c.objects) << c.note;
         }
         if (c.setup == E_Garbage) {
             EXPECT_EQ(omuserinfo_get(), file + " contains invalid data.");
@@ -166,7 +166,7 @@ TEST_F(LoadTest, SideFilesAreKeyedByTheFullPath)
     dbcore_make_project(b);
     DbTestDatabase other("Zizev");
     ASSERT_EQ(other.load(b, false, "", false, true, false), OmErrC_ok) << last_raised().text;
-    EXPECT_EQ(other.get_nobjects(), 1);
+    EXPECT_EQ(other.get_nobjects(), 1 + other.get_nobjectspecs());
 }
 
 TEST_F(LoadTest, AJournalThatFailsToReplayIsKeptAside)

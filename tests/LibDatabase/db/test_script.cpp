@@ -306,8 +306,8 @@ TEST_F(ScriptsInDatabase, DatabaseTriggersRunOnCommitAndCreate)
     db.add_script(new OmDBScript("on_recalculate", "TestSet('recalc', 'done');", ""));
     ASSERT_EQ(db.run_trigger_script(OmDBObject::C_RecalculateTrigger), OmErrC_ok);
     EXPECT_EQ(item->get_var_value("recalc", false), "done");
-    EXPECT_EQ(deleted->get_var_value("recalc", false), "");
-    EXPECT_EQ(spec->get_var_value("recalc", false), "");
+    EXPECT_EQ(deleted->get_var_by_tag("recalc", false), nullptr);
+    EXPECT_EQ(spec->get_var_by_tag("recalc", false), nullptr);
 }
 
 // A script run from the menu completes its operation; a journal that cannot

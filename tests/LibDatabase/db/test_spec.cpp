@@ -290,6 +290,9 @@ TEST(ObjectSpec, ExportRefusesATextWithNoReadableForm)
         {"$[c] = ${T\n  };", 2},
         {"$<a> = init(\"x\n}\");", 2},
         {"\n> x;", 2},
+        {"$<a> = init(\"x\ry\");", 1},
+        {"# note\r\n$<a> = init(>\"\nx\ry\n\"<);", 3},
+        {"$<a> = init();\r\n", 1},
     };
     for (const Refused& c : cases) {
         OmObjectSpecImpl spec(nullptr, "Job");
@@ -300,7 +303,7 @@ TEST(ObjectSpec, ExportRefusesATextWithNoReadableForm)
         EXPECT_EQ(out.str(), "") << c.text;
         EXPECT_EQ(omuserinfo_get(), "The spec Job cannot be exported: its line " +
                                         std::to_string(c.line) +
-                                        " would end its block in the spec file.")
+                                        " cannot be written to the spec file as it is.")
             << c.text;
     }
 }

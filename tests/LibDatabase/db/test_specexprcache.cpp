@@ -63,6 +63,30 @@ TEST(SpecExpressionCache, NoStateIsCarriedOver)
     EXPECT_EQ(cache.evaluate("$=((function(){ x = 4; return x; })())", 0), "4");
     EXPECT_EQ(cache.evaluate("$=(typeof x)", 1), "undefined");
     EXPECT_EQ(cache.evaluate("$=(typeof OmGet)", 2), "undefined");
+    // Changes to the built-in objects do not reach the next evaluation.
+    const char* const pairs[][2] = {
+        {"$=(Array.prototype.extra = 1)", "$=(typeof [].extra)"},
+        {"$=(Object.prototype.extra = 1)", "$=(typeof {}.extra)"},
+        {"$=(Math.extra = 1)", "$=(typeof Math.extra)"},
+        {"$=(String.prototype.trim = null)", "$=(typeof ''.trim)"},
+        {"$=(Math = 5)", "$=(typeof Math)"},
+        {"$=(Object.getPrototypeOf(this).extra = 1)", "$=(typeof extra)"},
+        {"$=(/(a)/.exec('a'), RegExp.$1)", "$=(RegExp.$1)"},
+        {"$=(Object.defineProperty(Array.prototype, 'hidden', {value: 1}), 1)",
+         "$=(typeof [].hidden)"},
+    };
+    int position = 3;
+    for (const auto& p : pairs) {
+        cache.evaluate(p[0], position++);
+        const std::string after = cache.evaluate(p[1], position++);
+        EXPECT_TRUE(after == "undefined" || after == "function" || after == "object" ||
+                    after.empty())
+            << p[0] << " then " << p[1] << " gave " << after;
+        EXPECT_NE(after, "number") << p[0];
+    }
+    EXPECT_EQ(cache.evaluate("$=(typeof Math)", position++), "object");
+    EXPECT_EQ(cache.evaluate("$=(typeof ''.trim)", position++), "function");
+    EXPECT_EQ(cache.evaluate("$=(RegExp.$1)", position++), "");
 }
 
 TEST(SpecExpressionCache, Equality)

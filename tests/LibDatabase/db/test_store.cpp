@@ -44,8 +44,8 @@ TEST_F(StoreTest, IdsComeFromTheCounterAndAreNeverReused)
     DbTestItem* item = add_item(m_db, "a");
     EXPECT_EQ(item->get_id(), 7);
     EXPECT_EQ(m_db.next_id(), 8);
-    EXPECT_EQ(m_db.get_nobjects(), 2);
-    EXPECT_EQ(m_db.get_object_by_index(1), item);
+    EXPECT_EQ(m_db.get_nobjects(), 2 + m_db.get_nobjectspecs());
+    EXPECT_EQ(m_db.get_object_by_index(1 + m_db.get_nobjectspecs()), item);
     ASSERT_EQ(m_db.delete_object(7, ""), OmErrC_ok);
     EXPECT_EQ(add_item(m_db, "b")->get_id(), 8);
 }
@@ -67,7 +67,7 @@ TEST_F(StoreTest, ADetachedCopyComesBackWithNewIdsForItsChildren)
     EXPECT_EQ(copy->get_id(), first);
     std::vector<std::string> values;
     for (int id = first + 1; id <= first + 3; ++id) {
-        const OmDBObject* child = m_db.get_object_by_id(id);
+        OmDBObject* child = m_db.get_object_by_id(id);
         ASSERT_NE(child, nullptr);
         EXPECT_EQ(child->get_parent_id(), copy->get_id());
         values.push_back(child->get_var_value("v", false));

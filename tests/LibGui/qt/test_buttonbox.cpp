@@ -3,6 +3,10 @@
 // secondary rows that join the row when it is wide enough.
 #include "guifixture.h"
 
+#include "LibCore/help/omhelp.h"
+#include "LibGui/qt/omhelpviewerqt.h"
+#include "LibGui/qt/ompageintroqt.h"
+
 #include "LibCore/application/omscreenhooks.h"
 #include "LibGui/qt/ombuttonboxqt.h"
 #include "LibGui/qt/omdialogqt.h"
@@ -110,12 +114,21 @@ TEST_F(ButtonBoxTest, StandardButtons)
     QTest::mouseClick(okc.second, Qt::LeftButton);
     EXPECT_EQ(r.m_calls, (std::vector<std::string>{"ok", "cancel"}));
 
-    // Help opens the window's manual page.
+    // Help opens the quick tour over the window, which leads to its manual page.
     std::string page;
-    om_screen_hooks().show_help = [&page](const std::string& p) { page = p; };
+    OmHelp::set_viewer([&page](const std::string& p, const std::string&, QWidget*) {
+        page = p;
+        return static_cast<int>(OmErrC_ok);
+    });
     QTest::mouseClick(help, Qt::LeftButton);
-    EXPECT_EQ(page, "ririz_itemview.html");
+    auto* tour = dialog.window()->findChild<OmPageIntroQt*>();
+    ASSERT_NE(tour, nullptr);
+    EXPECT_TRUE(tour->manualButton->isVisibleTo(tour));
+    QTest::mousePress(tour->manualButton, Qt::LeftButton);
+    EXPECT_EQ(page, omhelp()->expand_section("ririz_itemview.html"));
     EXPECT_EQ(dialog.get_manual(), "ririz_itemview.html");
+    OmHelp::set_viewer(nullptr);
+    OmHelpViewerQt::install();
 }
 
 TEST_F(ButtonBoxTest, MemberFunctionFormsCarryTheirShortcuts)

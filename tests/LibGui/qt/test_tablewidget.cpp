@@ -9,6 +9,8 @@
 #include "LibGui/qt/omlineeditqt.h"
 #include "LibGui/qt/omtablewidgetqt.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -158,10 +160,25 @@ TEST_F(TableTest, CsvExport)
                        "\"2\",\"Build\",\"30\",\n"
                        "\"3\",\"Test\",\"12\",\n");
     get_omerror()->clear_all();
-    const int v = m_table->write_csv("/dev/full");
+    // A full disk: a link in the temporary folder to the full device, which
+    // is written through and never renamed over.
+    const QString full = QString::fromStdString(::testing::TempDir() + "table_full.csv");
+    QFile::remove(full);
+    ASSERT_TRUE(QFile::link("/dev/full", full));
+    const int v = m_table->write_csv(full.toStdString());
     EXPECT_TRUE(isomwarn(v));
     EXPECT_EQ(OmErrDetails::compute_code(v), OmErrC_FileCreate);
+    EXPECT_EQ(QFileInfo(full).symLinkTarget(), "/dev/full");
     get_omerror()->clear_all();
+
+    // Through the file chooser.
+    const std::string chosen = ::testing::TempDir() + "table_chosen.csv";
+    OmWidgetMgrQt::script(OmWidgetMgrQt::Answer{OmWidgetMgrQt::E_ModalFile, 0, chosen, {}});
+    ASSERT_EQ(m_table->export_table(), OmErrC_ok);
+    std::ifstream again(chosen, std::ios::binary);
+    std::stringstream t;
+    t << again.rdbuf();
+    EXPECT_EQ(t.str(), s.str());
 }
 
 } // namespace

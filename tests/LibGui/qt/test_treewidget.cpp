@@ -11,6 +11,7 @@
 #include "LibCore/textstr/format.h"
 #include "LibGui/qt/omtreewidgetqt.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
@@ -223,8 +224,13 @@ TEST_F(TreeTest, FailedCsvWriteIsAnError)
         std::string file;
         const char* note;
     };
-    const std::vector<Case> cases = {{"/nonexistent-dir/out.csv", "cannot open"},
-                                     {"/dev/full", "disk full"}};
+    // A full disk: a link in the temporary folder to the full device, which
+    // is written through and never renamed over.
+    const std::string full = ::testing::TempDir() + "tree_full.csv";
+    QFile::remove(QString::fromStdString(full));
+    ASSERT_TRUE(QFile::link("/dev/full", QString::fromStdString(full)));
+    const std::vector<Case> cases = {
+        {::testing::TempDir() + "nonexistent-dir/out.csv", "cannot open"}, {full, "disk full"}};
     for (const Case& c : cases) {
         get_omerror()->clear_all();
         const int v = m_tree->write_csv(c.file);
@@ -235,7 +241,7 @@ TEST_F(TreeTest, FailedCsvWriteIsAnError)
     // The slot reports it to the user instead of returning it.
     get_omerror()->clear_all();
     OmErrorQt::clear_reports();
-    m_tree->confirm_export_csv("/dev/full");
+    m_tree->confirm_export_csv(full);
     EXPECT_EQ(OmErrorQt::reports().size(), 1u);
     get_omerror()->clear_all();
 }

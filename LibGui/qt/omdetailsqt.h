@@ -1,0 +1,40 @@
+// Shows one long text (plain or rendered) in a read-only browser under a
+// title, with Close or OK and Cancel; can leave the whole text on the
+// clipboard when closed.
+#pragma once
+
+#include "omdialogqt.h"
+
+#include <iosfwd>
+#include <string>
+
+class OmButtonBoxQt;
+class OmSlotQt;
+class OmTextBrowserQt;
+
+class OmDetailsQt : public OmDialogQt
+{
+    Q_OBJECT
+public:
+    OmDetailsQt(const std::string& title, const std::string& text, bool okcancel, bool copy,
+                QWidget* parent);
+
+    // The callback receives the dialog's result: ok after Close or OK,
+    // okCancel after Cancel.
+    static int start(const std::string& title, const std::string& text, bool okcancel, bool copy,
+                     const OmSlotQt& callback, QWidget* parent);
+
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    void set_defaults(bool full);
+
+    OmButtonBoxQt* mButtonBox = nullptr;
+    OmTextBrowserQt* textField = nullptr;
+    OmButtonBoxQt* buttonBox = nullptr;
+
+public Q_SLOTS:
+    void ok_pressed();
+    void cancel_pressed();
+
+private:
+    bool m_copy = false;
+};

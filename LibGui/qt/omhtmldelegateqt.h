@@ -1,0 +1,24 @@
+// Item delegate that draws a list or tree cell holding rich text as HTML
+// and every other cell the toolkit's standard way. Screens that put data
+// text into such a cell escape it; images come only from the program's
+// own resources.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include <iosfwd>
+
+class OmHtmlDelegateQt : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit OmHtmlDelegateQt(QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmHtmlDelegateQt& delegate);

@@ -1,0 +1,203 @@
+#include "omnotifydialogqt.h"
+
+#include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <ostream>
+
+OmNotifyDialogQt::OmNotifyDialogQt(QWidget* parent) : OmDialogQt(parent)
+{
+    build_form();
+    QMetaObject::connectSlotsByName(this);
+    set_defaults(false);
+}
+
+void OmNotifyDialogQt::build_form()
+{
+    setObjectName("OmNotifyDialogQt");
+    resize(411, 99);
+    setWindowTitle("Notification...");
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName("verticalLayout");
+    layout->setSpacing(2);
+    layout->setContentsMargins(5, 5, 5, 5);
+    auto* top = new QHBoxLayout();
+    top->setObjectName("horizontalLayout_2");
+    notificationMessage = new QLabel("The notification...", this);
+    notificationMessage->setObjectName("notificationMessage");
+    notificationMessage->setMinimumSize(0, 50);
+    notificationMessage->setWordWrap(true);
+    // Messages come from entry titles: shown as typed.
+    notificationMessage->setTextFormat(Qt::PlainText);
+    logoLabel = new QLabel(this);
+    logoLabel->setObjectName("logoLabel");
+    logoLabel->setMinimumSize(48, 48);
+    logoLabel->setMaximumSize(48, 48);
+    top->addWidget(notificationMessage, 1);
+    top->addWidget(logoLabel);
+    layout->addLayout(top);
+    layout->addItem(new QSpacerItem(20, 1, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto* row = new QHBoxLayout();
+    row->setObjectName("horizontalLayout");
+    closeButton = new QPushButton("Close", this);
+    closeButton->setObjectName("closeButton");
+    closeButton->setToolTip("Closes this notification.");
+    closeButton->setStatusTip("Closes this notification.");
+    closeAllButton = new QPushButton("Close All", this);
+    closeAllButton->setObjectName("closeAllButton");
+    optionsButton = new QPushButton("Options", this);
+    optionsButton->setObjectName("optionsButton");
+    optionsButton->setFlat(false);
+    optionsButton->setToolTip("Other options for this notification...");
+    optionsButton->setStatusTip("Other options for this notification...");
+    goButton = new QPushButton("Go", this);
+    goButton->setObjectName("goButton");
+    goButton->setDefault(true);
+    goButton->setToolTip("Views the entry that triggered the notification.");
+    goButton->setStatusTip("Views the entry that triggered the notification.");
+    for (QPushButton* b : {closeButton, closeAllButton, optionsButton, goButton}) {
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
+}
+
+std::ostream& OmNotifyDialogQt::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmNotifyDialogQt", os, indent);
+    for (const OmNotifyItem* item : m_notification) {
+        d.write_heading("m_notification");
+        item->dump(os, indent + 1);
+    }
+    d.write_heading("Base Class");
+    OmDialogQt::dump(os, indent + 1);
+    return os;
+}
+
+void OmNotifyDialogQt::set_defaults(bool all)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (all) {
+        OmDialogQt::set_defaults(true);
+    }
+    const std::string& logo = omapplication().get_logo();
+    if (!logo.empty()) {
+        logoLabel->setPixmap(QPixmap(QString::fromUtf8(logo.c_str()))
+                                 .scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+}
+
+int OmNotifyDialogQt::add(const OmNotifyItem& item)
+{
+    // Higher priorities first; equal priorities keep their order of arrival.
+    int at = m_notification.size();
+    for (int i = 0; i < m_notification.size(); ++i) {
+        if (m_notification[i]->get_priority() < item.get_priority()) {
+            at = i;
+            break;
+        }
+    }
+    m_notification.insert(at, new OmNotifyItem(item));
+    OM_PROPAGATE(update_state());
+    return OmErrC_ok;
+}
+
+int OmNotifyDialogQt::remove(const OmNotifyItem& item)
+{
+    for (int i = 0; i < m_notification.size(); ++i) {
+        if (*m_notification[i] == item) {
+            if (isomwarn(m_notification.remove(i))) {
+                omsysinfo_append(OMLOC);
+            }
+            break;
+        }
+    }
+    OM_PROPAGATE(update_state());
+    return OmErrC_ok;
+}
+
+int OmNotifyDialogQt::update_state()
+{
+    if (m_notification.empty()) {
+        closeAllButton->hide();
+    } else {
+        notificationMessage->setText(QString::fromUtf8(m_notification[0]->get_message().c_str()));
+        closeAllButton->setVisible(m_notification.size() >= 2);
+    }
+    if (QApplication::activeWindow() == nullptr && !m_notification.empty()) {
+        if (!isVisible()) {
+            show_dialog();
+        }
+    } else {
+        m_notification.clear();
+        if (isVisible()) {
+            hide_dialog();
+        }
+    }
+    return OmErrC_ok;
+}
+
+void OmNotifyDialogQt::on_closeButton_pressed()
+{
+    close_single();
+}
+
+void OmNotifyDialogQt::close_single()
+{
+    if (!m_notification.empty()) {
+        m_notification.remove(0);
+    }
+    if (m_notification.empty()) {
+        hide_dialog();
+        if (m_mainwindow != nullptr) {
+            m_mainwindow->lower();
+        }
+    } else {
+        notificationMessage->setText(QString::fromUtf8(m_notification[0]->get_message().c_str()));
+    }
+}
+
+void OmNotifyDialogQt::closeEvent(QCloseEvent* event)
+{
+    close_single();
+    event->ignore();
+}
+
+void OmNotifyDialogQt::on_closeAllButton_pressed()
+{
+    m_notification.clear();
+    hide_dialog();
+    if (m_mainwindow != nullptr) {
+        m_mainwindow->lower();
+    }
+}
+
+void OmNotifyDialogQt::on_goButton_pressed()
+{
+    if (m_mainwindow != nullptr && m_mainwindow->isMinimized()) {
+        m_mainwindow->showNormal();
+        m_mainwindow->show();
+        m_mainwindow->raise();
+        m_mainwindow->activateWindow();
+    }
+    if (!m_notification.empty()) {
+        Q_EMIT selected(m_notification[0]->get_object_id());
+    }
+    m_notification.clear();
+    hide_dialog();
+}
+
+void OmNotifyDialogQt::on_optionsButton_pressed()
+{
+    if (!m_notification.empty()) {
+        Q_EMIT context_menu(m_notification[0]->get_object_id(), mapToGlobal(optionsButton->pos()));
+    }
+}

@@ -1,0 +1,76 @@
+// The toolkit side of a database window's notification list: each
+// notification reaches the user as a row of the window's list, a system-tray
+// message or the stay-on-top pop-up, as its scheme says; the user's answer
+// (select, activate, context menu, snooze, dismiss) comes back as signals.
+#pragma once
+
+#include "omnotifydialogqt.h"
+
+#include "LibGui/base/omnotifylist.h"
+#include "LibObject/object/omidlist.h"
+
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include <iosfwd>
+#include <string>
+
+class OmTreeWidgetQt;
+class QMainWindow;
+class QTreeWidgetItem;
+
+class OmNotifyListQt : public QObject, public OmNotifyList
+{
+    Q_OBJECT
+public:
+    using string = std::string;
+
+    OmNotifyListQt();
+    ~OmNotifyListQt() override;
+
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    int update() override;
+
+    void set_defaults(bool all);
+    int initialise(OmTreeWidgetQt* tree, QMainWindow* mainwindow, const string& icon);
+    int update_tree();
+    void set_selected(const OmIdList& ids);
+    const OmIdList& get_selected() const { return m_selected; }
+    int get_badge_count() const { return m_badgeCount; }
+    // Shows one notification as a tray message; a seam for platforms (and
+    // tests) without a tray.
+    virtual void report_system_tray(const OmNotifyItem& item);
+    virtual void clear_system_tray() {}
+
+    OmNotifyDialogQt& get_dialog() { return m_dialog; }
+    QSystemTrayIcon& get_tray() { return m_systemTray; }
+    int get_tray_id() const { return m_trayId; }
+
+    static const std::string& key_go();
+    static const std::string& key_dismiss();
+    static const std::string& key_snooze();
+
+Q_SIGNALS:
+    void select_list(const OmIdList& selected);
+    void activate_item(OmId id);
+    void context_required(const QPoint& point, OmId id);
+    void updated();
+
+public Q_SLOTS:
+    void list_selection_changed();
+    void list_action_selected(string option, string message);
+    void list_activated(QTreeWidgetItem* item, int column);
+    void list_context(const QPoint& point);
+    void item_selected(const OmId& id);
+    void item_context(const OmId& id, const QPoint& point);
+    void message_clicked();
+
+private:
+    OmTreeWidgetQt* m_tree = nullptr;
+    QMainWindow* m_mainwindow = nullptr;
+    OmIdList m_selected;
+    OmNotifyDialogQt m_dialog;
+    QSystemTrayIcon m_systemTray;
+    int m_trayId = -1;
+    int m_badgeCount = 0;
+};

@@ -1,0 +1,250 @@
+#include "omtimeselectqt.h"
+#include "omcomboboxqt.h"
+#include "omfieldutil.h"
+#include "omlineeditqt.h"
+
+#include "LibCore/error/omerrorcodes.h"
+#include "LibCore/omdump.h"
+#include "LibDate/date/omdatedetails.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
+#include "LibDate/date/omlocale.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include <ostream>
+
+using namespace omfield;
+
+namespace
+{
+QString fmt(const OmDate& d, const char* pattern)
+{
+    return QString::fromUtf8(d.to_string(pattern).c_str());
+}
+} // namespace
+
+OmTimeSelectQt::OmTimeSelectQt(QWidget* parent) : QWidget(parent)
+{
+    build_form();
+    set_defaults();
+    QMetaObject::connectSlotsByName(this);
+}
+
+void OmTimeSelectQt::build_form()
+{
+    setObjectName("OmTimeSelectQt");
+    resize(212, 32);
+    setWindowTitle("Form");
+    auto* layout = new QHBoxLayout(this);
+    layout->setObjectName("horizontalLayout");
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    hoursField = make_digit_box(this, "hoursField", "HH", 40, 50, 2);
+    hoursSeparator = new QLabel(":", this);
+    hoursSeparator->setObjectName("hoursSeparator");
+    minutesField = make_digit_box(this, "minutesField", "MM", 40, 50, 2);
+    minutesSeparator = new QLabel(":", this);
+    minutesSeparator->setObjectName("minutesSeparator");
+    secondsField = make_digit_box(this, "secondsField", "SS", 40, 50, 2);
+    secondsSeparator = new QLabel(this);
+    secondsSeparator->setObjectName("secondsSeparator");
+    ampmCombo = new OmComboBoxQt(this);
+    ampmCombo->setObjectName("ampmCombo");
+    ampmCombo->addItem("AM");
+    ampmCombo->addItem("PM");
+    ampmCombo->setMinimumWidth(60);
+    ampmCombo->setMaximumWidth(70);
+    ampmCombo->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* w : {static_cast<QWidget*>(hoursField), static_cast<QWidget*>(hoursSeparator),
+                       static_cast<QWidget*>(minutesField), static_cast<QWidget*>(minutesSeparator),
+                       static_cast<QWidget*>(secondsField), static_cast<QWidget*>(secondsSeparator),
+                       static_cast<QWidget*>(ampmCombo)}) {
+        layout->addWidget(w);
+    }
+    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+}
+
+std::ostream& OmTimeSelectQt::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmTimeSelectQt", os, indent);
+    return d.write();
+}
+
+std::ostream& operator<<(std::ostream& os, const OmTimeSelectQt& field)
+{
+    return field.dump(os, 0);
+}
+
+void OmTimeSelectQt::set_defaults(bool)
+{
+    m_seconds = false;
+    m_time = OmDateUtils::now();
+    m_clock24 = omlocale()->is_24hour_clock();
+    m_readonly = false;
+    hoursField->set_focusselect(true);
+    minutesField->set_focusselect(true);
+    secondsField->set_focusselect(true);
+}
+
+void OmTimeSelectQt::set_date(OmDate date)
+{
+    m_time = date;
+    update_display();
+}
+
+void OmTimeSelectQt::set_duration(OmDuration duration)
+{
+    if (duration < 0 || duration > OmDate::C_DaySecs) {
+        m_time.set_blank();
+    } else {
+        m_time = OmDateUtils::start_day(OmDateUtils::now()) + duration;
+    }
+    update_display();
+}
+
+OmDuration OmTimeSelectQt::get_duration() const
+{
+    if (m_time.is_ok()) {
+        return m_time - OmDateUtils::start_day(m_time);
+    }
+    return OmDuration(90000);
+}
+
+void OmTimeSelectQt::set_readonly(bool on)
+{
+    m_readonly = on;
+    update_display();
+}
+
+void OmTimeSelectQt::set_focus()
+{
+    focus_box(hoursField);
+}
+
+int OmTimeSelectQt::update_display()
+{
+    // Changing the box lengths cuts the old text; none of it is the user's.
+    const QSignalBlocker b1(hoursField);
+    const QSignalBlocker b2(minutesField);
+    const QSignalBlocker b3(secondsField);
+    if (m_readonly) {
+        hoursField->set_readonly(true);
+        hoursField->setMaxLength(100);
+        hoursField->setMaximumWidth(300);
+        hoursField->show();
+        fill(hoursField, fmt(m_time, "%t"));
+        for (QWidget* w :
+             {static_cast<QWidget*>(hoursSeparator), static_cast<QWidget*>(minutesField),
+              static_cast<QWidget*>(minutesSeparator), static_cast<QWidget*>(secondsField),
+              static_cast<QWidget*>(secondsSeparator), static_cast<QWidget*>(ampmCombo)}) {
+            w->hide();
+        }
+        return OmErrC_ok;
+    }
+    hoursField->set_readonly(false);
+    hoursField->setMaxLength(2);
+    hoursField->setMaximumWidth(50);
+    hoursField->show();
+    minutesField->show();
+    hoursSeparator->show();
+    if (m_clock24) {
+        secondsSeparator->hide();
+        ampmCombo->hide();
+        fill(hoursField, fmt(m_time, "%H"));
+    } else {
+        secondsSeparator->show();
+        ampmCombo->show();
+        const bool was = ampmCombo->blockSignals(true);
+        // A field holding no time keeps the choice it shows.
+        if (m_time.is_ok()) {
+            ampmCombo->setCurrentText(fmt(m_time, "%p"));
+        }
+        ampmCombo->blockSignals(was);
+        fill(hoursField, fmt(m_time, "%I"));
+    }
+    if (m_seconds) {
+        minutesSeparator->show();
+        secondsField->show();
+        fill(secondsField, fmt(m_time, "%S"));
+    } else {
+        minutesSeparator->hide();
+        secondsField->hide();
+    }
+    fill(minutesField, fmt(m_time, "%M"));
+    return OmErrC_ok;
+}
+
+int OmTimeSelectQt::read_display()
+{
+    if (hoursField->text().isEmpty()) {
+        m_time.set_blank();
+        return OmErrC_ok;
+    }
+    int hours = value_of(hoursField->text());
+    int minutes = value_of(minutesField->text());
+    int seconds = m_seconds ? value_of(secondsField->text()) : 0;
+    if (hours < 0 || hours > 23) {
+        hours = 0;
+    }
+    if (minutes < 0 || minutes > 59) {
+        minutes = 0;
+    }
+    if (seconds < 0 || seconds > 59) {
+        seconds = 0;
+    }
+    if (!m_clock24) {
+        if (ampmCombo->currentText() == "PM") {
+            if (hours <= 11) {
+                hours += 12;
+            }
+        } else if (hours == 12) {
+            hours = 0;
+        }
+    }
+    OmDateDetails dd(m_time, OmDate::C_OriginalTime);
+    dd.m_hour = hours;
+    dd.m_minute = minutes;
+    dd.m_second = seconds;
+    m_time = dd.get_date(OmDate::C_OriginalTime);
+    return OmErrC_ok;
+}
+
+void OmTimeSelectQt::on_hoursField_textChanged(const QString& text)
+{
+    read_display();
+    if (is_complete(text, 3)) {
+        focus_box(minutesField);
+    }
+    Q_EMIT value_changed(QString());
+}
+
+void OmTimeSelectQt::on_minutesField_textChanged(const QString& text)
+{
+    read_display();
+    if (is_complete(text, 6)) {
+        if (m_seconds) {
+            focus_box(secondsField);
+        } else if (!m_clock24) {
+            ampmCombo->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    Q_EMIT value_changed(QString());
+}
+
+void OmTimeSelectQt::on_secondsField_textChanged(const QString& text)
+{
+    read_display();
+    if (is_complete(text, 6) && !m_clock24) {
+        ampmCombo->setFocus(Qt::OtherFocusReason);
+    }
+    Q_EMIT value_changed(QString());
+}
+
+void OmTimeSelectQt::on_ampmCombo_currentIndexChanged(int)
+{
+    read_display();
+    Q_EMIT value_changed(QString());
+}

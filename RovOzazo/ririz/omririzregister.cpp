@@ -1,0 +1,53 @@
+#include "omririzregister.h"
+
+#include "LibDatabase/db/omdatabaseregister.h"
+#include "LibObject/object/omobjectindex.h"
+#include "cal/omdcaltarget.h"
+#include "cal/omdinput.h"
+#include "cal/omdmeal.h"
+#include "cal/omdmeasurement.h"
+#include "cal/omdrecord.h"
+#include "finance/omdaccount.h"
+#include "finance/omdbudget.h"
+#include "finance/omdtransaction.h"
+#include "omdentry.h"
+#include "omdevent.h"
+#include "omdgroup.h"
+#include "omdjournal.h"
+#include "omdperson.h"
+#include "prayer/omdprayer.h"
+#include "prayer/omdprayerschedule.h"
+#include "prayer/omdprayershortcut.h"
+#include "prayer/omdprayertype.h"
+#include "zazorad.h"
+
+void om_ririz_register_classes()
+{
+    om_database_register_classes();
+    omclassindex()->add_library("RovOzazo/ririz", [](OmObjectIndex& index) {
+        index.add<OmDEntry>("OmDEntry");
+        index.add<OmDEvent>("OmDEvent");
+        // Older files name these classes by their first names; the last
+        // name is the one written.
+        index.add<OmDJournal>("PrayerUpdate");
+        index.add<OmDJournal>("OmDJournal");
+        index.add<OmDPerson>("PrayerPerson");
+        index.add<OmDPerson>("OmDPerson");
+        index.add<OmDGroup>("PrayerGroup");
+        index.add<OmDGroup>("OmDGroup");
+        index.add<OmDPrayerSchedule>("PrayerSchedule");
+        index.add<OmDPrayerSchedule>("OmDPrayerSchedule");
+        index.add<OmDPrayer>("OmDPrayer");
+        index.add<OmDPrayerType>("OmDPrayerType");
+        index.add<OmDPrayerShortcut>("OmDPrayerShortcut");
+        index.add<OmDAccount>("OmDAccount");
+        index.add<OmDBudget>("OmDBudget");
+        index.add<OmDTransaction>("OmDTransaction");
+        index.add<OmDCalTarget>("OmDCalTarget");
+        index.add<OmDMeal>("OmDMeal");
+        index.add<OmDInput>("OmDInput");
+        index.add<OmDRecord>("OmDRecord");
+        index.add<OmDMeasurement>("OmDMeasurement");
+        index.add<ZaZorad>("ZaZorad");
+    });
+}

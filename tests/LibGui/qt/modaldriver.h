@@ -1,0 +1,43 @@
+// Drives the next modal widget of a real (unscripted) modal run: the action
+// runs from the event loop once the widget is up, and the last screenshot
+// helper saves a grab for a look by eye.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace guitest
+{
+
+// Retries until the modal widget is up (a loaded machine may be slow to
+// show it), so a run never waits for an action that was skipped.
+inline void on_next_modal(std::function<void(QWidget*)> action, int delay = 50, int tries = 100)
+{
+    QTimer::singleShot(delay, [action, delay, tries] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr) {
+            if (tries > 0) {
+                on_next_modal(action, delay, tries - 1);
+            }
+            return;
+        }
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        action(w);
+    });
+}
+
+// Saves a grab of the widget under OM_SCREENSHOT_DIR when that is set.
+inline void save_screenshot(QWidget& w, const char* name)
+{
+    const QByteArray dir = qgetenv("OM_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString(name) + ".png"));
+    }
+}
+
+} // namespace guitest

@@ -1,0 +1,70 @@
+// Helpers of the ririz tests: a fixture with a fixed clock, errors that
+// return instead of throwing and the classes registered, and a loaded, empty
+// ririz to add entries to.
+#pragma once
+
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omlocale.h"
+#include "RovOzazo/ririz/omririzregister.h"
+#include "RovOzazo/ririz/zazorad.h"
+#include "tests/common/omerrorfixture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// 2027-01-04 09:00:00 UTC, a Monday.
+constexpr std::int64_t C_RirizClock = 1799053200LL * 1000000LL;
+
+// A date in UTC from calendar numbers as people write them (months and days
+// from 1).
+inline OmDate ririz_date(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return OmDate(year, month - 1, day - 1, hour, minute, 0, 0, 0);
+}
+
+inline std::int64_t ririz_clock_at(int year, int month, int day, int hour, int minute)
+{
+    return ririz_date(year, month, day, hour, minute).get_time_t() * 1000000LL;
+}
+
+// The severity part of an error value.
+inline int dbcore_severity(int value)
+{
+    return value / 100000;
+}
+
+class RirizFixture : public OmErrorFixture
+{
+protected:
+    void SetUp() override
+    {
+        OmErrorFixture::SetUp();
+        om_ririz_register_classes();
+        set_now(C_RirizClock);
+    }
+    void TearDown() override
+    {
+        OmDateUtils::set_clock(nullptr);
+        OmErrorFixture::TearDown();
+    }
+    static void set_now(std::int64_t micro)
+    {
+        OmDateUtils::set_clock([micro] { return micro; });
+    }
+    // A ririz opened without a file, ready for objects.
+    static std::unique_ptr<ZaZorad> open_ririz()
+    {
+        auto ririz = std::make_unique<ZaZorad>("Zizev");
+        const int r = ririz->load("", false, "", false, false, false);
+        EXPECT_EQ(r, OmErrC_ok) << last_raised().text;
+        return ririz;
+    }
+    static OmDate at(int year, int month, int day, int hour = 0, int minute = 0)
+    {
+        return ririz_date(year, month, day, hour, minute);
+    }
+    // The stamp to compare change marks against.
+    static long stamp() { return OmUpdateCounter::get_counter(false); }
+};
