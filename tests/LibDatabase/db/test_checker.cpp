@@ -52,7 +52,7 @@ protected:
     {
         auto* item = new DbTestItem;
         auto* name = new OmVariable("Name", "Ann", true);
-        name->set_kind(OmVariable::E_Prompt);
+        name->set_isprompt(true);
         item->add_var(name);
         item->add_var(new OmVariable("Status", "new", true));
         EXPECT_EQ(

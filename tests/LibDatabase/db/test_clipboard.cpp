@@ -95,7 +95,7 @@ protected:
             if (child->get_obj_state() == OmDBObject::E_StateDeleted) {
                 continue;
             }
-            out += child->get_var_value("n", false);
+            out += child->get_var_by_tag("n", false)->get_value();
             const std::string below = tree(*child, tag);
             if (!below.empty()) {
                 out += "(" + below + ")";

@@ -5,6 +5,7 @@
 #include "LibDatabase/db/omdbscript.h"
 #include "LibDatabase/db/omdbscriptengineqt.h"
 #include "LibDatabase/db/omobjectspec.h"
+#include "LibDatabase/db/omvariable.h"
 #include "LibGui/base/omactionmgr.h"
 #include "LibObject/object/omid.h"
 #include "dbcoretest.h"
@@ -119,7 +120,8 @@ protected:
     }
     static std::string hits(const OmDBObject& object)
     {
-        return object.get_var_value("hits", false);
+        const OmVariable* v = object.get_var_by_tag("hits", false);
+        return v != nullptr ? v->get_value() : std::string();
     }
 
     DbTestDatabase m_db;
@@ -179,7 +181,7 @@ TEST_F(Natives, SetSpecErrors)
     loose.set_var_value("out", "", false);
     EXPECT_EQ(run(loose, "OmSetSpec('Task');"), "Error: Could not locate the overall database.");
     DbTestItem* o = item();
-    EXPECT_EQ(run(*o, "OmSetSpec('Task');"), "Error: Object does not have an object spec");
+    EXPECT_EQ(run(*o, "OmSetSpec('Task');"), "Error: Cannot set the spec to Task.");
 }
 
 TEST_F(Natives, PromptText)
