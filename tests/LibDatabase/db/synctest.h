@@ -101,7 +101,7 @@ protected:
     {
         int n = 0;
         for (int i = 1; i < db.get_nobjects(); ++i) {
-            const OmDBObject* o = db.get_object_by_index(i);
+            OmDBObject* o = db.get_object_by_index(i);
             if (o->get_obj_state() != OmDBObject::E_StateDeleted &&
                 o->get_var_value("v", false) == value) {
                 ++n;
