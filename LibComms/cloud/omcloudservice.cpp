@@ -3,6 +3,7 @@
 #include "LibComms/thread/ommutexlocker.h"
 #include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerrdetails.h"
+#include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/omdump.h"
 
@@ -140,8 +141,11 @@ int OmCloudService::func()
     for (;;) {
         const int r = check_thread();
         if (isomwarn(r)) {
+            // Logged and dropped: a damaged index or an unreadable copy must
+            // not end the watcher, or the GUI thread would do its reading.
             omsysinfo_append(OMLOC);
-            return omerrorvalue();
+            omlog(OMLOC, "%s", omsysinfo_get().c_str());
+            get_omerror()->clear_last_error();
         }
         if (is_stopping()) {
             return OmErrC_ok;
@@ -205,8 +209,12 @@ bool OmCloudService::has_data(const std::string& name)
     if (!is_running()) {
         const int r = check_main();
         if (isomwarn(r)) {
+            // A failed check is no news: answering yes would start pulls that
+            // read nothing, each adding to the current error.
             omsysinfo_append(OMLOC);
-            return true;
+            omlog(OMLOC, "%s", omsysinfo_get().c_str());
+            get_omerror()->clear_last_error();
+            return false;
         }
     }
     bool newly_active = false;
@@ -365,11 +373,21 @@ int OmCloudService::read_index_file()
     if (m_indexFile.empty() || !om_file_exists(m_indexFile)) {
         return OmErrC_ok;
     }
-    std::ifstream in(m_indexFile, std::ios::binary);
-    if (!in) {
+    std::ifstream file(m_indexFile, std::ios::binary);
+    if (!file) {
         return omwarning(OmErrC_FileCreate, OMLOC, "Could not read the index file %s",
                          m_indexFile.c_str());
     }
+    std::ostringstream whole;
+    whole << file.rdbuf();
+    const std::string text = whole.str();
+    // An index is text: a NUL byte means damage, and the record writer
+    // would drop it, so a rewrite would read back as other fields.
+    if (text.find('\0') != std::string::npos) {
+        return omwarning(OmErrC_FileLineInvalid, OMLOC, "The index file %s is damaged.",
+                         m_indexFile.c_str());
+    }
+    std::istringstream in(text);
     OmPtrArray<OmObject> read(true);
     try {
         for (;;) {

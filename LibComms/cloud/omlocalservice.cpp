@@ -50,6 +50,13 @@ void OmLocalService::load_syncdir()
     access_security_bookmark(C_CloudShareBookmark);
 }
 
+OmLocalService* OmLocalService::exchange_instance(OmLocalService* service)
+{
+    OmLocalService* previous = g_service;
+    g_service = service;
+    return previous;
+}
+
 OmLocalService* OmLocalService::instance()
 {
     if (g_service == nullptr) {

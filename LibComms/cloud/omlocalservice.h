@@ -15,6 +15,9 @@ public:
     void set_defaults(bool all);
 
     static OmLocalService* instance();
+    // Puts another service in the instance's place and hands back the one it
+    // replaces; tests give each simulated machine its own service.
+    static OmLocalService* exchange_instance(OmLocalService* service);
     static std::string get_syncdir();
     static void set_syncdir(const std::string& path);
 

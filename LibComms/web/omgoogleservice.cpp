@@ -403,10 +403,14 @@ int OmGoogleService::remote_start()
     return OmErrC_ok;
 }
 
-int OmGoogleService::list_drive()
+int OmGoogleService::list_drive(const std::string& page_token)
 {
-    QNetworkReply* reply =
-        send_request("GET", rest_url(C_ListFiles), QByteArray(), nullptr, nullptr);
+    std::string address = rest_url(C_ListFiles);
+    if (!page_token.empty()) {
+        address += "&pageToken=" +
+                   QUrl::toPercentEncoding(QString::fromStdString(page_token)).toStdString();
+    }
+    QNetworkReply* reply = send_request("GET", address, QByteArray(), nullptr, nullptr);
     if (m_listReply) {
         m_listReply->disconnect(this);
         m_listReply->abort();
@@ -438,11 +442,11 @@ void OmGoogleService::list_complete()
         reply->readAll();
         return;
     }
-    m_listed = true;
-    m_listedAt = OmDateUtils::now();
-    ++m_listingCount;
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
     const QJsonArray items = doc.object().value("items").toArray();
+    // The drive lists a page at a time: the pass runs once the last page
+    // is in, so no file of a later page is taken as missing remotely.
+    const std::string next = doc.object().value("nextPageToken").toString().toStdString();
     // One look-up table per listing keeps the pass linear in the number of files.
     std::unordered_map<std::string, OmWebFile*> by_name;
     for (OmWebFile* f : m_file) {
@@ -475,6 +479,13 @@ void OmGoogleService::list_complete()
         }
         record->update_remote(id, modified);
     }
+    if (!next.empty()) {
+        omhandle_error(list_drive(next), 2);
+        return;
+    }
+    m_listed = true;
+    m_listedAt = OmDateUtils::now();
+    ++m_listingCount;
     if (omhandle_error(remote_complete(), 2) < 2) {
         set_setting(C_LastSyncTag, OmDateUtils::now().to_string("%D %T %Z"));
     }

@@ -41,7 +41,8 @@ public:
     int sign_in();
     int authorise(bool on);
 
-    int list_drive();
+    // The first page of the listing; list_complete asks for the next ones.
+    int list_drive(const std::string& page_token = std::string());
     int upload(OmWebFile& file);
     int update_metadata(OmWebFile& file);
 

@@ -219,6 +219,9 @@ int OmApplication::release_to_int(const std::string& text)
 
 std::string OmApplication::get_hostname() const
 {
+    if (!m_hostOverride.empty()) {
+        return m_hostOverride;
+    }
     return QSysInfo::machineHostName().toStdString();
 }
 

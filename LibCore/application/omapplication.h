@@ -81,6 +81,8 @@ public:
     std::string get_major_tag() const;
     static int release_to_int(const std::string& text);
     std::string get_hostname() const;
+    // Tests play two machines in one process; empty restores the real name.
+    void override_hostname(const std::string& host) { m_hostOverride = host; }
 
     // Folders; none of them is created here.
     std::string get_documents_dir() const;
@@ -137,6 +139,7 @@ private:
     std::string m_email;
     std::string m_web;
     std::string m_website;
+    std::string m_hostOverride;
     std::vector<std::string> m_recentFile;
     std::vector<std::string> m_session;
     int m_recentWindows = 0;

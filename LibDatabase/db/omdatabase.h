@@ -295,12 +295,18 @@ public:
     bool is_syncing() const;
     bool needs_push() const;
     int get_cloud_state() const;
+    // The state of a database whose links are in the states given.
+    static int combined_cloud_state(const std::vector<int>& states);
     std::string get_merge_details() const;
     int push(OmExternalDB& link, bool force);
     int push_all(bool include_manual, bool force);
     int pull(OmExternalDB& link, bool allow_replace, std::string& report);
     int pull_all(bool allow_replace);
     int clone_external_object(const OmDBObject& object, int min_next_id);
+    // Scripts taken in from a shared copy may not act outside the database
+    // until the user trusts them.
+    bool scripts_untrusted() const;
+    void trust_scripts();
 
     // --- Import and export ------------------------------------------------
     int export_db(const std::string& file, std::string* text, bool update_variables,
@@ -321,6 +327,10 @@ private:
     bool noted_changes(long since, long now, std::vector<OmDBObject*>& changed);
     int read_entries(bool partial, bool skip_saved, bool& replaced);
     void mark_parent_structure(OmDBObject* parent);
+    int add_incoming(const OmDBObject& object, int min_next_id, OmDBObject** added);
+    int merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& report);
+    int keep_copy_before_replace();
+    void distrust_scripts();
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDatabase& db);

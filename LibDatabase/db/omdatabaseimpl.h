@@ -60,6 +60,9 @@ struct OmDatabase::Impl {
     std::string m_writeHost;
     OmDate m_latestWrite;
     int m_syncState = 0;
+    // Set when a pull brought in scripts: they may not act outside the
+    // database until the user trusts them.
+    bool m_scriptsUntrusted = false;
     std::string m_noteURL;
     OmCondVar m_recalcSignal;
     bool m_recalcDone = false;

@@ -81,6 +81,13 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
         d.m_writeTime = OmDateUtils::now();
         d.m_latestWrite.set_latest(d.m_writeTime);
         d.m_writeHost = omapplication().get_hostname();
+        // The copy this save writes to the links carries this write time;
+        // pulls compare it with the link's last push.
+        for (OmExternalDB* link : d.m_external) {
+            if ((include_manual || !link->get_manual()) && link->can_push()) {
+                link->mark_push(d.m_writeTime);
+            }
+        }
     }
 
     // The whole text first: a writer failure leaves nothing on disk.

@@ -85,7 +85,8 @@ bool is_spec(const OmDBObject* object)
 bool is_trusted(const OmDatabase* database)
 {
     const OmDBNativeHooks& hooks = om_dbnative_hooks();
-    return database != nullptr && hooks.trusted && hooks.trusted(*database);
+    return database != nullptr && !database->scripts_untrusted() && hooks.trusted &&
+           hooks.trusted(*database);
 }
 
 bool on_gui_thread()

@@ -24,6 +24,9 @@ struct OmDBNativeHooks {
     // Whether the scripts of the database may open URLs and call window
     // actions. The application answers from the user's trust of the file.
     std::function<bool(const OmDatabase& database)> trusted;
+    // Told when a pull brought scripts into the database: the application
+    // forgets its trust of the file until the user gives it again.
+    std::function<void(const OmDatabase& database)> withdraw_trust;
     // Whether the calling thread may show dialogs.
     std::function<bool()> gui_thread;
     // The window actions scripts may call, and those of them that change or

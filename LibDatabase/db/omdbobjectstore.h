@@ -83,6 +83,27 @@ public:
         return object;
     }
 
+    // Puts an object in the place and under the key of the one stored under
+    // the id, and hands that one back (null, and nothing changed, when the id
+    // is unknown). The hint is the old object's position when known.
+    OmDBObject* replace(int id, OmDBObject* object, int hint = -1)
+    {
+        auto it = m_index.find(id);
+        if (it == m_index.end() || object == nullptr) {
+            return nullptr;
+        }
+        OmDBObject* old = it->second;
+        int index = hint;
+        if (index < 0 || index >= size() || m_list[static_cast<std::size_t>(index)] != old) {
+            index = find_ptr(old, 0);
+        }
+        if (index >= 0) {
+            m_list[static_cast<std::size_t>(index)] = object;
+        }
+        it->second = object;
+        return old;
+    }
+
     void clear();
     // Hands every object to the caller, in store order, and leaves the store
     // empty without deleting them.

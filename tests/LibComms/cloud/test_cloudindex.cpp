@@ -130,6 +130,19 @@ TEST_F(CloudIndex, StrayLinesAreSkippedAndUnknownClassesFailWithoutMerging)
     EXPECT_TRUE(t.get_records().empty());
 }
 
+TEST_F(CloudIndex, AnIndexWithANulByteIsRefusedWhole)
+{
+    // The NUL hides a field name; a rewrite would drop it and turn the line
+    // into a real write time.
+    const std::string text =
+        std::string("{OmCFile\n!f!a.omp\n!h!x\n!\0w!000010000202026000000\n}\n", 51);
+    write_text(m_index, text);
+    OmCloudService s;
+    s.set_index_file(m_index);
+    EXPECT_TRUE(isomwarn(s.read_index_file()));
+    EXPECT_TRUE(s.get_records().empty());
+}
+
 TEST_F(CloudIndex, HostileNamesFromTheIndexAreSkipped)
 {
     write_text(m_index, "{OmCFile\n!f!../../etc/passwd\n!h!a\n}\n"

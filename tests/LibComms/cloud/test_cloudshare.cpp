@@ -6,6 +6,7 @@
 #include "LibComms/cloud/omicloudservice.h"
 #include "LibComms/cloud/omlocalservice.h"
 #include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/omfile.h"
 
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace
@@ -189,4 +191,30 @@ TEST(CloudProviders, NamesOfTheMirrorAndICloud)
     EXPECT_EQ(i.cloud_name("x"), "");
     EXPECT_TRUE(i.file_list().empty());
     EXPECT_TRUE(isomwarn(i.send("x", "y")));
+}
+
+TEST_F(CloudShare, AFailedCheckIsNoNews)
+{
+    ASSERT_EQ(m_a.send("plan.omp", "v1\n"), OmErrC_ok);
+    // A damaged index makes the check fail: that is no new data, and the
+    // error does not stay behind for the next caller.
+    std::ofstream(m_b.index_file_name(), std::ios::trunc) << "{NoSuchClass\n!f!y\n}\n";
+    EXPECT_FALSE(m_b.has_data("plan.omp"));
+    EXPECT_FALSE(m_b.has_data("plan.omp"));
+    EXPECT_FALSE(isomwarn(omerrorvalue()));
+}
+
+TEST_F(CloudShare, WatcherOutlivesADamagedIndex)
+{
+    std::ofstream(m_b.index_file_name(), std::ios::trunc) << "{NoSuchClass\n!f!y\n}\n";
+    ASSERT_EQ(m_b.start(), OmErrC_ok);
+    m_b.nudge();
+    QThread::msleep(50);
+    // Still watching: the next good index is taken up by the thread.
+    EXPECT_TRUE(m_b.is_running());
+    ASSERT_EQ(m_a.send("plan.omp", "v1\n"), OmErrC_ok);
+    push_mtime(m_a.index_file_name(), 2);
+    m_b.nudge();
+    EXPECT_TRUE(eventually([&] { return m_b.has_data("plan.omp"); }));
+    EXPECT_EQ(m_b.stop(), OmErrC_ok);
 }

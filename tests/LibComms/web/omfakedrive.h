@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -62,6 +63,7 @@ public:
     QMap<QString, QByteArray> uploaded; // id -> content
     int created = 0;
     int listings = 0;
+    int page_size = 0; // items per listing page; 0 lists all on one
 
     // Requests whose method and target start with the given text.
     std::vector<FakeRequest> find(const QByteArray& prefix) const
@@ -133,10 +135,17 @@ private:
                 o.insert("refresh_token", "ref-1");
             }
             reply.body = QJsonDocument(o).toJson();
-        } else if (r.method == "GET" && target == "/drive/v2/files?spaces=appDataFolder") {
+        } else if (r.method == "GET" && path == "/drive/v2/files" &&
+                   QUrlQuery(target.section('?', 1)).queryItemValue("spaces") == "appDataFolder") {
             ++listings;
+            // Pages of page_size items; the token names the first item of the next.
+            const QString token = QUrlQuery(target.section('?', 1)).queryItemValue("pageToken");
+            const int from = token.isEmpty() ? 0 : token.mid(1).toInt();
+            const int count = static_cast<int>(items.size());
+            const int to = page_size > 0 ? std::min(count, from + page_size) : count;
             QJsonArray list;
-            for (const FakeItem& i : items) {
+            for (int n = from; n < to; ++n) {
+                const FakeItem& i = items[static_cast<std::size_t>(n)];
                 QJsonObject o{{"title", i.title}, {"id", i.id}, {"modifiedDate", i.modified}};
                 if (i.trashed) {
                     o.insert("explicitlyTrashed", true);
@@ -146,7 +155,11 @@ private:
                 }
                 list.append(o);
             }
-            reply.body = QJsonDocument(QJsonObject{{"items", list}}).toJson();
+            QJsonObject page{{"items", list}};
+            if (to < count) {
+                page.insert("nextPageToken", QString("p%1").arg(to));
+            }
+            reply.body = QJsonDocument(page).toJson();
         } else if (r.method == "GET" && path.startsWith("/drive/v2/files/")) {
             const QString id = path.section('/', -1);
             for (const FakeItem& i : items) {

@@ -235,6 +235,29 @@ TEST_F(GoogleService, ListDownloadCreateAndUpload)
     EXPECT_FALSE(m_service.upload_in_progress());
 }
 
+TEST_F(GoogleService, ListingFollowsLaterPages)
+{
+    m_drive.page_size = 2;
+    for (int i = 0; i < 5; ++i) {
+        const QString n = QString::number(i);
+        m_drive.items.push_back(
+            {"r" + n, "f" + n + ".omp", "2026-03-01T10:00:00.000Z", false, true, "body\n"});
+    }
+    sign_in_directly();
+    ASSERT_EQ(m_service.start(), OmErrC_ok);
+    ASSERT_TRUE(run_until([&] { return om_file_exists(path("f4.omp")); }));
+    ASSERT_TRUE(run_until([&] { return !m_service.download_in_progress(); }));
+    const std::vector<FakeRequest> list = m_drive.find("GET /drive/v2/files?spaces=appDataFolder");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1].target, "/drive/v2/files?spaces=appDataFolder&pageToken=p2");
+    EXPECT_EQ(list[2].target, "/drive/v2/files?spaces=appDataFolder&pageToken=p4");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(om_file_exists(path(("f" + std::to_string(i) + ".omp").c_str()))) << i;
+    }
+    // Nothing listed on a later page is taken for a new local file.
+    EXPECT_TRUE(m_drive.find("POST").empty());
+}
+
 TEST_F(GoogleService, RefusedListingClearsTheToken)
 {
     sign_in_directly();

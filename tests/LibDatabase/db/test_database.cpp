@@ -154,14 +154,6 @@ TEST_F(DatabaseTest, ErrorCodesAreDistinctAndNonZero)
     EXPECT_STREQ(entries[14].name, "OmErrC_InvalidChild");
 }
 
-TEST_F(DatabaseTest, LaterOperationsSayNotBuilt)
-{
-    OmDatabase db("Zizev");
-    ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
-    EXPECT_TRUE(isomerr(db.pull_complete()));
-    EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_NotBuilt);
-}
-
 // --- The background thread ----------------------------------------------------
 
 class CountingDatabase : public OmDatabase
