@@ -1,6 +1,7 @@
 // The system quantities every ririz spec carries, read and written through
 // the variable interface of an entry, and the stored form of entries whose
 // specs hold them.
+#include "LibDatabase/db/omdbnote.h"
 #include "LibDatabase/db/omvariable.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdjournal.h"
@@ -8,7 +9,9 @@
 #include "RovOzazo/ririz/omjournalmgr.h"
 #include "ririztest.h"
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -94,6 +97,68 @@ TEST_F(SysQuantTest, SavedFileReadsBackToTheSameBytes)
     ASSERT_EQ(again.read(in, false, false), OmErrC_ok) << last_raised().text;
     ASSERT_EQ(again.initialise(true), OmErrC_ok) << last_raised().text;
     EXPECT_EQ(written(again), first);
+}
+
+TEST_F(SysQuantTest, OneNameFormsSplitTheQualifier)
+{
+    OmDEvent event;
+    event.set_summary("Dentist");
+    OmDJournal journal;
+    journal.set_summary("Diary");
+    const OmDEntry& as_entry = event;
+    EXPECT_EQ(as_entry.get_sysvalue("Title"), "Dentist");
+    EXPECT_EQ(event.get_sysvalue("Title:Any"), "Dentist");
+    EXPECT_EQ(journal.get_sysvalue("Title"), "Diary");
+    EXPECT_EQ(event.get_sysvalue("NoSuchName"), "");
+    event.set_sysvalue("Title:Any", "Doctor");
+    EXPECT_EQ(event.get_summary(), "Doctor");
+    journal.set_sysvalue("Bookmark", "1");
+    EXPECT_TRUE(journal.get_bookmark());
+}
+
+TEST_F(SysQuantTest, NoteLinesReadReferencesWithModifiers)
+{
+    OmDEntry e;
+    e.set_var_value("colour", "red", false);
+    e.set_var_value("size", "small", false);
+    OmDBNote note;
+    note.set_type(-1);
+    // Modifiers and parent steps are not part of the name; the value is the
+    // text behind the first "=" after the reference.
+    note.set_text("$<%Ucolour>=blue\n$<size> = large\n$<colour no equals\nKept");
+    EXPECT_TRUE(e.apply_note(note));
+    EXPECT_EQ(e.get_var_value("colour", false, false), "blue");
+    EXPECT_EQ(e.get_var_value("size", false, false), " large");
+    EXPECT_EQ(e.get_text(), "$<colour no equals\nKept\n");
+}
+
+TEST_F(SysQuantTest, SequenceCopiesAreNumbered)
+{
+    auto ririz = open_ririz();
+    OmDEvent* event = nullptr;
+    ASSERT_EQ(ririz->eventE().add_event(ririz.get(), event), OmErrC_ok);
+    event->set_summary("Week #01 of #12");
+    event->set_time(OmDateSlot(at(2027, 2, 1, 9), at(2027, 2, 1, 10)));
+    ASSERT_EQ(ririz->generate_sequence(*event, 3, false, false, true), OmErrC_ok);
+    const auto titles = [&ririz] {
+        std::vector<std::string> all;
+        for (int i = 0; i < ririz->get_nobjects(); ++i) {
+            if (const auto* e = dynamic_cast<const OmDEvent*>(ririz->get_object_by_index(i))) {
+                all.push_back(e->get_summary());
+            }
+        }
+        return all;
+    };
+    const std::vector<std::string> numbered = {"Week #01 of #12", "Week 02 of 13", "Week 03 of 14"};
+    EXPECT_EQ(titles(), numbered);
+
+    OmDEvent* plain = nullptr;
+    ASSERT_EQ(ririz->eventE().add_event(ririz.get(), plain), OmErrC_ok);
+    plain->set_summary("Batch #9");
+    ASSERT_EQ(ririz->generate_sequence(*plain, 2, false, false, false), OmErrC_ok);
+    const std::vector<std::string> after = titles();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "Batch #9"), 2)
+        << "without numbering the copy keeps the marker";
 }
 
 } // namespace
