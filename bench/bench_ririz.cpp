@@ -33,19 +33,12 @@ namespace
 
 QTemporaryDir* g_dir = nullptr;
 
-// A ririz whose record carries the current file version, so every entry is
-// written in its current form.
+// A new, unnamed ririz: it is of the current file version, so every entry is
+// written in its current form and a load does not upgrade.
 std::unique_ptr<ZaZorad> open_current()
 {
-    const std::string seed = g_dir->filePath("seed.zz").toStdString();
-    {
-        std::ofstream out(seed, std::ios::binary | std::ios::trunc);
-        out << "OmDatabase:7685\n!Version!0\n@O:\n{ZaZorad\n!contactURL!\n!D+UnID!1\n"
-               "!D+AppType!Zizev\n!D+AFV!15\n!D+I!0\n}\n";
-    }
     auto ririz = std::make_unique<ZaZorad>("Zizev");
-    ririz->load(seed, false, "", false, false, false);
-    ririz->set_filename("");
+    ririz->create("", false);
     return ririz;
 }
 

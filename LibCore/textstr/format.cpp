@@ -17,6 +17,17 @@ std::string om_vsprintf(const char* format, va_list args)
     if (format == nullptr) {
         return std::string();
     }
+    // Most texts are short: a buffer on the stack spares an allocation.
+    char small[256];
+    {
+        va_list copy;
+        va_copy(copy, args);
+        const int n = vsnprintf(small, sizeof small, format, copy);
+        va_end(copy);
+        if (n >= 0 && static_cast<std::size_t>(n) < sizeof small) {
+            return std::string(small);
+        }
+    }
     std::vector<char> buffer(8192);
     for (;;) {
         va_list copy;

@@ -113,6 +113,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
     d.m_readOnly = readOnly;
     if (file_name.empty()) {
         d.m_isLoaded = true;
+        d.m_appFileVersion = current_appfileversion();
         OM_PROPAGATE(initialise(true));
         return OmErrC_ok;
     }
@@ -235,6 +236,9 @@ int OmDatabase::create(const std::string& file_name, bool overwrite)
     if (file_name.empty() || !om_file_exists(file_name) || overwrite) {
         OM_PROPAGATE(clean_intermediate(false, true));
         d.m_isLoaded = true;
+        // A new file is of the current version from the start, also before
+        // its first save (an unnamed one has none).
+        d.m_appFileVersion = current_appfileversion();
         OM_PROPAGATE(initialise(true));
         OM_PROPAGATE(save(true, true, false));
         return OmErrC_ok;

@@ -1,5 +1,7 @@
 #include "omvariable.h"
 
+#include "omdbobject.h"
+
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 
@@ -17,6 +19,13 @@ OmVariable::OmVariable(const std::string& tag, const std::string& value, bool in
     set_value(value, initialised);
 }
 
+OmVariable::OmVariable(const OmVarSpec& spec, const std::string& value, bool initialised)
+    : OmVarSpec(spec, E_Shared)
+{
+    register_omobject();
+    set_value(value, initialised);
+}
+
 OmVariable::OmVariable(const OmVariable& other) : OmVarSpec()
 {
     register_omobject();
@@ -28,7 +37,8 @@ OmVariable& OmVariable::operator=(const OmVariable& other)
     if (this != &other) {
         OmVarSpec::operator=(other);
         register_omobject();
-        m_value = other.m_value;
+        m_value = other.get_value();
+        m_owner = nullptr;
         m_isInitialised = other.m_isInitialised;
         m_scriptCache = other.m_scriptCache;
     }
@@ -39,7 +49,7 @@ OmVariable::~OmVariable() = default;
 
 bool OmVariable::operator==(const OmVariable& other) const
 {
-    return OmVarSpec::operator==(other) && m_value == other.m_value &&
+    return OmVarSpec::operator==(other) && get_value() == other.get_value() &&
            m_isInitialised == other.m_isInitialised && m_scriptCache == other.m_scriptCache;
 }
 
@@ -50,6 +60,7 @@ void OmVariable::set_defaults(bool full)
         register_omobject();
     }
     m_value.clear();
+    m_owner = nullptr;
     m_isCached = false;
     m_isInitialised = false;
     m_scriptCache.set_defaults(full);
@@ -63,7 +74,7 @@ std::ostream& OmVariable::dump(std::ostream& os, int indent) const
     d.add("m_isDerived", isderived());
     d.add("m_isPrompt", isprompt());
     d.add("m_isSysValue", issysvalue());
-    d.add("m_value", m_value);
+    d.add("m_value", get_value());
     d.add("m_isCached", m_isCached);
     d.add("m_isInitialised", m_isInitialised);
     d.add("m_scriptCache", m_scriptCache.size());
@@ -72,6 +83,8 @@ std::ostream& OmVariable::dump(std::ostream& os, int indent) const
 
 int OmVariable::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
+    get_value();
+    m_owner = nullptr;
     OM_PROPAGATE(serialise_string(in, out, tag, "v", m_value));
     std::string initialised = m_isInitialised ? "1" : "0";
     OM_PROPAGATE(serialise_string(in, out, tag, "i", initialised));
@@ -97,8 +110,23 @@ int OmVariable::create_omobject(OmObject*& out, const OmObject* from)
 void OmVariable::set_value(const std::string& value, bool initialised)
 {
     m_value = value;
+    m_owner = nullptr;
     m_isInitialised = initialised;
     m_isCached = true;
+}
+
+void OmVariable::set_from_sysvalue(const OmDBObject& owner, bool initialised)
+{
+    m_owner = &owner;
+    m_isInitialised = initialised;
+    m_isCached = true;
+}
+
+void OmVariable::refresh() const
+{
+    const OmDBObject* owner = m_owner;
+    m_owner = nullptr;
+    m_value = owner->get_sysvalue(get_tag());
 }
 
 void OmVariable::clone_spec()
@@ -107,6 +135,7 @@ void OmVariable::clone_spec()
         return;
     }
     m_value = get_spec();
+    m_owner = nullptr;
     m_isCached = true;
     m_isInitialised = false;
 }
@@ -126,6 +155,7 @@ void OmVariable::clear_cache()
         return;
     }
     m_value.clear();
+    m_owner = nullptr;
     m_isCached = false;
     m_isInitialised = false;
 }

@@ -9,12 +9,16 @@
 #include <iosfwd>
 #include <string>
 
+class OmDBObject;
+
 class OmVariable : public OmVarSpec
 {
 public:
     OmVariable();
     // A plain variable holding only the tag, given the value (so it is cached).
     OmVariable(const std::string& tag, const std::string& value, bool initialised);
+    // Linked to the specification from the start, given the value.
+    OmVariable(const OmVarSpec& spec, const std::string& value, bool initialised);
     // A fresh specification block: a copy is never linked and never cached.
     OmVariable(const OmVariable& other);
     // Copies the specification part into the block this variable points at.
@@ -32,8 +36,18 @@ public:
     void register_omobject() override;
     static int create_omobject(OmObject*& out, const OmObject* from);
 
-    const std::string& get_value() const { return m_value; }
+    const std::string& get_value() const
+    {
+        if (m_owner != nullptr) {
+            refresh();
+        }
+        return m_value;
+    }
     void set_value(const std::string& value, bool initialised);
+    // A system value that mirrors the object's field: the value is asked of
+    // the object when it is next read, not each time the object's variables
+    // are updated (most are never read).
+    void set_from_sysvalue(const OmDBObject& owner, bool initialised);
     bool isinitialised() const { return m_isInitialised; }
     bool iscached() const { return m_isCached; }
     // Back to the spec text, unless the value is a final one of a variable
@@ -49,8 +63,12 @@ public:
     const OmDBScriptCache& get_script_cache() const { return m_scriptCache; }
 
 private:
+    void refresh() const;
+
     OmDBScriptCache m_scriptCache;
-    std::string m_value;
+    mutable std::string m_value;
+    // Set while the value is to be asked of this object.
+    mutable const OmDBObject* m_owner = nullptr;
     bool m_isCached = false;
     bool m_isInitialised = false;
 };

@@ -336,11 +336,11 @@ int OmDBObject::update_vars()
     for (OmVariable* v : d.variables) {
         if (!v->isderived() && v->isinitialised()) {
             if (v->issysvalue()) {
-                v->set_value(get_sysvalue(v->get_tag()), true);
+                v->set_from_sysvalue(*this, true);
             }
         } else if (sysval_is_calculated(v->get_tag())) {
             if (v->issysvalue()) {
-                v->set_value(get_sysvalue(v->get_tag()), v->isinitialised());
+                v->set_from_sysvalue(*this, v->isinitialised());
             }
         } else {
             v->clone_spec();

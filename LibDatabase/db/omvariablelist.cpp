@@ -267,6 +267,7 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
         return i < d.variables.size() && d.variables[i]->get_tag() == tag ? d.variables[i]
                                                                           : nullptr;
     };
+    d.variables.reserve(d.variables.size() + spec.get_nvarspecs());
     for (int i = 0; i < spec.get_nvarspecs(); ++i) {
         const OmVarSpec* varspec = spec.get_varspec_by_index(i);
         OmVariable* v = at_same_place(i, varspec->get_tag());
@@ -276,10 +277,11 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
         if (v == nullptr) {
             // Just read from a record: an absent variable was initialised and
             // empty, which the record leaves out.
-            v = add_var(new OmVariable(varspec->get_tag(), std::string(),
+            v = add_var(new OmVariable(*varspec, std::string(),
                                        !varspec->isderived() && d.objectSerialised));
+        } else {
+            v->link(*varspec);
         }
-        v->link(*varspec);
     }
     for (int i = d.variables.size() - 1; i >= 0; --i) {
         const OmVariable* v = d.variables[i];

@@ -86,6 +86,12 @@ OmVarSpec::OmVarSpec(const std::string& tag, const std::string& spec, bool isder
     set_constraintparam(constraintparam);
 }
 
+OmVarSpec::OmVarSpec(const OmVarSpec& shared, E_Link) : m_data(shared.m_data)
+{
+    ++m_data->m_referenceCount;
+    register_omobject();
+}
+
 OmVarSpec::OmVarSpec(const OmVarSpec& other) : OmObject(other), m_data(new Data())
 {
     register_omobject();

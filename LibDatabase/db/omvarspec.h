@@ -77,6 +77,12 @@ public:
     // The constraint letter of a word (any case), or -1.
     static int str_to_constraint(const std::string& word);
 
+protected:
+    enum E_Link { E_Shared };
+    // Shares the other's data block from the start, without a block of its
+    // own to make and free first.
+    OmVarSpec(const OmVarSpec& shared, E_Link);
+
 private:
     struct Data;
     void release();

@@ -42,6 +42,9 @@ public:
     bool allow_children() const override { return true; }
     std::string get_summary() const override { return m_summary; }
     bool uses_spec() const override { return true; }
+    // The one-name forms split "name:qualifier" and come here.
+    using OmDBObject::get_sysvalue;
+    using OmDBObject::set_sysvalue;
     std::string get_sysvalue(const std::string& name, const std::string& assoc) const override;
     void set_sysvalue(const std::string& name, const std::string& assoc,
                       const std::string& value) override;

@@ -3,6 +3,7 @@
 #include "LibCore/textstr/number.h"
 #include "LibDatabase/db/omdatabase.h"
 #include "LibDatabase/db/omdbnote.h"
+#include "LibDatabase/db/omdbparser.h"
 #include "LibDatabase/db/omobjectspec.h"
 #include "LibDatabase/db/omvariable.h"
 #include "LibDate/date/omdateutils.h"
@@ -324,26 +325,19 @@ bool OmDEntry::pre_validate_value(const std::string& name, const std::string&,
 
 namespace
 {
-// The variable a note line assigns: "$<name>" at its start, then "=" (blanks
-// may stand between); the value is the text after that first "=".
+// The variable a note line assigns: a reference at its start, then the
+// first "=" behind it; the value is the text after that "=".
 bool note_assignment(const std::string& line, std::string& name, std::string& value)
 {
-    if (line.compare(0, 2, "$<") != 0) {
+    if (line.compare(0, OmDBParser::C_VarStart.size(), OmDBParser::C_VarStart) != 0) {
         return false;
     }
-    const std::size_t close = line.find('>', 2);
-    if (close == std::string::npos) {
+    const int end = OmDBObject::extract_var(line, 0, name);
+    const std::size_t equals = line.find('=', static_cast<std::size_t>(end) + 1);
+    if (name.empty() || equals == std::string::npos) {
         return false;
     }
-    name = line.substr(2, close - 2);
-    std::size_t pos = close + 1;
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) {
-        ++pos;
-    }
-    if (name.empty() || pos >= line.size() || line[pos] != '=') {
-        return false;
-    }
-    value = line.substr(pos + 1);
+    value = line.substr(equals + 1);
     return true;
 }
 } // namespace

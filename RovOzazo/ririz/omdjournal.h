@@ -25,6 +25,8 @@ public:
     void register_omobject() override;
     static int create_omobject(OmObject*& out, const OmObject* from);
 
+    using OmDEntry::get_sysvalue;
+    using OmDEntry::set_sysvalue;
     std::string get_sysvalue(const std::string& name, const std::string& assoc) const override;
     void set_sysvalue(const std::string& name, const std::string& assoc,
                       const std::string& value) override;

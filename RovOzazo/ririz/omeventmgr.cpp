@@ -30,14 +30,15 @@ int OmEventMgr::add_event(OmDBObject* parent, OmDEvent*& event)
 
 int OmEventMgr::generate_sequence(OmDEvent& event, int count, bool use_repeat, bool number)
 {
-    // Numbering the copies waits for the stored object's sequence numbering.
-    (void)number;
     OmDateRepeat& rule = event.edit_repeat();
     if (!rule.is_repeating() || !use_repeat) {
         for (int i = 1; i < count; ++i) {
             OmDEvent* copy = nullptr;
             OM_PROPAGATE(add_event(event.get_parent(), copy));
             copy->clone_values(event);
+            if (number) {
+                copy->set_number_seq(i);
+            }
         }
         return OmErrC_ok;
     }
@@ -50,6 +51,9 @@ int OmEventMgr::generate_sequence(OmDEvent& event, int count, bool use_repeat, b
         OM_PROPAGATE(add_event(event.get_parent(), copy));
         copy->clone_values(event);
         copy->set_time(occurrences[k]);
+        if (number) {
+            copy->set_number_seq(static_cast<int>(k));
+        }
     }
     rule.set_norepeat(false);
     return OmErrC_ok;

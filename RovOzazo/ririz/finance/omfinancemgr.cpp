@@ -23,13 +23,15 @@ int OmFinanceMgr::add_transaction(OmDBObject* parent, OmDTransaction*& transacti
     return OmErrC_ok;
 }
 
-int OmFinanceMgr::generate_sequence(OmDTransaction& transaction, int count, bool, bool)
+int OmFinanceMgr::generate_sequence(OmDTransaction& transaction, int count, bool, bool number)
 {
-    // Numbering the copies waits for the stored object's sequence numbering.
     for (int i = 1; i < count; ++i) {
         OmDTransaction* copy = nullptr;
         OM_PROPAGATE(add_transaction(transaction.get_parent(), copy));
         copy->clone_values(transaction);
+        if (number) {
+            copy->set_number_seq(i);
+        }
     }
     return OmErrC_ok;
 }

@@ -1,0 +1,164 @@
+// The system quantities every ririz spec carries, read and written through
+// the variable interface of an entry, and the stored form of entries whose
+// specs hold them.
+#include "LibDatabase/db/omdbnote.h"
+#include "LibDatabase/db/omvariable.h"
+#include "RovOzazo/ririz/omdevent.h"
+#include "RovOzazo/ririz/omdjournal.h"
+#include "RovOzazo/ririz/omeventmgr.h"
+#include "RovOzazo/ririz/omjournalmgr.h"
+#include "ririztest.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+
+class SysQuantTest : public RirizFixture
+{
+protected:
+    static std::string written(ZaZorad& ririz)
+    {
+        std::ostringstream out;
+        EXPECT_EQ(ririz.write(out, 0, true, "", -1), OmErrC_ok);
+        return out.str();
+    }
+};
+
+TEST_F(SysQuantTest, ANewRirizIsOfTheCurrentVersion)
+{
+    auto ririz = open_ririz();
+    EXPECT_EQ(ririz->get_appfileversion(), ririz->current_appfileversion());
+    ZaZorad created("Zizev");
+    ASSERT_EQ(created.create("", false), OmErrC_ok);
+    EXPECT_EQ(created.get_appfileversion(), created.current_appfileversion());
+}
+
+TEST_F(SysQuantTest, VariablesAnswerTheEntrysValues)
+{
+    auto ririz = open_ririz();
+    OmDEvent* event = nullptr;
+    ASSERT_EQ(ririz->eventE().add_event(ririz.get(), event), OmErrC_ok);
+    event->set_summary("Dentist");
+    event->set_time(OmDateSlot(at(2027, 2, 1, 9), at(2027, 2, 1, 10)));
+    ASSERT_EQ(ririz->apply_objectspecs(), OmErrC_ok);
+    ASSERT_EQ(event->update_vars(), OmErrC_ok);
+
+    const char* names[] = {"Id",       "Title",    "Start_Time", "End_Time",  "Duration",
+                           "Complete", "Priority", "Bookmark",   "EntryType", "Children"};
+    for (const char* name : names) {
+        const OmVariable* v = event->get_var_by_tag(name, false);
+        ASSERT_NE(v, nullptr) << name;
+        EXPECT_TRUE(v->issysvalue()) << name;
+        EXPECT_TRUE(v->iscached()) << name;
+        EXPECT_EQ(v->get_value(), event->get_sysvalue(name, "")) << name;
+        EXPECT_EQ(event->get_var_value(name, false, false), event->get_sysvalue(name, "")) << name;
+    }
+    EXPECT_EQ(event->get_var_value("Title", false, false), "Dentist");
+
+    // A reference expands to the field, and a copy holds the value itself.
+    std::string text = "Visit: $<Title>";
+    EXPECT_EQ(event->apply_vars(text, false, nullptr), OmErrC_okFinished);
+    EXPECT_EQ(text, "Visit: Dentist");
+    event->set_summary("Doctor");
+    ASSERT_EQ(event->update_vars(), OmErrC_ok);
+    const OmVariable copy(*event->get_var_by_tag("Title", false));
+    EXPECT_EQ(copy.get_value(), "Doctor");
+
+    // Setting the variable writes the field.
+    event->set_var_value("Title", "Optician", false);
+    EXPECT_EQ(event->get_summary(), "Optician");
+    EXPECT_EQ(event->get_var_by_tag("Title", false)->get_value(), "Optician");
+}
+
+TEST_F(SysQuantTest, SavedFileReadsBackToTheSameBytes)
+{
+    auto ririz = open_ririz();
+    for (int i = 0; i < 6; ++i) {
+        OmDEvent* event = nullptr;
+        ASSERT_EQ(ririz->eventE().add_event(ririz.get(), event), OmErrC_ok);
+        event->set_summary("Event " + std::to_string(i));
+        event->set_time(OmDateSlot(at(2027, 3, 1 + i, 8), at(2027, 3, 1 + i, 9)));
+        OmDJournal* journal = nullptr;
+        ASSERT_EQ(ririz->journal().add_journal(ririz.get(), journal), OmErrC_ok);
+        journal->set_summary("Day " + std::to_string(i));
+        journal->set_text("Line one\nline two");
+    }
+    ASSERT_EQ(ririz->apply_objectspecs(), OmErrC_ok);
+    const std::string first = written(*ririz);
+    // Initialised system values come from the fields again: none is stored.
+    EXPECT_EQ(first.find("Title#"), std::string::npos);
+    EXPECT_EQ(first.find("Start_Time#"), std::string::npos);
+
+    ZaZorad again("Zizev");
+    std::istringstream in(first);
+    ASSERT_EQ(again.read(in, false, false), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(again.initialise(true), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(written(again), first);
+}
+
+TEST_F(SysQuantTest, OneNameFormsSplitTheQualifier)
+{
+    OmDEvent event;
+    event.set_summary("Dentist");
+    OmDJournal journal;
+    journal.set_summary("Diary");
+    const OmDEntry& as_entry = event;
+    EXPECT_EQ(as_entry.get_sysvalue("Title"), "Dentist");
+    EXPECT_EQ(event.get_sysvalue("Title:Any"), "Dentist");
+    EXPECT_EQ(journal.get_sysvalue("Title"), "Diary");
+    EXPECT_EQ(event.get_sysvalue("NoSuchName"), "");
+    event.set_sysvalue("Title:Any", "Doctor");
+    EXPECT_EQ(event.get_summary(), "Doctor");
+    journal.set_sysvalue("Bookmark", "1");
+    EXPECT_TRUE(journal.get_bookmark());
+}
+
+TEST_F(SysQuantTest, NoteLinesReadReferencesWithModifiers)
+{
+    OmDEntry e;
+    e.set_var_value("colour", "red", false);
+    e.set_var_value("size", "small", false);
+    OmDBNote note;
+    note.set_type(-1);
+    // Modifiers and parent steps are not part of the name; the value is the
+    // text behind the first "=" after the reference.
+    note.set_text("$<%Ucolour>=blue\n$<size> = large\n$<colour no equals\nKept");
+    EXPECT_TRUE(e.apply_note(note));
+    EXPECT_EQ(e.get_var_value("colour", false, false), "blue");
+    EXPECT_EQ(e.get_var_value("size", false, false), " large");
+    EXPECT_EQ(e.get_text(), "$<colour no equals\nKept\n");
+}
+
+TEST_F(SysQuantTest, SequenceCopiesAreNumbered)
+{
+    auto ririz = open_ririz();
+    OmDEvent* event = nullptr;
+    ASSERT_EQ(ririz->eventE().add_event(ririz.get(), event), OmErrC_ok);
+    event->set_summary("Week #01 of #12");
+    event->set_time(OmDateSlot(at(2027, 2, 1, 9), at(2027, 2, 1, 10)));
+    ASSERT_EQ(ririz->generate_sequence(*event, 3, false, false, true), OmErrC_ok);
+    const auto titles = [&ririz] {
+        std::vector<std::string> all;
+        for (int i = 0; i < ririz->get_nobjects(); ++i) {
+            if (const auto* e = dynamic_cast<const OmDEvent*>(ririz->get_object_by_index(i))) {
+                all.push_back(e->get_summary());
+            }
+        }
+        return all;
+    };
+    const std::vector<std::string> numbered = {"Week #01 of #12", "Week 02 of 13", "Week 03 of 14"};
+    EXPECT_EQ(titles(), numbered);
+
+    OmDEvent* plain = nullptr;
+    ASSERT_EQ(ririz->eventE().add_event(ririz.get(), plain), OmErrC_ok);
+    plain->set_summary("Batch #9");
+    ASSERT_EQ(ririz->generate_sequence(*plain, 2, false, false, false), OmErrC_ok);
+    const std::vector<std::string> after = titles();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "Batch #9"), 2)
+        << "without numbering the copy keeps the marker";
+}
+
+} // namespace
