@@ -143,13 +143,17 @@ void BM_Load(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const std::string file = make_project(count);
     for (auto _ : state) {
-        BenchDatabase db;
-        const int r = db.load(file, false, "", true, false, false);
+        auto db = std::make_unique<BenchDatabase>();
+        const int r = db->load(file, false, "", true, false, false);
         if (r != OmErrC_ok) {
             state.SkipWithError("load failed");
             break;
         }
-        benchmark::DoNotOptimize(db.get_nobjects());
+        benchmark::DoNotOptimize(db->get_nobjects());
+        // Unloading is not loading.
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * file_size(file));
     state.counters["objects"] = count;
@@ -161,13 +165,16 @@ void BM_LoadWithJournal(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const std::string file = make_project_with_journal(count);
     for (auto _ : state) {
-        BenchDatabase db;
-        const int r = db.load(file, false, "", true, true, false);
+        auto db = std::make_unique<BenchDatabase>();
+        const int r = db->load(file, false, "", true, true, false);
         if (r != OmErrC_ok) {
             state.SkipWithError("load failed");
             break;
         }
-        benchmark::DoNotOptimize(db.get_nobjects());
+        benchmark::DoNotOptimize(db->get_nobjects());
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() *
                             (file_size(file) + file_size(OmDatabase::partial_name(file))));

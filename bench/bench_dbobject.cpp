@@ -1,6 +1,7 @@
 // Stored objects at growing sizes: creating 10k and 100k objects with ten
 // variables each, writing and reading their records (MB/s), and rebuilding
 // the containers of a database of 100k objects.
+#include "LibCore/ommemory.h"
 #include "LibDatabase/db/omdatabase.h"
 #include "LibDatabase/db/omdatabaseregister.h"
 #include "LibDatabase/db/omdbcontainer.h"
@@ -239,6 +240,8 @@ BENCHMARK(BM_ContainerRebuild)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As the program does at start-up.
+    om_keep_freed_memory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -21,22 +21,13 @@ int read_set(const std::string& text, std::unique_ptr<OmDateSet>& out)
     return r;
 }
 
-// Temporary: a NUL byte read into a kept line or tag is dropped when written,
-// so "!s\0" reads back as an "s" line (regressions/fuzz_dateset/nul-in-tag);
-// the text reader should drop NUL bytes as the writer does. Until then the
-// input is cut at its first NUL, as the string reader does.
-std::string up_to_nul(const std::string& text)
-{
-    return text.substr(0, text.find('\0'));
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool ready = (omfuzz::setup(), om_register_dateset_classes(), true);
     (void)ready;
-    const std::string input = up_to_nul(omfuzz::text_of(data, size));
+    const std::string input = omfuzz::text_of(data, size);
     std::unique_ptr<OmDateSet> set;
     const int r = read_set(input, set);
     omfuzz::clear_errors();

@@ -149,6 +149,9 @@ public:
     long get_last_db_update() const;
     long get_last_structure_change() const;
     void mark_db_structure_change(const OmDBObject& object);
+    // Called by an object of this database when it takes a new change stamp,
+    // so a journal block finds the changed objects without a pass over all.
+    void note_changed(const OmDBObject& object);
     bool needs_save() const;
 
     // --- Object store -----------------------------------------------------
@@ -310,6 +313,9 @@ private:
     std::unique_ptr<Impl> impl;
 
     int not_built(const char* what) const;
+    // The objects changed after since, from the noted stamps; false when
+    // not every stamp up to now was noted here.
+    bool noted_changes(long since, long now, std::vector<OmDBObject*>& changed);
     int read_entries(bool partial, bool skip_saved, bool& replaced);
     void mark_parent_structure(OmDBObject* parent);
 };

@@ -17,7 +17,9 @@
 #include "omobjectspec.h"
 #include "omquery.h"
 
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct OmDatabase::Impl {
@@ -76,6 +78,11 @@ struct OmDatabase::Impl {
     // the store once.
     const std::vector<OmDBObject*>* m_changed = nullptr;
     long m_changedSince = 0;
+    // The change stamps drawn by this database's objects with the object's
+    // id, in the order drawn (objects of a copy running on the background
+    // thread note here too, hence the lock).
+    std::mutex m_notedMutex;
+    std::vector<std::pair<long, int>> m_noted;
 
     // --- Saving, save as, snapshots, import and export ---
     static const std::string C_NewExtension;

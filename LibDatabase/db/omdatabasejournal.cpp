@@ -2,17 +2,24 @@
 // full saves and replayed after a crash or to rebuild for undo and redo.
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibObject/object/omtextinstream.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace
 {
+// Noted stamps kept at most while no journal block asks for them.
+const std::size_t C_MaxNoted = std::size_t(1) << 22;
+
 // The length of the journal up to the end of its last complete block. Every
 // block ends with an empty line, which the reader drops like any raw line; a
 // block cut short by a crash while it was being appended has none, and is
@@ -59,6 +66,57 @@ std::size_t complete_length(const std::string& text)
     return cut ? block_start : text.size();
 }
 } // namespace
+
+void OmDatabase::note_changed(const OmDBObject& object)
+{
+    Impl& d = *impl;
+    std::lock_guard<std::mutex> lock(d.m_notedMutex);
+    if (d.m_noted.size() >= C_MaxNoted) {
+        // Nobody asked for a long time (no journal): start again; the next
+        // block then finds its objects by looking at all of them.
+        d.m_noted.clear();
+    }
+    d.m_noted.emplace_back(object.get_last_update(), object.get_id());
+}
+
+bool OmDatabase::noted_changes(long since, long now, std::vector<OmDBObject*>& changed)
+{
+    Impl& d = *impl;
+    std::lock_guard<std::mutex> lock(d.m_notedMutex);
+    // Stamps up to since belong to blocks already written.
+    d.m_noted.erase(
+        std::remove_if(d.m_noted.begin(), d.m_noted.end(),
+                       [since](const std::pair<long, int>& n) { return n.first <= since; }),
+        d.m_noted.end());
+    // Every stamp is drawn once, so the list is whole when it holds as many
+    // stamps up to now as were drawn after since.
+    long count = 0;
+    for (const auto& n : d.m_noted) {
+        if (n.first <= now) {
+            ++count;
+        }
+    }
+    // The database's own record is not an object of the store; its last
+    // stamp counts (an earlier one of the same span makes the count fall
+    // short, which is safe).
+    if (get_last_update() > since && get_last_update() <= now) {
+        ++count;
+    }
+    if (count != now - since) {
+        return false;
+    }
+    std::unordered_set<int> seen;
+    for (const auto& n : d.m_noted) {
+        if (n.first > now || !seen.insert(n.second).second) {
+            continue;
+        }
+        OmDBObject* object = d.m_object.get(n.second);
+        if (object != nullptr && object->has_changed_since(since)) {
+            changed.push_back(object);
+        }
+    }
+    return true;
+}
 
 int OmDatabase::save_partial(const std::string& operation)
 {
@@ -124,7 +182,7 @@ int OmDatabase::load_partial(bool skip_saved)
             return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s", d.m_partialFile.c_str());
         }
     }
-    std::istringstream in(text);
+    OmTextInStream in(text);
     const int r = read(in, true, skip_saved);
     if (r == OmErrC_okDelete) {
         if (!d.m_readOnly) {

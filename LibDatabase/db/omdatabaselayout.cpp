@@ -6,28 +6,53 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 #include "LibObject/object/omserialisationentry.h"
+#include "LibObject/object/omtextinstream.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 #include "omdbtransaction.h"
 
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 namespace
 {
 // The class named on the first line of a record text ("{Name").
-std::string record_class(const std::string& text)
+std::string record_class(std::string_view text)
 {
     if (text.empty() || text[0] != OmSerialisationEntry::C_ClassStart) {
         return std::string();
     }
     std::size_t end = text.find('\n');
-    if (end == std::string::npos) {
+    if (end == std::string_view::npos) {
         end = text.size();
     }
-    std::string name = text.substr(1, end - 1);
+    std::string name(text.substr(1, end - 1));
     om_elim_whitespace(name, true, true, true, true);
     return name;
+}
+
+// A record's text up to its first NUL byte, as a text read from a string
+// ends there.
+std::string_view up_to_nul(std::string_view text)
+{
+    const std::size_t nul = text.find('\0');
+    return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+
+// Reads one record of the entry in place: a new object (out) or into an
+// existing one (into).
+int read_record(const OmSerialisationEntry& entry, OmObject** out, OmObject* into, int version)
+{
+    const std::string_view text = up_to_nul(entry.block_text());
+    OmTextInStream in(text,
+                      text.size() == entry.block_text().size() ? entry.block_ends() : nullptr);
+    const int r = OmObject::read_class(in, out, into, version);
+    if (r == OmErrC_okEndOfFile) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(r);
+    return OmErrC_ok;
 }
 } // namespace
 
@@ -109,7 +134,8 @@ int OmDatabase::read(std::istream& in, bool partial, bool skip_saved)
     int r = OmErrC_ok;
     try {
         clear_unhandled_data();
-        r = read_class_entries(in);
+        // The records stay views into the text while they are read.
+        r = read_class_entries(in, false);
         if (!isomwarn(r)) {
             r = read_entries(partial, skip_saved, replaced);
         }
@@ -160,16 +186,15 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
             entry->get_tag().compare(0, C_ObjectStart.size(), C_ObjectStart) != 0) {
             continue;
         }
-        const std::string& text = entry->get_value();
         // Only stored classes are constructed from a file: a record naming any
         // other registered class is refused before anything is created.
-        const std::string name = record_class(text);
+        const std::string name = record_class(entry->block_text());
         const OmObjectIndexEntry* klass = omclassindex()->find_name(name);
         if (klass != nullptr && !klass->is_kind_of<OmDBObject>()) {
             return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to a OmDBObject.");
         }
         OmObject* made = nullptr;
-        const int r = OmObject::object_from_string(text, made, d.m_appFileVersion);
+        const int r = read_record(*entry, &made, nullptr, d.m_appFileVersion);
         if (isomwarn(r)) {
             delete made;
             omsysinfo_append(OMLOC);
@@ -185,7 +210,7 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
             if (const OmDatabase* db = dynamic_cast<const OmDatabase*>(object)) {
                 d.m_appFileVersion = db->impl->m_appFileVersion;
             }
-            record = text;
+            record = entry->get_value();
             have_record = true;
             delete object;
             continue;
@@ -200,7 +225,7 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
             }
         } else {
             delete object;
-            OM_PROPAGATE(existing->object_from_string(text, d.m_appFileVersion));
+            OM_PROPAGATE(read_record(*entry, nullptr, existing, d.m_appFileVersion));
         }
         if (id >= bound) {
             bound = id + 1;

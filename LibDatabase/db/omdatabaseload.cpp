@@ -3,6 +3,7 @@
 #include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibObject/object/omtextinstream.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
@@ -131,10 +132,24 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
     if (!skip_leftover_check && !readOnly) {
         OM_PROPAGATE(clean_intermediate(keep_journal, remove_leftovers));
     }
-    std::ifstream in(file_name, std::ios::binary);
-    if (!in) {
-        return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the file %s", file_name.c_str());
+    std::string text;
+    {
+        std::ifstream file(file_name, std::ios::binary);
+        if (!file) {
+            return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the file %s",
+                              file_name.c_str());
+        }
+        // One read of the whole file: the records are then read in place.
+        file.seekg(0, std::ios::end);
+        const std::streamoff size = file.tellg();
+        file.seekg(0, std::ios::beg);
+        if (size > 0) {
+            text.resize(static_cast<std::size_t>(size));
+            file.read(&text[0], static_cast<std::streamsize>(size));
+            text.resize(static_cast<std::size_t>(file.gcount()));
+        }
     }
+    OmTextInStream in(text);
     int r = OmErrC_ok;
     d.m_deferResolve = true;
     try {

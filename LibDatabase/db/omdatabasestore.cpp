@@ -440,8 +440,11 @@ int OmDatabase::complete_operation(const std::string& operation)
         return OmErrC_ok;
     }
     const long since = impl->m_lastPartialWrite;
+    const long now = OmUpdateCounter::get_counter(false);
     std::vector<OmDBObject*> changed;
-    if (OmUpdateCounter::get_counter(false) > since) {
+    if (now > since && !noted_changes(since, now, changed)) {
+        // A stamp was drawn elsewhere (an object outside the store, another
+        // database): look at every object.
         for (int i = 0; i < impl->m_object.size(); ++i) {
             if (impl->m_object[i]->has_changed_since(since)) {
                 changed.push_back(impl->m_object[i]);

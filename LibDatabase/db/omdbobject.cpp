@@ -55,6 +55,9 @@ OmDBObject& OmDBObject::operator=(const OmDBObject& other)
     }
     // Also on self-assignment: an assignment is a recorded change.
     mark_update();
+    if (impl->database != nullptr) {
+        impl->database->note_changed(*this);
+    }
     trigger_update_vars();
     return *this;
 }
@@ -444,6 +447,9 @@ void OmDBObject::mark_changed(const std::string& location, bool now)
     }
     impl->modifyLoc = location;
     mark_update();
+    if (impl->database != nullptr) {
+        impl->database->note_changed(*this);
+    }
 }
 
 // --- State and identity ----------------------------------------------------------------

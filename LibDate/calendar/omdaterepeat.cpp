@@ -490,7 +490,27 @@ int OmDateRepeat::clean_exclude(OmDateSet& set)
     while (set.size() > 0 && set[0].m_date.m_end < cutoff) {
         set.erase(0);
     }
+    limit_exclude(set);
     return OmErrC_ok;
+}
+
+void OmDateRepeat::limit_exclude(OmDateSet& set)
+{
+    // The stored item holds four-digit years: a run is kept within the last
+    // day of year 9999, and one that starts after it is dropped.
+    static const OmDate last = [] {
+        OmDateSlot day;
+        day.from_compact_string("99991231");
+        return day.m_end;
+    }();
+    for (int i = set.size() - 1; i >= 0; --i) {
+        OmDateSlot& slot = set[i].m_date;
+        if (slot.m_start > last) {
+            set.erase(i);
+        } else if (slot.m_end > last) {
+            slot.m_end = last;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- capabilities and repair

@@ -141,12 +141,18 @@ public:
 
     // Exclusions.
     const OmDateSet& get_exclude() const { return m_exclude; }
-    void set_exclude(const OmDateSet& set) { m_exclude = set; }
+    void set_exclude(const OmDateSet& set)
+    {
+        m_exclude = set;
+        limit_exclude(m_exclude);
+    }
     void set_exclude(const std::string& text, bool fixed);
     bool is_excluded(const OmDate& date) const;
     int exclude_day(const OmDate& date);
     int exclude_range(const OmDateSlot& slot);
     static int clean_exclude(OmDateSet& set);
+    // Keeps runs within the years a stored exclusion item holds.
+    static void limit_exclude(OmDateSet& set);
 
     // Capabilities, fixed flags and repair.
     static unsigned encode_capability(E_RangeType range, E_LevelType level)

@@ -253,6 +253,9 @@ int OmDateRepeatReader::read()
                     m_rule.m_exclude.add(slot, 0);
                 }
             }
+            // Items whose month or day overflow can land past the years an
+            // item holds.
+            R::limit_exclude(m_rule.m_exclude);
         } else if (key == R::C_V1RepeatDays) {
             OM_PROPAGATE(read_v1_days());
         } else if (key == R::C_V1RepeatWeekday) {

@@ -227,9 +227,7 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
         if (next == SetMonth) {
             return om_sprintf(" %d", v + 1);
         }
-        if (previous == SetMonth) {
-            return om_sprintf("/%d", v + 1);
-        }
+        // After a month a plain "/N" would read as its year: an ordinal.
         return " " + loc->get_ordinal(v >= 0 ? v + 1 : v, true);
     case SetWeekday:
         if (v <= 39) {
@@ -244,7 +242,12 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
     case SetMonth:
         return (previous == SetDay ? "/" : " ") + loc->month_name(v, true);
     case SetYear:
-        return (previous == SetMonth || previous == SetDay ? "/" : " ") + om_sprintf("%d", v);
+        // At least three digits: a year of one or two is otherwise read as
+        // one of this century.
+        // A day before it is written as an ordinal unless a month follows it,
+        // so "/" only after a month.
+        return (previous == SetMonth ? "/" : " ") +
+               om_sprintf(v >= 0 && v < 100 ? "%03d" : "%d", v);
     case AddMicro:
         return om_sprintf(" +%d USecond", v);
     case AddSecond:

@@ -68,7 +68,13 @@ OmDateExp OmDateTextReader::read()
             outcome = read_relative_step();
         } else if (first == "@") {
             m_tokens.pop_token();
-            add(OmDateExpTerm::Relative, 0, m_tokens.pop_token());
+            // The tag follows at once; "@" alone names nothing.
+            if (m_tokens.size() == 0 || !m_tokens.is_alphabetic() ||
+                m_tokens.first_token().empty()) {
+                outcome = E_Invalid;
+            } else {
+                add(OmDateExpTerm::Relative, 0, m_tokens.pop_token());
+            }
         } else if (first == "(") {
             m_tokens.pop_token();
             add(OmDateExpTerm::GroupStart, 0);
@@ -81,6 +87,9 @@ OmDateExp OmDateTextReader::read()
         } else if (first == "." || first == ",") {
             m_tokens.pop_token();
         } else {
+            outcome = E_Invalid;
+        }
+        if (m_outOfRange) {
             outcome = E_Invalid;
         }
         if (outcome == E_Invalid) {
@@ -171,15 +180,39 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_word(const std::string& w)
 
 OmDateTextReader::E_Outcome OmDateTextReader::read_zone()
 {
+    // A signed number apart from the zone and followed by a unit word
+    // ("UTC +5 Hour") is a step, as a zone and a step are written.
+    if (m_tokens.size() > 0 && OmTokenSet::is_whitespace_token(m_tokens.first_token())) {
+        OmTokenSet probe = m_tokens;
+        probe.pop_whitespace();
+        if (probe.match('+') || probe.match('-')) {
+            probe.pop_whitespace();
+            if (probe.size() > 0 && probe.is_numeric()) {
+                probe.pop_token();
+                probe.pop_whitespace();
+                if (probe.size() > 0 && probe.is_alphabetic()) {
+                    add(OmDateExpTerm::Zone, OmDateUtils::seconds_to_zone(0, false, false));
+                    return E_Go;
+                }
+            }
+        }
+    }
+    const bool spaced =
+        m_tokens.size() > 0 && OmTokenSet::is_whitespace_token(m_tokens.first_token());
     int sign = 1;
+    bool signed_offset = true;
     if (m_tokens.match('+')) {
         sign = 1;
     } else if (m_tokens.match('-')) {
         sign = -1;
+    } else {
+        signed_offset = false;
     }
     int hours = 0;
     int minutes = 0;
-    if (number_follows()) {
+    // Without a sign only digits right after the zone are its offset: a
+    // number apart from it ("UTC 5/Sep") is the next part of the date.
+    if (!(spaced && !signed_offset) && number_follows()) {
         int digits = 0;
         hours = pop_number(digits) * sign;
         if (m_tokens.match(':')) {
@@ -266,6 +299,10 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_number(const std::string& tok
         m_tokens.match("TH")) {
         int weekday = -1;
         if (weekday_follows(weekday)) {
+            // A month has at most five of each weekday.
+            if (a < 1 || a > 5) {
+                return E_Invalid;
+            }
             m_tokens.pop_token();
             add(OmDateExpTerm::SetWeekday, OmDateExpTerm::encode_weekday_month(a - 1, weekday));
             drop_point();
@@ -278,8 +315,17 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_number(const std::string& tok
     if (m_tokens.size() > 0 && m_tokens.is_alphabetic()) {
         const int month = omlocale()->month_number(m_tokens.first_token());
         if (month >= 0) {
-            add(OmDateExpTerm::SetDay, a - 1);
             m_tokens.pop_token();
+            if (a > 100) {
+                // Too large for a day (as elsewhere): a year before its month, as a year
+                // and a month are written.
+                add(OmDateExpTerm::SetYear, a);
+                add(OmDateExpTerm::SetMonth, month);
+                drop_point();
+                return E_Go;
+            } else {
+                add(OmDateExpTerm::SetDay, a - 1);
+            }
             add(OmDateExpTerm::SetMonth, month);
             drop_point();
             return E_Go;

@@ -39,6 +39,21 @@ private:
     int pop_number(int& digits);
     void add(OmDateExpTerm::E_Type type, int value, const std::string& tag = std::string())
     {
+        // A day or month that no calendar has cannot be written back as
+        // typed: the text is refused instead.
+        if ((type == OmDateExpTerm::SetDay && (value < 0 || value > 30)) ||
+            (type == OmDateExpTerm::SetMonth && (value < 0 || value > 11))) {
+            m_outOfRange = true;
+        }
+        // A second year in one alternative has no written form that reads
+        // back: refused as well.
+        if (type == OmDateExpTerm::SetYear) {
+            m_outOfRange = m_outOfRange || m_yearSet;
+            m_yearSet = true;
+        } else if (type == OmDateExpTerm::GroupStart || type == OmDateExpTerm::GroupOr ||
+                   type == OmDateExpTerm::GroupEnd) {
+            m_yearSet = false;
+        }
         m_exp.add_term(type, value, tag);
     }
     void drop_point()
@@ -51,4 +66,6 @@ private:
     OmTokenSet m_tokens;
     OmDateExp m_exp;
     int m_pending = -1;
+    bool m_outOfRange = false;
+    bool m_yearSet = false;
 };

@@ -299,6 +299,9 @@ void OmDateSet::cleanup(bool sort)
         omdateset_sort(entries);
     }
     merge_passes(entries);
+    if (sort) {
+        omdateset_reorder(entries);
+    }
     m_slot.assign(std::move(entries));
     order_forget();
 }

@@ -41,6 +41,13 @@ void omdateset_sort(std::vector<OmDateSetEntry*>& entries)
     std::stable_sort(entries.begin(), entries.end(), entry_before);
 }
 
+void omdateset_reorder(std::vector<OmDateSetEntry*>& entries)
+{
+    if (!std::is_sorted(entries.begin(), entries.end(), entry_before)) {
+        std::stable_sort(entries.begin(), entries.end(), entry_before);
+    }
+}
+
 void omdateset_sort_by_start(std::vector<OmDateSetEntry*>& entries)
 {
     if (!std::is_sorted(entries.begin(), entries.end(), start_before)) {

@@ -15,5 +15,8 @@ int omdateset_date_cmp(const OmDate& a, const OmDate& b);
 // order alike end in the reverse of their earlier order, as the binary
 // insertion that builds a sorted tail leaves them.
 void omdateset_sort(std::vector<OmDateSetEntry*>& entries);
+// Puts entries in that order again where merging left equal starts out of
+// it, so the order does not depend on the order the entries came in.
+void omdateset_reorder(std::vector<OmDateSetEntry*>& entries);
 // Stable sort by start only (entries of equal start keep their order).
 void omdateset_sort_by_start(std::vector<OmDateSetEntry*>& entries);

@@ -3,12 +3,27 @@
 #include "LibCore/error/omerror.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace
 {
 // Below this many entries a scan is cheaper than building the index.
 const std::size_t C_IndexFrom = 48;
+
+// Tags are a few bytes: compared in place rather than by a library call.
+inline bool same_tag(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 OmKeptLines::OmKeptLines() = default;
@@ -40,6 +55,7 @@ bool OmKeptLines::operator==(const OmKeptLines& other) const
 
 void OmKeptLines::clear()
 {
+    m_mayRepeat = true;
     m_entries.clear();
     m_taken.clear();
     m_takenCount = 0;
@@ -50,6 +66,7 @@ void OmKeptLines::clear()
 
 void OmKeptLines::push_back(OmSerialisationEntry&& entry)
 {
+    m_mayRepeat = true;
     if (m_indexed) {
         m_index.clear();
         m_indexed = false;
@@ -62,6 +79,7 @@ void OmKeptLines::push_back(OmSerialisationEntry&& entry)
 
 OmSerialisationEntry& OmKeptLines::emplace_back()
 {
+    m_mayRepeat = true;
     if (m_indexed) {
         m_index.clear();
         m_indexed = false;
@@ -126,6 +144,46 @@ int OmKeptLines::remove(int index)
     return OmErrC_ok;
 }
 
+void OmKeptLines::check_repeats()
+{
+    // A bit per tag hash; only a bit already set needs the exact look back.
+    std::uint64_t seen[4] = {0, 0, 0, 0};
+    const std::size_t n = m_entries.size();
+    // Long lists find their tags through the index instead.
+    m_mayRepeat = n >= C_IndexFrom;
+    if (m_mayRepeat) {
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        OmSerialisationEntry& e = m_entries[i];
+        e.set_twin(false);
+        const auto kind = e.get_entrytype();
+        if (kind == OmSerialisationEntry::E_RawData) {
+            continue;
+        }
+        const std::string_view tag = e.tag_view();
+        std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(kind);
+        for (const char c : tag) {
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        h ^= h >> 16;
+        std::uint64_t& word = seen[(h >> 6) & 3];
+        const std::uint64_t bit = std::uint64_t(1) << (h & 63);
+        if ((word & bit) != 0) {
+            // The nearest earlier entry of the tag is enough: each one
+            // points on to the next.
+            for (std::size_t j = i; j-- > 0;) {
+                OmSerialisationEntry& o = m_entries[j];
+                if (o.get_entrytype() == kind && same_tag(o.tag_view(), tag)) {
+                    o.set_twin(true);
+                    break;
+                }
+            }
+        }
+        word |= bit;
+    }
+}
+
 bool OmKeptLines::is_taken(int pos) const
 {
     return !m_taken.empty() && m_taken[static_cast<std::size_t>(pos)] != 0;
@@ -135,7 +193,7 @@ void OmKeptLines::build_index() const
 {
     m_index.clear();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        m_index[std::string_view(m_entries[i].get_tag())].positions.push_back(static_cast<int>(i));
+        m_index[m_entries[i].tag_view()].positions.push_back(static_cast<int>(i));
     }
     m_indexed = true;
 }
@@ -149,11 +207,11 @@ int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, std::string_view ta
     if (m_entries.size() < C_IndexFrom) {
         for (int i = from; i < n; ++i) {
             const OmSerialisationEntry& e = m_entries[static_cast<std::size_t>(i)];
-            const std::string& t = e.get_tag();
+            const std::string_view t = e.tag_view();
             // Tags are short and mostly differ in their first byte: test it
             // before comparing the whole.
             if (e.get_entrytype() == kind && t.size() == tag.size() &&
-                (tag.empty() || t[0] == tag[0]) && std::string_view(t) == tag && !is_taken(i)) {
+                (tag.empty() || t[0] == tag[0]) && same_tag(t, tag) && !is_taken(i)) {
                 return i;
             }
         }
@@ -248,6 +306,9 @@ void OmKeptLines::own_blocks() const
     for (const OmSerialisationEntry& e : m_entries) {
         e.own_block();
     }
+    // The index viewed the tags where they were.
+    m_index.clear();
+    m_indexed = false;
 }
 
 void OmKeptLines::shrink() const

@@ -53,6 +53,14 @@ public:
     // or -1.
     int find(OmSerialisationEntry::E_ReadMode kind, std::string_view tag, int from) const;
     int raw_size() const { return static_cast<int>(m_entries.size()); }
+    // Looks once, after a block was read, whether two field or nested-block
+    // entries share a tag; until then (and after any change) they may.
+    void check_repeats();
+    // Whether a later entry may share the kind and tag of the one at pos.
+    bool may_repeat(int pos) const
+    {
+        return m_mayRepeat || m_entries[static_cast<std::size_t>(pos)].has_twin();
+    }
     bool is_taken(int pos) const;
     OmSerialisationEntry& raw(int pos) { return m_entries[static_cast<std::size_t>(pos)]; }
     // Marks the entry as consumed and frees its text.
@@ -80,4 +88,5 @@ private:
     };
     mutable std::unordered_map<std::string_view, TagPositions> m_index;
     mutable bool m_indexed = false;
+    bool m_mayRepeat = true;
 };

@@ -1,12 +1,47 @@
 #include "omlinereader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
-OmLineReader::OmLineReader(std::istream& in)
-    : m_in(in), m_text(dynamic_cast<OmTextInStream::Buf*>(in.rdbuf()))
+OmLineReader::OmLineReader(std::istream& in) : m_in(in), m_text(OmTextInStream::text_buffer(in)) {}
+
+namespace
 {
+constexpr std::uint64_t C_Ones = 0x0101010101010101ULL;
+constexpr std::uint64_t C_Highs = 0x8080808080808080ULL;
+
+// The high bit of each byte of w that equals c; bits above the first true
+// one may be false hits, the lowest set bit is exact.
+inline std::uint64_t bytes_equal(std::uint64_t w, char c)
+{
+    const std::uint64_t x = w ^ (C_Ones * static_cast<unsigned char>(c));
+    return (x - C_Ones) & ~x & C_Highs;
 }
+// Bytes the writer never writes (it drops them from values), so the reader
+// drops them too: carriage returns and NUL bytes.
+inline bool is_dropped(char c)
+{
+    return c == '\r' || c == '\0';
+}
+
+// The next line feed at or after p, or end.
+inline const char* find_feed(const char* p, const char* end)
+{
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        const std::uint64_t nl = bytes_equal(w, '\n');
+        if (nl != 0) {
+            return p + __builtin_ctzll(nl) / 8;
+        }
+    }
+    while (p < end && *p != '\n') {
+        ++p;
+    }
+    return p;
+}
+} // namespace
 
 bool OmLineReader::take_line(std::string_view& raw, bool& carriage, bool& backslash)
 {
@@ -16,18 +51,39 @@ bool OmLineReader::take_line(std::string_view& raw, bool& carriage, bool& backsl
         m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
         return false;
     }
-    const void* nl = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
-    const char* p = nl != nullptr ? static_cast<const char*>(nl) : end;
-    const std::size_t n = static_cast<std::size_t>(p - begin);
-    // Lines are short: one pass for both bytes beats two searches.
-    unsigned char cr = 0;
-    unsigned char bs = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        cr |= static_cast<unsigned char>(begin[i] == '\r');
-        bs |= static_cast<unsigned char>(begin[i] == '\\');
+    // One pass finds the line feed and whether a carriage return or a
+    // backslash comes before it, eight bytes at a time.
+    const char* p = begin;
+    std::uint64_t special = 0;
+    bool at_feed = false;
+    while (!at_feed && end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        const std::uint64_t nl = bytes_equal(w, '\n');
+        const std::uint64_t other =
+            bytes_equal(w, '\r') | bytes_equal(w, '\\') | bytes_equal(w, '\0');
+        if (nl != 0) {
+            // Only the bytes below the line feed count.
+            const std::uint64_t below = (nl & (~nl + 1)) - 1;
+            special |= other & below;
+            p += __builtin_ctzll(nl) / 8;
+            at_feed = true;
+        } else {
+            special |= other;
+            p += 8;
+        }
     }
-    carriage = cr != 0;
-    backslash = bs != 0;
+    for (; !at_feed && p < end && *p != '\n'; ++p) {
+        special |= static_cast<std::uint64_t>(*p == '\r' || *p == '\\' || *p == '\0');
+    }
+    const std::size_t n = static_cast<std::size_t>(p - begin);
+    if (special != 0) {
+        carriage = std::memchr(begin, '\r', n) != nullptr || std::memchr(begin, '\0', n) != nullptr;
+        backslash = std::memchr(begin, '\\', n) != nullptr;
+    } else {
+        carriage = false;
+        backslash = false;
+    }
     m_text->skip(p < end ? n + 1 : n);
     if (p == end) {
         m_in.setstate(std::ios_base::eofbit);
@@ -52,14 +108,15 @@ bool OmLineReader::append_line(std::string& target, bool* escaped)
         if (!std::getline(m_in, line)) {
             return false;
         }
-        carriage = std::memchr(line.data(), '\r', line.size()) != nullptr;
+        carriage = std::memchr(line.data(), '\r', line.size()) != nullptr ||
+                   std::memchr(line.data(), '\0', line.size()) != nullptr;
         backslash = std::memchr(line.data(), '\\', line.size()) != nullptr;
         target += line;
     }
     if (carriage) {
-        target.erase(
-            std::remove(target.begin() + static_cast<std::ptrdiff_t>(start), target.end(), '\r'),
-            target.end());
+        target.erase(std::remove_if(target.begin() + static_cast<std::ptrdiff_t>(start),
+                                    target.end(), is_dropped),
+                     target.end());
     }
     if (escaped != nullptr) {
         *escaped = backslash;
@@ -69,7 +126,14 @@ bool OmLineReader::append_line(std::string& target, bool* escaped)
 
 bool OmLineReader::next_line(std::string_view& line, bool& escaped)
 {
+    bool in_place = false;
+    return next_line(line, escaped, in_place);
+}
+
+bool OmLineReader::next_line(std::string_view& line, bool& escaped, bool& in_place)
+{
     escaped = false;
+    in_place = false;
     if (m_text == nullptr || !m_in.good()) {
         m_scratch.clear();
         if (!append_line(m_scratch, &escaped)) {
@@ -85,10 +149,12 @@ bool OmLineReader::next_line(std::string_view& line, bool& escaped)
     }
     if (carriage) {
         m_scratch.assign(raw.data(), raw.size());
-        m_scratch.erase(std::remove(m_scratch.begin(), m_scratch.end(), '\r'), m_scratch.end());
+        m_scratch.erase(std::remove_if(m_scratch.begin(), m_scratch.end(), is_dropped),
+                        m_scratch.end());
         line = m_scratch;
     } else {
         line = raw;
+        in_place = true;
     }
     return true;
 }
@@ -156,11 +222,11 @@ bool OmLineReader::block_in_place(std::string_view& view, std::shared_ptr<const 
             // The first byte of a line decides; a carriage return may stand
             // before it only in a line that carriage returns start.
             const char* first = p;
-            while (first < end && *first == '\r') {
+            while (first < end && (*first == '\r' || *first == '\0')) {
                 ++first;
             }
-            const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-            const char* next = nl != nullptr ? static_cast<const char*>(nl) + 1 : end;
+            const char* nl = find_feed(p, end);
+            const char* next = nl < end ? nl + 1 : end;
             const char c = first < end ? *first : '\0';
             if (c == '{') {
                 open.push_back(found.size());

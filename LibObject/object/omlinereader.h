@@ -1,7 +1,7 @@
 // Reads the lines of the text format from a stream: straight from the text
 // when the stream is an OmTextInStream, through std::getline otherwise.
-// Carriage returns are dropped; the caller learns whether a line holds a
-// backslash, so lines without one are not unescaped.
+// Carriage returns and NUL bytes are dropped (the writer never writes them); the caller learns
+// whether a line holds a backslash, so lines without one are not unescaped.
 #pragma once
 
 #include <istream>
@@ -20,6 +20,9 @@ public:
     // The next line, in place in the text where it can be: valid until the
     // next call.
     bool next_line(std::string_view& line, bool& escaped);
+    // The same; in_place tells whether the line lies in the text itself
+    // (which outlives the read) rather than in the reader's scratch room.
+    bool next_line(std::string_view& line, bool& escaped, bool& in_place);
     // Takes the lines of a nested block, each with its line feed, up to the
     // line that closes it: "{" lines open a level, "}" lines close one, and
     // the block ends once a level was opened and all are closed again. From

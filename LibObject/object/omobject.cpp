@@ -5,6 +5,7 @@
 #include "omkeptlines.h"
 #include "omlinereader.h"
 #include "omserialisationentry.h"
+#include "omsrlwritebuffer.h"
 #include "omtextinstream.h"
 
 #include <cstring>
@@ -224,10 +225,13 @@ OmObject* OmObject::clone_class() const
 
 // --- Blocks ----------------------------------------------------------------
 
-int OmObject::write_class(std::ostream& out, int version) const
+int OmObject::write_class(std::ostream& target, int version) const
 {
     OmObjectIndexEntry* entry = nullptr;
     OM_PROPAGATE(get_class_index_entry(C_EmptyString, entry));
+    // The block's lines reach the target in large pieces.
+    OmSrlWriteScope scope(target);
+    std::ostream& out = scope.stream();
     OM_PROPAGATE(OmSerialisationEntry::write_class_start(entry->get_name(), out));
     // serialise() serves both directions, so it is not const; writing
     // changes nothing.
@@ -236,6 +240,9 @@ int OmObject::write_class(std::ostream& out, int version) const
         OM_PROPAGATE(write_unhandled_data(m_classId, out));
     }
     OM_PROPAGATE(OmSerialisationEntry::write_class_end(out));
+    if (!scope.finish()) {
+        return omerror(OmErrC_FileWrite, OMLOC, "Write operation failed.");
+    }
     return OmErrC_ok;
 }
 
@@ -345,10 +352,12 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
     return OmErrC_ok;
 }
 
-int OmObject::read_class_entries(std::istream& in)
+int OmObject::read_class_entries(std::istream& in, bool own_text)
 {
     const int r = read_entries(in, false);
-    kept().own_blocks();
+    if (own_text) {
+        kept().own_blocks();
+    }
     return r;
 }
 
@@ -361,8 +370,10 @@ int OmObject::read_entries(std::istream& in, bool block)
     std::string_view line;
     for (;;) {
         bool escaped = false;
-        if (!reader.next_line(line, escaped)) {
+        bool in_place = false;
+        if (!reader.next_line(line, escaped, in_place)) {
             if (!block) {
+                lines.check_repeats();
                 return OmErrC_ok;
             }
             return omerror(OmErrC_FileTooShort, OMLOC,
@@ -370,11 +381,12 @@ int OmObject::read_entries(std::istream& in, bool block)
                            "truncated.");
         }
         OmSerialisationEntry& entry = lines.emplace_back();
-        switch (entry.parse_line(line, reader, escaped)) {
+        switch (entry.parse_line(line, reader, escaped, in_place)) {
         case OmSerialisationEntry::LineResult::Entry:
             break;
         case OmSerialisationEntry::LineResult::BlockEnd:
             lines.pop_back();
+            lines.check_repeats();
             return OmErrC_ok;
         case OmSerialisationEntry::LineResult::Unclosed:
             lines.pop_back();

@@ -109,7 +109,9 @@ public:
     }
     // Reads entries up to a closing line or the end of the text: whole files
     // without a closing line (a database file, a journal) end with the text.
-    int read_class_entries(std::istream& in);
+    // own_text false: nested blocks may stay views into the text read, which
+    // the caller then keeps alive while it walks the entries.
+    int read_class_entries(std::istream& in, bool own_text = true);
     int object_to_string(std::string& text, int version) const;
     static int object_from_string(const std::string& text, OmObject*& out, int version);
     int object_from_string(const std::string& text, int version);

@@ -32,6 +32,13 @@ std::string_view ctag_of(const std::string& outer, std::string_view tag, std::st
     return storage;
 }
 
+// The part of a combined tag after its last separator.
+std::string_view last_part(std::string_view tag)
+{
+    const std::size_t sep = tag.rfind(OmObject::C_PrefixSep);
+    return sep == std::string_view::npos ? tag : tag.substr(sep + 1);
+}
+
 const auto C_Field = OmSerialisationEntry::E_TagValue;
 const auto C_Nested = OmSerialisationEntry::E_IncludedClass;
 const auto C_Raw = OmSerialisationEntry::E_RawData;
@@ -43,6 +50,9 @@ const auto C_Raw = OmSerialisationEntry::E_RawData;
 void drop_repeats(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::string_view ctag,
                   int from)
 {
+    if (!lines.may_repeat(from - 1)) {
+        return;
+    }
     for (int pos = lines.find(kind, ctag, from); pos >= 0; pos = lines.find(kind, ctag, pos + 1)) {
         lines.take(pos);
     }
@@ -81,7 +91,7 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         for (int pos = lines.find(C_Field, ctag, 0); pos >= 0;
              pos = lines.find(C_Field, ctag, pos + 1)) {
             found = true;
-            OM_SRL_PROPAGATE(binder.read_text(lines.raw(pos).get_value()));
+            OM_SRL_PROPAGATE(binder.read_view(lines.raw(pos).value_view()));
             lines.take(pos);
             if (!multiple) {
                 drop_repeats(lines, C_Field, ctag, pos + 1);
@@ -101,10 +111,10 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         for (int pos = 0; pos < lines.raw_size(); ++pos) {
             OmSerialisationEntry& e = lines.raw(pos);
             if (e.get_entrytype() != C_Field || lines.is_taken(pos) ||
-                std::string_view(strip_prefix(e.get_tag())) != tag) {
+                last_part(e.tag_view()) != tag) {
                 continue;
             }
-            OM_PROPAGATE(binder.read_text(e.get_value()));
+            OM_PROPAGATE(binder.read_view(e.value_view()));
             lines.take(pos);
             break;
         }
@@ -137,11 +147,13 @@ int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::s
     if (m_kept) {
         OmKeptLines& lines = *m_kept;
         lines.release_taken();
+        // One stream serves every block of the field.
+        OmTextInStream block(std::string_view{});
         for (int pos = lines.find(C_Nested, ctag, 0); pos >= 0;
              pos = lines.find(C_Nested, ctag, pos + 1)) {
             found = true;
             const OmSerialisationEntry& entry = lines.raw(pos);
-            OmTextInStream block(entry.block_text(), entry.block_ends());
+            block.reset(entry.block_text(), entry.block_ends());
             OM_PROPAGATE(binder.read(block));
             lines.take(pos);
             if (!multiple) {
@@ -176,7 +188,7 @@ int OmObject::serialise_string(std::istream* in, std::ostream* out, const std::s
     if (m_kept) {
         const int pos = m_kept->find(C_Field, ctag, 0);
         if (pos >= 0) {
-            value.swap(m_kept->raw(pos).value_ref());
+            m_kept->raw(pos).take_value(value);
             m_kept->take(pos);
             drop_repeats(*m_kept, C_Field, ctag, pos + 1);
         }
@@ -209,7 +221,7 @@ int serialise_lines(std::istream* in, std::ostream* out, OmKeptLines* kept, std:
     for (int pos = kept->find(C_Field, ctag, 0); pos >= 0;
          pos = kept->find(C_Field, ctag, pos + 1)) {
         std::string value;
-        value.swap(kept->raw(pos).value_ref());
+        kept->raw(pos).take_value(value);
         kept->take(pos);
         OM_PROPAGATE(add(std::move(value)));
     }
@@ -272,14 +284,14 @@ int OmObject::serialise_string_maparray(std::istream* in, std::ostream* out,
     }
     for (int pos = m_kept->find(C_Field, ctag, 0); pos >= 0;
          pos = m_kept->find(C_Field, ctag, pos + 1)) {
-        const std::string& line = m_kept->raw(pos).get_value();
+        const std::string_view line = m_kept->raw(pos).value_view();
         const std::size_t sep = line.find(OmSerialisationEntry::C_TagSeparator);
-        if (sep == std::string::npos) {
+        if (sep == std::string_view::npos) {
             const int position = static_cast<int>(line.size()) + 1;
             return omerror(OmErrC_StringBounds, OMLOC, "Position %d out of bounds in \"%s\".",
-                           position, line.c_str());
+                           position, std::string(line).c_str());
         }
-        const std::string key = line.substr(0, sep);
+        const std::string key(line.substr(0, sep));
         if (force_unique && map.contains(key)) {
             OM_PROPAGATE(map.remove_value(key));
         }
@@ -311,7 +323,7 @@ int OmObject::serialise_data(std::istream* in, std::ostream* out, OmPtrArray<std
             continue;
         }
         auto* v = new std::string();
-        v->swap(e.value_ref());
+        e.take_value(*v);
         m_kept->take(pos);
         OM_PROPAGATE(lines.push_back(v));
     }

@@ -5,6 +5,7 @@
 #include "omlinereader.h"
 #include "omobject.h"
 #include "omsrlescape.h"
+#include "omsrlwritebuffer.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -29,6 +30,11 @@ int unclosed_nested()
 // themselves, so the per-call guard object of ostream::write is not needed.
 void put_text(std::ostream& out, const char* text, std::size_t n)
 {
+    if (char* room = om_srl_buffer_room(out, n)) {
+        std::memcpy(room, text, n);
+        om_srl_buffer_commit(room + n);
+        return;
+    }
     if (!out.good()) {
         out.setstate(std::ios_base::failbit);
         return;
@@ -59,7 +65,7 @@ OmSerialisationEntry::OmSerialisationEntry(E_ReadMode type, const std::string& t
 
 // A copy owns its text: it may outlive the text a view points into.
 OmSerialisationEntry::OmSerialisationEntry(const OmSerialisationEntry& other)
-    : m_entryType(other.m_entryType), m_tag(other.m_tag), m_value(other.get_value())
+    : m_entryType(other.m_entryType), m_tag(other.get_tag()), m_value(other.get_value())
 {
 }
 OmSerialisationEntry::OmSerialisationEntry(OmSerialisationEntry&& other) noexcept = default;
@@ -67,7 +73,8 @@ OmSerialisationEntry& OmSerialisationEntry::operator=(const OmSerialisationEntry
 {
     if (this != &other) {
         m_entryType = other.m_entryType;
-        m_tag = other.m_tag;
+        m_tagViewed = false;
+        m_tag = other.get_tag();
         drop_view();
         m_value = other.get_value();
     }
@@ -79,13 +86,14 @@ OmSerialisationEntry::~OmSerialisationEntry() = default;
 
 bool OmSerialisationEntry::operator==(const OmSerialisationEntry& other) const
 {
-    return m_entryType == other.m_entryType && m_tag == other.m_tag &&
+    return m_entryType == other.m_entryType && tag_view() == other.tag_view() &&
            get_value() == other.get_value();
 }
 
 void OmSerialisationEntry::set_defaults(bool)
 {
     m_entryType = E_RawData;
+    m_tagViewed = false;
     m_tag.clear();
     m_value.clear();
     drop_view();
@@ -93,31 +101,41 @@ void OmSerialisationEntry::set_defaults(bool)
 
 void OmSerialisationEntry::copy_block() const
 {
+    m_value.assign(m_valueView.data(), m_valueView.size());
+    m_valueViewed = false;
+    m_ends.reset();
+    if (m_entryType != E_IncludedClass) {
+        return;
+    }
     // As a block read from a stream is kept: without carriage returns and
     // ending with a line feed.
-    m_value.assign(m_block.data(), m_block.size());
-    if (std::memchr(m_value.data(), '\r', m_value.size()) != nullptr) {
-        m_value.erase(std::remove(m_value.begin(), m_value.end(), '\r'), m_value.end());
+    if (std::memchr(m_value.data(), '\r', m_value.size()) != nullptr ||
+        std::memchr(m_value.data(), '\0', m_value.size()) != nullptr) {
+        m_value.erase(std::remove_if(m_value.begin(), m_value.end(),
+                                     [](char c) { return c == '\r' || c == '\0'; }),
+                      m_value.end());
     }
     if (!m_value.empty() && m_value.back() != '\n') {
         m_value += '\n';
     }
-    m_block = std::string_view();
-    m_ends.reset();
 }
 
 void OmSerialisationEntry::release_text()
 {
     drop_view();
-    std::string().swap(m_value);
+    if (m_value.capacity() > 15) {
+        std::string().swap(m_value);
+    } else {
+        m_value.clear();
+    }
 }
 
 std::ostream& OmSerialisationEntry::dump(std::ostream& os, int indent) const
 {
     OmDump d("OmSerialisationEntry", os, indent);
     d.add("m_entryType", static_cast<int>(m_entryType));
-    d.add_entry("m_tag", m_tag);
-    d.add_entry("m_value", m_value);
+    d.add_entry("m_tag", get_tag());
+    d.add_entry("m_value", get_value());
     return os;
 }
 
@@ -134,11 +152,21 @@ bool OmSerialisationEntry::read_line(std::istream& in, std::string& line)
 }
 
 OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_view line,
-                                                                  OmLineReader& in, bool escaped)
+                                                                  OmLineReader& in, bool escaped,
+                                                                  bool in_place)
 {
-    m_tag.clear();
-    m_value.clear();
-    drop_view();
+    m_tagViewed = false;
+    m_valueViewed = false;
+    m_twin = false;
+    if (!m_tag.empty()) {
+        m_tag.clear();
+    }
+    if (!m_value.empty()) {
+        m_value.clear();
+    }
+    if (m_ends) {
+        m_ends.reset();
+    }
     if (line.empty()) {
         m_entryType = E_RawData;
         return LineResult::Entry;
@@ -155,29 +183,54 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
         return LineResult::Entry;
     }
     if (first == C_MarkTagValue) {
+        m_entryType = E_TagValue;
         if (escaped) {
             thread_local std::string unescaped;
             unescaped.assign(line);
             om_srl_unescape(unescaped);
             line = unescaped;
+            in_place = false;
         }
-        m_entryType = E_TagValue;
-        const std::size_t mark = line.find(C_MarkTagValue, 1);
-        if (mark == std::string_view::npos) {
-            m_tag.assign(line.substr(1));
+        // Tags are short: a plain loop beats a library search here.
+        std::size_t mark = std::string_view::npos;
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (line[i] == C_MarkTagValue) {
+                mark = i;
+                break;
+            }
+        }
+        const std::string_view tag =
+            mark == std::string_view::npos ? line.substr(1) : line.substr(1, mark - 1);
+        const std::string_view value =
+            mark == std::string_view::npos ? std::string_view() : line.substr(mark + 1);
+        if (in_place) {
+            m_tagView = tag;
+            m_valueView = value;
+            m_tagViewed = true;
+            m_valueViewed = true;
         } else {
-            m_tag.assign(line.substr(1, mark - 1));
-            m_value.assign(line.substr(mark + 1));
+            m_tag.assign(tag);
+            m_value.assign(value);
         }
         return LineResult::Entry;
     }
     if (first == C_MarkIncludedClass) {
         m_entryType = E_IncludedClass;
-        m_tag.assign(line.substr(1));
+        if (in_place) {
+            m_tagView = line.substr(1);
+            m_tagViewed = true;
+        } else {
+            m_tag.assign(line.substr(1));
+        }
         // The nested block is kept as text, read when a field asks for it.
-        if (!in.take_block(m_block, m_ends, m_value)) {
+        std::string_view block;
+        if (!in.take_block(block, m_ends, m_value)) {
             drop_view();
             return LineResult::Unclosed;
+        }
+        if (block.data() != nullptr) {
+            m_valueView = block;
+            m_valueViewed = true;
         }
         return LineResult::Entry;
     }
@@ -218,12 +271,13 @@ int OmSerialisationEntry::write_entry(std::ostream& out) const
 {
     switch (m_entryType) {
     case E_TagValue:
-        return write_tagged_field(std::string_view(m_tag), std::string_view(m_value), out);
+        return write_tagged_field(tag_view(), value_view(), out);
     case E_RawData:
-        return write_raw_data(m_value, out);
+        return write_raw_data(get_value(), out);
     case E_IncludedClass: {
+        const std::string_view tag = tag_view();
         out.put(C_MarkIncludedClass);
-        out.write(m_tag.data(), static_cast<std::streamsize>(m_tag.size()));
+        out.write(tag.data(), static_cast<std::streamsize>(tag.size()));
         out.put('\n');
         const std::string& block = get_value();
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
@@ -239,6 +293,23 @@ int OmSerialisationEntry::write_entry(std::ostream& out) const
 int OmSerialisationEntry::write_tagged_field(std::string_view tag, std::string_view value,
                                              std::ostream& out)
 {
+    const std::size_t length = tag.size() + value.size() + 3;
+    if (char* room = om_srl_buffer_room(out, length)) {
+        // The usual case: the parts copied straight into the block's buffer,
+        // checked on the way for anything that needs escaping.
+        char* p = room;
+        *p++ = C_MarkTagValue;
+        bool plain = om_srl_copy_plain(p, tag);
+        p += tag.size();
+        *p++ = C_MarkTagValue;
+        plain = om_srl_copy_plain(p, value) && plain;
+        p += value.size();
+        *p++ = '\n';
+        if (plain) {
+            om_srl_buffer_commit(p);
+            return OmErrC_ok;
+        }
+    }
     if (!om_srl_needs_escape(tag) && !om_srl_needs_escape(value)) {
         // The usual case: one copy of each part into a buffer that only grows.
         thread_local std::string plain;

@@ -40,8 +40,16 @@ public:
     void set_defaults(bool full = true);
     void set_entrytype(E_ReadMode type) { m_entryType = type; }
     E_ReadMode get_entrytype() const { return m_entryType; }
-    void set_tag(const std::string& tag) { m_tag = tag; }
-    const std::string& get_tag() const { return m_tag; }
+    void set_tag(const std::string& tag)
+    {
+        m_tagViewed = false;
+        m_tag = tag;
+    }
+    const std::string& get_tag() const
+    {
+        own_tag();
+        return m_tag;
+    }
     void set_value(const std::string& value)
     {
         drop_view();
@@ -49,29 +57,43 @@ public:
     }
     const std::string& get_value() const
     {
-        own_block();
+        own_value();
         return m_value;
     }
     std::string& value_ref()
     {
-        own_block();
+        own_value();
         return m_value;
     }
-    // A nested block's text without a copy: while a read is under way it may
-    // be a view into the text being read.
-    std::string_view block_text() const
+    // The tag and value without a copy: while a read is under way they may
+    // be views into the text being read (a nested block's value is its text).
+    std::string_view tag_view() const { return m_tagViewed ? m_tagView : std::string_view(m_tag); }
+    std::string_view value_view() const
     {
-        return m_block.data() != nullptr ? m_block : std::string_view(m_value);
+        return m_valueViewed ? m_valueView : std::string_view(m_value);
     }
+    std::string_view block_text() const { return value_view(); }
+    // Moves the value into target (copied when it is a view).
+    void take_value(std::string& target)
+    {
+        if (m_valueViewed) {
+            target.assign(m_valueView.data(), m_valueView.size());
+        } else {
+            target.swap(m_value);
+        }
+    }
+    // Set by the list of kept lines when a later entry has the same kind and
+    // tag.
+    bool has_twin() const { return m_twin; }
+    void set_twin(bool twin) { m_twin = twin; }
     // The ends of the blocks inside a viewed block, for reading it.
     const std::shared_ptr<const OmBlockEnds>& block_ends() const { return m_ends; }
-    // Copies a viewed block into the entry, as it must be before the text
-    // it views goes away.
+    // Copies what is viewed into the entry, as it must be before the text it
+    // views goes away.
     void own_block() const
     {
-        if (m_block.data() != nullptr) {
-            copy_block();
-        }
+        own_tag();
+        own_value();
     }
     // Frees the text (the entry was consumed).
     void release_text();
@@ -88,7 +110,10 @@ public:
     // Takes one line (carriage returns already removed) into this entry; a
     // nested-object line also collects its block from the reader. escaped:
     // whether the line may hold a backslash (false skips unescaping).
-    LineResult parse_line(std::string_view line, OmLineReader& in, bool escaped = true);
+    // in_place: the line lies in the text being read, which outlives the
+    // read, so the entry may view it instead of copying.
+    LineResult parse_line(std::string_view line, OmLineReader& in, bool escaped = true,
+                          bool in_place = false);
 
     int write_entry(std::ostream& out) const;
 
@@ -113,16 +138,33 @@ public:
 
 private:
     void copy_block() const;
+    void own_tag() const
+    {
+        if (m_tagViewed) {
+            m_tag.assign(m_tagView.data(), m_tagView.size());
+            m_tagViewed = false;
+        }
+    }
+    void own_value() const
+    {
+        if (m_valueViewed) {
+            copy_block();
+        }
+    }
     void drop_view()
     {
-        m_block = std::string_view();
+        m_valueViewed = false;
         m_ends.reset();
     }
 
     E_ReadMode m_entryType = E_RawData;
-    std::string m_tag;
+    mutable bool m_tagViewed = false;
+    mutable bool m_valueViewed = false;
+    bool m_twin = false;
+    mutable std::string m_tag;
     mutable std::string m_value;
-    mutable std::string_view m_block;
+    mutable std::string_view m_tagView;
+    mutable std::string_view m_valueView;
     mutable std::shared_ptr<const OmBlockEnds> m_ends;
 };
 

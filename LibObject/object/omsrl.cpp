@@ -35,6 +35,11 @@ int OmSrl::read_text(const std::string& text)
     return read(s);
 }
 
+int OmSrl::read_view(std::string_view text)
+{
+    return read_text(std::string(text));
+}
+
 int OmSrl::write_text(std::string& text, int index) const
 {
     std::ostringstream s;

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 class OmSrl
 {
@@ -30,5 +31,7 @@ public:
     // The field operations go through these two. The defaults wrap the text
     // in a stream and call read() or write(); value binders convert directly.
     virtual int read_text(const std::string& text);
+    // The same from a view of the text; the default copies it for read_text.
+    virtual int read_view(std::string_view text);
     virtual int write_text(std::string& text, int index) const;
 };

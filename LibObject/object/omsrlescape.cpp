@@ -67,7 +67,23 @@ void om_srl_escape_append(std::string& out, std::string_view text)
         out.append(text.data(), text.size());
         return;
     }
-    out += om_stream_out(std::string(text));
+    out.reserve(out.size() + text.size() + 8);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        // The run of ordinary bytes in one go.
+        const char* run = p + first_special(p, static_cast<std::size_t>(end - p));
+        out.append(p, static_cast<std::size_t>(run - p));
+        if (run == end) {
+            break;
+        }
+        if (*run == '\n') {
+            out += "\\n";
+        } else if (*run == '\\') {
+            out += "\\\\";
+        }
+        p = run + 1;
+    }
 }
 
 void om_srl_unescape(std::string& text)

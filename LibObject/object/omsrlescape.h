@@ -14,6 +14,35 @@ void om_srl_escape_append(std::string& out, std::string_view text);
 // True when escaping would change the text.
 bool om_srl_needs_escape(std::string_view text);
 
+namespace omsrl_detail
+{
+// The bytes that escaping changes: line feed, backslash, carriage return, NUL.
+struct SpecialBytes {
+    bool flags[256] = {};
+    constexpr SpecialBytes() : flags()
+    {
+        flags[static_cast<unsigned char>('\n')] = true;
+        flags[static_cast<unsigned char>('\\')] = true;
+        flags[static_cast<unsigned char>('\r')] = true;
+        flags[0] = true;
+    }
+};
+inline constexpr SpecialBytes C_SpecialBytes{};
+} // namespace omsrl_detail
+
+// Copies text to out (room for text.size() bytes); false when the text
+// needs escaping, so the copy cannot be used as it is.
+inline bool om_srl_copy_plain(char* out, std::string_view text)
+{
+    bool special = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        out[i] = c;
+        special |= omsrl_detail::C_SpecialBytes.flags[static_cast<unsigned char>(c)];
+    }
+    return !special;
+}
+
 // Unescapes text in place: backslash-n gives a line feed, a backslash before
 // any other byte gives that byte, a final lone backslash is kept.
 void om_srl_unescape(std::string& text);

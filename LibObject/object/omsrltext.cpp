@@ -2,6 +2,7 @@
 
 #include "LibCore/textstr/asciichar.h"
 #include "LibCore/textstr/numbertext.h"
+#include "omtextinstream.h"
 
 #include <limits>
 #include <locale>
@@ -23,7 +24,7 @@ template <class I> void append_integer(std::string& out, I value)
     }
 }
 
-template <class I> void read_integer(const std::string& text, I& value)
+template <class I> void read_integer(std::string_view text, I& value)
 {
     if constexpr (std::is_signed<I>::value) {
         value = static_cast<I>(
@@ -33,13 +34,41 @@ template <class I> void read_integer(const std::string& text, I& value)
     }
 }
 
+// Appends what is written to a string.
+class AppendBuf final : public std::streambuf
+{
+public:
+    std::string* target = nullptr;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (target == nullptr) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            target->push_back(traits_type::to_char_type(c));
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override
+    {
+        if (target == nullptr) {
+            return 0;
+        }
+        target->append(text, static_cast<std::size_t>(n));
+        return n;
+    }
+};
+
 struct WriteStream {
-    std::ostringstream s;
+    AppendBuf buf;
+    std::ostream s{&buf};
     WriteStream() { s.imbue(std::locale::classic()); }
 };
 
 struct ReadStream {
-    std::istringstream s;
+    OmTextInStream s{std::string_view{}};
     ReadStream() { s.imbue(std::locale::classic()); }
 };
 
@@ -86,45 +115,45 @@ void append_value(std::string& out, char value, int)
     out += value;
 }
 
-void read_value(const std::string& text, int& value)
+void read_value(std::string_view text, int& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, long& value)
+void read_value(std::string_view text, long& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, long long& value)
+void read_value(std::string_view text, long long& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, unsigned int& value)
+void read_value(std::string_view text, unsigned int& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, unsigned long& value)
+void read_value(std::string_view text, unsigned long& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, unsigned long long& value)
+void read_value(std::string_view text, unsigned long long& value)
 {
     read_integer(text, value);
 }
-void read_value(const std::string& text, double& value)
+void read_value(std::string_view text, double& value)
 {
     value = om_read_double(text);
 }
-void read_value(const std::string& text, float& value)
+void read_value(std::string_view text, float& value)
 {
     value = om_read_float(text);
 }
 
-void read_value(const std::string& text, bool& value)
+void read_value(std::string_view text, bool& value)
 {
     value = om_read_integer(text, -1, 1) != 0;
 }
 
-void read_value(const std::string& text, char& value)
+void read_value(std::string_view text, char& value)
 {
     for (const char c : text) {
         if (!om_ascii_is_space(c)) {
@@ -143,10 +172,11 @@ WriteStream& write_stream()
 }
 } // namespace
 
-std::ostream& begin_write(int precision)
+std::ostream& begin_write(std::string& out, int precision)
 {
-    std::ostringstream& s = write_stream().s;
-    s.str(std::string());
+    WriteStream& w = write_stream();
+    w.buf.target = &out;
+    std::ostream& s = w.s;
     s.clear();
     s.flags(std::ios_base::dec | std::ios_base::skipws);
     s.precision(6);
@@ -159,16 +189,15 @@ std::ostream& begin_write(int precision)
     return s;
 }
 
-void end_write(std::string& out)
+void end_write()
 {
-    out += write_stream().s.str();
+    write_stream().buf.target = nullptr;
 }
 
-std::istream& begin_read(const std::string& text)
+std::istream& begin_read(std::string_view text)
 {
     thread_local ReadStream r;
-    r.s.str(text);
-    r.s.clear();
+    r.s.reset(text);
     r.s.flags(std::ios_base::dec | std::ios_base::skipws);
     r.s.width(0);
     return r.s;

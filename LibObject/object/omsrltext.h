@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace omsrl
 {
@@ -24,31 +25,32 @@ void append_value(std::string& out, char value, int precision);
 
 // Formatted input rules: leading blanks skipped, trailing text ignored, a
 // number that does not parse gives 0, an out-of-range one the nearest limit.
-void read_value(const std::string& text, int& value);
-void read_value(const std::string& text, long& value);
-void read_value(const std::string& text, long long& value);
-void read_value(const std::string& text, unsigned int& value);
-void read_value(const std::string& text, unsigned long& value);
-void read_value(const std::string& text, unsigned long long& value);
-void read_value(const std::string& text, double& value);
-void read_value(const std::string& text, float& value);
-void read_value(const std::string& text, bool& value);
+void read_value(std::string_view text, int& value);
+void read_value(std::string_view text, long& value);
+void read_value(std::string_view text, long long& value);
+void read_value(std::string_view text, unsigned int& value);
+void read_value(std::string_view text, unsigned long& value);
+void read_value(std::string_view text, unsigned long long& value);
+void read_value(std::string_view text, double& value);
+void read_value(std::string_view text, float& value);
+void read_value(std::string_view text, bool& value);
 // The first non-blank byte; the value is unchanged when there is none.
-void read_value(const std::string& text, char& value);
+void read_value(std::string_view text, char& value);
 
-// Streams for the other types, reset for each use (classic locale).
-std::ostream& begin_write(int precision);
-void end_write(std::string& out);
-std::istream& begin_read(const std::string& text);
+// Streams for the other types, reset for each use (classic locale): the
+// writer appends straight to out, the reader reads the text in place.
+std::ostream& begin_write(std::string& out, int precision);
+void end_write();
+std::istream& begin_read(std::string_view text);
 
 template <class T> void append_value(std::string& out, const T& value, int precision)
 {
-    std::ostream& s = begin_write(precision);
+    std::ostream& s = begin_write(out, precision);
     s << value;
-    end_write(out);
+    end_write();
 }
 
-template <class T> void read_value(const std::string& text, T& value)
+template <class T> void read_value(std::string_view text, T& value)
 {
     std::istream& s = begin_read(text);
     s >> value;

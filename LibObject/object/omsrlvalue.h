@@ -61,7 +61,8 @@ public:
             *m_member = m_default;
         }
     }
-    int read_text(const std::string& text) override
+    int read_text(const std::string& text) override { return read_view(text); }
+    int read_view(std::string_view text) override
     {
         omsrl::read_value(text, *m_member);
         return OmErrC_ok;
@@ -91,7 +92,8 @@ public:
         m_member->clear();
         return OmErrC_ok;
     }
-    int read_text(const std::string& text) override
+    int read_text(const std::string& text) override { return read_view(text); }
+    int read_view(std::string_view text) override
     {
         T value{};
         omsrl::read_value(text, value);
@@ -131,7 +133,8 @@ public:
         m_member->clear();
         return OmErrC_ok;
     }
-    int read_text(const std::string& text) override
+    int read_text(const std::string& text) override { return read_view(text); }
+    int read_view(std::string_view text) override
     {
         T* value = new T();
         OM_PROPAGATE(m_member->push_back(value));

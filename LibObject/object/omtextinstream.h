@@ -7,6 +7,7 @@
 #include <memory>
 #include <streambuf>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
     }
 
     // The buffer lets the line reader scan the text in place.
-    class Buf : public std::streambuf
+    class Buf final : public std::streambuf
     {
     public:
         Buf(std::string_view text, std::shared_ptr<const OmBlockEnds> ends)
@@ -44,10 +45,32 @@ public:
         const char* limit() const { return egptr(); }
         void skip(std::size_t n) { setg(eback(), gptr() + n, egptr()); }
         const std::shared_ptr<const OmBlockEnds>& block_ends() const { return m_ends; }
+        void reset(std::string_view text, std::shared_ptr<const OmBlockEnds> ends)
+        {
+            m_ends = std::move(ends);
+            char* begin = const_cast<char*>(text.data());
+            setg(begin, begin, begin + text.size());
+        }
 
     private:
         std::shared_ptr<const OmBlockEnds> m_ends;
     };
+
+    // Reads another text with the same stream: cheaper than a new stream
+    // for each of many blocks.
+    void reset(std::string_view text, std::shared_ptr<const OmBlockEnds> ends = nullptr)
+    {
+        m_buf.reset(text, std::move(ends));
+        clear();
+    }
+
+    // The stream's buffer when it is one of these (without the cost of a
+    // dynamic_cast), else null.
+    static Buf* text_buffer(std::istream& in)
+    {
+        std::streambuf* buf = in.rdbuf();
+        return buf != nullptr && typeid(*buf) == typeid(Buf) ? static_cast<Buf*>(buf) : nullptr;
+    }
 
 private:
     Buf m_buf;

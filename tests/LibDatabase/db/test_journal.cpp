@@ -144,3 +144,45 @@ TEST_F(JournalTest, AFailedWriteReportsAndKeepsTheJournalReadable)
 }
 
 } // namespace
+
+namespace
+{
+
+// Every completed operation must reach the journal whichever way its objects
+// took their stamps: through the objects of the store, through an object the
+// database learns of only when it is added, and with stamps drawn elsewhere
+// in the process between two blocks.
+TEST_F(JournalTest, EveryWayOfChangingReachesTheJournal)
+{
+    DbTestItem* a = add_item(m_db, "a", "Add a");
+    DbTestItem* b = add_item(m_db, "b", "Add b");
+    add_item(m_db, "c", "Add c", a);
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+
+    b->set_var_value("v", "b2", false);
+    ASSERT_EQ(m_db.complete_operation("Edit b"), OmErrC_ok);
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+
+    // Another database of the process takes stamps between the edit and
+    // the block.
+    a->set_var_value("v", "a2", false);
+    DbTestDatabase other("Zizev");
+    ASSERT_EQ(other.load("", false, "", false, false, false), OmErrC_ok);
+    add_item(other, "x", "");
+    b->set_var_value("v", "b3", false);
+    ASSERT_EQ(m_db.complete_operation("Edit a and b"), OmErrC_ok);
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+
+    // Several edits of one object in one operation, and an edit of the
+    // database's own record.
+    for (int i = 0; i < 5; ++i) {
+        a->set_var_value("v", "a" + std::to_string(i + 3), false);
+    }
+    m_db.mark_changed("test", true);
+    ASSERT_EQ(m_db.complete_operation("Edits"), OmErrC_ok);
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+    const std::string journal = read_file(m_journal);
+    EXPECT_NE(journal.find("a7"), std::string::npos);
+}
+
+} // namespace

@@ -224,3 +224,31 @@ TEST_F(RepeatFaults, FixedWorkdayWithoutAnyWorkdayGivesUpQuickly)
 }
 
 } // namespace
+
+namespace
+{
+
+// An exclusion item holds a four-digit year: a run whose end lands past year
+// 9999 (a typed range, or an item whose month overflows) ends on the last
+// day of 9999, so what is written reads back as the same run.
+TEST_F(RepeatFaults, ExclusionsStayWithinTheYearsAnItemHolds)
+{
+    OmDateRepeat rule = rule_with(caps(R::Range_Point), "T=2@N=1@X=2026010199999977;");
+    EXPECT_EQ(rule.to_string(), "T=2@N=1@X=2026010199991231;");
+    OmDateRepeat again = rule_with(caps(R::Range_Point), rule.to_string());
+    EXPECT_EQ(again.to_string(), rule.to_string());
+    EXPECT_TRUE(again == rule);
+
+    OmDateSlot beyond;
+    ASSERT_TRUE(beyond.from_compact_string("2026010199999977"));
+    OmDateRepeat ranged = rule_with(caps(R::Range_Point), "T=2@N=1;");
+    ASSERT_EQ(ranged.exclude_range(beyond), static_cast<int>(OmErrC_ok));
+    EXPECT_EQ(ranged.to_string(), "T=2@N=1@X=2026010199991231;");
+    OmDateSlot later;
+    ASSERT_TRUE(later.from_compact_string("99999977"));
+    OmDateRepeat after = rule_with(caps(R::Range_Point), "T=2@N=1;");
+    ASSERT_EQ(after.exclude_day(later.m_start), static_cast<int>(OmErrC_ok));
+    EXPECT_EQ(after.to_string(), "T=2@N=1;") << "a day after year 9999 is no item";
+}
+
+} // namespace

@@ -141,7 +141,8 @@ TEST_F(ParserTest, DateStylesAndTwoDigitYears)
         const char* text;
         const char* terms;
     } cases[] = {
-        {0, "12/25", "SetDay 11 SetMonth 24"},
+        // No month 25: refused, as it could not be written back.
+        {0, "12/25", "Invalid"},
         {0, "25/12/25", "SetDay 24 SetMonth 11 SetYear 2025"},
         {0, "25/12/37", "SetDay 24 SetMonth 11 SetYear 1937"},
         {0, "25/12/36", "SetDay 24 SetMonth 11 SetYear 2036"},
@@ -253,3 +254,43 @@ TEST_F(ParserTest, AbsurdNumbersAreCapped)
     const OmDate far = OmDateParser::read_date("+99999999 weeks", nullptr, &base);
     EXPECT_EQ(far, OmDateParser::read_date("+1000000 weeks", nullptr, &base));
 }
+
+namespace
+{
+
+// Texts whose expression used to be written as a text that reads back as
+// another expression: a day above 31 or a month outside the year, an
+// ordinal weekday past the fifth, "@" without a tag, a year written before
+// its month.
+TEST_F(ParserTest, WrittenExpressionsReadBackTheSame)
+{
+    const char* texts[] = {"0,0",
+                           "313N",
+                           "O333",
+                           "58n",
+                           "0ND",
+                           "D@",
+                           "32 Jan",
+                           "Jan 2026",
+                           "6th Monday",
+                           "31 Jan",
+                           "UTC++5:30",
+                           "UTC +5:30",
+                           "288Dec 225",
+                           "d(2n2nd(2n",
+                           "2 Nov 005",
+                           "+52\xff"
+                           "9160\tS+52+522",
+                           "UTC+ D se5 0FIXED",
+                           "2nO3St111+ 9\tR",
+                           "252 D.2N4c\x15"
+                           "025"};
+    for (const char* text : texts) {
+        const std::string first = OmDateParser::parse_date(text).to_string();
+        EXPECT_EQ(OmDateParser::parse_date(first).to_string(), first) << text;
+    }
+    EXPECT_EQ(terms(OmDateParser::parse_date("32 Jan")), "Invalid");
+    EXPECT_EQ(terms(OmDateParser::parse_date("2026 Jan")), "SetYear 2026 SetMonth 0");
+}
+
+} // namespace

@@ -144,3 +144,29 @@ TEST_F(StoredSetTest, WhatIsReadWritesBackAndReadsAgainTheSame)
 }
 
 } // namespace
+
+namespace
+{
+
+// Two entries of different ids with the same start: the order they are
+// written in is the order they are read back in, so a reload writes the
+// same text.
+TEST_F(StoredSetTest, EntriesWithEqualStartsKeepTheirWrittenOrder)
+{
+    // Two slots of id 1 merge into one that ends after the slot of id 0.
+    const std::string stored = "{OmDateSet\n!s!000000=59500140602=1\n!s!000000=50000140602=0\n"
+                               "!s!000000=5959230006=1\n}\n";
+    OmDateSet set;
+    ASSERT_EQ(set.object_from_string(stored, 0), OmErrC_ok);
+    std::string first;
+    ASSERT_EQ(set.object_to_string(first, 0), OmErrC_ok);
+    ASSERT_EQ(set.size(), 2);
+    OmDateSet again;
+    ASSERT_EQ(again.object_from_string(first, 0), OmErrC_ok);
+    std::string second;
+    ASSERT_EQ(again.object_to_string(second, 0), OmErrC_ok);
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(again == set);
+}
+
+} // namespace

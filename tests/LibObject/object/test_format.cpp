@@ -255,6 +255,28 @@ TEST_F(FormatTest, CarriageReturnLineEndsReadTheSame)
     EXPECT_EQ(write(d), C_DayTypeText);
 }
 
+// The writer drops NUL bytes from what it writes, so a reader that kept one
+// in a tag or a kept line would read a text that the next write changes.
+TEST_F(FormatTest, NulBytesAreDroppedByEveryReader)
+{
+    const std::string text("{DayType\n!i\0d!7\n!z\0z!v\0w\n\0raw\n@n\0x\n{DayType\n!id!\0"
+                           "8\n}\n}\n",
+                           55);
+    ASSERT_EQ(text.back(), '\n');
+    const std::string expected =
+        "{DayType\n!id!7\n!name!\n!zz!vw\nraw\n@nx\n{DayType\n!id!8\n}\n}\n";
+    DayType in_place;
+    OmTextInStream a(text);
+    ASSERT_EQ(in_place.read_class(a, 0), OmErrC_ok);
+    EXPECT_EQ(in_place.id, 7);
+    EXPECT_EQ(write(in_place), expected);
+    DayType streamed;
+    std::istringstream b(text);
+    ASSERT_EQ(streamed.read_class(b, 0), OmErrC_ok);
+    EXPECT_EQ(streamed.id, 7);
+    EXPECT_EQ(write(streamed), expected);
+}
+
 TEST_F(FormatTest, ReaderBoundaries)
 {
     OmObject* object = nullptr;
