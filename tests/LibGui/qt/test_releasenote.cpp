@@ -29,7 +29,10 @@ protected:
         // The documentation folder lies beside the program's folder; the
         // tests' program is named without a folder, so it follows the
         // working folder, which is moved into a temporary one.
-        m_root = QString::fromStdString(::testing::TempDir() + "relnotes");
+        // One folder per test: the test runner may run them side by side.
+        m_root =
+            QString::fromStdString(::testing::TempDir() + "relnotes_" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         QDir(m_root).removeRecursively();
         QDir().mkpath(m_root + "/work");
         m_oldDir = QDir::currentPath();
