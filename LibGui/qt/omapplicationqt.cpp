@@ -1,9 +1,14 @@
 #include "omapplicationqt.h"
+#include "omdatetimeselectqt.h"
 #include "omdbmanagerqt.h"
 #include "omerrorqt.h"
+#include "omfieldutil.h"
+#include "omformitemqt.h"
 #include "omhelpviewerqt.h"
+#include "omlocationqt.h"
 #include "ommessageboxqt.h"
 #include "omqtapp.h"
+#include "omslotqt.h"
 
 #include "LibComms/email/omemailhooks.h"
 #include "LibCore/application/omscreenhooks.h"
@@ -13,6 +18,7 @@
 #include "LibCore/param/omparam.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateslot.h"
+#include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
 #include "LibGui/base/omnotifyscheme.h"
 #include "LibObject/object/omidlist.h"
@@ -25,12 +31,6 @@
 #include <QWidget>
 
 #include <iostream>
-
-// Resources of a static library are registered by name, outside any namespace.
-static void om_init_libgui_images()
-{
-    Q_INIT_RESOURCE(omlibgui_images);
-}
 
 namespace
 {
@@ -94,7 +94,7 @@ void OmApplicationQt::set_defaults(bool all)
     if (all) {
         OmApplication::set_defaults(true);
     }
-    om_init_libgui_images();
+    om_editors_resources();
     m_pendingUrl.clear();
     m_pendingExternal = false;
 }
@@ -134,6 +134,26 @@ void OmApplicationQt::install_hooks()
     OmNotifyScheme::set_tray_messages_hook([] { return QSystemTrayIcon::supportsMessages(); });
     // The manual opens in the help viewer.
     OmHelpViewerQt::install();
+    install_form_choosers();
+}
+
+void OmApplicationQt::install_form_choosers()
+{
+    // A form's date field browses with the date and time picker; the chosen
+    // date's text comes back queued, after the picker has closed.
+    OmFormItemQt::set_date_chooser(
+        [](OmFormItemQt& item, const std::string& text, QWidget* window) {
+            const OmDate date = OmDateUtils::read_date(text, nullptr, nullptr);
+            using Slot = void (OmFormItemQt::*)(const std::string&);
+            return OmDateTimeSelectQt::find_datestr(
+                &item, static_cast<Slot>(&OmFormItemQt::browse_finished), true, date, window);
+        });
+    // A location field browses with the location dialog.
+    OmFormItemQt::set_location_chooser(
+        [](OmFormItemQt& item, const std::string& text, QWidget* window) {
+            return OmLocationQt::get_location(OmSlotQt(&item, "1browse_finished( const QString& )"),
+                                              OmGeoPoint(text), window);
+        });
 }
 
 int OmApplicationQt::setup_error()

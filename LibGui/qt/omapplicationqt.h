@@ -43,6 +43,8 @@ public:
 
     // Replaces the display-free defaults of the lower layers' screen hooks.
     void install_hooks();
+    // Form items browse for dates and locations with the editors' dialogs.
+    static void install_form_choosers();
 
     int add_window(OmDBManagerQt* w);
     int remove_window(OmDBManagerQt* w);

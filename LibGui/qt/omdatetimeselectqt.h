@@ -12,6 +12,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <type_traits>
 
 class OmButtonBoxQt;
 class OmTimeSelectQt;
@@ -89,7 +90,8 @@ public Q_SLOTS:
     void number_pressed();
 
 private:
-    template <class R, class A> static A text_arg(const string& text, void (R::*)(A))
+    // By value: a slot taking a reference gets the converted copy.
+    template <class R, class A> static std::decay_t<A> text_arg(const string& text, void (R::*)(A))
     {
         return text_to<std::decay_t<A>>(text);
     }

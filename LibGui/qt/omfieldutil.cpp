@@ -48,8 +48,10 @@ void focus_box(QWidget* box)
 
 } // namespace omfield
 
+// Resources of a static library are registered by name, outside any namespace.
 static void init_editors_images()
 {
+    Q_INIT_RESOURCE(omlibgui_images);
     Q_INIT_RESOURCE(omeditors_images);
 }
 

@@ -23,6 +23,7 @@ void focus_box(QWidget* box);
 
 } // namespace omfield
 
-// Registers the images of the editors and application dialogs once; every
-// screen that shows one of them calls it before use.
+// Registers the library's images (widget kit, editors and application
+// dialogs) once; the toolkit application and every screen that shows one of
+// them call it before use.
 void om_editors_resources();

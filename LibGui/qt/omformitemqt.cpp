@@ -456,6 +456,11 @@ void OmFormItemQt::browse_finished(const string& result)
     }
 }
 
+void OmFormItemQt::browse_finished(const QString& result)
+{
+    browse_finished(result.toUtf8().toStdString());
+}
+
 void OmFormItemQt::confirm_filename(const string& fileName)
 {
     if (fileName.empty()) {

@@ -103,8 +103,9 @@ public:
     bool set_focus();
     void set_tooltip(const string& text);
 
-    // The date and location choosers live above this layer; they install
-    // themselves here and answer through browse_finished.
+    // The date and location choosers, installed by the toolkit application
+    // (a form without them has no browse action for those types); they
+    // answer through browse_finished.
     using Chooser = std::function<int(OmFormItemQt& item, const string& text, QWidget* window)>;
     static void set_date_chooser(Chooser chooser);
     static void set_location_chooser(Chooser chooser);
@@ -120,6 +121,8 @@ public Q_SLOTS:
     void on_check_modified(int state);
     void on_browse();
     void browse_finished(const string& result);
+    // The location dialog answers its text in this form.
+    void browse_finished(const QString& result);
     void confirm_filename(const string& fileName);
 
 private:

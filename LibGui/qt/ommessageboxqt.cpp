@@ -208,6 +208,11 @@ int OmMessageBoxQt::setup_button(QPushButton* button, QWidget* group, const stri
     return OmErrC_ok;
 }
 
+namespace
+{
+const int C_DetailsWidth = 473;
+} // namespace
+
 bool OmMessageBoxQt::handle_details(QAbstractButton* button)
 {
     if (button == nullptr || button->text() != QString(C_Details)) {
@@ -217,6 +222,11 @@ bool OmMessageBoxQt::handle_details(QAbstractButton* button)
         m_detailsField->setMinimumHeight(200);
         m_detailsField->setMaximumHeight(300);
         m_detailsField->show();
+        // A box sized to a short message would show the details a few
+        // words a line: widen it to its starting width.
+        if (width() < C_DetailsWidth) {
+            resize(C_DetailsWidth, height());
+        }
     } else {
         m_detailsField->hide();
     }

@@ -7,6 +7,7 @@
 #include "LibGui/base/omwindow.h"
 #include "LibMarkup/html/omhtmlrenderer.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QScrollBar>
 
@@ -90,15 +91,40 @@ void OmTextBrowserQt::select_all_pressed()
 void OmTextBrowserQt::copy_available(bool available)
 {
     // While text is selected the browser takes the keys, so copying by
-    // keyboard works wherever the focus was.
+    // keyboard works wherever the focus was. The keys are taken inside the
+    // browser's own window only: a desktop-wide keyboard grab would take the
+    // typing of every other window and program as well.
     if (available) {
         cacheReadonly = isReadOnly();
         setReadOnly(false);
-        grabKeyboard();
+        if (!m_takingKeys) {
+            m_takingKeys = true;
+            qApp->installEventFilter(this);
+        }
     } else {
         setReadOnly(cacheReadonly);
-        releaseKeyboard();
+        if (m_takingKeys) {
+            m_takingKeys = false;
+            qApp->removeEventFilter(this);
+        }
     }
+}
+
+bool OmTextBrowserQt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_takingKeys && !m_forwarding &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        // A key the browser ignored travels on to its parents: let it.
+        if (target != nullptr && target->window() == window() && target != this &&
+            !target->isAncestorOf(this) && !isAncestorOf(target)) {
+            m_forwarding = true;
+            QCoreApplication::sendEvent(this, event);
+            m_forwarding = false;
+            return true;
+        }
+    }
+    return QTextBrowser::eventFilter(watched, event);
 }
 
 void OmTextBrowserQt::contextMenuEvent(QContextMenuEvent* event)

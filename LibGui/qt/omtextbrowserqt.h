@@ -46,6 +46,13 @@ public Q_SLOTS:
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // While text is selected, key presses elsewhere in the browser's window
+    // are handed to the browser.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_takingKeys = false;
+    bool m_forwarding = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmTextBrowserQt& browser);

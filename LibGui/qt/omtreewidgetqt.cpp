@@ -215,6 +215,11 @@ void OmTreeWidgetQt::item_activated(QTreeWidgetItem* row)
 void OmTreeWidgetQt::item_expanded(QTreeWidgetItem* row)
 {
     set_expanded(get_item_id(row), true);
+    // Rows just shown are measured too: a column sized to its contents
+    // would otherwise cut their names until the next refill.
+    if (!m_refilling && m_colSpec.get_fill_mode() == OmColumnSpec::E_FitContents) {
+        resize_columns();
+    }
 }
 
 void OmTreeWidgetQt::item_collapsed(QTreeWidgetItem* row)

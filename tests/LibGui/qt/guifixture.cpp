@@ -3,6 +3,8 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/param/omparam.h"
 
+#include <QTest>
+
 #include <iostream>
 
 // The tests run inside the framework's own toolkit application.
@@ -24,6 +26,13 @@ char* g_argv[] = {g_arg0, nullptr};
 OmQtApp& qtapp()
 {
     return *static_cast<OmQtApp*>(QCoreApplication::instance());
+}
+
+void press_row(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 TestApp::TestApp()

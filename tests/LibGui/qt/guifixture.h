@@ -13,6 +13,7 @@
 #include "LibGui/qt/omwidgetmgrqt.h"
 
 #include <QApplication>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -70,6 +71,10 @@ public:
 };
 
 OmQtApp& qtapp();
+
+// A mouse press on a row of a shown tree widget, as a user makes it: the
+// tree's own press handling selects the row and emits its signals.
+void press_row(QTreeWidget* tree, QTreeWidgetItem* item);
 
 class GuiFixture : public ::testing::Test
 {

@@ -141,8 +141,10 @@ TEST_F(AppDialogTest, MenuChoicesSubMenusAndClose)
 
     // Selecting a row with the keyboard (the list's own signal) runs nothing.
     OmMenuListQt d(menu, nullptr);
+    d.show();
     d.update_display();
-    d.list_selected();
+    ASSERT_GT(d.menuList->topLevelItemCount(), 0);
+    guitest::press_row(d.menuList, d.menuList->topLevelItem(0));
     EXPECT_EQ(triggered.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -3,6 +3,8 @@
 // secondary rows that join the row when it is wide enough.
 #include "guifixture.h"
 
+#include "LibGui/qt/omfieldutil.h"
+
 #include "LibCore/help/omhelp.h"
 #include "LibGui/qt/omhelpviewerqt.h"
 #include "LibGui/qt/ompageintroqt.h"
@@ -14,13 +16,14 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTest>
 
 using guitest::GuiFixture;
 
 static void init_box_images()
 {
-    Q_INIT_RESOURCE(omlibgui_images);
+    om_editors_resources();
 }
 
 namespace
@@ -74,6 +77,34 @@ protected:
         init_box_images();
     }
 };
+
+// Every image the screens name is in the one image set, once.
+TEST_F(ButtonBoxTest, ScreenImagesAreRegistered)
+{
+    init_box_images();
+    const char* const paths[] = {
+        ":/LibGui/images/32/Add.png",
+        ":/LibGui/images/32/Back.png",
+        ":/LibGui/images/32/Delete.png",
+        ":/LibGui/images/32/Edit.png",
+        ":/LibGui/images/32/Expand.png",
+        ":/LibGui/images/32/Forward.png",
+        ":/LibGui/images/32/Home.png",
+        ":/LibGui/images/32/Find.png",
+        ":/LibGui/images/32/Close.png",
+        ":/LibGui/images/16/Close.png",
+        ":/LibGui/images/32/Help.png",
+        ":/LibGui/images/16/Email.png",
+        ":/LibGui/images/16/Web.png",
+        ":/LibGui/images/64/Web.png",
+        ":/LibGui/images/64/Orvane.png",
+        ":/LibGui/images/128/Orvane.png",
+        ":/ZiDevidOzoziv/images/32/CalGoToday.png",
+    };
+    for (const char* path : paths) {
+        EXPECT_FALSE(QPixmap(path).isNull()) << path;
+    }
+}
 
 TEST_F(ButtonBoxTest, StandardButtons)
 {

@@ -3,6 +3,8 @@
 // (mail link captured, application quit counted).
 #include "guifixture.h"
 
+#include "LibGui/qt/omfieldutil.h"
+
 #include "LibComms/email/omemailhooks.h"
 #include "LibCore/param/omparam.h"
 #include "LibGui/base/omwindow.h"
@@ -18,7 +20,7 @@ using guitest::GuiFixture;
 
 static void init_images()
 {
-    Q_INIT_RESOURCE(omlibgui_images);
+    om_editors_resources();
 }
 
 namespace

@@ -69,10 +69,7 @@ protected:
     {
         for (QTreeWidgetItem* row : f.fileList->get_all_items()) {
             if (row->text(0) == name) {
-                f.fileList->clearSelection();
-                row->setSelected(true);
-                f.fileList->update_selection();
-                f.list_selected();
+                guitest::press_row(f.fileList, row);
             }
         }
     }

@@ -6,15 +6,21 @@
 
 #include "LibCore/omgeopoint.h"
 #include "LibCore/param/omparam.h"
+#include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
 #include "LibGui/qt/ombuttonboxqt.h"
+#include "LibGui/qt/ombuttonqt.h"
+#include "LibGui/qt/omdatetimeselectqt.h"
 #include "LibGui/qt/omformitemqt.h"
 #include "LibGui/qt/omformqt.h"
 #include "LibGui/qt/omlineeditqt.h"
+#include "LibGui/qt/omlocationqt.h"
 #include "LibGui/qt/omsettingsformqt.h"
 #include "LibGui/qt/omsettingsqt.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +31,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <memory>
 
 using guitest::GuiFixture;
 
@@ -188,6 +196,98 @@ TEST_F(FormTest, PathChooserFillsTheField)
     OmWidgetMgrQt::script(OmWidgetMgrQt::Answer{OmWidgetMgrQt::E_ModalFile, 0, "", {}});
     path.get_browse_button()->click();
     EXPECT_EQ(path.get_value(), "/tmp/chosen") << "a cancelled chooser changes nothing";
+}
+
+// The toolkit application installs the date picker and the location dialog
+// as the browse actions of date and location fields: the browse button opens
+// the real dialog, and its answer lands in the field and is reported.
+TEST_F(FormTest, DateAndLocationBrowseButtonsOpenTheDialogs)
+{
+    const OmDate start = OmDateUtils::read_date("2027-01-04", nullptr, nullptr);
+    ASSERT_TRUE(start.is_ok());
+    const OmDate clicked = OmDateUtils::read_date("2027-02-10", nullptr, nullptr);
+    const std::string where = OmGeoPoint(51.5, -0.12, 0).to_string();
+    auto ok = [](OmDialogQt& d) {
+        if (auto* picker = qobject_cast<OmDateTimeSelectQt*>(&d)) {
+            picker->buttonBox->get_ok()->click();
+        } else if (auto* location = qobject_cast<OmLocationQt*>(&d)) {
+            location->buttonBox->get_ok()->click();
+        }
+    };
+    struct Case {
+        const char* note;
+        bool date;
+        std::function<void(OmDialogQt&)> act;
+        std::string value;
+        int reports;
+    };
+    const Case cases[] = {
+        {"date OK", true, ok, start.to_string("%E %T"), 1},
+        {"date calendar click", true,
+         [ok](OmDialogQt& d) {
+             static_cast<OmDateTimeSelectQt&>(d).calendarWidget->setSelectedDate(
+                 QDate(2027, 2, 10));
+             ok(d);
+         },
+         clicked.to_string("%E %T"), 1},
+        {"date Cancel", true,
+         [](OmDialogQt& d) {
+             static_cast<OmDateTimeSelectQt&>(d).buttonBox->get_cancel()->click();
+         },
+         "2027-01-04", 0},
+        {"date close control", true, [](OmDialogQt& d) { d.close(); }, "2027-01-04", 0},
+        {"location typed", false,
+         [ok](OmDialogQt& d) {
+             auto& l = static_cast<OmLocationQt&>(d);
+             l.latField->setText("10.25");
+             l.lonField->setText("20.5");
+             ok(d);
+         },
+         OmGeoPoint(10.25, 20.5, 0).to_string(), 1},
+        {"location OK unchanged", false, ok, where, 0},
+        {"location Cancel", false,
+         [](OmDialogQt& d) { static_cast<OmLocationQt&>(d).buttonBox->get_cancel()->click(); },
+         where, 0},
+        {"location close control", false, [](OmDialogQt& d) { d.close(); }, where, 0},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        std::unique_ptr<OmFormItemQt> owned;
+        if (c.date) {
+            owned.reset(new OmFormItemQt("Start", "", false));
+            owned->set_date_type("Start", "2027-01-04");
+        } else {
+            owned.reset(new OmFormItemQt("Where", OmGeoPoint(51.5, -0.12, 0)));
+        }
+        OmFormItemQt& item = *owned;
+        ASSERT_EQ(item.update(&window, &window, nullptr, 0, 1), OmErrC_ok) << c.note;
+        ASSERT_NE(item.get_browse_button(), nullptr) << c.note;
+        auto* edit = qobject_cast<OmLineEditQt*>(item.get_widget());
+        ASSERT_NE(edit, nullptr);
+        if (!c.date) {
+            edit->setText(QString::fromStdString(where));
+        }
+        QSignalSpy reports(&item, &OmFormItemQt::value_changed);
+        bool opened = false;
+        OmWidgetMgrQt::Answer a;
+        a.result = OmErrC_okCancel;
+        a.act = [&](OmDialogQt& d) {
+            opened = c.date ? qobject_cast<OmDateTimeSelectQt*>(&d) != nullptr
+                            : qobject_cast<OmLocationQt*>(&d) != nullptr;
+            EXPECT_EQ(d.parentWidget(), &window) << c.note;
+            c.act(d);
+        };
+        OmWidgetMgrQt::script(a);
+        QTest::mouseClick(item.get_browse_button(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(opened) << c.note;
+        EXPECT_EQ(edit->text().toStdString(), c.value) << c.note;
+        EXPECT_EQ(reports.count(), c.reports) << c.note;
+        if (c.reports > 0) {
+            EXPECT_EQ(item.get_value(), c.value) << c.note;
+        }
+    }
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0);
 }
 
 TEST_F(FormTest, FormLayoutAndLookups)

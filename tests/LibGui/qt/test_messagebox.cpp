@@ -182,6 +182,7 @@ TEST_F(MessageBoxTest, DetailsTogglesAndBecomesTheAnswer)
     EXPECT_FALSE(details->isHidden());
     EXPECT_EQ(details->minimumHeight(), 200);
     EXPECT_EQ(details->maximumHeight(), 300);
+    EXPECT_GE(box->width(), 473) << "the details are not squeezed into a short message's width";
     EXPECT_TRUE(box->isVisible());
     QApplication::processEvents();
     save_screenshot(*box, "messagebox_details");

@@ -287,10 +287,9 @@ TEST_F(NotifyQtTest, RowSelectionAsksAndPopupOptions)
     go.text = "Go";
     OmWidgetMgrQt::script(go);
     QSignalSpy select(&list, &OmNotifyListQt::select_list);
-    tree->m_selected.clear();
-    tree->m_selected.add(OmId(5, 1, 0));
-    tree->topLevelItem(0)->setSelected(true);
-    list.list_selection_changed();
+    main.show();
+    guitest::press_row(tree, tree->topLevelItem(0));
+    EXPECT_EQ(tree->m_selected.first(), OmId(5, 1, 0));
     EXPECT_EQ(select.count(), 0);
     QApplication::processEvents();
     EXPECT_EQ(select.count(), 1);

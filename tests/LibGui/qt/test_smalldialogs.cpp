@@ -196,11 +196,7 @@ TEST_F(SmallDialogTest, SelectBoxOutcomes)
             QTreeWidgetItem* item = d.selectList->topLevelItem(row);
             ASSERT_NE(item, nullptr);
             // A row press: the list selects the row and names its id.
-            d.selectList->clearSelection();
-            item->setSelected(true);
-            d.selectList->m_selected.clear();
-            d.selectList->m_selected.add(d.selectList->get_item_id(item));
-            d.list_selected();
+            guitest::press_row(d.selectList, item);
         };
     };
     struct Case {

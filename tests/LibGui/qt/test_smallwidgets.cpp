@@ -20,6 +20,7 @@
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QHeaderView>
@@ -286,6 +287,59 @@ TEST_F(SmallWidgetTest, TextBrowserSelectionTakesTheKeys)
     cursor.clearSelection();
     browser.setTextCursor(cursor);
     EXPECT_TRUE(browser.isReadOnly()) << "read-only again once the selection goes";
+}
+
+// While text is selected, keys typed elsewhere in the browser's window reach
+// the browser; other windows keep their keys, and nothing grabs the keyboard.
+TEST_F(SmallWidgetTest, SelectedTextTakesTheKeysOfItsWindowOnly)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* browser = new OmTextBrowserQt(&window);
+    auto* field = new QLineEdit(&window);
+    layout->addWidget(browser);
+    layout->addWidget(field);
+    browser->set_text("Some text to select");
+    QWidget other;
+    auto* otherField = new QLineEdit(&other);
+    window.show();
+    other.show();
+
+    QTextCursor cursor = browser->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    browser->setTextCursor(cursor);
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr) << "no keyboard grab";
+
+    struct Case {
+        QLineEdit* target;
+        bool selected;
+        const char* typed;
+        const char* note;
+    };
+    const Case cases[] = {
+        {field, true, "", "same window, selection: Ctrl+C copies from the browser"},
+        {otherField, true, "z", "another window keeps its keys"},
+        {field, false, "y", "no selection: the field types again"},
+    };
+    for (const Case& c : cases) {
+        if (!c.selected) {
+            cursor.clearSelection();
+            browser->setTextCursor(cursor);
+        }
+        c.target->clear();
+        if (c.selected && c.target == field) {
+            QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QApplication::clipboard()->text(), "Some") << c.note;
+            EXPECT_EQ(field->text(), "") << c.note;
+        } else {
+            QTest::keyClicks(c.target, c.typed);
+            EXPECT_EQ(c.target->text(), c.typed) << c.note;
+        }
+    }
+    EXPECT_EQ(browser->get_text(), "Some text to select");
+    EXPECT_TRUE(browser->isReadOnly());
 }
 
 TEST_F(SmallWidgetTest, ButtonBoxLineEdit)

@@ -12,6 +12,7 @@
 #include "LibGui/qt/omtreewidgetqt.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
@@ -248,10 +249,16 @@ TEST_F(TreeTest, FailedCsvWriteIsAnError)
 
 TEST_F(TreeTest, Screenshot)
 {
+    m_tree->m_colSpec.set_fill_mode(OmColumnSpec::E_FitContents);
     m_window.show();
     fill(8);
     m_tree->get_item(OmId(2))->setExpanded(true);
     m_tree->get_item(OmId(3))->setSelected(true);
+    // Sized to the contents, as the screens set it: no name is cut.
+    const QFontMetrics fm(m_tree->font());
+    EXPECT_GE(m_tree->columnWidth(0), m_tree->indentation() + fm.horizontalAdvance("Task 8"));
+    // Rows of a branch opened later are measured as well.
+    EXPECT_GE(m_tree->columnWidth(0), 2 * m_tree->indentation() + fm.horizontalAdvance("Sub a2"));
     const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
     EXPECT_TRUE(m_window.grab().save(dir + "treewidget.png"));
 }
