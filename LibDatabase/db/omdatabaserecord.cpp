@@ -6,7 +6,6 @@
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 
-
 int OmDatabase::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
     Impl& d = *impl;
