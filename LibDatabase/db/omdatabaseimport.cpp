@@ -229,9 +229,11 @@ int OmDatabase::import_db(const std::string& file, const std::string* text)
         OM_PROPAGATE(other->get_object_by_index(i)->clear_containers());
     }
     std::vector<std::unique_ptr<OmDBObject>> objects;
+    bool scripts = false;
     for (OmDBObject* object : other->impl->m_object.release_all()) {
         std::unique_ptr<OmDBObject> owned(object);
         if (dynamic_cast<OmObjectSpec*>(object) == nullptr) {
+            scripts = scripts || object->get_nscripts() > 0;
             map[object->get_id()] = allocate_id();
             objects.push_back(std::move(owned));
         }
@@ -253,6 +255,11 @@ int OmDatabase::import_db(const std::string& file, const std::string* text)
     // One operation: the journal holds the import whole, and one undo step
     // takes it back.
     OM_PROPAGATE(complete_operation(C_ImportOperation));
+    // Scripts that came with another file act outside the database only once
+    // the user trusts them.
+    if (scripts) {
+        distrust_scripts();
+    }
     return OmErrC_ok;
 }
 

@@ -1,5 +1,7 @@
 // Export of a whole database to a file or a text, and import of another
 // database: renumbering, the tree kept, one undo step, specs reused or added.
+#include "LibDatabase/db/omdbnatives.h"
+#include "LibDatabase/db/omdbscript.h"
 #include "savetest.h"
 
 #include "LibDatabase/db/omobjectspec.h"
@@ -12,7 +14,8 @@ class ImportTest : public SaveFixture
 protected:
     // The text of a database with a tree a(a1, a2) and an item b that links
     // to a2, and the specs given (name, text); items use the first spec.
-    static std::string source_text(const std::vector<std::pair<std::string, std::string>>& specs)
+    static std::string source_text(const std::vector<std::pair<std::string, std::string>>& specs,
+                                   bool with_script = false)
     {
         DbTestDatabase db("Zizev");
         int spec_id = -1;
@@ -41,6 +44,9 @@ protected:
         DbTestItem* a2 = add("a2", a);
         DbTestItem* b = add("b", nullptr);
         b->add_link(a2->get_id(), "L");
+        if (with_script) {
+            EXPECT_EQ(b->add_script(new OmDBScript("Hello", "1 + 1;", "")), OmErrC_ok);
+        }
         std::ostringstream out;
         EXPECT_EQ(db.write(out, 0, true, "", -1), OmErrC_ok);
         return out.str();
@@ -194,6 +200,27 @@ TEST_F(ImportTest, ImportFromTextAndFromNothing)
     EXPECT_EQ(db.get_undo_operation(), "Import database");
     ASSERT_EQ(db.undo(), OmErrC_ok);
     EXPECT_EQ(db.top_count(), 0);
+    db.set_filename("");
+}
+
+TEST_F(ImportTest, ImportedScriptsStayUntrustedUntilTheUserTrustsThem)
+{
+    const std::string file = path("t.omp");
+    DbTestDatabase db("Zizev");
+    open(db, file);
+    const std::string plain = source_text({});
+    ASSERT_EQ(db.import_db("", &plain), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(db.scripts_untrusted());
+
+    bool withdrawn = false;
+    om_dbnative_hooks().withdraw_trust = [&](const OmDatabase&) { withdrawn = true; };
+    const std::string scripted = source_text({}, true);
+    ASSERT_EQ(db.import_db("", &scripted), OmErrC_ok) << last_raised().text;
+    om_reset_dbnative_hooks();
+    EXPECT_TRUE(db.scripts_untrusted());
+    EXPECT_TRUE(withdrawn);
+    db.trust_scripts();
+    EXPECT_FALSE(db.scripts_untrusted());
     db.set_filename("");
 }
 
