@@ -11,9 +11,11 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 
+#include "benchdbitem.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -23,31 +25,6 @@
 
 namespace
 {
-
-// A stored object with a child container and five variables: about 300
-// bytes in the file, as an entry of a small project has.
-class BenchItem : public OmDBObject
-{
-public:
-    BenchItem() : m_children("CH")
-    {
-        register_omobject();
-        add_container(m_children);
-    }
-    BenchItem(const BenchItem& other) : OmDBObject(other), m_children("CH")
-    {
-        register_omobject();
-        add_container(m_children);
-    }
-    void register_omobject() override { register_objectname<BenchItem>("BenchItem"); }
-    static int create_omobject(OmObject*& out, const OmObject* from)
-    {
-        return om_create_object<BenchItem>(out, from, "BenchItem");
-    }
-
-private:
-    OmDBContainer<OmDBObject> m_children;
-};
 
 class BenchDatabase : public OmDatabase
 {

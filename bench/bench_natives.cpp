@@ -11,36 +11,15 @@
 #include "LibDatabase/db/omobjectspec.h"
 #include "LibObject/object/omobjectindex.h"
 
+#include "benchdbitem.h"
 #include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 namespace
 {
-
-class BenchItem : public OmDBObject
-{
-public:
-    BenchItem() : m_children("CH")
-    {
-        register_omobject();
-        add_container(m_children);
-    }
-    BenchItem(const BenchItem& other) : OmDBObject(other), m_children("CH")
-    {
-        register_omobject();
-        add_container(m_children);
-    }
-    void register_omobject() override { register_objectname<BenchItem>("BenchNativeItem"); }
-    static int create_omobject(OmObject*& out, const OmObject* from)
-    {
-        return om_create_object<BenchItem>(out, from, "BenchNativeItem");
-    }
-
-private:
-    OmDBContainer<OmDBObject> m_children;
-};
 
 class BenchDatabase : public OmDatabase
 {
@@ -54,8 +33,8 @@ private:
 void register_classes()
 {
     om_database_register_classes();
-    omclassindex()->add_library(
-        "bench/natives", [](OmObjectIndex& index) { index.add<BenchItem>("BenchNativeItem"); });
+    omclassindex()->add_library("bench/natives",
+                                [](OmObjectIndex& index) { index.add<BenchItem>("BenchItem"); });
 }
 
 // Top-level objects, each with ten variables; every tenth holds children.
@@ -116,9 +95,13 @@ void BM_PasteCopy(benchmark::State& state)
     spec->set_name("Item");
     db.add_object(spec, &db, "DB:X", "", -1, "", -1);
     fill(db, objects, spec->get_id());
-    OmDBObject* target = db.get_object_by_index(2);
+    // The store begins with the database's specs; the items follow them.
+    OmDBObject* target = nullptr;
+    for (int i = 0; i < db.get_nobjects() && target == nullptr; ++i) {
+        target = dynamic_cast<BenchItem*>(db.get_object_by_index(i));
+    }
     // A child object (container "CH"), pasted under a top-level one.
-    OmDBObject* source = db.get_object_by_index(objects - 7);
+    OmDBObject* source = db.get_object_by_index(db.get_nobjects() - 8);
     BenchClipboard clipboard(db, source->get_id());
     OmPtrArray<OmDBObject> pasted(false);
     for (auto _ : state) {

@@ -16,10 +16,12 @@
 #include "LibObject/object/omobjectindex.h"
 #include "tests/common/omtestsettings.h"
 
+#include "benchdbitem.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,29 +32,6 @@
 
 namespace
 {
-
-class BenchItem : public OmDBObject
-{
-public:
-    BenchItem() : m_children("CH")
-    {
-        register_omobject();
-        add_container(m_children);
-    }
-    BenchItem(const BenchItem& other) : OmDBObject(other), m_children("CH")
-    {
-        register_omobject();
-        add_container(m_children);
-    }
-    void register_omobject() override { register_objectname<BenchItem>("BenchItem"); }
-    static int create_omobject(OmObject*& out, const OmObject* from)
-    {
-        return om_create_object<BenchItem>(out, from, "BenchItem");
-    }
-
-private:
-    OmDBContainer<OmDBObject> m_children;
-};
 
 class BenchDatabase : public OmDatabase
 {
