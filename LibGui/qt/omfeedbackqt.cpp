@@ -30,15 +30,6 @@ std::string app_store_link()
     return std::string();
 }
 
-QFrame* panel(QWidget* parent, const char* name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setFrameShadow(QFrame::Raised);
-    return f;
-}
-
 QLabel* centred_label(QWidget* parent, const char* name, const char* text)
 {
     auto* l = new QLabel(text, parent);
@@ -74,7 +65,7 @@ int store_due(const char* expression)
 
 const char* const OmFeedbackQt::C_FeedbackParam = "FeedbackDate";
 
-OmFeedbackQt::OmFeedbackQt(QWidget* parent) : OmDialogQt(parent)
+OmFeedbackQt::OmFeedbackQt(QWidget* parent) : OmBarDialogQt(parent)
 {
     setup_ui();
     set_defaults(false);
@@ -82,21 +73,8 @@ OmFeedbackQt::OmFeedbackQt(QWidget* parent) : OmDialogQt(parent)
 
 void OmFeedbackQt::setup_ui()
 {
-    if (objectName().isEmpty()) {
-        setObjectName("OmFeedbackQt");
-    }
-    resize(344, 352);
-    setWindowTitle("Feedback");
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_4");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
-    outer->addWidget(mButtonBox);
-    mainFrame = panel(this, "mainFrame");
+    QVBoxLayout* outer = begin_bars("OmFeedbackQt", 344, 352, "Feedback");
+    mainFrame = make_panel(this, "mainFrame");
     mainFrame->setStyleSheet("background: white;");
     outer->addWidget(mainFrame, 1);
     auto* main = new QVBoxLayout(mainFrame);
@@ -123,7 +101,7 @@ void OmFeedbackQt::setup_ui()
     feedbackLabel->setFont(big);
     main->addWidget(feedbackLabel);
     main->addStretch();
-    emailFrame = panel(mainFrame, "emailFrame");
+    emailFrame = make_panel(mainFrame, "emailFrame");
     auto* email = new QVBoxLayout(emailFrame);
     email->setObjectName("verticalLayout");
     email->setSpacing(5);
@@ -136,7 +114,7 @@ void OmFeedbackQt::setup_ui()
     emailButton->setObjectName("emailButton");
     email->addLayout(centred_button(emailButton, "horizontalLayout"));
     main->addWidget(emailFrame);
-    appStoreFrame = panel(mainFrame, "appStoreFrame");
+    appStoreFrame = make_panel(mainFrame, "appStoreFrame");
     auto* store = new QVBoxLayout(appStoreFrame);
     store->setObjectName("verticalLayout_2");
     store->setSpacing(5);
@@ -149,11 +127,7 @@ void OmFeedbackQt::setup_ui()
     appStoreButton->setObjectName("appStoreButton");
     store->addLayout(centred_button(appStoreButton, "horizontalLayout_2"));
     main->addWidget(appStoreFrame);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
-    outer->addWidget(buttonBox);
+    end_bars(outer);
 }
 
 void OmFeedbackQt::set_defaults(bool all)
