@@ -8,9 +8,9 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "common/omchildrun.h"
 
-#include <cstdlib>
-
 #include <QDir>
+
+#include <cstdlib>
 
 namespace
 {
