@@ -38,6 +38,38 @@ struct ChildResult {
     bool crashed = false;
     // The key and value of each "CRASH:" line, in order.
     std::vector<std::pair<std::string, std::string>> reports;
+
+    // The value of the key's last report; "" when there is none.
+    std::string last(const std::string& key) const
+    {
+        std::string value;
+        for (const auto& r : reports) {
+            if (r.first == key) {
+                value = r.second;
+            }
+        }
+        return value;
+    }
+    // The same as a number; fallback when there is no such report.
+    int last_int(const std::string& key, int fallback) const
+    {
+        int value = fallback;
+        for (const auto& r : reports) {
+            if (r.first == key) {
+                value = std::atoi(r.second.c_str());
+            }
+        }
+        return value;
+    }
+    // How many reports of the key carry the value.
+    int count(const std::string& key, const std::string& value) const
+    {
+        int n = 0;
+        for (const auto& r : reports) {
+            n += r.first == key && r.second == value ? 1 : 0;
+        }
+        return n;
+    }
 };
 
 // The parent's side: runs the disabled test (its full name) in a child with

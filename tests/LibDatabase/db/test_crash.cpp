@@ -9,8 +9,6 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "common/omchildrun.h"
 
-#include <cstdlib>
-
 namespace
 {
 
@@ -100,15 +98,9 @@ protected:
         EXPECT_TRUE(child.finished);
         ChildRun run;
         run.crashed = child.crashed;
-        for (const auto& [key, value] : child.reports) {
-            if (key == "done") {
-                run.done = std::atoi(value.c_str());
-            } else if (key == "journal") {
-                run.journal = value;
-            } else if (key == "index") {
-                run.index = value;
-            }
-        }
+        run.done = child.last_int("done", -1);
+        run.journal = child.last("journal");
+        run.index = child.last("index");
         return run;
     }
 

@@ -163,15 +163,9 @@ protected:
         EXPECT_TRUE(child.finished);
         ChildRun run;
         run.crashed = child.crashed;
-        for (const auto& [key, value] : child.reports) {
-            if (key == "done") {
-                run.done = std::atoi(value.c_str());
-            } else if (key == "saved") {
-                run.saves += std::atoi(value.c_str()) == 0 ? 1 : 0;
-            } else if (key == "steps") {
-                run.steps = std::atoi(value.c_str());
-            }
-        }
+        run.done = child.last_int("done", -1);
+        run.saves = child.count("saved", "0");
+        run.steps = child.last_int("steps", 0);
         return run;
     }
 
