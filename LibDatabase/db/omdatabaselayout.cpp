@@ -167,10 +167,6 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
     std::string record;
     bool have_record = false;
     const int n = get_nserentries();
-    if (!partial) {
-        // A whole file: nearly every entry is an object's record.
-        d.m_object.reserve(static_cast<std::size_t>(n));
-    }
     OmTextInStream in{std::string_view()};
     // Records come in long runs of one class: a first line like the one
     // checked before needs no look-up in the class index.

@@ -6,8 +6,6 @@
 
 #include "LibCore/error/omerror.h"
 
-#include <algorithm>
-#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -28,19 +26,6 @@ public:
     {
         auto it = m_index.find(id);
         return it == m_index.end() ? nullptr : it->second;
-    }
-
-    // Makes room for count more objects, so a load that knows how many
-    // records it holds does not grow and rehash the index as it goes.
-    void reserve(std::size_t count)
-    {
-        const std::size_t wanted = m_list.size() + count;
-        if (wanted > m_list.capacity()) {
-            m_list.reserve(std::max(wanted, 2 * m_list.capacity()));
-        }
-        if (wanted > m_index.bucket_count() * m_index.max_load_factor()) {
-            m_index.reserve(std::max(wanted, 2 * m_index.size()));
-        }
     }
 
     // Appends the object and indexes it by id; the store owns it from now on.
