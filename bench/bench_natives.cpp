@@ -1,7 +1,6 @@
 // Script natives and the clipboard at growing database sizes: a database
 // search from a script over 1k, 10k and 100k objects of ten variables, and
-// pasting a copied object with ten children into databases of 1k to 100k
-// objects.
+// pasting a copied object into projects of 1k to 100k objects.
 #include "LibDatabase/db/omdatabase.h"
 #include "LibDatabase/db/omdatabaseregister.h"
 #include "LibDatabase/db/omdbclipboard.h"
@@ -13,9 +12,14 @@
 
 #include "benchdbitem.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace
@@ -85,16 +89,41 @@ public:
     }
 };
 
+QTemporaryDir* g_dir = nullptr;
+
+// A project file whose items follow the spec "Item" (a value of their own,
+// one that reads the parent, and a slot for their children), written once
+// per size.
+std::string paste_project(int objects)
+{
+    const std::string file = g_dir->filePath(QString("paste%1.omp").arg(objects)).toStdString();
+    if (!QFile::exists(QString::fromStdString(file))) {
+        BenchDatabase db;
+        db.load("", false, "", false, false, false);
+        auto* spec = new OmObjectSpec;
+        spec->set_name("Item");
+        spec->set_text("$<Kind> = init(\"item\");\n"
+                       "$<Label> = eval(\"$<Kind> under $<^v1>\");\n"
+                       "$[Step] = ${Item}[];\n");
+        db.add_objectspec(spec);
+        db.parse_objectspecs(false);
+        fill(db, objects, spec->get_id());
+        db.apply_objectspecs();
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        db.write(out, 0, true, "", -1);
+    }
+    return file;
+}
+
+// One copy pasted, as the user does it: into a project loaded from its
+// file, each paste ending in a block of the session journal.
 void BM_PasteCopy(benchmark::State& state)
 {
     register_classes();
     const int objects = static_cast<int>(state.range(0));
+    const std::string file = paste_project(objects);
     BenchDatabase db;
-    db.load("", false, "", false, false, false);
-    auto* spec = new OmObjectSpec;
-    spec->set_name("Item");
-    db.add_object(spec, &db, "DB:X", "", -1, "", -1);
-    fill(db, objects, spec->get_id());
+    db.load(file, false, "", false, false, true);
     // The store begins with the database's specs; the items follow them.
     OmDBObject* target = nullptr;
     for (int i = 0; i < db.get_nobjects() && target == nullptr; ++i) {
@@ -105,8 +134,14 @@ void BM_PasteCopy(benchmark::State& state)
     BenchClipboard clipboard(db, source->get_id());
     OmPtrArray<OmDBObject> pasted(false);
     for (auto _ : state) {
-        clipboard.do_paste(*target, pasted, "Step");
+        if (clipboard.do_paste(*target, pasted, "Step") != OmErrC_ok) {
+            state.SkipWithError("paste failed");
+            break;
+        }
     }
+    state.SetItemsProcessed(state.iterations());
+    // The journal stays behind; the next load of the file removes it.
+    db.set_filename("");
     db.unload();
 }
 
@@ -117,7 +152,20 @@ BENCHMARK(BM_PasteCopy)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
+    // Side files go to the cache folder: a home of its own, as the tests do.
+    QTemporaryDir home;
+    const QByteArray h = QFile::encodeName(home.path());
+    setenv("HOME", h.constData(), 1);
+    for (const char* sub : {"config", "cache", "data"}) {
+        QDir(home.path()).mkpath(sub);
+    }
+    setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
+    setenv("XDG_CACHE_HOME", (h + "/cache").constData(), 1);
+    setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("ombench");
+    QTemporaryDir dir;
+    g_dir = &dir;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

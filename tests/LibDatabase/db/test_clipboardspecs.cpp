@@ -315,3 +315,19 @@ TEST_F(ClipboardSpecs, CutObjectsPastedAsASpec)
               "17<16 Part:Piece Kids=0 Colour=red\n");
     expect_in_line();
 }
+
+TEST_F(ClipboardSpecs, APasteLeavesObjectsElsewhereAlone)
+{
+    // Given a spec behind the database's back: not in line, and not the
+    // paste's business.
+    OmDBObject* aside = add("Stranger", m_shelf, "Loose");
+    aside->set_specid(m_db.get_objectspec_id_for_name("Kid"));
+    const long stamp = aside->get_last_update();
+    WindowClipboard clipboard(m_db);
+    clipboard.copy({m_kid->get_id()});
+    OmPtrArray<OmDBObject> pasted(false);
+    ASSERT_EQ(clipboard.do_paste(*m_box, pasted, "Kid"), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(aside->get_last_update(), stamp);
+    EXPECT_EQ(aside->get_var_by_tag("Size", false), nullptr);
+    EXPECT_EQ(aside->get_child_by_mtag("Part"), nullptr);
+}
