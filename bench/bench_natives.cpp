@@ -148,7 +148,14 @@ void BM_PasteCopy(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SearchDB)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteCopy)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// As many pastes at every size: the session's undo index grows by one
+// operation per paste, and that must not tell the sizes apart.
+BENCHMARK(BM_PasteCopy)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
