@@ -1,6 +1,6 @@
 // Script natives and the clipboard at growing database sizes: a database
 // search from a script over 1k, 10k and 100k objects of ten variables, and
-// pasting a copied object into projects of 1k to 100k objects.
+// pasting a copied or a cut object in projects of 1k to 100k objects.
 #include "LibDatabase/db/omdatabase.h"
 #include "LibDatabase/db/omdatabaseregister.h"
 #include "LibDatabase/db/omdbclipboard.h"
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -82,9 +83,9 @@ void BM_SearchDB(benchmark::State& state)
 class BenchClipboard : public OmDBClipboard
 {
 public:
-    BenchClipboard(OmDatabase& db, int id) : OmDBClipboard(db)
+    BenchClipboard(OmDatabase& db, int id, bool copied) : OmDBClipboard(db)
     {
-        m_wereCopied = true;
+        m_wereCopied = copied;
         m_id.add(id, -1, -1);
     }
 };
@@ -115,9 +116,10 @@ std::string paste_project(int objects)
     return file;
 }
 
-// One copy pasted, as the user does it: into a project loaded from its
-// file, each paste ending in a block of the session journal.
-void BM_PasteCopy(benchmark::State& state)
+// One object pasted, as the user does it: into a project loaded from its
+// file, each paste ending in a block of the session journal. A copy goes
+// under the first top-level item; a cut object moves between the first two.
+void paste(benchmark::State& state, bool copied)
 {
     register_classes();
     const int objects = static_cast<int>(state.range(0));
@@ -125,15 +127,20 @@ void BM_PasteCopy(benchmark::State& state)
     BenchDatabase db;
     db.load(file, false, "", false, false, true);
     // The store begins with the database's specs; the items follow them.
-    OmDBObject* target = nullptr;
-    for (int i = 0; i < db.get_nobjects() && target == nullptr; ++i) {
-        target = dynamic_cast<BenchItem*>(db.get_object_by_index(i));
+    std::vector<OmDBObject*> targets;
+    for (int i = 0; i < db.get_nobjects() && targets.size() < 2; ++i) {
+        OmDBObject* object = db.get_object_by_index(i);
+        if (dynamic_cast<BenchItem*>(object) != nullptr && object->get_parent() == &db) {
+            targets.push_back(object);
+        }
     }
-    // A child object (container "CH"), pasted under a top-level one.
+    // A child object (container "CH").
     OmDBObject* source = db.get_object_by_index(db.get_nobjects() - 8);
-    BenchClipboard clipboard(db, source->get_id());
+    BenchClipboard clipboard(db, source->get_id(), copied);
     OmPtrArray<OmDBObject> pasted(false);
+    std::size_t n = 0;
     for (auto _ : state) {
+        OmDBObject* target = targets[copied ? 0 : n++ % targets.size()];
         if (clipboard.do_paste(*target, pasted, "Step") != OmErrC_ok) {
             state.SkipWithError("paste failed");
             break;
@@ -145,12 +152,28 @@ void BM_PasteCopy(benchmark::State& state)
     db.unload();
 }
 
+void BM_PasteCopy(benchmark::State& state)
+{
+    paste(state, true);
+}
+
+void BM_PasteCut(benchmark::State& state)
+{
+    paste(state, false);
+}
+
 } // namespace
 
 BENCHMARK(BM_SearchDB)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 // As many pastes at every size: the session's undo index grows by one
 // operation per paste, and that must not tell the sizes apart.
 BENCHMARK(BM_PasteCopy)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteCut)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
