@@ -80,7 +80,7 @@ int OmDBClipboard::add_copy(const OmDBObject& object, OmDBObject& parent,
 
 int OmDBClipboard::finish(OmDBObject& parent, OmSpecAlign& align)
 {
-    parent.mark_changed(OMLOC, true);
+    parent.mark_changed(OM_CHANGELOC, true);
     // Only what the paste touched: the rest of the database was in line.
     int r = align.apply();
     if (isomwarn(r)) {
