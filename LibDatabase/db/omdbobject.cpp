@@ -35,15 +35,17 @@ void free_notify(std::vector<OmNotifyItem*>& items)
 constexpr int C_MaxTreeDepth = 100000;
 } // namespace
 
+// A fresh implementation already holds the defaults that set_defaults
+// would give.
 OmDBObject::OmDBObject() : impl(std::make_unique<Impl>())
 {
-    set_defaults(false);
+    register_omobject();
 }
 
 OmDBObject::OmDBObject(const OmDBObject& other)
     : OmObject(other), OmUpdateCounter(), OmLockable(), impl(std::make_unique<Impl>())
 {
-    set_defaults(false);
+    register_omobject();
     copy_from(other);
 }
 
