@@ -236,6 +236,8 @@ private:
     int m_parentId = -1;
     char m_state = E_StateNormal;
     OmDBObject* m_parent = nullptr;
+    OmDatabase* m_database = nullptr;
+    std::string m_containerTag;
     std::vector<OmDBContainerBase*> m_containers;
 
     void copy_from(const OmDBObject& other);

@@ -36,7 +36,7 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     }
     OmSrlValue<int> parent(m_parentId, -1, -1);
     OM_PROPAGATE(serialise_value(in, out, tag, "P", parent));
-    OM_PROPAGATE(serialise_string(in, out, tag, "C", d.containerTag, true));
+    OM_PROPAGATE(serialise_string(in, out, tag, "C", m_containerTag, true));
     OM_PROPAGATE(serialise_string(in, out, tag, "M", d.memberTag, true));
     OmSrlValueVector<OmDBObjectLink> links(d.links);
     OM_PROPAGATE(serialise_value(in, out, tag, "L", links));
