@@ -199,8 +199,8 @@ std::ostream& OmDBObject::dump(std::ostream& os, int indent) const
         d.backup->dump(os, indent + 1);
     }
     dump.add("m_state", m_state);
-    for (std::size_t i = 0; i < m_containers.size(); ++i) {
-        dump.write_heading("m_containers", static_cast<int>(i));
+    for (int i = 0; i < m_containers.size(); ++i) {
+        dump.write_heading("m_containers", i);
         m_containers[i]->dump(os, indent + 1);
     }
     dump.add("m_parentId", m_parentId);
@@ -632,9 +632,9 @@ OmDBContainerBase* OmDBObject::get_container(const std::string& tag) const
 {
     // Objects hold a handful of containers: a scan beats a map, and from the
     // back it finds the container registered last under a tag.
-    for (auto it = m_containers.rbegin(); it != m_containers.rend(); ++it) {
-        if ((*it)->get_tag() == tag) {
-            return *it;
+    for (int i = m_containers.size() - 1; i >= 0; --i) {
+        if (m_containers[i]->get_tag() == tag) {
+            return m_containers[i];
         }
     }
     return nullptr;
@@ -642,7 +642,7 @@ OmDBContainerBase* OmDBObject::get_container(const std::string& tag) const
 
 int OmDBObject::get_ncontainers() const
 {
-    return static_cast<int>(m_containers.size());
+    return m_containers.size();
 }
 
 OmDBContainerBase* OmDBObject::get_container_by_index(int index) const
@@ -650,7 +650,7 @@ OmDBContainerBase* OmDBObject::get_container_by_index(int index) const
     if (index < 0 || index >= get_ncontainers()) {
         return nullptr;
     }
-    return m_containers[static_cast<std::size_t>(index)];
+    return m_containers[index];
 }
 
 int OmDBObject::clear_containers()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LibObject/object/omobject.h"
+#include "omdbobjectcontainerlist.h"
 #include "omdbobjectlink.h"
 #include "omlockable.h"
 #include "omupdatecounter.h"
@@ -238,7 +239,7 @@ private:
     OmDBObject* m_parent = nullptr;
     OmDatabase* m_database = nullptr;
     std::string m_containerTag;
-    std::vector<OmDBContainerBase*> m_containers;
+    OmDBObjectContainerList m_containers;
 
     void copy_from(const OmDBObject& other);
     OmDBScript* find_script(const std::string& name) const;

@@ -32,6 +32,7 @@ public:
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
             __builtin_prefetch(next + 128);
+            __builtin_prefetch(next + 192);
         }
         return m_list[at];
     }
