@@ -167,6 +167,10 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
     std::string record;
     bool have_record = false;
     const int n = get_nserentries();
+    if (!partial) {
+        // At most one object per entry: the store need not regrow during the load.
+        d.m_object.reserve(d.m_object.size() + n);
+    }
     OmTextInStream in{std::string_view()};
     // Records come in long runs of one class: a first line like the one
     // checked before needs no look-up in the class index.
