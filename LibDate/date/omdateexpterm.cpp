@@ -228,7 +228,9 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
             return om_sprintf(" %d", v + 1);
         }
         // After a month a plain "/N" would read as its year: an ordinal.
-        return " " + loc->get_ordinal(v >= 0 ? v + 1 : v, true);
+        // A weekday name right after an ordinal would make it the nth such
+        // weekday of the month, so a comma keeps the two apart.
+        return " " + loc->get_ordinal(v >= 0 ? v + 1 : v, true) + (next == SetWeekday ? "," : "");
     case SetWeekday:
         if (v <= 39) {
             return " " + loc->weekday_name(v, true);

@@ -93,9 +93,7 @@ OmDateExp OmDateTextReader::read()
             outcome = E_Invalid;
         }
         if (outcome == E_Invalid) {
-            m_exp.set_defaults();
-            add(OmDateExpTerm::Invalid, 0);
-            return m_exp;
+            return refused();
         }
         if (outcome == E_Stop) {
             return m_exp;
@@ -104,7 +102,17 @@ OmDateExp OmDateTextReader::read()
     }
     if (m_pending >= 0) {
         add(OmDateExpTerm::SetMonth, m_pending);
+        if (m_outOfRange) {
+            return refused();
+        }
     }
+    return m_exp;
+}
+
+OmDateExp OmDateTextReader::refused()
+{
+    m_exp.set_defaults();
+    m_exp.add_term(OmDateExpTerm::Invalid, 0);
     return m_exp;
 }
 

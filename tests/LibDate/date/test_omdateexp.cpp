@@ -212,6 +212,7 @@ TEST_F(ExpTest, EqualityRelativeAndText)
         {{{T::Zone, 39600}}, " UTC+5:30"},
         {{{T::SetDay, -1}}, " last"},
         {{{T::SetDay, 2}}, " 3rd"},
+        {{{T::SetDay, 2}, {T::SetWeekday, 2}}, " 3rd, Tue"},
         {{{T::SetWeekday, 52}}, " 2nd Tue"},
         {{{T::AddWeek, 2}}, " +2 Week"},
         {{{T::SetHour, 7}}, " Hour 7"},
