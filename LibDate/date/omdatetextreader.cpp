@@ -15,9 +15,15 @@ namespace
 // them can overflow.
 const int C_MaxTypedNumber = 1000000;
 
+int capped(long long value)
+{
+    return static_cast<int>(
+        std::max<long long>(-C_MaxTypedNumber, std::min<long long>(value, C_MaxTypedNumber)));
+}
+
 int typed_number(const std::string& token)
 {
-    return std::max(-C_MaxTypedNumber, std::min(om_string_to_int(token, 0), C_MaxTypedNumber));
+    return capped(om_string_to_int(token, 0));
 }
 
 bool is_digit(char c)
@@ -482,7 +488,9 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_relative_step()
     } else if (starts("WORKDAY")) {
         add(OmDateExpTerm::AddWorkday, v);
     } else if (starts("W")) {
-        add(OmDateExpTerm::AddDay, 7 * v);
+        // Weeks are kept as days: the cap holds for the days, so that the
+        // written count reads back as it is.
+        add(OmDateExpTerm::AddDay, capped(7LL * v));
     } else if (starts("MO")) {
         add(OmDateExpTerm::AddMonth, v);
     } else if (starts("Y")) {

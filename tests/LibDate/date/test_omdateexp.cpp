@@ -216,6 +216,12 @@ TEST_F(ExpTest, EqualityRelativeAndText)
         {{{T::SetWeekday, 52}}, " 2nd Tue"},
         {{{T::AddWeek, 2}}, " +2 Week"},
         {{{T::SetHour, 7}}, " Hour 7"},
+        {{{T::SetHour, 5}, {T::SetMinute, 30}, {T::SetSecond, 15}, {T::SetMicro, 5}, {T::PM, 1}},
+         " 5:30:15.000005PM"},
+        {{{T::SetHour, 5}, {T::SetMinute, 30}, {T::SetSecond, 0}, {T::SetMicro, 0}}, " 5:30:00"},
+        {{{T::SetHour, 5}, {T::SetMinute, 30}}, " Hour 5 Minute 30"},
+        {{{T::SetMinute, 30}, {T::SetSecond, 15}}, " Minute 30 Second 15"},
+        {{{T::SetSecond, 15}, {T::SetMicro, 0}}, " Second 15 uSecond 0"},
         {{{T::SetMicro, 5}}, " uSecond 5"},
         {{{T::FixedWorkday, 0}}, " Fixed"},
     };

@@ -286,7 +286,14 @@ TEST_F(ParserTest, WrittenExpressionsReadBackTheSame)
                            "252 D.2N4c\x15"
                            "025",
                            "25 Dec205s10 D",
-                           "3nd,Tu0My\x9a"};
+                           "3nd,Tu0My\x9a",
+                           "2- 02+502502W.1KD50NUM",
+                           "Hour 5 Minute 30 Minute 7",
+                           "Minute 30 Second 15",
+                           "Second 15 USecond 5",
+                           "Hour 9 Minute 30 Second 15",
+                           "5pm Minute 7",
+                           "Hour 5 pm"};
     const OmDate base(2026, 2, 3, 9, 30, 0, 0, OmDate::C_LocalTime);
     for (const char* text : texts) {
         const OmDateExp exp = OmDateParser::parse_date(text);
