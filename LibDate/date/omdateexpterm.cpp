@@ -267,7 +267,9 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
     case AddYear:
         return om_sprintf(" +%d Year", v);
     case AddWorkday:
-        return (v > 0 ? om_sprintf(" +%d", v) : std::string()) +
+        // A negative count ("LAST WORKDAY") is written too: without it the
+        // text would read back as a move to the nearest working day.
+        return (v != 0 ? om_sprintf(" +%d", v) : std::string()) +
                (m_tag.empty() ? std::string(" WorkDay") : " WorkDayFor " + m_tag);
     case FixedWorkday:
         return m_tag.empty() ? std::string(" Fixed") : " FixedFor " + m_tag;
@@ -282,6 +284,14 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
     case Relative:
         return " @" + m_tag;
     case Zone: {
+        // The special zones are written by name: as offsets they would read
+        // back as fixed zones (or as one another).
+        if (v == OmDate::C_LocalTime) {
+            return " LOCAL";
+        }
+        if (v == OmDate::C_DefaultTime) {
+            return " DEFAULTZONE";
+        }
         std::string s = " UTC";
         if (v != 0) {
             const int secs = OmDateUtils::zone_to_seconds(v, true);
@@ -296,7 +306,7 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
         return s;
     }
     case DST:
-        return " DST";
+        return v != 0 ? " DST" : " NODST";
     case AM:
         return "AM";
     case PM:

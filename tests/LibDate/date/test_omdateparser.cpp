@@ -208,7 +208,12 @@ TEST_F(ParserTest, WrittenTextReadsBack)
                            "Week 3",
                            "Hour 5 pm",
                            "Fri 14:00",
-                           "Yesterday 7am"};
+                           "Yesterday 7am",
+                           "LAST WORKDAY",
+                           "UTC+4 NODST",
+                           "LOCAL",
+                           "DEFAULTZONE",
+                           "Hour 5 Minute 30"};
     for (const char* text : texts) {
         const OmDateExp exp = OmDateParser::parse_date(text);
         const std::string written = exp.to_string();
@@ -219,7 +224,7 @@ TEST_F(ParserTest, WrittenTextReadsBack)
     EXPECT_EQ(OmDateParser::parse_date("25 Dec 2025").to_string(), " 25/Dec/2025");
     EXPECT_EQ(OmDateParser::parse_date("25th Dec").to_string(), " 25/Dec");
     EXPECT_EQ(OmDateParser::parse_date("").to_string(), "");
-    EXPECT_EQ(OmDateParser::parse_date("LAST WORKDAY").to_string(), " WorkDay");
+    EXPECT_EQ(OmDateParser::parse_date("LAST WORKDAY").to_string(), " +-1 WorkDay");
 }
 
 TEST_F(ParserTest, DurationTokens)
@@ -293,7 +298,11 @@ TEST_F(ParserTest, WrittenExpressionsReadBackTheSame)
                            "Second 15 USecond 5",
                            "Hour 9 Minute 30 Second 15",
                            "5pm Minute 7",
-                           "Hour 5 pm"};
+                           "Hour 5 pm",
+                           "UTC+4NODST40",
+                           "LAST WORKDAY",
+                           "DEFAULTZONE",
+                           "LOCAL"};
     const OmDate base(2026, 2, 3, 9, 30, 0, 0, OmDate::C_LocalTime);
     for (const char* text : texts) {
         const OmDateExp exp = OmDateParser::parse_date(text);
