@@ -195,11 +195,16 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_word(const std::string& w)
 OmDateTextReader::E_Outcome OmDateTextReader::read_zone()
 {
     // A signed number apart from the zone and followed by a unit word
-    // ("UTC +5 Hour") is a step, as a zone and a step are written.
+    // ("UTC +5 Hour", "UTC +-5 Hour") is a step, as a zone and a step are
+    // written.
     if (m_tokens.size() > 0 && OmTokenSet::is_whitespace_token(m_tokens.first_token())) {
         OmTokenSet probe = m_tokens;
         probe.pop_whitespace();
-        if (probe.match('+') || probe.match('-')) {
+        const bool plus = probe.match('+');
+        if (plus) {
+            probe.match('-'); // a negative step: "+-5 Hour"
+        }
+        if (plus || probe.match('-')) {
             probe.pop_whitespace();
             if (probe.size() > 0 && probe.is_numeric()) {
                 probe.pop_token();

@@ -213,7 +213,8 @@ TEST_F(ParserTest, WrittenTextReadsBack)
                            "UTC+4 NODST",
                            "LOCAL",
                            "DEFAULTZONE",
-                           "Hour 5 Minute 30"};
+                           "Hour 5 Minute 30",
+                           "UTC +-21 Hour"};
     for (const char* text : texts) {
         const OmDateExp exp = OmDateParser::parse_date(text);
         const std::string written = exp.to_string();
@@ -302,7 +303,8 @@ TEST_F(ParserTest, WrittenExpressionsReadBackTheSame)
                            "UTC+4NODST40",
                            "LAST WORKDAY",
                            "DEFAULTZONE",
-                           "LOCAL"};
+                           "LOCAL",
+                           "UTC221+-21:(("};
     const OmDate base(2026, 2, 3, 9, 30, 0, 0, OmDate::C_LocalTime);
     for (const char* text : texts) {
         const OmDateExp exp = OmDateParser::parse_date(text);
