@@ -1,5 +1,6 @@
 #include "omdatetextreader.h"
 
+#include "LibCore/textstr/asciichar.h"
 #include "LibCore/textstr/number.h"
 #include "omdate.h"
 #include "omdatedetails.h"
@@ -24,11 +25,6 @@ int capped(long long value)
 int typed_number(const std::string& token)
 {
     return capped(om_string_to_int(token, 0));
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 } // namespace
 
@@ -297,7 +293,8 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_number(const std::string& tok
                     // Read as a double, ".0157" would come out one short.
                     const std::string f = m_tokens.pop_token();
                     std::string six;
-                    for (std::size_t k = 0; k < f.size() && six.size() < 6 && is_digit(f[k]); ++k) {
+                    for (std::size_t k = 0;
+                         k < f.size() && six.size() < 6 && om_ascii_is_digit(f[k]); ++k) {
                         six += f[k];
                     }
                     six.resize(6, '0');
