@@ -304,7 +304,8 @@ TEST_F(ParserTest, WrittenExpressionsReadBackTheSame)
                            "LAST WORKDAY",
                            "DEFAULTZONE",
                            "LOCAL",
-                           "UTC221+-21:(("};
+                           "UTC221+-21:((",
+                           "28 Jan 2088 -333 WorkDay"};
     const OmDate base(2026, 2, 3, 9, 30, 0, 0, OmDate::C_LocalTime);
     for (const char* text : texts) {
         const OmDateExp exp = OmDateParser::parse_date(text);
