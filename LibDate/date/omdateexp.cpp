@@ -149,11 +149,15 @@ std::string OmDateExp::to_string() const
     };
     // A time of day read from "h:mm[:ss[.f]]" sets the hour, minute, second
     // and microsecond together, so only those four in a row are written in
-    // that form; any other of these terms is written with its own word, or
-    // reading it back would set fields it never set.
-    auto time_starts_at = [&type_at](int k) {
+    // that form, and only with values that form reads (no sign, at most six
+    // fraction digits); any other of these terms is written with its own
+    // word, or reading it back would set fields it never set.
+    auto value_at = [this](int k) { return m_term[static_cast<std::size_t>(k)].get_value(); };
+    auto time_starts_at = [&type_at, &value_at](int k) {
         return type_at(k) == T::SetHour && type_at(k + 1) == T::SetMinute &&
-               type_at(k + 2) == T::SetSecond && type_at(k + 3) == T::SetMicro;
+               type_at(k + 2) == T::SetSecond && type_at(k + 3) == T::SetMicro &&
+               value_at(k) >= 0 && value_at(k + 1) >= 0 && value_at(k + 2) >= 0 &&
+               value_at(k + 3) >= 0 && value_at(k + 3) <= 999999;
     };
     int time_end = -1; // the end of the time being written
     for (int i = 0; i < n; ++i) {

@@ -305,7 +305,8 @@ TEST_F(ParserTest, WrittenExpressionsReadBackTheSame)
                            "DEFAULTZONE",
                            "LOCAL",
                            "UTC221+-21:((",
-                           "28 Jan 2088 -333 WorkDay"};
+                           "28 Jan 2088 -333 WorkDay",
+                           "Hour 5 Minute 3 Second 2 USecond 1000000"};
     const OmDate base(2026, 2, 3, 9, 30, 0, 0, OmDate::C_LocalTime);
     for (const char* text : texts) {
         const OmDateExp exp = OmDateParser::parse_date(text);
