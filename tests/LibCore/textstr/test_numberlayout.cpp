@@ -1,0 +1,113 @@
+// The stored text of doubles: the quick forms for short decimals must give
+// exactly the text the standard library's shortest and fixed forms give.
+#include "LibCore/textstr/numbertext.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace
+{
+
+std::string library_text(double value, int precision)
+{
+    char buffer[512];
+    const auto r = precision > 0 ? std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                 std::chars_format::fixed, precision)
+                                 : std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ptr);
+}
+
+std::string our_text(double value, int precision)
+{
+    std::string text;
+    om_append_double(text, value, precision);
+    return text;
+}
+
+TEST(NumberLayout, Table)
+{
+    struct {
+        double value;
+        int precision;
+        const char* text;
+    } const cases[] = {
+        {0.0, -1, "0"},
+        {-0.0, -1, "-0"},
+        {7200.25, -1, "7200.25"},
+        {0.37, -1, "0.37"},
+        {100000.0, -1, "1e+05"}, // the exponent form is shorter
+        {123000.0, -1, "123000"},
+        {1e-5, -1, "1e-05"},
+        {0.001, -1, "0.001"},
+        {-2.5, -1, "-2.5"},
+        {1.0 / 3.0, -1, "0.3333333333333333"},
+        {150.0, 2, "150.00"},
+        {0.125, 2, "0.12"}, // an exact tie goes to the even digit
+        {0.375, 2, "0.38"},
+        {2.675, 2, "2.67"}, // just below the tie in binary
+        {-0.001, 2, "-0.00"},
+        {1e300, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string expected =
+            c.text != nullptr ? c.text : library_text(c.value, c.precision);
+        EXPECT_EQ(our_text(c.value, c.precision), expected) << c.value << " " << c.precision;
+        EXPECT_EQ(our_text(c.value, c.precision), library_text(c.value, c.precision));
+    }
+}
+
+// Decimals of every length and scale, exact ties of the fixed form and
+// arbitrary bit patterns.
+TEST(NumberLayout, MatchesLibraryForms)
+{
+    std::mt19937_64 rng(20261214);
+    std::uniform_int_distribution<int> scale(0, 20);
+    std::uniform_int_distribution<int> decimals(1, 18);
+    int mismatches = 0;
+    auto check = [&](double value, int precision) {
+        if (our_text(value, precision) != library_text(value, precision) && ++mismatches < 10) {
+            ADD_FAILURE() << value << " precision " << precision << ": "
+                          << our_text(value, precision) << " against "
+                          << library_text(value, precision);
+        }
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const auto m = static_cast<long long>(rng() >> (11 + rng() % 53));
+        double value = static_cast<double>(m) / std::pow(10.0, scale(rng));
+        if ((rng() & 1) != 0) {
+            value = -value;
+        }
+        check(value, -1);
+        check(value, decimals(rng));
+        std::uint64_t bits = rng();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        check(any, -1);
+        check(any, decimals(rng));
+        const int p = 1 + i % 4;
+        check((static_cast<double>(i) + 0.5) / std::ldexp(1.0, p), p);
+    }
+    const double edges[] = {std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::denorm_min(),
+                            1125899906842623.0,
+                            1125899906842624.0,
+                            9007199254740991.0,
+                            1e22,
+                            1e-22};
+    for (const double e : edges) {
+        for (const int p : {-1, 1, 2, 17, 22, 30}) {
+            check(e, p);
+            check(-e, p);
+        }
+    }
+}
+
+} // namespace
