@@ -230,12 +230,56 @@ locale_t c_locale()
     return loc;
 }
 
+// Plain decimals ("-12.75"): when the digits hold a value below 2^53 and at
+// most 22 of them follow the point, one correctly rounded division gives
+// the value the full reader gives. False for anything else (an exponent,
+// more digits, no digits).
+bool read_short_double(const char* p, const char* end, double& value)
+{
+    const bool negative = p < end && *p == '-';
+    if (negative) {
+        ++p;
+    }
+    constexpr std::uint64_t C_Exact = std::uint64_t(1) << 53;
+    std::uint64_t m = 0;
+    int decimals = 0;
+    bool point = false;
+    bool digits = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            m = m * 10 + static_cast<std::uint64_t>(c - '0');
+            if (m >= C_Exact) {
+                return false;
+            }
+            digits = true;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits || decimals > C_MaxScale || (p < end && (*p == 'e' || *p == 'E'))) {
+        return false;
+    }
+    const double v = static_cast<double>(m) / C_Pow10[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
 template <class F> F read_floating(std::string_view text)
 {
     const char* end = text.data() + text.size();
     const char* p = skip_blanks(text.data(), end);
     if (p < end && *p == '+' && p + 1 < end && *(p + 1) != '-' && *(p + 1) != '+') {
         ++p;
+    }
+    if constexpr (std::is_same<F, double>::value) {
+        double quick = 0;
+        if (read_short_double(p, end, quick)) {
+            return quick;
+        }
     }
     F parsed = 0;
     const auto r = std::from_chars(p, end, parsed, std::chars_format::general);

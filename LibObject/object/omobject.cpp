@@ -276,22 +276,24 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
                        "Objects are nested more than %d levels deep; the file is damaged.",
                        C_MaxDepth);
     }
-    std::string line;
+    std::string_view line;
     OmLineReader reader(in);
     for (;;) {
-        line.clear();
-        if (!reader.append_line(line)) {
+        bool escaped = false;
+        if (!reader.next_line(line, escaped)) {
             return OmErrC_okEndOfFile;
         }
         if (!line.empty() && line[0] == OmSerialisationEntry::C_ClassStart) {
             break;
         }
     }
-    const std::string name = line.substr(1);
-    OmObjectIndexEntry* entry = omclassindex()->find_name(name);
+    OmObjectIndexEntry* entry = omclassindex()->find_name(line.substr(1));
     if (entry == nullptr) {
-        return omerror(OmErrC_ObjectUnknown, OMLOC, "Could not identify object %s", name.c_str());
+        return omerror(OmErrC_ObjectUnknown, OMLOC, "Could not identify object %s",
+                       std::string(line.substr(1)).c_str());
     }
+    // The line may lie in the reader's room, which the reads below reuse.
+    const std::string& name = entry->get_name();
     const OmCreateFn create = entry->get_create_fn();
     if (create == nullptr) {
         return omerror(OmErrC_ObjectFuncNotRegistered, OMLOC, "No create function for %s",

@@ -80,6 +80,7 @@ OmSerialisationEntry& OmSerialisationEntry::operator=(const OmSerialisationEntry
     }
     return *this;
 }
+
 OmSerialisationEntry&
 OmSerialisationEntry::operator=(OmSerialisationEntry&& other) noexcept = default;
 OmSerialisationEntry::~OmSerialisationEntry() = default;
@@ -185,9 +186,11 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
     if (first == C_MarkTagValue) {
         m_entryType = E_TagValue;
         if (escaped) {
+            // The whole line is unescaped before it is split, as it always
+            // was; the room is kept from line to line.
             thread_local std::string unescaped;
-            unescaped.assign(line);
-            om_srl_unescape(unescaped);
+            unescaped.clear();
+            om_srl_unescape_append(unescaped, line);
             line = unescaped;
             in_place = false;
         }
@@ -238,9 +241,11 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
         return LineResult::BlockEnd;
     }
     m_entryType = E_RawData;
-    m_value.assign(first == C_Escape ? line.substr(1) : line);
+    const std::string_view raw = first == C_Escape ? line.substr(1) : line;
     if (escaped) {
-        om_srl_unescape(m_value);
+        om_srl_unescape_append(m_value, raw);
+    } else {
+        m_value.assign(raw);
     }
     return LineResult::Entry;
 }

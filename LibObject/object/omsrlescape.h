@@ -46,3 +46,5 @@ inline bool om_srl_copy_plain(char* out, std::string_view text)
 // Unescapes text in place: backslash-n gives a line feed, a backslash before
 // any other byte gives that byte, a final lone backslash is kept.
 void om_srl_unescape(std::string& text);
+// The same, appending the unescaped text to out.
+void om_srl_unescape_append(std::string& out, std::string_view text);

@@ -110,4 +110,39 @@ TEST(NumberLayout, MatchesLibraryForms)
     }
 }
 
+// Plain decimal texts read to the value the general reader gives.
+TEST(NumberLayout, ReadsPlainDecimalsAsLibrary)
+{
+    std::mt19937_64 rng(1214);
+    const char* const tails[] = {"", "", "x", " 5", ".", "e3", "E-2", "e", ".5"};
+    int mismatches = 0;
+    for (int i = 0; i < 300000; ++i) {
+        std::string text = (rng() % 4 == 0) ? "-" : "";
+        const int whole = static_cast<int>(rng() % 19);
+        const int part = static_cast<int>(rng() % 25) - 1;
+        for (int d = 0; d < whole; ++d) {
+            text += static_cast<char>('0' + rng() % 10);
+        }
+        if (part >= 0) {
+            text += '.';
+            for (int d = 0; d < part; ++d) {
+                text += static_cast<char>('0' + rng() % 10);
+            }
+        }
+        text += tails[rng() % (sizeof tails / sizeof tails[0])];
+        double expected = 0;
+        const std::size_t start = text.find_first_not_of(' ');
+        const char* first = text.data() + (start == std::string::npos ? text.size() : start);
+        const auto r =
+            std::from_chars(first, text.data() + text.size(), expected, std::chars_format::general);
+        if (r.ec != std::errc()) {
+            expected = 0;
+        }
+        const double got = om_read_double(text);
+        if ((got != expected || std::signbit(got) != std::signbit(expected)) && ++mismatches < 10) {
+            ADD_FAILURE() << "\"" << text << "\" read as " << got << " against " << expected;
+        }
+    }
+}
+
 } // namespace
