@@ -38,9 +38,19 @@ bool read_magnitude(std::string_view text, unsigned long long max, bool& negativ
         magnitude = 0;
         return false;
     }
+    // Up to 19 digits cannot overflow: the usual short numbers need no
+    // general parser.
     unsigned long long value = 0;
-    const auto r = std::from_chars(p, end, value);
-    magnitude = r.ec == std::errc::result_out_of_range || value > max ? max : value;
+    const char* q = p;
+    for (; q < end && q - p < 19 && om_ascii_is_digit(*q); ++q) {
+        value = value * 10 + static_cast<unsigned long long>(*q - '0');
+    }
+    if (q < end && q - p == 19 && om_ascii_is_digit(*q)) {
+        const auto r = std::from_chars(p, end, value);
+        magnitude = r.ec == std::errc::result_out_of_range || value > max ? max : value;
+        return true;
+    }
+    magnitude = value > max ? max : value;
     return true;
 }
 

@@ -28,11 +28,16 @@ inline bool same_tag(std::string_view a, std::string_view b)
 inline void tag_bit(OmSerialisationEntry::E_ReadMode kind, std::string_view tag, std::size_t& word,
                     std::uint64_t& bit)
 {
-    std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(kind);
-    for (const char c : tag) {
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    // Tags of one class are a few distinct bytes: the kind, the length and
+    // the first and last bytes tell them apart; a clash only costs a look.
+    std::uint32_t h =
+        static_cast<std::uint32_t>(kind) * 97u + static_cast<std::uint32_t>(tag.size());
+    if (!tag.empty()) {
+        h = h * 31u + static_cast<unsigned char>(tag.front());
+        h = h * 37u + static_cast<unsigned char>(tag.back());
     }
-    h ^= h >> 16;
+    h *= 2654435761u;
+    h >>= 24;
     word = (h >> 6) & 3;
     bit = std::uint64_t(1) << (h & 63);
 }

@@ -121,14 +121,9 @@ void OmSerialisationEntry::copy_block() const
     }
 }
 
-void OmSerialisationEntry::release_text()
+void OmSerialisationEntry::release_owned()
 {
-    drop_view();
-    if (m_value.capacity() > 15) {
-        std::string().swap(m_value);
-    } else {
-        m_value.clear();
-    }
+    std::string().swap(m_value);
 }
 
 std::ostream& OmSerialisationEntry::dump(std::ostream& os, int indent) const

@@ -145,4 +145,45 @@ TEST(NumberLayout, ReadsPlainDecimalsAsLibrary)
     }
 }
 
+// Integer texts of every length, against the general parser's reading.
+TEST(NumberLayout, ReadsIntegersAsLibrary)
+{
+    std::mt19937_64 rng(77);
+    const char* const heads[] = {"", "", "-", "+", " ", " -"};
+    const char* const tails[] = {"", "", "x", ".5", " x"};
+    for (int i = 0; i < 200000; ++i) {
+        std::string digits;
+        const int n = static_cast<int>(rng() % 26);
+        for (int d = 0; d < n; ++d) {
+            digits += static_cast<char>('0' + rng() % 10);
+        }
+        const std::string head = heads[rng() % 6];
+        const std::string text = head + digits + tails[rng() % 5];
+        // The reading: sign, then the digits' value, capped at the limits.
+        const bool negative = head.find('-') != std::string::npos;
+        unsigned long long magnitude = 0;
+        const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+        const bool huge = r.ec == std::errc::result_out_of_range;
+        long long expected = 0;
+        if (!digits.empty()) {
+            if (negative) {
+                expected = huge || magnitude > 9223372036854775808ull
+                               ? std::numeric_limits<long long>::min()
+                               : static_cast<long long>(0ull - magnitude);
+            } else {
+                expected = huge || magnitude > 9223372036854775807ull
+                               ? std::numeric_limits<long long>::max()
+                               : static_cast<long long>(magnitude);
+            }
+        }
+        ASSERT_EQ(om_read_integer(text, std::numeric_limits<long long>::min(),
+                                  std::numeric_limits<long long>::max()),
+                  expected)
+            << "\"" << text << "\"";
+        const unsigned long long u = huge ? ~0ull : magnitude;
+        ASSERT_EQ(om_read_unsigned(text, ~0ull), digits.empty() ? 0 : (negative ? 0ull - u : u))
+            << "\"" << text << "\"";
+    }
+}
+
 } // namespace
