@@ -309,6 +309,18 @@ int OmSerialisationEntry::write_tagged_field(std::string_view tag, std::string_v
             om_srl_buffer_commit(p);
             return OmErrC_ok;
         }
+        // Escaped in place when the room allows for every byte doubling.
+        const std::size_t worst = 2 * (tag.size() + value.size()) + 3;
+        if (char* wide = om_srl_buffer_room(out, worst)) {
+            char* q = wide;
+            *q++ = C_MarkTagValue;
+            q = om_srl_escape_into(q, tag);
+            *q++ = C_MarkTagValue;
+            q = om_srl_escape_into(q, value);
+            *q++ = '\n';
+            om_srl_buffer_commit(q);
+            return OmErrC_ok;
+        }
     }
     if (!om_srl_needs_escape(tag) && !om_srl_needs_escape(value)) {
         // The usual case: one copy of each part into a buffer that only grows.
