@@ -5,6 +5,26 @@
 #include "omdatabaseimpl.h"
 #include "omdbscript.h"
 
+namespace
+{
+// The object an edit step works on; an error when the database is not
+// loaded or holds no object of that id.
+int edited_object(const OmDatabase& db, bool loaded, const std::string& file, int id,
+                  OmDBObject*& object)
+{
+    if (!loaded) {
+        return omerror(OmDatabase::OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
+                       file.c_str());
+    }
+    object = db.get_object_by_id(id);
+    if (object == nullptr) {
+        return omerror(OmDatabase::OmErrC_ObjectIdNotFound, OMLOC,
+                       "Could not edit - Object ID %d not found.", id);
+    }
+    return OmErrC_ok;
+}
+} // namespace
+
 bool OmDatabase::object_edited() const
 {
     for (int i = 0; i < impl->m_object.size(); ++i) {
@@ -17,14 +37,10 @@ bool OmDatabase::object_edited() const
 
 int OmDatabase::edit_object(int id, bool created, int lock_id)
 {
-    if (!impl->m_isLoaded) {
-        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
-                       impl->m_completeFile.c_str());
-    }
-    OmDBObject* object = get_object_by_id(id);
-    if (object == nullptr) {
-        return omerror(OmErrC_ObjectIdNotFound, OMLOC, "Could not edit - Object ID %d not found.",
-                       id);
+    OmDBObject* object = nullptr;
+    if (const int v = edited_object(*this, impl->m_isLoaded, impl->m_completeFile, id, object);
+        isomwarn(v)) {
+        return v;
     }
     OM_PROPAGATE(object->edit(lock_id, created));
     return OmErrC_ok;
@@ -32,14 +48,10 @@ int OmDatabase::edit_object(int id, bool created, int lock_id)
 
 int OmDatabase::commit_object(int id, const std::string& operation)
 {
-    if (!impl->m_isLoaded) {
-        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
-                       impl->m_completeFile.c_str());
-    }
-    OmDBObject* object = get_object_by_id(id);
-    if (object == nullptr) {
-        return omerror(OmErrC_ObjectIdNotFound, OMLOC, "Could not edit - Object ID %d not found.",
-                       id);
+    OmDBObject* object = nullptr;
+    if (const int v = edited_object(*this, impl->m_isLoaded, impl->m_completeFile, id, object);
+        isomwarn(v)) {
+        return v;
     }
     OM_PROPAGATE(update_vars(object->get_id(), true));
     OM_PROPAGATE(object->run_trigger_script(OmDBObject::C_EditTrigger));
@@ -52,14 +64,10 @@ int OmDatabase::commit_object(int id, const std::string& operation)
 
 int OmDatabase::revert_object(int id)
 {
-    if (!impl->m_isLoaded) {
-        return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
-                       impl->m_completeFile.c_str());
-    }
-    OmDBObject* object = get_object_by_id(id);
-    if (object == nullptr) {
-        return omerror(OmErrC_ObjectIdNotFound, OMLOC, "Could not edit - Object ID %d not found.",
-                       id);
+    OmDBObject* object = nullptr;
+    if (const int v = edited_object(*this, impl->m_isLoaded, impl->m_completeFile, id, object);
+        isomwarn(v)) {
+        return v;
     }
     const bool created = object->get_created();
     OM_PROPAGATE(object->revert());

@@ -69,6 +69,30 @@ std::string child_help()
     return out;
 }
 
+// Reads the "[name]" that follows a statement's keyword and finds that
+// variable of the spec; p is the error prefix naming spec and line.
+int read_var_name(OmSpecParser& parser, const char* p, const std::string& keyword,
+                  OmObjectSpecImpl& spec, std::string& name, OmVarSpec*& var)
+{
+    if (!parser.match(OmDBParser::C_VarStart)) {
+        return omwarnuser(OmErrC_FileLineInvalid, OMLOC,
+                          "%s %s should be followed by a variable name.", p, keyword.c_str());
+    }
+    if (!parser.is_valid_name()) {
+        return omwarnuser(OmErrC_FileLineInvalid, OMLOC, "%s Invalid variable name.", p);
+    }
+    name = parser.pop_token();
+    if (!parser.match(OmDBParser::C_VarEnd)) {
+        return omwarnuser(OmErrC_FileLineInvalid, OMLOC, "%s Unterminated variable name.", p);
+    }
+    var = spec.get_varspec_by_name(name);
+    if (var == nullptr) {
+        return omwarnuser(OmErrC_FileLineInvalid, OMLOC, "%s Could not find the variable %s.", p,
+                          name.c_str());
+    }
+    return OmErrC_ok;
+}
+
 } // namespace
 
 std::ostream& OmSpecParser::dump(std::ostream& os, int indent) const
@@ -275,21 +299,10 @@ int OmSpecParser::parse_private(const std::string& prefix, OmObjectSpecImpl& spe
 {
     const char* p = prefix.c_str();
     for (;;) {
-        if (!match(C_VarStart)) {
-            return omwarnuser(OmErrC_FileLineInvalid, OMLOC,
-                              "%s %s should be followed by a variable name.", p, C_Private.c_str());
-        }
-        if (!is_valid_name()) {
-            return omwarnuser(OmErrC_FileLineInvalid, OMLOC, "%s Invalid variable name.", p);
-        }
-        const std::string name = pop_token();
-        if (!match(C_VarEnd)) {
-            return omwarnuser(OmErrC_FileLineInvalid, OMLOC, "%s Unterminated variable name.", p);
-        }
-        OmVarSpec* var = spec.get_varspec_by_name(name);
-        if (var == nullptr) {
-            return omwarnuser(OmErrC_FileLineInvalid, OMLOC, "%s Could not find the variable %s.",
-                              p, name.c_str());
+        std::string name;
+        OmVarSpec* var = nullptr;
+        if (const int v = read_var_name(*this, p, C_Private, spec, name, var); isomwarn(v)) {
+            return v;
         }
         var->set_private(true);
         pop_whitespace();
@@ -305,21 +318,10 @@ int OmSpecParser::parse_private(const std::string& prefix, OmObjectSpecImpl& spe
 int OmSpecParser::parse_constrain(const std::string& prefix, OmObjectSpecImpl& spec)
 {
     const char* p = prefix.c_str();
-    if (!match(C_VarStart)) {
-        return omwarnuser(OmErrC_FileLineInvalid, OMLOC,
-                          "%s %s should be followed by a variable name.", p, C_Constrain.c_str());
-    }
-    if (!is_valid_name()) {
-        return omwarnuser(OmErrC_FileLineInvalid, OMLOC, "%s Invalid variable name.", p);
-    }
-    const std::string name = pop_token();
-    if (!match(C_VarEnd)) {
-        return omwarnuser(OmErrC_FileLineInvalid, OMLOC, "%s Unterminated variable name.", p);
-    }
-    OmVarSpec* var = spec.get_varspec_by_name(name);
-    if (var == nullptr) {
-        return omwarnuser(OmErrC_FileLineInvalid, OMLOC, "%s Could not find the variable %s.", p,
-                          name.c_str());
+    std::string name;
+    OmVarSpec* var = nullptr;
+    if (const int v = read_var_name(*this, p, C_Constrain, spec, name, var); isomwarn(v)) {
+        return v;
     }
     if (var->issysvalue()) {
         return omwarnuser(OmErrC_FileLineInvalid, OMLOC,

@@ -38,16 +38,13 @@ QString link(const QString& target, const QString& text)
 
 QFrame* white_frame(QWidget* parent, const char* name)
 {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
+    QFrame* f = OmBarDialogQt::make_panel(parent, name);
     f->setStyleSheet("background-color: white");
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setFrameShadow(QFrame::Raised);
     return f;
 }
 } // namespace
 
-OmAboutBoxQt::OmAboutBoxQt(QWidget* parent) : OmDialogQt(parent)
+OmAboutBoxQt::OmAboutBoxQt(QWidget* parent) : OmBarDialogQt(parent)
 {
     om_editors_resources();
     build_form();
@@ -57,29 +54,11 @@ OmAboutBoxQt::OmAboutBoxQt(QWidget* parent) : OmDialogQt(parent)
 
 void OmAboutBoxQt::build_form()
 {
-    if (objectName().isEmpty()) {
-        setObjectName("OmAboutBoxQt");
-    }
-    resize(346, 530);
-    setWindowTitle("Dialog");
-    auto* v4 = new QVBoxLayout(this);
-    v4->setObjectName("verticalLayout_4");
-    v4->setSpacing(0);
-    v4->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    auto* mainFrame = new QFrame(this);
-    mainFrame->setObjectName("mainFrame");
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    for (QFrame* f :
-         {static_cast<QFrame*>(mButtonBox), mainFrame, static_cast<QFrame*>(buttonBox)}) {
-        f->setFrameShape(QFrame::StyledPanel);
-        f->setFrameShadow(QFrame::Raised);
-    }
-    v4->addWidget(mButtonBox);
+    QVBoxLayout* v4 = begin_bars("OmAboutBoxQt", 346, 530);
+    QFrame* mainFrame = make_panel(this, "mainFrame");
     v4->addWidget(mainFrame, 1);
-    v4->addWidget(buttonBox);
+    // The bottom bar comes before the body's buttons in the focus order.
+    end_bars(v4);
 
     auto* v2 = new QVBoxLayout(mainFrame);
     v2->setObjectName("verticalLayout_2");

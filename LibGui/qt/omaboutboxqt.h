@@ -3,16 +3,15 @@
 // maker's e-mail and web links.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 
 #include <iosfwd>
 
-class OmButtonBoxQt;
 class OmLabelQt;
 class QLabel;
 class QPushButton;
 
-class OmAboutBoxQt : public OmDialogQt
+class OmAboutBoxQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -29,7 +28,6 @@ public:
     // The address the e-mail button and link open.
     static QString mail_address();
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     OmLabelQt* applicationLabel = nullptr;
     OmLabelQt* descriptionLabel = nullptr;
     QLabel* appIcon = nullptr;
@@ -44,7 +42,6 @@ public:
     QLabel* emailLabel = nullptr;
     QPushButton* webButton = nullptr;
     QLabel* webLabel = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 public Q_SLOTS:
     void aboutQt_pressed();

@@ -232,21 +232,18 @@ void OmApplicationQt::push_status(const std::string& text, double percentage, bo
                                   int delay)
 {
     OmApplication::push_status(text, percentage, foreground, delay);
-    // A window may close inside a refresh, which processes events.
-    std::vector<QPointer<OmDBManagerQt>> windows;
-    for (int i = 0; i < m_windows.size(); ++i) {
-        windows.emplace_back(m_windows[i]);
-    }
-    for (auto& w : windows) {
-        if (!w.isNull()) {
-            w->app_status();
-        }
-    }
+    show_status();
 }
 
 void OmApplicationQt::pop_status(const std::string& text, bool foreground)
 {
     OmApplication::pop_status(text, foreground);
+    show_status();
+}
+
+void OmApplicationQt::show_status()
+{
+    // A window may close inside a refresh, which processes events.
     std::vector<QPointer<OmDBManagerQt>> windows;
     for (int i = 0; i < m_windows.size(); ++i) {
         windows.emplace_back(m_windows[i]);

@@ -77,6 +77,8 @@ public Q_SLOTS:
     void url_scheme(const QUrl& url);
 
 private:
+    // Every window shows the changed status line.
+    void show_status();
     void handle_url(const QUrl& url, bool external);
     bool check_url(const QUrl& url, const std::string& command, bool external) const;
 

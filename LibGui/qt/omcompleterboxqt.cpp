@@ -26,23 +26,10 @@ int OmCompleterBoxQt::start(const std::string& title, const std::string& text,
 OmCompleterBoxQt::OmCompleterBoxQt(const std::string& title, const std::string& text,
                                    const OmCompleterQt& completer, const std::string& slot,
                                    QWidget* receiver)
-    : OmDialogQt(OmWindowQt::parent_dialog(receiver)), m_initial(text), m_completer(completer)
+    : OmBarDialogQt(OmWindowQt::parent_dialog(receiver)), m_initial(text), m_completer(completer)
 {
-    setObjectName("OmCompleterBoxQt");
-    resize(400, 420);
-    setWindowTitle("Dialog");
-    auto* outer = new QVBoxLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
-    outer->addWidget(mButtonBox);
-    m_mainFrame = new QFrame(this);
-    m_mainFrame->setObjectName("mainFrame");
-    m_mainFrame->setFrameShape(QFrame::StyledPanel);
-    m_mainFrame->setFrameShadow(QFrame::Raised);
+    QVBoxLayout* outer = begin_bars("OmCompleterBoxQt", 400, 420);
+    m_mainFrame = make_panel(this, "mainFrame");
     auto* inner = new QVBoxLayout(m_mainFrame);
     titleLabel = new OmLabelQt(m_mainFrame);
     titleLabel->setObjectName("titleLabel");
@@ -60,11 +47,7 @@ OmCompleterBoxQt::OmCompleterBoxQt(const std::string& title, const std::string& 
     list->setRootIsDecorated(false);
     inner->addWidget(list);
     outer->addWidget(m_mainFrame);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
-    outer->addWidget(buttonBox);
+    end_bars(outer);
 
     set_defaults(false);
     if (!title.empty()) {

@@ -2,20 +2,19 @@
 // the matching choices; a row, OK or Cancel sends one text back.
 #pragma once
 
+#include "ombardialogqt.h"
 #include "omcompleterqt.h"
-#include "omdialogqt.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class OmButtonBoxQt;
 class OmLabelQt;
 class OmLineEditQt;
 class OmTreeWidgetQt;
 class QFrame;
 
-class OmCompleterBoxQt : public OmDialogQt
+class OmCompleterBoxQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -32,8 +31,6 @@ public:
     OmLineEditQt* textField = nullptr;
     OmTreeWidgetQt* list = nullptr;
     OmLabelQt* titleLabel = nullptr;
-    OmButtonBoxQt* mButtonBox = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
     const std::vector<std::string>& shown() const { return m_shown; }
 
 Q_SIGNALS:

@@ -19,7 +19,7 @@
 #include <ostream>
 
 OmDateTimeSelectQt::OmDateTimeSelectQt(OmDate date, bool edit_time, QWidget* parent)
-    : OmDialogQt(parent)
+    : OmBarDialogQt(parent)
 {
     om_editors_resources();
     build_form();
@@ -37,21 +37,10 @@ OmDateTimeSelectQt::OmDateTimeSelectQt(OmDate date, bool edit_time, QWidget* par
 
 void OmDateTimeSelectQt::build_form()
 {
-    setObjectName("OmDateTimeSelectQt");
-    resize(320, 432);
     setMinimumSize(0, 0);
     setModal(true);
     setStyleSheet("QDialog\n{\nbackground: white;\n}");
-    setWindowTitle("Select Date/Time");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
-    layout->addWidget(mButtonBox);
+    QVBoxLayout* layout = begin_bars("OmDateTimeSelectQt", 320, 432, "Select Date/Time");
     calendarWidget = new QCalendarWidget(this);
     calendarWidget->setObjectName("calendarWidget");
     calendarWidget->setGridVisible(true);
@@ -104,11 +93,7 @@ void OmDateTimeSelectQt::build_form()
     nowButton->setObjectName("nowButton");
     row->addWidget(nowButton);
     layout->addLayout(row);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
-    layout->addWidget(buttonBox);
+    end_bars(layout);
 }
 
 std::ostream& OmDateTimeSelectQt::dump(std::ostream& os, int indent) const

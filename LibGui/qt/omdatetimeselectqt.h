@@ -3,7 +3,7 @@
 // their slot at once) or find_datestr (the date's text arrives queued).
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 #include "omslottraits.h"
 #include "omwidgetmgrqt.h"
 
@@ -14,13 +14,12 @@
 #include <string>
 #include <type_traits>
 
-class OmButtonBoxQt;
 class OmTimeSelectQt;
 class QCalendarWidget;
 class QGroupBox;
 class QPushButton;
 
-class OmDateTimeSelectQt : public OmDialogQt
+class OmDateTimeSelectQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -71,8 +70,6 @@ public:
     QPushButton* backButton = nullptr;
     OmTimeSelectQt* timeEdit = nullptr;
     QPushButton* nowButton = nullptr;
-    OmButtonBoxQt* mButtonBox = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 Q_SIGNALS:
     void datestr_selected(string result);

@@ -4,35 +4,19 @@
 
 #include "LibCore/omdump.h"
 
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <ostream>
 
 OmDetailsEditQt::OmDetailsEditQt(const string& text, const string& placeholder, QWidget* parent)
-    : OmDialogQt(parent)
+    : OmBarDialogQt(parent)
 {
-    setObjectName("OmDetailsEditQt");
-    resize(312, 357);
-    setWindowTitle("Edit Details");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
+    QVBoxLayout* layout = begin_bars("OmDetailsEditQt", 312, 357, "Edit Details");
     detailsField = new OmTextEditQt(this);
     detailsField->setObjectName("detailsField");
     detailsField->setAcceptRichText(false);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    for (OmButtonBoxQt* b : {mButtonBox, buttonBox}) {
-        b->setFrameShape(QFrame::StyledPanel);
-        b->setFrameShadow(QFrame::Raised);
-    }
-    layout->addWidget(mButtonBox);
     layout->addWidget(detailsField);
-    layout->addWidget(buttonBox);
+    end_bars(layout);
     set_defaults(false);
     m_original = text;
     m_modified = text;
@@ -68,10 +52,7 @@ void OmDetailsEditQt::set_defaults(bool full)
     m_original.clear();
     m_modified.clear();
     buttonBox->set_link(mButtonBox);
-    buttonBox->add_okcancel("1ok_pressed()", "1cancel_pressed()", this);
-    // Ctrl+Return (and a scripted OK) confirms as the OK button does.
-    connect(this, &OmDialogQt::accept_dialog, this, &OmDetailsEditQt::ok_pressed,
-            Qt::UniqueConnection);
+    add_okcancel(this);
     detailsField->set_details_window(false);
 }
 
@@ -98,13 +79,8 @@ void OmDetailsEditQt::cancel_pressed()
     dialog_done(OmErrC_okCancel, false);
 }
 
-void OmDetailsEditQt::keyPressEvent(QKeyEvent* event)
+bool OmDetailsEditQt::answer_escape()
 {
-    // Escape from inside the field answers as Cancel does.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        cancel_pressed();
-        return;
-    }
-    OmDialogQt::keyPressEvent(event);
+    cancel_pressed();
+    return true;
 }

@@ -3,7 +3,7 @@
 // Cancel (or Escape). The answer reaches the caller's slot directly.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 #include "omslottraits.h"
 #include "omwidgetmgrqt.h"
 
@@ -12,10 +12,9 @@
 #include <iosfwd>
 #include <string>
 
-class OmButtonBoxQt;
 class OmTextEditQt;
 
-class OmDetailsEditQt : public OmDialogQt
+class OmDetailsEditQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -41,9 +40,7 @@ public:
     void set_defaults(bool full);
     int update_display() override;
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     OmTextEditQt* detailsField = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 Q_SIGNALS:
     void details_finished(string text);
@@ -53,7 +50,8 @@ public Q_SLOTS:
     void cancel_pressed();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // Escape answers as Cancel.
+    bool answer_escape() override;
 
 private:
     string m_original;

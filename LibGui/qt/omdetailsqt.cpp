@@ -9,34 +9,19 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGridLayout>
+#include <QVBoxLayout>
 
 #include <ostream>
 
 OmDetailsQt::OmDetailsQt(const std::string& title, const std::string& text, bool okcancel,
                          bool copy, QWidget* parent)
-    : OmDialogQt(parent), m_copy(copy)
+    : OmBarDialogQt(parent), m_copy(copy)
 {
-    setObjectName("OmDetailsQt");
-    resize(543, 610);
-    setWindowTitle("Dialog");
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName("gridLayout");
-    grid->setSpacing(0);
-    grid->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
+    QVBoxLayout* layout = begin_bars("OmDetailsQt", 543, 610);
     textField = new OmTextBrowserQt(this);
     textField->setObjectName("textField");
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    for (OmButtonBoxQt* b : {mButtonBox, buttonBox}) {
-        b->setFrameShape(QFrame::StyledPanel);
-        b->setFrameShadow(QFrame::Raised);
-    }
-    grid->addWidget(mButtonBox, 0, 0);
-    grid->addWidget(textField, 1, 0);
-    grid->addWidget(buttonBox, 2, 0);
+    layout->addWidget(textField);
+    end_bars(layout);
     set_defaults(false);
     setWindowTitle(QString::fromUtf8(title.c_str()));
     // Rich text when it looks like it; links still go through the browser's
@@ -53,15 +38,8 @@ OmDetailsQt::OmDetailsQt(const std::string& title, const std::string& text, bool
 int OmDetailsQt::start(const std::string& title, const std::string& text, bool okcancel, bool copy,
                        const OmSlotQt& callback, QWidget* parent)
 {
-    auto* dialog = new OmDetailsQt(title, text, okcancel, copy, parent);
-    const int c = callback.connect(dialog, "2finished_closing( int )");
-    if (isomwarn(c)) {
-        delete dialog;
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    OM_PROPAGATE(OmWidgetMgrQt::exec_dialog(*dialog));
-    return OmErrC_ok;
+    return exec_connected(new OmDetailsQt(title, text, okcancel, copy, parent), callback,
+                          "2finished_closing( int )");
 }
 
 std::ostream& OmDetailsQt::dump(std::ostream& os, int indent) const

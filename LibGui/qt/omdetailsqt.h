@@ -3,16 +3,15 @@
 // clipboard when closed.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 
 #include <iosfwd>
 #include <string>
 
-class OmButtonBoxQt;
 class OmSlotQt;
 class OmTextBrowserQt;
 
-class OmDetailsQt : public OmDialogQt
+class OmDetailsQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -27,9 +26,7 @@ public:
     std::ostream& dump(std::ostream& os, int indent) const override;
     void set_defaults(bool full);
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     OmTextBrowserQt* textField = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 public Q_SLOTS:
     void ok_pressed();

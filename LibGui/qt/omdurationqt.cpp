@@ -14,30 +14,9 @@
 
 using namespace omfield;
 
-OmDurationQt::OmDurationQt(QWidget* parent) : QWidget(parent)
+OmDurationQt::OmDurationQt(QWidget* parent) : OmClockFieldQt(parent)
 {
-    setObjectName("OmDurationQt");
-    resize(212, 32);
-    setWindowTitle("Form");
-    auto* layout = new QHBoxLayout(this);
-    layout->setObjectName("horizontalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    hoursField = make_digit_box(this, "hoursField", "HH", 40, 50, 2);
-    hoursSeparator = new QLabel(":", this);
-    hoursSeparator->setObjectName("hoursSeparator");
-    minutesField = make_digit_box(this, "minutesField", "MM", 40, 50, 2);
-    minutesSeparator = new QLabel(":", this);
-    minutesSeparator->setObjectName("minutesSeparator");
-    secondsField = make_digit_box(this, "secondsField", "SS", 40, 50, 2);
-    secondsSeparator = new QLabel(this);
-    secondsSeparator->setObjectName("secondsSeparator");
-    for (QWidget* w :
-         {static_cast<QWidget*>(hoursField), static_cast<QWidget*>(hoursSeparator),
-          static_cast<QWidget*>(minutesField), static_cast<QWidget*>(minutesSeparator),
-          static_cast<QWidget*>(secondsField), static_cast<QWidget*>(secondsSeparator)}) {
-        layout->addWidget(w);
-    }
+    QHBoxLayout* layout = build_boxes("OmDurationQt");
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     set_defaults();
     QMetaObject::connectSlotsByName(this);
@@ -58,26 +37,13 @@ void OmDurationQt::set_defaults(bool)
 {
     m_duration = OmDuration();
     m_readonly = false;
-    hoursField->set_focusselect(true);
-    minutesField->set_focusselect(true);
-    secondsField->set_focusselect(true);
+    select_on_focus();
 }
 
 void OmDurationQt::set_duration(OmDuration duration)
 {
     m_duration = duration;
     update_display();
-}
-
-void OmDurationQt::set_readonly(bool on)
-{
-    m_readonly = on;
-    update_display();
-}
-
-void OmDurationQt::set_focus()
-{
-    focus_box(hoursField);
 }
 
 int OmDurationQt::update_display()
@@ -93,17 +59,7 @@ int OmDurationQt::update_display()
     int micro = 0;
     m_duration.get_breakdown(days, hours, minutes, seconds, micro);
     if (m_readonly) {
-        hoursField->set_readonly(true);
-        hoursField->setMaxLength(100);
-        hoursField->setMaximumWidth(300);
-        hoursField->show();
-        fill(hoursField, QString::fromUtf8(m_duration.to_string(true).c_str()));
-        for (QWidget* w :
-             {static_cast<QWidget*>(hoursSeparator), static_cast<QWidget*>(minutesField),
-              static_cast<QWidget*>(minutesSeparator), static_cast<QWidget*>(secondsField),
-              static_cast<QWidget*>(secondsSeparator)}) {
-            w->hide();
-        }
+        show_text(QString::fromUtf8(m_duration.to_string(true).c_str()));
         return OmErrC_ok;
     }
     const QString total = QString::number(static_cast<long long>(days) * 24 + hours);

@@ -4,14 +4,11 @@
 
 #include "LibDate/date/omduration.h"
 
-#include <QWidget>
+#include "omclockfieldqt.h"
 
 #include <iosfwd>
 
-class OmLineEditQt;
-class QLabel;
-
-class OmDurationQt : public QWidget
+class OmDurationQt : public OmClockFieldQt
 {
     Q_OBJECT
 public:
@@ -22,20 +19,8 @@ public:
 
     void set_duration(OmDuration duration);
     OmDuration get_duration() const { return m_duration; }
-    void set_readonly(bool on);
-    void set_focus();
-    int update_display();
+    int update_display() override;
     int read_display();
-
-    OmLineEditQt* hoursField = nullptr;
-    QLabel* hoursSeparator = nullptr;
-    OmLineEditQt* minutesField = nullptr;
-    QLabel* minutesSeparator = nullptr;
-    OmLineEditQt* secondsField = nullptr;
-    QLabel* secondsSeparator = nullptr;
-
-Q_SIGNALS:
-    void value_changed(const QString& text);
 
 public Q_SLOTS:
     void on_hoursField_textChanged(const QString& text);
@@ -44,7 +29,6 @@ public Q_SLOTS:
 
 private:
     OmDuration m_duration;
-    bool m_readonly = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDurationQt& field);

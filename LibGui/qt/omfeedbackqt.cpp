@@ -30,15 +30,6 @@ std::string app_store_link()
     return std::string();
 }
 
-QFrame* panel(QWidget* parent, const char* name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setFrameShadow(QFrame::Raised);
-    return f;
-}
-
 QLabel* centred_label(QWidget* parent, const char* name, const char* text)
 {
     auto* l = new QLabel(text, parent);
@@ -59,6 +50,24 @@ QHBoxLayout* centred_button(QPushButton* button, const char* name)
     return row;
 }
 
+// A framed section of a centred text over a centred button; its widgets
+// are named after the prefix ("emailFrame", "emailLabel", "emailButton").
+QFrame* section(QWidget* parent, const std::string& prefix, const char* text,
+                const char* button_text, QLabel*& label, QPushButton*& button)
+{
+    QFrame* frame = OmBarDialogQt::make_panel(parent, (prefix + "Frame").c_str());
+    auto* layout = new QVBoxLayout(frame);
+    layout->setObjectName(QString::fromStdString(prefix + "Layout"));
+    layout->setSpacing(5);
+    layout->setContentsMargins(5, 5, 5, 5);
+    label = centred_label(frame, (prefix + "Label").c_str(), text);
+    layout->addWidget(label);
+    button = new QPushButton(button_text, frame);
+    button->setObjectName(QString::fromStdString(prefix + "Button"));
+    layout->addLayout(centred_button(button, (prefix + "ButtonLayout").c_str()));
+    return frame;
+}
+
 int store_due(const char* expression)
 {
     const OmDate due = OmDateUtils::read_date(expression, nullptr, nullptr);
@@ -74,7 +83,7 @@ int store_due(const char* expression)
 
 const char* const OmFeedbackQt::C_FeedbackParam = "FeedbackDate";
 
-OmFeedbackQt::OmFeedbackQt(QWidget* parent) : OmDialogQt(parent)
+OmFeedbackQt::OmFeedbackQt(QWidget* parent) : OmBarDialogQt(parent)
 {
     setup_ui();
     set_defaults(false);
@@ -82,21 +91,8 @@ OmFeedbackQt::OmFeedbackQt(QWidget* parent) : OmDialogQt(parent)
 
 void OmFeedbackQt::setup_ui()
 {
-    if (objectName().isEmpty()) {
-        setObjectName("OmFeedbackQt");
-    }
-    resize(344, 352);
-    setWindowTitle("Feedback");
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_4");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
-    outer->addWidget(mButtonBox);
-    mainFrame = panel(this, "mainFrame");
+    QVBoxLayout* outer = begin_bars("OmFeedbackQt", 344, 352, "Feedback");
+    mainFrame = make_panel(this, "mainFrame");
     mainFrame->setStyleSheet("background: white;");
     outer->addWidget(mainFrame, 1);
     auto* main = new QVBoxLayout(mainFrame);
@@ -123,37 +119,17 @@ void OmFeedbackQt::setup_ui()
     feedbackLabel->setFont(big);
     main->addWidget(feedbackLabel);
     main->addStretch();
-    emailFrame = panel(mainFrame, "emailFrame");
-    auto* email = new QVBoxLayout(emailFrame);
-    email->setObjectName("verticalLayout");
-    email->setSpacing(5);
-    email->setContentsMargins(5, 5, 5, 5);
-    emailLabel = centred_label(emailFrame, "emailLabel",
-                               "If you need support, want to report a bug, or have a feature "
-                               "request/suggestion, please email us.");
-    email->addWidget(emailLabel);
-    emailButton = new QPushButton("Email", emailFrame);
-    emailButton->setObjectName("emailButton");
-    email->addLayout(centred_button(emailButton, "horizontalLayout"));
+    emailFrame = section(mainFrame, "email",
+                         "If you need support, want to report a bug, or have a feature "
+                         "request/suggestion, please email us.",
+                         "Email", emailLabel, emailButton);
     main->addWidget(emailFrame);
-    appStoreFrame = panel(mainFrame, "appStoreFrame");
-    auto* store = new QVBoxLayout(appStoreFrame);
-    store->setObjectName("verticalLayout_2");
-    store->setSpacing(5);
-    store->setContentsMargins(5, 5, 5, 5);
-    appStoreLabel = centred_label(appStoreFrame, "appStoreLabel",
-                                  "Do you love using this app?   If you do, it would be awesome "
-                                  "if you could leave feedback on the App Store.");
-    store->addWidget(appStoreLabel);
-    appStoreButton = new QPushButton("App Store", appStoreFrame);
-    appStoreButton->setObjectName("appStoreButton");
-    store->addLayout(centred_button(appStoreButton, "horizontalLayout_2"));
+    appStoreFrame = section(mainFrame, "appStore",
+                            "Do you love using this app?   If you do, it would be awesome "
+                            "if you could leave feedback on the App Store.",
+                            "App Store", appStoreLabel, appStoreButton);
     main->addWidget(appStoreFrame);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
-    outer->addWidget(buttonBox);
+    end_bars(outer);
 }
 
 void OmFeedbackQt::set_defaults(bool all)

@@ -3,16 +3,15 @@
 // opens it five days after the first check and then every eight months.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 
 #include <iosfwd>
 
-class OmButtonBoxQt;
 class QFrame;
 class QLabel;
 class QPushButton;
 
-class OmFeedbackQt : public OmDialogQt
+class OmFeedbackQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -29,7 +28,6 @@ public:
     void set_defaults(bool all);
     void set_icon();
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     QFrame* mainFrame = nullptr;
     QLabel* appIcon = nullptr;
     QLabel* feedbackLabel = nullptr;
@@ -39,7 +37,6 @@ public:
     QFrame* appStoreFrame = nullptr;
     QLabel* appStoreLabel = nullptr;
     QPushButton* appStoreButton = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 public Q_SLOTS:
     void email_pressed();

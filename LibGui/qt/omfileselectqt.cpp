@@ -30,7 +30,7 @@ QString qs(const std::string& text)
 OmFileSelectQt::OmFileSelectQt(bool save, const string& title, const string& directory,
                                const string& name, const string& filter, bool is_dir,
                                QWidget* parent)
-    : OmDialogQt(parent), m_save(save), m_directory(directory), m_dirList(directory),
+    : OmBarDialogQt(parent), m_save(save), m_directory(directory), m_dirList(directory),
       m_filter(filter), m_isDir(is_dir)
 {
     setup_ui();
@@ -47,24 +47,8 @@ OmFileSelectQt::~OmFileSelectQt() = default;
 
 void OmFileSelectQt::setup_ui()
 {
-    if (objectName().isEmpty()) {
-        setObjectName("OmFileSelectQt");
-    }
-    resize(395, 395);
-    setWindowTitle("Select File");
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_2");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
-    outer->addWidget(mButtonBox);
-    mainFrame = new QFrame(this);
-    mainFrame->setObjectName("mainFrame");
-    mainFrame->setFrameShape(QFrame::StyledPanel);
-    mainFrame->setFrameShadow(QFrame::Raised);
+    QVBoxLayout* outer = begin_bars("OmFileSelectQt", 395, 395, "Select File");
+    mainFrame = make_panel(this, "mainFrame");
     auto* inner = new QVBoxLayout(mainFrame);
     inner->setObjectName("verticalLayout");
     inner->setSpacing(5);
@@ -84,11 +68,7 @@ void OmFileSelectQt::setup_ui()
     fileList->header()->hide();
     inner->addWidget(fileList);
     outer->addWidget(mainFrame);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
-    outer->addWidget(buttonBox);
+    end_bars(outer);
 }
 
 void OmFileSelectQt::set_defaults(bool all)

@@ -5,21 +5,20 @@
 // widget manager's test mode the toolkit dialogs take scripted answers.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 
 #include "LibCore/fileutils/omdirectory.h"
 
 #include <iosfwd>
 #include <string>
 
-class OmButtonBoxQt;
 class OmLabelQt;
 class OmLineEditQt;
 class OmSlotQt;
 class OmTreeWidgetQt;
 class QFrame;
 
-class OmFileSelectQt : public OmDialogQt
+class OmFileSelectQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -40,12 +39,10 @@ public:
     void set_defaults(bool all);
     void send_file(const string& file);
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     QFrame* mainFrame = nullptr;
     OmLabelQt* fileLabel = nullptr;
     OmLineEditQt* nameField = nullptr;
     OmTreeWidgetQt* fileList = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 Q_SIGNALS:
     void file_selected(const string& fileName);

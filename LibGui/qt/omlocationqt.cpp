@@ -9,7 +9,6 @@
 #include "LibCore/textstr/number.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -31,22 +30,11 @@ double read_number(const OmLineEditQt* field)
 }
 } // namespace
 
-OmLocationQt::OmLocationQt(const OmGeoPoint& point, QWidget* parent) : OmDialogQt(parent)
+OmLocationQt::OmLocationQt(const OmGeoPoint& point, QWidget* parent) : OmBarDialogQt(parent)
 {
-    setObjectName("OmLocationQt");
-    resize(269, 206);
-    setWindowTitle("Dialog");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    auto* mainFrame = new QFrame(this);
-    mainFrame->setObjectName("mainFrame");
+    QVBoxLayout* layout = begin_bars("OmLocationQt", 269, 206);
+    QFrame* mainFrame = make_panel(this, "mainFrame");
     mainFrame->setStyleSheet("background: White;");
-    mainFrame->setFrameShape(QFrame::StyledPanel);
-    mainFrame->setFrameShadow(QFrame::Raised);
     auto* grid = new QGridLayout(mainFrame);
     grid->setObjectName("gridLayout");
     const char* labels[3] = {"Latitude", "Longitude", "Altitude"};
@@ -62,15 +50,8 @@ OmLocationQt::OmLocationQt(const OmGeoPoint& point, QWidget* parent) : OmDialogQ
         grid->addWidget(*targets[i], i, 1);
     }
     grid->addItem(new QSpacerItem(20, 64, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 1);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    for (OmButtonBoxQt* b : {mButtonBox, buttonBox}) {
-        b->setFrameShape(QFrame::StyledPanel);
-        b->setFrameShadow(QFrame::Raised);
-    }
-    layout->addWidget(mButtonBox);
     layout->addWidget(mainFrame);
-    layout->addWidget(buttonBox);
+    end_bars(layout);
     set_defaults();
     m_location = point;
     m_original = point;
@@ -78,15 +59,8 @@ OmLocationQt::OmLocationQt(const OmGeoPoint& point, QWidget* parent) : OmDialogQ
 
 int OmLocationQt::get_location(OmSlotQt slot, OmGeoPoint point, QWidget* parent)
 {
-    auto* dialog = new OmLocationQt(point, parent);
-    const int c = slot.connect(dialog, "2location_selected( const QString& )");
-    if (isomwarn(c)) {
-        delete dialog;
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    OM_PROPAGATE(OmWidgetMgrQt::exec_dialog(*dialog));
-    return OmErrC_ok;
+    return exec_connected(new OmLocationQt(point, parent), slot,
+                          "2location_selected( const QString& )");
 }
 
 std::ostream& OmLocationQt::dump(std::ostream& os, int indent) const
@@ -104,10 +78,7 @@ std::ostream& OmLocationQt::dump(std::ostream& os, int indent) const
 void OmLocationQt::set_defaults(bool)
 {
     buttonBox->set_link(mButtonBox);
-    buttonBox->add_okcancel("1ok_pressed()", "1cancel_pressed()", this);
-    // Ctrl+Return (and a scripted OK) confirms as the OK button does.
-    connect(this, &OmDialogQt::accept_dialog, this, &OmLocationQt::ok_pressed,
-            Qt::UniqueConnection);
+    add_okcancel(this);
 }
 
 int OmLocationQt::update_display()
@@ -140,13 +111,8 @@ void OmLocationQt::cancel_pressed()
     dialog_done(OmErrC_okCancel, false);
 }
 
-void OmLocationQt::keyPressEvent(QKeyEvent* event)
+bool OmLocationQt::answer_escape()
 {
-    // Escape from a field (which passes it up) answers as Cancel.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        cancel_pressed();
-        return;
-    }
-    OmDialogQt::keyPressEvent(event);
+    cancel_pressed();
+    return true;
 }

@@ -3,17 +3,16 @@
 // the typed point, Cancel (or Escape) the starting point.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 
 #include "LibCore/omgeopoint.h"
 
 #include <iosfwd>
 
-class OmButtonBoxQt;
 class OmLineEditQt;
 class OmSlotQt;
 
-class OmLocationQt : public OmDialogQt
+class OmLocationQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -28,11 +27,9 @@ public:
     int read_display(bool final) override;
     const OmGeoPoint& get_point() const { return m_location; }
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     OmLineEditQt* latField = nullptr;
     OmLineEditQt* lonField = nullptr;
     OmLineEditQt* altField = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 Q_SIGNALS:
     void location_selected(const QString& result);
@@ -42,7 +39,8 @@ public Q_SLOTS:
     void cancel_pressed();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // Escape answers as Cancel.
+    bool answer_escape() override;
 
 private:
     OmGeoPoint m_location;

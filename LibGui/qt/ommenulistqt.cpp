@@ -28,19 +28,10 @@ bool usable(const QAction* a)
 }
 } // namespace
 
-OmMenuListQt::OmMenuListQt(QMenu& menu, QWidget* parent) : OmDialogQt(parent), m_menu(&menu)
+OmMenuListQt::OmMenuListQt(QMenu& menu, QWidget* parent) : OmBarDialogQt(parent), m_menu(&menu)
 {
-    setObjectName("OmMenuListQt");
-    resize(238, 375);
-    setWindowTitle("Dialog");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    auto* mainFrame = new QFrame(this);
-    mainFrame->setObjectName("mainFrame");
+    QVBoxLayout* layout = begin_bars("OmMenuListQt", 238, 375);
+    QFrame* mainFrame = make_panel(this, "mainFrame");
     mainFrame->setStyleSheet("QFrame\n{\nbackground: white;\n}");
     auto* h = new QHBoxLayout(mainFrame);
     h->setObjectName("horizontalLayout");
@@ -57,16 +48,8 @@ OmMenuListQt::OmMenuListQt(QMenu& menu, QWidget* parent) : OmDialogQt(parent), m
     menuList->setWordWrap(true);
     menuList->setHeaderHidden(true);
     h->addWidget(menuList);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    for (QFrame* f :
-         {static_cast<QFrame*>(mButtonBox), mainFrame, static_cast<QFrame*>(buttonBox)}) {
-        f->setFrameShape(QFrame::StyledPanel);
-        f->setFrameShadow(QFrame::Raised);
-    }
-    layout->addWidget(mButtonBox);
     layout->addWidget(mainFrame, 1);
-    layout->addWidget(buttonBox);
+    end_bars(layout);
     set_defaults(false);
     QTimer::singleShot(100, this, &OmMenuListQt::do_update);
 }

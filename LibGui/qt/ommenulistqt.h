@@ -3,17 +3,16 @@
 // alternative to a drop-down menu.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 
 #include <QMenu>
 #include <QPointer>
 
 #include <iosfwd>
 
-class OmButtonBoxQt;
 class OmTreeWidgetQt;
 
-class OmMenuListQt : public OmDialogQt
+class OmMenuListQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -31,9 +30,7 @@ public:
     void list_selected();
     void close_pressed();
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     OmTreeWidgetQt* menuList = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 private:
     // Guarded: a list still waiting for its deferred deletion may outlive

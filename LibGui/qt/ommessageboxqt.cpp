@@ -48,19 +48,17 @@ OmMessageBoxQt::OmMessageBoxQt(const OmIdList& ids, const string& key, const str
                                const string& message, const string& details, const string& option1,
                                const string& option2, const string& option3, const string& option4,
                                const QIcon& icon, QWidget* parent)
-    : QDialog(parent), m_option1(option1), m_option2(option2), m_option3(option3),
-      m_option4(option4), m_ids(ids), m_key(key)
+    : QDialog(parent), m_option{option1, option2, option3, option4}, m_ids(ids), m_key(key)
 {
     build_form();
     set_defaults(false);
-    m_result = m_option1;
+    m_result = m_option[0];
     setWindowTitle(qs(title));
     m_messageField->setText(qs(message));
     m_detailsField->setPlainText(qs(details));
     m_detailsField->hide();
-    const string* options[4] = {&m_option1, &m_option2, &m_option3, &m_option4};
     for (int i = 0; i < 4; ++i) {
-        setup_button(m_button[i], m_group[i], *options[i], m_result);
+        setup_button(m_button[i], m_group[i], m_option[i], m_result);
     }
     m_iconLabel->setPixmap(icon.pixmap(m_iconLabel->size()));
     resize(minimumSizeHint());
@@ -244,8 +242,7 @@ void OmMessageBoxQt::do_emit()
 
 void OmMessageBoxQt::button_pressed(int n)
 {
-    const string* options[4] = {&m_option1, &m_option2, &m_option3, &m_option4};
-    m_result = *options[n - 1];
+    m_result = m_option[n - 1];
     if (handle_details(m_button[n - 1])) {
         return;
     }
@@ -278,11 +275,10 @@ void OmMessageBoxQt::keyPressEvent(QKeyEvent* event)
     // An option marked Escape whose own letter shortcut replaced the Escape
     // key still answers to Escape, as a user expects of a No or Cancel.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        const string* options[4] = {&m_option1, &m_option2, &m_option3, &m_option4};
         int found = 0;
         int count = 0;
         for (int i = 0; i < 4; ++i) {
-            if (!label_of(*options[i]).empty() && has_marker(*options[i], C_KeyEscape)) {
+            if (!label_of(m_option[i]).empty() && has_marker(m_option[i], C_KeyEscape)) {
                 found = i + 1;
                 ++count;
             }
@@ -303,10 +299,9 @@ int OmMessageBoxQt::scripted_option() const
                                     windowTitle().toUtf8().toStdString(), answer)) {
         return 0;
     }
-    const string* options[4] = {&m_option1, &m_option2, &m_option3, &m_option4};
     if (!answer.text.empty()) {
         for (int i = 0; i < 4; ++i) {
-            if (*options[i] == answer.text || label_of(*options[i]) == answer.text) {
+            if (m_option[i] == answer.text || label_of(m_option[i]) == answer.text) {
                 return i + 1;
             }
         }

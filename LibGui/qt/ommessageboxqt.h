@@ -179,10 +179,7 @@ private:
     // The option a scripted answer names: 1 to 4, or 0 for none.
     int scripted_option() const;
 
-    string m_option1;
-    string m_option2;
-    string m_option3;
-    string m_option4;
+    string m_option[4];
     string m_result;
     OmIdList m_ids;
     string m_key;

@@ -5,7 +5,6 @@
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/number.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -14,22 +13,11 @@
 
 OmNumberEditQt::OmNumberEditQt(const std::string& title, const std::string& label, double value,
                                QWidget* parent)
-    : OmDialogQt(parent)
+    : OmBarDialogQt(parent)
 {
-    setObjectName("OmNumberEditQt");
-    resize(386, 235);
-    setWindowTitle("Dialog");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    auto* mainFrame = new QFrame(this);
-    mainFrame->setObjectName("mainFrame");
+    QVBoxLayout* layout = begin_bars("OmNumberEditQt", 386, 235);
+    QFrame* mainFrame = make_panel(this, "mainFrame");
     mainFrame->setStyleSheet("QFrame\n{\nbackground: white\n}");
-    mainFrame->setFrameShape(QFrame::StyledPanel);
-    mainFrame->setFrameShadow(QFrame::Raised);
     auto* inner = new QVBoxLayout(mainFrame);
     inner->setObjectName("verticalLayout_2");
     numberLabel = new QLabel("TextLabel", mainFrame);
@@ -40,15 +28,8 @@ OmNumberEditQt::OmNumberEditQt(const std::string& title, const std::string& labe
     inner->addWidget(numberLabel);
     inner->addWidget(numberField);
     inner->addItem(new QSpacerItem(20, 131, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    for (OmButtonBoxQt* b : {mButtonBox, buttonBox}) {
-        b->setFrameShape(QFrame::StyledPanel);
-        b->setFrameShadow(QFrame::Raised);
-    }
-    layout->addWidget(mButtonBox);
     layout->addWidget(mainFrame, 1);
-    layout->addWidget(buttonBox);
+    end_bars(layout);
     set_defaults(false);
     numberField->set_text(om_double_to_string(value, "", std::numeric_limits<double>::max()),
                           false);
@@ -69,10 +50,7 @@ void OmNumberEditQt::set_defaults(bool base)
     if (base) {
         OmDialogQt::set_defaults(true);
     }
-    buttonBox->add_okcancel("1ok_pressed()", "1cancel_pressed()", this);
-    // Ctrl+Return (and a scripted OK) confirms as the OK button does.
-    connect(this, &OmDialogQt::accept_dialog, this, &OmNumberEditQt::ok_pressed,
-            Qt::UniqueConnection);
+    add_okcancel(this);
 }
 
 int OmNumberEditQt::read_display(bool apply)
@@ -96,13 +74,8 @@ void OmNumberEditQt::cancel_pressed()
     dialog_done(OmErrC_okCancel, false);
 }
 
-void OmNumberEditQt::keyPressEvent(QKeyEvent* event)
+bool OmNumberEditQt::answer_escape()
 {
-    // Escape from the field (which passes it up) answers as Cancel.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        cancel_pressed();
-        return;
-    }
-    OmDialogQt::keyPressEvent(event);
+    cancel_pressed();
+    return true;
 }

@@ -2,7 +2,7 @@
 // of the caller as the number and a flag telling OK from Cancel.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 #include "omslottraits.h"
 #include "omwidgetmgrqt.h"
 
@@ -11,11 +11,10 @@
 #include <iosfwd>
 #include <string>
 
-class OmButtonBoxQt;
 class OmLineEditQt;
 class QLabel;
 
-class OmNumberEditQt : public OmDialogQt
+class OmNumberEditQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -39,10 +38,8 @@ public:
     int update_display() override { return OmErrC_ok; }
     int read_display(bool apply) override;
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     QLabel* numberLabel = nullptr;
     OmLineEditQt* numberField = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 Q_SIGNALS:
     void number_signal(double value, bool ok);
@@ -52,5 +49,6 @@ public Q_SLOTS:
     void cancel_pressed();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // Escape answers as Cancel.
+    bool answer_escape() override;
 };

@@ -19,26 +19,10 @@
 
 const char* const OmReleaseNoteQt::C_ReleaseNote = "LatestChanges.txt";
 
-OmReleaseNoteQt::OmReleaseNoteQt(QWidget* parent) : OmDialogQt(parent)
+OmReleaseNoteQt::OmReleaseNoteQt(QWidget* parent) : OmBarDialogQt(parent)
 {
-    if (objectName().isEmpty()) {
-        setObjectName("OmReleaseNoteQt");
-    }
-    resize(394, 515);
-    setWindowTitle("New Features");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
-    layout->addWidget(mButtonBox);
-    mainFrame = new QFrame(this);
-    mainFrame->setObjectName("mainFrame");
-    mainFrame->setFrameShape(QFrame::StyledPanel);
-    mainFrame->setFrameShadow(QFrame::Raised);
+    QVBoxLayout* layout = begin_bars("OmReleaseNoteQt", 394, 515, "New Features");
+    mainFrame = make_panel(this, "mainFrame");
     auto* inner = new QVBoxLayout(mainFrame);
     inner->setObjectName("verticalLayout_2");
     inner->setSpacing(0);
@@ -60,11 +44,7 @@ OmReleaseNoteQt::OmReleaseNoteQt(QWidget* parent) : OmDialogQt(parent)
     textBrowser->setObjectName("textBrowser");
     inner->addWidget(textBrowser);
     layout->addWidget(mainFrame);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
-    layout->addWidget(buttonBox);
+    end_bars(layout);
     set_defaults(false);
 }
 

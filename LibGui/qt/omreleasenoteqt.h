@@ -3,16 +3,15 @@
 // its release. Lines starting with "-" are plain, all others bold.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 
 #include <iosfwd>
 
-class OmButtonBoxQt;
 class OmTextBrowserQt;
 class QFrame;
 class QLabel;
 
-class OmReleaseNoteQt : public OmDialogQt
+class OmReleaseNoteQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -25,11 +24,9 @@ public:
     int update_display() override;
     void set_defaults(bool all);
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     QFrame* mainFrame = nullptr;
     QLabel* releaseLabel = nullptr;
     OmTextBrowserQt* textBrowser = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 public Q_SLOTS:
     int close_pressed();

@@ -1,4 +1,10 @@
 #include "omsavefileqt.h"
+#include "omfileselectqt.h"
+#include "omslotqt.h"
+
+#include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/error/omerrorcodes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,4 +37,37 @@ bool OmSaveFileQt::write(const std::string& path, const std::string& bytes)
         return false;
     }
     return file.commit();
+}
+
+int OmSaveFileQt::ask_export_csv(QObject* receiver, QWidget* window)
+{
+    const std::string start = omapplication().get_documents_dir() + "/untitled.csv";
+    OM_PROPAGATE(OmFileSelectQt::get_save_file("Export CSV File", start, "*.csv", false,
+                                               OmSlotQt(receiver, "1confirm_export_csv( string )"),
+                                               window));
+    return OmErrC_ok;
+}
+
+int OmSaveFileQt::write_export(const std::string& path, const std::string& bytes)
+{
+    // A full disk or a failed close is not a finished export, and an
+    // earlier file of that name is kept whole.
+    if (!write(path, bytes)) {
+        return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not write to %s", path.c_str());
+    }
+    return OmErrC_ok;
+}
+
+void OmSaveFileQt::finish_export(const std::string& path,
+                                 const std::function<int(const std::string&)>& writer)
+{
+    if (path.empty()) {
+        return;
+    }
+    int v = writer(path);
+    if (isomwarn(v)) {
+        omsysinfo_append(OMLOC);
+        v = omerrorvalue();
+    }
+    omhandle_error(v, 2);
 }

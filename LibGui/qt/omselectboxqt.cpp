@@ -8,7 +8,6 @@
 #include "LibCore/omidstring.h"
 
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -16,17 +15,9 @@
 
 OmSelectBoxQt::OmSelectBoxQt(const string& title, const string& label,
                              const std::vector<string>& options, bool value_field, QWidget* parent)
-    : OmDialogQt(parent), m_options(options), m_valueField(value_field)
+    : OmBarDialogQt(parent), m_options(options), m_valueField(value_field)
 {
-    setObjectName("OmSelectBoxQt");
-    resize(345, 420);
-    setWindowTitle("Dialog");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
+    QVBoxLayout* layout = begin_bars("OmSelectBoxQt", 345, 420);
     titleLabel = new QLabel("TextLabel", this);
     titleLabel->setObjectName("titleLabel");
     titleLabel->setMargin(5);
@@ -40,17 +31,10 @@ OmSelectBoxQt::OmSelectBoxQt(const string& title, const string& label,
     selectList->setRootIsDecorated(false);
     valueField = new OmLineEditQt(this);
     valueField->setObjectName("valueField");
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    for (OmButtonBoxQt* b : {mButtonBox, buttonBox}) {
-        b->setFrameShape(QFrame::StyledPanel);
-        b->setFrameShadow(QFrame::Raised);
-    }
-    layout->addWidget(mButtonBox);
     layout->addWidget(titleLabel);
     layout->addWidget(selectList);
     layout->addWidget(valueField);
-    layout->addWidget(buttonBox);
+    end_bars(layout);
     set_defaults(false);
     setWindowTitle(QString::fromUtf8(title.c_str()));
     if (label.empty()) {
@@ -76,10 +60,7 @@ void OmSelectBoxQt::set_defaults(bool base)
     }
     buttonBox->set_link(mButtonBox);
     if (m_valueField) {
-        buttonBox->add_okcancel("1ok_pressed()", "1cancel_pressed()", this);
-        // Ctrl+Return (and a scripted OK) confirms as the OK button does.
-        connect(this, &OmDialogQt::accept_dialog, this, &OmSelectBoxQt::ok_pressed,
-                Qt::UniqueConnection);
+        add_okcancel(this);
     } else {
         buttonBox->add_close("1close_pressed()", "Close this dialog.", true, this);
     }
@@ -133,15 +114,10 @@ void OmSelectBoxQt::list_selected()
     close_pressed();
 }
 
-void OmSelectBoxQt::keyPressEvent(QKeyEvent* event)
+bool OmSelectBoxQt::answer_escape()
 {
-    // Escape from the value field (which passes it up) answers as Cancel.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        cancel_pressed();
-        return;
-    }
-    OmDialogQt::keyPressEvent(event);
+    cancel_pressed();
+    return true;
 }
 
 int OmSelectBoxQt::start(const string& title, const OmIdString& choices, int selected,

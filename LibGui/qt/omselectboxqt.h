@@ -5,7 +5,7 @@
 // nothing.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 #include "omslottraits.h"
 #include "omwidgetmgrqt.h"
 
@@ -15,14 +15,13 @@
 #include <string>
 #include <vector>
 
-class OmButtonBoxQt;
 class OmIdString;
 class OmLineEditQt;
 class OmSlotQt;
 class OmTreeWidgetQt;
 class QLabel;
 
-class OmSelectBoxQt : public OmDialogQt
+class OmSelectBoxQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -51,11 +50,9 @@ public:
     void set_defaults(bool base);
     int update_display() override;
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     QLabel* titleLabel = nullptr;
     OmTreeWidgetQt* selectList = nullptr;
     OmLineEditQt* valueField = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 Q_SIGNALS:
     void selected(string result);
@@ -67,7 +64,8 @@ public Q_SLOTS:
     void cancel_pressed();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // Escape answers as Cancel.
+    bool answer_escape() override;
 
 private:
     std::vector<string> m_options;

@@ -59,7 +59,7 @@ std::string plain_number(const std::string& shown, bool whole)
 
 } // namespace
 
-OmSettingsQt::OmSettingsQt(QWidget* parent) : OmDialogQt(parent)
+OmSettingsQt::OmSettingsQt(QWidget* parent) : OmBarDialogQt(parent)
 {
     setup_ui();
     set_defaults(false);
@@ -69,20 +69,10 @@ OmSettingsQt::~OmSettingsQt() = default;
 
 void OmSettingsQt::setup_ui()
 {
-    if (objectName().isEmpty()) {
-        setObjectName("OmSettingsQt");
-    }
-    resize(320, 430);
     setStyleSheet("QDialog { background: white; }");
-    setWindowTitle("Preferences");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
-    layout->addWidget(mButtonBox);
+    QVBoxLayout* layout = begin_bars("OmSettingsQt", 320, 430, "Preferences");
+    // The style's own spacing sets the bars apart from the white page.
+    layout->setSpacing(-1);
     layout->addItem(new QSpacerItem(20, 12, QSizePolicy::Minimum, QSizePolicy::Fixed));
     tabWidget = new QTabWidget(this);
     tabWidget->setObjectName("tabWidget");
@@ -101,11 +91,7 @@ void OmSettingsQt::setup_ui()
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
     tabWidget->addTab(settingsTab, QString());
     layout->addWidget(tabWidget);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
-    layout->addWidget(buttonBox);
+    end_bars(layout);
     tabWidget->setCurrentIndex(0);
 }
 

@@ -4,14 +4,13 @@
 // settings are never offered.
 #pragma once
 
-#include "omdialogqt.h"
+#include "ombardialogqt.h"
 #include "omformitemqt.h"
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-class OmButtonBoxQt;
 class OmFormQt;
 class OmNotifyList;
 class OmSettingsFormQt;
@@ -25,7 +24,7 @@ struct OmSettingsQtEntry {
     std::vector<std::string> choices;
 };
 
-class OmSettingsQt : public OmDialogQt
+class OmSettingsQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
@@ -46,11 +45,9 @@ public:
     int start(int columns);
     const std::vector<OmSettingsQtEntry>& get_entries() const { return m_entries; }
 
-    OmButtonBoxQt* mButtonBox = nullptr;
     QTabWidget* tabWidget = nullptr;
     QWidget* settingsTab = nullptr;
     OmFormQt* form = nullptr;
-    OmButtonBoxQt* buttonBox = nullptr;
 
 public Q_SLOTS:
     void form_modified(const QString& tag, const QString& value);

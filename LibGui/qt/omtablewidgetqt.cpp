@@ -1,11 +1,8 @@
 #include "omtablewidgetqt.h"
 
-#include "omfileselectqt.h"
 #include "omlineeditqt.h"
 #include "omsavefileqt.h"
-#include "omslotqt.h"
 
-#include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorcodes.h"
 #include "LibCore/omdump.h"
@@ -365,34 +362,17 @@ int OmTableWidgetQt::write_csv(const std::string& file_name)
         }
         out += "\n";
     }
-    // A full disk or a failed close is not a finished export, and an
-    // earlier file of that name is kept whole.
-    if (!OmSaveFileQt::write(file_name, out)) {
-        return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not write to %s", file_name.c_str());
-    }
-    return OmErrC_ok;
+    return OmSaveFileQt::write_export(file_name, out);
 }
 
 int OmTableWidgetQt::export_table()
 {
-    const std::string start = omapplication().get_documents_dir() + "/untitled.csv";
-    OM_PROPAGATE(OmFileSelectQt::get_save_file("Export CSV File", start, "*.csv", false,
-                                               OmSlotQt(this, "1confirm_export_csv( string )"),
-                                               window()));
-    return OmErrC_ok;
+    return OmSaveFileQt::ask_export_csv(this, window());
 }
 
 void OmTableWidgetQt::confirm_export_csv(const string& fileName)
 {
-    if (fileName.empty()) {
-        return;
-    }
-    int v = write_csv(fileName);
-    if (isomwarn(v)) {
-        omsysinfo_append(OMLOC);
-        v = omerrorvalue();
-    }
-    omhandle_error(v, 2);
+    OmSaveFileQt::finish_export(fileName, [this](const std::string& f) { return write_csv(f); });
 }
 
 std::ostream& OmTableWidgetQt::dump(std::ostream& os, int indent) const

@@ -26,31 +26,9 @@ QString fmt(const OmDate& d, const char* pattern)
 }
 } // namespace
 
-OmTimeSelectQt::OmTimeSelectQt(QWidget* parent) : QWidget(parent)
+OmTimeSelectQt::OmTimeSelectQt(QWidget* parent) : OmClockFieldQt(parent)
 {
-    build_form();
-    set_defaults();
-    QMetaObject::connectSlotsByName(this);
-}
-
-void OmTimeSelectQt::build_form()
-{
-    setObjectName("OmTimeSelectQt");
-    resize(212, 32);
-    setWindowTitle("Form");
-    auto* layout = new QHBoxLayout(this);
-    layout->setObjectName("horizontalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    hoursField = make_digit_box(this, "hoursField", "HH", 40, 50, 2);
-    hoursSeparator = new QLabel(":", this);
-    hoursSeparator->setObjectName("hoursSeparator");
-    minutesField = make_digit_box(this, "minutesField", "MM", 40, 50, 2);
-    minutesSeparator = new QLabel(":", this);
-    minutesSeparator->setObjectName("minutesSeparator");
-    secondsField = make_digit_box(this, "secondsField", "SS", 40, 50, 2);
-    secondsSeparator = new QLabel(this);
-    secondsSeparator->setObjectName("secondsSeparator");
+    QHBoxLayout* layout = build_boxes("OmTimeSelectQt");
     ampmCombo = new OmComboBoxQt(this);
     ampmCombo->setObjectName("ampmCombo");
     ampmCombo->addItem("AM");
@@ -58,13 +36,10 @@ void OmTimeSelectQt::build_form()
     ampmCombo->setMinimumWidth(60);
     ampmCombo->setMaximumWidth(70);
     ampmCombo->setFocusPolicy(Qt::StrongFocus);
-    for (QWidget* w : {static_cast<QWidget*>(hoursField), static_cast<QWidget*>(hoursSeparator),
-                       static_cast<QWidget*>(minutesField), static_cast<QWidget*>(minutesSeparator),
-                       static_cast<QWidget*>(secondsField), static_cast<QWidget*>(secondsSeparator),
-                       static_cast<QWidget*>(ampmCombo)}) {
-        layout->addWidget(w);
-    }
+    layout->addWidget(ampmCombo);
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    set_defaults();
+    QMetaObject::connectSlotsByName(this);
 }
 
 std::ostream& OmTimeSelectQt::dump(std::ostream& os, int indent) const
@@ -84,9 +59,7 @@ void OmTimeSelectQt::set_defaults(bool)
     m_time = OmDateUtils::now();
     m_clock24 = omlocale()->is_24hour_clock();
     m_readonly = false;
-    hoursField->set_focusselect(true);
-    minutesField->set_focusselect(true);
-    secondsField->set_focusselect(true);
+    select_on_focus();
 }
 
 void OmTimeSelectQt::set_date(OmDate date)
@@ -113,17 +86,6 @@ OmDuration OmTimeSelectQt::get_duration() const
     return OmDuration(90000);
 }
 
-void OmTimeSelectQt::set_readonly(bool on)
-{
-    m_readonly = on;
-    update_display();
-}
-
-void OmTimeSelectQt::set_focus()
-{
-    focus_box(hoursField);
-}
-
 int OmTimeSelectQt::update_display()
 {
     // Changing the box lengths cuts the old text; none of it is the user's.
@@ -131,17 +93,7 @@ int OmTimeSelectQt::update_display()
     const QSignalBlocker b2(minutesField);
     const QSignalBlocker b3(secondsField);
     if (m_readonly) {
-        hoursField->set_readonly(true);
-        hoursField->setMaxLength(100);
-        hoursField->setMaximumWidth(300);
-        hoursField->show();
-        fill(hoursField, fmt(m_time, "%t"));
-        for (QWidget* w :
-             {static_cast<QWidget*>(hoursSeparator), static_cast<QWidget*>(minutesField),
-              static_cast<QWidget*>(minutesSeparator), static_cast<QWidget*>(secondsField),
-              static_cast<QWidget*>(secondsSeparator), static_cast<QWidget*>(ampmCombo)}) {
-            w->hide();
-        }
+        show_text(fmt(m_time, "%t"), ampmCombo);
         return OmErrC_ok;
     }
     hoursField->set_readonly(false);

@@ -6,17 +6,14 @@
 
 #include "LibDate/date/omdate.h"
 
-#include <QWidget>
+#include "omclockfieldqt.h"
 
 #include <iosfwd>
 
 class OmComboBoxQt;
 class OmDuration;
-class OmLineEditQt;
-class QHBoxLayout;
-class QLabel;
 
-class OmTimeSelectQt : public QWidget
+class OmTimeSelectQt : public OmClockFieldQt
 {
     Q_OBJECT
 public:
@@ -31,22 +28,11 @@ public:
     OmDuration get_duration() const;
     void set_seconds(bool on) { m_seconds = on; }
     bool get_seconds() const { return m_seconds; }
-    void set_readonly(bool on);
     bool get_clock24() const { return m_clock24; }
-    void set_focus();
-    int update_display();
+    int update_display() override;
     int read_display();
 
-    OmLineEditQt* hoursField = nullptr;
-    QLabel* hoursSeparator = nullptr;
-    OmLineEditQt* minutesField = nullptr;
-    QLabel* minutesSeparator = nullptr;
-    OmLineEditQt* secondsField = nullptr;
-    QLabel* secondsSeparator = nullptr;
     OmComboBoxQt* ampmCombo = nullptr;
-
-Q_SIGNALS:
-    void value_changed(const QString& text);
 
 public Q_SLOTS:
     void on_hoursField_textChanged(const QString& text);
@@ -55,12 +41,9 @@ public Q_SLOTS:
     void on_ampmCombo_currentIndexChanged(int index);
 
 private:
-    void build_form();
-
     bool m_seconds = false;
     bool m_clock24 = true;
     OmDate m_time;
-    bool m_readonly = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmTimeSelectQt& field);

@@ -1,10 +1,7 @@
 // Refill, column sizing, stored column widths and CSV export of the tree.
-#include "omfileselectqt.h"
 #include "omsavefileqt.h"
-#include "omslotqt.h"
 #include "omtreewidgetqt.h"
 
-#include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorcodes.h"
 #include "LibCore/omidstring.h"
@@ -264,11 +261,7 @@ int OmTreeWidgetQt::restore_columns()
 
 int OmTreeWidgetQt::export_csv()
 {
-    const std::string start = omapplication().get_documents_dir() + "/untitled.csv";
-    OM_PROPAGATE(OmFileSelectQt::get_save_file("Export CSV File", start, "*.csv", false,
-                                               OmSlotQt(this, "1confirm_export_csv( string )"),
-                                               window()));
-    return OmErrC_ok;
+    return OmSaveFileQt::ask_export_csv(this, window());
 }
 
 int OmTreeWidgetQt::write_item(QTreeWidgetItem& row, std::ostream& out,
@@ -317,23 +310,10 @@ int OmTreeWidgetQt::write_csv(const std::string& file_name)
     for (int i = 0; i < topLevelItemCount(); ++i) {
         OM_PROPAGATE(write_item(*topLevelItem(i), out, path));
     }
-    // A full disk or a failed close is not a finished export, and an
-    // earlier file of that name is kept whole.
-    if (!OmSaveFileQt::write(file_name, out.str())) {
-        return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not write to %s", file_name.c_str());
-    }
-    return OmErrC_ok;
+    return OmSaveFileQt::write_export(file_name, out.str());
 }
 
 void OmTreeWidgetQt::confirm_export_csv(const string& fileName)
 {
-    if (fileName.empty()) {
-        return;
-    }
-    int v = write_csv(fileName);
-    if (isomwarn(v)) {
-        omsysinfo_append(OMLOC);
-        v = omerrorvalue();
-    }
-    omhandle_error(v, 2);
+    OmSaveFileQt::finish_export(fileName, [this](const std::string& f) { return write_csv(f); });
 }

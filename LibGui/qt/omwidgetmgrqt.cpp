@@ -33,6 +33,18 @@ TestMode& test_mode()
     return mode;
 }
 
+// The manager of a window (a dialog or a main window); none for others.
+OmWidgetMgrQt* manager_of(QWidget* top)
+{
+    if (auto* d = dynamic_cast<OmDialogQt*>(top)) {
+        return d->get_widgetmgr();
+    }
+    if (auto* m = dynamic_cast<OmMainWindowQt*>(top)) {
+        return m->get_widgetmgr();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 OmWidgetMgrQt::OmWidgetMgrQt(QWidget* parent) : OmWidgetQt(parent)
@@ -171,12 +183,7 @@ QWidget* OmWidgetMgrQt::get_last_widget(QWidget* widget)
         return nullptr;
     }
     QWidget* top = widget->window();
-    OmWidgetMgrQt* mgr = nullptr;
-    if (auto* d = dynamic_cast<OmDialogQt*>(top)) {
-        mgr = d->get_widgetmgr();
-    } else if (auto* m = dynamic_cast<OmMainWindowQt*>(top)) {
-        mgr = m->get_widgetmgr();
-    }
+    OmWidgetMgrQt* mgr = manager_of(top);
     if (mgr == nullptr) {
         return top;
     }
@@ -188,13 +195,7 @@ OmDialogQt* OmWidgetMgrQt::get_last_dialog(QWidget* widget)
     if (widget == nullptr) {
         return nullptr;
     }
-    QWidget* top = widget->window();
-    OmWidgetMgrQt* mgr = nullptr;
-    if (auto* d = dynamic_cast<OmDialogQt*>(top)) {
-        mgr = d->get_widgetmgr();
-    } else if (auto* m = dynamic_cast<OmMainWindowQt*>(top)) {
-        mgr = m->get_widgetmgr();
-    }
+    OmWidgetMgrQt* mgr = manager_of(widget->window());
     return mgr != nullptr ? mgr->get_last_dialog() : nullptr;
 }
 

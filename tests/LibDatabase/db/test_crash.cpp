@@ -7,23 +7,12 @@
 
 #include "LibCore/application/omapplication.h"
 #include "LibCore/fileutils/fileutils.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-
-#include <cstdio>
-#include <cstdlib>
+#include "common/omchildrun.h"
 
 namespace
 {
 
 const int C_Operations = 6;
-
-std::string env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
 
 void child_done(int k, const OmDatabase& db, const std::string& expect_dir)
 {
@@ -32,8 +21,7 @@ void child_done(int k, const OmDatabase& db, const std::string& expect_dir)
                           std::ios::binary | std::ios::trunc);
         out << dbcore_objects_text(db);
     }
-    std::printf("CRASH:done %d\n", k);
-    std::fflush(stdout);
+    omtest::report_to_parent("done", std::to_string(k));
 }
 
 DbTestItem* child_add(OmDatabase& db, const std::string& value, OmDBObject* parent,
@@ -52,11 +40,11 @@ TEST(DISABLED_CrashChild, Run)
     get_omerror()->set_action(OmErrAct_Return, 3);
     dbcore_register_test_classes();
     OmDateUtils::set_clock([] { return C_TestClock; });
-    const std::string file = env("OM_DB_CRASH_FILE");
-    const std::string expect_dir = env("OM_DB_CRASH_EXPECT");
+    const std::string file = omtest::env_value("OM_DB_CRASH_FILE");
+    const std::string expect_dir = omtest::env_value("OM_DB_CRASH_EXPECT");
     ASSERT_FALSE(file.empty());
-    std::printf("CRASH:journal %s\nCRASH:index %s\n", OmDatabase::partial_name(file).c_str(),
-                (OmDatabase::get_cache_name(file, true) + ".omdbindex").c_str());
+    omtest::report_to_parent("journal", OmDatabase::partial_name(file));
+    omtest::report_to_parent("index", OmDatabase::get_cache_name(file, true) + ".omdbindex");
     DbTestDatabase db("Zizev");
     ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok);
     OmDBFileIO::set_fault_from_environment();
@@ -103,31 +91,16 @@ protected:
     ChildRun run_child(const std::string& file, const std::string& fault,
                        const std::string& expect_dir)
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("OM_DB_CRASH_FILE", QString::fromStdString(file));
-        environment.insert("OM_DB_CRASH_EXPECT", QString::fromStdString(expect_dir));
-        if (fault.empty()) {
-            environment.remove("OM_DB_FAULT");
-        } else {
-            environment.insert("OM_DB_FAULT", QString::fromStdString(fault));
-        }
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=DISABLED_CrashChild.Run", "--gtest_also_run_disabled_tests"});
-        EXPECT_TRUE(child.waitForFinished(60000));
+        const omtest::ChildResult child =
+            omtest::run_test_child("DISABLED_CrashChild.Run", {{"OM_DB_CRASH_FILE", file},
+                                                               {"OM_DB_CRASH_EXPECT", expect_dir},
+                                                               {"OM_DB_FAULT", fault}});
+        EXPECT_TRUE(child.finished);
         ChildRun run;
-        run.crashed = child.exitStatus() == QProcess::CrashExit;
-        const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
-        for (const QString& line : lines) {
-            if (line.startsWith("CRASH:done ")) {
-                run.done = line.mid(11).toInt();
-            } else if (line.startsWith("CRASH:journal ")) {
-                run.journal = line.mid(14).toStdString();
-            } else if (line.startsWith("CRASH:index ")) {
-                run.index = line.mid(12).toStdString();
-            }
-        }
+        run.crashed = child.crashed;
+        run.done = child.last_int("done", -1);
+        run.journal = child.last("journal");
+        run.index = child.last("index");
         return run;
     }
 

@@ -6,21 +6,16 @@
 #include "dbcoretest.h"
 
 #include "LibCore/fileutils/fileutils.h"
+#include "common/omchildrun.h"
 
-#include <QCoreApplication>
-#include <QProcess>
+#include <QDir>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace
 {
 
-std::string env_value(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
+using omtest::env_value;
 
 // The stored objects of a database, without its record (which carries write
 // times and places of change) and without the spec ids of the objects, which
@@ -75,8 +70,7 @@ std::int64_t g_childClock = C_TestClock;
 
 void report(const char* what, int value)
 {
-    std::printf("CRASH:%s %d\n", what, value);
-    std::fflush(stdout);
+    omtest::report_to_parent(what, std::to_string(value));
 }
 
 void record_state(int k, const OmDatabase& db, const std::string& expect_dir)
@@ -160,34 +154,18 @@ protected:
                        const std::string& home, const std::string& fault,
                        const std::string& expect_dir)
     {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("OM_DB_CRASH_FILE", QString::fromStdString(file));
-        environment.insert("OM_DB_CRASH_HOME", QString::fromStdString(home));
-        environment.insert("OM_DB_CRASH_SCENARIO", QString::fromStdString(scenario));
-        environment.insert("OM_DB_CRASH_EXPECT", QString::fromStdString(expect_dir));
-        if (fault.empty()) {
-            environment.remove("OM_DB_FAULT");
-        } else {
-            environment.insert("OM_DB_FAULT", QString::fromStdString(fault));
-        }
-        child.setProcessEnvironment(environment);
-        child.start(
-            QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=DISABLED_SaveCrashChild.Run", "--gtest_also_run_disabled_tests"});
-        EXPECT_TRUE(child.waitForFinished(60000));
+        const omtest::ChildResult child = omtest::run_test_child(
+            "DISABLED_SaveCrashChild.Run", {{"OM_DB_CRASH_FILE", file},
+                                            {"OM_DB_CRASH_HOME", home},
+                                            {"OM_DB_CRASH_SCENARIO", scenario},
+                                            {"OM_DB_CRASH_EXPECT", expect_dir},
+                                            {"OM_DB_FAULT", fault}});
+        EXPECT_TRUE(child.finished);
         ChildRun run;
-        run.crashed = child.exitStatus() == QProcess::CrashExit;
-        const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
-        for (const QString& line : lines) {
-            if (line.startsWith("CRASH:done ")) {
-                run.done = line.mid(11).toInt();
-            } else if (line.startsWith("CRASH:saved ")) {
-                run.saves += line.mid(12).toInt() == 0 ? 1 : 0;
-            } else if (line.startsWith("CRASH:steps ")) {
-                run.steps = line.mid(12).toInt();
-            }
-        }
+        run.crashed = child.crashed;
+        run.done = child.last_int("done", -1);
+        run.saves = child.count("saved", "0");
+        run.steps = child.last_int("steps", 0);
         return run;
     }
 
@@ -253,14 +231,6 @@ protected:
             states.push_back(read_file(dir + "/state_" + std::to_string(k)));
         }
         return states;
-    }
-
-    static std::string read_file(const std::string& name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
     }
 };
 

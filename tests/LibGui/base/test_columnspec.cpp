@@ -15,19 +15,33 @@ struct Detail {
     bool hidden;
 };
 
+// The widget's settings.
+struct Widget {
+    bool show_all, resize_width, force_width;
+    int min_width, max_width;
+};
+
+// What calculate is given.
+struct Input {
+    int available, extra;
+    bool grow;
+    Widths actual, contents;
+};
+
+// What calculate gives back.
+struct Output {
+    Widths widths;
+    int min_width, max_width;
+    bool scroll, result;
+};
+
 struct WidthCase {
     const char* note;
     OmColumnSpec::E_SizeMode mode;
     std::vector<Detail> details;
-    // show_all, resize_width, force_width, min_width, max_width
-    bool show_all, resize_width, force_width;
-    int min_width, max_width;
-    int available, extra;
-    bool grow;
-    Widths actual, contents;
-    Widths widths;
-    int out_min, out_max;
-    bool scroll, result;
+    Widget widget;
+    Input in;
+    Output out;
 };
 
 class OmColumnSpecTest : public OmErrorFixture
@@ -38,259 +52,92 @@ TEST_F(OmColumnSpecTest, Widths)
 {
     const auto K = OmColumnSpec::E_KeepWidth;
     const auto F = OmColumnSpec::E_FitContents;
+    const Widget plain{false, false, false, 0, 10000};
     const WidthCase cases[] = {
         {"fill grows into spare width",
          K,
          {},
-         false,
-         false,
-         false,
-         0,
-         10000,
-         300,
-         5,
-         true,
-         {100},
-         {40},
-         {293},
-         0,
-         10000,
-         false,
-         false},
+         plain,
+         {300, 5, true, {100}, {40}},
+         {{293}, 0, 10000, false, false}},
         {"no growth when not asked",
          K,
          {},
-         false,
-         false,
-         false,
-         0,
-         10000,
-         300,
-         5,
-         false,
-         {100},
-         {40},
-         {100},
-         0,
-         10000,
-         false,
-         false},
+         plain,
+         {300, 5, false, {100}, {40}},
+         {{100}, 0, 10000, false, false}},
         {"mode 1 sizes to contents, last column fills",
          F,
          {},
-         false,
-         false,
-         false,
-         0,
-         10000,
-         200,
-         0,
-         true,
-         {10, 10},
-         {30, 40},
-         {30, 168},
-         0,
-         10000,
-         false,
-         false},
+         plain,
+         {200, 0, true, {10, 10}, {30, 40}},
+         {{30, 168}, 0, 10000, false, false}},
         {"surplus details ignored",
          K,
          {{true, false, 0, 10000, false}, {true, true, 0, 50, false}},
-         false,
-         false,
-         false,
-         0,
-         10000,
-         100,
-         0,
-         false,
-         {70},
-         {60},
-         {60},
-         0,
-         10000,
-         false,
-         false},
+         plain,
+         {100, 0, false, {70}, {60}},
+         {{60}, 0, 10000, false, false}},
         {"missing details take the mode's default",
          F,
          {{false, true, 0, 10000, false}},
-         false,
-         false,
-         false,
-         0,
-         10000,
-         100,
-         0,
-         false,
-         {70, 20},
-         {60, 25},
-         {70, 25},
-         0,
-         10000,
-         false,
-         false},
+         plain,
+         {100, 0, false, {70, 20}, {60, 25}},
+         {{70, 25}, 0, 10000, false, false}},
         {"hidden column is 0 and adds nothing",
          K,
          {{false, false, 0, 10000, true}, {false, true, 0, 10000, false}},
-         false,
-         false,
-         false,
-         0,
-         10000,
-         200,
-         0,
-         true,
-         {80, 50},
-         {80, 50},
-         {0, 198},
-         0,
-         10000,
-         false,
-         false},
+         plain,
+         {200, 0, true, {80, 50}, {80, 50}},
+         {{0, 198}, 0, 10000, false, false}},
         {"hidden fill column stays hidden",
          K,
          {{false, false, 0, 10000, false}, {false, true, 0, 10000, true}},
-         false,
-         false,
-         false,
-         0,
-         10000,
-         200,
-         0,
-         true,
-         {80, 50},
-         {80, 50},
-         {80, 0},
-         0,
-         10000,
-         false,
-         false},
+         plain,
+         {200, 0, true, {80, 50}, {80, 50}},
+         {{80, 0}, 0, 10000, false, false}},
         {"show all shrinks the fill column to its minimum",
          K,
          {{false, true, 60, 10000, false}},
-         true,
-         false,
-         false,
-         0,
-         10000,
-         100,
-         0,
-         false,
-         {150, 40},
-         {0, 0},
-         {60, 40},
-         0,
-         10000,
-         true,
-         false},
+         {true, false, false, 0, 10000},
+         {100, 0, false, {150, 40}, {0, 0}},
+         {{60, 40}, 0, 10000, true, false}},
         {"resize width without a maximum: the minimum width is the target",
          K,
          {},
-         false,
-         true,
-         false,
-         120,
-         0,
-         999,
-         0,
-         true,
-         {50, 30},
-         {0, 0},
-         {50, 68},
-         120,
-         120,
-         true,
-         true},
+         {false, true, false, 120, 0},
+         {999, 0, true, {50, 30}, {0, 0}},
+         {{50, 68}, 120, 120, true, true}},
         {"resize width: total above the minimum",
          K,
          {},
-         false,
-         true,
-         false,
-         50,
-         0,
-         999,
-         0,
-         true,
-         {50, 30},
-         {0, 0},
-         {50, 30},
-         50,
-         82,
-         true,
-         true},
+         {false, true, false, 50, 0},
+         {999, 0, true, {50, 30}, {0, 0}},
+         {{50, 30}, 50, 82, true, true}},
         {"resize and force width above the maximum",
          K,
          {},
-         false,
-         true,
-         true,
-         0,
-         60,
-         999,
-         0,
-         true,
-         {50, 30},
-         {0, 0},
-         {50, 30},
-         60,
-         60,
-         true,
-         true},
+         {false, true, true, 0, 60},
+         {999, 0, true, {50, 30}, {0, 0}},
+         {{50, 30}, 60, 60, true, true}},
         {"resize and force width, fits",
          K,
          {},
-         false,
-         true,
-         true,
-         0,
-         500,
-         999,
-         0,
-         true,
-         {50, 30},
-         {0, 0},
-         {50, 30},
-         82,
-         82,
-         false,
-         true},
+         {false, true, true, 0, 500},
+         {999, 0, true, {50, 30}, {0, 0}},
+         {{50, 30}, 82, 82, false, true}},
         {"fixed 50 resize column",
          K,
          {{true, false, 50, 50, false}, {false, true, 50, 50, false}},
-         false,
-         false,
-         false,
-         0,
-         10000,
-         400,
-         0,
-         true,
-         {10, 10},
-         {300, 300},
-         {50, 50},
-         0,
-         10000,
-         false,
-         false},
+         plain,
+         {400, 0, true, {10, 10}, {300, 300}},
+         {{50, 50}, 0, 10000, false, false}},
         {"min above max: max wins",
          K,
          {{true, false, 80, 40, false}},
-         false,
-         false,
-         false,
-         0,
-         10000,
-         10,
-         0,
-         false,
-         {10},
-         {10},
-         {40},
-         0,
-         10000,
-         true,
-         false},
+         plain,
+         {10, 0, false, {10}, {10}},
+         {{40}, 0, 10000, true, false}},
     };
     for (const auto& c : cases) {
         OmColumnSpec spec(c.mode, -1);
@@ -298,19 +145,20 @@ TEST_F(OmColumnSpecTest, Widths)
             spec.add(d.resize, d.fill, d.min, d.max);
             spec.edit_column(spec.get_ndetails() - 1)->m_hidden = d.hidden;
         }
-        spec.set_widget(c.show_all, c.resize_width, c.force_width, c.min_width, c.max_width, false,
+        const Widget& w = c.widget;
+        spec.set_widget(w.show_all, w.resize_width, w.force_width, w.min_width, w.max_width, false,
                         false, 0, 10000);
         Widths widths;
         int min_width = -1;
         int max_width = -1;
-        bool scroll = !c.scroll;
-        const bool result = spec.calculate(c.available, c.extra, c.grow, c.actual, c.contents,
-                                           widths, min_width, max_width, scroll);
-        EXPECT_EQ(widths, c.widths) << c.note;
-        EXPECT_EQ(min_width, c.out_min) << c.note;
-        EXPECT_EQ(max_width, c.out_max) << c.note;
-        EXPECT_EQ(scroll, c.scroll) << c.note;
-        EXPECT_EQ(result, c.result) << c.note;
+        bool scroll = !c.out.scroll;
+        const bool result = spec.calculate(c.in.available, c.in.extra, c.in.grow, c.in.actual,
+                                           c.in.contents, widths, min_width, max_width, scroll);
+        EXPECT_EQ(widths, c.out.widths) << c.note;
+        EXPECT_EQ(min_width, c.out.min_width) << c.note;
+        EXPECT_EQ(max_width, c.out.max_width) << c.note;
+        EXPECT_EQ(scroll, c.out.scroll) << c.note;
+        EXPECT_EQ(result, c.out.result) << c.note;
     }
 }
 

@@ -194,38 +194,54 @@ void expect_points(const OmTimeGraphSource& s, const std::vector<PointWant>& wan
     }
 }
 
+// One value added to a time graph: its day, value, label and tooltip.
+struct Add {
+    int day;
+    double value;
+    const char* label;
+    const char* tooltip;
+};
+
+void add_all(OmTimeGraphSource& s, const std::vector<Add>& adds)
+{
+    for (const Add& a : adds) {
+        s.add(day(a.day), a.value, a.label, a.tooltip, "");
+    }
+}
+
 TEST(OmTimeGraphSource, SortMergeAndAccumulate)
 {
-    {
+    const struct {
+        std::vector<Add> adds;
+        bool merge, cumulative;
+        std::vector<PointWant> want;
+        const char* note;
+    } cases[] = {
+        {{{3, 3, "C", ""}, {1, 1, "A", ""}, {2, 2, "B", ""}},
+         false,
+         false,
+         {{0, 1, "A"}, {86400, 2, "B"}, {172800, 3, "C"}},
+         "date order"},
+        {{{1, 1, "A", ""}, {2, 2, "B", ""}, {3, 3, "C", ""}},
+         false,
+         true,
+         {{0, 1, "A"}, {86400, 3, "B"}, {172800, 6, "C"}},
+         "cumulative"},
+        {{{1, 1, "A", ""}, {1, 2, "B", ""}, {1, 3, "C", ""}},
+         false,
+         false,
+         {{0, 3, "C"}, {0, 2, "B"}, {0, 1, "A"}},
+         "one date, no merge"},
+    };
+    for (const auto& c : cases) {
         OmTimeGraphSource s;
-        s.add(day(3), 3, "C", "", "");
-        s.add(day(1), 1, "A", "", "");
-        s.add(day(2), 2, "B", "", "");
-        EXPECT_EQ(s.complete(false, false), OmErrC_ok);
-        expect_points(s, {{0, 1, "A"}, {86400, 2, "B"}, {172800, 3, "C"}}, "date order");
+        add_all(s, c.adds);
+        EXPECT_EQ(s.complete(c.merge, c.cumulative), OmErrC_ok) << c.note;
+        expect_points(s, c.want, c.note);
     }
     {
         OmTimeGraphSource s;
-        s.add(day(1), 1, "A", "", "");
-        s.add(day(2), 2, "B", "", "");
-        s.add(day(3), 3, "C", "", "");
-        s.complete(false, true);
-        expect_points(s, {{0, 1, "A"}, {86400, 3, "B"}, {172800, 6, "C"}}, "cumulative");
-    }
-    {
-        OmTimeGraphSource s;
-        s.add(day(1), 1, "A", "", "");
-        s.add(day(1), 2, "B", "", "");
-        s.add(day(1), 3, "C", "", "");
-        s.complete(false, false);
-        expect_points(s, {{0, 3, "C"}, {0, 2, "B"}, {0, 1, "A"}}, "one date, no merge");
-    }
-    {
-        OmTimeGraphSource s;
-        s.add(day(1), 1, "A", "tA", "");
-        s.add(day(1), 2, "B", "tB", "");
-        s.add(day(1), 3, "C", "tC", "");
-        s.add(day(2), 10, "D", "", "");
+        add_all(s, {{1, 1, "A", "tA"}, {1, 2, "B", "tB"}, {1, 3, "C", "tC"}, {2, 10, "D", ""}});
         s.complete(true, false);
         expect_points(s, {{0, 6, "A\nB\nC"}, {86400, 10, "D"}}, "merged");
         EXPECT_EQ(s.get_point(0)->get_tooltip(), "tA\ntB\ntC");
