@@ -99,6 +99,10 @@ std::string make_project_with_journal(int count)
         QFile::copy(QString::fromStdString(plain), QString::fromStdString(file));
         BenchDatabase db;
         db.load(file, false, "", false, false, true);
+        // The load gave every object the "Default" spec, a change of each
+        // one: saved here, so the journal holds the 1,000 edits and not a
+        // first block with every object of the database.
+        db.save(true, true, false);
         for (int i = 0; i < 1000; ++i) {
             OmDBObject* object = db.get_object_by_index(1 + (i * 7919) % count);
             object->set_var_value("hours", std::to_string(i), false);

@@ -1,6 +1,12 @@
 // Stored objects at growing sizes: creating 10k and 100k objects with ten
 // variables each, writing and reading their records (MB/s), and rebuilding
 // the containers of a database of 100k objects.
+//
+// Each benchmark makes one untimed pass first. The heap keeps what a pass
+// frees, so later passes run on memory the process already holds; without
+// that pass the larger sizes, which run a single timed pass, would measure
+// the system handing out fresh pages (tens of microseconds a page on a
+// loaded virtual machine) while the smaller ones reuse their memory.
 #include "LibCore/ommemory.h"
 #include "LibDatabase/db/omdatabase.h"
 #include "LibDatabase/db/omdatabaseregister.h"
@@ -156,6 +162,7 @@ void BM_Create(benchmark::State& state)
 {
     register_classes();
     const int objects = static_cast<int>(state.range(0));
+    make_holder(objects).reset();
     for (auto _ : state) {
         BenchHolder holder;
         holder.items.reserve(objects);
@@ -176,6 +183,10 @@ void BM_RecordWrite(benchmark::State& state)
     const std::size_t expected = text_of(*holder).size();
     StringSink sink(expected);
     std::size_t bytes = 0;
+    {
+        std::ostream out(&sink);
+        holder->write_class(out, 0);
+    }
     for (auto _ : state) {
         sink.text().clear();
         std::ostream out(&sink);
@@ -190,6 +201,12 @@ void BM_RecordWrite(benchmark::State& state)
 void BM_RecordRead(benchmark::State& state)
 {
     const std::string text = text_of(*make_holder(static_cast<int>(state.range(0))));
+    {
+        OmTextInStream in(text);
+        OmObject* object = nullptr;
+        OmObject::read_class(in, object, 0);
+        delete object;
+    }
     for (auto _ : state) {
         OmTextInStream in(text);
         OmObject* object = nullptr;
@@ -219,6 +236,7 @@ void BM_ContainerRebuild(benchmark::State& state)
             db.add_object(o, top, "CH", "", -1, "", -1);
         }
     }
+    db.resolve_containers();
     for (auto _ : state) {
         const int r = db.resolve_containers();
         benchmark::DoNotOptimize(r);

@@ -119,16 +119,18 @@ BENCHMARK(BM_BuildAndRenderTable)
 
 void BM_SortTable(benchmark::State& state)
 {
+    // The table lives outside the loop, so that the previous one is deleted
+    // while the timing is paused: only the sort is measured.
+    std::unique_ptr<OmMarkupTable> table;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<OmMarkupTable> table(
-            make_table(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+        table.reset(make_table(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
         state.ResumeTiming();
         table->sort(1);
         benchmark::DoNotOptimize(table->get_nrows());
     }
 }
-BENCHMARK(BM_SortTable)->Args({10000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTable)->Args({1000, 10})->Args({10000, 10})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

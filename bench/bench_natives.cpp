@@ -1,7 +1,6 @@
 // Script natives and the clipboard at growing database sizes: a database
 // search from a script over 1k, 10k and 100k objects of ten variables, and
-// pasting a copied object with ten children into databases of 1k to 100k
-// objects.
+// pasting a copied or a cut object in projects of 1k to 100k objects.
 #include "LibDatabase/db/omdatabase.h"
 #include "LibDatabase/db/omdatabaseregister.h"
 #include "LibDatabase/db/omdbclipboard.h"
@@ -13,10 +12,16 @@
 
 #include "benchdbitem.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -78,46 +83,119 @@ void BM_SearchDB(benchmark::State& state)
 class BenchClipboard : public OmDBClipboard
 {
 public:
-    BenchClipboard(OmDatabase& db, int id) : OmDBClipboard(db)
+    BenchClipboard(OmDatabase& db, int id, bool copied) : OmDBClipboard(db)
     {
-        m_wereCopied = true;
+        m_wereCopied = copied;
         m_id.add(id, -1, -1);
     }
 };
 
-void BM_PasteCopy(benchmark::State& state)
+QTemporaryDir* g_dir = nullptr;
+
+// A project file whose items follow the spec "Item" (a value of their own,
+// one that reads the parent, and a slot for their children), written once
+// per size.
+std::string paste_project(int objects)
+{
+    const std::string file = g_dir->filePath(QString("paste%1.omp").arg(objects)).toStdString();
+    if (!QFile::exists(QString::fromStdString(file))) {
+        BenchDatabase db;
+        db.load("", false, "", false, false, false);
+        auto* spec = new OmObjectSpec;
+        spec->set_name("Item");
+        spec->set_text("$<Kind> = init(\"item\");\n"
+                       "$<Label> = eval(\"$<Kind> under $<^v1>\");\n"
+                       "$[Step] = ${Item}[];\n");
+        db.add_objectspec(spec);
+        db.parse_objectspecs(false);
+        fill(db, objects, spec->get_id());
+        db.apply_objectspecs();
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        db.write(out, 0, true, "", -1);
+    }
+    return file;
+}
+
+// One object pasted, as the user does it: into a project loaded from its
+// file, each paste ending in a block of the session journal. A copy goes
+// under the first top-level item; a cut object moves between the first two.
+void paste(benchmark::State& state, bool copied)
 {
     register_classes();
     const int objects = static_cast<int>(state.range(0));
+    const std::string file = paste_project(objects);
     BenchDatabase db;
-    db.load("", false, "", false, false, false);
-    auto* spec = new OmObjectSpec;
-    spec->set_name("Item");
-    db.add_object(spec, &db, "DB:X", "", -1, "", -1);
-    fill(db, objects, spec->get_id());
+    db.load(file, false, "", false, false, true);
     // The store begins with the database's specs; the items follow them.
-    OmDBObject* target = nullptr;
-    for (int i = 0; i < db.get_nobjects() && target == nullptr; ++i) {
-        target = dynamic_cast<BenchItem*>(db.get_object_by_index(i));
+    std::vector<OmDBObject*> targets;
+    for (int i = 0; i < db.get_nobjects() && targets.size() < 2; ++i) {
+        OmDBObject* object = db.get_object_by_index(i);
+        if (dynamic_cast<BenchItem*>(object) != nullptr && object->get_parent() == &db) {
+            targets.push_back(object);
+        }
     }
-    // A child object (container "CH"), pasted under a top-level one.
+    // A child object (container "CH").
     OmDBObject* source = db.get_object_by_index(db.get_nobjects() - 8);
-    BenchClipboard clipboard(db, source->get_id());
+    BenchClipboard clipboard(db, source->get_id(), copied);
     OmPtrArray<OmDBObject> pasted(false);
+    std::size_t n = 0;
     for (auto _ : state) {
-        clipboard.do_paste(*target, pasted, "Step");
+        OmDBObject* target = targets[copied ? 0 : n++ % targets.size()];
+        if (clipboard.do_paste(*target, pasted, "Step") != OmErrC_ok) {
+            state.SkipWithError("paste failed");
+            break;
+        }
     }
+    state.SetItemsProcessed(state.iterations());
+    // The journal stays behind; the next load of the file removes it.
+    db.set_filename("");
     db.unload();
+}
+
+void BM_PasteCopy(benchmark::State& state)
+{
+    paste(state, true);
+}
+
+void BM_PasteCut(benchmark::State& state)
+{
+    paste(state, false);
 }
 
 } // namespace
 
 BENCHMARK(BM_SearchDB)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteCopy)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// As many pastes at every size: the session's undo index grows by one
+// operation per paste, and that must not tell the sizes apart.
+BENCHMARK(BM_PasteCopy)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteCut)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Side files go to the cache folder: a home of its own, as the tests do.
+    QTemporaryDir home;
+    const QByteArray h = QFile::encodeName(home.path());
+    setenv("HOME", h.constData(), 1);
+    for (const char* sub : {"config", "cache", "data"}) {
+        QDir(home.path()).mkpath(sub);
+    }
+    setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
+    setenv("XDG_CACHE_HOME", (h + "/cache").constData(), 1);
+    setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("ombench");
+    QTemporaryDir dir;
+    g_dir = &dir;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 // BM_RunnerChild runs a real child (awk printing the lines) as a blocking
 // run and reports the runner's own CPU time (the child's is not counted).
 // BM_RunnerParse feeds the same lines in 64 KB reads, without a child.
+#include "LibCore/ommemory.h"
 #include "LibDate/date/omduration.h"
 #include "LibProcess/process/omprocess.h"
 
@@ -73,13 +74,19 @@ void BM_RunnerParse(benchmark::State& state)
 {
     const std::string text = make_lines(static_cast<int>(state.range(0)));
     const std::size_t chunk = 64 * 1024;
-    for (auto _ : state) {
+    const auto parse = [&text, chunk]() {
         QuietProcess p;
         p.add_keyword("Copying");
         for (std::size_t at = 0; at < text.size(); at += chunk) {
             p.take_output(std::string_view(text).substr(at, chunk));
         }
         benchmark::DoNotOptimize(p.get_parsed_output().size());
+    };
+    // Once before timing, so that the first touch of the memory the output
+    // grows into is not counted (the largest size runs only a few times).
+    parse();
+    for (auto _ : state) {
+        parse();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -87,8 +94,12 @@ BENCHMARK(BM_RunnerParse)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark
 
 } // namespace
 
+// As the program does at start-up (see LibCore/ommemory.h): without it each
+// run of the largest size maps its growing output afresh, and the first touch
+// of those pages costs more than the parsing.
 int main(int argc, char** argv)
 {
+    om_keep_freed_memory();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

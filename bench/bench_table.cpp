@@ -41,6 +41,14 @@ void fill(OmTable& table, int rows)
 void BM_TableFill(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
+    {
+        // One table filled before timing: the largest runs few enough times
+        // that the process's first touch of fresh memory (a cost of the
+        // system, paid once per process and a hundred times the filling
+        // here) would otherwise be most of its figure.
+        OmTable table;
+        fill(table, rows);
+    }
     for (auto _ : state) {
         OmTable table;
         fill(table, rows);
@@ -61,6 +69,27 @@ void BM_TableSort(benchmark::State& state)
         table.sort(column);
         column = 1 - column;
         benchmark::DoNotOptimize(table.get_entry(0, 0).get_text().data());
+    }
+    state.SetComplexityN(rows);
+}
+
+// Reference: the least any sort must do, reading the key of every row once,
+// with the rows scattered in memory as sorting leaves them. Its cost per row
+// grows with the table as the rows stop fitting the caches; that growth is
+// the memory system's, not the sort's.
+void BM_TableVisitRows(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    OmTable table;
+    fill(table, rows);
+    table.sort(0);
+    table.sort(1);
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (int r = 0; r < rows; ++r) {
+            total += table.get_entry(0, r).get_text().size();
+        }
+        benchmark::DoNotOptimize(total);
     }
     state.SetComplexityN(rows);
 }
@@ -104,6 +133,11 @@ BENCHMARK(BM_TableFill)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_TableSort)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_TableVisitRows)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)

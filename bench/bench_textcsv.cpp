@@ -1,11 +1,18 @@
 // Throughput of the one-line escaping (every project load and save) and of
-// CSV writing and reading (imports and exports), at 1 MB and 100 MB.
+// CSV writing and reading (imports and exports), at 1 MB and 100 MB. Each
+// case runs once before timing: a 100 MB case runs only a few times, and the
+// process's first touch of fresh memory (paid once per process, see
+// run_fresh_pages) would otherwise be most of its figure. The copy and
+// fresh-page rows are references for what the memory system costs.
 #include "LibCore/ommemory.h"
 #include "LibCore/textstr/format.h"
 #include "LibCore/textstr/whitespace.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -79,6 +86,7 @@ std::string write_csv(const std::vector<std::vector<std::string>>& rows, std::si
 void run_stream_out(benchmark::State& state, std::size_t size)
 {
     const std::string text = make_text(size);
+    benchmark::DoNotOptimize(om_stream_out(text).data());
     for (auto _ : state) {
         std::string out = om_stream_out(text);
         benchmark::DoNotOptimize(out.data());
@@ -89,6 +97,7 @@ void run_stream_out(benchmark::State& state, std::size_t size)
 void run_stream_in(benchmark::State& state, std::size_t size)
 {
     const std::string escaped = om_stream_out(make_text(size));
+    benchmark::DoNotOptimize(om_stream_in(escaped).data());
     for (auto _ : state) {
         std::string out = om_stream_in(escaped);
         benchmark::DoNotOptimize(out.data());
@@ -101,6 +110,7 @@ void run_csv_write(benchmark::State& state, std::size_t size)
 {
     const auto rows = make_rows(size);
     std::size_t bytes = 0;
+    benchmark::DoNotOptimize(write_csv(rows, size + size / 4).data());
     for (auto _ : state) {
         const std::string csv = write_csv(rows, size + size / 4);
         bytes = csv.size();
@@ -128,17 +138,51 @@ void run_csv_read(benchmark::State& state, std::size_t size)
                             static_cast<int64_t>(csv.size()));
 }
 
+// Reference: a plain copy of the text into a new string, the least any
+// function that returns a transformed copy must do.
+void run_copy(benchmark::State& state, std::size_t size)
+{
+    const std::string text = make_text(size);
+    benchmark::DoNotOptimize(std::string(text).data());
+    for (auto _ : state) {
+        std::string out(text);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+}
+
+// Reference: writing memory the process has never touched, mapped afresh
+// each time; what the first pass over a new buffer costs on this system.
+void run_fresh_pages(benchmark::State& state, std::size_t size)
+{
+    for (auto _ : state) {
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) {
+            state.SkipWithError("mmap failed");
+            break;
+        }
+        std::memset(p, 'x', size);
+        benchmark::DoNotOptimize(p);
+        munmap(p, size);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(run_stream_out, 1MB, C_OneMB);
 BENCHMARK_CAPTURE(run_stream_in, 1MB, C_OneMB);
 BENCHMARK_CAPTURE(run_csv_write, 1MB, C_OneMB);
 BENCHMARK_CAPTURE(run_csv_read, 1MB, C_OneMB);
+BENCHMARK_CAPTURE(run_copy, 1MB, C_OneMB);
+BENCHMARK_CAPTURE(run_fresh_pages, 1MB, C_OneMB);
 // The large cases are their own benchmarks so that a quick run can filter them out.
 BENCHMARK_CAPTURE(run_stream_out, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run_stream_in, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run_csv_write, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run_csv_read, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run_copy, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run_fresh_pages, 100MB, C_HundredMB)->Unit(benchmark::kMillisecond);
 
 // As the program does at start-up.
 int main(int argc, char** argv)

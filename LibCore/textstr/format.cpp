@@ -2,6 +2,7 @@
 
 #include "asciichar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <istream>
 #include <vector>
@@ -86,9 +87,17 @@ void om_add_csv_entry(std::string& line, const std::string& entry)
 
 std::vector<std::string> om_read_csv(std::istream& in)
 {
+    // Records of one file mostly have the same number of fields, and their
+    // lines about the same length: the list starts as long as the last
+    // record's and the line buffer is kept, so reading a large file does not
+    // grow both again for every record.
+    thread_local std::size_t last_count = 0;
+    thread_local std::string line;
     std::vector<std::string> fields;
+    const std::size_t C_MaxKeptCount = 1024;
+    const std::size_t C_MaxKeptLine = 64 * 1024;
+    fields.reserve(std::min(last_count, C_MaxKeptCount));
     std::string field;
-    std::string line;
     bool in_quotes = false;
     // A quote opened the current field: an empty quoted last field still counts.
     bool quoted = false;
@@ -149,6 +158,10 @@ std::vector<std::string> om_read_csv(std::istream& in)
     }
     if (!field.empty() || last == ',' || quoted) {
         fields.push_back(std::move(field));
+    }
+    last_count = fields.size();
+    if (line.capacity() > C_MaxKeptLine) {
+        std::string().swap(line);
     }
     return fields;
 }

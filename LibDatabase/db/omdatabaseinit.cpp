@@ -4,6 +4,21 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
+#include "omdbscript.h"
+
+namespace
+{
+bool holds_script(const OmDBObject& holder, const std::string& name)
+{
+    for (int i = 0; i < holder.get_nscripts(); ++i) {
+        const OmDBScript* script = holder.get_script_no(i);
+        if (script != nullptr && script->get_name() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
 
 int OmDatabase::initialise(bool tolerant)
 {
@@ -11,9 +26,20 @@ int OmDatabase::initialise(bool tolerant)
     OM_PROPAGATE(parse_objectspecs(tolerant));
     OM_PROPAGATE(apply_objectspecs());
     OM_PROPAGATE(parse_queries(tolerant));
+    // An object finds a trigger script among its own, its spec's, the
+    // database's and the database's spec's scripts, and specs are stored
+    // objects: when none of them holds the start-up script, asking each
+    // object for it would find nothing.
+    const std::string startup = OmDBObject::C_Trigger + OmDBObject::C_StartupTrigger;
+    bool has_startup = holds_script(*this, startup);
+    for (int i = 0; !has_startup && i < impl->m_object.size(); ++i) {
+        has_startup = holds_script(*impl->m_object[i], startup);
+    }
     // A failing start-up script does not stop the database from opening.
     try {
-        run_trigger_script(OmDBObject::C_StartupTrigger);
+        if (has_startup) {
+            run_trigger_script(OmDBObject::C_StartupTrigger);
+        }
     } catch (const OmErrDetails&) {
         omsysinfo_append(OMLOC);
     }
@@ -53,6 +79,9 @@ int OmDatabase::resolve_containers()
     for (int i = 0; i < d.m_object.size(); ++i) {
         OM_PROPAGATE(d.m_object[i]->clear_containers());
     }
+    std::string all_tag;
+    OmDBContainerBase* all = nullptr;
+    bool have_all = false;
     for (int i = 0; i < d.m_object.size(); ++i) {
         OmDBObject* object = d.m_object[i];
         if (object->get_parent_id() < 0 || object->get_obj_state() == OmDBObject::E_StateDeleted) {
@@ -69,7 +98,13 @@ int OmDatabase::resolve_containers()
         if (container != nullptr) {
             OM_PROPAGATE(container->add_object(object));
         }
-        OmDBContainerBase* all = get_container(C_DatabaseAllTag + tag);
+        // Objects come in runs of one container tag: the database's list of
+        // all objects with that tag is looked up once per run.
+        if (!have_all || tag != all_tag) {
+            all = get_container(C_DatabaseAllTag + tag);
+            all_tag = tag;
+            have_all = true;
+        }
         if (all != nullptr) {
             OM_PROPAGATE(all->add_object(object));
         }

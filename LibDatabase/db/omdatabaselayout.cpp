@@ -17,17 +17,20 @@
 
 namespace
 {
-// The class named on the first line of a record text ("{Name").
-std::string record_class(std::string_view text)
+// The first line of a record text ("{Name"), as it stands.
+std::string_view first_line(std::string_view text)
 {
-    if (text.empty() || text[0] != OmSerialisationEntry::C_ClassStart) {
+    const std::size_t end = text.find('\n');
+    return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
+// The class named on the first line of a record text ("{Name").
+std::string record_class(std::string_view line)
+{
+    if (line.empty() || line[0] != OmSerialisationEntry::C_ClassStart) {
         return std::string();
     }
-    std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) {
-        end = text.size();
-    }
-    std::string name(text.substr(1, end - 1));
+    std::string name(line.substr(1));
     om_elim_whitespace(name, true, true, true, true);
     return name;
 }
@@ -41,12 +44,15 @@ std::string_view up_to_nul(std::string_view text)
 }
 
 // Reads one record of the entry in place: a new object (out) or into an
-// existing one (into).
-int read_record(const OmSerialisationEntry& entry, OmObject** out, OmObject* into, int version)
+// existing one (into). The stream is reused from record to record: setting
+// one up costs more than reading a small record.
+int read_record(const OmSerialisationEntry& entry, OmObject** out, OmObject* into, int version,
+                OmTextInStream& in)
 {
     const std::string_view text = up_to_nul(entry.block_text());
-    OmTextInStream in(text,
-                      text.size() == entry.block_text().size() ? entry.block_ends() : nullptr);
+    in.reset(text, text.size() == entry.block_text().size() ? entry.block_ends() : nullptr);
+    in.flags(std::ios_base::dec | std::ios_base::skipws);
+    in.width(0);
     const int r = OmObject::read_class(in, out, into, version);
     if (r == OmErrC_okEndOfFile) {
         return OmErrC_ok;
@@ -161,6 +167,11 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
     std::string record;
     bool have_record = false;
     const int n = get_nserentries();
+    OmTextInStream in{std::string_view()};
+    // Records come in long runs of one class: a first line like the one
+    // checked before needs no look-up in the class index.
+    std::string checked_line;
+    bool have_checked = false;
     for (int i = 0; i < n; ++i) {
         const OmSerialisationEntry* entry = get_serentry(i);
         if (entry->get_entrytype() == OmSerialisationEntry::E_TagValue) {
@@ -188,13 +199,17 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
         }
         // Only stored classes are constructed from a file: a record naming any
         // other registered class is refused before anything is created.
-        const std::string name = record_class(entry->block_text());
-        const OmObjectIndexEntry* klass = omclassindex()->find_name(name);
-        if (klass != nullptr && !klass->is_kind_of<OmDBObject>()) {
-            return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to a OmDBObject.");
+        const std::string_view line = first_line(entry->block_text());
+        if (!have_checked || line != checked_line) {
+            const OmObjectIndexEntry* klass = omclassindex()->find_name(record_class(line));
+            if (klass != nullptr && !klass->is_kind_of<OmDBObject>()) {
+                return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to a OmDBObject.");
+            }
+            checked_line.assign(line);
+            have_checked = true;
         }
         OmObject* made = nullptr;
-        const int r = read_record(*entry, &made, nullptr, d.m_appFileVersion);
+        const int r = read_record(*entry, &made, nullptr, d.m_appFileVersion, in);
         if (isomwarn(r)) {
             delete made;
             omsysinfo_append(OMLOC);
@@ -225,7 +240,7 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
             }
         } else {
             delete object;
-            OM_PROPAGATE(read_record(*entry, nullptr, existing, d.m_appFileVersion));
+            OM_PROPAGATE(read_record(*entry, nullptr, existing, d.m_appFileVersion, in));
         }
         if (id >= bound) {
             bound = id + 1;

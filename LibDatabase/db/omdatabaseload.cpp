@@ -13,7 +13,7 @@
 #include <QFileInfo>
 
 #include <fstream>
-#include <map>
+#include <unordered_map>
 
 namespace
 {
@@ -35,6 +35,26 @@ std::string path_key(const std::string& file_name)
 std::string keyed_name(const std::string& file_name)
 {
     return om_filename(file_name) + "." + path_key(file_name);
+}
+
+// The whole file in one read, so its records can be read in place; false
+// when it cannot be opened.
+bool read_whole_file(const std::string& file_name, std::string& text)
+{
+    std::ifstream file(file_name, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    text.clear();
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        file.read(&text[0], static_cast<std::streamsize>(size));
+        text.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    return true;
 }
 } // namespace
 
@@ -134,21 +154,8 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         OM_PROPAGATE(clean_intermediate(keep_journal, remove_leftovers));
     }
     std::string text;
-    {
-        std::ifstream file(file_name, std::ios::binary);
-        if (!file) {
-            return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the file %s",
-                              file_name.c_str());
-        }
-        // One read of the whole file: the records are then read in place.
-        file.seekg(0, std::ios::end);
-        const std::streamoff size = file.tellg();
-        file.seekg(0, std::ios::beg);
-        if (size > 0) {
-            text.resize(static_cast<std::size_t>(size));
-            file.read(&text[0], static_cast<std::streamsize>(size));
-            text.resize(static_cast<std::size_t>(file.gcount()));
-        }
+    if (!read_whole_file(file_name, text)) {
+        return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the file %s", file_name.c_str());
     }
     OmTextInStream in(text);
     int r = OmErrC_ok;
@@ -250,7 +257,8 @@ int OmDatabase::load_base()
 {
     Impl& d = *impl;
     OM_PROPAGATE(save_partial(""));
-    std::map<int, long> stamps;
+    std::unordered_map<int, long> stamps;
+    stamps.reserve(static_cast<std::size_t>(d.m_object.size()));
     for (int i = 0; i < d.m_object.size(); ++i) {
         stamps[d.m_object[i]->get_id()] = d.m_object[i]->get_last_update();
     }
@@ -262,10 +270,14 @@ int OmDatabase::load_base()
     d.m_isLoaded = false;
     d.m_isResolved = false;
     const std::string base = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;
-    std::ifstream in(base, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!read_whole_file(base, text)) {
         return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the file %s", base.c_str());
     }
+    OmTextInStream in(text);
+    // As in a load, the tree is rebuilt once, by the initialisation at the
+    // end, not after the base copy and again after the journal.
+    d.m_deferResolve = true;
     int r = OmErrC_ok;
     try {
         r = read(in, false, false);
@@ -275,10 +287,30 @@ int OmDatabase::load_base()
     if (isomwarn(r)) {
         omsysinfo_append(OMLOC);
         omuserinfo_set("%s contains invalid data.", base.c_str());
-        get_omerror()->perform_action();
+        try {
+            get_omerror()->perform_action();
+        } catch (...) {
+            d.m_deferResolve = false;
+            throw;
+        }
     }
     d.m_isLoaded = true;
-    OM_PROPAGATE(load_partial(false));
+    int replay = OmErrC_ok;
+    try {
+        replay = load_partial(false);
+    } catch (const OmErrDetails&) {
+        // A rebuild that stops early still leaves the tree of what it read.
+        d.m_deferResolve = false;
+        resolve_containers();
+        OM_RETHROW();
+    }
+    d.m_deferResolve = false;
+    if (isomwarn(replay)) {
+        omsysinfo_append(OMLOC);
+        const int failed = omerrorvalue();
+        resolve_containers();
+        return failed;
+    }
     for (int i = 0; i < d.m_object.size(); ++i) {
         auto it = stamps.find(d.m_object[i]->get_id());
         if (it != stamps.end()) {

@@ -10,6 +10,7 @@
 #include "omdbparser.h"
 #include "omobjectspec.h"
 #include "omobjectspecchild.h"
+#include "omspecalign.h"
 #include "omspecparser.h"
 
 #include <algorithm>
@@ -136,18 +137,8 @@ int OmDatabase::apply_objectspec_to_db(OmDBObject& object, int spec_id, bool add
     if (!object.uses_spec() || object.get_obj_state() == OmDBObject::E_StateDeleted) {
         return OmErrC_ok;
     }
-    OmObjectSpec* spec = get_objectspec_by_id(spec_id);
-    if (spec == nullptr) {
-        if (object.get_specid() < 0) {
-            spec = get_nobjectspecs() > 0 ? get_objectspec_by_id(default_spec_id()) : nullptr;
-        } else {
-            spec = get_objectspec_by_id(object.get_specid());
-        }
-    }
-    if (spec == nullptr) {
-        return omerror(OmErrC_Error, OMLOC, "Could not find the object spec for ID %d",
-                       object.get_id());
-    }
+    OmObjectSpec* spec = nullptr;
+    OM_PROPAGATE(OmSpecAlign::find_spec(*this, object, spec_id, spec));
     OM_PROPAGATE(object.apply_objectspec(*spec));
 
     // Children that no longer fit their slot take the slot's spec.

@@ -6,6 +6,7 @@
 #include "omdbobject.h"
 #include "omobjectspec.h"
 #include "omobjectspecchild.h"
+#include "omspecalign.h"
 
 #include <algorithm>
 #include <ostream>
@@ -77,10 +78,11 @@ int OmDBClipboard::add_copy(const OmDBObject& object, OmDBObject& parent,
     return OmErrC_ok;
 }
 
-int OmDBClipboard::finish(OmDBObject& parent)
+int OmDBClipboard::finish(OmDBObject& parent, OmSpecAlign& align)
 {
-    parent.mark_changed(OMLOC, true);
-    int r = m_database.apply_objectspecs();
+    parent.mark_changed(OM_CHANGELOC, true);
+    // Only what the paste touched: the rest of the database was in line.
+    int r = align.apply();
     if (isomwarn(r)) {
         omsysinfo_append(OMLOC);
         return omerrorvalue();
@@ -100,6 +102,8 @@ int OmDBClipboard::do_paste(OmDBObject& parent, OmPtrArray<OmDBObject>& pasted,
     if (!m_wereCopied) {
         OM_PROPAGATE(refuse_cycles(parent));
     }
+    OmSpecAlign align(m_database);
+    align.note_place(parent, false);
     for (int i = 0; i < m_id.size(); ++i) {
         OmDBObject* object = m_database.get_object_by_id(m_id[i].m_id);
         if (object == nullptr) {
@@ -112,6 +116,7 @@ int OmDBClipboard::do_paste(OmDBObject& parent, OmPtrArray<OmDBObject>& pasted,
         if (m_wereCopied) {
             OM_PROPAGATE(add_copy(*object, parent, member_tag, spec->get_id(), pasted));
         } else {
+            note_move(align, *object);
             const int r = m_database.reparent(object, &parent, member_tag);
             if (isomwarn(r)) {
                 omsysinfo_append(OMLOC);
@@ -121,7 +126,7 @@ int OmDBClipboard::do_paste(OmDBObject& parent, OmPtrArray<OmDBObject>& pasted,
         }
     }
     m_cutID.clear();
-    return finish(parent);
+    return finish(parent, align);
 }
 
 int OmDBClipboard::do_paste_as(OmDBObject& parent, OmPtrArray<OmDBObject>& pasted,
@@ -137,6 +142,8 @@ int OmDBClipboard::do_paste_as(OmDBObject& parent, OmPtrArray<OmDBObject>& paste
     if (spec != nullptr && !m_wereCopied) {
         OM_PROPAGATE(refuse_cycles(parent));
     }
+    OmSpecAlign align(m_database);
+    align.note_place(parent, false);
     for (int i = 0; spec != nullptr && i < m_id.size(); ++i) {
         OmDBObject* object = m_database.get_object_by_id(m_id[i].m_id);
         if (object == nullptr) {
@@ -146,6 +153,7 @@ int OmDBClipboard::do_paste_as(OmDBObject& parent, OmPtrArray<OmDBObject>& paste
             OM_PROPAGATE(add_copy(*object, parent, member_tag, spec->get_id(), pasted));
             continue;
         }
+        note_move(align, *object);
         if (object->uses_spec()) {
             const int r = m_database.apply_objectspec_to_db(*object, spec->get_id(), true);
             if (isomerr(r)) {
@@ -165,7 +173,15 @@ int OmDBClipboard::do_paste_as(OmDBObject& parent, OmPtrArray<OmDBObject>& paste
     }
     m_cutID.clear();
     m_wereCopied = true;
-    return finish(parent);
+    return finish(parent, align);
+}
+
+void OmDBClipboard::note_move(OmSpecAlign& align, const OmDBObject& object) const
+{
+    if (const OmDBObject* from = m_database.get_object_by_id(object.get_parent_id())) {
+        align.note_place(*from, true);
+    }
+    align.note_moved(object);
 }
 
 std::vector<OmDBClipboard::ListEntry> OmDBClipboard::get_possible_children(OmDatabase& database,

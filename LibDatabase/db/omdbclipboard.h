@@ -13,6 +13,7 @@
 
 class OmDatabase;
 class OmDBObject;
+class OmSpecAlign;
 
 class OmDBClipboard
 {
@@ -63,7 +64,9 @@ private:
     int refuse_cycles(const OmDBObject& parent) const;
     int add_copy(const OmDBObject& object, OmDBObject& parent, const std::string& member_tag,
                  int spec_id, OmPtrArray<OmDBObject>& pasted);
-    int finish(OmDBObject& parent);
+    // Called before a cut object moves.
+    void note_move(OmSpecAlign& align, const OmDBObject& object) const;
+    int finish(OmDBObject& parent, OmSpecAlign& align);
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDBClipboard& clipboard);

@@ -94,6 +94,10 @@ public:
         }
         return n;
     }
+    void append_all(std::vector<OmDBObject*>& out) const override
+    {
+        out.insert(out.end(), m_object.begin(), m_object.end());
+    }
 
     int size() const { return static_cast<int>(m_object.size()); }
     T* get(int index) const

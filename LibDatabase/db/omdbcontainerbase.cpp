@@ -48,6 +48,8 @@ int OmDBContainerBase::get_num_member_tag(const std::string&) const
     return 0;
 }
 
+void OmDBContainerBase::append_all(std::vector<OmDBObject*>&) const {}
+
 void OmDBContainerBase::set_defaults(bool)
 {
     m_tag.clear();

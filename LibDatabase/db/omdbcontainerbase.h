@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class OmDBObject;
 
@@ -26,6 +27,8 @@ public:
     virtual OmDBObject* find_member_tag(const std::string& tag) const;
     virtual void find_all_member_tag(const std::string& tag, OmPtrArray<OmDBObject>& out) const;
     virtual int get_num_member_tag(const std::string& tag) const;
+    // Appends every object listed here, in order.
+    virtual void append_all(std::vector<OmDBObject*>& out) const;
 
     void set_defaults(bool full);
     const std::string& get_tag() const { return m_tag; }

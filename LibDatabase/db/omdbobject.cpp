@@ -22,6 +22,9 @@ namespace
 {
 void free_notify(std::vector<OmNotifyItem*>& items)
 {
+    if (items.empty()) {
+        return;
+    }
     const OmDBNotifyHooks& hooks = OmDBNotifyHooks::get();
     for (OmNotifyItem* item : items) {
         if (hooks.destroy != nullptr) {
@@ -35,15 +38,17 @@ void free_notify(std::vector<OmNotifyItem*>& items)
 constexpr int C_MaxTreeDepth = 100000;
 } // namespace
 
+// A fresh implementation already holds the defaults that set_defaults
+// would give.
 OmDBObject::OmDBObject() : impl(std::make_unique<Impl>())
 {
-    set_defaults(false);
+    register_omobject();
 }
 
 OmDBObject::OmDBObject(const OmDBObject& other)
     : OmObject(other), OmUpdateCounter(), OmLockable(), impl(std::make_unique<Impl>())
 {
-    set_defaults(false);
+    register_omobject();
     copy_from(other);
 }
 
@@ -55,8 +60,8 @@ OmDBObject& OmDBObject::operator=(const OmDBObject& other)
     }
     // Also on self-assignment: an assignment is a recorded change.
     mark_update();
-    if (impl->database != nullptr) {
-        impl->database->note_changed(*this);
+    if (m_database != nullptr) {
+        m_database->note_changed(*this);
     }
     trigger_update_vars();
     return *this;
@@ -70,8 +75,8 @@ void OmDBObject::copy_from(const OmDBObject& other)
     m_state = other.m_state;
     m_parentId = other.m_parentId;
     m_parent = other.m_parent;
-    d.database = o.database;
-    d.containerTag = o.containerTag;
+    m_database = other.m_database;
+    m_containerTag = other.m_containerTag;
     d.memberTag = o.memberTag;
     d.links = o.links;
     d.specId = o.specId;
@@ -121,7 +126,7 @@ bool OmDBObject::operator==(const OmDBObject& other) const
 {
     const Impl& d = *impl;
     const Impl& o = *other.impl;
-    if (m_state != other.m_state || d.containerTag != o.containerTag ||
+    if (m_state != other.m_state || m_containerTag != other.m_containerTag ||
         d.memberTag != o.memberTag || d.links != o.links ||
         d.variables.size() != o.variables.size() || d.children.size() != o.children.size() ||
         d.scripts.size() != o.scripts.size()) {
@@ -154,9 +159,9 @@ void OmDBObject::set_defaults(bool)
     m_state = E_StateNormal;
     m_parentId = -1;
     m_parent = nullptr;
-    d.containerTag.clear();
+    m_containerTag.clear();
     d.memberTag.clear();
-    d.database = nullptr;
+    m_database = nullptr;
     d.links.clear();
     d.specId = -1;
     d.variables.clear();
@@ -194,12 +199,12 @@ std::ostream& OmDBObject::dump(std::ostream& os, int indent) const
         d.backup->dump(os, indent + 1);
     }
     dump.add("m_state", m_state);
-    for (std::size_t i = 0; i < m_containers.size(); ++i) {
-        dump.write_heading("m_containers", static_cast<int>(i));
+    for (int i = 0; i < m_containers.size(); ++i) {
+        dump.write_heading("m_containers", i);
         m_containers[i]->dump(os, indent + 1);
     }
     dump.add("m_parentId", m_parentId);
-    dump.add("m_containerTag", d.containerTag);
+    dump.add("m_containerTag", m_containerTag);
     dump.add("m_memberTag", d.memberTag);
     for (std::size_t i = 0; i < d.links.size(); ++i) {
         dump.add("m_link", d.links[i], static_cast<int>(i));
@@ -239,7 +244,7 @@ std::ostream& OmDBObject::dump(std::ostream& os, int indent) const
 
 std::string OmDBObject::get_container_tag() const
 {
-    return impl->containerTag;
+    return m_containerTag;
 }
 
 int OmDBObject::on_remove()
@@ -277,8 +282,8 @@ bool OmDBObject::apply_note(OmDBNote&)
 
 void OmDBObject::mark_structure_change()
 {
-    if (impl->database != nullptr) {
-        impl->database->mark_db_structure_change(*this);
+    if (m_database != nullptr) {
+        m_database->mark_db_structure_change(*this);
     }
 }
 
@@ -313,7 +318,7 @@ OmDBObject* OmDBObject::get_parent() const
 
 OmDatabase* OmDBObject::get_database() const
 {
-    return impl->database;
+    return m_database;
 }
 
 const std::string& OmDBObject::get_member_tag() const
@@ -407,7 +412,7 @@ int OmDBObject::revert()
         return omerror(OmErrC_NullPointer, OMLOC, "The object %d was not backed up.", m_id);
     }
     const int id = m_id;
-    const int version = impl->database != nullptr ? impl->database->get_appfileversion() : 0;
+    const int version = m_database != nullptr ? m_database->get_appfileversion() : 0;
     OM_PROPAGATE(derived_assign(*impl->backup, version));
     // The record leaves out initialised empty variables and reading it marks
     // prompts final; take the variables from the copy so a cancelled edit
@@ -447,8 +452,8 @@ void OmDBObject::mark_changed(const std::string& location, bool now)
     }
     impl->modifyLoc = location;
     mark_update();
-    if (impl->database != nullptr) {
-        impl->database->note_changed(*this);
+    if (m_database != nullptr) {
+        m_database->note_changed(*this);
     }
 }
 
@@ -486,7 +491,7 @@ int OmDBObject::get_create_id() const
 
 OmId OmDBObject::get_ids(int sequence) const
 {
-    return OmId(m_id, sequence, impl->database != nullptr ? impl->database->get_loadid() : -1);
+    return OmId(m_id, sequence, m_database != nullptr ? m_database->get_loadid() : -1);
 }
 
 bool OmDBObject::is_ancestor_or_self(const OmDBObject* object) const
@@ -517,15 +522,15 @@ int OmDBObject::set_parent(OmDBObject* parent, const std::string& container_tag,
     if (parent != nullptr) {
         set_value_changed(m_parentId, parent->get_id(), changed);
         m_parent = parent;
-        set_value_changed(d.containerTag, container_tag, changed);
+        set_value_changed(m_containerTag, container_tag, changed);
         set_value_changed(d.memberTag, member_tag, changed);
     } else {
         set_value_changed(m_parentId, -1, changed);
         m_parent = nullptr;
-        set_value_changed(d.containerTag, std::string(), changed);
+        set_value_changed(m_containerTag, std::string(), changed);
         set_value_changed(d.memberTag, std::string(), changed);
     }
-    d.database = database;
+    m_database = database;
     if (changed) {
         mark_structure_change();
         mark_changed(OM_CHANGELOC, true);
@@ -535,8 +540,7 @@ int OmDBObject::set_parent(OmDBObject* parent, const std::string& container_tag,
 
 void OmDBObject::set_parent_ptr(OmDBObject* parent, OmDatabase* database)
 {
-    Impl& d = *impl;
-    d.database = database;
+    m_database = database;
     if (parent == nullptr) {
         m_parentId = -1;
         m_parent = nullptr;
@@ -628,9 +632,9 @@ OmDBContainerBase* OmDBObject::get_container(const std::string& tag) const
 {
     // Objects hold a handful of containers: a scan beats a map, and from the
     // back it finds the container registered last under a tag.
-    for (auto it = m_containers.rbegin(); it != m_containers.rend(); ++it) {
-        if ((*it)->get_tag() == tag) {
-            return *it;
+    for (int i = m_containers.size() - 1; i >= 0; --i) {
+        if (m_containers[i]->get_tag() == tag) {
+            return m_containers[i];
         }
     }
     return nullptr;
@@ -638,7 +642,7 @@ OmDBContainerBase* OmDBObject::get_container(const std::string& tag) const
 
 int OmDBObject::get_ncontainers() const
 {
-    return static_cast<int>(m_containers.size());
+    return m_containers.size();
 }
 
 OmDBContainerBase* OmDBObject::get_container_by_index(int index) const
@@ -646,7 +650,7 @@ OmDBContainerBase* OmDBObject::get_container_by_index(int index) const
     if (index < 0 || index >= get_ncontainers()) {
         return nullptr;
     }
-    return m_containers[static_cast<std::size_t>(index)];
+    return m_containers[index];
 }
 
 int OmDBObject::clear_containers()
@@ -659,8 +663,8 @@ int OmDBObject::clear_containers()
 
 int OmDBObject::remap_container(const std::string& from, const std::string& to)
 {
-    if (impl->containerTag == from) {
-        impl->containerTag = to;
+    if (m_containerTag == from) {
+        m_containerTag = to;
     }
     return OmErrC_ok;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LibObject/object/omobject.h"
+#include "omdbobjectcontainerlist.h"
 #include "omdbobjectlink.h"
 #include "omlockable.h"
 #include "omupdatecounter.h"
@@ -236,7 +237,9 @@ private:
     int m_parentId = -1;
     char m_state = E_StateNormal;
     OmDBObject* m_parent = nullptr;
-    std::vector<OmDBContainerBase*> m_containers;
+    OmDatabase* m_database = nullptr;
+    std::string m_containerTag;
+    OmDBObjectContainerList m_containers;
 
     void copy_from(const OmDBObject& other);
     OmDBScript* find_script(const std::string& name) const;

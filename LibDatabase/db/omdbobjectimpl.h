@@ -12,9 +12,7 @@
 
 struct OmDBObject::Impl {
     OmDBObject* backup = nullptr;
-    std::string containerTag;
     std::string memberTag;
-    OmDatabase* database = nullptr;
     std::vector<OmDBObjectLink> links;
     int specId = -1;
     OmPtrArray<OmVariable> variables{true};

@@ -9,6 +9,7 @@
 #include "omdbobjectimpl.h"
 
 #include <cctype>
+#include <utility>
 
 namespace
 {
@@ -35,7 +36,7 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     }
     OmSrlValue<int> parent(m_parentId, -1, -1);
     OM_PROPAGATE(serialise_value(in, out, tag, "P", parent));
-    OM_PROPAGATE(serialise_string(in, out, tag, "C", d.containerTag, true));
+    OM_PROPAGATE(serialise_string(in, out, tag, "C", m_containerTag, true));
     OM_PROPAGATE(serialise_string(in, out, tag, "M", d.memberTag, true));
     OmSrlValueVector<OmDBObjectLink> links(d.links);
     OM_PROPAGATE(serialise_value(in, out, tag, "L", links));
@@ -82,6 +83,7 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         for (OmVariable* v : d.variables) {
             v->mark_initialised();
         }
+        d.variables.reserve(d.variables.size() + static_cast<int>(lines.size()));
         for (const std::string& line : lines) {
             OM_PROPAGATE(var_from_string(line));
         }
@@ -101,11 +103,34 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     return OmErrC_ok;
 }
 
+namespace
+{
+// True when the text holds a byte that the one-line form escapes or drops.
+bool needs_escape(const std::string& text)
+{
+    for (const char c : text) {
+        if (c == '\n' || c == '\\' || c == '\r' || c == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 std::string OmDBObject::var_to_string(const OmVariable& variable) const
 {
-    std::string line = variable.get_tag();
+    const std::string& tag = variable.get_tag();
+    const std::string& value = variable.get_value();
+    std::string line;
+    line.reserve(tag.size() + 3 + value.size());
+    line += tag;
     line += variable.isinitialised() ? "#1 " : "#0 ";
-    line += om_stream_out(variable.get_value());
+    // Most values hold nothing to escape: no escaped copy to make and drop.
+    if (needs_escape(value)) {
+        line += om_stream_out(value);
+    } else {
+        line += value;
+    }
     return line;
 }
 
@@ -128,13 +153,17 @@ int OmDBObject::var_from_string(const std::string& line)
     if (!valid_at(sep)) {
         return omerror(OmErrC_FileLineInvalid, OMLOC, "Invalid embedded variable %s", line.c_str());
     }
-    const std::string tag = line.substr(0, sep);
+    std::string tag = line.substr(0, sep);
     const bool initialised = line[sep + 1] == '1';
-    const std::string value = om_stream_in(line.substr(sep + 3));
+    const std::size_t start = sep + 3;
+    // Without a backslash there is nothing to unescape: take the text as is.
+    std::string value = line.find('\\', start) == std::string::npos
+                            ? line.substr(start)
+                            : om_stream_in(line.substr(start));
     if (OmVariable* v = get_var_by_tag(tag, false)) {
-        v->set_value(value, initialised);
+        v->set_value(std::move(value), initialised);
     } else {
-        add_var(new OmVariable(tag, value, initialised));
+        add_var(new OmVariable(std::move(tag), std::move(value), initialised));
     }
     trigger_update_vars();
     return OmErrC_ok;

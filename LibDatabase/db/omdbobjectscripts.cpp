@@ -80,7 +80,7 @@ OmDBScript* OmDBObject::find_script(const std::string& name) const
     if (OmDBScript* s = own(this)) {
         return s;
     }
-    OmDatabase* db = impl->database;
+    OmDatabase* db = m_database;
     if (db == nullptr) {
         return nullptr;
     }
@@ -118,7 +118,7 @@ int OmDBObject::get_all_scripts(OmPtrArray<const OmDBScript>& scripts) const
             }
         }
     };
-    if (OmDatabase* db = impl->database) {
+    if (OmDatabase* db = m_database) {
         const OmDBObject* dbObject = db;
         add(dbObject, false);
         add(spec_of(*db, *dbObject), true);

@@ -11,3 +11,16 @@ void OmDBObjectStore::clear()
         delete object;
     }
 }
+
+void OmDBObjectStore::erase_from_index(const OmDBObject* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    const int id = object->get_id();
+    if (m_index.get(id) == object) {
+        m_index.erase(id);
+        return;
+    }
+    m_index.erase_object(object);
+}

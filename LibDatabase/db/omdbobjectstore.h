@@ -5,8 +5,9 @@
 #pragma once
 
 #include "LibCore/error/omerror.h"
+#include "omdbobjectidindex.h"
 
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 class OmDBObject;
@@ -20,12 +21,31 @@ public:
     ~OmDBObjectStore() { clear(); }
 
     int size() const { return static_cast<int>(m_list.size()); }
-    OmDBObject* operator[](int index) const { return m_list[static_cast<std::size_t>(index)]; }
-
-    OmDBObject* get(int id) const
+    // Walks over the store by position (rebuilds, saves, queries) visit
+    // objects that lie far apart in memory: ask for an object a few places
+    // ahead to be brought in while this one is used.
+    OmDBObject* operator[](int index) const
     {
-        auto it = m_index.find(id);
-        return it == m_index.end() ? nullptr : it->second;
+        const auto at = static_cast<std::size_t>(index);
+        if (at + C_Ahead < m_list.size()) {
+            const char* next = reinterpret_cast<const char*>(m_list[at + C_Ahead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
+            __builtin_prefetch(next + 192);
+        }
+        return m_list[at];
+    }
+
+    OmDBObject* get(int id) const { return m_index.get(id); }
+
+    // Room for this many objects, so a load adds them without regrowing.
+    void reserve(int count)
+    {
+        if (count > 0) {
+            m_list.reserve(static_cast<std::size_t>(count));
+            m_index.reserve(static_cast<std::size_t>(count));
+        }
     }
 
     // Appends the object and indexes it by id; the store owns it from now on.
@@ -35,7 +55,7 @@ public:
             return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: nentry != nullptr");
         }
         m_list.push_back(object);
-        m_index[id] = object;
+        m_index.set(id, object);
         return OmErrC_ok;
     }
 
@@ -58,24 +78,18 @@ public:
         }
         OmDBObject* object = m_list[static_cast<std::size_t>(index)];
         m_list.erase(m_list.begin() + index);
-        for (auto it = m_index.begin(); it != m_index.end(); ++it) {
-            if (it->second == object) {
-                m_index.erase(it);
-                break;
-            }
-        }
+        erase_from_index(object);
         return object;
     }
 
     // Takes the object with the id out of the store without deleting it.
     OmDBObject* extract_value(int id)
     {
-        auto it = m_index.find(id);
-        if (it == m_index.end()) {
+        OmDBObject* object = m_index.get(id);
+        if (object == nullptr) {
             return nullptr;
         }
-        OmDBObject* object = it->second;
-        m_index.erase(it);
+        m_index.erase(id);
         const int index = find_ptr(object, 0);
         if (index >= 0) {
             m_list.erase(m_list.begin() + index);
@@ -88,11 +102,10 @@ public:
     // is unknown). The hint is the old object's position when known.
     OmDBObject* replace(int id, OmDBObject* object, int hint = -1)
     {
-        auto it = m_index.find(id);
-        if (it == m_index.end() || object == nullptr) {
+        OmDBObject* old = m_index.get(id);
+        if (old == nullptr || object == nullptr) {
             return nullptr;
         }
-        OmDBObject* old = it->second;
         int index = hint;
         if (index < 0 || index >= size() || m_list[static_cast<std::size_t>(index)] != old) {
             index = find_ptr(old, 0);
@@ -100,7 +113,7 @@ public:
         if (index >= 0) {
             m_list[static_cast<std::size_t>(index)] = object;
         }
-        it->second = object;
+        m_index.set(id, object);
         return old;
     }
 
@@ -116,6 +129,12 @@ public:
     }
 
 private:
+    static constexpr std::size_t C_Ahead = 6;
+
+    // Looks under the object's own id first; an object renumbered since it
+    // was filed is found by a walk through the index.
+    void erase_from_index(const OmDBObject* object);
+
     std::vector<OmDBObject*> m_list;
-    std::unordered_map<int, OmDBObject*> m_index;
+    OmDBObjectIdIndex m_index;
 };

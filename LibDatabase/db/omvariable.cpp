@@ -6,17 +6,19 @@
 #include "LibCore/omdump.h"
 
 #include <ostream>
+#include <utility>
 
-OmVariable::OmVariable()
+OmVariable::OmVariable() : OmVarSpec(E_RegisteredByDerived)
 {
     register_omobject();
 }
 
-OmVariable::OmVariable(const std::string& tag, const std::string& value, bool initialised)
+OmVariable::OmVariable(std::string tag, std::string value, bool initialised)
+    : OmVarSpec(E_RegisteredByDerived)
 {
     register_omobject();
-    set_tag(tag);
-    set_value(value, initialised);
+    set_tag(std::move(tag));
+    set_value(std::move(value), initialised);
 }
 
 OmVariable::OmVariable(const OmVarSpec& spec, const std::string& value, bool initialised)
@@ -26,7 +28,7 @@ OmVariable::OmVariable(const OmVarSpec& spec, const std::string& value, bool ini
     set_value(value, initialised);
 }
 
-OmVariable::OmVariable(const OmVariable& other) : OmVarSpec()
+OmVariable::OmVariable(const OmVariable& other) : OmVarSpec(E_RegisteredByDerived)
 {
     register_omobject();
     *this = other;
@@ -107,9 +109,9 @@ int OmVariable::create_omobject(OmObject*& out, const OmObject* from)
     return om_create_object<OmVariable>(out, from, "OmVariable");
 }
 
-void OmVariable::set_value(const std::string& value, bool initialised)
+void OmVariable::set_value(std::string value, bool initialised)
 {
-    m_value = value;
+    m_value = std::move(value);
     m_owner = nullptr;
     m_isInitialised = initialised;
     m_isCached = true;

@@ -16,7 +16,7 @@ class OmVariable : public OmVarSpec
 public:
     OmVariable();
     // A plain variable holding only the tag, given the value (so it is cached).
-    OmVariable(const std::string& tag, const std::string& value, bool initialised);
+    OmVariable(std::string tag, std::string value, bool initialised);
     // Linked to the specification from the start, given the value.
     OmVariable(const OmVarSpec& spec, const std::string& value, bool initialised);
     // A fresh specification block: a copy is never linked and never cached.
@@ -43,7 +43,7 @@ public:
         }
         return m_value;
     }
-    void set_value(const std::string& value, bool initialised);
+    void set_value(std::string value, bool initialised);
     // A system value that mirrors the object's field: the value is asked of
     // the object when it is next read, not each time the object's variables
     // are updated (most are never read).

@@ -5,26 +5,14 @@
 #include "omdbparser.h"
 
 #include <ostream>
+#include <utility>
 
-struct OmVarSpec::Data {
-    std::string m_tag;
-    std::string m_spec;
-    bool m_isDerived = false;
-    bool m_isPrompt = false;
-    bool m_isAuto = false;
-    bool m_isSysValue = false;
-    bool m_isPrivate = false;
-    int m_referenceCount = 1;
-    int m_constraint = E_None;
-    std::string m_constraintParam;
-
-    void reset()
-    {
-        const int count = m_referenceCount;
-        *this = Data();
-        m_referenceCount = count;
-    }
-};
+void OmVarSpec::Data::reset()
+{
+    const int count = m_referenceCount;
+    *this = Data();
+    m_referenceCount = count;
+}
 
 namespace
 {
@@ -64,17 +52,20 @@ int serialise_flag(OmObject& owner, std::istream* in, std::ostream* out, const s
 
 } // namespace
 
+// A fresh block already holds the defaults.
 OmVarSpec::OmVarSpec() : m_data(new Data())
 {
-    set_defaults(false);
+    register_omobject();
 }
+
+OmVarSpec::OmVarSpec(E_Derived) : m_data(new Data()) {}
 
 OmVarSpec::OmVarSpec(const std::string& tag, const std::string& spec, bool isderived, bool isprompt,
                      bool issysvalue, bool isauto, bool isprivate, int constraint,
                      const std::string& constraintparam)
     : m_data(new Data())
 {
-    set_defaults(false);
+    register_omobject();
     set_tag(tag);
     set_spec(spec);
     set_isderived(isderived);
@@ -214,17 +205,9 @@ int OmVarSpec::create_omobject(OmObject*& out, const OmObject* from)
     return om_create_object<OmVarSpec>(out, from, "OmVarSpec");
 }
 
-const std::string& OmVarSpec::get_tag() const
+void OmVarSpec::set_tag(std::string tag)
 {
-    return m_data->m_tag;
-}
-void OmVarSpec::set_tag(const std::string& tag)
-{
-    m_data->m_tag = tag;
-}
-const std::string& OmVarSpec::get_spec() const
-{
-    return m_data->m_spec;
+    m_data->m_tag = std::move(tag);
 }
 void OmVarSpec::set_spec(const std::string& spec)
 {
@@ -238,20 +221,12 @@ void OmVarSpec::append_spec(const std::string& spec)
         m_data->m_spec += "\n" + spec;
     }
 }
-bool OmVarSpec::isderived() const
-{
-    return m_data->m_isDerived;
-}
 void OmVarSpec::set_isderived(bool value)
 {
     m_data->m_isDerived = value;
     if (value) {
         m_data->m_isPrompt = false;
     }
-}
-bool OmVarSpec::isprompt() const
-{
-    return m_data->m_isPrompt;
 }
 void OmVarSpec::set_isprompt(bool value)
 {
@@ -260,41 +235,21 @@ void OmVarSpec::set_isprompt(bool value)
         m_data->m_isDerived = false;
     }
 }
-bool OmVarSpec::get_isauto() const
-{
-    return m_data->m_isAuto;
-}
 void OmVarSpec::set_isauto(bool value)
 {
     m_data->m_isAuto = value;
-}
-bool OmVarSpec::issysvalue() const
-{
-    return m_data->m_isSysValue;
 }
 void OmVarSpec::set_issysvalue(bool value)
 {
     m_data->m_isSysValue = value;
 }
-bool OmVarSpec::get_private() const
-{
-    return m_data->m_isPrivate;
-}
 void OmVarSpec::set_private(bool value)
 {
     m_data->m_isPrivate = value;
 }
-int OmVarSpec::get_constraint() const
-{
-    return m_data->m_constraint;
-}
 void OmVarSpec::set_constraint(int constraint)
 {
     m_data->m_constraint = constraint;
-}
-const std::string& OmVarSpec::get_constraintparam() const
-{
-    return m_data->m_constraintParam;
 }
 void OmVarSpec::set_constraintparam(const std::string& param)
 {

@@ -44,24 +44,26 @@ public:
     void register_omobject() override;
     static int create_omobject(OmObject*& out, const OmObject* from);
 
-    const std::string& get_tag() const;
-    void set_tag(const std::string& tag);
-    const std::string& get_spec() const;
+    // The accessors are read for every variable of every object on each
+    // load and save: inline.
+    const std::string& get_tag() const { return m_data->m_tag; }
+    void set_tag(std::string tag);
+    const std::string& get_spec() const { return m_data->m_spec; }
     void set_spec(const std::string& spec);
     void append_spec(const std::string& spec);
-    bool isderived() const;
+    bool isderived() const { return m_data->m_isDerived; }
     void set_isderived(bool value);
-    bool isprompt() const;
+    bool isprompt() const { return m_data->m_isPrompt; }
     void set_isprompt(bool value);
-    bool get_isauto() const;
+    bool get_isauto() const { return m_data->m_isAuto; }
     void set_isauto(bool value);
-    bool issysvalue() const;
+    bool issysvalue() const { return m_data->m_isSysValue; }
     void set_issysvalue(bool value);
-    bool get_private() const;
+    bool get_private() const { return m_data->m_isPrivate; }
     void set_private(bool value);
-    int get_constraint() const;
+    int get_constraint() const { return m_data->m_constraint; }
     void set_constraint(int constraint);
-    const std::string& get_constraintparam() const;
+    const std::string& get_constraintparam() const { return m_data->m_constraintParam; }
     void set_constraintparam(const std::string& param);
 
     // Shares the other's data block from now on; linking to the block already
@@ -82,9 +84,27 @@ protected:
     // Shares the other's data block from the start, without a block of its
     // own to make and free first.
     OmVarSpec(const OmVarSpec& shared, E_Link);
+    enum E_Derived { E_RegisteredByDerived };
+    // A fresh block; the derived class registers its own name, so the
+    // registry is not asked for this one first.
+    explicit OmVarSpec(E_Derived);
 
 private:
-    struct Data;
+    // The specification's data, shared by every specification linked to it.
+    struct Data {
+        std::string m_tag;
+        std::string m_spec;
+        bool m_isDerived = false;
+        bool m_isPrompt = false;
+        bool m_isAuto = false;
+        bool m_isSysValue = false;
+        bool m_isPrivate = false;
+        int m_referenceCount = 1;
+        int m_constraint = E_None;
+        std::string m_constraintParam;
+
+        void reset();
+    };
     void release();
     Data* m_data = nullptr;
 };

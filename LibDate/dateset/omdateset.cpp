@@ -254,18 +254,54 @@ void OmDateSet::bulk_add(const OmDateSlot& slot, int id)
 
 int OmDateSet::finish_bulk_add()
 {
+    const std::size_t C_Ahead = 8;
     if (m_bulkSlot.empty()) {
         return OmErrC_ok;
     }
-    std::vector<OmDateSetEntry*> all = m_slot.release();
-    all.reserve(all.size() + m_bulkSlot.size());
+    // Sorted before the new entries are made, so they are made in set order
+    // and the merge walks them in the order they lie in memory.
+    std::vector<OmDateSetEntry*> existing = m_slot.release();
+    std::vector<const OmDateSetEntry*> sources(existing.begin(), existing.end());
+    sources.reserve(existing.size() + m_bulkSlot.size());
     for (const OmDateSetEntry& e : m_bulkSlot) {
-        all.push_back(new OmDateSetEntry(e));
+        sources.push_back(&e);
+    }
+    std::vector<OmDateSetEntry*> all;
+    all.reserve(sources.size());
+    if (sources.size() < 2) {
+        // A single entry is kept as it is, as cleanup keeps it.
+        all = std::move(existing);
+        for (const OmDateSetEntry& e : m_bulkSlot) {
+            all.push_back(new OmDateSetEntry(e));
+        }
+        m_bulkSlot.clear();
+        m_slot.assign(std::move(all));
+        order_forget();
+        return OmErrC_ok;
+    }
+    const std::vector<std::size_t> order = omdateset_sort_order(sources);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        // The entries are read in an order unrelated to where they lie:
+        // asking for them a few steps ahead keeps memory busy instead of
+        // waiting for each in turn.
+        if (k + C_Ahead < order.size()) {
+            const char* ahead = reinterpret_cast<const char*>(sources[order[k + C_Ahead]]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(OmDateSetEntry) - 1);
+        }
+        const std::size_t i = order[k];
+        if (i < existing.size()) {
+            if (existing[i]->is_empty()) {
+                delete existing[i];
+            } else {
+                all.push_back(existing[i]);
+            }
+        } else if (!sources[i]->is_empty()) {
+            all.push_back(new OmDateSetEntry(*sources[i]));
+        }
     }
     m_bulkSlot.clear();
-    m_slot.assign(std::move(all));
-    order_forget();
-    cleanup(true);
+    finish_cleanup(all, true);
     return OmErrC_ok;
 }
 
@@ -298,8 +334,13 @@ void OmDateSet::cleanup(bool sort)
     if (sort && entries.size() >= 2) {
         omdateset_sort(entries);
     }
+    finish_cleanup(entries, sort);
+}
+
+void OmDateSet::finish_cleanup(std::vector<OmDateSetEntry*>& entries, bool sorted)
+{
     merge_passes(entries);
-    if (sort) {
+    if (sorted) {
         omdateset_reorder(entries);
     }
     m_slot.assign(std::move(entries));

@@ -86,6 +86,9 @@ private:
     // entry, others only the entries of their id.
     void cut(const std::vector<OmDateSetEntry>& cutters);
     void merge_passes(std::vector<OmDateSetEntry*>& entries) const;
+    // Merges the non-empty entries (sorted when asked: then put in set order
+    // again after merging) and makes them the set's entries.
+    void finish_cleanup(std::vector<OmDateSetEntry*>& entries, bool sorted);
 
     // What the fast searches may assume: every entry ok and countable in
     // microseconds, the entries in ascending order of start, and no entry

@@ -6,6 +6,7 @@
 
 #include "omdatesetentry.h"
 
+#include <cstddef>
 #include <vector>
 
 // -1, 0 or 1 in that order.
@@ -15,6 +16,8 @@ int omdateset_date_cmp(const OmDate& a, const OmDate& b);
 // order alike end in the reverse of their earlier order, as the binary
 // insertion that builds a sorted tail leaves them.
 void omdateset_sort(std::vector<OmDateSetEntry*>& entries);
+// The same order as positions into the given entries.
+std::vector<std::size_t> omdateset_sort_order(const std::vector<const OmDateSetEntry*>& entries);
 // Puts entries in that order again where merging left equal starts out of
 // it, so the order does not depend on the order the entries came in.
 void omdateset_reorder(std::vector<OmDateSetEntry*>& entries);

@@ -329,31 +329,54 @@ void OmTable::sort(int column)
     }
     // The keys compare as unsigned bytes, a prefix first (std::string's
     // order), and the sort is stable: the same order as repeated neighbour
-    // exchanges, without their quadratic cost. The first eight bytes of each
-    // key, zero-padded and read big-endian, decide most comparisons without
-    // a visit to the row: where they differ they order as the whole keys do.
+    // exchanges, without their quadratic cost. The first sixteen bytes of
+    // each key, zero-padded and read big-endian, and its length decide most
+    // comparisons without a visit to the row (rows lie scattered in memory,
+    // so each visit is a wait in a large table): where the heads differ they
+    // order as the whole keys do, and equal heads of keys no longer than the
+    // head order by length.
+    const std::size_t C_Head = 16;
     struct Key {
-        std::uint64_t head;
+        std::uint64_t head[2];
         const std::string* text;
-        std::size_t row;
+        std::uint32_t row;
+        std::uint32_t size; // up to one past the head
+    };
+    const auto text_of = [this, column](std::size_t r) -> const std::string& {
+        return column < 0 ? m_rowHeader[r].get_text()
+                          : m_cell[r][static_cast<std::size_t>(column)].get_text();
     };
     std::vector<Key> keys(static_cast<std::size_t>(rows));
+    const std::size_t C_Ahead = 16;
     for (std::size_t r = 0; r < keys.size(); ++r) {
-        const std::string& text = column < 0
-                                      ? m_rowHeader[r].get_text()
-                                      : m_cell[r][static_cast<std::size_t>(column)].get_text();
-        std::uint64_t head = 0;
-        for (std::size_t i = 0; i < 8; ++i) {
-            head <<= 8;
-            if (i < text.size()) {
-                head |= static_cast<unsigned char>(text[i]);
-            }
+        if (column >= 0 && r + C_Ahead < keys.size()) {
+            __builtin_prefetch(&m_cell[r + C_Ahead][static_cast<std::size_t>(column)]);
         }
-        keys[r] = Key{head, &text, r};
+        const std::string& text = text_of(r);
+        Key& key = keys[r];
+        for (std::size_t w = 0; w < 2; ++w) {
+            std::uint64_t head = 0;
+            for (std::size_t i = w * 8; i < w * 8 + 8; ++i) {
+                head <<= 8;
+                if (i < text.size()) {
+                    head |= static_cast<unsigned char>(text[i]);
+                }
+            }
+            key.head[w] = head;
+        }
+        key.text = &text;
+        key.row = static_cast<std::uint32_t>(r);
+        key.size = static_cast<std::uint32_t>(std::min(text.size(), C_Head + 1));
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
+        if (a.head[0] != b.head[0]) {
+            return a.head[0] < b.head[0];
+        }
+        if (a.head[1] != b.head[1]) {
+            return a.head[1] < b.head[1];
+        }
+        if (a.size <= C_Head || b.size <= C_Head) {
+            return a.size < b.size;
         }
         return *a.text < *b.text;
     });
@@ -362,11 +385,17 @@ void OmTable::sort(int column)
         order[i] = keys[i].row;
     }
 
-    std::vector<std::vector<OmTableEntry>> cells(order.size());
-    std::vector<OmTableEntry> headers(order.size());
+    std::vector<std::vector<OmTableEntry>> cells;
+    std::vector<OmTableEntry> headers;
+    cells.reserve(order.size());
+    headers.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        cells[i] = std::move(m_cell[order[i]]);
-        headers[i] = std::move(m_rowHeader[order[i]]);
+        if (i + C_Ahead < order.size()) {
+            __builtin_prefetch(&m_rowHeader[order[i + C_Ahead]]);
+            __builtin_prefetch(&m_cell[order[i + C_Ahead]]);
+        }
+        cells.push_back(std::move(m_cell[order[i]]));
+        headers.push_back(std::move(m_rowHeader[order[i]]));
     }
     m_cell = std::move(cells);
     m_rowHeader = std::move(headers);

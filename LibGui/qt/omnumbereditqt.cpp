@@ -30,6 +30,7 @@ OmNumberEditQt::OmNumberEditQt(const std::string& title, const std::string& labe
     inner->addItem(new QSpacerItem(20, 131, QSizePolicy::Minimum, QSizePolicy::Expanding));
     layout->addWidget(mainFrame, 1);
     end_bars(layout);
+    buttonBox->set_link(mButtonBox);
     set_defaults(false);
     numberField->set_text(om_double_to_string(value, "", std::numeric_limits<double>::max()),
                           false);

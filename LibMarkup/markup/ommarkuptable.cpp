@@ -1,6 +1,7 @@
 #include "ommarkuptable.h"
 
 #include "LibCore/omdump.h"
+#include "ommarkuptextelement.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +17,15 @@ struct TableLine {
     int index;
     std::unique_ptr<OmMarkupTable::Row> row;
 };
+
+// The paragraph made afresh, as OmMarkupParagraph(text, 0, 0) makes it, in
+// place: a table of reports fills tens of thousands of cells, and a copy of
+// a new paragraph would make every element twice.
+void fill_paragraph(OmMarkupParagraph& paragraph, const std::string& text)
+{
+    paragraph.set_defaults(true);
+    paragraph.add_element(new OmMarkupTextElement(text, false));
+}
 
 } // namespace
 
@@ -144,7 +154,7 @@ OmMarkupTableCell* OmMarkupTable::set_cell(const std::string& text, int column, 
     set_columns(column + 1);
     set_rows(row + 1);
     OmMarkupTableCell* cell = (*m_row[row])[column];
-    cell->m_paragraph = OmMarkupParagraph(text, 0, 0);
+    fill_paragraph(cell->m_paragraph, text);
     return cell;
 }
 
@@ -155,7 +165,7 @@ OmMarkupTableCell* OmMarkupTable::set_title(const std::string& text, int column)
     }
     set_columns(column + 1);
     OmMarkupTableCell* cell = m_title[column];
-    cell->m_paragraph = OmMarkupParagraph(text, 0, 0);
+    fill_paragraph(cell->m_paragraph, text);
     return cell;
 }
 

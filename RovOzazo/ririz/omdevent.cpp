@@ -3,6 +3,7 @@
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "omsrlrepeatrule.h"
 
 #include <ostream>
 
@@ -40,8 +41,7 @@ void OmDEvent::set_defaults(bool full)
         OmDEntry::set_defaults(true);
     }
     register_omobject();
-    m_repeat.set_defaults(true);
-    m_repeat.initialise(this);
+    OmSrlRepeatRule::reset(m_repeat, *this);
 }
 
 void OmDEvent::register_omobject()
@@ -76,7 +76,7 @@ std::ostream& operator<<(std::ostream& os, const OmDEvent& event)
 
 int OmDEvent::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version)
 {
-    OmSrlValue<OmDateRepeat> rule(m_repeat, OmDateRepeat::C_Blank, -1);
+    OmSrlRepeatRule rule(m_repeat, *this);
     const int r = serialise_value(in, out, prefix, "rp", rule);
     if (isomerr(r)) {
         omsysinfo_append(OMLOC);
@@ -87,7 +87,7 @@ int OmDEvent::serialise(std::istream* in, std::ostream* out, const std::string& 
     }
     OM_PROPAGATE(OmDEntry::serialise(in, out, "E", version));
     if (in != nullptr) {
-        OM_PROPAGATE(m_repeat.initialise(this));
+        OM_PROPAGATE(rule.finish_read());
     }
     return OmErrC_ok;
 }

@@ -5,6 +5,7 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "omsrlrepeatrule.h"
 #include "zazorad.h"
 
 #include <QByteArray>
@@ -71,11 +72,10 @@ void OmDPerson::set_defaults(bool full)
     m_contactURL.clear();
     m_group.clear();
     m_contact = true;
-    m_encouragement.set_defaults(true);
     m_reminder = OmDate::C_Blank;
     m_lastContact = OmDate::C_Blank;
     register_omobject();
-    m_encouragement.initialise(this);
+    OmSrlRepeatRule::reset(m_encouragement, *this);
 }
 
 void OmDPerson::register_omobject()
@@ -132,7 +132,7 @@ int OmDPerson::serialise(std::istream* in, std::ostream* out, const std::string&
         OmSrlValue<bool> contact(m_contact, true, -1);
         OM_PROPAGATE(serialise_value(in, out, prefix, "cn", contact));
     }
-    OmSrlValue<OmDateRepeat> rule(m_encouragement, OmDateRepeat::C_Blank, -1);
+    OmSrlRepeatRule rule(m_encouragement, *this);
     OM_PROPAGATE(serialise_value(in, out, prefix, current ? "en" : "enc", rule));
     OmSrlValue<OmDate> reminder(m_reminder, OmDate::C_Blank, -1);
     OM_PROPAGATE(serialise_value(in, out, prefix, current ? "rm" : "rem", reminder));
@@ -147,7 +147,7 @@ int OmDPerson::serialise(std::istream* in, std::ostream* out, const std::string&
         }
     }
     if (in != nullptr) {
-        OM_PROPAGATE(m_encouragement.initialise(this));
+        OM_PROPAGATE(rule.finish_read());
     }
     return OmErrC_ok;
 }

@@ -2,6 +2,7 @@
 
 #include "LibCore/omdump.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "RovOzazo/ririz/omsrlrepeatrule.h"
 
 #include <ostream>
 
@@ -48,10 +49,9 @@ void OmDPrayerSchedule::set_defaults(bool full)
     m_urgency = 5.0;
     m_decrement = 0.0;
     m_event = false;
-    m_repeat.set_defaults(true);
     m_next = OmDate::C_Blank;
     register_omobject();
-    m_repeat.initialise(this);
+    OmSrlRepeatRule::reset(m_repeat, *this);
 }
 
 void OmDPrayerSchedule::register_omobject()
@@ -92,12 +92,12 @@ int OmDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std:
     OM_PROPAGATE(serialise_value(in, out, tag, "decrement", decrement));
     OmSrlValue<bool> event(m_event, false, -1);
     OM_PROPAGATE(serialise_value(in, out, tag, "event", event));
-    OmSrlValue<OmDateRepeat> repeat(m_repeat, OmDateRepeat::C_Blank, -1);
+    OmSrlRepeatRule repeat(m_repeat, *this);
     OM_PROPAGATE(serialise_value(in, out, tag, "repeat", repeat));
     OmSrlValue<OmDate> next(m_next, OmDate::C_Blank, -1);
     OM_PROPAGATE(serialise_value(in, out, tag, "next", next));
     if (in != nullptr) {
-        OM_PROPAGATE(m_repeat.initialise(this));
+        OM_PROPAGATE(repeat.finish_read());
     }
     return OmErrC_ok;
 }

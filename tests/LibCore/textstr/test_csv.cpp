@@ -111,7 +111,8 @@ TEST(Csv, RandomRowsRoundTrip)
         Fields row;
         const int n = columns(rng);
         for (int c = 0; c < n; ++c) {
-            row.push_back(random_bytes(rng, 12));
+            // Now and then a field longer than any buffer the reader keeps.
+            row.push_back(random_bytes(rng, r % 100 == 50 && c == 0 ? 200000 : 12));
             file += (c ? "," : "") + om_csv_out(row.back());
         }
         file += r % 3 == 0 ? "\r\n" : "\n";

@@ -185,4 +185,34 @@ TEST_F(JournalTest, EveryWayOfChangingReachesTheJournal)
     EXPECT_NE(journal.find("a7"), std::string::npos);
 }
 
+// A journal block takes the objects whose new stamps they reported to the
+// database. An object kept without a parent never learns its database and
+// reports nothing, so the reported stamps fall short of those drawn and only
+// a look at every object finds it: its changes must reach the journal all
+// the same, alone and beside reported ones.
+TEST_F(JournalTest, ChangesNobodyReportedReachTheJournal)
+{
+    auto* loose = new DbTestItem;
+    loose->set_var_value("v", "loose1", false);
+    ASSERT_EQ(m_db.add_object(loose, nullptr, "", "", m_db.default_spec_id(), "Add loose", -1),
+              OmErrC_ok)
+        << last_raised().text;
+    ASSERT_EQ(loose->get_database(), nullptr) << "the object must not report its stamps";
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+
+    loose->set_var_value("v", "loose2", false);
+    ASSERT_EQ(m_db.complete_operation("Edit loose"), OmErrC_ok);
+    EXPECT_NE(read_file(m_journal).find("loose2"), std::string::npos);
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+
+    DbTestItem* a = add_item(m_db, "a", "Add a");
+    loose->set_var_value("v", "loose3", false);
+    a->set_var_value("v", "a2", false);
+    ASSERT_EQ(m_db.complete_operation("Edit both"), OmErrC_ok);
+    const std::string journal = read_file(m_journal);
+    EXPECT_NE(journal.find("loose3"), std::string::npos);
+    EXPECT_NE(journal.find("a2"), std::string::npos);
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "LibCore/application/omapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/omdbscript.h"
 
 namespace
 {
@@ -227,6 +228,67 @@ TEST_F(LoadTest, LeftoversOfAMissingFileAreNeverDeleted)
     EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_Intermediate);
     EXPECT_EQ(read_file(file + ".new"), "new version");
     EXPECT_EQ(read_file(file + ".old"), "old version");
+}
+
+// The start-up trigger of a loaded file runs wherever an object finds it:
+// among its own scripts, its spec's, the database's or the database's spec's.
+// A script of another trigger does not run.
+TEST_F(LoadTest, StartupTriggerRunsWhereverItIsHeld)
+{
+    enum Holder { E_Item, E_ItemSpec, E_Database, E_DatabaseSpec };
+    struct Case {
+        const char* note;
+        Holder holder;
+        const char* name;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"the object's own", E_Item, "on_startup", true},
+        {"the object's spec", E_ItemSpec, "on_startup", true},
+        {"the database's own", E_Database, "on_startup", true},
+        {"the database's spec", E_DatabaseSpec, "on_startup", true},
+        {"another trigger", E_Item, "on_edit", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = path("startup" + std::to_string(n++) + ".omp");
+        int holder_id = -1;
+        {
+            DbTestDatabase db("Zizev");
+            ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+            auto* spec = new OmObjectSpec;
+            spec->set_name("Task");
+            ASSERT_EQ(db.add_object(spec, &db, OmDatabase::C_SpecTag, "", -1, "", -1), OmErrC_ok);
+            DbTestItem* item = add_item(db, "x");
+            item->set_specid(spec->get_id());
+            OmObjectSpec* top = db.get_objectspec_by_name(OmDatabase::C_TopLevelSpecName);
+            ASSERT_NE(top, nullptr);
+            db.set_specid(top->get_id());
+            OmDBObject* holder = c.holder == E_Item       ? static_cast<OmDBObject*>(item)
+                                 : c.holder == E_ItemSpec ? static_cast<OmDBObject*>(spec)
+                                 : c.holder == E_Database ? static_cast<OmDBObject*>(&db)
+                                                          : static_cast<OmDBObject*>(top);
+            if (c.holder == E_ItemSpec || c.holder == E_DatabaseSpec) {
+                // A spec's scripts are read from its text.
+                auto* spec_holder = static_cast<OmObjectSpec*>(holder);
+                spec_holder->set_text(spec_holder->get_text() + "@Script " + c.name +
+                                      " >\"\nthrow 'ran';\n\"<;\n");
+            } else {
+                holder->add_script(new OmDBScript(c.name, "throw 'ran';", ""));
+            }
+            holder_id = holder->get_id();
+            write_file(file, text_of(db));
+        }
+        DbTestDatabase loaded("Zizev");
+        ASSERT_EQ(loaded.load(file, false, "", false, false, false), OmErrC_ok)
+            << c.note << ": " << last_raised().text;
+        const OmDBObject* holder = loaded.get_object_by_id(holder_id);
+        ASSERT_NE(holder, nullptr) << c.note;
+        const OmDBScript* script = holder->get_script(c.name);
+        ASSERT_NE(script, nullptr) << c.note;
+        EXPECT_EQ(script->get_error_text(), c.runs ? "ran" : "") << c.note;
+        loaded.unload();
+    }
 }
 
 } // namespace

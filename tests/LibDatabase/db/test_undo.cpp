@@ -133,4 +133,31 @@ TEST_F(UndoTest, AMissingBaseCopyIsReported)
     db.set_filename("");
 }
 
+// A rebuild whose journal cannot be read reports it, and the objects it did
+// read are filed in their containers all the same.
+TEST_F(UndoTest, ARebuildThatStopsInTheJournalLeavesTheTreeBuilt)
+{
+    const std::string file = path("badjournal.omp");
+    DbTestDatabase db("Zizev");
+    open(db, file);
+    DbTestItem* a = add_item(db, "a", "A");
+    add_item(db, "a1", "", a);
+    ASSERT_EQ(db.complete_operation("A1"), OmErrC_ok);
+    // The rebuild makes every object anew.
+    const int a_id = a->get_id();
+    add_item(db, "b", "B");
+    // A complete block whose record names no known class.
+    const std::string journal = OmDatabase::partial_name(file);
+    write_file(journal, read_file(journal) + "!Transaction!9:Bad\n@O:\n{NoSuchClass\n}\n\n");
+    clear_errors();
+    EXPECT_TRUE(isomwarn(db.undo()));
+    EXPECT_EQ(db.top_count(), 1) << "a is filed under the database (b was undone)";
+    const OmDBObject* parent = db.get_object_by_id(a_id);
+    ASSERT_NE(parent, nullptr);
+    const auto* item = dynamic_cast<const DbTestItem*>(parent);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->children(), 1);
+    db.set_filename("");
+}
+
 } // namespace

@@ -157,6 +157,25 @@ TEST_F(DateSetModelTest, UnionMatchesTheModel)
     }
 }
 
+TEST_F(DateSetModelTest, LargeShuffledBulkBuildsMatchTheModel)
+{
+    // Sizes on both sides of where the sort changes method, with entries
+    // already in the set before the bulk is finished.
+    Random r(77);
+    for (const int n : {300, 600, 5000}) {
+        auto a = r.slots(n, 4, 20 * n, 300);
+        const auto b = r.slots(n / 3, 4, 20 * n, 300);
+        OmDateSet set = make(a);
+        for (const auto& s : b) {
+            set.bulk_add(s.first, s.second);
+        }
+        set.finish_bulk_add();
+        a.insert(a.end(), b.begin(), b.end());
+        expect_clean(set, "large bulk");
+        EXPECT_EQ(model_of(set), model_of(a)) << n << " slots";
+    }
+}
+
 TEST_F(DateSetModelTest, SubtractionMatchesTheModel)
 {
     Random r(7);

@@ -1,5 +1,10 @@
 #include "datesettestutil.h"
 
+#include "LibDate/dateset/omdatesetsort.h"
+
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <sstream>
 
 using namespace omsettest;
@@ -208,6 +213,51 @@ TEST_F(DateSetTest, SortHandlesBlankDates)
     EXPECT_EQ(set[0].m_date, hs(9, 9.5));
     EXPECT_EQ(set[1].m_date, hs(10, 11));
     EXPECT_EQ(set[2].m_date.m_start, h(12));
+}
+
+TEST_F(DateSetTest, SortOrderIsTheStableOrderOfTheReversedList)
+{
+    // The set order, with entries that order alike in the reverse of their
+    // earlier order, whatever method the sort picks for the size: small and
+    // large lists, many equal starts, ends and ids, dates that are not ok,
+    // and fields outside their usual ranges.
+    const auto cmp = [](const OmDateSetEntry* a, const OmDateSetEntry* b) {
+        int c = omdateset_date_cmp(a->m_date.m_start, b->m_date.m_start);
+        if (c == 0) {
+            c = omdateset_date_cmp(a->m_date.m_end, b->m_date.m_end);
+        }
+        return c != 0 ? c < 0 : a->m_id < b->m_id;
+    };
+    std::mt19937 gen(11);
+    const auto pick = [&gen](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(gen);
+    };
+    struct Case {
+        int size;
+        bool odd_fields;
+    } cases[] = {{40, false}, {2000, false}, {2000, true}};
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<OmDateSetEntry>> owned;
+        std::vector<OmDateSetEntry*> entries;
+        for (int i = 0; i < c.size; ++i) {
+            OmDate start = at(pick(0, c.size / 4));
+            OmDate end = start + OmDuration(60 * pick(0, 3));
+            const int kind = pick(0, 40);
+            if (kind == 0) {
+                start = OmDate(OmDate::E_InitBlank);
+            } else if (kind == 1) {
+                end = OmDate(OmDate::E_InitInvalid);
+            } else if (kind == 2 && c.odd_fields) {
+                start = OmDate(2024, 10, 90000 + pick(0, 5), 0, 0);
+            }
+            owned.push_back(std::make_unique<OmDateSetEntry>(OmDateSlot(start, end), pick(0, 2)));
+            entries.push_back(owned.back().get());
+        }
+        std::vector<OmDateSetEntry*> expected(entries.rbegin(), entries.rend());
+        std::stable_sort(expected.begin(), expected.end(), cmp);
+        omdateset_sort(entries);
+        EXPECT_TRUE(entries == expected) << c.size << " entries";
+    }
 }
 
 } // namespace

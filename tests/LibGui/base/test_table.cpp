@@ -243,15 +243,18 @@ void reference_sort(OmTable& t, int column)
 TEST_F(OmTableTest, SortMatchesNeighbourExchangeOnRandomTables)
 {
     std::mt19937 random(7);
-    const char alphabet[] = "aAbB0 9\xff";
-    for (int round = 0; round < 40; ++round) {
+    // NUL among the bytes and shared prefixes around sixteen bytes long, so
+    // keys differ just before, at and after the bytes compared in one go.
+    const std::string alphabet("aAbB0 9\xff\0", 9);
+    const std::size_t prefixes[] = {0, 0, 7, 8, 14, 15, 16, 17, 24};
+    for (int round = 0; round < 80; ++round) {
         std::vector<std::string> keys;
         const int rows = 1 + static_cast<int>(random() % 60);
         for (int r = 0; r < rows; ++r) {
-            std::string key;
+            std::string key(round < 40 ? 0 : prefixes[random() % 9], 'p');
             const int length = static_cast<int>(random() % 3);
             for (int i = 0; i < length; ++i) {
-                key += alphabet[random() % (sizeof(alphabet) - 1)];
+                key += alphabet[random() % alphabet.size()];
             }
             keys.push_back(key);
         }

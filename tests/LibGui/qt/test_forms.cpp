@@ -203,6 +203,16 @@ TEST_F(FormTest, PathChooserFillsTheField)
 // the real dialog, and its answer lands in the field and is reported.
 TEST_F(FormTest, DateAndLocationBrowseButtonsOpenTheDialogs)
 {
+    // A date without a time takes the clock's time of day: hold the clock
+    // still so the expected texts and the dialog's answers agree.
+    struct ClockHold {
+        ClockHold()
+        {
+            const std::int64_t at = OmDateUtils::clock_microseconds();
+            OmDateUtils::set_clock([at] { return at; });
+        }
+        ~ClockHold() { OmDateUtils::set_clock(nullptr); }
+    } hold;
     const OmDate start = OmDateUtils::read_date("2027-01-04", nullptr, nullptr);
     ASSERT_TRUE(start.is_ok());
     const OmDate clicked = OmDateUtils::read_date("2027-02-10", nullptr, nullptr);

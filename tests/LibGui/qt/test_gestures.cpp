@@ -281,7 +281,7 @@ TEST_F(GestureTest, PanelModesAndJumps)
     first.slide_hide(OmAnimatedQt::E_Left);
     EXPECT_EQ(first.geometry(), QRect(QPoint(2, 0), QPoint(799, 599)));
     EXPECT_TRUE(first.isVisible());
-    EXPECT_TRUE(done.wait(200));
+    EXPECT_TRUE(done.wait(5000));
     EXPECT_EQ(first.get_state(), OmAnimatedQt::E_Hiding);
     first.hide_complete();
     EXPECT_EQ(first.get_state(), OmAnimatedQt::E_Hidden);

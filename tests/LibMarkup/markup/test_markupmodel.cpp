@@ -98,6 +98,34 @@ TEST_F(MarkupModel, SetCellTwiceReplacesContent)
     EXPECT_EQ(table.get_cell(0, 0).m_paragraph.get_raw_text(), "second");
 }
 
+TEST_F(MarkupModel, SetCellGivesTheParagraphANewOneWouldBe)
+{
+    // Whatever the cell or title held before, it ends as a new paragraph of
+    // the text in the current base style, and its own colours stay.
+    auto* style = new OmMarkupElement(false);
+    style->set_foreground("#00FF00");
+    style->set_italics(true);
+    ASSERT_EQ(ommarkupsettings()->add_base(style, "Green"), OmErrC_ok);
+    OmMarkupTable table;
+    table.set_cell("old", 1, 1)->set_background("#FFC0C0");
+    table.set_title("old title", 1);
+    OmMarkupParagraph& p = const_cast<OmMarkupParagraph&>(table.get_cell(1, 1).m_paragraph);
+    p.set_header_level(3);
+    p.set_bold(true);
+    p.add_element(new OmMarkupTextElement(" more", true));
+    ASSERT_EQ(ommarkupsettings()->use_base("Green"), 0);
+
+    table.set_cell("new", 1, 1);
+    table.set_title("new title", 1);
+    EXPECT_EQ(table.get_cell(1, 1).m_paragraph, OmMarkupParagraph("new", 0, 0));
+    EXPECT_EQ(table.get_title(1).m_paragraph, OmMarkupParagraph("new title", 0, 0));
+    EXPECT_EQ(table.get_cell(1, 1).m_paragraph.get_element_by_index(0)->get_foreground(),
+              "#00FF00");
+    EXPECT_EQ(table.get_cell(1, 1).m_paragraph.get_nelements(), 1);
+    EXPECT_EQ(table.get_cell(1, 1).m_paragraph.get_raw_text(), "new");
+    EXPECT_EQ(table.get_cell(1, 1).get_background(), "#FFC0C0");
+}
+
 TEST_F(MarkupModel, LookupsOutsideGiveTheBlankCell)
 {
     OmMarkupTable table;

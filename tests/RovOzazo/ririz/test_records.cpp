@@ -9,10 +9,12 @@
 #include "RovOzazo/ririz/omdjournal.h"
 #include "RovOzazo/ririz/omdperson.h"
 #include "RovOzazo/ririz/prayer/omdprayer.h"
+#include "RovOzazo/ririz/prayer/omdprayerschedule.h"
 #include "ririztest.h"
 
 #include <functional>
 #include <memory>
+#include <sstream>
 
 namespace
 {
@@ -281,6 +283,73 @@ TEST_F(RecordTest, EventRuleAndItsPrefix)
     event.edit_repeat().set_type(OmDateRepeat::Repeat_Weeks);
     const std::string repeating = text_of(event, 15);
     EXPECT_EQ(repeating.rfind("{OmDEvent\n!rp!", 0), 0u) << repeating;
+}
+
+std::string dump_of(const OmDateRepeat& rule)
+{
+    std::ostringstream s;
+    rule.dump(s, 0);
+    return s.str();
+}
+
+// A blank rule set up step by step for its owner: what every new, reset or
+// read owner without a rule of its own must hold.
+std::string blank_rule_of(const OmRepeatConfig& owner)
+{
+    OmDateRepeat rule;
+    rule.set_defaults(true);
+    rule.initialise(&owner);
+    return dump_of(rule);
+}
+
+TEST_F(RecordTest, RulesAreSetUpForTheirOwner)
+{
+    struct Case {
+        const char* name;
+        std::function<OmObject*()> make;
+        std::function<OmDateRepeat&(OmObject&)> rule;
+        std::function<void(OmObject&)> reset;
+    };
+    const Case cases[] = {
+        {"event", [] { return new OmDEvent; },
+         [](OmObject& o) -> OmDateRepeat& { return dynamic_cast<OmDEvent&>(o).edit_repeat(); },
+         [](OmObject& o) { dynamic_cast<OmDEvent&>(o).set_defaults(true); }},
+        {"person", [] { return new OmDPerson; },
+         [](OmObject& o) -> OmDateRepeat& {
+             return dynamic_cast<OmDPerson&>(o).edit_encouragement();
+         },
+         [](OmObject& o) { dynamic_cast<OmDPerson&>(o).set_defaults(true); }},
+        {"schedule", [] { return new OmDPrayerSchedule; },
+         [](OmObject& o) -> OmDateRepeat& {
+             return dynamic_cast<OmDPrayerSchedule&>(o).edit_repeat();
+         },
+         [](OmObject& o) { dynamic_cast<OmDPrayerSchedule&>(o).set_defaults(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<OmObject> owner(c.make());
+        const auto& config = dynamic_cast<const OmRepeatConfig&>(*owner);
+        const std::string blank = blank_rule_of(config);
+        EXPECT_EQ(dump_of(c.rule(*owner)), blank) << "a new owner";
+
+        std::unique_ptr<OmObject> plain = read(text_of(*owner, 15), 15);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(dump_of(c.rule(*plain)), blank) << "read without a rule";
+
+        OmDateRepeat& rule = c.rule(*owner);
+        rule.set_type(OmDateRepeat::Repeat_Weeks);
+        rule.set_interval(2);
+        rule.set_days({1, 3});
+        OmDateRepeat expected = rule;
+        expected.initialise(&config);
+        std::unique_ptr<OmObject> weekly = read(text_of(*owner, 15), 15);
+        ASSERT_NE(weekly, nullptr);
+        EXPECT_TRUE(c.rule(*weekly).is_repeating());
+        EXPECT_EQ(dump_of(c.rule(*weekly)), dump_of(expected)) << "read with a rule";
+
+        c.reset(*owner);
+        EXPECT_EQ(dump_of(c.rule(*owner)), blank) << "reset";
+    }
 }
 
 TEST_F(RecordTest, CreateFromAnotherClassIsRefused)

@@ -2,14 +2,21 @@
 // the variable interface of an entry, and the stored form of entries whose
 // specs hold them.
 #include "LibDatabase/db/omdbnote.h"
+#include "LibDatabase/db/omobjectspec.h"
 #include "LibDatabase/db/omvariable.h"
+#include "LibDatabase/db/omvarspec.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdjournal.h"
 #include "RovOzazo/ririz/omeventmgr.h"
 #include "RovOzazo/ririz/omjournalmgr.h"
 #include "ririztest.h"
 
+#include <QTemporaryDir>
+
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -97,6 +104,122 @@ TEST_F(SysQuantTest, SavedFileReadsBackToTheSameBytes)
     ASSERT_EQ(again.read(in, false, false), OmErrC_ok) << last_raised().text;
     ASSERT_EQ(again.initialise(true), OmErrC_ok) << last_raised().text;
     EXPECT_EQ(written(again), first);
+}
+
+// A saved ririz of events whose spec adds a variable of its own, and the
+// ririz it reads back into as a load does.
+class LoadedSysQuantTest : public SysQuantTest
+{
+protected:
+    void SetUp() override
+    {
+        SysQuantTest::SetUp();
+        auto ririz = open_ririz();
+        ASSERT_EQ(ririz->set_spec_source(ZaZorad::C_EventSpec, "$<Room> = \"Hall\";\n", true),
+                  OmErrC_ok)
+            << last_raised().text;
+        for (int i = 0; i < 4; ++i) {
+            OmDEvent* event = nullptr;
+            ASSERT_EQ(ririz->eventE().add_event(ririz.get(), event), OmErrC_ok);
+            event->set_summary("Event " + std::to_string(i));
+            event->set_time(OmDateSlot(at(2027, 3, 1 + i, 8), at(2027, 3, 1 + i, 9)));
+            event->set_bookmark(i % 2 == 1);
+        }
+        m_saved = written(*ririz);
+    }
+    std::unique_ptr<ZaZorad> load_saved() const
+    {
+        const std::string file = m_dir.filePath("events.zz").toStdString();
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << m_saved;
+        }
+        auto loaded = std::make_unique<ZaZorad>("Zizev");
+        EXPECT_EQ(loaded->load(file, false, "", false, false, true), OmErrC_ok)
+            << last_raised().text;
+        return loaded;
+    }
+    static std::vector<OmDEvent*> events(const ZaZorad& ririz)
+    {
+        std::vector<OmDEvent*> all;
+        for (int i = 0; i < ririz.get_nobjects(); ++i) {
+            if (auto* event = dynamic_cast<OmDEvent*>(ririz.get_object_by_index(i))) {
+                all.push_back(event);
+            }
+        }
+        return all;
+    }
+    QTemporaryDir m_dir;
+    std::string m_saved;
+};
+
+TEST_F(LoadedSysQuantTest, VariablesStandInTheOrderOfTheSpec)
+{
+    auto loaded = load_saved();
+    const OmObjectSpec* spec = loaded->get_objectspec_by_name(ZaZorad::C_EventSpec);
+    ASSERT_NE(spec, nullptr);
+    ASSERT_EQ(spec->get_nvarspecs(), 41);
+    ASSERT_EQ(events(*loaded).size(), 4u);
+    EXPECT_EQ(written(*loaded), m_saved) << "saved again before any variable is read";
+    for (OmDEvent* event : events(*loaded)) {
+        SCOPED_TRACE(event->get_summary());
+        EXPECT_EQ(event->get_specid(), spec->get_id());
+        ASSERT_EQ(event->get_nvars(false), spec->get_nvarspecs());
+        for (int i = 0; i < spec->get_nvarspecs(); ++i) {
+            const OmVariable* v = event->get_var_by_index(i, false);
+            ASSERT_NE(v, nullptr);
+            const OmVarSpec* varspec = spec->get_varspec_by_index(i);
+            EXPECT_EQ(v->get_tag(), varspec->get_tag()) << i;
+            EXPECT_TRUE(v->isinitialised()) << v->get_tag();
+            if (varspec->issysvalue()) {
+                EXPECT_EQ(v->get_value(), event->get_sysvalue(v->get_tag(), "")) << v->get_tag();
+            }
+        }
+        EXPECT_NE(event->get_var_by_tag("Room", false), nullptr);
+        EXPECT_EQ(event->get_var_value("Title", false, false), event->get_summary());
+    }
+    EXPECT_EQ(written(*loaded), m_saved) << "saved again after reading every variable";
+}
+
+TEST_F(LoadedSysQuantTest, ASpecChangeAfterLoadingKeepsTheFields)
+{
+    struct Case {
+        const char* name;
+        std::function<int(ZaZorad&)> change;
+    };
+    const Case cases[] = {
+        {"spec text replaced",
+         [](ZaZorad& r) {
+             OM_PROPAGATE(r.set_spec_source(ZaZorad::C_EventSpec, "$<Floor> = \"2\";\n", true));
+             return r.apply_objectspecs();
+         }},
+        {"spec deleted",
+         [](ZaZorad& r) {
+             return r.delete_objectspec(r.get_objectspec_id_for_name(ZaZorad::C_EventSpec));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto loaded = load_saved();
+        std::vector<std::string> titles;
+        std::vector<bool> flags;
+        for (const OmDEvent* event : events(*loaded)) {
+            titles.push_back(event->get_summary());
+            flags.push_back(event->get_bookmark());
+        }
+        ASSERT_EQ(titles.size(), 4u);
+        ASSERT_EQ(c.change(*loaded), OmErrC_ok) << last_raised().text;
+        const std::vector<OmDEvent*> after = events(*loaded);
+        ASSERT_EQ(after.size(), titles.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i]->get_summary(), titles[i]);
+            EXPECT_EQ(after[i]->get_bookmark(), flags[i]);
+            EXPECT_EQ(after[i]->get_var_value("Title", false, false), titles[i]);
+            const OmVariable* first = after[i]->get_var_by_index(0, false);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->get_tag(), "Id");
+        }
+    }
 }
 
 TEST_F(SysQuantTest, OneNameFormsSplitTheQualifier)

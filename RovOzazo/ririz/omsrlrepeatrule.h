@@ -1,0 +1,44 @@
+// The stored field of a repeat rule that its owner (an event, a person, a
+// prayer schedule) initialises with itself as the repeat configuration, and
+// the reset of such a rule to blank. Most stored rules are blank: they are
+// copied from one blank rule made per capability instead of being set up
+// one by one, which costs date arithmetic for every entry of a file.
+#pragma once
+
+#include "LibObject/object/omsrlvalue.h"
+
+#include <string>
+#include <string_view>
+
+class OmDateRepeat;
+class OmRepeatConfig;
+
+class OmSrlRepeatRule : public OmSrlTextBinder
+{
+public:
+    OmSrlRepeatRule(OmDateRepeat& rule, const OmRepeatConfig& config)
+        : m_rule(&rule), m_config(&config)
+    {
+    }
+
+    // A rule that does not repeat is not written.
+    bool is_default() const override;
+    // The rule is set when the field is read or when reading is finished.
+    void set_to_default() override { m_read = false; }
+    int read_text(const std::string& text) override { return read_view(text); }
+    int read_view(std::string_view text) override;
+    int write_text(std::string& text, int index) const override;
+
+    // After reading: a rule read from its field is initialised with the
+    // configuration; one whose field was absent becomes the blank rule.
+    int finish_read();
+
+    // The same as the rule's set_defaults(true) and then initialise with the
+    // configuration.
+    static void reset(OmDateRepeat& rule, const OmRepeatConfig& config);
+
+private:
+    OmDateRepeat* m_rule;
+    const OmRepeatConfig* m_config;
+    bool m_read = false;
+};
