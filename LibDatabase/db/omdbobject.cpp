@@ -129,9 +129,8 @@ bool OmDBObject::operator==(const OmDBObject& other) const
     const Impl& d = *impl;
     const Impl& o = *other.impl;
     if (m_state != other.m_state || m_containerTag != other.m_containerTag ||
-        d.memberTag != o.memberTag || d.links != o.links ||
-        d.vars().size() != o.vars().size() || d.children.size() != o.children.size() ||
-        d.scripts.size() != o.scripts.size()) {
+        d.memberTag != o.memberTag || d.links != o.links || d.vars().size() != o.vars().size() ||
+        d.children.size() != o.children.size() || d.scripts.size() != o.scripts.size()) {
         return false;
     }
     for (int i = 0; i < d.vars().size(); ++i) {
