@@ -11,6 +11,7 @@
 #include "LibObject/object/omobjectindex.h"
 
 #include "benchdbitem.h"
+#include "benchhome.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -184,14 +185,7 @@ int main(int argc, char** argv)
 {
     // Side files go to the cache folder: a home of its own, as the tests do.
     QTemporaryDir home;
-    const QByteArray h = QFile::encodeName(home.path());
-    setenv("HOME", h.constData(), 1);
-    for (const char* sub : {"config", "cache", "data"}) {
-        QDir(home.path()).mkpath(sub);
-    }
-    setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
-    setenv("XDG_CACHE_HOME", (h + "/cache").constData(), 1);
-    setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
+    om_bench_private_home(home);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("ombench");
     QTemporaryDir dir;

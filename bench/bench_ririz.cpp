@@ -13,6 +13,7 @@
 #include "RovOzazo/ririz/omjournalmgr.h"
 #include "RovOzazo/ririz/ompersonmgr.h"
 #include "RovOzazo/ririz/zazorad.h"
+#include "benchhome.h"
 #include "benchmain.h"
 
 #include <QCoreApplication>
@@ -238,14 +239,7 @@ int main(int argc, char** argv)
     om_keep_freed_memory();
     // Side files (the copy an upgrade keeps) go below a temporary home.
     QTemporaryDir home;
-    const QByteArray h = QFile::encodeName(home.path());
-    setenv("HOME", h.constData(), 1);
-    for (const char* sub : {"config", "cache", "data"}) {
-        QDir(home.path()).mkpath(sub);
-    }
-    setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
-    setenv("XDG_CACHE_HOME", (h + "/cache").constData(), 1);
-    setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
+    om_bench_private_home(home);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("ombench");
     QTemporaryDir dir;
