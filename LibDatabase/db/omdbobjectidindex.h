@@ -100,13 +100,13 @@ private:
         OmDBObject* object = nullptr;
     };
 
-    // Ids are mostly handed out in sequence: below the table size they keep
-    // their order, so a walk through the objects walks through the table;
-    // the high bits are folded in so ids that differ only there spread out.
+    // Ids come in long runs; filed at their own value they would fill one
+    // block of slots, and a look-up of an absent id landing in it would walk
+    // the whole block. A multiplicative hash spreads every run evenly.
     std::size_t slot_of(int id) const
     {
         const std::uint64_t key = static_cast<std::uint32_t>(id);
-        return static_cast<std::size_t>(key ^ (key >> m_bits) ^ (key >> (2 * m_bits))) & m_mask;
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - m_bits));
     }
 
     void grow(std::size_t count)

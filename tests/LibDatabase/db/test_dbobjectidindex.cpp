@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <random>
 #include <vector>
@@ -102,3 +103,27 @@ TEST(DBObjectIdIndex, ReservedRoomKeepsWhatWasFiled)
 }
 
 } // namespace
+
+// Ids in sequence fill one long run of the table. A look-up of an id that is
+// not there must not walk that run: a load asks for absent ids (no spec, a
+// parent not read yet) once per object, which made loading quadratic.
+TEST(DBObjectIdIndex, AbsentIdsAreAnsweredWithoutWalkingARun)
+{
+    constexpr int C_Count = 200000;
+    std::vector<char> pool(C_Count);
+    OmDBObjectIdIndex index;
+    index.reserve(C_Count);
+    for (int n = 0; n < C_Count; ++n) {
+        index.set(n, object_at(pool, n));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    int found = 0;
+    for (int n = 1; n <= C_Count; ++n) {
+        found += index.get(-n) != nullptr ? 1 : 0;
+        found += index.get(C_Count + n * 7) != nullptr ? 1 : 0;
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(found, 0);
+    // Short probes take a few milliseconds; walking the run takes seconds.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+}
