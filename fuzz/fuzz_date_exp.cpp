@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         omfuzz::clear_errors();
         return 0;
     }
-    const OmDate base(2026, 2, 3, 9, 30, 0, 0, OmDate::C_LocalTime);
+    // Seconds and microseconds in the base show terms that set fields the
+    // original never set.
+    const OmDate base(2026, 2, 3, 9, 30, 17, 250000, OmDate::C_LocalTime);
     std::ostringstream a, b;
     a << exp.apply(base, nullptr);
     b << again.apply(base, nullptr);

@@ -42,12 +42,14 @@ constexpr int C_MaxTreeDepth = 100000;
 // would give.
 OmDBObject::OmDBObject() : impl(std::make_unique<Impl>())
 {
+    impl->owner = this;
     register_omobject();
 }
 
 OmDBObject::OmDBObject(const OmDBObject& other)
     : OmObject(other), OmUpdateCounter(), OmLockable(), impl(std::make_unique<Impl>())
 {
+    impl->owner = this;
     register_omobject();
     copy_from(other);
 }
@@ -80,9 +82,9 @@ void OmDBObject::copy_from(const OmDBObject& other)
     d.memberTag = o.memberTag;
     d.links = o.links;
     d.specId = o.specId;
-    d.variables.clear();
-    for (const OmVariable* v : o.variables) {
-        d.variables.push_back(new OmVariable(*v));
+    d.drop_variables();
+    for (const OmVariable* v : o.vars()) {
+        d.vars().push_back(new OmVariable(*v));
     }
     d.objectSerialised = o.objectSerialised;
     d.createTime = o.createTime;
@@ -119,7 +121,7 @@ OmDBObject::~OmDBObject()
     impl->scripts.clear();
     impl->children.clear();
     free_notify(impl->notify);
-    impl->variables.clear();
+    impl->drop_variables();
 }
 
 bool OmDBObject::operator==(const OmDBObject& other) const
@@ -128,12 +130,12 @@ bool OmDBObject::operator==(const OmDBObject& other) const
     const Impl& o = *other.impl;
     if (m_state != other.m_state || m_containerTag != other.m_containerTag ||
         d.memberTag != o.memberTag || d.links != o.links ||
-        d.variables.size() != o.variables.size() || d.children.size() != o.children.size() ||
+        d.vars().size() != o.vars().size() || d.children.size() != o.children.size() ||
         d.scripts.size() != o.scripts.size()) {
         return false;
     }
-    for (int i = 0; i < d.variables.size(); ++i) {
-        if (!(*d.variables[i] == *o.variables[i])) {
+    for (int i = 0; i < d.vars().size(); ++i) {
+        if (!(*d.vars()[i] == *o.vars()[i])) {
             return false;
         }
     }
@@ -164,7 +166,7 @@ void OmDBObject::set_defaults(bool)
     m_database = nullptr;
     d.links.clear();
     d.specId = -1;
-    d.variables.clear();
+    d.drop_variables();
     d.objectSerialised = false;
     d.triggerUpdateVars = false;
     d.createTime = OmDate::C_Blank;
@@ -210,8 +212,8 @@ std::ostream& OmDBObject::dump(std::ostream& os, int indent) const
         dump.add("m_link", d.links[i], static_cast<int>(i));
     }
     dump.add("m_specId", d.specId);
-    for (int i = 0; i < d.variables.size(); ++i) {
-        dump.add("m_variable", *d.variables[i], i);
+    for (int i = 0; i < d.vars().size(); ++i) {
+        dump.add("m_variable", *d.vars()[i], i);
     }
     dump.add("m_objectSerialised", d.objectSerialised);
     dump.add("m_triggerUpdateVars", d.triggerUpdateVars);
@@ -391,7 +393,7 @@ int OmDBObject::commit()
     }
     delete impl->backup;
     impl->backup = nullptr;
-    for (OmVariable* v : impl->variables) {
+    for (OmVariable* v : impl->vars()) {
         if (v->isprompt()) {
             v->mark_initialised();
         }
@@ -419,9 +421,9 @@ int OmDBObject::revert()
     // leaves no trace in them.
     Impl& d = *impl;
     const Impl& b = *d.backup->impl;
-    d.variables.clear();
-    for (const OmVariable* v : b.variables) {
-        d.variables.push_back(new OmVariable(*v));
+    d.drop_variables();
+    for (const OmVariable* v : b.vars()) {
+        d.vars().push_back(new OmVariable(*v));
     }
     d.objectSerialised = b.objectSerialised;
     m_id = id;

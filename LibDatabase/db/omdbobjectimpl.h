@@ -7,6 +7,8 @@
 #include "omdbscript.h"
 #include "omvariable.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,28 @@ struct OmDBObject::Impl {
     std::string memberTag;
     std::vector<OmDBObjectLink> links;
     int specId = -1;
-    OmPtrArray<OmVariable> variables{true};
+    // The variables made so far. A loaded object leaves the leading system
+    // variables of its spec (which only mirror its fields) to be made on the
+    // first use of its list; lazySpecs holds their specs, linked to the
+    // spec's own, and shared by every object of that spec.
+    mutable OmPtrArray<OmVariable> variablesMade{true};
+    mutable std::atomic<int> lazyCount{0};
+    std::shared_ptr<const std::vector<OmVarSpec>> lazySpecs;
+    const OmDBObject* owner = nullptr;
+    OmPtrArray<OmVariable>& vars() const
+    {
+        if (lazyCount.load(std::memory_order_acquire) > 0) {
+            make_lazy();
+        }
+        return variablesMade;
+    }
+    void make_lazy() const;
+    void drop_variables()
+    {
+        variablesMade.clear();
+        lazyCount.store(0, std::memory_order_release);
+        lazySpecs.reset();
+    }
     bool objectSerialised = false;
     bool triggerUpdateVars = false;
     bool created = false;

@@ -45,8 +45,8 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
 
     std::vector<std::string> lines;
     if (out != nullptr) {
-        lines.reserve(static_cast<std::size_t>(d.variables.size()));
-        for (const OmVariable* v : d.variables) {
+        lines.reserve(static_cast<std::size_t>(d.variablesMade.size()));
+        for (const OmVariable* v : d.variablesMade) {
             if (v->isderived()) {
                 continue;
             }
@@ -80,10 +80,10 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         if (m_parentId == m_id) {
             m_parentId = -1;
         }
-        for (OmVariable* v : d.variables) {
+        for (OmVariable* v : d.variablesMade) {
             v->mark_initialised();
         }
-        d.variables.reserve(d.variables.size() + static_cast<int>(lines.size()));
+        d.variablesMade.reserve(d.variablesMade.size() + static_cast<int>(lines.size()));
         for (const std::string& line : lines) {
             OM_PROPAGATE(var_from_string(line));
         }

@@ -333,7 +333,18 @@ std::string OmDBObject::get_var_value(const std::string& tag, bool inherited, bo
 int OmDBObject::update_vars()
 {
     Impl& d = *impl;
-    for (OmVariable* v : d.variables) {
+    // The pending variables are final system values: they only mirror the
+    // object's fields, which making them sets up. Expanding others may read
+    // any variable, so they are made first then.
+    if (d.lazyCount > 0) {
+        for (const OmVariable* v : d.variablesMade) {
+            if (v->isderived() || !v->isinitialised() || sysval_is_calculated(v->get_tag())) {
+                d.make_lazy();
+                break;
+            }
+        }
+    }
+    for (OmVariable* v : d.variablesMade) {
         if (!v->isderived() && v->isinitialised()) {
             if (v->issysvalue()) {
                 v->set_from_sysvalue(*this, true);
@@ -352,8 +363,8 @@ int OmDBObject::update_vars()
     };
     for (bool progress = true; progress;) {
         progress = false;
-        for (int i = 0; i < d.variables.size(); ++i) {
-            OmVariable& v = *d.variables[i];
+        for (int i = 0; i < d.variablesMade.size(); ++i) {
+            OmVariable& v = *d.variablesMade[i];
             if (!wants_expansion(v)) {
                 continue;
             }
@@ -370,7 +381,7 @@ int OmDBObject::update_vars()
             }
         }
     }
-    for (OmVariable* v : d.variables) {
+    for (OmVariable* v : d.variablesMade) {
         if (v->issysvalue() && wants_expansion(*v)) {
             set_sysvalue(v->get_tag(), v->get_value());
         }
@@ -399,8 +410,8 @@ int OmDBObject::locate_vars(const std::string& text)
 void OmDBObject::set_number_seq(int offset)
 {
     update_vars();
-    for (int n = 0; n < impl->variables.size(); ++n) {
-        const OmVariable* v = impl->variables[n];
+    for (int n = 0; n < impl->vars().size(); ++n) {
+        const OmVariable* v = impl->vars()[n];
         if (v->isderived()) {
             continue;
         }

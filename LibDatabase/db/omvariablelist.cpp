@@ -8,6 +8,10 @@
 #include "omobjectspec.h"
 #include "omvariable.h"
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace
 {
 
@@ -22,6 +26,37 @@ void split_tag(const std::string& tag, std::string& name, std::string& assoc)
     }
 }
 
+// The first count variable specs of a spec, linked to them, shared by the
+// objects of that spec: a few specs are kept per thread, and one is used
+// again only while its specs are still the spec's own.
+std::shared_ptr<const std::vector<OmVarSpec>> leading_specs(const OmObjectSpec& spec, int count)
+{
+    using List = std::vector<OmVarSpec>;
+    constexpr std::size_t C_Kept = 16;
+    thread_local std::vector<std::shared_ptr<const List>> kept;
+    for (const auto& list : kept) {
+        if (static_cast<int>(list->size()) != count) {
+            continue;
+        }
+        bool same = true;
+        for (int i = 0; i < count && same; ++i) {
+            same = (*list)[static_cast<std::size_t>(i)].is_linked_to(*spec.get_varspec_by_index(i));
+        }
+        if (same) {
+            return list;
+        }
+    }
+    auto made = std::make_shared<List>(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        (*made)[static_cast<std::size_t>(i)].link(*spec.get_varspec_by_index(i));
+    }
+    if (kept.size() >= C_Kept) {
+        kept.erase(kept.begin());
+    }
+    kept.push_back(made);
+    return made;
+}
+
 } // namespace
 
 int OmDBObject::get_nvars(bool inherited) const
@@ -29,7 +64,7 @@ int OmDBObject::get_nvars(bool inherited) const
     int n = 0;
     const OmDBObject* o = this;
     for (int depth = 0; o != nullptr && depth < C_MaxParentSteps; ++depth) {
-        n += o->impl->variables.size();
+        n += o->impl->vars().size();
         if (!inherited) {
             break;
         }
@@ -45,9 +80,9 @@ OmVariable* OmDBObject::get_var_by_index(int index, bool inherited) const
     }
     const OmDBObject* o = this;
     for (int depth = 0; o != nullptr && depth < C_MaxParentSteps; ++depth) {
-        const int n = o->impl->variables.size();
+        const int n = o->impl->vars().size();
         if (index < n) {
-            return o->impl->variables[index];
+            return o->impl->vars()[index];
         }
         if (!inherited) {
             break;
@@ -62,7 +97,7 @@ OmVariable* OmDBObject::get_var_by_tag(const std::string& tag, bool inherited) c
 {
     const OmDBObject* o = this;
     for (int depth = 0; o != nullptr && depth < C_MaxParentSteps; ++depth) {
-        for (OmVariable* v : o->impl->variables) {
+        for (OmVariable* v : o->impl->vars()) {
             if (v->get_tag() == tag) {
                 return v;
             }
@@ -84,7 +119,7 @@ bool OmDBObject::var_is_calculated(const std::string& tag) const
 int OmDBObject::get_nassoc(const std::string& key) const
 {
     int n = 0;
-    for (const OmVariable* v : impl->variables) {
+    for (const OmVariable* v : impl->vars()) {
         n += v->match_assoc(key) ? 1 : 0;
     }
     return n;
@@ -92,7 +127,7 @@ int OmDBObject::get_nassoc(const std::string& key) const
 
 OmVariable* OmDBObject::get_assoc_by_index(const std::string& key, int n) const
 {
-    for (OmVariable* v : impl->variables) {
+    for (OmVariable* v : impl->vars()) {
         if (v->match_assoc(key) && n-- == 0) {
             return v;
         }
@@ -106,17 +141,17 @@ OmVariable* OmDBObject::add_var(OmVariable* variable)
         omerror(OmErrC_Assert, OMLOC, "Assertion Failed: nentry != nullptr");
         return nullptr;
     }
-    impl->variables.push_back(variable);
+    impl->vars().push_back(variable);
     trigger_update_vars();
     return variable;
 }
 
 int OmDBObject::remove_var_by_index(int index)
 {
-    if (index < 0 || index >= impl->variables.size()) {
+    if (index < 0 || index >= impl->vars().size()) {
         return OmErrC_ok;
     }
-    impl->variables.remove(index);
+    impl->vars().remove(index);
     trigger_update_vars();
     mark_changed(OM_CHANGELOC, true);
     return OmErrC_ok;
@@ -124,9 +159,9 @@ int OmDBObject::remove_var_by_index(int index)
 
 void OmDBObject::clear_vars()
 {
-    for (int i = impl->variables.size() - 1; i >= 0; --i) {
-        if (!impl->variables[i]->issysvalue()) {
-            impl->variables.remove(i);
+    for (int i = impl->vars().size() - 1; i >= 0; --i) {
+        if (!impl->vars()[i]->issysvalue()) {
+            impl->vars().remove(i);
         }
     }
 }
@@ -136,7 +171,7 @@ void OmDBObject::set_var_value(const std::string& tag, const std::string& value,
     OmDBObject* owner = this;
     OmVariable* found = nullptr;
     for (int depth = 0; owner != nullptr && depth < C_MaxParentSteps; ++depth) {
-        for (OmVariable* v : owner->impl->variables) {
+        for (OmVariable* v : owner->impl->vars()) {
             if (v->get_tag() == tag) {
                 found = v;
                 break;
@@ -164,7 +199,7 @@ void OmDBObject::set_var_value(const std::string& tag, const std::string& value,
 int OmDBObject::copy_values(const OmDBObject& source, bool source_inherited, bool also_parents,
                             bool overwrite, bool clear_missing)
 {
-    for (OmVariable* v : impl->variables) {
+    for (OmVariable* v : impl->vars()) {
         if (v->isinitialised() && !overwrite) {
             continue;
         }
@@ -222,8 +257,8 @@ bool OmDBObject::pre_validate_value(const std::string& tag, const std::string& v
 
 bool OmDBObject::post_validate_values(std::string& message)
 {
-    for (int i = 0; i < impl->variables.size(); ++i) {
-        const std::string tag = impl->variables[i]->get_tag();
+    for (int i = 0; i < impl->vars().size(); ++i) {
+        const std::string tag = impl->vars()[i]->get_tag();
         const std::string value = get_var_value(tag, false, false);
         if (!pre_validate_value(tag, value, message)) {
             return false;
@@ -261,13 +296,39 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
                        "This object does not use object specs.");
     }
     Impl& d = *impl;
+    // Just read from a record and holding no variable: the leading system
+    // variables, which only mirror the entry's fields, are made when the
+    // list is first used; most objects of a loaded file are never asked.
+    if (d.objectSerialised && d.lazyCount.load() == 0 && d.variablesMade.empty()) {
+        int lazy = 0;
+        while (lazy < spec.get_nvarspecs() && spec.get_varspec_by_index(lazy)->issysvalue() &&
+               !spec.get_varspec_by_index(lazy)->isderived()) {
+            ++lazy;
+        }
+        if (lazy > 0) {
+            d.lazySpecs = leading_specs(spec, lazy);
+            d.variablesMade.reserve(spec.get_nvarspecs() - lazy);
+            for (int i = lazy; i < spec.get_nvarspecs(); ++i) {
+                const OmVarSpec* varspec = spec.get_varspec_by_index(i);
+                add_var(new OmVariable(*varspec, std::string(), !varspec->isderived()));
+            }
+            d.lazyCount.store(lazy, std::memory_order_release);
+            d.objectSerialised = false;
+            const int r = update_vars();
+            if (isomwarn(r)) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+            set_specid(spec.get_id());
+            return OmErrC_ok;
+        }
+    }
     // Applied again, the variables usually stand in the spec's order: look
     // at the same place first.
     const auto at_same_place = [&d](int i, const std::string& tag) -> OmVariable* {
-        return i < d.variables.size() && d.variables[i]->get_tag() == tag ? d.variables[i]
-                                                                          : nullptr;
+        return i < d.vars().size() && d.vars()[i]->get_tag() == tag ? d.vars()[i] : nullptr;
     };
-    d.variables.reserve(d.variables.size() + spec.get_nvarspecs());
+    d.vars().reserve(d.vars().size() + spec.get_nvarspecs());
     for (int i = 0; i < spec.get_nvarspecs(); ++i) {
         const OmVarSpec* varspec = spec.get_varspec_by_index(i);
         OmVariable* v = at_same_place(i, varspec->get_tag());
@@ -283,8 +344,8 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
             v->link(*varspec);
         }
     }
-    for (int i = d.variables.size() - 1; i >= 0; --i) {
-        const OmVariable* v = d.variables[i];
+    for (int i = d.vars().size() - 1; i >= 0; --i) {
+        const OmVariable* v = d.vars()[i];
         const bool in_spec =
             (i < spec.get_nvarspecs() && spec.get_varspec_by_index(i)->get_tag() == v->get_tag()) ||
             spec.get_varspec_by_name(v->get_tag()) != nullptr;
@@ -305,4 +366,22 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
     // A spec change is a change of the object's record.
     set_specid(spec.get_id());
     return OmErrC_ok;
+}
+
+void OmDBObject::Impl::make_lazy() const
+{
+    // Objects are shared with the recalculation thread: the first reader
+    // makes the variables, a second one waits for them.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    const int count = lazyCount.load(std::memory_order_relaxed);
+    if (count == 0) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        auto* v = new OmVariable((*lazySpecs)[static_cast<std::size_t>(i)], std::string(), true);
+        v->set_from_sysvalue(*owner, true);
+        variablesMade.insert(i, v);
+    }
+    lazyCount.store(0, std::memory_order_release);
 }

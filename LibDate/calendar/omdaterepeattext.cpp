@@ -3,12 +3,13 @@
 #include "omdaterepeat.h"
 
 #include "LibCore/error/omerror.h"
+#include "LibCore/textstr/asciichar.h"
+#include "LibCore/textstr/numbertext.h"
 #include "LibDate/date/omlocale.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "omrepeatcompiled.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <climits>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -20,10 +21,10 @@ bool is_numeric(const std::string& token)
 {
     for (size_t i = 0; i < token.size(); ++i) {
         const char c = token[i];
-        if (std::isdigit(static_cast<unsigned char>(c))) {
+        if (om_ascii_is_digit(c)) {
             continue;
         }
-        if (c == '-' && (i == 0 || std::isdigit(static_cast<unsigned char>(token[i - 1])))) {
+        if (c == '-' && (i == 0 || om_ascii_is_digit(token[i - 1]))) {
             continue;
         }
         return false;
@@ -33,7 +34,7 @@ bool is_numeric(const std::string& token)
 
 long long to_number(const std::string& token)
 {
-    return std::strtoll(token.c_str(), nullptr, 10);
+    return om_read_integer(token, LLONG_MIN, LLONG_MAX);
 }
 
 // Splits a rule text into tokens: upper-cased words, numbers, quoted texts
@@ -46,23 +47,21 @@ std::vector<std::string> tokenise(const std::string& text)
     std::vector<std::string> tokens;
     size_t i = 0;
     const size_t n = text.size();
-    auto is_digit = [&](size_t k) {
-        return k < n && std::isdigit(static_cast<unsigned char>(text[k]));
-    };
+    auto is_digit = [&](size_t k) { return k < n && om_ascii_is_digit(text[k]); };
     while (i < n) {
         const char c = text[i];
         const unsigned char u = static_cast<unsigned char>(c);
         // Control bytes separate like blanks: a stored rule cannot keep them.
         if (c == ' ' || c == ',' || c == ';' || u < 0x20 || u == 0x7f) {
             ++i;
-        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+        } else if (om_ascii_is_alpha(c)) {
             std::string word;
-            while (i < n && (std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_')) {
-                word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+            while (i < n && (om_ascii_is_alpha(text[i]) || text[i] == '_')) {
+                word += om_ascii_toupper(text[i]);
                 ++i;
             }
             tokens.push_back(word);
-        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
+        } else if (om_ascii_is_digit(c) || c == '-') {
             std::string number(1, c);
             ++i;
             while (i < n) {

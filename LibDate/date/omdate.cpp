@@ -7,11 +7,11 @@
 #include "omlocale.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/asciichar.h"
 #include "LibObject/object/omid.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <istream>
@@ -543,7 +543,7 @@ std::istream& operator>>(std::istream& is, OmDate& date)
                 expression += static_cast<char>(c);
                 continue;
             }
-            if (std::isdigit(c) || c == '-') {
+            if (om_ascii_is_digit(static_cast<char>(c)) || c == '-') {
                 number += static_cast<char>(c);
                 continue;
             }

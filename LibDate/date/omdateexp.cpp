@@ -141,13 +141,38 @@ int OmDateExp::group(OmDateDetails& w, const OmRepeatConfig* config, int index, 
 
 std::string OmDateExp::to_string() const
 {
+    using T = OmDateExpTerm;
     std::string text;
     const int n = size();
+    auto type_at = [this, n](int k) {
+        return k >= 0 && k < n ? m_term[static_cast<std::size_t>(k)].get_type() : T::NoTerm;
+    };
+    // A time of day read from "h:mm[:ss[.f]]" sets the hour, minute, second
+    // and microsecond together, so only those four in a row are written in
+    // that form, and only with values that form reads (no sign, at most six
+    // fraction digits); any other of these terms is written with its own
+    // word, or reading it back would set fields it never set.
+    auto value_at = [this](int k) { return m_term[static_cast<std::size_t>(k)].get_value(); };
+    auto time_starts_at = [&type_at, &value_at](int k) {
+        return type_at(k) == T::SetHour && type_at(k + 1) == T::SetMinute &&
+               type_at(k + 2) == T::SetSecond && type_at(k + 3) == T::SetMicro &&
+               value_at(k) >= 0 && value_at(k + 1) >= 0 && value_at(k + 2) >= 0 &&
+               value_at(k + 3) >= 0 && value_at(k + 3) <= 999999;
+    };
+    int time_end = -1; // the end of the time being written
     for (int i = 0; i < n; ++i) {
-        const auto previous =
-            i > 0 ? m_term[static_cast<std::size_t>(i - 1)].get_type() : OmDateExpTerm::NoTerm;
-        const auto next =
-            i + 1 < n ? m_term[static_cast<std::size_t>(i + 1)].get_type() : OmDateExpTerm::NoTerm;
+        T::E_Type previous = type_at(i - 1);
+        T::E_Type next = type_at(i + 1);
+        if (time_starts_at(i)) {
+            time_end = i + 4;
+        } else if (i >= time_end) {
+            const T::E_Type type = type_at(i);
+            if (type == T::SetHour) {
+                next = T::NoTerm;
+            } else if (type == T::SetMinute || type == T::SetSecond || type == T::SetMicro) {
+                previous = T::NoTerm;
+            }
+        }
         text += m_term[static_cast<std::size_t>(i)].to_string(previous, next);
     }
     return text;

@@ -228,7 +228,9 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
             return om_sprintf(" %d", v + 1);
         }
         // After a month a plain "/N" would read as its year: an ordinal.
-        return " " + loc->get_ordinal(v >= 0 ? v + 1 : v, true);
+        // A weekday name right after an ordinal would make it the nth such
+        // weekday of the month, so a comma keeps the two apart.
+        return " " + loc->get_ordinal(v >= 0 ? v + 1 : v, true) + (next == SetWeekday ? "," : "");
     case SetWeekday:
         if (v <= 39) {
             return " " + loc->weekday_name(v, true);
@@ -265,7 +267,9 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
     case AddYear:
         return om_sprintf(" +%d Year", v);
     case AddWorkday:
-        return (v > 0 ? om_sprintf(" +%d", v) : std::string()) +
+        // A negative count ("LAST WORKDAY") is written too: without it the
+        // text would read back as a move to the nearest working day.
+        return (v != 0 ? om_sprintf(" +%d", v) : std::string()) +
                (m_tag.empty() ? std::string(" WorkDay") : " WorkDayFor " + m_tag);
     case FixedWorkday:
         return m_tag.empty() ? std::string(" Fixed") : " FixedFor " + m_tag;
@@ -280,6 +284,14 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
     case Relative:
         return " @" + m_tag;
     case Zone: {
+        // The special zones are written by name: as offsets they would read
+        // back as fixed zones (or as one another).
+        if (v == OmDate::C_LocalTime) {
+            return " LOCAL";
+        }
+        if (v == OmDate::C_DefaultTime) {
+            return " DEFAULTZONE";
+        }
         std::string s = " UTC";
         if (v != 0) {
             const int secs = OmDateUtils::zone_to_seconds(v, true);
@@ -294,7 +306,7 @@ std::string OmDateExpTerm::to_string(E_Type previous, E_Type next) const
         return s;
     }
     case DST:
-        return " DST";
+        return v != 0 ? " DST" : " NODST";
     case AM:
         return "AM";
     case PM:

@@ -2,6 +2,7 @@
 #include "omdatetextreader.h"
 
 #include "LibCore/omtokenset.h"
+#include "LibCore/textstr/asciichar.h"
 #include "LibCore/textstr/number.h"
 #include "LibCore/textstr/whitespace.h"
 #include "omdate.h"
@@ -13,16 +14,6 @@
 
 namespace
 {
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_letter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 bool is_space(char c)
 {
@@ -52,9 +43,9 @@ void OmDateParser::split_tokens(OmTokenSet& tokens, const std::string& text)
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (is_digit(c)) {
+        if (om_ascii_is_digit(c)) {
             i = static_cast<std::size_t>(tokens.push_numeric(text, static_cast<int>(i), 0));
-        } else if (is_letter(c)) {
+        } else if (om_ascii_is_alpha(c)) {
             i = static_cast<std::size_t>(tokens.push_alpha(text, static_cast<int>(i), true, 0));
         } else if (is_space(c)) {
             std::size_t j = i;
@@ -120,17 +111,17 @@ void OmDateParser::split_duration_tokens(std::vector<std::string>& tokens, const
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (is_digit(c) || c == '.') {
+        if (om_ascii_is_digit(c) || c == '.') {
             std::size_t j = i;
-            while (j < text.size() && (is_digit(text[j]) || text[j] == '.')) {
+            while (j < text.size() && (om_ascii_is_digit(text[j]) || text[j] == '.')) {
                 ++j;
             }
             tokens.push_back(text.substr(i, j - i));
             i = j;
-        } else if (is_letter(c)) {
+        } else if (om_ascii_is_alpha(c)) {
             std::string word;
-            while (i < text.size() && is_letter(text[i])) {
-                word += static_cast<char>(text[i] >= 'a' ? text[i] - 'a' + 'A' : text[i]);
+            while (i < text.size() && om_ascii_is_alpha(text[i])) {
+                word += om_ascii_toupper(text[i]);
                 ++i;
             }
             tokens.push_back(word);

@@ -1,5 +1,6 @@
 #include "omdatetextreader.h"
 
+#include "LibCore/textstr/asciichar.h"
 #include "LibCore/textstr/number.h"
 #include "omdate.h"
 #include "omdatedetails.h"
@@ -15,14 +16,15 @@ namespace
 // them can overflow.
 const int C_MaxTypedNumber = 1000000;
 
-int typed_number(const std::string& token)
+int capped(long long value)
 {
-    return std::max(-C_MaxTypedNumber, std::min(om_string_to_int(token, 0), C_MaxTypedNumber));
+    return static_cast<int>(
+        std::max<long long>(-C_MaxTypedNumber, std::min<long long>(value, C_MaxTypedNumber)));
 }
 
-bool is_digit(char c)
+int typed_number(const std::string& token)
 {
-    return c >= '0' && c <= '9';
+    return capped(om_string_to_int(token, 0));
 }
 } // namespace
 
@@ -93,9 +95,7 @@ OmDateExp OmDateTextReader::read()
             outcome = E_Invalid;
         }
         if (outcome == E_Invalid) {
-            m_exp.set_defaults();
-            add(OmDateExpTerm::Invalid, 0);
-            return m_exp;
+            return refused();
         }
         if (outcome == E_Stop) {
             return m_exp;
@@ -104,7 +104,17 @@ OmDateExp OmDateTextReader::read()
     }
     if (m_pending >= 0) {
         add(OmDateExpTerm::SetMonth, m_pending);
+        if (m_outOfRange) {
+            return refused();
+        }
     }
+    return m_exp;
+}
+
+OmDateExp OmDateTextReader::refused()
+{
+    m_exp.set_defaults();
+    m_exp.add_term(OmDateExpTerm::Invalid, 0);
     return m_exp;
 }
 
@@ -181,11 +191,16 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_word(const std::string& w)
 OmDateTextReader::E_Outcome OmDateTextReader::read_zone()
 {
     // A signed number apart from the zone and followed by a unit word
-    // ("UTC +5 Hour") is a step, as a zone and a step are written.
+    // ("UTC +5 Hour", "UTC +-5 Hour") is a step, as a zone and a step are
+    // written.
     if (m_tokens.size() > 0 && OmTokenSet::is_whitespace_token(m_tokens.first_token())) {
         OmTokenSet probe = m_tokens;
         probe.pop_whitespace();
-        if (probe.match('+') || probe.match('-')) {
+        const bool plus = probe.match('+');
+        if (plus) {
+            probe.match('-'); // a negative step: "+-5 Hour"
+        }
+        if (plus || probe.match('-')) {
             probe.pop_whitespace();
             if (probe.size() > 0 && probe.is_numeric()) {
                 probe.pop_token();
@@ -278,7 +293,8 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_number(const std::string& tok
                     // Read as a double, ".0157" would come out one short.
                     const std::string f = m_tokens.pop_token();
                     std::string six;
-                    for (std::size_t k = 0; k < f.size() && six.size() < 6 && is_digit(f[k]); ++k) {
+                    for (std::size_t k = 0;
+                         k < f.size() && six.size() < 6 && om_ascii_is_digit(f[k]); ++k) {
                         six += f[k];
                     }
                     six.resize(6, '0');
@@ -474,7 +490,9 @@ OmDateTextReader::E_Outcome OmDateTextReader::read_relative_step()
     } else if (starts("WORKDAY")) {
         add(OmDateExpTerm::AddWorkday, v);
     } else if (starts("W")) {
-        add(OmDateExpTerm::AddDay, 7 * v);
+        // Weeks are kept as days: the cap holds for the days, so that the
+        // written count reads back as it is.
+        add(OmDateExpTerm::AddDay, capped(7LL * v));
     } else if (starts("MO")) {
         add(OmDateExpTerm::AddMonth, v);
     } else if (starts("Y")) {

@@ -34,6 +34,8 @@ private:
     E_Outcome read_relative_step();
     // An offset from GMT after "UTC" or "GMT".
     E_Outcome read_zone();
+    // The whole text as no date: one Invalid term.
+    OmDateExp refused();
     bool weekday_follows(int& weekday);
     bool number_follows();
     int pop_number(int& digits);
@@ -45,14 +47,19 @@ private:
             (type == OmDateExpTerm::SetMonth && (value < 0 || value > 11))) {
             m_outOfRange = true;
         }
-        // A second year in one alternative has no written form that reads
-        // back: refused as well.
+        // A second year or a second month in one alternative has no written
+        // form that reads back (a month name on its own waits for the next
+        // day, wherever it stands): refused as well.
         if (type == OmDateExpTerm::SetYear) {
             m_outOfRange = m_outOfRange || m_yearSet;
             m_yearSet = true;
+        } else if (type == OmDateExpTerm::SetMonth) {
+            m_outOfRange = m_outOfRange || m_monthSet;
+            m_monthSet = true;
         } else if (type == OmDateExpTerm::GroupStart || type == OmDateExpTerm::GroupOr ||
                    type == OmDateExpTerm::GroupEnd) {
             m_yearSet = false;
+            m_monthSet = false;
         }
         m_exp.add_term(type, value, tag);
     }
@@ -68,4 +75,5 @@ private:
     int m_pending = -1;
     bool m_outOfRange = false;
     bool m_yearSet = false;
+    bool m_monthSet = false;
 };

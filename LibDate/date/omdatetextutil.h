@@ -11,12 +11,5 @@
 // as strtoll reads them (a sign, then digits); 0 when there is none.
 std::int64_t om_digits_to_int64(const std::string& text);
 
-// The leading decimal number of the text as the C locale's strtod reads it
-// (leading blanks and a sign allowed, the rest ignored); 0 when there is none.
-double om_text_to_double(const std::string& text);
-
-// The leading base-10 integer as strtol reads it; 0 when there is none.
-std::int64_t om_text_to_int64(const std::string& text);
-
 // printf-style formatting in the C locale ("." as decimal point).
 std::string om_c_sprintf(const char* format, ...) OM_PRINTF_FORMAT(1, 2);

@@ -4,10 +4,11 @@
 #include "omlocale.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/asciichar.h"
 #include "LibCore/textstr/format.h"
+#include "LibCore/textstr/numbertext.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <istream>
@@ -284,15 +285,14 @@ bool OmDuration::from_string(const std::string& text, std::int64_t default_secon
     std::size_t i = 0;
     while (i < tokens.size()) {
         const std::string& token = tokens[i];
-        if (token.empty() ||
-            !(std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '.')) {
+        if (token.empty() || !(om_ascii_is_digit(token[0]) || token[0] == '.')) {
             ++i;
             continue;
         }
         // Absurd typed numbers are capped, so no count overflows its integer.
-        const double v = std::min(om_text_to_double(token), 1e9);
+        const double v = std::min(om_read_double(token), 1e9);
         ++i;
-        if (i < tokens.size() && std::isalpha(static_cast<unsigned char>(tokens[i][0]))) {
+        if (i < tokens.size() && om_ascii_is_alpha(tokens[i][0])) {
             switch (tokens[i][0]) {
             case 'D':
                 set_two(Days, Seconds, v, day_scale);
@@ -379,7 +379,7 @@ std::istream& operator>>(std::istream& is, OmDuration& duration)
                 is.clear(is.rdstate() & ~std::ios::failbit);
                 break;
             }
-            if (std::isdigit(c) || c == '-') {
+            if (om_ascii_is_digit(static_cast<char>(c)) || c == '-') {
                 number += static_cast<char>(c);
                 continue;
             }

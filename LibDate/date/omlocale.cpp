@@ -6,11 +6,13 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/omidstring.h"
+#include "LibCore/textstr/asciichar.h"
+#include "LibCore/textstr/numbertext.h"
 
 #include <QLocale>
 
-#include <cctype>
 #include <cfloat>
+#include <cstdint>
 #include <ctime>
 #include <mutex>
 #include <ostream>
@@ -93,7 +95,7 @@ std::string upper(const std::string& s)
 {
     std::string u(s);
     for (char& c : u) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = om_ascii_toupper(c);
     }
     return u;
 }
@@ -121,7 +123,7 @@ int setting_int(const std::string& text, int current)
     if (text.empty()) {
         return current;
     }
-    return static_cast<int>(om_text_to_int64(text));
+    return static_cast<int>(om_read_integer(text, INT64_MIN, INT64_MAX));
 }
 
 bool setting_bool(const std::string& text, bool current)
@@ -129,7 +131,7 @@ bool setting_bool(const std::string& text, bool current)
     if (text.empty()) {
         return current;
     }
-    return om_text_to_int64(text) != 0;
+    return om_read_integer(text, INT64_MIN, INT64_MAX) != 0;
 }
 
 // Checks that a printf pattern holds exactly one conversion of the wanted
@@ -158,7 +160,7 @@ bool safe_pattern(const std::string& pattern, bool integer, std::string& out)
             spec += pattern[j++];
         }
         int digits = 0;
-        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j]))) {
+        while (j < pattern.size() && om_ascii_is_digit(pattern[j])) {
             spec += pattern[j++];
             ++digits;
         }
@@ -168,7 +170,7 @@ bool safe_pattern(const std::string& pattern, bool integer, std::string& out)
         if (j < pattern.size() && pattern[j] == '.') {
             spec += pattern[j++];
             digits = 0;
-            while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j]))) {
+            while (j < pattern.size() && om_ascii_is_digit(pattern[j])) {
                 spec += pattern[j++];
                 ++digits;
             }
@@ -570,14 +572,14 @@ std::string group_digits(std::string s, std::size_t k, const std::string& sep)
 {
     long idx = static_cast<long>(k);
     while (idx >= 0 && (idx >= static_cast<long>(s.size()) ||
-                        !std::isdigit(static_cast<unsigned char>(s[idx])))) {
+                        !om_ascii_is_digit(s[static_cast<std::size_t>(idx)]))) {
         --idx;
     }
     if (idx < 0 || sep.empty()) {
         return s;
     }
     for (long g = idx - 2; g > 0; g -= 3) {
-        if (std::isdigit(static_cast<unsigned char>(s[g - 1]))) {
+        if (om_ascii_is_digit(s[static_cast<std::size_t>(g - 1)])) {
             s.insert(static_cast<std::size_t>(g), sep);
         }
     }
@@ -637,19 +639,19 @@ std::string OmLocale::clean_number(const std::string& text) const
 double OmLocale::to_double(const std::string& text) const
 {
     const std::string s = clean_number(text);
-    return s.empty() ? 0.0 : om_text_to_double(s);
+    return s.empty() ? 0.0 : om_read_double(s);
 }
 
 long OmLocale::to_long(const std::string& text) const
 {
     const std::string s = clean_number(text);
-    return s.empty() ? 0 : static_cast<long>(om_text_to_int64(s));
+    return s.empty() ? 0 : static_cast<long>(om_read_integer(s, INT64_MIN, INT64_MAX));
 }
 
 int OmLocale::to_int(const std::string& text) const
 {
     const std::string s = clean_number(text);
-    return s.empty() ? 0 : static_cast<int>(om_text_to_int64(s));
+    return s.empty() ? 0 : static_cast<int>(om_read_integer(s, INT64_MIN, INT64_MAX));
 }
 
 void OmLocale::set_settings_store(SettingReader reader, SettingWriter writer)

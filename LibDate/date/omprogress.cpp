@@ -2,8 +2,9 @@
 #include "omdatetextutil.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/asciichar.h"
+#include "LibCore/textstr/numbertext.h"
 
-#include <cctype>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -119,7 +120,7 @@ std::istream& operator>>(std::istream& is, OmProgress& progress)
                 is.clear(is.rdstate() & ~std::ios::failbit);
                 break;
             }
-            if (std::isdigit(c) || c == '-' || c == '.') {
+            if (om_ascii_is_digit(static_cast<char>(c)) || c == '-' || c == '.') {
                 number += static_cast<char>(c);
                 continue;
             }
@@ -130,7 +131,7 @@ std::istream& operator>>(std::istream& is, OmProgress& progress)
         }
     }
     progress.set_duration(total);
-    double percent = number.empty() ? 0.0 : om_text_to_double(number);
+    double percent = number.empty() ? 0.0 : om_read_double(number);
     if (!std::isfinite(percent)) {
         percent = 0.0; // digits beyond any double: unreadable
     }

@@ -24,6 +24,23 @@ inline bool same_tag(std::string_view a, std::string_view b)
     }
     return true;
 }
+// The bit of a field's kind and tag in the list's 256-bit tag summary.
+inline void tag_bit(OmSerialisationEntry::E_ReadMode kind, std::string_view tag, std::size_t& word,
+                    std::uint64_t& bit)
+{
+    // Tags of one class are a few distinct bytes: the kind, the length and
+    // the first and last bytes tell them apart; a clash only costs a look.
+    std::uint32_t h =
+        static_cast<std::uint32_t>(kind) * 97u + static_cast<std::uint32_t>(tag.size());
+    if (!tag.empty()) {
+        h = h * 31u + static_cast<unsigned char>(tag.front());
+        h = h * 37u + static_cast<unsigned char>(tag.back());
+    }
+    h *= 2654435761u;
+    h >>= 24;
+    word = (h >> 6) & 3;
+    bit = std::uint64_t(1) << (h & 63);
+}
 } // namespace
 
 OmKeptLines::OmKeptLines() = default;
@@ -147,7 +164,8 @@ int OmKeptLines::remove(int index)
 void OmKeptLines::check_repeats()
 {
     // A bit per tag hash; only a bit already set needs the exact look back.
-    std::uint64_t seen[4] = {0, 0, 0, 0};
+    std::uint64_t* const seen = m_seen;
+    seen[0] = seen[1] = seen[2] = seen[3] = 0;
     const std::size_t n = m_entries.size();
     // Long lists find their tags through the index instead.
     m_mayRepeat = n >= C_IndexFrom;
@@ -162,13 +180,10 @@ void OmKeptLines::check_repeats()
             continue;
         }
         const std::string_view tag = e.tag_view();
-        std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(kind);
-        for (const char c : tag) {
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        }
-        h ^= h >> 16;
-        std::uint64_t& word = seen[(h >> 6) & 3];
-        const std::uint64_t bit = std::uint64_t(1) << (h & 63);
+        std::size_t at = 0;
+        std::uint64_t bit = 0;
+        tag_bit(kind, tag, at, bit);
+        std::uint64_t& word = seen[at];
         if ((word & bit) != 0) {
             // The nearest earlier entry of the tag is enough: each one
             // points on to the next.
@@ -192,8 +207,17 @@ bool OmKeptLines::is_taken(int pos) const
 void OmKeptLines::build_index() const
 {
     m_index.clear();
+    // Long lists are mostly runs of one tag (the blocks of a collection):
+    // a run is hashed once.
+    TagPositions* run = nullptr;
+    std::string_view runTag;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        m_index[m_entries[i].tag_view()].positions.push_back(static_cast<int>(i));
+        const std::string_view tag = m_entries[i].tag_view();
+        if (run == nullptr || !same_tag(tag, runTag)) {
+            run = &m_index[tag];
+            runTag = tag;
+        }
+        run->positions.push_back(static_cast<int>(i));
     }
     m_indexed = true;
 }
@@ -205,13 +229,30 @@ int OmKeptLines::find(OmSerialisationEntry::E_ReadMode kind, std::string_view ta
         from = m_firstKept;
     }
     if (m_entries.size() < C_IndexFrom) {
-        for (int i = from; i < n; ++i) {
+        // Tags are short and mostly differ in their first byte: test it
+        // before comparing the whole.
+        auto matches = [&](int i) {
             const OmSerialisationEntry& e = m_entries[static_cast<std::size_t>(i)];
             const std::string_view t = e.tag_view();
-            // Tags are short and mostly differ in their first byte: test it
-            // before comparing the whole.
-            if (e.get_entrytype() == kind && t.size() == tag.size() &&
-                (tag.empty() || t[0] == tag[0]) && same_tag(t, tag) && !is_taken(i)) {
+            return e.get_entrytype() == kind && t.size() == tag.size() &&
+                   (tag.empty() || t[0] == tag[0]) && same_tag(t, tag) && !is_taken(i);
+        };
+        // Fields are mostly read in the order they were written.
+        if (from < n && matches(from)) {
+            return from;
+        }
+        if (!m_mayRepeat) {
+            // The summary of the tags read says whether the tag is there at
+            // all: a field absent from the block costs no walk.
+            std::size_t at = 0;
+            std::uint64_t bit = 0;
+            tag_bit(kind, tag, at, bit);
+            if ((m_seen[at] & bit) == 0) {
+                return -1;
+            }
+        }
+        for (int i = from + 1; i < n; ++i) {
+            if (matches(i)) {
                 return i;
             }
         }

@@ -7,6 +7,7 @@
 
 #include "omserialisationentry.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -88,5 +89,8 @@ private:
     };
     mutable std::unordered_map<std::string_view, TagPositions> m_index;
     mutable bool m_indexed = false;
+    // False once check_repeats() looked at the list, which has not grown
+    // since; m_seen then holds a bit for each kind and tag in it.
     bool m_mayRepeat = true;
+    std::uint64_t m_seen[4] = {0, 0, 0, 0};
 };

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 OmLineReader::OmLineReader(std::istream& in) : m_in(in), m_text(OmTextInStream::text_buffer(in)) {}
 
 namespace
@@ -28,6 +32,16 @@ inline bool is_dropped(char c)
 // The next line feed at or after p, or end.
 inline const char* find_feed(const char* p, const char* end)
 {
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, feed)));
+        if (hits != 0) {
+            return p + __builtin_ctz(hits);
+        }
+    }
+#endif
     for (; end - p >= 8; p += 8) {
         std::uint64_t w;
         std::memcpy(&w, p, 8);
@@ -56,6 +70,28 @@ bool OmLineReader::take_line(std::string_view& raw, bool& carriage, bool& backsl
     const char* p = begin;
     std::uint64_t special = 0;
     bool at_feed = false;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the text has them.
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i carriage_byte = _mm_set1_epi8('\r');
+    const __m128i backslash_byte = _mm_set1_epi8('\\');
+    const __m128i nul = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, feed)));
+        const auto other = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(w, carriage_byte), _mm_cmpeq_epi8(w, backslash_byte)),
+            _mm_cmpeq_epi8(w, nul))));
+        if (nl != 0) {
+            special |= other & ((nl & (~nl + 1)) - 1);
+            p += __builtin_ctz(nl);
+            at_feed = true;
+            break;
+        }
+        special |= other;
+        p += 16;
+    }
+#endif
     while (!at_feed && end - p >= 8) {
         std::uint64_t w;
         std::memcpy(&w, p, 8);

@@ -276,22 +276,24 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
                        "Objects are nested more than %d levels deep; the file is damaged.",
                        C_MaxDepth);
     }
-    std::string line;
+    std::string_view line;
     OmLineReader reader(in);
     for (;;) {
-        line.clear();
-        if (!reader.append_line(line)) {
+        bool escaped = false;
+        if (!reader.next_line(line, escaped)) {
             return OmErrC_okEndOfFile;
         }
         if (!line.empty() && line[0] == OmSerialisationEntry::C_ClassStart) {
             break;
         }
     }
-    const std::string name = line.substr(1);
-    OmObjectIndexEntry* entry = omclassindex()->find_name(name);
+    OmObjectIndexEntry* entry = omclassindex()->find_name(line.substr(1));
     if (entry == nullptr) {
-        return omerror(OmErrC_ObjectUnknown, OMLOC, "Could not identify object %s", name.c_str());
+        return omerror(OmErrC_ObjectUnknown, OMLOC, "Could not identify object %s",
+                       std::string(line.substr(1)).c_str());
     }
+    // The line may lie in the reader's room, which the reads below reuse.
+    const std::string& name = entry->get_name();
     const OmCreateFn create = entry->get_create_fn();
     if (create == nullptr) {
         return omerror(OmErrC_ObjectFuncNotRegistered, OMLOC, "No create function for %s",
@@ -396,11 +398,41 @@ int OmObject::read_entries(std::istream& in, bool block)
     }
 }
 
+namespace
+{
+// Appends what is written to a string: the text is built where it ends up,
+// without the copy a string stream hands out at the end.
+class AppendSink final : public std::streambuf
+{
+public:
+    explicit AppendSink(std::string& target) : m_target(target) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            m_target.push_back(traits_type::to_char_type(c));
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override
+    {
+        m_target.append(text, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    std::string& m_target;
+};
+} // namespace
+
 int OmObject::object_to_string(std::string& text, int version) const
 {
-    std::ostringstream s;
+    std::string built;
+    AppendSink sink(built);
+    std::ostream s(&sink);
     OM_PROPAGATE(write_class(s, version));
-    text = s.str();
+    text.swap(built);
     return OmErrC_ok;
 }
 

@@ -39,6 +39,30 @@ std::string_view last_part(std::string_view tag)
     return sep == std::string_view::npos ? tag : tag.substr(sep + 1);
 }
 
+// Marks the per-thread scratch text in use while a value is written.
+class ScratchUse
+{
+public:
+    ScratchUse(bool& busy, bool mine) : m_busy(busy), m_mine(mine)
+    {
+        if (m_mine) {
+            m_busy = true;
+        }
+    }
+    ~ScratchUse()
+    {
+        if (m_mine) {
+            m_busy = false;
+        }
+    }
+    ScratchUse(const ScratchUse&) = delete;
+    ScratchUse& operator=(const ScratchUse&) = delete;
+
+private:
+    bool& m_busy;
+    bool m_mine;
+};
+
 const auto C_Field = OmSerialisationEntry::E_TagValue;
 const auto C_Nested = OmSerialisationEntry::E_IncludedClass;
 const auto C_Raw = OmSerialisationEntry::E_RawData;
@@ -67,7 +91,13 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     const std::string_view ctag = ctag_of(outer, tag, storage);
     if (out != nullptr) {
         const int n = binder.get_nentries();
-        std::string value;
+        // One text per thread keeps its room from value to value; a binder
+        // that writes fields of its own while it runs gets a fresh one.
+        thread_local std::string scratch;
+        thread_local bool busy = false;
+        std::string own;
+        std::string& value = busy ? own : scratch;
+        ScratchUse use(busy, &value == &scratch);
         for (int i = 0; i < n; ++i) {
             if (binder.is_default()) {
                 continue;

@@ -3,7 +3,61 @@
 #include "LibCore/error/omerror.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ostream>
+
+namespace
+{
+
+// Changed whenever entries may go away (emptied, assigned, destroyed).
+std::atomic<unsigned> g_generation{0};
+
+struct CacheSlot {
+    const OmObjectIndex* index = nullptr;
+    unsigned generation = 0;
+    OmObjectIndexEntry* entry = nullptr;
+};
+const std::size_t C_CacheSlots = 16;
+thread_local CacheSlot t_cache[C_CacheSlots];
+
+std::size_t slot_of(std::string_view name)
+{
+    if (name.empty()) {
+        return 0;
+    }
+    return (name.size() * 7 + static_cast<unsigned char>(name.front()) * 3 +
+            static_cast<unsigned char>(name.back())) %
+           C_CacheSlots;
+}
+
+} // namespace
+
+void OmObjectIndex::forget_all()
+{
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+OmObjectIndexEntry* OmObjectIndex::cached(std::string_view name) const
+{
+    const CacheSlot& slot = t_cache[slot_of(name)];
+    if (slot.index != this || slot.entry == nullptr ||
+        slot.generation != g_generation.load(std::memory_order_acquire) ||
+        slot.entry->get_name() != name) {
+        return nullptr;
+    }
+    return slot.entry;
+}
+
+void OmObjectIndex::remember(OmObjectIndexEntry* entry) const
+{
+    if (entry == nullptr) {
+        return;
+    }
+    CacheSlot& slot = t_cache[slot_of(entry->get_name())];
+    slot.index = this;
+    slot.generation = g_generation.load(std::memory_order_acquire);
+    slot.entry = entry;
+}
 
 OmObjectIndex::OmObjectIndex() : m_entries(true) {}
 
@@ -20,13 +74,17 @@ OmObjectIndex& OmObjectIndex::operator=(const OmObjectIndex& other)
     }
     std::shared_lock<std::shared_mutex> theirs(other.m_mutex);
     std::unique_lock<std::shared_mutex> mine(m_mutex);
+    forget_all();
     m_entries = other.m_entries;
     std::lock_guard<std::recursive_mutex> lib(m_libraryMutex);
     m_libraries = other.m_libraries;
     return *this;
 }
 
-OmObjectIndex::~OmObjectIndex() = default;
+OmObjectIndex::~OmObjectIndex()
+{
+    forget_all();
+}
 
 bool OmObjectIndex::operator==(const OmObjectIndex& other) const
 {
@@ -41,6 +99,7 @@ bool OmObjectIndex::operator==(const OmObjectIndex& other) const
 void OmObjectIndex::set_defaults(bool)
 {
     std::unique_lock<std::shared_mutex> lock(m_mutex);
+    forget_all();
     m_entries.clear();
     std::lock_guard<std::recursive_mutex> lib(m_libraryMutex);
     m_libraries.clear();
@@ -53,10 +112,15 @@ int OmObjectIndex::append(const std::string& name, OmCreateFn create, int& id)
 
 int OmObjectIndex::append(const std::string& name, OmCreateFn create, OmTypeProbeFn probe, int& id)
 {
+    if (const OmObjectIndexEntry* e = cached(name)) {
+        id = e->get_id();
+        return OmErrC_ok;
+    }
     {
         std::shared_lock<std::shared_mutex> lock(m_mutex);
-        if (const OmObjectIndexEntry* e = m_entries.get(name)) {
+        if (OmObjectIndexEntry* e = m_entries.get(name)) {
             id = e->get_id();
+            remember(e);
             return OmErrC_ok;
         }
     }
@@ -92,10 +156,16 @@ bool OmObjectIndex::has_library(const std::string& library) const
     return std::find(m_libraries.begin(), m_libraries.end(), library) != m_libraries.end();
 }
 
-OmObjectIndexEntry* OmObjectIndex::find_name(const std::string& name) const
+OmObjectIndexEntry* OmObjectIndex::find_name(std::string_view name) const
 {
+    if (OmObjectIndexEntry* e = cached(name)) {
+        return e;
+    }
+    const std::string key(name);
     std::shared_lock<std::shared_mutex> lock(m_mutex);
-    return m_entries.get(name);
+    OmObjectIndexEntry* e = m_entries.get(key);
+    remember(e);
+    return e;
 }
 
 OmObjectIndexEntry* OmObjectIndex::find_id(int id) const

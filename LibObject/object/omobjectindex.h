@@ -20,6 +20,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class OmObjectIndex : public OmSingleton<OmObjectIndex>
@@ -55,7 +56,7 @@ public:
     bool add_library(const std::string& library, LibraryFn fn);
     bool has_library(const std::string& library) const;
 
-    OmObjectIndexEntry* find_name(const std::string& name) const;
+    OmObjectIndexEntry* find_name(std::string_view name) const;
     OmObjectIndexEntry* find_id(int id) const;
     int size() const;
     std::vector<std::string> names() const;
@@ -63,6 +64,13 @@ public:
     virtual void print(FILE* file, int indent) const;
 
 private:
+    // Entries found lately by this thread, so reading a file (a look-up per
+    // block and a registration per object created) seldom takes the lock.
+    OmObjectIndexEntry* cached(std::string_view name) const;
+    void remember(OmObjectIndexEntry* entry) const;
+    // Invalidates every thread's remembered entries.
+    static void forget_all();
+
     mutable std::shared_mutex m_mutex;
     OmPtrArrayIndex<OmObjectIndexEntry, std::string> m_entries;
     mutable std::recursive_mutex m_libraryMutex;

@@ -80,6 +80,7 @@ OmSerialisationEntry& OmSerialisationEntry::operator=(const OmSerialisationEntry
     }
     return *this;
 }
+
 OmSerialisationEntry&
 OmSerialisationEntry::operator=(OmSerialisationEntry&& other) noexcept = default;
 OmSerialisationEntry::~OmSerialisationEntry() = default;
@@ -120,14 +121,9 @@ void OmSerialisationEntry::copy_block() const
     }
 }
 
-void OmSerialisationEntry::release_text()
+void OmSerialisationEntry::release_owned()
 {
-    drop_view();
-    if (m_value.capacity() > 15) {
-        std::string().swap(m_value);
-    } else {
-        m_value.clear();
-    }
+    std::string().swap(m_value);
 }
 
 std::ostream& OmSerialisationEntry::dump(std::ostream& os, int indent) const
@@ -185,9 +181,11 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
     if (first == C_MarkTagValue) {
         m_entryType = E_TagValue;
         if (escaped) {
+            // The whole line is unescaped before it is split, as it always
+            // was; the room is kept from line to line.
             thread_local std::string unescaped;
-            unescaped.assign(line);
-            om_srl_unescape(unescaped);
+            unescaped.clear();
+            om_srl_unescape_append(unescaped, line);
             line = unescaped;
             in_place = false;
         }
@@ -238,9 +236,11 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
         return LineResult::BlockEnd;
     }
     m_entryType = E_RawData;
-    m_value.assign(first == C_Escape ? line.substr(1) : line);
+    const std::string_view raw = first == C_Escape ? line.substr(1) : line;
     if (escaped) {
-        om_srl_unescape(m_value);
+        om_srl_unescape_append(m_value, raw);
+    } else {
+        m_value.assign(raw);
     }
     return LineResult::Entry;
 }
@@ -307,6 +307,18 @@ int OmSerialisationEntry::write_tagged_field(std::string_view tag, std::string_v
         *p++ = '\n';
         if (plain) {
             om_srl_buffer_commit(p);
+            return OmErrC_ok;
+        }
+        // Escaped in place when the room allows for every byte doubling.
+        const std::size_t worst = 2 * (tag.size() + value.size()) + 3;
+        if (char* wide = om_srl_buffer_room(out, worst)) {
+            char* q = wide;
+            *q++ = C_MarkTagValue;
+            q = om_srl_escape_into(q, tag);
+            *q++ = C_MarkTagValue;
+            q = om_srl_escape_into(q, value);
+            *q++ = '\n';
+            om_srl_buffer_commit(q);
             return OmErrC_ok;
         }
     }

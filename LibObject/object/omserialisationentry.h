@@ -96,7 +96,15 @@ public:
         own_value();
     }
     // Frees the text (the entry was consumed).
-    void release_text();
+    void release_text()
+    {
+        drop_view();
+        if (m_value.capacity() > 15) {
+            release_owned();
+        } else {
+            m_value.clear();
+        }
+    }
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
@@ -138,6 +146,7 @@ public:
 
 private:
     void copy_block() const;
+    void release_owned();
     void own_tag() const
     {
         if (m_tagViewed) {

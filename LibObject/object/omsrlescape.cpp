@@ -67,23 +67,11 @@ void om_srl_escape_append(std::string& out, std::string_view text)
         out.append(text.data(), text.size());
         return;
     }
-    out.reserve(out.size() + text.size() + 8);
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        // The run of ordinary bytes in one go.
-        const char* run = p + first_special(p, static_cast<std::size_t>(end - p));
-        out.append(p, static_cast<std::size_t>(run - p));
-        if (run == end) {
-            break;
-        }
-        if (*run == '\n') {
-            out += "\\n";
-        } else if (*run == '\\') {
-            out += "\\\\";
-        }
-        p = run + 1;
-    }
+    // One pass into room for the worst case, then trimmed.
+    const std::size_t at = out.size();
+    out.resize(at + 2 * text.size());
+    char* const end = om_srl_escape_into(&out[at], text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void om_srl_unescape(std::string& text)
@@ -92,4 +80,25 @@ void om_srl_unescape(std::string& text)
         return;
     }
     text = om_stream_in(text);
+}
+
+void om_srl_unescape_append(std::string& out, std::string_view text)
+{
+    out.reserve(out.size() + text.size());
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const void* hit = std::memchr(p, '\\', static_cast<std::size_t>(end - p));
+        const char* slash = hit != nullptr ? static_cast<const char*>(hit) : end;
+        out.append(p, static_cast<std::size_t>(slash - p));
+        if (slash == end) {
+            break;
+        }
+        if (slash + 1 == end) {
+            out += '\\';
+            break;
+        }
+        out += slash[1] == 'n' ? '\n' : slash[1];
+        p = slash + 2;
+    }
 }

@@ -5,6 +5,8 @@
 // nothing to escape.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,8 +36,23 @@ inline constexpr SpecialBytes C_SpecialBytes{};
 // needs escaping, so the copy cannot be used as it is.
 inline bool om_srl_copy_plain(char* out, std::string_view text)
 {
-    bool special = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    std::uint64_t hits = 0;
+    std::size_t i = 0;
+    // Eight bytes at a time: a byte is special when it equals one of the
+    // four (the high bit of (x - 1) & ~x marks a zero byte of x).
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        std::memcpy(out + i, &w, 8);
+        const std::uint64_t lf = w ^ (ones * '\n');
+        const std::uint64_t bs = w ^ (ones * '\\');
+        const std::uint64_t cr = w ^ (ones * '\r');
+        hits |= ((lf - ones) & ~lf) | ((bs - ones) & ~bs) | ((cr - ones) & ~cr) | ((w - ones) & ~w);
+    }
+    bool special = (hits & highs) != 0;
+    for (; i < text.size(); ++i) {
         const char c = text[i];
         out[i] = c;
         special |= omsrl_detail::C_SpecialBytes.flags[static_cast<unsigned char>(c)];
@@ -43,6 +60,27 @@ inline bool om_srl_copy_plain(char* out, std::string_view text)
     return !special;
 }
 
+// Writes the escaped form of text to out, which has room for twice its
+// length; returns the end written.
+inline char* om_srl_escape_into(char* out, std::string_view text)
+{
+    for (const char c : text) {
+        if (!omsrl_detail::C_SpecialBytes.flags[static_cast<unsigned char>(c)]) {
+            *out++ = c;
+        } else if (c == '\n') {
+            *out++ = '\\';
+            *out++ = 'n';
+        } else if (c == '\\') {
+            *out++ = '\\';
+            *out++ = '\\';
+        }
+        // Carriage returns and NUL bytes are dropped.
+    }
+    return out;
+}
+
 // Unescapes text in place: backslash-n gives a line feed, a backslash before
 // any other byte gives that byte, a final lone backslash is kept.
 void om_srl_unescape(std::string& text);
+// The same, appending the unescaped text to out.
+void om_srl_unescape_append(std::string& out, std::string_view text);

@@ -6,7 +6,6 @@
 #include "LibDate/date/omdateexp.h"
 #include "LibDate/date/omdateparser.h"
 
-#include <cctype>
 #include <random>
 #include <sstream>
 #include <string>
@@ -36,9 +35,10 @@ std::string phrase(std::mt19937& rng)
     static const char* const units[] = {"Minute", "Hour", "Day",    "Week",
                                         "Month",  "Year", "WorkDay"};
     static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th"};
-    static const char* const words[] = {"Now", "Today", "Tomorrow", "Yesterday"};
+    static const char* const words[] = {"Now",   "Today", "Tomorrow",     "Yesterday",
+                                        "NODST", "LOCAL", "LAST WorkDay", "DEFAULTZONE"};
     auto in = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    switch (in(0, 8)) {
+    switch (in(0, 9)) {
     case 0:
         return std::to_string(in(1, 28)) + " " + months[in(0, 11)] + " " +
                std::to_string(in(1970, 2100));
@@ -53,11 +53,14 @@ std::string phrase(std::mt19937& rng)
         return std::string(days[in(0, 6)]) + " " + std::to_string(in(0, 23)) + ":" +
                (in(0, 1) ? "05" : "30");
     case 5:
-        return words[in(0, 3)];
+        return words[in(0, 7)];
     case 6:
         return std::to_string(in(1, 12)) + (in(0, 1) ? "am" : "pm");
     case 7:
         return "Week " + std::to_string(in(1, 52));
+    case 8:
+        return std::string(in(0, 1) ? "Hour " : "Minute ") + std::to_string(in(0, 23)) +
+               (in(0, 1) ? " Second 5" : " Minute 7");
     default:
         return std::to_string(in(0, 23)) + ":" + std::to_string(in(10, 59));
     }
@@ -73,20 +76,14 @@ std::string written(const OmDate& d)
 TEST_F(ExpPropertyTest, WrittenExpressionsReadBackToTheSameTextAndDate)
 {
     std::mt19937 rng(4109);
-    const OmDate base(2026, 2, 3, 9, 30, 0, 0, OmDate::C_LocalTime);
+    // Seconds and microseconds in the base show a time read back with fields
+    // it never set.
+    const OmDate base(2026, 2, 3, 9, 30, 17, 250000, OmDate::C_LocalTime);
     int checked = 0;
     for (int round = 0; round < 2000; ++round) {
         std::string text = phrase(rng);
         for (int k = std::uniform_int_distribution<int>(0, 2)(rng); k > 0; --k) {
-            std::string next = phrase(rng);
-            // Known fault, to be mended in the parser: a negative count right
-            // after a number ("28 Jan 2088 -333 WorkDay") is read as another
-            // date form whose text does not read back. Until then the
-            // generator keeps the two apart.
-            if (next[0] == '-' && std::isdigit(static_cast<unsigned char>(text.back()))) {
-                next[0] = '+';
-            }
-            text += " " + next;
+            text += " " + phrase(rng);
         }
         if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
             text = "(" + text + "|" + phrase(rng) + ")";

@@ -208,7 +208,13 @@ TEST_F(ParserTest, WrittenTextReadsBack)
                            "Week 3",
                            "Hour 5 pm",
                            "Fri 14:00",
-                           "Yesterday 7am"};
+                           "Yesterday 7am",
+                           "LAST WORKDAY",
+                           "UTC+4 NODST",
+                           "LOCAL",
+                           "DEFAULTZONE",
+                           "Hour 5 Minute 30",
+                           "UTC +-21 Hour"};
     for (const char* text : texts) {
         const OmDateExp exp = OmDateParser::parse_date(text);
         const std::string written = exp.to_string();
@@ -219,7 +225,7 @@ TEST_F(ParserTest, WrittenTextReadsBack)
     EXPECT_EQ(OmDateParser::parse_date("25 Dec 2025").to_string(), " 25/Dec/2025");
     EXPECT_EQ(OmDateParser::parse_date("25th Dec").to_string(), " 25/Dec");
     EXPECT_EQ(OmDateParser::parse_date("").to_string(), "");
-    EXPECT_EQ(OmDateParser::parse_date("LAST WORKDAY").to_string(), " WorkDay");
+    EXPECT_EQ(OmDateParser::parse_date("LAST WORKDAY").to_string(), " +-1 WorkDay");
 }
 
 TEST_F(ParserTest, DurationTokens)
@@ -284,13 +290,57 @@ TEST_F(ParserTest, WrittenExpressionsReadBackTheSame)
                            "UTC+ D se5 0FIXED",
                            "2nO3St111+ 9\tR",
                            "252 D.2N4c\x15"
-                           "025"};
+                           "025",
+                           "25 Dec205s10 D",
+                           "3nd,Tu0My\x9a",
+                           "2- 02+502502W.1KD50NUM",
+                           "Hour 5 Minute 30 Minute 7",
+                           "Minute 30 Second 15",
+                           "Second 15 USecond 5",
+                           "Hour 9 Minute 30 Second 15",
+                           "5pm Minute 7",
+                           "Hour 5 pm",
+                           "UTC+4NODST40",
+                           "LAST WORKDAY",
+                           "DEFAULTZONE",
+                           "LOCAL",
+                           "UTC221+-21:((",
+                           "28 Jan 2088 -333 WorkDay",
+                           "Hour 5 Minute 3 Second 2 USecond 1000000"};
+    const OmDate base(2026, 2, 3, 9, 30, 0, 0, OmDate::C_LocalTime);
     for (const char* text : texts) {
-        const std::string first = OmDateParser::parse_date(text).to_string();
-        EXPECT_EQ(OmDateParser::parse_date(first).to_string(), first) << text;
+        const OmDateExp exp = OmDateParser::parse_date(text);
+        const std::string first = exp.to_string();
+        const OmDateExp again = OmDateParser::parse_date(first);
+        EXPECT_EQ(again.to_string(), first) << text;
+        EXPECT_EQ(write(again.apply(base, nullptr)), write(exp.apply(base, nullptr)))
+            << text << " written as '" << first << "'";
     }
     EXPECT_EQ(terms(OmDateParser::parse_date("32 Jan")), "Invalid");
     EXPECT_EQ(terms(OmDateParser::parse_date("2026 Jan")), "SetYear 2026 SetMonth 0");
+}
+
+// A month set twice within one alternative cannot be written so that it
+// reads back (a lone month name waits for the next day), so the text is
+// refused; alternatives of a group each keep their own month.
+TEST_F(ParserTest, SecondMonthInOneAlternativeIsRefused)
+{
+    struct Case {
+        const char* text;
+        const char* terms;
+    } cases[] = {
+        {"25 Dec205s10 D", "Invalid"},
+        {"25 Dec 7 Mar", "Invalid"},
+        {"205 Sep 10 Dec", "Invalid"},
+        {"Sep 5 Dec", "Invalid"},
+        {"(25 Dec|7 Mar)", "GroupStart SetDay 24 SetMonth 11 GroupOr SetDay 6 SetMonth 2 GroupEnd"},
+        {"25 Dec (7 Mar)", "SetDay 24 SetMonth 11 GroupStart SetDay 6 SetMonth 2 GroupEnd"},
+        {"Sep Dec 5", "SetDay 4 SetMonth 11"},
+        {"205 Sep +1 Day", "SetYear 205 SetMonth 8 AddDay 1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(terms(OmDateParser::parse_date(c.text)), c.terms) << "text: " << c.text;
+    }
 }
 
 } // namespace

@@ -138,3 +138,31 @@ TEST_F(RegistryTest, PrintFormat)
                                          "         Name = Alpha\n");
     std::free(buffer);
 }
+
+// Look-ups remembered from an earlier registry, or from before the registry
+// was emptied, never answer for the current one.
+TEST_F(RegistryTest, LookUpsFollowEmptyingAndNewRegistries)
+{
+    int id = -1;
+    {
+        OmObjectIndex index;
+        index.append("A", &DayType::create_omobject, id);
+        index.append("B", &Sample::create_omobject, id);
+        ASSERT_NE(index.find_name("B"), nullptr);
+        EXPECT_EQ(index.find_name("B")->get_id(), 1);
+        index.set_defaults(true);
+        EXPECT_EQ(index.find_name("B"), nullptr);
+        index.append("B", &Sample::create_omobject, id);
+        EXPECT_EQ(id, 0);
+        ASSERT_NE(index.find_name("B"), nullptr);
+        EXPECT_EQ(index.find_name("B")->get_id(), 0);
+    }
+    // Likely at the same address as the one above.
+    OmObjectIndex other;
+    EXPECT_EQ(other.find_name("B"), nullptr);
+    other.append("A", &DayType::create_omobject, id);
+    other.append("B", &DayType::create_omobject, id);
+    ASSERT_NE(other.find_name("B"), nullptr);
+    EXPECT_EQ(other.find_name("B")->get_create_fn(), &DayType::create_omobject);
+    EXPECT_EQ(other.find_name(std::string_view("Bx").substr(0, 1))->get_id(), 1);
+}
