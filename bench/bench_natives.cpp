@@ -120,7 +120,9 @@ std::string paste_project(int objects)
 // One object pasted, as the user does it: into a project loaded from its
 // file, each paste ending in a block of the session journal. A copy goes
 // under the first top-level item; a cut object moves between the first two.
-void paste(benchmark::State& state, bool copied)
+// A tree copy takes the second top-level item with its nine children to the
+// top level.
+void paste(benchmark::State& state, bool copied, bool tree = false)
 {
     register_classes();
     const int objects = static_cast<int>(state.range(0));
@@ -136,12 +138,13 @@ void paste(benchmark::State& state, bool copied)
         }
     }
     // A child object (container "CH").
-    OmDBObject* source = db.get_object_by_index(db.get_nobjects() - 8);
+    OmDBObject* source = tree ? targets[1] : db.get_object_by_index(db.get_nobjects() - 8);
     BenchClipboard clipboard(db, source->get_id(), copied);
     OmPtrArray<OmDBObject> pasted(false);
     std::size_t n = 0;
     for (auto _ : state) {
-        OmDBObject* target = targets[copied ? 0 : n++ % targets.size()];
+        OmDBObject* target =
+            tree ? static_cast<OmDBObject*>(&db) : targets[copied ? 0 : n++ % targets.size()];
         if (clipboard.do_paste(*target, pasted, "Step") != OmErrC_ok) {
             state.SkipWithError("paste failed");
             break;
@@ -158,6 +161,11 @@ void BM_PasteCopy(benchmark::State& state)
     paste(state, true);
 }
 
+void BM_PasteCopyTree(benchmark::State& state)
+{
+    paste(state, true, true);
+}
+
 void BM_PasteCut(benchmark::State& state)
 {
     paste(state, false);
@@ -169,6 +177,12 @@ BENCHMARK(BM_SearchDB)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 // As many pastes at every size: the session's undo index grows by one
 // operation per paste, and that must not tell the sizes apart.
 BENCHMARK(BM_PasteCopy)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteCopyTree)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

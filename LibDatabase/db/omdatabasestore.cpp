@@ -7,6 +7,8 @@
 #include "omdatabaseimpl.h"
 
 #include <fstream>
+#include <unordered_map>
+#include <vector>
 
 OmDBObject* OmDatabase::get_object_by_id(int id) const
 {
@@ -305,6 +307,91 @@ int OmDatabase::merge_objects(int to_id, int from_id)
     return OmErrC_ok;
 }
 
+namespace
+{
+
+// The children of every object in the store, found in one walk over it: a
+// walk for each copied object made a copy cost its size times the store's.
+// Each parent's list runs from its last child in the store to its first.
+class StoreChildren
+{
+public:
+    StoreChildren(const OmDBObjectStore& store, int id_bound)
+    {
+        const int n = store.size();
+        m_prev.assign(static_cast<std::size_t>(n), -1);
+        m_last.assign(static_cast<std::size_t>(id_bound > 0 ? id_bound : 0), -1);
+        for (int i = 0; i < n; ++i) {
+            const OmDBObject* object = store[i];
+            const int parent = object->get_parent_id();
+            if (parent < 0 || parent == object->get_id() ||
+                object->get_obj_state() == OmDBObject::E_StateDeleted) {
+                continue;
+            }
+            int& last = slot(parent);
+            m_prev[static_cast<std::size_t>(i)] = last;
+            last = i;
+        }
+    }
+
+    // Store position of the object's last child, or -1.
+    int last(int id) const
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < m_last.size()) {
+            return m_last[static_cast<std::size_t>(id)];
+        }
+        const auto it = m_beyond.find(id);
+        return it != m_beyond.end() ? it->second : -1;
+    }
+    // Store position of the child before this one under the same parent, or -1.
+    int prev(int position) const { return m_prev[static_cast<std::size_t>(position)]; }
+
+private:
+    int& slot(int id)
+    {
+        if (static_cast<std::size_t>(id) < m_last.size()) {
+            return m_last[static_cast<std::size_t>(id)];
+        }
+        // Ids beyond the counter should not occur; they are kept apart so a
+        // stray large one cannot size the table.
+        return m_beyond.emplace(id, -1).first->second;
+    }
+
+    std::vector<int> m_last;
+    std::vector<int> m_prev;
+    std::unordered_map<int, int> m_beyond;
+};
+
+int clone_tree(const OmDBObjectStore& store, const StoreChildren& children,
+               const OmDBObject& object, OmDBObject*& copy)
+{
+    OmObject* made = object.clone_class();
+    copy = dynamic_cast<OmDBObject*>(made);
+    if (copy == nullptr) {
+        delete made;
+        return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to OmDBObject.");
+    }
+    for (int i = children.last(object.get_id()); i >= 0; i = children.prev(i)) {
+        OmDBObject* child_copy = nullptr;
+        const int r = clone_tree(store, children, *store[i], child_copy);
+        if (isomwarn(r) || child_copy == nullptr) {
+            delete copy;
+            copy = nullptr;
+            if (isomwarn(r)) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+            return omerror(OmErrC_NullPointer, OMLOC, "Could not extract child object.");
+        }
+        // Taken from the last child to the first, each in front: the copy
+        // holds its children in store order.
+        copy->add_managed_child(child_copy);
+    }
+    return OmErrC_ok;
+}
+
+} // namespace
+
 int OmDatabase::clone_object(int id, OmDBObject*& copy) const
 {
     copy = nullptr;
@@ -316,32 +403,8 @@ int OmDatabase::clone_object(int id, OmDBObject*& copy) const
     if (object == nullptr) {
         return OmErrC_ok;
     }
-    OmObject* made = object->clone_class();
-    copy = dynamic_cast<OmDBObject*>(made);
-    if (copy == nullptr) {
-        delete made;
-        return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to OmDBObject.");
-    }
-    for (int i = impl->m_object.size() - 1; i >= 0; --i) {
-        const OmDBObject* child = impl->m_object[i];
-        if (child->get_parent_id() != id || child == object ||
-            child->get_obj_state() == OmDBObject::E_StateDeleted) {
-            continue;
-        }
-        OmDBObject* child_copy = nullptr;
-        const int r = clone_object(child->get_id(), child_copy);
-        if (isomwarn(r) || child_copy == nullptr) {
-            delete copy;
-            copy = nullptr;
-            if (isomwarn(r)) {
-                omsysinfo_append(OMLOC);
-                return omerrorvalue();
-            }
-            return omerror(OmErrC_NullPointer, OMLOC, "Could not extract child object.");
-        }
-        copy->add_managed_child(child_copy);
-    }
-    return OmErrC_ok;
+    const StoreChildren children(impl->m_object, impl->m_uniqueId);
+    return clone_tree(impl->m_object, children, *object, copy);
 }
 
 int OmDatabase::extract_object(int id, OmDBObject*& copy, bool resolve)

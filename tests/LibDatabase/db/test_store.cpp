@@ -76,6 +76,81 @@ TEST_F(StoreTest, ADetachedCopyComesBackWithNewIdsForItsChildren)
     EXPECT_EQ(static_cast<DbTestItem*>(copy)->children(), 3);
 }
 
+// The copy's children in the order the copy holds them, depth first, as
+// "value<parent value".
+void managed_tree(OmDBObject& object, std::vector<std::string>& out)
+{
+    for (int i = 0; i < object.get_nmanaged_children(); ++i) {
+        // The values are read only; reading is not const on an object.
+        auto* child = const_cast<OmDBObject*>(object.get_managed_child(i));
+        out.push_back(child->get_var_value("v", false) + "<" + object.get_var_value("v", false));
+        managed_tree(*child, out);
+    }
+}
+
+TEST_F(StoreTest, ADeepCopyKeepsTheStoreOrderOfChildrenAtEveryLevel)
+{
+    DbTestItem* p = add_item(m_db, "p");
+    DbTestItem* a = add_item(m_db, "a", "", p);
+    DbTestItem* b = add_item(m_db, "b", "", p);
+    DbTestItem* a1 = add_item(m_db, "a1", "", a);
+    DbTestItem* gone = add_item(m_db, "gone", "", p);
+    add_item(m_db, "a2", "", a);
+    add_item(m_db, "b1", "", b);
+    add_item(m_db, "a1x", "", a1);
+    add_item(m_db, "a1y", "", a1);
+    add_item(m_db, "other", "", add_item(m_db, "q"));
+    ASSERT_EQ(m_db.delete_object(gone->get_id(), ""), OmErrC_ok);
+    // A new id moves a1 to the end of the store, behind a2, while its
+    // parent's container still lists it first.
+    ASSERT_EQ(m_db.change_id(*a1, m_db.next_id() + 5), OmErrC_ok);
+
+    OmDBObject* copy = nullptr;
+    ASSERT_EQ(m_db.clone_object(p->get_id(), copy), OmErrC_ok);
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::string> tree;
+    managed_tree(*copy, tree);
+    EXPECT_EQ(tree,
+              (std::vector<std::string>{"a<p", "a2<a", "a1<a", "a1x<a1", "a1y<a1", "b<p", "b1<b"}));
+
+    const int first = m_db.next_id();
+    ASSERT_EQ(m_db.add_object(copy, &m_db, "DB:X", "", -1, "Paste", -1), OmErrC_ok)
+        << last_raised().text;
+    std::vector<std::string> by_id;
+    for (int id = first; id < m_db.next_id(); ++id) {
+        OmDBObject* made = m_db.get_object_by_id(id);
+        ASSERT_NE(made, nullptr) << id;
+        OmDBObject* parent = made->get_parent();
+        ASSERT_NE(parent, nullptr) << id;
+        by_id.push_back(made->get_var_value("v", false) + "<" +
+                        (parent == &m_db ? "-" : parent->get_var_value("v", false)));
+    }
+    EXPECT_EQ(by_id, (std::vector<std::string>{"p<-", "a<p", "a2<a", "a1<a", "a1x<a1", "a1y<a1",
+                                               "b<p", "b1<b"}));
+}
+
+TEST_F(StoreTest, ACopyTakesAChildFiledInNoContainerOfItsParent)
+{
+    DbTestItem* p = add_item(m_db, "p");
+    add_item(m_db, "c1", "", p);
+    DbTestItem* stray = add_item(m_db, "stray", "", p);
+    add_item(m_db, "c2", "", p);
+    add_item(m_db, "s1", "", stray);
+    // The parent has no container of this tag: the child is listed nowhere
+    // under it, yet it is still its child.
+    ASSERT_EQ(stray->set_parent(p, "ZZ", "", &m_db), OmErrC_ok);
+    ASSERT_EQ(m_db.resolve_containers(), OmErrC_ok);
+    ASSERT_EQ(p->children(), 2);
+
+    OmDBObject* copy = nullptr;
+    ASSERT_EQ(m_db.clone_object(p->get_id(), copy), OmErrC_ok);
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::string> tree;
+    managed_tree(*copy, tree);
+    delete copy;
+    EXPECT_EQ(tree, (std::vector<std::string>{"c1<p", "stray<p", "s1<stray", "c2<p"}));
+}
+
 TEST_F(StoreTest, DeleteMarksTheSubtreeAndClearsReferences)
 {
     DbTestItem* target = add_item(m_db, "t");
