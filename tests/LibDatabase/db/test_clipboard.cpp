@@ -4,38 +4,13 @@
 #include "LibDatabase/db/omobjectspec.h"
 #include "LibDatabase/db/omvariable.h"
 #include "dbcoretest.h"
+#include "windowclipboard.h"
 
 #include <string>
 #include <vector>
 
 namespace
 {
-
-// What the window does when the user copies, cuts or cancels.
-class WindowClipboard : public OmDBClipboard
-{
-public:
-    using OmDBClipboard::OmDBClipboard;
-    void copy(const std::vector<int>& ids)
-    {
-        m_wereCopied = true;
-        m_id.clear();
-        for (int id : ids) {
-            m_id.add(id, -1, -1);
-        }
-        m_cutID.clear();
-    }
-    void cut(const std::vector<int>& ids)
-    {
-        m_wereCopied = false;
-        m_id.clear();
-        m_cutID.clear();
-        for (int id : ids) {
-            m_id.add(id, -1, -1);
-            m_cutID.add(id, -1, -1);
-        }
-    }
-};
 
 class Clipboard : public DbCoreFixture
 {

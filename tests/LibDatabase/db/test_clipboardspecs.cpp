@@ -9,6 +9,7 @@
 #include "LibDatabase/db/omvariable.h"
 #include "LibDatabase/db/omvarspec.h"
 #include "dbcoretest.h"
+#include "windowclipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -65,31 +66,6 @@ public:
         return OmErrC_ok;
     }
     int m_created = 0;
-};
-
-class WindowClipboard : public OmDBClipboard
-{
-public:
-    using OmDBClipboard::OmDBClipboard;
-    void copy(const std::vector<int>& ids)
-    {
-        m_wereCopied = true;
-        m_id.clear();
-        m_cutID.clear();
-        for (int id : ids) {
-            m_id.add(id, -1, -1);
-        }
-    }
-    void cut(const std::vector<int>& ids)
-    {
-        m_wereCopied = false;
-        m_id.clear();
-        m_cutID.clear();
-        for (int id : ids) {
-            m_id.add(id, -1, -1);
-            m_cutID.add(id, -1, -1);
-        }
-    }
 };
 
 class ClipboardSpecs : public DbCoreFixture
