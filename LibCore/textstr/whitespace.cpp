@@ -161,12 +161,18 @@ std::string om_stream_out(const std::string& text)
 std::string om_stream_in(const std::string& text)
 {
     std::string out;
-    out.reserve(text.size());
+    om_stream_in_append(out, text);
+    return out;
+}
+
+void om_stream_in_append(std::string& out, std::string_view text)
+{
+    out.reserve(out.size() + text.size());
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
         const void* hit = std::memchr(p, '\\', static_cast<std::size_t>(end - p));
-        const char* slash = hit ? static_cast<const char*>(hit) : end;
+        const char* slash = hit != nullptr ? static_cast<const char*>(hit) : end;
         out.append(p, static_cast<std::size_t>(slash - p));
         if (slash == end) {
             break;
@@ -178,7 +184,6 @@ std::string om_stream_in(const std::string& text)
         out += slash[1] == 'n' ? '\n' : slash[1];
         p = slash + 2;
     }
-    return out;
 }
 
 std::string om_clean_unicode(const std::string& text)

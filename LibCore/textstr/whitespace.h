@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // First index at or after start whose byte is neither a space nor a TAB; the
 // length when there is none.
@@ -25,6 +26,8 @@ std::string om_clean_string(const std::string& text, bool tabs, bool line_breaks
 // NUL are dropped. om_stream_in(om_stream_out(x)) is x less its CRs and NULs.
 std::string om_stream_out(const std::string& text);
 std::string om_stream_in(const std::string& text);
+// The same, appending the unescaped text to out.
+void om_stream_in_append(std::string& out, std::string_view text);
 
 // Typographic single and double quotes become ASCII quotes, the paragraph
 // separator (U+2029) a line feed.

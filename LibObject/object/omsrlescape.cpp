@@ -84,21 +84,6 @@ void om_srl_unescape(std::string& text)
 
 void om_srl_unescape_append(std::string& out, std::string_view text)
 {
-    out.reserve(out.size() + text.size());
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const void* hit = std::memchr(p, '\\', static_cast<std::size_t>(end - p));
-        const char* slash = hit != nullptr ? static_cast<const char*>(hit) : end;
-        out.append(p, static_cast<std::size_t>(slash - p));
-        if (slash == end) {
-            break;
-        }
-        if (slash + 1 == end) {
-            out += '\\';
-            break;
-        }
-        out += slash[1] == 'n' ? '\n' : slash[1];
-        p = slash + 2;
-    }
+    // The same escapes as one-line text.
+    om_stream_in_append(out, text);
 }
