@@ -58,6 +58,19 @@ protected:
         m_service.initialise(m_dir.path().toStdString(), "client-1", "secret-1");
         OmGoogleService::set_browser([this](const QUrl& url) { m_authUrl = url; });
     }
+
+    // The port was free when it was chosen; a test running beside this one
+    // may have taken it since, so a sign-in that cannot listen picks another.
+    int sign_in_on_free_port()
+    {
+        int r = m_service.sign_in();
+        for (int tries = 0; tries < 5 && r != OmErrC_ok && r != OmErrC_okNotFinished; ++tries) {
+            m_port = free_port();
+            m_service.set_redirect_port(m_port);
+            r = m_service.sign_in();
+        }
+        return r;
+    }
     void TearDown() override
     {
         OmGoogleService::set_browser([](const QUrl&) {});
@@ -86,7 +99,7 @@ protected:
 
 TEST_F(GoogleService, SignInUsesAProofKeyAndChecksTheState)
 {
-    ASSERT_EQ(m_service.sign_in(), OmErrC_okNotFinished);
+    ASSERT_EQ(sign_in_on_free_port(), OmErrC_okNotFinished);
     ASSERT_TRUE(m_authUrl.isValid());
     const QUrlQuery q(m_authUrl);
     EXPECT_EQ(m_authUrl.path(), "/o/oauth2/auth");
@@ -142,7 +155,7 @@ TEST_F(GoogleService, SignInUsesAProofKeyAndChecksTheState)
 TEST_F(GoogleService, StoredRefreshTokenIsUsedOnce)
 {
     m_tokens->write(OmGoogleService::C_RefreshTokenTag, "ref-0");
-    ASSERT_EQ(m_service.sign_in(), OmErrC_okNotFinished);
+    ASSERT_EQ(sign_in_on_free_port(), OmErrC_okNotFinished);
     ASSERT_TRUE(run_until([&] { return m_service.is_authorised(); }));
     const std::vector<FakeRequest> token = m_drive.find("POST /token");
     ASSERT_EQ(token.size(), 1u);
