@@ -3,6 +3,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/format.h"
+#include "LibGui/base/omtablesorter.h"
 #include "LibMarkup/html/omhtmlrenderer.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkuptable.h"
@@ -62,16 +63,36 @@ void OmTable::copy_from(const OmTable& other)
         m_rowHandler.push_back(new OmDataHandler());
     }
     m_useRowHeaders = other.m_useRowHeaders;
-    m_cell = other.m_cell;
+    m_column = other.m_column;
+    m_order = other.m_order;
 }
 
 bool OmTable::operator==(const OmTable& other) const
 {
-    return m_columnHeader == other.m_columnHeader &&
-           m_columnHandler.size() == other.m_columnHandler.size() &&
-           m_useColumnHeaders == other.m_useColumnHeaders && m_rowHeader == other.m_rowHeader &&
-           m_rowHandler.size() == other.m_rowHandler.size() &&
-           m_useRowHeaders == other.m_useRowHeaders && m_cell == other.m_cell;
+    if (m_columnHeader != other.m_columnHeader ||
+        m_columnHandler.size() != other.m_columnHandler.size() ||
+        m_useColumnHeaders != other.m_useColumnHeaders ||
+        m_rowHandler.size() != other.m_rowHandler.size() ||
+        m_useRowHeaders != other.m_useRowHeaders || get_rows() != other.get_rows()) {
+        return false;
+    }
+    if (m_order == other.m_order) {
+        return m_rowHeader == other.m_rowHeader && m_column == other.m_column;
+    }
+    // The same rows in the same display order, whatever slots they are in.
+    for (std::size_t r = 0; r < m_order.size(); ++r) {
+        const std::uint32_t mine = m_order[r];
+        const std::uint32_t theirs = other.m_order[r];
+        if (m_rowHeader[mine] != other.m_rowHeader[theirs]) {
+            return false;
+        }
+        for (std::size_t c = 0; c < m_column.size(); ++c) {
+            if (m_column[c][mine] != other.m_column[c][theirs]) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void OmTable::set_defaults(bool)
@@ -87,7 +108,8 @@ void OmTable::clear()
     m_columnHandler.clear();
     m_rowHeader.clear();
     m_rowHandler.clear();
-    m_cell.clear();
+    m_column.clear();
+    m_order.clear();
     set_size(1, 1);
 }
 
@@ -97,45 +119,85 @@ void OmTable::set_size(int columns, int rows)
     rows = std::max(rows, 1);
     const auto ncols = static_cast<std::size_t>(columns);
     const auto nrows = static_cast<std::size_t>(rows);
-    const std::size_t old_columns = m_columnHeader.size();
-    const std::size_t old_rows = m_cell.size();
+
+    if (nrows < m_order.size()) {
+        // The rows kept are the first ones shown, wherever their slots are.
+        store_in_order();
+        for (auto& cells : m_column) {
+            cells.erase(cells.begin() + rows, cells.end());
+        }
+        m_rowHeader.erase(m_rowHeader.begin() + rows, m_rowHeader.end());
+        m_order.resize(nrows);
+        while (m_rowHandler.size() > rows) {
+            m_rowHandler.remove(m_rowHandler.size() - 1);
+        }
+    }
+    const std::size_t old_rows = m_order.size();
 
     while (m_columnHeader.size() > ncols) {
         m_columnHeader.pop_back();
         m_columnHandler.remove(m_columnHandler.size() - 1);
+        m_column.pop_back();
     }
     m_columnHeader.reserve(ncols);
+    m_column.reserve(ncols);
     while (m_columnHeader.size() < ncols) {
         m_columnHeader.push_back(OmTableEntry::blank());
         m_columnHandler.push_back(new OmDataHandler());
+        m_column.emplace_back();
+        auto& cells = m_column.back();
+        cells.reserve(std::max(nrows, m_rowHeader.capacity()));
+        cells.resize(old_rows, blank_cell());
     }
-    while (m_rowHeader.size() > nrows) {
-        m_rowHeader.pop_back();
-        m_rowHandler.remove(m_rowHandler.size() - 1);
-    }
-    if (nrows > m_rowHeader.capacity()) {
-        // Geometric growth, so filling a table row by row stays linear.
-        const std::size_t capacity = std::max(nrows, m_rowHeader.capacity() * 2);
-        m_rowHeader.reserve(capacity);
-        m_rowHandler.reserve(static_cast<int>(capacity));
-        m_cell.reserve(capacity);
-    }
-    while (m_rowHeader.size() < nrows) {
-        m_rowHeader.push_back(OmTableEntry::blank());
-        m_rowHandler.push_back(new OmDataHandler());
-    }
-    m_cell.resize(nrows);
-    // Every row already has the old column count, so when that is unchanged
-    // only the new rows need cells: growing row by row stays linear.
-    const std::size_t from = ncols == old_columns ? std::min(old_rows, nrows) : 0;
-    for (std::size_t r = from; r < nrows; ++r) {
-        auto& row = m_cell[r];
-        if (row.size() > ncols) {
-            row.resize(ncols);
-        } else if (row.size() < ncols) {
-            row.reserve(ncols);
-            row.resize(ncols, blank_cell());
+
+    if (nrows > old_rows) {
+        if (nrows > m_rowHeader.capacity()) {
+            // Geometric growth, so filling a table row by row stays linear.
+            const std::size_t capacity = std::max(nrows, m_rowHeader.capacity() * 2);
+            m_rowHeader.reserve(capacity);
+            m_rowHandler.reserve(static_cast<int>(capacity));
+            m_order.reserve(capacity);
+            for (auto& cells : m_column) {
+                cells.reserve(capacity);
+            }
         }
+        // New rows take the next slots, so every slot stays in use.
+        m_rowHeader.resize(nrows, blank_cell());
+        while (m_rowHandler.size() < rows) {
+            m_rowHandler.push_back(new OmDataHandler());
+        }
+        for (std::size_t r = old_rows; r < nrows; ++r) {
+            m_order.push_back(static_cast<std::uint32_t>(r));
+        }
+        for (auto& cells : m_column) {
+            cells.resize(nrows, blank_cell());
+        }
+    }
+}
+
+void OmTable::store_in_order()
+{
+    bool in_order = true;
+    for (std::size_t r = 0; r < m_order.size() && in_order; ++r) {
+        in_order = m_order[r] == r;
+    }
+    if (in_order) {
+        return;
+    }
+    const auto gather = [this](std::vector<OmTableEntry>& cells) {
+        std::vector<OmTableEntry> moved;
+        moved.reserve(cells.capacity());
+        for (const std::uint32_t slot : m_order) {
+            moved.push_back(std::move(cells[slot]));
+        }
+        cells.swap(moved);
+    };
+    gather(m_rowHeader);
+    for (auto& cells : m_column) {
+        gather(cells);
+    }
+    for (std::size_t r = 0; r < m_order.size(); ++r) {
+        m_order[r] = static_cast<std::uint32_t>(r);
     }
 }
 
@@ -153,7 +215,7 @@ const OmTableEntry& OmTable::get_entry(int column, int row) const
         column = 0;
         row = 0;
     }
-    return m_cell[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return m_column[static_cast<std::size_t>(column)][m_order[static_cast<std::size_t>(row)]];
 }
 
 OmTableEntry& OmTable::edit_entry(int column, int row)
@@ -166,7 +228,7 @@ OmTableEntry& OmTable::edit_entry(int column, int row)
         column = 0;
         row = 0;
     }
-    return m_cell[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return m_column[static_cast<std::size_t>(column)][m_order[static_cast<std::size_t>(row)]];
 }
 
 void OmTable::set_entry(const OmTableEntry& entry, int column, int row)
@@ -180,7 +242,8 @@ void OmTable::set_entry(const OmTableEntry& entry, int column, int row)
     if (row >= get_rows()) {
         set_size(get_columns(), row + 1);
     }
-    OmTableEntry& cell = m_cell[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    OmTableEntry& cell =
+        m_column[static_cast<std::size_t>(column)][m_order[static_cast<std::size_t>(row)]];
     cell = entry;
     m_columnHandler[column]->process(cell);
     m_rowHandler[row]->process(cell);
@@ -217,7 +280,7 @@ const OmTableEntry& OmTable::get_row_header(int row) const
     if (row < 0 || row >= get_rows()) {
         row = 0;
     }
-    return m_rowHeader[static_cast<std::size_t>(row)];
+    return m_rowHeader[m_order[static_cast<std::size_t>(row)]];
 }
 
 OmTableEntry& OmTable::edit_row_header(int row)
@@ -229,7 +292,7 @@ OmTableEntry& OmTable::edit_row_header(int row)
     if (row < 0 || row >= get_rows()) {
         row = 0;
     }
-    return m_rowHeader[static_cast<std::size_t>(row)];
+    return m_rowHeader[m_order[static_cast<std::size_t>(row)]];
 }
 
 void OmTable::set_column_header(const OmTableEntry& entry, int column)
@@ -251,7 +314,7 @@ void OmTable::set_row_header(const OmTableEntry& entry, int row)
     if (row >= get_rows()) {
         set_size(get_columns(), row + 1);
     }
-    m_rowHeader[static_cast<std::size_t>(row)] = entry;
+    m_rowHeader[m_order[static_cast<std::size_t>(row)]] = entry;
 }
 
 OmDataHandler* OmTable::get_column_data_handler(int column) const
@@ -305,9 +368,7 @@ void OmTable::remove_column(int column)
     }
     m_columnHeader.erase(m_columnHeader.begin() + column);
     m_columnHandler.remove(column);
-    for (auto& row : m_cell) {
-        row.erase(row.begin() + column);
-    }
+    m_column.erase(m_column.begin() + column);
 }
 
 void OmTable::swap_rows(int first, int second)
@@ -315,90 +376,17 @@ void OmTable::swap_rows(int first, int second)
     if (first == second || first < 0 || second < 0 || first >= get_rows() || second >= get_rows()) {
         return;
     }
-    const auto a = static_cast<std::size_t>(first);
-    const auto b = static_cast<std::size_t>(second);
-    m_cell[a].swap(m_cell[b]);
-    std::swap(m_rowHeader[a], m_rowHeader[b]);
+    std::swap(m_order[static_cast<std::size_t>(first)], m_order[static_cast<std::size_t>(second)]);
 }
 
 void OmTable::sort(int column)
 {
-    const int rows = get_rows();
-    if (column < -1 || column >= get_columns() || rows < 2) {
+    if (column < -1 || column >= get_columns() || get_rows() < 2) {
         return;
     }
-    // The keys compare as unsigned bytes, a prefix first (std::string's
-    // order), and the sort is stable: the same order as repeated neighbour
-    // exchanges, without their quadratic cost. The first sixteen bytes of
-    // each key, zero-padded and read big-endian, and its length decide most
-    // comparisons without a visit to the row (rows lie scattered in memory,
-    // so each visit is a wait in a large table): where the heads differ they
-    // order as the whole keys do, and equal heads of keys no longer than the
-    // head order by length.
-    const std::size_t C_Head = 16;
-    struct Key {
-        std::uint64_t head[2];
-        const std::string* text;
-        std::uint32_t row;
-        std::uint32_t size; // up to one past the head
-    };
-    const auto text_of = [this, column](std::size_t r) -> const std::string& {
-        return column < 0 ? m_rowHeader[r].get_text()
-                          : m_cell[r][static_cast<std::size_t>(column)].get_text();
-    };
-    std::vector<Key> keys(static_cast<std::size_t>(rows));
-    const std::size_t C_Ahead = 16;
-    for (std::size_t r = 0; r < keys.size(); ++r) {
-        if (column >= 0 && r + C_Ahead < keys.size()) {
-            __builtin_prefetch(&m_cell[r + C_Ahead][static_cast<std::size_t>(column)]);
-        }
-        const std::string& text = text_of(r);
-        Key& key = keys[r];
-        for (std::size_t w = 0; w < 2; ++w) {
-            std::uint64_t head = 0;
-            for (std::size_t i = w * 8; i < w * 8 + 8; ++i) {
-                head <<= 8;
-                if (i < text.size()) {
-                    head |= static_cast<unsigned char>(text[i]);
-                }
-            }
-            key.head[w] = head;
-        }
-        key.text = &text;
-        key.row = static_cast<std::uint32_t>(r);
-        key.size = static_cast<std::uint32_t>(std::min(text.size(), C_Head + 1));
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.head[0] != b.head[0]) {
-            return a.head[0] < b.head[0];
-        }
-        if (a.head[1] != b.head[1]) {
-            return a.head[1] < b.head[1];
-        }
-        if (a.size <= C_Head || b.size <= C_Head) {
-            return a.size < b.size;
-        }
-        return *a.text < *b.text;
-    });
-    std::vector<std::size_t> order(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        order[i] = keys[i].row;
-    }
-
-    std::vector<std::vector<OmTableEntry>> cells;
-    std::vector<OmTableEntry> headers;
-    cells.reserve(order.size());
-    headers.reserve(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + C_Ahead < order.size()) {
-            __builtin_prefetch(&m_rowHeader[order[i + C_Ahead]]);
-            __builtin_prefetch(&m_cell[order[i + C_Ahead]]);
-        }
-        cells.push_back(std::move(m_cell[order[i]]));
-        headers.push_back(std::move(m_rowHeader[order[i]]));
-    }
-    m_cell = std::move(cells);
-    m_rowHeader = std::move(headers);
+    // Only the display order changes; the cells stay in their slots.
+    OmTableSorter::sort(column < 0 ? m_rowHeader : m_column[static_cast<std::size_t>(column)],
+                        m_order);
 }
 
 int OmTable::write_csv(std::ostream& os) const
@@ -413,13 +401,13 @@ int OmTable::write_csv(std::ostream& os) const
         }
         os << '\n';
     }
-    for (std::size_t r = 0; r < m_cell.size(); ++r) {
+    for (const std::uint32_t slot : m_order) {
         if (m_useRowHeaders) {
-            m_rowHeader[r].export_csv(os);
+            m_rowHeader[slot].export_csv(os);
             os << ',';
         }
-        for (const auto& cell : m_cell[r]) {
-            cell.export_csv(os);
+        for (const auto& cells : m_column) {
+            cells[slot].export_csv(os);
             os << ',';
         }
         os << '\n';
@@ -480,13 +468,13 @@ std::string OmTable::html_page(int first_row, int end_row, bool titles) const
         }
     }
     for (int r = first_row; r < end_row; ++r) {
-        const auto row = static_cast<std::size_t>(r);
+        const std::uint32_t slot = m_order[static_cast<std::size_t>(r)];
         if (m_useRowHeaders) {
-            table->set_cell(m_rowHeader[row].get_text(), 0, r - first_row);
+            table->set_cell(m_rowHeader[slot].get_text(), 0, r - first_row);
         }
         int next = first;
-        for (const auto& cell : m_cell[row]) {
-            table->set_cell(cell.get_text(), next++, r - first_row);
+        for (const auto& cells : m_column) {
+            table->set_cell(cells[slot].get_text(), next++, r - first_row);
         }
     }
     page.append(table);
@@ -545,10 +533,11 @@ std::ostream& OmTable::dump(std::ostream& os, int indent) const
     for (std::size_t c = 0; c < m_columnHeader.size(); ++c) {
         d.add("m_columnHeader", m_columnHeader[c].get_text(), static_cast<int>(c));
     }
-    for (std::size_t r = 0; r < m_cell.size(); ++r) {
-        std::string line = m_rowHeader[r].get_text() + ":";
-        for (const auto& cell : m_cell[r]) {
-            line += " " + om_csv_out(cell.get_text());
+    for (std::size_t r = 0; r < m_order.size(); ++r) {
+        const std::uint32_t slot = m_order[r];
+        std::string line = m_rowHeader[slot].get_text() + ":";
+        for (const auto& cells : m_column) {
+            line += " " + om_csv_out(cells[slot].get_text());
         }
         d.add("row", line, static_cast<int>(r));
     }

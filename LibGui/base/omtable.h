@@ -8,6 +8,7 @@
 #include "LibGui/base/omdatahandler.h"
 #include "LibGui/base/omtableentry.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -90,15 +91,22 @@ private:
     // The page of rows first_row to end_row - 1, with the title row or not.
     std::string html_page(int first_row, int end_row, bool titles) const;
     bool has_cell(int column, int row) const;
+    // Moves every row's cells and header to the slot of its place, so the
+    // slots are in display order again.
+    void store_in_order();
 
     std::vector<OmTableEntry> m_columnHeader;
     OmPtrArray<OmDataHandler> m_columnHandler{true};
     bool m_useColumnHeaders = true;
+    // Row headers and cells are kept by slot; m_order lists the slot of each
+    // row in display order, so sorting and exchanging rows move no cell.
     std::vector<OmTableEntry> m_rowHeader;
     OmPtrArray<OmDataHandler> m_rowHandler{true};
     bool m_useRowHeaders = true;
-    // Row by row, each row in column order.
-    std::vector<std::vector<OmTableEntry>> m_cell;
+    // One array per column, each by slot: a column's cells lie together, so
+    // walking one column is a walk through contiguous memory.
+    std::vector<std::vector<OmTableEntry>> m_column;
+    std::vector<std::uint32_t> m_order;
 
     // What reads and edits fall back to once the last column was removed.
     OmTableEntry m_scratch;

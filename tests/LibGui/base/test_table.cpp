@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -265,6 +266,124 @@ TEST_F(OmTableTest, SortMatchesNeighbourExchangeOnRandomTables)
         reference_sort(slow, column);
         ASSERT_EQ(fast, slow) << "round " << round;
     }
+}
+
+// Rows as plain records, sorted by std::stable_sort on the text of one field:
+// the order the table must give for any size and any run of sorts.
+struct Record {
+    std::string header;
+    std::vector<std::string> cells;
+};
+
+OmTable table_of(const std::vector<Record>& records)
+{
+    OmTable t;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const int row = static_cast<int>(r);
+        t.set_row_header(cell(records[r].header), row);
+        for (std::size_t c = 0; c < records[r].cells.size(); ++c) {
+            t.set_entry(cell(records[r].cells[c]), static_cast<int>(c), row);
+        }
+    }
+    return t;
+}
+
+std::string random_key(std::mt19937& random, int kind, int rows)
+{
+    switch (kind) {
+    case 0: // numbers as text, with repeats
+        return "key " + std::to_string(random() % static_cast<unsigned>(rows / 2 + 1));
+    case 1: { // short keys over bytes that test signedness and NUL padding
+        const std::string alphabet("aB0\xff\0\x80 ", 7);
+        std::string key;
+        const int length = static_cast<int>(random() % 6);
+        for (int i = 0; i < length; ++i) {
+            key += alphabet[random() % alphabet.size()];
+        }
+        return key;
+    }
+    default: { // long shared prefixes ending around the sixteenth byte
+        const std::size_t prefixes[] = {0, 8, 14, 15, 16, 17, 30};
+        std::string key(prefixes[random() % 7], 'p');
+        const std::string alphabet("pq\0\xfe", 4);
+        const int length = static_cast<int>(random() % 4);
+        for (int i = 0; i < length; ++i) {
+            key += alphabet[random() % alphabet.size()];
+        }
+        return key;
+    }
+    }
+}
+
+TEST_F(OmTableTest, SortMatchesStableSortAtEverySize)
+{
+    std::mt19937 random(17);
+    const int sizes[] = {2, 63, 64, 65, 300, 2500};
+    for (const int rows : sizes) {
+        for (int kind = 0; kind < 3; ++kind) {
+            std::vector<Record> records;
+            for (int r = 0; r < rows; ++r) {
+                records.push_back(
+                    Record{random_key(random, kind, rows),
+                           {random_key(random, kind, rows),
+                            random_key(random, (kind + 1) % 3, rows), "row" + std::to_string(r)}});
+            }
+            OmTable t = table_of(records);
+            // Each sort starts from the order the one before left.
+            for (const int column : {0, 1, -1, 0, 1, 2, -1}) {
+                t.sort(column);
+                std::stable_sort(
+                    records.begin(), records.end(), [column](const Record& a, const Record& b) {
+                        return column < 0 ? a.header < b.header : a.cells[column] < b.cells[column];
+                    });
+                ASSERT_EQ(t, table_of(records))
+                    << rows << " rows, keys of kind " << kind << ", column " << column;
+            }
+        }
+    }
+}
+
+TEST_F(OmTableTest, EditsAfterSortingFollowTheShownOrder)
+{
+    const std::vector<std::string> keys = {"d", "b", "e", "a", "c"};
+    OmTable t = keyed_table(keys);
+    t.sort(0);
+    // Reads, edits, headers and row exchanges address rows as shown.
+    EXPECT_EQ(column_texts(t, 0), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    t.set_entry(cell("B"), 0, 1);
+    t.edit_entry(1, 1).set_text("second");
+    t.set_row_header(cell("hB"), 1);
+    t.swap_rows(0, 4);
+    EXPECT_EQ(column_texts(t, 0), (std::vector<std::string>{"e", "B", "c", "d", "a"}));
+    EXPECT_EQ(t.get_row_header(1).get_text(), "hB");
+    EXPECT_EQ(t.get_entry(1, 1).get_text(), "second");
+    EXPECT_EQ(t.get_row_header(4).get_text(), "ha");
+
+    // The same table built in the shown order compares equal and writes the
+    // same CSV, HTML and dump.
+    OmTable built = keyed_table({"e", "B", "c", "d", "a"});
+    for (int r = 0; r < 5; ++r) {
+        built.set_entry(cell(t.get_entry(1, r).get_text()), 1, r);
+    }
+    EXPECT_EQ(t, built);
+    EXPECT_EQ(csv_of(t), csv_of(built));
+    EXPECT_EQ(t.to_html(), built.to_html());
+    std::ostringstream dump_t, dump_built;
+    dump_t << t;
+    dump_built << built;
+    EXPECT_EQ(dump_t.str(), dump_built.str());
+
+    // Growing adds rows after the shown ones; shrinking keeps the first shown.
+    t.set_entry(cell("f"), 0, 5);
+    EXPECT_EQ(column_texts(t, 0), (std::vector<std::string>{"e", "B", "c", "d", "a", "f"}));
+    t.set_size(3, 3);
+    EXPECT_EQ(column_texts(t, 0), (std::vector<std::string>{"e", "B", "c"}));
+    EXPECT_EQ(t.get_row_header(2).get_text(), "hc");
+    t.set_size(3, 4);
+    EXPECT_EQ(t.get_entry(0, 3), OmTableEntry::blank());
+    t.remove_column(0);
+    EXPECT_EQ(t.get_entry(0, 1).get_text(), "second");
+    EXPECT_NE(t, built);
 }
 
 TEST_F(OmTableTest, RemoveColumn)

@@ -1,0 +1,17 @@
+// Orders the rows of a table by the texts of one column, for OmTable::sort:
+// ascending by unsigned bytes (std::string's order), rows with equal texts
+// keeping their order, in time linear in the rows for the common keys.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class OmTableEntry;
+
+class OmTableSorter
+{
+public:
+    // `order` lists slots of `cells` in their present order; on return it
+    // lists them sorted by the cells' texts, stably.
+    static void sort(const std::vector<OmTableEntry>& cells, std::vector<std::uint32_t>& order);
+};
