@@ -4,6 +4,7 @@
 #include "LibCore/omdump.h"
 #include "LibObject/object/omidlist.h"
 #include "LibObject/object/omsrlobject.h"
+#include "omcalendarorderkey.h"
 
 #include <algorithm>
 #include <ostream>
@@ -119,12 +120,24 @@ int OmCalendar::sort()
     }
     if (m_entry.size() > 1) {
         // Ascending start, equal starts in their earlier order: a stable sort
-        // with a strict comparator gives exactly the order of the insertion rule.
-        std::vector<OmCalendarEntry*> order(m_entry.begin(), m_entry.end());
-        std::stable_sort(order.begin(), order.end(),
-                         [](const OmCalendarEntry* a, const OmCalendarEntry* b) {
-                             return a->get_time().m_start < b->get_time().m_start;
-                         });
+        // with a strict comparator gives exactly the order of the insertion
+        // rule. The starts are copied out in one pass and sorted as compact
+        // keys, so the sort does not visit the scattered entries again.
+        std::vector<OmCalendarOrderKey> keys(static_cast<std::size_t>(m_entry.size()));
+        const int C_Ahead = 8;
+        for (int i = 0; i < m_entry.size(); ++i) {
+            if (i + C_Ahead < m_entry.size()) {
+                __builtin_prefetch(&m_entry[i + C_Ahead]->get_time());
+            }
+            keys[static_cast<std::size_t>(i)] = OmCalendarOrderKey(
+                0, m_entry[i]->get_time().m_start, static_cast<std::uint32_t>(i));
+        }
+        OmCalendarOrderKey::sort(keys);
+        std::vector<OmCalendarEntry*> order;
+        order.reserve(keys.size());
+        for (const OmCalendarOrderKey& key : keys) {
+            order.push_back(m_entry[static_cast<int>(key.m_index)]);
+        }
         OmPtrArray<OmCalendarEntry> released(false);
         released.take_all(m_entry);
         for (OmCalendarEntry* entry : order) {

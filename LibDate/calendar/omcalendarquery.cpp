@@ -6,6 +6,7 @@
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateslot.h"
 #include "omcalendar.h"
+#include "omcalendarorderkey.h"
 
 #include <algorithm>
 #include <ostream>
@@ -159,7 +160,13 @@ int OmCalendarQuery::do_query()
     OM_PROPAGATE(calendar.sort());
     remove_all();
     const int n = calendar.get_nentries();
+    // Sorted by start, the entries lie in memory in no useful order: each
+    // is asked for ahead of its test, so the waits for them overlap.
+    const int C_Ahead = 8;
     for (int i = 0; i < n; ++i) {
+        if (i + C_Ahead < n) {
+            __builtin_prefetch(&calendar.get_entry_no(i + C_Ahead)->get_time());
+        }
         OmCalendarEntry* entry = calendar.get_entry_no(i);
         if (entry == nullptr || !OmDateSlot::intersects(entry->get_time(), impl->m_range)) {
             continue;
@@ -214,13 +221,23 @@ void sort_results(std::vector<int>& results, const OmCalendar& calendar, Less le
 
 void OmCalendarQuery::sort_group()
 {
-    sort_results(impl->m_result, impl->calendar,
-                 [](const OmCalendarEntry& a, const OmCalendarEntry& b) {
-                     if (a.get_grouping() != b.get_grouping()) {
-                         return a.get_grouping() < b.get_grouping();
-                     }
-                     return a.get_time().m_start < b.get_time().m_start;
-                 });
+    // By grouping, then start: the entries' keys are copied out once.
+    std::vector<int>& results = impl->m_result;
+    std::vector<OmCalendarOrderKey> keys;
+    keys.reserve(results.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const OmCalendarEntry* entry = impl->calendar.get_entry_no(results[i]);
+        if (entry == nullptr) {
+            return;
+        }
+        keys.emplace_back(entry->get_grouping(), entry->get_time().m_start,
+                          static_cast<std::uint32_t>(i));
+    }
+    OmCalendarOrderKey::sort(keys);
+    const std::vector<int> before = results;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        results[i] = before[keys[i].m_index];
+    }
 }
 
 void OmCalendarQuery::sort_priority()

@@ -3,9 +3,15 @@
 #include "repeatfixture.h"
 
 #include "LibDate/calendar/omcalendar.h"
+#include "LibDate/calendar/omcalendarorderkey.h"
 #include "LibDate/calendar/omcalendarquery.h"
 #include "LibDate/calendar/omcalendarregister.h"
 #include "LibObject/object/omidlist.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -182,6 +188,103 @@ TEST_F(CalendarTest, OrdersResultsByGroupOrPriority)
 
     const OmCalendarQuery copy(q);
     EXPECT_TRUE(copy == q);
+}
+
+TEST_F(CalendarTest, GroupOrderKeepsTheCurrentOrderOfTies)
+{
+    OmCalendar cal;
+    for (int i = 0; i < 100; ++i) {
+        // Pairs of entries alike in grouping and start, priorities rising.
+        const OmDate start = utc(2026, 1, 5, 8 + (i / 2) % 3);
+        add(cal, ("e" + std::to_string(i)).c_str(), start, utc(2026, 1, 5, 12), i % 2, i);
+    }
+    cal.sort();
+    OmCalendarQuery q(cal);
+    q.set_range(OmDateSlot(utc(2026, 1, 5), utc(2026, 1, 6), false), false);
+    q.do_query();
+    q.sort_priority();
+    std::vector<std::string> want;
+    for (int i = 0; i < q.get_nresults(); ++i) {
+        want.push_back(q.get_result_no(i)->get_summary());
+    }
+    std::stable_sort(want.begin(), want.end(), [&cal](const std::string& a, const std::string& b) {
+        const auto entry = [&cal](const std::string& name) {
+            for (int i = 0; i < cal.get_nentries(); ++i) {
+                if (cal.get_entry_no(i)->get_summary() == name) {
+                    return cal.get_entry_no(i);
+                }
+            }
+            return static_cast<OmCalendarEntry*>(nullptr);
+        };
+        const OmCalendarEntry* x = entry(a);
+        const OmCalendarEntry* y = entry(b);
+        if (x->get_grouping() != y->get_grouping()) {
+            return x->get_grouping() < y->get_grouping();
+        }
+        return x->get_time().m_start < y->get_time().m_start;
+    });
+    q.sort_group();
+    std::vector<std::string> got;
+    for (int i = 0; i < q.get_nresults(); ++i) {
+        got.push_back(q.get_result_no(i)->get_summary());
+    }
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(CalendarTest, OrderKeysSortAsStartsCompare)
+{
+    std::mt19937 random(5);
+    struct Case {
+        int keys;
+        int years; // span of years
+        int leads; // distinct leading numbers
+        int unset; // one key in so many has a blank or invalid start
+        const char* note;
+    };
+    const Case cases[] = {
+        {40, 2, 1, 5, "few keys"},
+        {500, 1, 1, 0, "one year"},
+        {500, 3, 4, 7, "leads and unset starts"},
+        {500, 150000, 1, 9, "years too far apart for one number"},
+        {2000, 40, 2000000000, 0, "leads too far apart for one number"},
+        {3000, 1, 1, 0, "many ties"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<int, OmDate>> items;
+        std::vector<OmCalendarOrderKey> keys;
+        for (int i = 0; i < c.keys; ++i) {
+            OmDate start(2000 + static_cast<int>(random() % static_cast<unsigned>(c.years)),
+                         static_cast<int>(random() % 365),
+                         c.keys == 3000 ? 3600 * static_cast<int>(random() % 3)
+                                        : static_cast<int>(random() % 86400),
+                         static_cast<int>(random() % 3) * 499999, 0);
+            if (c.unset > 0 && i % c.unset == 0) {
+                start = i % 2 == 0 ? OmDate(OmDate::C_Blank) : OmDate(OmDate::C_Invalid);
+            }
+            const int lead = static_cast<int>(random() % static_cast<unsigned>(c.leads)) -
+                             (c.leads > 1000 ? c.leads / 2 : 0);
+            items.emplace_back(lead, start);
+            keys.emplace_back(lead, start, static_cast<std::uint32_t>(i));
+        }
+        std::vector<int> want(items.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            want[i] = static_cast<int>(i);
+        }
+        std::stable_sort(want.begin(), want.end(), [&items](int a, int b) {
+            const auto& x = items[static_cast<std::size_t>(a)];
+            const auto& y = items[static_cast<std::size_t>(b)];
+            if (x.first != y.first) {
+                return x.first < y.first;
+            }
+            return x.second < y.second;
+        });
+        OmCalendarOrderKey::sort(keys);
+        std::vector<int> got;
+        for (const auto& key : keys) {
+            got.push_back(static_cast<int>(key.m_index));
+        }
+        EXPECT_EQ(got, want) << c.note;
+    }
 }
 
 } // namespace
