@@ -6,8 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ostream>
 #include <random>
-#include <sstream>
+#include <streambuf>
 #include <string>
 
 namespace
@@ -109,6 +110,29 @@ void BM_TableHtml(benchmark::State& state)
     state.SetComplexityN(rows);
 }
 
+// A stream that counts what it is given and keeps none of it: a string
+// stream's own growth (a copy of the whole text at each doubling, then one
+// more to take it out) would otherwise be most of the figure at large sizes.
+class CountingBuffer : public std::streambuf
+{
+public:
+    std::size_t m_bytes = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        m_bytes += static_cast<std::size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            ++m_bytes;
+        }
+        return traits_type::not_eof(c);
+    }
+};
+
 void BM_TableCsv(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
@@ -116,9 +140,10 @@ void BM_TableCsv(benchmark::State& state)
     fill(table, rows);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::ostringstream out;
+        CountingBuffer sink;
+        std::ostream out(&sink);
         table.write_csv(out);
-        bytes = out.str().size();
+        bytes = sink.m_bytes;
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["csv_bytes"] = static_cast<double>(bytes);

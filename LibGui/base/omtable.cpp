@@ -106,7 +106,7 @@ void OmTable::clear()
 {
     m_columnHeader.clear();
     m_columnHandler.clear();
-    m_rowHeader.clear();
+    m_rowHeader = OmTableColumn();
     m_rowHandler.clear();
     m_column.clear();
     m_order.clear();
@@ -124,9 +124,9 @@ void OmTable::set_size(int columns, int rows)
         // The rows kept are the first ones shown, wherever their slots are.
         store_in_order();
         for (auto& cells : m_column) {
-            cells.erase(cells.begin() + rows, cells.end());
+            cells.resize(nrows, blank_cell());
         }
-        m_rowHeader.erase(m_rowHeader.begin() + rows, m_rowHeader.end());
+        m_rowHeader.resize(nrows, blank_cell());
         m_order.resize(nrows);
         while (m_rowHandler.size() > rows) {
             m_rowHandler.remove(m_rowHandler.size() - 1);
@@ -145,21 +145,15 @@ void OmTable::set_size(int columns, int rows)
         m_columnHeader.push_back(OmTableEntry::blank());
         m_columnHandler.push_back(new OmDataHandler());
         m_column.emplace_back();
-        auto& cells = m_column.back();
-        cells.reserve(std::max(nrows, m_rowHeader.capacity()));
-        cells.resize(old_rows, blank_cell());
+        m_column.back().resize(old_rows, blank_cell());
     }
 
     if (nrows > old_rows) {
-        if (nrows > m_rowHeader.capacity()) {
+        if (nrows > m_order.capacity()) {
             // Geometric growth, so filling a table row by row stays linear.
-            const std::size_t capacity = std::max(nrows, m_rowHeader.capacity() * 2);
-            m_rowHeader.reserve(capacity);
+            const std::size_t capacity = std::max(nrows, m_order.capacity() * 2);
             m_rowHandler.reserve(static_cast<int>(capacity));
             m_order.reserve(capacity);
-            for (auto& cells : m_column) {
-                cells.reserve(capacity);
-            }
         }
         // New rows take the next slots, so every slot stays in use.
         m_rowHeader.resize(nrows, blank_cell());
@@ -184,17 +178,9 @@ void OmTable::store_in_order()
     if (in_order) {
         return;
     }
-    const auto gather = [this](std::vector<OmTableEntry>& cells) {
-        std::vector<OmTableEntry> moved;
-        moved.reserve(cells.capacity());
-        for (const std::uint32_t slot : m_order) {
-            moved.push_back(std::move(cells[slot]));
-        }
-        cells.swap(moved);
-    };
-    gather(m_rowHeader);
+    m_rowHeader.gather(m_order);
     for (auto& cells : m_column) {
-        gather(cells);
+        cells.gather(m_order);
     }
     for (std::size_t r = 0; r < m_order.size(); ++r) {
         m_order[r] = static_cast<std::uint32_t>(r);
@@ -274,7 +260,7 @@ OmTableEntry& OmTable::edit_column_header(int column)
 
 const OmTableEntry& OmTable::get_row_header(int row) const
 {
-    if (m_rowHeader.empty()) {
+    if (m_rowHeader.size() == 0) {
         return blank_cell();
     }
     if (row < 0 || row >= get_rows()) {
@@ -285,7 +271,7 @@ const OmTableEntry& OmTable::get_row_header(int row) const
 
 OmTableEntry& OmTable::edit_row_header(int row)
 {
-    if (m_rowHeader.empty()) {
+    if (m_rowHeader.size() == 0) {
         m_scratch = blank_cell();
         return m_scratch;
     }
@@ -391,27 +377,38 @@ void OmTable::sort(int column)
 
 int OmTable::write_csv(std::ostream& os) const
 {
+    // The text is built in a buffer handed to the stream in large pieces:
+    // a stream call per field costs more than the field.
+    const std::size_t C_Flush = 64 * 1024;
+    std::string text;
+    text.reserve(C_Flush + 4096);
+    const auto field = [&text](const OmTableEntry& entry) {
+        om_csv_append(text, entry.get_text());
+        text += ',';
+    };
     if (m_useColumnHeaders) {
         if (m_useRowHeaders) {
-            os << ',';
+            text += ',';
         }
         for (const auto& header : m_columnHeader) {
-            header.export_csv(os);
-            os << ',';
+            field(header);
         }
-        os << '\n';
+        text += '\n';
     }
     for (const std::uint32_t slot : m_order) {
         if (m_useRowHeaders) {
-            m_rowHeader[slot].export_csv(os);
-            os << ',';
+            field(m_rowHeader[slot]);
         }
         for (const auto& cells : m_column) {
-            cells[slot].export_csv(os);
-            os << ',';
+            field(cells[slot]);
         }
-        os << '\n';
+        text += '\n';
+        if (text.size() >= C_Flush) {
+            os.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
     }
+    os.write(text.data(), static_cast<std::streamsize>(text.size()));
     os.flush();
     if (!os) {
         return omwarnuser(OmErrC_FileWrite, OMLOC, "Could not write the table.");

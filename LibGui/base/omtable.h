@@ -6,6 +6,7 @@
 
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibGui/base/omdatahandler.h"
+#include "LibGui/base/omtablecolumn.h"
 #include "LibGui/base/omtableentry.h"
 
 #include <cstdint>
@@ -100,12 +101,12 @@ private:
     bool m_useColumnHeaders = true;
     // Row headers and cells are kept by slot; m_order lists the slot of each
     // row in display order, so sorting and exchanging rows move no cell.
-    std::vector<OmTableEntry> m_rowHeader;
+    OmTableColumn m_rowHeader;
     OmPtrArray<OmDataHandler> m_rowHandler{true};
     bool m_useRowHeaders = true;
-    // One array per column, each by slot: a column's cells lie together, so
-    // walking one column is a walk through contiguous memory.
-    std::vector<std::vector<OmTableEntry>> m_column;
+    // The cells of each column by slot: a column's cells lie together, so
+    // walking one column is a walk through memory in order.
+    std::vector<OmTableColumn> m_column;
     std::vector<std::uint32_t> m_order;
 
     // What reads and edits fall back to once the last column was removed.

@@ -1,6 +1,6 @@
 #include "omtablesorter.h"
 
-#include "LibGui/base/omtableentry.h"
+#include "LibGui/base/omtablecolumn.h"
 
 #include <algorithm>
 #include <array>
@@ -153,7 +153,7 @@ void radix_sort(std::vector<Key>& keys, std::vector<Key>& spare)
 }
 } // namespace
 
-void OmTableSorter::sort(const std::vector<OmTableEntry>& cells, std::vector<std::uint32_t>& order)
+void OmTableSorter::sort(const OmTableColumn& cells, std::vector<std::uint32_t>& order)
 {
     const std::size_t n = order.size();
     if (n < 2) {

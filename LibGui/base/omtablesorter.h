@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-class OmTableEntry;
+class OmTableColumn;
 
 class OmTableSorter
 {
 public:
     // `order` lists slots of `cells` in their present order; on return it
     // lists them sorted by the cells' texts, stably.
-    static void sort(const std::vector<OmTableEntry>& cells, std::vector<std::uint32_t>& order);
+    static void sort(const OmTableColumn& cells, std::vector<std::uint32_t>& order);
 };

@@ -339,6 +339,14 @@ TEST_F(OmTableTest, SortMatchesStableSortAtEverySize)
                 ASSERT_EQ(t, table_of(records))
                     << rows << " rows, keys of kind " << kind << ", column " << column;
             }
+            // Shrinking keeps the first rows shown; growing adds blank rows.
+            const int kept = std::max(1, rows * 2 / 3);
+            records.resize(static_cast<std::size_t>(kept));
+            t.set_size(3, kept);
+            ASSERT_EQ(t, table_of(records)) << rows << " rows cut to " << kept;
+            t.set_size(3, kept + 2);
+            EXPECT_EQ(t.get_entry(2, kept + 1), OmTableEntry::blank());
+            EXPECT_EQ(t.get_entry(2, kept - 1).get_text(), records.back().cells[2]);
         }
     }
 }
