@@ -102,6 +102,7 @@ void BM_Allocate(benchmark::State& state)
             list.push_back({d - OmDuration(5 * 86400), d, want, true});
         }
     }
+    OmDuration left;
     for (auto _ : state) {
         state.PauseTiming();
         OmDateSet free = prototype;
@@ -117,10 +118,17 @@ void BM_Allocate(benchmark::State& state)
         }
         benchmark::DoNotOptimize(free.size());
         state.PauseTiming();
+        left = free.duration();
         used.clear();
         free.clear();
         state.ResumeTiming();
     }
+    // The share of the free time still free at the end: where it runs out,
+    // the later requests find little or nothing and cost less, so rows with
+    // different shares left do not compare per request.
+    state.counters["free_left_pct"] =
+        100.0 * static_cast<double>(left.get_as_seconds()) /
+        static_cast<double>(std::max<std::int64_t>(1, prototype.duration().get_as_seconds()));
 }
 BENCHMARK(BM_Allocate)
     ->ArgNames({"requests", "free"})
