@@ -5,7 +5,11 @@
 
 std::vector<OmTableEntry>& OmTableColumn::open_block()
 {
-    if (m_block.empty() || m_block.back().size() == C_Block) {
+    // The first block grows as a vector does, so a small table holds no
+    // more than it needs; later blocks get their full room at once.
+    if (m_block.empty()) {
+        m_block.emplace_back();
+    } else if (m_block.back().size() == C_Block) {
         m_block.emplace_back();
         m_block.back().reserve(C_Block);
     }

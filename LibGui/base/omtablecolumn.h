@@ -35,7 +35,7 @@ private:
     static const std::size_t C_Block = std::size_t(1) << C_Shift;
     static const std::size_t C_Mask = C_Block - 1;
 
-    // The room a new last block needs, as full as `size` leaves it.
+    // The last block, a new one when it is full.
     std::vector<OmTableEntry>& open_block();
 
     // Every block is full but the last.
