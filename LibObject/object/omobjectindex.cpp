@@ -4,18 +4,28 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 
 namespace
 {
 
-std::uint32_t hash_name(std::string_view name)
+// Class names are short and share their first letters: the length and up
+// to eight bytes from each end tell them apart, without a walk over every
+// byte on each look-up.
+std::size_t hash_name(std::string_view name)
 {
-    std::uint32_t h = 2166136261u;
-    for (const char c : name) {
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    if (name.empty()) {
+        return 0;
     }
-    return h;
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    const std::size_t n = std::min<std::size_t>(name.size(), 8);
+    std::memcpy(&head, name.data(), n);
+    std::memcpy(&tail, name.data() + name.size() - n, n);
+    const std::uint64_t mixed =
+        (head ^ (tail << 29 | tail >> 35) ^ name.size()) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> 32);
 }
 
 // Slots of the first table. A table is kept at most half full, so a probe
