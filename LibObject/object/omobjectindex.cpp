@@ -4,33 +4,31 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <ostream>
 
 namespace
 {
 
-// Class names are short and share their first letters: the length and up
-// to eight bytes from each end tell them apart, without a walk over every
-// byte on each look-up.
-std::size_t hash_name(std::string_view name)
+// Class names are short and share their first letters: the length and three
+// bytes from the back and the middle tell them apart, at the same small cost
+// for every name.
+inline std::size_t hash_name(std::string_view name)
 {
-    if (name.empty()) {
+    const std::size_t n = name.size();
+    if (n == 0) {
         return 0;
     }
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    const std::size_t n = std::min<std::size_t>(name.size(), 8);
-    std::memcpy(&head, name.data(), n);
-    std::memcpy(&tail, name.data() + name.size() - n, n);
-    const std::uint64_t mixed =
-        (head ^ (tail << 29 | tail >> 35) ^ name.size()) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(mixed >> 32);
+    const auto at = [&name](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i]));
+    };
+    const std::uint32_t h = static_cast<std::uint32_t>(n) ^ at(n - 1) << 5 ^
+                            at(n > 1 ? n - 2 : 0) << 11 ^ at(n / 2) << 17;
+    return (h * 0x9E3779B1u) >> 16;
 }
 
 // Slots of the first table. A table is kept at most half full, so a probe
 // always ends at an empty slot.
-constexpr std::size_t C_FirstTable = 128;
+constexpr std::size_t C_FirstTable = 256;
 
 } // namespace
 
