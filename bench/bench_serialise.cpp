@@ -1,6 +1,9 @@
 // Write, read and text clone of synthetic object sets in the tagged text
 // format, and of one object with a 100k-line multi-valued field.
-// Reports MB/s and the process's peak resident memory.
+// Reports MB/s and the process's peak resident memory. Each benchmark makes
+// one untimed pass first: the heap keeps what a pass gave back, so the
+// largest sizes, which run a single timed pass, measure the code rather
+// than the system handing out fresh pages.
 #include "LibCore/ommemory.h"
 #include "LibObject/object/omobject.h"
 #include "LibObject/object/omsrlobject.h"
@@ -250,6 +253,11 @@ std::string text_of(const OmObject& object)
 void BM_Write(benchmark::State& state, int objects, int values)
 {
     const auto set = make_set(objects, values);
+    {
+        FileLikeSink sink;
+        std::ostream out(&sink);
+        set->write_class(out, 0);
+    }
     std::size_t bytes = 0;
     for (auto _ : state) {
         FileLikeSink sink;
@@ -261,9 +269,19 @@ void BM_Write(benchmark::State& state, int objects, int values)
     report(state, bytes);
 }
 
+// One read whose object is thrown away, as the untimed pass.
+void read_once(const std::string& text)
+{
+    OmTextInStream in(text);
+    OmObject* object = nullptr;
+    OmObject::read_class(in, object, 0);
+    delete object;
+}
+
 void BM_Read(benchmark::State& state, int objects, int values)
 {
     const std::string text = text_of(*make_set(objects, values));
+    read_once(text);
     for (auto _ : state) {
         OmTextInStream in(text);
         OmObject* object = nullptr;
@@ -279,6 +297,7 @@ void BM_Read(benchmark::State& state, int objects, int values)
 void BM_TextClone(benchmark::State& state, int objects, int values)
 {
     const auto set = make_set(objects, values);
+    read_once(text_of(*set));
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string text;
@@ -300,6 +319,7 @@ void BM_ReadLevels(benchmark::State& state, bool nested)
 {
     const int levels = OmObject::C_MaxDepth - 1;
     const std::string text = text_of(*make_levels(levels, 2800, nested));
+    read_once(text);
     for (auto _ : state) {
         OmTextInStream in(text);
         OmObject* object = nullptr;

@@ -338,6 +338,7 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
             if (object->m_kept->size() == 0) {
                 recycle(object->m_kept);
             } else {
+                object->m_kept->own_blocks();
                 object->m_kept->shrink();
             }
         }
@@ -382,16 +383,13 @@ int OmObject::read_entries(std::istream& in, bool block)
                            "The text ends before the end of the block; the file may be "
                            "truncated.");
         }
-        OmSerialisationEntry& entry = lines.emplace_back();
-        switch (entry.parse_line(line, reader, escaped, in_place)) {
+        switch (lines.read_line(line, reader, escaped, in_place)) {
         case OmSerialisationEntry::LineResult::Entry:
             break;
         case OmSerialisationEntry::LineResult::BlockEnd:
-            lines.pop_back();
             lines.check_repeats();
             return OmErrC_ok;
         case OmSerialisationEntry::LineResult::Unclosed:
-            lines.pop_back();
             return omerror(OmErrC_FileTooShort, OMLOC,
                            "Could not find the end of the class marker.");
         }
