@@ -234,9 +234,20 @@ private:
     std::size_t m_written = 0;
 };
 
-void report(benchmark::State& state, std::size_t bytes)
+long minor_faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// faults_before: the process's page faults before the timed passes; their
+// count per pass shows how much of a pass went to fresh memory.
+void report(benchmark::State& state, std::size_t bytes, long faults_before)
 {
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+    state.counters["faults"] = static_cast<double>(minor_faults() - faults_before) /
+                               static_cast<double>(state.iterations());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -259,6 +270,7 @@ void BM_Write(benchmark::State& state, int objects, int values)
         set->write_class(out, 0);
     }
     std::size_t bytes = 0;
+    const long faults = minor_faults();
     for (auto _ : state) {
         FileLikeSink sink;
         std::ostream out(&sink);
@@ -266,7 +278,7 @@ void BM_Write(benchmark::State& state, int objects, int values)
         bytes = sink.written();
         benchmark::DoNotOptimize(bytes);
     }
-    report(state, bytes);
+    report(state, bytes, faults);
 }
 
 // One read whose object is thrown away, as the untimed pass.
@@ -282,6 +294,7 @@ void BM_Read(benchmark::State& state, int objects, int values)
 {
     const std::string text = text_of(*make_set(objects, values));
     read_once(text);
+    const long faults = minor_faults();
     for (auto _ : state) {
         OmTextInStream in(text);
         OmObject* object = nullptr;
@@ -291,7 +304,7 @@ void BM_Read(benchmark::State& state, int objects, int values)
         delete object;
         state.ResumeTiming();
     }
-    report(state, text.size());
+    report(state, text.size(), faults);
 }
 
 void BM_TextClone(benchmark::State& state, int objects, int values)
@@ -299,6 +312,7 @@ void BM_TextClone(benchmark::State& state, int objects, int values)
     const auto set = make_set(objects, values);
     read_once(text_of(*set));
     std::size_t bytes = 0;
+    const long faults = minor_faults();
     for (auto _ : state) {
         std::string text;
         set->object_to_string(text, 0);
@@ -309,7 +323,7 @@ void BM_TextClone(benchmark::State& state, int objects, int values)
         delete copy;
         state.ResumeTiming();
     }
-    report(state, bytes);
+    report(state, bytes, faults);
 }
 
 // The same amount of text read from blocks nested 255 deep and from 255
@@ -320,6 +334,7 @@ void BM_ReadLevels(benchmark::State& state, bool nested)
     const int levels = OmObject::C_MaxDepth - 1;
     const std::string text = text_of(*make_levels(levels, 2800, nested));
     read_once(text);
+    const long faults = minor_faults();
     for (auto _ : state) {
         OmTextInStream in(text);
         OmObject* object = nullptr;
@@ -329,7 +344,7 @@ void BM_ReadLevels(benchmark::State& state, bool nested)
         delete object;
         state.ResumeTiming();
     }
-    report(state, text.size());
+    report(state, text.size(), faults);
 }
 
 void register_all()

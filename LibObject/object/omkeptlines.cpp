@@ -473,8 +473,8 @@ std::string_view OmKeptLines::store(std::string_view text) const
 
 void OmKeptLines::grow(std::size_t n) const
 {
-    std::size_t size = m_pieceSizes.empty() ? C_FirstPiece
-                                            : std::min(m_pieceSizes.back() * 2, C_LargestPiece);
+    std::size_t size =
+        m_pieceSizes.empty() ? C_FirstPiece : std::min(m_pieceSizes.back() * 2, C_LargestPiece);
     size = std::max(size, n);
     m_pieces.emplace_back(new char[size]);
     m_pieceSizes.push_back(size);

@@ -31,8 +31,7 @@ std::string& om_unescape_room();
 // inside it.
 [[gnu::always_inline]] inline OmSerialisationEntry::LineResult
 om_split_line(std::string_view line, OmLineReader& in, bool escaped, bool in_place,
-              OmLineParts& parts, std::shared_ptr<const OmBlockEnds>& ends,
-              std::string& block_room)
+              OmLineParts& parts, std::shared_ptr<const OmBlockEnds>& ends, std::string& block_room)
 {
     using Entry = OmSerialisationEntry;
     parts.kind = Entry::E_RawData;

@@ -211,9 +211,9 @@ std::string_view OmSerialisationEntry::kept_block(std::string_view block, std::s
     }
     room.assign(block.data(), block.size());
     if (dropped) {
-        room.erase(std::remove_if(room.begin(), room.end(),
-                                  [](char c) { return c == '\r' || c == '\0'; }),
-                   room.end());
+        room.erase(
+            std::remove_if(room.begin(), room.end(), [](char c) { return c == '\r' || c == '\0'; }),
+            room.end());
     }
     if (!room.empty() && room.back() != '\n') {
         room += '\n';
