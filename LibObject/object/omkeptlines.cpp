@@ -9,8 +9,6 @@
 
 namespace
 {
-// Below this many lines a scan is cheaper than building the index.
-const std::size_t C_IndexFrom = 48;
 // The first piece of room, and the largest one kept for the next block.
 const std::size_t C_FirstPiece = 1024;
 const std::size_t C_KeptPiece = 4096;
@@ -18,19 +16,6 @@ const std::size_t C_LargestPiece = std::size_t(1) << 20;
 
 const std::shared_ptr<const OmBlockEnds> C_NoEnds;
 
-// Tags are a few bytes: compared in place rather than by a library call.
-inline bool same_tag(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 // The bit of a field's kind and tag in the list's 256-bit tag summary.
 inline void tag_bit(int kind, std::string_view tag, std::size_t& word, std::uint64_t& bit)
 {
@@ -139,11 +124,12 @@ OmSerialisationEntry::LineResult OmKeptLines::read_line(std::string_view line, O
                                                         bool escaped, bool in_place)
 {
     OmLineParts parts;
-    std::shared_ptr<const OmBlockEnds> ends;
-    std::string blockRoom;
-    const auto r = om_split_line(line, in, escaped, in_place, parts, ends, blockRoom);
+    const auto r = om_split_line(line, escaped, in_place, parts);
     if (r != OmSerialisationEntry::LineResult::Entry) {
         return r;
+    }
+    if (parts.kind == OmSerialisationEntry::E_IncludedClass) {
+        return read_block(parts, in);
     }
     // What changed() does, without the call for every line.
     m_mayRepeat = true;
@@ -152,16 +138,38 @@ OmSerialisationEntry::LineResult OmKeptLines::read_line(std::string_view line, O
         m_index.clear();
         m_indexed = false;
     }
-    Line& l = m_lines.emplace_back();
+    Line l;
     l.kind = static_cast<std::uint8_t>(parts.kind);
     l.tagViewed = parts.tag_in_place;
     l.valueViewed = parts.value_in_place;
     l.tag = parts.tag_in_place ? parts.tag : store(parts.tag);
     l.value = parts.value_in_place ? parts.value : store(parts.value);
+    m_lines.push_back(l);
+    return r;
+}
+
+OmSerialisationEntry::LineResult OmKeptLines::read_block(OmLineParts& parts, OmLineReader& in)
+{
+    // The tag is kept first: the block may be read into the room the line
+    // lies in.
+    Line l;
+    l.kind = static_cast<std::uint8_t>(parts.kind);
+    l.tagViewed = parts.tag_in_place;
+    l.tag = parts.tag_in_place ? parts.tag : store(parts.tag);
+    std::shared_ptr<const OmBlockEnds> ends;
+    std::string room;
+    const auto r = om_take_block(in, parts, ends, room);
+    if (r != OmSerialisationEntry::LineResult::Entry) {
+        return r;
+    }
+    changed();
+    l.valueViewed = parts.value_in_place;
+    l.value = parts.value_in_place ? parts.value : store(parts.value);
     if (ends) {
         l.ends = static_cast<std::int32_t>(m_ends.size());
         m_ends.push_back(std::move(ends));
     }
+    m_lines.push_back(l);
     return r;
 }
 
@@ -278,25 +286,11 @@ void OmKeptLines::build_index() const
     m_indexed = true;
 }
 
-int OmKeptLines::find(Kind kind, std::string_view tag, int from) const
+int OmKeptLines::find_after(Kind kind, std::string_view tag, int from) const
 {
     const int n = static_cast<int>(m_lines.size());
-    if (from < m_firstKept) {
-        from = m_firstKept;
-    }
     const Line* const lines = m_lines.data();
     if (m_lines.size() < C_IndexFrom) {
-        // Tags are short and mostly differ in their first byte: test it
-        // before comparing the whole.
-        auto matches = [&](int i) {
-            const Line& l = lines[i];
-            return l.kind == kind && !l.taken && l.tag.size() == tag.size() &&
-                   (tag.empty() || l.tag[0] == tag[0]) && same_tag(l.tag, tag);
-        };
-        // Fields are mostly read in the order they were written.
-        if (from < n && matches(from)) {
-            return from;
-        }
         if (!m_mayRepeat) {
             // The summary of the tags read says whether the tag is there at
             // all: a field absent from the block costs no walk.
@@ -307,8 +301,12 @@ int OmKeptLines::find(Kind kind, std::string_view tag, int from) const
                 return -1;
             }
         }
-        for (int i = from + 1; i < n; ++i) {
-            if (matches(i)) {
+        // Tags are short and mostly differ in their first byte: test it
+        // before comparing the whole.
+        for (int i = from; i < n; ++i) {
+            const Line& l = lines[i];
+            if (l.kind == kind && !l.taken && l.tag.size() == tag.size() &&
+                (tag.empty() || l.tag[0] == tag[0]) && same_tag(l.tag, tag)) {
                 return i;
             }
         }
@@ -337,25 +335,6 @@ int OmKeptLines::find(Kind kind, std::string_view tag, int from) const
         }
     }
     return -1;
-}
-
-void OmKeptLines::take(int pos)
-{
-    Line* const lines = m_lines.data();
-    Line& l = lines[pos];
-    if (l.taken) {
-        return;
-    }
-    l.taken = true;
-    ++m_takenCount;
-    if (pos == m_firstKept) {
-        const int n = static_cast<int>(m_lines.size());
-        int first = m_firstKept + 1;
-        while (first < n && lines[first].taken) {
-            ++first;
-        }
-        m_firstKept = first;
-    }
 }
 
 void OmKeptLines::compact() const

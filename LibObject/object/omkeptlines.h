@@ -17,6 +17,7 @@
 #include <vector>
 
 class OmLineReader;
+struct OmLineParts;
 
 class OmKeptLines
 {
@@ -58,7 +59,21 @@ public:
     // Positions (among all lines read, taken ones included) for the field
     // operations: the next kept line of the kind and tag at or after from,
     // or -1.
-    int find(Kind kind, std::string_view tag, int from) const;
+    int find(Kind kind, std::string_view tag, int from) const
+    {
+        if (from < m_firstKept) {
+            from = m_firstKept;
+        }
+        // Fields are mostly read in the order they were written: the line
+        // at from is the one asked for.
+        if (static_cast<std::size_t>(from) < m_lines.size() && m_lines.size() < C_IndexFrom) {
+            const Line& l = m_lines[static_cast<std::size_t>(from)];
+            if (l.kind == kind && !l.taken && same_tag(l.tag, tag)) {
+                return from;
+            }
+        }
+        return find_after(kind, tag, from);
+    }
     int raw_size() const { return static_cast<int>(m_lines.size()); }
     // Looks once, after a block was read, whether two field or nested-block
     // lines share a tag; until then (and after any change) they may.
@@ -80,7 +95,23 @@ public:
     // The ends of the blocks inside a nested block viewed in the text read.
     const std::shared_ptr<const OmBlockEnds>& block_ends(int pos) const;
     // Marks the line as consumed.
-    void take(int pos);
+    void take(int pos)
+    {
+        Line& l = m_lines[static_cast<std::size_t>(pos)];
+        if (l.taken) {
+            return;
+        }
+        l.taken = true;
+        ++m_takenCount;
+        if (pos == m_firstKept) {
+            const int n = static_cast<int>(m_lines.size());
+            int first = pos + 1;
+            while (first < n && m_lines[static_cast<std::size_t>(first)].taken) {
+                ++first;
+            }
+            m_firstKept = first;
+        }
+    }
     // Drops the consumed lines.
     void compact() const;
 
@@ -100,6 +131,24 @@ private:
         bool valueViewed = false;
     };
 
+    // Below this many lines a scan is cheaper than building the index.
+    static constexpr std::size_t C_IndexFrom = 48;
+    // Tags are a few bytes: compared in place rather than by a library call.
+    static bool same_tag(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    OmSerialisationEntry::LineResult read_block(OmLineParts& parts, OmLineReader& in);
+    // find() past the line at from.
+    int find_after(Kind kind, std::string_view tag, int from) const;
     void changed();
     void build_index() const;
     // A copy of text in the list's room, which never moves while it grows.

@@ -26,12 +26,11 @@ struct OmLineParts {
 // The room of the lines that had to be unescaped, kept from line to line.
 std::string& om_unescape_room();
 
-// Splits one line (carriage returns already removed); a nested-object line
-// also collects its block from the reader, with the ends of the blocks
-// inside it.
+// Splits one line (carriage returns already removed). For a nested-object
+// line (kind E_IncludedClass) the caller then takes the block from the
+// reader (om_take_block).
 [[gnu::always_inline]] inline OmSerialisationEntry::LineResult
-om_split_line(std::string_view line, OmLineReader& in, bool escaped, bool in_place,
-              OmLineParts& parts, std::shared_ptr<const OmBlockEnds>& ends, std::string& block_room)
+om_split_line(std::string_view line, bool escaped, bool in_place, OmLineParts& parts)
 {
     using Entry = OmSerialisationEntry;
     parts.kind = Entry::E_RawData;
@@ -83,21 +82,6 @@ om_split_line(std::string_view line, OmLineReader& in, bool escaped, bool in_pla
     if (first == Entry::C_MarkIncludedClass) {
         parts.kind = Entry::E_IncludedClass;
         parts.tag = line.substr(1);
-        // The nested block is kept as text, read when a field asks for it.
-        // Taking it leaves the line where it is.
-        std::string_view block;
-        block_room.clear();
-        if (!in.take_block(block, ends, block_room)) {
-            ends.reset();
-            return Entry::LineResult::Unclosed;
-        }
-        if (block.data() != nullptr) {
-            parts.value = block;
-            parts.value_in_place = true;
-        } else {
-            parts.value = block_room;
-            parts.value_in_place = false;
-        }
         return Entry::LineResult::Entry;
     }
     if (first == Entry::C_ClassEnd) {
@@ -114,4 +98,30 @@ om_split_line(std::string_view line, OmLineReader& in, bool escaped, bool in_pla
         parts.value = raw;
     }
     return Entry::LineResult::Entry;
+}
+
+// Takes the block of a nested-object line whose parts were split: a view
+// into the text read when it can (value_in_place), else a copy in
+// block_room; with the ends of the blocks inside it. Unclosed when the text
+// ends first.
+inline OmSerialisationEntry::LineResult om_take_block(OmLineReader& in, OmLineParts& parts,
+                                                      std::shared_ptr<const OmBlockEnds>& ends,
+                                                      std::string& block_room)
+{
+    // The nested block is kept as text, read when a field asks for it.
+    // Taking it leaves the line where it is.
+    std::string_view block;
+    block_room.clear();
+    if (!in.take_block(block, ends, block_room)) {
+        ends.reset();
+        return OmSerialisationEntry::LineResult::Unclosed;
+    }
+    if (block.data() != nullptr) {
+        parts.value = block;
+        parts.value_in_place = true;
+    } else {
+        parts.value = block_room;
+        parts.value_in_place = false;
+    }
+    return OmSerialisationEntry::LineResult::Entry;
 }

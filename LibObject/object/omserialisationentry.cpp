@@ -164,7 +164,15 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
     m_value.clear();
     m_ends.reset();
     OmLineParts parts;
-    const LineResult r = om_split_line(line, in, escaped, in_place, parts, m_ends, m_value);
+    LineResult r = om_split_line(line, escaped, in_place, parts);
+    if (r == LineResult::Entry && parts.kind == E_IncludedClass) {
+        // The tag is copied first: the block may be read into the room the
+        // line lies in.
+        m_tag.assign(parts.tag);
+        parts.tag = m_tag;
+        parts.tag_in_place = false;
+        r = om_take_block(in, parts, m_ends, m_value);
+    }
     if (r != LineResult::Entry) {
         m_value.clear();
         m_ends.reset();
@@ -174,7 +182,7 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
     if (parts.tag_in_place) {
         m_tagView = parts.tag;
         m_tagViewed = true;
-    } else {
+    } else if (parts.tag.data() != m_tag.data()) {
         m_tag.assign(parts.tag);
     }
     if (parts.value_in_place) {
