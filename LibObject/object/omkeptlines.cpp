@@ -123,48 +123,49 @@ void OmKeptLines::push_back(const OmSerialisationEntry& entry)
 OmSerialisationEntry::LineResult OmKeptLines::read_line(std::string_view line, OmLineReader& in,
                                                         bool escaped, bool in_place)
 {
-    OmLineParts parts;
-    const auto r = om_split_line(line, escaped, in_place, parts);
-    if (r != OmSerialisationEntry::LineResult::Entry) {
-        return r;
-    }
-    if (parts.kind == OmSerialisationEntry::E_IncludedClass) {
-        return read_block(parts, in);
-    }
-    // What changed() does, without the call for every line.
-    m_mayRepeat = true;
-    m_entriesMade = false;
-    if (m_indexed) {
-        m_index.clear();
-        m_indexed = false;
-    }
-    Line l;
-    l.kind = static_cast<std::uint8_t>(parts.kind);
-    l.tagViewed = parts.tag_in_place;
-    l.valueViewed = parts.value_in_place;
-    l.tag = parts.tag_in_place ? parts.tag : store(parts.tag);
-    l.value = parts.value_in_place ? parts.value : store(parts.value);
-    m_lines.push_back(l);
-    return r;
+    return om_split_line(line, escaped, in_place,
+                         [&](Kind kind, std::string_view tag, bool tag_in_place,
+                             std::string_view value, bool value_in_place) {
+                             if (kind == OmSerialisationEntry::E_IncludedClass) {
+                                 return read_block(tag, tag_in_place, in);
+                             }
+                             // What changed() does, without the call for every line.
+                             m_mayRepeat = true;
+                             m_entriesMade = false;
+                             if (m_indexed) {
+                                 m_index.clear();
+                                 m_indexed = false;
+                             }
+                             Line& l = m_lines.emplace_back();
+                             l.kind = static_cast<std::uint8_t>(kind);
+                             l.tagViewed = tag_in_place;
+                             l.valueViewed = value_in_place;
+                             l.tag = tag_in_place ? tag : store(tag);
+                             l.value = value_in_place ? value : store(value);
+                             return OmSerialisationEntry::LineResult::Entry;
+                         });
 }
 
-OmSerialisationEntry::LineResult OmKeptLines::read_block(OmLineParts& parts, OmLineReader& in)
+OmSerialisationEntry::LineResult OmKeptLines::read_block(std::string_view tag, bool tag_in_place,
+                                                         OmLineReader& in)
 {
     // The tag is kept first: the block may be read into the room the line
     // lies in.
     Line l;
-    l.kind = static_cast<std::uint8_t>(parts.kind);
-    l.tagViewed = parts.tag_in_place;
-    l.tag = parts.tag_in_place ? parts.tag : store(parts.tag);
+    l.kind = static_cast<std::uint8_t>(OmSerialisationEntry::E_IncludedClass);
+    l.tagViewed = tag_in_place;
+    l.tag = tag_in_place ? tag : store(tag);
     std::shared_ptr<const OmBlockEnds> ends;
     std::string room;
-    const auto r = om_take_block(in, parts, ends, room);
+    std::string_view block;
+    bool block_in_place = false;
+    const auto r = om_take_block(in, block, block_in_place, ends, room);
     if (r != OmSerialisationEntry::LineResult::Entry) {
         return r;
     }
     changed();
-    l.valueViewed = parts.value_in_place;
-    l.value = parts.value_in_place ? parts.value : store(parts.value);
+    l.valueViewed = block_in_place;
+    l.value = block_in_place ? block : store(block);
     if (ends) {
         l.ends = static_cast<std::int32_t>(m_ends.size());
         m_ends.push_back(std::move(ends));

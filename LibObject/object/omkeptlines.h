@@ -17,7 +17,6 @@
 #include <vector>
 
 class OmLineReader;
-struct OmLineParts;
 
 class OmKeptLines
 {
@@ -146,7 +145,9 @@ private:
         }
         return true;
     }
-    OmSerialisationEntry::LineResult read_block(OmLineParts& parts, OmLineReader& in);
+    // A nested-object line: takes its block from the reader.
+    OmSerialisationEntry::LineResult read_block(std::string_view tag, bool tag_in_place,
+                                                OmLineReader& in);
     // find() past the line at from.
     int find_after(Kind kind, std::string_view tag, int from) const;
     void changed();

@@ -1,6 +1,7 @@
 // Splits one line of a block into its kind, tag and value, for the entry
-// and the kept-line list that read blocks. Inline: it runs once per line of
-// every file, and its parts then stay in registers.
+// and the kept-line list that read blocks. Inline, handing the parts to the
+// caller's function: it runs once per line of every file, and the parts
+// then go from registers to where they are kept.
 #pragma once
 
 #include "omlinereader.h"
@@ -11,48 +12,34 @@
 #include <string>
 #include <string_view>
 
-// The parts of one line of a block. The tag and value view the line
-// (tag_in_place/value_in_place: in the text being read, which outlives the
-// read), a per-thread room that the next line reuses, or, for a nested
-// block read from another kind of stream, the caller's block room.
-struct OmLineParts {
-    OmSerialisationEntry::E_ReadMode kind = OmSerialisationEntry::E_RawData;
-    bool tag_in_place = false;
-    bool value_in_place = false;
-    std::string_view tag;
-    std::string_view value;
-};
-
 // The room of the lines that had to be unescaped, kept from line to line.
 std::string& om_unescape_room();
 
-// Splits one line (carriage returns already removed). For a nested-object
-// line (kind E_IncludedClass) the caller then takes the block from the
+// Splits one line (carriage returns already removed) and, unless it closes
+// the block, hands its parts to
+//     keep(kind, tag, tag_in_place, value, value_in_place)
+// which returns the line's result. The tag and value view the line (in
+// place: in the text being read, which outlives the read) or a per-thread
+// room that the next line reuses. For a nested-object line (kind
+// E_IncludedClass) the value is empty: keep takes the block from the
 // reader (om_take_block).
+template <class Keep>
 [[gnu::always_inline]] inline OmSerialisationEntry::LineResult
-om_split_line(std::string_view line, bool escaped, bool in_place, OmLineParts& parts)
+om_split_line(std::string_view line, bool escaped, bool in_place, Keep&& keep)
 {
     using Entry = OmSerialisationEntry;
-    parts.kind = Entry::E_RawData;
-    parts.tag = std::string_view();
-    parts.value = std::string_view();
-    parts.tag_in_place = in_place;
-    parts.value_in_place = in_place;
     if (line.empty()) {
-        return Entry::LineResult::Entry;
+        return keep(Entry::E_RawData, std::string_view(), in_place, std::string_view(), in_place);
     }
     const char first = line[0];
     if (line.size() == 1) {
         if (first == Entry::C_ClassEnd) {
             return Entry::LineResult::BlockEnd;
         }
-        if (first != Entry::C_Escape) {
-            parts.value = line;
-        }
-        return Entry::LineResult::Entry;
+        return keep(Entry::E_RawData, std::string_view(), in_place,
+                    first != Entry::C_Escape ? line : std::string_view(), in_place);
     }
     if (first == Entry::C_MarkTagValue) {
-        parts.kind = Entry::E_TagValue;
         if (escaped) {
             // The whole line is unescaped before it is split, as it always
             // was.
@@ -60,8 +47,7 @@ om_split_line(std::string_view line, bool escaped, bool in_place, OmLineParts& p
             room.clear();
             om_srl_unescape_append(room, line);
             line = room;
-            parts.tag_in_place = false;
-            parts.value_in_place = false;
+            in_place = false;
         }
         // Tags are short: a plain loop beats a library search here.
         std::size_t mark = std::string_view::npos;
@@ -72,17 +58,13 @@ om_split_line(std::string_view line, bool escaped, bool in_place, OmLineParts& p
             }
         }
         if (mark == std::string_view::npos) {
-            parts.tag = line.substr(1);
-        } else {
-            parts.tag = line.substr(1, mark - 1);
-            parts.value = line.substr(mark + 1);
+            return keep(Entry::E_TagValue, line.substr(1), in_place, std::string_view(), in_place);
         }
-        return Entry::LineResult::Entry;
+        return keep(Entry::E_TagValue, line.substr(1, mark - 1), in_place, line.substr(mark + 1),
+                    in_place);
     }
     if (first == Entry::C_MarkIncludedClass) {
-        parts.kind = Entry::E_IncludedClass;
-        parts.tag = line.substr(1);
-        return Entry::LineResult::Entry;
+        return keep(Entry::E_IncludedClass, line.substr(1), in_place, std::string_view(), false);
     }
     if (first == Entry::C_ClassEnd) {
         return Entry::LineResult::BlockEnd;
@@ -92,36 +74,29 @@ om_split_line(std::string_view line, bool escaped, bool in_place, OmLineParts& p
         std::string& room = om_unescape_room();
         room.clear();
         om_srl_unescape_append(room, raw);
-        parts.value = room;
-        parts.value_in_place = false;
-    } else {
-        parts.value = raw;
+        return keep(Entry::E_RawData, std::string_view(), in_place, std::string_view(room), false);
     }
-    return Entry::LineResult::Entry;
+    return keep(Entry::E_RawData, std::string_view(), in_place, raw, in_place);
 }
 
-// Takes the block of a nested-object line whose parts were split: a view
-// into the text read when it can (value_in_place), else a copy in
-// block_room; with the ends of the blocks inside it. Unclosed when the text
-// ends first.
-inline OmSerialisationEntry::LineResult om_take_block(OmLineReader& in, OmLineParts& parts,
+// Takes the block of a nested-object line: a view into the text read when
+// it can (in_place true), else a copy in block_room; with the ends of the
+// blocks inside it. Unclosed when the text ends first.
+inline OmSerialisationEntry::LineResult om_take_block(OmLineReader& in, std::string_view& block,
+                                                      bool& in_place,
                                                       std::shared_ptr<const OmBlockEnds>& ends,
                                                       std::string& block_room)
 {
     // The nested block is kept as text, read when a field asks for it.
     // Taking it leaves the line where it is.
-    std::string_view block;
     block_room.clear();
     if (!in.take_block(block, ends, block_room)) {
         ends.reset();
         return OmSerialisationEntry::LineResult::Unclosed;
     }
-    if (block.data() != nullptr) {
-        parts.value = block;
-        parts.value_in_place = true;
-    } else {
-        parts.value = block_room;
-        parts.value_in_place = false;
+    in_place = block.data() != nullptr;
+    if (!in_place) {
+        block = block_room;
     }
     return OmSerialisationEntry::LineResult::Entry;
 }

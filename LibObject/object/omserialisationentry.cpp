@@ -163,35 +163,42 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
     m_tag.clear();
     m_value.clear();
     m_ends.reset();
-    OmLineParts parts;
-    LineResult r = om_split_line(line, escaped, in_place, parts);
-    if (r == LineResult::Entry && parts.kind == E_IncludedClass) {
-        // The tag is copied first: the block may be read into the room the
-        // line lies in.
-        m_tag.assign(parts.tag);
-        parts.tag = m_tag;
-        parts.tag_in_place = false;
-        r = om_take_block(in, parts, m_ends, m_value);
-    }
-    if (r != LineResult::Entry) {
-        m_value.clear();
-        m_ends.reset();
-        return r;
-    }
-    m_entryType = parts.kind;
-    if (parts.tag_in_place) {
-        m_tagView = parts.tag;
-        m_tagViewed = true;
-    } else if (parts.tag.data() != m_tag.data()) {
-        m_tag.assign(parts.tag);
-    }
-    if (parts.value_in_place) {
-        m_valueView = parts.value;
-        m_valueViewed = true;
-    } else if (parts.value.data() != m_value.data()) {
-        m_value.assign(parts.value);
-    }
-    return LineResult::Entry;
+    return om_split_line(line, escaped, in_place,
+                         [&](E_ReadMode kind, std::string_view tag, bool tag_in_place,
+                             std::string_view value, bool value_in_place) {
+                             m_entryType = kind;
+                             if (kind == E_IncludedClass) {
+                                 // The tag is copied first: the block may be
+                                 // read into the room the line lies in.
+                                 m_tag.assign(tag);
+                                 std::string_view block;
+                                 bool block_in_place = false;
+                                 const LineResult r =
+                                     om_take_block(in, block, block_in_place, m_ends, m_value);
+                                 if (r != LineResult::Entry) {
+                                     m_value.clear();
+                                     return r;
+                                 }
+                                 if (block_in_place) {
+                                     m_valueView = block;
+                                     m_valueViewed = true;
+                                 }
+                                 return r;
+                             }
+                             if (tag_in_place) {
+                                 m_tagView = tag;
+                                 m_tagViewed = true;
+                             } else {
+                                 m_tag.assign(tag);
+                             }
+                             if (value_in_place) {
+                                 m_valueView = value;
+                                 m_valueViewed = true;
+                             } else {
+                                 m_value.assign(value);
+                             }
+                             return LineResult::Entry;
+                         });
 }
 
 void OmSerialisationEntry::set_view(E_ReadMode type, std::string_view tag, std::string_view value,
