@@ -106,9 +106,24 @@ void OmKeptLines::clear()
     m_index.clear();
     m_indexed = false;
     m_mayRepeat = true;
+    m_seen[0] = m_seen[1] = m_seen[2] = m_seen[3] = 0;
+    m_clash = false;
     m_entries.clear();
     m_entriesMade = false;
     reset_room();
+}
+
+void OmKeptLines::note_tag(int kind, std::string_view tag)
+{
+    if (kind == OmSerialisationEntry::E_RawData) {
+        return;
+    }
+    std::size_t at = 0;
+    std::uint64_t bit = 0;
+    tag_bit(kind, tag, at, bit);
+    std::uint64_t& word = m_seen[at];
+    m_clash = m_clash || (word & bit) != 0;
+    word |= bit;
 }
 
 void OmKeptLines::push_back(const OmSerialisationEntry& entry)
@@ -116,6 +131,7 @@ void OmKeptLines::push_back(const OmSerialisationEntry& entry)
     changed();
     Line& l = m_lines.emplace_back();
     l.kind = static_cast<std::uint8_t>(entry.get_entrytype());
+    note_tag(l.kind, entry.tag_view());
     l.tag = store(entry.tag_view());
     l.value = store(entry.get_value());
 }
@@ -136,6 +152,7 @@ OmSerialisationEntry::LineResult OmKeptLines::read_line(std::string_view line, O
                                  m_index.clear();
                                  m_indexed = false;
                              }
+                             note_tag(kind, tag);
                              Line& l = m_lines.emplace_back();
                              l.kind = static_cast<std::uint8_t>(kind);
                              l.tagViewed = tag_in_place;
@@ -164,6 +181,7 @@ OmSerialisationEntry::LineResult OmKeptLines::read_block(std::string_view tag, b
         return r;
     }
     changed();
+    note_tag(l.kind, l.tag);
     l.valueViewed = block_in_place;
     l.value = block_in_place ? block : store(block);
     if (ends) {
@@ -233,15 +251,17 @@ const std::shared_ptr<const OmBlockEnds>& OmKeptLines::block_ends(int pos) const
 
 void OmKeptLines::check_repeats()
 {
-    // A bit per tag hash; only a bit already set needs the exact look back.
-    std::uint64_t* const seen = m_seen;
-    seen[0] = seen[1] = seen[2] = seen[3] = 0;
     const std::size_t n = m_lines.size();
     // Long lists find their tags through the index instead.
     m_mayRepeat = n >= C_IndexFrom;
-    if (m_mayRepeat) {
+    if (m_mayRepeat || !m_clash) {
+        // Each line's tag set its bit in the summary as it was read; when
+        // none found its bit set already, no two lines share a tag.
         return;
     }
+    // A bit per tag hash; only a bit already set needs the exact look back.
+    std::uint64_t* const seen = m_seen;
+    seen[0] = seen[1] = seen[2] = seen[3] = 0;
     Line* const lines = m_lines.data();
     for (std::size_t i = 0; i < n; ++i) {
         Line& l = lines[i];

@@ -151,6 +151,8 @@ private:
     // find() past the line at from.
     int find_after(Kind kind, std::string_view tag, int from) const;
     void changed();
+    // Sets the bit of a field or nested-block line's kind and tag in m_seen.
+    void note_tag(int kind, std::string_view tag);
     void build_index() const;
     // A copy of text in the list's room, which never moves while it grows.
     std::string_view store(std::string_view text) const;
@@ -183,6 +185,8 @@ private:
     // since; m_seen then holds a bit for each kind and tag in it.
     bool m_mayRepeat = true;
     std::uint64_t m_seen[4] = {0, 0, 0, 0};
+    // Whether a line's tag found its bit in m_seen already set.
+    bool m_clash = false;
     // The lines as entries, made when asked for (at()).
     mutable std::vector<OmSerialisationEntry> m_entries;
     mutable bool m_entriesMade = false;

@@ -8,7 +8,10 @@
 #include <emmintrin.h>
 #endif
 
-OmLineReader::OmLineReader(std::istream& in) : m_in(in), m_text(OmTextInStream::text_buffer(in)) {}
+OmLineReader::OmLineReader(std::istream& in)
+    : m_in(in), m_text(OmTextInStream::text_buffer(in)), m_fast(m_text != nullptr && in.good())
+{
+}
 
 namespace
 {
@@ -63,6 +66,7 @@ std::string_view OmLineReader::take_line(bool& carriage, bool& backslash)
     const char* end = m_text->limit();
     if (begin == end) {
         m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+        m_fast = false;
         return std::string_view();
     }
     // One pass finds the line feed and whether a carriage return or a
@@ -123,6 +127,7 @@ std::string_view OmLineReader::take_line(bool& carriage, bool& backslash)
     m_text->skip(p < end ? n + 1 : n);
     if (p == end) {
         m_in.setstate(std::ios_base::eofbit);
+        m_fast = false;
     }
     return std::string_view(begin, n);
 }
@@ -318,6 +323,7 @@ bool OmLineReader::block_in_place(std::string_view& view, std::shared_ptr<const 
         if (!complete) {
             m_text->skip(static_cast<std::size_t>(end - begin));
             m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+            m_fast = false;
             return false;
         }
         // The first entry is this block itself; a table is kept only when
@@ -334,6 +340,7 @@ bool OmLineReader::block_in_place(std::string_view& view, std::shared_ptr<const 
     m_text->skip(view.size());
     if (m_text->position() == end) {
         m_in.setstate(std::ios_base::eofbit);
+        m_fast = false;
     }
     return true;
 }

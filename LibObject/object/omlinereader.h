@@ -24,7 +24,7 @@ public:
     // (which outlives the read) rather than in the reader's scratch room.
     bool next_line(std::string_view& line, bool& escaped, bool& in_place)
     {
-        if (m_text == nullptr || !m_in.good()) {
+        if (!m_fast) {
             return next_stream_line(line, escaped, in_place);
         }
         bool carriage = false;
@@ -78,5 +78,8 @@ private:
 
     std::istream& m_in;
     OmTextInStream::Buf* m_text;
+    // Reading from the text in place: m_text set and the stream good, as
+    // it stays until this reader sets its end.
+    bool m_fast;
     std::string m_scratch;
 };

@@ -71,14 +71,19 @@ const auto C_Raw = OmSerialisationEntry::E_RawData;
 // dropped too. Kept, they would be written back after the value and, when
 // the value equals its default and is not written, read as the value the
 // next time.
-void drop_repeats(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::string_view ctag,
-                  int from)
+void drop_later(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::string_view ctag,
+                int from)
 {
-    if (!lines.may_repeat(from - 1)) {
-        return;
-    }
     for (int pos = lines.find(kind, ctag, from); pos >= 0; pos = lines.find(kind, ctag, pos + 1)) {
         lines.take(pos);
+    }
+}
+
+inline void drop_repeats(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind,
+                         std::string_view ctag, int from)
+{
+    if (lines.may_repeat(from - 1)) {
+        drop_later(lines, kind, ctag, from);
     }
 }
 
