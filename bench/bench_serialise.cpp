@@ -376,6 +376,7 @@ void register_all()
 int main(int argc, char** argv)
 {
     // As the program does at start-up.
+    om_use_large_pages();
     om_keep_freed_memory();
     register_all();
     benchmark::Initialize(&argc, argv);
