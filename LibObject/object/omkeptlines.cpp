@@ -34,6 +34,35 @@ inline void tag_bit(int kind, std::string_view tag, std::size_t& word, std::uint
 }
 } // namespace
 
+// Marks the nearest earlier line of the same kind and tag as having a twin,
+// as each line is read: the bit summary of the tags read finds the lines
+// whose tag is new at once. Long lists find their tags through the index,
+// so the summary stops there.
+inline void OmKeptLines::note_tag(int kind, std::string_view tag)
+{
+    const std::size_t n = m_lines.size();
+    if (kind == OmSerialisationEntry::E_RawData || n >= C_IndexFrom) {
+        return;
+    }
+    std::size_t at = 0;
+    std::uint64_t bit = 0;
+    tag_bit(kind, tag, at, bit);
+    std::uint64_t& word = m_seen[at];
+    if ((word & bit) != 0) {
+        // The nearest earlier line of the tag is enough: each one points on
+        // to the next.
+        Line* const lines = m_lines.data();
+        for (std::size_t j = n; j-- > 0;) {
+            Line& o = lines[j];
+            if (o.kind == kind && same_tag(o.tag, tag)) {
+                o.twin = true;
+                break;
+            }
+        }
+    }
+    word |= bit;
+}
+
 OmKeptLines::OmKeptLines() = default;
 
 OmKeptLines::OmKeptLines(const OmKeptLines& other)
@@ -107,31 +136,17 @@ void OmKeptLines::clear()
     m_indexed = false;
     m_mayRepeat = true;
     m_seen[0] = m_seen[1] = m_seen[2] = m_seen[3] = 0;
-    m_clash = false;
     m_entries.clear();
     m_entriesMade = false;
     reset_room();
 }
 
-void OmKeptLines::note_tag(int kind, std::string_view tag)
-{
-    if (kind == OmSerialisationEntry::E_RawData) {
-        return;
-    }
-    std::size_t at = 0;
-    std::uint64_t bit = 0;
-    tag_bit(kind, tag, at, bit);
-    std::uint64_t& word = m_seen[at];
-    m_clash = m_clash || (word & bit) != 0;
-    word |= bit;
-}
-
 void OmKeptLines::push_back(const OmSerialisationEntry& entry)
 {
     changed();
+    note_tag(entry.get_entrytype(), entry.tag_view());
     Line& l = m_lines.emplace_back();
     l.kind = static_cast<std::uint8_t>(entry.get_entrytype());
-    note_tag(l.kind, entry.tag_view());
     l.tag = store(entry.tag_view());
     l.value = store(entry.get_value());
 }
@@ -251,42 +266,8 @@ const std::shared_ptr<const OmBlockEnds>& OmKeptLines::block_ends(int pos) const
 
 void OmKeptLines::check_repeats()
 {
-    const std::size_t n = m_lines.size();
-    // Long lists find their tags through the index instead.
-    m_mayRepeat = n >= C_IndexFrom;
-    if (m_mayRepeat || !m_clash) {
-        // Each line's tag set its bit in the summary as it was read; when
-        // none found its bit set already, no two lines share a tag.
-        return;
-    }
-    // A bit per tag hash; only a bit already set needs the exact look back.
-    std::uint64_t* const seen = m_seen;
-    seen[0] = seen[1] = seen[2] = seen[3] = 0;
-    Line* const lines = m_lines.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        Line& l = lines[i];
-        l.twin = false;
-        const int kind = l.kind;
-        if (kind == OmSerialisationEntry::E_RawData) {
-            continue;
-        }
-        std::size_t at = 0;
-        std::uint64_t bit = 0;
-        tag_bit(kind, l.tag, at, bit);
-        std::uint64_t& word = seen[at];
-        if ((word & bit) != 0) {
-            // The nearest earlier line of the tag is enough: each one points
-            // on to the next.
-            for (std::size_t j = i; j-- > 0;) {
-                Line& o = lines[j];
-                if (o.kind == kind && same_tag(o.tag, l.tag)) {
-                    o.twin = true;
-                    break;
-                }
-            }
-        }
-        word |= bit;
-    }
+    // The twins were marked as the lines were read (note_tag).
+    m_mayRepeat = m_lines.size() >= C_IndexFrom;
 }
 
 void OmKeptLines::build_index() const

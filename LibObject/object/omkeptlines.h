@@ -74,8 +74,9 @@ public:
         return find_after(kind, tag, from);
     }
     int raw_size() const { return static_cast<int>(m_lines.size()); }
-    // Looks once, after a block was read, whether two field or nested-block
-    // lines share a tag; until then (and after any change) they may.
+    // Called once a block was read: from then on may_repeat() tells whether
+    // two field or nested-block lines share a tag; until then (and after any
+    // change) they may.
     void check_repeats();
     // Whether a later line may share the kind and tag of the one at pos.
     bool may_repeat(int pos) const
@@ -151,7 +152,8 @@ private:
     // find() past the line at from.
     int find_after(Kind kind, std::string_view tag, int from) const;
     void changed();
-    // Sets the bit of a field or nested-block line's kind and tag in m_seen.
+    // Sets the bit of a field or nested-block line's kind and tag in m_seen,
+    // before the line is added.
     void note_tag(int kind, std::string_view tag);
     void build_index() const;
     // A copy of text in the list's room, which never moves while it grows.
@@ -185,8 +187,6 @@ private:
     // since; m_seen then holds a bit for each kind and tag in it.
     bool m_mayRepeat = true;
     std::uint64_t m_seen[4] = {0, 0, 0, 0};
-    // Whether a line's tag found its bit in m_seen already set.
-    bool m_clash = false;
     // The lines as entries, made when asked for (at()).
     mutable std::vector<OmSerialisationEntry> m_entries;
     mutable bool m_entriesMade = false;
