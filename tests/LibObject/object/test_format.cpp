@@ -1,6 +1,7 @@
 // The tagged text format: block grammar, escaping, kept lines and the
 // reader's limits.
 #include "LibObject/object/omserialisationentry.h"
+#include "LibObject/object/omsrlescape.h"
 #include "LibObject/object/omtextinstream.h"
 #include "objecttestclasses.h"
 
@@ -307,6 +308,29 @@ TEST_F(FormatTest, NestedBlockEndsAtEveryOffset)
             EXPECT_EQ(in_place.get_serentry(0)->get_value(),
                       "{DayTypeEntry\n!comment!" + filler + "}\n}\n")
                 << pad;
+        }
+    }
+}
+
+// The writers copy a value straight into their buffer, words at a time,
+// and escape only what holds a special byte, wherever it lies.
+TEST_F(FormatTest, PlainCopyFindsSpecialBytesAtEveryPosition)
+{
+    const char specials[] = {'\n', '\\', '\r', '\0'};
+    for (std::size_t n = 0; n <= 20; ++n) {
+        std::string text(n, 'a');
+        for (std::size_t i = 0; i < n; ++i) {
+            text[i] = static_cast<char>('a' + i);
+        }
+        std::string out(n, '-');
+        EXPECT_TRUE(om_srl_copy_plain(&out[0], text)) << n;
+        EXPECT_EQ(out, text) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            for (const char c : specials) {
+                std::string special = text;
+                special[at] = c;
+                EXPECT_FALSE(om_srl_copy_plain(&out[0], special)) << n << " " << at;
+            }
         }
     }
 }
