@@ -132,11 +132,15 @@ void OmKeptLines::clear()
     m_ends.clear();
     m_takenCount = 0;
     m_firstKept = 0;
-    m_index.clear();
+    if (!m_index.empty()) {
+        m_index.clear();
+    }
     m_indexed = false;
     m_mayRepeat = true;
     m_seen[0] = m_seen[1] = m_seen[2] = m_seen[3] = 0;
-    m_entries.clear();
+    if (!m_entries.empty()) {
+        m_entries.clear();
+    }
     m_entriesMade = false;
     reset_room();
 }

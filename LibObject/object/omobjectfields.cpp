@@ -117,7 +117,7 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     if (in == nullptr) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(binder.start_read());
+    OM_SRL_PROPAGATE(binder.start_read());
     binder.set_to_default();
     const bool multiple = binder.handle_multiple();
     bool found = false;
@@ -175,7 +175,7 @@ int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::s
     if (in == nullptr) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(binder.start_read());
+    OM_SRL_PROPAGATE(binder.start_read());
     const bool multiple = binder.handle_multiple();
     bool found = false;
     if (m_kept) {
