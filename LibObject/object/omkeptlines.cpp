@@ -155,8 +155,8 @@ void OmKeptLines::push_back(const OmSerialisationEntry& entry)
     l.value = store(entry.get_value());
 }
 
-OmSerialisationEntry::LineResult OmKeptLines::read_line(std::string_view line, OmLineReader& in,
-                                                        bool escaped, bool in_place)
+inline OmSerialisationEntry::LineResult
+OmKeptLines::read_line(std::string_view line, OmLineReader& in, bool escaped, bool in_place)
 {
     return om_split_line(line, escaped, in_place,
                          [&](Kind kind, std::string_view tag, bool tag_in_place,
@@ -180,6 +180,20 @@ OmSerialisationEntry::LineResult OmKeptLines::read_line(std::string_view line, O
                              l.value = value_in_place ? value : store(value);
                              return OmSerialisationEntry::LineResult::Entry;
                          });
+}
+
+OmSerialisationEntry::LineResult OmKeptLines::read_lines(OmLineReader& in)
+{
+    std::string_view line;
+    bool escaped = false;
+    bool in_place = false;
+    while (in.next_line(line, escaped, in_place)) {
+        const auto r = read_line(line, in, escaped, in_place);
+        if (r != OmSerialisationEntry::LineResult::Entry) {
+            return r;
+        }
+    }
+    return OmSerialisationEntry::LineResult::Entry;
 }
 
 OmSerialisationEntry::LineResult OmKeptLines::read_block(std::string_view tag, bool tag_in_place,

@@ -34,10 +34,10 @@ public:
 
     void clear();
     void push_back(const OmSerialisationEntry& entry);
-    // Reads one line of a block (see OmSerialisationEntry::split_line) into
-    // a new record at the end.
-    OmSerialisationEntry::LineResult read_line(std::string_view line, OmLineReader& in,
-                                               bool escaped, bool in_place);
+    // Reads the lines of a block into new records at the end, up to its
+    // closing line (BlockEnd); Unclosed when a nested block has no end,
+    // Entry when the text ended first.
+    OmSerialisationEntry::LineResult read_lines(OmLineReader& in);
     void reserve(int n) { m_lines.reserve(static_cast<std::size_t>(n)); }
     std::size_t capacity() const { return m_lines.capacity(); }
     // Gives back spare room once a read is over.
@@ -146,6 +146,9 @@ private:
         }
         return true;
     }
+    // Reads one line into a new record at the end.
+    OmSerialisationEntry::LineResult read_line(std::string_view line, OmLineReader& in,
+                                               bool escaped, bool in_place);
     // A nested-object line: takes its block from the reader.
     OmSerialisationEntry::LineResult read_block(std::string_view tag, bool tag_in_place,
                                                 OmLineReader& in);
