@@ -1,6 +1,9 @@
 // Write, read and text clone of synthetic object sets in the tagged text
 // format, and of one object with a 100k-line multi-valued field.
-// Reports MB/s and the process's peak resident memory.
+// Reports MB/s and the process's peak resident memory. Each benchmark makes
+// one untimed pass first: the heap keeps what a pass gave back, so the
+// largest sizes, which run a single timed pass, measure the code rather
+// than the system handing out fresh pages.
 #include "LibCore/ommemory.h"
 #include "LibObject/object/omobject.h"
 #include "LibObject/object/omsrlobject.h"
@@ -231,9 +234,20 @@ private:
     std::size_t m_written = 0;
 };
 
-void report(benchmark::State& state, std::size_t bytes)
+long minor_faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// faults_before: the process's page faults before the timed passes; their
+// count per pass shows how much of a pass went to fresh memory.
+void report(benchmark::State& state, std::size_t bytes, long faults_before)
 {
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+    state.counters["faults"] = static_cast<double>(minor_faults() - faults_before) /
+                               static_cast<double>(state.iterations());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -250,7 +264,13 @@ std::string text_of(const OmObject& object)
 void BM_Write(benchmark::State& state, int objects, int values)
 {
     const auto set = make_set(objects, values);
+    {
+        FileLikeSink sink;
+        std::ostream out(&sink);
+        set->write_class(out, 0);
+    }
     std::size_t bytes = 0;
+    const long faults = minor_faults();
     for (auto _ : state) {
         FileLikeSink sink;
         std::ostream out(&sink);
@@ -258,12 +278,23 @@ void BM_Write(benchmark::State& state, int objects, int values)
         bytes = sink.written();
         benchmark::DoNotOptimize(bytes);
     }
-    report(state, bytes);
+    report(state, bytes, faults);
+}
+
+// One read whose object is thrown away, as the untimed pass.
+void read_once(const std::string& text)
+{
+    OmTextInStream in(text);
+    OmObject* object = nullptr;
+    OmObject::read_class(in, object, 0);
+    delete object;
 }
 
 void BM_Read(benchmark::State& state, int objects, int values)
 {
     const std::string text = text_of(*make_set(objects, values));
+    read_once(text);
+    const long faults = minor_faults();
     for (auto _ : state) {
         OmTextInStream in(text);
         OmObject* object = nullptr;
@@ -273,13 +304,15 @@ void BM_Read(benchmark::State& state, int objects, int values)
         delete object;
         state.ResumeTiming();
     }
-    report(state, text.size());
+    report(state, text.size(), faults);
 }
 
 void BM_TextClone(benchmark::State& state, int objects, int values)
 {
     const auto set = make_set(objects, values);
+    read_once(text_of(*set));
     std::size_t bytes = 0;
+    const long faults = minor_faults();
     for (auto _ : state) {
         std::string text;
         set->object_to_string(text, 0);
@@ -290,7 +323,7 @@ void BM_TextClone(benchmark::State& state, int objects, int values)
         delete copy;
         state.ResumeTiming();
     }
-    report(state, bytes);
+    report(state, bytes, faults);
 }
 
 // The same amount of text read from blocks nested 255 deep and from 255
@@ -300,6 +333,8 @@ void BM_ReadLevels(benchmark::State& state, bool nested)
 {
     const int levels = OmObject::C_MaxDepth - 1;
     const std::string text = text_of(*make_levels(levels, 2800, nested));
+    read_once(text);
+    const long faults = minor_faults();
     for (auto _ : state) {
         OmTextInStream in(text);
         OmObject* object = nullptr;
@@ -309,7 +344,7 @@ void BM_ReadLevels(benchmark::State& state, bool nested)
         delete object;
         state.ResumeTiming();
     }
-    report(state, text.size());
+    report(state, text.size(), faults);
 }
 
 void register_all()
@@ -341,6 +376,7 @@ void register_all()
 int main(int argc, char** argv)
 {
     // As the program does at start-up.
+    om_use_large_pages();
     om_keep_freed_memory();
     register_all();
     benchmark::Initialize(&argc, argv);

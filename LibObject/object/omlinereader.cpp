@@ -8,7 +8,10 @@
 #include <emmintrin.h>
 #endif
 
-OmLineReader::OmLineReader(std::istream& in) : m_in(in), m_text(OmTextInStream::text_buffer(in)) {}
+OmLineReader::OmLineReader(std::istream& in)
+    : m_in(in), m_text(OmTextInStream::text_buffer(in)), m_fast(m_text != nullptr && in.good())
+{
+}
 
 namespace
 {
@@ -57,13 +60,14 @@ inline const char* find_feed(const char* p, const char* end)
 }
 } // namespace
 
-bool OmLineReader::take_line(std::string_view& raw, bool& carriage, bool& backslash)
+std::string_view OmLineReader::take_line(bool& carriage, bool& backslash)
 {
     const char* begin = m_text->position();
     const char* end = m_text->limit();
     if (begin == end) {
         m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
-        return false;
+        m_fast = false;
+        return std::string_view();
     }
     // One pass finds the line feed and whether a carriage return or a
     // backslash comes before it, eight bytes at a time.
@@ -123,9 +127,9 @@ bool OmLineReader::take_line(std::string_view& raw, bool& carriage, bool& backsl
     m_text->skip(p < end ? n + 1 : n);
     if (p == end) {
         m_in.setstate(std::ios_base::eofbit);
+        m_fast = false;
     }
-    raw = std::string_view(begin, n);
-    return true;
+    return std::string_view(begin, n);
 }
 
 bool OmLineReader::append_line(std::string& target, bool* escaped)
@@ -134,8 +138,8 @@ bool OmLineReader::append_line(std::string& target, bool* escaped)
     bool carriage = false;
     bool backslash = false;
     if (m_text != nullptr && m_in.good()) {
-        std::string_view raw;
-        if (!take_line(raw, carriage, backslash)) {
+        const std::string_view raw = take_line(carriage, backslash);
+        if (raw.data() == nullptr) {
             return false;
         }
         target.append(raw.data(), raw.size());
@@ -166,33 +170,24 @@ bool OmLineReader::next_line(std::string_view& line, bool& escaped)
     return next_line(line, escaped, in_place);
 }
 
-bool OmLineReader::next_line(std::string_view& line, bool& escaped, bool& in_place)
+bool OmLineReader::next_stream_line(std::string_view& line, bool& escaped, bool& in_place)
 {
     escaped = false;
     in_place = false;
-    if (m_text == nullptr || !m_in.good()) {
-        m_scratch.clear();
-        if (!append_line(m_scratch, &escaped)) {
-            return false;
-        }
-        line = m_scratch;
-        return true;
-    }
-    std::string_view raw;
-    bool carriage = false;
-    if (!take_line(raw, carriage, escaped)) {
+    m_scratch.clear();
+    if (!append_line(m_scratch, &escaped)) {
         return false;
     }
-    if (carriage) {
-        m_scratch.assign(raw.data(), raw.size());
-        m_scratch.erase(std::remove_if(m_scratch.begin(), m_scratch.end(), is_dropped),
-                        m_scratch.end());
-        line = m_scratch;
-    } else {
-        line = raw;
-        in_place = true;
-    }
+    line = m_scratch;
     return true;
+}
+
+std::string_view OmLineReader::without_dropped(std::string_view raw)
+{
+    m_scratch.assign(raw.data(), raw.size());
+    m_scratch.erase(std::remove_if(m_scratch.begin(), m_scratch.end(), is_dropped),
+                    m_scratch.end());
+    return m_scratch;
 }
 
 bool OmLineReader::append_block(std::string& target)
@@ -246,35 +241,91 @@ bool OmLineReader::block_in_place(std::string_view& view, std::shared_ptr<const 
         thread_local std::vector<std::size_t> open;
         found.clear();
         open.clear();
-        const char* p = begin;
+        // Only lines that start with a brace (after any carriage returns or
+        // NUL bytes) open or close a block: the text is scanned sixteen
+        // bytes at a time for those, and each line is looked at only when
+        // one is found.
         int depth = 0;
         bool opened = false;
-        for (bool complete = false; !complete;) {
-            if (p == end) {
-                m_text->skip(static_cast<std::size_t>(p - begin));
-                m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
-                return false;
-            }
-            // The first byte of a line decides; a carriage return may stand
-            // before it only in a line that carriage returns start.
-            const char* first = p;
-            while (first < end && (*first == '\r' || *first == '\0')) {
-                ++first;
-            }
-            const char* nl = find_feed(p, end);
+        const char* p = begin;
+        const char* lineBegin = begin;
+        bool atStart = true;
+        stop = nullptr;
+        auto brace = [&](const char* line, const char* at) {
+            const char* nl = find_feed(at, end);
             const char* next = nl < end ? nl + 1 : end;
-            const char c = first < end ? *first : '\0';
+            const char c = *at;
             if (c == '{') {
                 open.push_back(found.size());
-                found.emplace_back(p, nullptr);
-            } else if (c == '}' && !open.empty()) {
+                found.emplace_back(line, nullptr);
+            } else if (!open.empty()) {
                 found[open.back()].second = next;
                 open.pop_back();
             }
-            complete = block_complete(c, depth, opened);
-            p = next;
+            if (block_complete(c, depth, opened)) {
+                stop = next;
+                return true;
+            }
+            return false;
+        };
+        auto bytewise = [&](const char* from, const char* to) {
+            for (const char* b = from; b < to; ++b) {
+                const char c = *b;
+                if (c == '\n') {
+                    atStart = true;
+                    lineBegin = b + 1;
+                } else if (atStart && c != '\r' && c != '\0') {
+                    atStart = false;
+                    if ((c == '{' || c == '}') && brace(lineBegin, b)) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        bool complete = false;
+#if defined(__SSE2__)
+        const __m128i feed = _mm_set1_epi8('\n');
+        const __m128i opening = _mm_set1_epi8('{');
+        const __m128i closing = _mm_set1_epi8('}');
+        const __m128i carriage = _mm_set1_epi8('\r');
+        const __m128i nul = _mm_setzero_si128();
+        while (!complete && end - p >= 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const auto odd = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(w, carriage), _mm_cmpeq_epi8(w, nul))));
+            if (odd != 0) {
+                complete = bytewise(p, p + 16);
+                p += 16;
+                continue;
+            }
+            const auto nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, feed)));
+            const auto braces = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(w, opening), _mm_cmpeq_epi8(w, closing))));
+            unsigned hits = braces & (((nl << 1) | (atStart ? 1u : 0u)) & 0xffffu);
+            while (hits != 0) {
+                const int at = __builtin_ctz(hits);
+                const char* line = at == 0 ? lineBegin : p + at;
+                if (brace(line, p + at)) {
+                    complete = true;
+                    break;
+                }
+                hits &= hits - 1;
+            }
+            atStart = (nl & 0x8000u) != 0;
+            p += 16;
+            lineBegin = p;
         }
-        stop = p;
+#endif
+        if (!complete) {
+            complete = bytewise(p, end);
+        }
+        if (!complete) {
+            m_text->skip(static_cast<std::size_t>(end - begin));
+            m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+            m_fast = false;
+            return false;
+        }
         // The first entry is this block itself; a table is kept only when
         // blocks lie inside it.
         if (found.size() > 1) {
@@ -289,6 +340,7 @@ bool OmLineReader::block_in_place(std::string_view& view, std::shared_ptr<const 
     m_text->skip(view.size());
     if (m_text->position() == end) {
         m_in.setstate(std::ios_base::eofbit);
+        m_fast = false;
     }
     return true;
 }

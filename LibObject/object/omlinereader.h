@@ -22,7 +22,27 @@ public:
     bool next_line(std::string_view& line, bool& escaped);
     // The same; in_place tells whether the line lies in the text itself
     // (which outlives the read) rather than in the reader's scratch room.
-    bool next_line(std::string_view& line, bool& escaped, bool& in_place);
+    bool next_line(std::string_view& line, bool& escaped, bool& in_place)
+    {
+        if (!m_fast) {
+            return next_stream_line(line, escaped, in_place);
+        }
+        bool carriage = false;
+        escaped = false;
+        const std::string_view raw = take_line(carriage, escaped);
+        if (raw.data() == nullptr) {
+            in_place = false;
+            return false;
+        }
+        if (carriage) {
+            line = without_dropped(raw);
+            in_place = false;
+        } else {
+            line = raw;
+            in_place = true;
+        }
+        return true;
+    }
     // Takes the lines of a nested block, each with its line feed, up to the
     // line that closes it: "{" lines open a level, "}" lines close one, and
     // the block ends once a level was opened and all are closed again. From
@@ -49,10 +69,17 @@ private:
     bool append_block(std::string& target);
     bool block_in_place(std::string_view& view, std::shared_ptr<const OmBlockEnds>& ends);
     // Takes the next line from the text in place (without its line feed) and
-    // says whether it holds a carriage return or a backslash.
-    bool take_line(std::string_view& raw, bool& carriage, bool& backslash);
+    // says whether it holds a carriage return or a backslash; a null view at
+    // the end of the text.
+    std::string_view take_line(bool& carriage, bool& backslash);
+    bool next_stream_line(std::string_view& line, bool& escaped, bool& in_place);
+    // The line without its carriage returns and NUL bytes, in the scratch room.
+    std::string_view without_dropped(std::string_view raw);
 
     std::istream& m_in;
     OmTextInStream::Buf* m_text;
+    // Reading from the text in place: m_text set and the stream good, as
+    // it stays until this reader sets its end.
+    bool m_fast;
     std::string m_scratch;
 };

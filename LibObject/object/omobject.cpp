@@ -338,6 +338,7 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
             if (object->m_kept->size() == 0) {
                 recycle(object->m_kept);
             } else {
+                object->m_kept->own_blocks();
                 object->m_kept->shrink();
             }
         }
@@ -369,33 +370,23 @@ int OmObject::read_entries(std::istream& in, bool block)
     lines.clear();
     lines.reserve(32);
     OmLineReader reader(in);
-    std::string_view line;
-    for (;;) {
-        bool escaped = false;
-        bool in_place = false;
-        if (!reader.next_line(line, escaped, in_place)) {
-            if (!block) {
-                lines.check_repeats();
-                return OmErrC_ok;
-            }
-            return omerror(OmErrC_FileTooShort, OMLOC,
-                           "The text ends before the end of the block; the file may be "
-                           "truncated.");
-        }
-        OmSerialisationEntry& entry = lines.emplace_back();
-        switch (entry.parse_line(line, reader, escaped, in_place)) {
-        case OmSerialisationEntry::LineResult::Entry:
-            break;
-        case OmSerialisationEntry::LineResult::BlockEnd:
-            lines.pop_back();
+    switch (lines.read_lines(reader)) {
+    case OmSerialisationEntry::LineResult::Entry:
+        // The text ended first.
+        if (!block) {
             lines.check_repeats();
             return OmErrC_ok;
-        case OmSerialisationEntry::LineResult::Unclosed:
-            lines.pop_back();
-            return omerror(OmErrC_FileTooShort, OMLOC,
-                           "Could not find the end of the class marker.");
         }
+        return omerror(OmErrC_FileTooShort, OMLOC,
+                       "The text ends before the end of the block; the file may be "
+                       "truncated.");
+    case OmSerialisationEntry::LineResult::BlockEnd:
+        lines.check_repeats();
+        return OmErrC_ok;
+    case OmSerialisationEntry::LineResult::Unclosed:
+        break;
     }
+    return omerror(OmErrC_FileTooShort, OMLOC, "Could not find the end of the class marker.");
 }
 
 namespace

@@ -71,14 +71,19 @@ const auto C_Raw = OmSerialisationEntry::E_RawData;
 // dropped too. Kept, they would be written back after the value and, when
 // the value equals its default and is not written, read as the value the
 // next time.
-void drop_repeats(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::string_view ctag,
-                  int from)
+void drop_later(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::string_view ctag,
+                int from)
 {
-    if (!lines.may_repeat(from - 1)) {
-        return;
-    }
     for (int pos = lines.find(kind, ctag, from); pos >= 0; pos = lines.find(kind, ctag, pos + 1)) {
         lines.take(pos);
+    }
+}
+
+inline void drop_repeats(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind,
+                         std::string_view ctag, int from)
+{
+    if (lines.may_repeat(from - 1)) {
+        drop_later(lines, kind, ctag, from);
     }
 }
 
@@ -112,7 +117,7 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     if (in == nullptr) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(binder.start_read());
+    OM_SRL_PROPAGATE(binder.start_read());
     binder.set_to_default();
     const bool multiple = binder.handle_multiple();
     bool found = false;
@@ -121,7 +126,7 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         for (int pos = lines.find(C_Field, ctag, 0); pos >= 0;
              pos = lines.find(C_Field, ctag, pos + 1)) {
             found = true;
-            OM_SRL_PROPAGATE(binder.read_view(lines.raw(pos).value_view()));
+            OM_SRL_PROPAGATE(binder.read_view(lines.value(pos)));
             lines.take(pos);
             if (!multiple) {
                 drop_repeats(lines, C_Field, ctag, pos + 1);
@@ -139,12 +144,11 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     if (m_kept) {
         OmKeptLines& lines = *m_kept;
         for (int pos = 0; pos < lines.raw_size(); ++pos) {
-            OmSerialisationEntry& e = lines.raw(pos);
-            if (e.get_entrytype() != C_Field || lines.is_taken(pos) ||
-                last_part(e.tag_view()) != tag) {
+            if (lines.kind(pos) != C_Field || lines.is_taken(pos) ||
+                last_part(lines.tag(pos)) != tag) {
                 continue;
             }
-            OM_PROPAGATE(binder.read_view(e.value_view()));
+            OM_PROPAGATE(binder.read_view(lines.value(pos)));
             lines.take(pos);
             break;
         }
@@ -171,7 +175,7 @@ int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::s
     if (in == nullptr) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(binder.start_read());
+    OM_SRL_PROPAGATE(binder.start_read());
     const bool multiple = binder.handle_multiple();
     bool found = false;
     if (m_kept) {
@@ -182,8 +186,7 @@ int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::s
         for (int pos = lines.find(C_Nested, ctag, 0); pos >= 0;
              pos = lines.find(C_Nested, ctag, pos + 1)) {
             found = true;
-            const OmSerialisationEntry& entry = lines.raw(pos);
-            block.reset(entry.block_text(), entry.block_ends());
+            block.reset(lines.value(pos), lines.block_ends(pos));
             OM_PROPAGATE(binder.read(block));
             lines.take(pos);
             if (!multiple) {
@@ -218,7 +221,7 @@ int OmObject::serialise_string(std::istream* in, std::ostream* out, const std::s
     if (m_kept) {
         const int pos = m_kept->find(C_Field, ctag, 0);
         if (pos >= 0) {
-            m_kept->raw(pos).take_value(value);
+            value.assign(m_kept->value(pos));
             m_kept->take(pos);
             drop_repeats(*m_kept, C_Field, ctag, pos + 1);
         }
@@ -250,8 +253,7 @@ int serialise_lines(std::istream* in, std::ostream* out, OmKeptLines* kept, std:
     }
     for (int pos = kept->find(C_Field, ctag, 0); pos >= 0;
          pos = kept->find(C_Field, ctag, pos + 1)) {
-        std::string value;
-        kept->raw(pos).take_value(value);
+        std::string value(kept->value(pos));
         kept->take(pos);
         OM_PROPAGATE(add(std::move(value)));
     }
@@ -314,7 +316,7 @@ int OmObject::serialise_string_maparray(std::istream* in, std::ostream* out,
     }
     for (int pos = m_kept->find(C_Field, ctag, 0); pos >= 0;
          pos = m_kept->find(C_Field, ctag, pos + 1)) {
-        const std::string_view line = m_kept->raw(pos).value_view();
+        const std::string_view line = m_kept->value(pos);
         const std::size_t sep = line.find(OmSerialisationEntry::C_TagSeparator);
         if (sep == std::string_view::npos) {
             const int position = static_cast<int>(line.size()) + 1;
@@ -348,12 +350,10 @@ int OmObject::serialise_data(std::istream* in, std::ostream* out, OmPtrArray<std
         return OmErrC_ok;
     }
     for (int pos = 0; pos < m_kept->raw_size(); ++pos) {
-        OmSerialisationEntry& e = m_kept->raw(pos);
-        if (e.get_entrytype() != C_Raw || m_kept->is_taken(pos)) {
+        if (m_kept->kind(pos) != C_Raw || m_kept->is_taken(pos)) {
             continue;
         }
-        auto* v = new std::string();
-        e.take_value(*v);
+        auto* v = new std::string(m_kept->value(pos));
         m_kept->take(pos);
         OM_PROPAGATE(lines.push_back(v));
     }

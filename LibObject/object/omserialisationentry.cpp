@@ -3,6 +3,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "omlinereader.h"
+#include "omlinesplit.h"
 #include "omobject.h"
 #include "omsrlescape.h"
 #include "omsrlwritebuffer.h"
@@ -102,22 +103,21 @@ void OmSerialisationEntry::set_defaults(bool)
 
 void OmSerialisationEntry::copy_block() const
 {
-    m_value.assign(m_valueView.data(), m_valueView.size());
+    const std::string_view view = m_valueView;
     m_valueViewed = false;
     m_ends.reset();
     if (m_entryType != E_IncludedClass) {
+        m_value.assign(view.data(), view.size());
         return;
     }
     // As a block read from a stream is kept: without carriage returns and
     // ending with a line feed.
-    if (std::memchr(m_value.data(), '\r', m_value.size()) != nullptr ||
-        std::memchr(m_value.data(), '\0', m_value.size()) != nullptr) {
-        m_value.erase(std::remove_if(m_value.begin(), m_value.end(),
-                                     [](char c) { return c == '\r' || c == '\0'; }),
-                      m_value.end());
-    }
-    if (!m_value.empty() && m_value.back() != '\n') {
-        m_value += '\n';
+    std::string room;
+    const std::string_view kept = kept_block(view, room);
+    if (kept.data() == room.data()) {
+        m_value.swap(room);
+    } else {
+        m_value.assign(kept.data(), kept.size());
     }
 }
 
@@ -147,6 +147,12 @@ bool OmSerialisationEntry::read_line(std::istream& in, std::string& line)
     return reader.append_line(line);
 }
 
+std::string& om_unescape_room()
+{
+    thread_local std::string room;
+    return room;
+}
+
 OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_view line,
                                                                   OmLineReader& in, bool escaped,
                                                                   bool in_place)
@@ -154,95 +160,80 @@ OmSerialisationEntry::LineResult OmSerialisationEntry::parse_line(std::string_vi
     m_tagViewed = false;
     m_valueViewed = false;
     m_twin = false;
-    if (!m_tag.empty()) {
-        m_tag.clear();
+    m_tag.clear();
+    m_value.clear();
+    m_ends.reset();
+    return om_split_line(line, escaped, in_place,
+                         [&](E_ReadMode kind, std::string_view tag, bool tag_in_place,
+                             std::string_view value, bool value_in_place) {
+                             m_entryType = kind;
+                             if (kind == E_IncludedClass) {
+                                 // The tag is copied first: the block may be
+                                 // read into the room the line lies in.
+                                 m_tag.assign(tag);
+                                 std::string_view block;
+                                 bool block_in_place = false;
+                                 const LineResult r =
+                                     om_take_block(in, block, block_in_place, m_ends, m_value);
+                                 if (r != LineResult::Entry) {
+                                     m_value.clear();
+                                     return r;
+                                 }
+                                 if (block_in_place) {
+                                     m_valueView = block;
+                                     m_valueViewed = true;
+                                 }
+                                 return r;
+                             }
+                             if (tag_in_place) {
+                                 m_tagView = tag;
+                                 m_tagViewed = true;
+                             } else {
+                                 m_tag.assign(tag);
+                             }
+                             if (value_in_place) {
+                                 m_valueView = value;
+                                 m_valueViewed = true;
+                             } else {
+                                 m_value.assign(value);
+                             }
+                             return LineResult::Entry;
+                         });
+}
+
+void OmSerialisationEntry::set_view(E_ReadMode type, std::string_view tag, std::string_view value,
+                                    const std::shared_ptr<const OmBlockEnds>& ends)
+{
+    m_entryType = type;
+    m_twin = false;
+    m_tagView = tag;
+    m_tagViewed = true;
+    m_valueView = value;
+    m_valueViewed = true;
+    m_ends = ends;
+}
+
+std::string_view OmSerialisationEntry::kept_block(std::string_view block, std::string& room)
+{
+    if (block.empty()) {
+        return block;
     }
-    if (!m_value.empty()) {
-        m_value.clear();
+    const bool dropped = std::memchr(block.data(), '\r', block.size()) != nullptr ||
+                         std::memchr(block.data(), '\0', block.size()) != nullptr;
+    const bool fed = block.back() == '\n';
+    if (!dropped && fed) {
+        return block;
     }
-    if (m_ends) {
-        m_ends.reset();
+    room.assign(block.data(), block.size());
+    if (dropped) {
+        room.erase(
+            std::remove_if(room.begin(), room.end(), [](char c) { return c == '\r' || c == '\0'; }),
+            room.end());
     }
-    if (line.empty()) {
-        m_entryType = E_RawData;
-        return LineResult::Entry;
+    if (!room.empty() && room.back() != '\n') {
+        room += '\n';
     }
-    const char first = line[0];
-    if (line.size() == 1) {
-        if (first == C_ClassEnd) {
-            return LineResult::BlockEnd;
-        }
-        m_entryType = E_RawData;
-        if (first != C_Escape) {
-            m_value.assign(line);
-        }
-        return LineResult::Entry;
-    }
-    if (first == C_MarkTagValue) {
-        m_entryType = E_TagValue;
-        if (escaped) {
-            // The whole line is unescaped before it is split, as it always
-            // was; the room is kept from line to line.
-            thread_local std::string unescaped;
-            unescaped.clear();
-            om_srl_unescape_append(unescaped, line);
-            line = unescaped;
-            in_place = false;
-        }
-        // Tags are short: a plain loop beats a library search here.
-        std::size_t mark = std::string_view::npos;
-        for (std::size_t i = 1; i < line.size(); ++i) {
-            if (line[i] == C_MarkTagValue) {
-                mark = i;
-                break;
-            }
-        }
-        const std::string_view tag =
-            mark == std::string_view::npos ? line.substr(1) : line.substr(1, mark - 1);
-        const std::string_view value =
-            mark == std::string_view::npos ? std::string_view() : line.substr(mark + 1);
-        if (in_place) {
-            m_tagView = tag;
-            m_valueView = value;
-            m_tagViewed = true;
-            m_valueViewed = true;
-        } else {
-            m_tag.assign(tag);
-            m_value.assign(value);
-        }
-        return LineResult::Entry;
-    }
-    if (first == C_MarkIncludedClass) {
-        m_entryType = E_IncludedClass;
-        if (in_place) {
-            m_tagView = line.substr(1);
-            m_tagViewed = true;
-        } else {
-            m_tag.assign(line.substr(1));
-        }
-        // The nested block is kept as text, read when a field asks for it.
-        std::string_view block;
-        if (!in.take_block(block, m_ends, m_value)) {
-            drop_view();
-            return LineResult::Unclosed;
-        }
-        if (block.data() != nullptr) {
-            m_valueView = block;
-            m_valueViewed = true;
-        }
-        return LineResult::Entry;
-    }
-    if (first == C_ClassEnd) {
-        return LineResult::BlockEnd;
-    }
-    m_entryType = E_RawData;
-    const std::string_view raw = first == C_Escape ? line.substr(1) : line;
-    if (escaped) {
-        om_srl_unescape_append(m_value, raw);
-    } else {
-        m_value.assign(raw);
-    }
-    return LineResult::Entry;
+    return room;
 }
 
 int OmSerialisationEntry::read_entry(std::istream& stream)
@@ -269,20 +260,26 @@ int OmSerialisationEntry::read_entry(std::istream& stream)
 
 int OmSerialisationEntry::write_entry(std::ostream& out) const
 {
-    switch (m_entryType) {
+    if (m_entryType == E_IncludedClass) {
+        return write_kept(m_entryType, tag_view(), get_value(), out);
+    }
+    return write_kept(m_entryType, tag_view(), value_view(), out);
+}
+
+int OmSerialisationEntry::write_kept(E_ReadMode type, std::string_view tag, std::string_view value,
+                                     std::ostream& out)
+{
+    switch (type) {
     case E_TagValue:
-        return write_tagged_field(tag_view(), value_view(), out);
+        return write_tagged_field(tag, value, out);
     case E_RawData:
-        return write_raw_data(get_value(), out);
-    case E_IncludedClass: {
-        const std::string_view tag = tag_view();
+        return write_raw_data(value, out);
+    case E_IncludedClass:
         out.put(C_MarkIncludedClass);
         out.write(tag.data(), static_cast<std::streamsize>(tag.size()));
         out.put('\n');
-        const std::string& block = get_value();
-        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+        out.write(value.data(), static_cast<std::streamsize>(value.size()));
         break;
-    }
     }
     if (out.fail()) {
         return write_failed();
@@ -413,7 +410,7 @@ int OmSerialisationEntry::write_tagged_class(const std::string& tag, const OmObj
     return OmErrC_ok;
 }
 
-int OmSerialisationEntry::write_raw_data(const std::string& value, std::ostream& out)
+int OmSerialisationEntry::write_raw_data(std::string_view value, std::ostream& out)
 {
     std::string& line = line_buffer();
     om_srl_escape_append(line, value);

@@ -115,6 +115,14 @@ public:
 
     // What a line read from a block turned out to be.
     enum class LineResult { Entry, BlockEnd, Unclosed };
+    // Makes the entry view the text given (kept by the caller while the entry
+    // is used), as a freshly read one does.
+    void set_view(E_ReadMode type, std::string_view tag, std::string_view value,
+                  const std::shared_ptr<const OmBlockEnds>& ends);
+    // A nested block's text as it is kept once its source is gone: without
+    // carriage returns or NUL bytes and ending with a line feed. Returns
+    // block itself when it already is, else the form built in room.
+    static std::string_view kept_block(std::string_view block, std::string& room);
     // Takes one line (carriage returns already removed) into this entry; a
     // nested-object line also collects its block from the reader. escaped:
     // whether the line may hold a backslash (false skips unescaping).
@@ -124,6 +132,10 @@ public:
                           bool in_place = false);
 
     int write_entry(std::ostream& out) const;
+    // Writes one kept line back as it was read (a nested block's text
+    // already in its kept form).
+    static int write_kept(E_ReadMode type, std::string_view tag, std::string_view value,
+                          std::ostream& out);
 
     static int write_tagged_field(const std::string& tag, const std::string& value,
                                   std::ostream& out);
@@ -133,7 +145,7 @@ public:
                                   ...) OM_PRINTF_FORMAT(3, 4);
     static int write_tagged_class(const std::string& tag, const OmObject& object, std::ostream& out,
                                   int version);
-    static int write_raw_data(const std::string& value, std::ostream& out);
+    static int write_raw_data(std::string_view value, std::ostream& out);
     // The nested-object line alone: an at sign and the escaped tag.
     static int write_class_tag(std::string_view tag, std::ostream& out);
     // The opening ("{" and the class name) and closing lines of a block.

@@ -10,48 +10,53 @@
 namespace
 {
 
+// The text gathered lies in m_data up to m_room.next; the stream's own put
+// area stays empty, so the stream's writes come through xsputn and
+// overflow, and the writers fill the room directly.
 class Buffer final : public std::streambuf
 {
 public:
     static constexpr std::size_t C_Size = std::size_t(1) << 16;
 
-    Buffer() : m_room(C_Size) { setp(nullptr, nullptr); }
+    Buffer() : m_data(C_Size) { setp(nullptr, nullptr); }
 
     void start(std::streambuf* target)
     {
         m_target = target;
         m_failed = false;
-        setp(m_room.data(), m_room.data() + m_room.size());
+        m_room.owner = static_cast<std::streambuf*>(this);
+        m_room.next = m_data.data();
+        m_room.end = m_data.data() + m_data.size();
     }
     void stop()
     {
         m_target = nullptr;
-        setp(nullptr, nullptr);
+        m_room.next = m_room.end = m_data.data();
     }
     bool failed() const { return m_failed; }
+    OmSrlRoom* room_state() { return &m_room; }
 
     void drain()
     {
-        const std::streamsize n = pptr() - pbase();
-        if (n > 0 && m_target != nullptr && !m_failed && m_target->sputn(pbase(), n) != n) {
+        const auto n = static_cast<std::streamsize>(m_room.next - m_data.data());
+        if (n > 0 && m_target != nullptr && !m_failed && m_target->sputn(m_data.data(), n) != n) {
             m_failed = true;
         }
-        setp(m_room.data(), m_room.data() + m_room.size());
+        m_room.next = m_data.data();
     }
     char* room(std::size_t n)
     {
-        if (static_cast<std::size_t>(epptr() - pptr()) < n) {
+        if (static_cast<std::size_t>(m_room.end - m_room.next) < n) {
             if (m_target == nullptr) {
                 return nullptr;
             }
             drain();
-            if (static_cast<std::size_t>(epptr() - pptr()) < n) {
+            if (static_cast<std::size_t>(m_room.end - m_room.next) < n) {
                 return nullptr;
             }
         }
-        return pptr();
+        return m_room.next;
     }
-    void commit(char* end) { pbump(static_cast<int>(end - pptr())); }
 
 protected:
     int_type overflow(int_type c) override
@@ -59,34 +64,34 @@ protected:
         if (m_target == nullptr) {
             return traits_type::eof();
         }
-        drain();
-        if (m_failed) {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        char* at = room(1);
+        if (at == nullptr || m_failed) {
             return traits_type::eof();
         }
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
+        *at = traits_type::to_char_type(c);
+        m_room.next = at + 1;
+        return c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
         if (m_target == nullptr) {
             return 0;
         }
-        if (epptr() - pptr() < n) {
-            drain();
-            if (epptr() - pptr() < n) {
-                // Larger than the whole buffer: straight through.
-                if (m_failed || m_target->sputn(s, n) != n) {
-                    m_failed = true;
-                    return 0;
-                }
-                return n;
+        const auto size = static_cast<std::size_t>(n);
+        char* at = room(size);
+        if (at == nullptr) {
+            // Larger than the whole buffer: straight through.
+            if (m_failed || m_target->sputn(s, n) != n) {
+                m_failed = true;
+                return 0;
             }
+            return n;
         }
-        std::memcpy(pptr(), s, static_cast<std::size_t>(n));
-        pbump(static_cast<int>(n));
+        std::memcpy(at, s, size);
+        m_room.next = at + size;
         return n;
     }
     int sync() override
@@ -102,7 +107,8 @@ protected:
     }
 
 private:
-    std::vector<char> m_room;
+    std::vector<char> m_data;
+    OmSrlRoom m_room;
     std::streambuf* m_target = nullptr;
     bool m_failed = false;
 };
@@ -119,11 +125,12 @@ State& state()
     return s;
 }
 
-// The buffer of this thread while a scope fills it (a plain pointer: no
-// initialisation check on each line).
+// The buffer of this thread while a scope fills it.
 thread_local Buffer* t_current = nullptr;
 
 } // namespace
+
+__thread OmSrlRoom* t_omSrlRoom = nullptr;
 
 OmSrlWriteScope::OmSrlWriteScope(std::ostream& out) : m_out(out), m_stream(&out)
 {
@@ -142,6 +149,7 @@ OmSrlWriteScope::OmSrlWriteScope(std::ostream& out) : m_out(out), m_stream(&out)
     OmObject::set_purge_unhandled(s.stream, OmObject::get_purge_unhandled(out));
     m_stream = &s.stream;
     t_current = &s.buffer;
+    t_omSrlRoom = s.buffer.room_state();
 }
 
 OmSrlWriteScope::~OmSrlWriteScope()
@@ -159,6 +167,7 @@ bool OmSrlWriteScope::finish()
     const bool ok = !s.buffer.failed() && !s.stream.fail();
     s.buffer.stop();
     t_current = nullptr;
+    t_omSrlRoom = nullptr;
     OmObject::set_purge_unhandled(s.stream, false);
     s.busy = false;
     m_owner = false;
@@ -169,16 +178,7 @@ bool OmSrlWriteScope::finish()
     return ok;
 }
 
-char* om_srl_buffer_room(std::ostream& out, std::size_t n)
+char* om_srl_buffer_drain(std::size_t n)
 {
-    Buffer* b = t_current;
-    if (b == nullptr || out.rdbuf() != b) {
-        return nullptr;
-    }
-    return b->room(n);
-}
-
-void om_srl_buffer_commit(char* end)
-{
-    t_current->commit(end);
+    return t_current != nullptr ? t_current->room(n) : nullptr;
 }

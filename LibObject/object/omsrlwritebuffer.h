@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
+#include <ostream>
 
 class OmSrlWriteScope
 {
@@ -29,7 +29,33 @@ private:
     bool m_owner = false;
 };
 
+// The buffer's free room, seen by the writers without a call per line.
+struct OmSrlRoom {
+    // The buffer's stream buffer, null while no scope fills it.
+    const void* owner = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+// Plain thread storage: no initialisation check on each access.
+extern __thread OmSrlRoom* t_omSrlRoom;
+// Makes room for n bytes by handing the buffered text on; null when it
+// cannot.
+char* om_srl_buffer_drain(std::size_t n);
+
 // Room for n bytes at the end of the buffer when out is the buffer's
 // stream, else null; the writer fills it and commits the end it reached.
-char* om_srl_buffer_room(std::ostream& out, std::size_t n);
-void om_srl_buffer_commit(char* end);
+inline char* om_srl_buffer_room(std::ostream& out, std::size_t n)
+{
+    OmSrlRoom* r = t_omSrlRoom;
+    if (r == nullptr || static_cast<const void*>(out.rdbuf()) != r->owner) {
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(r->end - r->next) >= n) {
+        return r->next;
+    }
+    return om_srl_buffer_drain(n);
+}
+inline void om_srl_buffer_commit(char* end)
+{
+    t_omSrlRoom->next = end;
+}

@@ -1,6 +1,7 @@
 // The tagged text format: block grammar, escaping, kept lines and the
 // reader's limits.
 #include "LibObject/object/omserialisationentry.h"
+#include "LibObject/object/omsrlescape.h"
 #include "LibObject/object/omtextinstream.h"
 #include "objecttestclasses.h"
 
@@ -275,6 +276,63 @@ TEST_F(FormatTest, NulBytesAreDroppedByEveryReader)
     ASSERT_EQ(streamed.read_class(b, 0), OmErrC_ok);
     EXPECT_EQ(streamed.id, 7);
     EXPECT_EQ(write(streamed), expected);
+}
+
+// The in-place reader finds the ends of nested blocks by scanning the text
+// in pieces; a brace line may start anywhere in a piece, or after carriage
+// returns and NUL bytes. Read in place and from a plain stream, the same
+// text must give the same object and the same kept lines.
+TEST_F(FormatTest, NestedBlockEndsAtEveryOffset)
+{
+    const std::string prefixes[] = {"", "\r", "\r\r", std::string("\0\r", 2)};
+    for (int pad = 0; pad < 40; ++pad) {
+        for (const std::string& lead : prefixes) {
+            const std::string filler(static_cast<std::size_t>(pad), 'x');
+            const std::string text = "{DayType\n!name!" + filler + "\n@keep" + filler + "\n" +
+                                     lead + "{DayTypeEntry\n!comment!" + filler + "}\n" + lead +
+                                     "}\n!id!" + std::to_string(pad) + "\n@entry\n" + lead +
+                                     "{DayTypeEntry\n!start!" + std::to_string(pad) + "\n" +
+                                     filler + "\n" + lead + "}\n" + lead + "}\n";
+            DayType in_place;
+            OmTextInStream a(text);
+            ASSERT_EQ(in_place.read_class(a, 0), OmErrC_ok) << pad;
+            DayType streamed;
+            std::istringstream b(text);
+            ASSERT_EQ(streamed.read_class(b, 0), OmErrC_ok) << pad;
+            EXPECT_EQ(in_place.id, pad);
+            EXPECT_EQ(in_place.name, filler);
+            ASSERT_EQ(in_place.entry.size(), 1) << pad;
+            EXPECT_EQ(in_place.entry[0]->start, pad);
+            EXPECT_EQ(write(in_place), write(streamed)) << pad;
+            ASSERT_EQ(in_place.get_nserentries(), 1) << pad;
+            EXPECT_EQ(in_place.get_serentry(0)->get_value(),
+                      "{DayTypeEntry\n!comment!" + filler + "}\n}\n")
+                << pad;
+        }
+    }
+}
+
+// The writers copy a value straight into their buffer, words at a time,
+// and escape only what holds a special byte, wherever it lies.
+TEST_F(FormatTest, PlainCopyFindsSpecialBytesAtEveryPosition)
+{
+    const char specials[] = {'\n', '\\', '\r', '\0'};
+    for (std::size_t n = 0; n <= 20; ++n) {
+        std::string text(n, 'a');
+        for (std::size_t i = 0; i < n; ++i) {
+            text[i] = static_cast<char>('a' + i);
+        }
+        std::string out(n, '-');
+        EXPECT_TRUE(om_srl_copy_plain(&out[0], text)) << n;
+        EXPECT_EQ(out, text) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            for (const char c : specials) {
+                std::string special = text;
+                special[at] = c;
+                EXPECT_FALSE(om_srl_copy_plain(&out[0], special)) << n << " " << at;
+            }
+        }
+    }
 }
 
 TEST_F(FormatTest, ReaderBoundaries)
