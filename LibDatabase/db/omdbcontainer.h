@@ -63,8 +63,14 @@ public:
     int clear() override
     {
         m_object.clear();
-        m_byId.clear();
-        m_indexed = false;
+        // An empty container is left unwritten: every rebuild empties every
+        // container, and most are empty.
+        if (!m_byId.empty()) {
+            m_byId.clear();
+        }
+        if (m_indexed) {
+            m_indexed = false;
+        }
         return OmErrC_ok;
     }
     OmDBObject* find_member_tag(const std::string& tag) const override
@@ -123,6 +129,6 @@ private:
     // Filing happens far more often than look-ups by id, so the id index is
     // built when first asked for.
     std::vector<T*> m_object;
-    mutable std::unordered_map<int, T*> m_byId;
     mutable bool m_indexed = false;
+    mutable std::unordered_map<int, T*> m_byId;
 };
