@@ -225,8 +225,12 @@ void BM_Save(benchmark::State& state)
     const std::string file = working_copy(count, validate ? "v" : "s");
     BenchDatabase db;
     db.load(file, false, "", false, false, true);
-    // The first save also makes the base copy and the first backup.
-    db.save(false, false, false);
+    // The first save also makes the base copy and the first backup, and with
+    // the read-back it first grows the heap by a whole second database:
+    // memory touched for the first time costs more than the save itself, and
+    // timed it would be spread over many iterations at small sizes but make
+    // up the single one at large sizes.
+    db.save(false, false, validate);
     for (auto _ : state) {
         if (db.save(false, false, validate) != OmErrC_ok) {
             state.SkipWithError("save failed");
