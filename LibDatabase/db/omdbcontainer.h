@@ -62,11 +62,12 @@ public:
     // container on each rebuild.
     int clear() override
     {
+        // An empty container is left unwritten, and its index unread: every
+        // rebuild empties every container, and most are empty.
         m_object.clear();
-        // An empty container is left unwritten: every rebuild empties every
-        // container, and most are empty.
-        if (!m_byId.empty()) {
+        if (m_byIdFilled) {
             m_byId.clear();
+            m_byIdFilled = false;
         }
         if (m_indexed) {
             m_indexed = false;
@@ -119,6 +120,7 @@ public:
                 m_byId[o->get_id()] = o;
             }
             m_indexed = true;
+            m_byIdFilled = !m_byId.empty();
         }
         auto it = m_byId.find(id);
         return it == m_byId.end() ? nullptr : it->second;
@@ -130,5 +132,6 @@ private:
     // built when first asked for.
     std::vector<T*> m_object;
     mutable bool m_indexed = false;
+    mutable bool m_byIdFilled = false;
     mutable std::unordered_map<int, T*> m_byId;
 };
