@@ -305,7 +305,9 @@ BENCHMARK(BM_Import)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // As the program does: freed memory is kept for the next allocations.
+    // As the program does: the heap on large pages, and freed memory kept
+    // for the next allocations.
+    om_use_large_pages();
     om_keep_freed_memory();
     QTemporaryDir home;
     om_bench_private_home(home);
