@@ -57,17 +57,17 @@ BenchItem* make_item(int n)
     return item;
 }
 
-void add_items(OmDatabase& db, int count)
+void add_items(OmDatabase& db, int count, int spec_id = -1)
 {
     OmDBObject* parent = nullptr;
     for (int i = 0; i < count; ++i) {
         BenchItem* item = make_item(i);
         // Every tenth object is a top-level one; the others hang under it.
         if (i % 10 == 0) {
-            db.add_object(item, &db, "DB:X", "", -1, "", -1);
+            db.add_object(item, &db, "DB:X", "", spec_id, "", -1);
             parent = item;
         } else {
-            db.add_object(item, parent, "CH", "", -1, "", -1);
+            db.add_object(item, parent, "CH", "", spec_id, "", -1);
         }
     }
 }
@@ -77,14 +77,15 @@ std::string project_file(int count)
     return g_dir->filePath(QString("p%1.omp").arg(count)).toStdString();
 }
 
-// Writes the project file of that size once; returns its name.
+// Writes the project file of that size once, as the program saves one: every
+// object has its spec, so loading it changes nothing. Returns its name.
 std::string make_project(int count)
 {
     const std::string file = project_file(count);
     if (!QFile::exists(QString::fromStdString(file))) {
         BenchDatabase db;
         db.load("", false, "", false, false, false);
-        add_items(db, count);
+        add_items(db, count, db.default_spec_id());
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         db.write(out, 0, true, "", -1);
     }
@@ -100,10 +101,6 @@ std::string make_project_with_journal(int count)
         QFile::copy(QString::fromStdString(plain), QString::fromStdString(file));
         BenchDatabase db;
         db.load(file, false, "", false, false, true);
-        // The load gave every object the "Default" spec, a change of each
-        // one: saved here, so the journal holds the 1,000 edits and not a
-        // first block with every object of the database.
-        db.save(true, true, false);
         for (int i = 0; i < 1000; ++i) {
             OmDBObject* object = db.get_object_by_index(1 + (i * 7919) % count);
             object->set_var_value("hours", std::to_string(i), false);
@@ -165,7 +162,8 @@ void BM_LoadWithJournal(benchmark::State& state)
 BENCHMARK(BM_LoadWithJournal)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One field of one object changed, then the operation completed: the
-// journal block is the only file work.
+// journal block is the only file work. The first block after the load holds
+// the edited object alone, as every later one.
 void BM_JournalAppend(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -227,8 +225,12 @@ void BM_Save(benchmark::State& state)
     const std::string file = working_copy(count, validate ? "v" : "s");
     BenchDatabase db;
     db.load(file, false, "", false, false, true);
-    // The first save also makes the base copy and the first backup.
-    db.save(false, false, false);
+    // The first save also makes the base copy and the first backup, and with
+    // the read-back it first grows the heap by a whole second database:
+    // memory touched for the first time costs more than the save itself, and
+    // timed it would be spread over many iterations at small sizes but make
+    // up the single one at large sizes.
+    db.save(false, false, validate);
     for (auto _ : state) {
         if (db.save(false, false, validate) != OmErrC_ok) {
             state.SkipWithError("save failed");
@@ -303,7 +305,9 @@ BENCHMARK(BM_Import)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // As the program does: freed memory is kept for the next allocations.
+    // As the program does: the heap on large pages, and freed memory kept
+    // for the next allocations.
+    om_use_large_pages();
     om_keep_freed_memory();
     QTemporaryDir home;
     om_bench_private_home(home);

@@ -331,6 +331,10 @@ private:
     int merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& report);
     int keep_copy_before_replace();
     void distrust_scripts();
+    // The walk of a tree rebuild, from the store position next on; next is
+    // left where a failure stopped it.
+    int file_objects(unsigned long rebuild, int& next);
+    void finish_clearing(unsigned long rebuild, int from);
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDatabase& db);

@@ -4,10 +4,33 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
+#include "omdbcontainerbase.h"
 #include "omdbscript.h"
+
+#include <atomic>
 
 namespace
 {
+// Each rebuild of a tree has its own number, so a container knows whether
+// the current one has emptied it already.
+std::atomic<unsigned long> s_rebuilds{0};
+
+// Empties the object's containers unless this rebuild has filled them
+// already. Most objects have no children: their containers are empty, and
+// are left unwritten (a container is marked only when the rebuild files an
+// object in it, and then emptied first).
+int clear_containers_of(const OmDBObject& object, unsigned long rebuild)
+{
+    const int count = object.get_ncontainers();
+    for (int c = 0; c < count; ++c) {
+        OmDBContainerBase* container = object.get_container_by_index(c);
+        if (!container->in_rebuild(rebuild)) {
+            OM_PROPAGATE(container->clear());
+        }
+    }
+    return OmErrC_ok;
+}
+
 bool holds_script(const OmDBObject& holder, const std::string& name)
 {
     for (int i = 0; i < holder.get_nscripts(); ++i) {
@@ -71,53 +94,99 @@ int OmDatabase::upgrade_appfileversion()
 
 int OmDatabase::resolve_containers()
 {
-    Impl& d = *impl;
-    // The database's own containers are emptied too: otherwise every rebuild
-    // would file top-level objects, specs, queries and notes again, and
-    // deleted ones would stay listed.
-    OM_PROPAGATE(clear_containers());
-    for (int i = 0; i < d.m_object.size(); ++i) {
-        OM_PROPAGATE(d.m_object[i]->clear_containers());
+    // One walk over the store: each container is emptied when the walk first
+    // reaches it, through its owner or through a child filed in it, so every
+    // object is visited once and a container still receives its objects in
+    // store order. The database's own containers are emptied too: otherwise
+    // every rebuild would file top-level objects, specs, queries and notes
+    // again, and deleted ones would stay listed.
+    const unsigned long rebuild = ++s_rebuilds;
+    OM_PROPAGATE(clear_containers_of(*this, rebuild));
+    int i = 0;
+    int r = OmErrC_ok;
+    try {
+        r = file_objects(rebuild, i);
+    } catch (const OmErrDetails&) {
+        finish_clearing(rebuild, i);
+        OM_RETHROW();
     }
-    std::string all_tag;
-    OmDBContainerBase* all = nullptr;
-    bool have_all = false;
-    for (int i = 0; i < d.m_object.size(); ++i) {
-        OmDBObject* object = d.m_object[i];
-        if (object->get_parent_id() < 0 || object->get_obj_state() == OmDBObject::E_StateDeleted) {
-            continue;
-        }
-        OmDBObject* parent = get_object_by_id(object->get_parent_id());
-        if (parent == nullptr || parent == object) {
-            object->set_parent(this, "", "", this);
-            object->set_state(OmDBObject::E_StateDeleted);
-            continue;
-        }
-        const std::string tag = object->get_container_tag();
-        OmDBContainerBase* container = parent->get_container(tag);
-        if (container != nullptr) {
-            OM_PROPAGATE(container->add_object(object));
-        }
-        // Objects come in runs of one container tag: the database's list of
-        // all objects with that tag is looked up once per run.
-        if (!have_all || tag != all_tag) {
-            all = get_container(C_DatabaseAllTag + tag);
-            all_tag = tag;
-            have_all = true;
-        }
-        if (all != nullptr) {
-            OM_PROPAGATE(all->add_object(object));
-        }
-        OmDBContainerBase* any = parent->get_container("");
-        if (any != nullptr) {
-            OM_PROPAGATE(any->add_object(object));
-        }
-        object->set_parent_ptr(parent, this);
+    if (isomwarn(r)) {
+        // What the walk did not reach is still emptied, so no container keeps
+        // listing objects from before the rebuild.
+        finish_clearing(rebuild, i);
+        return r;
     }
     OM_PROPAGATE(containers_resolved());
     return OmErrC_ok;
 }
 
+void OmDatabase::finish_clearing(unsigned long rebuild, int from)
+{
+    Impl& d = *impl;
+    for (int i = from; i < d.m_object.size(); ++i) {
+        clear_containers_of(*d.m_object[i], rebuild);
+    }
+}
+
+int OmDatabase::file_objects(unsigned long rebuild, int& i)
+{
+    Impl& d = *impl;
+    // Objects come in runs of one parent and one container tag: the parent
+    // and its containers are looked up once per run, and the database's list
+    // of all objects with that tag once per run of the tag.
+    int parent_id = -1;
+    OmDBObject* parent = nullptr;
+    std::string tag;
+    bool have_tag = false;
+    OmDBContainerBase* own = nullptr;
+    OmDBContainerBase* any = nullptr;
+    OmDBContainerBase* all = nullptr;
+    const int count = d.m_object.size();
+    for (; i < count; ++i) {
+        OmDBObject* object = d.m_object[i];
+        OM_PROPAGATE(clear_containers_of(*object, rebuild));
+        const int id = object->get_parent_id();
+        if (id < 0 || object->get_obj_state() == OmDBObject::E_StateDeleted) {
+            continue;
+        }
+        const bool same_parent = parent != nullptr && id == parent_id;
+        if (!same_parent) {
+            parent = get_object_by_id(id);
+            parent_id = id;
+        }
+        if (parent == nullptr || parent == object) {
+            object->set_parent(this, "", "", this);
+            object->set_state(OmDBObject::E_StateDeleted);
+            parent = nullptr;
+            continue;
+        }
+        const std::string object_tag = object->get_container_tag();
+        const bool same_tag = have_tag && object_tag == tag;
+        if (!same_tag) {
+            tag = object_tag;
+            have_tag = true;
+            all = get_container(C_DatabaseAllTag + tag);
+        }
+        if (!same_parent || !same_tag) {
+            own = parent->get_container(tag);
+            any = parent->get_container("");
+        }
+        for (OmDBContainerBase* container : {own, all, any}) {
+            if (container != nullptr) {
+                if (container->begin_rebuild(rebuild)) {
+                    OM_PROPAGATE(container->clear());
+                }
+                OM_PROPAGATE(container->add_object(object));
+            }
+        }
+        // Unchanged pointers are not written again: a rebuild then leaves the
+        // memory of childless objects clean.
+        if (object->get_parent() != parent || object->get_database() != this) {
+            object->set_parent_ptr(parent, this);
+        }
+    }
+    return OmErrC_ok;
+}
 int OmDatabase::clean_intermediate(bool keep_journal, bool remove_leftovers)
 {
     Impl& d = *impl;

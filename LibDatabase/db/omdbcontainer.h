@@ -62,9 +62,16 @@ public:
     // container on each rebuild.
     int clear() override
     {
+        // An empty container is left unwritten, and its index unread: every
+        // rebuild empties every container, and most are empty.
         m_object.clear();
-        m_byId.clear();
-        m_indexed = false;
+        if (m_byIdFilled) {
+            m_byId.clear();
+            m_byIdFilled = false;
+        }
+        if (m_indexed) {
+            m_indexed = false;
+        }
         return OmErrC_ok;
     }
     OmDBObject* find_member_tag(const std::string& tag) const override
@@ -113,6 +120,7 @@ public:
                 m_byId[o->get_id()] = o;
             }
             m_indexed = true;
+            m_byIdFilled = !m_byId.empty();
         }
         auto it = m_byId.find(id);
         return it == m_byId.end() ? nullptr : it->second;
@@ -123,6 +131,7 @@ private:
     // Filing happens far more often than look-ups by id, so the id index is
     // built when first asked for.
     std::vector<T*> m_object;
-    mutable std::unordered_map<int, T*> m_byId;
     mutable bool m_indexed = false;
+    mutable bool m_byIdFilled = false;
+    mutable std::unordered_map<int, T*> m_byId;
 };

@@ -9,6 +9,9 @@ OmDBContainerBase::OmDBContainerBase(const std::string& tag)
     m_tag = tag;
 }
 
+// A copy lists the same objects but takes part in no rebuild yet.
+OmDBContainerBase::OmDBContainerBase(const OmDBContainerBase& other) : m_tag(other.m_tag) {}
+
 OmDBContainerBase& OmDBContainerBase::operator=(const OmDBContainerBase& other)
 {
     if (this != &other) {

@@ -14,7 +14,7 @@ class OmDBContainerBase
 {
 public:
     explicit OmDBContainerBase(const std::string& tag = std::string());
-    OmDBContainerBase(const OmDBContainerBase& other) = default;
+    OmDBContainerBase(const OmDBContainerBase& other);
     OmDBContainerBase& operator=(const OmDBContainerBase& other);
     virtual ~OmDBContainerBase();
 
@@ -33,8 +33,23 @@ public:
     void set_defaults(bool full);
     const std::string& get_tag() const { return m_tag; }
 
+    // The database rebuilds its tree in one walk. A container is emptied
+    // when the walk reaches its owner, unless the rebuild has filed objects
+    // in it already, and before the first object the rebuild files in it.
+    bool in_rebuild(unsigned long rebuild) const { return m_rebuild == rebuild; }
+    // True the first time a rebuild asks: the container is then emptied.
+    bool begin_rebuild(unsigned long rebuild)
+    {
+        if (m_rebuild == rebuild) {
+            return false;
+        }
+        m_rebuild = rebuild;
+        return true;
+    }
+
 private:
     std::string m_tag;
+    unsigned long m_rebuild = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDBContainerBase& container);

@@ -225,6 +225,118 @@ TEST_F(ContainerRebuild, DeletedAndOrphanedObjects)
     EXPECT_EQ(keep->children(), 1);
 }
 
+// A stored object with a container for its children and one that lists
+// every child whatever its tag.
+class RebuildItem : public OmDBObject
+{
+public:
+    RebuildItem() : m_children("CH"), m_any("")
+    {
+        register_omobject();
+        add_container(m_children);
+        add_container(m_any);
+    }
+    void register_omobject() override { register_objectname<RebuildItem>("RebuildItem"); }
+    std::vector<OmDBObject*> children() const { return m_children.get_objects(); }
+    std::vector<OmDBObject*> any() const { return m_any.get_objects(); }
+
+private:
+    OmDBContainer<OmDBObject> m_children;
+    OmDBContainer<OmDBObject> m_any;
+};
+
+// A database that lists its top-level objects and every object filed under
+// the tag "CH", wherever it is.
+class RebuildDatabase : public OmDatabase
+{
+public:
+    RebuildDatabase() : m_top("DB:X"), m_allChildren("DB:CH")
+    {
+        add_container(m_top);
+        add_container(m_allChildren);
+    }
+    std::vector<OmDBObject*> top() const { return m_top.get_objects(); }
+    std::vector<OmDBObject*> all_children() const { return m_allChildren.get_objects(); }
+
+private:
+    OmDBContainer<OmDBObject> m_top;
+    OmDBContainer<OmDBObject> m_allChildren;
+};
+
+// Every container lists its objects in store order, also when a parent lies
+// after its children in the store, when the children of two parents
+// alternate, and when an object is filed straight into a list the database
+// also fills through the other objects.
+TEST_F(ContainerRebuild, ContainersKeepStoreOrder)
+{
+    RebuildDatabase db;
+    auto add = [&db](OmDBObject* parent, const std::string& tag) {
+        auto* item = new RebuildItem;
+        EXPECT_EQ(db.add_object(item, parent, tag, "", -1, "", -1), OmErrC_ok);
+        return item;
+    };
+    RebuildItem* p1 = add(&db, "DB:X");
+    RebuildItem* x = add(&db, "DB:X");
+    RebuildItem* c1 = add(x, "CH");
+    RebuildItem* t = add(&db, "DB:CH");
+    RebuildItem* c2 = add(p1, "CH");
+    RebuildItem* c3 = add(x, "CH");
+    // x moves under c2, which lies after it in the store.
+    ASSERT_EQ(x->set_parent(c2, "CH", "", &db), OmErrC_ok);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first rebuild" : "second rebuild");
+        ASSERT_EQ(db.resolve_containers(), OmErrC_ok);
+        using List = std::vector<OmDBObject*>;
+        EXPECT_EQ(db.top(), (List{p1}));
+        EXPECT_EQ(db.all_children(), (List{x, c1, t, c2, c3}));
+        EXPECT_EQ(p1->children(), (List{c2}));
+        EXPECT_EQ(p1->any(), (List{c2}));
+        EXPECT_EQ(x->children(), (List{c1, c3}));
+        EXPECT_EQ(x->any(), (List{c1, c3}));
+        EXPECT_EQ(c2->children(), (List{x}));
+        EXPECT_EQ(c2->any(), (List{x}));
+        EXPECT_TRUE(c1->children().empty());
+        EXPECT_EQ(x->get_parent(), c2);
+        EXPECT_EQ(c3->get_parent(), x);
+    }
+}
+
+// A parent whose notes container takes notes only.
+class NoteHolder : public RebuildItem
+{
+public:
+    NoteHolder() : m_notes("NO") { add_container(m_notes); }
+
+private:
+    OmDBContainer<OmDBNote> m_notes;
+};
+
+// A rebuild that stops at an object its container refuses reports it, and
+// still empties the containers it did not reach: none lists an object from
+// before the rebuild.
+TEST_F(ContainerRebuild, ARefusedObjectStopsTheRebuildWithEveryContainerEmptied)
+{
+    RebuildDatabase db;
+    auto* holder = new NoteHolder;
+    ASSERT_EQ(db.add_object(holder, &db, "DB:X", "", -1, "", -1), OmErrC_ok);
+    auto* bad = new RebuildItem;
+    ASSERT_EQ(db.add_object(bad, holder, "CH", "", -1, "", -1), OmErrC_ok);
+    auto* later = new RebuildItem;
+    ASSERT_EQ(db.add_object(later, &db, "DB:X", "", -1, "", -1), OmErrC_ok);
+    auto* child = new RebuildItem;
+    ASSERT_EQ(db.add_object(child, later, "CH", "", -1, "", -1), OmErrC_ok);
+    ASSERT_EQ(db.resolve_containers(), OmErrC_ok);
+    ASSERT_EQ(later->children().size(), 1u);
+
+    child->set_state(OmDBObject::E_StateDeleted);
+    ASSERT_EQ(bad->set_parent(holder, "NO", "", &db), OmErrC_ok);
+    EXPECT_TRUE(isomerr(db.resolve_containers()));
+    EXPECT_EQ(last_raised().code, static_cast<int>(OmErrC_DynamicCast));
+    EXPECT_TRUE(later->children().empty());
+    EXPECT_TRUE(later->any().empty());
+}
+
 TEST_F(ContainerRebuild, MovingAnObjectUnderItsOwnChildIsRefused)
 {
     DbTestDatabase db;

@@ -99,6 +99,72 @@ TEST_F(JournalTest, DeletionsReachTheJournal)
     EXPECT_EQ(replayed_text(), expected);
 }
 
+// A file the program saved reloads unchanged: the first edit after opening it
+// writes that object alone. Objects that were saved without a spec get the
+// "Default" spec on loading, a change of their stored record, which the
+// first block then carries so that a replay gives the same objects.
+TEST_F(JournalTest, FirstBlockAfterReloadHoldsWhatChanged)
+{
+    struct Case {
+        bool with_spec;
+        int records;
+        const char* note;
+    };
+    const Case cases[] = {
+        {true, 1, "objects with a spec: only the edited one"},
+        {false, 7, "objects without a spec: every one, with its new spec"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string file = path(c.with_spec ? "specs.omp" : "nospecs.omp");
+        dbcore_make_project(file);
+        {
+            DbTestDatabase db("Zizev");
+            ASSERT_EQ(db.load(file, false, "", false, true, true), OmErrC_ok) << last_raised().text;
+            const int spec = c.with_spec ? db.default_spec_id() : -1;
+            OmDBObject* top = nullptr;
+            for (int i = 0; i < 7; ++i) {
+                auto* item = new DbTestItem;
+                item->set_var_value("v", "value" + std::to_string(i), false);
+                // A top-level object with two children, and so on.
+                OmDBObject* parent = i % 3 == 0 ? &db : top;
+                ASSERT_EQ(db.add_object(item, parent, i % 3 == 0 ? "DB:X" : "CH", "", spec, "", -1),
+                          OmErrC_ok);
+                top = i % 3 == 0 ? item : top;
+            }
+            ASSERT_EQ(db.save(true, true, true), OmErrC_ok) << last_raised().text;
+            ASSERT_EQ(db.clean_intermediate(false, true), OmErrC_ok);
+            db.set_filename("");
+        }
+        DbTestDatabase db("Zizev");
+        ASSERT_EQ(db.load(file, false, "", false, true, true), OmErrC_ok) << last_raised().text;
+        OmDBObject* edited = db.get_object_by_index(db.get_nobjects() - 1);
+        edited->set_var_value("v", "edited", false);
+        ASSERT_EQ(db.complete_operation("Edit"), OmErrC_ok);
+        const std::string journal = read_file(OmDatabase::partial_name(file));
+        int records = 0;
+        for (std::size_t at = journal.find("\n@O:\n"); at != std::string::npos;
+             at = journal.find("\n@O:\n", at + 1)) {
+            ++records;
+        }
+        EXPECT_EQ(records, c.records) << journal;
+        EXPECT_NE(journal.find("edited"), std::string::npos);
+        for (int i = 0; i < db.get_nobjects(); ++i) {
+            const OmDBObject* object = db.get_object_by_index(i);
+            if (dynamic_cast<const DbTestItem*>(object) != nullptr) {
+                EXPECT_EQ(object->get_specid(), db.default_spec_id());
+            }
+        }
+        const std::string expected = objects_text(db);
+        DbTestDatabase other("Zizev");
+        ASSERT_EQ(other.load(file, false, "", true, true, false), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(objects_text(other), expected);
+        other.set_filename("");
+        ASSERT_EQ(db.clean_intermediate(false, true), OmErrC_ok);
+        db.set_filename("");
+    }
+}
+
 TEST_F(JournalTest, ABlockCutShortIsLeftOutWhole)
 {
     add_item(m_db, "a", "Add");
