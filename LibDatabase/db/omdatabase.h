@@ -173,6 +173,14 @@ public:
                        const std::string& member_tag, int spec_id, const std::string& operation);
     int reparent(OmDBObject* object, OmDBObject* new_parent, const std::string& member_tag);
     int clone_object(int id, OmDBObject*& copy) const;
+    // Pasting: a copy of the object with copies of its children, found
+    // without a walk over the store; a move that files again only the
+    // containers it touched.
+    int copy_object_tree(int id, OmDBObject*& copy) const;
+    int move_object(OmDBObject* object, OmDBObject* new_parent, const std::string& member_tag);
+    // Called by an object whose parent id changed (database null when the
+    // object belongs to none).
+    static void note_parent_change(OmDatabase* database, const OmDBObject& object, int old_parent);
     int extract_object(int id, OmDBObject*& copy, bool resolve);
     int delete_object(int id, const std::string& operation);
     int update_vars(int root_id, bool recalculate);

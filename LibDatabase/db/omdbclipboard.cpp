@@ -61,7 +61,7 @@ int OmDBClipboard::add_copy(const OmDBObject& object, OmDBObject& parent,
                             OmPtrArray<OmDBObject>& pasted)
 {
     OmDBObject* copy = nullptr;
-    int r = m_database.clone_object(object.get_id(), copy);
+    int r = m_database.copy_object_tree(object.get_id(), copy);
     if (!isomwarn(r)) {
         const std::string container = copy != nullptr ? copy->get_container_tag() : std::string();
         r = m_database.add_object(copy, &parent, container, member_tag, spec_id, "", -1);
@@ -117,7 +117,7 @@ int OmDBClipboard::do_paste(OmDBObject& parent, OmPtrArray<OmDBObject>& pasted,
             OM_PROPAGATE(add_copy(*object, parent, member_tag, spec->get_id(), pasted));
         } else {
             note_move(align, *object);
-            const int r = m_database.reparent(object, &parent, member_tag);
+            const int r = m_database.move_object(object, &parent, member_tag);
             if (isomwarn(r)) {
                 omsysinfo_append(OMLOC);
                 return omerrorvalue();
@@ -164,7 +164,7 @@ int OmDBClipboard::do_paste_as(OmDBObject& parent, OmPtrArray<OmDBObject>& paste
                 omsysinfo_append(OMLOC);
             }
         }
-        const int r = m_database.reparent(object, &parent, member_tag);
+        const int r = m_database.move_object(object, &parent, member_tag);
         if (isomwarn(r)) {
             omsysinfo_append(OMLOC);
             return omerrorvalue();

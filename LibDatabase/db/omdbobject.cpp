@@ -57,8 +57,10 @@ OmDBObject::OmDBObject(const OmDBObject& other)
 OmDBObject& OmDBObject::operator=(const OmDBObject& other)
 {
     if (this != &other) {
+        const int old_parent = m_parentId;
         OmObject::operator=(other);
         copy_from(other);
+        parent_id_changed(old_parent);
     }
     // Also on self-assignment: an assignment is a recorded change.
     mark_update();
@@ -158,11 +160,13 @@ void OmDBObject::set_defaults(bool)
     delete d.backup;
     d.backup = nullptr;
     m_state = E_StateNormal;
+    const int old_parent = m_parentId;
     m_parentId = -1;
     m_parent = nullptr;
     m_containerTag.clear();
     d.memberTag.clear();
     m_database = nullptr;
+    parent_id_changed(old_parent);
     d.links.clear();
     d.specId = -1;
     d.drop_variables();
@@ -520,6 +524,7 @@ int OmDBObject::set_parent(OmDBObject* parent, const std::string& container_tag,
                        parent->get_id());
     }
     bool changed = false;
+    const int old_parent = m_parentId;
     if (parent != nullptr) {
         set_value_changed(m_parentId, parent->get_id(), changed);
         m_parent = parent;
@@ -532,6 +537,7 @@ int OmDBObject::set_parent(OmDBObject* parent, const std::string& container_tag,
         set_value_changed(d.memberTag, std::string(), changed);
     }
     m_database = database;
+    parent_id_changed(old_parent);
     if (changed) {
         mark_structure_change();
         mark_changed(OM_CHANGELOC, true);
@@ -543,8 +549,10 @@ void OmDBObject::set_parent_ptr(OmDBObject* parent, OmDatabase* database)
 {
     m_database = database;
     if (parent == nullptr) {
+        const int old_parent = m_parentId;
         m_parentId = -1;
         m_parent = nullptr;
+        parent_id_changed(old_parent);
     } else {
         m_parent = m_parentId >= 0 ? parent : nullptr;
     }
@@ -556,6 +564,7 @@ int OmDBObject::remap_id(int old_id, int new_id)
     bool changed = false;
     if (m_parentId == old_id) {
         m_parentId = new_id;
+        parent_id_changed(old_id);
         changed = true;
     }
     if (d.specId == old_id) {
@@ -572,6 +581,13 @@ int OmDBObject::remap_id(int old_id, int new_id)
         mark_changed(OM_CHANGELOC, true);
     }
     return OmErrC_ok;
+}
+
+void OmDBObject::parent_id_changed(int old_id)
+{
+    if (old_id != m_parentId) {
+        OmDatabase::note_parent_change(m_database, *this, old_id);
+    }
 }
 
 // --- Notifications ------------------------------------------------------------------------

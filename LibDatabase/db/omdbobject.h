@@ -242,5 +242,8 @@ private:
     OmDBObjectContainerList m_containers;
 
     void copy_from(const OmDBObject& other);
+    // Every change of the parent id ends here: the database keeps an index of
+    // children by parent id.
+    void parent_id_changed(int old_id);
     OmDBScript* find_script(const std::string& name) const;
 };

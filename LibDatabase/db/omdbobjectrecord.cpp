@@ -34,8 +34,11 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         OmSrlIgnore ignore;
         OM_PROPAGATE(serialise_value(in, nullptr, tag, "E", ignore));
     }
+    const int old_parent = m_parentId;
     OmSrlValue<int> parent(m_parentId, -1, -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "P", parent));
+    const int read_parent = serialise_value(in, out, tag, "P", parent);
+    parent_id_changed(old_parent);
+    OM_PROPAGATE(read_parent);
     OM_PROPAGATE(serialise_string(in, out, tag, "C", m_containerTag, true));
     OM_PROPAGATE(serialise_string(in, out, tag, "M", d.memberTag, true));
     OmSrlValueVector<OmDBObjectLink> links(d.links);
@@ -79,6 +82,7 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     if (in != nullptr) {
         if (m_parentId == m_id) {
             m_parentId = -1;
+            parent_id_changed(m_id);
         }
         for (OmVariable* v : d.variablesMade) {
             v->mark_initialised();

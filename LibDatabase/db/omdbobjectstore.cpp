@@ -7,6 +7,7 @@ void OmDBObjectStore::clear()
     std::vector<OmDBObject*> list;
     list.swap(m_list);
     m_index.clear();
+    m_children.drop();
     for (OmDBObject* object : list) {
         delete object;
     }
@@ -23,4 +24,19 @@ void OmDBObjectStore::erase_from_index(const OmDBObject* object)
         return;
     }
     m_index.erase_object(object);
+}
+
+void OmDBObjectStore::children_of(int id, std::vector<OmDBObject*>& out) const
+{
+    out.clear();
+    if (id < 0) {
+        return;
+    }
+    m_children.positions(m_list, id, m_positions);
+    for (const int position : m_positions) {
+        OmDBObject* object = m_list[static_cast<std::size_t>(position)];
+        if (object->get_id() != id && object->get_obj_state() != OmDBObject::E_StateDeleted) {
+            out.push_back(object);
+        }
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "omdbobjectidindex.h"
+#include "omdbstorechildren.h"
 
 #include <cstddef>
 #include <vector>
@@ -56,6 +57,7 @@ public:
         }
         m_list.push_back(object);
         m_index.set(id, object);
+        m_children.appended(m_list);
         return OmErrC_ok;
     }
 
@@ -78,6 +80,7 @@ public:
         }
         OmDBObject* object = m_list[static_cast<std::size_t>(index)];
         m_list.erase(m_list.begin() + index);
+        m_children.drop();
         erase_from_index(object);
         return object;
     }
@@ -94,6 +97,7 @@ public:
         if (index >= 0) {
             m_list.erase(m_list.begin() + index);
         }
+        m_children.drop();
         return object;
     }
 
@@ -114,6 +118,7 @@ public:
             m_list[static_cast<std::size_t>(index)] = object;
         }
         m_index.set(id, object);
+        m_children.drop();
         return old;
     }
 
@@ -125,8 +130,22 @@ public:
         std::vector<OmDBObject*> objects;
         objects.swap(m_list);
         m_index.clear();
+        m_children.drop();
         return objects;
     }
+
+    // The objects whose parent id is the id, in store order; deleted ones
+    // and one that names itself as its parent left out. Finds them without
+    // a walk over the store, except the first time and after the store was
+    // reordered or a parent changed unseen.
+    void children_of(int id, std::vector<OmDBObject*>& out) const;
+    // Called when an object of the store's database took a new parent id.
+    void note_parent_change(const OmDBObject& object, int old_parent) const
+    {
+        m_children.note(&object, old_parent);
+    }
+    // Called when an object of no database took a new parent id.
+    static void count_unreported_parent_change() { OmDBStoreChildren::count_unreported(); }
 
 private:
     static constexpr std::size_t C_Ahead = 6;
@@ -137,4 +156,7 @@ private:
 
     std::vector<OmDBObject*> m_list;
     OmDBObjectIdIndex m_index;
+    // Kept up to date on the side; questions only read the store.
+    mutable OmDBStoreChildren m_children;
+    mutable std::vector<int> m_positions;
 };

@@ -17,6 +17,30 @@
 
 #include <algorithm>
 
+namespace
+{
+constexpr std::size_t C_Batch = 16;
+
+// Objects of one kind lie far apart in memory, and reaching a variable's
+// value takes several reads, each waiting for the one before. Looked up one
+// object at a time between the tests of conditions, every object waits for
+// memory in turn; looked up for a batch in a row, the processor fetches them
+// side by side and the tests that follow find them at hand.
+void warm_values(const std::vector<OmDBObject*>& objects, std::size_t from,
+                 const std::string& field)
+{
+    const std::size_t to = std::min(objects.size(), from + C_Batch);
+    const OmVariable* sink = nullptr;
+    for (std::size_t i = from; i < to; ++i) {
+        if (const OmVariable* v = objects[i]->get_var_by_tag(field, false)) {
+            sink = v;
+        }
+    }
+    // Kept, so the look-ups are not dropped as unused.
+    asm volatile("" : : "r"(sink));
+}
+} // namespace
+
 int OmQuery::execute(const OmDatabase& db, OmQueryResult& result)
 {
     m_byKind.clear();
@@ -78,7 +102,12 @@ int OmQuery::expand_condition(const OmDatabase& db, OmQueryResult& result, int i
             if (std::find(bound.begin(), bound.end(), kind) != bound.end()) {
                 continue;
             }
-            for (OmDBObject* object : objects_of_kind(db, kind)) {
+            const std::vector<OmDBObject*>& candidates = objects_of_kind(db, kind);
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                if (i % C_Batch == 0) {
+                    warm_values(candidates, i, cond.get_field());
+                }
+                OmDBObject* object = candidates[i];
                 objects.push_back(object);
                 const int r = expand_condition(db, result, index, objects);
                 objects.pop_back();
