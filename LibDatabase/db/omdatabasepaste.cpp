@@ -6,14 +6,21 @@
 #include "omdatabaseimpl.h"
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace
 {
 
-int copy_tree(const OmDBObjectStore& store, const OmDBObject& object, OmDBObject*& copy)
+int copy_tree(const OmDBObjectStore& store, const OmDBObject& object, OmDBObject*& copy,
+              std::unordered_set<int>& seen)
 {
+    // A damaged file can hold a loop of parent ids.
+    if (!seen.insert(object.get_id()).second) {
+        return omerror(OmErrC_InvalidValue, OMLOC, "Object %d is its own ancestor.",
+                       object.get_id());
+    }
     OmObject* made = object.clone_class();
     copy = dynamic_cast<OmDBObject*>(made);
     if (copy == nullptr) {
@@ -26,7 +33,7 @@ int copy_tree(const OmDBObjectStore& store, const OmDBObject& object, OmDBObject
     // its children in store order.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         OmDBObject* child_copy = nullptr;
-        const int r = copy_tree(store, **it, child_copy);
+        const int r = copy_tree(store, **it, child_copy, seen);
         if (isomwarn(r) || child_copy == nullptr) {
             delete copy;
             copy = nullptr;
@@ -73,7 +80,8 @@ int OmDatabase::copy_object_tree(int id, OmDBObject*& copy) const
     if (object == nullptr) {
         return OmErrC_ok;
     }
-    return copy_tree(impl->m_object, *object, copy);
+    std::unordered_set<int> seen;
+    return copy_tree(impl->m_object, *object, copy, seen);
 }
 
 int OmDatabase::move_object(OmDBObject* object, OmDBObject* new_parent,

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 OmDBObject* OmDatabase::get_object_by_id(int id) const
@@ -363,8 +364,13 @@ private:
 };
 
 int clone_tree(const OmDBObjectStore& store, const StoreChildren& children,
-               const OmDBObject& object, OmDBObject*& copy)
+               const OmDBObject& object, OmDBObject*& copy, std::unordered_set<int>& seen)
 {
+    // A damaged file can hold a loop of parent ids.
+    if (!seen.insert(object.get_id()).second) {
+        return omerror(OmErrC_InvalidValue, OMLOC, "Object %d is its own ancestor.",
+                       object.get_id());
+    }
     OmObject* made = object.clone_class();
     copy = dynamic_cast<OmDBObject*>(made);
     if (copy == nullptr) {
@@ -373,7 +379,7 @@ int clone_tree(const OmDBObjectStore& store, const StoreChildren& children,
     }
     for (int i = children.last(object.get_id()); i >= 0; i = children.prev(i)) {
         OmDBObject* child_copy = nullptr;
-        const int r = clone_tree(store, children, *store[i], child_copy);
+        const int r = clone_tree(store, children, *store[i], child_copy, seen);
         if (isomwarn(r) || child_copy == nullptr) {
             delete copy;
             copy = nullptr;
@@ -404,7 +410,8 @@ int OmDatabase::clone_object(int id, OmDBObject*& copy) const
         return OmErrC_ok;
     }
     const StoreChildren children(impl->m_object, impl->m_uniqueId);
-    return clone_tree(impl->m_object, children, *object, copy);
+    std::unordered_set<int> seen;
+    return clone_tree(impl->m_object, children, *object, copy, seen);
 }
 
 int OmDatabase::extract_object(int id, OmDBObject*& copy, bool resolve)

@@ -285,4 +285,24 @@ TEST_F(StoreTest, AncestorsAndOrphans)
     EXPECT_EQ(m_db.top_count(), 1);
 }
 
+TEST_F(StoreTest, CopiesRefuseALoopOfParents)
+{
+    // As a damaged file can hold it: a's parent id names its own grandchild.
+    DbTestItem* a = add_item(m_db, "a");
+    DbTestItem* b = add_item(m_db, "b", "", a);
+    DbTestItem* c = add_item(m_db, "c", "", b);
+    a->remap_id(a->get_parent_id(), c->get_id());
+    ASSERT_EQ(a->get_parent_id(), c->get_id());
+    for (bool through_index : {false, true}) {
+        SCOPED_TRACE(through_index);
+        OmDBObject* copy = nullptr;
+        const int r = through_index ? m_db.copy_object_tree(b->get_id(), copy)
+                                    : m_db.clone_object(b->get_id(), copy);
+        EXPECT_TRUE(isomerr(r));
+        EXPECT_EQ(copy, nullptr);
+        EXPECT_NE(last_raised().text.find("is its own ancestor"), std::string::npos);
+        clear_errors();
+    }
+}
+
 } // namespace
