@@ -101,7 +101,9 @@ int OmVariable::serialise(std::istream* in, std::ostream* out, const std::string
 
 void OmVariable::register_omobject()
 {
-    register_objectname<OmVariable>("OmVariable");
+    // Every object made registers: the name is not made anew each time.
+    static const std::string name = "OmVariable";
+    register_objectname<OmVariable>(name);
 }
 
 int OmVariable::create_omobject(OmObject*& out, const OmObject* from)

@@ -53,17 +53,16 @@ int serialise_flag(OmObject& owner, std::istream* in, std::ostream* out, const s
 } // namespace
 
 // A fresh block already holds the defaults.
-OmVarSpec::OmVarSpec() : m_data(new Data())
+OmVarSpec::OmVarSpec()
 {
     register_omobject();
 }
 
-OmVarSpec::OmVarSpec(E_Derived) : m_data(new Data()) {}
+OmVarSpec::OmVarSpec(E_Derived) {}
 
 OmVarSpec::OmVarSpec(const std::string& tag, const std::string& spec, bool isderived, bool isprompt,
                      bool issysvalue, bool isauto, bool isprivate, int constraint,
                      const std::string& constraintparam)
-    : m_data(new Data())
 {
     register_omobject();
     set_tag(tag);
@@ -77,13 +76,13 @@ OmVarSpec::OmVarSpec(const std::string& tag, const std::string& spec, bool isder
     set_constraintparam(constraintparam);
 }
 
-OmVarSpec::OmVarSpec(const OmVarSpec& shared, E_Link) : m_data(shared.m_data)
+OmVarSpec::OmVarSpec(const OmVarSpec& shared, E_Link) : m_data(shared.share_block())
 {
     ++m_data->m_referenceCount;
     register_omobject();
 }
 
-OmVarSpec::OmVarSpec(const OmVarSpec& other) : OmObject(other), m_data(new Data())
+OmVarSpec::OmVarSpec(const OmVarSpec& other) : OmObject(other)
 {
     register_omobject();
     *this = other;
@@ -110,7 +109,9 @@ void OmVarSpec::release()
     if (m_data == nullptr) {
         return;
     }
-    if (m_data->m_referenceCount < 2) {
+    if (m_data == &m_own) {
+        // Never shared: it goes with the object.
+    } else if (m_data->m_referenceCount < 2) {
         delete m_data;
     } else {
         --m_data->m_referenceCount;
@@ -124,9 +125,23 @@ void OmVarSpec::link(const OmVarSpec& other)
     if (m_data == other.m_data) {
         return;
     }
+    Data* shared = other.share_block();
+    const bool own = m_data == &m_own;
     release();
-    m_data = other.m_data;
+    if (own) {
+        m_own = Data();
+    }
+    m_data = shared;
     ++m_data->m_referenceCount;
+}
+
+OmVarSpec::Data* OmVarSpec::share_block() const
+{
+    if (m_data == &m_own) {
+        m_data = new Data(std::move(m_own));
+        m_own = Data();
+    }
+    return m_data;
 }
 
 int OmVarSpec::get_reference_count() const
@@ -197,7 +212,9 @@ int OmVarSpec::serialise(std::istream* in, std::ostream* out, const std::string&
 
 void OmVarSpec::register_omobject()
 {
-    register_objectname<OmVarSpec>("OmVarSpec");
+    // Every object made registers: the name is not made anew each time.
+    static const std::string name = "OmVarSpec";
+    register_objectname<OmVarSpec>(name);
 }
 
 int OmVarSpec::create_omobject(OmObject*& out, const OmObject* from)

@@ -106,7 +106,14 @@ private:
         void reset();
     };
     void release();
-    Data* m_data = nullptr;
+    // The block held, moved out of the object first when it is the
+    // object's own, so that another specification can share it.
+    Data* share_block() const;
+    // A specification starts with the block inside itself, which no other
+    // ever shares: most variables are never linked, and one allocation per
+    // variable read was the cost of a block of its own.
+    mutable Data m_own;
+    mutable Data* m_data = &m_own;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmVarSpec& spec);

@@ -4,6 +4,7 @@
 #include "LibDatabase/db/omdbscript.h"
 #include "objcoretest.h"
 
+#include <climits>
 #include <memory>
 
 namespace
@@ -209,6 +210,27 @@ TEST_F(DBObjectRecord, VariableLines)
     }
 }
 
+TEST_F(DBObjectRecord, ManyVariableLinesAndARepeatedTag)
+{
+    std::string text = "{ObjTestItem\n!d+I!3\n";
+    for (int i = 0; i < 40; ++i) {
+        text += "!d+V!V" + std::to_string(i) + "#1 value " + std::to_string(i) +
+                " with a text longer than a short string\n";
+    }
+    // A later line of the same tag sets the variable again.
+    text += "!d+V!V7#0 again\n}\n";
+    auto item = read(text);
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->get_nvars(false), 40);
+    EXPECT_EQ(item->get_var_by_index(0, false)->get_tag(), "V0");
+    EXPECT_EQ(item->get_var_value("V39", false), "value 39 with a text longer than a short string");
+    EXPECT_EQ(item->get_var_value("V7", false), "again");
+    EXPECT_FALSE(item->get_var_by_tag("V7", false)->isinitialised());
+    auto again = read(record_of(*item));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(*again == *item);
+}
+
 TEST_F(DBObjectRecord, BadVariableLineFailsTheRead)
 {
     OmObject* raw = nullptr;
@@ -237,9 +259,21 @@ TEST_F(DBObjectRecord, LinkTextForms)
         const char* rest;
     };
     const Case cases[] = {
-        {"tag:4:", "tag", 4, ""},   {":-1:", "", -1, ""},         {"t::", "t", -1, ""},
-        {"t:ab:", "t", 0, ""},      {"t:12", "t", 12, ""},        {"", "", -1, ""},
-        {"plain", "plain", -1, ""}, {"t:3:more", "t", 3, "more"}, {"t:5\nnext", "t", 5, "next"},
+        {"tag:4:", "tag", 4, ""},
+        {":-1:", "", -1, ""},
+        {"t::", "t", -1, ""},
+        {"t:ab:", "t", 0, ""},
+        {"t:12", "t", 12, ""},
+        {"", "", -1, ""},
+        {"plain", "plain", -1, ""},
+        {"t:3:more", "t", 3, "more"},
+        {"t:5\nnext", "t", 5, "next"},
+        {"t: 7:", "t", 7, ""},
+        {"t:-3:", "t", -3, ""},
+        {"a:b:c:d", "a", 0, "c:d"},
+        {"t:+8:", "t", 8, ""},
+        {"\n4:", "", -1, "4:"},
+        {"t:99999999999:", "t", INT_MAX, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -251,6 +285,10 @@ TEST_F(DBObjectRecord, LinkTextForms)
         std::string rest;
         std::getline(in, rest);
         EXPECT_EQ(rest, c.rest);
+        // The record reads the same text in place.
+        OmDBObjectLink direct(9, "old");
+        direct.read_text(c.text);
+        EXPECT_EQ(direct, link);
     }
     std::ostringstream out;
     out << OmDBObjectLink(-1, "");
