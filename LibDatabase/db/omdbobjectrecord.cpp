@@ -9,6 +9,7 @@
 #include "omdbobjectimpl.h"
 
 #include <cctype>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -102,28 +103,71 @@ private:
     std::string m_text;
     std::vector<std::size_t> m_ends;
 };
+// The base field tags combined with one outer tag. Every stored object of a
+// file has the same outer tag: they are made once for the tag last used on
+// the thread rather than once per field of every record. A record holds its
+// own reference, since the children it reads may use another outer tag.
+struct FieldTags {
+    std::string outer;
+    std::string s, e, p, c, m, l, o, v, ct, ci, mt, mc, sc;
+};
+
+std::shared_ptr<const FieldTags> field_tags(const std::string& outer)
+{
+    thread_local std::shared_ptr<const FieldTags> last;
+    if (!last || last->outer != outer) {
+        auto made = std::make_shared<FieldTags>();
+        made->outer = outer;
+        OmObject::make_ctag(outer, "S", made->s);
+        OmObject::make_ctag(outer, "E", made->e);
+        OmObject::make_ctag(outer, "P", made->p);
+        OmObject::make_ctag(outer, "C", made->c);
+        OmObject::make_ctag(outer, "M", made->m);
+        OmObject::make_ctag(outer, "L", made->l);
+        OmObject::make_ctag(outer, "O", made->o);
+        OmObject::make_ctag(outer, "V", made->v);
+        OmObject::make_ctag(outer, "CT", made->ct);
+        OmObject::make_ctag(outer, "CI", made->ci);
+        OmObject::make_ctag(outer, "MT", made->mt);
+        OmObject::make_ctag(outer, "MC", made->mc);
+        OmObject::make_ctag(outer, "SC", made->sc);
+        last = std::move(made);
+    }
+    return last;
+}
+
+// Tags of one record mostly differ at their end: that byte is compared first.
+bool same_tag(const std::string& a, std::string_view b)
+{
+    return a.size() == b.size() && (b.empty() || (a.back() == b.back() && a.compare(b) == 0));
+}
 } // namespace
 
 int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
     Impl& d = *impl;
+    const std::shared_ptr<const FieldTags> tags = field_tags(tag);
+    const FieldTags& t = *tags;
+    const std::string& none = C_EmptyString;
 
     OmSrlValue<int> id(m_id, -1, -1);
+    // The id keeps the outer tag: when its combined tag is absent, it is
+    // matched on its own part.
     OM_PROPAGATE(serialise_value(in, out, tag, "I", id, true));
     OmSrlValue<char> state(m_state, static_cast<char>(E_StateNormal), -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "S", state));
+    OM_PROPAGATE(serialise_value(in, out, none, t.s, state));
     if (in != nullptr) {
         OmSrlIgnore ignore;
-        OM_PROPAGATE(serialise_value(in, nullptr, tag, "E", ignore));
+        OM_PROPAGATE(serialise_value(in, nullptr, none, t.e, ignore));
     }
     OmSrlValue<int> parent(m_parentId, -1, -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "P", parent));
-    OM_PROPAGATE(serialise_string(in, out, tag, "C", m_containerTag, true));
-    OM_PROPAGATE(serialise_string(in, out, tag, "M", d.memberTag, true));
+    OM_PROPAGATE(serialise_value(in, out, none, t.p, parent));
+    OM_PROPAGATE(serialise_string(in, out, none, t.c, m_containerTag, true));
+    OM_PROPAGATE(serialise_string(in, out, none, t.m, d.memberTag, true));
     OmSrlLinks links(d.links);
-    OM_PROPAGATE(serialise_value(in, out, tag, "L", links));
+    OM_PROPAGATE(serialise_value(in, out, none, t.l, links));
     OmSrlValue<int> spec(d.specId, -1, -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "O", spec));
+    OM_PROPAGATE(serialise_value(in, out, none, t.o, spec));
 
     std::vector<std::string> lines;
     OmSrlVarLines read_lines;
@@ -144,28 +188,28 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         }
     }
     if (out != nullptr) {
-        OM_PROPAGATE(serialise_string_vector(in, out, tag, "V", lines));
+        OM_PROPAGATE(serialise_string_vector(in, out, none, t.v, lines));
         // Read and written in one call: the lines written are the ones read.
         for (const std::string& line : lines) {
             read_lines.read_view(line);
         }
     } else if (in != nullptr) {
-        OM_PROPAGATE(serialise_value(in, nullptr, tag, "V", read_lines));
+        OM_PROPAGATE(serialise_value(in, nullptr, none, t.v, read_lines));
     }
 
     OmSrlStoredDate create(d.createTime, OmDate::C_Blank);
-    OM_PROPAGATE(serialise_value(in, out, tag, "CT", create));
+    OM_PROPAGATE(serialise_value(in, out, none, t.ct, create));
     OmSrlValue<int> createId(d.createId, -1, -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "CI", createId));
+    OM_PROPAGATE(serialise_value(in, out, none, t.ci, createId));
     // A modify time equal to the create time is not written.
     const OmDate modifyDefault =
         out != nullptr && d.modifyTime == d.createTime ? d.modifyTime : OmDate::C_Blank;
     OmSrlStoredDate modify(d.modifyTime, modifyDefault);
-    OM_PROPAGATE(serialise_value(in, out, tag, "MT", modify));
+    OM_PROPAGATE(serialise_value(in, out, none, t.mt, modify));
     OmSrlObjectArray<OmDBObject> children(d.children, version);
-    OM_PROPAGATE(serialise_object(in, out, tag, "MC", children));
+    OM_PROPAGATE(serialise_object(in, out, none, t.mc, children));
     OmSrlObjectArray<OmDBScript> scripts(d.scripts, version);
-    OM_PROPAGATE(serialise_object(in, out, tag, "SC", scripts));
+    OM_PROPAGATE(serialise_object(in, out, none, t.sc, scripts));
 
     if (in != nullptr) {
         if (m_parentId == m_id) {
@@ -257,7 +301,7 @@ int OmDBObject::var_from_string(std::string_view line)
     }
     OmVariable* found = nullptr;
     for (OmVariable* v : impl->vars()) {
-        if (v->get_tag() == tag) {
+        if (same_tag(v->get_tag(), tag)) {
             found = v;
             break;
         }

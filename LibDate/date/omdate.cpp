@@ -38,20 +38,23 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b)
     return q;
 }
 
-// Removes the first n characters of a stored number (digits and minus
-// signs only) and returns their value (0 when there are none).
+// Removes the first n (at most 6) characters of a stored number, digits and
+// minus signs only, and returns their value read as a number is read: an
+// optional minus, then the digits up to the first other character.
 int get_substr_int(std::string_view& number, std::size_t n)
 {
     const std::string_view head = number.substr(0, n);
-    number.remove_prefix(std::min(n, number.size()));
-    const std::int64_t v = om_read_integer(head, INT64_MIN, INT64_MAX);
-    if (v > INT32_MAX) {
-        return INT32_MAX;
+    number.remove_prefix(head.size());
+    std::size_t i = 0;
+    const bool negative = !head.empty() && head[0] == '-';
+    if (negative) {
+        ++i;
     }
-    if (v < INT32_MIN) {
-        return INT32_MIN;
+    int value = 0;
+    for (; i < head.size() && om_ascii_is_digit(head[i]); ++i) {
+        value = value * 10 + (head[i] - '0');
     }
-    return static_cast<int>(v);
+    return negative ? -value : value;
 }
 
 bool stored_number_char(char c)
