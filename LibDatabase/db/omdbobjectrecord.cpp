@@ -299,8 +299,9 @@ int OmDBObject::var_from_string(std::string_view line)
     } else {
         om_stream_in_append(value, text);
     }
+    const OmPtrArray<OmVariable>& vars = impl->vars();
     OmVariable* found = nullptr;
-    for (OmVariable* v : impl->vars()) {
+    for (OmVariable* v : vars) {
         if (same_tag(v->get_tag(), tag)) {
             found = v;
             break;
@@ -309,7 +310,9 @@ int OmDBObject::var_from_string(std::string_view line)
     if (found != nullptr) {
         found->set_value(std::move(value), initialised);
     } else {
-        add_var(new OmVariable(std::string(tag), std::move(value), initialised));
+        add_var(vars.size() > 0 ? new OmVariable(std::string(tag), std::move(value), initialised,
+                                                 *vars[vars.size() - 1])
+                                : new OmVariable(std::string(tag), std::move(value), initialised));
     }
     trigger_update_vars();
     return OmErrC_ok;

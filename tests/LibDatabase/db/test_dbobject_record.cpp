@@ -231,6 +231,31 @@ TEST_F(DBObjectRecord, ManyVariableLinesAndARepeatedTag)
     EXPECT_TRUE(*again == *item);
 }
 
+TEST_F(DBObjectRecord, VariablesReadFromLinesAreRegisteredPlainVariables)
+{
+    const int variable_id = OmObject::get_id_from_name("OmVariable");
+    ASSERT_GE(variable_id, 0);
+    auto item = read("{ObjTestItem\n!d+V!A#1 a\n!d+V!B#1 b\n!d+V!C#0 c\n}\n");
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->get_nvars(false), 3);
+    for (int i = 0; i < 3; ++i) {
+        const OmVariable* v = item->get_var_by_index(i, false);
+        EXPECT_EQ(v->get_class_id(), variable_id);
+        EXPECT_EQ(v->get_class_name(), "OmVariable");
+    }
+    // A variable made before with lines of its own passes none on.
+    ObjTestItem holder;
+    auto* first = holder.add_var(new OmVariable("First", "1", true));
+    std::istringstream none;
+    first->save_unhandled_line("!future!x", none);
+    ASSERT_EQ(first->get_nserentries(), 1);
+    ASSERT_FALSE(isomwarn(holder.var_from_string("Second#1 2")));
+    const OmVariable* second = holder.get_var_by_tag("Second", false);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->get_nserentries(), 0);
+    EXPECT_EQ(second->get_class_id(), variable_id);
+}
+
 TEST_F(DBObjectRecord, BadVariableLineFailsTheRead)
 {
     OmObject* raw = nullptr;
