@@ -7,3 +7,15 @@
 
 // Called once at start-up, before large texts are built.
 void om_keep_freed_memory();
+
+// Called first thing in a program's main: starts the program again with the
+// C library's heap on large pages, so that loading a large project costs one
+// page fault per 2 MB instead of one per 4 KB. Returns at once when the
+// process already runs so, when the user set the C library's choice, when
+// the system has no large pages for programs that ask, or when the program
+// cannot be started again. Programs started from here get the user's
+// settings, not this one.
+void om_use_large_pages();
+
+// Whether this process was started again by om_use_large_pages.
+bool om_runs_on_large_pages();

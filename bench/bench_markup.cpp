@@ -137,6 +137,7 @@ BENCHMARK(BM_SortTable)->Args({1000, 10})->Args({10000, 10})->Unit(benchmark::kM
 // As the program does at start-up.
 int main(int argc, char** argv)
 {
+    om_use_large_pages();
     om_keep_freed_memory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

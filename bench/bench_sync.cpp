@@ -198,6 +198,12 @@ void BM_PullMerge(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const bool changed = state.range(1) != 0;
     Scenario s(count, changed);
+    // One untimed pull first: a single timed round at the large size would
+    // otherwise measure the pages the heap takes from the system.
+    if (s.fresh_beta()->pull_all(false) != OmErrC_ok) {
+        state.SkipWithError("the pull failed");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<BenchDatabase> b = s.fresh_beta();
@@ -224,6 +230,7 @@ BENCHMARK(BM_PullMerge)
 
 int main(int argc, char** argv)
 {
+    om_use_large_pages();
     om_keep_freed_memory();
     QTemporaryDir home;
     om_bench_private_home(home);

@@ -187,6 +187,7 @@ BENCHMARK_CAPTURE(run_fresh_pages, 100MB, C_HundredMB)->Unit(benchmark::kMillise
 // As the program does at start-up.
 int main(int argc, char** argv)
 {
+    om_use_large_pages();
     om_keep_freed_memory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -67,6 +67,7 @@ BENCHMARK(BM_RecentSetScore)->Arg(1000)->Arg(10000);
 int main(int argc, char** argv)
 {
     // As the program does at start-up.
+    om_use_large_pages();
     om_keep_freed_memory();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

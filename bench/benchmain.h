@@ -9,6 +9,7 @@
 #define OM_BENCHMARK_MAIN()                                                                        \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
+        om_use_large_pages();                                                                      \
         om_keep_freed_memory();                                                                    \
         benchmark::Initialize(&argc, argv);                                                        \
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) {                                  \

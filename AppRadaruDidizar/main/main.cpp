@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    om_use_large_pages();
     om_keep_freed_memory();
     // Without a display the standard switches (help, version...) must still
     // print and end: the toolkit then runs on its offscreen platform.
