@@ -233,10 +233,10 @@ TEST_F(DBObjectRecord, ManyVariableLinesAndARepeatedTag)
 
 TEST_F(DBObjectRecord, VariablesReadFromLinesAreRegisteredPlainVariables)
 {
-    const int variable_id = OmObject::get_id_from_name("OmVariable");
-    ASSERT_GE(variable_id, 0);
     auto item = read("{ObjTestItem\n!d+V!A#1 a\n!d+V!B#1 b\n!d+V!C#0 c\n}\n");
     ASSERT_TRUE(item);
+    const int variable_id = OmObject::get_id_from_name("OmVariable");
+    ASSERT_GE(variable_id, 0);
     ASSERT_EQ(item->get_nvars(false), 3);
     for (int i = 0; i < 3; ++i) {
         const OmVariable* v = item->get_var_by_index(i, false);
