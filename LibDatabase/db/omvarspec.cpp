@@ -53,16 +53,17 @@ int serialise_flag(OmObject& owner, std::istream* in, std::ostream* out, const s
 } // namespace
 
 // A fresh block already holds the defaults.
-OmVarSpec::OmVarSpec()
+OmVarSpec::OmVarSpec() : m_data(new Data())
 {
     register_omobject();
 }
 
-OmVarSpec::OmVarSpec(E_Derived) {}
+OmVarSpec::OmVarSpec(E_Derived) : m_data(&m_own) {}
 
 OmVarSpec::OmVarSpec(const std::string& tag, const std::string& spec, bool isderived, bool isprompt,
                      bool issysvalue, bool isauto, bool isprivate, int constraint,
                      const std::string& constraintparam)
+    : m_data(new Data())
 {
     register_omobject();
     set_tag(tag);
@@ -82,7 +83,7 @@ OmVarSpec::OmVarSpec(const OmVarSpec& shared, E_Link) : m_data(shared.share_bloc
     register_omobject();
 }
 
-OmVarSpec::OmVarSpec(const OmVarSpec& other) : OmObject(other)
+OmVarSpec::OmVarSpec(const OmVarSpec& other) : OmObject(other), m_data(new Data())
 {
     register_omobject();
     *this = other;
@@ -138,8 +139,10 @@ void OmVarSpec::link(const OmVarSpec& other)
 OmVarSpec::Data* OmVarSpec::share_block() const
 {
     if (m_data == &m_own) {
-        m_data = new Data(std::move(m_own));
-        m_own = Data();
+        // A copy: the block inside stays as it was for a reader that took
+        // its address a moment before.
+        m_data = new Data(m_own);
+        m_data->m_referenceCount = 1;
     }
     return m_data;
 }

@@ -1,5 +1,6 @@
-// The data block of a variable specification: held inside the object until
-// another specification shares it, and kept alive by whoever still shares it.
+// The data block of a variable specification: a variable holds it inside
+// itself until another specification shares it; a shared block lives as long
+// as anyone shares it.
 #include "LibDatabase/db/omvariable.h"
 #include "LibDatabase/db/omvarspec.h"
 
@@ -29,6 +30,45 @@ TEST(VarSpecBlock, SharedBlockOutlivesTheSpecThatHeldItFirst)
     EXPECT_EQ(v.get_reference_count(), 2);
     b.set_spec("y");
     EXPECT_EQ(v.get_spec(), "y");
+}
+
+TEST(VarSpecBlock, AVariableLinkedToKeepsItsBlockShared)
+{
+    // A variable holds its block inside itself until another links to it.
+    auto a = std::make_unique<OmVariable>("a", "value", true);
+    a->set_spec("x");
+    OmVarSpec b;
+    b.link(*a);
+    const OmVariable v(*a, "other", false);
+    EXPECT_TRUE(b.is_linked_to(*a));
+    EXPECT_TRUE(v.is_linked_to(*a));
+    EXPECT_EQ(a->get_reference_count(), 3);
+    a->set_spec("changed");
+    EXPECT_EQ(b.get_spec(), "changed");
+    a.reset();
+    EXPECT_EQ(b.get_tag(), "a");
+    EXPECT_EQ(v.get_spec(), "changed");
+    EXPECT_EQ(v.get_reference_count(), 2);
+    // Linking to it again changes nothing.
+    OmVarSpec c;
+    c.link(b);
+    c.link(v);
+    EXPECT_EQ(v.get_reference_count(), 3);
+}
+
+TEST(VarSpecBlock, AVariableLeavesItsOwnBlockForAShared)
+{
+    std::unique_ptr<OmVarSpec> spec(plain("s", "text"));
+    OmVariable v("v", "1", true);
+    v.link(*spec);
+    EXPECT_EQ(v.get_tag(), "s");
+    EXPECT_EQ(spec->get_reference_count(), 2);
+    spec.reset();
+    EXPECT_EQ(v.get_spec(), "text");
+    EXPECT_EQ(v.get_reference_count(), 1);
+    const OmVariable copy(v);
+    EXPECT_FALSE(copy.is_linked_to(v));
+    EXPECT_EQ(copy.get_spec(), "text");
 }
 
 TEST(VarSpecBlock, LeavingASharedBlock)
