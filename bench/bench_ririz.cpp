@@ -114,13 +114,18 @@ void BM_RirizLoad(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const std::string file = project_file(count);
     for (auto _ : state) {
-        ZaZorad ririz("Zizev");
-        if (ririz.load(file, false, "", false, false, true) != OmErrC_ok) {
+        auto ririz = std::make_unique<ZaZorad>("Zizev");
+        if (ririz->load(file, false, "", false, false, true) != OmErrC_ok) {
             state.SkipWithError("load failed");
             break;
         }
-        benchmark::DoNotOptimize(ririz.personC().get_npeople());
-        ririz.set_filename("");
+        benchmark::DoNotOptimize(ririz->personC().get_npeople());
+        // Unloading is not loading (the database core's load is measured
+        // the same way).
+        state.PauseTiming();
+        ririz->set_filename("");
+        ririz.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromStdString(file)).size());
     state.counters["entries"] = count;

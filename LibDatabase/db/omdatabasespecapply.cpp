@@ -7,6 +7,8 @@
 #include "LibObject/object/omid.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
+#include "omdbcontainerbase.h"
+#include "omdbobject.h"
 #include "omdbparser.h"
 #include "omobjectspec.h"
 #include "omobjectspecchild.h"
@@ -14,6 +16,7 @@
 #include "omspecparser.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -24,6 +27,20 @@ std::string default_child_line()
     return OmDBParser::C_VarStart.substr(0, 1) + "[" + OmDatabase::C_DefaultChildName +
            "] = " + OmSpecParser::C_SpecNameStart + OmDatabase::C_DefaultSpecName +
            OmSpecParser::C_SpecNameEnd + "[];\n";
+}
+
+// Whether any container of the object lists a child.
+bool has_children(const OmDBObject& object)
+{
+    // An empty container appends nothing, so nothing is allocated.
+    std::vector<OmDBObject*> listed;
+    for (int c = 0; c < object.get_ncontainers(); ++c) {
+        object.get_container_by_index(c)->append_all(listed);
+        if (!listed.empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // How deep children created for mandatory slots may nest.
@@ -141,8 +158,10 @@ int OmDatabase::apply_objectspec_to_db(OmDBObject& object, int spec_id, bool add
     OM_PROPAGATE(OmSpecAlign::find_spec(*this, object, spec_id, spec));
     OM_PROPAGATE(object.apply_objectspec(*spec));
 
-    // Children that no longer fit their slot take the slot's spec.
-    for (int i = 0; i < spec->get_nchildren(); ++i) {
+    // Children that no longer fit their slot take the slot's spec. Most
+    // objects (every entry of a large file) have none to look through.
+    const int fitted = has_children(object) ? spec->get_nchildren() : 0;
+    for (int i = 0; i < fitted; ++i) {
         const OmObjectSpecChild& slot = *spec->get_child_by_index(i);
         if (slot.get_member_tag().empty()) {
             continue;

@@ -486,6 +486,11 @@ int OmDateRepeat::exclude_range(const OmDateSlot& slot)
 
 int OmDateRepeat::clean_exclude(OmDateSet& set)
 {
+    // Most rules exclude nothing, and every copy of an entry comes here:
+    // the clock is read only when there is something to drop.
+    if (set.size() == 0) {
+        return OmErrC_ok;
+    }
     const OmDate cutoff = OmDateUtils::now() - OmDuration(30, 0, 0);
     while (set.size() > 0 && set[0].m_date.m_end < cutoff) {
         set.erase(0);

@@ -3,60 +3,110 @@
 #include "LibCore/error/omerror.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cstdint>
 #include <ostream>
 
 namespace
 {
 
-// Changed whenever entries may go away (emptied, assigned, destroyed).
-std::atomic<unsigned> g_generation{0};
-
-struct CacheSlot {
-    const OmObjectIndex* index = nullptr;
-    unsigned generation = 0;
-    OmObjectIndexEntry* entry = nullptr;
-};
-const std::size_t C_CacheSlots = 16;
-thread_local CacheSlot t_cache[C_CacheSlots];
-
-std::size_t slot_of(std::string_view name)
+// Class names are short and share their first letters: the length and three
+// bytes from the back and the middle tell them apart, at the same small cost
+// for every name.
+inline std::size_t hash_name(std::string_view name)
 {
-    if (name.empty()) {
+    const std::size_t n = name.size();
+    if (n == 0) {
         return 0;
     }
-    return (name.size() * 7 + static_cast<unsigned char>(name.front()) * 3 +
-            static_cast<unsigned char>(name.back())) %
-           C_CacheSlots;
+    const auto at = [&name](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i]));
+    };
+    const std::uint32_t h = static_cast<std::uint32_t>(n) ^ at(n - 1) << 5 ^
+                            at(n > 1 ? n - 2 : 0) << 11 ^ at(n / 2) << 17;
+    return (h * 0x9E3779B1u) >> 16;
 }
+
+// Slots of the first table. A table is kept at most half full, so a probe
+// always ends at an empty slot.
+constexpr std::size_t C_FirstTable = 256;
 
 } // namespace
 
-void OmObjectIndex::forget_all()
-{
-    g_generation.fetch_add(1, std::memory_order_acq_rel);
-}
+struct OmObjectIndex::Table {
+    explicit Table(std::size_t size)
+        : slots(new std::atomic<OmObjectIndexEntry*>[size]), mask(size - 1)
+    {
+        for (std::size_t i = 0; i < size; ++i) {
+            slots[i].store(nullptr, std::memory_order_relaxed);
+        }
+    }
+    std::size_t size() const { return mask + 1; }
 
-OmObjectIndexEntry* OmObjectIndex::cached(std::string_view name) const
+    std::unique_ptr<std::atomic<OmObjectIndexEntry*>[]> slots;
+    std::size_t mask;
+    std::size_t count = 0;
+};
+
+OmObjectIndexEntry* OmObjectIndex::lookup(std::string_view name) const
 {
-    const CacheSlot& slot = t_cache[slot_of(name)];
-    if (slot.index != this || slot.entry == nullptr ||
-        slot.generation != g_generation.load(std::memory_order_acquire) ||
-        slot.entry->get_name() != name) {
+    const Table* table = m_table.load(std::memory_order_acquire);
+    if (table == nullptr) {
         return nullptr;
     }
-    return slot.entry;
+    for (std::size_t i = hash_name(name) & table->mask, steps = 0; steps < table->size();
+         i = (i + 1) & table->mask, ++steps) {
+        OmObjectIndexEntry* e = table->slots[i].load(std::memory_order_acquire);
+        if (e == nullptr) {
+            return nullptr;
+        }
+        if (e->get_name() == name) {
+            return e;
+        }
+    }
+    return nullptr;
 }
 
-void OmObjectIndex::remember(OmObjectIndexEntry* entry) const
+void OmObjectIndex::enter(OmObjectIndexEntry* entry)
 {
-    if (entry == nullptr) {
+    Table* table = m_table.load(std::memory_order_relaxed);
+    if (table == nullptr || (table->count + 1) * 2 > table->size()) {
+        const std::size_t size = table == nullptr ? C_FirstTable : table->size() * 2;
+        auto grown = std::make_unique<Table>(size);
+        if (table != nullptr) {
+            for (std::size_t i = 0; i < table->size(); ++i) {
+                OmObjectIndexEntry* e = table->slots[i].load(std::memory_order_relaxed);
+                if (e != nullptr) {
+                    std::size_t at = hash_name(e->get_name()) & grown->mask;
+                    while (grown->slots[at].load(std::memory_order_relaxed) != nullptr) {
+                        at = (at + 1) & grown->mask;
+                    }
+                    grown->slots[at].store(e, std::memory_order_relaxed);
+                    ++grown->count;
+                }
+            }
+        }
+        table = grown.get();
+        m_tables.push_back(std::move(grown));
+        m_table.store(table, std::memory_order_release);
+    }
+    std::size_t at = hash_name(entry->get_name()) & table->mask;
+    while (table->slots[at].load(std::memory_order_relaxed) != nullptr) {
+        at = (at + 1) & table->mask;
+    }
+    table->slots[at].store(entry, std::memory_order_release);
+    ++table->count;
+}
+
+void OmObjectIndex::clear_table()
+{
+    Table* table = m_table.load(std::memory_order_relaxed);
+    if (table == nullptr) {
         return;
     }
-    CacheSlot& slot = t_cache[slot_of(entry->get_name())];
-    slot.index = this;
-    slot.generation = g_generation.load(std::memory_order_acquire);
-    slot.entry = entry;
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        table->slots[i].store(nullptr, std::memory_order_release);
+    }
+    table->count = 0;
 }
 
 OmObjectIndex::OmObjectIndex() : m_entries(true) {}
@@ -74,17 +124,17 @@ OmObjectIndex& OmObjectIndex::operator=(const OmObjectIndex& other)
     }
     std::shared_lock<std::shared_mutex> theirs(other.m_mutex);
     std::unique_lock<std::shared_mutex> mine(m_mutex);
-    forget_all();
+    clear_table();
     m_entries = other.m_entries;
+    for (OmObjectIndexEntry* e : m_entries) {
+        enter(e);
+    }
     std::lock_guard<std::recursive_mutex> lib(m_libraryMutex);
     m_libraries = other.m_libraries;
     return *this;
 }
 
-OmObjectIndex::~OmObjectIndex()
-{
-    forget_all();
-}
+OmObjectIndex::~OmObjectIndex() = default;
 
 bool OmObjectIndex::operator==(const OmObjectIndex& other) const
 {
@@ -99,7 +149,7 @@ bool OmObjectIndex::operator==(const OmObjectIndex& other) const
 void OmObjectIndex::set_defaults(bool)
 {
     std::unique_lock<std::shared_mutex> lock(m_mutex);
-    forget_all();
+    clear_table();
     m_entries.clear();
     std::lock_guard<std::recursive_mutex> lib(m_libraryMutex);
     m_libraries.clear();
@@ -112,17 +162,11 @@ int OmObjectIndex::append(const std::string& name, OmCreateFn create, int& id)
 
 int OmObjectIndex::append(const std::string& name, OmCreateFn create, OmTypeProbeFn probe, int& id)
 {
-    if (const OmObjectIndexEntry* e = cached(name)) {
+    // Every object registers its class when made: a class already there is
+    // answered without a lock.
+    if (const OmObjectIndexEntry* e = lookup(name)) {
         id = e->get_id();
         return OmErrC_ok;
-    }
-    {
-        std::shared_lock<std::shared_mutex> lock(m_mutex);
-        if (OmObjectIndexEntry* e = m_entries.get(name)) {
-            id = e->get_id();
-            remember(e);
-            return OmErrC_ok;
-        }
     }
     std::unique_lock<std::shared_mutex> lock(m_mutex);
     if (const OmObjectIndexEntry* e = m_entries.get(name)) {
@@ -130,7 +174,9 @@ int OmObjectIndex::append(const std::string& name, OmCreateFn create, OmTypeProb
         return OmErrC_ok;
     }
     const int next = m_entries.size();
-    m_entries.add(name, new OmObjectIndexEntry(next, name, create, probe));
+    auto* entry = new OmObjectIndexEntry(next, name, create, probe);
+    m_entries.add(name, entry);
+    enter(entry);
     id = next;
     return OmErrC_ok;
 }
@@ -158,14 +204,12 @@ bool OmObjectIndex::has_library(const std::string& library) const
 
 OmObjectIndexEntry* OmObjectIndex::find_name(std::string_view name) const
 {
-    if (OmObjectIndexEntry* e = cached(name)) {
+    if (OmObjectIndexEntry* e = lookup(name)) {
         return e;
     }
     const std::string key(name);
     std::shared_lock<std::shared_mutex> lock(m_mutex);
-    OmObjectIndexEntry* e = m_entries.get(key);
-    remember(e);
-    return e;
+    return m_entries.get(key);
 }
 
 OmObjectIndexEntry* OmObjectIndex::find_id(int id) const

@@ -15,8 +15,10 @@
 #include "LibCore/ptrarray/omptrarrayindex.h"
 #include "omobjectindexentry.h"
 
+#include <atomic>
 #include <cstdio>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -64,15 +66,22 @@ public:
     virtual void print(FILE* file, int indent) const;
 
 private:
-    // Entries found lately by this thread, so reading a file (a look-up per
-    // block and a registration per object created) seldom takes the lock.
-    OmObjectIndexEntry* cached(std::string_view name) const;
-    void remember(OmObjectIndexEntry* entry) const;
-    // Invalidates every thread's remembered entries.
-    static void forget_all();
+    // Names to entries for look-ups that take no lock: reading a file looks
+    // up a class per block and registers one per object created, from the
+    // planning thread too. Entries are only ever added to a table (it is
+    // emptied as a whole); an outgrown table is replaced by a larger one and
+    // kept until the registry goes, since another thread may still read it.
+    // A name the table does not show is looked for again under the lock.
+    struct Table;
+    OmObjectIndexEntry* lookup(std::string_view name) const;
+    // Under the exclusive lock.
+    void enter(OmObjectIndexEntry* entry);
+    void clear_table();
 
     mutable std::shared_mutex m_mutex;
     OmPtrArrayIndex<OmObjectIndexEntry, std::string> m_entries;
+    std::atomic<Table*> m_table{nullptr};
+    std::vector<std::unique_ptr<Table>> m_tables;
     mutable std::recursive_mutex m_libraryMutex;
     std::vector<std::string> m_libraries;
 };

@@ -6,12 +6,59 @@
 #include "LibObject/object/omsrlvalue.h"
 #include "zazorad.h"
 
+#include <memory>
 #include <ostream>
+#include <vector>
 
 const std::string OmDEntry::C_TagLink = "T";
 
 namespace
 {
+// The entry's stored fields, in the order they are written.
+enum EntryField {
+    F_Summary,
+    F_Text,
+    F_Time,
+    F_Start,
+    F_Due,
+    F_Priority,
+    F_Duration,
+    F_Person,
+    F_TimeType,
+    F_Ack,
+    F_Bookmark,
+    F_Preserve,
+    F_Count
+};
+constexpr const char* C_FieldTags[F_Count] = {"s", "t", "T", "S", "D",  "p",
+                                              "d", "P", "Y", "K", "bm", "ps"};
+
+// The field tags combined with a prefix, made once per prefix and thread:
+// every entry of a file is read and written with the prefix of its class,
+// and combining them field by field was a good part of that work. Kept
+// apart per prefix, so an entry read inside another keeps its tags.
+struct PrefixedTags {
+    std::string prefix;
+    std::string tags[F_Count];
+};
+
+const PrefixedTags& prefixed_tags(const std::string& prefix)
+{
+    thread_local std::vector<std::unique_ptr<PrefixedTags>> made;
+    for (const auto& tags : made) {
+        if (tags->prefix == prefix) {
+            return *tags;
+        }
+    }
+    auto tags = std::make_unique<PrefixedTags>();
+    tags->prefix = prefix;
+    for (int i = 0; i < F_Count; ++i) {
+        OmObject::make_ctag(prefix, C_FieldTags[i], tags->tags[i]);
+    }
+    made.push_back(std::move(tags));
+    return *made.back();
+}
+
 // The rule every entry without its own answers. It is constant, so nothing
 // (no generation cache either) can change it from any thread.
 const OmDateRepeat& blank_rule()
@@ -159,30 +206,33 @@ int OmDEntry::serialise(std::istream* in, std::ostream* out, const std::string& 
         OM_PROPAGATE(OmDBObject::serialise(in, out, prefix, version));
         return OmErrC_ok;
     }
-    OM_PROPAGATE(serialise_string(in, out, prefix, "s", m_summary, true));
-    OM_PROPAGATE(serialise_string(in, out, prefix, "t", m_text, true));
+    // The tags come combined: no outer tag is passed on.
+    static const std::string none;
+    const std::string* tags = prefixed_tags(prefix).tags;
+    OM_PROPAGATE(serialise_string(in, out, none, tags[F_Summary], m_summary, true));
+    OM_PROPAGATE(serialise_string(in, out, none, tags[F_Text], m_text, true));
     if (version > 10) {
         OmSrlValue<OmDateSlot> time(m_time.orig, OmDateSlot::C_Blank, -1);
-        OM_PROPAGATE(serialise_value(in, out, prefix, "T", time));
+        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Time], time));
         OmSrlValue<OmDate> start(m_start.orig, OmDate::C_Blank, -1);
-        OM_PROPAGATE(serialise_value(in, out, prefix, "S", start));
+        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Start], start));
         OmSrlValue<OmDate> due(m_due.orig, OmDate::C_Blank, -1);
-        OM_PROPAGATE(serialise_value(in, out, prefix, "D", due));
+        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Due], due));
         OmSrlValue<double> priority(m_priority.orig, 0.0, -1);
-        OM_PROPAGATE(serialise_value(in, out, prefix, "p", priority));
+        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Priority], priority));
         OmSrlValue<OmProgress> duration(m_duration.orig, OmProgress::C_Zero, -1);
-        OM_PROPAGATE(serialise_value(in, out, prefix, "d", duration));
+        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Duration], duration));
         OmSrlValue<int> person(m_person.orig, -2, -1);
-        OM_PROPAGATE(serialise_value(in, out, prefix, "P", person));
+        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Person], person));
         OmSrlValue<int> timetype(m_timeType.orig, -2, -1);
-        OM_PROPAGATE(serialise_value(in, out, prefix, "Y", timetype));
+        OM_PROPAGATE(serialise_value(in, out, none, tags[F_TimeType], timetype));
         OmSrlValue<OmDate> ack(m_ackTime, OmDate::C_Blank, -1);
-        OM_PROPAGATE(serialise_value(in, out, prefix, "K", ack));
+        OM_PROPAGATE(serialise_value(in, out, none, tags[F_Ack], ack));
     }
     OmSrlValue<bool> bookmark(m_bookmark, false, -1);
-    OM_PROPAGATE(serialise_value(in, out, prefix, "bm", bookmark));
+    OM_PROPAGATE(serialise_value(in, out, none, tags[F_Bookmark], bookmark));
     OmSrlValue<bool> preserve(m_preserve, false, -1);
-    OM_PROPAGATE(serialise_value(in, out, prefix, "ps", preserve));
+    OM_PROPAGATE(serialise_value(in, out, none, tags[F_Preserve], preserve));
     OM_PROPAGATE(OmDBObject::serialise(in, out, "d", version));
     if (in != nullptr) {
         m_tags.clear();

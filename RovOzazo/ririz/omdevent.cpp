@@ -118,18 +118,32 @@ int OmDEvent::mark_complete(const OmDate& when)
 
 bool OmDEvent::is_acknowleged() const
 {
+    return is_acknowleged_at(OmDateUtils::now());
+}
+
+bool OmDEvent::is_acknowleged_at(const OmDate& now) const
+{
     const OmDate& start = m_time.orig.m_start;
     const OmDate& end = m_time.orig.m_end;
     if (!start.is_ok()) {
         return true;
     }
-    const OmDate now = OmDateUtils::now();
-    const OmDate day = OmDateUtils::start_day(start);
-    const OmDate points[4] = {day - OmDuration(OmDate::C_DaySecs), day,
-                              start - OmDuration(OmDate::C_HourSecs), start};
-    for (const OmDate& point : points) {
-        if (now >= point && (!m_ackTime.is_ok() || m_ackTime < point)) {
+    // The reminder points run from the start of the day before the start's
+    // day to the start itself. Once the start is reached every point is, and
+    // the latest of them is the start; long before it none is, and the start
+    // of the day need not be worked out.
+    if (now >= start) {
+        if (!m_ackTime.is_ok() || m_ackTime < start) {
             return false;
+        }
+    } else if (now >= start - OmDuration(3 * std::int64_t(OmDate::C_DaySecs))) {
+        const OmDate day = OmDateUtils::start_day(start);
+        const OmDate points[4] = {day - OmDuration(OmDate::C_DaySecs), day,
+                                  start - OmDuration(OmDate::C_HourSecs), start};
+        for (const OmDate& point : points) {
+            if (now >= point && (!m_ackTime.is_ok() || m_ackTime < point)) {
+                return false;
+            }
         }
     }
     // A blank end sorts after every date, so "now at or after the end" is

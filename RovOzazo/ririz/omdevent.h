@@ -27,6 +27,9 @@ public:
     char get_entrytype() const override { return 'A'; }
     int mark_complete(const OmDate& when) override;
     bool is_acknowleged() const override;
+    // The same at a given time, for walks over many events that read the
+    // clock once.
+    bool is_acknowleged_at(const OmDate& now) const;
     // has_repeat() stays false even for a repeating event.
     const OmDateRepeat& get_repeat() const override { return m_repeat; }
     OmDateRepeat& edit_repeat() override { return m_repeat; }

@@ -55,7 +55,7 @@ void OmDGroup::set_defaults(bool full)
 
 void OmDGroup::register_omobject()
 {
-    register_objectname<OmDGroup>("PrayerGroup");
+    // The first name of older files is registered with the library.
     register_objectname<OmDGroup>("OmDGroup");
 }
 

@@ -42,8 +42,7 @@ void OmDJournal::set_defaults(bool all)
 
 void OmDJournal::register_omobject()
 {
-    // Older files name journal entries by their first name.
-    register_objectname<OmDJournal>("PrayerUpdate");
+    // The first name of older files is registered with the library.
     register_objectname<OmDJournal>("OmDJournal");
 }
 

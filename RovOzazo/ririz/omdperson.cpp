@@ -80,7 +80,7 @@ void OmDPerson::set_defaults(bool full)
 
 void OmDPerson::register_omobject()
 {
-    register_objectname<OmDPerson>("PrayerPerson");
+    // The first name of older files is registered with the library.
     register_objectname<OmDPerson>("OmDPerson");
 }
 

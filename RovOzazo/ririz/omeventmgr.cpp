@@ -63,8 +63,9 @@ OmPtrArray<OmDEvent> OmEventMgr::get_events(const OmDateSlot& slot) const
 {
     OmPtrArray<OmDEvent> events(false);
     const bool all = !slot.is_ok();
+    const OmDate now = OmDateUtils::now();
     for (OmDEvent* event : m_data.m_allevents.get_objects()) {
-        if (event->is_acknowleged() || event->is_complete()) {
+        if (event->is_acknowleged_at(now) || event->is_complete()) {
             continue;
         }
         if (all || slot.within(event->get_time().m_start)) {

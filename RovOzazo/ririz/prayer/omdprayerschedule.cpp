@@ -56,7 +56,7 @@ void OmDPrayerSchedule::set_defaults(bool full)
 
 void OmDPrayerSchedule::register_omobject()
 {
-    register_objectname<OmDPrayerSchedule>("PrayerSchedule");
+    // The first name of older files is registered with the library.
     register_objectname<OmDPrayerSchedule>("OmDPrayerSchedule");
 }
 

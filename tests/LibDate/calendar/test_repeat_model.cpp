@@ -195,6 +195,31 @@ TEST_F(RepeatModel, ExclusionsAndRepair)
     EXPECT_EQ(appointment.get_offset_code(), 0);
 }
 
+// Rules are copied and repaired for every entry copied; one that excludes
+// nothing has no use for the time.
+TEST_F(RepeatModel, RepairReadsTheClockOnlyForExclusions)
+{
+    const std::int64_t now = utc(2026, 1, 5, 8).get_time_t() * 1000000;
+    int reads = 0;
+    OmDateUtils::set_clock([now, &reads] {
+        ++reads;
+        return now;
+    });
+    FakeConfig start_end(caps(R::Range_StartEnd));
+    OmDateRepeat rule;
+    rule.set_type(R::Repeat_Days);
+    rule.initialise(&start_end);
+    OmDateRepeat copy(rule);
+    copy.initialise(&start_end);
+    OmDateSet empty;
+    R::clean_exclude(empty);
+    EXPECT_EQ(reads, 0);
+
+    rule.exclude_day(utc(2026, 1, 10));
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(rule.get_exclude().size(), 1);
+}
+
 TEST_F(RepeatModel, DayCodesAndSpacing)
 {
     bool weekday_form = false;

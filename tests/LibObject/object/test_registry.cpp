@@ -2,7 +2,11 @@
 // check done before creation.
 #include "objecttestclasses.h"
 
+#include <atomic>
 #include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
 class RegistryTest : public ObjectTest
 {
@@ -165,4 +169,64 @@ TEST_F(RegistryTest, LookUpsFollowEmptyingAndNewRegistries)
     ASSERT_NE(other.find_name("B"), nullptr);
     EXPECT_EQ(other.find_name("B")->get_create_fn(), &DayType::create_omobject);
     EXPECT_EQ(other.find_name(std::string_view("Bx").substr(0, 1))->get_id(), 1);
+}
+
+// Many more classes than a first table holds, looked up by other threads
+// while they are added; emptying and copying keep every look-up right.
+TEST_F(RegistryTest, LookUpsWhileClassesAreAdded)
+{
+    constexpr int C_Names = 600;
+    std::vector<std::string> names;
+    for (int i = 0; i < C_Names; ++i) {
+        names.push_back("Class" + std::to_string(i * 7919));
+    }
+    OmObjectIndex index;
+    std::atomic<int> added{0};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&] {
+            while (added.load() < C_Names) {
+                const int known = added.load();
+                for (int i = 0; i < known; ++i) {
+                    const OmObjectIndexEntry* e = index.find_name(names[i]);
+                    if (e == nullptr || e->get_id() != i) {
+                        ++wrong;
+                    }
+                }
+            }
+        });
+    }
+    for (int i = 0; i < C_Names; ++i) {
+        int id = -1;
+        index.append(names[i], &DayType::create_omobject, id);
+        ASSERT_EQ(id, i);
+        added.store(i + 1);
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    for (int i = 0; i < C_Names; ++i) {
+        int id = -1;
+        index.append(names[i], &Sample::create_omobject, id);
+        EXPECT_EQ(id, i);
+        ASSERT_NE(index.find_name(names[i]), nullptr);
+        EXPECT_EQ(index.find_name(names[i])->get_create_fn(), &DayType::create_omobject);
+    }
+    EXPECT_EQ(index.size(), C_Names);
+
+    OmObjectIndex copy(index);
+    index.set_defaults(true);
+    EXPECT_EQ(index.find_name(names[0]), nullptr);
+    EXPECT_EQ(index.find_name(names[C_Names - 1]), nullptr);
+    for (int i = 0; i < C_Names; ++i) {
+        ASSERT_NE(copy.find_name(names[i]), nullptr) << names[i];
+        EXPECT_EQ(copy.find_name(names[i])->get_id(), i);
+    }
+    int id = -1;
+    index.append(names[5], &Sample::create_omobject, id);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(index.find_name(names[5])->get_create_fn(), &Sample::create_omobject);
+    EXPECT_EQ(index.find_name(names[4]), nullptr);
 }

@@ -63,6 +63,37 @@ TEST_F(EventTest, AcknowledgementAgainstTheReminderPoints)
     }
 }
 
+TEST_F(EventTest, AcknowledgementLongBeforeAndAfterTheStart)
+{
+    struct Step {
+        int day, hour, minute;
+        bool acknowledge;
+        bool expected;
+        const char* note;
+    };
+    // The event: Wednesday 20 January 2027, 10:00 to 11:00.
+    const Step steps[] = {
+        {4, 9, 0, false, true, "more than two weeks ahead"},
+        {17, 10, 0, false, true, "three days ahead"},
+        {18, 23, 59, false, true, "just before the day before"},
+        {19, 8, 0, true, true, "acknowledged on the day before"},
+        {20, 10, 30, false, false, "started since that acknowledgement"},
+        {20, 10, 30, true, true, "acknowledged after the start"},
+        {20, 10, 59, false, true, "before the end"},
+    };
+    OmDEvent event;
+    event.set_time(OmDateSlot(at(2027, 1, 20, 10), at(2027, 1, 20, 11)));
+    for (const Step& s : steps) {
+        now_at(2027, 1, s.day, s.hour, s.minute);
+        if (s.acknowledge) {
+            event.acknowledge();
+        }
+        EXPECT_EQ(event.is_acknowleged(), s.expected) << s.note;
+        EXPECT_EQ(event.is_acknowleged_at(at(2027, 1, s.day, s.hour, s.minute)), s.expected)
+            << s.note;
+    }
+}
+
 TEST_F(EventTest, ReminderPointsAcrossMonthEndsAndLeapDays)
 {
     struct Case {
