@@ -257,8 +257,9 @@ BENCHMARK(BM_ContainerRebuild)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     // As the program does at start-up.
+    om_use_large_pages();
+    QCoreApplication app(argc, argv);
     om_keep_freed_memory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -184,7 +184,9 @@ void OmDBObject::set_defaults(bool)
 
 void OmDBObject::register_omobject()
 {
-    register_objectname<OmDBObject>("OmDBObject");
+    // Every object made registers: the name is not made anew each time.
+    static const std::string name = "OmDBObject";
+    register_objectname<OmDBObject>(name);
 }
 
 int OmDBObject::create_omobject(OmObject*& out, const OmObject* from)

@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The location of the calling line, formatted once per line: every change
@@ -195,7 +196,7 @@ public:
                       bool overwrite);
     void set_number_seq(int offset);
     std::string var_to_string(const OmVariable& variable) const;
-    int var_from_string(const std::string& line);
+    int var_from_string(std::string_view line);
     bool pre_validate_value(const std::string& tag, const std::string& value,
                             std::string& message) const;
     bool post_validate_values(std::string& message);

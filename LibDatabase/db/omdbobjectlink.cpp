@@ -2,7 +2,9 @@
 
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/number.h"
+#include "LibCore/textstr/numbertext.h"
 
+#include <climits>
 #include <istream>
 #include <ostream>
 
@@ -18,6 +20,19 @@ void OmDBObjectLink::set_defaults()
 {
     m_id = -1;
     m_tag.clear();
+}
+
+void OmDBObjectLink::read_text(std::string_view text)
+{
+    const std::string_view line = text.substr(0, text.find('\n'));
+    const std::size_t first = line.find(':');
+    std::string_view id;
+    if (first != std::string_view::npos) {
+        id = line.substr(first + 1);
+        id = id.substr(0, id.find(':'));
+    }
+    m_tag.assign(line.substr(0, first));
+    m_id = id.empty() ? -1 : static_cast<int>(om_read_integer(id, INT_MIN, INT_MAX));
 }
 
 std::ostream& operator<<(std::ostream& os, const OmDBObjectLink& link)

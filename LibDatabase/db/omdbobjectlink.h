@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 class OmDBObjectLink
 {
@@ -26,6 +27,8 @@ public:
     int get_id() const { return m_id; }
     void set_id(int id) { m_id = id; }
     const std::string& get_tag() const { return m_tag; }
+    // Takes the text as operator>> reads it, without a stream.
+    void read_text(std::string_view text);
 
 private:
     int m_id = -1;

@@ -9,7 +9,10 @@
 #include "omdbobjectimpl.h"
 
 #include <cctype>
+#include <memory>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -20,33 +23,157 @@ public:
     int read_text(const std::string&) override { return OmErrC_ok; }
     int write_text(std::string&, int) const override { return OmErrC_ok; }
 };
+
+// A date field read from its text in place: every record holds one or two,
+// and a stream per value cost more than the rest of the field.
+class OmSrlStoredDate : public OmSrlValue<OmDate>
+{
+public:
+    OmSrlStoredDate(OmDate& member, const OmDate& def)
+        : OmSrlValue<OmDate>(member, def, -1), m_date(&member)
+    {
+    }
+    int read_text(const std::string& text) override { return read_view(text); }
+    int read_view(std::string_view text) override
+    {
+        m_date->read_stored(text);
+        return OmErrC_ok;
+    }
+
+private:
+    OmDate* m_date;
+};
+
+// The links of a record, each read from its text in place.
+class OmSrlLinks : public OmSrlValueVector<OmDBObjectLink>
+{
+public:
+    explicit OmSrlLinks(std::vector<OmDBObjectLink>& member)
+        : OmSrlValueVector<OmDBObjectLink>(member), m_links(&member)
+    {
+    }
+    int read_text(const std::string& text) override { return read_view(text); }
+    int read_view(std::string_view text) override
+    {
+        m_links->emplace_back();
+        m_links->back().read_text(text);
+        return OmErrC_ok;
+    }
+
+private:
+    std::vector<OmDBObjectLink>* m_links;
+};
+
+// The variable lines of a record as they are read, kept in one text: the
+// lines are applied once every field is read, and a text of their own each
+// cost an allocation per variable.
+class OmSrlVarLines : public OmSrl
+{
+public:
+    bool handle_multiple() const override { return true; }
+    int start_read() override
+    {
+        m_text.clear();
+        m_ends.clear();
+        return OmErrC_ok;
+    }
+    int read_text(const std::string& text) override { return read_view(text); }
+    int read_view(std::string_view text) override
+    {
+        if (m_ends.empty()) {
+            m_text.reserve(C_Room);
+            m_ends.reserve(C_Lines);
+        }
+        m_text.append(text);
+        m_ends.push_back(m_text.size());
+        return OmErrC_ok;
+    }
+    // Only read through: records are written from the variables.
+    int write_text(std::string&, int) const override { return OmErrC_ok; }
+    std::size_t size() const { return m_ends.size(); }
+    std::string_view line(std::size_t index) const
+    {
+        const std::size_t start = index == 0 ? 0 : m_ends[index - 1];
+        return std::string_view(m_text).substr(start, m_ends[index] - start);
+    }
+
+private:
+    static constexpr std::size_t C_Room = 256;
+    static constexpr std::size_t C_Lines = 16;
+    std::string m_text;
+    std::vector<std::size_t> m_ends;
+};
+// The base field tags combined with one outer tag. Every stored object of a
+// file has the same outer tag: they are made once for the tag last used on
+// the thread rather than once per field of every record. A record holds its
+// own reference, since the children it reads may use another outer tag.
+struct FieldTags {
+    std::string outer;
+    std::string s, e, p, c, m, l, o, v, ct, ci, mt, mc, sc;
+};
+
+std::shared_ptr<const FieldTags> field_tags(const std::string& outer)
+{
+    thread_local std::shared_ptr<const FieldTags> last;
+    if (!last || last->outer != outer) {
+        auto made = std::make_shared<FieldTags>();
+        made->outer = outer;
+        OmObject::make_ctag(outer, "S", made->s);
+        OmObject::make_ctag(outer, "E", made->e);
+        OmObject::make_ctag(outer, "P", made->p);
+        OmObject::make_ctag(outer, "C", made->c);
+        OmObject::make_ctag(outer, "M", made->m);
+        OmObject::make_ctag(outer, "L", made->l);
+        OmObject::make_ctag(outer, "O", made->o);
+        OmObject::make_ctag(outer, "V", made->v);
+        OmObject::make_ctag(outer, "CT", made->ct);
+        OmObject::make_ctag(outer, "CI", made->ci);
+        OmObject::make_ctag(outer, "MT", made->mt);
+        OmObject::make_ctag(outer, "MC", made->mc);
+        OmObject::make_ctag(outer, "SC", made->sc);
+        last = std::move(made);
+    }
+    return last;
+}
+
+// Tags of one record mostly differ at their end: that byte is compared first.
+bool same_tag(const std::string& a, std::string_view b)
+{
+    return a.size() == b.size() && (b.empty() || (a.back() == b.back() && a.compare(b) == 0));
+}
 } // namespace
 
 int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
     Impl& d = *impl;
+    const std::shared_ptr<const FieldTags> tags = field_tags(tag);
+    const FieldTags& t = *tags;
+    const std::string& none = C_EmptyString;
 
     OmSrlValue<int> id(m_id, -1, -1);
+    // The id keeps the outer tag: when its combined tag is absent, it is
+    // matched on its own part.
     OM_PROPAGATE(serialise_value(in, out, tag, "I", id, true));
     OmSrlValue<char> state(m_state, static_cast<char>(E_StateNormal), -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "S", state));
+    OM_PROPAGATE(serialise_value(in, out, none, t.s, state));
     if (in != nullptr) {
         OmSrlIgnore ignore;
-        OM_PROPAGATE(serialise_value(in, nullptr, tag, "E", ignore));
+        OM_PROPAGATE(serialise_value(in, nullptr, none, t.e, ignore));
     }
     const int old_parent = m_parentId;
     OmSrlValue<int> parent(m_parentId, -1, -1);
-    const int read_parent = serialise_value(in, out, tag, "P", parent);
+    const int read_parent = serialise_value(in, out, none, t.p, parent);
     parent_id_changed(old_parent);
     OM_PROPAGATE(read_parent);
-    OM_PROPAGATE(serialise_string(in, out, tag, "C", m_containerTag, true));
-    OM_PROPAGATE(serialise_string(in, out, tag, "M", d.memberTag, true));
-    OmSrlValueVector<OmDBObjectLink> links(d.links);
-    OM_PROPAGATE(serialise_value(in, out, tag, "L", links));
+    OM_PROPAGATE(serialise_string(in, out, none, t.c, m_containerTag, true));
+    OM_PROPAGATE(serialise_string(in, out, none, t.m, d.memberTag, true));
+    OmSrlLinks links(d.links);
+    OM_PROPAGATE(serialise_value(in, out, none, t.l, links));
     OmSrlValue<int> spec(d.specId, -1, -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "O", spec));
+    OM_PROPAGATE(serialise_value(in, out, none, t.o, spec));
 
     std::vector<std::string> lines;
+    OmSrlVarLines read_lines;
     if (out != nullptr) {
         lines.reserve(static_cast<std::size_t>(d.variablesMade.size()));
         for (const OmVariable* v : d.variablesMade) {
@@ -63,21 +190,29 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
             lines.push_back(var_to_string(*v));
         }
     }
-    OM_PROPAGATE(serialise_string_vector(in, out, tag, "V", lines));
+    if (out != nullptr) {
+        OM_PROPAGATE(serialise_string_vector(in, out, none, t.v, lines));
+        // Read and written in one call: the lines written are the ones read.
+        for (const std::string& line : lines) {
+            read_lines.read_view(line);
+        }
+    } else if (in != nullptr) {
+        OM_PROPAGATE(serialise_value(in, nullptr, none, t.v, read_lines));
+    }
 
-    OmSrlValue<OmDate> create(d.createTime, OmDate::C_Blank, -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "CT", create));
+    OmSrlStoredDate create(d.createTime, OmDate::C_Blank);
+    OM_PROPAGATE(serialise_value(in, out, none, t.ct, create));
     OmSrlValue<int> createId(d.createId, -1, -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "CI", createId));
+    OM_PROPAGATE(serialise_value(in, out, none, t.ci, createId));
     // A modify time equal to the create time is not written.
     const OmDate modifyDefault =
         out != nullptr && d.modifyTime == d.createTime ? d.modifyTime : OmDate::C_Blank;
-    OmSrlValue<OmDate> modify(d.modifyTime, modifyDefault, -1);
-    OM_PROPAGATE(serialise_value(in, out, tag, "MT", modify));
+    OmSrlStoredDate modify(d.modifyTime, modifyDefault);
+    OM_PROPAGATE(serialise_value(in, out, none, t.mt, modify));
     OmSrlObjectArray<OmDBObject> children(d.children, version);
-    OM_PROPAGATE(serialise_object(in, out, tag, "MC", children));
+    OM_PROPAGATE(serialise_object(in, out, none, t.mc, children));
     OmSrlObjectArray<OmDBScript> scripts(d.scripts, version);
-    OM_PROPAGATE(serialise_object(in, out, tag, "SC", scripts));
+    OM_PROPAGATE(serialise_object(in, out, none, t.sc, scripts));
 
     if (in != nullptr) {
         if (m_parentId == m_id) {
@@ -87,9 +222,9 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         for (OmVariable* v : d.variablesMade) {
             v->mark_initialised();
         }
-        d.variablesMade.reserve(d.variablesMade.size() + static_cast<int>(lines.size()));
-        for (const std::string& line : lines) {
-            OM_PROPAGATE(var_from_string(line));
+        d.variablesMade.reserve(d.variablesMade.size() + static_cast<int>(read_lines.size()));
+        for (std::size_t i = 0; i < read_lines.size(); ++i) {
+            OM_PROPAGATE(var_from_string(read_lines.line(i)));
         }
         d.objectSerialised = true;
         trigger_update_vars();
@@ -138,12 +273,12 @@ std::string OmDBObject::var_to_string(const OmVariable& variable) const
     return line;
 }
 
-int OmDBObject::var_from_string(const std::string& line)
+int OmDBObject::var_from_string(std::string_view line)
 {
     // The separator is "#", or a blank in the older form; the digit after it
     // must be followed by a blank.
-    auto valid_at = [&line](std::size_t sep) {
-        return sep != std::string::npos && sep + 2 < line.size() &&
+    auto valid_at = [line](std::size_t sep) {
+        return sep != std::string_view::npos && sep + 2 < line.size() &&
                std::isdigit(static_cast<unsigned char>(line[sep + 1])) && line[sep + 2] == ' ';
     };
     std::size_t sep = line.find('#');
@@ -151,23 +286,37 @@ int OmDBObject::var_from_string(const std::string& line)
     if (!valid_at(sep) && blank < sep && valid_at(blank)) {
         // An older line whose value holds a "#".
         sep = blank;
-    } else if (sep == std::string::npos) {
+    } else if (sep == std::string_view::npos) {
         sep = blank;
     }
     if (!valid_at(sep)) {
-        return omerror(OmErrC_FileLineInvalid, OMLOC, "Invalid embedded variable %s", line.c_str());
+        return omerror(OmErrC_FileLineInvalid, OMLOC, "Invalid embedded variable %s",
+                       std::string(line).c_str());
     }
-    std::string tag = line.substr(0, sep);
+    const std::string_view tag = line.substr(0, sep);
     const bool initialised = line[sep + 1] == '1';
-    const std::size_t start = sep + 3;
+    const std::string_view text = line.substr(sep + 3);
     // Without a backslash there is nothing to unescape: take the text as is.
-    std::string value = line.find('\\', start) == std::string::npos
-                            ? line.substr(start)
-                            : om_stream_in(line.substr(start));
-    if (OmVariable* v = get_var_by_tag(tag, false)) {
-        v->set_value(std::move(value), initialised);
+    std::string value;
+    if (text.find('\\') == std::string_view::npos) {
+        value.assign(text);
     } else {
-        add_var(new OmVariable(std::move(tag), std::move(value), initialised));
+        om_stream_in_append(value, text);
+    }
+    const OmPtrArray<OmVariable>& vars = impl->vars();
+    OmVariable* found = nullptr;
+    for (OmVariable* v : vars) {
+        if (same_tag(v->get_tag(), tag)) {
+            found = v;
+            break;
+        }
+    }
+    if (found != nullptr) {
+        found->set_value(std::move(value), initialised);
+    } else {
+        add_var(vars.size() > 0 ? new OmVariable(std::string(tag), std::move(value), initialised,
+                                                 *vars[vars.size() - 1])
+                                : new OmVariable(std::string(tag), std::move(value), initialised));
     }
     trigger_update_vars();
     return OmErrC_ok;

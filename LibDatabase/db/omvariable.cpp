@@ -6,6 +6,7 @@
 #include "LibCore/omdump.h"
 
 #include <ostream>
+#include <typeinfo>
 #include <utility>
 
 OmVariable::OmVariable() : OmVarSpec(E_RegisteredByDerived)
@@ -17,6 +18,19 @@ OmVariable::OmVariable(std::string tag, std::string value, bool initialised)
     : OmVarSpec(E_RegisteredByDerived)
 {
     register_omobject();
+    set_tag(std::move(tag));
+    set_value(std::move(value), initialised);
+}
+
+OmVariable::OmVariable(std::string tag, std::string value, bool initialised, const OmVariable& made)
+    : OmVarSpec(E_RegisteredByDerived)
+{
+    if (typeid(made) == typeid(OmVariable) && made.get_class_id() >= 0 &&
+        made.get_nserentries() == 0) {
+        OmObject::operator=(made);
+    } else {
+        register_omobject();
+    }
     set_tag(std::move(tag));
     set_value(std::move(value), initialised);
 }
@@ -101,7 +115,9 @@ int OmVariable::serialise(std::istream* in, std::ostream* out, const std::string
 
 void OmVariable::register_omobject()
 {
-    register_objectname<OmVariable>("OmVariable");
+    // Every object made registers: the name is not made anew each time.
+    static const std::string name = "OmVariable";
+    register_objectname<OmVariable>(name);
 }
 
 int OmVariable::create_omobject(OmObject*& out, const OmObject* from)

@@ -17,6 +17,9 @@ public:
     OmVariable();
     // A plain variable holding only the tag, given the value (so it is cached).
     OmVariable(std::string tag, std::string value, bool initialised);
+    // The same, taking the class id of a plain variable made before instead
+    // of asking the class registry: a record makes one variable per line.
+    OmVariable(std::string tag, std::string value, bool initialised, const OmVariable& made);
     // Linked to the specification from the start, given the value.
     OmVariable(const OmVarSpec& spec, const std::string& value, bool initialised);
     // A fresh specification block: a copy is never linked and never cached.

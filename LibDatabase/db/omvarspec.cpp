@@ -58,7 +58,7 @@ OmVarSpec::OmVarSpec() : m_data(new Data())
     register_omobject();
 }
 
-OmVarSpec::OmVarSpec(E_Derived) : m_data(new Data()) {}
+OmVarSpec::OmVarSpec(E_Derived) : m_data(&m_own) {}
 
 OmVarSpec::OmVarSpec(const std::string& tag, const std::string& spec, bool isderived, bool isprompt,
                      bool issysvalue, bool isauto, bool isprivate, int constraint,
@@ -77,7 +77,7 @@ OmVarSpec::OmVarSpec(const std::string& tag, const std::string& spec, bool isder
     set_constraintparam(constraintparam);
 }
 
-OmVarSpec::OmVarSpec(const OmVarSpec& shared, E_Link) : m_data(shared.m_data)
+OmVarSpec::OmVarSpec(const OmVarSpec& shared, E_Link) : m_data(shared.share_block())
 {
     ++m_data->m_referenceCount;
     register_omobject();
@@ -110,7 +110,9 @@ void OmVarSpec::release()
     if (m_data == nullptr) {
         return;
     }
-    if (m_data->m_referenceCount < 2) {
+    if (m_data == &m_own) {
+        // Never shared: it goes with the object.
+    } else if (m_data->m_referenceCount < 2) {
         delete m_data;
     } else {
         --m_data->m_referenceCount;
@@ -124,9 +126,25 @@ void OmVarSpec::link(const OmVarSpec& other)
     if (m_data == other.m_data) {
         return;
     }
+    Data* shared = other.share_block();
+    const bool own = m_data == &m_own;
     release();
-    m_data = other.m_data;
+    if (own) {
+        m_own = Data();
+    }
+    m_data = shared;
     ++m_data->m_referenceCount;
+}
+
+OmVarSpec::Data* OmVarSpec::share_block() const
+{
+    if (m_data == &m_own) {
+        // A copy: the block inside stays as it was for a reader that took
+        // its address a moment before.
+        m_data = new Data(m_own);
+        m_data->m_referenceCount = 1;
+    }
+    return m_data;
 }
 
 int OmVarSpec::get_reference_count() const
@@ -197,7 +215,9 @@ int OmVarSpec::serialise(std::istream* in, std::ostream* out, const std::string&
 
 void OmVarSpec::register_omobject()
 {
-    register_objectname<OmVarSpec>("OmVarSpec");
+    // Every object made registers: the name is not made anew each time.
+    static const std::string name = "OmVarSpec";
+    register_objectname<OmVarSpec>(name);
 }
 
 int OmVarSpec::create_omobject(OmObject*& out, const OmObject* from)

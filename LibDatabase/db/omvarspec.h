@@ -106,7 +106,15 @@ private:
         void reset();
     };
     void release();
-    Data* m_data = nullptr;
+    // The block held, copied out of the object first when it is the one
+    // inside it, so that another specification can share it.
+    Data* share_block() const;
+    // A variable starts with the block inside itself, which no other ever
+    // shares: variables are linked to specifications, seldom the other way,
+    // and a block of its own cost an allocation per variable read. Plain
+    // specifications, which variables link to, keep a block of their own.
+    mutable Data m_own;
+    mutable Data* m_data = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmVarSpec& spec);

@@ -8,6 +8,7 @@
 
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/asciichar.h"
+#include "LibCore/textstr/numbertext.h"
 #include "LibObject/object/omid.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 const OmDate OmDate::C_Blank(RawTag{}, C_BlankDateYear);
 const OmDate OmDate::C_Invalid(RawTag{}, C_InvalidDateYear);
@@ -36,20 +38,59 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b)
     return q;
 }
 
-// Removes the first n characters of the text and returns the value of the
-// digits and minus signs among them (0 when there are none).
-int get_substr_int(std::string& text, std::size_t n)
+// Removes the first n (at most 6) characters of a stored number, digits and
+// minus signs only, and returns their value read as a number is read: an
+// optional minus, then the digits up to the first other character.
+int get_substr_int(std::string_view& number, std::size_t n)
 {
-    const std::string head = text.substr(0, n);
-    text.erase(0, std::min(n, text.size()));
-    const std::int64_t v = om_digits_to_int64(head);
-    if (v > INT32_MAX) {
-        return INT32_MAX;
+    const std::string_view head = number.substr(0, n);
+    number.remove_prefix(head.size());
+    std::size_t i = 0;
+    const bool negative = !head.empty() && head[0] == '-';
+    if (negative) {
+        ++i;
     }
-    if (v < INT32_MIN) {
-        return INT32_MIN;
+    int value = 0;
+    for (; i < head.size() && om_ascii_is_digit(head[i]); ++i) {
+        value = value * 10 + (head[i] - '0');
     }
-    return static_cast<int>(v);
+    return negative ? -value : value;
+}
+
+bool stored_number_char(char c)
+{
+    return om_ascii_is_digit(c) || c == '-';
+}
+
+// The date of a stored text once read: the free-text expression between
+// quotes when there is one, else a count of seconds (fewer than 12 digits)
+// or the digit fields.
+void set_stored(OmDate& date, std::string_view number, const std::string& expression)
+{
+    if (!expression.empty()) {
+        date.from_string(expression, nullptr, nullptr);
+        return;
+    }
+    if (number.size() < 12) {
+        date.set_time_t(om_read_integer(number, INT64_MIN, INT64_MAX), OmDate::C_DefaultTime);
+        OmDateDetails dd(date, OmDate::C_OriginalTime);
+        const bool dst = OmDateUtils::date_is_dst(dd.m_dayMonth, dd.m_month, dd.m_year);
+        date.set_timezone(OmDateUtils::set_dst_flag(date.get_timezone(), dst));
+        return;
+    }
+    int micro = 0;
+    if (number.size() > 26) {
+        micro = get_substr_int(number, 6);
+    }
+    const int second = get_substr_int(number, 2);
+    const int minute = get_substr_int(number, 2);
+    const int hour = get_substr_int(number, 2);
+    const int day = get_substr_int(number, 2);
+    const int month = get_substr_int(number, 2);
+    const int year = get_substr_int(number, 5);
+    const int zone = get_substr_int(number, 6);
+    date.set_date(year, month, day, hour, minute, second, micro, 0);
+    date.set_timezone(zone);
 }
 
 // Replaces every occurrence of the code. A value that holds its own code is
@@ -523,6 +564,44 @@ std::ostream& operator<<(std::ostream& os, const OmDate& date)
     return os;
 }
 
+std::size_t OmDate::read_stored(std::string_view text)
+{
+    // The usual text is digits alone: read in place.
+    std::size_t pos = 0;
+    while (pos < text.size() && stored_number_char(text[pos])) {
+        ++pos;
+    }
+    if (pos == text.size() || text[pos] != '"') {
+        set_stored(*this, text.substr(0, pos), std::string());
+        return pos;
+    }
+    // Quotes may come between digits: gather the two parts as the stream
+    // reader does.
+    std::string number(text.substr(0, pos));
+    std::string expression;
+    bool quoted = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else {
+                expression += c;
+            }
+            continue;
+        }
+        if (stored_number_char(c)) {
+            number += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else {
+            break;
+        }
+    }
+    set_stored(*this, number, expression);
+    return pos;
+}
+
 std::istream& operator>>(std::istream& is, OmDate& date)
 {
     std::string number;
@@ -543,7 +622,7 @@ std::istream& operator>>(std::istream& is, OmDate& date)
                 expression += static_cast<char>(c);
                 continue;
             }
-            if (om_ascii_is_digit(static_cast<char>(c)) || c == '-') {
+            if (stored_number_char(static_cast<char>(c))) {
                 number += static_cast<char>(c);
                 continue;
             }
@@ -555,29 +634,6 @@ std::istream& operator>>(std::istream& is, OmDate& date)
             break;
         }
     }
-    if (!expression.empty()) {
-        date.from_string(expression, nullptr, nullptr);
-        return is;
-    }
-    if (number.size() < 12) {
-        date.set_time_t(om_digits_to_int64(number), OmDate::C_DefaultTime);
-        OmDateDetails dd(date, OmDate::C_OriginalTime);
-        const bool dst = OmDateUtils::date_is_dst(dd.m_dayMonth, dd.m_month, dd.m_year);
-        date.set_timezone(OmDateUtils::set_dst_flag(date.get_timezone(), dst));
-        return is;
-    }
-    int micro = 0;
-    if (number.size() > 26) {
-        micro = get_substr_int(number, 6);
-    }
-    const int second = get_substr_int(number, 2);
-    const int minute = get_substr_int(number, 2);
-    const int hour = get_substr_int(number, 2);
-    const int day = get_substr_int(number, 2);
-    const int month = get_substr_int(number, 2);
-    const int year = get_substr_int(number, 5);
-    const int zone = get_substr_int(number, 6);
-    date.set_date(year, month, day, hour, minute, second, micro, 0);
-    date.set_timezone(zone);
+    set_stored(date, number, expression);
     return is;
 }

@@ -4,9 +4,11 @@
 // system is one of these, written in the compact digit text of operator<<.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 class OmDuration;
 class OmId;
@@ -106,6 +108,10 @@ public:
                                   const OmDate* base);
     // Returns the reader it replaces.
     static TextReader set_text_reader(TextReader reader);
+
+    // Reads the stored text at the start of text as operator>> reads it from
+    // a stream, without one; returns the count of bytes it took.
+    std::size_t read_stored(std::string_view text);
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 

@@ -4,6 +4,7 @@
 #include "LibDatabase/db/omdbscript.h"
 #include "objcoretest.h"
 
+#include <climits>
 #include <memory>
 
 namespace
@@ -209,6 +210,52 @@ TEST_F(DBObjectRecord, VariableLines)
     }
 }
 
+TEST_F(DBObjectRecord, ManyVariableLinesAndARepeatedTag)
+{
+    std::string text = "{ObjTestItem\n!d+I!3\n";
+    for (int i = 0; i < 40; ++i) {
+        text += "!d+V!V" + std::to_string(i) + "#1 value " + std::to_string(i) +
+                " with a text longer than a short string\n";
+    }
+    // A later line of the same tag sets the variable again.
+    text += "!d+V!V7#0 again\n}\n";
+    auto item = read(text);
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->get_nvars(false), 40);
+    EXPECT_EQ(item->get_var_by_index(0, false)->get_tag(), "V0");
+    EXPECT_EQ(item->get_var_value("V39", false), "value 39 with a text longer than a short string");
+    EXPECT_EQ(item->get_var_value("V7", false), "again");
+    EXPECT_FALSE(item->get_var_by_tag("V7", false)->isinitialised());
+    auto again = read(record_of(*item));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(*again == *item);
+}
+
+TEST_F(DBObjectRecord, VariablesReadFromLinesAreRegisteredPlainVariables)
+{
+    auto item = read("{ObjTestItem\n!d+V!A#1 a\n!d+V!B#1 b\n!d+V!C#0 c\n}\n");
+    ASSERT_TRUE(item);
+    const int variable_id = OmObject::get_id_from_name("OmVariable");
+    ASSERT_GE(variable_id, 0);
+    ASSERT_EQ(item->get_nvars(false), 3);
+    for (int i = 0; i < 3; ++i) {
+        const OmVariable* v = item->get_var_by_index(i, false);
+        EXPECT_EQ(v->get_class_id(), variable_id);
+        EXPECT_EQ(v->get_class_name(), "OmVariable");
+    }
+    // A variable made before with lines of its own passes none on.
+    ObjTestItem holder;
+    auto* first = holder.add_var(new OmVariable("First", "1", true));
+    std::istringstream none;
+    first->save_unhandled_line("!future!x", none);
+    ASSERT_EQ(first->get_nserentries(), 1);
+    ASSERT_FALSE(isomwarn(holder.var_from_string("Second#1 2")));
+    const OmVariable* second = holder.get_var_by_tag("Second", false);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->get_nserentries(), 0);
+    EXPECT_EQ(second->get_class_id(), variable_id);
+}
+
 TEST_F(DBObjectRecord, BadVariableLineFailsTheRead)
 {
     OmObject* raw = nullptr;
@@ -237,9 +284,21 @@ TEST_F(DBObjectRecord, LinkTextForms)
         const char* rest;
     };
     const Case cases[] = {
-        {"tag:4:", "tag", 4, ""},   {":-1:", "", -1, ""},         {"t::", "t", -1, ""},
-        {"t:ab:", "t", 0, ""},      {"t:12", "t", 12, ""},        {"", "", -1, ""},
-        {"plain", "plain", -1, ""}, {"t:3:more", "t", 3, "more"}, {"t:5\nnext", "t", 5, "next"},
+        {"tag:4:", "tag", 4, ""},
+        {":-1:", "", -1, ""},
+        {"t::", "t", -1, ""},
+        {"t:ab:", "t", 0, ""},
+        {"t:12", "t", 12, ""},
+        {"", "", -1, ""},
+        {"plain", "plain", -1, ""},
+        {"t:3:more", "t", 3, "more"},
+        {"t:5\nnext", "t", 5, "next"},
+        {"t: 7:", "t", 7, ""},
+        {"t:-3:", "t", -3, ""},
+        {"a:b:c:d", "a", 0, "c:d"},
+        {"t:+8:", "t", 8, ""},
+        {"\n4:", "", -1, "4:"},
+        {"t:99999999999:", "t", INT_MAX, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -251,6 +310,10 @@ TEST_F(DBObjectRecord, LinkTextForms)
         std::string rest;
         std::getline(in, rest);
         EXPECT_EQ(rest, c.rest);
+        // The record reads the same text in place.
+        OmDBObjectLink direct(9, "old");
+        direct.read_text(c.text);
+        EXPECT_EQ(direct, link);
     }
     std::ostringstream out;
     out << OmDBObjectLink(-1, "");
