@@ -99,6 +99,7 @@ BENCHMARK(BM_RunnerParse)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark
 // of those pages costs more than the parsing.
 int main(int argc, char** argv)
 {
+    om_use_large_pages();
     om_keep_freed_memory();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -241,6 +241,7 @@ BENCHMARK(BM_UpgradeOldFile)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
+    om_use_large_pages();
     om_keep_freed_memory();
     // Side files (the copy an upgrade keeps) go below a temporary home.
     QTemporaryDir home;
