@@ -43,6 +43,16 @@ std::vector<std::string> own_arguments()
     }
     return args;
 }
+// The program file this process runs; "" when it cannot be told.
+std::string own_path()
+{
+    std::vector<char> buffer(4096);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) {
+        return std::string();
+    }
+    return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
 } // namespace
 
 void om_keep_freed_memory()
@@ -92,7 +102,12 @@ void om_use_large_pages()
     if (old != nullptr) {
         setenv(C_UserTunables, before.c_str(), 1);
     }
-    execv("/proc/self/exe", argv.data());
+    // By its own path, not the kernel's link to it: the process keeps its
+    // name in process lists.
+    const std::string self = own_path();
+    if (!self.empty()) {
+        execv(self.c_str(), argv.data());
+    }
     // Not started again: go on as before.
     if (old != nullptr) {
         setenv(C_Tunables, before.c_str(), 1);

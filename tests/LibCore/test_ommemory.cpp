@@ -25,6 +25,10 @@ TEST(DISABLED_LargePagesChild, Run)
     omtest::report_to_parent("restarted", om_runs_on_large_pages() ? "yes" : "no");
     omtest::report_to_parent("tunables", omtest::env_value("GLIBC_TUNABLES"));
     omtest::report_to_parent("marker", omtest::env_value("OM_TEST_MARKER"));
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    omtest::report_to_parent("name", name);
 }
 
 TEST(LargePages, TheProgramStartsAgainOnceWithItsArgumentsAndSettings)
@@ -53,6 +57,8 @@ TEST(LargePages, TheProgramStartsAgainOnceWithItsArgumentsAndSettings)
         // and the first start did not run the test itself.
         EXPECT_EQ(r.count("marker", "kept"), 1);
         EXPECT_EQ(r.last("restarted"), c.restarted);
+        // Process lists show the program's own name.
+        EXPECT_EQ(r.last("name"), "test_LibCore");
         // Whatever happened, what programs started from here see is the
         // user's own setting.
         EXPECT_EQ(r.last("tunables"), c.given);
