@@ -121,6 +121,11 @@ void BM_Load(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const std::string file = make_project(count);
+    // One untimed load first, as the ririz load does.
+    if (BenchDatabase().load(file, false, "", true, false, false) != OmErrC_ok) {
+        state.SkipWithError("load failed");
+        return;
+    }
     for (auto _ : state) {
         auto db = std::make_unique<BenchDatabase>();
         const int r = db->load(file, false, "", true, false, false);

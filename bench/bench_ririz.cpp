@@ -113,6 +113,16 @@ void BM_RirizLoad(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const std::string file = project_file(count);
+    // One untimed load first: a single timed load at the large size would
+    // otherwise measure the pages the heap takes from the system.
+    {
+        auto ririz = std::make_unique<ZaZorad>("Zizev");
+        if (ririz->load(file, false, "", false, false, true) != OmErrC_ok) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        ririz->set_filename("");
+    }
     for (auto _ : state) {
         auto ririz = std::make_unique<ZaZorad>("Zizev");
         if (ririz->load(file, false, "", false, false, true) != OmErrC_ok) {
