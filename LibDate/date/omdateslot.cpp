@@ -1,11 +1,14 @@
 #include "omdateslot.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/asciichar.h"
 #include "omdatedetails.h"
 #include "omdateutils.h"
 #include "omduration.h"
 
+#include <cstdint>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <utility>
 
@@ -370,4 +373,69 @@ std::istream& operator>>(std::istream& is, OmDateSlot& slot)
         is.setstate(std::ios::failbit);
     }
     return is;
+}
+
+namespace
+{
+// A whole number as a stream reads one after a blank skip: false when there
+// are no digits or the number is out of range; taken counts the bytes read.
+bool read_stream_integer(std::string_view text, long long& value, std::size_t& taken)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && om_ascii_is_space(text[pos])) {
+        ++pos;
+    }
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const unsigned long long limit =
+        negative ? static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + 1
+                 : static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    unsigned long long magnitude = 0;
+    bool digits = false;
+    bool over = false;
+    for (; pos < text.size() && om_ascii_is_digit(text[pos]); ++pos) {
+        digits = true;
+        const unsigned digit = static_cast<unsigned>(text[pos] - '0');
+        if (magnitude > (limit - digit) / 10) {
+            over = true;
+        } else {
+            magnitude = magnitude * 10 + digit;
+        }
+    }
+    taken = pos;
+    if (!digits || over) {
+        return false;
+    }
+    value = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+} // namespace
+
+std::size_t OmDateSlot::read_stored(std::string_view text)
+{
+    std::size_t pos = m_start.read_stored(text);
+    if (pos >= text.size()) {
+        return pos;
+    }
+    const char c = text[pos++];
+    if (c == '=') {
+        pos += m_end.read_stored(text.substr(pos));
+    } else if (c == '&') {
+        m_end = m_start;
+    } else if (c == '+') {
+        long long seconds = 0;
+        std::size_t taken = 0;
+        const bool read = read_stream_integer(text.substr(pos), seconds, taken);
+        pos += taken;
+        if (read) {
+            m_end = m_start + OmDuration(static_cast<std::int64_t>(seconds));
+            if (m_start > m_end) {
+                std::swap(m_start, m_end);
+            }
+        }
+    }
+    return pos;
 }

@@ -7,6 +7,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class OmDateSlot
@@ -64,6 +65,10 @@ public:
     std::string to_string(const std::string& pattern) const;
     std::string to_compact_string() const;
     bool from_compact_string(const std::string& text);
+
+    // Reads the stored text at the start of text as operator>> reads it from
+    // a stream, without one; returns the count of bytes it took.
+    std::size_t read_stored(std::string_view text);
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 

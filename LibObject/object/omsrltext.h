@@ -50,10 +50,24 @@ template <class T> void append_value(std::string& out, const T& value, int preci
     end_write();
 }
 
-template <class T> void read_value(std::string_view text, T& value)
+// A type that reads its stored text in place says so with a member
+// read_stored(std::string_view); the others go through a stream.
+template <class T>
+auto read_in_place(std::string_view text, T& value, int)
+    -> decltype(value.read_stored(text), void())
+{
+    value.read_stored(text);
+}
+
+template <class T> void read_in_place(std::string_view text, T& value, long)
 {
     std::istream& s = begin_read(text);
     s >> value;
+}
+
+template <class T> void read_value(std::string_view text, T& value)
+{
+    read_in_place(text, value, 0);
 }
 
 } // namespace omsrl

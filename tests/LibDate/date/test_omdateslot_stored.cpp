@@ -1,0 +1,148 @@
+// The in-place reader of stored slot texts against the stream reader: the
+// same slot on valid and broken texts alike, and the same bytes taken
+// wherever the stream read without failing.
+#include "datetestutil.h"
+
+#include "LibDate/date/omdateslot.h"
+#include "LibObject/object/omsrltext.h"
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+using namespace omdatetest;
+
+namespace
+{
+
+struct Read {
+    OmDateSlot slot;
+    std::size_t taken = 0;
+    bool failed = false;
+};
+
+// Both start from the same slot: a failed read leaves parts of it.
+OmDateSlot start_slot()
+{
+    return OmDateSlot(OmDate(2020, 10, 3600, 0, 0), OmDate(2021, 20, 7200, 0, 0));
+}
+
+Read by_stream(const std::string& text)
+{
+    std::istringstream in(text);
+    in.flags(std::ios_base::dec | std::ios_base::skipws);
+    Read r;
+    r.slot = start_slot();
+    in >> r.slot;
+    r.failed = in.fail();
+    const std::streamoff at = in.tellg();
+    r.taken = at < 0 ? text.size() : static_cast<std::size_t>(at);
+    return r;
+}
+
+void expect_same(const std::string& text)
+{
+    const Read want = by_stream(text);
+    OmDateSlot view = start_slot();
+    const std::size_t taken = view.read_stored(text);
+    EXPECT_EQ(view.m_start, want.slot.m_start) << '"' << text << '"';
+    EXPECT_EQ(view.m_end, want.slot.m_end) << '"' << text << '"';
+    if (!want.failed) {
+        EXPECT_EQ(taken, want.taken) << '"' << text << '"';
+    }
+    // The binders read through the in-place reader.
+    OmDateSlot bound = start_slot();
+    omsrl::read_value(text, bound);
+    EXPECT_EQ(bound.m_start, want.slot.m_start) << '"' << text << '"';
+    EXPECT_EQ(bound.m_end, want.slot.m_end) << '"' << text << '"';
+}
+
+std::string written(const OmDateSlot& slot)
+{
+    std::ostringstream out;
+    out << slot;
+    return out.str();
+}
+
+class StoredSlotText : public DateFixture
+{
+protected:
+    void SetUp() override
+    {
+        DateFixture::SetUp();
+        plain_locale();
+    }
+};
+
+TEST_F(StoredSlotText, InPlaceReaderMatchesTheStreamReader)
+{
+    const OmDate a(2026, 40, 3600, 0, 0);
+    const OmDate b(2026, 45, 9000, 250, 3600);
+    const std::string base = written(OmDateSlot(a, a));
+    const std::string texts[] = {
+        written(OmDateSlot(a, b)),
+        written(OmDateSlot(a, a)),
+        written(OmDateSlot(b, a)),
+        written(OmDateSlot::C_Blank),
+        "",
+        "=",
+        "&",
+        "+",
+        base.substr(0, base.size() - 1),
+        base.substr(0, base.size() - 1) + "+3600",
+        base.substr(0, base.size() - 1) + "+ \t3600tail",
+        base.substr(0, base.size() - 1) + "+-3600",
+        base.substr(0, base.size() - 1) + "++60",
+        base.substr(0, base.size() - 1) + "+--60",
+        base.substr(0, base.size() - 1) + "+ ",
+        base.substr(0, base.size() - 1) + "+x",
+        base.substr(0, base.size() - 1) + "+0x10",
+        base.substr(0, base.size() - 1) + "+9223372036854775807",
+        base.substr(0, base.size() - 1) + "+9223372036854775808",
+        base.substr(0, base.size() - 1) + "+-9223372036854775808",
+        base.substr(0, base.size() - 1) + "+-9223372036854775809",
+        base.substr(0, base.size() - 1) + "+99999999999999999999999",
+        base.substr(0, base.size() - 1) + "?",
+        base.substr(0, base.size() - 1) + "=" + "\"tomorrow\"",
+        "\"next week\"&",
+    };
+    for (const std::string& text : texts) {
+        expect_same(text);
+    }
+}
+
+TEST_F(StoredSlotText, InPlaceReaderMatchesOnMangledTexts)
+{
+    std::uint64_t seed = 4242;
+    auto next = [&seed](std::uint64_t mod) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((seed >> 33) % mod);
+    };
+    const char alphabet[] = "0123456789-\" x\n=&+";
+    for (int i = 0; i < 2000; ++i) {
+        const OmDate start(2000 + static_cast<int>(next(60)), static_cast<int>(next(365)),
+                           static_cast<int>(next(86400)), static_cast<int>(next(1000000)), 0);
+        const OmDate end = start + OmDuration(static_cast<std::int64_t>(next(1000000)));
+        std::string text = written(OmDateSlot(start, next(4) == 0 ? start : end));
+        const std::size_t edits = next(4);
+        for (std::size_t e = 0; e < edits && !text.empty(); ++e) {
+            const std::size_t at = next(text.size());
+            const char c = alphabet[next(sizeof(alphabet) - 1)];
+            switch (next(3)) {
+            case 0:
+                text[at] = c;
+                break;
+            case 1:
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+                break;
+            default:
+                text.resize(at);
+                break;
+            }
+        }
+        SCOPED_TRACE(i);
+        expect_same(text);
+    }
+}
+
+} // namespace
