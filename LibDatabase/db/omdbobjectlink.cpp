@@ -22,7 +22,7 @@ void OmDBObjectLink::set_defaults()
     m_tag.clear();
 }
 
-void OmDBObjectLink::read_text(std::string_view text)
+void OmDBObjectLink::read_stored(std::string_view text)
 {
     const std::string_view line = text.substr(0, text.find('\n'));
     const std::size_t first = line.find(':');

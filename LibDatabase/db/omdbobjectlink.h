@@ -27,8 +27,9 @@ public:
     int get_id() const { return m_id; }
     void set_id(int id) { m_id = id; }
     const std::string& get_tag() const { return m_tag; }
-    // Takes the text as operator>> reads it, without a stream.
-    void read_text(std::string_view text);
+    // Takes the text as operator>> reads it, without a stream (the record
+    // binders use it in place of the stream).
+    void read_stored(std::string_view text);
 
 private:
     int m_id = -1;

@@ -24,46 +24,6 @@ public:
     int write_text(std::string&, int) const override { return OmErrC_ok; }
 };
 
-// A date field read from its text in place: every record holds one or two,
-// and a stream per value cost more than the rest of the field.
-class OmSrlStoredDate : public OmSrlValue<OmDate>
-{
-public:
-    OmSrlStoredDate(OmDate& member, const OmDate& def)
-        : OmSrlValue<OmDate>(member, def, -1), m_date(&member)
-    {
-    }
-    int read_text(const std::string& text) override { return read_view(text); }
-    int read_view(std::string_view text) override
-    {
-        m_date->read_stored(text);
-        return OmErrC_ok;
-    }
-
-private:
-    OmDate* m_date;
-};
-
-// The links of a record, each read from its text in place.
-class OmSrlLinks : public OmSrlValueVector<OmDBObjectLink>
-{
-public:
-    explicit OmSrlLinks(std::vector<OmDBObjectLink>& member)
-        : OmSrlValueVector<OmDBObjectLink>(member), m_links(&member)
-    {
-    }
-    int read_text(const std::string& text) override { return read_view(text); }
-    int read_view(std::string_view text) override
-    {
-        m_links->emplace_back();
-        m_links->back().read_text(text);
-        return OmErrC_ok;
-    }
-
-private:
-    std::vector<OmDBObjectLink>* m_links;
-};
-
 // The variable lines of a record as they are read, kept in one text: the
 // lines are applied once every field is read, and a text of their own each
 // cost an allocation per variable.
@@ -167,7 +127,7 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     OM_PROPAGATE(read_parent);
     OM_PROPAGATE(serialise_string(in, out, none, t.c, m_containerTag, true));
     OM_PROPAGATE(serialise_string(in, out, none, t.m, d.memberTag, true));
-    OmSrlLinks links(d.links);
+    OmSrlValueVector<OmDBObjectLink> links(d.links);
     OM_PROPAGATE(serialise_value(in, out, none, t.l, links));
     OmSrlValue<int> spec(d.specId, -1, -1);
     OM_PROPAGATE(serialise_value(in, out, none, t.o, spec));
@@ -200,14 +160,14 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
         OM_PROPAGATE(serialise_value(in, nullptr, none, t.v, read_lines));
     }
 
-    OmSrlStoredDate create(d.createTime, OmDate::C_Blank);
+    OmSrlValue<OmDate> create(d.createTime, OmDate::C_Blank, -1);
     OM_PROPAGATE(serialise_value(in, out, none, t.ct, create));
     OmSrlValue<int> createId(d.createId, -1, -1);
     OM_PROPAGATE(serialise_value(in, out, none, t.ci, createId));
     // A modify time equal to the create time is not written.
     const OmDate modifyDefault =
         out != nullptr && d.modifyTime == d.createTime ? d.modifyTime : OmDate::C_Blank;
-    OmSrlStoredDate modify(d.modifyTime, modifyDefault);
+    OmSrlValue<OmDate> modify(d.modifyTime, modifyDefault, -1);
     OM_PROPAGATE(serialise_value(in, out, none, t.mt, modify));
     OmSrlObjectArray<OmDBObject> children(d.children, version);
     OM_PROPAGATE(serialise_object(in, out, none, t.mc, children));

@@ -95,9 +95,8 @@ public:
     int read_text(const std::string& text) override { return read_view(text); }
     int read_view(std::string_view text) override
     {
-        T value{};
-        omsrl::read_value(text, value);
-        m_member->push_back(value);
+        m_member->emplace_back();
+        omsrl::read_value(text, m_member->back());
         return OmErrC_ok;
     }
     int write_text(std::string& text, int index) const override

@@ -312,7 +312,7 @@ TEST_F(DBObjectRecord, LinkTextForms)
         EXPECT_EQ(rest, c.rest);
         // The record reads the same text in place.
         OmDBObjectLink direct(9, "old");
-        direct.read_text(c.text);
+        direct.read_stored(c.text);
         EXPECT_EQ(direct, link);
     }
     std::ostringstream out;
