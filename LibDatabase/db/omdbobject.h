@@ -177,6 +177,13 @@ public:
     int get_nvars(bool inherited) const;
     OmVariable* get_var_by_index(int index, bool inherited) const;
     OmVariable* get_var_by_tag(const std::string& tag, bool inherited) const;
+    // For walks that read ahead of their look-ups; neither makes anything.
+    // Defined with the private data (omdbobjectimpl.h). Where the list of
+    // own variables lies:
+    inline const void* vars_place() const;
+    // The list of own variables when every one is made, else nullptr (a
+    // loaded object makes its leading system values on first use).
+    inline const OmPtrArray<OmVariable>* made_vars() const;
     bool var_is_calculated(const std::string& tag) const;
     int get_nassoc(const std::string& key) const;
     OmVariable* get_assoc_by_index(const std::string& key, int n) const;

@@ -51,3 +51,13 @@ struct OmDBObject::Impl {
     OmPtrArray<OmDBObject> children{true};
     OmPtrArray<OmDBScript> scripts{true};
 };
+
+inline const void* OmDBObject::vars_place() const
+{
+    return &impl->variablesMade;
+}
+
+inline const OmPtrArray<OmVariable>* OmDBObject::made_vars() const
+{
+    return impl->lazyCount.load(std::memory_order_acquire) > 0 ? nullptr : &impl->variablesMade;
+}
