@@ -117,6 +117,10 @@ private:
                        std::vector<std::pair<std::string, std::string>>& pairs) const;
     std::string bind_value(const std::string& value) const;
     int run(const OmDatabase& db, OmQueryResult& result);
+    // Binds each object of kind in turn, for a plain query: the conditions
+    // that need nothing more are tested without the general search.
+    int bind_kind(const OmDatabase& db, OmQueryResult& result, int index, const std::string& kind,
+                  const std::vector<std::string>& bound, std::vector<OmDBObject*>& objects);
     const std::vector<OmDBObject*>& objects_of_kind(const OmDatabase& db, const std::string& kind);
     void copy_lists(const OmQuery& other);
 };

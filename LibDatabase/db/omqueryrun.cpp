@@ -5,6 +5,7 @@
 #include "LibGui/base/omcolour.h"
 #include "LibGui/base/omtableentry.h"
 #include "omdatabase.h"
+#include "omdbobjectimpl.h"
 #include "omobjectspec.h"
 #include "omquery.h"
 #include "omquerycond.h"
@@ -16,28 +17,113 @@
 #include "omvariable.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace
 {
-constexpr std::size_t C_Batch = 16;
-
 // Objects of one kind lie far apart in memory, and reaching a variable's
-// value takes several reads, each waiting for the one before. Looked up one
-// object at a time between the tests of conditions, every object waits for
-// memory in turn; looked up for a batch in a row, the processor fetches them
-// side by side and the tests that follow find them at hand.
-void warm_values(const std::vector<OmDBObject*>& objects, std::size_t from,
-                 const std::string& field)
+// value takes several reads, each waiting for the one before (object, its
+// variable list, the list's array, the variable). The walk over candidates
+// reads ahead in stages: each stage reads what the stage before asked for a
+// few objects earlier and asks for the next level, so the processor fetches
+// many objects side by side and the tests find them at hand.
+constexpr std::size_t C_Ahead = 4;
+// Variables asked for ahead per object at most.
+constexpr int C_MaxAheadVars = 32;
+constexpr std::size_t C_Line = 64;
+
+inline void fetch(const void* p)
 {
-    const std::size_t to = std::min(objects.size(), from + C_Batch);
-    const OmVariable* sink = nullptr;
-    for (std::size_t i = from; i < to; ++i) {
-        if (const OmVariable* v = objects[i]->get_var_by_tag(field, false)) {
-            sink = v;
+    __builtin_prefetch(p);
+}
+
+void fetch_lines(const void* p, std::size_t size)
+{
+    const char* c = static_cast<const char*>(p);
+    for (std::size_t off = 0; off < size; off += C_Line) {
+        fetch(c + off);
+    }
+    fetch(c + size - 1);
+}
+
+void read_ahead(const std::vector<OmDBObject*>& objects, std::size_t i, int vars)
+{
+    const std::size_t n = objects.size();
+    if (i + 4 * C_Ahead < n) {
+        fetch_lines(objects[i + 4 * C_Ahead], sizeof(OmDBObject));
+    }
+    if (i + 3 * C_Ahead < n) {
+        fetch_lines(objects[i + 3 * C_Ahead]->vars_place(),
+                    sizeof(OmPtrArray<OmVariable>) + sizeof(int));
+    }
+    if (i + 2 * C_Ahead < n) {
+        const OmPtrArray<OmVariable>* list = objects[i + 2 * C_Ahead]->made_vars();
+        if (list != nullptr && !list->empty()) {
+            fetch_lines(&*list->begin(), sizeof(OmVariable*) * std::min(list->size(), vars));
         }
     }
-    // Kept, so the look-ups are not dropped as unused.
-    asm volatile("" : : "r"(sink));
+    if (i + C_Ahead < n) {
+        const OmPtrArray<OmVariable>* list = objects[i + C_Ahead]->made_vars();
+        if (list != nullptr) {
+            const int m = std::min(list->size(), vars);
+            for (int k = 0; k < m; ++k) {
+                fetch_lines((*list)[k], sizeof(OmVariable));
+            }
+        }
+    }
+}
+
+// A condition the walk over candidates tests itself: its value is read from
+// one object already bound, or from the candidate (source -1).
+struct QuickTest {
+    enum E_What { E_Var, E_Id, E_All };
+    const OmQueryCond* cond;
+    int source;
+    E_What what;
+};
+
+// The same value OmQuery::get_value gives for a condition that is not about
+// specs; vars grows to the positions look-ups reach, so that many are read
+// ahead.
+bool quick_passes(const QuickTest& test, const OmDBObject& object, const OmDatabase& db,
+                  std::string& scratch, int& vars)
+{
+    const OmQueryCond& cond = *test.cond;
+    if (test.what == QuickTest::E_Id) {
+        scratch = std::to_string(object.get_id());
+        return cond.evaluate(scratch, db);
+    }
+    if (test.what == QuickTest::E_All) {
+        scratch.clear();
+        const int n = object.get_nvars(false);
+        for (int i = 0; i < n; ++i) {
+            if (const OmVariable* var = object.get_var_by_index(i, false)) {
+                scratch += var->get_value();
+                scratch += ' ';
+            }
+        }
+        return cond.evaluate(scratch, db);
+    }
+    const std::string& tag = cond.get_field();
+    const OmVariable* found = nullptr;
+    if (const OmPtrArray<OmVariable>* list = object.made_vars()) {
+        const int n = list->size();
+        int k = 0;
+        for (; k < n; ++k) {
+            if ((*list)[k]->get_tag() == tag) {
+                found = (*list)[k];
+                break;
+            }
+        }
+        vars = std::max(vars, std::min(found != nullptr ? k + 1 : n, C_MaxAheadVars));
+    } else {
+        found = object.get_var_by_tag(tag, false);
+    }
+    if (found == nullptr) {
+        scratch.clear();
+        return cond.evaluate(scratch, db);
+    }
+    return cond.evaluate(found->get_value(), db);
 }
 } // namespace
 
@@ -59,6 +145,12 @@ const std::vector<OmDBObject*>& OmQuery::objects_of_kind(const OmDatabase& db,
     std::vector<OmDBObject*>& objects = m_byKind[kind];
     const int n = db.get_nobjects();
     for (int i = 0; i < n; ++i) {
+        if (i + static_cast<int>(2 * C_Ahead) < n) {
+            if (const OmDBObject* ahead =
+                    db.get_object_by_index(i + static_cast<int>(2 * C_Ahead))) {
+                fetch_lines(ahead, sizeof(OmDBObject));
+            }
+        }
         OmDBObject* object = db.get_object_by_index(i);
         if (object != nullptr && object->get_obj_state() != OmDBObject::E_StateDeleted &&
             object->get_container_tag() == kind) {
@@ -102,12 +194,11 @@ int OmQuery::expand_condition(const OmDatabase& db, OmQueryResult& result, int i
             if (std::find(bound.begin(), bound.end(), kind) != bound.end()) {
                 continue;
             }
+            if (typeid(*this) == typeid(OmQuery)) {
+                return bind_kind(db, result, index, kind, bound, objects);
+            }
             const std::vector<OmDBObject*>& candidates = objects_of_kind(db, kind);
-            for (std::size_t i = 0; i < candidates.size(); ++i) {
-                if (i % C_Batch == 0) {
-                    warm_values(candidates, i, cond.get_field());
-                }
-                OmDBObject* object = candidates[i];
+            for (OmDBObject* object : candidates) {
                 objects.push_back(object);
                 const int r = expand_condition(db, result, index, objects);
                 objects.pop_back();
@@ -131,6 +222,80 @@ int OmQuery::expand_condition(const OmDatabase& db, OmQueryResult& result, int i
         row->add_id(OmId(object->get_id(), -1, -1));
     }
     return result.add_id(row);
+}
+
+int OmQuery::bind_kind(const OmDatabase& db, OmQueryResult& result, int index,
+                       const std::string& kind, const std::vector<std::string>& bound,
+                       std::vector<OmDBObject*>& objects)
+{
+    // The conditions from index on that need no kind but the bound ones and
+    // this one, and whose value is a plain look-up, are tested here, in
+    // their order; the first other one goes on through expand_condition.
+    std::vector<QuickTest> tests;
+    int stop = index;
+    for (; stop < m_condition.size(); ++stop) {
+        const OmQueryCond& cond = *m_condition[stop];
+        const std::string& field = cond.get_field();
+        if (cond.get_nobjects() == 0 || field == OmQueryCondSpec::C_QuerySpec) {
+            break;
+        }
+        int source = -1;
+        bool known = true;
+        for (int k = 0; k < cond.get_nobjects() && known; ++k) {
+            const std::string name = cond.get_object_no(k);
+            int at = -1;
+            if (name != kind) {
+                const auto it = std::find(bound.begin(), bound.end(), name);
+                known = it != bound.end();
+                at = static_cast<int>(it - bound.begin());
+            }
+            if (k == 0) {
+                source = at;
+            }
+        }
+        if (!known) {
+            break;
+        }
+        const QuickTest::E_What what = field == OmQueryCondId::C_QueryID ? QuickTest::E_Id
+                                       : field == "*"                    ? QuickTest::E_All
+                                                                         : QuickTest::E_Var;
+        tests.push_back({&cond, source, what});
+    }
+
+    // The value lookup leaves the qualifiers of the condition it last read
+    // in the query; the tests here keep that.
+    const OmQueryCond* last = nullptr;
+    std::string scratch;
+    int vars = 1;
+    const std::vector<OmDBObject*>& candidates = objects_of_kind(db, kind);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        read_ahead(candidates, i, vars);
+        OmDBObject* object = candidates[i];
+        bool passed = true;
+        for (const QuickTest& test : tests) {
+            last = test.cond;
+            const OmDBObject& from = test.source < 0 ? *object : *objects[test.source];
+            if (!quick_passes(test, from, db, scratch, vars)) {
+                passed = false;
+                break;
+            }
+        }
+        if (!passed) {
+            continue;
+        }
+        if (last != nullptr) {
+            OM_PROPAGATE(extract_qualifiers(*last));
+            last = nullptr;
+        }
+        objects.push_back(object);
+        const int r = expand_condition(db, result, stop, objects);
+        objects.pop_back();
+        OM_PROPAGATE(r);
+    }
+    if (last != nullptr) {
+        OM_PROPAGATE(extract_qualifiers(*last));
+    }
+    return OmErrC_ok;
 }
 
 int OmQuery::fill_cells(const OmDatabase& db, OmQueryResult& result)
