@@ -301,16 +301,42 @@ int OmQuery::bind_kind(const OmDatabase& db, OmQueryResult& result, int index,
 int OmQuery::fill_cells(const OmDatabase& db, OmQueryResult& result)
 {
     const OmColour white(100, 100, 100, 100);
-    std::vector<OmDBObject*> row_objects;
+    // The objects of every row are found first, so that the walk over the
+    // rows can read them ahead.
+    std::vector<OmDBObject*> found_objects;
+    std::vector<std::size_t> starts;
+    starts.reserve(static_cast<std::size_t>(result.get_nids()) + 1);
+    for (int r = 0; r < result.get_nids(); ++r) {
+        starts.push_back(found_objects.size());
+        const OmQueryId* row = result.get_id_no(r);
+        for (int i = 0; i < row->get_nids(); ++i) {
+            if (OmDBObject* object = db.get_object_by_id(row->get_id_no(i).m_id)) {
+                found_objects.push_back(object);
+            }
+        }
+    }
+    starts.push_back(found_objects.size());
+    int vars = 1;
+    if (!found_objects.empty()) {
+        if (const OmPtrArray<OmVariable>* list = found_objects.front()->made_vars()) {
+            for (int c = 0; c < result.get_nfields(); ++c) {
+                const std::string& tag = result.get_field_no(c)->get_field();
+                int k = 0;
+                while (k < list->size() && (*list)[k]->get_tag() != tag) {
+                    ++k;
+                }
+                vars = std::max(vars, std::min(k + 1, std::min(list->size(), C_MaxAheadVars)));
+            }
+        }
+    }
+
     std::vector<OmDBObject*> chosen;
     std::string value;
     for (int r = 0; r < result.get_nids(); ++r) {
-        const OmQueryId* row = result.get_id_no(r);
-        row_objects.clear();
-        for (int i = 0; i < row->get_nids(); ++i) {
-            if (OmDBObject* object = db.get_object_by_id(row->get_id_no(i).m_id)) {
-                row_objects.push_back(object);
-            }
+        const std::size_t first = starts[static_cast<std::size_t>(r)];
+        const std::size_t last = starts[static_cast<std::size_t>(r) + 1];
+        for (std::size_t i = first; i < last; ++i) {
+            read_ahead(found_objects, i, vars);
         }
         for (int c = 0; c < result.get_nfields(); ++c) {
             const OmQueryField& field = *result.get_field_no(c);
@@ -318,9 +344,9 @@ int OmQuery::fill_cells(const OmDatabase& db, OmQueryResult& result)
             for (int k = 0; k < field.get_nobjects(); ++k) {
                 const std::string kind = field.get_object_no(k);
                 OmDBObject* found = nullptr;
-                for (OmDBObject* object : row_objects) {
-                    if (object->get_container_tag() == kind) {
-                        found = object;
+                for (std::size_t i = first; i < last; ++i) {
+                    if (found_objects[i]->get_container_tag() == kind) {
+                        found = found_objects[i];
                         break;
                     }
                 }
