@@ -17,6 +17,7 @@
 #include "omvariable.h"
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 
 namespace
@@ -72,6 +73,43 @@ void read_ahead(const std::vector<OmDBObject*>& objects, std::size_t i, int vars
         }
     }
 }
+
+// Gathers the live objects of one kind in index order, a step at a time, so
+// that a walk over them can start before the gathering ends and find each
+// object still at hand.
+class KindGatherer
+{
+public:
+    KindGatherer(const OmDatabase& db, const std::string& kind, std::vector<OmDBObject*>& out,
+                 bool gather)
+        : m_db(db), m_kind(kind), m_out(out), m_total(gather ? db.get_nobjects() : 0)
+    {
+    }
+    // Gathers until out holds count objects or every object was seen.
+    void gather_to(std::size_t count)
+    {
+        constexpr int C_GatherAhead = 2 * static_cast<int>(C_Ahead);
+        while (m_out.size() < count && m_next < m_total) {
+            if (m_next + C_GatherAhead < m_total) {
+                if (const OmDBObject* ahead = m_db.get_object_by_index(m_next + C_GatherAhead)) {
+                    fetch_lines(ahead, sizeof(OmDBObject));
+                }
+            }
+            OmDBObject* object = m_db.get_object_by_index(m_next++);
+            if (object != nullptr && object->get_obj_state() != OmDBObject::E_StateDeleted &&
+                object->get_container_tag() == m_kind) {
+                m_out.push_back(object);
+            }
+        }
+    }
+
+private:
+    const OmDatabase& m_db;
+    const std::string& m_kind;
+    std::vector<OmDBObject*>& m_out;
+    int m_total;
+    int m_next = 0;
+};
 
 // A condition the walk over candidates tests itself: its value is read from
 // one object already bound, or from the candidate (source -1).
@@ -143,20 +181,7 @@ const std::vector<OmDBObject*>& OmQuery::objects_of_kind(const OmDatabase& db,
         return found->second;
     }
     std::vector<OmDBObject*>& objects = m_byKind[kind];
-    const int n = db.get_nobjects();
-    for (int i = 0; i < n; ++i) {
-        if (i + static_cast<int>(2 * C_Ahead) < n) {
-            if (const OmDBObject* ahead =
-                    db.get_object_by_index(i + static_cast<int>(2 * C_Ahead))) {
-                fetch_lines(ahead, sizeof(OmDBObject));
-            }
-        }
-        OmDBObject* object = db.get_object_by_index(i);
-        if (object != nullptr && object->get_obj_state() != OmDBObject::E_StateDeleted &&
-            object->get_container_tag() == kind) {
-            objects.push_back(object);
-        }
-    }
+    KindGatherer(db, kind, objects, true).gather_to(std::numeric_limits<std::size_t>::max());
     return objects;
 }
 
@@ -267,8 +292,16 @@ int OmQuery::bind_kind(const OmDatabase& db, OmQueryResult& result, int index,
     const OmQueryCond* last = nullptr;
     std::string scratch;
     int vars = 1;
-    const std::vector<OmDBObject*>& candidates = objects_of_kind(db, kind);
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
+    // The first walk over a kind gathers its objects as it goes.
+    const auto cached = m_byKind.find(kind);
+    const bool fresh = cached == m_byKind.end();
+    std::vector<OmDBObject*>& candidates = fresh ? m_byKind[kind] : cached->second;
+    KindGatherer gatherer(db, kind, candidates, fresh);
+    for (std::size_t i = 0;; ++i) {
+        gatherer.gather_to(i + 4 * C_Ahead + 1);
+        if (i >= candidates.size()) {
+            break;
+        }
         read_ahead(candidates, i, vars);
         OmDBObject* object = candidates[i];
         bool passed = true;
@@ -290,6 +323,10 @@ int OmQuery::bind_kind(const OmDatabase& db, OmQueryResult& result, int index,
         objects.push_back(object);
         const int r = expand_condition(db, result, stop, objects);
         objects.pop_back();
+        if (isomwarn(r) && fresh) {
+            // Never leaves a kind half gathered.
+            m_byKind.erase(kind);
+        }
         OM_PROPAGATE(r);
     }
     if (last != nullptr) {
