@@ -88,13 +88,8 @@ public:
     // Gathers until out holds count objects or every object was seen.
     void gather_to(std::size_t count)
     {
-        constexpr int C_GatherAhead = 2 * static_cast<int>(C_Ahead);
+        // The store reads its objects ahead itself.
         while (m_out.size() < count && m_next < m_total) {
-            if (m_next + C_GatherAhead < m_total) {
-                if (const OmDBObject* ahead = m_db.get_object_by_index(m_next + C_GatherAhead)) {
-                    fetch_lines(ahead, sizeof(OmDBObject));
-                }
-            }
             OmDBObject* object = m_db.get_object_by_index(m_next++);
             if (object != nullptr && object->get_obj_state() != OmDBObject::E_StateDeleted &&
                 object->get_container_tag() == m_kind) {
@@ -110,6 +105,13 @@ private:
     int m_total;
     int m_next = 0;
 };
+
+// Tags of one object mostly differ in their length or first letter: tested
+// in line before the library compare is called.
+inline bool same_tag(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
+}
 
 // A condition the walk over candidates tests itself: its value is read from
 // one object already bound, or from the candidate (source -1).
@@ -148,7 +150,7 @@ bool quick_passes(const QuickTest& test, const OmDBObject& object, const OmDatab
         const int n = list->size();
         int k = 0;
         for (; k < n; ++k) {
-            if ((*list)[k]->get_tag() == tag) {
+            if (same_tag((*list)[k]->get_tag(), tag)) {
                 found = (*list)[k];
                 break;
             }
@@ -359,7 +361,7 @@ int OmQuery::fill_cells(const OmDatabase& db, OmQueryResult& result)
             for (int c = 0; c < result.get_nfields(); ++c) {
                 const std::string& tag = result.get_field_no(c)->get_field();
                 int k = 0;
-                while (k < list->size() && (*list)[k]->get_tag() != tag) {
+                while (k < list->size() && !same_tag((*list)[k]->get_tag(), tag)) {
                     ++k;
                 }
                 vars = std::max(vars, std::min(k + 1, std::min(list->size(), C_MaxAheadVars)));
