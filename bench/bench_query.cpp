@@ -1,8 +1,9 @@
 // The query engine at growing sizes: one-kind queries with one text
-// condition, three conditions and a regular expression over 1k, 10k and
-// 100k objects; a two-kind query (10k x 100); look-up by index; aggregation
-// of 10k row titles; and parsing 1k statements. Reports the time per run
-// and, per query, the time per object.
+// condition, three conditions (also through an application's query class)
+// and a regular expression over 1k, 10k and 100k objects; a two-kind query
+// (10k x 100); look-up by index; aggregation of 10k row titles; and parsing
+// 1k statements. Reports the time per run and, per query, the time per
+// object.
 #include "LibDatabase/db/omdatabase.h"
 #include "LibDatabase/db/omdatabaseregister.h"
 #include "LibDatabase/db/omdbcontainer.h"
@@ -62,10 +63,16 @@ BenchQueryDatabase& database(int tasks, int resources)
     return *slot;
 }
 
+// A query class of the application's own, which takes the general search.
+class BenchAppQuery : public OmQuery
+{
+};
+
+template <class Query = OmQuery>
 void run_query(benchmark::State& state, const std::string& text, int tasks, int resources)
 {
     const OmDatabase& db = database(tasks, resources);
-    OmQuery query;
+    Query query;
     query.set_text(text);
     if (query.parse(false, nullptr) != OmErrC_ok) {
         state.SkipWithError("parse failed");
@@ -106,6 +113,22 @@ void BM_QueryThreeConditions(benchmark::State& state)
               static_cast<int>(state.range(0)), 0);
 }
 BENCHMARK(BM_QueryThreeConditions)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_QueryThreeConditionsGeneral(benchmark::State& state)
+{
+    run_query<BenchAppQuery>(
+        state,
+        "Condition: From=e, Value=State, Text=open;\n"
+        "Condition: From=e, Value=Cost, GreaterThan=50;\n"
+        "Condition: From=e, Value=Owner, Text=person3;\n"
+        "Field: Title=T, From=e, Value=Title;\nField: Title=C, From=e, Value=Cost;",
+        static_cast<int>(state.range(0)), 0);
+}
+BENCHMARK(BM_QueryThreeConditionsGeneral)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -113,6 +113,21 @@ inline bool same_tag(const std::string& a, const std::string& b)
     return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
 }
 
+// How many of its variables a look-up of tag reads in an object like this
+// one; nothing is made.
+int ahead_depth(const OmDBObject& object, const std::string& tag)
+{
+    const OmPtrArray<OmVariable>* list = object.made_vars();
+    if (list == nullptr) {
+        return 1;
+    }
+    int k = 0;
+    while (k < list->size() && !same_tag((*list)[k]->get_tag(), tag)) {
+        ++k;
+    }
+    return std::max(1, std::min(k + 1, std::min(list->size(), C_MaxAheadVars)));
+}
+
 // A condition the walk over candidates tests itself: its value is read from
 // one object already bound, or from the candidate (source -1).
 struct QuickTest {
@@ -225,7 +240,11 @@ int OmQuery::expand_condition(const OmDatabase& db, OmQueryResult& result, int i
                 return bind_kind(db, result, index, kind, bound, objects);
             }
             const std::vector<OmDBObject*>& candidates = objects_of_kind(db, kind);
-            for (OmDBObject* object : candidates) {
+            const int vars =
+                candidates.empty() ? 1 : ahead_depth(*candidates.front(), cond.get_field());
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                read_ahead(candidates, i, vars);
+                OmDBObject* object = candidates[i];
                 objects.push_back(object);
                 const int r = expand_condition(db, result, index, objects);
                 objects.pop_back();
@@ -356,17 +375,9 @@ int OmQuery::fill_cells(const OmDatabase& db, OmQueryResult& result)
     }
     starts.push_back(found_objects.size());
     int vars = 1;
-    if (!found_objects.empty()) {
-        if (const OmPtrArray<OmVariable>* list = found_objects.front()->made_vars()) {
-            for (int c = 0; c < result.get_nfields(); ++c) {
-                const std::string& tag = result.get_field_no(c)->get_field();
-                int k = 0;
-                while (k < list->size() && !same_tag((*list)[k]->get_tag(), tag)) {
-                    ++k;
-                }
-                vars = std::max(vars, std::min(k + 1, std::min(list->size(), C_MaxAheadVars)));
-            }
-        }
+    for (int c = 0; c < result.get_nfields() && !found_objects.empty(); ++c) {
+        vars = std::max(vars,
+                        ahead_depth(*found_objects.front(), result.get_field_no(c)->get_field()));
     }
 
     std::vector<OmDBObject*> chosen;
