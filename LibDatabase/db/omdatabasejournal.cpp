@@ -113,11 +113,19 @@ bool OmDatabase::noted_changes(long since, long now, std::vector<OmDBObject*>& c
             stamps.push_back(n.first);
         }
     }
-    // The record's last stamp is its own even if it went unnoted.
-    if (get_last_update() > since && get_last_update() <= now) {
-        stamps.push_back(get_last_update());
+    // Noted in the order drawn: sorted but for stamps drawn on another
+    // thread.
+    if (!std::is_sorted(stamps.begin(), stamps.end())) {
+        std::sort(stamps.begin(), stamps.end());
     }
-    std::sort(stamps.begin(), stamps.end());
+    // The record's last stamp is its own even if it went unnoted.
+    const long last = get_last_update();
+    if (last > since && last <= now) {
+        const auto at = std::lower_bound(stamps.begin(), stamps.end(), last);
+        if (at == stamps.end() || *at != last) {
+            stamps.insert(at, last);
+        }
+    }
     const long count = std::unique(stamps.begin(), stamps.end()) - stamps.begin();
     if (count != now - since) {
         return false;
