@@ -382,3 +382,32 @@ TEST_F(JournalTest, OperationsThatMakeManyObjectsJournalEachOfThem)
 }
 
 } // namespace
+
+namespace
+{
+
+// A database keeps no journal while it has no name; once named again, its
+// next block holds every object changed since the last block, also those
+// changed by operations completed while it had none.
+TEST_F(JournalTest, ChangesMadeWithoutANameReachTheNextBlock)
+{
+    DbTestItem* a = add_item(m_db, "a", "Add a");
+    DbTestItem* b = add_item(m_db, "b", "Add b");
+    const std::string before = read_file(m_journal);
+    m_db.set_filename("");
+    a->set_var_value("v", "a2", false);
+    ASSERT_EQ(m_db.complete_operation("Edit a"), OmErrC_ok);
+    EXPECT_EQ(read_file(m_journal), before);
+    m_db.set_filename(m_file);
+    b->set_var_value("v", "b2", false);
+    ASSERT_EQ(m_db.complete_operation("Edit b"), OmErrC_ok) << last_raised().text;
+    const std::string block = read_file(m_journal).substr(before.size());
+    for (const DbTestItem* item : {a, b}) {
+        std::string record;
+        item->object_to_string(record, 0);
+        EXPECT_NE(block.find(record), std::string::npos) << record << "\n---\n" << block;
+    }
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+}
+
+} // namespace
