@@ -28,7 +28,7 @@ namespace
 // reads ahead in stages: each stage reads what the stage before asked for a
 // few objects earlier and asks for the next level, so the processor fetches
 // many objects side by side and the tests find them at hand.
-constexpr std::size_t C_Ahead = 8;
+constexpr std::size_t C_Ahead = 4;
 // Variables asked for ahead per object at most.
 constexpr int C_MaxAheadVars = 32;
 constexpr std::size_t C_Line = 64;
