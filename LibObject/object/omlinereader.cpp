@@ -202,7 +202,7 @@ bool OmLineReader::append_block(std::string& target)
         complete = block_complete(target.size() > at ? target[at] : '\0', depth, opened);
         target += '\n';
     }
-    return true;
+    return depth == 0;
 }
 
 const char* OmBlockEnds::find(const char* begin) const
@@ -320,7 +320,7 @@ bool OmLineReader::block_in_place(std::string_view& view, std::shared_ptr<const 
         if (!complete) {
             complete = bytewise(p, end);
         }
-        if (!complete) {
+        if (!complete || depth < 0) {
             m_text->skip(static_cast<std::size_t>(end - begin));
             m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
             m_fast = false;

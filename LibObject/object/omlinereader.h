@@ -48,12 +48,14 @@ public:
     // the block ends once a level was opened and all are closed again. From
     // text held in place the block is a view into it (with the ends of the
     // blocks inside it); from other streams it is appended to owned. False
-    // when the stream ends first.
+    // when the stream ends first or the first brace line closes a level.
     bool take_block(std::string_view& view, std::shared_ptr<const OmBlockEnds>& ends,
                     std::string& owned);
 
     // The nesting rule of blocks, one line at a time (first: the line's
-    // first byte, 0 for an empty line): true once the block is complete.
+    // first byte, 0 for an empty line): true once the block is complete, or
+    // broken (depth below 0: its first brace line closes a level, so it would
+    // take lines of the blocks around it).
     static bool block_complete(char first, int& depth, bool& opened)
     {
         if (first == '{') {
@@ -62,7 +64,7 @@ public:
         } else if (first == '}') {
             --depth;
         }
-        return opened && depth == 0;
+        return depth < 0 || (opened && depth == 0);
     }
 
 private:

@@ -483,6 +483,10 @@ int OmObject::save_unhandled_line(const std::string& line, std::istream& in)
     std::string next;
     for (bool complete = false; !complete && OmSerialisationEntry::read_line(in, next);) {
         complete = OmLineReader::block_complete(next.empty() ? '\0' : next[0], depth, opened);
+        if (depth < 0) {
+            return omerror(OmErrC_FileTooShort, OMLOC,
+                           "Could not find the end of the class marker.");
+        }
         lines.push_back(OmSerialisationEntry(OmSerialisationEntry::E_RawData, C_EmptyString, next));
     }
     return OmErrC_ok;

@@ -312,6 +312,30 @@ TEST_F(FormatTest, NestedBlockEndsAtEveryOffset)
     }
 }
 
+// A nested block starts with an opening brace line. One whose first brace
+// line closes a level would take lines of the blocks around it, and the text
+// written back would nest differently from what was read: it is refused.
+TEST_F(FormatTest, NestedBlockThatClosesBeforeItOpensIsRefused)
+{
+    const std::string texts[] = {
+        "{DayType\n@keep\n}\n{\n}\n}\n",
+        "{DayType\n@entry\n}\n{\n}\n}\n",
+        "{DayType\n@entry\n{DayTypeEntry\n{\n@x\n}\n{\n}\n}\n}\n",
+        "{DayType\n@keep\n\n\r}\n{\n}\n}\n",
+    };
+    for (const std::string& text : texts) {
+        DayType in_place;
+        OmTextInStream a(text);
+        EXPECT_TRUE(isomerr(in_place.read_class(a, 0))) << text;
+        DayType streamed;
+        std::istringstream b(text);
+        EXPECT_TRUE(isomerr(streamed.read_class(b, 0))) << text;
+    }
+    DayType d;
+    std::istringstream rest("}\n{\n}\nafter\n");
+    EXPECT_TRUE(isomerr(d.save_unhandled_line("@tag", rest)));
+}
+
 // The writers copy a value straight into their buffer, words at a time,
 // and escape only what holds a special byte, wherever it lies.
 TEST_F(FormatTest, PlainCopyFindsSpecialBytesAtEveryPosition)
