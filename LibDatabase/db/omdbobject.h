@@ -104,6 +104,15 @@ public:
     const std::string& get_modify_loc() const;
     bool get_object_serialised() const;
     bool get_trigger_update_vars() const;
+    // Asks for the part of the object that lies apart from it to be brought
+    // into the cache, for walks over many objects.
+    void prefetch_record() const
+    {
+        const char* record = reinterpret_cast<const char*>(impl.get());
+        __builtin_prefetch(record);
+        __builtin_prefetch(record + 64);
+        __builtin_prefetch(record + 128);
+    }
 
     // --- Edit transaction -----------------------------------------------------
     int edit(int lock_id, bool created);

@@ -135,13 +135,15 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     std::vector<std::string> lines;
     OmSrlVarLines read_lines;
     if (out != nullptr) {
-        lines.reserve(static_cast<std::size_t>(d.variablesMade.size()));
-        for (const OmVariable* v : d.variablesMade) {
+        const int count = d.variablesMade.size();
+        lines.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const OmVariable* v = d.variablesMade[i];
             if (v->isderived()) {
                 continue;
             }
             if (v->issysvalue()) {
-                if (sysval_is_calculated(v->get_tag()) || v->isinitialised()) {
+                if (v->isinitialised() || sysval_is_calculated(v->get_tag())) {
                     continue;
                 }
             } else if (v->get_value().empty() && v->isinitialised()) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LibCore/error/omerror.h"
+#include "omdbobject.h"
 #include "omdbobjectidindex.h"
 #include "omdbstorechildren.h"
 
@@ -34,6 +35,11 @@ public:
             __builtin_prefetch(next + 64);
             __builtin_prefetch(next + 128);
             __builtin_prefetch(next + 192);
+        }
+        // The object half way there was asked for before and is in by now:
+        // its record part, which lies elsewhere, is asked for too.
+        if (at + C_Ahead / 2 < m_list.size()) {
+            m_list[at + C_Ahead / 2]->prefetch_record();
         }
         return m_list[at];
     }

@@ -133,11 +133,6 @@ void OmObjectSpecImpl::set_file_info(const std::string& file, int line)
     m_fileLine = line;
 }
 
-OmVarSpec* OmObjectSpecImpl::get_varspec_by_index(int index) const
-{
-    return index >= 0 && index < m_varSpec.size() ? m_varSpec[index] : nullptr;
-}
-
 OmVarSpec* OmObjectSpecImpl::get_varspec_by_name(const std::string& tag) const
 {
     for (OmVarSpec* v : m_varSpec) {

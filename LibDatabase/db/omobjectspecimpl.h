@@ -50,7 +50,11 @@ public:
     void set_defunct(bool flag) { m_defunct = flag; }
 
     int get_nvarspecs() const { return m_varSpec.size(); }
-    OmVarSpec* get_varspec_by_index(int index) const;
+    // Read for every object a spec is applied to: inline.
+    OmVarSpec* get_varspec_by_index(int index) const
+    {
+        return index >= 0 && index < m_varSpec.size() ? m_varSpec[index] : nullptr;
+    }
     OmVarSpec* get_varspec_by_name(const std::string& tag) const;
     int get_nassoc(const std::string& name) const;
     OmVarSpec* get_assoc_by_index(const std::string& name, int index) const;

@@ -26,25 +26,48 @@ void split_tag(const std::string& tag, std::string& name, std::string& assoc)
     }
 }
 
-// The first count variable specs of a spec, linked to them, shared by the
-// objects of that spec: a few specs are kept per thread, and one is used
-// again only while its specs are still the spec's own.
-std::shared_ptr<const std::vector<OmVarSpec>> leading_specs(const OmObjectSpec& spec, int count)
+// A variable spec whose variables only mirror the object's field.
+bool mirrors_field(const OmVarSpec& varspec)
+{
+    return varspec.issysvalue() && !varspec.isderived();
+}
+
+// The leading variable specs of a spec that mirror fields, linked to them,
+// shared by the objects of that spec: a few specs are kept per thread, each
+// with its list worked out once. A list is used again only while it still
+// links to the spec's first specs, each of them still mirroring a field, and
+// the spec's next one does not; anything else makes it again. An empty list
+// stands for none.
+std::shared_ptr<const std::vector<OmVarSpec>> leading_specs(const OmObjectSpec& spec)
 {
     using List = std::vector<OmVarSpec>;
+    struct Kept {
+        const OmObjectSpec* spec;
+        std::shared_ptr<const List> list;
+    };
     constexpr std::size_t C_Kept = 16;
-    thread_local std::vector<std::shared_ptr<const List>> kept;
-    for (const auto& list : kept) {
-        if (static_cast<int>(list->size()) != count) {
+    thread_local std::vector<Kept> kept;
+    const int n = spec.get_nvarspecs();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->spec != &spec) {
             continue;
         }
-        bool same = true;
+        const List& list = *it->list;
+        const int count = static_cast<int>(list.size());
+        bool same = count <= n && (count == n || !mirrors_field(*spec.get_varspec_by_index(count)));
         for (int i = 0; i < count && same; ++i) {
-            same = (*list)[static_cast<std::size_t>(i)].is_linked_to(*spec.get_varspec_by_index(i));
+            const OmVarSpec& held = list[static_cast<std::size_t>(i)];
+            same = held.is_linked_to(*spec.get_varspec_by_index(i)) && mirrors_field(held);
         }
         if (same) {
-            return list;
+            return it->list;
         }
+        kept.erase(it);
+        break;
+    }
+    int count = 0;
+    while (count < n && mirrors_field(*spec.get_varspec_by_index(count))) {
+        ++count;
     }
     auto made = std::make_shared<List>(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -53,7 +76,7 @@ std::shared_ptr<const std::vector<OmVarSpec>> leading_specs(const OmObjectSpec& 
     if (kept.size() >= C_Kept) {
         kept.erase(kept.begin());
     }
-    kept.push_back(made);
+    kept.push_back({&spec, made});
     return made;
 }
 
@@ -300,13 +323,10 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
     // variables, which only mirror the entry's fields, are made when the
     // list is first used; most objects of a loaded file are never asked.
     if (d.objectSerialised && d.lazyCount.load() == 0 && d.variablesMade.empty()) {
-        int lazy = 0;
-        while (lazy < spec.get_nvarspecs() && spec.get_varspec_by_index(lazy)->issysvalue() &&
-               !spec.get_varspec_by_index(lazy)->isderived()) {
-            ++lazy;
-        }
+        std::shared_ptr<const std::vector<OmVarSpec>> leading = leading_specs(spec);
+        const int lazy = static_cast<int>(leading->size());
         if (lazy > 0) {
-            d.lazySpecs = leading_specs(spec, lazy);
+            d.lazySpecs = std::move(leading);
             d.variablesMade.reserve(spec.get_nvarspecs() - lazy);
             for (int i = lazy; i < spec.get_nvarspecs(); ++i) {
                 const OmVarSpec* varspec = spec.get_varspec_by_index(i);

@@ -53,9 +53,17 @@ OmDateRepeat::OmDateRepeat()
     set_defaults(false);
 }
 
-OmDateRepeat::OmDateRepeat(const OmDateRepeat& other) : OmDateRepeat()
+// Member by member: a rule copied from the blank one is every stored entry's
+// first state, and a default rule made only to be overwritten cost as much
+// again.
+OmDateRepeat::OmDateRepeat(const OmDateRepeat& other)
+    : OmObject(other), m_type(other.m_type), m_interval(other.m_interval), m_days(other.m_days),
+      m_at(other.m_at), m_set(other.m_set), m_work(other.m_work), m_offset(other.m_offset),
+      m_begin(other.m_begin), m_end(other.m_end), m_exclude(other.m_exclude), m_exp(other.m_exp),
+      m_offsetExp(other.m_offsetExp), m_slots(other.m_slots), m_backSlots(other.m_backSlots),
+      m_compiled(OmRepeatCompiled::copy(other.m_compiled.get())),
+      m_capabilities(other.m_capabilities), m_fixed(other.m_fixed), m_state(other.m_state)
 {
-    *this = other;
 }
 
 OmDateRepeat::~OmDateRepeat() = default;
@@ -85,6 +93,19 @@ OmDateRepeat& OmDateRepeat::operator=(const OmDateRepeat& other)
     m_fixed = other.m_fixed;
     m_state = other.m_state;
     return *this;
+}
+
+bool OmDateRepeat::same_state(const OmDateRepeat& other) const
+{
+    return OmObject::operator==(other) && m_type == other.m_type &&
+           m_interval == other.m_interval && m_days == other.m_days && m_at == other.m_at &&
+           m_set == other.m_set && m_work == other.m_work && m_offset == other.m_offset &&
+           m_begin == other.m_begin && m_end == other.m_end && m_exclude == other.m_exclude &&
+           m_exp == other.m_exp && m_offsetExp == other.m_offsetExp && m_slots == other.m_slots &&
+           m_backSlots == other.m_backSlots &&
+           OmRepeatCompiled::equal(m_compiled.get(), other.m_compiled.get()) &&
+           m_capabilities == other.m_capabilities && m_fixed == other.m_fixed &&
+           m_state == other.m_state;
 }
 
 void OmDateRepeat::load_slots(const OmDateRepeat& other)

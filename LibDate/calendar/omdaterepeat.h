@@ -94,6 +94,11 @@ public:
     void set_defaults(bool full);
 
     void load_slots(const OmDateRepeat& other);
+    // True when assigning the other rule would change nothing: every field,
+    // the generated slots, compiled expressions, state and the object part
+    // are the same (operator== leaves most out for a rule that does not
+    // repeat).
+    bool same_state(const OmDateRepeat& other) const;
 
     // Type and pattern.
     E_RepeatType get_type() const { return m_type; }

@@ -7,7 +7,9 @@
 
 #include <ostream>
 
-OmDEvent::OmDEvent()
+// The rule starts as the blank one of this kind (its capability is a
+// constant), so the reset in set_defaults finds nothing to change.
+OmDEvent::OmDEvent() : m_repeat(OmSrlRepeatRule::blank(*this))
 {
     set_defaults(false);
 }

@@ -21,7 +21,9 @@ const std::string OmDPerson::C_URLFullName = "$<FullName>";
 const std::string OmDPerson::C_URLEmail = "$<Email>";
 const std::string OmDPerson::C_URLDetails = "$<Details>";
 
-OmDPerson::OmDPerson()
+// The rule starts as the blank one of this kind (its capability is a
+// constant), so the reset in set_defaults finds nothing to change.
+OmDPerson::OmDPerson() : m_encouragement(OmSrlRepeatRule::blank(*this))
 {
     set_defaults(false);
 }

@@ -5,6 +5,7 @@
 #include "LibDate/date/omrepeatconfig.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -26,24 +27,31 @@ constexpr int C_Codes = 64;
 // The blank rule initialised for a capability, made on first use and never
 // changed afterwards, so every thread may copy it; none for a code out of
 // range. Kept to the end of the process: entries may be reset while static
-// objects are destroyed.
+// objects are destroyed. Every entry asks for one when it is made and when
+// it is read: a rule made already is found without a lock.
 const OmDateRepeat* blank_rule(int capability)
 {
     if (capability < 0 || capability >= C_Codes) {
         return nullptr;
     }
-    static std::mutex lock;
-    static auto* rules = new std::array<std::unique_ptr<const OmDateRepeat>, C_Codes>();
-    std::lock_guard<std::mutex> guard(lock);
-    std::unique_ptr<const OmDateRepeat>& rule = (*rules)[static_cast<std::size_t>(capability)];
-    if (!rule) {
-        auto made = std::make_unique<OmDateRepeat>();
-        made->set_defaults(true);
-        const CapabilityConfig config(capability);
-        made->initialise(&config);
-        rule = std::move(made);
+    static std::array<std::atomic<const OmDateRepeat*>, C_Codes> made{};
+    std::atomic<const OmDateRepeat*>& slot = made[static_cast<std::size_t>(capability)];
+    const OmDateRepeat* rule = slot.load(std::memory_order_acquire);
+    if (rule != nullptr) {
+        return rule;
     }
-    return rule.get();
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    rule = slot.load(std::memory_order_relaxed);
+    if (rule == nullptr) {
+        auto* blank = new OmDateRepeat();
+        blank->set_defaults(true);
+        const CapabilityConfig config(capability);
+        blank->initialise(&config);
+        rule = blank;
+        slot.store(rule, std::memory_order_release);
+    }
+    return rule;
 }
 } // namespace
 
@@ -79,9 +87,25 @@ void OmSrlRepeatRule::reset(OmDateRepeat& rule, const OmRepeatConfig& config)
 {
     const OmDateRepeat* blank = blank_rule(config.get_capability());
     if (blank != nullptr) {
-        rule = *blank;
+        // A new entry's rule, or one read from a record without a rule, is
+        // the blank one already; comparing costs less than copying.
+        if (!rule.same_state(*blank)) {
+            rule = *blank;
+        }
         return;
     }
     rule.set_defaults(true);
     rule.initialise(&config);
+}
+
+OmDateRepeat OmSrlRepeatRule::blank(const OmRepeatConfig& config)
+{
+    const OmDateRepeat* made = blank_rule(config.get_capability());
+    if (made != nullptr) {
+        return *made;
+    }
+    OmDateRepeat rule;
+    rule.set_defaults(true);
+    rule.initialise(&config);
+    return rule;
 }

@@ -36,6 +36,10 @@ public:
     // The same as the rule's set_defaults(true) and then initialise with the
     // configuration.
     static void reset(OmDateRepeat& rule, const OmRepeatConfig& config);
+    // The rule reset gives, for an owner to start its rule from. The
+    // configuration's capability must not depend on the owner's members,
+    // which are not made yet when an owner's rule is.
+    static OmDateRepeat blank(const OmRepeatConfig& config);
 
 private:
     OmDateRepeat* m_rule;

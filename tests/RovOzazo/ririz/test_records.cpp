@@ -349,6 +349,24 @@ TEST_F(RecordTest, RulesAreSetUpForTheirOwner)
 
         c.reset(*owner);
         EXPECT_EQ(dump_of(c.rule(*owner)), blank) << "reset";
+
+        // Read into an owner that has a rule: a record without one leaves
+        // the blank rule, whether the rule repeated or only held more than
+        // the blank one (a rule that does not repeat compares equal to any
+        // other such rule).
+        const std::string without = text_of(*plain, 15);
+        const std::function<void(OmDateRepeat&)> changes[] = {
+            [](OmDateRepeat& r) { r.set_type(OmDateRepeat::Repeat_Days); },
+            [](OmDateRepeat& r) { r.set_fixed(OmDateRepeat::Fixed_RangeEnd, true); },
+            [](OmDateRepeat& r) { r.set_range_end(ririz_date(2028, 5, 1), false); },
+            [](OmDateRepeat& r) { r.set_interval(3); },
+        };
+        for (const auto& change : changes) {
+            change(c.rule(*owner));
+            ASSERT_NE(dump_of(c.rule(*owner)), blank);
+            ASSERT_EQ(owner->object_from_string(without, 15), OmErrC_ok) << last_raised().text;
+            EXPECT_EQ(dump_of(c.rule(*owner)), blank) << "read into an owner";
+        }
     }
 }
 

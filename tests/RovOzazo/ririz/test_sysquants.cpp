@@ -222,6 +222,58 @@ TEST_F(LoadedSysQuantTest, ASpecChangeAfterLoadingKeepsTheFields)
     }
 }
 
+// Entries read after their spec's leading values changed follow the spec as
+// it is now, not as it was when the spec was last applied on the thread.
+TEST_F(LoadedSysQuantTest, EntriesReadAfterTheSpecChangedFollowIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(OmObjectSpec&)> change;
+        // The title variable mirrors the entry's title.
+        bool mirrors_title;
+    };
+    const Case cases[] = {
+        {"unchanged", [](OmObjectSpec&) {}, true},
+        {"title no longer a system value",
+         [](OmObjectSpec& s) { s.get_varspec_by_index(2)->set_issysvalue(false); }, false},
+        {"id no longer a system value",
+         [](OmObjectSpec& s) { s.get_varspec_by_index(0)->set_issysvalue(false); }, true},
+        {"a later system value made derived",
+         [](OmObjectSpec& s) { s.get_varspec_by_index(30)->set_isderived(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto loaded = load_saved();
+        OmObjectSpec* spec = loaded->get_objectspec_by_name(ZaZorad::C_EventSpec);
+        ASSERT_NE(spec, nullptr);
+        const std::vector<OmDEvent*> read = events(*loaded);
+        ASSERT_FALSE(read.empty());
+        // Every loaded entry had the spec applied as it was.
+        EXPECT_EQ(read.front()->get_var_value("Title", false, false), read.front()->get_summary());
+        std::string text;
+        ASSERT_EQ(read.front()->object_to_string(text, ZaZorad::C_AppFileVersion), OmErrC_ok);
+        c.change(*spec);
+        OmObject* made = nullptr;
+        ASSERT_EQ(OmObject::object_from_string(text, made, ZaZorad::C_AppFileVersion), OmErrC_ok)
+            << last_raised().text;
+        std::unique_ptr<OmDEvent> fresh(dynamic_cast<OmDEvent*>(made));
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_EQ(fresh->apply_objectspec(*spec), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(fresh->get_nvars(false), spec->get_nvarspecs());
+        for (int i = 0; i < spec->get_nvarspecs(); ++i) {
+            const OmVariable* v = fresh->get_var_by_index(i, false);
+            ASSERT_NE(v, nullptr);
+            const OmVarSpec* varspec = spec->get_varspec_by_index(i);
+            EXPECT_EQ(v->get_tag(), varspec->get_tag()) << i;
+            EXPECT_EQ(v->issysvalue(), varspec->issysvalue()) << v->get_tag();
+            EXPECT_EQ(v->isderived(), varspec->isderived()) << v->get_tag();
+        }
+        const OmVariable* title = fresh->get_var_by_index(2, false);
+        EXPECT_EQ(title->get_value() == fresh->get_summary(), c.mirrors_title)
+            << title->get_value();
+    }
+}
+
 TEST_F(SysQuantTest, OneNameFormsSplitTheQualifier)
 {
     OmDEvent event;
