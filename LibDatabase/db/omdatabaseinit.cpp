@@ -7,6 +7,7 @@
 #include "omdbcontainerbase.h"
 #include "omdbscript.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace
@@ -131,16 +132,25 @@ void OmDatabase::finish_clearing(unsigned long rebuild, int from)
 int OmDatabase::file_objects(unsigned long rebuild, int& i)
 {
     Impl& d = *impl;
-    // Objects come in runs of one parent and one container tag: the parent
-    // and its containers are looked up once per run, and the database's list
-    // of all objects with that tag once per run of the tag.
-    int parent_id = -1;
-    OmDBObject* parent = nullptr;
-    std::string tag;
-    bool have_tag = false;
-    OmDBContainerBase* own = nullptr;
-    OmDBContainerBase* any = nullptr;
-    OmDBContainerBase* all = nullptr;
+    // Objects come in runs of one parent and one container tag, or in a few
+    // kinds that take turns (people, events and journal entries of one
+    // file): the last few pairs of parent and tag are kept with their
+    // containers, so each pair's parent, containers and the database's list
+    // of all objects with its tag are looked up once, not at every turn.
+    struct Run {
+        int parent_id = -1;
+        OmDBObject* parent = nullptr;
+        std::string tag;
+        OmDBContainerBase* own = nullptr;
+        OmDBContainerBase* any = nullptr;
+        OmDBContainerBase* all = nullptr;
+    };
+    constexpr int C_Runs = 4;
+    Run runs[C_Runs];
+    int used = 0;
+    int oldest = 0;
+    const Run* run = nullptr;
+    std::string object_tag;
     const int count = d.m_object.size();
     for (; i < count; ++i) {
         OmDBObject* object = d.m_object[i];
@@ -149,29 +159,53 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
         if (id < 0 || object->get_obj_state() == OmDBObject::E_StateDeleted) {
             continue;
         }
-        const bool same_parent = parent != nullptr && id == parent_id;
-        if (!same_parent) {
-            parent = get_object_by_id(id);
-            parent_id = id;
+        object_tag = object->get_container_tag();
+        if (run == nullptr || run->parent_id != id || run->tag != object_tag) {
+            run = nullptr;
+            for (int k = 0; k < used; ++k) {
+                if (runs[k].parent_id == id && runs[k].tag == object_tag) {
+                    run = &runs[k];
+                    break;
+                }
+            }
         }
-        if (parent == nullptr || parent == object) {
+        if (run == nullptr) {
+            OmDBObject* parent = get_object_by_id(id);
+            if (parent == nullptr || parent == object) {
+                object->set_parent(this, "", "", this);
+                object->set_state(OmDBObject::E_StateDeleted);
+                continue;
+            }
+            OmDBContainerBase* all = nullptr;
+            bool known = false;
+            for (int k = 0; k < used && !known; ++k) {
+                if (runs[k].tag == object_tag) {
+                    all = runs[k].all;
+                    known = true;
+                }
+            }
+            if (!known) {
+                all = get_container(C_DatabaseAllTag + object_tag);
+            }
+            Run& fresh = runs[oldest];
+            oldest = (oldest + 1) % C_Runs;
+            used = std::min(used + 1, C_Runs);
+            fresh.parent_id = id;
+            fresh.parent = parent;
+            fresh.tag = object_tag;
+            fresh.own = parent->get_container(object_tag);
+            fresh.any = parent->get_container("");
+            fresh.all = all;
+            run = &fresh;
+        }
+        OmDBObject* parent = run->parent;
+        if (parent == object) {
+            // Filed under itself: as an object whose parent is gone.
             object->set_parent(this, "", "", this);
             object->set_state(OmDBObject::E_StateDeleted);
-            parent = nullptr;
             continue;
         }
-        const std::string object_tag = object->get_container_tag();
-        const bool same_tag = have_tag && object_tag == tag;
-        if (!same_tag) {
-            tag = object_tag;
-            have_tag = true;
-            all = get_container(C_DatabaseAllTag + tag);
-        }
-        if (!same_parent || !same_tag) {
-            own = parent->get_container(tag);
-            any = parent->get_container("");
-        }
-        for (OmDBContainerBase* container : {own, all, any}) {
+        for (OmDBContainerBase* container : {run->own, run->all, run->any}) {
             if (container != nullptr) {
                 if (container->begin_rebuild(rebuild)) {
                     OM_PROPAGATE(container->clear());
@@ -187,6 +221,7 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
     }
     return OmErrC_ok;
 }
+
 int OmDatabase::clean_intermediate(bool keep_journal, bool remove_leftovers)
 {
     Impl& d = *impl;

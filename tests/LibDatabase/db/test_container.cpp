@@ -4,6 +4,7 @@
 #include "dbcoretest.h"
 #include "objcoretest.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -299,6 +300,76 @@ TEST_F(ContainerRebuild, ContainersKeepStoreOrder)
         EXPECT_TRUE(c1->children().empty());
         EXPECT_EQ(x->get_parent(), c2);
         EXPECT_EQ(c3->get_parent(), x);
+    }
+}
+
+// A parent with lists for three kinds of child and one for all of them.
+class TurnsItem : public OmDBObject
+{
+public:
+    TurnsItem()
+        : m_list{OmDBContainer<OmDBObject>("CH"), OmDBContainer<OmDBObject>("EV"),
+                 OmDBContainer<OmDBObject>("JO"), OmDBContainer<OmDBObject>("")}
+    {
+        register_omobject();
+        for (OmDBContainer<OmDBObject>& list : m_list) {
+            add_container(list);
+        }
+    }
+    void register_omobject() override { register_objectname<TurnsItem>("TurnsItem"); }
+    std::vector<OmDBObject*> list(int k) const { return m_list[k].get_objects(); }
+
+private:
+    OmDBContainer<OmDBObject> m_list[4];
+};
+
+// Kinds that take turns under more parents than the rebuild keeps at hand
+// still land in the right lists, in store order, also when an object names
+// itself as its parent.
+TEST_F(ContainerRebuild, ObjectsTakingTurnsLandInTheirLists)
+{
+    RebuildDatabase db;
+    std::vector<TurnsItem*> parents;
+    for (int p = 0; p < 6; ++p) {
+        parents.push_back(new TurnsItem);
+        ASSERT_EQ(db.add_object(parents.back(), &db, "DB:X", "", -1, "", -1), OmErrC_ok);
+    }
+    using List = std::vector<OmDBObject*>;
+    // Per parent: its three kinds' lists and its list of all.
+    std::vector<std::array<List, 4>> expected(parents.size());
+    List all_children;
+    const char* const tags[] = {"CH", "EV", "JO"};
+    TurnsItem* self = nullptr;
+    for (int n = 0; n < 60; ++n) {
+        const std::size_t p = static_cast<std::size_t>((n * 7) % 6);
+        const int kind = (n * 5) % 3;
+        auto* item = new TurnsItem;
+        ASSERT_EQ(db.add_object(item, parents[p], tags[kind], "", -1, "", -1), OmErrC_ok);
+        if (n == 30) {
+            self = item;
+            continue;
+        }
+        expected[p][static_cast<std::size_t>(kind)].push_back(item);
+        expected[p][3].push_back(item);
+        if (kind == 0) {
+            all_children.push_back(item);
+        }
+    }
+    // A damaged file: the object names itself as its parent.
+    self->remap_id(self->get_parent_id(), self->get_id());
+    ASSERT_EQ(self->get_parent_id(), self->get_id());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(db.resolve_containers(), OmErrC_ok);
+        EXPECT_EQ(db.top(), (List(parents.begin(), parents.end())));
+        EXPECT_EQ(db.all_children(), all_children);
+        for (std::size_t p = 0; p < parents.size(); ++p) {
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(parents[p]->list(k), expected[p][static_cast<std::size_t>(k)])
+                    << p << " " << k;
+            }
+        }
+        EXPECT_EQ(self->get_obj_state(), OmDBObject::E_StateDeleted);
     }
 }
 
