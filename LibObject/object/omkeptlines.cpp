@@ -292,10 +292,11 @@ void OmKeptLines::build_index() const
 {
     m_index.clear();
     // Long lists are mostly runs of one tag (the blocks of a collection): a
-    // run is hashed once.
+    // run is hashed once. The lines before the first kept one are taken, and
+    // no search starts before it.
     TagPositions* run = nullptr;
     std::string_view runTag;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(m_firstKept); i < m_lines.size(); ++i) {
         const std::string_view tag = m_lines[i].tag;
         if (run == nullptr || !same_tag(tag, runTag)) {
             run = &m_index[tag];

@@ -69,13 +69,13 @@ std::string_view OmLineReader::take_line(bool& carriage, bool& backslash)
         m_fast = false;
         return std::string_view();
     }
-    // One pass finds the line feed and whether a carriage return or a
-    // backslash comes before it, eight bytes at a time.
+    // One pass finds the line feed and whether a carriage return (or NUL)
+    // or a backslash comes before it, sixteen or eight bytes at a time.
     const char* p = begin;
-    std::uint64_t special = 0;
+    std::uint64_t dropped = 0;
+    std::uint64_t escape = 0;
     bool at_feed = false;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time where the text has them.
     const __m128i feed = _mm_set1_epi8('\n');
     const __m128i carriage_byte = _mm_set1_epi8('\r');
     const __m128i backslash_byte = _mm_set1_epi8('\\');
@@ -83,16 +83,21 @@ std::string_view OmLineReader::take_line(bool& carriage, bool& backslash)
     while (end - p >= 16) {
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const auto nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, feed)));
-        const auto other = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(w, carriage_byte), _mm_cmpeq_epi8(w, backslash_byte)),
-            _mm_cmpeq_epi8(w, nul))));
+        const auto odd = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(w, carriage_byte), _mm_cmpeq_epi8(w, nul))));
+        const auto slash =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, backslash_byte)));
         if (nl != 0) {
-            special |= other & ((nl & (~nl + 1)) - 1);
+            // Only the bytes below the line feed count.
+            const unsigned below = (nl & (~nl + 1)) - 1;
+            dropped |= odd & below;
+            escape |= slash & below;
             p += __builtin_ctz(nl);
             at_feed = true;
             break;
         }
-        special |= other;
+        dropped |= odd;
+        escape |= slash;
         p += 16;
     }
 #endif
@@ -100,30 +105,29 @@ std::string_view OmLineReader::take_line(bool& carriage, bool& backslash)
         std::uint64_t w;
         std::memcpy(&w, p, 8);
         const std::uint64_t nl = bytes_equal(w, '\n');
-        const std::uint64_t other =
-            bytes_equal(w, '\r') | bytes_equal(w, '\\') | bytes_equal(w, '\0');
+        const std::uint64_t odd = bytes_equal(w, '\r') | bytes_equal(w, '\0');
+        const std::uint64_t slash = bytes_equal(w, '\\');
         if (nl != 0) {
-            // Only the bytes below the line feed count.
+            // Only the bytes below the line feed count; bits above the first
+            // hit of each kind may be false ones, the lowest is exact.
             const std::uint64_t below = (nl & (~nl + 1)) - 1;
-            special |= other & below;
+            dropped |= odd & below;
+            escape |= slash & below;
             p += __builtin_ctzll(nl) / 8;
             at_feed = true;
         } else {
-            special |= other;
+            dropped |= odd;
+            escape |= slash;
             p += 8;
         }
     }
     for (; !at_feed && p < end && *p != '\n'; ++p) {
-        special |= static_cast<std::uint64_t>(*p == '\r' || *p == '\\' || *p == '\0');
+        dropped |= static_cast<std::uint64_t>(*p == '\r' || *p == '\0');
+        escape |= static_cast<std::uint64_t>(*p == '\\');
     }
     const std::size_t n = static_cast<std::size_t>(p - begin);
-    if (special != 0) {
-        carriage = std::memchr(begin, '\r', n) != nullptr || std::memchr(begin, '\0', n) != nullptr;
-        backslash = std::memchr(begin, '\\', n) != nullptr;
-    } else {
-        carriage = false;
-        backslash = false;
-    }
+    carriage = dropped != 0;
+    backslash = escape != 0;
     m_text->skip(p < end ? n + 1 : n);
     if (p == end) {
         m_in.setstate(std::ios_base::eofbit);
