@@ -158,31 +158,36 @@ void OmKeptLines::push_back(const OmSerialisationEntry& entry)
 inline OmSerialisationEntry::LineResult
 OmKeptLines::read_line(std::string_view line, OmLineReader& in, bool escaped, bool in_place)
 {
-    return om_split_line(line, escaped, in_place,
-                         [&](Kind kind, std::string_view tag, bool tag_in_place,
-                             std::string_view value, bool value_in_place) {
-                             if (kind == OmSerialisationEntry::E_IncludedClass) {
-                                 return read_block(tag, tag_in_place, in);
-                             }
-                             // What changed() does, without the call for every line.
-                             m_mayRepeat = true;
-                             m_entriesMade = false;
-                             if (m_indexed) {
-                                 m_index.clear();
-                                 m_indexed = false;
-                             }
-                             note_tag(kind, tag);
-                             Line& l = m_lines.emplace_back();
-                             l.kind = static_cast<std::uint8_t>(kind);
-                             l.tagViewed = tag_in_place;
-                             l.valueViewed = value_in_place;
-                             l.tag = tag_in_place ? tag : store(tag);
-                             l.value = value_in_place ? value : store(value);
-                             return OmSerialisationEntry::LineResult::Entry;
-                         });
+    return om_split_line(
+        line, escaped, in_place,
+        [&](Kind kind, std::string_view tag, bool tag_in_place, std::string_view value,
+            bool value_in_place) __attribute__((always_inline)) {
+            if (kind == OmSerialisationEntry::E_IncludedClass) {
+                return read_block(tag, tag_in_place, in);
+            }
+            // What changed() does, without the call for every line.
+            m_mayRepeat = true;
+            m_entriesMade = false;
+            if (m_indexed) {
+                m_index.clear();
+                m_indexed = false;
+            }
+            note_tag(kind, tag);
+            if (m_lines.size() == m_lines.capacity()) {
+                m_lines.reserve(m_lines.size() * 2);
+            }
+            Line& l = m_lines.emplace_back();
+            l.kind = static_cast<std::uint8_t>(kind);
+            l.tagViewed = tag_in_place;
+            l.valueViewed = value_in_place;
+            l.tag = tag_in_place ? tag : store(tag);
+            l.value = value_in_place ? value : store(value);
+            return OmSerialisationEntry::LineResult::Entry;
+        });
 }
 
-OmSerialisationEntry::LineResult OmKeptLines::read_lines(OmLineReader& in)
+// Runs once per line of every file: everything it calls is laid out in it.
+[[gnu::flatten]] OmSerialisationEntry::LineResult OmKeptLines::read_lines(OmLineReader& in)
 {
     std::string_view line;
     bool escaped = false;

@@ -40,6 +40,7 @@
 
 class OmConnectionData;
 class OmKeptLines;
+class OmLineReader;
 class OmObject;
 class OmSerialisationEntry;
 class OmSignalInt;
@@ -231,7 +232,7 @@ private:
     bool take_next_field(std::string_view ctag, int& pos, std::string_view& value);
     // block: the entries of a block opened by its class line, whose end
     // inside the text is required (a text cut off there is truncated).
-    int read_entries(std::istream& in, bool block);
+    int read_entries(OmLineReader& in, bool block);
     OmKeptLines& kept();
     OmConnectionData& connections();
 

@@ -79,8 +79,9 @@ void drop_later(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::
     }
 }
 
-inline void drop_repeats(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind,
-                         std::string_view ctag, int from)
+[[gnu::always_inline]] inline void drop_repeats(OmKeptLines& lines,
+                                                OmSerialisationEntry::E_ReadMode kind,
+                                                std::string_view ctag, int from)
 {
     if (lines.may_repeat(from - 1)) {
         drop_later(lines, kind, ctag, from);

@@ -96,6 +96,11 @@ public:
     int read_text(const std::string& text) override { return read_view(text); }
     int read_view(std::string_view text) override
     {
+        if (m_member->capacity() == 0) {
+            // The smallest block the heap hands out holds this many, so a
+            // list of two or three values is not moved while it is read.
+            m_member->reserve(sizeof(T) < 24 ? 24 / sizeof(T) : 1);
+        }
         m_member->emplace_back();
         omsrl::read_value(text, m_member->back());
         return OmErrC_ok;
