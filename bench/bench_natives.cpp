@@ -1,6 +1,7 @@
 // Script natives and the clipboard at growing database sizes: a database
 // search from a script over 1k, 10k and 100k objects of ten variables, and
 // pasting a copied or a cut object in projects of 1k to 100k objects.
+#include "LibCore/ommemory.h"
 #include "LibDatabase/db/omdatabase.h"
 #include "LibDatabase/db/omdatabaseregister.h"
 #include "LibDatabase/db/omdbclipboard.h"
@@ -197,6 +198,10 @@ BENCHMARK(BM_PasteCut)
 
 int main(int argc, char** argv)
 {
+    // As the program does: the heap on large pages, and freed memory kept
+    // for the next allocations.
+    om_use_large_pages();
+    om_keep_freed_memory();
     // Side files go to the cache folder: a home of its own, as the tests do.
     QTemporaryDir home;
     om_bench_private_home(home);

@@ -95,6 +95,28 @@ void BM_TableVisitRows(benchmark::State& state)
     state.SetComplexityN(rows);
 }
 
+// Reference for BM_TableSort: the reading any sort of it must do, every key
+// text of the column once, in the order the cells lie in memory, with the
+// column changing at each iteration as in the sort. Once the two columns no
+// longer fit the caches, this reading alone grows per row.
+void BM_TableReadKeys(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    OmTable table;
+    fill(table, rows);
+    int column = 0;
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (int r = 0; r < rows; ++r) {
+            const std::string& text = table.get_entry(column, r).get_text();
+            total += text.size() + static_cast<unsigned char>(text[0]);
+        }
+        column = 1 - column;
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetComplexityN(rows);
+}
+
 void BM_TableHtml(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
@@ -163,6 +185,11 @@ BENCHMARK(BM_TableSort)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_TableVisitRows)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_TableReadKeys)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)

@@ -146,6 +146,32 @@ bool allowed_link(const std::string& value)
     return lower.rfind(app, 0) == 0 || value.empty() || value[0] == '#';
 }
 
+// Image sources: paths (no scheme before a colon, after leading spaces), the
+// resource scheme, or a scheme links may use.
+bool allowed_image(const std::string& value)
+{
+    std::size_t i = value.find_first_not_of(' ');
+    if (i == std::string::npos) {
+        return true;
+    }
+    const std::size_t start = i;
+    while (i < value.size() &&
+           (std::isalpha(static_cast<unsigned char>(value[i])) ||
+            (i > start && (std::isdigit(static_cast<unsigned char>(value[i])) || value[i] == '+' ||
+                           value[i] == '-' || value[i] == '.')))) {
+        ++i;
+    }
+    if (i == start || i >= value.size() || value[i] != ':') {
+        return true;
+    }
+    const std::string scheme = value.substr(start, i - start + 1);
+    std::string lower;
+    for (char c : scheme) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower == "qrc:" || allowed_link(value.substr(start));
+}
+
 // Walks the HTML: text holds no markup characters, tags and attributes are
 // the renderer's own, values are quoted and hold no quote or angle bracket.
 void check_html(const std::string& input, const std::string& html)
@@ -154,8 +180,9 @@ void check_html(const std::string& input, const std::string& html)
     static const std::set<std::string> tags = {
         "html",  "head", "title", "body", "p",  "br", "b",  "i",  "font", "a",  "img", "pre",
         "table", "tr",   "td",    "th",   "h1", "h2", "h3", "h4", "h5",   "h6", "h7",  "UL"};
-    static const std::set<std::string> attributes = {
-        "lang", "href", "src", "name", "color", "bgcolor", "border", "cellpadding", "id", "alt"};
+    static const std::set<std::string> attributes = {"lang",  "href",    "src",    "name",
+                                                     "color", "bgcolor", "border", "cellpadding",
+                                                     "id",    "alt",     "style"};
     std::size_t i = 0;
     while (i < html.size()) {
         const char c = html[i];
@@ -218,11 +245,15 @@ void check_html(const std::string& input, const std::string& html)
                         value += html[i++];
                     }
                 }
-                // Temporary: image sources are not yet held to the link
-                // schemes; that is being mended in the renderer. Check "src"
-                // here too once it is.
                 if (attr == "href" && !allowed_link(value)) {
                     omfuzz::fail("html: a link with a scheme not allowed", input, value);
+                }
+                if (attr == "src" && !allowed_image(value)) {
+                    omfuzz::fail("html: an image with a scheme not allowed", input, value);
+                }
+                // The only style written is a checked text colour.
+                if (attr == "style" && value.rfind("color:", 0) != 0) {
+                    omfuzz::fail("html: a style the renderer does not write", input, value);
                 }
             }
         }

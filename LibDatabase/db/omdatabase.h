@@ -152,6 +152,8 @@ public:
     // Called by an object of this database when it takes a new change stamp,
     // so a journal block finds the changed objects without a pass over all.
     void note_changed(const OmDBObject& object);
+    // The database's own record notes its stamps like the stored objects.
+    void stamp_taken() override;
     bool needs_save() const;
 
     // --- Object store -----------------------------------------------------

@@ -65,18 +65,33 @@ std::size_t complete_length(const std::string& text)
     const bool cut = pos < text.size() || depth > 0 || awaiting_record;
     return cut ? block_start : text.size();
 }
+
+// The id noted with the stamps of the database's own record, which is no
+// object of the store.
+constexpr int C_OwnRecord = -1;
+
+void note_stamp(std::mutex& mutex, std::vector<std::pair<long, int>>& noted, long stamp, int id)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (noted.size() >= C_MaxNoted) {
+        // Nobody asked for a long time (no journal): start again; the next
+        // block then finds its objects by looking at all of them.
+        noted.clear();
+    }
+    noted.emplace_back(stamp, id);
+}
 } // namespace
 
 void OmDatabase::note_changed(const OmDBObject& object)
 {
-    Impl& d = *impl;
-    std::lock_guard<std::mutex> lock(d.m_notedMutex);
-    if (d.m_noted.size() >= C_MaxNoted) {
-        // Nobody asked for a long time (no journal): start again; the next
-        // block then finds its objects by looking at all of them.
-        d.m_noted.clear();
-    }
-    d.m_noted.emplace_back(object.get_last_update(), object.get_id());
+    note_stamp(impl->m_notedMutex, impl->m_noted, object.get_last_update(), object.get_id());
+}
+
+void OmDatabase::stamp_taken()
+{
+    // Every new id stamps the record: an operation that makes many objects
+    // draws many stamps here, and each must count as noted.
+    note_stamp(impl->m_notedMutex, impl->m_noted, get_last_update(), C_OwnRecord);
 }
 
 bool OmDatabase::noted_changes(long since, long now, std::vector<OmDBObject*>& changed)
@@ -89,25 +104,35 @@ bool OmDatabase::noted_changes(long since, long now, std::vector<OmDBObject*>& c
                        [since](const std::pair<long, int>& n) { return n.first <= since; }),
         d.m_noted.end());
     // Every stamp is drawn once, so the list is whole when it holds as many
-    // stamps up to now as were drawn after since.
-    long count = 0;
+    // distinct stamps up to now as were drawn after since. Counted distinct,
+    // so that a stamp noted twice never stands in for one nobody noted.
+    std::vector<long> stamps;
+    stamps.reserve(d.m_noted.size() + 1);
     for (const auto& n : d.m_noted) {
         if (n.first <= now) {
-            ++count;
+            stamps.push_back(n.first);
         }
     }
-    // The database's own record is not an object of the store; its last
-    // stamp counts (an earlier one of the same span makes the count fall
-    // short, which is safe).
-    if (get_last_update() > since && get_last_update() <= now) {
-        ++count;
+    // Noted in the order drawn: sorted but for stamps drawn on another
+    // thread.
+    if (!std::is_sorted(stamps.begin(), stamps.end())) {
+        std::sort(stamps.begin(), stamps.end());
     }
+    // The record's last stamp is its own even if it went unnoted.
+    const long last = get_last_update();
+    if (last > since && last <= now) {
+        const auto at = std::lower_bound(stamps.begin(), stamps.end(), last);
+        if (at == stamps.end() || *at != last) {
+            stamps.insert(at, last);
+        }
+    }
+    const long count = std::unique(stamps.begin(), stamps.end()) - stamps.begin();
     if (count != now - since) {
         return false;
     }
     std::unordered_set<int> seen;
     for (const auto& n : d.m_noted) {
-        if (n.first > now || !seen.insert(n.second).second) {
+        if (n.first > now || n.second == C_OwnRecord || !seen.insert(n.second).second) {
             continue;
         }
         OmDBObject* object = d.m_object.get(n.second);

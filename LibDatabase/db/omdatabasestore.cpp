@@ -6,7 +6,9 @@
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -511,6 +513,17 @@ int OmDatabase::complete_operation(const std::string& operation)
     }
     const long since = impl->m_lastPartialWrite;
     const long now = OmUpdateCounter::get_counter(false);
+    if (impl->m_completeFile.empty()) {
+        // No journal: no block will ask for the stamps noted so far. A block
+        // after the database takes a name finds them short and looks at
+        // every object.
+        std::lock_guard<std::mutex> lock(impl->m_notedMutex);
+        impl->m_noted.erase(
+            std::remove_if(impl->m_noted.begin(), impl->m_noted.end(),
+                           [now](const std::pair<long, int>& n) { return n.first <= now; }),
+            impl->m_noted.end());
+        return OmErrC_ok;
+    }
     std::vector<OmDBObject*> changed;
     if (now > since && !noted_changes(since, now, changed)) {
         // A stamp was drawn elsewhere (an object outside the store, another

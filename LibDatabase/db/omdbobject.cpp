@@ -64,9 +64,7 @@ OmDBObject& OmDBObject::operator=(const OmDBObject& other)
     }
     // Also on self-assignment: an assignment is a recorded change.
     mark_update();
-    if (m_database != nullptr) {
-        m_database->note_changed(*this);
-    }
+    stamp_taken();
     trigger_update_vars();
     return *this;
 }
@@ -459,6 +457,11 @@ void OmDBObject::mark_changed(const std::string& location, bool now)
     }
     impl->modifyLoc = location;
     mark_update();
+    stamp_taken();
+}
+
+void OmDBObject::stamp_taken()
+{
     if (m_database != nullptr) {
         m_database->note_changed(*this);
     }

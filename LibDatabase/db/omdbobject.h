@@ -84,6 +84,10 @@ public:
     virtual bool apply_note(OmDBNote& note);
     virtual void mark_structure_change();
     virtual bool can_run_scripts() const { return true; }
+    // Called after every fresh change stamp the object takes: the base
+    // reports it to the object's database, whose journal finds the changed
+    // objects from these reports.
+    virtual void stamp_taken();
 
     // --- Accessors ----------------------------------------------------------
     int get_id() const;

@@ -139,13 +139,16 @@ std::string url_scheme(const std::string& url)
 }
 
 // Image sources: file and resource paths, the resource scheme and the
-// schemes links may use.
+// schemes links may use. Browsers drop leading spaces before the scheme, so
+// the scheme is read after them.
 bool is_safe_image(const std::string& source)
 {
     if (has_control(source)) {
         return false;
     }
-    const std::string scheme = url_scheme(source);
+    const std::size_t start = source.find_first_not_of(' ');
+    const std::string scheme =
+        start == std::string::npos ? std::string() : url_scheme(source.substr(start));
     return scheme.empty() || equal_nocase(scheme, "qrc") || is_allowed_scheme(scheme);
 }
 

@@ -198,7 +198,7 @@ std::ostream& OmProcess::dump(std::ostream& os, int indent) const
     d.add("m_ownerId", m_ownerId);
     d.add_entry("m_blocking", get_blocking_string(m_blocking));
     d.add("m_processStatus", static_cast<int>(m_processStatus));
-    d.add_entry("m_output", m_output);
+    d.add_entry("m_output", m_output.str());
     d.add_entry("m_parsedOutput", m_parsedOutput);
     d.add("m_dumpOutput", m_dumpOutput);
     d.add("m_startTime", m_startTime);
@@ -457,7 +457,10 @@ void OmProcess::prompt_result(const std::string& option)
     m_prompt.clear();
     m_promptOption.clear();
     const std::string done = C_PromptDone + ": \n";
-    m_output.insert(m_output.size() - m_tail.size(), done);
+    // The unfinished line is the end of the output: it moves after the mark.
+    m_output.drop_back(m_tail.size());
+    m_output.append(done);
+    m_output.append(m_tail);
     parse_tail();
     m_process->write((option + "\n").c_str());
 }

@@ -15,6 +15,7 @@
 #include "LibObject/object/omobject.h"
 #include "LibObject/object/omsignal.h"
 #include "omkeywordmatch.h"
+#include "omprocesspieces.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,7 +100,7 @@ public:
     E_BlockingType get_blocking() const { return m_blocking; }
     const std::string& get_prompt() const { return m_prompt; }
     const std::string& get_command() const { return m_processName; }
-    std::string get_output() const { return m_output; }
+    std::string get_output() const { return m_output.str(); }
     // The output less the protocol lines: what the user is shown.
     const std::string& get_parsed_output() const { return m_parsedOutput; }
     // How much of the parsed output is final: all of it but a last line
@@ -191,7 +192,7 @@ private:
     int m_ownerId = -1;
     E_BlockingType m_blocking = E_Blocking;
     E_ProcessStatus m_processStatus = E_NotStarted;
-    std::string m_output;
+    OmProcessPieces m_output;
     std::string m_parsedOutput;
     bool m_dumpOutput = false;
     OmDate m_startTime;

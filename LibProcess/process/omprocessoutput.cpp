@@ -19,8 +19,23 @@ bool om_has_keyword(std::string_view line, const std::string& keyword)
 // the blanks and tabs around it.
 std::string om_keyword_value(std::string_view line, const std::string& keyword)
 {
-    std::string value(line.substr(keyword.size() + 1));
-    om_elim_whitespace(value, false, true, true, true);
+    // Trimmed before it is copied: a short value then needs no allocation.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t begin = keyword.size() + 1;
+    std::size_t end = line.size();
+    while (begin < end && blank(line[begin])) {
+        ++begin;
+    }
+    while (end > begin && blank(line[end - 1])) {
+        --end;
+    }
+    std::string value(line.substr(begin, end - begin));
+    for (char c : value) {
+        if (c == '\r' || c == '\n') {
+            om_elim_whitespace(value, false, true, false, false);
+            break;
+        }
+    }
     return value;
 }
 

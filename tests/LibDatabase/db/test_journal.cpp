@@ -3,6 +3,7 @@
 #include "dbcoretest.h"
 
 #include "LibCore/fileutils/fileutils.h"
+#include "windowclipboard.h"
 
 namespace
 {
@@ -278,6 +279,134 @@ TEST_F(JournalTest, ChangesNobodyReportedReachTheJournal)
     const std::string journal = read_file(m_journal);
     EXPECT_NE(journal.find("loose3"), std::string::npos);
     EXPECT_NE(journal.find("a2"), std::string::npos);
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+}
+
+} // namespace
+
+namespace
+{
+
+// The records of the objects with ids from first up to the database's next
+// id that are missing from a journal block.
+std::string missing_records(const OmDatabase& db, int first, const std::string& block)
+{
+    std::string missing;
+    for (int id = first; id < db.next_id(); ++id) {
+        const OmDBObject* object = db.get_object_by_id(id);
+        if (object == nullptr) {
+            continue;
+        }
+        std::string record;
+        object->object_to_string(record, 0);
+        if (block.find(record) == std::string::npos) {
+            missing += std::to_string(id) + " ";
+        }
+    }
+    return missing;
+}
+
+// An operation that makes many objects stamps the database's own record once
+// for each new id. Every new object must reach the operation's journal block,
+// also when an object nobody reports changes in the same operation, and the
+// journal must replay to the same objects.
+TEST_F(JournalTest, OperationsThatMakeManyObjectsJournalEachOfThem)
+{
+    struct Case {
+        bool import;
+        bool loose_change;
+        const char* note;
+    };
+    const Case cases[] = {
+        {false, false, "a pasted tree"},
+        {false, true, "a pasted tree beside an unreported change"},
+        {true, false, "an imported tree"},
+    };
+    auto* loose = new DbTestItem;
+    loose->set_var_value("v", "loose", false);
+    ASSERT_EQ(m_db.add_object(loose, nullptr, "", "", m_db.default_spec_id(), "Add loose", -1),
+              OmErrC_ok)
+        << last_raised().text;
+    // A root with four children of three children each: 17 objects.
+    auto add_tree = [this](OmDatabase& db, const std::string& name) {
+        DbTestItem* top = add_item(db, name);
+        for (int i = 0; i < 4; ++i) {
+            DbTestItem* child = add_item(db, name + std::to_string(i), "", top);
+            for (int j = 0; j < 3; ++j) {
+                add_item(db, name + std::to_string(i) + std::to_string(j), "", child);
+            }
+        }
+        return top;
+    };
+    // Built first: another database's stamps between two blocks make the
+    // next block look at every object.
+    std::string source;
+    {
+        DbTestDatabase other("Zizev");
+        ASSERT_EQ(other.load("", false, "", false, false, false), OmErrC_ok);
+        add_tree(other, "i");
+        std::ostringstream out;
+        ASSERT_EQ(other.write(out, 0, true, "", -1), OmErrC_ok);
+        source = out.str();
+    }
+    DbTestItem* root = add_tree(m_db, "r");
+    ASSERT_EQ(m_db.complete_operation("Build"), OmErrC_ok);
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string before = read_file(m_journal);
+        const int first = m_db.next_id();
+        if (c.loose_change) {
+            loose->set_var_value("v", "loose" + std::to_string(++round), false);
+        }
+        if (c.import) {
+            ASSERT_EQ(m_db.import_db("", &source), OmErrC_ok) << last_raised().text;
+        } else {
+            WindowClipboard clipboard(m_db);
+            clipboard.copy({root->get_id()});
+            OmPtrArray<OmDBObject> pasted(false);
+            ASSERT_EQ(clipboard.do_paste(m_db, pasted, "Object"), OmErrC_ok) << last_raised().text;
+        }
+        EXPECT_EQ(m_db.next_id() - first, 17);
+        const std::string journal = read_file(m_journal);
+        ASSERT_EQ(journal.compare(0, before.size(), before), 0);
+        const std::string block = journal.substr(before.size());
+        EXPECT_EQ(missing_records(m_db, first, block), "") << block;
+        if (c.loose_change) {
+            std::string record;
+            loose->object_to_string(record, 0);
+            EXPECT_NE(block.find(record), std::string::npos) << block;
+        }
+        EXPECT_EQ(replayed_text(), objects_text(m_db));
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A database keeps no journal while it has no name; once named again, its
+// next block holds every object changed since the last block, also those
+// changed by operations completed while it had none.
+TEST_F(JournalTest, ChangesMadeWithoutANameReachTheNextBlock)
+{
+    DbTestItem* a = add_item(m_db, "a", "Add a");
+    DbTestItem* b = add_item(m_db, "b", "Add b");
+    const std::string before = read_file(m_journal);
+    m_db.set_filename("");
+    a->set_var_value("v", "a2", false);
+    ASSERT_EQ(m_db.complete_operation("Edit a"), OmErrC_ok);
+    EXPECT_EQ(read_file(m_journal), before);
+    m_db.set_filename(m_file);
+    b->set_var_value("v", "b2", false);
+    ASSERT_EQ(m_db.complete_operation("Edit b"), OmErrC_ok) << last_raised().text;
+    const std::string block = read_file(m_journal).substr(before.size());
+    for (const DbTestItem* item : {a, b}) {
+        std::string record;
+        item->object_to_string(record, 0);
+        EXPECT_NE(block.find(record), std::string::npos) << record << "\n---\n" << block;
+    }
     EXPECT_EQ(replayed_text(), objects_text(m_db));
 }
 
