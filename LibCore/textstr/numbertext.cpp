@@ -24,8 +24,8 @@ const char* skip_blanks(const char* p, const char* end)
 
 // Reads sign and digits; false when no digit follows. The magnitude is
 // clamped to max.
-bool read_magnitude(std::string_view text, unsigned long long max, bool& negative,
-                    unsigned long long& magnitude)
+[[gnu::always_inline]] inline bool read_magnitude(std::string_view text, unsigned long long max,
+                                                  bool& negative, unsigned long long& magnitude)
 {
     const char* end = text.data() + text.size();
     const char* p = skip_blanks(text.data(), end);
@@ -42,7 +42,8 @@ bool read_magnitude(std::string_view text, unsigned long long max, bool& negativ
     // general parser.
     unsigned long long value = 0;
     const char* q = p;
-    for (; q < end && q - p < 19 && om_ascii_is_digit(*q); ++q) {
+    const char* const stop = end - p > 19 ? p + 19 : end;
+    for (; q < stop && om_ascii_is_digit(*q); ++q) {
         value = value * 10 + static_cast<unsigned long long>(*q - '0');
     }
     if (q < end && q - p == 19 && om_ascii_is_digit(*q)) {

@@ -158,31 +158,36 @@ void OmKeptLines::push_back(const OmSerialisationEntry& entry)
 inline OmSerialisationEntry::LineResult
 OmKeptLines::read_line(std::string_view line, OmLineReader& in, bool escaped, bool in_place)
 {
-    return om_split_line(line, escaped, in_place,
-                         [&](Kind kind, std::string_view tag, bool tag_in_place,
-                             std::string_view value, bool value_in_place) {
-                             if (kind == OmSerialisationEntry::E_IncludedClass) {
-                                 return read_block(tag, tag_in_place, in);
-                             }
-                             // What changed() does, without the call for every line.
-                             m_mayRepeat = true;
-                             m_entriesMade = false;
-                             if (m_indexed) {
-                                 m_index.clear();
-                                 m_indexed = false;
-                             }
-                             note_tag(kind, tag);
-                             Line& l = m_lines.emplace_back();
-                             l.kind = static_cast<std::uint8_t>(kind);
-                             l.tagViewed = tag_in_place;
-                             l.valueViewed = value_in_place;
-                             l.tag = tag_in_place ? tag : store(tag);
-                             l.value = value_in_place ? value : store(value);
-                             return OmSerialisationEntry::LineResult::Entry;
-                         });
+    return om_split_line(
+        line, escaped, in_place,
+        [&](Kind kind, std::string_view tag, bool tag_in_place, std::string_view value,
+            bool value_in_place) __attribute__((always_inline)) {
+            if (kind == OmSerialisationEntry::E_IncludedClass) {
+                return read_block(tag, tag_in_place, in);
+            }
+            // What changed() does, without the call for every line.
+            m_mayRepeat = true;
+            m_entriesMade = false;
+            if (m_indexed) {
+                m_index.clear();
+                m_indexed = false;
+            }
+            note_tag(kind, tag);
+            if (m_lines.size() == m_lines.capacity()) {
+                m_lines.reserve(m_lines.size() * 2);
+            }
+            Line& l = m_lines.emplace_back();
+            l.kind = static_cast<std::uint8_t>(kind);
+            l.tagViewed = tag_in_place;
+            l.valueViewed = value_in_place;
+            l.tag = tag_in_place ? tag : store(tag);
+            l.value = value_in_place ? value : store(value);
+            return OmSerialisationEntry::LineResult::Entry;
+        });
 }
 
-OmSerialisationEntry::LineResult OmKeptLines::read_lines(OmLineReader& in)
+// Runs once per line of every file: everything it calls is laid out in it.
+[[gnu::flatten]] OmSerialisationEntry::LineResult OmKeptLines::read_lines(OmLineReader& in)
 {
     std::string_view line;
     bool escaped = false;
@@ -292,10 +297,11 @@ void OmKeptLines::build_index() const
 {
     m_index.clear();
     // Long lists are mostly runs of one tag (the blocks of a collection): a
-    // run is hashed once.
+    // run is hashed once. The lines before the first kept one are taken, and
+    // no search starts before it.
     TagPositions* run = nullptr;
     std::string_view runTag;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(m_firstKept); i < m_lines.size(); ++i) {
         const std::string_view tag = m_lines[i].tag;
         if (run == nullptr || !same_tag(tag, runTag)) {
             run = &m_index[tag];

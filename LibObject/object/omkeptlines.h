@@ -63,13 +63,15 @@ public:
         if (from < m_firstKept) {
             from = m_firstKept;
         }
-        // Fields are mostly read in the order they were written: the line
-        // at from is the one asked for.
-        if (static_cast<std::size_t>(from) < m_lines.size() && m_lines.size() < C_IndexFrom) {
-            const Line& l = m_lines[static_cast<std::size_t>(from)];
-            if (l.kind == kind && !l.taken && same_tag(l.tag, tag)) {
-                return from;
-            }
+        if (static_cast<std::size_t>(from) >= m_lines.size()) {
+            return -1;
+        }
+        // Fields are mostly read in the order they were written, and the
+        // blocks of a collection one after the other: the line at from is
+        // the one asked for.
+        const Line& l = m_lines[static_cast<std::size_t>(from)];
+        if (l.kind == kind && !l.taken && same_tag(l.tag, tag)) {
+            return from;
         }
         return find_after(kind, tag, from);
     }

@@ -15,16 +15,6 @@ OmLineReader::OmLineReader(std::istream& in)
 
 namespace
 {
-constexpr std::uint64_t C_Ones = 0x0101010101010101ULL;
-constexpr std::uint64_t C_Highs = 0x8080808080808080ULL;
-
-// The high bit of each byte of w that equals c; bits above the first true
-// one may be false hits, the lowest set bit is exact.
-inline std::uint64_t bytes_equal(std::uint64_t w, char c)
-{
-    const std::uint64_t x = w ^ (C_Ones * static_cast<unsigned char>(c));
-    return (x - C_Ones) & ~x & C_Highs;
-}
 // Bytes the writer never writes (it drops them from values), so the reader
 // drops them too: carriage returns and NUL bytes.
 inline bool is_dropped(char c)
@@ -48,7 +38,7 @@ inline const char* find_feed(const char* p, const char* end)
     for (; end - p >= 8; p += 8) {
         std::uint64_t w;
         std::memcpy(&w, p, 8);
-        const std::uint64_t nl = bytes_equal(w, '\n');
+        const std::uint64_t nl = om_bytes_equal(w, '\n');
         if (nl != 0) {
             return p + __builtin_ctzll(nl) / 8;
         }
@@ -59,78 +49,6 @@ inline const char* find_feed(const char* p, const char* end)
     return p;
 }
 } // namespace
-
-std::string_view OmLineReader::take_line(bool& carriage, bool& backslash)
-{
-    const char* begin = m_text->position();
-    const char* end = m_text->limit();
-    if (begin == end) {
-        m_in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
-        m_fast = false;
-        return std::string_view();
-    }
-    // One pass finds the line feed and whether a carriage return or a
-    // backslash comes before it, eight bytes at a time.
-    const char* p = begin;
-    std::uint64_t special = 0;
-    bool at_feed = false;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time where the text has them.
-    const __m128i feed = _mm_set1_epi8('\n');
-    const __m128i carriage_byte = _mm_set1_epi8('\r');
-    const __m128i backslash_byte = _mm_set1_epi8('\\');
-    const __m128i nul = _mm_setzero_si128();
-    while (end - p >= 16) {
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, feed)));
-        const auto other = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(w, carriage_byte), _mm_cmpeq_epi8(w, backslash_byte)),
-            _mm_cmpeq_epi8(w, nul))));
-        if (nl != 0) {
-            special |= other & ((nl & (~nl + 1)) - 1);
-            p += __builtin_ctz(nl);
-            at_feed = true;
-            break;
-        }
-        special |= other;
-        p += 16;
-    }
-#endif
-    while (!at_feed && end - p >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        const std::uint64_t nl = bytes_equal(w, '\n');
-        const std::uint64_t other =
-            bytes_equal(w, '\r') | bytes_equal(w, '\\') | bytes_equal(w, '\0');
-        if (nl != 0) {
-            // Only the bytes below the line feed count.
-            const std::uint64_t below = (nl & (~nl + 1)) - 1;
-            special |= other & below;
-            p += __builtin_ctzll(nl) / 8;
-            at_feed = true;
-        } else {
-            special |= other;
-            p += 8;
-        }
-    }
-    for (; !at_feed && p < end && *p != '\n'; ++p) {
-        special |= static_cast<std::uint64_t>(*p == '\r' || *p == '\\' || *p == '\0');
-    }
-    const std::size_t n = static_cast<std::size_t>(p - begin);
-    if (special != 0) {
-        carriage = std::memchr(begin, '\r', n) != nullptr || std::memchr(begin, '\0', n) != nullptr;
-        backslash = std::memchr(begin, '\\', n) != nullptr;
-    } else {
-        carriage = false;
-        backslash = false;
-    }
-    m_text->skip(p < end ? n + 1 : n);
-    if (p == end) {
-        m_in.setstate(std::ios_base::eofbit);
-        m_fast = false;
-    }
-    return std::string_view(begin, n);
-}
 
 bool OmLineReader::append_line(std::string& target, bool* escaped)
 {

@@ -330,7 +330,7 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
         }
     } own{object};
     try {
-        OM_PROPAGATE(object->read_entries(in, true));
+        OM_PROPAGATE(object->read_entries(reader, true));
         const int r = object->serialise(&in, nullptr, C_EmptyString, version);
         if (object->m_kept) {
             // Most objects keep nothing; holding the emptied list would cost
@@ -357,19 +357,19 @@ int OmObject::read_class_checked(std::istream& in, OmObject** out, OmObject* int
 
 int OmObject::read_class_entries(std::istream& in, bool own_text)
 {
-    const int r = read_entries(in, false);
+    OmLineReader reader(in);
+    const int r = read_entries(reader, false);
     if (own_text) {
         kept().own_blocks();
     }
     return r;
 }
 
-int OmObject::read_entries(std::istream& in, bool block)
+int OmObject::read_entries(OmLineReader& reader, bool block)
 {
     OmKeptLines& lines = kept();
     lines.clear();
     lines.reserve(32);
-    OmLineReader reader(in);
     switch (lines.read_lines(reader)) {
     case OmSerialisationEntry::LineResult::Entry:
         // The text ended first.

@@ -35,16 +35,20 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class OmConnectionData;
 class OmKeptLines;
+class OmLineReader;
 class OmObject;
 class OmSerialisationEntry;
 class OmSignalInt;
 class OmSignalObject;
 class OmSignalVoid;
 class OmSrl;
+template <class T> class OmSrlValue;
+template <class T> class OmSrlValueVector;
 
 using OmSlotVoid = int (OmObject::*)();
 using OmSlotInt = int (OmObject::*)(int);
@@ -100,7 +104,11 @@ public:
     {
         OmObject* object = nullptr;
         const int r = read_class_checked(in, &object, nullptr, version, &kind_check<T>);
-        out = object != nullptr ? dynamic_cast<T*>(object) : nullptr;
+        // Mostly the object is exactly a T: the type test costs less than
+        // the cast's walk of the class tree.
+        out = object == nullptr              ? nullptr
+              : typeid(*object) == typeid(T) ? static_cast<T*>(object)
+                                             : dynamic_cast<T*>(object);
         if (object != nullptr && out == nullptr) {
             delete object;
             return omerror(OmErrC_DynamicCast, OMLOC, "Object read failed.");
@@ -145,6 +153,14 @@ public:
     // outer is the tag serialise() received; tag is the field's own.
     int serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
                         std::string_view tag, OmSrl& binder, bool fallback = false);
+    // The same for the value binders, whose fields are read without a call
+    // through the binder per line (defined in omsrlvalue.h).
+    template <class T>
+    int serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
+                        std::string_view tag, OmSrlValue<T>& binder, bool fallback = false);
+    template <class T>
+    int serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
+                        std::string_view tag, OmSrlValueVector<T>& binder, bool fallback = false);
     int serialise_object(std::istream* in, std::ostream* out, const std::string& outer,
                          std::string_view tag, OmSrl& binder);
     int serialise_string(std::istream* in, std::ostream* out, const std::string& outer,
@@ -206,9 +222,17 @@ private:
         }
         return slot;
     }
+    // The reading side of serialise_value for a field of one value: takes
+    // its first kept line (dropping later ones of the tag), or with fallback
+    // the first field whose tag's last part is tag. False when there is none.
+    bool take_field(const std::string& outer, std::string_view tag, bool fallback,
+                    std::string_view& value);
+    // For a field of many values: the next kept line of ctag at or after
+    // pos, taken; pos moves past it. False when none is left.
+    bool take_next_field(std::string_view ctag, int& pos, std::string_view& value);
     // block: the entries of a block opened by its class line, whose end
     // inside the text is required (a text cut off there is truncated).
-    int read_entries(std::istream& in, bool block);
+    int read_entries(OmLineReader& in, bool block);
     OmKeptLines& kept();
     OmConnectionData& connections();
 

@@ -79,8 +79,9 @@ void drop_later(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::
     }
 }
 
-inline void drop_repeats(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind,
-                         std::string_view ctag, int from)
+[[gnu::always_inline]] inline void drop_repeats(OmKeptLines& lines,
+                                                OmSerialisationEntry::E_ReadMode kind,
+                                                std::string_view ctag, int from)
 {
     if (lines.may_repeat(from - 1)) {
         drop_later(lines, kind, ctag, from);
@@ -154,6 +155,52 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         }
     }
     return OmErrC_ok;
+}
+
+bool OmObject::take_field(const std::string& outer, std::string_view tag, bool fallback,
+                          std::string_view& value)
+{
+    if (!m_kept) {
+        return false;
+    }
+    OmKeptLines& lines = *m_kept;
+    std::string storage;
+    const std::string_view ctag = ctag_of(outer, tag, storage);
+    const int pos = lines.find(C_Field, ctag, 0);
+    if (pos >= 0) {
+        value = lines.value(pos);
+        lines.take(pos);
+        drop_repeats(lines, C_Field, ctag, pos + 1);
+        return true;
+    }
+    if (!fallback) {
+        return false;
+    }
+    // A field written under another outer tag: match on the last part.
+    for (int at = 0; at < lines.raw_size(); ++at) {
+        if (lines.kind(at) == C_Field && !lines.is_taken(at) && last_part(lines.tag(at)) == tag) {
+            value = lines.value(at);
+            lines.take(at);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OmObject::take_next_field(std::string_view ctag, int& pos, std::string_view& value)
+{
+    if (!m_kept) {
+        return false;
+    }
+    OmKeptLines& lines = *m_kept;
+    const int at = lines.find(C_Field, ctag, pos);
+    if (at < 0) {
+        return false;
+    }
+    value = lines.value(at);
+    lines.take(at);
+    pos = at + 1;
+    return true;
 }
 
 int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::string& outer,

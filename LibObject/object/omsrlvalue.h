@@ -8,6 +8,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/ptrarray/omptrarray.h"
+#include "omobject.h"
 #include "omsrl.h"
 #include "omsrltext.h"
 
@@ -39,7 +40,7 @@ public:
     }
 };
 
-template <class T> class OmSrlValue : public OmSrlTextBinder
+template <class T> class OmSrlValue final : public OmSrlTextBinder
 {
 public:
     // Without a default: an absent field leaves the member unchanged and the
@@ -80,7 +81,7 @@ private:
     int m_precision = -1;
 };
 
-template <class T> class OmSrlValueVector : public OmSrlTextBinder
+template <class T> class OmSrlValueVector final : public OmSrlTextBinder
 {
 public:
     explicit OmSrlValueVector(std::vector<T>& member) : m_member(&member) {}
@@ -95,6 +96,11 @@ public:
     int read_text(const std::string& text) override { return read_view(text); }
     int read_view(std::string_view text) override
     {
+        if (m_member->capacity() == 0) {
+            // The smallest block the heap hands out holds this many, so a
+            // list of two or three values is not moved while it is read.
+            m_member->reserve(sizeof(T) < 24 ? 24 / sizeof(T) : 1);
+        }
         m_member->emplace_back();
         omsrl::read_value(text, m_member->back());
         return OmErrC_ok;
@@ -113,7 +119,7 @@ private:
     std::vector<T>* m_member;
 };
 
-template <class T> class OmSrlValueArray : public OmSrlTextBinder
+template <class T> class OmSrlValueArray final : public OmSrlTextBinder
 {
 public:
     explicit OmSrlValueArray(OmPtrArray<T>& member) : m_member(&member) {}
@@ -156,3 +162,38 @@ public:
 private:
     OmPtrArray<T>* m_member;
 };
+
+template <class T>
+int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
+                              std::string_view tag, OmSrlValue<T>& binder, bool fallback)
+{
+    if (out != nullptr || in == nullptr) {
+        return serialise_value(in, out, outer, tag, static_cast<OmSrl&>(binder), fallback);
+    }
+    binder.set_to_default();
+    std::string_view text;
+    if (!take_field(outer, tag, fallback, text)) {
+        return fallback ? OmErrC_ok : OmErrC_okEndOfFile;
+    }
+    return binder.read_view(text);
+}
+
+template <class T>
+int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
+                              std::string_view tag, OmSrlValueVector<T>& binder, bool fallback)
+{
+    if (out != nullptr || in == nullptr) {
+        return serialise_value(in, out, outer, tag, static_cast<OmSrl&>(binder), fallback);
+    }
+    binder.start_read();
+    std::string storage;
+    if (!outer.empty()) {
+        make_ctag(outer, tag, storage);
+        tag = storage;
+    }
+    std::string_view text;
+    for (int pos = 0; take_next_field(tag, pos, text);) {
+        OM_PROPAGATE(binder.read_view(text));
+    }
+    return OmErrC_ok;
+}

@@ -269,6 +269,8 @@ std::string sample_text(Rng& g)
 
 class PropertyTest : public ObjectTest
 {
+protected:
+    static void check_against_model(Rng& g, bool in_order);
 };
 
 // write -> read -> write is byte exact, the values come back, and clone,
@@ -619,19 +621,21 @@ TEST_F(PropertyTest, NestingTenThousandDeep)
     EXPECT_TRUE(d.derived_compare(*copy, 0));
 }
 
-// Lines in any order, duplicates included, against a plain model of the
-// reading rules: a single-valued field takes its first line and drops its
-// later ones, a list takes all its lines in order, everything else is kept
-// in order after the fields.
-TEST_F(PropertyTest, ShuffledLinesAgainstAModel)
+// Lines against a plain model of the reading rules: a single-valued field
+// takes its first line and drops its later ones, a list takes all its lines
+// in order, everything else is kept in order after the fields. in_order:
+// the lines come grouped in the order the fields are read (as the program
+// writes them, duplicates next to each other); otherwise shuffled.
+void PropertyTest::check_against_model(Rng& g, bool in_order)
 {
-    Rng g(2718);
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         const int n = round % 4 == 3 ? pick(g, 50, 120) : pick(g, 0, 12);
         std::string body;
         std::string id;
         std::string name;
+        std::string ids;
+        std::string names;
         std::string entries;
         std::string refs;
         std::string kept;
@@ -644,6 +648,7 @@ TEST_F(PropertyTest, ShuffledLinesAgainstAModel)
                 if (id.empty()) {
                     id = line.str();
                 }
+                ids += line.str();
                 break;
             }
             case 1:
@@ -651,6 +656,7 @@ TEST_F(PropertyTest, ShuffledLinesAgainstAModel)
                 if (name.empty()) {
                     name = line.str();
                 }
+                names += line.str();
                 break;
             case 2: {
                 DayTypeEntry e;
@@ -675,6 +681,9 @@ TEST_F(PropertyTest, ShuffledLinesAgainstAModel)
             }
             body += line.str();
         }
+        if (in_order) {
+            body = ids + names + entries + refs + kept;
+        }
         const std::string text = "{DayType\n" + body + "}\n";
         const std::string expected = "{DayType\n" + (id.empty() ? "!id!0\n" : id) +
                                      (name.empty() ? "!name!\n" : name) + entries + refs + kept +
@@ -686,4 +695,18 @@ TEST_F(PropertyTest, ShuffledLinesAgainstAModel)
         ASSERT_EQ(again.object_from_string(expected, 0), OmErrC_ok);
         EXPECT_TRUE(again.derived_compare(d, 0));
     }
+}
+
+TEST_F(PropertyTest, ShuffledLinesAgainstAModel)
+{
+    Rng g(2718);
+    check_against_model(g, false);
+}
+
+// Lines taken from the front of a long block, one field after another, then
+// a search for a field further on: the same rules hold.
+TEST_F(PropertyTest, LinesInReadingOrderAgainstAModel)
+{
+    Rng g(3141);
+    check_against_model(g, true);
 }
