@@ -6,6 +6,7 @@
 #include "omsrl.h"
 #include "omtextinstream.h"
 
+#include <optional>
 #include <ostream>
 
 // OM_PROPAGATE without the call for the usual success value: these run once
@@ -228,13 +229,17 @@ int OmObject::serialise_object(std::istream* in, std::ostream* out, const std::s
     if (m_kept) {
         OmKeptLines& lines = *m_kept;
         lines.release_taken();
-        // One stream serves every block of the field.
-        OmTextInStream block(std::string_view{});
+        // One stream serves every block of the field; it is made only when
+        // there is a block, since making a stream costs more than the look-up.
+        std::optional<OmTextInStream> block;
         for (int pos = lines.find(C_Nested, ctag, 0); pos >= 0;
              pos = lines.find(C_Nested, ctag, pos + 1)) {
             found = true;
-            block.reset(lines.value(pos), lines.block_ends(pos));
-            OM_PROPAGATE(binder.read(block));
+            if (!block) {
+                block.emplace(std::string_view{});
+            }
+            block->reset(lines.value(pos), lines.block_ends(pos));
+            OM_PROPAGATE(binder.read(*block));
             lines.take(pos);
             if (!multiple) {
                 drop_repeats(lines, C_Nested, ctag, pos + 1);
