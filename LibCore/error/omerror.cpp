@@ -53,7 +53,6 @@ struct OmError::Impl {
     bool errorUi = true;
     std::vector<std::unique_ptr<OmErrCode>> codes;
     OmErrCode missingCode{-1, "MissingCode", "Missing error code."};
-    std::atomic<long> generation{0};
 
     RecordStack& stack()
     {
@@ -171,7 +170,7 @@ void OmError::set_defaults()
                     OmErrAct_Abort};
     impl->errorUi = true;
     impl->codes.clear();
-    impl->generation = ++g_generation;
+    m_generation = ++g_generation;
     allocate_code("OmErrC_ok", "Success.");
 }
 
@@ -598,11 +597,6 @@ int OmError::code_count() const
 std::recursive_mutex& OmError::registry_mutex() const
 {
     return impl->mutex;
-}
-
-long OmError::registry_generation() const
-{
-    return impl->generation.load(std::memory_order_acquire);
 }
 
 std::ostream& operator<<(std::ostream& os, const OmError& error)

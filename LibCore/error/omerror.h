@@ -15,6 +15,7 @@
 #include "omerrdetails.h"
 #include "omerrorcodes.h"
 
+#include <atomic>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
@@ -85,13 +86,16 @@ public:
     const OmErrCode& get_code(int number) const;
     int code_count() const;
     std::recursive_mutex& registry_mutex() const;
-    long registry_generation() const;
+    long registry_generation() const { return m_generation.load(std::memory_order_acquire); }
 
     friend std::ostream& operator<<(std::ostream& os, const OmError& error);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;
+    // Changes whenever the code registry is emptied; unique across error
+    // objects, so a number kept for one is never taken for another's.
+    std::atomic<long> m_generation{0};
 };
 
 std::ostream& operator<<(std::ostream& os, const OmError& error);

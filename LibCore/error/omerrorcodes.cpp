@@ -32,9 +32,22 @@ int OmErrCodeTable::number(int position) const
     return m_numbers[static_cast<std::size_t>(position)].load(std::memory_order_relaxed);
 }
 
-int OmErrCodeVar::value() const
+long OmErrCodeVar::om_error_registry_generation()
 {
-    return m_table().number(m_position);
+    const OmError* error = OmError::get_instance();
+    return error != nullptr ? error->registry_generation() : -1;
+}
+
+int OmErrCodeVar::refresh(long generation) const
+{
+    const int number = m_table().number(m_position);
+    // Without an error object the number belongs to the one just made for
+    // it, which may go again: nothing is kept then.
+    if (generation >= 0 && generation == om_error_registry_generation()) {
+        m_kept.store(stamp_of(generation) << 32 | static_cast<std::uint32_t>(number),
+                     std::memory_order_release);
+    }
+    return number;
 }
 
 const OmErrCodeTable& om_core_error_codes()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,11 +22,34 @@ public:
     {
     }
     operator int() const { return value(); }
-    int value() const;
+    // Reading loops compare against codes all the time: the number is kept
+    // with the registry generation it belongs to, in one word so the two
+    // always agree, and looked up again only when the registry changed.
+    int value() const
+    {
+        const long generation = om_error_registry_generation();
+        const std::uint64_t kept = m_kept.load(std::memory_order_acquire);
+        if (generation >= 0 && kept >> 32 == stamp_of(generation)) {
+            return static_cast<int>(static_cast<std::uint32_t>(kept));
+        }
+        return refresh(generation);
+    }
+
+    // The generation of the installed error object's registry, -1 when none
+    // is installed.
+    static long om_error_registry_generation();
 
 private:
+    // Generations start at 1, so the empty word matches none.
+    static std::uint64_t stamp_of(long generation)
+    {
+        return static_cast<std::uint32_t>(generation);
+    }
+    int refresh(long generation) const;
+
     const OmErrCodeTable& (*m_table)();
     int m_position;
+    mutable std::atomic<std::uint64_t> m_kept{0};
 };
 
 // The codes one library allocates, in order.

@@ -65,6 +65,33 @@ TEST(ErrorCodes, RegistryOfAFreshObject)
     EXPECT_EQ(b, 2);
 }
 
+// Codes keep their number between look-ups; a new error object numbers them
+// anew (here after codes of its own), and every code follows it at once.
+TEST(ErrorCodes, NumbersFollowANewErrorObject)
+{
+    const OmErrCodeVar* const codes[] = {&OmErrC_FileOpen, &OmErrC_okEndOfRecord, &OmErrC_Error};
+    const char* const names[] = {"OmErrC_FileOpen", "OmErrC_okEndOfRecord", "OmErrC_Error"};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            OmError::release();
+            auto* fresh = new OmError;
+            for (int k = 0; k < 7 * round; ++k) {
+                fresh->allocate_code("Filler" + std::to_string(k), "filler");
+            }
+            ASSERT_TRUE(OmError::install(fresh, true));
+        }
+        OmError* e = get_omerror();
+        for (int i = 0; i < 3; ++i) {
+            const int first = *codes[i];
+            EXPECT_EQ(e->get_code(first).get_name(), names[i]);
+            EXPECT_EQ(static_cast<int>(*codes[i]), first);
+        }
+    }
+    OmError::release();
+    EXPECT_EQ(get_omerror()->get_code(OmErrC_FileOpen).get_name(), "OmErrC_FileOpen");
+}
+
 TEST(ErrorCodes, PrintIndents)
 {
     OmErrCode code(4, "Name", "Desc.");
