@@ -253,6 +253,8 @@ public:
     const std::vector<OmDateSlot>& get_back_slots() const { return m_backSlots; }
 
 private:
+    // Every field but the type and the object part, slots and state included.
+    bool same_members(const OmDateRepeat& other) const;
     friend class OmDateRepeatReader;
 
     // Only through set_global_range and get_global_range.
