@@ -1,9 +1,7 @@
 #include "omlockable.h"
 
-#include "LibComms/thread/ommutex.h"
 #include "LibCore/error/omerror.h"
 
-#include <atomic>
 #include <ostream>
 #include <string>
 
@@ -19,21 +17,9 @@ const OmErrCodeTable& om_lockable_error_codes()
 const OmErrCodeVar OmLockable::OmErrC_ObjectNotLocked(&om_lockable_error_codes, 0);
 const OmErrCodeVar OmLockable::OmErrC_ObjectLocked(&om_lockable_error_codes, 1);
 
-struct OmLockable::Impl {
-    std::atomic<int> lockId{-1};
-    std::atomic<int> state{1}; // 1 free, 0 taken
-    OmMutex mutex;
-};
+OmLockable::OmLockable() = default;
 
-OmLockable::OmLockable() : impl(std::make_unique<Impl>())
-{
-    set_defaults(true);
-}
-
-OmLockable::OmLockable(const OmLockable&) : impl(std::make_unique<Impl>())
-{
-    set_defaults(true);
-}
+OmLockable::OmLockable(const OmLockable&) {}
 
 OmLockable& OmLockable::operator=(const OmLockable&)
 {
@@ -46,28 +32,20 @@ std::ostream& OmLockable::dump(std::ostream& os, int indent) const
 {
     const std::string pad(static_cast<std::size_t>(indent) * 4, ' ');
     os << pad << "OmLockable\n";
-    os << pad << " id:    " << impl->lockId.load() << "\n";
-    os << pad << " state: " << impl->state.load() << "\n";
+    os << pad << " id:    " << get_lock_id() << "\n";
+    os << pad << " state: " << (is_locked() ? 0 : 1) << "\n";
     return os;
 }
 
 void OmLockable::set_defaults(bool)
 {
-    impl->lockId = -1;
-    impl->state = 1;
+    m_word.store(C_Free);
 }
 
 int OmLockable::lock(int id)
 {
-    bool taken = false;
-    impl->mutex.lock();
-    if (impl->state == 1) {
-        impl->state = 0;
-        impl->lockId = id;
-        taken = true;
-    }
-    impl->mutex.unlock();
-    if (!taken) {
+    std::int64_t expected = C_Free;
+    if (!m_word.compare_exchange_strong(expected, id)) {
         return omerror(OmErrC_ObjectLocked, OMLOC, "Could not lock for ID %d", id);
     }
     return OmErrC_ok;
@@ -75,15 +53,7 @@ int OmLockable::lock(int id)
 
 int OmLockable::unlock()
 {
-    bool freed = false;
-    impl->mutex.lock();
-    if (impl->state != 1) {
-        impl->state = 1;
-        impl->lockId = -1;
-        freed = true;
-    }
-    impl->mutex.unlock();
-    if (!freed) {
+    if (m_word.exchange(C_Free) == C_Free) {
         return omerror(OmErrC_ObjectNotLocked, OMLOC, "Object already unlocked.");
     }
     return OmErrC_ok;
@@ -91,10 +61,11 @@ int OmLockable::unlock()
 
 int OmLockable::get_lock_id() const
 {
-    return impl->lockId;
+    const std::int64_t word = m_word.load();
+    return word == C_Free ? -1 : static_cast<int>(word);
 }
 
 bool OmLockable::is_locked() const
 {
-    return impl->state != 1;
+    return m_word.load() != C_Free;
 }

@@ -4,8 +4,9 @@
 
 #include "LibCore/error/omerrorcodes.h"
 
+#include <atomic>
+#include <cstdint>
 #include <iosfwd>
-#include <memory>
 
 class OmLockable
 {
@@ -28,8 +29,11 @@ public:
     static const OmErrCodeVar OmErrC_ObjectLocked;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+    // The id the lock was taken for, or C_Free. One word, so taking and
+    // freeing are single atomic steps and every stored object carries its
+    // lock without an allocation of its own.
+    static constexpr std::int64_t C_Free = INT64_MIN;
+    std::atomic<std::int64_t> m_word{C_Free};
 };
 
 const OmErrCodeTable& om_lockable_error_codes();

@@ -109,8 +109,6 @@ void repl_string(std::string& text, const char* code, const std::string& value)
 
 } // namespace
 
-OmDate::OmDate() = default;
-
 OmDate::OmDate(E_DateInit init)
 {
     switch (init) {

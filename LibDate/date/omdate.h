@@ -19,7 +19,7 @@ class OmDate
 public:
     enum E_DateInit { E_InitInvalid = 0, E_InitZero = 1, E_InitBlank = 2 };
 
-    OmDate();
+    OmDate() = default;
     explicit OmDate(E_DateInit init);
     // Stores the first four as given (no normalisation), then set_timezone.
     OmDate(int year, int day, int second, int micro, int zone);

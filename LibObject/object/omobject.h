@@ -83,7 +83,8 @@ public:
     template <class C> void register_objectname(const std::string& name)
     {
         static_assert(std::is_base_of<OmObject, C>::value, "not an OmObject");
-        omclassindex()->append(name, &C::create_omobject, &om_type_probe<C>, m_classId);
+        static OmObjectIndex::ClassMemo memo;
+        omclassindex()->append(memo, name, &C::create_omobject, &om_type_probe<C>, m_classId);
     }
     static int get_id_from_name(const std::string& name);
     int get_class_index_entry(const std::string& name, OmObjectIndexEntry*& entry) const;

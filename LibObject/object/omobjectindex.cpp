@@ -125,6 +125,7 @@ OmObjectIndex& OmObjectIndex::operator=(const OmObjectIndex& other)
     std::shared_lock<std::shared_mutex> theirs(other.m_mutex);
     std::unique_lock<std::shared_mutex> mine(m_mutex);
     clear_table();
+    m_generation.store(next_generation(), std::memory_order_release);
     m_entries = other.m_entries;
     for (OmObjectIndexEntry* e : m_entries) {
         enter(e);
@@ -150,6 +151,7 @@ void OmObjectIndex::set_defaults(bool)
 {
     std::unique_lock<std::shared_mutex> lock(m_mutex);
     clear_table();
+    m_generation.store(next_generation(), std::memory_order_release);
     m_entries.clear();
     std::lock_guard<std::recursive_mutex> lib(m_libraryMutex);
     m_libraries.clear();
@@ -179,6 +181,45 @@ int OmObjectIndex::append(const std::string& name, OmCreateFn create, OmTypeProb
     enter(entry);
     id = next;
     return OmErrC_ok;
+}
+
+std::uint32_t OmObjectIndex::next_generation()
+{
+    // Zero is never handed out: an empty memo holds it.
+    static std::atomic<std::uint32_t> last{0};
+    std::uint32_t generation = ++last;
+    while (generation == 0) {
+        generation = ++last;
+    }
+    return generation;
+}
+
+int OmObjectIndex::append_remembered(ClassMemo& memo, const std::string& name, OmCreateFn create,
+                                     OmTypeProbeFn probe, int& id)
+{
+    // Read before the id, so an id from before an emptying is never kept
+    // under the generation after it.
+    const std::uint32_t generation = m_generation.load(std::memory_order_acquire);
+    const int r = append(name, create, probe, id);
+    if (r != OmErrC_ok || id < 0) {
+        return r;
+    }
+    const std::string* known = memo.name.load(std::memory_order_acquire);
+    if (known == nullptr) {
+        // Kept to the end of the process, as the memo is.
+        auto* copy = new std::string(name);
+        if (memo.name.compare_exchange_strong(known, copy, std::memory_order_acq_rel)) {
+            known = copy;
+        } else {
+            delete copy;
+        }
+    }
+    if (*known == name) {
+        memo.word.store(static_cast<std::uint64_t>(generation) << 32 |
+                            static_cast<std::uint32_t>(id),
+                        std::memory_order_release);
+    }
+    return r;
 }
 
 bool OmObjectIndex::add_library(const std::string& library, LibraryFn fn)

@@ -11,11 +11,13 @@
 // whatever classes it names.
 #pragma once
 
+#include "LibCore/error/omerrorcodes.h"
 #include "LibCore/omsingleton.h"
 #include "LibCore/ptrarray/omptrarrayindex.h"
 #include "omobjectindexentry.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <iosfwd>
 #include <memory>
@@ -44,6 +46,32 @@ public:
     // A name already registered keeps its first entry; id receives its class id.
     int append(const std::string& name, OmCreateFn create, int& id);
     int append(const std::string& name, OmCreateFn create, OmTypeProbeFn probe, int& id);
+
+    // What a class's constructor registered, kept for the next object of the
+    // class: every object registers its class when made (once per level of
+    // its class tree), and a look-up by name for each was a good part of
+    // making an object. One per class, of static storage. The id is taken
+    // only while the registry that gave it is unchanged (its generation is
+    // unique across registries and changes when it is emptied or assigned)
+    // and only for the name first registered through it.
+    struct ClassMemo {
+        std::atomic<const std::string*> name{nullptr};
+        std::atomic<std::uint64_t> word{0};
+    };
+    int append(ClassMemo& memo, const std::string& name, OmCreateFn create, OmTypeProbeFn probe,
+               int& id)
+    {
+        const std::string* known = memo.name.load(std::memory_order_acquire);
+        if (known != nullptr && *known == name) {
+            const std::uint64_t word = memo.word.load(std::memory_order_acquire);
+            if (static_cast<std::uint32_t>(word >> 32) ==
+                m_generation.load(std::memory_order_acquire)) {
+                id = static_cast<int>(static_cast<std::uint32_t>(word));
+                return OmErrC_ok;
+            }
+        }
+        return append_remembered(memo, name, create, probe, id);
+    }
 
     // Registers class C (which declares a static create_omobject) under a name.
     template <class C> int add(const std::string& name)
@@ -74,6 +102,9 @@ private:
     // A name the table does not show is looked for again under the lock.
     struct Table;
     OmObjectIndexEntry* lookup(std::string_view name) const;
+    int append_remembered(ClassMemo& memo, const std::string& name, OmCreateFn create,
+                          OmTypeProbeFn probe, int& id);
+    static std::uint32_t next_generation();
     // Under the exclusive lock.
     void enter(OmObjectIndexEntry* entry);
     void clear_table();
@@ -82,6 +113,7 @@ private:
     OmPtrArrayIndex<OmObjectIndexEntry, std::string> m_entries;
     std::atomic<Table*> m_table{nullptr};
     std::vector<std::unique_ptr<Table>> m_tables;
+    std::atomic<std::uint32_t> m_generation{next_generation()};
     mutable std::recursive_mutex m_libraryMutex;
     std::vector<std::string> m_libraries;
 };

@@ -8,10 +8,11 @@
 #include <ostream>
 
 // The rule starts as the blank one of this kind (its capability is a
-// constant), so the reset in set_defaults finds nothing to change.
+// constant), so only the class is registered: the reset in set_defaults
+// would compare the whole rule to find nothing to change.
 OmDEvent::OmDEvent() : m_repeat(OmSrlRepeatRule::blank(*this))
 {
-    set_defaults(false);
+    register_omobject();
 }
 
 OmDEvent::OmDEvent(const OmDEvent& other) : OmDEntry(other)

@@ -22,10 +22,12 @@ const std::string OmDPerson::C_URLEmail = "$<Email>";
 const std::string OmDPerson::C_URLDetails = "$<Details>";
 
 // The rule starts as the blank one of this kind (its capability is a
-// constant), so the reset in set_defaults finds nothing to change.
+// constant) and the other fields start as set_defaults leaves them, so only
+// the class is registered: the reset would compare the whole rule to find
+// nothing to change.
 OmDPerson::OmDPerson() : m_encouragement(OmSrlRepeatRule::blank(*this))
 {
-    set_defaults(false);
+    register_omobject();
 }
 
 OmDPerson::OmDPerson(const OmDPerson& other) : OmDEntry(other)

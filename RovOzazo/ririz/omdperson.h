@@ -81,8 +81,9 @@ private:
     std::vector<int> m_group;
     bool m_contact = true;
     OmDateRepeat m_encouragement;
-    OmDate m_reminder;
-    OmDate m_lastContact;
+    // As set_defaults leaves them, so a new person needs no reset.
+    OmDate m_reminder = OmDate::C_Blank;
+    OmDate m_lastContact = OmDate::C_Blank;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDPerson& person);

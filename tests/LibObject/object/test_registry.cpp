@@ -230,3 +230,53 @@ TEST_F(RegistryTest, LookUpsWhileClassesAreAdded)
     EXPECT_EQ(index.find_name(names[5])->get_create_fn(), &Sample::create_omobject);
     EXPECT_EQ(index.find_name(names[4]), nullptr);
 }
+
+// Objects made one after another take their class ids from the registry in
+// use, also after it was emptied or replaced by one that numbers the
+// classes differently.
+TEST_F(RegistryTest, ObjectsFollowTheRegistryInUse)
+{
+    const auto check = [](const char* when) {
+        SpecialEntry entry;
+        EXPECT_EQ(entry.get_class_id(), OmObject::get_id_from_name("SpecialEntry")) << when;
+        EXPECT_EQ(entry.get_class_name(), "SpecialEntry") << when;
+        TwoNames two;
+        EXPECT_EQ(two.get_class_id(), OmObject::get_id_from_name("TwoNames")) << when;
+        Sample sample;
+        EXPECT_EQ(sample.get_class_id(), OmObject::get_id_from_name("Sample")) << when;
+    };
+    check("before");
+    check("again");
+    const int before = OmObject::get_id_from_name("SpecialEntry");
+
+    OmObjectIndex* installed = omclassindex();
+    OmObjectIndex::detach(installed);
+    auto* fresh = new OmObjectIndex();
+    ASSERT_TRUE(OmObjectIndex::install(fresh, false));
+    int id = -1;
+    fresh->append("Filler", &Sample::create_omobject, id);
+    fresh->add<Sample>("Sample");
+    fresh->add<TwoNames>("TwoNames");
+    fresh->add<SpecialEntry>("SpecialEntry");
+    EXPECT_NE(OmObject::get_id_from_name("SpecialEntry"), before);
+    check("new registry");
+    check("new registry, again");
+    fresh->set_defaults(true);
+    fresh->add<SpecialEntry>("SpecialEntry");
+    fresh->add<TwoNames>("TwoNames");
+    fresh->add<Sample>("Sample");
+    check("emptied");
+    OmObjectIndex copy;
+    copy.append("Filler", &Sample::create_omobject, id);
+    copy.add<TwoNames>("TwoNames");
+    copy.add<Sample>("Sample");
+    copy.add<SpecialEntry>("SpecialEntry");
+    *fresh = copy;
+    check("assigned");
+
+    OmObjectIndex::detach(fresh);
+    ASSERT_TRUE(OmObjectIndex::install(installed, true));
+    delete fresh;
+    check("restored");
+    EXPECT_EQ(OmObject::get_id_from_name("SpecialEntry"), before);
+}

@@ -195,6 +195,19 @@ TEST_F(RecordTest, DefaultsAreNotWritten)
     EXPECT_EQ(text_of(group, 15), "{OmDGroup\n!pg!1\n@sc\n{OmDPrayerSchedule\n}\n}\n");
     OmDPerson person;
     EXPECT_EQ(text_of(person, 15), "{OmDPerson\n}\n");
+
+    // A new entry holds what set_defaults gives.
+    OmDPerson reset;
+    reset.set_email("ann@example.org");
+    reset.set_contact(false);
+    reset.set_reminder(OmDate(2027, 1, 4, 9, 0, 0, 0, 0));
+    reset.edit_encouragement().set_type(OmDateRepeat::Repeat_Weeks);
+    reset.set_defaults(true);
+    EXPECT_TRUE(reset == OmDPerson());
+    OmDEvent repeating;
+    repeating.edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+    repeating.set_defaults(true);
+    EXPECT_TRUE(repeating == OmDEvent());
 }
 
 TEST_F(RecordTest, PersonFieldsAndReadingDefaults)
