@@ -26,6 +26,7 @@ OmObjectSpecImpl& OmObjectSpecImpl::operator=(const OmObjectSpecImpl& other)
         return *this;
     }
     m_name = other.m_name;
+    OmVarSpec::note_edit();
     m_varSpec.clear();
     for (const OmVarSpec* v : other.m_varSpec) {
         m_varSpec.push_back(new OmVarSpec(*v));
@@ -43,7 +44,10 @@ OmObjectSpecImpl& OmObjectSpecImpl::operator=(const OmObjectSpecImpl& other)
     return *this;
 }
 
-OmObjectSpecImpl::~OmObjectSpecImpl() = default;
+OmObjectSpecImpl::~OmObjectSpecImpl()
+{
+    OmVarSpec::note_edit();
+}
 
 bool OmObjectSpecImpl::operator==(const OmObjectSpecImpl& other) const
 {
@@ -69,6 +73,7 @@ bool OmObjectSpecImpl::operator==(const OmObjectSpecImpl& other) const
 void OmObjectSpecImpl::set_defaults()
 {
     m_name.clear();
+    OmVarSpec::note_edit();
     m_varSpec.clear();
     m_child.clear();
     m_inherit.clear();
@@ -108,6 +113,9 @@ int OmObjectSpecImpl::serialise(OmObject& host, std::istream* in, std::ostream* 
     OM_PROPAGATE(host.serialise_string(in, out, tag, "name", m_name));
     // The variable specs and child rules follow from the text: read when a
     // record holds them, never written.
+    if (in != nullptr) {
+        OmVarSpec::note_edit();
+    }
     OmSrlObjectArray<OmVarSpec> vars(m_varSpec, version);
     OM_PROPAGATE(host.serialise_object(in, nullptr, tag, "varSpec", vars));
     OmSrlObjectArray<OmObjectSpecChild> children(m_child, version);
@@ -169,6 +177,7 @@ int OmObjectSpecImpl::add_varspec(OmVarSpec* varspec)
         delete varspec;
         return OmErrC_ok;
     }
+    OmVarSpec::note_edit();
     return m_varSpec.push_back(varspec);
 }
 
@@ -223,6 +232,7 @@ bool OmObjectSpecImpl::referenced(const std::string& name) const
 
 int OmObjectSpecImpl::clear_variables()
 {
+    OmVarSpec::note_edit();
     m_varSpec.clear();
     m_child.clear();
     m_inherit.clear();
@@ -265,6 +275,7 @@ int OmObjectSpecImpl::apply_inheritance(const OmObjectSpecImpl& base)
     if (&base == this) {
         return OmErrC_ok;
     }
+    OmVarSpec::note_edit();
     for (const OmVarSpec* v : base.m_varSpec) {
         OmVarSpec* mine = get_varspec_by_name(v->get_tag());
         if (mine == nullptr) {

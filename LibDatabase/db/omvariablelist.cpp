@@ -8,6 +8,7 @@
 #include "omobjectspec.h"
 #include "omvariable.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -44,13 +45,22 @@ std::shared_ptr<const std::vector<OmVarSpec>> leading_specs(const OmObjectSpec& 
     struct Kept {
         const OmObjectSpec* spec;
         std::shared_ptr<const List> list;
+        // The specs' edit count when the list was last found to match.
+        std::uint64_t edits;
     };
     constexpr std::size_t C_Kept = 16;
     thread_local std::vector<Kept> kept;
+    // Read before the check, so an edit made during it is seen next time.
+    const std::uint64_t edits = OmVarSpec::edit_count();
     const int n = spec.get_nvarspecs();
     for (auto it = kept.begin(); it != kept.end(); ++it) {
         if (it->spec != &spec) {
             continue;
+        }
+        // Nothing that decides the list changed since it matched: every
+        // entry of a file asks, and the check walks the whole list.
+        if (it->edits == edits) {
+            return it->list;
         }
         const List& list = *it->list;
         const int count = static_cast<int>(list.size());
@@ -60,6 +70,7 @@ std::shared_ptr<const std::vector<OmVarSpec>> leading_specs(const OmObjectSpec& 
             same = held.is_linked_to(*spec.get_varspec_by_index(i)) && mirrors_field(held);
         }
         if (same) {
+            it->edits = edits;
             return it->list;
         }
         kept.erase(it);
@@ -76,7 +87,7 @@ std::shared_ptr<const std::vector<OmVarSpec>> leading_specs(const OmObjectSpec& 
     if (kept.size() >= C_Kept) {
         kept.erase(kept.begin());
     }
-    kept.push_back({&spec, made});
+    kept.push_back({&spec, made, edits});
     return made;
 }
 

@@ -4,6 +4,7 @@
 #include "LibCore/omdump.h"
 #include "omdbparser.h"
 
+#include <atomic>
 #include <ostream>
 #include <utility>
 
@@ -50,7 +51,18 @@ int serialise_flag(OmObject& owner, std::istream* in, std::ostream* out, const s
     return OmErrC_ok;
 }
 
+std::atomic<std::uint64_t> g_editCount{0};
 } // namespace
+
+std::uint64_t OmVarSpec::edit_count()
+{
+    return g_editCount.load(std::memory_order_acquire);
+}
+
+void OmVarSpec::note_edit()
+{
+    g_editCount.fetch_add(1, std::memory_order_acq_rel);
+}
 
 // A fresh block already holds the defaults.
 OmVarSpec::OmVarSpec() : m_data(new Data())
@@ -92,6 +104,7 @@ OmVarSpec::OmVarSpec(const OmVarSpec& other) : OmObject(other), m_data(new Data(
 OmVarSpec& OmVarSpec::operator=(const OmVarSpec& other)
 {
     if (this != &other && m_data != other.m_data) {
+        note_block_edit();
         OmObject::operator=(other);
         const int count = m_data->m_referenceCount;
         *m_data = *other.m_data;
@@ -110,6 +123,7 @@ void OmVarSpec::release()
     if (m_data == nullptr) {
         return;
     }
+    note_block_edit();
     if (m_data == &m_own) {
         // Never shared: it goes with the object.
     } else if (m_data->m_referenceCount < 2) {
@@ -126,6 +140,7 @@ void OmVarSpec::link(const OmVarSpec& other)
     if (m_data == other.m_data) {
         return;
     }
+    note_edit();
     Data* shared = other.share_block();
     const bool own = m_data == &m_own;
     release();
@@ -139,6 +154,7 @@ void OmVarSpec::link(const OmVarSpec& other)
 OmVarSpec::Data* OmVarSpec::share_block() const
 {
     if (m_data == &m_own) {
+        note_edit();
         // A copy: the block inside stays as it was for a reader that took
         // its address a moment before.
         m_data = new Data(m_own);
@@ -168,6 +184,7 @@ void OmVarSpec::set_defaults(bool full)
     if (full) {
         OmObject::set_defaults(true);
     }
+    note_block_edit();
     m_data->reset();
     register_omobject();
 }
@@ -190,6 +207,9 @@ std::ostream& OmVarSpec::dump(std::ostream& os, int indent) const
 
 int OmVarSpec::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
+    if (in != nullptr) {
+        note_block_edit();
+    }
     Data& d = *m_data;
     OM_PROPAGATE(serialise_string(in, out, tag, "t", d.m_tag));
     OM_PROPAGATE(serialise_string(in, out, tag, "s", d.m_spec));
@@ -243,6 +263,7 @@ void OmVarSpec::append_spec(const std::string& spec)
 }
 void OmVarSpec::set_isderived(bool value)
 {
+    note_block_edit();
     m_data->m_isDerived = value;
     if (value) {
         m_data->m_isPrompt = false;
@@ -250,6 +271,7 @@ void OmVarSpec::set_isderived(bool value)
 }
 void OmVarSpec::set_isprompt(bool value)
 {
+    note_block_edit();
     m_data->m_isPrompt = value;
     if (value) {
         m_data->m_isDerived = false;
@@ -261,6 +283,7 @@ void OmVarSpec::set_isauto(bool value)
 }
 void OmVarSpec::set_issysvalue(bool value)
 {
+    note_block_edit();
     m_data->m_isSysValue = value;
 }
 void OmVarSpec::set_private(bool value)

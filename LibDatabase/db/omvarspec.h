@@ -6,6 +6,7 @@
 
 #include "LibObject/object/omobject.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -72,6 +73,13 @@ public:
     bool is_linked_to(const OmVarSpec& other) const { return m_data == other.m_data; }
     int get_reference_count() const;
 
+    // Counts the changes that may alter what a specification held by an
+    // object spec says about being a system value or derived, or which block
+    // it holds, and changes of the lists of object specs: what is worked out
+    // from a spec's list may be used again unchecked while the count stays.
+    static std::uint64_t edit_count();
+    static void note_edit();
+
     static bool split_assoc(const std::string& tag, std::string& name, std::string& assoc);
     bool match_assoc(const std::string& key) const;
     // False only for a bare system value: no spec text, neither derived nor prompt.
@@ -106,6 +114,13 @@ private:
         void reset();
     };
     void release();
+    // A block inside a variable is never held by an object spec nor shared.
+    void note_block_edit() const
+    {
+        if (m_data != &m_own) {
+            note_edit();
+        }
+    }
     // The block held, copied out of the object first when it is the one
     // inside it, so that another specification can share it.
     Data* share_block() const;

@@ -8,10 +8,13 @@
 #include "LibDatabase/db/omobjectspecimpl.h"
 #include "LibDatabase/db/omschemaregister.h"
 #include "LibDatabase/db/omspecresolver.h"
+#include "LibDatabase/db/omvariable.h"
 #include "LibDatabase/db/omvarspec.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -165,6 +168,75 @@ TEST(VarSpec, RecordWritesAllNineFields)
     std::unique_ptr<OmObject> owned(read);
     ASSERT_NE(dynamic_cast<OmVarSpec*>(read), nullptr);
     EXPECT_EQ(*dynamic_cast<OmVarSpec*>(read), full);
+}
+
+// Lists worked out from an object spec are used again unchecked while the
+// edit count stays, so every change that can alter which block a held
+// specification has, whether it is a system value or derived, or the
+// spec's list, moves the count on; a variable's own block does not.
+TEST(VarSpec, ChangesThatMatterMoveTheEditCount)
+{
+    om_schema_register_classes();
+    struct Fixture {
+        OmObjectSpecImpl spec{nullptr, "Job"};
+        OmObjectSpecImpl base{nullptr, "Base"};
+        OmVarSpec other{"Cost", "1", false, false, true, false, false, OmVarSpec::E_None, ""};
+        std::string text;
+        Fixture()
+        {
+            spec.add_varspec(bare_system("Title"));
+            spec.add_varspec(plain("Cost", ""));
+            base.add_varspec(bare_system("Owner"));
+            other.object_to_string(text, 1);
+        }
+        OmVarSpec& held() { return *spec.get_varspec_by_index(0); }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"system value flag", [](Fixture& f) { f.held().set_issysvalue(false); }, true},
+        {"derived flag", [](Fixture& f) { f.held().set_isderived(true); }, true},
+        {"prompt flag", [](Fixture& f) { f.held().set_isprompt(true); }, true},
+        {"assigned", [](Fixture& f) { f.held() = f.other; }, true},
+        {"defaults", [](Fixture& f) { f.held().set_defaults(true); }, true},
+        {"linked", [](Fixture& f) { f.held().link(f.other); }, true},
+        {"read from text",
+         [](Fixture& f) {
+             std::istringstream in(f.text);
+             f.held().read_class(in, 1);
+         },
+         true},
+        {"added", [](Fixture& f) { f.spec.add_varspec(plain("Extra", "")); }, true},
+        {"cleared", [](Fixture& f) { f.spec.clear_variables(); }, true},
+        {"inherited", [](Fixture& f) { f.spec.apply_inheritance(f.base); }, true},
+        {"emptied", [](Fixture& f) { f.spec.set_defaults(); }, true},
+        {"a tag", [](Fixture& f) { f.held().set_tag("Name"); }, false},
+        {"a variable's own flag",
+         [](Fixture&) {
+             OmVariable variable("Local", "", false);
+             const std::uint64_t before = OmVarSpec::edit_count();
+             variable.set_issysvalue(true);
+             EXPECT_EQ(OmVarSpec::edit_count(), before);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const std::uint64_t before = OmVarSpec::edit_count();
+        c.change(f);
+        EXPECT_EQ(OmVarSpec::edit_count() != before, c.moves);
+    }
+    std::uint64_t before = 0;
+    {
+        OmObjectSpecImpl gone(nullptr, "Gone");
+        gone.add_varspec(bare_system("Title"));
+        before = OmVarSpec::edit_count();
+    }
+    EXPECT_NE(OmVarSpec::edit_count(), before) << "a spec destroyed";
 }
 
 TEST(SpecChild, RecordOmitsUnsetFlags)

@@ -240,6 +240,19 @@ TEST_F(LoadedSysQuantTest, EntriesReadAfterTheSpecChangedFollowIt)
          [](OmObjectSpec& s) { s.get_varspec_by_index(0)->set_issysvalue(false); }, true},
         {"a later system value made derived",
          [](OmObjectSpec& s) { s.get_varspec_by_index(30)->set_isderived(true); }, true},
+        {"list made anew, title no longer a system value",
+         [](OmObjectSpec& s) {
+             std::vector<std::unique_ptr<OmVarSpec>> copies;
+             for (int i = 0; i < s.get_nvarspecs(); ++i) {
+                 copies.push_back(std::make_unique<OmVarSpec>(*s.get_varspec_by_index(i)));
+             }
+             copies[2]->set_issysvalue(false);
+             s.clear_variables();
+             for (auto& v : copies) {
+                 s.add_varspec(v.release());
+             }
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
