@@ -16,6 +16,7 @@
 #include "omspecparser.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -70,7 +71,13 @@ OmObjectSpec* OmDatabase::get_objectspec_by_index(int index) const
 }
 OmObjectSpec* OmDatabase::get_objectspec_by_id(int id) const
 {
-    return dynamic_cast<OmObjectSpec*>(impl->m_object.get(id));
+    // Asked for every object a load applies its spec to, and the id mostly
+    // is a spec's: the type test costs less than the cast's walk.
+    OmDBObject* object = impl->m_object.get(id);
+    if (object != nullptr && typeid(*object) == typeid(OmObjectSpec)) {
+        return static_cast<OmObjectSpec*>(object);
+    }
+    return dynamic_cast<OmObjectSpec*>(object);
 }
 OmObjectSpec* OmDatabase::get_objectspec_by_name(const std::string& name) const
 {

@@ -425,6 +425,8 @@ TEST_F(SpecApply, IdenticalSpecsAndMerging)
     EXPECT_FALSE(m_db.objectspec_in_use(third_id));
     EXPECT_EQ(m_db.get_objectspec_by_name("Third"), nullptr);
     ASSERT_NE(m_db.get_objectspec_by_id(third_id), nullptr) << "kept, deleted, until dropped";
+    EXPECT_EQ(m_db.get_objectspec_by_id(one->get_id()), nullptr) << "not a spec";
+    EXPECT_EQ(m_db.get_objectspec_by_id(-1), nullptr);
 }
 
 TEST_F(SpecApply, DeletedBuiltInSpecComesBack)
