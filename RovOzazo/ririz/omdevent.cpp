@@ -10,7 +10,7 @@
 // The rule starts as the blank one of this kind (its capability is a
 // constant), so only the class is registered: the reset in set_defaults
 // would compare the whole rule to find nothing to change.
-OmDEvent::OmDEvent() : m_repeat(OmSrlRepeatRule::blank(*this))
+OmDEvent::OmDEvent() : m_repeat(OmSrlRepeatRule::blank(*this)), m_ruleAsMade(true)
 {
     register_omobject();
 }
@@ -25,6 +25,7 @@ OmDEvent& OmDEvent::operator=(const OmDEvent& other)
 {
     if (this != &other) {
         OmDEntry::operator=(other);
+        m_ruleAsMade = false;
         m_repeat = other.m_repeat;
         m_repeat.initialise(this);
     }
@@ -44,6 +45,7 @@ void OmDEvent::set_defaults(bool full)
         OmDEntry::set_defaults(true);
     }
     register_omobject();
+    m_ruleAsMade = false;
     OmSrlRepeatRule::reset(m_repeat, *this);
 }
 
@@ -79,6 +81,10 @@ std::ostream& operator<<(std::ostream& os, const OmDEvent& event)
 
 int OmDEvent::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version)
 {
+    const bool as_made = m_ruleAsMade;
+    if (in != nullptr) {
+        m_ruleAsMade = false;
+    }
     OmSrlRepeatRule rule(m_repeat, *this);
     const int r = serialise_value(in, out, prefix, "rp", rule);
     if (isomerr(r)) {
@@ -90,7 +96,7 @@ int OmDEvent::serialise(std::istream* in, std::ostream* out, const std::string& 
     }
     OM_PROPAGATE(OmDEntry::serialise(in, out, "E", version));
     if (in != nullptr) {
-        OM_PROPAGATE(rule.finish_read());
+        OM_PROPAGATE(rule.finish_read(as_made));
     }
     return OmErrC_ok;
 }
@@ -98,6 +104,7 @@ int OmDEvent::serialise(std::istream* in, std::ostream* out, const std::string& 
 int OmDEvent::mark_complete(const OmDate& when)
 {
     OM_PROPAGATE(OmDEntry::mark_complete(when));
+    m_ruleAsMade = false;
     if (!m_repeat.is_repeating()) {
         return OmErrC_ok;
     }

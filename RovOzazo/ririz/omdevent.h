@@ -32,7 +32,11 @@ public:
     bool is_acknowleged_at(const OmDate& now) const;
     // has_repeat() stays false even for a repeating event.
     const OmDateRepeat& get_repeat() const override { return m_repeat; }
-    OmDateRepeat& edit_repeat() override { return m_repeat; }
+    OmDateRepeat& edit_repeat() override
+    {
+        m_ruleAsMade = false;
+        return m_repeat;
+    }
     int get_capability() const override;
 
     bool has_passed() const;
@@ -40,6 +44,12 @@ public:
 
 private:
     OmDateRepeat m_repeat;
+    // True from construction until anything could have changed the rule (it
+    // was handed out for editing, assigned, reset, read or used to move the
+    // event on): a new event read from a record without a rule then needs
+    // no comparison with the blank rule. Never set again, so no reference
+    // handed out earlier can change a rule this claims is blank.
+    bool m_ruleAsMade = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDEvent& event);

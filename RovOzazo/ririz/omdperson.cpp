@@ -25,7 +25,7 @@ const std::string OmDPerson::C_URLDetails = "$<Details>";
 // constant) and the other fields start as set_defaults leaves them, so only
 // the class is registered: the reset would compare the whole rule to find
 // nothing to change.
-OmDPerson::OmDPerson() : m_encouragement(OmSrlRepeatRule::blank(*this))
+OmDPerson::OmDPerson() : m_encouragement(OmSrlRepeatRule::blank(*this)), m_ruleAsMade(true)
 {
     register_omobject();
 }
@@ -46,6 +46,7 @@ OmDPerson& OmDPerson::operator=(const OmDPerson& other)
         m_contactURL = other.m_contactURL;
         m_group = other.m_group;
         m_contact = other.m_contact;
+        m_ruleAsMade = false;
         m_encouragement = other.m_encouragement;
         m_encouragement.initialise(this);
         m_reminder = other.m_reminder;
@@ -79,6 +80,7 @@ void OmDPerson::set_defaults(bool full)
     m_reminder = OmDate::C_Blank;
     m_lastContact = OmDate::C_Blank;
     register_omobject();
+    m_ruleAsMade = false;
     OmSrlRepeatRule::reset(m_encouragement, *this);
 }
 
@@ -136,6 +138,10 @@ int OmDPerson::serialise(std::istream* in, std::ostream* out, const std::string&
         OmSrlValue<bool> contact(m_contact, true, -1);
         OM_PROPAGATE(serialise_value(in, out, prefix, "cn", contact));
     }
+    const bool as_made = m_ruleAsMade;
+    if (in != nullptr) {
+        m_ruleAsMade = false;
+    }
     OmSrlRepeatRule rule(m_encouragement, *this);
     OM_PROPAGATE(serialise_value(in, out, prefix, current ? "en" : "enc", rule));
     OmSrlValue<OmDate> reminder(m_reminder, OmDate::C_Blank, -1);
@@ -151,7 +157,7 @@ int OmDPerson::serialise(std::istream* in, std::ostream* out, const std::string&
         }
     }
     if (in != nullptr) {
-        OM_PROPAGATE(rule.finish_read());
+        OM_PROPAGATE(rule.finish_read(as_made));
     }
     return OmErrC_ok;
 }
@@ -291,6 +297,7 @@ void OmDPerson::set_reminder(const OmDate& date)
 void OmDPerson::complete_reminder()
 {
     const OmDate now = OmDateUtils::now();
+    m_ruleAsMade = false;
     m_reminder =
         m_encouragement.is_repeating() ? m_encouragement.next_date(now, this) : OmDate::C_Blank;
     m_lastContact = now;

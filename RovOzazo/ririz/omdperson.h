@@ -50,7 +50,11 @@ public:
     void set_contact(bool on);
     void set_groups(const std::vector<int>& groups);
     void add_group(int id);
-    OmDateRepeat& edit_encouragement() { return m_encouragement; }
+    OmDateRepeat& edit_encouragement()
+    {
+        m_ruleAsMade = false;
+        return m_encouragement;
+    }
 
     std::string get_name() const;
     // The template (the person's own, else fallback) with its variables
@@ -81,6 +85,8 @@ private:
     std::vector<int> m_group;
     bool m_contact = true;
     OmDateRepeat m_encouragement;
+    // As in OmDEvent: the rule is still the blank one it was made with.
+    bool m_ruleAsMade = false;
     // As set_defaults leaves them, so a new person needs no reset.
     OmDate m_reminder = OmDate::C_Blank;
     OmDate m_lastContact = OmDate::C_Blank;

@@ -74,10 +74,13 @@ int OmSrlRepeatRule::write_text(std::string& text, int) const
     return OmErrC_ok;
 }
 
-int OmSrlRepeatRule::finish_read()
+int OmSrlRepeatRule::finish_read(bool still_blank)
 {
     if (m_read) {
         return m_rule->initialise(m_config);
+    }
+    if (still_blank) {
+        return OmErrC_ok;
     }
     reset(*m_rule, *m_config);
     return OmErrC_ok;

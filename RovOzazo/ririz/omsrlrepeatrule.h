@@ -31,7 +31,9 @@ public:
 
     // After reading: a rule read from its field is initialised with the
     // configuration; one whose field was absent becomes the blank rule.
-    int finish_read();
+    // still_blank: the owner knows its rule is still the blank one it was
+    // made with, so there is nothing to reset.
+    int finish_read(bool still_blank = false);
 
     // The same as the rule's set_defaults(true) and then initialise with the
     // configuration.

@@ -379,6 +379,12 @@ TEST_F(RecordTest, RulesAreSetUpForTheirOwner)
             ASSERT_NE(dump_of(c.rule(*owner)), blank);
             ASSERT_EQ(owner->object_from_string(without, 15), OmErrC_ok) << last_raised().text;
             EXPECT_EQ(dump_of(c.rule(*owner)), blank) << "read into an owner";
+            // The same for an owner that never had its rule reset.
+            std::unique_ptr<OmObject> fresh(c.make());
+            change(c.rule(*fresh));
+            ASSERT_NE(dump_of(c.rule(*fresh)), blank);
+            ASSERT_EQ(fresh->object_from_string(without, 15), OmErrC_ok) << last_raised().text;
+            EXPECT_EQ(dump_of(c.rule(*fresh)), blank) << "read into a new owner";
         }
     }
 }
