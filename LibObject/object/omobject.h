@@ -30,6 +30,7 @@
 #include "omobjecterrors.h"
 #include "omobjectindex.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -84,9 +85,24 @@ public:
     {
         static_assert(std::is_base_of<OmObject, C>::value, "not an OmObject");
         static OmObjectIndex::ClassMemo memo;
-        omclassindex()->append(memo, name, &C::create_omobject, &om_type_probe<C>, m_classId);
+        class_index()->append(memo, name, &C::create_omobject, &om_type_probe<C>, m_classId);
+    }
+    // The usual form, with the name written out at the call.
+    template <class C, std::size_t N> void register_objectname(const char (&name)[N])
+    {
+        static_assert(std::is_base_of<OmObject, C>::value, "not an OmObject");
+        static OmObjectIndex::ClassMemo memo;
+        class_index()->append(memo, static_cast<const char*>(name), &C::create_omobject,
+                              &om_type_probe<C>, m_classId);
     }
     static int get_id_from_name(const std::string& name);
+    // The registry, without a call once it exists: every object asks when
+    // it is made.
+    static OmObjectIndex* class_index()
+    {
+        OmObjectIndex* index = OmObjectIndex::get_instance();
+        return index != nullptr ? index : omclassindex();
+    }
     int get_class_index_entry(const std::string& name, OmObjectIndexEntry*& entry) const;
     const std::string& get_class_name() const;
     int get_class_id() const { return m_classId; }

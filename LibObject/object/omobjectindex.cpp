@@ -222,6 +222,26 @@ int OmObjectIndex::append_remembered(ClassMemo& memo, const std::string& name, O
     return r;
 }
 
+int OmObjectIndex::append_remembered(ClassMemo& memo, const char* literal, OmCreateFn create,
+                                     OmTypeProbeFn probe, int& id)
+{
+    const std::uint32_t generation = m_generation.load(std::memory_order_acquire);
+    const int r = append(std::string(literal), create, probe, id);
+    if (r != OmErrC_ok || id < 0) {
+        return r;
+    }
+    // The first literal stays: a class registered under two names through
+    // one memo looks the other up each time.
+    const char* known = nullptr;
+    if (memo.literal.compare_exchange_strong(known, literal, std::memory_order_acq_rel) ||
+        known == literal) {
+        memo.literalWord.store(static_cast<std::uint64_t>(generation) << 32 |
+                                   static_cast<std::uint32_t>(id),
+                               std::memory_order_release);
+    }
+    return r;
+}
+
 bool OmObjectIndex::add_library(const std::string& library, LibraryFn fn)
 {
     std::lock_guard<std::recursive_mutex> lock(m_libraryMutex);

@@ -57,6 +57,11 @@ public:
     struct ClassMemo {
         std::atomic<const std::string*> name{nullptr};
         std::atomic<std::uint64_t> word{0};
+        // The same for a name given as a string literal, known by its
+        // address: the same address is the same text, and nothing is made
+        // to compare it.
+        std::atomic<const char*> literal{nullptr};
+        std::atomic<std::uint64_t> literalWord{0};
     };
     int append(ClassMemo& memo, const std::string& name, OmCreateFn create, OmTypeProbeFn probe,
                int& id)
@@ -71,6 +76,19 @@ public:
             }
         }
         return append_remembered(memo, name, create, probe, id);
+    }
+    int append(ClassMemo& memo, const char* literal, OmCreateFn create, OmTypeProbeFn probe,
+               int& id)
+    {
+        if (memo.literal.load(std::memory_order_acquire) == literal) {
+            const std::uint64_t word = memo.literalWord.load(std::memory_order_acquire);
+            if (static_cast<std::uint32_t>(word >> 32) ==
+                m_generation.load(std::memory_order_acquire)) {
+                id = static_cast<int>(static_cast<std::uint32_t>(word));
+                return OmErrC_ok;
+            }
+        }
+        return append_remembered(memo, literal, create, probe, id);
     }
 
     // Registers class C (which declares a static create_omobject) under a name.
@@ -103,6 +121,8 @@ private:
     struct Table;
     OmObjectIndexEntry* lookup(std::string_view name) const;
     int append_remembered(ClassMemo& memo, const std::string& name, OmCreateFn create,
+                          OmTypeProbeFn probe, int& id);
+    int append_remembered(ClassMemo& memo, const char* literal, OmCreateFn create,
                           OmTypeProbeFn probe, int& id);
     static std::uint32_t next_generation();
     // Under the exclusive lock.
