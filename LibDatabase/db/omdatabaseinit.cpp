@@ -32,6 +32,30 @@ int clear_containers_of(const OmDBObject& object, unsigned long rebuild)
     return OmErrC_ok;
 }
 
+// The walk reads a few fields of each object and the containers it owns,
+// in store order; objects lie far apart, so those parts are asked for well
+// before they are used. The rest of an object (its record part, variables)
+// is left out: fetching it too costs memory traffic the walk cannot spare.
+constexpr int C_Ahead = 12;
+
+// Container tags are a few characters long: a plain loop beats a call to
+// the library's compare.
+bool same_tag(const std::string& a, const std::string& b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    const char* x = a.data();
+    const char* y = b.data();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (x[k] != y[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool holds_script(const OmDBObject& holder, const std::string& name)
 {
     for (int i = 0; i < holder.get_nscripts(); ++i) {
@@ -150,20 +174,28 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
     int used = 0;
     int oldest = 0;
     const Run* run = nullptr;
-    std::string object_tag;
     const int count = d.m_object.size();
+    OmDBObject* const* objects = d.m_object.objects();
     for (; i < count; ++i) {
-        OmDBObject* object = d.m_object[i];
+        if (i + C_Ahead < count) {
+            const char* ahead = reinterpret_cast<const char*>(objects[i + C_Ahead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+            __builtin_prefetch(ahead + 192);
+            __builtin_prefetch(ahead + 256);
+        }
+        OmDBObject* object = objects[i];
         OM_PROPAGATE(clear_containers_of(*object, rebuild));
         const int id = object->get_parent_id();
         if (id < 0 || object->get_obj_state() == OmDBObject::E_StateDeleted) {
             continue;
         }
-        object_tag = object->get_container_tag();
-        if (run == nullptr || run->parent_id != id || run->tag != object_tag) {
+        const std::string object_tag = object->get_container_tag();
+        if (run == nullptr || run->parent_id != id || !same_tag(run->tag, object_tag)) {
             run = nullptr;
             for (int k = 0; k < used; ++k) {
-                if (runs[k].parent_id == id && runs[k].tag == object_tag) {
+                if (runs[k].parent_id == id && same_tag(runs[k].tag, object_tag)) {
                     run = &runs[k];
                     break;
                 }
@@ -179,7 +211,7 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
             OmDBContainerBase* all = nullptr;
             bool known = false;
             for (int k = 0; k < used && !known; ++k) {
-                if (runs[k].tag == object_tag) {
+                if (same_tag(runs[k].tag, object_tag)) {
                     all = runs[k].all;
                     known = true;
                 }
