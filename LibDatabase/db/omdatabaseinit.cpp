@@ -160,7 +160,9 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
     // kinds that take turns (people, events and journal entries of one
     // file): the last few pairs of parent and tag are kept with their
     // containers, so each pair's parent, containers and the database's list
-    // of all objects with its tag are looked up once, not at every turn.
+    // of all objects with its tag are looked up once, not at every turn. The
+    // pair used longest ago makes room: the database's own pair, which top
+    // level objects share between runs of children, stays.
     struct Run {
         int parent_id = -1;
         OmDBObject* parent = nullptr;
@@ -168,12 +170,14 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
         OmDBContainerBase* own = nullptr;
         OmDBContainerBase* any = nullptr;
         OmDBContainerBase* all = nullptr;
+        unsigned long used_at = 0;
     };
     constexpr int C_Runs = 4;
+    static const std::string no_tag;
     Run runs[C_Runs];
     int used = 0;
-    int oldest = 0;
-    const Run* run = nullptr;
+    unsigned long turn = 0;
+    Run* run = nullptr;
     const int count = d.m_object.size();
     OmDBObject* const* objects = d.m_object.objects();
     for (; i < count; ++i) {
@@ -200,6 +204,9 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
                     break;
                 }
             }
+            if (run != nullptr) {
+                run->used_at = ++turn;
+            }
         }
         if (run == nullptr) {
             OmDBObject* parent = get_object_by_id(id);
@@ -219,16 +226,24 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
             if (!known) {
                 all = get_container(C_DatabaseAllTag + object_tag);
             }
-            Run& fresh = runs[oldest];
-            oldest = (oldest + 1) % C_Runs;
-            used = std::min(used + 1, C_Runs);
-            fresh.parent_id = id;
-            fresh.parent = parent;
-            fresh.tag = object_tag;
-            fresh.own = parent->get_container(object_tag);
-            fresh.any = parent->get_container("");
-            fresh.all = all;
-            run = &fresh;
+            Run* fresh = &runs[0];
+            if (used < C_Runs) {
+                fresh = &runs[used++];
+            } else {
+                for (Run& r : runs) {
+                    if (r.used_at < fresh->used_at) {
+                        fresh = &r;
+                    }
+                }
+            }
+            fresh->parent_id = id;
+            fresh->parent = parent;
+            fresh->tag = object_tag;
+            fresh->own = parent->get_container(object_tag);
+            fresh->any = parent->get_container(no_tag);
+            fresh->all = all;
+            fresh->used_at = ++turn;
+            run = fresh;
         }
         OmDBObject* parent = run->parent;
         if (parent == object) {
