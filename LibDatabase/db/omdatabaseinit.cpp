@@ -32,10 +32,11 @@ int clear_containers_of(const OmDBObject& object, unsigned long rebuild)
     return OmErrC_ok;
 }
 
-// The walk reads a few fields of each object and the containers it owns,
-// in store order; objects lie far apart, so those parts are asked for well
-// before they are used. The rest of an object (its record part, variables)
-// is left out: fetching it too costs memory traffic the walk cannot spare.
+// The walk reads the head of each object in store order: its place in the
+// tree and, in most classes, its containers. Objects lie far apart, so the
+// head of the one a dozen places on is asked for while this one is filed.
+// The record part, which the store's own walks also fetch, is left out: the
+// rebuild never reads it, and memory traffic is what a large walk waits on.
 constexpr int C_Ahead = 12;
 
 // Container tags are a few characters long: a plain loop beats a call to
