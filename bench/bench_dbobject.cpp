@@ -292,6 +292,29 @@ void BM_ContainerRebuildReads(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * objects);
 }
 
+// Looking objects up by id in an order unrelated to the store's, as links,
+// queries and the rebuild's parents do.
+void BM_LookupById(benchmark::State& state)
+{
+    register_classes();
+    const int objects = static_cast<int>(state.range(0));
+    BenchDatabase db;
+    make_tree(db, objects);
+    std::vector<int> ids;
+    ids.reserve(static_cast<std::size_t>(objects));
+    for (int i = 0; i < objects; ++i) {
+        ids.push_back(db.get_object_by_index(static_cast<int>((i * 7919LL) % objects))->get_id());
+    }
+    for (auto _ : state) {
+        long found = 0;
+        for (const int id : ids) {
+            found += db.get_object_by_id(id) != nullptr ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+
 } // namespace
 
 BENCHMARK(BM_Create)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -302,6 +325,7 @@ BENCHMARK(BM_ContainerRebuild)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
+BENCHMARK(BM_LookupById)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 BENCHMARK(BM_ContainerRebuildReads)
     ->Arg(10000)
     ->Arg(100000)
