@@ -61,11 +61,10 @@ OmTableColumn::Key OmTableColumn::key_of(const std::string& text)
 
 OmTableEntry& OmTableColumn::edit(std::size_t slot)
 {
-    if (!m_allStale) {
-        // A long list costs more to walk than reading every cell once.
+    if (m_hasKeys) {
+        // Past a point, reading every cell again costs less than the list.
         if (m_stale.size() >= m_size / 4 + 16) {
-            m_stale.clear();
-            m_allStale = true;
+            drop_keys();
         } else {
             m_stale.push_back(static_cast<std::uint32_t>(slot));
         }
@@ -73,22 +72,30 @@ OmTableEntry& OmTableColumn::edit(std::size_t slot)
     return cell(slot);
 }
 
+void OmTableColumn::drop_keys()
+{
+    m_hasKeys = false;
+    m_key.clear();
+    m_stale.clear();
+}
+
 void OmTableColumn::settle_keys()
 {
-    if (m_allStale) {
+    if (!m_hasKeys) {
+        m_key.resize(m_size);
         for (std::size_t slot = 0; slot < m_size; ++slot) {
             m_key[slot] = key_of(cell(slot).get_text());
         }
-    } else {
-        for (const std::uint32_t slot : m_stale) {
-            // Slots dropped since they were handed out are gone.
-            if (slot < m_size) {
-                m_key[slot] = key_of(cell(slot).get_text());
-            }
+        m_hasKeys = true;
+        return;
+    }
+    for (const std::uint32_t slot : m_stale) {
+        // Slots dropped since they were handed out are gone.
+        if (slot < m_size) {
+            m_key[slot] = key_of(cell(slot).get_text());
         }
     }
     m_stale.clear();
-    m_allStale = false;
 }
 
 const std::vector<OmTableColumn::Key>& OmTableColumn::keys()
@@ -112,8 +119,15 @@ std::vector<OmTableEntry>& OmTableColumn::open_block()
 
 void OmTableColumn::resize(std::size_t size, const OmTableEntry& fill)
 {
-    if (size > m_size) {
-        m_key.resize(size, key_of(fill.get_text()));
+    if (m_hasKeys && size > m_size) {
+        // Tables grow a row at a time: appending stays cheap and linear.
+        if (size > m_key.capacity()) {
+            m_key.reserve(std::max(size, m_key.capacity() * 2));
+        }
+        const Key key = key_of(fill.get_text());
+        while (m_key.size() < size) {
+            m_key.push_back(key);
+        }
     }
     while (m_size < size) {
         std::vector<OmTableEntry>& block = open_block();
@@ -132,23 +146,29 @@ void OmTableColumn::resize(std::size_t size, const OmTableEntry& fill)
             m_block.pop_back();
         }
     }
-    m_key.resize(size);
+    if (m_hasKeys && m_key.size() > size) {
+        m_key.erase(m_key.begin() + static_cast<std::ptrdiff_t>(size), m_key.end());
+    }
 }
 
 void OmTableColumn::gather(const std::vector<std::uint32_t>& order)
 {
-    // Pending keys are settled while their slot numbers still mean the cells
-    // they were handed out for.
-    settle_keys();
     OmTableColumn moved;
+    if (m_hasKeys) {
+        // Pending keys are settled while their slot numbers still mean the
+        // cells they were handed out for.
+        settle_keys();
+        moved.m_key.reserve(m_key.size());
+        for (const std::uint32_t slot : order) {
+            moved.m_key.push_back(m_key[slot]);
+        }
+        std::swap(m_key, moved.m_key);
+    }
     moved.m_block.reserve(m_block.size());
-    moved.m_key.reserve(m_key.size());
     for (const std::uint32_t slot : order) {
         moved.open_block().push_back(std::move(cell(slot)));
-        moved.m_key.push_back(m_key[slot]);
         ++moved.m_size;
     }
     std::swap(m_block, moved.m_block);
     std::swap(m_size, moved.m_size);
-    std::swap(m_key, moved.m_key);
 }

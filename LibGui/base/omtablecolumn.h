@@ -1,8 +1,8 @@
 // The cells of one table column (or the row headers) by slot, for OmTable:
 // held in blocks of a fixed size, so that growing never moves a cell and a
-// walk through the slots goes through memory in order. Beside the cells the
-// column keeps a small sort key per slot, so a sort reads one packed array
-// instead of every cell.
+// walk through the slots goes through memory in order. Once the column has
+// been sorted it also keeps a small sort key per slot, so later sorts read
+// one packed array instead of every cell.
 #pragma once
 
 #include "LibGui/base/omtableentry.h"
@@ -39,10 +39,13 @@ public:
     {
         OmTableEntry& entry = cell(slot);
         change(entry);
-        m_key[slot] = key_of(entry.get_text());
+        if (m_hasKeys) {
+            m_key[slot] = key_of(entry.get_text());
+        }
     }
 
-    // Every slot's key, brought up to date with the cells first.
+    // Every slot's key, made or brought up to date from the cells first;
+    // from then on the column keeps them with every change.
     const std::vector<Key>& keys();
 
     // New slots are copies of `fill`; slots beyond `size` are dropped.
@@ -70,14 +73,16 @@ private:
     // The last block, a new one when it is full.
     std::vector<OmTableEntry>& open_block();
     void settle_keys();
+    void drop_keys();
 
     // Every block is full but the last.
     std::vector<std::vector<OmTableEntry>> m_block;
     std::size_t m_size = 0;
-    // The key of each slot's text, exact but for the slots handed out for
-    // editing since the keys were last read: those are listed in m_stale,
-    // or all of them are when m_allStale is set.
+    // With m_hasKeys, the key of each slot's text, exact but for the slots
+    // handed out for editing since the keys were last read: those are listed
+    // in m_stale. Without, no keys are kept: filling and editing a column
+    // that is never sorted costs nothing more.
+    bool m_hasKeys = false;
     std::vector<Key> m_key;
     std::vector<std::uint32_t> m_stale;
-    bool m_allStale = false;
 };
