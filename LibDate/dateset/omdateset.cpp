@@ -4,6 +4,7 @@
 #include "LibCore/omdump.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "omdatesetcutters.h"
+#include "omdatesetkey.h"
 #include "omdatesetlength.h"
 #include "omdatesetsort.h"
 
@@ -26,6 +27,7 @@ OmDateSet& OmDateSet::operator=(const OmDateSet& other)
         m_keepDuration = other.m_keepDuration;
         m_order = other.m_order;
         m_maxLength = other.m_maxLength;
+        m_endsSorted = other.m_endsSorted;
     }
     return *this;
 }
@@ -60,6 +62,7 @@ void OmDateSet::clear()
     m_slot.clear();
     m_order = E_OrderSorted;
     m_maxLength = 0;
+    m_endsSorted = true;
 }
 
 OmDateSetEntry& OmDateSet::operator[](int index)
@@ -92,19 +95,62 @@ OmDuration OmDateSet::duration() const
 // ---------------------------------------------------------------------------
 // What the fast searches know about the order
 
-void OmDateSet::order_recompute() const
+namespace
+{
+
+// a < b for dates that are both ok, without the calls of the general order.
+inline bool earlier(const OmDate& a, const OmDate& b)
+{
+    if (a.get_year() != b.get_year()) {
+        return a.get_year() < b.get_year();
+    }
+    if (a.get_day_of_year() != b.get_day_of_year()) {
+        return a.get_day_of_year() < b.get_day_of_year();
+    }
+    if (a.get_second_of_day() != b.get_second_of_day()) {
+        return a.get_second_of_day() < b.get_second_of_day();
+    }
+    return a.get_microsecond() < b.get_microsecond();
+}
+
+// What the ordered bisection needs of an entry beyond the start order: an
+// end not before its start or the end before it, with a key.
+inline bool ends_in_order(const OmDateSlot* prev, const OmDateSlot& s)
+{
+    std::int64_t key;
+    return omdateset_key(s.m_end, key) && !earlier(s.m_end, s.m_start) &&
+           (prev == nullptr || !earlier(s.m_end, prev->m_end));
+}
+
+} // namespace
+
+void OmDateSet::order_recompute(bool refresh_keys) const
 {
     m_order = E_OrderSorted;
     m_maxLength = 0;
-    for (int i = 0; i < size(); ++i) {
-        const OmDateSlot& s = m_slot.at(i).m_date;
-        const std::int64_t length = omdateset_length_us(s);
-        if (!s.is_ok() || length == C_OmDateSetTooLong ||
-            (i > 0 && m_slot.at(i - 1).m_date.m_start > s.m_start)) {
+    m_endsSorted = true;
+    const OmDateSlot* prev = nullptr;
+    m_slot.visit([&](const OmDateSetEntry& e) {
+        const OmDateSlot& s = e.m_date;
+        if (!s.is_ok()) {
             m_order = E_OrderUnsorted;
-            return;
+            return false;
+        }
+        const std::int64_t length = omdateset_length_us(s);
+        if (length == C_OmDateSetTooLong ||
+            (prev != nullptr && earlier(s.m_start, prev->m_start))) {
+            m_order = E_OrderUnsorted;
+            return false;
         }
         m_maxLength = std::max(m_maxLength, length);
+        if (m_endsSorted && !ends_in_order(prev, s)) {
+            m_endsSorted = false;
+        }
+        prev = &s;
+        return true;
+    });
+    if (m_order == E_OrderSorted && m_endsSorted && refresh_keys) {
+        m_slot.keys_changed();
     }
 }
 
@@ -130,6 +176,15 @@ void OmDateSet::order_entry_changed(int index)
         return;
     }
     m_maxLength = std::max(m_maxLength, length);
+    if (!m_endsSorted) {
+        return;
+    }
+    if (!ends_in_order(index > 0 ? &m_slot.at(index - 1).m_date : nullptr, s) ||
+        (index + 1 < size() && earlier(m_slot.at(index + 1).m_date.m_end, s.m_end))) {
+        m_endsSorted = false;
+        return;
+    }
+    m_slot.entry_changed(index);
 }
 
 int OmDateSet::first_start_after(const OmDate& date, bool inclusive) const
@@ -344,7 +399,9 @@ void OmDateSet::finish_cleanup(std::vector<OmDateSetEntry*>& entries, bool sorte
         omdateset_reorder(entries);
     }
     m_slot.assign(std::move(entries));
-    order_forget();
+    // Learnt here, where the entries were just walked, rather than by the
+    // first search after: a free set is built once and searched per request.
+    order_recompute(false);
 }
 
 namespace
@@ -625,6 +682,10 @@ int OmDateSet::position(const OmDate& d, int i, bool bisect, bool backward) cons
     if (d >= end()) {
         return n;
     }
+    std::int64_t key;
+    if (bisect && m_order == E_OrderSorted && m_endsSorted && omdateset_key(d, key)) {
+        return bisect_ordered(d, key, i, backward);
+    }
     if (bisect) {
         int lo = i + 1;
         int hi = n - 1;
@@ -651,6 +712,45 @@ int OmDateSet::position(const OmDate& d, int i, bool bisect, bool backward) cons
         }
     }
     return i;
+}
+
+int OmDateSet::bisect_ordered(const OmDate& d, std::int64_t key, int i, bool backward) const
+{
+    // Every test of the bisection compares an index with the point where the
+    // ends, or the starts (forward) or ends (backward) of the entries before,
+    // pass the date. With both ascending those points are found once, and
+    // the steps, and so the result, are those of the plain bisection.
+    const int n = size();
+    const int ends_before = m_slot.count_ends_before(key);
+    auto before_passes = [&](int k) {
+        const OmDateSlot& s = m_slot.at(k).m_date;
+        return backward ? !(s.m_end > d) : s.m_start < d;
+    };
+    // Entries before ends_before pass both tests; usually only the next one
+    // or two more pass the second.
+    int passing = ends_before;
+    while (passing < n && passing < ends_before + 2 && before_passes(passing)) {
+        ++passing;
+    }
+    if (passing == ends_before + 2 && passing < n && before_passes(passing)) {
+        passing = m_slot.partition_point([&](const OmDateSetEntry& e) {
+            return backward ? !(e.m_date.m_end > d) : e.m_date.m_start < d;
+        });
+    }
+    int lo = i + 1;
+    int hi = n - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (mid >= ends_before) {
+            if (mid - 1 < passing) {
+                return mid;
+            }
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return i + 1;
 }
 
 int OmDateSet::safe_add(const OmDateSlot& slot, int id, int hint, bool bisect)

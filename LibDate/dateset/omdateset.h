@@ -92,12 +92,16 @@ private:
 
     // What the fast searches may assume: every entry ok and countable in
     // microseconds, the entries in ascending order of start, and no entry
-    // longer than m_maxLength.
+    // longer than m_maxLength. With m_endsSorted, the ends ascend too, no
+    // entry ends before it starts, and the list's copies of block ends are
+    // exact.
     enum E_Order { E_OrderUnknown, E_OrderSorted, E_OrderUnsorted };
     void order_forget() { m_order = E_OrderUnknown; }
     void order_entry_changed(int index);
     bool order_sorted() const;
-    void order_recompute() const;
+    // The list's copies of the ends are refreshed too unless they are known
+    // to be fresh.
+    void order_recompute(bool refresh_keys = true) const;
     // Fast path only: the first index whose start is later than the date
     // (or, with inclusive, not earlier than it).
     int first_start_after(const OmDate& date, bool inclusive) const;
@@ -107,6 +111,8 @@ private:
     // The walk shared by safe_find and safe_rfind, which differ only in the
     // end of the slots they compare with.
     int position(const OmDate& date, int i, bool bisect, bool backward) const;
+    // The bisection of position over entries whose starts and ends ascend.
+    int bisect_ordered(const OmDate& date, std::int64_t key, int i, bool backward) const;
     void insert_entry(int index, OmDateSetEntry* entry);
     void remove_entry(int index);
 
@@ -116,6 +122,7 @@ private:
 
     mutable E_Order m_order = E_OrderSorted;
     mutable std::int64_t m_maxLength = 0; // microseconds
+    mutable bool m_endsSorted = true;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDateSet& set);

@@ -7,6 +7,7 @@
 
 #include "omdatesetentry.h"
 
+#include <cstdint>
 #include <vector>
 
 class OmDateSetEntryList
@@ -35,6 +36,18 @@ public:
     // Replaces the contents (deleting the old entries) by the given entries.
     void assign(std::vector<OmDateSetEntry*>&& entries);
 
+    // Calls f on the entries in order until it returns false.
+    template <class F> void visit(F f) const
+    {
+        for (const auto& block : m_blocks) {
+            for (const Item& item : block) {
+                if (!f(*item.entry)) {
+                    return;
+                }
+            }
+        }
+    }
+
     // The first index at which pred is false, pred being true on a prefix.
     template <class P> int partition_point(P pred) const
     {
@@ -42,7 +55,7 @@ public:
         int hi = static_cast<int>(m_blocks.size());
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
-            if (pred(*m_blocks[static_cast<std::size_t>(mid)].back())) {
+            if (pred(*m_blocks[static_cast<std::size_t>(mid)].back().entry)) {
                 lo = mid + 1;
             } else {
                 hi = mid;
@@ -56,23 +69,48 @@ public:
         int b = static_cast<int>(block.size());
         while (a < b) {
             const int mid = a + (b - a) / 2;
-            if (pred(*block[static_cast<std::size_t>(mid)])) {
+            if (pred(*block[static_cast<std::size_t>(mid)].entry)) {
                 a = mid + 1;
             } else {
                 b = mid;
             }
         }
-        return m_first[static_cast<std::size_t>(lo)] + a;
+        return m_heads[static_cast<std::size_t>(lo)].first + a;
     }
+
+    // The number of entries that end before the date, given the date's key
+    // (omdateset_key), for entries whose ends ascend and have keys. Reads
+    // the copies of the ends only: the blocks' last ends, then one block's.
+    // The copies follow every change of the list itself; a change of an
+    // entry in place must be reported through entry_changed (or, for many,
+    // keys_changed) before the next search.
+    int count_ends_before(std::int64_t date_key) const;
+    void entry_changed(int index) const;
+    void keys_changed() const;
 
 private:
     static const int C_Block = 256;
 
+    // An entry with the key of its end, so that searches by end read no
+    // entry.
+    struct Item {
+        std::int64_t end;
+        OmDateSetEntry* entry;
+    };
+    struct Head {
+        int first;            // index of the block's first entry
+        std::int64_t lastEnd; // key of the block's last end
+    };
+
     int find_block(int index) const;
     void renumber_from(std::size_t block);
+    void set_last_key(std::size_t block) const
+    {
+        m_heads[block].lastEnd = m_blocks[block].back().end;
+    }
 
-    std::vector<std::vector<OmDateSetEntry*>> m_blocks;
-    std::vector<int> m_first; // index of each block's first entry
+    mutable std::vector<std::vector<Item>> m_blocks;
+    mutable std::vector<Head> m_heads;
     int m_size = 0;
     mutable std::size_t m_hint = 0;
 };
