@@ -79,7 +79,7 @@ OmDate OmDateSet::start() const
 
 OmDate OmDateSet::end() const
 {
-    return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.at(size() - 1).m_date.m_end;
+    return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.back().m_date.m_end;
 }
 
 OmDuration OmDateSet::duration() const

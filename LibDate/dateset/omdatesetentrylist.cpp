@@ -190,7 +190,14 @@ int OmDateSetEntryList::count_ends_before(std::int64_t date_key) const
     const auto& block = m_blocks[b];
     const auto it = std::partition_point(block.begin(), block.end(),
                                          [&](const Item& item) { return item.end < date_key; });
-    return head->first + static_cast<int>(it - block.begin());
+    // The caller reads the entries around the place next: asking for them
+    // together lets their cache misses overlap instead of queueing.
+    const std::size_t k = static_cast<std::size_t>(it - block.begin());
+    for (std::size_t j = k > 0 ? k - 1 : 0; j < std::min(block.size(), k + 3); ++j) {
+        __builtin_prefetch(block[j].entry);
+    }
+    m_hint = b;
+    return head->first + static_cast<int>(k);
 }
 
 void OmDateSetEntryList::entry_changed(int index) const

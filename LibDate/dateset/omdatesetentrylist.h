@@ -23,6 +23,8 @@ public:
     // No bounds check: 0 <= index < size. Walking the indexes in order costs
     // constant time per step.
     OmDateSetEntry& at(int index) const;
+    // The last entry; the list is not empty.
+    OmDateSetEntry& back() const { return *m_blocks.back().back().entry; }
 
     // Takes ownership; 0 <= index <= size.
     void insert(int index, OmDateSetEntry* entry);
