@@ -98,26 +98,17 @@ OmDuration OmDateSet::duration() const
 namespace
 {
 
-// a < b for dates that are both ok, without the calls of the general order.
+// a < b for dates that are both ok.
 inline bool earlier(const OmDate& a, const OmDate& b)
 {
-    if (a.get_year() != b.get_year()) {
-        return a.get_year() < b.get_year();
-    }
-    if (a.get_day_of_year() != b.get_day_of_year()) {
-        return a.get_day_of_year() < b.get_day_of_year();
-    }
-    if (a.get_second_of_day() != b.get_second_of_day()) {
-        return a.get_second_of_day() < b.get_second_of_day();
-    }
-    return a.get_microsecond() < b.get_microsecond();
+    return omdateset_instant_cmp(a, b) < 0;
 }
 
 // What the ordered bisection needs of an entry beyond the start order: an
 // end not before its start or the end before it, with a key.
 inline bool ends_in_order(const OmDateSlot* prev, const OmDateSlot& s)
 {
-    std::int64_t key;
+    std::uint64_t key;
     return omdateset_key(s.m_end, key) && !earlier(s.m_end, s.m_start) &&
            (prev == nullptr || !earlier(s.m_end, prev->m_end));
 }
@@ -682,7 +673,7 @@ int OmDateSet::position(const OmDate& d, int i, bool bisect, bool backward) cons
     if (d >= end()) {
         return n;
     }
-    std::int64_t key;
+    std::uint64_t key;
     if (bisect && m_order == E_OrderSorted && m_endsSorted && omdateset_key(d, key)) {
         return bisect_ordered(d, key, i, backward);
     }
@@ -714,7 +705,7 @@ int OmDateSet::position(const OmDate& d, int i, bool bisect, bool backward) cons
     return i;
 }
 
-int OmDateSet::bisect_ordered(const OmDate& d, std::int64_t key, int i, bool backward) const
+int OmDateSet::bisect_ordered(const OmDate& d, std::uint64_t key, int i, bool backward) const
 {
     // Every test of the bisection compares an index with the point where the
     // ends, or the starts (forward) or ends (backward) of the entries before,

@@ -112,7 +112,7 @@ private:
     // end of the slots they compare with.
     int position(const OmDate& date, int i, bool bisect, bool backward) const;
     // The bisection of position over entries whose starts and ends ascend.
-    int bisect_ordered(const OmDate& date, std::int64_t key, int i, bool backward) const;
+    int bisect_ordered(const OmDate& date, std::uint64_t key, int i, bool backward) const;
     void insert_entry(int index, OmDateSetEntry* entry);
     void remove_entry(int index);
 

@@ -7,9 +7,9 @@
 namespace
 {
 
-std::int64_t end_key(const OmDateSetEntry* entry)
+std::uint64_t end_key(const OmDateSetEntry* entry)
 {
-    std::int64_t key;
+    std::uint64_t key;
     omdateset_key(entry->m_date.m_end, key);
     return key;
 }
@@ -179,7 +179,7 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
     entries.clear();
 }
 
-int OmDateSetEntryList::count_ends_before(std::int64_t date_key) const
+int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const
 {
     const auto head = std::partition_point(m_heads.begin(), m_heads.end(),
                                            [&](const Head& h) { return h.lastEnd < date_key; });

@@ -86,7 +86,7 @@ public:
     // The copies follow every change of the list itself; a change of an
     // entry in place must be reported through entry_changed (or, for many,
     // keys_changed) before the next search.
-    int count_ends_before(std::int64_t date_key) const;
+    int count_ends_before(std::uint64_t date_key) const;
     void entry_changed(int index) const;
     void keys_changed() const;
 
@@ -96,12 +96,12 @@ private:
     // An entry with the key of its end, so that searches by end read no
     // entry.
     struct Item {
-        std::int64_t end;
+        std::uint64_t end;
         OmDateSetEntry* entry;
     };
     struct Head {
-        int first;            // index of the block's first entry
-        std::int64_t lastEnd; // key of the block's last end
+        int first;             // index of the block's first entry
+        std::uint64_t lastEnd; // key of the block's last end
     };
 
     int find_block(int index) const;

@@ -69,7 +69,7 @@ TEST_F(EntryListTest, SearchByEndMatchesACountAfterEveryChange)
                 ends.empty() || in(0, 3) == 0
                     ? in(-5, 60000)
                     : ends[static_cast<std::size_t>(in(0, int(ends.size()) - 1))] + in(-1, 1);
-            std::int64_t key;
+            std::uint64_t key;
             ASSERT_TRUE(omdateset_key(at(minute), key));
             const int expected =
                 static_cast<int>(std::lower_bound(ends.begin(), ends.end(), minute) - ends.begin());
@@ -95,7 +95,7 @@ TEST_F(EntryListTest, RemovingABlocksLastEntryMovesItsEnd)
         list.remove(k + 1);
         list.insert(k + 1, entry_ending(before + 1));
         for (int minute = before - 1; minute <= removed_end + 1; ++minute) {
-            std::int64_t key;
+            std::uint64_t key;
             ASSERT_TRUE(omdateset_key(at(minute), key));
             int expected = 0;
             while (expected < list.size() && minutes(list.at(expected).m_date.m_end) < minute) {
@@ -119,14 +119,14 @@ TEST_F(EntryListTest, KeysOrderAsDates)
     };
     for (const OmDate& a : dates) {
         for (const OmDate& b : dates) {
-            std::int64_t ka;
-            std::int64_t kb;
+            std::uint64_t ka;
+            std::uint64_t kb;
             ASSERT_TRUE(omdateset_key(a, ka)) << a;
             ASSERT_TRUE(omdateset_key(b, kb)) << b;
             EXPECT_EQ(ka < kb, a < b) << a << " " << b;
         }
     }
-    std::int64_t key;
+    std::uint64_t key;
     EXPECT_FALSE(omdateset_key(OmDate::C_Blank, key));
     EXPECT_FALSE(omdateset_key(OmDate::C_Invalid, key));
 }
