@@ -175,7 +175,7 @@ void BM_TimeAfter(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_TimeAfter)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeAfter)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -178,8 +178,32 @@ void OmDateSet::order_entry_changed(int index)
     m_slot.entry_changed(index);
 }
 
+template <class P> int OmDateSet::partition_from(int from, P pred) const
+{
+    const int n = size();
+    int k = from;
+    while (k < n && k < from + 2 && pred(m_slot.at(k))) {
+        ++k;
+    }
+    if (k == from + 2 && k < n && pred(m_slot.at(k))) {
+        return m_slot.partition_point(pred);
+    }
+    return k;
+}
+
 int OmDateSet::first_start_after(const OmDate& date, bool inclusive) const
 {
+    std::uint64_t key;
+    if (m_endsSorted && omdateset_key(date, key)) {
+        // Entries that end before the date start before it.
+        const int from = m_slot.count_ends_before(key);
+        if (inclusive) {
+            return partition_from(from,
+                                  [&](const OmDateSetEntry& e) { return e.m_date.m_start < date; });
+        }
+        return partition_from(from,
+                              [&](const OmDateSetEntry& e) { return !(e.m_date.m_start > date); });
+    }
     if (inclusive) {
         return m_slot.partition_point(
             [&](const OmDateSetEntry& e) { return e.m_date.m_start < date; });
@@ -190,6 +214,12 @@ int OmDateSet::first_start_after(const OmDate& date, bool inclusive) const
 
 int OmDateSet::first_end_after(const OmDate& date) const
 {
+    std::uint64_t key;
+    if (m_endsSorted && omdateset_key(date, key)) {
+        // Every entry before the first that does not end before the date
+        // ends before it too.
+        return m_slot.count_ends_before(key);
+    }
     // No entry is longer than m_maxLength, so an entry that ends after the
     // date starts at or after the date less that length. Dates stop at the
     // first year the stored text holds, so the bound may land on an entry's
@@ -713,21 +743,11 @@ int OmDateSet::bisect_ordered(const OmDate& d, std::uint64_t key, int i, bool ba
     // the steps, and so the result, are those of the plain bisection.
     const int n = size();
     const int ends_before = m_slot.count_ends_before(key);
-    auto before_passes = [&](int k) {
-        const OmDateSlot& s = m_slot.at(k).m_date;
-        return backward ? !(s.m_end > d) : s.m_start < d;
-    };
-    // Entries before ends_before pass both tests; usually only the next one
-    // or two more pass the second.
-    int passing = ends_before;
-    while (passing < n && passing < ends_before + 2 && before_passes(passing)) {
-        ++passing;
-    }
-    if (passing == ends_before + 2 && passing < n && before_passes(passing)) {
-        passing = m_slot.partition_point([&](const OmDateSetEntry& e) {
-            return backward ? !(e.m_date.m_end > d) : e.m_date.m_start < d;
-        });
-    }
+    // Entries before ends_before pass both tests of the entry before the
+    // middle.
+    const int passing = partition_from(ends_before, [&](const OmDateSetEntry& e) {
+        return backward ? !(e.m_date.m_end > d) : e.m_date.m_start < d;
+    });
     int lo = i + 1;
     int hi = n - 1;
     while (lo <= hi) {

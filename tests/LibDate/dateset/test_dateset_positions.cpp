@@ -108,6 +108,15 @@ void expect_positions(Gen& gen, const OmDateSet& set, const std::vector<OmDate>&
 {
     for (int q = 0; q < 60; ++q) {
         const OmDate d = probe(gen, set, recent);
+        // The walks that start from the first entry not ending before a date.
+        if (q % 4 == 0) {
+            const OmDuration want(gen.in(0, 900) * 60LL);
+            ASSERT_EQ(set.time_after(d, want), plain_after(set, d, want)) << step << " after " << d;
+            ASSERT_EQ(set.match(d), plain_match(set, d)) << step << " match " << d;
+            const OmDateSlot range(d, d + want);
+            ASSERT_EQ(set.query_range(range, -1), plain_query(set, range, -1))
+                << step << " range " << d;
+        }
         const int hint = gen.coin(60) ? 0 : gen.in(-1, set.size() + 1);
         const bool bisect = gen.coin(80);
         ASSERT_EQ(set.safe_find(d, hint, bisect), plain_position(set, d, hint, bisect, false))
