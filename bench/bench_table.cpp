@@ -74,6 +74,26 @@ void BM_TableSort(benchmark::State& state)
     state.SetComplexityN(rows);
 }
 
+// The first sort of a column, which makes its keys from the cells; the
+// column is made anew, untimed, before each sort.
+void BM_TableSortFirst(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    OmTable table;
+    fill(table, rows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.remove_column(C_Columns);
+        for (int r = 0; r < rows; ++r) {
+            table.set_entry(table.get_entry(0, r), C_Columns, r);
+        }
+        state.ResumeTiming();
+        table.sort(C_Columns);
+        benchmark::DoNotOptimize(table.get_entry(0, 0).get_text().data());
+    }
+    state.SetComplexityN(rows);
+}
+
 // Reference: the least any sort must do, reading the key of every row once,
 // with the rows scattered in memory as sorting leaves them. Its cost per row
 // grows with the table as the rows stop fitting the caches; that growth is
@@ -180,6 +200,11 @@ BENCHMARK(BM_TableFill)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_TableSort)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_TableSortFirst)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -214,6 +216,7 @@ int OmParamFile::read_file(OmParamSet& set)
     }
     std::string line;
     int number = 0;
+    std::vector<std::pair<std::string, std::string>> fromSettings;
     while (std::getline(in, line)) {
         ++number;
         const std::string cleaned = clean_line(line);
@@ -245,12 +248,19 @@ int OmParamFile::read_file(OmParamSet& set)
             m_params.set_value(name, value, m_fileName);
         }
         const auto eq2 = value.find('=');
-        if (eq2 != std::string::npos && eq2 > 0 && eq2 + 1 < value.size()) {
+        if (name == OmParamBase::C_System && eq2 != std::string::npos && eq2 > 0 &&
+            eq2 + 1 < value.size()) {
             const std::string tag = value.substr(0, eq2);
             if (is_system_option_allowed(tag)) {
-                set.set_value(tag, value.substr(eq2 + 1), m_fileName);
+                fromSettings.emplace_back(tag, value.substr(eq2 + 1));
             }
         }
+    }
+    // A stored setting is the user's last choice for its option, and it
+    // applies after the option's own lines: a rewrite puts the lines in
+    // another order, and the option must not change with it.
+    for (const auto& s : fromSettings) {
+        set.set_value(s.first, s.second, m_fileName);
     }
     m_readStamp = OmParamBase::get_update_count();
     return OmErrC_ok;

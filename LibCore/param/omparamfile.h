@@ -26,7 +26,9 @@ public:
     bool is_user_config() const { return m_userConfig; }
 
     // Reads the file into its own set and into set; OmErrC_okEndOfFile when
-    // it cannot be opened. A bad line is skipped with a warning.
+    // it cannot be opened. A bad line is skipped with a warning. A "System"
+    // setting named after an allowed option sets it after the option's own
+    // lines, so the order of the lines does not matter.
     int read_file(OmParamSet& set);
     bool needs_write() const;
     // Writes the file anew through a temporary file readable by its owner

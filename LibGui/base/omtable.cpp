@@ -214,7 +214,7 @@ OmTableEntry& OmTable::edit_entry(int column, int row)
         column = 0;
         row = 0;
     }
-    return m_column[static_cast<std::size_t>(column)][m_order[static_cast<std::size_t>(row)]];
+    return m_column[static_cast<std::size_t>(column)].edit(m_order[static_cast<std::size_t>(row)]);
 }
 
 void OmTable::set_entry(const OmTableEntry& entry, int column, int row)
@@ -228,11 +228,14 @@ void OmTable::set_entry(const OmTableEntry& entry, int column, int row)
     if (row >= get_rows()) {
         set_size(get_columns(), row + 1);
     }
-    OmTableEntry& cell =
-        m_column[static_cast<std::size_t>(column)][m_order[static_cast<std::size_t>(row)]];
-    cell = entry;
-    m_columnHandler[column]->process(cell);
-    m_rowHandler[row]->process(cell);
+    OmDataHandler* column_handler = m_columnHandler[column];
+    OmDataHandler* row_handler = m_rowHandler[row];
+    OmTableColumn& cells = m_column[static_cast<std::size_t>(column)];
+    cells.change(m_order[static_cast<std::size_t>(row)], [&](OmTableEntry& cell) {
+        cell = entry;
+        column_handler->process(cell);
+        row_handler->process(cell);
+    });
 }
 
 const OmTableEntry& OmTable::get_column_header(int column) const
@@ -278,7 +281,7 @@ OmTableEntry& OmTable::edit_row_header(int row)
     if (row < 0 || row >= get_rows()) {
         row = 0;
     }
-    return m_rowHeader[m_order[static_cast<std::size_t>(row)]];
+    return m_rowHeader.edit(m_order[static_cast<std::size_t>(row)]);
 }
 
 void OmTable::set_column_header(const OmTableEntry& entry, int column)
@@ -300,7 +303,8 @@ void OmTable::set_row_header(const OmTableEntry& entry, int row)
     if (row >= get_rows()) {
         set_size(get_columns(), row + 1);
     }
-    m_rowHeader[m_order[static_cast<std::size_t>(row)]] = entry;
+    m_rowHeader.change(m_order[static_cast<std::size_t>(row)],
+                       [&entry](OmTableEntry& cell) { cell = entry; });
 }
 
 OmDataHandler* OmTable::get_column_data_handler(int column) const

@@ -39,7 +39,8 @@ public:
 
     // An index outside the table gives the first cell of the first row.
     const OmTableEntry& get_entry(int column, int row) const;
-    // As get_entry, for changing in place; no handler runs.
+    // As get_entry, for changing in place; no handler runs. The reference
+    // is for changes made before the next sort or change of size.
     OmTableEntry& edit_entry(int column, int row);
     // Stores a copy of the entry, growing the table as needed, then runs the
     // column's handler and the row's handler on the stored cell. A negative
@@ -50,6 +51,7 @@ public:
     const OmTableEntry& get_column_header(int column) const;
     OmTableEntry& edit_column_header(int column);
     const OmTableEntry& get_row_header(int row) const;
+    // As edit_entry.
     OmTableEntry& edit_row_header(int row);
     // A negative index does nothing; one beyond the end grows the table.
     void set_column_header(const OmTableEntry& entry, int column);

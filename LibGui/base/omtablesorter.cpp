@@ -4,27 +4,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 
 namespace
 {
-// The first sixteen bytes of a text, zero-padded and read big-endian, and its
-// length capped one past them: where two heads differ they order as the whole
-// texts do, and equal heads of texts no longer than the head order by length.
-// Only texts that agree on all of it need their whole bytes compared.
-const std::size_t C_Head = 16;
-
+// A row's key with its slot, as the sort moves it.
 struct Key {
-    std::uint64_t head[2];
+    std::uint64_t word[2];
     std::uint32_t slot;
-    std::uint32_t size;
 };
 
-// The key as seventeen byte digits, least significant first: the capped
-// length, then the second head word, then the first. A digit is given by the
-// word it is in (2: the length) and its shift.
-const int C_Digits = 17;
+// The key as sixteen byte digits, least significant first: the second word,
+// then the first. A digit is given by its word and its shift.
+const int C_Digits = 16;
 
 struct Digit {
     int word;
@@ -33,69 +25,20 @@ struct Digit {
 
 inline unsigned digit(const Key& key, Digit d)
 {
-    const std::uint64_t word = d.word == 2 ? key.size : key.head[d.word];
-    return static_cast<unsigned>((word >> d.shift) & 0xff);
+    return static_cast<unsigned>((key.word[d.word] >> d.shift) & 0xff);
 }
 
-inline bool head_less(const Key& a, const Key& b)
+inline bool key_less(const Key& a, const Key& b)
 {
-    if (a.head[0] != b.head[0]) {
-        return a.head[0] < b.head[0];
+    if (a.word[0] != b.word[0]) {
+        return a.word[0] < b.word[0];
     }
-    if (a.head[1] != b.head[1]) {
-        return a.head[1] < b.head[1];
-    }
-    return a.size < b.size;
+    return a.word[1] < b.word[1];
 }
 
-inline std::uint64_t load64(const char* bytes)
+inline bool key_equal(const Key& a, const Key& b)
 {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof(word));
-    return __builtin_bswap64(word);
-}
-
-inline std::uint64_t load32(const char* bytes)
-{
-    std::uint32_t word;
-    std::memcpy(&word, bytes, sizeof(word));
-    return __builtin_bswap32(word);
-}
-
-// Up to eight bytes, big-endian and zero-padded, read with whole-word loads
-// that overlap rather than byte by byte.
-inline std::uint64_t head_word(const char* bytes, std::size_t size)
-{
-    if (size >= 8) {
-        return load64(bytes);
-    }
-    if (size >= 4) {
-        return load32(bytes) << 32 | load32(bytes + size - 4) << (8 * (8 - size));
-    }
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        word |= std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * (7 - i));
-    }
-    return word;
-}
-
-Key make_key(const std::string& text, std::uint32_t slot)
-{
-    Key key;
-    const char* bytes = text.data();
-    const std::size_t size = text.size();
-    key.head[0] = head_word(bytes, size);
-    if (size >= C_Head) {
-        key.head[1] = load64(bytes + 8);
-    } else if (size > 8) {
-        // The last eight bytes, less those already in the first word.
-        key.head[1] = load64(bytes + size - 8) << (8 * (C_Head - size));
-    } else {
-        key.head[1] = 0;
-    }
-    key.slot = slot;
-    key.size = static_cast<std::uint32_t>(std::min(size, C_Head + 1));
-    return key;
+    return a.word[0] == b.word[0] && a.word[1] == b.word[1];
 }
 
 // Below this many rows a comparison sort is cheaper than counting passes.
@@ -107,17 +50,12 @@ void radix_sort(std::vector<Key>& keys, std::vector<Key>& spare)
 {
     const std::size_t n = keys.size();
     std::uint64_t differ[2] = {0, 0};
-    std::uint32_t size_differ = 0;
     for (const Key& key : keys) {
-        differ[0] |= key.head[0] ^ keys[0].head[0];
-        differ[1] |= key.head[1] ^ keys[0].head[1];
-        size_differ |= key.size ^ keys[0].size;
+        differ[0] |= key.word[0] ^ keys[0].word[0];
+        differ[1] |= key.word[1] ^ keys[0].word[1];
     }
     std::array<Digit, C_Digits> passes;
     int npasses = 0;
-    if (size_differ != 0) {
-        passes[static_cast<std::size_t>(npasses++)] = Digit{2, 0};
-    }
     for (int word = 1; word >= 0; --word) {
         for (int shift = 0; shift < 64; shift += 8) {
             if (((differ[word] >> shift) & 0xff) != 0) {
@@ -153,39 +91,38 @@ void radix_sort(std::vector<Key>& keys, std::vector<Key>& spare)
 }
 } // namespace
 
-void OmTableSorter::sort(const OmTableColumn& cells, std::vector<std::uint32_t>& order)
+void OmTableSorter::sort(OmTableColumn& cells, std::vector<std::uint32_t>& order)
 {
     const std::size_t n = order.size();
     if (n < 2) {
         return;
     }
-    // The cells are read in slot order, through memory in sequence, and
-    // each key is put at its row's place in the present order.
-    std::vector<std::uint32_t> place(n);
-    for (std::size_t r = 0; r < n; ++r) {
-        place[order[r]] = static_cast<std::uint32_t>(r);
-    }
+    // The keys lie packed by slot, so gathering them in the present order
+    // reads a small array rather than the cells.
+    const std::vector<OmTableColumn::Key>& stored = cells.keys();
     std::vector<Key> keys(n);
-    for (std::size_t slot = 0; slot < n; ++slot) {
-        keys[place[slot]] = make_key(cells[slot].get_text(), static_cast<std::uint32_t>(slot));
+    for (std::size_t r = 0; r < n; ++r) {
+        const std::uint32_t slot = order[r];
+        const OmTableColumn::Key& key = stored[slot];
+        keys[r] = Key{{key.word[0], key.word[1]}, slot};
     }
     if (n < C_RadixRows) {
-        std::stable_sort(keys.begin(), keys.end(), head_less);
+        std::stable_sort(keys.begin(), keys.end(), key_less);
     } else {
         std::vector<Key> spare;
         radix_sort(keys, spare);
     }
-    // Texts longer than the head that agree on all of it lie next to each
-    // other, still in their old order: their whole bytes settle them.
-    const auto text_less = [&cells](const Key& a, const Key& b) {
-        return cells[a.slot].get_text().compare(C_Head, std::string::npos, cells[b.slot].get_text(),
-                                                C_Head, std::string::npos) < 0;
+    // Texts longer than the key that agree on all of it lie next to each
+    // other, still in their old order: their remaining bytes settle them.
+    const std::size_t from = OmTableColumn::C_KeyBytes;
+    const auto text_less = [&cells, from](const Key& a, const Key& b) {
+        return cells[a.slot].get_text().compare(from, std::string::npos, cells[b.slot].get_text(),
+                                                from, std::string::npos) < 0;
     };
     for (std::size_t i = 0; i < n;) {
         std::size_t j = i + 1;
-        if (keys[i].size > C_Head) {
-            while (j < n && keys[j].size > C_Head && keys[j].head[0] == keys[i].head[0] &&
-                   keys[j].head[1] == keys[i].head[1]) {
+        if (OmTableColumn::key_is_partial(OmTableColumn::Key{{keys[i].word[0], keys[i].word[1]}})) {
+            while (j < n && key_equal(keys[j], keys[i])) {
                 ++j;
             }
             if (j - i > 1) {

@@ -12,6 +12,7 @@ class OmTableSorter
 {
 public:
     // `order` lists slots of `cells` in their present order; on return it
-    // lists them sorted by the cells' texts, stably.
-    static void sort(const OmTableColumn& cells, std::vector<std::uint32_t>& order);
+    // lists them sorted by the cells' texts, stably. Reads the column's keys
+    // and only the cells whose keys tie without settling their order.
+    static void sort(OmTableColumn& cells, std::vector<std::uint32_t>& order);
 };

@@ -184,6 +184,39 @@ TEST_F(ParamFileTest, SystemTagReachesOnlyAllowedOptions)
     EXPECT_EQ(p.param().get_value("user", 0), "");
 }
 
+TEST_F(ParamFileTest, OptionFromASettingDoesNotDependOnLineOrder)
+{
+    // The rewrite moves an option's own lines after the carried-over lines
+    // and the settings into option order: the option read back must not
+    // change with that.
+    struct Case {
+        const char* file;
+        const char* editor;
+    };
+    const Case cases[] = {
+        {"System=Editor=set\nEditor=own\n", "set"},
+        {"Editor=own\nSystem=Editor=set\n", "set"},
+        {"System=Editor=first\nSystem=Editor=last\n", "last"},
+        {"user=Editor=other\nEditor=own\n", "own"},
+        {"Editor=own\nuser=Editor=other\n", "own"},
+        {"# note=Editor=x\nkeep=Editor=x\nEditor=own\n", "own"},
+        {"user=Editor=other\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_text(m_config, c.file);
+        {
+            Program p(m_config, {});
+            ASSERT_EQ(p.parse(), OmErrC_ok);
+            EXPECT_EQ(p.param().get_value("Editor", 0), c.editor);
+            ASSERT_EQ(p.param().write_user_config(), OmErrC_ok);
+        }
+        Program again(m_config, {});
+        ASSERT_EQ(again.parse(), OmErrC_ok);
+        EXPECT_EQ(again.param().get_value("Editor", 0), c.editor);
+    }
+}
+
 TEST_F(ParamFileTest, PrecedenceEnvironmentFileCommandLine)
 {
     struct Case {

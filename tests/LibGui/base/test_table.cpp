@@ -351,6 +351,125 @@ TEST_F(OmTableTest, SortMatchesStableSortAtEverySize)
     }
 }
 
+// Every way a cell can change, mixed with sorts: each sort must order the
+// cells as they are then, whatever was stored, edited, grown, cut, removed,
+// exchanged or copied since the last one.
+TEST_F(OmTableTest, SortFollowsEveryChangeOfTheCells)
+{
+    std::mt19937 random(23);
+    for (int round = 0; round < 6; ++round) {
+        int columns = 3;
+        std::vector<Record> model;
+        const int start_rows = round < 3 ? 40 : 300;
+        for (int r = 0; r < start_rows; ++r) {
+            Record record{random_key(random, r % 3, start_rows), {}};
+            for (int c = 0; c < columns; ++c) {
+                record.cells.push_back(random_key(random, (r + c) % 3, start_rows));
+            }
+            model.push_back(record);
+        }
+        OmTable t = table_of(model);
+        // Stored cells of column 1 get a mark: the key is the stored text's.
+        std::vector<bool> marked(static_cast<std::size_t>(columns), false);
+        t.set_column_data_handler(new CountingHandler("~"), 1);
+        marked[1] = true;
+        const auto resize_model = [&model, &marked, &columns](int ncols, int nrows) {
+            columns = ncols;
+            marked.resize(static_cast<std::size_t>(ncols), false);
+            model.resize(static_cast<std::size_t>(nrows), Record{"", {}});
+            for (auto& record : model) {
+                record.cells.resize(static_cast<std::size_t>(ncols));
+            }
+        };
+        for (int step = 0; step < 400; ++step) {
+            const int rows = static_cast<int>(model.size());
+            const int r = static_cast<int>(random() % static_cast<unsigned>(rows));
+            const int c = static_cast<int>(random() % static_cast<unsigned>(columns));
+            const std::string key = random_key(random, static_cast<int>(random() % 3), rows);
+            const auto kc = static_cast<std::size_t>(c);
+            const auto kr = static_cast<std::size_t>(r);
+            bool sort = false;
+            switch (random() % 10) {
+            case 0: { // stored, now and then one row or column beyond the edge
+                const int row = random() % 8 == 0 ? rows : r;
+                const int column = random() % 8 == 0 ? columns : c;
+                t.set_entry(cell(key), column, row);
+                resize_model(std::max(columns, column + 1), std::max(rows, row + 1));
+                model[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] =
+                    key + (marked[static_cast<std::size_t>(column)] ? "~" : "");
+                break;
+            }
+            case 1:
+                t.edit_entry(c, r).set_text(key);
+                model[kr].cells[kc] = key;
+                break;
+            case 2:
+                t.set_row_header(cell(key), r);
+                model[kr].header = key;
+                break;
+            case 3:
+                t.edit_row_header(r).set_text(key);
+                model[kr].header = key;
+                break;
+            case 4: // edits in place by the hundred, then one more sort
+                for (int i = 0; i < rows / 2 + 20; ++i) {
+                    const auto row = random() % static_cast<unsigned>(rows);
+                    const std::string text = random_key(random, i % 3, rows);
+                    t.edit_entry(c, static_cast<int>(row)).set_text(text);
+                    model[row].cells[kc] = text;
+                }
+                sort = true;
+                break;
+            case 5: { // rows cut or added, a column added or cut
+                const int ncols = std::max(1, columns + static_cast<int>(random() % 3) - 1);
+                const int nrows = std::max(1, rows + static_cast<int>(random() % 41) - 20);
+                t.set_size(ncols, nrows);
+                resize_model(ncols, nrows);
+                break;
+            }
+            case 6:
+                if (columns > 1) {
+                    t.remove_column(c);
+                    for (auto& record : model) {
+                        record.cells.erase(record.cells.begin() + c);
+                    }
+                    marked.erase(marked.begin() + c);
+                    --columns;
+                }
+                break;
+            case 7: {
+                const int other = static_cast<int>(random() % static_cast<unsigned>(rows));
+                t.swap_rows(r, other);
+                std::swap(model[kr], model[static_cast<std::size_t>(other)]);
+                break;
+            }
+            case 8: { // a copy goes on in place of the table, with plain handlers
+                const OmTable copy(t);
+                t = copy;
+                marked.assign(marked.size(), false);
+                break;
+            }
+            default:
+                sort = true;
+                break;
+            }
+            if (sort || random() % 4 == 0) {
+                const int column =
+                    static_cast<int>(random() % static_cast<unsigned>(columns + 1)) - 1;
+                t.sort(column);
+                std::stable_sort(
+                    model.begin(), model.end(), [column](const Record& a, const Record& b) {
+                        return column < 0 ? a.header < b.header
+                                          : a.cells[static_cast<std::size_t>(column)] <
+                                                b.cells[static_cast<std::size_t>(column)];
+                    });
+                ASSERT_EQ(t, table_of(model))
+                    << "round " << round << ", step " << step << ", sorted by column " << column;
+            }
+        }
+    }
+}
+
 TEST_F(OmTableTest, EditsAfterSortingFollowTheShownOrder)
 {
     const std::vector<std::string> keys = {"d", "b", "e", "a", "c"};
