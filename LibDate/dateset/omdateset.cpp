@@ -115,13 +115,13 @@ inline bool ends_in_order(const OmDateSlot* prev, const OmDateSlot& s)
 
 } // namespace
 
-void OmDateSet::order_recompute(bool refresh_keys) const
+void OmDateSet::order_recompute() const
 {
     m_order = E_OrderSorted;
     m_maxLength = 0;
     m_endsSorted = true;
     const OmDateSlot* prev = nullptr;
-    m_slot.visit([&](const OmDateSetEntry& e) {
+    m_slot.visit_keying([&](const OmDateSetEntry& e) {
         const OmDateSlot& s = e.m_date;
         if (!s.is_ok()) {
             m_order = E_OrderUnsorted;
@@ -140,9 +140,6 @@ void OmDateSet::order_recompute(bool refresh_keys) const
         prev = &s;
         return true;
     });
-    if (m_order == E_OrderSorted && m_endsSorted && refresh_keys) {
-        m_slot.keys_changed();
-    }
 }
 
 bool OmDateSet::order_sorted() const
@@ -422,7 +419,7 @@ void OmDateSet::finish_cleanup(std::vector<OmDateSetEntry*>& entries, bool sorte
     m_slot.assign(std::move(entries));
     // Learnt here, where the entries were just walked, rather than by the
     // first search after: a free set is built once and searched per request.
-    order_recompute(false);
+    order_recompute();
 }
 
 namespace

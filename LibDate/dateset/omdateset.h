@@ -99,9 +99,8 @@ private:
     void order_forget() { m_order = E_OrderUnknown; }
     void order_entry_changed(int index);
     bool order_sorted() const;
-    // The list's copies of the ends are refreshed too unless they are known
-    // to be fresh.
-    void order_recompute(bool refresh_keys = true) const;
+    // Makes the list's copies of the ends on the way.
+    void order_recompute() const;
     // Fast path only: the first index whose start is later than the date
     // (or, with inclusive, not earlier than it).
     int first_start_after(const OmDate& date, bool inclusive) const;

@@ -1,7 +1,5 @@
 #include "omdatesetentrylist.h"
 
-#include "omdatesetkey.h"
-
 #include <algorithm>
 
 namespace
@@ -27,13 +25,24 @@ OmDateSetEntryList& OmDateSetEntryList::operator=(const OmDateSetEntryList& othe
         return *this;
     }
     std::vector<OmDateSetEntry*> copies;
+    std::vector<std::uint64_t> ends;
     copies.reserve(static_cast<std::size_t>(other.m_size));
+    ends.reserve(static_cast<std::size_t>(other.m_size));
     for (const auto& block : other.m_blocks) {
         for (const Item& item : block) {
             copies.push_back(new OmDateSetEntry(*item.entry));
+            ends.push_back(item.end);
         }
     }
     assign(std::move(copies));
+    // The copies of the ends are as exact as the other list's.
+    std::size_t k = 0;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        for (Item& item : m_blocks[b]) {
+            item.end = ends[k++];
+        }
+        set_last_key(b);
+    }
     return *this;
 }
 
@@ -170,7 +179,7 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
         const std::size_t end = std::min(n, i + C_Block);
         std::vector<Item> block(end - i);
         for (std::size_t k = i; k < end; ++k) {
-            block[k - i] = Item{end_key(entries[k]), entries[k]};
+            block[k - i] = Item{UINT64_MAX, entries[k]};
         }
         m_heads.push_back(Head{static_cast<int>(i), block.back().end});
         m_blocks.push_back(std::move(block));
@@ -206,14 +215,4 @@ void OmDateSetEntryList::entry_changed(int index) const
     Item& item = m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)];
     item.end = end_key(item.entry);
     set_last_key(b);
-}
-
-void OmDateSetEntryList::keys_changed() const
-{
-    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-        for (Item& item : m_blocks[b]) {
-            item.end = end_key(item.entry);
-        }
-        set_last_key(b);
-    }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "omdatesetentry.h"
+#include "omdatesetkey.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     // Hands every entry over in order; the list ends empty.
     std::vector<OmDateSetEntry*> release();
     // Replaces the contents (deleting the old entries) by the given entries.
+    // Leaves the copies of their ends to be made by visit_keying.
     void assign(std::vector<OmDateSetEntry*>&& entries);
 
     // Calls f on the entries in order until it returns false.
@@ -47,6 +49,21 @@ public:
                     return;
                 }
             }
+        }
+    }
+
+    // As visit, and makes the copies of the ends of the entries it passes
+    // (the walk that learns the order of a set makes them on the way).
+    template <class F> void visit_keying(F f) const
+    {
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            for (Item& item : m_blocks[b]) {
+                omdateset_key(item.entry->m_date.m_end, item.end);
+                if (!f(*item.entry)) {
+                    return;
+                }
+            }
+            set_last_key(b);
         }
     }
 
@@ -83,12 +100,11 @@ public:
     // The number of entries that end before the date, given the date's key
     // (omdateset_key), for entries whose ends ascend and have keys. Reads
     // the copies of the ends only: the blocks' last ends, then one block's.
-    // The copies follow every change of the list itself; a change of an
-    // entry in place must be reported through entry_changed (or, for many,
-    // keys_changed) before the next search.
+    // The copies follow inserts, removals and copies of the list; after
+    // assign, and after a change of entries in place, they must be made
+    // again (entry_changed, visit_keying) before the next search.
     int count_ends_before(std::uint64_t date_key) const;
     void entry_changed(int index) const;
-    void keys_changed() const;
 
 private:
     static const int C_Block = 256;

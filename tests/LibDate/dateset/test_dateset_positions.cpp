@@ -237,6 +237,12 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                 break;
             }
             }
+            if (gen.coin(10)) {
+                // A copy searches as the set it was made from.
+                const OmDateSet copy(set);
+                set = copy;
+                what << " copied";
+            }
             expect_positions(gen, set, recent, what.str());
             if (HasFatalFailure()) {
                 return;

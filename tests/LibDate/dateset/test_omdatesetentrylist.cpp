@@ -62,6 +62,7 @@ TEST_F(EntryListTest, SearchByEndMatchesACountAfterEveryChange)
             std::vector<OmDateSetEntry*> all = list.release();
             ASSERT_EQ(all.size(), ends.size());
             list.assign(std::move(all));
+            list.visit_keying([](const OmDateSetEntry&) { return true; });
         }
         ASSERT_EQ(list.size(), static_cast<int>(ends.size()));
         for (int q = 0; q < 8; ++q) {
@@ -88,6 +89,7 @@ TEST_F(EntryListTest, RemovingABlocksLastEntryMovesItsEnd)
         all.push_back(entry_ending(100 * (k + 1)));
     }
     list.assign(std::move(all));
+    list.visit_keying([](const OmDateSetEntry&) { return true; });
     // Blocks of 256 entries: 255 and then 511 are the last ones of a block.
     for (const int k : {254, 510}) {
         const int before = minutes(list.at(k).m_date.m_end);
