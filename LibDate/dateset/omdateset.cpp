@@ -115,22 +115,34 @@ inline bool ends_in_order(const OmDateSlot* prev, const OmDateSlot& s)
 
 } // namespace
 
-void OmDateSet::order_recompute() const
+bool OmDateSet::order_recompute(bool set_order) const
 {
     m_order = E_OrderSorted;
     m_maxLength = 0;
     m_endsSorted = true;
+    bool in_set_order = true;
+    const OmDateSetEntry* before = nullptr;
     const OmDateSlot* prev = nullptr;
     m_slot.visit_keying([&](const OmDateSetEntry& e) {
         const OmDateSlot& s = e.m_date;
         if (!s.is_ok()) {
             m_order = E_OrderUnsorted;
+            in_set_order = false; // not looked at further
             return false;
+        }
+        if (set_order && before != nullptr) {
+            // The set order of omdateset_reorder, for real dates.
+            const int c = omdateset_instant_cmp(s.m_start, prev->m_start);
+            const int ce = c == 0 ? omdateset_instant_cmp(s.m_end, prev->m_end) : 0;
+            if (c < 0 || (c == 0 && (ce < 0 || (ce == 0 && e.m_id < before->m_id)))) {
+                in_set_order = false;
+            }
         }
         const std::int64_t length = omdateset_length_us(s);
         if (length == C_OmDateSetTooLong ||
             (prev != nullptr && earlier(s.m_start, prev->m_start))) {
             m_order = E_OrderUnsorted;
+            in_set_order = false;
             return false;
         }
         m_maxLength = std::max(m_maxLength, length);
@@ -138,8 +150,10 @@ void OmDateSet::order_recompute() const
             m_endsSorted = false;
         }
         prev = &s;
+        before = &e;
         return true;
     });
+    return !set_order || in_set_order;
 }
 
 bool OmDateSet::order_sorted() const
@@ -413,13 +427,16 @@ void OmDateSet::cleanup(bool sort)
 void OmDateSet::finish_cleanup(std::vector<OmDateSetEntry*>& entries, bool sorted)
 {
     merge_passes(entries);
-    if (sorted) {
-        omdateset_reorder(entries);
-    }
     m_slot.assign(std::move(entries));
-    // Learnt here, where the entries were just walked, rather than by the
-    // first search after: a free set is built once and searched per request.
-    order_recompute();
+    // Learnt here rather than by the first search after: a free set is built
+    // once and searched per request. The same walk tells whether merging
+    // left sorted entries out of set order.
+    if (!order_recompute(sorted)) {
+        std::vector<OmDateSetEntry*> all = m_slot.release();
+        omdateset_reorder(all);
+        m_slot.assign(std::move(all));
+        order_recompute(false);
+    }
 }
 
 namespace

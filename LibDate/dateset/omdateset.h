@@ -99,8 +99,9 @@ private:
     void order_forget() { m_order = E_OrderUnknown; }
     void order_entry_changed(int index);
     bool order_sorted() const;
-    // Makes the list's copies of the ends on the way.
-    void order_recompute() const;
+    // Makes the list's copies of the ends on the way. With set_order, false
+    // when the entries may not be in the set order of a sort.
+    bool order_recompute(bool set_order = false) const;
     // Fast path only: the first index whose start is later than the date
     // (or, with inclusive, not earlier than it).
     int first_start_after(const OmDate& date, bool inclusive) const;
