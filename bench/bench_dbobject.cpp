@@ -1,6 +1,7 @@
 // Stored objects at growing sizes: creating 10k and 100k objects with ten
 // variables each, writing and reading their records (MB/s), and rebuilding
-// the containers of a database of 100k objects.
+// the containers of a database of 100k objects, with the bare reads of the
+// rebuild for reference.
 //
 // Each benchmark makes one untimed pass first. The heap keeps what a pass
 // frees, so later passes run on memory the process already holds; without
@@ -25,6 +26,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -221,11 +223,8 @@ void BM_RecordRead(benchmark::State& state)
 
 // Every tenth object stands at the top; the others are children of the
 // nearest top-level object before them.
-void BM_ContainerRebuild(benchmark::State& state)
+void make_tree(BenchDatabase& db, int objects)
 {
-    register_classes();
-    const int objects = static_cast<int>(state.range(0));
-    BenchDatabase db;
     OmDBObject* top = nullptr;
     for (int n = 0; n < objects; ++n) {
         auto* o = new BenchStored;
@@ -237,9 +236,81 @@ void BM_ContainerRebuild(benchmark::State& state)
         }
     }
     db.resolve_containers();
+}
+
+void BM_ContainerRebuild(benchmark::State& state)
+{
+    register_classes();
+    const int objects = static_cast<int>(state.range(0));
+    BenchDatabase db;
+    make_tree(db, objects);
     for (auto _ : state) {
         const int r = db.resolve_containers();
         benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+
+// The least any rebuild must do: read, in store order, what it reads of each
+// object (parent id, state, container tag, its containers' marks, parent and
+// database pointers), asking for each object as far ahead as the rebuild
+// does, and file nothing. Its growth with size is the memory's, not the
+// rebuild's.
+void BM_ContainerRebuildReads(benchmark::State& state)
+{
+    register_classes();
+    const int objects = static_cast<int>(state.range(0));
+    BenchDatabase db;
+    make_tree(db, objects);
+    std::vector<const OmDBObject*> order;
+    order.reserve(static_cast<std::size_t>(db.get_nobjects()));
+    for (int i = 0; i < db.get_nobjects(); ++i) {
+        order.push_back(db.get_object_by_index(i));
+    }
+    constexpr std::size_t C_Ahead = 12;
+    for (auto _ : state) {
+        long sum = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i + C_Ahead < order.size()) {
+                const char* ahead = reinterpret_cast<const char*>(order[i + C_Ahead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + 128);
+                __builtin_prefetch(ahead + 192);
+                __builtin_prefetch(ahead + 256);
+            }
+            const OmDBObject* o = order[i];
+            sum += o->get_parent_id() + o->get_obj_state();
+            sum += static_cast<long>(o->get_container_tag().size());
+            for (int c = 0; c < o->get_ncontainers(); ++c) {
+                sum += o->get_container_by_index(c)->in_rebuild(0) ? 1 : 0;
+            }
+            sum += o->get_parent() != nullptr && o->get_database() == &db ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+
+// Looking objects up by id in an order unrelated to the store's, as links,
+// queries and the rebuild's parents do.
+void BM_LookupById(benchmark::State& state)
+{
+    register_classes();
+    const int objects = static_cast<int>(state.range(0));
+    BenchDatabase db;
+    make_tree(db, objects);
+    std::vector<int> ids;
+    ids.reserve(static_cast<std::size_t>(objects));
+    for (int i = 0; i < objects; ++i) {
+        ids.push_back(db.get_object_by_index(static_cast<int>((i * 7919LL) % objects))->get_id());
+    }
+    for (auto _ : state) {
+        long found = 0;
+        for (const int id : ids) {
+            found += db.get_object_by_id(id) != nullptr ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * objects);
 }
@@ -250,6 +321,12 @@ BENCHMARK(BM_Create)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RecordRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ContainerRebuild)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+BENCHMARK(BM_LookupById)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_ContainerRebuildReads)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

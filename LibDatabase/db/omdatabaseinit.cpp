@@ -32,6 +32,31 @@ int clear_containers_of(const OmDBObject& object, unsigned long rebuild)
     return OmErrC_ok;
 }
 
+// The walk reads the head of each object in store order: its place in the
+// tree and, in most classes, its containers. Objects lie far apart, so the
+// head of the one a dozen places on is asked for while this one is filed.
+// The record part, which the store's own walks also fetch, is left out: the
+// rebuild never reads it, and memory traffic is what a large walk waits on.
+constexpr int C_Ahead = 12;
+
+// Container tags are a few characters long: a plain loop beats a call to
+// the library's compare.
+bool same_tag(const std::string& a, const std::string& b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    const char* x = a.data();
+    const char* y = b.data();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (x[k] != y[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool holds_script(const OmDBObject& holder, const std::string& name)
 {
     for (int i = 0; i < holder.get_nscripts(); ++i) {
@@ -136,7 +161,9 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
     // kinds that take turns (people, events and journal entries of one
     // file): the last few pairs of parent and tag are kept with their
     // containers, so each pair's parent, containers and the database's list
-    // of all objects with its tag are looked up once, not at every turn.
+    // of all objects with its tag are looked up once, not at every turn. The
+    // pair used longest ago makes room: the database's own pair, which top
+    // level objects share between runs of children, stays.
     struct Run {
         int parent_id = -1;
         OmDBObject* parent = nullptr;
@@ -144,29 +171,42 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
         OmDBContainerBase* own = nullptr;
         OmDBContainerBase* any = nullptr;
         OmDBContainerBase* all = nullptr;
+        unsigned long used_at = 0;
     };
     constexpr int C_Runs = 4;
+    static const std::string no_tag;
     Run runs[C_Runs];
     int used = 0;
-    int oldest = 0;
-    const Run* run = nullptr;
-    std::string object_tag;
+    unsigned long turn = 0;
+    Run* run = nullptr;
     const int count = d.m_object.size();
+    OmDBObject* const* objects = d.m_object.objects();
     for (; i < count; ++i) {
-        OmDBObject* object = d.m_object[i];
+        if (i + C_Ahead < count) {
+            const char* ahead = reinterpret_cast<const char*>(objects[i + C_Ahead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+            __builtin_prefetch(ahead + 192);
+            __builtin_prefetch(ahead + 256);
+        }
+        OmDBObject* object = objects[i];
         OM_PROPAGATE(clear_containers_of(*object, rebuild));
         const int id = object->get_parent_id();
         if (id < 0 || object->get_obj_state() == OmDBObject::E_StateDeleted) {
             continue;
         }
-        object_tag = object->get_container_tag();
-        if (run == nullptr || run->parent_id != id || run->tag != object_tag) {
+        const std::string object_tag = object->get_container_tag();
+        if (run == nullptr || run->parent_id != id || !same_tag(run->tag, object_tag)) {
             run = nullptr;
             for (int k = 0; k < used; ++k) {
-                if (runs[k].parent_id == id && runs[k].tag == object_tag) {
+                if (runs[k].parent_id == id && same_tag(runs[k].tag, object_tag)) {
                     run = &runs[k];
                     break;
                 }
+            }
+            if (run != nullptr) {
+                run->used_at = ++turn;
             }
         }
         if (run == nullptr) {
@@ -179,7 +219,7 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
             OmDBContainerBase* all = nullptr;
             bool known = false;
             for (int k = 0; k < used && !known; ++k) {
-                if (runs[k].tag == object_tag) {
+                if (same_tag(runs[k].tag, object_tag)) {
                     all = runs[k].all;
                     known = true;
                 }
@@ -187,16 +227,24 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
             if (!known) {
                 all = get_container(C_DatabaseAllTag + object_tag);
             }
-            Run& fresh = runs[oldest];
-            oldest = (oldest + 1) % C_Runs;
-            used = std::min(used + 1, C_Runs);
-            fresh.parent_id = id;
-            fresh.parent = parent;
-            fresh.tag = object_tag;
-            fresh.own = parent->get_container(object_tag);
-            fresh.any = parent->get_container("");
-            fresh.all = all;
-            run = &fresh;
+            Run* fresh = &runs[0];
+            if (used < C_Runs) {
+                fresh = &runs[used++];
+            } else {
+                for (Run& r : runs) {
+                    if (r.used_at < fresh->used_at) {
+                        fresh = &r;
+                    }
+                }
+            }
+            fresh->parent_id = id;
+            fresh->parent = parent;
+            fresh->tag = object_tag;
+            fresh->own = parent->get_container(object_tag);
+            fresh->any = parent->get_container(no_tag);
+            fresh->all = all;
+            fresh->used_at = ++turn;
+            run = fresh;
         }
         OmDBObject* parent = run->parent;
         if (parent == object) {

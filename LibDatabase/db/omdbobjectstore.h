@@ -44,6 +44,10 @@ public:
         return m_list[at];
     }
 
+    // The objects in store order, for walks that bring in only the parts
+    // of each object they read.
+    OmDBObject* const* objects() const { return m_list.data(); }
+
     OmDBObject* get(int id) const { return m_index.get(id); }
 
     // Room for this many objects, so a load adds them without regrowing.

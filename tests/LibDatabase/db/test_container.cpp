@@ -373,6 +373,63 @@ TEST_F(ContainerRebuild, ObjectsTakingTurnsLandInTheirLists)
     }
 }
 
+// A parent with lists whose tags differ only in length or in their last
+// character.
+class NearTagsItem : public OmDBObject
+{
+public:
+    NearTagsItem()
+        : m_list{OmDBContainer<OmDBObject>("C"), OmDBContainer<OmDBObject>("CH"),
+                 OmDBContainer<OmDBObject>("CI"), OmDBContainer<OmDBObject>("CHILDREN-OF-A-TASK")}
+    {
+        register_omobject();
+        for (OmDBContainer<OmDBObject>& list : m_list) {
+            add_container(list);
+        }
+    }
+    void register_omobject() override { register_objectname<NearTagsItem>("NearTagsItem"); }
+    std::vector<OmDBObject*> list(int k) const { return m_list[k].get_objects(); }
+
+private:
+    OmDBContainer<OmDBObject> m_list[4];
+};
+
+// Objects whose tags are near each other, one long enough to live outside
+// the string, take turns under two parents: each lands in its own list only.
+TEST_F(ContainerRebuild, NearTagsLandInTheirOwnLists)
+{
+    RebuildDatabase db;
+    NearTagsItem* parents[2] = {new NearTagsItem, new NearTagsItem};
+    for (NearTagsItem* parent : parents) {
+        ASSERT_EQ(db.add_object(parent, &db, "DB:X", "", -1, "", -1), OmErrC_ok);
+    }
+    const char* const tags[] = {"C", "CH", "CI", "CHILDREN-OF-A-TASK"};
+    using List = std::vector<OmDBObject*>;
+    List expected[2][4];
+    List all_children;
+    for (int n = 0; n < 40; ++n) {
+        const int p = (n / 3) % 2;
+        const int kind = (n * 3 + n / 4) % 4;
+        auto* item = new NearTagsItem;
+        ASSERT_EQ(db.add_object(item, parents[p], tags[kind], "", -1, "", -1), OmErrC_ok);
+        expected[p][kind].push_back(item);
+        if (kind == 1) {
+            all_children.push_back(item);
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(db.resolve_containers(), OmErrC_ok);
+        EXPECT_EQ(db.all_children(), all_children);
+        for (int p = 0; p < 2; ++p) {
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_FALSE(expected[p][k].empty()) << p << " " << k;
+                EXPECT_EQ(parents[p]->list(k), expected[p][k]) << p << " " << k;
+            }
+        }
+    }
+}
+
 // A parent whose notes container takes notes only.
 class NoteHolder : public RebuildItem
 {

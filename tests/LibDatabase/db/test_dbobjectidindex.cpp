@@ -1,7 +1,7 @@
 // The id index of the object store, checked against a plain map through
 // sequences of filing and taking out that make long probe runs: ids in
-// sequence, ids that share their low bits, negative ids and renumbered
-// objects.
+// sequence, ids that share their low bits, negative ids, ids far beyond the
+// count of objects, and renumbered objects.
 #include "LibDatabase/db/omdbobjectidindex.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,9 @@ const IdPattern C_Patterns[] = {
     {"sharing low and middle bits", [](int n) { return n << 20; }},
     {"negative", [](int n) { return -1 - n * 7; }},
     {"scattered", [](int n) { return static_cast<int>((n * 2654435761u) >> 3); }},
+    // Ids too far up for the array at first, reached by it as it grows.
+    {"far ones reached later", [](int n) { return n % 2 == 0 ? n / 2 : 2000 + n * 2; }},
+    {"near and far mixed", [](int n) { return n % 5 == 0 ? 1 << 30 | n : n; }},
 };
 
 TEST(DBObjectIdIndex, FilesTakesOutAndFindsLikeAMap)
