@@ -175,7 +175,46 @@ void BM_TimeAfter(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_TimeAfter)->Arg(10000)->Unit(benchmark::kMillisecond);
+// The least any accumulation query must do, as a reference for the row
+// above: find the place by a binary search over the slots held in one plain
+// array, then read the slots that add up to the duration, after and before.
+void BM_TimeAfterReference(benchmark::State& state)
+{
+    const int entries = static_cast<int>(state.range(0));
+    const OmDateSet set = free_set(entries);
+    std::vector<OmDateSlot> slots;
+    for (int i = 0; i < set.size(); ++i) {
+        slots.push_back(set[i].m_date);
+    }
+    const std::int64_t span = static_cast<std::int64_t>(entries / 2) * 1440;
+    std::mt19937 gen(3);
+    std::uniform_int_distribution<std::int64_t> when(0, span);
+    std::vector<OmDate> dates;
+    for (int i = 0; i < 10000; ++i) {
+        dates.push_back(at_minute(when(gen)));
+    }
+    const OmDuration want(8 * 3600);
+    for (auto _ : state) {
+        for (const OmDate& d : dates) {
+            auto it = std::partition_point(slots.begin(), slots.end(),
+                                           [&](const OmDateSlot& s) { return s.m_end < d; });
+            OmDuration got;
+            for (auto k = it; k != slots.end() && got < want; ++k) {
+                got += k->m_end - (k->m_start > d ? k->m_start : d);
+            }
+            benchmark::DoNotOptimize(got);
+            got = OmDuration();
+            for (auto k = it; k != slots.begin() && got < want; --k) {
+                const OmDateSlot& s = *(k - 1);
+                got += (s.m_end < d ? s.m_end : d) - s.m_start;
+            }
+            benchmark::DoNotOptimize(got);
+        }
+    }
+}
+BENCHMARK(BM_TimeAfterReference)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_TimeAfter)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

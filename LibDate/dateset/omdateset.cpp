@@ -4,6 +4,7 @@
 #include "LibCore/omdump.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "omdatesetcutters.h"
+#include "omdatesetkey.h"
 #include "omdatesetlength.h"
 #include "omdatesetsort.h"
 
@@ -26,6 +27,7 @@ OmDateSet& OmDateSet::operator=(const OmDateSet& other)
         m_keepDuration = other.m_keepDuration;
         m_order = other.m_order;
         m_maxLength = other.m_maxLength;
+        m_endsSorted = other.m_endsSorted;
     }
     return *this;
 }
@@ -60,6 +62,7 @@ void OmDateSet::clear()
     m_slot.clear();
     m_order = E_OrderSorted;
     m_maxLength = 0;
+    m_endsSorted = true;
 }
 
 OmDateSetEntry& OmDateSet::operator[](int index)
@@ -76,7 +79,7 @@ OmDate OmDateSet::start() const
 
 OmDate OmDateSet::end() const
 {
-    return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.at(size() - 1).m_date.m_end;
+    return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.back().m_date.m_end;
 }
 
 OmDuration OmDateSet::duration() const
@@ -92,20 +95,65 @@ OmDuration OmDateSet::duration() const
 // ---------------------------------------------------------------------------
 // What the fast searches know about the order
 
-void OmDateSet::order_recompute() const
+namespace
+{
+
+// a < b for dates that are both ok.
+inline bool earlier(const OmDate& a, const OmDate& b)
+{
+    return omdateset_instant_cmp(a, b) < 0;
+}
+
+// What the ordered bisection needs of an entry beyond the start order: an
+// end not before its start or the end before it, with a key.
+inline bool ends_in_order(const OmDateSlot* prev, const OmDateSlot& s)
+{
+    std::uint64_t key;
+    return omdateset_key(s.m_end, key) && !earlier(s.m_end, s.m_start) &&
+           (prev == nullptr || !earlier(s.m_end, prev->m_end));
+}
+
+} // namespace
+
+bool OmDateSet::order_recompute(bool set_order) const
 {
     m_order = E_OrderSorted;
     m_maxLength = 0;
-    for (int i = 0; i < size(); ++i) {
-        const OmDateSlot& s = m_slot.at(i).m_date;
-        const std::int64_t length = omdateset_length_us(s);
-        if (!s.is_ok() || length == C_OmDateSetTooLong ||
-            (i > 0 && m_slot.at(i - 1).m_date.m_start > s.m_start)) {
+    m_endsSorted = true;
+    bool in_set_order = true;
+    const OmDateSetEntry* before = nullptr;
+    const OmDateSlot* prev = nullptr;
+    m_slot.visit_keying([&](const OmDateSetEntry& e) {
+        const OmDateSlot& s = e.m_date;
+        if (!s.is_ok()) {
             m_order = E_OrderUnsorted;
-            return;
+            in_set_order = false; // not looked at further
+            return false;
+        }
+        if (set_order && before != nullptr) {
+            // The set order of omdateset_reorder, for real dates.
+            const int c = omdateset_instant_cmp(s.m_start, prev->m_start);
+            const int ce = c == 0 ? omdateset_instant_cmp(s.m_end, prev->m_end) : 0;
+            if (c < 0 || (c == 0 && (ce < 0 || (ce == 0 && e.m_id < before->m_id)))) {
+                in_set_order = false;
+            }
+        }
+        const std::int64_t length = omdateset_length_us(s);
+        if (length == C_OmDateSetTooLong ||
+            (prev != nullptr && earlier(s.m_start, prev->m_start))) {
+            m_order = E_OrderUnsorted;
+            in_set_order = false;
+            return false;
         }
         m_maxLength = std::max(m_maxLength, length);
-    }
+        if (m_endsSorted && !ends_in_order(prev, s)) {
+            m_endsSorted = false;
+        }
+        prev = &s;
+        before = &e;
+        return true;
+    });
+    return !set_order || in_set_order;
 }
 
 bool OmDateSet::order_sorted() const
@@ -130,10 +178,43 @@ void OmDateSet::order_entry_changed(int index)
         return;
     }
     m_maxLength = std::max(m_maxLength, length);
+    if (!m_endsSorted) {
+        return;
+    }
+    if (!ends_in_order(index > 0 ? &m_slot.at(index - 1).m_date : nullptr, s) ||
+        (index + 1 < size() && earlier(m_slot.at(index + 1).m_date.m_end, s.m_end))) {
+        m_endsSorted = false;
+        return;
+    }
+    m_slot.entry_changed(index);
+}
+
+template <class P> int OmDateSet::partition_from(int from, P pred) const
+{
+    const int n = size();
+    int k = from;
+    while (k < n && k < from + 2 && pred(m_slot.at(k))) {
+        ++k;
+    }
+    if (k == from + 2 && k < n && pred(m_slot.at(k))) {
+        return m_slot.partition_point(pred);
+    }
+    return k;
 }
 
 int OmDateSet::first_start_after(const OmDate& date, bool inclusive) const
 {
+    std::uint64_t key;
+    if (m_endsSorted && omdateset_key(date, key)) {
+        // Entries that end before the date start before it.
+        const int from = m_slot.count_ends_before(key);
+        if (inclusive) {
+            return partition_from(from,
+                                  [&](const OmDateSetEntry& e) { return e.m_date.m_start < date; });
+        }
+        return partition_from(from,
+                              [&](const OmDateSetEntry& e) { return !(e.m_date.m_start > date); });
+    }
     if (inclusive) {
         return m_slot.partition_point(
             [&](const OmDateSetEntry& e) { return e.m_date.m_start < date; });
@@ -144,6 +225,12 @@ int OmDateSet::first_start_after(const OmDate& date, bool inclusive) const
 
 int OmDateSet::first_end_after(const OmDate& date) const
 {
+    std::uint64_t key;
+    if (m_endsSorted && omdateset_key(date, key)) {
+        // Every entry before the first that does not end before the date
+        // ends before it too.
+        return m_slot.count_ends_before(key);
+    }
     // No entry is longer than m_maxLength, so an entry that ends after the
     // date starts at or after the date less that length. Dates stop at the
     // first year the stored text holds, so the bound may land on an entry's
@@ -340,11 +427,16 @@ void OmDateSet::cleanup(bool sort)
 void OmDateSet::finish_cleanup(std::vector<OmDateSetEntry*>& entries, bool sorted)
 {
     merge_passes(entries);
-    if (sorted) {
-        omdateset_reorder(entries);
-    }
     m_slot.assign(std::move(entries));
-    order_forget();
+    // Learnt here rather than by the first search after: a free set is built
+    // once and searched per request. The same walk tells whether merging
+    // left sorted entries out of set order.
+    if (!order_recompute(sorted)) {
+        std::vector<OmDateSetEntry*> all = m_slot.release();
+        omdateset_reorder(all);
+        m_slot.assign(std::move(all));
+        order_recompute(false);
+    }
 }
 
 namespace
@@ -625,6 +717,10 @@ int OmDateSet::position(const OmDate& d, int i, bool bisect, bool backward) cons
     if (d >= end()) {
         return n;
     }
+    std::uint64_t key;
+    if (bisect && m_order == E_OrderSorted && m_endsSorted && omdateset_key(d, key)) {
+        return bisect_ordered(d, key, i, backward);
+    }
     if (bisect) {
         int lo = i + 1;
         int hi = n - 1;
@@ -651,6 +747,35 @@ int OmDateSet::position(const OmDate& d, int i, bool bisect, bool backward) cons
         }
     }
     return i;
+}
+
+int OmDateSet::bisect_ordered(const OmDate& d, std::uint64_t key, int i, bool backward) const
+{
+    // Every test of the bisection compares an index with the point where the
+    // ends, or the starts (forward) or ends (backward) of the entries before,
+    // pass the date. With both ascending those points are found once, and
+    // the steps, and so the result, are those of the plain bisection.
+    const int n = size();
+    const int ends_before = m_slot.count_ends_before(key);
+    // Entries before ends_before pass both tests of the entry before the
+    // middle.
+    const int passing = partition_from(ends_before, [&](const OmDateSetEntry& e) {
+        return backward ? !(e.m_date.m_end > d) : e.m_date.m_start < d;
+    });
+    int lo = i + 1;
+    int hi = n - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (mid >= ends_before) {
+            if (mid - 1 < passing) {
+                return mid;
+            }
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return i + 1;
 }
 
 int OmDateSet::safe_add(const OmDateSlot& slot, int id, int hint, bool bisect)

@@ -92,21 +92,30 @@ private:
 
     // What the fast searches may assume: every entry ok and countable in
     // microseconds, the entries in ascending order of start, and no entry
-    // longer than m_maxLength.
+    // longer than m_maxLength. With m_endsSorted, the ends ascend too, no
+    // entry ends before it starts, and the list's copies of block ends are
+    // exact.
     enum E_Order { E_OrderUnknown, E_OrderSorted, E_OrderUnsorted };
     void order_forget() { m_order = E_OrderUnknown; }
     void order_entry_changed(int index);
     bool order_sorted() const;
-    void order_recompute() const;
+    // Makes the list's copies of the ends on the way. With set_order, false
+    // when the entries may not be in the set order of a sort.
+    bool order_recompute(bool set_order = false) const;
     // Fast path only: the first index whose start is later than the date
     // (or, with inclusive, not earlier than it).
     int first_start_after(const OmDate& date, bool inclusive) const;
-    // Fast path only: the first index whose entry could end at or after the
-    // date; callers test the ends of what follows.
+    // The first index from which pred is false, pred being true on a prefix
+    // that reaches at least to from; usually a step or two from there.
+    template <class P> int partition_from(int from, P pred) const;
+    // Fast path only (the order sorted): the first index whose entry could
+    // end at or after the date; callers test the ends of what follows.
     int first_end_after(const OmDate& date) const;
     // The walk shared by safe_find and safe_rfind, which differ only in the
     // end of the slots they compare with.
     int position(const OmDate& date, int i, bool bisect, bool backward) const;
+    // The bisection of position over entries whose starts and ends ascend.
+    int bisect_ordered(const OmDate& date, std::uint64_t key, int i, bool backward) const;
     void insert_entry(int index, OmDateSetEntry* entry);
     void remove_entry(int index);
 
@@ -116,6 +125,7 @@ private:
 
     mutable E_Order m_order = E_OrderSorted;
     mutable std::int64_t m_maxLength = 0; // microseconds
+    mutable bool m_endsSorted = true;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDateSet& set);

@@ -37,6 +37,9 @@ OmDuration OmDateSet::allocate(OmDateSet& used, const OmDuration& duration, cons
 {
     OmDuration total;
     const bool used_had_entries = used.size() > 0;
+    // Learns the order once after a change the set could not follow, so the
+    // position searches of every later request stay on their fast path.
+    order_sorted();
 
     if (to.is_ok() && (backward || !from.is_ok())) {
         if (size() > 0) {

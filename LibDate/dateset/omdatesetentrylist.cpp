@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+namespace
+{
+
+std::uint64_t end_key(const OmDateSetEntry* entry)
+{
+    std::uint64_t key;
+    omdateset_key(entry->m_date.m_end, key);
+    return key;
+}
+
+} // namespace
+
 OmDateSetEntryList::OmDateSetEntryList(const OmDateSetEntryList& other)
 {
     *this = other;
@@ -13,13 +25,24 @@ OmDateSetEntryList& OmDateSetEntryList::operator=(const OmDateSetEntryList& othe
         return *this;
     }
     std::vector<OmDateSetEntry*> copies;
+    std::vector<std::uint64_t> ends;
     copies.reserve(static_cast<std::size_t>(other.m_size));
+    ends.reserve(static_cast<std::size_t>(other.m_size));
     for (const auto& block : other.m_blocks) {
-        for (const OmDateSetEntry* e : block) {
-            copies.push_back(new OmDateSetEntry(*e));
+        for (const Item& item : block) {
+            copies.push_back(new OmDateSetEntry(*item.entry));
+            ends.push_back(item.end);
         }
     }
     assign(std::move(copies));
+    // The copies of the ends are as exact as the other list's.
+    std::size_t k = 0;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        for (Item& item : m_blocks[b]) {
+            item.end = ends[k++];
+        }
+        set_last_key(b);
+    }
     return *this;
 }
 
@@ -27,7 +50,8 @@ int OmDateSetEntryList::find_block(int index) const
 {
     const std::size_t n = m_blocks.size();
     auto holds = [&](std::size_t b) {
-        return index >= m_first[b] && index < m_first[b] + static_cast<int>(m_blocks[b].size());
+        return index >= m_heads[b].first &&
+               index < m_heads[b].first + static_cast<int>(m_blocks[b].size());
     };
     if (m_hint < n) {
         if (holds(m_hint)) {
@@ -40,22 +64,24 @@ int OmDateSetEntryList::find_block(int index) const
             return static_cast<int>(--m_hint);
         }
     }
-    const auto it = std::upper_bound(m_first.begin(), m_first.end(), index);
-    m_hint = static_cast<std::size_t>(it - m_first.begin()) - 1;
+    const auto it = std::upper_bound(m_heads.begin(), m_heads.end(), index,
+                                     [](int i, const Head& h) { return i < h.first; });
+    m_hint = static_cast<std::size_t>(it - m_heads.begin()) - 1;
     return static_cast<int>(m_hint);
 }
 
 OmDateSetEntry& OmDateSetEntryList::at(int index) const
 {
     const std::size_t b = static_cast<std::size_t>(find_block(index));
-    return *m_blocks[b][static_cast<std::size_t>(index - m_first[b])];
+    return *m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)].entry;
 }
 
 void OmDateSetEntryList::renumber_from(std::size_t block)
 {
-    int first = block == 0 ? 0 : m_first[block - 1] + static_cast<int>(m_blocks[block - 1].size());
+    int first =
+        block == 0 ? 0 : m_heads[block - 1].first + static_cast<int>(m_blocks[block - 1].size());
     for (std::size_t b = block; b < m_blocks.size(); ++b) {
-        m_first[b] = first;
+        m_heads[b].first = first;
         first += static_cast<int>(m_blocks[b].size());
     }
 }
@@ -64,7 +90,7 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
 {
     if (m_blocks.empty()) {
         m_blocks.emplace_back();
-        m_first.push_back(0);
+        m_heads.push_back({0, 0});
     }
     std::size_t b;
     std::size_t pos;
@@ -73,19 +99,22 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
         pos = m_blocks[b].size();
     } else {
         b = static_cast<std::size_t>(find_block(index));
-        pos = static_cast<std::size_t>(index - m_first[b]);
+        pos = static_cast<std::size_t>(index - m_heads[b].first);
     }
     auto& block = m_blocks[b];
-    block.insert(block.begin() + static_cast<long>(pos), entry);
+    block.insert(block.begin() + static_cast<long>(pos), Item{end_key(entry), entry});
     ++m_size;
     if (block.size() > static_cast<std::size_t>(2 * C_Block)) {
-        std::vector<OmDateSetEntry*> tail(block.begin() + C_Block, block.end());
+        std::vector<Item> tail(block.begin() + C_Block, block.end());
         block.resize(C_Block);
-        m_blocks.insert(m_blocks.begin() + static_cast<long>(b) + 1, std::move(tail));
-        m_first.insert(m_first.begin() + static_cast<long>(b) + 1, 0);
+        const long next = static_cast<long>(b) + 1;
+        m_blocks.insert(m_blocks.begin() + next, std::move(tail));
+        m_heads.insert(m_heads.begin() + next, Head{0, 0});
+        set_last_key(b + 1);
     }
+    set_last_key(b);
     for (std::size_t k = b + 1; k < m_blocks.size(); ++k) {
-        m_first[k] = m_first[k - 1] + static_cast<int>(m_blocks[k - 1].size());
+        m_heads[k].first = m_heads[k - 1].first + static_cast<int>(m_blocks[k - 1].size());
     }
     m_hint = b;
 }
@@ -94,33 +123,34 @@ void OmDateSetEntryList::remove(int index)
 {
     const std::size_t b = static_cast<std::size_t>(find_block(index));
     auto& block = m_blocks[b];
-    const auto it = block.begin() + (index - m_first[b]);
-    delete *it;
+    const auto it = block.begin() + (index - m_heads[b].first);
+    delete it->entry;
     block.erase(it);
     --m_size;
     if (block.empty()) {
         m_blocks.erase(m_blocks.begin() + static_cast<long>(b));
-        m_first.erase(m_first.begin() + static_cast<long>(b));
+        m_heads.erase(m_heads.begin() + static_cast<long>(b));
         m_hint = b > 0 ? b - 1 : 0;
         if (b < m_blocks.size()) {
             renumber_from(b);
         }
         return;
     }
+    set_last_key(b);
     for (std::size_t k = b + 1; k < m_blocks.size(); ++k) {
-        --m_first[k];
+        --m_heads[k].first;
     }
 }
 
 void OmDateSetEntryList::clear()
 {
     for (auto& block : m_blocks) {
-        for (OmDateSetEntry* e : block) {
-            delete e;
+        for (const Item& item : block) {
+            delete item.entry;
         }
     }
     m_blocks.clear();
-    m_first.clear();
+    m_heads.clear();
     m_size = 0;
     m_hint = 0;
 }
@@ -130,10 +160,12 @@ std::vector<OmDateSetEntry*> OmDateSetEntryList::release()
     std::vector<OmDateSetEntry*> all;
     all.reserve(static_cast<std::size_t>(m_size));
     for (auto& block : m_blocks) {
-        all.insert(all.end(), block.begin(), block.end());
+        for (const Item& item : block) {
+            all.push_back(item.entry);
+        }
     }
     m_blocks.clear();
-    m_first.clear();
+    m_heads.clear();
     m_size = 0;
     m_hint = 0;
     return all;
@@ -145,10 +177,42 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
     const std::size_t n = entries.size();
     for (std::size_t i = 0; i < n; i += C_Block) {
         const std::size_t end = std::min(n, i + C_Block);
-        m_first.push_back(static_cast<int>(i));
-        m_blocks.emplace_back(entries.begin() + static_cast<long>(i),
-                              entries.begin() + static_cast<long>(end));
+        std::vector<Item> block(end - i);
+        for (std::size_t k = i; k < end; ++k) {
+            block[k - i] = Item{UINT64_MAX, entries[k]};
+        }
+        m_heads.push_back(Head{static_cast<int>(i), block.back().end});
+        m_blocks.push_back(std::move(block));
     }
     m_size = static_cast<int>(n);
     entries.clear();
+}
+
+int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const
+{
+    const auto head = std::partition_point(m_heads.begin(), m_heads.end(),
+                                           [&](const Head& h) { return h.lastEnd < date_key; });
+    if (head == m_heads.end()) {
+        return m_size;
+    }
+    const std::size_t b = static_cast<std::size_t>(head - m_heads.begin());
+    const auto& block = m_blocks[b];
+    const auto it = std::partition_point(block.begin(), block.end(),
+                                         [&](const Item& item) { return item.end < date_key; });
+    // The caller reads the entries around the place next: asking for them
+    // together lets their cache misses overlap instead of queueing.
+    const std::size_t k = static_cast<std::size_t>(it - block.begin());
+    for (std::size_t j = k > 0 ? k - 1 : 0; j < std::min(block.size(), k + 3); ++j) {
+        __builtin_prefetch(block[j].entry);
+    }
+    m_hint = b;
+    return head->first + static_cast<int>(k);
+}
+
+void OmDateSetEntryList::entry_changed(int index) const
+{
+    const std::size_t b = static_cast<std::size_t>(find_block(index));
+    Item& item = m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)];
+    item.end = end_key(item.entry);
+    set_last_key(b);
 }

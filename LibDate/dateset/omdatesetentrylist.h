@@ -6,7 +6,9 @@
 #pragma once
 
 #include "omdatesetentry.h"
+#include "omdatesetkey.h"
 
+#include <cstdint>
 #include <vector>
 
 class OmDateSetEntryList
@@ -22,6 +24,8 @@ public:
     // No bounds check: 0 <= index < size. Walking the indexes in order costs
     // constant time per step.
     OmDateSetEntry& at(int index) const;
+    // The last entry; the list is not empty.
+    OmDateSetEntry& back() const { return *m_blocks.back().back().entry; }
 
     // Takes ownership; 0 <= index <= size.
     void insert(int index, OmDateSetEntry* entry);
@@ -33,7 +37,35 @@ public:
     // Hands every entry over in order; the list ends empty.
     std::vector<OmDateSetEntry*> release();
     // Replaces the contents (deleting the old entries) by the given entries.
+    // Leaves the copies of their ends to be made by visit_keying.
     void assign(std::vector<OmDateSetEntry*>&& entries);
+
+    // Calls f on the entries in order until it returns false.
+    template <class F> void visit(F f) const
+    {
+        for (const auto& block : m_blocks) {
+            for (const Item& item : block) {
+                if (!f(*item.entry)) {
+                    return;
+                }
+            }
+        }
+    }
+
+    // As visit, and makes the copies of the ends of the entries it passes
+    // (the walk that learns the order of a set makes them on the way).
+    template <class F> void visit_keying(F f) const
+    {
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            for (Item& item : m_blocks[b]) {
+                omdateset_key(item.entry->m_date.m_end, item.end);
+                if (!f(*item.entry)) {
+                    return;
+                }
+            }
+            set_last_key(b);
+        }
+    }
 
     // The first index at which pred is false, pred being true on a prefix.
     template <class P> int partition_point(P pred) const
@@ -42,7 +74,7 @@ public:
         int hi = static_cast<int>(m_blocks.size());
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
-            if (pred(*m_blocks[static_cast<std::size_t>(mid)].back())) {
+            if (pred(*m_blocks[static_cast<std::size_t>(mid)].back().entry)) {
                 lo = mid + 1;
             } else {
                 hi = mid;
@@ -56,23 +88,47 @@ public:
         int b = static_cast<int>(block.size());
         while (a < b) {
             const int mid = a + (b - a) / 2;
-            if (pred(*block[static_cast<std::size_t>(mid)])) {
+            if (pred(*block[static_cast<std::size_t>(mid)].entry)) {
                 a = mid + 1;
             } else {
                 b = mid;
             }
         }
-        return m_first[static_cast<std::size_t>(lo)] + a;
+        return m_heads[static_cast<std::size_t>(lo)].first + a;
     }
+
+    // The number of entries that end before the date, given the date's key
+    // (omdateset_key), for entries whose ends ascend and have keys. Reads
+    // the copies of the ends only: the blocks' last ends, then one block's.
+    // The copies follow inserts, removals and copies of the list; after
+    // assign, and after a change of entries in place, they must be made
+    // again (entry_changed, visit_keying) before the next search.
+    int count_ends_before(std::uint64_t date_key) const;
+    void entry_changed(int index) const;
 
 private:
     static const int C_Block = 256;
 
+    // An entry with the key of its end, so that searches by end read no
+    // entry.
+    struct Item {
+        std::uint64_t end;
+        OmDateSetEntry* entry;
+    };
+    struct Head {
+        int first;             // index of the block's first entry
+        std::uint64_t lastEnd; // key of the block's last end
+    };
+
     int find_block(int index) const;
     void renumber_from(std::size_t block);
+    void set_last_key(std::size_t block) const
+    {
+        m_heads[block].lastEnd = m_blocks[block].back().end;
+    }
 
-    std::vector<std::vector<OmDateSetEntry*>> m_blocks;
-    std::vector<int> m_first; // index of each block's first entry
+    mutable std::vector<std::vector<Item>> m_blocks;
+    mutable std::vector<Head> m_heads;
     int m_size = 0;
     mutable std::size_t m_hint = 0;
 };

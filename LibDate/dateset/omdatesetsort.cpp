@@ -1,5 +1,7 @@
 #include "omdatesetsort.h"
 
+#include "omdatesetkey.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -10,7 +12,7 @@ int omdateset_date_cmp(const OmDate& a, const OmDate& b)
     if (!ao || !bo) {
         return ao == bo ? 0 : (ao ? -1 : 1);
     }
-    return a < b ? -1 : (a > b ? 1 : 0);
+    return omdateset_instant_cmp(a, b);
 }
 
 namespace
@@ -103,30 +105,6 @@ bool key_before(const EntryKey& a, const EntryKey& b)
     return a.position > b.position;
 }
 
-// A start as one number of the same order, when its fields lie in their
-// usual ranges (false otherwise). Dates that are not ok come last, equal.
-bool start_rank(const OmDate& d, std::uint64_t& rank)
-{
-    if (!d.is_ok()) {
-        rank = UINT64_MAX;
-        return true;
-    }
-    const std::int64_t C_YearBias = std::int64_t(1) << 17;
-    const std::int64_t year = d.get_year();
-    const int day = d.get_day_of_year();
-    const int second = d.get_second_of_day();
-    const int micro = d.get_microsecond();
-    if (year < -C_YearBias || year >= C_YearBias || day < 0 || day > 366 || second < 0 ||
-        second >= OmDate::C_DaySecs || micro < 0 || micro >= OmDate::C_MicroSecs) {
-        return false;
-    }
-    const std::uint64_t days =
-        static_cast<std::uint64_t>(year + C_YearBias) * 367 + static_cast<std::uint64_t>(day);
-    rank = (days * OmDate::C_DaySecs + static_cast<std::uint64_t>(second)) * OmDate::C_MicroSecs +
-           static_cast<std::uint64_t>(micro);
-    return true;
-}
-
 struct Ranked {
     std::uint64_t rank;
     std::uint32_t position;
@@ -175,7 +153,7 @@ bool rank_order(const std::vector<const OmDateSetEntry*>& entries,
 {
     std::vector<Ranked> items(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!start_rank(entries[i]->m_date.m_start, items[i].rank)) {
+        if (!omdateset_rank(entries[i]->m_date.m_start, items[i].rank)) {
             return false;
         }
         items[i].position = static_cast<std::uint32_t>(i);

@@ -78,6 +78,78 @@ inline OmDateSet make(const std::vector<std::pair<OmDateSlot, int>>& entries, bo
     return set;
 }
 
+// The queries as literal walks over the entries as they stand.
+inline bool meets(const OmDateSlot& range, const OmDateSlot& e)
+{
+    return !(range.m_start > e.m_end) && !(range.m_end < e.m_start);
+}
+
+inline OmDuration plain_query(const OmDateSet& set, const OmDateSlot& range, int id)
+{
+    OmDuration total;
+    for (int i = 0; i < set.size(); ++i) {
+        const OmDateSetEntry& e = set[i];
+        if (id >= 0 && e.m_id != id) {
+            continue;
+        }
+        if (!range.is_ok()) {
+            total += e.m_date.m_end - e.m_date.m_start;
+            continue;
+        }
+        OmDateSlot r;
+        if (meets(range, e.m_date) && OmDateSlot::intersection(range, e.m_date, r)) {
+            total += r.m_end - r.m_start;
+        }
+    }
+    return total;
+}
+
+inline bool plain_match(const OmDateSet& set, const OmDate& d)
+{
+    for (int i = 0; i < set.size(); ++i) {
+        if (set[i].m_date.m_start > d) {
+            return false;
+        }
+        if (set[i].m_date.within(d)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inline OmDate plain_after(const OmDateSet& set, const OmDuration& duration)
+{
+    OmDate result;
+    OmDuration got;
+    for (int i = 0; i < set.size(); ++i) {
+        const OmDateSlot& s = set[i].m_date;
+        const OmDuration missing = duration - got;
+        if (missing > s.m_end - s.m_start) {
+            got += s.m_end - s.m_start;
+            result = s.m_end;
+        } else {
+            return s.m_start + missing;
+        }
+    }
+    return result;
+}
+
+inline OmDate plain_after(const OmDateSet& set, const OmDate& from, OmDuration missing)
+{
+    for (int i = 0; i < set.size(); ++i) {
+        const OmDateSlot& s = set[i].m_date;
+        if (!(s.m_end > from)) {
+            continue;
+        }
+        const OmDate a = s.m_start > from ? s.m_start : from;
+        if (s.m_end - a >= missing) {
+            return a + missing;
+        }
+        missing -= s.m_end - a;
+    }
+    return from;
+}
+
 class SetFixture : public omdatetest::DateFixture
 {
 protected:

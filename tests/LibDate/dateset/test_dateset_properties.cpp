@@ -50,32 +50,6 @@ struct Gen {
     int id() { return coin(10) ? -1 : in(0, 3); }
 };
 
-// The queries as literal walks over the entries as they stand.
-bool meets(const OmDateSlot& range, const OmDateSlot& e)
-{
-    return !(range.m_start > e.m_end) && !(range.m_end < e.m_start);
-}
-
-OmDuration plain_query(const OmDateSet& set, const OmDateSlot& range, int id)
-{
-    OmDuration total;
-    for (int i = 0; i < set.size(); ++i) {
-        const OmDateSetEntry& e = set[i];
-        if (id >= 0 && e.m_id != id) {
-            continue;
-        }
-        if (!range.is_ok()) {
-            total += e.m_date.m_end - e.m_date.m_start;
-            continue;
-        }
-        OmDateSlot r;
-        if (meets(range, e.m_date) && OmDateSlot::intersection(range, e.m_date, r)) {
-            total += r.m_end - r.m_start;
-        }
-    }
-    return total;
-}
-
 bool plain_query_set(const OmDateSet& set, const OmDateSlot& range, OmDateSet& out)
 {
     bool met = false;
@@ -108,52 +82,6 @@ bool plain_has_range(const OmDateSet& set, const OmDateSlot& range, int id)
         }
     }
     return false;
-}
-
-bool plain_match(const OmDateSet& set, const OmDate& d)
-{
-    for (int i = 0; i < set.size(); ++i) {
-        if (set[i].m_date.m_start > d) {
-            return false;
-        }
-        if (set[i].m_date.within(d)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-OmDate plain_after(const OmDateSet& set, const OmDuration& duration)
-{
-    OmDate result;
-    OmDuration got;
-    for (int i = 0; i < set.size(); ++i) {
-        const OmDateSlot& s = set[i].m_date;
-        const OmDuration missing = duration - got;
-        if (missing > s.m_end - s.m_start) {
-            got += s.m_end - s.m_start;
-            result = s.m_end;
-        } else {
-            return s.m_start + missing;
-        }
-    }
-    return result;
-}
-
-OmDate plain_after(const OmDateSet& set, const OmDate& from, OmDuration missing)
-{
-    for (int i = 0; i < set.size(); ++i) {
-        const OmDateSlot& s = set[i].m_date;
-        if (!(s.m_end > from)) {
-            continue;
-        }
-        const OmDate a = s.m_start > from ? s.m_start : from;
-        if (s.m_end - a >= missing) {
-            return a + missing;
-        }
-        missing -= s.m_end - a;
-    }
-    return from;
 }
 
 OmDate plain_before(const OmDateSet& set, const OmDate& to, OmDuration missing)

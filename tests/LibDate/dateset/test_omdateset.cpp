@@ -215,6 +215,22 @@ TEST_F(DateSetTest, SortHandlesBlankDates)
     EXPECT_EQ(set[2].m_date.m_start, h(12));
 }
 
+TEST_F(DateSetTest, MergesThatBreakTheSetOrderAreSortedAgain)
+{
+    // Merging lengthens an entry past the next one of the same start; the
+    // set is put in set order again: by end, then by id.
+    const struct {
+        std::vector<std::pair<OmDateSlot, int>> in;
+        const char* expected;
+    } cases[] = {
+        {{{hs(9, 10), 1}, {hs(9, 11), 2}, {hs(10, 12), 1}}, "9:00-11:00#2 9:00-12:00#1"},
+        {{{hs(9, 10), 1}, {hs(9, 12), 0}, {hs(10, 12), 1}}, "9:00-12:00#0 9:00-12:00#1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text(make(c.in)), c.expected);
+    }
+}
+
 TEST_F(DateSetTest, SortOrderIsTheStableOrderOfTheReversedList)
 {
     // The set order, with entries that order alike in the reverse of their

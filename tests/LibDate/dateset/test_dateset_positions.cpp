@@ -1,0 +1,287 @@
+// The position searches of large sets, many blocks of entries, against the
+// plain bisection over the entries as they stand, after every kind of change:
+// allocation, insertion with merges, erasing, cutting, cleanup, block splits
+// and entries edited in place by their owner.
+#include "datesettestutil.h"
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+
+using namespace omsettest;
+
+namespace
+{
+
+// The search as written out: the hint, the end of the set, then the
+// bisection (or the walk) over the entries.
+int plain_position(const OmDateSet& set, const OmDate& d, int i, bool bisect, bool backward)
+{
+    const int n = set.size();
+    if (n == 0) {
+        return 0;
+    }
+    i = std::max(0, std::min(i, n - 1));
+    const OmDateSlot& hint = set[i].m_date;
+    if (!(d > (backward ? hint.m_start : hint.m_end))) {
+        return i;
+    }
+    if (d >= set[n - 1].m_date.m_end) {
+        return n;
+    }
+    if (!bisect) {
+        for (int k = i + 1; k < n; ++k) {
+            if (!(set[k].m_date.m_end < d)) {
+                return k;
+            }
+        }
+        return i;
+    }
+    int lo = i + 1;
+    int hi = n - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (!(d > set[mid].m_date.m_end)) {
+            hi = mid - 1;
+            const OmDateSlot& before = set[mid - 1].m_date;
+            if (backward ? d >= before.m_end : d > before.m_start) {
+                return mid;
+            }
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return i + 1;
+}
+
+struct Gen {
+    std::mt19937 g;
+    explicit Gen(unsigned seed) : g(seed) {}
+    int in(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
+    bool coin(int percent = 50) { return in(0, 99) < percent; }
+};
+
+const int C_Days = 400;
+const int C_Span = C_Days * 1440;
+
+// Working time 09:00-12:00 and 13:00-17:00 a day; now and then a second id
+// whose slots overlap the first, so the ends may stop ascending.
+OmDateSet working_time(Gen& gen)
+{
+    OmDateSet set;
+    const bool second_id = gen.coin(30);
+    for (int day = 0; day < C_Days; ++day) {
+        const int base = day * 1440;
+        set.bulk_add(OmDateSlot(at(base + 540), at(base + 720)), 1);
+        set.bulk_add(OmDateSlot(at(base + 780), at(base + 1020)), 1);
+        if (second_id && gen.coin(5)) {
+            set.bulk_add(OmDateSlot(at(base + gen.in(500, 900)), at(base + gen.in(900, 1400))), 2);
+        }
+    }
+    set.finish_bulk_add();
+    return set;
+}
+
+// A date to search for: anywhere, on or next to an entry's start or end,
+// where the tests of the bisection change their answers, or near a date the
+// last change worked on, where entries have just moved.
+OmDate probe(Gen& gen, const OmDateSet& set, const std::vector<OmDate>& recent)
+{
+    if (gen.coin(2)) {
+        return gen.coin() ? OmDate::C_Blank : OmDate::C_Invalid;
+    }
+    if (!recent.empty() && gen.coin(40)) {
+        const OmDate& near = recent[static_cast<std::size_t>(gen.in(0, int(recent.size()) - 1))];
+        return near + OmDuration((gen.coin() ? gen.in(-1, 1) : gen.in(-600, 600)) * 60LL);
+    }
+    if (set.size() == 0 || gen.coin(30)) {
+        return at(gen.in(-100, C_Span + 100));
+    }
+    // Near an edge too, where allocations and edits have just moved one.
+    const OmDateSlot& s = set[gen.in(0, set.size() - 1)].m_date;
+    const OmDate& edge = gen.coin() ? s.m_start : s.m_end;
+    return edge + OmDuration((gen.coin() ? gen.in(-1, 1) : gen.in(-600, 600)) * 60LL);
+}
+
+void expect_positions(Gen& gen, const OmDateSet& set, const std::vector<OmDate>& recent,
+                      const std::string& step)
+{
+    for (int q = 0; q < 60; ++q) {
+        const OmDate d = probe(gen, set, recent);
+        // The walks that start from the first entry not ending before a date.
+        if (q % 4 == 0) {
+            const OmDuration want(gen.in(0, 900) * 60LL);
+            ASSERT_EQ(set.time_after(d, want), plain_after(set, d, want)) << step << " after " << d;
+            ASSERT_EQ(set.match(d), plain_match(set, d)) << step << " match " << d;
+            const OmDateSlot range(d, d + want);
+            ASSERT_EQ(set.query_range(range, -1), plain_query(set, range, -1))
+                << step << " range " << d;
+        }
+        const int hint = gen.coin(60) ? 0 : gen.in(-1, set.size() + 1);
+        const bool bisect = gen.coin(80);
+        ASSERT_EQ(set.safe_find(d, hint, bisect), plain_position(set, d, hint, bisect, false))
+            << step << " find " << d << " from " << hint << " bisect " << bisect;
+        ASSERT_EQ(set.safe_rfind(d, hint, bisect), plain_position(set, d, hint, bisect, true))
+            << step << " rfind " << d << " from " << hint << " bisect " << bisect;
+    }
+}
+
+class DateSetPositions : public SetFixture
+{
+};
+
+TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        Gen gen(seed);
+        OmDateSet set = working_time(gen);
+        std::vector<OmDate> recent;
+        expect_positions(gen, set, recent, "built");
+        for (int step = 0; step < 120; ++step) {
+            recent.clear();
+            std::ostringstream what;
+            what << "seed " << seed << " step " << step << " size " << set.size() << ": ";
+            const int kind = gen.in(0, 9);
+            switch (kind) {
+            case 0:
+            case 1: {
+                // Requests as the planner makes them, now and then into a
+                // used set that already holds time.
+                OmDateSet used;
+                if (gen.coin(20)) {
+                    used.add(OmDateSlot(at(0), at(10)), 1);
+                }
+                const OmDate d = at(gen.in(0, C_Span));
+                const OmDuration want(gen.in(1, 600) * 60LL);
+                recent = {d, d + want, d - want};
+                if (gen.coin()) {
+                    set.allocate(used, want, d, OmDate::C_Blank, false);
+                } else {
+                    set.allocate(used, want, d - OmDuration(gen.in(0, 5) * 86400LL), d, true);
+                }
+                what << "allocate";
+                break;
+            }
+            case 2: {
+                // Id 2 does not merge with the working time: a long slot of
+                // it may end after the entry that follows.
+                const int a = gen.in(0, C_Span);
+                const int b = a + gen.in(0, 600);
+                recent = {at(a), at(b)};
+                set.safe_add(OmDateSlot(at(a), at(b)), gen.in(1, 2), gen.in(-1, set.size()),
+                             gen.coin(80));
+                what << "safe_add";
+                break;
+            }
+            case 3:
+                set.erase(gen.in(0, std::max(0, set.size() - 1)));
+                what << "erase";
+                break;
+            case 4:
+                if (set.size() > 0) {
+                    // The owner moves an entry's end, mostly within its
+                    // neighbours; a query may learn the order again before
+                    // the searches run.
+                    OmDateSetEntry& e = set[gen.in(0, set.size() - 1)];
+                    recent = {e.m_date.m_end};
+                    e.m_date.m_end = e.m_date.m_end + OmDuration(gen.in(-200, 200) * 60LL);
+                    if (gen.coin()) {
+                        set.time_after(at(gen.in(0, C_Span)), hours(1));
+                    }
+                }
+                what << "edit";
+                break;
+            case 5: {
+                const int a = gen.in(0, C_Span);
+                recent = {at(a)};
+                set.subtract(OmDateSlot(at(a), at(a + gen.in(1, 3000))), gen.coin(30) ? -1 : 1);
+                what << "subtract";
+                break;
+            }
+            case 6: {
+                // Enough short slots in one evening to split the block that
+                // holds it.
+                const int evening = gen.in(0, C_Days - 1) * 1440 + 1021;
+                recent = {at(evening), at(evening + 600)};
+                for (int k = gen.in(250, 400); k > 0; --k) {
+                    set.safe_add(OmDateSlot(at(evening + 2 * k), at(evening + 2 * k + 1)), 1, 0,
+                                 true);
+                }
+                what << "burst";
+                break;
+            }
+            case 7:
+                set.cleanup(gen.coin());
+                what << "cleanup";
+                break;
+            case 8: {
+                OmDateSet other;
+                for (int k = gen.in(1, 4); k > 0; --k) {
+                    const int a = gen.in(0, C_Span);
+                    other.add(OmDateSlot(at(a), at(a + gen.in(1, 200))), 1);
+                }
+                set.add_return(other);
+                what << "add_return";
+                break;
+            }
+            default: {
+                // The first entries taken away one by one, as a planner
+                // that uses up the free time from the start.
+                if (set.size() > 0) {
+                    recent = {set[0].m_date.m_end};
+                }
+                for (int k = gen.in(1, 300); k > 0 && set.size() > 0; --k) {
+                    set.erase(0);
+                }
+                what << "erase front";
+                break;
+            }
+            }
+            if (gen.coin(10)) {
+                // A copy searches as the set it was made from.
+                const OmDateSet copy(set);
+                set = copy;
+                what << " copied";
+            }
+            expect_positions(gen, set, recent, what.str());
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// Many ids whose slots overlap, each reaching past the next few starts:
+// starts and ends still ascend, but a date lies inside many entries at once.
+TEST_F(DateSetPositions, OverlappingIdsAgreeWithThePlainBisection)
+{
+    Gen gen(77);
+    OmDateSet set;
+    for (int k = 0; k < 1500; ++k) {
+        set.bulk_add(OmDateSlot(at(10 * k), at(10 * k + gen.in(0, 9) + 300)), k % 50);
+    }
+    set.finish_bulk_add();
+    for (int round = 0; round < 3; ++round) {
+        for (int q = 0; q < 3000; ++q) {
+            const OmDate d = at(gen.in(-20, 15400));
+            const int hint = gen.coin() ? 0 : gen.in(0, set.size());
+            ASSERT_EQ(set.safe_find(d, hint, true), plain_position(set, d, hint, true, false))
+                << round << " find " << d << " from " << hint;
+            ASSERT_EQ(set.safe_rfind(d, hint, true), plain_position(set, d, hint, true, true))
+                << round << " rfind " << d << " from " << hint;
+        }
+        // Longer slots of the same kind inserted in place keep the order.
+        for (int k = 0; k < 200; ++k) {
+            const int a = gen.in(0, 1499) * 10 + 5;
+            const int p = set.safe_find(at(a), 0, true);
+            const int end_before = p > 0 ? minutes(set[p - 1].m_date.m_end) : 0;
+            const int end_after = p < set.size() ? minutes(set[p].m_date.m_end) : end_before;
+            if (end_before <= end_after) {
+                set.safe_add(OmDateSlot(at(a), at(gen.in(end_before, end_after))), 100 + k, 0,
+                             true);
+            }
+        }
+    }
+}
+
+} // namespace
