@@ -93,6 +93,31 @@ void set_stored(OmDate& date, std::string_view number, const std::string& expres
     date.set_timezone(zone);
 }
 
+// Writes value as "%0*d" with width does: a minus sign first, then the
+// digits, with zeros between them up to the width; at most 11 characters.
+char* put_padded(char* out, int value, int width)
+{
+    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        *out++ = '-';
+        magnitude = 0u - magnitude;
+        --width;
+    }
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    for (int i = n; i < width; ++i) {
+        *out++ = '0';
+    }
+    while (n > 0) {
+        *out++ = digits[--n];
+    }
+    return out;
+}
+
 // Replaces every occurrence of the code. A value that holds its own code is
 // replaced once from left to right instead of searching again from the
 // start, which would never end.
@@ -552,13 +577,21 @@ std::ostream& operator<<(std::ostream& os, const OmDate& date)
     const int hour = s / 3600;
     const int minute = (s % 3600) / 60;
     const int second = s % 60;
+    // Every stored date goes through here: the fields are written as
+    // "%0Nd" would write them, without the cost of a formatted print.
+    char text[8 * 12];
+    char* end = text;
     if (date.get_microsecond() != 0) {
-        os << om_sprintf("%06d%02d%02d%02d%02d%02d%05d%06d", date.get_microsecond(), second, minute,
-                         hour, day, month, year, date.get_timezone());
-    } else {
-        os << om_sprintf("%02d%02d%02d%02d%02d%05d%06d", second, minute, hour, day, month, year,
-                         date.get_timezone());
+        end = put_padded(end, date.get_microsecond(), 6);
     }
+    end = put_padded(end, second, 2);
+    end = put_padded(end, minute, 2);
+    end = put_padded(end, hour, 2);
+    end = put_padded(end, day, 2);
+    end = put_padded(end, month, 2);
+    end = put_padded(end, year, 5);
+    end = put_padded(end, date.get_timezone(), 6);
+    os.write(text, end - text);
     return os;
 }
 

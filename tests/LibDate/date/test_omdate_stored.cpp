@@ -9,6 +9,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,3 +251,60 @@ TEST_F(StoredDateText, InPlaceReaderMatchesOnMangledTexts)
 }
 
 } // namespace
+
+namespace
+{
+
+// The formatted print the stored writer was first written with.
+std::string reference_write(const OmDate& date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    OmDateUtils::breakdown_yearday(date.get_day_of_year(), date.get_year(), year, month, day);
+    const int s = date.get_second_of_day();
+    char text[128];
+    if (date.get_microsecond() != 0) {
+        std::snprintf(text, sizeof text, "%06d%02d%02d%02d%02d%02d%05d%06d", date.get_microsecond(),
+                      s % 60, (s % 3600) / 60, s / 3600, day, month, year, date.get_timezone());
+    } else {
+        std::snprintf(text, sizeof text, "%02d%02d%02d%02d%02d%05d%06d", s % 60, (s % 3600) / 60,
+                      s / 3600, day, month, year, date.get_timezone());
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(StoredDateText, WriterMatchesTheFormattedPrint)
+{
+    // Signs and widths: negative zones and years, values wider than their
+    // field, the extremes of an int.
+    const int years[] = {1970, 2024, 1, 0, -1, -45, 9999, 99999, -99999, 123456, INT_MIN, INT_MAX};
+    const int zones[] = {0, 7201, -36001, 86401, -86401, 999999, -99999, 1000000, INT_MIN, INT_MAX};
+    const int micros[] = {0, 1, 999999, 250000, -5, 1000000, INT_MIN};
+    std::vector<OmDate> dates;
+    for (int y : years) {
+        for (int z : zones) {
+            for (int m : micros) {
+                dates.emplace_back(y, 60, 3600 * 14 + 30 * 60 + 59, m, z);
+            }
+        }
+    }
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> year(-3000, 12000);
+    std::uniform_int_distribution<int> day(1, 365);
+    std::uniform_int_distribution<int> second(0, 86399);
+    std::uniform_int_distribution<int> micro(0, 999999);
+    std::uniform_int_distribution<int> zone(-50401, 50401);
+    for (int i = 0; i < 20000; ++i) {
+        dates.emplace_back(year(gen), day(gen), second(gen), i % 3 == 0 ? micro(gen) : 0,
+                           zone(gen));
+    }
+    for (const OmDate& d : dates) {
+        std::ostringstream out;
+        out << d;
+        ASSERT_EQ(out.str(), reference_write(d))
+            << d.get_year() << ' ' << d.get_microsecond() << ' ' << d.get_timezone();
+    }
+}
