@@ -1,5 +1,6 @@
 #include "omdate.h"
 #include "omdatedetails.h"
+#include "omdateinstant.h"
 #include "omdateparser.h"
 #include "omdatetextutil.h"
 #include "omdateutils.h"
@@ -267,29 +268,6 @@ void OmDate::recalculate()
     }
 }
 
-namespace
-{
-
-// -1, 0 or 1 on the UTC fields only.
-int compare_instants(const OmDate& a, const OmDate& b)
-{
-    if (a.get_year() != b.get_year()) {
-        return a.get_year() < b.get_year() ? -1 : 1;
-    }
-    if (a.get_day_of_year() != b.get_day_of_year()) {
-        return a.get_day_of_year() < b.get_day_of_year() ? -1 : 1;
-    }
-    if (a.get_second_of_day() != b.get_second_of_day()) {
-        return a.get_second_of_day() < b.get_second_of_day() ? -1 : 1;
-    }
-    if (a.get_microsecond() != b.get_microsecond()) {
-        return a.get_microsecond() < b.get_microsecond() ? -1 : 1;
-    }
-    return 0;
-}
-
-} // namespace
-
 bool OmDate::operator<(const OmDate& other) const
 {
     if (!is_ok()) {
@@ -298,7 +276,7 @@ bool OmDate::operator<(const OmDate& other) const
     if (!other.is_ok()) {
         return true;
     }
-    return compare_instants(*this, other) < 0;
+    return om_date_instant_cmp(*this, other) < 0;
 }
 
 bool OmDate::operator<=(const OmDate& other) const
@@ -309,7 +287,7 @@ bool OmDate::operator<=(const OmDate& other) const
     if (!other.is_ok()) {
         return true;
     }
-    return compare_instants(*this, other) <= 0;
+    return om_date_instant_cmp(*this, other) <= 0;
 }
 
 bool OmDate::operator>(const OmDate& other) const
@@ -320,7 +298,7 @@ bool OmDate::operator>(const OmDate& other) const
     if (!other.is_ok()) {
         return false;
     }
-    return compare_instants(*this, other) > 0;
+    return om_date_instant_cmp(*this, other) > 0;
 }
 
 bool OmDate::operator>=(const OmDate& other) const
@@ -331,7 +309,7 @@ bool OmDate::operator>=(const OmDate& other) const
     if (!other.is_ok()) {
         return false;
     }
-    return compare_instants(*this, other) >= 0;
+    return om_date_instant_cmp(*this, other) >= 0;
 }
 
 bool compare_omdates(const OmDate& a, const OmDate& b)

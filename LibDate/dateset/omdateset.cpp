@@ -101,7 +101,7 @@ namespace
 // a < b for dates that are both ok.
 inline bool earlier(const OmDate& a, const OmDate& b)
 {
-    return omdateset_instant_cmp(a, b) < 0;
+    return om_date_instant_cmp(a, b) < 0;
 }
 
 // What the ordered bisection needs of an entry beyond the start order: an
@@ -132,8 +132,8 @@ bool OmDateSet::order_recompute(bool set_order) const
         }
         if (set_order && before != nullptr) {
             // The set order of omdateset_reorder, for real dates.
-            const int c = omdateset_instant_cmp(s.m_start, prev->m_start);
-            const int ce = c == 0 ? omdateset_instant_cmp(s.m_end, prev->m_end) : 0;
+            const int c = om_date_instant_cmp(s.m_start, prev->m_start);
+            const int ce = c == 0 ? om_date_instant_cmp(s.m_end, prev->m_end) : 0;
             if (c < 0 || (c == 0 && (ce < 0 || (ce == 0 && e.m_id < before->m_id)))) {
                 in_set_order = false;
             }

@@ -3,27 +3,9 @@
 // copies of entry ends that their searches compare.
 #pragma once
 
-#include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateinstant.h"
 
 #include <cstdint>
-
-// -1, 0 or 1 as a is earlier than, at or later than b; both dates are ok.
-inline int omdateset_instant_cmp(const OmDate& a, const OmDate& b)
-{
-    if (a.get_year() != b.get_year()) {
-        return a.get_year() < b.get_year() ? -1 : 1;
-    }
-    if (a.get_day_of_year() != b.get_day_of_year()) {
-        return a.get_day_of_year() < b.get_day_of_year() ? -1 : 1;
-    }
-    if (a.get_second_of_day() != b.get_second_of_day()) {
-        return a.get_second_of_day() < b.get_second_of_day() ? -1 : 1;
-    }
-    if (a.get_microsecond() != b.get_microsecond()) {
-        return a.get_microsecond() < b.get_microsecond() ? -1 : 1;
-    }
-    return 0;
-}
 
 // A date as one number of the same order, when its fields lie in their
 // usual ranges (false otherwise). Dates that are not ok come last, equal.

@@ -12,7 +12,7 @@ int omdateset_date_cmp(const OmDate& a, const OmDate& b)
     if (!ao || !bo) {
         return ao == bo ? 0 : (ao ? -1 : 1);
     }
-    return omdateset_instant_cmp(a, b);
+    return om_date_instant_cmp(a, b);
 }
 
 namespace
