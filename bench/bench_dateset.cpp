@@ -156,10 +156,9 @@ void BM_SubtractBusy(benchmark::State& state)
 }
 BENCHMARK(BM_SubtractBusy)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-void BM_TimeAfter(benchmark::State& state)
+// The dates both accumulation rows ask about: the same for both.
+std::vector<OmDate> query_dates(int entries)
 {
-    const int entries = static_cast<int>(state.range(0));
-    const OmDateSet set = free_set(entries);
     const std::int64_t span = static_cast<std::int64_t>(entries / 2) * 1440;
     std::mt19937 gen(3);
     std::uniform_int_distribution<std::int64_t> when(0, span);
@@ -167,6 +166,14 @@ void BM_TimeAfter(benchmark::State& state)
     for (int i = 0; i < 10000; ++i) {
         dates.push_back(at_minute(when(gen)));
     }
+    return dates;
+}
+
+void BM_TimeAfter(benchmark::State& state)
+{
+    const int entries = static_cast<int>(state.range(0));
+    const OmDateSet set = free_set(entries);
+    const std::vector<OmDate> dates = query_dates(entries);
     const OmDuration want(8 * 3600);
     for (auto _ : state) {
         for (const OmDate& d : dates) {
@@ -186,13 +193,7 @@ void BM_TimeAfterReference(benchmark::State& state)
     for (int i = 0; i < set.size(); ++i) {
         slots.push_back(set[i].m_date);
     }
-    const std::int64_t span = static_cast<std::int64_t>(entries / 2) * 1440;
-    std::mt19937 gen(3);
-    std::uniform_int_distribution<std::int64_t> when(0, span);
-    std::vector<OmDate> dates;
-    for (int i = 0; i < 10000; ++i) {
-        dates.push_back(at_minute(when(gen)));
-    }
+    const std::vector<OmDate> dates = query_dates(entries);
     const OmDuration want(8 * 3600);
     for (auto _ : state) {
         for (const OmDate& d : dates) {
