@@ -303,25 +303,31 @@ TEST_F(ContainerRebuild, ContainersKeepStoreOrder)
     }
 }
 
-// A parent with lists for three kinds of child and one for all of them.
-class TurnsItem : public OmDBObject
+// A parent with four lists of children, each under its own tag.
+class ListsItem : public OmDBObject
 {
 public:
-    TurnsItem()
-        : m_list{OmDBContainer<OmDBObject>("CH"), OmDBContainer<OmDBObject>("EV"),
-                 OmDBContainer<OmDBObject>("JO"), OmDBContainer<OmDBObject>("")}
+    explicit ListsItem(const std::array<const char*, 4>& tags)
+        : m_list{OmDBContainer<OmDBObject>(tags[0]), OmDBContainer<OmDBObject>(tags[1]),
+                 OmDBContainer<OmDBObject>(tags[2]), OmDBContainer<OmDBObject>(tags[3])}
     {
         register_omobject();
         for (OmDBContainer<OmDBObject>& list : m_list) {
             add_container(list);
         }
     }
-    void register_omobject() override { register_objectname<TurnsItem>("TurnsItem"); }
+    void register_omobject() override { register_objectname<ListsItem>("ListsItem"); }
     std::vector<OmDBObject*> list(int k) const { return m_list[k].get_objects(); }
 
 private:
     OmDBContainer<OmDBObject> m_list[4];
 };
+
+// Lists for three kinds of child and one for all of them.
+ListsItem* turns_item()
+{
+    return new ListsItem({"CH", "EV", "JO", ""});
+}
 
 // Kinds that take turns under more parents than the rebuild keeps at hand
 // still land in the right lists, in store order, also when an object names
@@ -329,9 +335,9 @@ private:
 TEST_F(ContainerRebuild, ObjectsTakingTurnsLandInTheirLists)
 {
     RebuildDatabase db;
-    std::vector<TurnsItem*> parents;
+    std::vector<ListsItem*> parents;
     for (int p = 0; p < 6; ++p) {
-        parents.push_back(new TurnsItem);
+        parents.push_back(turns_item());
         ASSERT_EQ(db.add_object(parents.back(), &db, "DB:X", "", -1, "", -1), OmErrC_ok);
     }
     using List = std::vector<OmDBObject*>;
@@ -339,11 +345,11 @@ TEST_F(ContainerRebuild, ObjectsTakingTurnsLandInTheirLists)
     std::vector<std::array<List, 4>> expected(parents.size());
     List all_children;
     const char* const tags[] = {"CH", "EV", "JO"};
-    TurnsItem* self = nullptr;
+    ListsItem* self = nullptr;
     for (int n = 0; n < 60; ++n) {
         const std::size_t p = static_cast<std::size_t>((n * 7) % 6);
         const int kind = (n * 5) % 3;
-        auto* item = new TurnsItem;
+        auto* item = turns_item();
         ASSERT_EQ(db.add_object(item, parents[p], tags[kind], "", -1, "", -1), OmErrC_ok);
         if (n == 30) {
             self = item;
@@ -373,34 +379,19 @@ TEST_F(ContainerRebuild, ObjectsTakingTurnsLandInTheirLists)
     }
 }
 
-// A parent with lists whose tags differ only in length or in their last
-// character.
-class NearTagsItem : public OmDBObject
+// Lists whose tags differ only in length or in their last character.
+ListsItem* near_tags_item()
 {
-public:
-    NearTagsItem()
-        : m_list{OmDBContainer<OmDBObject>("C"), OmDBContainer<OmDBObject>("CH"),
-                 OmDBContainer<OmDBObject>("CI"), OmDBContainer<OmDBObject>("CHILDREN-OF-A-TASK")}
-    {
-        register_omobject();
-        for (OmDBContainer<OmDBObject>& list : m_list) {
-            add_container(list);
-        }
-    }
-    void register_omobject() override { register_objectname<NearTagsItem>("NearTagsItem"); }
-    std::vector<OmDBObject*> list(int k) const { return m_list[k].get_objects(); }
-
-private:
-    OmDBContainer<OmDBObject> m_list[4];
-};
+    return new ListsItem({"C", "CH", "CI", "CHILDREN-OF-A-TASK"});
+}
 
 // Objects whose tags are near each other, one long enough to live outside
 // the string, take turns under two parents: each lands in its own list only.
 TEST_F(ContainerRebuild, NearTagsLandInTheirOwnLists)
 {
     RebuildDatabase db;
-    NearTagsItem* parents[2] = {new NearTagsItem, new NearTagsItem};
-    for (NearTagsItem* parent : parents) {
+    ListsItem* parents[2] = {near_tags_item(), near_tags_item()};
+    for (ListsItem* parent : parents) {
         ASSERT_EQ(db.add_object(parent, &db, "DB:X", "", -1, "", -1), OmErrC_ok);
     }
     const char* const tags[] = {"C", "CH", "CI", "CHILDREN-OF-A-TASK"};
@@ -410,7 +401,7 @@ TEST_F(ContainerRebuild, NearTagsLandInTheirOwnLists)
     for (int n = 0; n < 40; ++n) {
         const int p = (n / 3) % 2;
         const int kind = (n * 3 + n / 4) % 4;
-        auto* item = new NearTagsItem;
+        auto* item = near_tags_item();
         ASSERT_EQ(db.add_object(item, parents[p], tags[kind], "", -1, "", -1), OmErrC_ok);
         expected[p][kind].push_back(item);
         if (kind == 1) {
