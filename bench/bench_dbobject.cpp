@@ -252,10 +252,11 @@ void BM_ContainerRebuild(benchmark::State& state)
 }
 
 // The least any rebuild must do: read, in store order, what it reads of each
-// object (parent id, state, container tag, its containers' marks, parent and
-// database pointers), asking for each object as far ahead as the rebuild
-// does, and file nothing. Its growth with size is the memory's, not the
-// rebuild's.
+// object (parent id, state, whether its containers may hold anything, its
+// stored container tag, parent and database pointers, and the marks of its
+// containers where they may hold something), asking for the same lines of
+// each object as far ahead as the rebuild does, and file nothing. Its
+// growth with size is the memory's, not the rebuild's.
 void BM_ContainerRebuildReads(benchmark::State& state)
 {
     register_classes();
@@ -267,24 +268,28 @@ void BM_ContainerRebuildReads(benchmark::State& state)
     for (int i = 0; i < db.get_nobjects(); ++i) {
         order.push_back(db.get_object_by_index(i));
     }
-    constexpr std::size_t C_Ahead = 12;
+    constexpr std::size_t C_Ahead = 20;
+    constexpr std::size_t C_Near = 10;
     for (auto _ : state) {
         long sum = 0;
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (i + C_Ahead < order.size()) {
-                const char* ahead = reinterpret_cast<const char*>(order[i + C_Ahead]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-                __builtin_prefetch(ahead + 128);
-                __builtin_prefetch(ahead + 192);
-                __builtin_prefetch(ahead + 256);
+                order[i + C_Ahead]->prefetch_head();
+            }
+            if (i + C_Near < order.size()) {
+                order[i + C_Near]->prefetch_containers();
             }
             const OmDBObject* o = order[i];
             sum += o->get_parent_id() + o->get_obj_state();
-            sum += static_cast<long>(o->get_container_tag().size());
-            for (int c = 0; c < o->get_ncontainers(); ++c) {
-                sum += o->get_container_by_index(c)->in_rebuild(0) ? 1 : 0;
+            if (o->containers_may_hold()) {
+                for (int c = 0; c < o->get_ncontainers(); ++c) {
+                    sum += o->get_container_by_index(c)->in_rebuild(0) ? 1 : 0;
+                }
             }
+            const std::string* tag = o->stored_container_tag();
+            sum += tag != nullptr
+                       ? static_cast<long>(tag->size()) + (tag->empty() ? 0 : tag->front())
+                       : 0;
             sum += o->get_parent() != nullptr && o->get_database() == &db ? 1 : 0;
         }
         benchmark::DoNotOptimize(sum);

@@ -16,28 +16,17 @@ namespace
 // the current one has emptied it already.
 std::atomic<unsigned long> s_rebuilds{0};
 
-// Empties the object's containers unless this rebuild has filled them
-// already. Most objects have no children: their containers are empty, and
-// are left unwritten (a container is marked only when the rebuild files an
-// object in it, and then emptied first).
-int clear_containers_of(const OmDBObject& object, unsigned long rebuild)
-{
-    const int count = object.get_ncontainers();
-    for (int c = 0; c < count; ++c) {
-        OmDBContainerBase* container = object.get_container_by_index(c);
-        if (!container->in_rebuild(rebuild)) {
-            OM_PROPAGATE(container->clear());
-        }
-    }
-    return OmErrC_ok;
-}
-
 // The walk reads the head of each object in store order: its place in the
-// tree and, in most classes, its containers. Objects lie far apart, so the
+// tree, whether its containers may hold anything, and its tag, which lie
+// side by side (two cache lines at most). Objects lie far apart, so the
 // head of the one a dozen places on is asked for while this one is filed.
-// The record part, which the store's own walks also fetch, is left out: the
-// rebuild never reads it, and memory traffic is what a large walk waits on.
-constexpr int C_Ahead = 12;
+// The rest of the object (its containers, read only for objects with
+// children) and the record part are left out: memory traffic is what a
+// large walk waits on.
+constexpr int C_Ahead = 20;
+// For objects with children, their containers are asked for once the head
+// is in.
+constexpr int C_Near = 10;
 
 // Container tags are a few characters long: a plain loop beats a call to
 // the library's compare.
@@ -127,7 +116,7 @@ int OmDatabase::resolve_containers()
     // every rebuild would file top-level objects, specs, queries and notes
     // again, and deleted ones would stay listed.
     const unsigned long rebuild = ++s_rebuilds;
-    OM_PROPAGATE(clear_containers_of(*this, rebuild));
+    OM_PROPAGATE(empty_for_rebuild(rebuild));
     int i = 0;
     int r = OmErrC_ok;
     try {
@@ -150,7 +139,7 @@ void OmDatabase::finish_clearing(unsigned long rebuild, int from)
 {
     Impl& d = *impl;
     for (int i = from; i < d.m_object.size(); ++i) {
-        clear_containers_of(*d.m_object[i], rebuild);
+        d.m_object[i]->empty_for_rebuild(rebuild);
     }
 }
 
@@ -183,20 +172,23 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
     OmDBObject* const* objects = d.m_object.objects();
     for (; i < count; ++i) {
         if (i + C_Ahead < count) {
-            const char* ahead = reinterpret_cast<const char*>(objects[i + C_Ahead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + 128);
-            __builtin_prefetch(ahead + 192);
-            __builtin_prefetch(ahead + 256);
+            objects[i + C_Ahead]->prefetch_head();
+        }
+        if (i + C_Near < count) {
+            objects[i + C_Near]->prefetch_containers();
         }
         OmDBObject* object = objects[i];
-        OM_PROPAGATE(clear_containers_of(*object, rebuild));
+        OM_PROPAGATE(object->empty_for_rebuild(rebuild));
         const int id = object->get_parent_id();
         if (id < 0 || object->get_obj_state() == OmDBObject::E_StateDeleted) {
             continue;
         }
-        const std::string object_tag = object->get_container_tag();
+        std::string named_tag;
+        const std::string* stored_tag = object->stored_container_tag();
+        if (stored_tag == nullptr) {
+            named_tag = object->get_container_tag();
+        }
+        const std::string& object_tag = stored_tag != nullptr ? *stored_tag : named_tag;
         if (run == nullptr || run->parent_id != id || !same_tag(run->tag, object_tag)) {
             run = nullptr;
             for (int k = 0; k < used; ++k) {

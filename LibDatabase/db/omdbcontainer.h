@@ -56,6 +56,7 @@ public:
         }
         m_object.push_back(typed);
         m_indexed = false;
+        note_filled();
         return OmErrC_ok;
     }
     // Keeps the list's memory: the database empties and refills every

@@ -2,6 +2,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "omdbobject.h"
 
 OmDBContainerBase::OmDBContainerBase(const std::string& tag)
 {
@@ -12,15 +13,23 @@ OmDBContainerBase::OmDBContainerBase(const std::string& tag)
 // A copy lists the same objects but takes part in no rebuild yet.
 OmDBContainerBase::OmDBContainerBase(const OmDBContainerBase& other) : m_tag(other.m_tag) {}
 
+// The container keeps the object it reports to; what it lists may change,
+// so that object hears of it.
 OmDBContainerBase& OmDBContainerBase::operator=(const OmDBContainerBase& other)
 {
     if (this != &other) {
         m_tag = other.m_tag;
     }
+    note_filled();
     return *this;
 }
 
-OmDBContainerBase::~OmDBContainerBase() = default;
+OmDBContainerBase::~OmDBContainerBase()
+{
+    if (m_owner != nullptr) {
+        m_owner->forget_container(this);
+    }
+}
 
 std::ostream& OmDBContainerBase::dump(std::ostream& os, int indent) const
 {

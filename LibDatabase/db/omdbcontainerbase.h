@@ -47,9 +47,32 @@ public:
         return true;
     }
 
+protected:
+    // Tells the object that lists this container that it may hold objects
+    // now. Defined with OmDBObject.
+    inline void note_filled();
+
+    // Asks for the container's own fields and the list of a derived class,
+    // which follows them, to be brought into the cache: a rebuild reads them
+    // for the objects that have children.
+    void prefetch() const
+    {
+        const char* self = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(self);
+        __builtin_prefetch(self + sizeof(OmDBContainerBase));
+        __builtin_prefetch(self + sizeof(OmDBContainerBase) + 31);
+    }
+
 private:
-    std::string m_tag;
+    friend class OmDBObject;
+
+    // The fields a rebuild reads first, the tag after them.
     unsigned long m_rebuild = 0;
+    // The object this container reports to: the one that listed it, unless
+    // it is listed by two (then none). Kept by OmDBObject.
+    OmDBObject* m_owner = nullptr;
+    bool m_shared = false;
+    std::string m_tag;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDBContainerBase& container);

@@ -11,6 +11,7 @@
 #include "omdbobjectimpl.h"
 
 #include <ostream>
+#include <typeinfo>
 
 const std::string OmDBObject::C_Trigger = "on_";
 const std::string OmDBObject::C_CreateTrigger = "create";
@@ -116,6 +117,13 @@ void OmDBObject::copy_from(const OmDBObject& other)
 
 OmDBObject::~OmDBObject()
 {
+    // Containers that outlive their object stop reporting to it. (Those
+    // that are members of the object have left the list already.)
+    if (!m_containersShared) {
+        for (OmDBContainerBase* c : m_containers) {
+            c->m_owner = nullptr;
+        }
+    }
     delete impl->backup;
     impl->backup = nullptr;
     impl->scripts.clear();
@@ -294,36 +302,19 @@ void OmDBObject::mark_structure_change()
 
 // --- Accessors -----------------------------------------------------------------
 
-int OmDBObject::get_id() const
+void OmDBObject::note_stored()
 {
-    return m_id;
-}
-
-OmDBObject::E_ObjectState OmDBObject::get_obj_state() const
-{
-    switch (m_state) {
-    case E_StateDeleted:
-    case E_StateEdit:
-    case E_StateLocked:
-        return static_cast<E_ObjectState>(m_state);
-    default:
-        return E_StateNormal;
+    // The database names its own tag; every other class gives the stored
+    // one. An object's class never changes, and a load stores objects of a
+    // few classes in runs: the last class found plain spares the cast.
+    static thread_local const std::type_info* last_plain = nullptr;
+    const std::type_info& type = typeid(*this);
+    if (&type == last_plain) {
+        m_tagIsStored = true;
+    } else if (dynamic_cast<const OmDatabase*>(this) == nullptr) {
+        last_plain = &type;
+        m_tagIsStored = true;
     }
-}
-
-int OmDBObject::get_parent_id() const
-{
-    return m_parentId;
-}
-
-OmDBObject* OmDBObject::get_parent() const
-{
-    return m_parent;
-}
-
-OmDatabase* OmDBObject::get_database() const
-{
-    return m_database;
 }
 
 const std::string& OmDBObject::get_member_tag() const
@@ -647,7 +638,57 @@ void OmDBObject::set_alert_state(int level, bool raise_only)
 OmDBContainerBase& OmDBObject::add_container(OmDBContainerBase& container)
 {
     m_containers.push_back(&container);
+    m_containersHold = true;
+    if (m_containersShared) {
+        return container;
+    }
+    if (container.m_shared || (container.m_owner != nullptr && container.m_owner != this)) {
+        // Listed by two objects: neither can rely on its reports any more.
+        if (container.m_owner != nullptr) {
+            container.m_owner->share_containers();
+        }
+        container.m_shared = true;
+        share_containers();
+    } else {
+        container.m_owner = this;
+    }
     return container;
+}
+
+void OmDBObject::share_containers()
+{
+    // Every container listed here reports to this object (and is alive, since
+    // a container leaves its object's list when it goes).
+    if (!m_containersShared) {
+        for (OmDBContainerBase* c : m_containers) {
+            if (c->m_owner == this) {
+                c->m_owner = nullptr;
+            }
+        }
+    }
+    m_containersShared = true;
+    m_containersHold = true;
+}
+
+void OmDBObject::forget_container(const OmDBContainerBase* container)
+{
+    m_containers.remove(container);
+}
+
+int OmDBObject::empty_containers_for(unsigned long rebuild)
+{
+    bool all = true;
+    for (OmDBContainerBase* c : m_containers) {
+        if (c->in_rebuild(rebuild)) {
+            all = false;
+        } else {
+            OM_PROPAGATE(c->clear());
+        }
+    }
+    if (all && !m_containersShared) {
+        m_containersHold = false;
+    }
+    return OmErrC_ok;
 }
 
 OmDBContainerBase* OmDBObject::get_container(const std::string& tag) const
@@ -662,23 +703,13 @@ OmDBContainerBase* OmDBObject::get_container(const std::string& tag) const
     return nullptr;
 }
 
-int OmDBObject::get_ncontainers() const
-{
-    return m_containers.size();
-}
-
-OmDBContainerBase* OmDBObject::get_container_by_index(int index) const
-{
-    if (index < 0 || index >= get_ncontainers()) {
-        return nullptr;
-    }
-    return m_containers[index];
-}
-
 int OmDBObject::clear_containers()
 {
     for (OmDBContainerBase* c : m_containers) {
         OM_PROPAGATE(c->clear());
+    }
+    if (!m_containersShared) {
+        m_containersHold = false;
     }
     return OmErrC_ok;
 }

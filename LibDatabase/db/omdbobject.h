@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LibObject/object/omobject.h"
+#include "omdbcontainerbase.h"
 #include "omdbobjectcontainerlist.h"
 #include "omdbobjectlink.h"
 #include "omlockable.h"
@@ -24,7 +25,6 @@
         return om_loc_;                                                                            \
     }())
 
-class OmDBContainerBase;
 class OmDBScriptCache;
 class OmDBNote;
 class OmDBScript;
@@ -90,11 +90,31 @@ public:
     virtual void stamp_taken();
 
     // --- Accessors ----------------------------------------------------------
-    int get_id() const;
-    E_ObjectState get_obj_state() const;
-    int get_parent_id() const;
-    OmDBObject* get_parent() const;
-    OmDatabase* get_database() const;
+    int get_id() const { return m_id; }
+    E_ObjectState get_obj_state() const
+    {
+        switch (m_state) {
+        case E_StateDeleted:
+        case E_StateEdit:
+        case E_StateLocked:
+            return static_cast<E_ObjectState>(m_state);
+        default:
+            return E_StateNormal;
+        }
+    }
+    int get_parent_id() const { return m_parentId; }
+    OmDBObject* get_parent() const { return m_parent; }
+    OmDatabase* get_database() const { return m_database; }
+    // The container tag as stored, when it is what get_container_tag gives:
+    // known for objects of a store whose class does not name a tag of its
+    // own (the database does). Null when get_container_tag must be asked.
+    const std::string* stored_container_tag() const
+    {
+        return m_tagIsStored ? &m_containerTag : nullptr;
+    }
+    // Called by the store for each object it takes in: from then on the
+    // rebuild of the tree reads the tag without a virtual call.
+    void note_stored();
     const std::string& get_member_tag() const;
     int get_specid() const;
     // Stamps the change when the id differs.
@@ -112,6 +132,23 @@ public:
         __builtin_prefetch(record);
         __builtin_prefetch(record + 64);
         __builtin_prefetch(record + 128);
+    }
+    // The same for the fields a rebuild of the tree reads (its first and
+    // last byte, at most two cache lines apart).
+    void prefetch_head() const
+    {
+        __builtin_prefetch(&m_parentId);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_containers + 1) - 1);
+    }
+    // Once the head is in: the containers, for an object that may have
+    // children.
+    void prefetch_containers() const
+    {
+        if (m_containersHold) {
+            for (const OmDBContainerBase* c : m_containers) {
+                c->prefetch();
+            }
+        }
     }
 
     // --- Edit transaction -----------------------------------------------------
@@ -166,9 +203,22 @@ public:
     // --- Containers, children, links --------------------------------------------
     OmDBContainerBase& add_container(OmDBContainerBase& container);
     OmDBContainerBase* get_container(const std::string& tag) const;
-    int get_ncontainers() const;
-    OmDBContainerBase* get_container_by_index(int index) const;
+    int get_ncontainers() const { return m_containers.size(); }
+    OmDBContainerBase* get_container_by_index(int index) const
+    {
+        return index >= 0 && index < m_containers.size() ? m_containers[index] : nullptr;
+    }
     int clear_containers();
+    // Empties the containers a rebuild of the tree has not filled yet. The
+    // containers report every object put in them, so an object whose
+    // containers are known to be empty (most objects have no children) is
+    // passed over without a look at them.
+    int empty_for_rebuild(unsigned long rebuild)
+    {
+        return m_containersHold ? empty_containers_for(rebuild) : OmErrC_ok;
+    }
+    // False only when every container of the object is known to be empty.
+    bool containers_may_hold() const { return m_containersHold; }
     int remap_container(const std::string& from, const std::string& to);
     // out must be empty; it is made non-owning, since the database owns the
     // children. A non-empty out gets nothing.
@@ -250,21 +300,44 @@ public:
     static const std::string C_StartupTrigger;
 
 private:
+    friend class OmDBContainerBase;
     struct Impl;
-    std::unique_ptr<Impl> impl;
-    // Read for every object on each rebuild of the containers: kept in the
-    // object itself rather than behind the implementation pointer.
-    int m_id = -1;
+
+    // What every rebuild of the tree reads of each object, side by side at
+    // the head of the object's own fields, so that a walk over many objects
+    // brings in one or two cache lines of each: parent id, state, whether a
+    // container may hold anything, parent and database, and the tag.
     int m_parentId = -1;
     char m_state = E_StateNormal;
+    bool m_containersHold = false;
+    // Set when a container listed here is listed by another object too:
+    // then no container reports to this object, which always looks at them.
+    bool m_containersShared = false;
+    bool m_tagIsStored = false;
     OmDBObject* m_parent = nullptr;
     OmDatabase* m_database = nullptr;
     std::string m_containerTag;
+    // Read by the rebuild for objects with children.
     OmDBObjectContainerList m_containers;
+    std::unique_ptr<Impl> impl;
+    int m_id = -1;
 
     void copy_from(const OmDBObject& other);
+    int empty_containers_for(unsigned long rebuild);
+    // Stops the containers reporting to this object; it looks at them
+    // on every rebuild from then on.
+    void share_containers();
+    // A listed container is going away.
+    void forget_container(const OmDBContainerBase* container);
     // Every change of the parent id ends here: the database keeps an index of
     // children by parent id.
     void parent_id_changed(int old_id);
     OmDBScript* find_script(const std::string& name) const;
 };
+
+inline void OmDBContainerBase::note_filled()
+{
+    if (m_owner != nullptr) {
+        m_owner->m_containersHold = true;
+    }
+}

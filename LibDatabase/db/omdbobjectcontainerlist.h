@@ -34,6 +34,12 @@ public:
         }
         (on_heap() ? m_heap : m_inline)[m_size++] = container;
     }
+    // Drops every entry of the container, keeping the order of the rest.
+    void remove(const OmDBContainerBase* container)
+    {
+        OmDBContainerBase** first = on_heap() ? m_heap : m_inline;
+        m_size = static_cast<int>(std::remove(first, first + m_size, container) - first);
+    }
 
 private:
     static constexpr int C_Inline = 2;

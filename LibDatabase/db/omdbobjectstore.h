@@ -65,6 +65,7 @@ public:
         if (object == nullptr) {
             return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: nentry != nullptr");
         }
+        object->note_stored();
         m_list.push_back(object);
         m_index.set(id, object);
         m_children.appended(m_list);
@@ -120,6 +121,7 @@ public:
         if (old == nullptr || object == nullptr) {
             return nullptr;
         }
+        object->note_stored();
         int index = hint;
         if (index < 0 || index >= size() || m_list[static_cast<std::size_t>(index)] != old) {
             index = find_ptr(old, 0);
