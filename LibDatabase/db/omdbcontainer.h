@@ -63,6 +63,12 @@ public:
     // container on each rebuild.
     int clear() override
     {
+        // The refill writes that memory next, as the rebuild reaches the
+        // children: its start is asked for now, for writing, so a large
+        // rebuild does not wait for it at the first child.
+        if (!m_object.empty()) {
+            __builtin_prefetch(m_object.data(), 1);
+        }
         // An empty container is left unwritten, and its index unread: every
         // rebuild empties every container, and most are empty.
         m_object.clear();
