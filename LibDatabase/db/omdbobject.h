@@ -133,14 +133,17 @@ public:
         __builtin_prefetch(record + 64);
         __builtin_prefetch(record + 128);
     }
-    // The same for the fields a rebuild of the tree reads (its first and
-    // last byte, at most two cache lines apart).
+    // The same for the fields a rebuild of the tree reads of every object
+    // (the first and last byte, at most two cache lines apart). The list of
+    // containers that follows is left out: only objects with children need
+    // it, and a large rebuild runs measurably slower when it is asked for
+    // with every object.
     void prefetch_head() const
     {
         __builtin_prefetch(&m_parentId);
-        __builtin_prefetch(reinterpret_cast<const char*>(&m_containers + 1) - 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_containerTag + 1) - 1);
     }
-    // Once the head is in: the containers, for an object that may have
+    // Once the head is in: the containers of an object that may have
     // children.
     void prefetch_containers() const
     {
