@@ -309,8 +309,11 @@ private:
     // What every rebuild of the tree reads of each object, side by side at
     // the head of the object's own fields, so that a walk over many objects
     // brings in one or two cache lines of each: parent id, state, whether a
-    // container may hold anything, parent and database, and the tag.
+    // container may hold anything, parent and database, and the tag. The id
+    // fills a gap here, beside the state, which walks over the children of
+    // an object read with it.
     int m_parentId = -1;
+    int m_id = -1;
     char m_state = E_StateNormal;
     bool m_containersHold = false;
     // Set when a container listed here is listed by another object too:
@@ -323,7 +326,6 @@ private:
     // Read by the rebuild for objects with children.
     OmDBObjectContainerList m_containers;
     std::unique_ptr<Impl> impl;
-    int m_id = -1;
 
     void copy_from(const OmDBObject& other);
     int empty_containers_for(unsigned long rebuild);
