@@ -63,6 +63,8 @@ public:
 
     // --- Hooks of derived classes -----------------------------------------
     virtual int remap_id(int old_id, int new_id);
+    // The database names its own tag; every other class gives the stored
+    // one, which the rebuild of the tree reads directly (see note_stored).
     virtual std::string get_container_tag() const;
     virtual bool allow_children() const { return false; }
     virtual OmDBObject* get_child_by_mtag(const std::string& tag) const;
