@@ -107,6 +107,16 @@ private:
     int m_next = 0;
 };
 
+// Where kind stands among the bound kinds (bound.end() when it is not):
+// the kinds are copies just made, which a library compare reads back with a
+// stall.
+std::vector<std::string>::const_iterator find_kind(const std::vector<std::string>& bound,
+                                                   const std::string& kind)
+{
+    return std::find_if(bound.begin(), bound.end(),
+                        [&kind](const std::string& b) { return OmVarSpec::same_tag(b, kind); });
+}
+
 // How many of its variables a look-up of tag reads in an object like this
 // one; nothing is made.
 int ahead_depth(const OmDBObject& object, const std::string& tag)
@@ -227,7 +237,7 @@ int OmQuery::expand_condition(const OmDatabase& db, OmQueryResult& result, int i
         }
         for (int k = 0; k < cond.get_nobjects(); ++k) {
             const std::string kind = cond.get_object_no(k);
-            if (std::find(bound.begin(), bound.end(), kind) != bound.end()) {
+            if (find_kind(bound, kind) != bound.end()) {
                 continue;
             }
             if (typeid(*this) == typeid(OmQuery)) {
@@ -248,7 +258,7 @@ int OmQuery::expand_condition(const OmDatabase& db, OmQueryResult& result, int i
         }
         chosen.clear();
         for (int k = 0; k < cond.get_nobjects(); ++k) {
-            const auto it = std::find(bound.begin(), bound.end(), cond.get_object_no(k));
+            const auto it = find_kind(bound, cond.get_object_no(k));
             chosen.push_back(objects[static_cast<std::size_t>(it - bound.begin())]);
         }
         value.clear();
@@ -284,8 +294,8 @@ int OmQuery::bind_kind(const OmDatabase& db, OmQueryResult& result, int index,
         for (int k = 0; k < cond.get_nobjects() && known; ++k) {
             const std::string name = cond.get_object_no(k);
             int at = -1;
-            if (name != kind) {
-                const auto it = std::find(bound.begin(), bound.end(), name);
+            if (!OmVarSpec::same_tag(name, kind)) {
+                const auto it = find_kind(bound, name);
                 known = it != bound.end();
                 at = static_cast<int>(it - bound.begin());
             }
@@ -389,7 +399,7 @@ int OmQuery::fill_cells(const OmDatabase& db, OmQueryResult& result)
                 const std::string kind = field.get_object_no(k);
                 OmDBObject* found = nullptr;
                 for (std::size_t i = first; i < last; ++i) {
-                    if (found_objects[i]->get_container_tag() == kind) {
+                    if (OmVarSpec::same_tag(found_objects[i]->get_container_tag(), kind)) {
                         found = found_objects[i];
                         break;
                     }
