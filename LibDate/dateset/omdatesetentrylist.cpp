@@ -35,7 +35,8 @@ OmDateSetEntryList& OmDateSetEntryList::operator=(const OmDateSetEntryList& othe
         }
     }
     assign(std::move(copies));
-    // The copies of the ends are as exact as the other list's.
+    // The copies of the ends are as exact as the other list's. The search
+    // tree is not copied: the copy makes its own if it is searched enough.
     std::size_t k = 0;
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
         for (Item& item : m_blocks[b]) {
@@ -70,7 +71,7 @@ int OmDateSetEntryList::find_block(int index) const
     return static_cast<int>(m_hint);
 }
 
-OmDateSetEntry& OmDateSetEntryList::at(int index) const
+OmDateSetEntry& OmDateSetEntryList::at_in_blocks(int index) const
 {
     const std::size_t b = static_cast<std::size_t>(find_block(index));
     return *m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)].entry;
@@ -88,6 +89,7 @@ void OmDateSetEntryList::renumber_from(std::size_t block)
 
 void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
 {
+    drop_index();
     if (m_blocks.empty()) {
         m_blocks.emplace_back();
         m_heads.push_back({0, 0});
@@ -121,6 +123,7 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
 
 void OmDateSetEntryList::remove(int index)
 {
+    drop_index();
     const std::size_t b = static_cast<std::size_t>(find_block(index));
     auto& block = m_blocks[b];
     const auto it = block.begin() + (index - m_heads[b].first);
@@ -144,6 +147,7 @@ void OmDateSetEntryList::remove(int index)
 
 void OmDateSetEntryList::clear()
 {
+    drop_index();
     for (auto& block : m_blocks) {
         for (const Item& item : block) {
             delete item.entry;
@@ -157,6 +161,7 @@ void OmDateSetEntryList::clear()
 
 std::vector<OmDateSetEntry*> OmDateSetEntryList::release()
 {
+    drop_index();
     std::vector<OmDateSetEntry*> all;
     all.reserve(static_cast<std::size_t>(m_size));
     for (auto& block : m_blocks) {
@@ -188,8 +193,27 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
     entries.clear();
 }
 
+void OmDateSetEntryList::build_index() const
+{
+    m_index.begin(m_size);
+    for (const auto& block : m_blocks) {
+        for (const Item& item : block) {
+            m_index.add(item.end, item.entry);
+        }
+    }
+    m_index.finish();
+}
+
 int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const
 {
+    // The tree costs about one pass over the entries; a search by it saves
+    // most of the bisection's cache misses.
+    if (!m_index.built() && ++m_searches >= m_size / 32 + 16) {
+        build_index();
+    }
+    if (m_index.built()) {
+        return m_index.count_before(date_key);
+    }
     const auto head = std::partition_point(m_heads.begin(), m_heads.end(),
                                            [&](const Head& h) { return h.lastEnd < date_key; });
     if (head == m_heads.end()) {
@@ -211,6 +235,7 @@ int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const
 
 void OmDateSetEntryList::entry_changed(int index) const
 {
+    drop_index();
     const std::size_t b = static_cast<std::size_t>(find_block(index));
     Item& item = m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)];
     item.end = end_key(item.entry);

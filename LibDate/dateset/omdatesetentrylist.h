@@ -3,8 +3,11 @@
 // shift and a walk over the block table instead of moving the whole list.
 // The scheduler cuts free-time sets of tens of thousands of entries piece by
 // piece; a flat pointer array would move the whole tail each time.
+// A list searched many times without a change gets a search tree over the
+// ends (OmDateSetEndIndex), which every change drops.
 #pragma once
 
+#include "omdatesetendindex.h"
 #include "omdatesetentry.h"
 #include "omdatesetkey.h"
 
@@ -23,7 +26,10 @@ public:
     bool empty() const { return m_size == 0; }
     // No bounds check: 0 <= index < size. Walking the indexes in order costs
     // constant time per step.
-    OmDateSetEntry& at(int index) const;
+    OmDateSetEntry& at(int index) const
+    {
+        return m_index.built() ? *m_index.entry(index) : at_in_blocks(index);
+    }
     // The last entry; the list is not empty.
     OmDateSetEntry& back() const { return *m_blocks.back().back().entry; }
 
@@ -56,6 +62,7 @@ public:
     // (the walk that learns the order of a set makes them on the way).
     template <class F> void visit_keying(F f) const
     {
+        drop_index();
         for (std::size_t b = 0; b < m_blocks.size(); ++b) {
             for (Item& item : m_blocks[b]) {
                 omdateset_key(item.entry->m_date.m_end, item.end);
@@ -103,8 +110,11 @@ public:
     // The copies follow inserts, removals and copies of the list; after
     // assign, and after a change of entries in place, they must be made
     // again (entry_changed, visit_keying) before the next search.
+    // After enough searches without a change (one per 32 entries, and some),
+    // builds a search tree over the copies and uses it until the next change.
     int count_ends_before(std::uint64_t date_key) const;
     void entry_changed(int index) const;
+    bool has_search_tree() const { return m_index.built(); }
 
 private:
     static const int C_Block = 256;
@@ -120,7 +130,15 @@ private:
         std::uint64_t lastEnd; // key of the block's last end
     };
 
+    OmDateSetEntry& at_in_blocks(int index) const;
     int find_block(int index) const;
+    // Every change of the entries or of the copies of their ends calls this.
+    void drop_index() const
+    {
+        m_index.drop();
+        m_searches = 0;
+    }
+    void build_index() const;
     void renumber_from(std::size_t block);
     void set_last_key(std::size_t block) const
     {
@@ -131,4 +149,6 @@ private:
     mutable std::vector<Head> m_heads;
     int m_size = 0;
     mutable std::size_t m_hint = 0;
+    mutable OmDateSetEndIndex m_index;
+    mutable int m_searches = 0; // since the last change, while no tree
 };

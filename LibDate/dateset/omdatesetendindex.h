@@ -1,0 +1,72 @@
+// A static search tree over the end keys of a date set's entries, for sets
+// searched many times between changes: nodes of eight keys fill one cache
+// line, so a search reads one line per level instead of missing the cache at
+// almost every probe of a bisection. Owned and kept by OmDateSetEntryList.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class OmDateSetEntry;
+
+class OmDateSetEndIndex
+{
+public:
+    bool built() const { return m_built; }
+    // Forgets the keys; keeps the memory for the next build.
+    void drop() { m_built = false; }
+
+    // Starts a build of n entries; add them in order, then finish.
+    void begin(int n);
+    void add(std::uint64_t key, OmDateSetEntry* entry)
+    {
+        Leaf& leaf = m_leaves[static_cast<std::size_t>(m_added >> 3)];
+        leaf.key[m_added & 7] = key;
+        leaf.entry[m_added & 7] = entry;
+        ++m_added;
+    }
+    void finish();
+
+    // The number of keys less than the key, the keys being ascending: the
+    // first index of std::lower_bound over them.
+    int count_before(std::uint64_t key) const;
+    // No bounds check: 0 <= index < the count built.
+    OmDateSetEntry* entry(int index) const
+    {
+        return m_leaves[static_cast<std::size_t>(index >> 3)].entry[index & 7];
+    }
+
+private:
+    static const int C_Fan = 8;
+
+    // The keys of eight entries and the entries, side by side so that the
+    // search's last line brings the entries' addresses with it.
+    struct alignas(64) Leaf {
+        std::uint64_t key[C_Fan];
+        OmDateSetEntry* entry[C_Fan];
+    };
+    // Key k of a node is the last key under its child k; places past the
+    // last child hold the padding.
+    struct alignas(64) Node {
+        std::uint64_t key[C_Fan];
+    };
+
+    static int count_less(const std::uint64_t* keys, std::uint64_t key)
+    {
+        int n = 0;
+        for (int k = 0; k < C_Fan; ++k) {
+            n += keys[k] < key ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::vector<Leaf> m_leaves;
+    // The levels above the leaves, the lowest first; m_levels[l] is where
+    // level l + 1 starts in m_nodes, the last level being one node.
+    std::vector<Node> m_nodes;
+    std::vector<std::size_t> m_levels;
+    std::uint64_t m_last = 0; // the last entry's key
+    int m_size = 0;
+    int m_added = 0;
+    bool m_built = false;
+};
