@@ -75,6 +75,9 @@ int OmDateSetEndIndex::count_before(std::uint64_t key) const
                static_cast<std::size_t>(count_less(m_nodes[m_levels[l] + node].key, key));
     }
     const Leaf& leaf = m_leaves[node];
+    // The entries' line is needed right after the keys' line: fetch both at
+    // once.
+    __builtin_prefetch(leaf.entry);
     const int k = count_less(leaf.key, key);
     const int index = static_cast<int>(node) * C_Fan + k;
     // The caller reads the entries around the place next: asking for them

@@ -1,7 +1,9 @@
 // The position searches of large sets, many blocks of entries, against the
 // plain bisection over the entries as they stand, after every kind of change:
-// allocation, insertion with merges, erasing, cutting, cleanup, block splits
-// and entries edited in place by their owner.
+// allocation, insertion with merges, erasing, cutting, cleanup, block splits,
+// bulk adds, merged sets, copies and entries edited in place by their owner.
+// Before each change the set is searched enough to build its search tree,
+// so the searches after it find out whether the change dropped the tree.
 #include "datesettestutil.h"
 
 #include <algorithm>
@@ -126,6 +128,20 @@ void expect_positions(Gen& gen, const OmDateSet& set, const std::vector<OmDate>&
     }
 }
 
+// Enough accumulation queries for the set to build its search tree (a few
+// per 32 entries); some are checked too.
+void search_often(Gen& gen, const OmDateSet& set, const std::string& step)
+{
+    for (int q = set.size() / 16 + 40; q > 0; --q) {
+        const OmDate d = at(gen.in(-100, C_Span + 100));
+        const OmDuration want(gen.in(0, 900) * 60LL);
+        const OmDate got = set.time_after(d, want);
+        if (q % 8 == 0) {
+            ASSERT_EQ(got, plain_after(set, d, want)) << step << " after " << d;
+        }
+    }
+}
+
 class DateSetPositions : public SetFixture
 {
 };
@@ -141,7 +157,11 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
             recent.clear();
             std::ostringstream what;
             what << "seed " << seed << " step " << step << " size " << set.size() << ": ";
-            const int kind = gen.in(0, 9);
+            search_often(gen, set, what.str() + "before the change");
+            if (HasFatalFailure()) {
+                return;
+            }
+            const int kind = gen.in(0, 12);
             switch (kind) {
             case 0:
             case 1: {
@@ -222,6 +242,35 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                 }
                 set.add_return(other);
                 what << "add_return";
+                break;
+            }
+            case 9: {
+                // More working time queued and merged in at once.
+                const int day = gen.in(0, C_Days - 1) * 1440;
+                recent = {at(day + 400), at(day + 1100)};
+                for (int k = gen.in(1, 40); k > 0; --k) {
+                    const int a = day + gen.in(400, 1100);
+                    set.bulk_add(OmDateSlot(at(a), at(a + gen.in(1, 120))), gen.in(1, 2));
+                }
+                set.finish_bulk_add();
+                what << "bulk add";
+                break;
+            }
+            case 10: {
+                OmDateSet other;
+                const int a = gen.in(0, C_Span);
+                recent = {at(a)};
+                other.add(OmDateSlot(at(a), at(a + gen.in(1, 300))), 1);
+                other.add(OmDateSlot(at(a + 400), at(a + gen.in(401, 900))), 2);
+                set.add(other);
+                what << "add set";
+                break;
+            }
+            case 11: {
+                const int a = gen.in(0, C_Span);
+                recent = {at(a)};
+                set.add(OmDateSlot(at(a), at(a + gen.in(1, 300))), 1);
+                what << "add";
                 break;
             }
             default: {
