@@ -161,7 +161,7 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
             if (HasFatalFailure()) {
                 return;
             }
-            const int kind = gen.in(0, 12);
+            const int kind = gen.in(0, 13);
             switch (kind) {
             case 0:
             case 1: {
@@ -178,6 +178,11 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                     set.allocate(used, want, d, OmDate::C_Blank, false);
                 } else {
                     set.allocate(used, want, d - OmDuration(gen.in(0, 5) * 86400LL), d, true);
+                }
+                // Where the pieces were cut, entries now start or end.
+                for (int k = 0; k < used.size(); ++k) {
+                    recent.push_back(used[k].m_date.m_start);
+                    recent.push_back(used[k].m_date.m_end);
                 }
                 what << "allocate";
                 break;
@@ -266,6 +271,20 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                 what << "add set";
                 break;
             }
+            case 12: {
+                // Assigned a copy of itself, or of a set made to look the
+                // same, in place of entries that were searched.
+                if (gen.coin()) {
+                    const OmDateSet copy(set);
+                    set = copy;
+                } else {
+                    OmDateSet other;
+                    other.add(set);
+                    set = other;
+                }
+                what << "assign";
+                break;
+            }
             case 11: {
                 const int a = gen.in(0, C_Span);
                 recent = {at(a)};
@@ -296,6 +315,40 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
             if (HasFatalFailure()) {
                 return;
             }
+        }
+    }
+}
+
+// Time taken from the end of an entry, backward from a date in the evening
+// after it, moves that entry's end and nothing else: the searches must see
+// the new end although no entry came or went.
+TEST_F(DateSetPositions, AnEndMovedByAllocationIsSeenBySearches)
+{
+    Gen gen(11);
+    OmDateSet set;
+    for (int day = 0; day < C_Days; ++day) {
+        set.bulk_add(OmDateSlot(at(day * 1440 + 540), at(day * 1440 + 720)), 1);
+        set.bulk_add(OmDateSlot(at(day * 1440 + 780), at(day * 1440 + 1020)), 1);
+    }
+    set.finish_bulk_add();
+    for (int day = 3; day < C_Days; day += 37) {
+        const std::string step = "day " + std::to_string(day);
+        search_often(gen, set, step);
+        OmDateSet used;
+        const OmDate evening = at(day * 1440 + 1200);
+        set.allocate(used, hours(1), evening - OmDuration(86400), evening, true);
+        ASSERT_EQ(used.size(), 1) << step;
+        const int cut = minutes(used[0].m_date.m_start);
+        for (int m = cut - 2; m <= cut + 62; ++m) {
+            for (const int hint : {0, set.size() / 2}) {
+                ASSERT_EQ(set.safe_find(at(m), hint, true),
+                          plain_position(set, at(m), hint, true, false))
+                    << step << " find " << m << " from " << hint;
+                ASSERT_EQ(set.safe_rfind(at(m), hint, true),
+                          plain_position(set, at(m), hint, true, true))
+                    << step << " rfind " << m << " from " << hint;
+            }
+            ASSERT_EQ(set.match(at(m)), plain_match(set, at(m))) << step << " match " << m;
         }
     }
 }

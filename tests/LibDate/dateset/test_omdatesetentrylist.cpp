@@ -81,6 +81,9 @@ TEST_F(EntryListTest, SearchByEndMatchesACountAfterEveryChange)
             if (in(0, 1) == 0) {
                 std::vector<OmDateSetEntry*> all = list.release();
                 ASSERT_EQ(all.size(), ends.size());
+                std::uint64_t key;
+                ASSERT_TRUE(omdateset_key(at(30000), key));
+                ASSERT_EQ(list.count_ends_before(key), 0) << "step " << step;
                 list.assign(std::move(all));
             }
             list.visit_keying([](const OmDateSetEntry&) { return true; });
@@ -116,6 +119,12 @@ TEST_F(EntryListTest, SearchByEndMatchesACountAfterEveryChange)
             ASSERT_TRUE(omdateset_key(at(minute), key));
             ASSERT_EQ(list.count_ends_before(key), count(minute))
                 << "step " << step << " at " << minute;
+            // A microsecond after an end counts it.
+            ASSERT_TRUE(omdateset_key(at(minute) + OmDuration(0, 0, 1), key));
+            ASSERT_EQ(
+                list.count_ends_before(key),
+                static_cast<int>(std::upper_bound(ends.begin(), ends.end(), minute) - ends.begin()))
+                << "step " << step << " just after " << minute;
         }
     }
 }
