@@ -27,8 +27,9 @@ void OmDateSetEndIndex::begin(int n)
     }
 }
 
-void OmDateSetEndIndex::finish()
+void OmDateSetEndIndex::finish(bool copies)
 {
+    m_copies = copies;
     m_last = m_size > 0 ? m_leaves[static_cast<std::size_t>(m_size - 1) / C_Fan]
                               .key[static_cast<std::size_t>(m_size - 1) % C_Fan]
                         : 0;
@@ -75,13 +76,20 @@ int OmDateSetEndIndex::count_before(std::uint64_t key) const
                static_cast<std::size_t>(count_less(m_nodes[m_levels[l] + node].key, key));
     }
     const Leaf& leaf = m_leaves[node];
-    // The entries' line is needed right after the keys' line: fetch both at
-    // once.
-    __builtin_prefetch(leaf.entry);
     const int k = count_less(leaf.key, key);
     const int index = static_cast<int>(node) * C_Fan + k;
-    // The caller reads the entries around the place next: asking for them
-    // together lets their cache misses overlap instead of queueing.
+    // The caller reads the slots around the place next, which may reach
+    // into the leaves on either side: asking for their lines together lets
+    // the cache misses overlap instead of queueing.
+    if (m_copies) {
+        const char* first = reinterpret_cast<const char*>(&m_leaves[node > 0 ? node - 1 : 0]);
+        const char* last =
+            reinterpret_cast<const char*>(&m_leaves[node + 1 < m_leaves.size() ? node + 1 : node]);
+        for (const char* line = first; line <= last; line += 64) {
+            __builtin_prefetch(line);
+        }
+        return index;
+    }
     for (int j = index > 0 ? index - 1 : 0; j < index + 3 && j < m_size; ++j) {
         const char* e = reinterpret_cast<const char*>(entry(j));
         __builtin_prefetch(e);

@@ -1,7 +1,9 @@
 // A static search tree over the end keys of a date set's entries, for sets
 // searched many times between changes: nodes of eight keys fill one cache
 // line, so a search reads one line per level instead of missing the cache at
-// almost every probe of a bisection. Owned and kept by OmDateSetEntryList.
+// almost every probe of a bisection. Its leaves also keep copies of the
+// slots, so the walks after a search need not reach the entries, which lie
+// wherever they were allocated. Owned and kept by OmDateSetEntryList.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,10 @@ public:
     // Forgets the keys; keeps the memory for the next build.
     void drop() { m_built = false; }
 
-    // Starts a build of n entries; add them in order, then finish.
+    // Starts a build of n entries; add them in order, then finish. Each
+    // comes with the key of its end and, when it has one, the copy of its
+    // slot: the ranks of its start and end (omdateset_rank) and their zones.
+    // Copies are given for all entries or none.
     void begin(int n);
     void add(std::uint64_t key, OmDateSetEntry* entry)
     {
@@ -25,7 +30,15 @@ public:
         leaf.entry[m_added & 7] = entry;
         ++m_added;
     }
-    void finish();
+    void add_copy(std::uint64_t start, int start_zone, int end_zone)
+    {
+        Leaf& leaf = m_leaves[static_cast<std::size_t>((m_added - 1) >> 3)];
+        leaf.start[(m_added - 1) & 7] = start;
+        leaf.zone[(m_added - 1) & 7][0] = start_zone;
+        leaf.zone[(m_added - 1) & 7][1] = end_zone;
+    }
+    void finish(bool copies);
+    bool has_copies() const { return m_built && m_copies; }
 
     // The number of keys less than the key, the keys being ascending: the
     // first index of std::lower_bound over them.
@@ -35,14 +48,33 @@ public:
     {
         return m_leaves[static_cast<std::size_t>(index >> 3)].entry[index & 7];
     }
+    // The copies of the slot of the entry; the index has copies.
+    std::uint64_t start_rank(int index) const
+    {
+        return m_leaves[static_cast<std::size_t>(index >> 3)].start[index & 7];
+    }
+    std::uint64_t end_rank(int index) const
+    {
+        return m_leaves[static_cast<std::size_t>(index >> 3)].key[index & 7];
+    }
+    int start_zone(int index) const
+    {
+        return m_leaves[static_cast<std::size_t>(index >> 3)].zone[index & 7][0];
+    }
+    int end_zone(int index) const
+    {
+        return m_leaves[static_cast<std::size_t>(index >> 3)].zone[index & 7][1];
+    }
 
 private:
     static const int C_Fan = 8;
 
-    // The keys of eight entries and the entries, side by side so that the
-    // search's last line brings the entries' addresses with it.
+    // Eight entries: the keys the search reads, then the copies the walks
+    // read and the entries, one line each.
     struct alignas(64) Leaf {
         std::uint64_t key[C_Fan];
+        std::uint64_t start[C_Fan];
+        std::int32_t zone[C_Fan][2];
         OmDateSetEntry* entry[C_Fan];
     };
     // Key k of a node is the last key under its child k; places past the
@@ -69,4 +101,5 @@ private:
     int m_size = 0;
     int m_added = 0;
     bool m_built = false;
+    bool m_copies = false;
 };

@@ -196,12 +196,29 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
 void OmDateSetEntryList::build_index() const
 {
     m_index.begin(m_size);
+    // The copies of the slots stand for the entries only when they give
+    // back the same dates, zones included.
+    bool copies = true;
     for (const auto& block : m_blocks) {
         for (const Item& item : block) {
             m_index.add(item.end, item.entry);
+            if (!copies) {
+                continue;
+            }
+            const OmDateSlot& s = item.entry->m_date;
+            std::uint64_t start;
+            std::uint64_t end;
+            if (!omdateset_key(s.m_start, start) || !omdateset_key(s.m_end, end) ||
+                end != item.end ||
+                omdateset_date_of_rank(start, s.m_start.get_timezone()) != s.m_start ||
+                omdateset_date_of_rank(end, s.m_end.get_timezone()) != s.m_end) {
+                copies = false;
+                continue;
+            }
+            m_index.add_copy(start, s.m_start.get_timezone(), s.m_end.get_timezone());
         }
     }
-    m_index.finish();
+    m_index.finish(copies);
 }
 
 int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const

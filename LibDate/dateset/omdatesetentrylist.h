@@ -30,6 +30,10 @@ public:
     {
         return m_index.built() ? *m_index.entry(index) : at_in_blocks(index);
     }
+    // With copies, the walks may read the ranks (omdateset_rank) of the
+    // starts and ends and their zones instead of the slots.
+    bool has_copies() const { return m_index.has_copies(); }
+    const OmDateSetEndIndex& copies() const { return m_index; }
     // The last entry; the list is not empty.
     OmDateSetEntry& back() const { return *m_blocks.back().back().entry; }
 
@@ -115,6 +119,8 @@ public:
     int count_ends_before(std::uint64_t date_key) const;
     void entry_changed(int index) const;
     bool has_search_tree() const { return m_index.built(); }
+    // For an owner that hands out an entry to be changed in place.
+    void forget_search_tree() const { drop_index(); }
 
 private:
     static const int C_Block = 256;
