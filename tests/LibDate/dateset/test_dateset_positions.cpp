@@ -114,6 +114,8 @@ void expect_positions(Gen& gen, const OmDateSet& set, const std::vector<OmDate>&
         if (q % 4 == 0) {
             const OmDuration want(gen.in(0, 900) * 60LL);
             ASSERT_EQ(set.time_after(d, want), plain_after(set, d, want)) << step << " after " << d;
+            ASSERT_EQ(set.time_before(d, want), plain_before(set, d, want))
+                << step << " before " << d;
             ASSERT_EQ(set.match(d), plain_match(set, d)) << step << " match " << d;
             const OmDateSlot range(d, d + want);
             ASSERT_EQ(set.query_range(range, -1), plain_query(set, range, -1))
@@ -135,9 +137,11 @@ void search_often(Gen& gen, const OmDateSet& set, const std::string& step)
     for (int q = set.size() / 16 + 40; q > 0; --q) {
         const OmDate d = at(gen.in(-100, C_Span + 100));
         const OmDuration want(gen.in(0, 900) * 60LL);
-        const OmDate got = set.time_after(d, want);
+        const OmDate after = set.time_after(d, want);
+        const OmDate before = set.time_before(d, want);
         if (q % 8 == 0) {
-            ASSERT_EQ(got, plain_after(set, d, want)) << step << " after " << d;
+            ASSERT_EQ(after, plain_after(set, d, want)) << step << " after " << d;
+            ASSERT_EQ(before, plain_before(set, d, want)) << step << " before " << d;
         }
     }
 }
@@ -349,6 +353,79 @@ TEST_F(DateSetPositions, AnEndMovedByAllocationIsSeenBySearches)
                     << step << " rfind " << m << " from " << hint;
             }
             ASSERT_EQ(set.match(at(m)), plain_match(set, at(m))) << step << " match " << m;
+        }
+    }
+}
+
+// Slots whose dates carry zones east and west of Greenwich and microseconds,
+// some across the end of a year (2024 is a leap year), some years long:
+// the accumulation walks give the plain walks' dates, zones included,
+// before and after the set has been searched often enough to use copies.
+TEST_F(DateSetPositions, AccumulationOverZonesAndYearEndsAgreesWithThePlainWalk)
+{
+    Gen gen(21);
+    const int zones[] = {0, 3600, -18000, 19800, -36000, 45900};
+    auto zone = [&] { return zones[gen.in(0, 5)]; };
+    // Seconds after 2023-12-25 00:00 UTC, in a zone.
+    auto date = [&](std::int64_t seconds, int micro) {
+        const OmDate base(2023, 358, 0, 0, 0);
+        return base + OmDuration(seconds / 86400, seconds % 86400, micro);
+    };
+    auto zoned = [&](std::int64_t seconds, int micro) {
+        const OmDate d = date(seconds, micro);
+        return OmDate(d.get_year(), d.get_day_of_year(), d.get_second_of_day(), d.get_microsecond(),
+                      zone());
+    };
+    OmDateSet set;
+    std::int64_t t = 0;
+    for (int k = 0; k < 700; ++k) {
+        const std::int64_t length = gen.coin(5) ? gen.in(1, 400) * 86400LL : gen.in(1, 3000) * 60LL;
+        const int micro = gen.in(0, 999999);
+        set.bulk_add(OmDateSlot(zoned(t, micro), zoned(t + length, gen.in(0, 999999))), k % 3);
+        t += length + gen.in(0, 2000) * 60LL;
+    }
+    set.finish_bulk_add();
+    ASSERT_GT(set.size(), 600);
+    // Read through a const set: handing out an entry to change would make
+    // the set forget its copies.
+    const OmDateSet& read = set;
+    const std::int64_t span = t;
+    for (int q = 0; q < 4000; ++q) {
+        OmDate d;
+        if (gen.coin(30)) {
+            // On an entry's edge, or a microsecond off it.
+            const OmDateSlot& s = read[gen.in(0, set.size() - 1)].m_date;
+            d = (gen.coin() ? s.m_start : s.m_end) + OmDuration(0, 0, gen.in(-1, 1));
+            d = OmDate(d.get_year(), d.get_day_of_year(), d.get_second_of_day(),
+                       d.get_microsecond(), zone());
+        } else {
+            d = zoned(gen.in(-5000, static_cast<int>(span / 60) + 5000) * 60LL, gen.in(0, 999999));
+        }
+        const OmDuration want = gen.coin(10)
+                                    ? OmDuration(gen.in(0, 500) * 86400LL)
+                                    : OmDuration(0, gen.in(0, 5000) * 60LL, gen.in(0, 999999));
+        ASSERT_EQ(set.time_after(d, want), plain_after(set, d, want))
+            << q << " after " << d << " by " << want.get_as_seconds();
+        ASSERT_EQ(set.time_before(d, want), plain_before(set, d, want))
+            << q << " before " << d << " by " << want.get_as_seconds();
+        ASSERT_EQ(set.match(d), plain_match(set, d)) << q << " match " << d;
+    }
+    // From exactly an entry's start or end, in another zone than the
+    // entry's date: the result keeps the zone of the date it counts from.
+    auto other_zone = [&](const OmDate& d) {
+        const int z = d.get_timezone() == 3600 ? -18000 : 3600;
+        return OmDate(d.get_year(), d.get_day_of_year(), d.get_second_of_day(), d.get_microsecond(),
+                      z);
+    };
+    for (int j = 0; j < set.size(); j += 3) {
+        const OmDateSlot& s = read[j].m_date;
+        for (const OmDuration& want : {OmDuration(), OmDuration(1)}) {
+            for (const OmDate& d : {other_zone(s.m_start), other_zone(s.m_end)}) {
+                ASSERT_EQ(set.time_after(d, want), plain_after(set, d, want))
+                    << j << " after " << d << " by " << want.get_as_seconds();
+                ASSERT_EQ(set.time_before(d, want), plain_before(set, d, want))
+                    << j << " before " << d << " by " << want.get_as_seconds();
+            }
         }
     }
 }
