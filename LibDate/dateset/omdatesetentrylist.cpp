@@ -197,8 +197,21 @@ void OmDateSetEntryList::build_index() const
 {
     m_index.begin(m_size);
     // The copies of the slots stand for the entries only when they give
-    // back the same dates, zones included.
+    // back the same dates: a rank holds the fields as they are, and a date
+    // made from them keeps its zone when the zone is explicit. Zones repeat,
+    // so the last one found explicit is not asked about again.
     bool copies = true;
+    int explicit_zone = 0;
+    auto keeps = [&](int zone) {
+        if (zone == explicit_zone) {
+            return true;
+        }
+        if (!OmDateUtils::zone_is_explicit(zone)) {
+            return false;
+        }
+        explicit_zone = zone;
+        return true;
+    };
     for (const auto& block : m_blocks) {
         for (const Item& item : block) {
             m_index.add(item.end, item.entry);
@@ -209,9 +222,8 @@ void OmDateSetEntryList::build_index() const
             std::uint64_t start;
             std::uint64_t end;
             if (!omdateset_key(s.m_start, start) || !omdateset_key(s.m_end, end) ||
-                end != item.end ||
-                omdateset_date_of_rank(start, s.m_start.get_timezone()) != s.m_start ||
-                omdateset_date_of_rank(end, s.m_end.get_timezone()) != s.m_end) {
+                end != item.end || !keeps(s.m_start.get_timezone()) ||
+                !keeps(s.m_end.get_timezone())) {
                 copies = false;
                 continue;
             }
@@ -223,9 +235,10 @@ void OmDateSetEntryList::build_index() const
 
 int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const
 {
-    // The tree costs about one pass over the entries; a search by it saves
-    // most of the bisection's cache misses.
-    if (!m_index.built() && ++m_searches >= m_size / 32 + 16) {
+    // The tree costs one pass over the entries, 10-20 ns each in a large
+    // set; a search by it saves 50-200 ns. Waiting for that many searches
+    // first bounds the cost of a tree that a change soon drops.
+    if (!m_index.built() && ++m_searches >= m_size / 8 + 16) {
         build_index();
     }
     if (m_index.built()) {

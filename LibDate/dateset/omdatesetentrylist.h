@@ -114,7 +114,7 @@ public:
     // The copies follow inserts, removals and copies of the list; after
     // assign, and after a change of entries in place, they must be made
     // again (entry_changed, visit_keying) before the next search.
-    // After enough searches without a change (one per 32 entries, and some),
+    // After enough searches without a change (one per 8 entries, and some),
     // builds a search tree over the copies and uses it until the next change.
     int count_ends_before(std::uint64_t date_key) const;
     void entry_changed(int index) const;

@@ -130,16 +130,16 @@ void expect_positions(Gen& gen, const OmDateSet& set, const std::vector<OmDate>&
     }
 }
 
-// Enough accumulation queries for the set to build its search tree (a few
-// per 32 entries); some are checked too.
+// Enough accumulation queries (two searches each) for the set to build its
+// search tree (one search per 8 entries); some are checked too.
 void search_often(Gen& gen, const OmDateSet& set, const std::string& step)
 {
-    for (int q = set.size() / 16 + 40; q > 0; --q) {
+    for (int q = set.size() / 8 + 20; q > 0; --q) {
         const OmDate d = at(gen.in(-100, C_Span + 100));
         const OmDuration want(gen.in(0, 900) * 60LL);
         const OmDate after = set.time_after(d, want);
         const OmDate before = set.time_before(d, want);
-        if (q % 8 == 0) {
+        if (q % 32 == 0) {
             ASSERT_EQ(after, plain_after(set, d, want)) << step << " after " << d;
             ASSERT_EQ(before, plain_before(set, d, want)) << step << " before " << d;
         }

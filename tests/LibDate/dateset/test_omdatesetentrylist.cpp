@@ -43,7 +43,7 @@ TEST_F(EntryListTest, SearchByEndMatchesACountAfterEveryChange)
         if (in(0, 6) == 0) {
             // Searches enough to build the tree, which the change below
             // must drop.
-            for (int q = 0; q < list.size() / 16 + 40; ++q) {
+            for (int q = 0; q < list.size() / 4 + 40; ++q) {
                 const int minute = in(-5, 60000);
                 std::uint64_t key;
                 ASSERT_TRUE(omdateset_key(at(minute), key));
