@@ -1,7 +1,5 @@
 #include "omdatesetendindex.h"
 
-#include "omdatesetentry.h"
-
 namespace
 {
 
@@ -13,7 +11,7 @@ const std::uint64_t C_Pad = UINT64_MAX;
 
 void OmDateSetEndIndex::begin(int n)
 {
-    m_built = false;
+    m_copies = false;
     m_size = n;
     m_added = 0;
     const std::size_t leaves = (static_cast<std::size_t>(n) + C_Fan - 1) / C_Fan;
@@ -22,7 +20,6 @@ void OmDateSetEndIndex::begin(int n)
         Leaf& last = m_leaves.back();
         for (int k = 0; k < C_Fan; ++k) {
             last.key[k] = C_Pad;
-            last.entry[k] = nullptr;
         }
     }
 }
@@ -60,7 +57,6 @@ void OmDateSetEndIndex::finish(bool copies)
         below = count;
         leaves = false;
     }
-    m_built = true;
 }
 
 int OmDateSetEndIndex::count_before(std::uint64_t key) const
@@ -85,15 +81,9 @@ int OmDateSetEndIndex::count_before(std::uint64_t key) const
         const char* first = reinterpret_cast<const char*>(&m_leaves[node > 0 ? node - 1 : 0]);
         const char* last =
             reinterpret_cast<const char*>(&m_leaves[node + 1 < m_leaves.size() ? node + 1 : node]);
-        for (const char* line = first; line <= last; line += 64) {
+        for (const char* line = first; line < last + sizeof(Leaf); line += 64) {
             __builtin_prefetch(line);
         }
-        return index;
-    }
-    for (int j = index > 0 ? index - 1 : 0; j < index + 3 && j < m_size; ++j) {
-        const char* e = reinterpret_cast<const char*>(entry(j));
-        __builtin_prefetch(e);
-        __builtin_prefetch(e + sizeof(OmDateSetEntry) - 1);
     }
     return index;
 }

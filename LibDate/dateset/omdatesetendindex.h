@@ -3,31 +3,24 @@
 // line, so a search reads one line per level instead of missing the cache at
 // almost every probe of a bisection. Its leaves also keep copies of the
 // slots, so the walks after a search need not reach the entries, which lie
-// wherever they were allocated. Owned and kept by OmDateSetEntryList.
+// wherever they were allocated. Owned by OmDateSetEntryList, which builds it
+// again after every change before it is used.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-class OmDateSetEntry;
-
 class OmDateSetEndIndex
 {
 public:
-    bool built() const { return m_built; }
-    // Forgets the keys; keeps the memory for the next build.
-    void drop() { m_built = false; }
-
     // Starts a build of n entries; add them in order, then finish. Each
     // comes with the key of its end and, when it has one, the copy of its
     // slot: the ranks of its start and end (omdateset_rank) and their zones.
     // Copies are given for all entries or none.
     void begin(int n);
-    void add(std::uint64_t key, OmDateSetEntry* entry)
+    void add(std::uint64_t key)
     {
-        Leaf& leaf = m_leaves[static_cast<std::size_t>(m_added >> 3)];
-        leaf.key[m_added & 7] = key;
-        leaf.entry[m_added & 7] = entry;
+        m_leaves[static_cast<std::size_t>(m_added >> 3)].key[m_added & 7] = key;
         ++m_added;
     }
     void add_copy(std::uint64_t start, int start_zone, int end_zone)
@@ -38,17 +31,13 @@ public:
         leaf.zone[(m_added - 1) & 7][1] = end_zone;
     }
     void finish(bool copies);
-    bool has_copies() const { return m_built && m_copies; }
+    bool has_copies() const { return m_copies; }
 
     // The number of keys less than the key, the keys being ascending: the
     // first index of std::lower_bound over them.
     int count_before(std::uint64_t key) const;
-    // No bounds check: 0 <= index < the count built.
-    OmDateSetEntry* entry(int index) const
-    {
-        return m_leaves[static_cast<std::size_t>(index >> 3)].entry[index & 7];
-    }
-    // The copies of the slot of the entry; the index has copies.
+    // The copies of the slot of the entry; the index has copies. No bounds
+    // check: 0 <= index < the count built.
     std::uint64_t start_rank(int index) const
     {
         return m_leaves[static_cast<std::size_t>(index >> 3)].start[index & 7];
@@ -70,12 +59,11 @@ private:
     static const int C_Fan = 8;
 
     // Eight entries: the keys the search reads, then the copies the walks
-    // read and the entries, one line each.
+    // read, one line each.
     struct alignas(64) Leaf {
         std::uint64_t key[C_Fan];
         std::uint64_t start[C_Fan];
         std::int32_t zone[C_Fan][2];
-        OmDateSetEntry* entry[C_Fan];
     };
     // Key k of a node is the last key under its child k; places past the
     // last child hold the padding.
@@ -100,6 +88,5 @@ private:
     std::uint64_t m_last = 0; // the last entry's key
     int m_size = 0;
     int m_added = 0;
-    bool m_built = false;
     bool m_copies = false;
 };

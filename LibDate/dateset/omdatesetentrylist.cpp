@@ -71,7 +71,7 @@ int OmDateSetEntryList::find_block(int index) const
     return static_cast<int>(m_hint);
 }
 
-OmDateSetEntry& OmDateSetEntryList::at_in_blocks(int index) const
+OmDateSetEntry& OmDateSetEntryList::at(int index) const
 {
     const std::size_t b = static_cast<std::size_t>(find_block(index));
     return *m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)].entry;
@@ -195,7 +195,10 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
 
 void OmDateSetEntryList::build_index() const
 {
-    m_index.begin(m_size);
+    if (!m_index) {
+        m_index = std::make_unique<OmDateSetEndIndex>();
+    }
+    m_index->begin(m_size);
     // The copies of the slots stand for the entries only when they give
     // back the same dates: a rank holds the fields as they are, and a date
     // made from them keeps its zone when the zone is explicit. Zones repeat,
@@ -214,7 +217,7 @@ void OmDateSetEntryList::build_index() const
     };
     for (const auto& block : m_blocks) {
         for (const Item& item : block) {
-            m_index.add(item.end, item.entry);
+            m_index->add(item.end);
             if (!copies) {
                 continue;
             }
@@ -227,10 +230,11 @@ void OmDateSetEntryList::build_index() const
                 copies = false;
                 continue;
             }
-            m_index.add_copy(start, s.m_start.get_timezone(), s.m_end.get_timezone());
+            m_index->add_copy(start, s.m_start.get_timezone(), s.m_end.get_timezone());
         }
     }
-    m_index.finish(copies);
+    m_index->finish(copies);
+    m_tree = true;
 }
 
 int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const
@@ -238,11 +242,11 @@ int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const
     // The tree costs one pass over the entries, 10-20 ns each in a large
     // set; a search by it saves 50-200 ns. Waiting for that many searches
     // first bounds the cost of a tree that a change soon drops.
-    if (!m_index.built() && ++m_searches >= m_size / 8 + 16) {
+    if (!m_tree && ++m_searches >= m_size / 8 + 16) {
         build_index();
     }
-    if (m_index.built()) {
-        return m_index.count_before(date_key);
+    if (m_tree) {
+        return m_index->count_before(date_key);
     }
     const auto head = std::partition_point(m_heads.begin(), m_heads.end(),
                                            [&](const Head& h) { return h.lastEnd < date_key; });

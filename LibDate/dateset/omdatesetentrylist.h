@@ -12,6 +12,7 @@
 #include "omdatesetkey.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class OmDateSetEntryList
@@ -26,14 +27,11 @@ public:
     bool empty() const { return m_size == 0; }
     // No bounds check: 0 <= index < size. Walking the indexes in order costs
     // constant time per step.
-    OmDateSetEntry& at(int index) const
-    {
-        return m_index.built() ? *m_index.entry(index) : at_in_blocks(index);
-    }
+    OmDateSetEntry& at(int index) const;
     // With copies, the walks may read the ranks (omdateset_rank) of the
     // starts and ends and their zones instead of the slots.
-    bool has_copies() const { return m_index.has_copies(); }
-    const OmDateSetEndIndex& copies() const { return m_index; }
+    bool has_copies() const { return m_tree && m_index->has_copies(); }
+    const OmDateSetEndIndex& copies() const { return *m_index; }
     // The last entry; the list is not empty.
     OmDateSetEntry& back() const { return *m_blocks.back().back().entry; }
 
@@ -118,7 +116,7 @@ public:
     // builds a search tree over the copies and uses it until the next change.
     int count_ends_before(std::uint64_t date_key) const;
     void entry_changed(int index) const;
-    bool has_search_tree() const { return m_index.built(); }
+    bool has_search_tree() const { return m_tree; }
     // For an owner that hands out an entry to be changed in place.
     void forget_search_tree() const { drop_index(); }
 
@@ -136,12 +134,11 @@ private:
         std::uint64_t lastEnd; // key of the block's last end
     };
 
-    OmDateSetEntry& at_in_blocks(int index) const;
     int find_block(int index) const;
     // Every change of the entries or of the copies of their ends calls this.
     void drop_index() const
     {
-        m_index.drop();
+        m_tree = false;
         m_searches = 0;
     }
     void build_index() const;
@@ -155,6 +152,10 @@ private:
     mutable std::vector<Head> m_heads;
     int m_size = 0;
     mutable std::size_t m_hint = 0;
-    mutable OmDateSetEndIndex m_index;
+    // Whether m_index holds the tree of the entries as they are. The tree is
+    // made at the first build and kept for the next; sets never searched
+    // that often pay for a null pointer.
+    mutable bool m_tree = false;
     mutable int m_searches = 0; // since the last change, while no tree
+    mutable std::unique_ptr<OmDateSetEndIndex> m_index;
 };
