@@ -104,7 +104,7 @@ TEST_F(EntryListTest, SearchByEndMatchesACountAfterEveryChange)
             ASSERT_FALSE(list.has_search_tree()) << "step " << step << " kind " << kind;
         }
         ASSERT_EQ(list.size(), static_cast<int>(ends.size()));
-        // The entries are found where they stand, by the tree too.
+        // The entries are found where they stand.
         for (int q = 0; q < 3 && !ends.empty(); ++q) {
             const int k = in(0, list.size() - 1);
             ASSERT_EQ(minutes(list.at(k).m_date.m_end), ends[static_cast<std::size_t>(k)])
