@@ -341,19 +341,25 @@ TEST_F(FormatTest, NestedBlockThatClosesBeforeItOpensIsRefused)
 TEST_F(FormatTest, PlainCopyFindsSpecialBytesAtEveryPosition)
 {
     const char specials[] = {'\n', '\\', '\r', '\0'};
-    for (std::size_t n = 0; n <= 20; ++n) {
-        std::string text(n, 'a');
-        for (std::size_t i = 0; i < n; ++i) {
-            text[i] = static_cast<char>('a' + i);
-        }
-        std::string out(n, '-');
-        EXPECT_TRUE(om_srl_copy_plain(&out[0], text)) << n;
-        EXPECT_EQ(out, text) << n;
-        for (std::size_t at = 0; at < n; ++at) {
-            for (const char c : specials) {
-                std::string special = text;
-                special[at] = c;
-                EXPECT_FALSE(om_srl_copy_plain(&out[0], special)) << n << " " << at;
+    // Bytes one bit away from a special one, which a word-wide test must
+    // not take for it.
+    const std::string nears = "\x8a\xdc\x8d\x80\x01\x0b\x5d\x0c\xff\x09\x0e";
+    for (const bool near : {false, true}) {
+        for (std::size_t n = 0; n <= 20; ++n) {
+            std::string text(n, 'a');
+            for (std::size_t i = 0; i < n; ++i) {
+                text[i] = near ? nears[i % nears.size()] : static_cast<char>('a' + i);
+            }
+            std::string out(n, '-');
+            EXPECT_TRUE(om_srl_copy_plain(&out[0], text)) << n;
+            EXPECT_EQ(out, text) << n;
+            for (std::size_t at = 0; at < n; ++at) {
+                for (const char c : specials) {
+                    std::string special = text;
+                    special[at] = c;
+                    EXPECT_FALSE(om_srl_copy_plain(&out[0], special)) << n << " " << at;
+                    EXPECT_EQ(out, special) << n << " " << at;
+                }
             }
         }
     }
