@@ -182,6 +182,26 @@ void BM_TimeAfter(benchmark::State& state)
         }
     }
 }
+// As above on a set just made, as after a change: the first queries search
+// without the tree, and one of them builds it.
+void BM_TimeAfterFresh(benchmark::State& state)
+{
+    const int entries = static_cast<int>(state.range(0));
+    const OmDateSet prototype = free_set(entries);
+    const std::vector<OmDate> dates = query_dates(entries);
+    const OmDuration want(8 * 3600);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const OmDateSet set = prototype;
+        state.ResumeTiming();
+        for (const OmDate& d : dates) {
+            benchmark::DoNotOptimize(set.time_after(d, want));
+            benchmark::DoNotOptimize(set.time_before(d, want));
+        }
+    }
+}
+BENCHMARK(BM_TimeAfterFresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The least any accumulation query must do, as a reference for the row
 // above: find the place by a binary search over the slots held in one plain
 // array, then read the slots that add up to the duration, after and before.

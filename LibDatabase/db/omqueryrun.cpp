@@ -27,8 +27,9 @@ namespace
 // variable list, the list's array, the variable). The walk over candidates
 // reads ahead in stages: each stage reads what the stage before asked for a
 // few objects earlier and asks for the next level, so the processor fetches
-// many objects side by side and the tests find them at hand.
-constexpr std::size_t C_Ahead = 4;
+// many objects side by side and the tests find them at hand. Each stage
+// waits for memory, not for a nearer cache: it keeps eight objects' time.
+constexpr std::size_t C_Ahead = 8;
 // Variables asked for ahead per object at most.
 constexpr int C_MaxAheadVars = 32;
 constexpr std::size_t C_Line = 64;
@@ -68,7 +69,7 @@ void read_ahead(const std::vector<OmDBObject*>& objects, std::size_t i, int vars
         if (list != nullptr) {
             const int m = std::min(list->size(), vars);
             for (int k = 0; k < m; ++k) {
-                fetch_lines((*list)[k], sizeof(OmVariable));
+                (*list)[k]->prefetch();
             }
         }
     }
@@ -92,7 +93,7 @@ public:
         while (m_out.size() < count && m_next < m_total) {
             OmDBObject* object = m_db.get_object_by_index(m_next++);
             if (object != nullptr && object->get_obj_state() != OmDBObject::E_StateDeleted &&
-                object->get_container_tag() == m_kind) {
+                OmVarSpec::same_tag(object->get_container_tag(), m_kind)) {
                 m_out.push_back(object);
             }
         }
@@ -106,11 +107,14 @@ private:
     int m_next = 0;
 };
 
-// Tags of one object mostly differ in their length or first letter: tested
-// in line before the library compare is called.
-inline bool same_tag(const std::string& a, const std::string& b)
+// Where kind stands among the bound kinds (bound.end() when it is not):
+// the kinds are copies just made, which a library compare reads back with a
+// stall.
+std::vector<std::string>::const_iterator find_kind(const std::vector<std::string>& bound,
+                                                   const std::string& kind)
 {
-    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
+    return std::find_if(bound.begin(), bound.end(),
+                        [&kind](const std::string& b) { return OmVarSpec::same_tag(b, kind); });
 }
 
 // How many of its variables a look-up of tag reads in an object like this
@@ -122,7 +126,7 @@ int ahead_depth(const OmDBObject& object, const std::string& tag)
         return 1;
     }
     int k = 0;
-    while (k < list->size() && !same_tag((*list)[k]->get_tag(), tag)) {
+    while (k < list->size() && !(*list)[k]->has_tag(tag)) {
         ++k;
     }
     return std::max(1, std::min(k + 1, std::min(list->size(), C_MaxAheadVars)));
@@ -165,7 +169,7 @@ bool quick_passes(const QuickTest& test, const OmDBObject& object, const OmDatab
         const int n = list->size();
         int k = 0;
         for (; k < n; ++k) {
-            if (same_tag((*list)[k]->get_tag(), tag)) {
+            if ((*list)[k]->has_tag(tag)) {
                 found = (*list)[k];
                 break;
             }
@@ -233,7 +237,7 @@ int OmQuery::expand_condition(const OmDatabase& db, OmQueryResult& result, int i
         }
         for (int k = 0; k < cond.get_nobjects(); ++k) {
             const std::string kind = cond.get_object_no(k);
-            if (std::find(bound.begin(), bound.end(), kind) != bound.end()) {
+            if (find_kind(bound, kind) != bound.end()) {
                 continue;
             }
             if (typeid(*this) == typeid(OmQuery)) {
@@ -254,7 +258,7 @@ int OmQuery::expand_condition(const OmDatabase& db, OmQueryResult& result, int i
         }
         chosen.clear();
         for (int k = 0; k < cond.get_nobjects(); ++k) {
-            const auto it = std::find(bound.begin(), bound.end(), cond.get_object_no(k));
+            const auto it = find_kind(bound, cond.get_object_no(k));
             chosen.push_back(objects[static_cast<std::size_t>(it - bound.begin())]);
         }
         value.clear();
@@ -290,8 +294,8 @@ int OmQuery::bind_kind(const OmDatabase& db, OmQueryResult& result, int index,
         for (int k = 0; k < cond.get_nobjects() && known; ++k) {
             const std::string name = cond.get_object_no(k);
             int at = -1;
-            if (name != kind) {
-                const auto it = std::find(bound.begin(), bound.end(), name);
+            if (!OmVarSpec::same_tag(name, kind)) {
+                const auto it = find_kind(bound, name);
                 known = it != bound.end();
                 at = static_cast<int>(it - bound.begin());
             }
@@ -395,7 +399,7 @@ int OmQuery::fill_cells(const OmDatabase& db, OmQueryResult& result)
                 const std::string kind = field.get_object_no(k);
                 OmDBObject* found = nullptr;
                 for (std::size_t i = first; i < last; ++i) {
-                    if (found_objects[i]->get_container_tag() == kind) {
+                    if (OmVarSpec::same_tag(found_objects[i]->get_container_tag(), kind)) {
                         found = found_objects[i];
                         break;
                     }

@@ -9,13 +9,13 @@
 #include <typeinfo>
 #include <utility>
 
-OmVariable::OmVariable() : OmVarSpec(E_RegisteredByDerived)
+OmVariable::OmVariable() : OmVarSpec(E_RegisteredByDerived, m_inside)
 {
     register_omobject();
 }
 
 OmVariable::OmVariable(std::string tag, std::string value, bool initialised)
-    : OmVarSpec(E_RegisteredByDerived)
+    : OmVarSpec(E_RegisteredByDerived, m_inside)
 {
     register_omobject();
     set_tag(std::move(tag));
@@ -23,7 +23,7 @@ OmVariable::OmVariable(std::string tag, std::string value, bool initialised)
 }
 
 OmVariable::OmVariable(std::string tag, std::string value, bool initialised, const OmVariable& made)
-    : OmVarSpec(E_RegisteredByDerived)
+    : OmVarSpec(E_RegisteredByDerived, m_inside)
 {
     if (typeid(made) == typeid(OmVariable) && made.get_class_id() >= 0 &&
         made.get_nserentries() == 0) {
@@ -42,7 +42,7 @@ OmVariable::OmVariable(const OmVarSpec& spec, const std::string& value, bool ini
     set_value(value, initialised);
 }
 
-OmVariable::OmVariable(const OmVariable& other) : OmVarSpec(E_RegisteredByDerived)
+OmVariable::OmVariable(const OmVariable& other) : OmVarSpec(E_RegisteredByDerived, m_inside)
 {
     register_omobject();
     *this = other;
@@ -61,7 +61,11 @@ OmVariable& OmVariable::operator=(const OmVariable& other)
     return *this;
 }
 
-OmVariable::~OmVariable() = default;
+OmVariable::~OmVariable()
+{
+    // The block inside goes before the base would let go of it.
+    release();
+}
 
 bool OmVariable::operator==(const OmVariable& other) const
 {

@@ -65,13 +65,30 @@ public:
     OmDBScriptCache& get_script_cache() { return m_scriptCache; }
     const OmDBScriptCache& get_script_cache() const { return m_scriptCache; }
 
+    // Asks for the lines a look-up by tag and a read of the value touch to
+    // be brought into the cache, for walks over many objects.
+    void prefetch() const
+    {
+        __builtin_prefetch(&m_owner);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_inside.m_tag) + sizeof(std::string) -
+                           1);
+    }
+
 private:
     void refresh() const;
 
-    OmDBScriptCache m_scriptCache;
-    mutable std::string m_value;
+    // What a look-up by tag and a read of the value touch comes first, in
+    // two cache lines: the block pointer (in the base), the owner, the value
+    // and the block inside with the tag at its start (a short tag's text is
+    // kept in its string). The rest of the block, the expression results and
+    // the flags follow.
+
     // Set while the value is to be asked of this object.
     mutable const OmDBObject* m_owner = nullptr;
+    mutable std::string m_value;
+    // The block of a variable not linked to a specification.
+    Data m_inside{Data::E_InVariable};
+    OmDBScriptCache m_scriptCache;
     bool m_isCached = false;
     bool m_isInitialised = false;
 };

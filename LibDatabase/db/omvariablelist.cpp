@@ -132,7 +132,7 @@ OmVariable* OmDBObject::get_var_by_tag(const std::string& tag, bool inherited) c
     const OmDBObject* o = this;
     for (int depth = 0; o != nullptr && depth < C_MaxParentSteps; ++depth) {
         for (OmVariable* v : o->impl->vars()) {
-            if (v->get_tag() == tag) {
+            if (v->has_tag(tag)) {
                 return v;
             }
         }
@@ -206,7 +206,7 @@ void OmDBObject::set_var_value(const std::string& tag, const std::string& value,
     OmVariable* found = nullptr;
     for (int depth = 0; owner != nullptr && depth < C_MaxParentSteps; ++depth) {
         for (OmVariable* v : owner->impl->vars()) {
-            if (v->get_tag() == tag) {
+            if (v->has_tag(tag)) {
                 found = v;
                 break;
             }

@@ -10,9 +10,16 @@
 
 void OmVarSpec::Data::reset()
 {
+    assign(Data());
+}
+
+void OmVarSpec::Data::assign(const Data& other)
+{
     const int count = m_referenceCount;
-    *this = Data();
+    const bool inside = m_inVariable;
+    *this = other;
     m_referenceCount = count;
+    m_inVariable = inside;
 }
 
 namespace
@@ -70,7 +77,7 @@ OmVarSpec::OmVarSpec() : m_data(new Data())
     register_omobject();
 }
 
-OmVarSpec::OmVarSpec(E_Derived) : m_data(&m_own) {}
+OmVarSpec::OmVarSpec(E_Derived, Data& inside) : m_data(&inside) {}
 
 OmVarSpec::OmVarSpec(const std::string& tag, const std::string& spec, bool isderived, bool isprompt,
                      bool issysvalue, bool isauto, bool isprivate, int constraint,
@@ -106,9 +113,7 @@ OmVarSpec& OmVarSpec::operator=(const OmVarSpec& other)
     if (this != &other && m_data != other.m_data) {
         note_block_edit();
         OmObject::operator=(other);
-        const int count = m_data->m_referenceCount;
-        *m_data = *other.m_data;
-        m_data->m_referenceCount = count;
+        m_data->assign(*other.m_data);
     }
     return *this;
 }
@@ -124,7 +129,7 @@ void OmVarSpec::release()
         return;
     }
     note_block_edit();
-    if (m_data == &m_own) {
+    if (holds_inside_block()) {
         // Never shared: it goes with the object.
     } else if (m_data->m_referenceCount < 2) {
         delete m_data;
@@ -142,23 +147,24 @@ void OmVarSpec::link(const OmVarSpec& other)
     }
     note_edit();
     Data* shared = other.share_block();
-    const bool own = m_data == &m_own;
-    release();
-    if (own) {
-        m_own = Data();
+    if (holds_inside_block()) {
+        // Unused from now on: its texts are freed.
+        m_data->reset();
     }
+    release();
     m_data = shared;
     ++m_data->m_referenceCount;
 }
 
 OmVarSpec::Data* OmVarSpec::share_block() const
 {
-    if (m_data == &m_own) {
+    if (holds_inside_block()) {
         note_edit();
         // A copy: the block inside stays as it was for a reader that took
         // its address a moment before.
-        m_data = new Data(m_own);
-        m_data->m_referenceCount = 1;
+        Data* copy = new Data();
+        copy->assign(*m_data);
+        m_data = copy;
     }
     return m_data;
 }

@@ -48,6 +48,24 @@ public:
     // The accessors are read for every variable of every object on each
     // load and save: inline.
     const std::string& get_tag() const { return m_data->m_tag; }
+    bool has_tag(const std::string& tag) const { return same_tag(m_data->m_tag, tag); }
+    // a == b for short tags, byte by byte: it reads no byte past the end of
+    // either text (a walk over many variables asks for exactly the lines it
+    // compares), and a text just copied is read back without the stall of a
+    // wide load over narrow stores.
+    static bool same_tag(const std::string& a, const std::string& b)
+    {
+        const std::size_t n = a.size();
+        if (n != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
     void set_tag(std::string tag);
     const std::string& get_spec() const { return m_data->m_spec; }
     void set_spec(const std::string& spec);
@@ -88,18 +106,12 @@ public:
     static int str_to_constraint(const std::string& word);
 
 protected:
-    enum E_Link { E_Shared };
-    // Shares the other's data block from the start, without a block of its
-    // own to make and free first.
-    OmVarSpec(const OmVarSpec& shared, E_Link);
-    enum E_Derived { E_RegisteredByDerived };
-    // A fresh block; the derived class registers its own name, so the
-    // registry is not asked for this one first.
-    explicit OmVarSpec(E_Derived);
-
-private:
     // The specification's data, shared by every specification linked to it.
+    // A variable holds one inside itself, which is never shared (see below).
     struct Data {
+        enum E_Place { E_InVariable };
+        Data() = default;
+        explicit Data(E_Place) : m_inVariable(true) {}
         std::string m_tag;
         std::string m_spec;
         bool m_isDerived = false;
@@ -107,17 +119,37 @@ private:
         bool m_isAuto = false;
         bool m_isSysValue = false;
         bool m_isPrivate = false;
+        // Set only on the block inside a variable; copies of the fields
+        // keep the flag of the block they are copied into.
+        bool m_inVariable = false;
         int m_referenceCount = 1;
         int m_constraint = E_None;
         std::string m_constraintParam;
 
         void reset();
+        // The fields of other, keeping this block's count and place.
+        void assign(const Data& other);
     };
+
+    enum E_Link { E_Shared };
+    // Shares the other's data block from the start, without a block of its
+    // own to make and free first.
+    OmVarSpec(const OmVarSpec& shared, E_Link);
+    enum E_Derived { E_RegisteredByDerived };
+    // Starts with the block inside the derived object (which may not be
+    // made yet: only its address is kept); the derived class registers its
+    // own name, so the registry is not asked for this one first.
+    OmVarSpec(E_Derived, Data& inside);
+    // Lets go of the block held; a derived class that holds the block inside
+    // itself calls it in its destructor, before the block goes.
     void release();
+
+private:
+    bool holds_inside_block() const { return m_data->m_inVariable; }
     // A block inside a variable is never held by an object spec nor shared.
     void note_block_edit() const
     {
-        if (m_data != &m_own) {
+        if (!holds_inside_block()) {
             note_edit();
         }
     }
@@ -128,7 +160,7 @@ private:
     // shares: variables are linked to specifications, seldom the other way,
     // and a block of its own cost an allocation per variable read. Plain
     // specifications, which variables link to, keep a block of their own.
-    mutable Data m_own;
+    // Kept first, so a variable's look-up by tag finds it beside the value.
     mutable Data* m_data = nullptr;
 };
 

@@ -69,6 +69,7 @@ OmDateSetEntry& OmDateSet::operator[](int index)
 {
     // The caller may change the entry: what the fast searches knew is void.
     order_forget();
+    m_slot.forget_search_tree();
     return m_slot.at(index);
 }
 
@@ -166,6 +167,8 @@ bool OmDateSet::order_sorted() const
 
 void OmDateSet::order_entry_changed(int index)
 {
+    // The list's copies of the slot are void whatever the order.
+    m_slot.entry_changed(index);
     if (m_order != E_OrderSorted) {
         return;
     }
@@ -184,20 +187,28 @@ void OmDateSet::order_entry_changed(int index)
     if (!ends_in_order(index > 0 ? &m_slot.at(index - 1).m_date : nullptr, s) ||
         (index + 1 < size() && earlier(m_slot.at(index + 1).m_date.m_end, s.m_end))) {
         m_endsSorted = false;
-        return;
     }
-    m_slot.entry_changed(index);
 }
 
 template <class P> int OmDateSet::partition_from(int from, P pred) const
 {
     const int n = size();
     int k = from;
-    while (k < n && k < from + 2 && pred(m_slot.at(k))) {
+    while (k < n && k < from + 2 && pred(k)) {
         ++k;
     }
-    if (k == from + 2 && k < n && pred(m_slot.at(k))) {
-        return m_slot.partition_point(pred);
+    if (k == from + 2 && k < n && pred(k)) {
+        int lo = k + 1;
+        int hi = n;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (pred(mid)) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo;
     }
     return k;
 }
@@ -208,12 +219,18 @@ int OmDateSet::first_start_after(const OmDate& date, bool inclusive) const
     if (m_endsSorted && omdateset_key(date, key)) {
         // Entries that end before the date start before it.
         const int from = m_slot.count_ends_before(key);
-        if (inclusive) {
-            return partition_from(from,
-                                  [&](const OmDateSetEntry& e) { return e.m_date.m_start < date; });
+        if (m_slot.has_copies()) {
+            // The ranks order as the dates.
+            const OmDateSetEndIndex& c = m_slot.copies();
+            if (inclusive) {
+                return partition_from(from, [&](int k) { return c.start_rank(k) < key; });
+            }
+            return partition_from(from, [&](int k) { return !(c.start_rank(k) > key); });
         }
-        return partition_from(from,
-                              [&](const OmDateSetEntry& e) { return !(e.m_date.m_start > date); });
+        if (inclusive) {
+            return partition_from(from, [&](int k) { return m_slot.at(k).m_date.m_start < date; });
+        }
+        return partition_from(from, [&](int k) { return !(m_slot.at(k).m_date.m_start > date); });
     }
     if (inclusive) {
         return m_slot.partition_point(
@@ -759,9 +776,18 @@ int OmDateSet::bisect_ordered(const OmDate& d, std::uint64_t key, int i, bool ba
     const int ends_before = m_slot.count_ends_before(key);
     // Entries before ends_before pass both tests of the entry before the
     // middle.
-    const int passing = partition_from(ends_before, [&](const OmDateSetEntry& e) {
-        return backward ? !(e.m_date.m_end > d) : e.m_date.m_start < d;
-    });
+    int passing;
+    if (m_slot.has_copies()) {
+        const OmDateSetEndIndex& c = m_slot.copies();
+        passing = partition_from(ends_before, [&](int k) {
+            return backward ? !(c.end_rank(k) > key) : c.start_rank(k) < key;
+        });
+    } else {
+        passing = partition_from(ends_before, [&](int k) {
+            const OmDateSlot& s = m_slot.at(k).m_date;
+            return backward ? !(s.m_end > d) : s.m_start < d;
+        });
+    }
     int lo = i + 1;
     int hi = n - 1;
     while (lo <= hi) {

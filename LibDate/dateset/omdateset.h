@@ -105,8 +105,9 @@ private:
     // Fast path only: the first index whose start is later than the date
     // (or, with inclusive, not earlier than it).
     int first_start_after(const OmDate& date, bool inclusive) const;
-    // The first index from which pred is false, pred being true on a prefix
-    // that reaches at least to from; usually a step or two from there.
+    // The first index from which pred (of an index) is false, pred being
+    // true on a prefix that reaches at least to from; usually a step or two
+    // from there.
     template <class P> int partition_from(int from, P pred) const;
     // Fast path only (the order sorted): the first index whose entry could
     // end at or after the date; callers test the ends of what follows.

@@ -4,6 +4,8 @@
 // step costs a position search and one block shift, never a whole-list move.
 #include "omdateset.h"
 
+#include "omdatesetkey.h"
+
 void OmDateSet::take_piece(int& i, const OmDate& s, const OmDate& e, OmDateSet& used,
                            OmDuration& total, bool forward)
 {
@@ -131,6 +133,27 @@ OmDate OmDateSet::time_after(const OmDate& from, const OmDuration& duration) con
     if (from.is_ok() && order_sorted()) {
         first = first_end_after(from);
     }
+    std::uint64_t key;
+    if (m_slot.has_copies() && omdateset_key(from, key)) {
+        // The same walk over the copies of the slots, compared as ranks.
+        const OmDateSetEndIndex& c = m_slot.copies();
+        for (int i = first; i < size(); ++i) {
+            const std::uint64_t end = c.end_rank(i);
+            if (!(end > key)) {
+                continue;
+            }
+            const bool at_start = c.start_rank(i) > key;
+            const OmDuration available =
+                omdateset_rank_difference(end, at_start ? c.start_rank(i) : key);
+            if (available >= missing) {
+                return (at_start ? omdateset_date_of_rank(c.start_rank(i), c.start_zone(i))
+                                 : from) +
+                       missing;
+            }
+            missing -= available;
+        }
+        return from;
+    }
     for (int i = first; i < size(); ++i) {
         const OmDateSlot& slot = m_slot.at(i).m_date;
         if (!(slot.m_end > from)) {
@@ -153,6 +176,25 @@ OmDate OmDateSet::time_before(const OmDate& to, const OmDuration& duration) cons
     const bool fast = to.is_ok() && order_sorted();
     if (fast) {
         last = first_start_after(to, true) - 1;
+    }
+    std::uint64_t key;
+    if (m_slot.has_copies() && omdateset_key(to, key)) {
+        const OmDateSetEndIndex& c = m_slot.copies();
+        for (int i = last; i >= 0; --i) {
+            const std::uint64_t start = c.start_rank(i);
+            if (!(start < key)) {
+                continue;
+            }
+            const bool at_end = c.end_rank(i) < key;
+            const OmDuration available =
+                omdateset_rank_difference(at_end ? c.end_rank(i) : key, start);
+            if (available >= missing) {
+                return (at_end ? omdateset_date_of_rank(c.end_rank(i), c.end_zone(i)) : to) -
+                       missing;
+            }
+            missing -= available;
+        }
+        return to;
     }
     for (int i = last; i >= 0; --i) {
         const OmDateSlot& slot = m_slot.at(i).m_date;

@@ -35,7 +35,8 @@ OmDateSetEntryList& OmDateSetEntryList::operator=(const OmDateSetEntryList& othe
         }
     }
     assign(std::move(copies));
-    // The copies of the ends are as exact as the other list's.
+    // The copies of the ends are as exact as the other list's. The search
+    // tree is not copied: the copy makes its own if it is searched enough.
     std::size_t k = 0;
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
         for (Item& item : m_blocks[b]) {
@@ -88,6 +89,7 @@ void OmDateSetEntryList::renumber_from(std::size_t block)
 
 void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
 {
+    drop_index();
     if (m_blocks.empty()) {
         m_blocks.emplace_back();
         m_heads.push_back({0, 0});
@@ -121,6 +123,7 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
 
 void OmDateSetEntryList::remove(int index)
 {
+    drop_index();
     const std::size_t b = static_cast<std::size_t>(find_block(index));
     auto& block = m_blocks[b];
     const auto it = block.begin() + (index - m_heads[b].first);
@@ -144,6 +147,7 @@ void OmDateSetEntryList::remove(int index)
 
 void OmDateSetEntryList::clear()
 {
+    drop_index();
     for (auto& block : m_blocks) {
         for (const Item& item : block) {
             delete item.entry;
@@ -157,6 +161,7 @@ void OmDateSetEntryList::clear()
 
 std::vector<OmDateSetEntry*> OmDateSetEntryList::release()
 {
+    drop_index();
     std::vector<OmDateSetEntry*> all;
     all.reserve(static_cast<std::size_t>(m_size));
     for (auto& block : m_blocks) {
@@ -188,8 +193,61 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
     entries.clear();
 }
 
+void OmDateSetEntryList::build_index() const
+{
+    if (!m_index) {
+        m_index = std::make_unique<OmDateSetEndIndex>();
+    }
+    m_index->begin(m_size);
+    // The copies of the slots stand for the entries only when they give
+    // back the same dates: a rank holds the fields as they are, and a date
+    // made from them keeps its zone when the zone is explicit. Zones repeat,
+    // so the last one found explicit is not asked about again.
+    bool copies = true;
+    int explicit_zone = 0;
+    auto keeps = [&](int zone) {
+        if (zone == explicit_zone) {
+            return true;
+        }
+        if (!OmDateUtils::zone_is_explicit(zone)) {
+            return false;
+        }
+        explicit_zone = zone;
+        return true;
+    };
+    for (const auto& block : m_blocks) {
+        for (const Item& item : block) {
+            m_index->add(item.end);
+            if (!copies) {
+                continue;
+            }
+            const OmDateSlot& s = item.entry->m_date;
+            std::uint64_t start;
+            std::uint64_t end;
+            if (!omdateset_key(s.m_start, start) || !omdateset_key(s.m_end, end) ||
+                end != item.end || !keeps(s.m_start.get_timezone()) ||
+                !keeps(s.m_end.get_timezone())) {
+                copies = false;
+                continue;
+            }
+            m_index->add_copy(start, s.m_start.get_timezone(), s.m_end.get_timezone());
+        }
+    }
+    m_index->finish(copies);
+    m_tree = true;
+}
+
 int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const
 {
+    // The tree costs one pass over the entries, 10-20 ns each in a large
+    // set; a search by it saves 50-200 ns. Waiting for that many searches
+    // first bounds the cost of a tree that a change soon drops.
+    if (!m_tree && ++m_searches >= m_size / 8 + 16) {
+        build_index();
+    }
+    if (m_tree) {
+        return m_index->count_before(date_key);
+    }
     const auto head = std::partition_point(m_heads.begin(), m_heads.end(),
                                            [&](const Head& h) { return h.lastEnd < date_key; });
     if (head == m_heads.end()) {
@@ -211,6 +269,7 @@ int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const
 
 void OmDateSetEntryList::entry_changed(int index) const
 {
+    drop_index();
     const std::size_t b = static_cast<std::size_t>(find_block(index));
     Item& item = m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)];
     item.end = end_key(item.entry);

@@ -3,12 +3,16 @@
 // shift and a walk over the block table instead of moving the whole list.
 // The scheduler cuts free-time sets of tens of thousands of entries piece by
 // piece; a flat pointer array would move the whole tail each time.
+// A list searched many times without a change gets a search tree over the
+// ends (OmDateSetEndIndex), which every change drops.
 #pragma once
 
+#include "omdatesetendindex.h"
 #include "omdatesetentry.h"
 #include "omdatesetkey.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class OmDateSetEntryList
@@ -24,6 +28,10 @@ public:
     // No bounds check: 0 <= index < size. Walking the indexes in order costs
     // constant time per step.
     OmDateSetEntry& at(int index) const;
+    // With copies, the walks may read the ranks (omdateset_rank) of the
+    // starts and ends and their zones instead of the slots.
+    bool has_copies() const { return m_tree && m_index->has_copies(); }
+    const OmDateSetEndIndex& copies() const { return *m_index; }
     // The last entry; the list is not empty.
     OmDateSetEntry& back() const { return *m_blocks.back().back().entry; }
 
@@ -56,6 +64,7 @@ public:
     // (the walk that learns the order of a set makes them on the way).
     template <class F> void visit_keying(F f) const
     {
+        drop_index();
         for (std::size_t b = 0; b < m_blocks.size(); ++b) {
             for (Item& item : m_blocks[b]) {
                 omdateset_key(item.entry->m_date.m_end, item.end);
@@ -103,8 +112,13 @@ public:
     // The copies follow inserts, removals and copies of the list; after
     // assign, and after a change of entries in place, they must be made
     // again (entry_changed, visit_keying) before the next search.
+    // After enough searches without a change (one per 8 entries, and some),
+    // builds a search tree over the copies and uses it until the next change.
     int count_ends_before(std::uint64_t date_key) const;
     void entry_changed(int index) const;
+    bool has_search_tree() const { return m_tree; }
+    // For an owner that hands out an entry to be changed in place.
+    void forget_search_tree() const { drop_index(); }
 
 private:
     static const int C_Block = 256;
@@ -121,6 +135,13 @@ private:
     };
 
     int find_block(int index) const;
+    // Every change of the entries or of the copies of their ends calls this.
+    void drop_index() const
+    {
+        m_tree = false;
+        m_searches = 0;
+    }
+    void build_index() const;
     void renumber_from(std::size_t block);
     void set_last_key(std::size_t block) const
     {
@@ -131,4 +152,10 @@ private:
     mutable std::vector<Head> m_heads;
     int m_size = 0;
     mutable std::size_t m_hint = 0;
+    // Whether m_index holds the tree of the entries as they are. The tree is
+    // made at the first build and kept for the next; sets never searched
+    // that often pay for a null pointer.
+    mutable bool m_tree = false;
+    mutable int m_searches = 0; // since the last change, while no tree
+    mutable std::unique_ptr<OmDateSetEndIndex> m_index;
 };

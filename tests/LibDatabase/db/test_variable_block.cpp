@@ -107,4 +107,36 @@ TEST(VarSpecBlock, CopiesAndAssignmentsNeverShare)
     EXPECT_EQ(linked.get_tag(), "q");
 }
 
+TEST(VarSpecBlock, AssignmentKeepsWhereEachBlockLives)
+{
+    // Into a specification's own block: it stays one that others share and
+    // whose edits are counted.
+    const OmVariable v("v", "1", true);
+    OmVarSpec spec;
+    spec = v;
+    EXPECT_EQ(spec.get_tag(), "v");
+    const auto before = OmVarSpec::edit_count();
+    spec.set_isderived(true);
+    EXPECT_NE(OmVarSpec::edit_count(), before);
+    OmVarSpec linked;
+    linked.link(spec);
+    EXPECT_TRUE(linked.is_linked_to(spec));
+    EXPECT_EQ(spec.get_reference_count(), 2);
+
+    // Into the block inside a variable: it stays inside, so a specification
+    // that links to the variable takes a copy that outlives it.
+    OmVarSpec kept;
+    {
+        auto w = std::make_unique<OmVariable>("w", "2", true);
+        static_cast<OmVarSpec&>(*w) = spec;
+        EXPECT_EQ(w->get_tag(), "v");
+        EXPECT_EQ(w->get_value(), "2");
+        kept.link(*w);
+        EXPECT_EQ(w->get_reference_count(), 2);
+    }
+    EXPECT_EQ(kept.get_tag(), "v");
+    EXPECT_TRUE(kept.isderived());
+    EXPECT_EQ(kept.get_reference_count(), 1);
+}
+
 } // namespace

@@ -150,6 +150,22 @@ inline OmDate plain_after(const OmDateSet& set, const OmDate& from, OmDuration m
     return from;
 }
 
+inline OmDate plain_before(const OmDateSet& set, const OmDate& to, OmDuration missing)
+{
+    for (int i = set.size() - 1; i >= 0; --i) {
+        const OmDateSlot& s = set[i].m_date;
+        if (!(s.m_start < to)) {
+            continue;
+        }
+        const OmDate e = s.m_end < to ? s.m_end : to;
+        if (e - s.m_start >= missing) {
+            return e - missing;
+        }
+        missing -= e - s.m_start;
+    }
+    return to;
+}
+
 class SetFixture : public omdatetest::DateFixture
 {
 protected:

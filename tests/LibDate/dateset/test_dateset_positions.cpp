@@ -1,7 +1,9 @@
 // The position searches of large sets, many blocks of entries, against the
 // plain bisection over the entries as they stand, after every kind of change:
-// allocation, insertion with merges, erasing, cutting, cleanup, block splits
-// and entries edited in place by their owner.
+// allocation, insertion with merges, erasing, cutting, cleanup, block splits,
+// bulk adds, merged sets, copies and entries edited in place by their owner.
+// Before each change the set is searched enough to build its search tree,
+// so the searches after it find out whether the change dropped the tree.
 #include "datesettestutil.h"
 
 #include <algorithm>
@@ -112,6 +114,8 @@ void expect_positions(Gen& gen, const OmDateSet& set, const std::vector<OmDate>&
         if (q % 4 == 0) {
             const OmDuration want(gen.in(0, 900) * 60LL);
             ASSERT_EQ(set.time_after(d, want), plain_after(set, d, want)) << step << " after " << d;
+            ASSERT_EQ(set.time_before(d, want), plain_before(set, d, want))
+                << step << " before " << d;
             ASSERT_EQ(set.match(d), plain_match(set, d)) << step << " match " << d;
             const OmDateSlot range(d, d + want);
             ASSERT_EQ(set.query_range(range, -1), plain_query(set, range, -1))
@@ -123,6 +127,22 @@ void expect_positions(Gen& gen, const OmDateSet& set, const std::vector<OmDate>&
             << step << " find " << d << " from " << hint << " bisect " << bisect;
         ASSERT_EQ(set.safe_rfind(d, hint, bisect), plain_position(set, d, hint, bisect, true))
             << step << " rfind " << d << " from " << hint << " bisect " << bisect;
+    }
+}
+
+// Enough accumulation queries (two searches each) for the set to build its
+// search tree (one search per 8 entries); some are checked too.
+void search_often(Gen& gen, const OmDateSet& set, const std::string& step)
+{
+    for (int q = set.size() / 8 + 20; q > 0; --q) {
+        const OmDate d = at(gen.in(-100, C_Span + 100));
+        const OmDuration want(gen.in(0, 900) * 60LL);
+        const OmDate after = set.time_after(d, want);
+        const OmDate before = set.time_before(d, want);
+        if (q % 32 == 0) {
+            ASSERT_EQ(after, plain_after(set, d, want)) << step << " after " << d;
+            ASSERT_EQ(before, plain_before(set, d, want)) << step << " before " << d;
+        }
     }
 }
 
@@ -141,7 +161,11 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
             recent.clear();
             std::ostringstream what;
             what << "seed " << seed << " step " << step << " size " << set.size() << ": ";
-            const int kind = gen.in(0, 9);
+            search_often(gen, set, what.str() + "before the change");
+            if (HasFatalFailure()) {
+                return;
+            }
+            const int kind = gen.in(0, 13);
             switch (kind) {
             case 0:
             case 1: {
@@ -158,6 +182,11 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                     set.allocate(used, want, d, OmDate::C_Blank, false);
                 } else {
                     set.allocate(used, want, d - OmDuration(gen.in(0, 5) * 86400LL), d, true);
+                }
+                // Where the pieces were cut, entries now start or end.
+                for (int k = 0; k < used.size(); ++k) {
+                    recent.push_back(used[k].m_date.m_start);
+                    recent.push_back(used[k].m_date.m_end);
                 }
                 what << "allocate";
                 break;
@@ -224,6 +253,49 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                 what << "add_return";
                 break;
             }
+            case 9: {
+                // More working time queued and merged in at once.
+                const int day = gen.in(0, C_Days - 1) * 1440;
+                recent = {at(day + 400), at(day + 1100)};
+                for (int k = gen.in(1, 40); k > 0; --k) {
+                    const int a = day + gen.in(400, 1100);
+                    set.bulk_add(OmDateSlot(at(a), at(a + gen.in(1, 120))), gen.in(1, 2));
+                }
+                set.finish_bulk_add();
+                what << "bulk add";
+                break;
+            }
+            case 10: {
+                OmDateSet other;
+                const int a = gen.in(0, C_Span);
+                recent = {at(a)};
+                other.add(OmDateSlot(at(a), at(a + gen.in(1, 300))), 1);
+                other.add(OmDateSlot(at(a + 400), at(a + gen.in(401, 900))), 2);
+                set.add(other);
+                what << "add set";
+                break;
+            }
+            case 12: {
+                // Assigned a copy of itself, or of a set made to look the
+                // same, in place of entries that were searched.
+                if (gen.coin()) {
+                    const OmDateSet copy(set);
+                    set = copy;
+                } else {
+                    OmDateSet other;
+                    other.add(set);
+                    set = other;
+                }
+                what << "assign";
+                break;
+            }
+            case 11: {
+                const int a = gen.in(0, C_Span);
+                recent = {at(a)};
+                set.add(OmDateSlot(at(a), at(a + gen.in(1, 300))), 1);
+                what << "add";
+                break;
+            }
             default: {
                 // The first entries taken away one by one, as a planner
                 // that uses up the free time from the start.
@@ -246,6 +318,113 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
             expect_positions(gen, set, recent, what.str());
             if (HasFatalFailure()) {
                 return;
+            }
+        }
+    }
+}
+
+// Time taken from the end of an entry, backward from a date in the evening
+// after it, moves that entry's end and nothing else: the searches must see
+// the new end although no entry came or went.
+TEST_F(DateSetPositions, AnEndMovedByAllocationIsSeenBySearches)
+{
+    Gen gen(11);
+    OmDateSet set;
+    for (int day = 0; day < C_Days; ++day) {
+        set.bulk_add(OmDateSlot(at(day * 1440 + 540), at(day * 1440 + 720)), 1);
+        set.bulk_add(OmDateSlot(at(day * 1440 + 780), at(day * 1440 + 1020)), 1);
+    }
+    set.finish_bulk_add();
+    for (int day = 3; day < C_Days; day += 37) {
+        const std::string step = "day " + std::to_string(day);
+        search_often(gen, set, step);
+        OmDateSet used;
+        const OmDate evening = at(day * 1440 + 1200);
+        set.allocate(used, hours(1), evening - OmDuration(86400), evening, true);
+        ASSERT_EQ(used.size(), 1) << step;
+        const int cut = minutes(used[0].m_date.m_start);
+        for (int m = cut - 2; m <= cut + 62; ++m) {
+            for (const int hint : {0, set.size() / 2}) {
+                ASSERT_EQ(set.safe_find(at(m), hint, true),
+                          plain_position(set, at(m), hint, true, false))
+                    << step << " find " << m << " from " << hint;
+                ASSERT_EQ(set.safe_rfind(at(m), hint, true),
+                          plain_position(set, at(m), hint, true, true))
+                    << step << " rfind " << m << " from " << hint;
+            }
+            ASSERT_EQ(set.match(at(m)), plain_match(set, at(m))) << step << " match " << m;
+        }
+    }
+}
+
+// Slots whose dates carry zones east and west of Greenwich and microseconds,
+// some across the end of a year (2024 is a leap year), some years long:
+// the accumulation walks give the plain walks' dates, zones included,
+// before and after the set has been searched often enough to use copies.
+TEST_F(DateSetPositions, AccumulationOverZonesAndYearEndsAgreesWithThePlainWalk)
+{
+    Gen gen(21);
+    const int zones[] = {0, 3600, -18000, 19800, -36000, 45900};
+    auto zone = [&] { return zones[gen.in(0, 5)]; };
+    // Seconds after 2023-12-25 00:00 UTC, in a zone.
+    auto date = [&](std::int64_t seconds, int micro) {
+        const OmDate base(2023, 358, 0, 0, 0);
+        return base + OmDuration(seconds / 86400, seconds % 86400, micro);
+    };
+    auto zoned = [&](std::int64_t seconds, int micro) {
+        const OmDate d = date(seconds, micro);
+        return OmDate(d.get_year(), d.get_day_of_year(), d.get_second_of_day(), d.get_microsecond(),
+                      zone());
+    };
+    OmDateSet set;
+    std::int64_t t = 0;
+    for (int k = 0; k < 700; ++k) {
+        const std::int64_t length = gen.coin(5) ? gen.in(1, 400) * 86400LL : gen.in(1, 3000) * 60LL;
+        const int micro = gen.in(0, 999999);
+        set.bulk_add(OmDateSlot(zoned(t, micro), zoned(t + length, gen.in(0, 999999))), k % 3);
+        t += length + gen.in(0, 2000) * 60LL;
+    }
+    set.finish_bulk_add();
+    ASSERT_GT(set.size(), 600);
+    // Read through a const set: handing out an entry to change would make
+    // the set forget its copies.
+    const OmDateSet& read = set;
+    const std::int64_t span = t;
+    for (int q = 0; q < 4000; ++q) {
+        OmDate d;
+        if (gen.coin(30)) {
+            // On an entry's edge, or a microsecond off it.
+            const OmDateSlot& s = read[gen.in(0, set.size() - 1)].m_date;
+            d = (gen.coin() ? s.m_start : s.m_end) + OmDuration(0, 0, gen.in(-1, 1));
+            d = OmDate(d.get_year(), d.get_day_of_year(), d.get_second_of_day(),
+                       d.get_microsecond(), zone());
+        } else {
+            d = zoned(gen.in(-5000, static_cast<int>(span / 60) + 5000) * 60LL, gen.in(0, 999999));
+        }
+        const OmDuration want = gen.coin(10)
+                                    ? OmDuration(gen.in(0, 500) * 86400LL)
+                                    : OmDuration(0, gen.in(0, 5000) * 60LL, gen.in(0, 999999));
+        ASSERT_EQ(set.time_after(d, want), plain_after(set, d, want))
+            << q << " after " << d << " by " << want.get_as_seconds();
+        ASSERT_EQ(set.time_before(d, want), plain_before(set, d, want))
+            << q << " before " << d << " by " << want.get_as_seconds();
+        ASSERT_EQ(set.match(d), plain_match(set, d)) << q << " match " << d;
+    }
+    // From exactly an entry's start or end, in another zone than the
+    // entry's date: the result keeps the zone of the date it counts from.
+    auto other_zone = [&](const OmDate& d) {
+        const int z = d.get_timezone() == 3600 ? -18000 : 3600;
+        return OmDate(d.get_year(), d.get_day_of_year(), d.get_second_of_day(), d.get_microsecond(),
+                      z);
+    };
+    for (int j = 0; j < set.size(); j += 3) {
+        const OmDateSlot& s = read[j].m_date;
+        for (const OmDuration& want : {OmDuration(), OmDuration(1)}) {
+            for (const OmDate& d : {other_zone(s.m_start), other_zone(s.m_end)}) {
+                ASSERT_EQ(set.time_after(d, want), plain_after(set, d, want))
+                    << j << " after " << d << " by " << want.get_as_seconds();
+                ASSERT_EQ(set.time_before(d, want), plain_before(set, d, want))
+                    << j << " before " << d << " by " << want.get_as_seconds();
             }
         }
     }

@@ -84,22 +84,6 @@ bool plain_has_range(const OmDateSet& set, const OmDateSlot& range, int id)
     return false;
 }
 
-OmDate plain_before(const OmDateSet& set, const OmDate& to, OmDuration missing)
-{
-    for (int i = set.size() - 1; i >= 0; --i) {
-        const OmDateSlot& s = set[i].m_date;
-        if (!(s.m_start < to)) {
-            continue;
-        }
-        const OmDate e = s.m_end < to ? s.m_end : to;
-        if (e - s.m_start >= missing) {
-            return e - missing;
-        }
-        missing -= e - s.m_start;
-    }
-    return to;
-}
-
 // A set as its entries, for failure texts; dates that are not ok show as such.
 std::string entries_text(const OmDateSet& set)
 {

@@ -1,6 +1,7 @@
 // The entry list's search by end against a count over a plain array of the
 // ends, through inserts that split blocks, removals that empty them, ends
-// changed in place and whole-list replacement.
+// changed in place, whole-list replacement and copies; with and without the
+// search tree that enough searches build and every change must drop.
 #include "datesettestutil.h"
 
 #include "LibDate/dateset/omdatesetentrylist.h"
@@ -35,8 +36,26 @@ TEST_F(EntryListTest, SearchByEndMatchesACountAfterEveryChange)
         const int hi = k < ends.size() ? ends[k] : lo + 50;
         return in(lo, hi);
     };
+    auto count = [&](int minute) {
+        return static_cast<int>(std::lower_bound(ends.begin(), ends.end(), minute) - ends.begin());
+    };
     for (int step = 0; step < 4000; ++step) {
-        const int kind = in(0, 9);
+        if (in(0, 6) == 0) {
+            // Searches enough to build the tree, which the change below
+            // must drop.
+            for (int q = 0; q < list.size() / 4 + 40; ++q) {
+                const int minute = in(-5, 60000);
+                std::uint64_t key;
+                ASSERT_TRUE(omdateset_key(at(minute), key));
+                ASSERT_EQ(list.count_ends_before(key), count(minute)) << "step " << step;
+            }
+            ASSERT_TRUE(list.has_search_tree()) << "step " << step << " size " << list.size();
+            for (std::size_t k = 0; k < ends.size(); k += 1 + ends.size() / 50) {
+                ASSERT_EQ(minutes(list.at(static_cast<int>(k)).m_date.m_end), ends[k]) << k;
+            }
+        }
+        const bool had_tree = list.has_search_tree();
+        const int kind = in(0, 10);
         if (kind <= 4 || ends.empty()) {
             // Inserts cluster at a few places so that blocks split.
             const std::size_t k = kind == 0   ? ends.size()
@@ -58,13 +77,39 @@ TEST_F(EntryListTest, SearchByEndMatchesACountAfterEveryChange)
             ends[k] = in(lo, hi);
             list.at(static_cast<int>(k)).m_date = OmDateSlot(at(ends[k] - 10), at(ends[k]));
             list.entry_changed(static_cast<int>(k));
-        } else if (in(0, 20) == 0) {
-            std::vector<OmDateSetEntry*> all = list.release();
-            ASSERT_EQ(all.size(), ends.size());
-            list.assign(std::move(all));
+        } else if (kind == 9) {
+            if (in(0, 1) == 0) {
+                std::vector<OmDateSetEntry*> all = list.release();
+                ASSERT_EQ(all.size(), ends.size());
+                std::uint64_t key;
+                ASSERT_TRUE(omdateset_key(at(30000), key));
+                ASSERT_EQ(list.count_ends_before(key), 0) << "step " << step;
+                list.assign(std::move(all));
+            }
             list.visit_keying([](const OmDateSetEntry&) { return true; });
+        } else {
+            // A copy searches as the list it was made from, and so does the
+            // list that takes it over.
+            OmDateSetEntryList copy(list);
+            if (in(0, 1) == 0) {
+                list = copy;
+            } else {
+                OmDateSetEntryList other;
+                other.push_back(entry_ending(7));
+                other = copy;
+                list = other;
+            }
+        }
+        if (had_tree) {
+            ASSERT_FALSE(list.has_search_tree()) << "step " << step << " kind " << kind;
         }
         ASSERT_EQ(list.size(), static_cast<int>(ends.size()));
+        // The entries are found where they stand.
+        for (int q = 0; q < 3 && !ends.empty(); ++q) {
+            const int k = in(0, list.size() - 1);
+            ASSERT_EQ(minutes(list.at(k).m_date.m_end), ends[static_cast<std::size_t>(k)])
+                << "step " << step << " at " << k;
+        }
         for (int q = 0; q < 8; ++q) {
             const int minute =
                 ends.empty() || in(0, 3) == 0
@@ -72,9 +117,14 @@ TEST_F(EntryListTest, SearchByEndMatchesACountAfterEveryChange)
                     : ends[static_cast<std::size_t>(in(0, int(ends.size()) - 1))] + in(-1, 1);
             std::uint64_t key;
             ASSERT_TRUE(omdateset_key(at(minute), key));
-            const int expected =
-                static_cast<int>(std::lower_bound(ends.begin(), ends.end(), minute) - ends.begin());
-            ASSERT_EQ(list.count_ends_before(key), expected) << "step " << step << " at " << minute;
+            ASSERT_EQ(list.count_ends_before(key), count(minute))
+                << "step " << step << " at " << minute;
+            // A microsecond after an end counts it.
+            ASSERT_TRUE(omdateset_key(at(minute) + OmDuration(0, 0, 1), key));
+            ASSERT_EQ(
+                list.count_ends_before(key),
+                static_cast<int>(std::upper_bound(ends.begin(), ends.end(), minute) - ends.begin()))
+                << "step " << step << " just after " << minute;
         }
     }
 }
