@@ -19,7 +19,7 @@ std::atomic<unsigned long> s_rebuilds{0};
 // The walk reads the head of each object in store order: its place in the
 // tree, whether its containers may hold anything, and its tag, which lie
 // side by side (two cache lines at most). Objects lie far apart, so the
-// head of the one a dozen places on is asked for while this one is filed.
+// head of the one C_Ahead places on is asked for while this one is filed.
 // The rest of the object (its containers, read only for objects with
 // children) and the record part are left out: memory traffic is what a
 // large walk waits on.
@@ -184,11 +184,7 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
             continue;
         }
         std::string named_tag;
-        const std::string* stored_tag = object->stored_container_tag();
-        if (stored_tag == nullptr) {
-            named_tag = object->get_container_tag();
-        }
-        const std::string& object_tag = stored_tag != nullptr ? *stored_tag : named_tag;
+        const std::string& object_tag = object->container_tag(named_tag);
         if (run == nullptr || run->parent_id != id || !same_tag(run->tag, object_tag)) {
             run = nullptr;
             for (int k = 0; k < used; ++k) {

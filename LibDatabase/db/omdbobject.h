@@ -114,6 +114,16 @@ public:
     {
         return m_tagIsStored ? &m_containerTag : nullptr;
     }
+    // The tag get_container_tag gives, without a copy or a virtual call when
+    // it is the stored one; else it is made in spare.
+    const std::string& container_tag(std::string& spare) const
+    {
+        if (m_tagIsStored) {
+            return m_containerTag;
+        }
+        spare = get_container_tag();
+        return spare;
+    }
     // Called by the store for each object it takes in: from then on the
     // rebuild of the tree reads the tag without a virtual call.
     void note_stored();

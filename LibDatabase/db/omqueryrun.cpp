@@ -90,10 +90,11 @@ public:
     void gather_to(std::size_t count)
     {
         // The store reads its objects ahead itself.
+        std::string spare;
         while (m_out.size() < count && m_next < m_total) {
             OmDBObject* object = m_db.get_object_by_index(m_next++);
             if (object != nullptr && object->get_obj_state() != OmDBObject::E_StateDeleted &&
-                OmVarSpec::same_tag(object->get_container_tag(), m_kind)) {
+                OmVarSpec::same_tag(object->container_tag(spare), m_kind)) {
                 m_out.push_back(object);
             }
         }
@@ -398,8 +399,9 @@ int OmQuery::fill_cells(const OmDatabase& db, OmQueryResult& result)
             for (int k = 0; k < field.get_nobjects(); ++k) {
                 const std::string kind = field.get_object_no(k);
                 OmDBObject* found = nullptr;
+                std::string spare;
                 for (std::size_t i = first; i < last; ++i) {
-                    if (OmVarSpec::same_tag(found_objects[i]->get_container_tag(), kind)) {
+                    if (OmVarSpec::same_tag(found_objects[i]->container_tag(spare), kind)) {
                         found = found_objects[i];
                         break;
                     }
