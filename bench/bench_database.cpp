@@ -5,9 +5,9 @@
 // journals of 100 and 1,000 blocks, and the import of a 10k-object database.
 // Reports MB/s for loads and saves and the time per operation.
 #include "LibCore/ommemory.h"
-#include "LibDatabase/db/omdatabase.h"
-#include "LibDatabase/db/omdatabaseregister.h"
-#include "LibDatabase/db/omdbcontainer.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/engine/omdatabaseregister.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 

@@ -9,11 +9,11 @@
 // the system handing out fresh pages (tens of microseconds a page on a
 // loaded virtual machine) while the smaller ones reuse their memory.
 #include "LibCore/ommemory.h"
-#include "LibDatabase/db/omdatabase.h"
-#include "LibDatabase/db/omdatabaseregister.h"
-#include "LibDatabase/db/omdbcontainer.h"
-#include "LibDatabase/db/omdbobjectregister.h"
-#include "LibDatabase/db/omvariable.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/engine/omdatabaseregister.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbobjectregister.h"
+#include "LibDatabase/db/objects/omvariable.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 #include "LibObject/object/omsrlobject.h"

@@ -5,9 +5,9 @@
 #include "LibGui/base/omnotifyscheme.h"
 #include "LibGui/base/omtable.h"
 #include "LibGui/base/omtableentry.h"
-#include "LibGui/qt/omgraphqt.h"
-#include "LibGui/qt/omnotifylistqt.h"
-#include "LibGui/qt/omtreewidgetqt.h"
+#include "LibGui/qt/dialogs/omnotifylistqt.h"
+#include "LibGui/qt/widgets/omgraphqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "LibObject/object/omidlist.h"
 
 #include <QApplication>

@@ -2,13 +2,13 @@
 // search from a script over 1k, 10k and 100k objects of ten variables, and
 // pasting a copied or a cut object in projects of 1k to 100k objects.
 #include "LibCore/ommemory.h"
-#include "LibDatabase/db/omdatabase.h"
-#include "LibDatabase/db/omdatabaseregister.h"
-#include "LibDatabase/db/omdbclipboard.h"
-#include "LibDatabase/db/omdbcontainer.h"
-#include "LibDatabase/db/omdbnatives.h"
-#include "LibDatabase/db/omdbscript.h"
-#include "LibDatabase/db/omobjectspec.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/engine/omdatabaseregister.h"
+#include "LibDatabase/db/engine/omdbclipboard.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbnatives.h"
+#include "LibDatabase/db/objects/omdbscript.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibObject/object/omobjectindex.h"
 
 #include "benchdbitem.h"

@@ -4,13 +4,13 @@
 // (10k x 100); look-up by index; aggregation of 10k row titles; and parsing
 // 1k statements. Reports the time per run and, per query, the time per
 // object.
-#include "LibDatabase/db/omdatabase.h"
-#include "LibDatabase/db/omdatabaseregister.h"
-#include "LibDatabase/db/omdbcontainer.h"
-#include "LibDatabase/db/omquery.h"
-#include "LibDatabase/db/omqueryfield.h"
-#include "LibDatabase/db/omqueryid.h"
-#include "LibDatabase/db/omqueryresult.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/engine/omdatabaseregister.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
+#include "LibDatabase/db/query/omquery.h"
+#include "LibDatabase/db/query/omqueryfield.h"
+#include "LibDatabase/db/query/omqueryid.h"
+#include "LibDatabase/db/query/omqueryresult.h"
 #include "LibGui/base/omcolour.h"
 #include "LibGui/base/omtableentry.h"
 #include "LibObject/object/omobjectindex.h"

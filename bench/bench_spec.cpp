@@ -2,14 +2,14 @@
 // resolved and applied over a database, value expansion, and embedded
 // expressions with the cache warm and cold.
 #include "LibCore/error/omerror.h"
-#include "LibDatabase/db/omdatabase.h"
-#include "LibDatabase/db/omdbcontainer.h"
-#include "LibDatabase/db/omdbobject.h"
-#include "LibDatabase/db/omdbscriptcache.h"
-#include "LibDatabase/db/omobjectspec.h"
-#include "LibDatabase/db/omobjectspecimpl.h"
-#include "LibDatabase/db/omspecresolver.h"
-#include "LibDatabase/db/omvariable.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbobject.h"
+#include "LibDatabase/db/objects/omdbscriptcache.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDatabase/db/objects/omobjectspecimpl.h"
+#include "LibDatabase/db/objects/omspecresolver.h"
+#include "LibDatabase/db/objects/omvariable.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

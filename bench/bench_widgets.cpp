@@ -4,8 +4,8 @@
 #include "LibGui/base/omcolour.h"
 #include "LibGui/base/omtable.h"
 #include "LibGui/base/omtableentry.h"
-#include "LibGui/qt/omtablewidgetqt.h"
-#include "LibGui/qt/omtreewidgetqt.h"
+#include "LibGui/qt/widgets/omtablewidgetqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

@@ -2,8 +2,8 @@
 // it: the class they fill their databases with.
 #pragma once
 
-#include "LibDatabase/db/omdbcontainer.h"
-#include "LibDatabase/db/omdbobject.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbobject.h"
 
 class BenchItem : public OmDBObject
 {

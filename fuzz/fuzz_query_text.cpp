@@ -4,10 +4,10 @@
 // syntax are bound: they must never change the statements the text has.
 #include "fuzzsupport.h"
 
-#include "LibDatabase/db/omdatabaseregister.h"
-#include "LibDatabase/db/omquery.h"
-#include "LibDatabase/db/omquerycond.h"
-#include "LibDatabase/db/omqueryprompt.h"
+#include "LibDatabase/db/engine/omdatabaseregister.h"
+#include "LibDatabase/db/query/omquery.h"
+#include "LibDatabase/db/query/omquerycond.h"
+#include "LibDatabase/db/query/omqueryprompt.h"
 
 #include <algorithm>
 #include <memory>

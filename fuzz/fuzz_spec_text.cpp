@@ -5,12 +5,12 @@
 #include "fuzzsupport.h"
 
 #include "LibCore/error/omerror.h"
-#include "LibDatabase/db/omdbobject.h"
-#include "LibDatabase/db/omdbscript.h"
-#include "LibDatabase/db/omobjectspecchild.h"
-#include "LibDatabase/db/omobjectspecimpl.h"
-#include "LibDatabase/db/omspecfilereader.h"
-#include "LibDatabase/db/omvarspec.h"
+#include "LibDatabase/db/objects/omdbobject.h"
+#include "LibDatabase/db/objects/omdbscript.h"
+#include "LibDatabase/db/objects/omobjectspecchild.h"
+#include "LibDatabase/db/objects/omobjectspecimpl.h"
+#include "LibDatabase/db/objects/omspecfilereader.h"
+#include "LibDatabase/db/objects/omvarspec.h"
 
 #include <sstream>
 

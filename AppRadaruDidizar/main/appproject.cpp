@@ -3,7 +3,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
-#include "LibGui/qt/omwindowqt.h"
+#include "LibGui/qt/framework/omwindowqt.h"
 #include "LibProcess/qt/omprocessqthooks.h"
 
 #include <QCoreApplication>

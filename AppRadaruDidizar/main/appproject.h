@@ -3,7 +3,7 @@
 // without a window and ends once the start-up steps have run.
 #pragma once
 
-#include "LibGui/qt/omapplicationqt.h"
+#include "LibGui/qt/framework/omapplicationqt.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdebug.h"
 #include "LibCore/ommemory.h"
-#include "LibGui/qt/omqtapp.h"
+#include "LibGui/qt/framework/omqtapp.h"
 
 #include <QtGlobal>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "LibCore/ptrarray/omptrarray.h"
-#include "LibDatabase/db/omdbobject.h"
+#include "LibDatabase/db/objects/omdbobject.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omprogress.h"

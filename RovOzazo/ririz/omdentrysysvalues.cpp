@@ -1,11 +1,11 @@
 // The entry's system values: the named fields that specs, queries, scripts
 // and imports read and write as text, and the application of database notes.
 #include "LibCore/textstr/number.h"
-#include "LibDatabase/db/omdatabase.h"
-#include "LibDatabase/db/omdbnote.h"
-#include "LibDatabase/db/omdbparser.h"
-#include "LibDatabase/db/omobjectspec.h"
-#include "LibDatabase/db/omvariable.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDatabase/db/objects/omdbparser.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDatabase/db/objects/omvariable.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
 #include "omdentry.h"

@@ -2,7 +2,7 @@
 // in a second container, every event of the file.
 #pragma once
 
-#include "LibDatabase/db/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
 #include "omdevent.h"
 
 #include <iosfwd>

@@ -2,7 +2,7 @@
 // itself and, in a second container, every journal entry of the file.
 #pragma once
 
-#include "LibDatabase/db/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
 #include "omdjournal.h"
 
 #include <iosfwd>

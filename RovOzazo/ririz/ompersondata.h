@@ -2,7 +2,7 @@
 // default contact-URL template, which is stored in the ririz's own record.
 #pragma once
 
-#include "LibDatabase/db/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
 #include "omdgroup.h"
 #include "omdperson.h"
 

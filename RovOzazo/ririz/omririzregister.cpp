@@ -1,6 +1,6 @@
 #include "omririzregister.h"
 
-#include "LibDatabase/db/omdatabaseregister.h"
+#include "LibDatabase/db/engine/omdatabaseregister.h"
 #include "LibObject/object/omobjectindex.h"
 #include "cal/omdcaltarget.h"
 #include "cal/omdinput.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "LibCore/ptrarray/omptrarray.h"
-#include "LibDatabase/db/omdatabase.h"
+#include "LibDatabase/db/engine/omdatabase.h"
 #include "LibGui/base/omnotifyitem.h"
 
 #include <iosfwd>

@@ -1,8 +1,8 @@
 // The specs a ririz contributes: the entry system values that head every
 // spec, and the default specs of persons, groups, journal entries, events
 // and prayers, given to the module entries that have none.
-#include "LibDatabase/db/omobjectspec.h"
-#include "LibDatabase/db/omvarspec.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDatabase/db/objects/omvarspec.h"
 #include "omdentry.h"
 #include "omeventdata.h"
 #include "omjournaldata.h"

@@ -2,7 +2,7 @@
 // records and measurements, and the calorie settings of the ririz's record.
 #pragma once
 
-#include "LibDatabase/db/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
 #include "omdcaltarget.h"
 #include "omdinput.h"
 #include "omdmeal.h"

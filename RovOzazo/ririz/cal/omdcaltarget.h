@@ -2,7 +2,7 @@
 // The module fills in its own fields; until then it is a plain stored object.
 #pragma once
 
-#include "LibDatabase/db/omdbobject.h"
+#include "LibDatabase/db/objects/omdbobject.h"
 
 class OmDCalTarget : public OmDBObject
 {

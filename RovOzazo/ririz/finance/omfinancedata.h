@@ -2,7 +2,7 @@
 // transactions. It keeps no settings in the ririz's record.
 #pragma once
 
-#include "LibDatabase/db/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
 #include "omdaccount.h"
 #include "omdbudget.h"
 #include "omdtransaction.h"

@@ -3,7 +3,7 @@
 // prayers that name a person or a group.
 #pragma once
 
-#include "LibDatabase/db/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
 #include "RovOzazo/ririz/omdentry.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdjournal.h"

@@ -2,7 +2,7 @@
 // and prayer shortcuts, and the prayer-list settings of the ririz's record.
 #pragma once
 
-#include "LibDatabase/db/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
 #include "omdprayer.h"
 #include "omdprayershortcut.h"
 #include "omdprayertype.h"

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "LibCore/omdump.h"
-#include "LibDatabase/db/omdatabase.h"
-#include "LibDatabase/db/omdatabaseregister.h"
-#include "LibDatabase/db/omdbcontainer.h"
-#include "LibDatabase/db/omdbfileio.h"
-#include "LibDatabase/db/omobjectspec.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/engine/omdatabaseregister.h"
+#include "LibDatabase/db/engine/omdbfileio.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 #include "tests/common/omerrorfixture.h"

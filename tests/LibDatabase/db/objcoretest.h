@@ -2,10 +2,10 @@
 // containers and a value of its own, and text helpers for records.
 #pragma once
 
-#include "LibDatabase/db/omdbcontainer.h"
-#include "LibDatabase/db/omdbobject.h"
-#include "LibDatabase/db/omdbobjectregister.h"
-#include "LibDatabase/db/omvariable.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbobject.h"
+#include "LibDatabase/db/objects/omdbobjectregister.h"
+#include "LibDatabase/db/objects/omvariable.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 #include "tests/common/omerrorfixture.h"

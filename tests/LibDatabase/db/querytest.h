@@ -3,10 +3,10 @@
 // the kinds the tests use.
 #pragma once
 
-#include "LibDatabase/db/omdbnote.h"
-#include "LibDatabase/db/omquery.h"
-#include "LibDatabase/db/omqueryresult.h"
-#include "LibDatabase/db/omvariable.h"
+#include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDatabase/db/objects/omvariable.h"
+#include "LibDatabase/db/query/omquery.h"
+#include "LibDatabase/db/query/omqueryresult.h"
 #include "dbcoretest.h"
 
 #include <initializer_list>

@@ -8,7 +8,7 @@
 #include "LibComms/cloud/omcfile.h"
 #include "LibComms/cloud/omlocalservice.h"
 #include "LibCore/fileutils/omfile.h"
-#include "LibDatabase/db/omexternaldb.h"
+#include "LibDatabase/db/engine/omexternaldb.h"
 
 class SyncTestDatabase : public DbTestDatabase
 {

@@ -2,7 +2,7 @@
 // lists filled straight from ids, for the clipboard tests.
 #pragma once
 
-#include "LibDatabase/db/omdbclipboard.h"
+#include "LibDatabase/db/engine/omdbclipboard.h"
 
 #include <vector>
 

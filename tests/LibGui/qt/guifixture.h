@@ -6,11 +6,11 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omtagvalue.h"
-#include "LibGui/qt/omapplicationqt.h"
-#include "LibGui/qt/omdbmanagerqt.h"
-#include "LibGui/qt/omerrorqt.h"
-#include "LibGui/qt/omqtapp.h"
-#include "LibGui/qt/omwidgetmgrqt.h"
+#include "LibGui/qt/dialogs/omerrorqt.h"
+#include "LibGui/qt/framework/omapplicationqt.h"
+#include "LibGui/qt/framework/omdbmanagerqt.h"
+#include "LibGui/qt/framework/omqtapp.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
 
 #include <QApplication>
 #include <QTreeWidget>

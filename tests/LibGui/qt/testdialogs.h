@@ -3,10 +3,10 @@
 #pragma once
 
 #include "LibCore/error/omerror.h"
-#include "LibGui/qt/omdbmanagerqt.h"
-#include "LibGui/qt/omdialogqt.h"
-#include "LibGui/qt/omwidgetmgrqt.h"
-#include "LibGui/qt/omwidgetqt.h"
+#include "LibGui/qt/framework/omdbmanagerqt.h"
+#include "LibGui/qt/framework/omdialogqt.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "LibGui/qt/framework/omwidgetqt.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

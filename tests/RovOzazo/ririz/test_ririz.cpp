@@ -1,7 +1,7 @@
 // The ririz database: its record by version, copies, and the forwarding of
 // the engine's hooks to the module managers, checked with recording managers.
 #include "LibCore/omidstring.h"
-#include "LibDatabase/db/omdbcontainerbase.h"
+#include "LibDatabase/db/objects/omdbcontainerbase.h"
 #include "RovOzazo/ririz/cal/omnuttab.h"
 #include "RovOzazo/ririz/omdjournal.h"
 #include "RovOzazo/ririz/omdperson.h"

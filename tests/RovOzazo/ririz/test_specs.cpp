@@ -1,8 +1,8 @@
 // Specs of a ririz: the system values heading every spec, and the upgrade of
 // an old file that installs the default specs and gives them to the module
 // entries.
-#include "LibDatabase/db/omobjectspec.h"
-#include "LibDatabase/db/omvarspec.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDatabase/db/objects/omvarspec.h"
 #include "RovOzazo/ririz/omdentry.h"
 #include "RovOzazo/ririz/omdperson.h"
 #include "RovOzazo/ririz/ompersonmgr.h"

@@ -1,10 +1,10 @@
 // The system quantities every ririz spec carries, read and written through
 // the variable interface of an entry, and the stored form of entries whose
 // specs hold them.
-#include "LibDatabase/db/omdbnote.h"
-#include "LibDatabase/db/omobjectspec.h"
-#include "LibDatabase/db/omvariable.h"
-#include "LibDatabase/db/omvarspec.h"
+#include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDatabase/db/objects/omvariable.h"
+#include "LibDatabase/db/objects/omvarspec.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdjournal.h"
 #include "RovOzazo/ririz/omeventmgr.h"

@@ -1,6 +1,6 @@
 // The entry system values: every name read and written, the time-slot, duration
 // and completion write rules, date validation and the application of notes.
-#include "LibDatabase/db/omdbnote.h"
+#include "LibDatabase/db/engine/omdbnote.h"
 #include "RovOzazo/ririz/omdentry.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "ririztest.h"

@@ -1,0 +1,351 @@
+// The database: owns every stored object of one project file by id, reads and
+// writes the file with its session journal, runs edit transactions, and is the
+// thread that does the background recalculation. Application databases derive
+// from it and override its virtual hooks.
+#pragma once
+
+#include "LibComms/thread/omthread.h"
+#include "LibCore/error/omerrorcodes.h"
+#include "LibDatabase/db/objects/omdbobject.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class OmActionMgr;
+class OmDBContainerBase;
+class OmDBChecker;
+class OmDBIndex;
+class OmDBNote;
+class OmDBScript;
+class OmDate;
+class OmExternalDB;
+class OmIdString;
+class OmObjectSpec;
+class OmQuery;
+
+const OmErrCodeTable& om_database_error_codes();
+
+class OmDatabase : public OmThread, public virtual OmDBObject
+{
+public:
+    enum E_RecalcLevel : int { E_RecalcChanges = 0, E_RecalcAll = 1 };
+
+    // Error codes, allocated in this order.
+    static const OmErrCodeVar OmErrC_NotADatabase;
+    static const OmErrCodeVar OmErrC_InvalidDatabaseVersion;
+    static const OmErrCodeVar OmErrC_NewerAppVersion;
+    static const OmErrCodeVar OmErrC_ObjectIdNotFound;
+    static const OmErrCodeVar OmErrC_CorruptDatabase;
+    static const OmErrCodeVar OmErrC_CorruptPartial;
+    static const OmErrCodeVar OmErrC_Intermediate;
+    static const OmErrCodeVar OmErrC_DatabaseNotLoaded;
+    static const OmErrCodeVar OmErrC_DatabaseReadOnly;
+    static const OmErrCodeVar OmErrC_DatabaseAlreadyLoaded;
+    static const OmErrCodeVar OmErrC_WrongAppType;
+    static const OmErrCodeVar OmErrC_InvalidObjectSpec;
+    static const OmErrCodeVar OmErrC_UnfilledVariables;
+    static const OmErrCodeVar OmErrC_ExtraVariables;
+    static const OmErrCodeVar OmErrC_InvalidChild;
+    // Operations whose code is not part of this build yet return it.
+    static const OmErrCodeVar OmErrC_NotBuilt;
+
+    static const std::string C_DlmtDBIdentifier;
+    static const std::string C_DlmtVersion;
+    static const std::string C_DlmtTransaction;
+    static const std::string C_ObjectStart;
+    static const int C_LatestFileVersion = 0;
+    static const std::string C_DatabaseTag;
+    static const std::string C_DatabaseAllTag;
+    static const std::string C_SpecTag;
+    static const std::string C_QueryTag;
+    static const std::string C_NoteTag;
+    static const std::string C_DefaultSpecName;
+    static const std::string C_TopLevelSpecName;
+    static const std::string C_DefaultChildName;
+    static const std::string C_SystemReference;
+    static const std::string C_LastKnownGood;
+    static const std::string C_IdMgr;
+    static const std::string C_DatabaseService;
+    static const std::string C_DatabasePartDirParam;
+    static const std::string C_DatabasePartDirLabel;
+
+    explicit OmDatabase(const std::string& appType = std::string());
+    OmDatabase(const OmDatabase& other);
+    OmDatabase& operator=(const OmDatabase& other);
+    ~OmDatabase() override;
+
+    bool operator==(const OmDatabase& other) const;
+    bool operator!=(const OmDatabase& other) const { return !(*this == other); }
+
+    void set_defaults(bool all);
+    std::ostream& dump(std::ostream& os, int indent) const override;
+
+    // --- Virtual hooks (base versions in the database object's sources) ----
+    int func() override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag,
+                  int version) override;
+    void register_omobject() override;
+    static int create_omobject(OmObject*& out, const OmObject* from);
+    virtual int create_object(OmDBObject* parent, const std::string& member_tag, int spec_id,
+                              OmDBObject** out);
+    virtual int change_id(OmDBObject& object, int new_id);
+    virtual int merge_objects(int to_id, int from_id);
+    virtual int current_appfileversion() const;
+    virtual int upgrade_appfileversion();
+    virtual int update_feature(int count);
+    virtual int initialise(bool tolerant);
+    virtual bool has_user_data() const;
+    virtual bool use_save_validation() const;
+    virtual int pull_complete();
+    virtual int pull_db_data(const OmDatabase& other);
+    virtual int add_sysquants(OmObjectSpec& spec);
+    virtual int apply_objectspec_to_db(OmDBObject& object, int spec_id, bool created);
+    bool uses_spec() const override;
+    std::string get_container_tag() const override;
+    virtual OmQuery* create_query();
+    virtual int recalculate(E_RecalcLevel level);
+    virtual int containers_resolved();
+    virtual int background_recalculate();
+    virtual int get_system_references(const std::string& name, std::vector<std::string>& out) const;
+    virtual OmDatabase* create_verification_db(const std::string& app_type) const;
+
+    // --- Accessors --------------------------------------------------------
+    const std::string& get_filename() const;
+    const std::string& get_app_type() const;
+    const std::string& get_comment() const;
+    void set_comment(const std::string& comment);
+    int get_file_version() const;
+    int get_appfileversion() const;
+    const std::string& get_app_release() const;
+    bool is_loaded() const;
+    bool is_read_only() const;
+    int get_backup_count() const;
+    bool get_autosave() const;
+    int get_loadid() const;
+    void set_loadid(int id);
+    const OmDate& get_last_write() const;
+    const std::string& get_write_host() const;
+    int sync_state() const;
+    const OmDBChecker& get_checker() const;
+    OmActionMgr* get_actionmgr() const;
+    void set_actionmgr(OmActionMgr* mgr);
+    const OmDBIndex& get_index() const;
+
+    // --- Background thread ------------------------------------------------
+    int start_recalc_thread(OmThread::E_ThreadPriority priority);
+    int stop_recalc_thread();
+    int signal_recalc_thread();
+    void signal_recalc_complete();
+    bool recalc_complete();
+    void pause_background(bool pause);
+
+    // --- Initialisation, containers, unload, change stamps ----------------
+    int resolve_containers();
+    int clean_intermediate(bool keep_journal, bool remove_leftovers);
+    int unload();
+    bool db_has_changed_since(long counter) const;
+    long get_last_db_update() const;
+    long get_last_structure_change() const;
+    void mark_db_structure_change(const OmDBObject& object);
+    // Called by an object of this database when it takes a new change stamp,
+    // so a journal block finds the changed objects without a pass over all.
+    void note_changed(const OmDBObject& object);
+    // The database's own record notes its stamps like the stored objects.
+    void stamp_taken() override;
+    bool needs_save() const;
+
+    // --- Object store -----------------------------------------------------
+    OmDBObject* get_object_by_id(int id) const;
+    OmDBObject* get_object_parent(int id) const;
+    bool is_ancestor(int id, int ancestor_id) const;
+    OmDBContainerBase* get_object_container(int id) const;
+    OmDBObject* get_object_by_createid(int create_id, const OmDate& create_time) const;
+    int get_nobjects() const;
+    OmDBObject* get_object_by_index(int index) const;
+    bool object_allow_children(int id) const;
+    int next_id() const;
+    static std::string first_object(const std::string& file_name);
+    int allocate_id();
+    int add_object(OmDBObject* object, OmDBObject* parent, const std::string& container_tag,
+                   const std::string& member_tag, int spec_id, const std::string& operation,
+                   int id = -1);
+    int replace_object(int id, OmDBObject* object, const std::string& container_tag,
+                       const std::string& member_tag, int spec_id, const std::string& operation);
+    int reparent(OmDBObject* object, OmDBObject* new_parent, const std::string& member_tag);
+    int clone_object(int id, OmDBObject*& copy) const;
+    // Pasting: a copy of the object with copies of its children, found
+    // without a walk over the store; a move that files again only the
+    // containers it touched.
+    int copy_object_tree(int id, OmDBObject*& copy) const;
+    int move_object(OmDBObject* object, OmDBObject* new_parent, const std::string& member_tag);
+    // Called by an object whose parent id changed (database null when the
+    // object belongs to none).
+    static void note_parent_change(OmDatabase* database, const OmDBObject& object, int old_parent);
+    int extract_object(int id, OmDBObject*& copy, bool resolve);
+    int delete_object(int id, const std::string& operation);
+    int update_vars(int root_id, bool recalculate);
+    int complete_operation(const std::string& operation);
+
+    // --- Undo and redo ----------------------------------------------------
+    bool can_undo() const;
+    bool can_redo() const;
+    std::string get_undo_operation() const;
+    std::string get_redo_operation() const;
+    int undo();
+    int redo();
+
+    // --- File layout ------------------------------------------------------
+    int write(std::ostream& out, long since, bool header, const std::string& transaction,
+              int version) const;
+    int read(std::istream& in, bool partial, bool skip_saved);
+    int read(const std::string& file_name, bool keep_journal, bool replay_journal);
+
+    // --- Loading and creating ---------------------------------------------
+    int load(const std::string& file_name, bool readOnly, bool create,
+             const std::string& template_file, bool keep_journal, bool replay_journal,
+             bool remove_leftovers, bool skip_leftover_check);
+    int load(const std::string& file_name, bool create, const std::string& template_file,
+             bool keep_journal, bool replay_journal, bool remove_leftovers);
+    int create(const std::string& file_name, bool overwrite);
+    int load_base();
+    void set_filename(const std::string& file_name);
+    static std::string get_cache_name(const std::string& file_name, bool in_cache);
+    static std::string get_scratch_name(const std::string& file_name);
+    bool has_partial(const std::string& file_name) const;
+
+    // --- Session journal --------------------------------------------------
+    int save_partial(const std::string& operation);
+    int load_partial(bool skip_saved);
+    int remove_partial(const std::string& file_name);
+    static std::string partial_name(const std::string& file_name);
+
+    // --- Edit transactions and scripts -------------------------------------
+    bool object_edited() const;
+    int edit_object(int id, bool created, int lock_id);
+    int commit_object(int id, const std::string& operation);
+    int revert_object(int id);
+    int run_trigger_script(const std::string& name);
+    OmDBScript* get_error_script(OmDBScript* after, int& object_id, int& spec_id);
+
+    // --- Saving, save as, snapshots ---------------------------------------
+    int save(bool mark_write, bool include_manual, bool validate);
+    int verify(const std::string& file, const std::string& app_type) const;
+    int replace_file(const std::string& text);
+    int set_backup_count(int count);
+    int set_autosave(bool on);
+    int save_as(const std::string& file, bool include_manual);
+    int save_snapshot(bool include_manual);
+    int restore_snapshot(const std::string& snapshot, std::string& saved_copy);
+
+    // --- Object specifications --------------------------------------------
+    int get_nobjectspecs() const;
+    OmObjectSpec* get_objectspec_by_index(int index) const;
+    OmObjectSpec* get_objectspec_by_id(int id) const;
+    OmObjectSpec* get_objectspec_by_name(const std::string& name) const;
+    int default_spec_id() const;
+    int get_objectspec_id_for_name(const std::string& name) const;
+    OmIdString get_specs(bool with_none) const;
+    int parse_objectspec(OmObjectSpec& spec, int* line);
+    int parse_objectspecs(bool tolerant);
+    int add_objectspec(OmObjectSpec* spec);
+    int create_default_spec();
+    int apply_objectspecs();
+    bool is_spec_derived_from(int base_id, int spec_id) const;
+    int edit_objectspec(int spec_id, int editor_id);
+    int commit_objectspec(int spec_id);
+    int revert_objectspec(int spec_id);
+    int delete_objectspec(int spec_id);
+    int rename_spec(const std::string& old_name, const std::string& new_name);
+    int identical_spec(int spec_id) const;
+    int remap_spec(int from_id, int to_id);
+    int export_specs(const std::string& file_name) const;
+    int import_specs(const std::string& file_name);
+    int validate_specfile(const std::string& file_name) const;
+    int set_spec_source(const std::string& name, const std::string& text, bool replace);
+    std::vector<std::string> get_derived_specs(const OmObjectSpec& base, bool include_base_only,
+                                               bool include_defunct) const;
+    OmObjectSpec* get_child_base_spec(const OmDBObject& object) const;
+    OmIdString get_allowable_specs(int object_id, bool with_none) const;
+    bool is_mandatory(int object_id, bool any_count) const;
+    bool objectspec_in_use(int spec_id) const;
+    bool objectspec_referenced(const std::string& name, std::string& referrers) const;
+    int get_var_values(const std::string& tag, std::vector<std::string>& values) const;
+    int get_ref_constraint_values(const std::string& param, std::vector<std::string>& values) const;
+
+    // --- Stored queries and notes -----------------------------------------
+    int get_nqueries() const;
+    OmQuery* get_query_no(int index) const;
+    OmQuery* get_query_id(int id) const;
+    OmQuery* get_query_by_name(const std::string& name) const;
+    int add_query(OmQuery* query);
+    int delete_query(int id);
+    int parse_queries(bool tolerant);
+    int get_nnotes() const;
+    OmDBNote* get_note_no(int index) const;
+    OmDBNote* get_note_id(int id) const;
+    int add_note(const std::string& text);
+    int delete_note(int id);
+    const std::string& get_noteurl() const;
+    std::vector<std::string> get_noteurls() const;
+    int set_noteurl(const std::string& urls);
+    int set_active_note(int note_id, bool keep, int type);
+    bool is_active_note(int type) const;
+    int apply_active_note(OmDBObject& object);
+
+    // --- Links to shared copies, push and pull ----------------------------
+    int add_external(int type, const std::string& name, int mode, OmExternalDB*& link);
+    int remove_external(int type);
+    int get_nexternals() const;
+    OmExternalDB* get_external_no(int n) const;
+    OmExternalDB* get_external_type(int type) const;
+    OmExternalDB* get_external_name(const std::string& name) const;
+    bool has_ext_data() const;
+    bool is_syncing() const;
+    bool needs_push() const;
+    int get_cloud_state() const;
+    // The state of a database whose links are in the states given.
+    static int combined_cloud_state(const std::vector<int>& states);
+    std::string get_merge_details() const;
+    int push(OmExternalDB& link, bool force);
+    int push_all(bool include_manual, bool force);
+    int pull(OmExternalDB& link, bool allow_replace, std::string& report);
+    int pull_all(bool allow_replace);
+    int clone_external_object(const OmDBObject& object, int min_next_id);
+    // Scripts taken in from a shared copy may not act outside the database
+    // until the user trusts them.
+    bool scripts_untrusted() const;
+    void trust_scripts();
+
+    // --- Import and export ------------------------------------------------
+    int export_db(const std::string& file, std::string* text, bool update_variables,
+                  const std::string& app_type);
+    int import_db(const std::string& file, const std::string* text);
+    int do_import(const std::string& file);
+
+    // --- The checker, for its periodic runs and recorded findings ----------
+    OmDBChecker& edit_checker();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+
+    int not_built(const char* what) const;
+    // The objects changed after since, from the noted stamps; false when
+    // not every stamp up to now was noted here.
+    bool noted_changes(long since, long now, std::vector<OmDBObject*>& changed);
+    int read_entries(bool partial, bool skip_saved, bool& replaced);
+    void mark_parent_structure(OmDBObject* parent);
+    int add_incoming(const OmDBObject& object, int min_next_id, OmDBObject** added);
+    int merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& report);
+    int keep_copy_before_replace();
+    void distrust_scripts();
+    // The walk of a tree rebuild, from the store position next on; next is
+    // left where a failure stopped it.
+    int file_objects(unsigned long rebuild, int& next);
+    void finish_clearing(unsigned long rebuild, int from);
+};
+
+std::ostream& operator<<(std::ostream& os, const OmDatabase& db);
+std::istream& operator>>(std::istream& in, OmDatabase& db);

@@ -1,0 +1,108 @@
+// The private fields of OmDatabase, shared by the database's source files
+// only; nothing outside the database engine includes it.
+#pragma once
+
+#include "LibComms/thread/omcondvar.h"
+#include "LibComms/thread/ommutex.h"
+#include "LibCore/ptrarray/omptrarray.h"
+#include "LibCore/ptrarray/omptrarrayindex.h"
+#include "LibDatabase/db/objects/omdbcontainer.h"
+#include "LibDatabase/db/objects/omdbobjectstore.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDatabase/db/query/omquery.h"
+#include "LibDate/date/omdate.h"
+#include "omdatabase.h"
+#include "omdbchecker.h"
+#include "omdbindex.h"
+#include "omdbnote.h"
+#include "omexternaldb.h"
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct OmDatabase::Impl {
+    Impl();
+
+    OmDBObjectStore m_object;
+    OmDBContainer<OmObjectSpec> m_objectSpec;
+    OmDBContainer<OmQuery> m_query;
+    OmDBContainer<OmDBNote> m_note;
+    int m_uniqueId = 0;
+    long m_lastFullWrite = 0;
+    long m_lastPartialWrite = 0;
+    bool m_firstPartialWrite = true;
+    long m_lastStructureChange = 0;
+    std::string m_completeFile;
+    std::string m_partialFile;
+    std::string m_baseFile;
+    std::string m_indexFile;
+    bool m_readOnly = false;
+    bool m_isLoaded = false;
+    bool m_isResolved = false;
+    int m_backupCount = 5;
+    OmDate m_lastBackup;
+    bool m_autoSave = true;
+    std::string m_appType;
+    int m_loadID = 0;
+    int m_databaseFileVersion = 0;
+    std::string m_comment;
+    int m_appFileVersion = 0;
+    int m_featureCount = 0;
+    // Set by the writer when a journal block closes an operation.
+    mutable std::string m_appRelease;
+    // The writer records transactions through a const database.
+    mutable OmDBIndex m_dbIndex;
+    OmDBChecker m_checker;
+    OmPtrArray<OmExternalDB> m_external;
+    OmDate m_writeTime;
+    std::string m_writeHost;
+    OmDate m_latestWrite;
+    int m_syncState = 0;
+    // Set when a pull brought in scripts: they may not act outside the
+    // database until the user trusts them.
+    bool m_scriptsUntrusted = false;
+    std::string m_noteURL;
+    OmCondVar m_recalcSignal;
+    bool m_recalcDone = false;
+    OmMutex m_recalcMutex;
+    bool m_pauseBackground = false;
+    OmMutex m_pauseMutex;
+    OmActionMgr* m_actionMgr = nullptr;
+    // Set when this database's data was upgraded: its own writes then drop
+    // the field lines that no field reads any more.
+    bool m_purgeUnhandled = false;
+    // While a load reads the file and the journal, the tree is rebuilt once,
+    // by the initialisation that follows, not after each read.
+    bool m_deferResolve = false;
+    // The objects changed since m_changedSince, found by complete_operation
+    // and handed to the writer of the journal block, so an operation scans
+    // the store once.
+    const std::vector<OmDBObject*>* m_changed = nullptr;
+    long m_changedSince = 0;
+    // The change stamps drawn by this database's objects with the object's
+    // id, in the order drawn (objects of a copy running on the background
+    // thread note here too, hence the lock).
+    std::mutex m_notedMutex;
+    std::vector<std::pair<long, int>> m_noted;
+
+    // --- Saving, save as, snapshots, import and export ---
+    static const std::string C_NewExtension;
+    static const std::string C_OldExtension;
+    static const std::string C_BaseExtension;
+    static const std::string C_BackupExtension;
+    static const std::string C_PreRestoreExtension;
+    static const std::string C_CloudLog;
+    static constexpr int C_MaxBackupCount = 100;
+    // A backup count as saving uses it: below 0 counts as 0, above the
+    // maximum as the maximum.
+    static int clamp_backups(int count);
+    // The file that saving a database file replaces: the file a symbolic
+    // link names, never anything but a regular file.
+    static int save_target(const std::string& file, std::string& target);
+
+    // Object specs: the specs whose mandatory children are being created,
+    // outermost first, so a slot that leads back to one of them is refused.
+    std::vector<int> m_creatingSpecs;
+};

@@ -1,0 +1,25 @@
+#include "omdbobjectregister.h"
+
+#include "LibDatabase/db/engine/omdbindex.h"
+#include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDatabase/db/engine/omdbnotifyhooks.h"
+#include "LibDatabase/db/engine/omdbtransaction.h"
+#include "LibObject/object/omobjectindex.h"
+#include "omdbnatives.h"
+#include "omdbobject.h"
+#include "omdbscript.h"
+
+void om_dbobject_register_classes()
+{
+    // Once only: a program or test may install its own afterwards.
+    static const bool hooks =
+        (OmDBNotifyHooks::install_standard(), OmDBNatives::register_all(), true);
+    (void)hooks;
+    omclassindex()->add_library("LibDatabase/dbobject", [](OmObjectIndex& index) {
+        index.add<OmDBObject>("OmDBObject");
+        index.add<OmDBNote>("OmDBNote");
+        index.add<OmDBScript>("OmDBScript");
+        index.add<OmDBTransaction>("OmDBTransaction");
+        index.add<OmDBIndex>("OmDBIndex");
+    });
+}

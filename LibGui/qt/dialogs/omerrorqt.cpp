@@ -1,0 +1,213 @@
+#include "omerrorqt.h"
+
+#include "ui_omerrorqt.h"
+
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
+
+#include "LibComms/email/omemail.h"
+#include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/error/omerrorcodes.h"
+#include "LibCore/omdump.h"
+#include "LibGui/base/omwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyle>
+
+namespace
+{
+
+std::vector<std::string>& store()
+{
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+std::function<void()>& quit_hook()
+{
+    static std::function<void()> quit;
+    return quit;
+}
+
+} // namespace
+
+int OmErrorQt::start(const OmErrDetails& details, int severity, QWidget* parent)
+{
+    store().push_back(details.get_details(OmErrAsp_User) + "@" + std::to_string(severity));
+    auto* dialog = new OmErrorQt(details, severity, parent);
+    OmWidgetMgrQt::exec_dialog(*dialog);
+    return OmErrC_ok;
+}
+
+OmErrorQt::OmErrorQt(const OmErrDetails& details, int severity, QWidget* parent)
+    : OmDialogQt(parent), m_ui(std::make_unique<Ui_OmErrorQt>()), m_details(details),
+      m_threshold(severity)
+{
+    m_ui->setupUi(this);
+    // Closing it never ends the application by itself, even as the last
+    // window: only OK or a delivered report do, by the threshold.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    set_defaults(false);
+}
+
+OmErrorQt::~OmErrorQt() = default;
+
+void OmErrorQt::set_defaults(bool base)
+{
+    if (base) {
+        OmDialogQt::set_defaults(true);
+    }
+    connect(m_ui->okButton, &QPushButton::clicked, this, &OmErrorQt::ok_pressed);
+    connect(m_ui->detailsButton, &QPushButton::clicked, this, &OmErrorQt::details_pressed);
+    connect(m_ui->sendButton, &QPushButton::clicked, this, &OmErrorQt::send_pressed);
+    connect(m_ui->reportCancelButton, &QPushButton::clicked, this, &OmErrorQt::cancel_pressed);
+    connect(m_ui->copyButton, &QPushButton::clicked, this, &OmErrorQt::copy_pressed);
+    if (m_details.get_severity() >= m_threshold) {
+        // The report is only counted as delivered (and the application
+        // ended) once the mail program took it: see send_pressed.
+        connect(m_ui->okButton, &QPushButton::clicked, this, &OmErrorQt::queue_quit);
+    }
+    connect(m_ui->reportButton, &QPushButton::clicked, this, &OmErrorQt::report_pressed);
+    m_ui->detailsField->hide();
+}
+
+int OmErrorQt::update_display()
+{
+    m_ui->errorField->set_text(m_details.get_details(OmErrAsp_User));
+    m_ui->detailsField->set_text("\n\nDetails: " + m_details.get_details(OmErrAsp_System) +
+                                 "\n\nLocation: " + m_details.get_location());
+    std::string title = "Warning";
+    QStyle::StandardPixmap icon = QStyle::SP_MessageBoxWarning;
+    if (m_details.get_severity() == 3) {
+        title = "Error";
+        icon = QStyle::SP_MessageBoxCritical;
+    } else if (m_details.get_severity() == 4) {
+        title = "Fatal Error";
+        icon = QStyle::SP_MessageBoxCritical;
+    }
+    setWindowTitle(QString::fromUtf8(title.c_str()));
+    m_ui->iconLabel->setPixmap(style()->standardIcon(icon).pixmap(m_ui->iconLabel->minimumSize(),
+                                                                  QIcon::Normal, QIcon::Off));
+    const OmApplication& app = omapplication();
+    const QString logo = QString::fromUtf8(app.get_logo().c_str());
+    QPixmap pixmap;
+    if (!logo.isEmpty() && QFile::exists(logo) && pixmap.load(logo)) {
+        m_ui->appIcon->setPixmap(
+            pixmap.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    m_ui->appLabel->setText(QString::fromUtf8(app.get_application().c_str()));
+    return OmErrC_ok;
+}
+
+std::string OmErrorQt::report_subject() const
+{
+    return omapplication().get_release_tag() + " Error Report";
+}
+
+std::string OmErrorQt::report_body() const
+{
+    const OmApplication& app = omapplication();
+    std::string body = "Tag " + app.get_tag() + " W" + "\n";
+    body += "OS: " + OmWindow::platform_name() + "\n";
+    body += "-- Reported Details\n" + m_details.get_details(OmErrAsp_User);
+    body += "\n-- System Details\n" + m_details.get_details(OmErrAsp_System);
+    body += "\n-- Location\n" + m_details.get_location() + "\n";
+    body += m_details.get_extra() + "\n";
+    const std::string note = m_ui->reportField->get_text();
+    if (!note.empty()) {
+        body += "--Information\n" + note;
+    }
+    return body;
+}
+
+void OmErrorQt::ok_pressed()
+{
+    dialog_done(OmErrC_ok, false);
+}
+
+void OmErrorQt::details_pressed()
+{
+    m_ui->detailsField->setVisible(m_ui->detailsField->isHidden());
+}
+
+void OmErrorQt::report_pressed()
+{
+    m_ui->stack->setCurrentWidget(m_ui->reportPage);
+}
+
+void OmErrorQt::cancel_pressed()
+{
+    m_ui->stack->setCurrentWidget(m_ui->mainPage);
+}
+
+void OmErrorQt::send_pressed()
+{
+    const int v =
+        OmEmail::send(report_subject(), omapplication().get_email(), report_body(), "", true);
+    if (isomwarn(v)) {
+        // The mail program did not take it: the report stays here, to copy.
+        get_omerror()->clear_last_error();
+        m_ui->reportLabel->setText(
+            "The report could not be handed to your mail program. "
+            "Press Copy to copy it, then paste it into an e-mail to " +
+            QString::fromUtf8(omapplication().get_email().c_str()).toHtmlEscaped() + ".");
+        m_ui->copyButton->show();
+        return;
+    }
+    if (m_details.get_severity() >= m_threshold) {
+        queue_quit();
+    }
+    dialog_done(OmErrC_ok, false);
+}
+
+void OmErrorQt::copy_pressed()
+{
+    const std::string text = "To: " + omapplication().get_email() +
+                             "\nSubject: " + report_subject() + "\n\n" + report_body();
+    QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
+    if (m_details.get_severity() >= m_threshold) {
+        queue_quit();
+    }
+    dialog_done(OmErrC_ok, false);
+}
+
+void OmErrorQt::queue_quit()
+{
+    // Queued on the application, so the dialog has ended first.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (quit_hook()) {
+                quit_hook()();
+            } else {
+                QCoreApplication::quit();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void OmErrorQt::set_quit_hook(std::function<void()> quit)
+{
+    quit_hook() = std::move(quit);
+}
+
+std::ostream& OmErrorQt::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmErrorQt", os, indent);
+    d.write();
+    return OmDialogQt::dump(os, indent + 1);
+}
+
+const std::vector<std::string>& OmErrorQt::reports()
+{
+    return store();
+}
+
+void OmErrorQt::clear_reports()
+{
+    store().clear();
+}

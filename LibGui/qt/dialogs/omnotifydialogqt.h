@@ -1,0 +1,59 @@
+// The stay-on-top pop-up that puts prompt notifications in front of a user
+// working in another program: one at a time, highest priority first, with
+// Close, Close All, Options and Go. The notification list controller owns it.
+#pragma once
+
+#include "LibGui/qt/framework/omdialogqt.h"
+
+#include "LibCore/ptrarray/omptrarray.h"
+#include "LibGui/base/omnotifyitem.h"
+#include "LibObject/object/omid.h"
+
+#include <iosfwd>
+
+class QLabel;
+class QPushButton;
+
+class OmNotifyDialogQt : public OmDialogQt
+{
+    Q_OBJECT
+public:
+    explicit OmNotifyDialogQt(QWidget* parent = nullptr);
+
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    void set_defaults(bool all);
+    void set_mainwindow(QWidget* mainwindow) { m_mainwindow = mainwindow; }
+    int add(const OmNotifyItem& item);
+    int remove(const OmNotifyItem& item);
+    int update_state();
+
+    int get_nwaiting() const { return m_notification.size(); }
+    const OmNotifyItem* get_waiting(int i) const { return m_notification[i]; }
+
+    QLabel* notificationMessage = nullptr;
+    QLabel* logoLabel = nullptr;
+    QPushButton* closeButton = nullptr;
+    QPushButton* closeAllButton = nullptr;
+    QPushButton* optionsButton = nullptr;
+    QPushButton* goButton = nullptr;
+
+Q_SIGNALS:
+    void selected(OmId id);
+    void context_menu(OmId id, const QPoint& point);
+
+public Q_SLOTS:
+    void on_closeButton_pressed();
+    void close_single();
+    void on_closeAllButton_pressed();
+    void on_goButton_pressed();
+    void on_optionsButton_pressed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_form();
+
+    OmPtrArray<OmNotifyItem> m_notification{true};
+    QWidget* m_mainwindow = nullptr;
+};

@@ -1,0 +1,264 @@
+#include "omnotifylistqt.h"
+#include "LibGui/qt/framework/omapplicationqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "ommessageboxqt.h"
+
+#include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <ostream>
+
+const std::string& OmNotifyListQt::key_go()
+{
+    static const std::string key = OmMessageBoxQt::construct_key("Go", false, false, "", "g");
+    return key;
+}
+
+const std::string& OmNotifyListQt::key_dismiss()
+{
+    static const std::string key = OmMessageBoxQt::construct_key("Dismiss", false, false, "", "d");
+    return key;
+}
+
+const std::string& OmNotifyListQt::key_snooze()
+{
+    static const std::string key = OmMessageBoxQt::construct_key("Snooze", false, false, "", "s");
+    return key;
+}
+
+OmNotifyListQt::OmNotifyListQt()
+{
+    set_defaults(false);
+    connect(&m_dialog, &OmNotifyDialogQt::selected, this, &OmNotifyListQt::item_selected);
+    connect(&m_dialog, &OmNotifyDialogQt::context_menu, this, &OmNotifyListQt::item_context);
+}
+
+OmNotifyListQt::~OmNotifyListQt() = default;
+
+std::ostream& OmNotifyListQt::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmNotifyListQt", os, indent);
+    d.write_heading("Base Class");
+    OmNotifyList::dump(os, indent + 1);
+    d.write_heading("m_selected");
+    m_selected.dump(os, indent + 1);
+    d.write_heading("m_dialog");
+    m_dialog.dump(os, indent + 1);
+    return os;
+}
+
+void OmNotifyListQt::set_defaults(bool all)
+{
+    if (all) {
+        OmNotifyList::set_defaults(true);
+    }
+    m_selected.clear();
+    m_dialog.set_defaults(true);
+    m_trayId = -1;
+    const OmApplication& app = omapplication();
+    m_systemTray.setToolTip(
+        QString::fromUtf8((app.get_application() + " " + app.get_release()).c_str()));
+}
+
+int OmNotifyListQt::initialise(OmTreeWidgetQt* tree, QMainWindow* mainwindow, const string& icon)
+{
+    OM_PROPAGATE(OmNotifyList::initialise());
+    m_tree = tree;
+    if (m_tree != nullptr) {
+        connect(m_tree, &OmTreeWidgetQt::idSelected, this, &OmNotifyListQt::list_selection_changed,
+                Qt::UniqueConnection);
+        connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &OmNotifyListQt::list_activated,
+                Qt::UniqueConnection);
+        connect(m_tree, &QTreeWidget::itemActivated, this, &OmNotifyListQt::list_activated,
+                Qt::UniqueConnection);
+        connect(m_tree, &QWidget::customContextMenuRequested, this, &OmNotifyListQt::list_context,
+                Qt::UniqueConnection);
+    }
+    m_mainwindow = mainwindow;
+    connect(&m_systemTray, &QSystemTrayIcon::messageClicked, this, &OmNotifyListQt::message_clicked,
+            Qt::UniqueConnection);
+    m_dialog.set_mainwindow(mainwindow);
+    m_trayIcon = icon;
+    return OmErrC_ok;
+}
+
+int OmNotifyListQt::update()
+{
+    OM_PROPAGATE(OmNotifyList::update());
+    OM_PROPAGATE(update_tree());
+    while (OmNotifyItem* item = pop_new()) {
+        const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());
+        if (scheme != nullptr) {
+            if (scheme->get_prompt()) {
+                m_dialog.add(*item);
+            }
+            if (scheme->get_popup()) {
+                report_system_tray(*item);
+            }
+        }
+        delete item;
+    }
+    while (OmNotifyItem* item = pop_removed()) {
+        const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());
+        if (scheme != nullptr && scheme->get_prompt()) {
+            m_dialog.remove(*item);
+        }
+        delete item;
+    }
+    if (m_notification.empty()) {
+        clear_system_tray();
+    }
+    m_badgeCount = 0;
+    int top = -1;
+    for (const OmNotifyItem* item : m_notification) {
+        const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());
+        if (scheme != nullptr && scheme->get_badge()) {
+            ++m_badgeCount;
+        }
+        top = std::max(top, item->get_scheme());
+    }
+    QSystemTrayIcon* tray = &m_systemTray;
+    if (!m_useTray) {
+        QTimer::singleShot(1000, tray, [tray] { tray->hide(); });
+    } else {
+        const OmNotifyScheme* scheme = top >= 0 ? get_scheme_id(top) : nullptr;
+        const string name =
+            scheme != nullptr && !scheme->get_icon().empty() ? scheme->get_icon() : m_trayIcon;
+        if (!name.empty()) {
+            m_systemTray.setIcon(QIcon(QString::fromUtf8(name.c_str())));
+            QTimer::singleShot(1000, tray, [tray] { tray->show(); });
+        } else {
+            QTimer::singleShot(1000, tray, [tray] { tray->hide(); });
+        }
+    }
+    if (has_omapplicationqt()) {
+        OM_PROPAGATE(omapplicationqt()->display_badge_count());
+    }
+    Q_EMIT updated();
+    return OmErrC_ok;
+}
+
+int OmNotifyListQt::update_tree()
+{
+    if (m_tree == nullptr) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(m_tree->start_refill());
+    int rows = 0;
+    for (const OmNotifyItem* item : m_notification) {
+        const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());
+        if (scheme == nullptr || !scheme->get_list()) {
+            continue;
+        }
+        QTreeWidgetItem* row =
+            m_tree->add(item->get_object_id(), {item->get_message(), "", "", "", "", "", "", ""});
+        const QColor background = OmQtUtils::to_qcolor(scheme->get_colour());
+        row->setBackground(0, QBrush(background));
+        row->setForeground(0, QBrush(OmQtUtils::get_foreground(background)));
+        ++rows;
+    }
+    OM_PROPAGATE(m_tree->complete_refill());
+    m_tree->setVisible(rows > 0);
+    return OmErrC_ok;
+}
+
+void OmNotifyListQt::set_selected(const OmIdList& ids)
+{
+    m_selected = ids;
+    update_tree();
+}
+
+void OmNotifyListQt::report_system_tray(const OmNotifyItem& item)
+{
+    m_systemTray.showMessage(QString::fromUtf8(omapplication().get_application().c_str()),
+                             QString::fromUtf8(item.get_message().c_str()),
+                             QSystemTrayIcon::Warning, 5000);
+    m_trayId = item.get_object_id().m_id;
+}
+
+void OmNotifyListQt::message_clicked()
+{
+    if (m_mainwindow != nullptr && m_mainwindow->isMinimized()) {
+        m_mainwindow->showNormal();
+        m_mainwindow->show();
+        m_mainwindow->raise();
+        m_mainwindow->activateWindow();
+    }
+    if (m_trayId >= 0) {
+        m_selected.clear();
+        m_selected.add(OmId(m_trayId, -1, -1));
+        Q_EMIT select_list(m_selected);
+    }
+}
+
+void OmNotifyListQt::list_selection_changed()
+{
+    if (m_tree == nullptr) {
+        return;
+    }
+    m_selected = m_tree->m_selected;
+    string message;
+    const QList<QTreeWidgetItem*> rows = m_tree->selectedItems();
+    if (!rows.isEmpty()) {
+        message = rows.first()->text(0).toUtf8().toStdString();
+    }
+    if (message.empty()) {
+        return;
+    }
+    OmMessageBoxQt::start(message, this, &OmNotifyListQt::list_action_selected, "Notification",
+                          message, "", key_go(), key_dismiss(), key_snooze(),
+                          OmMessageBox::C_Cancel, OmMessageBoxQt::question_icon(),
+                          m_tree->parentWidget());
+}
+
+void OmNotifyListQt::list_action_selected(string option, string message)
+{
+    const OmDate now = OmDateUtils::now();
+    if (option == key_go()) {
+        Q_EMIT select_list(m_selected);
+    } else if (option == key_snooze()) {
+        snooze(message, m_selected.first(), now + OmDuration(3600));
+        Q_EMIT updated();
+    } else if (option == key_dismiss()) {
+        snooze(message, m_selected.first(), OmDateUtils::end_day(now));
+        Q_EMIT updated();
+    }
+}
+
+void OmNotifyListQt::list_activated(QTreeWidgetItem* item, int)
+{
+    // The row keeps its object id in the id role, not a plain number.
+    if (m_tree == nullptr || item == nullptr) {
+        return;
+    }
+    const OmId id = m_tree->get_item_id(item);
+    Q_EMIT activate_item(OmId(id.m_id, -1, -1));
+}
+
+void OmNotifyListQt::list_context(const QPoint& point)
+{
+    Q_EMIT context_required(point, m_selected.first());
+}
+
+void OmNotifyListQt::item_selected(const OmId& id)
+{
+    m_selected.clear();
+    m_selected.add(id);
+    Q_EMIT select_list(m_selected);
+}
+
+void OmNotifyListQt::item_context(const OmId& id, const QPoint& point)
+{
+    m_selected.clear();
+    m_selected.add(id);
+    if (m_tree != nullptr) {
+        Q_EMIT context_required(m_tree->window()->mapFromGlobal(point), id);
+    }
+}

@@ -1,0 +1,215 @@
+// The file layout: the writer's selections and the merging reader.
+#include "LibDatabase/db/dbcoretest.h"
+
+#include "LibDatabase/db/engine/omdbindex.h"
+#include "LibDatabase/db/engine/omdbtransaction.h"
+
+#include <set>
+
+namespace
+{
+
+class LayoutTest : public DbCoreFixture
+{
+protected:
+    // The record text of a test item with an id and a value.
+    static std::string item_record(int id, const std::string& value)
+    {
+        DbTestItem item;
+        item.set_id(id, OmDateUtils::now(), true);
+        item.set_var_value("v", value, false);
+        std::string text;
+        EXPECT_EQ(item.object_to_string(text, 0), OmErrC_ok);
+        return "@O:\n" + text;
+    }
+    static std::string header() { return "OmDatabase:7685\n!Version!0\n"; }
+    static std::string db_record()
+    {
+        std::ostringstream out;
+        OmDatabase db("Zizev");
+        db.write(out, 0, true, "", -1);
+        return out.str().substr(header().size());
+    }
+    static std::set<int> ids_of(const OmDatabase& db)
+    {
+        std::set<int> ids;
+        for (int i = 1; i < db.get_nobjects(); ++i) {
+            ids.insert(db.get_object_by_index(i)->get_id());
+        }
+        return ids;
+    }
+};
+
+TEST_F(LayoutTest, PartialWritesSelectWhatChanged)
+{
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+    add_item(db, "a");
+    const long since = OmUpdateCounter::get_counter(true);
+    std::ostringstream nothing;
+    ASSERT_EQ(db.write(nothing, since, false, "", -1), OmErrC_ok);
+    EXPECT_EQ(nothing.str(), "");
+    std::ostringstream headers;
+    ASSERT_EQ(db.write(headers, since, true, "", -1), OmErrC_ok);
+    EXPECT_EQ(headers.str(), header());
+    DbTestItem* b = add_item(db, "b");
+    std::ostringstream changed;
+    ASSERT_EQ(db.write(changed, since, false, "", -1), OmErrC_ok);
+    std::string object;
+    b->object_to_string(object, 0);
+    EXPECT_NE(changed.str().find(object), std::string::npos);
+    EXPECT_EQ(changed.str().find("v!a"), std::string::npos) << "unchanged object left out";
+    std::ostringstream wrong;
+    EXPECT_TRUE(isomerr(db.write(wrong, 0, true, "", 3)));
+    EXPECT_EQ(last_raised().text, "You must use a since value of 0 if you are going to change "
+                                  "the database file version.");
+}
+
+TEST_F(LayoutTest, FullWriteDropsDeletionsOlderThanAWeek)
+{
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+    const std::int64_t day = 86400LL * 1000000LL;
+    DbTestItem* old = add_item(db, "old");
+    DbTestItem* young = add_item(db, "young");
+    OmDateUtils::set_clock([=] { return C_TestClock - 8 * day; });
+    ASSERT_EQ(db.delete_object(old->get_id(), ""), OmErrC_ok);
+    OmDateUtils::set_clock([=] { return C_TestClock - 6 * day; });
+    ASSERT_EQ(db.delete_object(young->get_id(), ""), OmErrC_ok);
+    OmDateUtils::set_clock([] { return C_TestClock; });
+    std::string old_text, young_text;
+    old->object_to_string(old_text, 0);
+    young->object_to_string(young_text, 0);
+    const std::string full = text_of(db);
+    EXPECT_EQ(full.find(old_text), std::string::npos);
+    EXPECT_NE(full.find(young_text), std::string::npos);
+    std::ostringstream all;
+    ASSERT_EQ(db.write(all, -1, true, "", -1), OmErrC_ok);
+    EXPECT_NE(all.str().find(old_text), std::string::npos);
+    EXPECT_NE(all.str().find(young_text), std::string::npos);
+}
+
+TEST_F(LayoutTest, ReaderUpdatesInPlaceAndRaisesTheIdBound)
+{
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+    while (db.next_id() < 10) {
+        db.allocate_id();
+    }
+    DbTestItem* first = add_item(db, "one");
+    DbTestItem* second = add_item(db, "two");
+    const std::string text = header() + item_record(first->get_id(), "ONE") +
+                             item_record(57, "new") + db_record().substr(0, 0);
+    std::istringstream in(text);
+    ASSERT_EQ(db.read(in, true, false), OmErrC_ok) << last_raised().text;
+    // The built-in specs come first.
+    const int specs = db.get_nobjectspecs();
+    EXPECT_EQ(db.get_object_by_index(1 + specs), first) << "kept its place";
+    EXPECT_EQ(first->get_var_value("v", false), "ONE");
+    EXPECT_EQ(db.get_object_by_index(2 + specs), second);
+    ASSERT_NE(db.get_object_by_id(57), nullptr);
+    EXPECT_EQ(db.get_object_by_index(3 + specs)->get_id(), 57);
+    EXPECT_EQ(db.next_id(), 58);
+}
+
+TEST_F(LayoutTest, ReadErrors)
+{
+    struct Case {
+        const char* note;
+        std::string text;
+        bool partial;
+        std::string message; // empty: okDelete without an error
+    };
+    const Case cases[] = {
+        {"version 1 in a file", header().substr(0, 16) + "!Version!1\n" + db_record(), false,
+         "Does not handle database version 1 (max version handled is 0)"},
+        {"version 1 in a journal", header().substr(0, 16) + "!Version!1\n", true,
+         "Does not handle database version 1 (max version handled is 0)"},
+        {"not a database", "hello\n" + db_record(), false,
+         "The file you are opening is not a database file."},
+        {"no database record", header() + item_record(5, "x"), false,
+         "Could not locate database information in DB file."},
+        {"a record of a class that is not stored", header() + "@O:\n{OmDBTransaction\n}\n", false,
+         "Could not cast to a OmDBObject."},
+        {"journal with an empty first line", "\n" + header(), true, ""},
+    };
+    for (const Case& c : cases) {
+        clear_errors();
+        OmDatabase db("Zizev");
+        std::istringstream in(c.text);
+        const int r = db.read(in, c.partial, false);
+        if (c.message.empty()) {
+            EXPECT_EQ(r, OmErrC_okDelete) << c.note;
+            EXPECT_EQ(db.get_nobjects(), 1) << c.note;
+            continue;
+        }
+        EXPECT_TRUE(isomerr(r)) << c.note;
+        EXPECT_EQ(last_raised().text, c.message) << c.note;
+    }
+}
+
+TEST_F(LayoutTest, JournalSkipRules)
+{
+    // Four blocks: records before the first transaction (id 100), then
+    // transactions 0, 1 and 2 with the records 101, 102 and 103.
+    const std::string journal =
+        header() + item_record(100, "pre") + "!Transaction!0:A\n" + item_record(101, "a") +
+        "!Transaction!1:B\n" + item_record(102, "b") + "!Transaction!2:C\n" + item_record(103, "c");
+    struct Case {
+        const char* note;
+        const char* index; // a: add a transaction, u: undo, s: mark the save
+        bool skip_saved;
+        std::set<int> applied;
+    };
+    const Case cases[] = {
+        {"all in force, no save", "aaa", true, {100, 101, 102, 103}},
+        {"save after 2, skipping saved", "aasa", true, {103}},
+        {"save after 2, replaying all", "aasa", false, {100, 101, 102, 103}},
+        {"last two undone", "aaauu", true, {100, 101}},
+        {"undone then dropped", "aaua", true, {100, 101, 103}},
+        {"dropped, save after 3", "aauas", true, {}},
+        {"unknown transaction counts as in force", "a", true, {100, 101, 102, 103}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        DbTestDatabase db("Zizev");
+        db.set_filename(path("skip" + std::to_string(n++) + ".omp"));
+        OmDBIndex& index = const_cast<OmDBIndex&>(db.get_index());
+        for (const char* op = c.index; *op != '\0'; ++op) {
+            std::string tag;
+            if (*op == 'a') {
+                index.add_transaction("op", tag, 0);
+            } else if (*op == 'u') {
+                index.undo();
+            } else {
+                index.mark_save();
+            }
+        }
+        std::istringstream in(journal);
+        ASSERT_EQ(db.read(in, true, c.skip_saved), OmErrC_ok) << c.note << last_raised().text;
+        EXPECT_EQ(ids_of(db), c.applied) << c.note;
+    }
+}
+
+TEST_F(LayoutTest, TheLastDatabaseRecordWins)
+{
+    OmDatabase db("Zizev");
+    std::string first = db_record();
+    std::string second = first;
+    second.replace(second.find("!Comment!"), 9, "!Comment!second");
+    std::istringstream in(header() + first + "!Transaction!0:A\n" + second);
+    ASSERT_EQ(db.read(in, true, false), OmErrC_ok);
+    EXPECT_EQ(db.get_comment(), "second");
+}
+
+TEST_F(LayoutTest, FirstObjectNamesTheDatabaseClass)
+{
+    const std::string file = path("first.omp");
+    dbcore_make_project(file);
+    EXPECT_EQ(OmDatabase::first_object(file), "OmDatabase");
+    write_file(file, "not a database\n{OmDatabase\n");
+    EXPECT_EQ(OmDatabase::first_object(file), "");
+    EXPECT_EQ(OmDatabase::first_object(path("missing.omp")), "");
+}
+
+} // namespace

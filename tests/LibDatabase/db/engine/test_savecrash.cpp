@@ -1,0 +1,334 @@
+// Crash and disk-failure safety of saving, save-as and snapshot restore: a
+// child process runs the operation and is killed, or sees an I/O error, at
+// each counted file step (write, flush, close, link, copy, rename). Afterwards
+// the database file always opens with the old or the new content, and
+// reopening with the session journal gives back every completed operation.
+#include "LibDatabase/db/dbcoretest.h"
+
+#include "LibCore/fileutils/fileutils.h"
+#include "common/omchildrun.h"
+
+#include <QDir>
+
+#include <cstdlib>
+
+namespace
+{
+
+using omtest::env_value;
+
+// The stored objects of a database, without its record (which carries write
+// times and places of change) and without the spec ids of the objects, which
+// a reload gives to objects added without one.
+std::string objects_text(const OmDatabase& db)
+{
+    std::ostringstream out;
+    db.write(out, 0, true, "", -1);
+    const std::string text = out.str();
+    const std::size_t end = text.find("\n}\n");
+    if (end == std::string::npos) {
+        return std::string();
+    }
+    std::istringstream in(text.substr(end + 3));
+    std::string kept;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 3, "!O!") != 0) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+// Points the cache and data folders (side files, backups) at a folder of
+// the run, and puts the earlier ones back afterwards.
+class FolderScope
+{
+public:
+    explicit FolderScope(const std::string& home)
+    {
+        for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
+            m_saved.emplace_back(name, env_value(name));
+        }
+        setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    }
+    ~FolderScope()
+    {
+        for (const auto& s : m_saved) {
+            setenv(s.first.c_str(), s.second.c_str(), 1);
+        }
+    }
+    FolderScope(const FolderScope&) = delete;
+    FolderScope& operator=(const FolderScope&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
+std::int64_t g_childClock = C_TestClock;
+
+void report(const char* what, int value)
+{
+    omtest::report_to_parent(what, std::to_string(value));
+}
+
+void record_state(int k, const OmDatabase& db, const std::string& expect_dir)
+{
+    if (!expect_dir.empty()) {
+        std::ofstream out(expect_dir + "/state_" + std::to_string(k),
+                          std::ios::binary | std::ios::trunc);
+        out << objects_text(db);
+    }
+    report("done", k);
+}
+
+void add(OmDatabase& db, const std::string& value, const std::string& operation)
+{
+    auto* item = new DbTestItem;
+    item->set_var_value("v", value, false);
+    db.add_object(item, &db, "DB:X", "", -1, operation, -1);
+}
+
+// The child's side: run only when the tests below start this program.
+TEST(DISABLED_SaveCrashChild, Run)
+{
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    dbcore_register_test_classes();
+    g_childClock = C_TestClock;
+    OmDateUtils::set_clock([] { return g_childClock; });
+    const std::string file = env_value("OM_DB_CRASH_FILE");
+    const std::string scenario = env_value("OM_DB_CRASH_SCENARIO");
+    const std::string expect_dir = env_value("OM_DB_CRASH_EXPECT");
+    FolderScope folders(env_value("OM_DB_CRASH_HOME"));
+    ASSERT_FALSE(file.empty());
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok);
+    record_state(0, db, expect_dir);
+    add(db, "a", "A");
+    record_state(1, db, expect_dir);
+    int r = OmErrC_ok;
+    if (scenario == "save") {
+        OmDBFileIO::reset_steps();
+        OmDBFileIO::set_fault_from_environment();
+        r = db.save(true, true, true);
+        report("saved", r);
+        if (r == OmErrC_ok) {
+            add(db, "b", "B");
+            record_state(2, db, expect_dir);
+            g_childClock += 7201LL * 1000000LL;
+            r = db.save(true, true, true);
+            report("saved", r);
+        }
+    } else if (scenario == "saveas") {
+        OmDBFileIO::reset_steps();
+        OmDBFileIO::set_fault_from_environment();
+        r = db.save_as(file + ".moved", true);
+        report("saved", r);
+    } else if (scenario == "restore") {
+        ASSERT_EQ(db.save(true, true, true), OmErrC_ok);
+        add(db, "b", "B");
+        record_state(2, db, expect_dir);
+        const std::string snapshot = OmDatabase::get_scratch_name(file) + ".bk0";
+        std::string saved_copy;
+        OmDBFileIO::reset_steps();
+        OmDBFileIO::set_fault_from_environment();
+        r = db.restore_snapshot(snapshot, saved_copy);
+        report("saved", r);
+    }
+    report("steps", OmDBFileIO::steps());
+    db.set_filename("");
+}
+
+struct ChildRun {
+    bool crashed = false;
+    int done = -1;
+    int saves = 0; // saves that returned success
+    int steps = 0;
+};
+
+class SaveCrashTest : public DbCoreFixture
+{
+protected:
+    ChildRun run_child(const std::string& scenario, const std::string& file,
+                       const std::string& home, const std::string& fault,
+                       const std::string& expect_dir)
+    {
+        const omtest::ChildResult child = omtest::run_test_child(
+            "DISABLED_SaveCrashChild.Run", {{"OM_DB_CRASH_FILE", file},
+                                            {"OM_DB_CRASH_HOME", home},
+                                            {"OM_DB_CRASH_SCENARIO", scenario},
+                                            {"OM_DB_CRASH_EXPECT", expect_dir},
+                                            {"OM_DB_FAULT", fault}});
+        EXPECT_TRUE(child.finished);
+        ChildRun run;
+        run.crashed = child.crashed;
+        run.done = child.last_int("done", -1);
+        run.saves = child.count("saved", "0");
+        run.steps = child.last_int("steps", 0);
+        return run;
+    }
+
+    // A fresh folder for one run with a project file holding one item.
+    std::string fresh_run(const std::string& name)
+    {
+        const std::string dir = path(name);
+        QDir().mkpath(QString::fromStdString(dir + "/home"));
+        const std::string file = dir + "/plan.omp";
+        FolderScope folders(dir + "/home");
+        dbcore_make_project(file);
+        DbTestDatabase db("Zizev");
+        EXPECT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok);
+        add(db, "s", "S");
+        EXPECT_EQ(db.save(true, true, false), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(db.unload(), OmErrC_ok);
+        return dir;
+    }
+
+    // Opens the file without its journal: the text of its objects, or "" when
+    // it does not open.
+    std::string file_content(const std::string& file)
+    {
+        DbTestDatabase db("Zizev");
+        std::ifstream in(file, std::ios::binary);
+        const int r = in ? db.read(in, false, false) : OmErrC_FileOpen + 300000;
+        const std::string text = isomwarn(r) ? std::string() : objects_text(db);
+        clear_errors();
+        return text;
+    }
+
+    // Opens the file as a user would after a crash: with the journal
+    // replayed, and when files of an interrupted save are left beside it,
+    // again with them removed. "" when it does not open.
+    std::string recovered(const std::string& file)
+    {
+        DbTestDatabase db("Zizev");
+        int r = db.load(file, false, "", true, true, false);
+        if (isomwarn(r) && last_raised().code == OmDatabase::OmErrC_Intermediate) {
+            clear_errors();
+            db.set_filename("");
+            DbTestDatabase again("Zizev");
+            r = again.load(file, false, "", true, true, true);
+            const std::string text = isomwarn(r) ? std::string() : objects_text(again);
+            again.set_filename("");
+            clear_errors();
+            return text;
+        }
+        const std::string text = isomwarn(r) ? std::string() : objects_text(db);
+        db.set_filename("");
+        clear_errors();
+        return text;
+    }
+
+    std::vector<std::string> expected_states(const std::string& scenario, int& steps)
+    {
+        const std::string dir = fresh_run(scenario + "-clean");
+        const ChildRun clean = run_child(scenario, dir + "/plan.omp", dir + "/home", "", dir);
+        EXPECT_FALSE(clean.crashed);
+        steps = clean.steps;
+        std::vector<std::string> states;
+        for (int k = 0; k <= 2; ++k) {
+            states.push_back(read_file(dir + "/state_" + std::to_string(k)));
+        }
+        return states;
+    }
+};
+
+TEST_F(SaveCrashTest, SaveKilledOrFailingAtEveryStep)
+{
+    int steps = 0;
+    const std::vector<std::string> states = expected_states("save", steps);
+    ASSERT_FALSE(states[1].empty());
+    ASSERT_FALSE(states[2].empty());
+    ASSERT_GE(steps, 15);
+    int n = 0;
+    for (const char* kind : {"kill", "error", "torn"}) {
+        for (int step = 1; step <= steps; ++step) {
+            const std::string fault = std::string(kind) + ":" + std::to_string(step);
+            const std::string dir = fresh_run("save" + std::to_string(n++));
+            const std::string file = dir + "/plan.omp";
+            const ChildRun run = run_child("save", file, dir + "/home", fault, "");
+            EXPECT_EQ(run.crashed, std::string(kind) != "error") << fault;
+            FolderScope folders(dir + "/home");
+            // The file holds the state of the last save or of the one before.
+            const std::string on_disk = file_content(file);
+            EXPECT_TRUE(on_disk == states[0] || on_disk == states[1] || on_disk == states[2])
+                << fault << ": " << on_disk;
+            if (run.saves >= 1) {
+                EXPECT_NE(on_disk, states[0]) << fault;
+            }
+            // Every completed operation comes back; so does one killed after
+            // its journal block was written whole.
+            const std::size_t done = static_cast<std::size_t>(run.done < 0 ? 0 : run.done);
+            const std::string back = recovered(file);
+            EXPECT_TRUE(back == states[done] ||
+                        (run.crashed && done + 1 < states.size() && back == states[done + 1]))
+                << fault << ": " << back;
+        }
+    }
+}
+
+TEST_F(SaveCrashTest, SaveAsKilledOrFailingAtEveryStep)
+{
+    int steps = 0;
+    const std::vector<std::string> states = expected_states("saveas", steps);
+    ASSERT_GE(steps, 10);
+    int n = 0;
+    for (const char* kind : {"kill", "error", "torn"}) {
+        for (int step = 1; step <= steps; ++step) {
+            const std::string fault = std::string(kind) + ":" + std::to_string(step);
+            const std::string dir = fresh_run("saveas" + std::to_string(n++));
+            const std::string file = dir + "/plan.omp";
+            const std::string before = read_file(file);
+            const ChildRun run = run_child("saveas", file, dir + "/home", fault, "");
+            EXPECT_EQ(run.crashed, std::string(kind) != "error") << fault;
+            FolderScope folders(dir + "/home");
+            // The old file is never touched.
+            EXPECT_EQ(read_file(file), before) << fault;
+            const std::string moved = file + ".moved";
+            if (om_file_exists(moved)) {
+                const std::string on_disk = file_content(moved);
+                EXPECT_TRUE(on_disk == states[0] || on_disk == states[1]) << fault;
+            }
+            // The completed operation is under one of the two names.
+            const std::string at_old = recovered(file);
+            const std::string at_new = om_file_exists(moved) ? recovered(moved) : std::string();
+            EXPECT_TRUE(at_old == states[1] || at_new == states[1])
+                << fault << "\nold: " << at_old << "\nnew: " << at_new;
+        }
+    }
+}
+
+TEST_F(SaveCrashTest, RestoreKilledOrFailingAtEveryStep)
+{
+    int steps = 0;
+    const std::vector<std::string> states = expected_states("restore", steps);
+    ASSERT_GE(steps, 8);
+    int n = 0;
+    for (const char* kind : {"kill", "error", "torn"}) {
+        for (int step = 1; step <= steps; ++step) {
+            const std::string fault = std::string(kind) + ":" + std::to_string(step);
+            const std::string dir = fresh_run("restore" + std::to_string(n++));
+            const std::string file = dir + "/plan.omp";
+            const std::string snapshot_before = read_file(file);
+            const ChildRun run = run_child("restore", file, dir + "/home", fault, "");
+            EXPECT_EQ(run.crashed, std::string(kind) != "error") << fault;
+            FolderScope folders(dir + "/home");
+            const std::string snapshot = file_content(OmDatabase::get_scratch_name(file) + ".bk0");
+            // The file opens with the live state saved before the restore,
+            // or with the snapshot.
+            const std::string on_disk = file_content(file);
+            EXPECT_FALSE(on_disk.empty()) << fault;
+            const std::string back = recovered(file);
+            EXPECT_TRUE(back == states[2] || back == snapshot) << fault << ": " << back;
+            if (back != states[2]) {
+                // The live state is kept in the pre-restore copy.
+                const std::string kept = file_content(OmDatabase::get_scratch_name(file) + ".bkc");
+                EXPECT_EQ(kept, states[2]) << fault;
+            }
+            (void)snapshot_before;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,309 @@
+// The notification pop-up and the notification list controller: priority
+// order, the active-window rule, Close, Close All, Go and Options, and the
+// routing of each scheme's notifications to the list, the tray and the
+// pop-up, with Snooze, Dismiss and row activation.
+#include "LibGui/qt/editorfixture.h"
+
+#include "LibGui/base/ommessagebox.h"
+#include "LibGui/base/omnotifyscheme.h"
+#include "LibGui/qt/dialogs/omnotifydialogqt.h"
+#include "LibGui/qt/dialogs/omnotifylistqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace guitest;
+
+namespace
+{
+
+class NotifyQtTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        OmNotifyScheme::set_tray_messages_hook([] { return true; });
+    }
+    void TearDown() override
+    {
+        OmNotifyScheme::set_tray_messages_hook(OmNotifyScheme::TrayHook());
+        EditorFixture::TearDown();
+    }
+};
+
+OmNotifyItem item(const char* message, int id, int scheme, double priority)
+{
+    return OmNotifyItem(message, OmId(id, 1, 0), scheme, priority, OmDate());
+}
+
+// Records tray messages instead of showing them.
+class TestList : public OmNotifyListQt
+{
+public:
+    void report_system_tray(const OmNotifyItem& i) override
+    {
+        m_tray.push_back(i.get_message());
+        OmNotifyListQt::report_system_tray(i);
+    }
+    std::vector<std::string> m_tray;
+};
+
+} // namespace
+
+TEST_F(NotifyQtTest, DialogPriorityAndButtons)
+{
+    OmNotifyDialogQt d;
+    QSignalSpy selected(&d, &OmNotifyDialogQt::selected);
+    QSignalSpy context(&d, &OmNotifyDialogQt::context_menu);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    d.add(item("Low", 1, 3, 5));
+    d.add(item("High", 2, 3, 9));
+    d.add(item("Also high", 3, 3, 9));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.notificationMessage->text(), "High");
+    EXPECT_FALSE(d.closeAllButton->isHidden());
+    save_screenshot(d, "notifydialog");
+    d.closeButton->click();
+    EXPECT_EQ(d.notificationMessage->text(), "Also high");
+    // The window frame closes only the shown one.
+    d.close();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.notificationMessage->text(), "Low");
+    EXPECT_FALSE(d.closeAllButton->isHidden()) << "not re-evaluated by Close";
+    d.optionsButton->click();
+    ASSERT_EQ(context.count(), 1);
+    EXPECT_EQ(context[0][0].value<OmId>(), OmId(1, 1, 0));
+    EXPECT_TRUE(d.isVisible());
+    d.closeButton->click();
+    EXPECT_FALSE(d.isVisible());
+    d.optionsButton->click();
+    EXPECT_EQ(context.count(), 1) << "Options with nothing waiting";
+
+    // One waiting: no Close All. Go restores a minimised main window and empties.
+    QMainWindow main;
+    d.set_mainwindow(&main);
+    d.add(item("One", 4, 3, 1));
+    EXPECT_TRUE(d.closeAllButton->isHidden());
+    d.add(item("Two", 5, 3, 1));
+    main.showMinimized();
+    d.goButton->click();
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected[0][0].value<OmId>(), OmId(4, 1, 0));
+    EXPECT_EQ(d.get_nwaiting(), 0);
+    EXPECT_FALSE(main.isMinimized());
+    EXPECT_FALSE(d.isVisible());
+
+    d.add(item("A", 6, 3, 1));
+    d.add(item("B", 7, 3, 1));
+    d.closeAllButton->click();
+    EXPECT_EQ(d.get_nwaiting(), 0);
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(NotifyQtTest, DialogDiscardsWhileTheUserWorks)
+{
+    OmNotifyDialogQt d;
+    d.add(item("Waiting", 1, 3, 1));
+    EXPECT_TRUE(d.isVisible());
+    QWidget working;
+    working.show();
+    QApplication::setActiveWindow(&working);
+    ASSERT_NE(QApplication::activeWindow(), nullptr);
+    d.add(item("New", 2, 3, 1));
+    EXPECT_EQ(d.get_nwaiting(), 0);
+    EXPECT_FALSE(d.isVisible());
+    // remove of an unknown item still applies the rule.
+    QApplication::setActiveWindow(nullptr);
+    d.remove(item("Unknown", 9, 3, 1));
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(NotifyQtTest, RoutingMatrix)
+{
+    TestList list;
+    OmTreeWidgetQt tree;
+    QMainWindow main;
+    ASSERT_EQ(list.initialise(&tree, &main, ":/LibGui/images/16/Help.png"), OmErrC_ok);
+    // Scheme numbers: 1 prompt, 2 popup, 3 list, 4 list with its own icon.
+    list.add_scheme(new OmNotifyScheme(1, "Prompt", OmNotifyScheme::C_Prompt, "", true,
+                                       OmColour(100, 0, 0, 100)));
+    list.add_scheme(new OmNotifyScheme(2, "Popup", OmNotifyScheme::C_Popup, "", true,
+                                       OmColour(0, 100, 0, 100)));
+    list.add_scheme(
+        new OmNotifyScheme(3, "List", OmNotifyScheme::C_List, "", true, OmColour(0, 0, 100, 100)));
+    struct Case {
+        int scheme;
+        bool listed;
+        bool popped;
+        bool tray;
+    };
+    const Case cases[] = {
+        {1, true, true, false}, // a prompt scheme is listed too (list level and above)
+        {2, true, false, true},
+        {3, true, false, false},
+        {7, false, false, false}, // unknown scheme
+    };
+    for (const Case& c : cases) {
+        list.reset();
+        list.m_tray.clear();
+        list.get_dialog().on_closeAllButton_pressed();
+        list.add(item("Message", 10 + c.scheme, c.scheme, 1));
+        ASSERT_EQ(list.update(), OmErrC_ok);
+        EXPECT_EQ(tree.topLevelItemCount(), c.listed ? 1 : 0) << c.scheme;
+        EXPECT_EQ(tree.isHidden(), !c.listed) << c.scheme;
+        EXPECT_EQ(list.get_dialog().get_nwaiting(), c.popped ? 1 : 0) << c.scheme;
+        EXPECT_EQ(list.m_tray.size(), c.tray ? 1u : 0u) << c.scheme;
+        EXPECT_EQ(list.get_badge_count(), 0);
+    }
+    // The list row is coloured by its scheme.
+    list.reset();
+    list.add(item("Blue", 30, 3, 1));
+    list.update();
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0)->background(0).color(), QColor(0, 0, 255));
+    EXPECT_EQ(tree.topLevelItem(0)->foreground(0).color(),
+              OmQtUtils::get_foreground(QColor(0, 0, 255)));
+
+    // A prompt that disappears leaves the pop-up as well.
+    list.reset();
+    list.get_dialog().on_closeAllButton_pressed();
+    list.add(item("Gone soon", 40, 1, 1));
+    list.update();
+    EXPECT_EQ(list.get_dialog().get_nwaiting(), 1);
+    list.reset();
+    list.update();
+    EXPECT_EQ(list.get_dialog().get_nwaiting(), 0);
+    EXPECT_TRUE(tree.isHidden());
+}
+
+TEST_F(NotifyQtTest, TrayIconFallbackAndSetting)
+{
+    TestList list;
+    ASSERT_EQ(list.initialise(nullptr, nullptr, ":/LibGui/images/16/Help.png"), OmErrC_ok);
+    list.add_scheme(new OmNotifyScheme(2, "Own icon", OmNotifyScheme::C_List,
+                                       ":/LibGui/images/16/Expand.png", true, OmColour()));
+    list.add(item("Known", 1, 2, 1));
+    list.update();
+    EXPECT_EQ(list.get_tray().icon().pixmap(16).toImage(),
+              QIcon(":/LibGui/images/16/Expand.png").pixmap(16).toImage());
+    // The greatest scheme number is unknown: the list's own icon.
+    list.add(item("Unknown", 2, 9, 1));
+    list.update();
+    EXPECT_EQ(list.get_tray().icon().pixmap(16).toImage(),
+              QIcon(":/LibGui/images/16/Help.png").pixmap(16).toImage());
+    QTest::qWait(1100);
+    EXPECT_TRUE(list.get_tray().isVisible());
+    list.set_usetray(false);
+    list.update();
+    QTest::qWait(1100);
+    EXPECT_FALSE(list.get_tray().isVisible());
+}
+
+TEST_F(NotifyQtTest, SnoozeDismissActivateAndTrayClick)
+{
+    TestList list;
+    QMainWindow main;
+    auto* tree = new OmTreeWidgetQt(&main);
+    main.setCentralWidget(tree);
+    ASSERT_EQ(list.initialise(tree, &main, ""), OmErrC_ok);
+    list.add_scheme(new OmNotifyScheme(3, "List", OmNotifyScheme::C_List, "", true, OmColour()));
+    auto rebuild = [&list] {
+        list.reset();
+        list.add(item("Due today", 5, 3, 1));
+        list.add(item("Overdue", 6, 3, 1));
+        list.update();
+    };
+    rebuild();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QSignalSpy updated(&list, &OmNotifyListQt::updated);
+    QSignalSpy select(&list, &OmNotifyListQt::select_list);
+
+    OmIdList five;
+    five.add(OmId(5, 1, 0));
+    list.set_selected(five);
+    list.list_action_selected(OmNotifyListQt::key_snooze(), "Due today");
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(updated.count(), 2);
+    // Kept away for an hour of rebuilds, back after it.
+    rebuild();
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+    freeze(OmDateUtils::now().get_time_t() + 3601);
+    rebuild();
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
+
+    // Dismiss: until the end of today.
+    list.set_selected(five);
+    list.list_action_selected(OmNotifyListQt::key_dismiss(), "Due today");
+    freeze(OmDateUtils::end_day(OmDateUtils::now()).get_time_t() - 10);
+    rebuild();
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+    freeze(OmDateUtils::end_day(OmDateUtils::now()).get_time_t() + 10);
+    rebuild();
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
+
+    // Go and Cancel.
+    list.list_action_selected(OmNotifyListQt::key_go(), "Due today");
+    EXPECT_EQ(select.count(), 1);
+    list.list_action_selected(OmMessageBox::C_Cancel, "Due today");
+    EXPECT_EQ(select.count(), 1);
+
+    // Activation carries the row's own object.
+    QSignalSpy activate(&list, &OmNotifyListQt::activate_item);
+    QTreeWidgetItem* row = tree->get_item(OmId(6, 1, 0));
+    ASSERT_NE(row, nullptr);
+    Q_EMIT tree->itemActivated(row, 0);
+    ASSERT_EQ(activate.count(), 1);
+    EXPECT_EQ(activate[0][0].value<OmId>(), OmId(6, -1, -1));
+
+    // Tray click: nothing shown yet only restores; after a message, selects it.
+    select.clear();
+    list.message_clicked();
+    EXPECT_EQ(select.count(), 0);
+    list.report_system_tray(item("Tray", 8, 3, 1));
+    list.message_clicked();
+    ASSERT_EQ(select.count(), 1);
+    EXPECT_EQ(select[0][0].value<OmIdList>().first(), OmId(8, -1, -1));
+}
+
+TEST_F(NotifyQtTest, RowSelectionAsksAndPopupOptions)
+{
+    TestList list;
+    QMainWindow main;
+    auto* tree = new OmTreeWidgetQt(&main);
+    main.setCentralWidget(tree);
+    list.initialise(tree, &main, "");
+    list.add_scheme(new OmNotifyScheme(3, "List", OmNotifyScheme::C_List, "", true, OmColour()));
+    list.add(item("Due today", 5, 3, 1));
+    list.update();
+    // The question box answers Go through its scripted answer, queued.
+    OmWidgetMgrQt::Answer go;
+    go.kind = OmWidgetMgrQt::E_ModalMessage;
+    go.text = "Go";
+    OmWidgetMgrQt::script(go);
+    QSignalSpy select(&list, &OmNotifyListQt::select_list);
+    main.show();
+    guitest::press_row(tree, tree->topLevelItem(0));
+    EXPECT_EQ(tree->m_selected.first(), OmId(5, 1, 0));
+    EXPECT_EQ(select.count(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(select.count(), 1);
+    EXPECT_EQ(OmWidgetMgrQt::test_log().back(), "1:Notification");
+
+    // Options in the pop-up: a context request only with a list widget.
+    QSignalSpy context(&list, &OmNotifyListQt::context_required);
+    list.item_context(OmId(5, 1, 0), QPoint(100, 100));
+    EXPECT_EQ(context.count(), 1);
+    TestList bare;
+    QSignalSpy none(&bare, &OmNotifyListQt::context_required);
+    QSignalSpy bareSelect(&bare, &OmNotifyListQt::select_list);
+    bare.item_context(OmId(5, 1, 0), QPoint(1, 1));
+    bare.item_selected(OmId(5, 1, 0));
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(bareSelect.count(), 1);
+}

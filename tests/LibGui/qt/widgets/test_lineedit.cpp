@@ -1,0 +1,195 @@
+// The line edit: buttons and text padding, keys passed to the parent,
+// completion chosen by keyboard, the choice box's answers, word selection,
+// and the choice-list helpers.
+#include "LibGui/qt/guifixture.h"
+
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/omcompleterboxqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+using guitest::GuiFixture;
+
+namespace
+{
+
+// A parent that records the keys that reach it.
+class KeyParent : public QWidget
+{
+public:
+    std::vector<std::string> m_keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Control) {
+            return;
+        }
+        m_keys.push_back(QKeySequence(e->key() | int(e->modifiers())).toString().toStdString());
+    }
+};
+
+class LineEditTest : public GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        auto* layout = new QVBoxLayout(&m_parent);
+        m_edit = new OmLineEditQt(&m_parent);
+        layout->addWidget(m_edit);
+        m_parent.resize(300, 90);
+        m_edit->get_completer()->set_choices({"Banana", "apple", "Mango"});
+    }
+    KeyParent m_parent;
+    OmLineEditQt* m_edit = nullptr;
+};
+
+TEST_F(LineEditTest, ButtonsAndPadding)
+{
+    auto* plain = new OmLineEditQt(&m_parent);
+    m_parent.layout()->addWidget(plain);
+    m_parent.show();
+    plain->show();
+    EXPECT_EQ(plain->styleSheet().toStdString(), "QLineEdit { padding-right: 0px; } ");
+
+    m_edit->add_icon_button(":/LibGui/images/32/Help.png", "", nullptr);
+    m_edit->add_completer_button();
+    m_edit->add_clear_button();
+    m_edit->setText("x");
+    EXPECT_EQ(m_edit->styleSheet().toStdString(), "QLineEdit { padding-right: 68px; } ");
+    const int side = m_edit->get_side_button()->x();
+    const int comp = m_edit->get_completer_button()->x();
+    const int clear = m_edit->get_clear_button()->x();
+    EXPECT_GT(side, comp);
+    EXPECT_GT(comp, clear);
+    QTest::mouseClick(m_edit->get_clear_button(), Qt::LeftButton);
+    EXPECT_TRUE(m_edit->text().isEmpty());
+    EXPECT_TRUE(m_edit->get_clear_button()->isHidden());
+    EXPECT_EQ(m_edit->styleSheet().toStdString(), "QLineEdit { padding-right: 48px; } ");
+    // A second side button replaces the first.
+    QPointer<QPushButton> first = m_edit->get_side_button();
+    m_edit->add_icon_button(":/LibGui/images/32/Help.png", "", nullptr);
+    EXPECT_TRUE(first.isNull());
+    m_edit->setText("abc");
+    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
+    EXPECT_TRUE(m_parent.grab().save(dir + "lineedit.png"));
+}
+
+TEST_F(LineEditTest, EscapeAndCtrlReturnReachTheParent)
+{
+    m_parent.show();
+    m_edit->setFocus();
+    QTest::keyClick(m_edit, Qt::Key_Escape);
+    QTest::keyClick(m_edit, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(m_edit, Qt::Key_Return);
+    EXPECT_EQ(m_parent.m_keys, (std::vector<std::string>{"Esc", "Ctrl+Return", "Return"}));
+    // Shortcut overrides are taken by the field.
+    QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_E, Qt::ControlModifier);
+    QCoreApplication::sendEvent(m_edit, &over);
+    EXPECT_TRUE(over.isAccepted());
+}
+
+TEST_F(LineEditTest, CompletionChosenByKeyboard)
+{
+    m_parent.show();
+    QApplication::setActiveWindow(&m_parent);
+    m_edit->setFocus();
+    QTest::keyClicks(m_edit, "AN");
+    QAbstractItemView* popup = m_edit->get_completer()->popup();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(m_edit->get_completer()->completionCount(), 2) << "Banana and Mango";
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(m_edit->get_text(), "Mango");
+}
+
+TEST_F(LineEditTest, ChoiceBoxAnswers)
+{
+    struct Case {
+        const char* typed;
+        int action; // 0 row click, 1 OK, 2 Cancel
+        const char* result;
+        int chosen_signals;
+    };
+    const std::vector<Case> cases = {
+        {"an", 0, "Banana", 1}, {"an", 1, "an", 1}, {"an", 2, "start", 1}, {"zz", 1, "zz", 1}};
+    m_parent.show();
+    for (const Case& c : cases) {
+        m_edit->set_text("start", false);
+        int chosen = 0;
+        QMetaObject::Connection con =
+            QObject::connect(m_edit, &OmLineEditQt::completer_was_chosen, [&chosen] { ++chosen; });
+        m_edit->completer_button();
+        auto* box = m_parent.findChild<OmCompleterBoxQt*>();
+        if (box == nullptr) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* b = qobject_cast<OmCompleterBoxQt*>(w); b && b->isVisible()) {
+                    box = b;
+                }
+            }
+        }
+        ASSERT_NE(box, nullptr);
+        box->textField->setText(c.typed);
+        if (c.action == 0) {
+            QTreeWidgetItem* row = box->list->topLevelItem(0);
+            ASSERT_NE(row, nullptr);
+            const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
+            box->grab().save(dir + "completerbox.png");
+            QTest::mouseClick(box->list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              box->list->visualItemRect(row).center());
+        } else if (c.action == 1) {
+            QTest::mouseClick(box->buttonBox->get_ok(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(box->buttonBox->get_cancel(), Qt::LeftButton);
+        }
+        EXPECT_EQ(m_edit->get_text(), c.result) << c.typed << c.action;
+        EXPECT_EQ(chosen, c.chosen_signals);
+        QObject::disconnect(con);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(LineEditTest, HighlightWord)
+{
+    struct Case {
+        const char* text;
+        int pos;
+        const char* selected;
+    };
+    const std::vector<Case> cases = {
+        {"pre-fix", 3, "-"}, {"word next", 0, "word"}, {"end", 3, ""}, {"a  b", 1, ""}};
+    for (const Case& c : cases) {
+        m_edit->setText(c.text);
+        m_edit->setCursorPosition(c.pos);
+        m_edit->highlight_word();
+        EXPECT_EQ(m_edit->selectedText().toStdString(), c.selected) << c.text;
+    }
+}
+
+TEST_F(LineEditTest, ChoiceListHelpers)
+{
+    OmCompleterQt comp;
+    comp.set_choices({"Banana", "apple", "Mango"});
+    EXPECT_EQ(comp.get_choices("AN"), (std::vector<std::string>{"Banana", "Mango"}));
+    EXPECT_EQ(comp.get_choices("").size(), 3u);
+    std::vector<std::string> list{"pear"};
+    std::string pear = "  pear ";
+    add_string(list, pear);
+    std::string spaces = "   ";
+    add_string(list, spaces);
+    EXPECT_EQ(list, std::vector<std::string>{"pear"});
+    std::vector<std::string> split;
+    split_string(split, "a, b,,c, a", ",");
+    EXPECT_EQ(split, (std::vector<std::string>{"a", "b", "c"}));
+    OmCompleterQt copy(comp);
+    EXPECT_TRUE(copy == comp);
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+// The tree widget: refills keep the user's selection, expansion, scroll
+// position and sort order; column sizing; stored column widths; CSV export
+// against golden files that read back to the same cells.
+//
+// Golden files are in tests/data/gui/tree_*.csv. To regenerate them after a
+// deliberate format change, run this test program with OM_REGENERATE_GOLDEN=1
+// set, and check the differences before committing them.
+#include "LibGui/qt/guifixture.h"
+
+#include "LibCore/param/omparam.h"
+#include "LibCore/textstr/format.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using guitest::GuiFixture;
+
+namespace
+{
+
+using Cells = std::vector<std::vector<std::string>>;
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Cells read_cells(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    Cells cells;
+    while (in) {
+        std::vector<std::string> fields = om_read_csv(in);
+        if (fields.empty()) {
+            continue;
+        }
+        // Every line ends with a comma: its empty last field is not a cell.
+        if (!fields.empty() && fields.back().empty()) {
+            fields.pop_back();
+        }
+        cells.push_back(fields);
+    }
+    return cells;
+}
+
+class TreeTest : public GuiFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        m_window.setObjectName("MainWindow");
+        auto* layout = new QVBoxLayout(&m_window);
+        m_tree = new OmTreeWidgetQt(&m_window);
+        m_tree->setObjectName("taskList");
+        m_tree->setColumnCount(3);
+        m_tree->setHeaderLabels({"Name", "Start", "Notes"});
+        m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        layout->addWidget(m_tree);
+        m_window.resize(500, 300);
+    }
+
+    // Parents 1..n, each with two children 1000+2i and 1001+2i.
+    void fill(int n)
+    {
+        m_tree->start_refill();
+        for (int i = 1; i <= n; ++i) {
+            QTreeWidgetItem* p =
+                m_tree->add(OmId(i), {"Task " + std::to_string(i), std::to_string(100 - i), ""});
+            m_tree->add(p, OmId(1000 + 2 * i), {"Sub a" + std::to_string(i), "", ""});
+            m_tree->add(p, OmId(1001 + 2 * i), {"Sub b" + std::to_string(i), "", ""});
+        }
+        ASSERT_EQ(m_tree->complete_refill(), OmErrC_ok);
+    }
+
+    std::vector<int> selected_ids() const
+    {
+        std::vector<int> ids;
+        for (QTreeWidgetItem* row : m_tree->get_all_items()) {
+            if (row->isSelected()) {
+                ids.push_back(m_tree->get_item_id(row).m_id);
+            }
+        }
+        return ids;
+    }
+
+    void check_golden(const std::string& name, const Cells& cells)
+    {
+        const std::string out = ::testing::TempDir() + name;
+        ASSERT_EQ(m_tree->write_csv(out), OmErrC_ok);
+        const std::string golden = std::string(OM_TEST_DATA) + "/gui/" + name;
+        if (std::getenv("OM_REGENERATE_GOLDEN") != nullptr) {
+            std::ofstream(golden, std::ios::binary) << read_file(out);
+        }
+        EXPECT_EQ(read_file(out), read_file(golden)) << name;
+        EXPECT_EQ(read_cells(out), cells) << name << " reads back to the same cells";
+    }
+
+    QWidget m_window;
+    OmTreeWidgetQt* m_tree = nullptr;
+};
+
+TEST_F(TreeTest, RefillKeepsSelectionExpansionAndScroll)
+{
+    m_window.show();
+    fill(60);
+    // The user selects two rows and expands one, by mouse and keyboard.
+    QTreeWidgetItem* r3 = m_tree->get_item(OmId(3));
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      m_tree->visualItemRect(r3).center());
+    QTest::keyClick(m_tree, Qt::Key_Right);
+    EXPECT_TRUE(r3->isExpanded());
+    QTreeWidgetItem* r5 = m_tree->get_item(OmId(5));
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      m_tree->visualItemRect(r5).center());
+    EXPECT_EQ(selected_ids(), (std::vector<int>{3, 5}));
+    m_tree->verticalScrollBar()->setValue(10);
+    const int scroll = m_tree->verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+
+    fill(60);
+    EXPECT_EQ(selected_ids(), (std::vector<int>{3, 5}));
+    EXPECT_TRUE(m_tree->get_item(OmId(3))->isExpanded());
+    EXPECT_FALSE(m_tree->get_item(OmId(4))->isExpanded());
+    EXPECT_EQ(m_tree->verticalScrollBar()->value(), scroll);
+    EXPECT_NE(m_tree->currentItem(), nullptr);
+
+    // Collapsing is remembered too; a vanished row leaves the selection as is.
+    QTest::keyClick(m_tree, Qt::Key_Left);
+    fill(4);
+    EXPECT_EQ(selected_ids(), (std::vector<int>{3}));
+}
+
+TEST_F(TreeTest, RefillKeepsSortOrder)
+{
+    m_tree->setSortingEnabled(true);
+    m_tree->sortItems(1, Qt::AscendingOrder);
+    fill(5);
+    EXPECT_EQ(m_tree->topLevelItem(0)->text(0).toStdString(), "Task 5");
+    m_tree->sortItems(0, Qt::DescendingOrder);
+    fill(5);
+    EXPECT_EQ(m_tree->topLevelItem(0)->text(0).toStdString(), "Task 5");
+    EXPECT_EQ(m_tree->topLevelItem(4)->text(0).toStdString(), "Task 1");
+    EXPECT_TRUE(m_tree->isSortingEnabled());
+}
+
+TEST_F(TreeTest, ColumnSizingFitsContentsWithinTheWindow)
+{
+    m_tree->m_colSpec.set_fill_mode(OmColumnSpec::E_FitContents);
+    m_window.show();
+    m_tree->start_refill();
+    m_tree->add(OmId(1), {"A rather long task name that needs room", "12", "x"});
+    ASSERT_EQ(m_tree->complete_refill(), OmErrC_ok);
+    QFontMetrics fm(m_tree->font());
+    EXPECT_GE(m_tree->columnWidth(0), fm.horizontalAdvance("A rather long task name"));
+    EXPECT_LE(m_tree->maximumWidth(), m_window.width());
+    // No columns: nothing to size, and no error.
+    OmTreeWidgetQt empty(&m_window);
+    empty.setColumnCount(0);
+    EXPECT_EQ(empty.resize_columns(), OmErrC_ok);
+    EXPECT_FALSE(get_omerror()->is_error());
+}
+
+TEST_F(TreeTest, StoredColumnWidths)
+{
+    EXPECT_EQ(m_tree->columns_tag(), "MainWindow.taskList.columns");
+    const int before = m_tree->columnWidth(0);
+    ASSERT_EQ(m_tree->restore_columns(), OmErrC_ok);
+    EXPECT_EQ(m_tree->columnWidth(0), before) << "nothing stored: nothing changes";
+    ASSERT_EQ(omparam()->set_system_value(m_tree->columns_tag(), "120,,200,300,"), OmErrC_ok);
+    ASSERT_EQ(m_tree->restore_columns(), OmErrC_ok);
+    EXPECT_EQ(m_tree->columnWidth(0), 120);
+    // An empty piece asks for 0; the header keeps its smallest section size.
+    EXPECT_EQ(m_tree->columnWidth(1), m_tree->header()->minimumSectionSize());
+    m_tree->setColumnWidth(1, 80);
+    ASSERT_EQ(m_tree->store_columns(), OmErrC_ok);
+    EXPECT_EQ(omparam()->get_system_value(m_tree->columns_tag()).rfind("120,80,", 0), 0u);
+}
+
+TEST_F(TreeTest, CsvGoldenFiles)
+{
+    m_tree->start_refill();
+    m_tree->complete_refill();
+    check_golden("tree_empty.csv", {{"Name", "Start", "Notes"}});
+
+    m_tree->start_refill();
+    m_tree->add(OmId(1), {"Plain", "1", ""});
+    m_tree->add(OmId(2), {"Say \"hi\", then go", "2", "line one\nline two"});
+    m_tree->add(OmId(3), {"=SUM(A1)", "3", "é ü"});
+    m_tree->complete_refill();
+    check_golden("tree_flat.csv", {{"Name", "Start", "Notes"},
+                                   {"Plain", "1", ""},
+                                   {"Say \"hi\", then go", "2", "line one\nline two"},
+                                   {"=SUM(A1)", "3", "é ü"}});
+
+    m_tree->start_refill();
+    QTreeWidgetItem* a = m_tree->add(OmId(1), {"A", "", ""});
+    QTreeWidgetItem* a1 = m_tree->add(a, OmId(2), {"a1", "5", "n"});
+    m_tree->add(a1, OmId(3), {"a1x", "6", ""});
+    m_tree->add(a, OmId(4), {"a2", "7", ""});
+    m_tree->add(OmId(5), {"B", "8", ""});
+    m_tree->complete_refill();
+    check_golden("tree_nested.csv", {{"Name", "Name", "Name", "Start", "Notes"},
+                                     {"A", "a1", "a1x", "6", ""},
+                                     {"A", "a2", "7", ""},
+                                     {"B", "8", ""}});
+}
+
+TEST_F(TreeTest, FailedCsvWriteIsAnError)
+{
+    fill(3);
+    struct Case {
+        std::string file;
+        const char* note;
+    };
+    // A full disk: a link in the temporary folder to the full device, which
+    // is written through and never renamed over.
+    const std::string full = ::testing::TempDir() + "tree_full.csv";
+    QFile::remove(QString::fromStdString(full));
+    ASSERT_TRUE(QFile::link("/dev/full", QString::fromStdString(full)));
+    const std::vector<Case> cases = {
+        {::testing::TempDir() + "nonexistent-dir/out.csv", "cannot open"}, {full, "disk full"}};
+    for (const Case& c : cases) {
+        get_omerror()->clear_all();
+        const int v = m_tree->write_csv(c.file);
+        EXPECT_TRUE(isomwarn(v)) << c.note;
+        EXPECT_EQ(OmErrDetails::compute_code(v), OmErrC_FileCreate) << c.note;
+        EXPECT_NE(last_error().find(c.file), std::string::npos) << c.note;
+    }
+    // The slot reports it to the user instead of returning it.
+    get_omerror()->clear_all();
+    OmErrorQt::clear_reports();
+    m_tree->confirm_export_csv(full);
+    EXPECT_EQ(OmErrorQt::reports().size(), 1u);
+    get_omerror()->clear_all();
+}
+
+TEST_F(TreeTest, Screenshot)
+{
+    m_tree->m_colSpec.set_fill_mode(OmColumnSpec::E_FitContents);
+    m_window.show();
+    fill(8);
+    m_tree->get_item(OmId(2))->setExpanded(true);
+    m_tree->get_item(OmId(3))->setSelected(true);
+    // Sized to the contents, as the screens set it: no name is cut.
+    const QFontMetrics fm(m_tree->font());
+    EXPECT_GE(m_tree->columnWidth(0), m_tree->indentation() + fm.horizontalAdvance("Task 8"));
+    // Rows of a branch opened later are measured as well.
+    EXPECT_GE(m_tree->columnWidth(0), 2 * m_tree->indentation() + fm.horizontalAdvance("Sub a2"));
+    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
+    EXPECT_TRUE(m_window.grab().save(dir + "treewidget.png"));
+}
+
+} // namespace
