@@ -44,6 +44,11 @@ function(om_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${A_LINKS})
+    if("Qt5::Widgets" IN_LIST A_LINKS)
+      om_pch(${name} WIDGETS)
+    else()
+      om_pch(${name})
+    endif()
   else()
     add_library(${name} INTERFACE ${srcs})
     target_include_directories(${name} INTERFACE ${root})
@@ -88,4 +93,30 @@ function(om_check_orphan_sources)
     message(FATAL_ERROR "These sources belong to no target (add their folder to an "
                         "om_library in CMakeLists.txt):\n  ${text}")
   endif()
+endfunction()
+
+# Precompiled headers: the standard and Qt headers nearly every source of a
+# target includes, so each is parsed once per target instead of once per file.
+# Only system headers (angle brackets) go in, so the generated header holds no
+# path of this checkout and a fresh clone still hits the compiler cache.
+set(OM_PCH_CORE <algorithm> <functional> <map> <memory> <ostream> <sstream> <string>
+    <utility> <vector> <QByteArray> <QString> <QStringList>)
+set(OM_PCH_WIDGETS <QObject> <QApplication> <QHBoxLayout> <QLabel> <QPushButton> <QVBoxLayout>
+    <QWidget>)
+set(OM_PCH_TEST <gtest/gtest.h>)
+
+# om_pch(TARGET [WIDGETS] [TEST]): gives the target its precompiled headers.
+function(om_pch target)
+  if(NOT OM_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "WIDGETS;TEST" "" "" ${ARGN})
+  set(headers ${OM_PCH_CORE})
+  if(A_WIDGETS)
+    list(APPEND headers ${OM_PCH_WIDGETS})
+  endif()
+  if(A_TEST)
+    list(APPEND headers ${OM_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()

@@ -58,6 +58,9 @@ om_generate_locales() {
 om_configure() {
   export CCACHE_BASEDIR="$OM_ROOT"
   export CCACHE_NOHASHDIR=1
+  # Precompiled headers: the compiler cache keeps the headers' build too, and
+  # takes them by content, so a fresh clone hits the cache.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   local werror=OFF
   [ -n "${CI:-}" ] && werror=ON
   cmake -S "$OM_ROOT" -B "$OM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
