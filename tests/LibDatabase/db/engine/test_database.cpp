@@ -14,7 +14,8 @@ class DatabaseTest : public DbCoreFixture
 {
 };
 
-// The file a database that was never loaded writes (tests/data/db).
+// The file a database that was never loaded writes (tests/data/db; its
+// README says how to regenerate it).
 std::string new_record()
 {
     return omtest::read_data("db/new_database.omp");

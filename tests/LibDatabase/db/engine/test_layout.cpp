@@ -146,7 +146,9 @@ TEST_F(LayoutTest, ReadErrors)
 TEST_F(LayoutTest, JournalSkipRules)
 {
     // Four blocks: records before the first transaction (id 100), then
-    // transactions 0, 1 and 2 with the records 101, 102 and 103.
+    // transactions 0, 1 and 2 with the records 101, 102 and 103 (made by
+    // dbfixture_make_skip_journal; tests/data/db/README.md says how to
+    // regenerate it).
     const std::string journal = omtest::read_data("db/skip_rules.bpu");
     ASSERT_EQ(journal.compare(0, header().size(), header()), 0);
     struct Case {
