@@ -3,15 +3,19 @@
 #include "omtestutil.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #ifdef OM_TEST_GUI
 #include <QApplication>
@@ -50,6 +54,38 @@ std::string read_data(const char* name)
         return std::string();
     }
     return file.readAll().toStdString();
+}
+
+std::string copy_data(const char* name, const QString& folder, const std::string& as)
+{
+    const QString from = data_path(name);
+    const QString base = as.empty() ? QFileInfo(from).fileName() : QString::fromStdString(as);
+    const QString to = QDir(folder).filePath(base);
+    QDir().mkpath(QFileInfo(to).path());
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        ADD_FAILURE() << "could not copy the fixture " << from.toStdString() << " to "
+                      << to.toStdString();
+        return std::string();
+    }
+    // Files in the source tree may be read-only; the copy is the test's own.
+    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+    return to.toStdString();
+}
+
+bool wait_until(const std::function<bool()>& condition, int timeout_ms)
+{
+    const QDeadlineTimer deadline(timeout_ms);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return condition();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The pause between two looks at a condition another thread makes
+        // true; the wait itself ends on the condition, not on a time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 ScopedCommaLocale::ScopedCommaLocale(int category)

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,18 @@ QString data_path(const char* name);
 
 // Whole content of a fixture file below tests/data (empty when missing).
 std::string read_data(const char* name);
+
+// Copies a fixture file below tests/data into a folder of the test (its
+// temporary folder) under the name given, or under its own base name, and
+// gives the copy's path. The copy is writable, so a test can load, save or
+// damage it; tests/data itself is never written. Empty, with a test failure
+// added, when the copy cannot be made.
+std::string copy_data(const char* name, const QString& folder, const std::string& as = "");
+
+// Waits until the condition holds, running this thread's events meanwhile
+// (queued calls and timers): true as soon as it holds, false when it still
+// does not after the time given.
+bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000);
 
 // Switches a locale category to a decimal-comma (German) locale for its
 // lifetime, building one into a temporary folder when none is installed.

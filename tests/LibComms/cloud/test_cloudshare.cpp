@@ -10,13 +10,13 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/omfile.h"
 
-#include <QElapsedTimer>
+#include "tests/common/omtestutil.h"
+
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
-#include <functional>
 
 namespace
 {
@@ -27,19 +27,21 @@ void push_mtime(const std::string& path, int seconds_ahead)
     f.set_times(later, later);
 }
 
-// Polls a condition another thread makes true; fails after the limit.
-bool eventually(const std::function<bool()>& condition, int ms = 8000)
+// A share service that counts the watcher's passes that failed, so a test
+// can wait for the watcher to have met a damaged index.
+class WatchedService : public OmLocalService
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (condition()) {
-            return true;
+public:
+    int check_thread() override
+    {
+        const int r = OmLocalService::check_thread();
+        if (isomwarn(r)) {
+            ++m_failedPasses;
         }
-        QThread::msleep(5);
+        return r;
     }
-    return condition();
-}
+    std::atomic<int> m_failedPasses{0};
+};
 
 class CloudShare : public ::testing::Test
 {
@@ -61,7 +63,7 @@ protected:
 
     QTemporaryDir m_dir;
     OmLocalService m_a;
-    OmLocalService m_b;
+    WatchedService m_b;
 };
 } // namespace
 
@@ -107,7 +109,7 @@ TEST_F(CloudShare, WatcherThreadKeepsTheAnswerCurrent)
     ASSERT_EQ(m_a.send("plan.omp", "v1\n"), OmErrC_ok);
     m_b.nudge();
     // The GUI-side question only reads what the thread prepared.
-    ASSERT_TRUE(eventually([&] { return m_b.has_data("plan.omp"); }));
+    ASSERT_TRUE(omtest::wait_until([&] { return m_b.has_data("plan.omp"); }, 8000));
     std::string text;
     ASSERT_EQ(m_b.fetch("plan.omp", text), OmErrC_ok);
     EXPECT_EQ(text, "v1\n");
@@ -209,12 +211,12 @@ TEST_F(CloudShare, WatcherOutlivesADamagedIndex)
     std::ofstream(m_b.index_file_name(), std::ios::trunc) << "{NoSuchClass\n!f!y\n}\n";
     ASSERT_EQ(m_b.start(), OmErrC_ok);
     m_b.nudge();
-    QThread::msleep(50);
+    ASSERT_TRUE(omtest::wait_until([&] { return m_b.m_failedPasses > 0; }, 8000));
     // Still watching: the next good index is taken up by the thread.
     EXPECT_TRUE(m_b.is_running());
     ASSERT_EQ(m_a.send("plan.omp", "v1\n"), OmErrC_ok);
     push_mtime(m_a.index_file_name(), 2);
     m_b.nudge();
-    EXPECT_TRUE(eventually([&] { return m_b.has_data("plan.omp"); }));
+    EXPECT_TRUE(omtest::wait_until([&] { return m_b.has_data("plan.omp"); }, 8000));
     EXPECT_EQ(m_b.stop(), OmErrC_ok);
 }

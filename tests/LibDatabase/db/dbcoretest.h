@@ -12,8 +12,10 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 #include "tests/common/omerrorfixture.h"
+#include "tests/common/omtestutil.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -135,24 +137,16 @@ private:
     OmDBContainer<OmDBObject> m_top;
 };
 
-// Writes a new project file of the type given, holding only the two specs
-// every database has ("Default" and "TopLevel"), so loading it adds nothing.
+// Puts a new project file of the type given ("Zizev", or "Other" for a file
+// of another application) in place: a copy of the fixture file the engine
+// creates, holding only the two specs every database has ("Default" and
+// "TopLevel"), so loading it adds nothing.
 inline void dbcore_make_project(const std::string& file, const std::string& type = "Zizev")
 {
-    OmDatabase db(type);
-    const std::string slot = "$[Object] = ${Default}[];\n";
-    const std::pair<const char*, std::string> specs[] = {
-        {"Default", "# Default objects can also have default objects as children\n" + slot},
-        {"TopLevel", "# Allow Default objects at the top level of the database\n" + slot}};
-    for (const auto& s : specs) {
-        auto* spec = new OmObjectSpec;
-        spec->set_name(s.first);
-        spec->set_text(s.second);
-        db.add_object(spec, &db, OmDatabase::C_SpecTag, "", -1, "", -1);
-        db.set_specid(spec->get_id());
-    }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    db.write(out, 0, true, "", -1);
+    ASSERT_TRUE(type == "Zizev" || type == "Other") << type;
+    const QFileInfo where(QString::fromStdString(file));
+    omtest::copy_data(type == "Zizev" ? "db/minimal.omp" : "db/other_app.omp", where.path(),
+                      where.fileName().toStdString());
 }
 
 // The severity part of an error value.

@@ -2,7 +2,9 @@
 
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/param/omparam.h"
+#include "LibGui/qt/framework/omanimatedqt.h"
 
+#include <QPropertyAnimation>
 #include <QTest>
 
 #include <iostream>
@@ -26,6 +28,32 @@ char* g_argv[] = {g_arg0, nullptr};
 OmQtApp& qtapp()
 {
     return *static_cast<OmQtApp*>(QCoreApplication::instance());
+}
+
+bool wait_for_slides()
+{
+    const auto still = [] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            const auto* panel = dynamic_cast<const OmAnimatedQt*>(widget);
+            if (panel != nullptr &&
+                panel->get_animation()->state() != QAbstractAnimation::Stopped) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // A finished slide may queue the next one: still only counts once the
+    // events it left have run and no new slide started.
+    for (int round = 0; round < 10; ++round) {
+        if (!QTest::qWaitFor(still, 5000)) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        if (still()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void press_row(QTreeWidget* tree, QTreeWidgetItem* item)

@@ -72,6 +72,12 @@ public:
 
 OmQtApp& qtapp();
 
+// Waits until no panel of a widget manager is sliding, running the events
+// meanwhile, so the steps a finished slide starts (the next slide, the close,
+// the panel below coming back) have run too. False when a slide is still
+// running after five seconds.
+bool wait_for_slides();
+
 // A mouse press on a row of a shown tree widget, as a user makes it: the
 // tree's own press handling selects the row and emits its signals.
 void press_row(QTreeWidget* tree, QTreeWidgetItem* item);

@@ -9,6 +9,7 @@
 #include "RovOzazo/ririz/omririzregister.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "tests/common/omerrorfixture.h"
+#include "tests/common/omtestutil.h"
 
 #include <cstdint>
 #include <memory>

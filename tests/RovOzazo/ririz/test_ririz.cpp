@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -305,13 +304,10 @@ TEST_F(RirizTest, SequencesOfOtherEntriesDoNothing)
 
 TEST_F(RirizTest, UpgradeLetsTheManagersSeeTheOldVersion)
 {
+    // An empty ririz of version 10.
     QTemporaryDir dir;
-    const std::string file = dir.filePath("old.zz").toStdString();
-    {
-        std::ofstream out(file);
-        out << "OmDatabase:7685\n!Version!0\n@O:\n{ZaZorad\n!contactURL!\n!UnID!1\n"
-               "!AppType!Zizev\n!AFV!10\n!I!0\n}\n";
-    }
+    const std::string file = omtest::copy_data("db/ririz_v10.omp", dir.path(), "old.zz");
+    ASSERT_FALSE(file.empty());
     m_ririz = std::make_unique<ZaZorad>("Zizev");
     record();
     ASSERT_EQ(m_ririz->load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;

@@ -10,8 +10,6 @@
 
 #include <QTemporaryDir>
 
-#include <fstream>
-
 namespace
 {
 
@@ -66,17 +64,11 @@ TEST_F(SpecTest, EverySpecStartsWithFortySystemValues)
 
 TEST_F(SpecTest, AnOldFileGetsTheDefaultSpecs)
 {
+    // A file of version 9: the people's classes under their old names, with
+    // the old long field tags, and no specs.
     QTemporaryDir dir;
-    const std::string file = dir.filePath("v9.zz").toStdString();
-    {
-        std::ofstream out(file);
-        out << "OmDatabase:7685\n!Version!0\n@O:\n{ZaZorad\n!contactURL!\n!UnID!10\n"
-               "!AppType!Zizev\n!AFV!9\n!I!0\n}\n"
-               "@O:\n{PrayerPerson\n!name!Ann\n!surname!Lee\n!OmDBObject+I!1\n"
-               "!OmDBObject+P!0\n!OmDBObject+C!R\n!OmDBObject+M!Object\n}\n"
-               "@O:\n{PrayerGroup\n!Name!Choir\n!OmDBObject+I!2\n!OmDBObject+P!0\n"
-               "!OmDBObject+C!G\n!OmDBObject+M!Object\n}\n";
-    }
+    const std::string file = omtest::copy_data("db/ririz_v9.omp", dir.path(), "v9.zz");
+    ASSERT_FALSE(file.empty());
     ZaZorad ririz("Zizev");
     const int r = ririz.load(file, false, "", false, false, false);
     if (r == OmDatabase::OmErrC_NotBuilt ||

@@ -14,21 +14,12 @@ class DatabaseTest : public DbCoreFixture
 {
 };
 
-const char* const C_NewRecord = "OmDatabase:7685\n"
-                                "!Version!0\n"
-                                "@O:\n"
-                                "{OmDatabase\n"
-                                "!UnID!1\n"
-                                "!AppType!Zizev\n"
-                                "!Comment!\n"
-                                "!WriteTime!000000000009999000000\n"
-                                "!WriteHost!\n"
-                                "!AppType!Zizev\n"
-                                "!AppRelease!\n"
-                                "!NoteURL!\n"
-                                "!I!0\n"
-                                "!MT!000009030002027000000\n"
-                                "}\n";
+// The file a database that was never loaded writes (tests/data/db; its
+// README says how to regenerate it).
+std::string new_record()
+{
+    return omtest::read_data("db/new_database.omp");
+}
 
 TEST_F(DatabaseTest, NewDatabaseHoldsOnlyItsOwnRecord)
 {
@@ -53,7 +44,16 @@ TEST_F(DatabaseTest, NewDatabaseWritesTheMinimalFile)
 {
     // No AFV, FC, BackupCount or External lines; AppType twice.
     OmDatabase db("Zizev");
-    EXPECT_EQ(text_of(db), C_NewRecord);
+    const std::string text = text_of(db);
+    ASSERT_FALSE(new_record().empty());
+    EXPECT_EQ(text, new_record());
+    // The rules themselves, so a regenerated fixture cannot hide a change.
+    for (const char* absent : {"!AFV!", "!FC!", "!BackupCount!", "@External"}) {
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+    }
+    const std::size_t first = text.find("!AppType!Zizev\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(text.find("!AppType!Zizev\n", first + 1), std::string::npos);
 }
 
 TEST_F(DatabaseTest, RecordReadingRules)
@@ -72,7 +72,7 @@ TEST_F(DatabaseTest, RecordReadingRules)
     };
     for (const Case& c : cases) {
         OmDatabase db("Zizev");
-        std::string text = C_NewRecord;
+        std::string text = new_record();
         text.insert(text.find("!WriteTime!"), c.lines);
         // Set a version the record does not carry.
         OmDatabase source("Zizev");
@@ -91,7 +91,7 @@ TEST_F(DatabaseTest, RecordWithoutUnIDKeepsTheCounter)
     for (int i = 0; i < 8; ++i) {
         db.allocate_id();
     }
-    std::string text = C_NewRecord;
+    std::string text = new_record();
     text.erase(text.find("!UnID!1\n"), 8);
     std::istringstream in(text);
     ASSERT_EQ(db.read(in, false, false), OmErrC_ok);
@@ -101,7 +101,7 @@ TEST_F(DatabaseTest, RecordWithoutUnIDKeepsTheCounter)
 TEST_F(DatabaseTest, NewerApplicationVersionIsRefused)
 {
     OmDatabase db("Zizev");
-    std::string text = C_NewRecord;
+    std::string text = new_record();
     text.insert(text.find("!WriteTime!"), "!AFV!1\n");
     std::istringstream in(text);
     const int r = db.read(in, false, false);

@@ -1,5 +1,5 @@
 // The file layout: the writer's selections and the merging reader.
-#include "LibDatabase/db/dbcoretest.h"
+#include "LibDatabase/db/dbfixtures.h"
 
 #include "LibDatabase/db/engine/omdbindex.h"
 #include "LibDatabase/db/engine/omdbtransaction.h"
@@ -15,14 +15,9 @@ protected:
     // The record text of a test item with an id and a value.
     static std::string item_record(int id, const std::string& value)
     {
-        DbTestItem item;
-        item.set_id(id, OmDateUtils::now(), true);
-        item.set_var_value("v", value, false);
-        std::string text;
-        EXPECT_EQ(item.object_to_string(text, 0), OmErrC_ok);
-        return "@O:\n" + text;
+        return dbfixture_item_record(id, value);
     }
-    static std::string header() { return "OmDatabase:7685\n!Version!0\n"; }
+    static std::string header() { return dbfixture_header(); }
     static std::string db_record()
     {
         std::ostringstream out;
@@ -151,10 +146,11 @@ TEST_F(LayoutTest, ReadErrors)
 TEST_F(LayoutTest, JournalSkipRules)
 {
     // Four blocks: records before the first transaction (id 100), then
-    // transactions 0, 1 and 2 with the records 101, 102 and 103.
-    const std::string journal =
-        header() + item_record(100, "pre") + "!Transaction!0:A\n" + item_record(101, "a") +
-        "!Transaction!1:B\n" + item_record(102, "b") + "!Transaction!2:C\n" + item_record(103, "c");
+    // transactions 0, 1 and 2 with the records 101, 102 and 103 (made by
+    // dbfixture_make_skip_journal; tests/data/db/README.md says how to
+    // regenerate it).
+    const std::string journal = omtest::read_data("db/skip_rules.bpu");
+    ASSERT_EQ(journal.compare(0, header().size(), header()), 0);
     struct Case {
         const char* note;
         const char* index; // a: add a transaction, u: undo, s: mark the save

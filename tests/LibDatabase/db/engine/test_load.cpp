@@ -1,6 +1,6 @@
 // Loading and creating: the load flags, side-file names and a journal whose
 // replay fails.
-#include "LibDatabase/db/dbcoretest.h"
+#include "LibDatabase/db/dbfixtures.h"
 
 #include "LibCore/application/omapplication.h"
 #include "LibCore/fileutils/fileutils.h"
@@ -12,16 +12,15 @@ namespace
 class LoadTest : public DbCoreFixture
 {
 protected:
-    // A project file with one item, and a journal that adds a second one.
+    // A new project file and the journal a crashed session left beside it,
+    // which adds one item.
     void make_project_with_journal(const std::string& file)
     {
         dbcore_make_project(file);
-        DbTestDatabase db("Zizev");
-        ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
-        add_item(db, "from-journal", "Add");
-        ASSERT_TRUE(db.has_partial(""));
-        // Leave the journal and index behind as a crash would.
-        db.set_filename("");
+        const std::string journal = OmDatabase::partial_name(file);
+        ASSERT_FALSE(dbfixture_copy("session.bpu", QString::fromStdString(om_dirname(journal)),
+                                    om_filename(journal))
+                         .empty());
     }
 };
 
@@ -175,8 +174,10 @@ TEST_F(LoadTest, AJournalThatFailsToReplayIsKeptAside)
     const std::string file = path("bad.omp");
     dbcore_make_project(file);
     const std::string journal = OmDatabase::partial_name(file);
-    QDir().mkpath(QString::fromStdString(om_dirname(journal)));
-    write_file(journal, "OmDatabase:7685\n!Version!7\n");
+    // A journal of a database file version this one does not read.
+    ASSERT_FALSE(dbfixture_copy("newer_version.bpu", QString::fromStdString(om_dirname(journal)),
+                                om_filename(journal))
+                     .empty());
     DbTestDatabase db("Zizev");
     const int r = db.load(file, false, "", true, true, false);
     EXPECT_EQ(dbcore_severity(r), 1);
@@ -184,6 +185,7 @@ TEST_F(LoadTest, AJournalThatFailsToReplayIsKeptAside)
     EXPECT_TRUE(db.is_loaded());
     EXPECT_FALSE(om_file_exists(journal));
     EXPECT_EQ(read_file(journal + ".failed"), "OmDatabase:7685\n!Version!7\n");
+    EXPECT_EQ(read_file(journal + ".failed"), omtest::read_data("db/newer_version.bpu"));
 }
 
 // A database whose running version is 1: files of version 0 are upgraded.
@@ -195,16 +197,9 @@ public:
 
 TEST_F(LoadTest, UpgradeKeepsACopyAndPurgesOnlyItsOwnWrites)
 {
-    const std::string file = path("old.omp");
-    {
-        DbTestDatabase db("Zizev");
-        ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
-        add_item(db, "a");
-        std::string text = text_of(db);
-        // A field line that no reader of this version takes.
-        text.insert(text.rfind("}\n"), "!zz!kept by older versions\n");
-        write_file(file, text);
-    }
+    // Written at version 0, with a field line that no reader of version 1 takes.
+    const std::string file = dbfixture_copy("old_version.omp", m_dir.path(), "old.omp");
+    ASSERT_NE(read_file(file).find("!zz!kept by older versions\n"), std::string::npos);
     UpgradingDatabase upgraded;
     ASSERT_EQ(upgraded.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
     EXPECT_EQ(upgraded.get_appfileversion(), 1);

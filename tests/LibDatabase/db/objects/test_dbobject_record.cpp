@@ -3,6 +3,7 @@
 #include "LibDatabase/db/objcoretest.h"
 #include "LibDatabase/db/objects/omdbobjectlink.h"
 #include "LibDatabase/db/objects/omdbscript.h"
+#include "tests/common/omtestutil.h"
 
 #include <climits>
 #include <memory>
@@ -27,41 +28,20 @@ protected:
     }
 };
 
-// Written by hand from the field rules: base fields under the prefix "d",
-// default fields left out, variables in their line form escaped once more by
-// the record, a managed child and a script as nested blocks, and a line no
-// field reads kept at the end of the block.
-const char* const C_FullRecord = "{ObjTestItem\n"
-                                 "!title!Kitchen\\nfloor\n"
-                                 "!d+I!17\n"
-                                 "!d+S!D\n"
-                                 "!d+P!3\n"
-                                 "!d+C!A\n"
-                                 "!d+M!Object\n"
-                                 "!d+L!tag:4:\n"
-                                 "!d+L!:-1:\n"
-                                 "!d+O!9\n"
-                                 "!d+V!Colour#1 red\n"
-                                 "!d+V!Note#0 two\\\\nlines \\\\\\\\ x\n"
-                                 "!d+CT!000009030002027000000\n"
-                                 "!d+CI!5\n"
-                                 "!d+MT!000109030002027000000\n"
-                                 "@d+MC\n"
-                                 "{ObjTestItem\n"
-                                 "!title!child\n"
-                                 "}\n"
-                                 "@d+SC\n"
-                                 "{OmDBScript\n"
-                                 "!name!on_edit\n"
-                                 "!script!OmSet('a', 1);\\nvar x = \"q\";\n"
-                                 "!shortcut!Ctrl+E\n"
-                                 "}\n"
-                                 "!future!kept as it was\n"
-                                 "}\n";
+// A record of the test item (tests/data/db/full_record.txt), written by hand
+// from the field rules: base fields under the prefix "d", default fields left
+// out, variables in their line form escaped once more by the record, a
+// managed child and a script as nested blocks, and a line no field reads kept
+// at the end of the block.
+std::string full_record()
+{
+    return omtest::read_data("db/full_record.txt");
+}
 
 TEST_F(DBObjectRecord, FullRecordReadsAndWritesBackByteForByte)
 {
-    auto item = read(C_FullRecord);
+    ASSERT_FALSE(full_record().empty());
+    auto item = read(full_record());
     ASSERT_TRUE(item);
     EXPECT_EQ(item->title(), "Kitchen\nfloor");
     EXPECT_EQ(item->get_id(), 17);
@@ -82,7 +62,7 @@ TEST_F(DBObjectRecord, FullRecordReadsAndWritesBackByteForByte)
     EXPECT_EQ(item->get_script_no(0)->get_script(), "OmSet('a', 1);\nvar x = \"q\";");
     EXPECT_TRUE(item->get_object_serialised());
 
-    EXPECT_EQ(record_of(*item), C_FullRecord);
+    EXPECT_EQ(record_of(*item), full_record());
 
     auto again = read(record_of(*item));
     ASSERT_TRUE(again);
@@ -322,7 +302,8 @@ TEST_F(DBObjectRecord, LinkTextForms)
 
 TEST_F(DBObjectRecord, CopyAndCompare)
 {
-    auto item = read(C_FullRecord);
+    ASSERT_FALSE(full_record().empty());
+    auto item = read(full_record());
     ASSERT_TRUE(item);
     ObjTestItem copy(*item);
     EXPECT_TRUE(copy == *item);

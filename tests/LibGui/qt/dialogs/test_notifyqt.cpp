@@ -197,11 +197,12 @@ TEST_F(NotifyQtTest, TrayIconFallbackAndSetting)
     list.update();
     EXPECT_EQ(list.get_tray().icon().pixmap(16).toImage(),
               QIcon(":/LibGui/images/16/Help.png").pixmap(16).toImage());
-    QTest::qWait(1100);
+    // The tray icon shows and hides a second after the list asks.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.get_tray().isVisible(); }, 5000));
     EXPECT_TRUE(list.get_tray().isVisible());
     list.set_usetray(false);
     list.update();
-    QTest::qWait(1100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.get_tray().isVisible(); }, 5000));
     EXPECT_FALSE(list.get_tray().isVisible());
 }
 

@@ -107,7 +107,7 @@ TEST_F(DialogTest, UpdatesAreCoalesced)
     }
     EXPECT_EQ(dialog.m_updates, before);
     EXPECT_TRUE(dialog.is_update_pending());
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.is_update_pending(); }, 5000));
     EXPECT_EQ(dialog.m_updates, before + 1);
     // Opening runs update_display twice: before and inside open_complete.
     TestDialog fresh;

@@ -39,7 +39,7 @@ protected:
         }
         return image;
     }
-    static void wait_slides() { QTest::qWait(2 * OmAnimatedQt::C_Duration + 100); }
+    static void wait_slides() { ASSERT_TRUE(wait_for_slides()); }
 };
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
         return static_cast<int>(mm * 1000.0 / probe.widthMM()) + 1;
     }
 
-    static void wait_slides() { QTest::qWait(2 * OmAnimatedQt::C_Duration + 100); }
+    static void wait_slides() { ASSERT_TRUE(wait_for_slides()); }
 
     // Shows a window two columns wide.
     static void show_two_columns(ManagedWindow& window)
@@ -297,7 +297,7 @@ TEST_F(WidgetMgrTest, UpdateAllAndMainWindowCoalescing)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(window.m_updates, before);
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.m_updates != before; }, 5000));
     EXPECT_EQ(window.m_updates, before + 1);
 }
 

@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 using guitest::GuiFixture;
 
@@ -75,6 +78,22 @@ protected:
     {
         GuiFixture::SetUp();
         init_box_images();
+    }
+
+    // Waits until a resize of the shown page has reached the row laid out in
+    // it: the window system answers the resize (no narrower than the
+    // layout's minimum), then the layout passes it on.
+    static void wait_for_width(const QWidget& page, const QLayout& layout, const QWidget& row,
+                               int width)
+    {
+        const int expected = std::max(width, page.minimumWidth());
+        const QMargins m = layout.contentsMargins();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return page.width() == expected && row.width() == expected - m.left() - m.right();
+            },
+            5000))
+            << "page " << page.width() << " of " << expected << ", row " << row.width();
     }
 };
 
@@ -288,23 +307,23 @@ TEST_F(ButtonBoxTest, EmbeddedRowJoinsWhenWideAndClearsSafely)
     box->add_embedded(second, true, true);
     page.resize(200, 120);
     page.show();
-    QTest::qWait(10);
+    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, 200));
     box->update();
     EXPECT_FALSE(second->is_merged()) << "too narrow: own row";
     EXPECT_FALSE(second->isHidden());
     page.resize(900, 120);
-    QTest::qWait(10);
+    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, 900));
     box->update();
     EXPECT_TRUE(second->is_merged()) << "wide: joined";
     EXPECT_TRUE(second->isHidden());
     const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
     page.grab().save(dir + "buttonbox_merged.png");
     page.resize(200, 120);
-    QTest::qWait(10);
+    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, 200));
     box->update();
     EXPECT_FALSE(second->is_merged()) << "narrow again: split";
     page.resize(900, 120);
-    QTest::qWait(10);
+    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, 900));
     box->update();
     ASSERT_TRUE(second->is_merged());
     // Clearing the row sends the joined row home first; it stays usable.

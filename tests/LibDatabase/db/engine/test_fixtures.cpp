@@ -1,0 +1,158 @@
+// The database fixture files under tests/data/db: every engine-made file is
+// what the engine makes today, byte for byte; the minimal and one-of-each
+// files load and write back unchanged; the damaged ones are refused and left
+// as they were. When the file layout changes on purpose, regenerate the files
+// (from the source root) with
+//   OM_REGENERATE_FIXTURES=$PWD/tests/data/db
+//     build/tests/test_LibDatabase_db_engine --gtest_filter='DbFixtures.*'
+// (one command line)
+// and review the difference before committing it.
+#include "LibDatabase/db/dbfixtures.h"
+
+#include "LibCore/fileutils/fileutils.h"
+
+#include <cstdlib>
+
+namespace
+{
+
+class DbFixtures : public DbCoreFixture
+{
+protected:
+    std::string copy(const std::string& name, const std::string& as = "")
+    {
+        return dbfixture_copy(name, m_dir.path(), as);
+    }
+    static std::string fixture(const std::string& name)
+    {
+        return omtest::read_data(("db/" + name).c_str());
+    }
+};
+
+TEST_F(DbFixtures, FilesAreWhatTheEngineMakes)
+{
+    const char* regenerate = std::getenv("OM_REGENERATE_FIXTURES");
+    for (const DbFixtureFile& f : dbfixture_files()) {
+        SCOPED_TRACE(f.name);
+        const std::string made = f.make(path(""));
+        ASSERT_FALSE(made.empty());
+        if (regenerate != nullptr && *regenerate != '\0') {
+            write_file(std::string(regenerate) + "/" + f.name, made);
+            continue;
+        }
+        EXPECT_EQ(fixture(f.name), made) << "regenerate the fixtures (see the top of this file)";
+    }
+}
+
+TEST_F(DbFixtures, MinimalAndOneOfEachLoadAndWriteBackByteForByte)
+{
+    for (const char* name : {"minimal.omp", "one_of_each.omp"}) {
+        SCOPED_TRACE(name);
+        const std::string file = copy(name);
+        const std::string bytes = read_file(file);
+        ASSERT_FALSE(bytes.empty());
+        DbTestDatabase db("Zizev");
+        ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(text_of(db), bytes);
+        // A save that is no shared write keeps the file's write stamp.
+        ASSERT_EQ(db.save(false, false, false), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(read_file(file), bytes);
+        db.unload();
+    }
+}
+
+TEST_F(DbFixtures, OneOfEachHoldsEveryClassOfADatabaseFile)
+{
+    // Registered classes that never stand in a database file: the plain
+    // query condition (only its kinds are made), a query's result row ids,
+    // the undo index's records, and the parsed parts of specs; variables are
+    // lines of their object's record.
+    const std::string text = fixture("one_of_each.omp");
+    for (const char* name :
+         {"OmDatabase", "OmExternalDB", "OmExternalDBMerge", "OmObjectSpec", "OmDBScript",
+          "OmQuery", "OmQueryCondDate", "OmQueryCondNum", "OmQueryCondId", "OmQueryCondRegex",
+          "OmQueryCondSpec", "OmQueryCondText", "OmQueryField", "OmQueryPrompt", "OmDBNote",
+          "OmDBObject", "DbTestItem"}) {
+        EXPECT_NE(text.find(std::string("{") + name + "\n"), std::string::npos) << name;
+    }
+    const std::string file = copy("one_of_each.omp");
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(db.get_nobjectspecs(), 3);
+    EXPECT_EQ(db.get_nqueries(), 1);
+    EXPECT_EQ(db.get_nnotes(), 1);
+    EXPECT_EQ(db.get_nexternals(), 1);
+    EXPECT_EQ(db.top_count(), 2) << "the deleted item is kept, but not filed";
+    const OmQuery* query = db.get_query_by_name("All kinds");
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->get_nfields(), 1);
+    const OmObjectSpec* task = db.get_objectspec_by_name("Task");
+    ASSERT_NE(task, nullptr);
+    EXPECT_NE(task->get_script("on_edit"), nullptr);
+    db.unload();
+}
+
+TEST_F(DbFixtures, DamagedFilesAreRefusedAndLeftAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"damaged_truncated.omp", "Could not find the end of the class marker."},
+        {"damaged_nesting.omp", "Could not find the end of the class marker."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_errors();
+        const std::string file = copy(c.name);
+        const std::string bytes = read_file(file);
+        DbTestDatabase db("Zizev");
+        const int r = db.load(file, false, "", false, false, false);
+        EXPECT_EQ(dbcore_severity(r), 3);
+        EXPECT_EQ(last_raised().text, c.message);
+        EXPECT_EQ(omuserinfo_get(), file + " contains invalid data.");
+        EXPECT_FALSE(db.is_loaded());
+        EXPECT_EQ(db.get_nobjects(), 1) << "nothing of the file stays behind";
+        EXPECT_EQ(read_file(file), bytes);
+        EXPECT_FALSE(om_file_exists(file + ".new"));
+        EXPECT_FALSE(om_file_exists(file + ".old"));
+    }
+}
+
+// Two damages a load takes today without a word, losing data the next save
+// would make final: a stray closing line ends the reading there (the objects
+// after it are gone), and a record whose id is no number is taken for the
+// database's own record (the object is gone, the database loses its link and
+// write stamp). A load should refuse both as it refuses a truncated file.
+// Enable once the reader does.
+TEST_F(DbFixtures, DISABLED_DamagesThatLoseDataAreRefused)
+{
+    for (const char* name : {"damaged_stray_close.omp", "damaged_id.omp"}) {
+        SCOPED_TRACE(name);
+        const std::string file = copy(name);
+        DbTestDatabase db("Zizev");
+        const int r = db.load(file, false, "", false, false, false);
+        EXPECT_GE(dbcore_severity(r), 2);
+        EXPECT_FALSE(db.is_loaded());
+        db.set_filename("");
+    }
+}
+
+TEST_F(DbFixtures, SessionJournalReplaysOntoTheMinimalFile)
+{
+    const std::string file = copy("minimal.omp", "plan.omp");
+    const std::string journal = OmDatabase::partial_name(file);
+    ASSERT_FALSE(dbfixture_copy("session.bpu", QString::fromStdString(om_dirname(journal)),
+                                om_filename(journal))
+                     .empty());
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load(file, false, "", true, true, false), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(db.top_count(), 1);
+    OmDBObject* item = db.get_object_by_index(db.get_nobjects() - 1);
+    EXPECT_EQ(item->get_var_value("v", false), "from-journal");
+    EXPECT_TRUE(db.needs_save());
+    db.set_filename("");
+}
+
+} // namespace
