@@ -55,7 +55,10 @@ inline void om_prefetch_ends(const void* first, const void* end)
 // A static_assert with offsetof on a class with virtual functions, in one of
 // its member functions. gcc and clang lay such a class out like any other;
 // their warning only says that the standard leaves offsetof on it to them.
-#define OM_ASSERT_LAYOUT(...)                                                                      \
-    _Pragma("GCC diagnostic push")                                                                 \
-        _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") static_assert(__VA_ARGS__);       \
+// clang-format off
+#define OM_ASSERT_LAYOUT(...)                                                  \
+    _Pragma("GCC diagnostic push")                                             \
+    _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")                   \
+    static_assert(__VA_ARGS__);                                                \
     _Pragma("GCC diagnostic pop")
+// clang-format on
