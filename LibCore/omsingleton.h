@@ -11,7 +11,7 @@ template <class T> class OmSingleton
 public:
     virtual ~OmSingleton() = default;
 
-    static T* get_instance() { return m_object.load(std::memory_order_acquire); }
+    static T* get_instance() { return m_object.load(); }
 
     // Installs the instance when none is installed; returns whether it was.
     static bool install(T* object, bool manage_deletion)
@@ -21,7 +21,7 @@ public:
             return false;
         }
         m_manageDeletion = manage_deletion;
-        m_object.store(object, std::memory_order_release);
+        m_object.store(object);
         return true;
     }
 

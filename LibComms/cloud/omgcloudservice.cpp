@@ -7,7 +7,6 @@
 #include <ostream>
 
 const char* const OmGCloudService::C_GDriveDir = "GoogleDrive";
-OmGCloudService* OmGCloudService::g_service = nullptr;
 
 OmGCloudService::OmGCloudService()
 {
@@ -40,10 +39,9 @@ void OmGCloudService::set_defaults(bool all)
 
 OmGCloudService* OmGCloudService::instance()
 {
-    if (g_service == nullptr) {
-        g_service = new OmGCloudService();
-    }
-    return g_service;
+    // Made once, by whichever thread asks first.
+    static OmGCloudService* const service = new OmGCloudService();
+    return service;
 }
 
 std::string OmGCloudService::google_dir()

@@ -31,7 +31,4 @@ public:
 
 protected:
     void read_copies() override;
-
-private:
-    static OmGCloudService* g_service;
 };

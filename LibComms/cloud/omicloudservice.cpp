@@ -5,8 +5,6 @@
 
 #include <ostream>
 
-OmiCloudService* OmiCloudService::g_service = nullptr;
-
 OmiCloudService::OmiCloudService()
 {
     set_defaults(true);
@@ -40,11 +38,13 @@ void OmiCloudService::set_defaults(bool all)
 
 OmiCloudService* OmiCloudService::instance()
 {
-    if (g_service == nullptr) {
-        g_service = new OmiCloudService();
-        g_service->start();
-    }
-    return g_service;
+    // Made and started once, by whichever thread asks first.
+    static OmiCloudService* const service = [] {
+        auto* made = new OmiCloudService();
+        made->start();
+        return made;
+    }();
+    return service;
 }
 
 int OmiCloudService::send(const std::string& name, const std::string& text)

@@ -31,5 +31,4 @@ protected:
 private:
     bool m_hasChecked = false;
     bool m_available = false;
-    static OmiCloudService* g_service;
 };

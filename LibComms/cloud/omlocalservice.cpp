@@ -5,12 +5,23 @@
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
 
+#include <mutex>
 #include <ostream>
 
 const char* const OmLocalService::C_CloudShareParam = "CloudShareDir";
 const char* const OmLocalService::C_CloudShareBookmark = "CloudShareBookmark";
 std::string OmLocalService::m_syncDir;
 OmLocalService* OmLocalService::g_service = nullptr;
+
+namespace
+{
+// Guards g_service: the first to ask makes the instance, whichever thread.
+std::mutex& instance_mutex()
+{
+    static std::mutex m;
+    return m;
+}
+} // namespace
 
 OmLocalService::OmLocalService()
 {
@@ -52,6 +63,7 @@ void OmLocalService::load_syncdir()
 
 OmLocalService* OmLocalService::exchange_instance(OmLocalService* service)
 {
+    std::lock_guard<std::mutex> lock(instance_mutex());
     OmLocalService* previous = g_service;
     g_service = service;
     return previous;
@@ -59,6 +71,7 @@ OmLocalService* OmLocalService::exchange_instance(OmLocalService* service)
 
 OmLocalService* OmLocalService::instance()
 {
+    std::lock_guard<std::mutex> lock(instance_mutex());
     if (g_service == nullptr) {
         g_service = new OmLocalService();
     }

@@ -41,8 +41,6 @@ const char* const OmGoogleService::C_CreateFile = "/drive/v2/files";
 const char* const OmGoogleService::C_UpdateFile = "/drive/v2/files/";
 const char* const OmGoogleService::C_UploadFile = "/upload/drive/v2/files/";
 
-OmGoogleService* OmGoogleService::m_instance = nullptr;
-
 namespace
 {
 OmGoogleService::BrowserFn& browser()
@@ -122,10 +120,9 @@ OmGoogleService::~OmGoogleService()
 
 OmGoogleService* OmGoogleService::instance()
 {
-    if (m_instance == nullptr) {
-        m_instance = new OmGoogleService();
-    }
-    return m_instance;
+    // Made once, by whichever thread asks first.
+    static OmGoogleService* const service = new OmGoogleService();
+    return service;
 }
 
 void OmGoogleService::set_defaults(bool all)

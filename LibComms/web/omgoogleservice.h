@@ -125,6 +125,4 @@ private:
     std::string m_codeVerifier;
     int m_redirectPort = C_RedirectPort;
     int m_listingCount = 0;
-
-    static OmGoogleService* m_instance;
 };

@@ -86,7 +86,7 @@ public:
     const OmErrCode& get_code(int number) const;
     int code_count() const;
     std::recursive_mutex& registry_mutex() const;
-    long registry_generation() const { return m_generation.load(std::memory_order_acquire); }
+    long registry_generation() const { return m_generation.load(); }
 
     friend std::ostream& operator<<(std::ostream& os, const OmError& error);
 

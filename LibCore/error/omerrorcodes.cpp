@@ -7,29 +7,28 @@ OmErrCodeTable::OmErrCodeTable(std::vector<Entry> entries)
     : m_entries(std::move(entries)), m_numbers(new std::atomic<int>[m_entries.size()])
 {
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        m_numbers[i].store(-1, std::memory_order_relaxed);
+        m_numbers[i].store(-1);
     }
 }
 
 int OmErrCodeTable::number(int position) const
 {
     OmError* error = get_omerror();
-    if (m_generation.load(std::memory_order_acquire) != error->registry_generation()) {
+    if (m_generation.load() != error->registry_generation()) {
         std::lock_guard<std::recursive_mutex> lock(error->registry_mutex());
         const long generation = error->registry_generation();
-        if (m_generation.load(std::memory_order_relaxed) != generation) {
+        if (m_generation.load() != generation) {
             for (std::size_t i = 0; i < m_entries.size(); ++i) {
                 m_numbers[i].store(
-                    error->allocate_code(m_entries[i].name, m_entries[i].description),
-                    std::memory_order_relaxed);
+                    error->allocate_code(m_entries[i].name, m_entries[i].description));
             }
-            m_generation.store(generation, std::memory_order_release);
+            m_generation.store(generation);
         }
     }
     if (position < 0 || position >= static_cast<int>(m_entries.size())) {
         return -1;
     }
-    return m_numbers[static_cast<std::size_t>(position)].load(std::memory_order_relaxed);
+    return m_numbers[static_cast<std::size_t>(position)].load();
 }
 
 long OmErrCodeVar::om_error_registry_generation()
@@ -44,8 +43,7 @@ int OmErrCodeVar::refresh(long generation) const
     // Without an error object the number belongs to the one just made for
     // it, which may go again: nothing is kept then.
     if (generation >= 0 && generation == om_error_registry_generation()) {
-        m_kept.store(stamp_of(generation) << 32 | static_cast<std::uint32_t>(number),
-                     std::memory_order_release);
+        m_kept.store(stamp_of(generation) << 32 | static_cast<std::uint32_t>(number));
     }
     return number;
 }

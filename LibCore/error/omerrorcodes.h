@@ -28,7 +28,7 @@ public:
     int value() const
     {
         const long generation = om_error_registry_generation();
-        const std::uint64_t kept = m_kept.load(std::memory_order_acquire);
+        const std::uint64_t kept = m_kept.load();
         if (generation >= 0 && kept >> 32 == stamp_of(generation)) {
             return static_cast<int>(static_cast<std::uint32_t>(kept));
         }

@@ -2,6 +2,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/omprefetch.h"
 #include "LibObject/object/omidlist.h"
 #include "LibObject/object/omsrlobject.h"
 #include "omcalendarorderkey.h"
@@ -124,10 +125,9 @@ int OmCalendar::sort()
         // rule. The starts are copied out in one pass and sorted as compact
         // keys, so the sort does not visit the scattered entries again.
         std::vector<OmCalendarOrderKey> keys(static_cast<std::size_t>(m_entry.size()));
-        const int C_Ahead = 8;
         for (int i = 0; i < m_entry.size(); ++i) {
-            if (i + C_Ahead < m_entry.size()) {
-                __builtin_prefetch(&m_entry[i + C_Ahead]->get_time());
+            if (i + C_ReadAhead < m_entry.size()) {
+                om_prefetch(&m_entry[i + C_ReadAhead]->get_time());
             }
             keys[static_cast<std::size_t>(i)] = OmCalendarOrderKey(
                 0, m_entry[i]->get_time().m_start, static_cast<std::uint32_t>(i));

@@ -2,6 +2,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/omprefetch.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateslot.h"
@@ -162,10 +163,9 @@ int OmCalendarQuery::do_query()
     const int n = calendar.get_nentries();
     // Sorted by start, the entries lie in memory in no useful order: each
     // is asked for ahead of its test, so the waits for them overlap.
-    const int C_Ahead = 8;
     for (int i = 0; i < n; ++i) {
-        if (i + C_Ahead < n) {
-            __builtin_prefetch(&calendar.get_entry_no(i + C_Ahead)->get_time());
+        if (i + C_ReadAhead < n) {
+            om_prefetch(&calendar.get_entry_no(i + C_ReadAhead)->get_time());
         }
         OmCalendarEntry* entry = calendar.get_entry_no(i);
         if (entry == nullptr || !OmDateSlot::intersects(entry->get_time(), impl->m_range)) {

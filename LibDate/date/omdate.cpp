@@ -429,7 +429,7 @@ OmDate OmDate::from_time_t(std::int64_t seconds, int micro)
 
 bool OmDate::from_string(const std::string& text, const OmRepeatConfig* config, const OmDate* base)
 {
-    const TextReader reader = g_textReader.load(std::memory_order_acquire);
+    const TextReader reader = g_textReader.load();
     if (reader == nullptr) {
         set_invalid();
         return false;
@@ -440,7 +440,7 @@ bool OmDate::from_string(const std::string& text, const OmRepeatConfig* config, 
 
 OmDate::TextReader OmDate::set_text_reader(TextReader reader)
 {
-    return g_textReader.exchange(reader, std::memory_order_acq_rel);
+    return g_textReader.exchange(reader);
 }
 
 std::string OmDate::to_string(const std::string& pattern) const

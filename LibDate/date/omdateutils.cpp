@@ -225,7 +225,7 @@ bool OmDateUtils::date_is_dst(int day, int month, int year)
         std::unordered_map<long long, bool> answers;
     };
     thread_local Cache cache;
-    const long generation = g_dstGeneration.load(std::memory_order_acquire);
+    const long generation = g_dstGeneration.load();
     if (cache.generation != generation || cache.answers.size() > 100000) {
         cache.answers.clear();
         cache.generation = generation;
@@ -258,13 +258,13 @@ bool OmDateUtils::date_is_dst(int day, int month, int year)
 
 bool OmDateUtils::local_is_dst()
 {
-    int v = g_isDST.load(std::memory_order_acquire);
+    int v = g_isDST.load();
     if (v < 0) {
         const std::time_t t = static_cast<std::time_t>(floor_div(clock_microseconds(), 1000000));
         std::tm tm{};
         localtime_r(&t, &tm);
         v = tm.tm_isdst > 0 ? 1 : 0;
-        g_isDST.store(v, std::memory_order_release);
+        g_isDST.store(v);
     }
     return v == 1;
 }
@@ -384,8 +384,8 @@ std::int64_t OmDateUtils::clock_microseconds()
 
 void OmDateUtils::reset_zone_cache()
 {
-    g_isDST.store(-1, std::memory_order_release);
-    g_dstGeneration.fetch_add(1, std::memory_order_acq_rel);
+    g_isDST.store(-1);
+    g_dstGeneration.fetch_add(1);
     {
         NowState& st = now_state();
         std::lock_guard<std::mutex> lock(st.mutex);

@@ -378,7 +378,7 @@ void OmLocale::set_locale_names()
 void OmLocale::set_firstday(int day)
 {
     // Week arithmetic expects 0 to 6; a stored value outside is brought in.
-    m_firstDay.store(day < 0 ? 0 : (day > 6 ? 6 : day), std::memory_order_relaxed);
+    m_firstDay.store(day < 0 ? 0 : (day > 6 ? 6 : day));
 }
 
 void OmLocale::set_24hour_clock(bool on)
@@ -428,9 +428,9 @@ int OmLocale::get_format_number() const
 void OmLocale::set_timezone(int code)
 {
     if (code == OmDate::C_LocalTime || code == OmDate::C_DefaultTime) {
-        m_timeZone.store(OmDate::C_LocalTime, std::memory_order_relaxed);
+        m_timeZone.store(OmDate::C_LocalTime);
     } else if (code >= OmDate::C_ZoneMin && code <= OmDate::C_ZoneMax) {
-        m_timeZone.store(code, std::memory_order_relaxed);
+        m_timeZone.store(code);
     }
 }
 

@@ -43,7 +43,7 @@ public:
     static int day_option_for(const std::string& qt_pattern);
 
     int get_date_style() const { return m_dateStyle; }
-    int get_firstday() const { return m_firstDay.load(std::memory_order_relaxed); }
+    int get_firstday() const { return m_firstDay.load(); }
     void set_firstday(int day);
     bool is_24hour_clock() const { return m_24hourClock; }
     void set_24hour_clock(bool on);
@@ -63,15 +63,15 @@ public:
     void set_day_format(int number);
     int get_format_number() const;
 
-    int get_timezone() const { return m_timeZone.load(std::memory_order_relaxed); }
+    int get_timezone() const { return m_timeZone.load(); }
     void set_timezone(int code);
-    int get_local_timezone() const { return m_localTimeZone.load(std::memory_order_relaxed); }
-    void set_local_timezone(int code) { m_localTimeZone.store(code, std::memory_order_relaxed); }
+    int get_local_timezone() const { return m_localTimeZone.load(); }
+    void set_local_timezone(int code) { m_localTimeZone.store(code); }
     // The zone code of the computer's local time now, from the C library.
     static int system_local_timezone();
 
-    double get_workhours() const { return m_workhours.load(std::memory_order_relaxed); }
-    void set_workhours(double hours) { m_workhours.store(hours, std::memory_order_relaxed); }
+    double get_workhours() const { return m_workhours.load(); }
+    void set_workhours(double hours) { m_workhours.store(hours); }
 
     const std::string& get_currency() const { return m_currency; }
     void set_currency(const std::string& text) { m_currency = text; }

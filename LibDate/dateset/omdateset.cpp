@@ -2,6 +2,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/omprefetch.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "omdatesetcutters.h"
 #include "omdatesetkey.h"
@@ -358,7 +359,6 @@ void OmDateSet::bulk_add(const OmDateSlot& slot, int id)
 
 int OmDateSet::finish_bulk_add()
 {
-    const std::size_t C_Ahead = 8;
     if (m_bulkSlot.empty()) {
         return OmErrC_ok;
     }
@@ -388,10 +388,9 @@ int OmDateSet::finish_bulk_add()
         // The entries are read in an order unrelated to where they lie:
         // asking for them a few steps ahead keeps memory busy instead of
         // waiting for each in turn.
-        if (k + C_Ahead < order.size()) {
-            const char* ahead = reinterpret_cast<const char*>(sources[order[k + C_Ahead]]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + sizeof(OmDateSetEntry) - 1);
+        if (k + C_ReadAhead < order.size()) {
+            const OmDateSetEntry* ahead = sources[order[k + C_ReadAhead]];
+            om_prefetch_ends(ahead, ahead + 1);
         }
         const std::size_t i = order[k];
         if (i < existing.size()) {

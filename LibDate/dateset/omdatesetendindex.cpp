@@ -78,12 +78,9 @@ int OmDateSetEndIndex::count_before(std::uint64_t key) const
     // into the leaves on either side: asking for their lines together lets
     // the cache misses overlap instead of queueing.
     if (m_copies) {
-        const char* first = reinterpret_cast<const char*>(&m_leaves[node > 0 ? node - 1 : 0]);
-        const char* last =
-            reinterpret_cast<const char*>(&m_leaves[node + 1 < m_leaves.size() ? node + 1 : node]);
-        for (const char* line = first; line < last + sizeof(Leaf); line += 64) {
-            __builtin_prefetch(line);
-        }
+        const std::size_t first = node > 0 ? node - 1 : 0;
+        const std::size_t last = node + 1 < m_leaves.size() ? node + 1 : node;
+        om_prefetch_lines(&m_leaves[first], (last - first + 1) * sizeof(Leaf) / C_CacheLine);
     }
     return index;
 }

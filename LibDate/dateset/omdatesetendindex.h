@@ -1,12 +1,15 @@
 // A static search tree over the end keys of a date set's entries, for sets
-// searched many times between changes: nodes of eight keys fill one cache
-// line, so a search reads one line per level instead of missing the cache at
-// almost every probe of a bisection. Its leaves also keep copies of the
-// slots, so the walks after a search need not reach the entries, which lie
-// wherever they were allocated. Owned by OmDateSetEntryList, which builds it
-// again after every change before it is used.
+// searched many times between changes: a search reads one cache line per
+// level instead of missing the cache at almost every probe of a bisection.
+// Its leaves also keep copies of the slots, so the walks after a search need
+// not reach the entries, which lie wherever they were allocated. Owned by
+// OmDateSetEntryList, which builds it again after every change before it is
+// used.
 #pragma once
 
+#include "LibCore/omprefetch.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,17 +62,22 @@ private:
     static const int C_Fan = 8;
 
     // Eight entries: the keys the search reads, then the copies the walks
-    // read, one line each.
-    struct alignas(64) Leaf {
+    // read.
+    struct alignas(C_CacheLine) Leaf {
         std::uint64_t key[C_Fan];
         std::uint64_t start[C_Fan];
         std::int32_t zone[C_Fan][2];
     };
     // Key k of a node is the last key under its child k; places past the
     // last child hold the padding.
-    struct alignas(64) Node {
+    struct alignas(C_CacheLine) Node {
         std::uint64_t key[C_Fan];
     };
+    // Each part is one whole line, so a search or a walk reads only the lines
+    // it needs.
+    static_assert(sizeof(Node) == C_CacheLine && offsetof(Leaf, start) == C_CacheLine &&
+                      offsetof(Leaf, zone) == 2 * C_CacheLine && sizeof(Leaf) == 3 * C_CacheLine,
+                  "the parts of the end index must each fill one cache line");
 
     static int count_less(const std::uint64_t* keys, std::uint64_t key)
     {

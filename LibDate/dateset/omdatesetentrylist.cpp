@@ -1,5 +1,7 @@
 #include "omdatesetentrylist.h"
 
+#include "LibCore/omprefetch.h"
+
 #include <algorithm>
 
 namespace
@@ -261,7 +263,7 @@ int OmDateSetEntryList::count_ends_before(std::uint64_t date_key) const
     // together lets their cache misses overlap instead of queueing.
     const std::size_t k = static_cast<std::size_t>(it - block.begin());
     for (std::size_t j = k > 0 ? k - 1 : 0; j < std::min(block.size(), k + 3); ++j) {
-        __builtin_prefetch(block[j].entry);
+        om_prefetch(block[j].entry);
     }
     m_hint = b;
     return head->first + static_cast<int>(k);

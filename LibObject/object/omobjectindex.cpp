@@ -37,7 +37,7 @@ struct OmObjectIndex::Table {
         : slots(new std::atomic<OmObjectIndexEntry*>[size]), mask(size - 1)
     {
         for (std::size_t i = 0; i < size; ++i) {
-            slots[i].store(nullptr, std::memory_order_relaxed);
+            slots[i].store(nullptr);
         }
     }
     std::size_t size() const { return mask + 1; }
@@ -49,13 +49,13 @@ struct OmObjectIndex::Table {
 
 OmObjectIndexEntry* OmObjectIndex::lookup(std::string_view name) const
 {
-    const Table* table = m_table.load(std::memory_order_acquire);
+    const Table* table = m_table.load();
     if (table == nullptr) {
         return nullptr;
     }
     for (std::size_t i = hash_name(name) & table->mask, steps = 0; steps < table->size();
          i = (i + 1) & table->mask, ++steps) {
-        OmObjectIndexEntry* e = table->slots[i].load(std::memory_order_acquire);
+        OmObjectIndexEntry* e = table->slots[i].load();
         if (e == nullptr) {
             return nullptr;
         }
@@ -68,43 +68,43 @@ OmObjectIndexEntry* OmObjectIndex::lookup(std::string_view name) const
 
 void OmObjectIndex::enter(OmObjectIndexEntry* entry)
 {
-    Table* table = m_table.load(std::memory_order_relaxed);
+    Table* table = m_table.load();
     if (table == nullptr || (table->count + 1) * 2 > table->size()) {
         const std::size_t size = table == nullptr ? C_FirstTable : table->size() * 2;
         auto grown = std::make_unique<Table>(size);
         if (table != nullptr) {
             for (std::size_t i = 0; i < table->size(); ++i) {
-                OmObjectIndexEntry* e = table->slots[i].load(std::memory_order_relaxed);
+                OmObjectIndexEntry* e = table->slots[i].load();
                 if (e != nullptr) {
                     std::size_t at = hash_name(e->get_name()) & grown->mask;
-                    while (grown->slots[at].load(std::memory_order_relaxed) != nullptr) {
+                    while (grown->slots[at].load() != nullptr) {
                         at = (at + 1) & grown->mask;
                     }
-                    grown->slots[at].store(e, std::memory_order_relaxed);
+                    grown->slots[at].store(e);
                     ++grown->count;
                 }
             }
         }
         table = grown.get();
         m_tables.push_back(std::move(grown));
-        m_table.store(table, std::memory_order_release);
+        m_table.store(table);
     }
     std::size_t at = hash_name(entry->get_name()) & table->mask;
-    while (table->slots[at].load(std::memory_order_relaxed) != nullptr) {
+    while (table->slots[at].load() != nullptr) {
         at = (at + 1) & table->mask;
     }
-    table->slots[at].store(entry, std::memory_order_release);
+    table->slots[at].store(entry);
     ++table->count;
 }
 
 void OmObjectIndex::clear_table()
 {
-    Table* table = m_table.load(std::memory_order_relaxed);
+    Table* table = m_table.load();
     if (table == nullptr) {
         return;
     }
     for (std::size_t i = 0; i < table->size(); ++i) {
-        table->slots[i].store(nullptr, std::memory_order_release);
+        table->slots[i].store(nullptr);
     }
     table->count = 0;
 }
@@ -125,7 +125,7 @@ OmObjectIndex& OmObjectIndex::operator=(const OmObjectIndex& other)
     std::shared_lock<std::shared_mutex> theirs(other.m_mutex);
     std::unique_lock<std::shared_mutex> mine(m_mutex);
     clear_table();
-    m_generation.store(next_generation(), std::memory_order_release);
+    m_generation.store(next_generation());
     m_entries = other.m_entries;
     for (OmObjectIndexEntry* e : m_entries) {
         enter(e);
@@ -151,7 +151,7 @@ void OmObjectIndex::set_defaults(bool)
 {
     std::unique_lock<std::shared_mutex> lock(m_mutex);
     clear_table();
-    m_generation.store(next_generation(), std::memory_order_release);
+    m_generation.store(next_generation());
     m_entries.clear();
     std::lock_guard<std::recursive_mutex> lib(m_libraryMutex);
     m_libraries.clear();
@@ -199,16 +199,16 @@ int OmObjectIndex::append_remembered(ClassMemo& memo, const std::string& name, O
 {
     // Read before the id, so an id from before an emptying is never kept
     // under the generation after it.
-    const std::uint32_t generation = m_generation.load(std::memory_order_acquire);
+    const std::uint32_t generation = m_generation.load();
     const int r = append(name, create, probe, id);
     if (r != OmErrC_ok || id < 0) {
         return r;
     }
-    const std::string* known = memo.name.load(std::memory_order_acquire);
+    const std::string* known = memo.name.load();
     if (known == nullptr) {
         // Kept to the end of the process, as the memo is.
         auto* copy = new std::string(name);
-        if (memo.name.compare_exchange_strong(known, copy, std::memory_order_acq_rel)) {
+        if (memo.name.compare_exchange_strong(known, copy)) {
             known = copy;
         } else {
             delete copy;
@@ -216,8 +216,7 @@ int OmObjectIndex::append_remembered(ClassMemo& memo, const std::string& name, O
     }
     if (*known == name) {
         memo.word.store(static_cast<std::uint64_t>(generation) << 32 |
-                            static_cast<std::uint32_t>(id),
-                        std::memory_order_release);
+                        static_cast<std::uint32_t>(id));
     }
     return r;
 }
@@ -225,7 +224,7 @@ int OmObjectIndex::append_remembered(ClassMemo& memo, const std::string& name, O
 int OmObjectIndex::append_remembered(ClassMemo& memo, const char* literal, OmCreateFn create,
                                      OmTypeProbeFn probe, int& id)
 {
-    const std::uint32_t generation = m_generation.load(std::memory_order_acquire);
+    const std::uint32_t generation = m_generation.load();
     const int r = append(std::string(literal), create, probe, id);
     if (r != OmErrC_ok || id < 0) {
         return r;
@@ -233,11 +232,9 @@ int OmObjectIndex::append_remembered(ClassMemo& memo, const char* literal, OmCre
     // The first literal stays: a class registered under two names through
     // one memo looks the other up each time.
     const char* known = nullptr;
-    if (memo.literal.compare_exchange_strong(known, literal, std::memory_order_acq_rel) ||
-        known == literal) {
+    if (memo.literal.compare_exchange_strong(known, literal) || known == literal) {
         memo.literalWord.store(static_cast<std::uint64_t>(generation) << 32 |
-                                   static_cast<std::uint32_t>(id),
-                               std::memory_order_release);
+                               static_cast<std::uint32_t>(id));
     }
     return r;
 }

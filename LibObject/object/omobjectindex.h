@@ -66,11 +66,10 @@ public:
     int append(ClassMemo& memo, const std::string& name, OmCreateFn create, OmTypeProbeFn probe,
                int& id)
     {
-        const std::string* known = memo.name.load(std::memory_order_acquire);
+        const std::string* known = memo.name.load();
         if (known != nullptr && *known == name) {
-            const std::uint64_t word = memo.word.load(std::memory_order_acquire);
-            if (static_cast<std::uint32_t>(word >> 32) ==
-                m_generation.load(std::memory_order_acquire)) {
+            const std::uint64_t word = memo.word.load();
+            if (static_cast<std::uint32_t>(word >> 32) == m_generation.load()) {
                 id = static_cast<int>(static_cast<std::uint32_t>(word));
                 return OmErrC_ok;
             }
@@ -80,10 +79,9 @@ public:
     int append(ClassMemo& memo, const char* literal, OmCreateFn create, OmTypeProbeFn probe,
                int& id)
     {
-        if (memo.literal.load(std::memory_order_acquire) == literal) {
-            const std::uint64_t word = memo.literalWord.load(std::memory_order_acquire);
-            if (static_cast<std::uint32_t>(word >> 32) ==
-                m_generation.load(std::memory_order_acquire)) {
+        if (memo.literal.load() == literal) {
+            const std::uint64_t word = memo.literalWord.load();
+            if (static_cast<std::uint32_t>(word >> 32) == m_generation.load()) {
                 id = static_cast<int>(static_cast<std::uint32_t>(word));
                 return OmErrC_ok;
             }

@@ -36,20 +36,20 @@ const OmDateRepeat* blank_rule(int capability)
     }
     static std::array<std::atomic<const OmDateRepeat*>, C_Codes> made{};
     std::atomic<const OmDateRepeat*>& slot = made[static_cast<std::size_t>(capability)];
-    const OmDateRepeat* rule = slot.load(std::memory_order_acquire);
+    const OmDateRepeat* rule = slot.load();
     if (rule != nullptr) {
         return rule;
     }
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
-    rule = slot.load(std::memory_order_relaxed);
+    rule = slot.load();
     if (rule == nullptr) {
         auto* blank = new OmDateRepeat();
         blank->set_defaults(true);
         const CapabilityConfig config(capability);
         blank->initialise(&config);
         rule = blank;
-        slot.store(rule, std::memory_order_release);
+        slot.store(rule);
     }
     return rule;
 }

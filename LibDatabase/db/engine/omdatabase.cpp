@@ -1,5 +1,6 @@
 #include "omdatabase.h"
 
+#include "LibComms/thread/ommutexlocker.h"
 #include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
@@ -217,9 +218,10 @@ void OmDatabase::set_defaults(bool all)
     d.m_writeHost.clear();
     d.m_syncState = 0;
     d.m_noteURL.clear();
-    d.m_recalcMutex.lock();
-    d.m_recalcDone = false;
-    d.m_recalcMutex.unlock();
+    {
+        OmMutexLocker lock(d.m_recalcMutex);
+        d.m_recalcDone = false;
+    }
     d.m_pauseBackground = false;
     d.m_actionMgr = nullptr;
     if (get_container(C_SpecTag) == nullptr) {

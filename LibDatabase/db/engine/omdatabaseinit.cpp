@@ -16,13 +16,11 @@ namespace
 // the current one has emptied it already.
 std::atomic<unsigned long> s_rebuilds{0};
 
-// The walk reads the head of each object in store order: its place in the
-// tree, whether its containers may hold anything, and its tag, which lie
-// side by side (two cache lines at most). Objects lie far apart, so the
-// head of the one C_Ahead places on is asked for while this one is filed.
-// The rest of the object (its containers, read only for objects with
-// children) and the record part are left out: memory traffic is what a
-// large walk waits on.
+// The walk reads the head of each object (see OmDBObject::prefetch_head) in
+// store order. Objects lie far apart, so the head of the one C_Ahead places
+// on is asked for while this one is filed. The rest of the object (its
+// containers, read only for objects with children) and the record part are
+// left out: memory traffic is what a large walk waits on.
 constexpr int C_Ahead = 20;
 // For objects with children, their containers are asked for once the head
 // is in.

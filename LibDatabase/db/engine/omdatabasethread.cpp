@@ -1,5 +1,6 @@
 // The database's background thread: a loop that wakes on a signal or after
 // its period and lets the application database do one pass of work.
+#include "LibComms/thread/ommutexlocker.h"
 #include "LibCore/error/omerror.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
@@ -21,9 +22,11 @@ int OmDatabase::func()
         if (is_stopping()) {
             return OmErrC_ok;
         }
-        impl->m_pauseMutex.lock();
-        const bool paused = impl->m_pauseBackground;
-        impl->m_pauseMutex.unlock();
+        bool paused = false;
+        {
+            OmMutexLocker lock(impl->m_pauseMutex);
+            paused = impl->m_pauseBackground;
+        }
         if (paused) {
             continue;
         }
@@ -70,26 +73,23 @@ int OmDatabase::signal_recalc_thread()
 
 void OmDatabase::signal_recalc_complete()
 {
-    impl->m_recalcMutex.lock();
+    OmMutexLocker lock(impl->m_recalcMutex);
     impl->m_recalcDone = true;
-    impl->m_recalcMutex.unlock();
 }
 
 bool OmDatabase::recalc_complete()
 {
-    impl->m_recalcMutex.lock();
+    OmMutexLocker lock(impl->m_recalcMutex);
     const bool done = impl->m_recalcDone;
     impl->m_recalcDone = false;
-    impl->m_recalcMutex.unlock();
     return done;
 }
 
 void OmDatabase::pause_background(bool pause)
 {
-    impl->m_pauseMutex.lock();
+    OmMutexLocker lock(impl->m_pauseMutex);
     signal_recalc_thread();
     impl->m_pauseBackground = pause;
-    impl->m_pauseMutex.unlock();
 }
 
 int OmDatabase::recalculate(E_RecalcLevel level)

@@ -4,9 +4,11 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/omprefetch.h"
 #include "omdbcontainerbase.h"
 #include "omdbobject.h"
 
+#include <cstddef>
 #include <ostream>
 #include <sstream>
 #include <unordered_map>
@@ -63,11 +65,17 @@ public:
     // container on each rebuild.
     int clear() override
     {
+        // What a rebuild reads here follows the base's fields, where the
+        // base asks for it (see OmDBContainerBase::prefetch).
+        OM_ASSERT_LAYOUT(offsetof(OmDBContainer, m_object) == sizeof(OmDBContainerBase) &&
+                             offsetof(OmDBContainer, m_byIdFilled) <
+                                 sizeof(OmDBContainerBase) + C_DerivedHead,
+                         "the list and flags of OmDBContainer moved from the base's read-ahead");
         // The refill writes that memory next, as the rebuild reaches the
         // children: its start is asked for now, for writing, so a large
         // rebuild does not wait for it at the first child.
         if (!m_object.empty()) {
-            __builtin_prefetch(m_object.data(), 1);
+            om_prefetch_for_write(m_object.data());
         }
         // An empty container is left unwritten, and its index unread: every
         // rebuild empties every container, and most are empty.

@@ -2,8 +2,10 @@
 // objects under their parents. A container never owns what it lists.
 #pragma once
 
+#include "LibCore/omprefetch.h"
 #include "LibCore/ptrarray/omptrarray.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -57,11 +59,14 @@ protected:
     // for the objects that have children.
     void prefetch() const
     {
-        const char* self = reinterpret_cast<const char*>(this);
-        __builtin_prefetch(self);
-        __builtin_prefetch(self + sizeof(OmDBContainerBase));
-        __builtin_prefetch(self + sizeof(OmDBContainerBase) + 31);
+        // The own fields are one line long, the list right after them.
+        static_assert(sizeof(OmDBContainerBase) == C_CacheLine,
+                      "OmDBContainerBase must fill one cache line");
+        om_prefetch_span(this, sizeof(OmDBContainerBase) + C_DerivedHead);
     }
+    // The bytes at the start of a derived class that a rebuild reads: its
+    // list and flags.
+    static constexpr std::size_t C_DerivedHead = 32;
 
 private:
     friend class OmDBObject;

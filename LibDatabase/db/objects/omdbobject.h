@@ -4,6 +4,7 @@
 // containers, parents and look-ups only point at them.
 #pragma once
 
+#include "LibCore/omprefetch.h"
 #include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibObject/object/omobject.h"
 #include "omdbcontainerbase.h"
@@ -11,6 +12,7 @@
 #include "omdbobjectlink.h"
 #include "omlockable.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -138,22 +140,20 @@ public:
     bool get_trigger_update_vars() const;
     // Asks for the part of the object that lies apart from it to be brought
     // into the cache, for walks over many objects.
-    void prefetch_record() const
-    {
-        const char* record = reinterpret_cast<const char*>(impl.get());
-        __builtin_prefetch(record);
-        __builtin_prefetch(record + 64);
-        __builtin_prefetch(record + 128);
-    }
-    // The same for the fields a rebuild of the tree reads of every object
-    // (the first and last byte, at most two cache lines apart). The list of
-    // containers that follows is left out: only objects with children need
-    // it, and a large rebuild runs measurably slower when it is asked for
-    // with every object.
+    void prefetch_record() const { om_prefetch_lines(impl.get(), C_RecordLines); }
+    // The same for the head, which a rebuild of the tree reads of every
+    // object. The containers after it are left out: only objects with
+    // children need them, and a large rebuild runs measurably slower when
+    // they are asked for with every object.
     void prefetch_head() const
     {
-        __builtin_prefetch(&m_parentId);
-        __builtin_prefetch(reinterpret_cast<const char*>(&m_containerTag + 1) - 1);
+        // At most one line long, so its two ends bring in all of it.
+        OM_ASSERT_LAYOUT(offsetof(OmDBObject, m_parentId) < offsetof(OmDBObject, m_containerTag) &&
+                             offsetof(OmDBObject, m_containerTag) + sizeof(std::string) -
+                                     offsetof(OmDBObject, m_parentId) <=
+                                 C_CacheLine,
+                         "the head of OmDBObject outgrew a cache line");
+        om_prefetch_ends(&m_parentId, &m_containerTag + 1);
     }
     // Once the head is in: the containers of an object that may have
     // children.
@@ -318,12 +318,13 @@ private:
     friend class OmDBContainerBase;
     struct Impl;
 
-    // What every rebuild of the tree reads of each object, side by side at
-    // the head of the object's own fields, so that a walk over many objects
-    // brings in one or two cache lines of each: parent id, state, whether a
-    // container may hold anything, parent and database, and the tag. The id
-    // fills a gap here, beside the state, which walks over the children of
-    // an object read with it.
+    // Lines of the record part asked for ahead, from its start.
+    static constexpr std::size_t C_RecordLines = 3;
+
+    // The head: what every rebuild of the tree reads of each object, side by
+    // side so that a walk over many objects brings in one or two lines of
+    // each (see prefetch_head). The id fills a gap beside the state, which
+    // walks over the children of an object read with it.
     int m_parentId = -1;
     int m_id = -1;
     char m_state = E_StateNormal;

@@ -27,7 +27,7 @@ struct OmDBObject::Impl {
     const OmDBObject* owner = nullptr;
     OmPtrArray<OmVariable>& vars() const
     {
-        if (lazyCount.load(std::memory_order_acquire) > 0) {
+        if (lazyCount.load() > 0) {
             make_lazy();
         }
         return variablesMade;
@@ -36,7 +36,7 @@ struct OmDBObject::Impl {
     void drop_variables()
     {
         variablesMade.clear();
-        lazyCount.store(0, std::memory_order_release);
+        lazyCount.store(0);
         lazySpecs.reset();
     }
     bool objectSerialised = false;
@@ -59,5 +59,5 @@ inline const void* OmDBObject::vars_place() const
 
 inline const OmPtrArray<OmVariable>* OmDBObject::made_vars() const
 {
-    return impl->lazyCount.load(std::memory_order_acquire) > 0 ? nullptr : &impl->variablesMade;
+    return impl->lazyCount.load() > 0 ? nullptr : &impl->variablesMade;
 }

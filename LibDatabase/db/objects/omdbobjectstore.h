@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LibCore/error/omerror.h"
+#include "LibCore/omprefetch.h"
 #include "omdbobject.h"
 #include "omdbobjectidindex.h"
 #include "omdbstorechildren.h"
@@ -30,11 +31,7 @@ public:
     {
         const auto at = static_cast<std::size_t>(index);
         if (at + C_Ahead < m_list.size()) {
-            const char* next = reinterpret_cast<const char*>(m_list[at + C_Ahead]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-            __builtin_prefetch(next + 128);
-            __builtin_prefetch(next + 192);
+            om_prefetch_lines(m_list[at + C_Ahead], C_ObjectLines);
         }
         // The object half way there was asked for before and is in by now:
         // its record part, which lies elsewhere, is asked for too.
@@ -161,6 +158,11 @@ public:
 
 private:
     static constexpr std::size_t C_Ahead = 6;
+    // Lines asked for of each object: all of the base's fields and the first
+    // of a derived class's.
+    static constexpr std::size_t C_ObjectLines = 4;
+    static_assert(sizeof(OmDBObject) <= C_ObjectLines * C_CacheLine,
+                  "the read-ahead of the object store no longer covers OmDBObject");
 
     // Looks under the object's own id first; an object renumbered since it
     // was filed is found by a walk through the index.

@@ -13,7 +13,7 @@ constexpr std::size_t C_MaxNotes = 1 << 16;
 
 void OmDBStoreChildren::count_unreported()
 {
-    s_changes.fetch_add(1, std::memory_order_relaxed);
+    s_changes.fetch_add(1);
 }
 
 void OmDBStoreChildren::note(const OmDBObject* object, int old_parent)
@@ -21,8 +21,8 @@ void OmDBStoreChildren::note(const OmDBObject* object, int old_parent)
     std::lock_guard<std::mutex> lock(m_mutex);
     // Counted under the lock, so a walk never sees the count of a change
     // whose note comes after it.
-    s_changes.fetch_add(1, std::memory_order_relaxed);
-    if (!m_built.load(std::memory_order_relaxed)) {
+    s_changes.fetch_add(1);
+    if (!m_built.load()) {
         return;
     }
     if (m_notes.size() >= C_MaxNotes) {
@@ -39,8 +39,7 @@ void OmDBStoreChildren::positions(const std::vector<OmDBObject*>& list, int pare
 {
     out.clear();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_built.load(std::memory_order_relaxed) ||
-        s_changes.load(std::memory_order_relaxed) - m_base != m_noted) {
+    if (!m_built.load() || s_changes.load() - m_base != m_noted) {
         build(list);
     } else {
         apply_notes(list);
@@ -56,7 +55,7 @@ void OmDBStoreChildren::positions(const std::vector<OmDBObject*>& list, int pare
 void OmDBStoreChildren::appended(const std::vector<OmDBObject*>& list)
 {
     // A load appends every object before anybody asks for children.
-    if (!m_built.load(std::memory_order_relaxed)) {
+    if (!m_built.load()) {
         return;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -79,7 +78,7 @@ void OmDBStoreChildren::drop()
 
 void OmDBStoreChildren::reset()
 {
-    m_built.store(false, std::memory_order_relaxed);
+    m_built.store(false);
     m_notes.clear();
 }
 
@@ -116,7 +115,7 @@ void OmDBStoreChildren::build(const std::vector<OmDBObject*>& list)
     reset();
     // Read before the walk: a change counted later makes the next question
     // walk again rather than trust what this walk saw.
-    m_base = s_changes.load(std::memory_order_relaxed);
+    m_base = s_changes.load();
     m_noted = 0;
     // The arrays keep their memory from one walk to the next.
     m_prev.assign(list.size(), -1);
@@ -128,7 +127,7 @@ void OmDBStoreChildren::build(const std::vector<OmDBObject*>& list)
         m_prev[i] = last;
         last = static_cast<int>(i);
     }
-    m_built.store(true, std::memory_order_relaxed);
+    m_built.store(true);
 }
 
 void OmDBStoreChildren::apply_notes(const std::vector<OmDBObject*>& list)

@@ -3,6 +3,7 @@
 // whether that value is final, and the results of its embedded expressions.
 #pragma once
 
+#include "LibCore/omprefetch.h"
 #include "omdbscriptcache.h"
 #include "omvarspec.h"
 
@@ -69,19 +70,22 @@ public:
     // be brought into the cache, for walks over many objects.
     void prefetch() const
     {
-        __builtin_prefetch(&m_owner);
-        __builtin_prefetch(reinterpret_cast<const char*>(&m_inside.m_tag) + sizeof(std::string) -
-                           1);
+        // Both fit in the first two lines, so the two ends bring in all of it.
+        OM_ASSERT_LAYOUT(offsetof(OmVariable, m_owner) < offsetof(OmVariable, m_inside) &&
+                             offsetof(OmVariable, m_inside) + offsetof(Data, m_tag) +
+                                     sizeof(std::string) <=
+                                 2 * C_CacheLine,
+                         "a look-up in OmVariable outgrew its first two cache lines");
+        om_prefetch_ends(&m_owner, &m_inside.m_tag + 1);
     }
 
 private:
     void refresh() const;
 
-    // What a look-up by tag and a read of the value touch comes first, in
-    // two cache lines: the block pointer (in the base), the owner, the value
-    // and the block inside with the tag at its start (a short tag's text is
-    // kept in its string). The rest of the block, the expression results and
-    // the flags follow.
+    // What a look-up by tag and a read of the value touch comes first (see
+    // prefetch): the block pointer (in the base), the owner, the value and
+    // the block inside with the tag at its start (a short tag's text is kept
+    // in its string).
 
     // Set while the value is to be asked of this object.
     mutable const OmDBObject* m_owner = nullptr;

@@ -343,7 +343,7 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
                 const OmVarSpec* varspec = spec.get_varspec_by_index(i);
                 add_var(new OmVariable(*varspec, std::string(), !varspec->isderived()));
             }
-            d.lazyCount.store(lazy, std::memory_order_release);
+            d.lazyCount.store(lazy);
             d.objectSerialised = false;
             const int r = update_vars();
             if (isomwarn(r)) {
@@ -405,7 +405,7 @@ void OmDBObject::Impl::make_lazy() const
     // makes the variables, a second one waits for them.
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
-    const int count = lazyCount.load(std::memory_order_relaxed);
+    const int count = lazyCount.load();
     if (count == 0) {
         return;
     }
@@ -414,5 +414,5 @@ void OmDBObject::Impl::make_lazy() const
         v->set_from_sysvalue(*owner, true);
         variablesMade.insert(i, v);
     }
-    lazyCount.store(0, std::memory_order_release);
+    lazyCount.store(0);
 }

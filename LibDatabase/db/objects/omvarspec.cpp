@@ -63,12 +63,12 @@ std::atomic<std::uint64_t> g_editCount{0};
 
 std::uint64_t OmVarSpec::edit_count()
 {
-    return g_editCount.load(std::memory_order_acquire);
+    return g_editCount.load();
 }
 
 void OmVarSpec::note_edit()
 {
-    g_editCount.fetch_add(1, std::memory_order_acq_rel);
+    g_editCount.fetch_add(1);
 }
 
 // A fresh block already holds the defaults.

@@ -1,6 +1,7 @@
 // Running a query: the search for combinations of objects that pass every
 // condition, and the value lookup that fills the result's cells.
 #include "LibCore/error/omerror.h"
+#include "LibCore/omprefetch.h"
 #include "LibDatabase/db/engine/omdatabase.h"
 #include "LibDatabase/db/objects/omdbobjectimpl.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
@@ -28,44 +29,29 @@ namespace
 // reads ahead in stages: each stage reads what the stage before asked for a
 // few objects earlier and asks for the next level, so the processor fetches
 // many objects side by side and the tests find them at hand. Each stage
-// waits for memory, not for a nearer cache: it keeps eight objects' time.
-constexpr std::size_t C_Ahead = 8;
+// waits for memory, not for a nearer cache: it is C_ReadAhead objects long.
+
 // Variables asked for ahead per object at most.
 constexpr int C_MaxAheadVars = 32;
-constexpr std::size_t C_Line = 64;
-
-inline void fetch(const void* p)
-{
-    __builtin_prefetch(p);
-}
-
-void fetch_lines(const void* p, std::size_t size)
-{
-    const char* c = static_cast<const char*>(p);
-    for (std::size_t off = 0; off < size; off += C_Line) {
-        fetch(c + off);
-    }
-    fetch(c + size - 1);
-}
 
 void read_ahead(const std::vector<OmDBObject*>& objects, std::size_t i, int vars)
 {
     const std::size_t n = objects.size();
-    if (i + 4 * C_Ahead < n) {
-        fetch_lines(objects[i + 4 * C_Ahead], sizeof(OmDBObject));
+    if (i + 4 * C_ReadAhead < n) {
+        om_prefetch_span(objects[i + 4 * C_ReadAhead], sizeof(OmDBObject));
     }
-    if (i + 3 * C_Ahead < n) {
-        fetch_lines(objects[i + 3 * C_Ahead]->vars_place(),
-                    sizeof(OmPtrArray<OmVariable>) + sizeof(int));
+    if (i + 3 * C_ReadAhead < n) {
+        om_prefetch_span(objects[i + 3 * C_ReadAhead]->vars_place(),
+                         sizeof(OmPtrArray<OmVariable>) + sizeof(int));
     }
-    if (i + 2 * C_Ahead < n) {
-        const OmPtrArray<OmVariable>* list = objects[i + 2 * C_Ahead]->made_vars();
+    if (i + 2 * C_ReadAhead < n) {
+        const OmPtrArray<OmVariable>* list = objects[i + 2 * C_ReadAhead]->made_vars();
         if (list != nullptr && !list->empty()) {
-            fetch_lines(&*list->begin(), sizeof(OmVariable*) * std::min(list->size(), vars));
+            om_prefetch_span(&*list->begin(), sizeof(OmVariable*) * std::min(list->size(), vars));
         }
     }
-    if (i + C_Ahead < n) {
-        const OmPtrArray<OmVariable>* list = objects[i + C_Ahead]->made_vars();
+    if (i + C_ReadAhead < n) {
+        const OmPtrArray<OmVariable>* list = objects[i + C_ReadAhead]->made_vars();
         if (list != nullptr) {
             const int m = std::min(list->size(), vars);
             for (int k = 0; k < m; ++k) {
@@ -324,7 +310,7 @@ int OmQuery::bind_kind(const OmDatabase& db, OmQueryResult& result, int index,
     std::vector<OmDBObject*>& candidates = fresh ? m_byKind[kind] : cached->second;
     KindGatherer gatherer(db, kind, candidates, fresh);
     for (std::size_t i = 0;; ++i) {
-        gatherer.gather_to(i + 4 * C_Ahead + 1);
+        gatherer.gather_to(i + 4 * C_ReadAhead + 1);
         if (i >= candidates.size()) {
             break;
         }
