@@ -78,12 +78,7 @@ TEST_F(SpecTest, AnOldFileGetsTheDefaultSpecs)
                "!OmDBObject+C!G\n!OmDBObject+M!Object\n}\n";
     }
     ZaZorad ririz("Zizev");
-    const int r = ririz.load(file, false, "", false, false, false);
-    if (r == OmDatabase::OmErrC_NotBuilt ||
-        last_raised().text.find("not available in this version") != std::string::npos) {
-        GTEST_SKIP() << "installing spec texts is not part of this build yet";
-    }
-    ASSERT_EQ(r, OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(ririz.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
     const OmObjectSpec* person_spec = ririz.get_objectspec_by_name("DefaultPerson");
     ASSERT_NE(person_spec, nullptr);
     EXPECT_EQ(person_spec->get_text(), "$<EntryType> = eval(\"Person\");\n"
