@@ -237,7 +237,7 @@ void BM_UpgradeOldFile(benchmark::State& state)
     for (auto _ : state) {
         ZaZorad ririz("Zizev");
         if (ririz.load(file, false, "", false, false, true) != OmErrC_ok) {
-            state.SkipWithError("the upgrade needs spec installation, not in this build");
+            state.SkipWithError("load failed");
             break;
         }
         benchmark::DoNotOptimize(ririz.personC().get_npeople());

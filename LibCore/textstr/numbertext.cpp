@@ -243,9 +243,9 @@ locale_t c_locale()
 
 // Plain decimals ("-12.75"): when the digits hold a value below 2^53 and at
 // most 22 of them follow the point, one correctly rounded division gives
-// the value the full reader gives. False for anything else (an exponent,
-// more digits, no digits).
-bool read_short_double(const char* p, const char* end, double& value)
+// the value the full reader gives, and stop where the number ends. False for
+// anything else (an exponent, more digits, no digits).
+bool read_short_double(const char* p, const char* end, double& value, const char*& stop)
 {
     const bool negative = p < end && *p == '-';
     if (negative) {
@@ -276,10 +276,12 @@ bool read_short_double(const char* p, const char* end, double& value)
     }
     const double v = static_cast<double>(m) / C_Pow10[decimals];
     value = negative ? -v : v;
+    stop = p;
     return true;
 }
 
-template <class F> F read_floating(std::string_view text)
+// used, when given, receives the length of the number in text.
+template <class F> F read_floating(std::string_view text, std::size_t* used)
 {
     const char* end = text.data() + text.size();
     const char* p = skip_blanks(text.data(), end);
@@ -288,12 +290,21 @@ template <class F> F read_floating(std::string_view text)
     }
     if constexpr (std::is_same<F, double>::value) {
         double quick = 0;
-        if (read_short_double(p, end, quick)) {
+        const char* stop = p;
+        if (read_short_double(p, end, quick, stop)) {
+            if (used != nullptr) {
+                *used = static_cast<std::size_t>(stop - text.data());
+            }
             return quick;
         }
     }
     F parsed = 0;
     const auto r = std::from_chars(p, end, parsed, std::chars_format::general);
+    if (used != nullptr) {
+        *used = r.ec == std::errc() || r.ec == std::errc::result_out_of_range
+                    ? static_cast<std::size_t>(r.ptr - text.data())
+                    : 0;
+    }
     if (r.ec == std::errc()) {
         return parsed;
     }
@@ -365,10 +376,15 @@ unsigned long long om_read_unsigned(std::string_view text, unsigned long long ma
 
 double om_read_double(std::string_view text)
 {
-    return read_floating<double>(text);
+    return read_floating<double>(text, nullptr);
+}
+
+double om_read_double(std::string_view text, std::size_t* used)
+{
+    return read_floating<double>(text, used);
 }
 
 float om_read_float(std::string_view text)
 {
-    return read_floating<float>(text);
+    return read_floating<float>(text, nullptr);
 }

@@ -6,6 +6,7 @@
 // range the nearest limit.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,4 +24,8 @@ long long om_read_integer(std::string_view text, long long min, long long max);
 unsigned long long om_read_unsigned(std::string_view text, unsigned long long max);
 // An out-of-range value gives an infinity or zero, as strtod does.
 double om_read_double(std::string_view text);
+// The same, and used receives how many bytes of text the number took
+// (blanks and sign included), 0 when text does not begin with a number: a
+// caller that wants nothing but a number compares it with the text's size.
+double om_read_double(std::string_view text, std::size_t* used);
 float om_read_float(std::string_view text);

@@ -1,5 +1,5 @@
 // A reference element kind kept for the renderer's reference slot; nothing
-// in the system builds one yet.
+// in the system builds one.
 #pragma once
 
 #include "ommarkupelement.h"

@@ -1,6 +1,7 @@
 // The entry's system values: the named fields that specs, queries, scripts
 // and imports read and write as text, and the application of database notes.
 #include "LibCore/textstr/number.h"
+#include "LibCore/textstr/numbertext.h"
 #include "LibDatabase/db/engine/omdatabase.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/db/objects/omdbparser.h"
@@ -11,7 +12,7 @@
 #include "omdentry.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
 #include <unordered_map>
 
 namespace
@@ -106,7 +107,7 @@ const char* const C_Names[OmDEntry::C_NSysValues] = {"Id",
 // "x" and the empty text clear.
 bool flag_of(const std::string& value)
 {
-    return std::atoi(value.c_str()) != 0;
+    return om_read_integer(value, INT_MIN, INT_MAX) != 0;
 }
 
 std::string date_text(const OmDate& date)

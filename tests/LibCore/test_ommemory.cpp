@@ -33,6 +33,7 @@ TEST(DISABLED_LargePagesChild, Run)
 
 TEST(LargePages, TheProgramStartsAgainOnceWithItsArgumentsAndSettings)
 {
+    // Environment: the kernel may have transparent huge pages switched off.
     if (!system_has_large_pages()) {
         GTEST_SKIP() << "no large pages on request here";
     }

@@ -30,8 +30,7 @@ const OmErrCodeTable& om_database_error_codes()
         {"OmErrC_InvalidObjectSpec", "Cannot use that object spec with this type of object."},
         {"OmErrC_UnfilledVariables", "Not all variables have been filled in."},
         {"OmErrC_ExtraVariables", "This object has extra un-needed variables."},
-        {"OmErrC_InvalidChild", "This object type cannot have a child of that type."},
-        {"OmErrC_NotBuilt", "This operation is not available in this version."}});
+        {"OmErrC_InvalidChild", "This object type cannot have a child of that type."}});
     return table;
 }
 
@@ -50,7 +49,6 @@ const OmErrCodeVar OmDatabase::OmErrC_InvalidObjectSpec(&om_database_error_codes
 const OmErrCodeVar OmDatabase::OmErrC_UnfilledVariables(&om_database_error_codes, 12);
 const OmErrCodeVar OmDatabase::OmErrC_ExtraVariables(&om_database_error_codes, 13);
 const OmErrCodeVar OmDatabase::OmErrC_InvalidChild(&om_database_error_codes, 14);
-const OmErrCodeVar OmDatabase::OmErrC_NotBuilt(&om_database_error_codes, 15);
 
 const std::string OmDatabase::C_DlmtDBIdentifier = "OmDatabase:7685";
 const std::string OmDatabase::C_DlmtVersion = "Version";

@@ -48,8 +48,6 @@ public:
     static const OmErrCodeVar OmErrC_UnfilledVariables;
     static const OmErrCodeVar OmErrC_ExtraVariables;
     static const OmErrCodeVar OmErrC_InvalidChild;
-    // Operations whose code is not part of this build yet return it.
-    static const OmErrCodeVar OmErrC_NotBuilt;
 
     static const std::string C_DlmtDBIdentifier;
     static const std::string C_DlmtVersion;
@@ -331,7 +329,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 
-    int not_built(const char* what) const;
     // The objects changed after since, from the noted stamps; false when
     // not every stamp up to now was noted here.
     bool noted_changes(long since, long now, std::vector<OmDBObject*>& changed);

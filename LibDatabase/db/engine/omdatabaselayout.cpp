@@ -2,6 +2,7 @@
 // the merging reader that takes a stream in that layout into the database.
 #include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
+#include "LibCore/textstr/numbertext.h"
 #include "LibCore/textstr/whitespace.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
@@ -11,6 +12,7 @@
 #include "omdatabaseimpl.h"
 #include "omdbtransaction.h"
 
+#include <climits>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -180,7 +182,9 @@ int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
         const OmSerialisationEntry* entry = get_serentry(i);
         if (entry->get_entrytype() == OmSerialisationEntry::E_TagValue) {
             if (entry->get_tag() == C_DlmtVersion) {
-                d.m_databaseFileVersion = std::atoi(entry->get_value().c_str());
+                // The leading integer, as files have always been read.
+                d.m_databaseFileVersion =
+                    static_cast<int>(om_read_integer(entry->get_value(), INT_MIN, INT_MAX));
                 if (d.m_databaseFileVersion != C_LatestFileVersion) {
                     return omerror(OmErrC_InvalidDatabaseVersion, OMLOC,
                                    "Does not handle database version %d (max version handled "

@@ -1,8 +1,29 @@
-// Undo and redo: one transaction of the undo index changes its status, and the
-// database is rebuilt from its base copy and the journal blocks in force.
+// Undo and redo: the undo index names the operations that can be undone or
+// redone; taking one changes its transaction's status, and the database is
+// rebuilt from its base copy and the journal blocks in force.
 #include "LibCore/error/omerror.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
+
+bool OmDatabase::can_undo() const
+{
+    return impl->m_dbIndex.can_undo();
+}
+
+bool OmDatabase::can_redo() const
+{
+    return impl->m_dbIndex.can_redo();
+}
+
+std::string OmDatabase::get_undo_operation() const
+{
+    return impl->m_dbIndex.get_undo_operation();
+}
+
+std::string OmDatabase::get_redo_operation() const
+{
+    return impl->m_dbIndex.get_redo_operation();
+}
 
 int OmDatabase::undo()
 {

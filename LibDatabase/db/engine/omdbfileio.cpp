@@ -1,9 +1,11 @@
 #include "omdbfileio.h"
 
 #include "LibCore/error/omerror.h"
+#include "LibCore/textstr/numbertext.h"
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <signal.h>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,7 +58,8 @@ void OmDBFileIO::set_fault_from_environment()
         return;
     }
     const std::string kind = value.substr(0, colon);
-    const int step = std::atoi(value.c_str() + colon + 1);
+    const int step = static_cast<int>(
+        om_read_integer(std::string_view(value).substr(colon + 1), INT_MIN, INT_MAX));
     if (kind == "kill") {
         set_fault(E_FaultKill, step);
     } else if (kind == "torn") {

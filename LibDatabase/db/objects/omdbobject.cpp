@@ -3,9 +3,10 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibDatabase/db/engine/omdatabase.h"
-#include "LibDatabase/db/engine/omdbnotifyhooks.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibGui/base/omnotifyitem.h"
+#include "LibGui/base/omnotifylist.h"
 #include "LibObject/object/omid.h"
 #include "omdbcontainerbase.h"
 #include "omdbobjectimpl.h"
@@ -23,14 +24,8 @@ namespace
 {
 void free_notify(std::vector<OmNotifyItem*>& items)
 {
-    if (items.empty()) {
-        return;
-    }
-    const OmDBNotifyHooks& hooks = OmDBNotifyHooks::get();
     for (OmNotifyItem* item : items) {
-        if (hooks.destroy != nullptr) {
-            hooks.destroy(item);
-        }
+        delete item;
     }
     items.clear();
 }
@@ -92,11 +87,8 @@ void OmDBObject::copy_from(const OmDBObject& other)
     d.createId = o.createId;
     d.modifyTime = o.modifyTime;
     free_notify(d.notify);
-    const OmDBNotifyHooks& hooks = OmDBNotifyHooks::get();
-    if (hooks.copy != nullptr) {
-        for (const OmNotifyItem* item : o.notify) {
-            d.notify.push_back(hooks.copy(*item));
-        }
+    for (const OmNotifyItem* item : o.notify) {
+        d.notify.push_back(new OmNotifyItem(*item));
     }
     d.alertState = o.alertState;
     d.scripts.clear();
@@ -232,12 +224,9 @@ std::ostream& OmDBObject::dump(std::ostream& os, int indent) const
     dump.add("m_createID", d.createId);
     dump.add("m_modifyTime", d.modifyTime);
     dump.add("m_modifyLoc", d.modifyLoc);
-    const OmDBNotifyHooks& hooks = OmDBNotifyHooks::get();
     for (std::size_t i = 0; i < d.notify.size(); ++i) {
         std::ostringstream text;
-        if (hooks.write != nullptr) {
-            hooks.write(text, *d.notify[i]);
-        }
+        text << *d.notify[i];
         dump.add_entry("m_notify", text.str(), static_cast<int>(i));
     }
     dump.add("m_alertState", d.alertState);
@@ -593,9 +582,6 @@ int OmDBObject::add_notify(OmNotifyItem* item)
     if (item == nullptr) {
         return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: nentry != nullptr");
     }
-    if (!OmDBNotifyHooks::get().installed()) {
-        return omerror(OmErrC_NullPointer, OMLOC, "Notifications are not available.");
-    }
     impl->notify.push_back(item);
     return OmErrC_ok;
 }
@@ -607,12 +593,8 @@ void OmDBObject::clear_notify()
 
 void OmDBObject::get_notify(OmNotifyList& list) const
 {
-    const OmDBNotifyHooks& hooks = OmDBNotifyHooks::get();
-    if (hooks.add_to_list == nullptr) {
-        return;
-    }
     for (const OmNotifyItem* item : impl->notify) {
-        hooks.add_to_list(list, *item);
+        list.add(*item);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "LibDatabase/db/engine/omdbindex.h"
 #include "LibDatabase/db/engine/omdbnote.h"
-#include "LibDatabase/db/engine/omdbnotifyhooks.h"
 #include "LibDatabase/db/engine/omdbtransaction.h"
 #include "LibObject/object/omobjectindex.h"
 #include "omdbnatives.h"
@@ -11,10 +10,9 @@
 
 void om_dbobject_register_classes()
 {
-    // Once only: a program or test may install its own afterwards.
-    static const bool hooks =
-        (OmDBNotifyHooks::install_standard(), OmDBNatives::register_all(), true);
-    (void)hooks;
+    // Once only: a program or test may install its own natives afterwards.
+    static const bool natives = (OmDBNatives::register_all(), true);
+    (void)natives;
     omclassindex()->add_library("LibDatabase/dbobject", [](OmObjectIndex& index) {
         index.add<OmDBObject>("OmDBObject");
         index.add<OmDBNote>("OmDBNote");

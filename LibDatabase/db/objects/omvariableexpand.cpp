@@ -6,6 +6,7 @@
 // inside an expression it reaches the script engine as a bound value, never
 // as program text, so a value holding "')" or "$=(" cannot change a program.
 #include "LibCore/error/omerror.h"
+#include "LibCore/textstr/numbertext.h"
 #include "omdbobject.h"
 #include "omdbobjectimpl.h"
 #include "omdbparser.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 namespace
@@ -446,7 +448,7 @@ void OmDBObject::set_number_seq(int offset)
             // Long digit runs are numbered on their last digits.
             const std::string tail =
                 digits.size() > 15 ? digits.substr(digits.size() - 15) : digits;
-            const long long number = std::stoll(tail) + offset;
+            const long long number = om_read_integer(tail, 0, LLONG_MAX) + offset;
             char text[64];
             std::snprintf(text, sizeof text, "%0*lld",
                           static_cast<int>(digits.size() > 40 ? 40 : digits.size()), number);

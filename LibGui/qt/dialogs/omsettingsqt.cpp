@@ -13,7 +13,9 @@
 #include "LibCore/omgeopoint.h"
 #include "LibCore/param/omparam.h"
 #include "LibCore/param/omparambase.h"
+#include "LibCore/textstr/asciichar.h"
 #include "LibCore/textstr/number.h"
+#include "LibCore/textstr/numbertext.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
@@ -25,8 +27,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cctype>
-#include <cstdlib>
+#include <climits>
 
 namespace
 {
@@ -39,22 +40,21 @@ std::string plain_number(const std::string& shown, bool whole)
     if (s.empty()) {
         return std::string();
     }
-    const char* start = s.c_str();
-    char* end = nullptr;
     if (whole) {
         std::size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
         if (i == s.size()) {
             return std::string();
         }
         for (; i < s.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(s[i]))) {
+            if (!om_ascii_is_digit(s[i])) {
                 return std::string();
             }
         }
         return s;
     }
-    std::strtod(start, &end);
-    return end == start + s.size() ? s : std::string();
+    std::size_t used = 0;
+    om_read_double(s, &used);
+    return used == s.size() ? s : std::string();
 }
 
 } // namespace
@@ -184,10 +184,12 @@ int OmSettingsQt::update_display()
                 item = new OmFormItemQt(e.label, om_string_to_bool(e.value, false));
                 break;
             case OmFormItemQt::E_Int:
-                item = new OmFormItemQt(e.label, std::strtol(e.value.c_str(), nullptr, 10), "%ld");
+                item = new OmFormItemQt(
+                    e.label, static_cast<long>(om_read_integer(e.value, LONG_MIN, LONG_MAX)),
+                    "%ld");
                 break;
             case OmFormItemQt::E_Float:
-                item = new OmFormItemQt(e.label, std::strtod(e.value.c_str(), nullptr), "%.15g");
+                item = new OmFormItemQt(e.label, om_read_double(e.value), "%.15g");
                 break;
             case OmFormItemQt::E_Date:
                 item = new OmFormItemQt(e.label, OmDateUtils::read_date(e.value, nullptr, nullptr));

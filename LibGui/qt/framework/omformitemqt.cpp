@@ -7,6 +7,7 @@
 #include "LibCore/error/omerrorcodes.h"
 #include "LibCore/omdump.h"
 #include "LibCore/omgeopoint.h"
+#include "LibCore/textstr/numbertext.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
@@ -18,7 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cstdlib>
+#include <climits>
 
 namespace
 {
@@ -332,7 +333,7 @@ int OmFormItemQt::update(QWidget* parent, QWidget* window, QGridLayout* grid, in
         }
         if (!m_checkBox->hasFocus()) {
             blockSignals(true);
-            m_checkBox->setChecked(std::strtol(m_value.c_str(), nullptr, 10) != 0);
+            m_checkBox->setChecked(om_read_integer(m_value, LONG_MIN, LONG_MAX) != 0);
             blockSignals(blocked);
         }
         break;

@@ -8,12 +8,13 @@
 #include "LibCore/param/omparam.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/format.h"
+#include "LibCore/textstr/numbertext.h"
 #include "LibGui/base/omcolumndetails.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 
-#include <cstdlib>
+#include <climits>
 #include <sstream>
 
 namespace
@@ -251,7 +252,7 @@ int OmTreeWidgetQt::restore_columns()
     }
     const std::vector<std::string> pieces = om_tokenise(value, ',');
     for (int i = 0; i < static_cast<int>(pieces.size()) && i < columnCount(); ++i) {
-        setColumnWidth(i, std::atoi(pieces[i].c_str()));
+        setColumnWidth(i, static_cast<int>(om_read_integer(pieces[i], INT_MIN, INT_MAX)));
     }
     if (columnCount() > 0) {
         resizeColumnToContents(columnCount() - 1);

@@ -251,6 +251,7 @@ TEST_F(FileOpsTest, FolderThatCannotBeMadeIsPassedOn)
 TEST_F(FileOpsTest, RenameOverwriteAcrossFileSystems)
 {
     QTemporaryDir other(QStringLiteral("/dev/shm/omtest-XXXXXX"));
+    // Environment: some containers mount no /dev/shm.
     if (!other.isValid()) {
         GTEST_SKIP() << "no /dev/shm";
     }

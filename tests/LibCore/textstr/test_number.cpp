@@ -91,6 +91,12 @@ TEST(Number, ShortestDoubleTextReadsBackExactly)
         om_append_double(text, d, -1);
         EXPECT_EQ(om_string_to_double(text, -1), d) << text;
         EXPECT_EQ(om_read_double(text), d) << text;
+        // The whole text is the number, and what follows it is not taken.
+        const std::size_t size = text.size();
+        text += checked % 2 == 0 ? " kg" : ",5";
+        std::size_t used = 0;
+        EXPECT_EQ(om_read_double(text, &used), d) << text;
+        EXPECT_EQ(used, size) << text;
         ++checked;
     }
 }
@@ -138,6 +144,7 @@ TEST(Number, FromString)
 TEST(Number, IndependentOfTheProcessLocale)
 {
     omtest::ScopedCommaLocale comma(LC_ALL);
+    // Environment: no German locale installed and none could be built.
     if (!comma.ok()) {
         GTEST_SKIP() << "no locale with a decimal comma could be set";
     }
@@ -186,6 +193,31 @@ TEST(NumberText, ReadsWithLimits)
     om_append_double(text, 1.0 / 3.0, 3);
     om_append_integer(text, -5);
     EXPECT_EQ(text, "0.333-5");
+}
+
+// How far a number reaches, for callers that accept nothing but a number.
+TEST(NumberText, ReadsHowMuchTextTheNumberTook)
+{
+    struct {
+        const char* text;
+        double value;
+        std::size_t used;
+    } const cases[] = {
+        {"1.5", 1.5, 3},        {" +2.5e1", 25.0, 7},
+        {"-.25", -0.25, 4},     {"5.", 5.0, 2},
+        {"1.2.3", 1.2, 3},      {"1e", 1.0, 1},
+        {"3.5 kg", 3.5, 3},     {"1,5", 1.0, 1},
+        {"0x10", 0.0, 1},       {"12345678901234567890.5", 12345678901234567890.5, 22},
+        {"1e999", HUGE_VAL, 5}, {"inf", HUGE_VAL, 3},
+        {"", 0.0, 0},           {"x1", 0.0, 0},
+        {"-", 0.0, 0},          {"+-2", 0.0, 0},
+    };
+    for (const auto& c : cases) {
+        std::size_t used = 99;
+        EXPECT_EQ(om_read_double(c.text, &used), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(used, c.used) << '"' << c.text << '"';
+        EXPECT_EQ(om_read_double(c.text), c.value) << '"' << c.text << '"';
+    }
 }
 
 TEST(Number, NoCase)

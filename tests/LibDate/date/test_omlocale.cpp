@@ -340,6 +340,7 @@ TEST_F(LocaleTest, NumberText)
 TEST_F(LocaleTest, StoredTextIgnoresTheProcessNumberLocale)
 {
     auto comma = std::make_unique<omtest::ScopedCommaLocale>(LC_NUMERIC);
+    // Environment: no German locale installed and none could be built.
     if (!comma->ok()) {
         GTEST_SKIP() << "no locale with a decimal comma could be set";
     }

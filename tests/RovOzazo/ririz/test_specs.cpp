@@ -70,12 +70,7 @@ TEST_F(SpecTest, AnOldFileGetsTheDefaultSpecs)
     const std::string file = omtest::copy_data("db/ririz_v9.omp", dir.path(), "v9.zz");
     ASSERT_FALSE(file.empty());
     ZaZorad ririz("Zizev");
-    const int r = ririz.load(file, false, "", false, false, false);
-    if (r == OmDatabase::OmErrC_NotBuilt ||
-        last_raised().text.find("not available in this version") != std::string::npos) {
-        GTEST_SKIP() << "installing spec texts is not part of this build yet";
-    }
-    ASSERT_EQ(r, OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(ririz.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
     const OmObjectSpec* person_spec = ririz.get_objectspec_by_name("DefaultPerson");
     ASSERT_NE(person_spec, nullptr);
     EXPECT_EQ(person_spec->get_text(), "$<EntryType> = eval(\"Person\");\n"

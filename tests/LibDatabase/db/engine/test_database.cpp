@@ -143,7 +143,7 @@ TEST_F(DatabaseTest, PullDbDataOnlyRaisesTheCounter)
 TEST_F(DatabaseTest, ErrorCodesAreDistinctAndNonZero)
 {
     const auto& entries = om_database_error_codes().entries();
-    ASSERT_EQ(entries.size(), 16u);
+    ASSERT_EQ(entries.size(), 15u);
     std::set<int> seen;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const int code = om_database_error_codes().number(static_cast<int>(i));

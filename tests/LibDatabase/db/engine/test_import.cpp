@@ -52,14 +52,6 @@ protected:
         return out.str();
     }
 
-    // Whether this build resolves and renames specs; the spec tests need it.
-    static bool specs_built(OmDatabase& db)
-    {
-        const bool built = !isomwarn(db.rename_spec("No such spec", "Another"));
-        clear_errors();
-        return built;
-    }
-
     static DbTestItem* item_with(const OmDatabase& db, const std::string& value)
     {
         for (int i = 0; i < db.get_nobjects(); ++i) {
@@ -267,10 +259,6 @@ TEST_F(ImportTest, IdenticalSpecsAreReusedAndNewOnesAdded)
     const std::string file = path("specs.omp");
     DbTestDatabase db("Zizev");
     open(db, file);
-    if (!specs_built(db)) {
-        db.set_filename("");
-        GTEST_SKIP() << "specs are not applied in this build";
-    }
     auto* local = new OmObjectSpec;
     local->set_name("Task");
     local->set_text(task);
@@ -311,10 +299,6 @@ TEST_F(ImportTest, ADifferingSpecIsAddedUnderAFreeName)
     const std::string file = path("rename.omp");
     DbTestDatabase db("Zizev");
     open(db, file);
-    if (!specs_built(db)) {
-        db.set_filename("");
-        GTEST_SKIP() << "renaming spec references is not part of this build";
-    }
     auto* local = new OmObjectSpec;
     local->set_name("Task");
     local->set_text("$<owner> = init(\"me\");");

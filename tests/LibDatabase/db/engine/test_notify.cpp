@@ -1,6 +1,5 @@
-// Notification items held by stored objects: the database's registration
-// installs the functions over the GUI model's items.
-#include "LibDatabase/db/engine/omdbnotifyhooks.h"
+// Notification items held by stored objects: owned, copied and written with
+// their object.
 #include "LibDatabase/db/objcoretest.h"
 #include "LibGui/base/omnotifyitem.h"
 #include "LibGui/base/omnotifylist.h"
@@ -24,12 +23,6 @@ protected:
         return out.str();
     }
 };
-
-TEST_F(Notify, RegistrationInstallsTheHooks)
-{
-    EXPECT_TRUE(OmDBNotifyHooks::get().installed());
-    EXPECT_NE(OmDBNotifyHooks::get().write, nullptr);
-}
 
 TEST_F(Notify, ItemsAreCopiedFreedAndWrittenWithTheirObject)
 {
@@ -59,17 +52,6 @@ TEST_F(Notify, ItemsAreCopiedFreedAndWrittenWithTheirObject)
     // The list keeps copies: the object's items stay its own.
     copy.clear_notify();
     EXPECT_EQ(list.get_notification(1)->get_message(), "Overdue");
-}
-
-TEST_F(Notify, WithoutHooksItemsAreRefused)
-{
-    const OmDBNotifyHooks saved = OmDBNotifyHooks::get();
-    OmDBNotifyHooks::install(OmDBNotifyHooks());
-    ObjTestItem object;
-    OmNotifyItem refused("x", OmId(1, 0, 0), 0, 0.0, OmDate::C_Blank);
-    EXPECT_TRUE(isomerr(object.add_notify(&refused)));
-    EXPECT_EQ(object.get_nnotify(), 0);
-    OmDBNotifyHooks::install(saved);
 }
 
 } // namespace

@@ -205,11 +205,7 @@ TEST_F(StoreTest, MergeObjects)
     EXPECT_EQ(last_raised().severity, 2);
     EXPECT_EQ(m_db.merge_objects(999, from->get_id()), OmDatabase::OmErrC_ObjectIdNotFound);
 
-    const int merged = m_db.merge_objects(to->get_id(), from->get_id());
-    if (isomwarn(merged) && last_raised().code == OmDatabase::OmErrC_NotBuilt) {
-        GTEST_SKIP() << "copying variable values between objects is not built yet";
-    }
-    ASSERT_EQ(merged, OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(m_db.merge_objects(to->get_id(), from->get_id()), OmErrC_ok) << last_raised().text;
     EXPECT_EQ(to->get_var_value("v", false), "from-v");
     EXPECT_EQ(to->get_var_value("w", false), "kept");
     EXPECT_TRUE(links_to(*ref, to->get_id()));

@@ -317,6 +317,7 @@ TEST_F(SmallDialogTest, LocationOutcomes)
 TEST_F(SmallDialogTest, LocationReadsBackUnderADecimalCommaLocale)
 {
     omtest::ScopedCommaLocale comma(LC_NUMERIC);
+    // Environment: no German locale installed and none could be built.
     if (!comma.ok()) {
         GTEST_SKIP() << "no decimal-comma locale";
     }
