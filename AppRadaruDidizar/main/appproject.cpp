@@ -1,12 +1,20 @@
 #include "appproject.h"
+#include "appscripttrust.h"
 
+#include "LibComms/cloud/omcloudservice.h"
+#include "LibComms/web/omgoogleservice.h"
+#include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
+#include "LibDatabase/db/objects/omdbnatives.h"
+#include "LibGui/qt/dialogs/omselectboxqt.h"
 #include "LibGui/qt/framework/omwindowqt.h"
 #include "LibProcess/qt/omprocessqthooks.h"
+#include "RovOzazo/ririz/omcommandconfirm.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QUrl>
 
 const char* const AppProject::C_Application = "RadaruDidizar";
 const char* const AppProject::C_Title = "Orvane Project";
@@ -35,18 +43,70 @@ AppProject::AppProject(int argc, char** argv, OmQtApp& qtapp)
     setup_url_handler(C_UrlScheme);
     // A note changes the project: asked for when it comes from outside.
     add_url_command(C_UrlNote, true);
-    // The process dialog keeps its place in the settings like every window.
-    OmProcessQtHooks& process = om_process_qt_hooks();
-    process.information = om_process_plain_information;
-    process.restore_geometry = [](QWidget& w) { OmWindowQt::restore_geometry(w); };
-    process.store_geometry = [](const QWidget& w) {
-        get_omerror()->handle_last_warning(OmWindowQt::store_geometry(w));
-    };
+    install_hooks();
 }
 
 AppProject::~AppProject()
 {
+    // The shared-folder watchers end with the program.
+    OmCloudService::stop_services();
     om_reset_process_qt_hooks();
+    om_reset_dbnative_hooks();
+    OmCommandConfirm::set_confirm(nullptr);
+    OmGoogleService::set_browser(nullptr);
+}
+
+void AppProject::install_hooks()
+{
+    // The window framework's: error report and active window, question box,
+    // URL and mail opening, tray, help viewer, form choosers.
+    OmApplicationQt::install_hooks();
+
+    // The process dialog: plain-text messages, a choice box for a command's
+    // question, and its place kept in the settings like every window.
+    OmProcessQtHooks& process = om_process_qt_hooks();
+    process.information = om_process_plain_information;
+    process.select = [](const std::string& title, const std::string& text,
+                        const std::vector<std::string>& options, QWidget* parent,
+                        std::function<void(const std::string&)> answer) {
+        get_omerror()->handle_last_warning(
+            OmSelectBoxQt::choose(title, text, options, parent, std::move(answer)));
+    };
+    process.restore_geometry = [](QWidget& w) { OmWindowQt::restore_geometry(w); };
+    process.store_geometry = [](const QWidget& w) {
+        get_omerror()->handle_last_warning(OmWindowQt::store_geometry(w));
+    };
+
+    // Trigger scripts: prompts, the user's trust of each file and the thread
+    // that may show dialogs. The window actions scripts may call keep their
+    // empty defaults until the planner's windows offer actions.
+    OmDBNativeHooks& natives = om_dbnative_hooks();
+    natives.prompt_text = [](const std::string& title, const std::string& label,
+                             const std::string& text, bool& ok) {
+        return OmSelectBoxQt::ask_text(title, label, text, QApplication::activeWindow(), ok);
+    };
+    natives.prompt_choice = [](const std::string& title, const std::string& label,
+                               const std::vector<std::string>& items, int current, bool editable,
+                               bool& ok) {
+        return OmSelectBoxQt::ask_item(title, label, items, current, editable,
+                                       QApplication::activeWindow(), ok);
+    };
+    natives.trusted = AppScriptTrust::trusted;
+    natives.withdraw_trust = AppScriptTrust::withdraw;
+    natives.gui_thread = AppScriptTrust::gui_thread;
+
+    // A command stored in a ririz runs only when the user agrees to it.
+    OmCommandConfirm::set_confirm([](const std::string& title, const std::string& command) {
+        return AppScriptTrust::gui_thread() &&
+               om_screen_hooks().question("Run Command", title + " wants to run this command:\n" +
+                                                             command + "\nRun it?");
+    });
+
+    // The cloud drive's sign-in page opens in the desktop's browser, through
+    // the same check as every link the program opens.
+    OmGoogleService::set_browser([](const QUrl& url) {
+        om_screen_hooks().open_url(url.toString(QUrl::FullyEncoded).toStdString());
+    });
 }
 
 void AppProject::set_defaults(bool)

@@ -1,6 +1,7 @@
 // The planner's application: its identity, its command-line options, its URL
-// scheme and its main work. Until the planner's screens exist it starts
-// without a window and ends once the start-up steps have run.
+// scheme, the hooks through which the lower layers reach its screens, and its
+// main work. Until the planner's screens exist it starts without a window and
+// ends once the start-up steps have run.
 #pragma once
 
 #include "LibGui/qt/framework/omapplicationqt.h"
@@ -19,6 +20,11 @@ public:
     int parameters(OmParam& param, OmParamCmdLine& cmdline, OmParamFile& paramfile) override;
     int run() override;
     int load_file(const std::string& file) override;
+    // Every hook of the lower layers in one list: the framework's, then the
+    // process dialog's, the trigger scripts', the command gate's and the
+    // cloud sign-in's. Called from the constructor; the destructor restores
+    // the defaults and stops the shared-folder watchers.
+    void install_hooks() override;
 
     const std::string& get_ririz_db() const { return m_ririzDB; }
     const std::string& get_startup_user() const { return m_startupUser; }

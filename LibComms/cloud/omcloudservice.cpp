@@ -11,14 +11,42 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 const char* const OmCloudService::C_IndexName = "index.txt";
 
 namespace
 {
+// Every service object alive, so that the watchers can be stopped at exit
+// without making the providers that were never used.
+std::mutex& alive_mutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::vector<OmCloudService*>& alive()
+{
+    static std::vector<OmCloudService*> services;
+    return services;
+}
+
+void track(OmCloudService* service, bool on)
+{
+    std::lock_guard<std::mutex> lock(alive_mutex());
+    std::vector<OmCloudService*>& list = alive();
+    if (on) {
+        list.push_back(service);
+    } else {
+        list.erase(std::remove(list.begin(), list.end(), service), list.end());
+    }
+}
+
 int compare_records(OmCFile& a, OmCFile& b)
 {
     return OmCFile::compare(a, b);
@@ -54,12 +82,14 @@ bool save_whole(const std::string& path, const std::string& text)
 OmCloudService::OmCloudService()
 {
     set_defaults(false);
+    track(this, true);
 }
 
 OmCloudService::OmCloudService(const OmCloudService& other) : OmThread(other)
 {
     set_defaults(false);
     *this = other;
+    track(this, true);
 }
 
 OmCloudService& OmCloudService::operator=(const OmCloudService& other)
@@ -78,6 +108,7 @@ OmCloudService& OmCloudService::operator=(const OmCloudService& other)
 
 OmCloudService::~OmCloudService()
 {
+    track(this, false);
     stop();
     m_file.clear();
 }
@@ -108,6 +139,14 @@ int OmCloudService::start()
 {
     OM_PROPAGATE(start_thread(E_PriorityInherit));
     return OmErrC_ok;
+}
+
+void OmCloudService::stop_alive()
+{
+    std::lock_guard<std::mutex> lock(alive_mutex());
+    for (OmCloudService* service : alive()) {
+        service->stop();
+    }
 }
 
 int OmCloudService::stop()

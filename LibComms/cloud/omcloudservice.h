@@ -68,12 +68,15 @@ public:
 
     // Providers: static operations on all of them.
     static int start_services(const std::string& client_id, const std::string& client_secret);
+    // Stops the watcher of every service there is (at exit); makes none.
     static void stop_services();
     static void nudge_all();
     static void reset_all();
 
 protected:
     int func() override;
+    // Stops the watchers of the services alive now.
+    static void stop_alive();
     // Reads the copies this provider watches; the caller holds the lock or
     // no thread runs.
     virtual void read_copies() {}

@@ -20,9 +20,9 @@ int OmCloudService::start_services(const std::string& client_id, const std::stri
 
 void OmCloudService::stop_services()
 {
-    OmiCloudService::instance()->stop();
-    OmGCloudService::instance()->stop();
-    OmLocalService::instance()->stop();
+    // Asking a provider for its instance would make it, and the iCloud one
+    // starts its watcher when made.
+    stop_alive();
 }
 
 void OmCloudService::nudge_all()

@@ -45,9 +45,7 @@ namespace
 {
 OmGoogleService::BrowserFn& browser()
 {
-    static OmGoogleService::BrowserFn fn = [](const QUrl&) {
-        omlog(OMLOC, "No browser is set up to open the sign-in page.");
-    };
+    static OmGoogleService::BrowserFn fn;
     return fn;
 }
 
@@ -142,6 +140,20 @@ void OmGoogleService::set_token_store(std::unique_ptr<OmTokenStore> store)
 void OmGoogleService::set_browser(BrowserFn fn)
 {
     browser() = std::move(fn);
+}
+
+bool OmGoogleService::has_browser()
+{
+    return static_cast<bool>(browser());
+}
+
+void OmGoogleService::open_in_browser(const QUrl& url)
+{
+    if (browser()) {
+        browser()(url);
+    } else {
+        omlog(OMLOC, "No browser is set up to open the sign-in page.");
+    }
 }
 
 std::string OmGoogleService::endpoint(const char* tag, const char* default_value)
@@ -313,7 +325,7 @@ int OmGoogleService::authorise(bool on)
     });
     disconnect(&m_oauth, &QAbstractOAuth::authorizeWithBrowser, nullptr, nullptr);
     connect(&m_oauth, &QAbstractOAuth::authorizeWithBrowser, this,
-            [](const QUrl& url) { browser()(url); });
+            &OmGoogleService::open_in_browser);
 
     // The redirect listener answers this machine only, and a busy port is
     // reported instead of silently failing.

@@ -48,9 +48,13 @@ public:
 
     // Where the tokens are kept (the desktop's secret store by default).
     void set_token_store(std::unique_ptr<OmTokenStore> store);
-    // Opens the authorisation page; the desktop layer sets the browser.
+    // Opens the authorisation page; the desktop layer sets the browser. An
+    // empty function restores the default, which opens nothing and logs it.
     using BrowserFn = std::function<void(const QUrl&)>;
     static void set_browser(BrowserFn fn);
+    static bool has_browser();
+    // Hands the page to the browser that was set (logged when there is none).
+    static void open_in_browser(const QUrl& url);
     // The loopback port the browser's redirect comes back to.
     void set_redirect_port(int port) { m_redirectPort = port; }
     const OmDate& get_listed_at() const { return m_listedAt; }

@@ -45,6 +45,11 @@ void OmHelp::set_viewer(Viewer v)
     viewer() = std::move(v);
 }
 
+bool OmHelp::has_viewer()
+{
+    return static_cast<bool>(viewer());
+}
+
 std::ostream& OmHelp::dump(std::ostream& os, int indent) const
 {
     OmDump d("OmHelp", os, indent);

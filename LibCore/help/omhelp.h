@@ -31,7 +31,9 @@ public:
     std::string expand_section(const std::string& section) const;
     int start(const std::string& section, QWidget* parent);
 
+    // An empty viewer restores the default, which shows nothing.
     static void set_viewer(Viewer viewer);
+    static bool has_viewer();
 };
 
 OmHelp* omhelp();

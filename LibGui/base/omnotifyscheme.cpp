@@ -49,6 +49,11 @@ void OmNotifyScheme::set_tray_messages_hook(TrayHook hook)
     tray_hook() = std::move(hook);
 }
 
+bool OmNotifyScheme::has_tray_messages_hook()
+{
+    return static_cast<bool>(tray_hook());
+}
+
 bool OmNotifyScheme::tray_supports_messages()
 {
     const TrayHook& hook = tray_hook();

@@ -69,6 +69,7 @@ public:
     // The tray question; an empty hook restores the default answer "no".
     using TrayHook = std::function<bool()>;
     static void set_tray_messages_hook(TrayHook hook);
+    static bool has_tray_messages_hook();
     static bool tray_supports_messages();
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;

@@ -23,6 +23,12 @@ void OmCommandConfirm::set_confirm(Confirm confirm)
     confirm_hook() = std::move(confirm);
 }
 
+bool OmCommandConfirm::is_installed()
+{
+    std::lock_guard<std::mutex> lock(confirm_mutex());
+    return static_cast<bool>(confirm_hook());
+}
+
 bool OmCommandConfirm::confirm(const std::string& title, const std::string& command)
 {
     if (command.empty()) {

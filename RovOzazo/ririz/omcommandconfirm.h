@@ -17,6 +17,7 @@ public:
 
     // An empty function restores the default, which refuses.
     static void set_confirm(Confirm confirm);
+    static bool is_installed();
     // False for an empty command, without asking.
     static bool confirm(const std::string& title, const std::string& command);
 };

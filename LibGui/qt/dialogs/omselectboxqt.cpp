@@ -9,6 +9,7 @@
 
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <ostream>
@@ -148,4 +149,70 @@ int OmSelectBoxQt::start(const string& title, const OmIdString& choices, int sel
         }
     }
     return OmErrC_ok;
+}
+
+int OmSelectBoxQt::choose(const string& title, const string& label,
+                          const std::vector<string>& options, QWidget* parent,
+                          std::function<void(const string& choice)> answer)
+{
+    auto* dialog = new OmSelectBoxQt(title, label, options, false, parent);
+    connect(dialog, &OmSelectBoxQt::selected, dialog, [answer](const string& choice) {
+        // Close and Cancel answer with an empty text: no choice was made.
+        if (!choice.empty() && answer) {
+            answer(choice);
+        }
+    });
+    OM_PROPAGATE(OmWidgetMgrQt::exec_dialog(*dialog));
+    return OmErrC_ok;
+}
+
+namespace
+{
+
+// The scripted answer of a prompt in test mode; false outside it.
+bool scripted_prompt(const std::string& title, std::string& text, bool& ok)
+{
+    if (!OmWidgetMgrQt::is_test_mode()) {
+        return false;
+    }
+    OmWidgetMgrQt::Answer answer;
+    ok = OmWidgetMgrQt::take_answer(OmWidgetMgrQt::E_ModalSelect, title, answer) &&
+         answer.result == OmErrC_ok;
+    text = ok ? answer.text : std::string();
+    return true;
+}
+
+} // namespace
+
+std::string OmSelectBoxQt::ask_text(const string& title, const string& label, const string& text,
+                                    QWidget* parent, bool& ok)
+{
+    ok = false;
+    string typed;
+    if (scripted_prompt(title, typed, ok)) {
+        return typed;
+    }
+    const QString answer = QInputDialog::getText(
+        parent, QString::fromUtf8(title.c_str()), QString::fromUtf8(label.c_str()),
+        QLineEdit::Normal, QString::fromUtf8(text.c_str()), &ok);
+    return ok ? answer.toUtf8().toStdString() : string();
+}
+
+std::string OmSelectBoxQt::ask_item(const string& title, const string& label,
+                                    const std::vector<string>& items, int current, bool editable,
+                                    QWidget* parent, bool& ok)
+{
+    ok = false;
+    string chosen;
+    if (scripted_prompt(title, chosen, ok)) {
+        return chosen;
+    }
+    QStringList list;
+    for (const string& item : items) {
+        list << QString::fromUtf8(item.c_str());
+    }
+    const QString answer =
+        QInputDialog::getItem(parent, QString::fromUtf8(title.c_str()),
+                              QString::fromUtf8(label.c_str()), list, current, editable, &ok);
+    return ok ? answer.toUtf8().toStdString() : string();
 }

@@ -11,6 +11,7 @@
 
 #include "LibCore/error/omerror.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -45,6 +46,20 @@ public:
     // goes to the slot ("1choice_made(int)"); nothing on cancel.
     static int start(const string& title, const OmIdString& choices, int selected,
                      const OmSlotQt& slot, QWidget* parent);
+    // A choice box whose chosen option goes to the function; nothing when
+    // the box is dismissed.
+    static int choose(const string& title, const string& label, const std::vector<string>& options,
+                      QWidget* parent, std::function<void(const string& choice)> answer);
+
+    // Prompts that answer at once: a line of text, or one of the items (or,
+    // when editable, any text typed). ok is false when cancelled. In test mode
+    // each takes the next scripted select answer: a result of OK gives its
+    // text, anything else cancels.
+    static string ask_text(const string& title, const string& label, const string& text,
+                           QWidget* parent, bool& ok);
+    static string ask_item(const string& title, const string& label,
+                           const std::vector<string>& items, int current, bool editable,
+                           QWidget* parent, bool& ok);
 
     std::ostream& dump(std::ostream& os, int indent) const override;
     void set_defaults(bool base);

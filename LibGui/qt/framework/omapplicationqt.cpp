@@ -14,6 +14,7 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorhooks.h"
+#include "LibCore/help/omhelp.h"
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
 #include "LibDate/date/omdate.h"
@@ -65,7 +66,6 @@ OmApplicationQt::OmApplicationQt(int argc, char** argv, OmQtApp& qtapp,
     qRegisterMetaType<OmDate>("OmDate");
     qRegisterMetaType<OmDateSlot>("OmDateSlot");
     set_defaults(false);
-    install_hooks();
     qtapp.set_app(this);
 }
 
@@ -79,6 +79,9 @@ OmApplicationQt::~OmApplicationQt()
     om_reset_screen_hooks();
     om_reset_email_hooks();
     OmNotifyScheme::set_tray_messages_hook(nullptr);
+    OmHelp::set_viewer(nullptr);
+    OmFormItemQt::set_date_chooser(nullptr);
+    OmFormItemQt::set_location_chooser(nullptr);
 }
 
 std::ostream& OmApplicationQt::dump(std::ostream& os, int indent) const

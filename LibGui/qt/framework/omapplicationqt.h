@@ -41,8 +41,14 @@ public:
 
     void set_defaults(bool all);
 
-    // Replaces the display-free defaults of the lower layers' screen hooks.
-    void install_hooks();
+    // Replaces the display-free defaults of the lower layers' screen hooks
+    // that the window framework can serve: error report, active window,
+    // question box, URL and mail opening, tray, help, form choosers. A
+    // program overrides it to install the rest of its hooks after these, so
+    // that all are in one list, and calls it once from its own constructor
+    // (here it would not reach the override). The destructor restores these
+    // defaults.
+    virtual void install_hooks();
     // Form items browse for dates and locations with the editors' dialogs.
     static void install_form_choosers();
 

@@ -485,6 +485,16 @@ void OmFormItemQt::set_location_chooser(Chooser chooser)
     location_chooser() = std::move(chooser);
 }
 
+bool OmFormItemQt::has_date_chooser()
+{
+    return static_cast<bool>(date_chooser());
+}
+
+bool OmFormItemQt::has_location_chooser()
+{
+    return static_cast<bool>(location_chooser());
+}
+
 std::ostream& OmFormItemQt::dump(std::ostream& os, int indent) const
 {
     OmDump d("OmFormItemQt", os, indent);

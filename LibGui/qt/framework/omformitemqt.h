@@ -109,6 +109,8 @@ public:
     using Chooser = std::function<int(OmFormItemQt& item, const string& text, QWidget* window)>;
     static void set_date_chooser(Chooser chooser);
     static void set_location_chooser(Chooser chooser);
+    static bool has_date_chooser();
+    static bool has_location_chooser();
 
 Q_SIGNALS:
     void value_changed(const QString& field, const QString& value);

@@ -3,6 +3,7 @@
 #include "omswipegesture.h"
 
 #include "LibCore/omdump.h"
+#include "LibDate/date/omdateutils.h"
 
 #include <QGestureEvent>
 #include <QTapAndHoldGesture>
@@ -12,11 +13,7 @@
 namespace
 {
 
-OmGestureHandlerQt::Clock& clock_ref()
-{
-    static OmGestureHandlerQt::Clock clock;
-    return clock;
-}
+constexpr std::int64_t C_QuickTapUs = 500 * 1000;
 
 } // namespace
 
@@ -34,17 +31,6 @@ OmGestureHandlerQt::~OmGestureHandlerQt()
 void OmGestureHandlerQt::set_defaults(bool)
 {
     m_popup = true;
-}
-
-void OmGestureHandlerQt::set_clock(Clock clock)
-{
-    clock_ref() = std::move(clock);
-}
-
-QTime OmGestureHandlerQt::now()
-{
-    const Clock& c = clock_ref();
-    return c ? c() : QTime::currentTime();
 }
 
 OmPlatformMenuQt* OmGestureHandlerQt::get_menu()
@@ -83,11 +69,16 @@ bool OmGestureHandlerQt::quick_tap(QPoint& point, bool selected)
     return true;
 }
 
-bool OmGestureHandlerQt::register_tap(const QTime& t)
+bool OmGestureHandlerQt::register_tap()
 {
-    const QTime previous = m_lastGesture;
-    m_lastGesture = t;
-    return previous.isValid() && previous.addMSecs(500) < t;
+    const std::int64_t previous = m_lastGesture;
+    m_lastGesture = OmDateUtils::clock_microseconds();
+    return previous >= 0 && previous + C_QuickTapUs < m_lastGesture;
+}
+
+void OmGestureHandlerQt::register_hold()
+{
+    m_lastGesture = OmDateUtils::clock_microseconds();
 }
 
 bool OmGestureHandlerQt::handle_event(QEvent* event, QPoint position, bool taps, bool selected)
@@ -97,7 +88,7 @@ bool OmGestureHandlerQt::handle_event(QEvent* event, QPoint position, bool taps,
     }
     auto* ge = static_cast<QGestureEvent*>(event);
     if (QGesture* hold = ge->gesture(Qt::TapAndHoldGesture)) {
-        m_lastGesture = now();
+        register_hold();
         QPoint point = position;
         if (auto* h = qobject_cast<QTapAndHoldGesture*>(hold)) {
             point = h->position().toPoint();
@@ -112,7 +103,7 @@ bool OmGestureHandlerQt::handle_event(QEvent* event, QPoint position, bool taps,
             if (auto* t = qobject_cast<QTapGesture*>(tap)) {
                 point = t->position().toPoint();
             }
-            if (register_tap(now()) && quick_tap(point, selected)) {
+            if (register_tap() && quick_tap(point, selected)) {
                 ge->accept();
                 return true;
             }

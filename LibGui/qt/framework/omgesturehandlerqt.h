@@ -4,9 +4,8 @@
 #pragma once
 
 #include <QPointer>
-#include <QTime>
 
-#include <functional>
+#include <cstdint>
 #include <iosfwd>
 
 class OmPlatformMenuQt;
@@ -38,20 +37,16 @@ public:
     OmPlatformMenuQt* get_menu();
 
     // A finished tap counts as quick when the previous gesture lies more
-    // than 500 ms before it; the time is recorded either way.
-    bool register_tap(const QTime& now);
-    void register_hold(const QTime& now) { m_lastGesture = now; }
-
-    // Time of day used for taps; tests replace it.
-    using Clock = std::function<QTime()>;
-    static void set_clock(Clock clock);
+    // than 500 ms before it; the time is recorded either way. Both take
+    // "now" from the date layer's clock, which tests set and advance.
+    bool register_tap();
+    void register_hold();
 
 private:
-    static QTime now();
-
     bool m_editable = false;
     QPointer<QWidget> m_parent;
     QPointer<OmPlatformMenuQt> m_menu;
-    QTime m_lastGesture;
+    // Microseconds since 1970 of the last tap or hold; negative before any.
+    std::int64_t m_lastGesture = -1;
     bool m_popup = true;
 };

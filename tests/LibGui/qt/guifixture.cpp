@@ -68,6 +68,7 @@ TestApp::TestApp()
                       "01-Jan-2027", "Window framework tests", "OmTest", "example.org", "(c)",
                       "Tests", "", "", "", "")
 {
+    install_hooks();
 }
 
 int TestApp::load_file(const std::string& file)

@@ -35,6 +35,7 @@ public:
                           "01-Jan-2027", "Tests", "OmTest", "example.org", "(c)", "Tests",
                           ":/LibGui/images/32/Help.png", "support@example.org", "", "")
     {
+        install_hooks();
     }
     int load_file(const std::string&) override { return OmErrC_ok; }
     int parameters(OmParam&, OmParamCmdLine& cmdline, OmParamFile& paramfile) override

@@ -1,6 +1,5 @@
 // Swipes recognised from touches (synthesised with QTest and fed by hand),
-// quick taps on the settable clock of the gesture handler, and the touch
-// edit popup.
+// quick taps on the date layer's settable clock, and the touch edit popup.
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/testdialogs.h"
 
@@ -8,6 +7,8 @@
 #include "LibGui/qt/framework/omswipegesture.h"
 #include "LibGui/qt/framework/omswipegesturerecognizer.h"
 #include "LibGui/qt/widgets/omplatformmenuqt.h"
+
+#include "LibDate/date/omdateutils.h"
 
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -24,7 +25,7 @@ class GestureTest : public GuiFixture
 protected:
     void TearDown() override
     {
-        OmGestureHandlerQt::set_clock(nullptr);
+        OmDateUtils::set_clock(OmDateUtils::Clock());
         GuiFixture::TearDown();
     }
 };
@@ -165,24 +166,27 @@ TEST_F(GestureTest, SwipesGoToTheNearestHandler)
 
 TEST_F(GestureTest, QuickTapsOnTheClock)
 {
-    QTime now(10, 0, 0);
-    OmGestureHandlerQt::set_clock([&now] { return now; });
+    // A little before a midnight, in microseconds since 1970.
+    std::int64_t now = 19000LL * 86400 * 1000000 - 2501 * 1000;
+    OmDateUtils::set_clock([&now] { return now; });
     OmGestureHandlerQt handler(false, nullptr);
     struct Step {
         int after_ms;
         bool quick;
     };
-    // The first tap never is quick; one within 500 ms of the previous never is.
-    const Step steps[] = {{0, false}, {400, false}, {600, true}, {500, false}, {501, true}};
+    // The first tap never is quick; one within 500 ms of the previous never
+    // is. The last step crosses midnight, which changes nothing.
+    const Step steps[] = {{0, false},   {400, false}, {600, true},
+                          {500, false}, {501, true},  {1100, true}};
     for (const Step& s : steps) {
-        now = now.addMSecs(s.after_ms);
-        EXPECT_EQ(handler.register_tap(now), s.quick) << s.after_ms;
+        now += s.after_ms * 1000LL;
+        EXPECT_EQ(handler.register_tap(), s.quick) << s.after_ms;
     }
     // A tap-and-hold counts as the previous gesture too.
-    now = now.addMSecs(1000);
-    handler.register_hold(now);
-    now = now.addMSecs(300);
-    EXPECT_FALSE(handler.register_tap(now));
+    now += 1000 * 1000;
+    handler.register_hold();
+    now += 300 * 1000;
+    EXPECT_FALSE(handler.register_tap());
     // Events that are no gestures are left alone.
     QEvent other(QEvent::MouseButtonPress);
     EXPECT_FALSE(handler.handle_event(&other, QPoint(), true, false));
