@@ -34,11 +34,19 @@ const char* const AppProject::C_Website = "https://orvane.example/project";
 const char* const AppProject::C_UrlScheme = "radarudidizar";
 const char* const AppProject::C_UrlNote = "Note";
 
+// Outside any namespace, as the resource macro needs: the logo lives in a
+// static library.
+static void app_init_images()
+{
+    Q_INIT_RESOURCE(radarudidizar_images);
+}
+
 AppProject::AppProject(int argc, char** argv, OmQtApp& qtapp)
     : OmApplicationQt(argc, argv, qtapp, C_Application, C_Title, C_Extension, C_Release, C_Tag,
                       C_Date, C_Description, C_Company, C_Domain, C_Copyright, C_Authors, C_Logo,
                       C_Email, C_Web, C_Website)
 {
+    app_init_images();
     set_defaults(false);
     setup_url_handler(C_UrlScheme);
     // A note changes the project: asked for when it comes from outside.

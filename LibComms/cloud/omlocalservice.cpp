@@ -21,6 +21,14 @@ std::mutex& instance_mutex()
     static std::mutex m;
     return m;
 }
+
+// Guards m_syncDir: the watcher threads read it while the GUI thread may
+// set it.
+std::mutex& syncdir_mutex()
+{
+    static std::mutex m;
+    return m;
+}
 } // namespace
 
 OmLocalService::OmLocalService()
@@ -50,15 +58,16 @@ void OmLocalService::set_defaults(bool all)
     if (all) {
         OmCloudService::set_defaults(true);
     }
-    if (m_syncDir.empty()) {
-        load_syncdir();
-    }
+    get_syncdir();
 }
 
 void OmLocalService::load_syncdir()
 {
-    m_syncDir = omparam()->get_system_value(C_CloudShareParam);
-    access_security_bookmark(C_CloudShareBookmark);
+    const std::string dir = omparam()->get_system_value(C_CloudShareParam);
+    std::lock_guard<std::mutex> lock(syncdir_mutex());
+    if (m_syncDir.empty()) {
+        m_syncDir = dir;
+    }
 }
 
 OmLocalService* OmLocalService::exchange_instance(OmLocalService* service)
@@ -80,21 +89,31 @@ OmLocalService* OmLocalService::instance()
 
 std::string OmLocalService::get_syncdir()
 {
-    if (m_syncDir.empty()) {
-        load_syncdir();
+    {
+        std::lock_guard<std::mutex> lock(syncdir_mutex());
+        if (!m_syncDir.empty()) {
+            return m_syncDir;
+        }
     }
+    load_syncdir();
+    access_security_bookmark(C_CloudShareBookmark);
+    std::lock_guard<std::mutex> lock(syncdir_mutex());
     return m_syncDir;
 }
 
 void OmLocalService::set_syncdir(const std::string& path)
 {
     std::string grant = path;
-    m_syncDir = om_dirname(path);
+    std::string dir = om_dirname(path);
     if (om_dir_exists(path)) {
-        m_syncDir = path;
+        dir = path;
         grant.clear();
     }
-    int r = omparam()->set_system_value(C_CloudShareParam, m_syncDir);
+    {
+        std::lock_guard<std::mutex> lock(syncdir_mutex());
+        m_syncDir = dir;
+    }
+    int r = omparam()->set_system_value(C_CloudShareParam, dir);
     if (isomwarn(r)) {
         omsysinfo_append(OMLOC);
     }
@@ -109,7 +128,7 @@ void OmLocalService::set_syncdir(const std::string& path)
 
 std::string OmLocalService::local_name(const std::string& name) const
 {
-    return m_syncDir + "/" + name;
+    return get_syncdir() + "/" + name;
 }
 
 std::string OmLocalService::index_file_name() const
@@ -124,7 +143,7 @@ std::string OmLocalService::cloud_name(const std::string& name) const
 
 int OmLocalService::send(const std::string& name, const std::string& text)
 {
-    if (m_syncDir.empty()) {
+    if (get_syncdir().empty()) {
         // Without a share folder the names would point at the root folder.
         return omwarning(OmErrC_FileWrite, OMLOC, "Could not write the file %s",
                          local_name(OmCFile::host_filename(name, m_hostName)).c_str());
@@ -143,7 +162,7 @@ int OmLocalService::check_main()
 
 void OmLocalService::read_copies()
 {
-    if (m_syncDir.empty()) {
+    if (get_syncdir().empty()) {
         return;
     }
     for (OmCFile* f : m_file) {

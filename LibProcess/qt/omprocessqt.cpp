@@ -14,9 +14,17 @@
 
 #include <ostream>
 
+// Outside any namespace, as the resource macro needs: the icons live in a
+// static library and are registered before a dialog's form uses them.
+static void om_process_init_images()
+{
+    Q_INIT_RESOURCE(omprocess_images);
+}
+
 OmProcessQt::OmProcessQt(E_CloseType closeType, bool embedded, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui_OmProcessQt>())
 {
+    om_process_init_images();
     m_ui->setupUi(this);
     set_defaults(false);
     m_embedded = embedded;
@@ -26,6 +34,7 @@ OmProcessQt::OmProcessQt(E_CloseType closeType, bool embedded, QWidget* parent)
 OmProcessQt::OmProcessQt(const OmProcessQt& other)
     : QDialog(other.parentWidget()), OmProcess(other), m_ui(std::make_unique<Ui_OmProcessQt>())
 {
+    om_process_init_images();
     m_ui->setupUi(this);
     set_defaults(false);
     *this = other;

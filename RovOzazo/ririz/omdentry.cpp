@@ -387,6 +387,15 @@ int OmDEntry::remap_id(int old_id, int new_id)
     return OmDBObject::remap_id(old_id, new_id);
 }
 
+void OmDEntry::add_referenced_ids(std::vector<int>& ids) const
+{
+    OmDBObject::add_referenced_ids(ids);
+    for (const OmCalcPair<int>* pair : {&m_person, &m_timeType}) {
+        ids.push_back(pair->orig);
+        ids.push_back(pair->calc);
+    }
+}
+
 std::string OmDEntry::entrytype_to_string(int type)
 {
     switch (type) {

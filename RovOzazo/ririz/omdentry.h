@@ -39,6 +39,7 @@ public:
     static int create_omobject(OmObject*& out, const OmObject* from);
 
     int remap_id(int old_id, int new_id) override;
+    void add_referenced_ids(std::vector<int>& ids) const override;
     bool allow_children() const override { return true; }
     std::string get_summary() const override { return m_summary; }
     bool uses_spec() const override { return true; }

@@ -5,6 +5,7 @@
 #include "LibObject/object/omsrlvalue.h"
 #include "zazorad.h"
 
+#include <algorithm>
 #include <ostream>
 
 OmDGroup::OmDGroup()
@@ -120,6 +121,31 @@ void OmDGroup::set_prayergroup(bool on)
 void OmDGroup::set_useschedule(bool on)
 {
     set_value(m_useSchedule, on, OM_CHANGELOC, true);
+}
+
+int OmDGroup::remap_id(int old_id, int new_id)
+{
+    const int r = OmDEntry::remap_id(old_id, new_id);
+    bool changed = false;
+    if (m_prayerType == old_id) {
+        m_prayerType = new_id;
+        changed = true;
+    }
+    if (std::find(m_email.begin(), m_email.end(), old_id) != m_email.end()) {
+        std::replace(m_email.begin(), m_email.end(), old_id, new_id);
+        changed = true;
+    }
+    if (changed) {
+        mark_changed(OM_CHANGELOC, true);
+    }
+    return r;
+}
+
+void OmDGroup::add_referenced_ids(std::vector<int>& ids) const
+{
+    OmDEntry::add_referenced_ids(ids);
+    ids.push_back(m_prayerType);
+    ids.insert(ids.end(), m_email.begin(), m_email.end());
 }
 
 void OmDGroup::set_email(const std::vector<int>& ids)

@@ -27,6 +27,8 @@ public:
     void register_omobject() override;
     static int create_omobject(OmObject*& out, const OmObject* from);
     char get_entrytype() const override { return 'D'; }
+    int remap_id(int old_id, int new_id) override;
+    void add_referenced_ids(std::vector<int>& ids) const override;
 
     bool get_prayergroup() const { return m_prayerGroup; }
     void set_prayergroup(bool on);

@@ -1,5 +1,6 @@
 #include "omdperson.h"
 
+#include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/whitespace.h"
@@ -13,6 +14,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <ostream>
 
 const std::string OmDPerson::C_URLFirstName = "$<FirstName>";
@@ -172,6 +175,12 @@ int OmDPerson::remap_id(int old_id, int new_id)
     return r;
 }
 
+void OmDPerson::add_referenced_ids(std::vector<int>& ids) const
+{
+    OmDEntry::add_referenced_ids(ids);
+    ids.insert(ids.end(), m_group.begin(), m_group.end());
+}
+
 bool OmDPerson::in_group(int id) const
 {
     return std::find(m_group.begin(), m_group.end(), id) != m_group.end();
@@ -197,9 +206,33 @@ int OmDPerson::set_email(const std::string& text)
     return OmErrC_ok;
 }
 
-void OmDPerson::set_contacturl(const std::string& text)
+int OmDPerson::set_contacturl(const std::string& text)
 {
+    if (!is_contact_url(text)) {
+        return omwarning(OmErrC_InvalidValue, OMLOC,
+                         "The contact address %s is not an http, https, mailto or tel address.",
+                         text.c_str());
+    }
     set_value(m_contactURL, text, OM_CHANGELOC, true);
+    return OmErrC_ok;
+}
+
+const char* const OmDPerson::C_URLSchemes[4] = {"http", "https", "mailto", "tel"};
+
+bool OmDPerson::is_contact_url(const std::string& url)
+{
+    if (url.empty()) {
+        return true;
+    }
+    const std::size_t colon = url.find(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(std::begin(C_URLSchemes), std::end(C_URLSchemes), scheme) !=
+           std::end(C_URLSchemes);
 }
 
 void OmDPerson::set_contact(bool on)
@@ -242,6 +275,9 @@ std::string url_encoded(const std::string& value)
 std::string OmDPerson::populate_url(const std::string& fallback, const std::string& details) const
 {
     std::string url = m_contactURL.empty() ? fallback : m_contactURL;
+    if (!is_contact_url(url)) {
+        return std::string();
+    }
     url = om_replace_substr(url, C_URLFirstName, url_encoded(m_firstName), false);
     url = om_replace_substr(url, C_URLLastName, url_encoded(m_surname), false);
     url = om_replace_substr(url, C_URLFullName, url_encoded(get_name()), false);

@@ -27,6 +27,7 @@ public:
     void register_omobject() override;
     static int create_omobject(OmObject*& out, const OmObject* from);
     int remap_id(int old_id, int new_id) override;
+    void add_referenced_ids(std::vector<int>& ids) const override;
     char get_entrytype() const override { return 'P'; }
     int get_capability() const override;
 
@@ -46,7 +47,9 @@ public:
     // An address holding a line break could add mail headers wherever it is
     // used: it is refused (a warning) and the stored address stays.
     int set_email(const std::string& text);
-    void set_contacturl(const std::string& text);
+    // A template that opens anything but a web page, a mail or a call is
+    // refused (a warning) and the stored one stays.
+    int set_contacturl(const std::string& text);
     void set_contact(bool on);
     void set_groups(const std::vector<int>& groups);
     void add_group(int id);
@@ -61,8 +64,14 @@ public:
     // filled in. Every substituted value is percent-encoded, so a name, an
     // address or a detail can never add parameters, recipients or a scheme
     // to the link.
+    // A template whose scheme is not one of C_URLSchemes (a stored one read
+    // from a file) gives no link at all.
     std::string populate_url(const std::string& fallback, const std::string& details) const;
     static std::string url_guide();
+    // True for no template and for one that starts with a scheme of
+    // C_URLSchemes written out (not a variable that fills it in).
+    static bool is_contact_url(const std::string& url);
+    static const char* const C_URLSchemes[4];
 
     void mark_reminder();
     void initialise_reminder();

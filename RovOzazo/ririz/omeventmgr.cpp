@@ -36,6 +36,8 @@ int OmEventMgr::generate_sequence(OmDEvent& event, int count, bool use_repeat, b
             OmDEvent* copy = nullptr;
             OM_PROPAGATE(add_event(event.get_parent(), copy));
             copy->clone_values(event);
+            // Its values show the fields it took over.
+            OM_PROPAGATE(copy->update_vars());
             if (number) {
                 copy->set_number_seq(i);
             }
@@ -51,6 +53,7 @@ int OmEventMgr::generate_sequence(OmDEvent& event, int count, bool use_repeat, b
         OM_PROPAGATE(add_event(event.get_parent(), copy));
         copy->clone_values(event);
         copy->set_time(occurrences[k]);
+        OM_PROPAGATE(copy->update_vars());
         if (number) {
             copy->set_number_seq(static_cast<int>(k));
         }

@@ -1,11 +1,14 @@
 #include "ompersonmgr.h"
 
+#include "LibCore/application/omscreenhooks.h"
+#include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/omidstring.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/format.h"
 #include "LibCore/textstr/number.h"
 #include "LibCore/textstr/whitespace.h"
+#include "omdperson.h"
 #include "ompersondata.h"
 #include "prayer/omprayerdata.h"
 #include "zazorad.h"
@@ -20,9 +23,45 @@ std::ostream& OmPersonMgr::dump(std::ostream& os, int indent) const
     return ZaZoradMgr::dump(os, indent + 1);
 }
 
+bool OmPersonMgr::take_template(const std::string& theirs) const
+{
+    if (!OmDPerson::is_contact_url(theirs)) {
+        return false;
+    }
+    const std::string& ours = m_data.m_contactURL;
+    return om_screen_hooks().question(
+        "Contact Address", "The shared copy brings another address for contacting people:\n" +
+                               (theirs.empty() ? std::string("(none)") : theirs) +
+                               "\nUse it instead of this one?\n" +
+                               (ours.empty() ? std::string("(none)") : ours));
+}
+
 int OmPersonMgr::pull_db_data(const ZaZorad& other)
 {
-    m_data.m_contactURL = other.personC().get_contacturl();
+    const std::string& theirs = other.personC().get_contacturl();
+    if (theirs != m_data.m_contactURL && take_template(theirs)) {
+        m_data.m_contactURL = theirs;
+    }
+    return OmErrC_ok;
+}
+
+int OmPersonMgr::pull_replacing(const ZaZorad& copy)
+{
+    const std::string& theirs = copy.personC().get_contacturl();
+    m_restoreURL = theirs != m_data.m_contactURL && !take_template(theirs);
+    m_keptURL = m_data.m_contactURL;
+    return OmErrC_ok;
+}
+
+int OmPersonMgr::pull_complete()
+{
+    if (m_restoreURL) {
+        m_restoreURL = false;
+        if (m_data.m_contactURL != m_keptURL) {
+            m_data.m_contactURL = m_keptURL;
+            m_ririz.mark_changed(OM_CHANGELOC, true);
+        }
+    }
     return OmErrC_ok;
 }
 
@@ -209,12 +248,18 @@ const std::string& OmPersonMgr::get_contacturl() const
     return m_data.m_contactURL;
 }
 
-void OmPersonMgr::set_contacturl(const std::string& url)
+int OmPersonMgr::set_contacturl(const std::string& url)
 {
+    if (!OmDPerson::is_contact_url(url)) {
+        return omwarning(OmErrC_InvalidValue, OMLOC,
+                         "The contact address %s is not an http, https, mailto or tel address.",
+                         url.c_str());
+    }
     if (url != m_data.m_contactURL) {
         m_data.m_contactURL = url;
         m_ririz.mark_changed(OM_CHANGELOC, true);
     }
+    return OmErrC_ok;
 }
 
 std::string OmPersonMgr::fill_contact_url(const OmDPerson& person, const std::string& details) const

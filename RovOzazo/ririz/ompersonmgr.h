@@ -30,7 +30,12 @@ public:
     }
 
     std::ostream& dump(std::ostream& os, int indent) const override;
+    // A template that differs from this file's is taken from a shared copy
+    // only when it is a contact address and the user agrees; after a replace
+    // the user declined it for, the file's own is put back.
     int pull_db_data(const ZaZorad& other) override;
+    int pull_replacing(const ZaZorad& copy) override;
+    int pull_complete() override;
 
     // --- Persons --------------------------------------------------------------
     int get_npeople() const;
@@ -59,10 +64,17 @@ public:
 
     // --- Contact URL ------------------------------------------------------------
     const std::string& get_contacturl() const;
-    void set_contacturl(const std::string& url);
+    // Refuses (a warning) what OmDPerson::set_contacturl refuses.
+    int set_contacturl(const std::string& url);
     std::string fill_contact_url(const OmDPerson& person, const std::string& details) const;
 
 private:
+    bool take_template(const std::string& theirs) const;
+
     OmPersonData& m_data;
     OmPrayerData& m_prayerdata;
+    // This file's template while a replace the user declined the copy's for
+    // is under way.
+    std::string m_keptURL;
+    bool m_restoreURL = false;
 };

@@ -55,6 +55,7 @@ public:
     bool has_user_data() const override;
     int pull_complete() override;
     int pull_db_data(const OmDatabase& other) override;
+    int pull_replacing(const OmDatabase& copy) override;
     int add_sysquants(OmObjectSpec& spec) override;
     bool uses_spec() const override { return true; }
     int recalculate(E_RecalcLevel level) override;

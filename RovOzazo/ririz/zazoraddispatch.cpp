@@ -74,6 +74,15 @@ int ZaZorad::pull_db_data(const OmDatabase& other)
     return OmErrC_ok;
 }
 
+int ZaZorad::pull_replacing(const OmDatabase& copy)
+{
+    OM_PROPAGATE(OmDatabase::pull_replacing(copy));
+    if (const auto* ririz = dynamic_cast<const ZaZorad*>(&copy)) {
+        OM_EACH_MANAGER(pull_replacing(*ririz));
+    }
+    return OmErrC_ok;
+}
+
 int ZaZorad::pull_complete()
 {
     OM_PROPAGATE(OmDatabase::pull_complete());

@@ -36,6 +36,8 @@ public:
     virtual bool has_user_data() const { return false; }
     virtual void remap_id(int, int) {}
     virtual int pull_db_data(const ZaZorad&) { return OmErrC_ok; }
+    // A pull is about to replace the loaded data by the copy.
+    virtual int pull_replacing(const ZaZorad&) { return OmErrC_ok; }
     virtual int pull_complete() { return OmErrC_ok; }
 
     ZaZorad& get_ririz() const { return m_ririz; }

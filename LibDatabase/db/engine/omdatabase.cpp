@@ -346,6 +346,11 @@ int OmDatabase::pull_db_data(const OmDatabase& other)
     return OmErrC_ok;
 }
 
+int OmDatabase::pull_replacing(const OmDatabase&)
+{
+    return OmErrC_ok;
+}
+
 int OmDatabase::add_sysquants(OmObjectSpec&)
 {
     return OmErrC_ok;

@@ -98,6 +98,9 @@ public:
     virtual bool use_save_validation() const;
     virtual int pull_complete();
     virtual int pull_db_data(const OmDatabase& other);
+    // Called before a pull replaces the loaded data by the copy, so a
+    // database can keep what it must not take from the copy unasked.
+    virtual int pull_replacing(const OmDatabase& copy);
     virtual int add_sysquants(OmObjectSpec& spec);
     virtual int apply_objectspec_to_db(OmDBObject& object, int spec_id, bool created);
     bool uses_spec() const override;
@@ -311,10 +314,13 @@ public:
     int pull(OmExternalDB& link, bool allow_replace, std::string& report);
     int pull_all(bool allow_replace);
     int clone_external_object(const OmDBObject& object, int min_next_id);
-    // Scripts taken in from a shared copy may not act outside the database
-    // until the user trusts them.
+    // Scripts taken in from a shared copy or an import neither run nor act
+    // outside the database until the user trusts them.
     bool scripts_untrusted() const;
     void trust_scripts();
+    // A database read only to prove that a file opens runs no scripts.
+    void set_scripts_off(bool off);
+    bool scripts_off() const;
 
     // --- Import and export ------------------------------------------------
     int export_db(const std::string& file, std::string* text, bool update_variables,

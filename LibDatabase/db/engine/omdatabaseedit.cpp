@@ -53,6 +53,9 @@ int OmDatabase::commit_object(int id, const std::string& operation)
         isomwarn(v)) {
         return v;
     }
+    // The object's own values first: its system values show the fields the
+    // edit changed, and what derives from them follows.
+    OM_PROPAGATE(object->update_vars());
     OM_PROPAGATE(update_vars(object->get_id(), true));
     OM_PROPAGATE(object->run_trigger_script(OmDBObject::C_EditTrigger));
     OM_PROPAGATE(object->commit());

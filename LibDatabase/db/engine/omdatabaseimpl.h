@@ -63,6 +63,7 @@ struct OmDatabase::Impl {
     // Set when a pull brought in scripts: they may not act outside the
     // database until the user trusts them.
     bool m_scriptsUntrusted = false;
+    bool m_scriptsOff = false;
     std::string m_noteURL;
     OmCondVar m_recalcSignal;
     bool m_recalcDone = false;
@@ -101,8 +102,18 @@ struct OmDatabase::Impl {
     // The file that saving a database file replaces: the file a symbolic
     // link names, never anything but a regular file.
     static int save_target(const std::string& file, std::string& target);
+    // The file a symbolic link names, or the file itself: saves write beside
+    // it, and their leftovers are looked for there.
+    static std::string link_target(const std::string& file);
+
 
     // Object specs: the specs whose mandatory children are being created,
     // outermost first, so a slot that leads back to one of them is refused.
     std::vector<int> m_creatingSpecs;
 };
+
+// Adds a line to a named log of the engine. A log that cannot be written is
+// passed over: its record would otherwise take the place of the error the
+// caller is about to return.
+void om_database_log(const std::string& log, const std::string& text);
+

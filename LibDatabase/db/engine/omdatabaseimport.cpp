@@ -8,6 +8,7 @@
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -18,23 +19,15 @@ namespace
 {
 const char* const C_ImportOperation = "Import database";
 
-// The ids an object refers to that the renumbering may change: its parent,
-// its spec and the targets of its links.
-std::vector<int> referenced_ids(const OmDBObject& object)
-{
-    std::vector<int> ids = {object.get_parent_id(), object.get_specid()};
-    for (int id : object.get_link_ids()) {
-        ids.push_back(id);
-    }
-    return ids;
-}
-
 // Moves every reference that the map names onto its new id. All old ids go
 // to a negative stand-in first, so an old id and a new id are never taken
 // for each other.
 int remap_references(OmDBObject& object, const std::unordered_map<int, int>& map)
 {
-    const std::vector<int> ids = referenced_ids(object);
+    std::vector<int> ids;
+    object.add_referenced_ids(ids);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     std::vector<int> moved;
     for (int id : ids) {
         if (id >= 0 && map.count(id) != 0) {
@@ -162,6 +155,9 @@ int OmDatabase::import_db(const std::string& file, const std::string* text)
     // Old id in the imported database -> id here, for specs and objects alike
     // (they share one id space there).
     std::unordered_map<int, int> map;
+    // Whether the import brings scripts: they neither run nor act outside
+    // until the user trusts them.
+    bool scripts = false;
     const int nspecs = other->get_nobjectspecs();
     bool identical = nspecs > 0;
     for (int i = 0; i < nspecs && identical; ++i) {
@@ -218,6 +214,7 @@ int OmDatabase::import_db(const std::string& file, const std::string* text)
             }
             OM_PROPAGATE(add_sysquants(*added));
             OM_PROPAGATE(parse_objectspec(*added, nullptr));
+            scripts = scripts || added->get_nscripts() > 0;
             map[spec->get_id()] = added->get_id();
         }
     }
@@ -229,7 +226,6 @@ int OmDatabase::import_db(const std::string& file, const std::string* text)
         OM_PROPAGATE(other->get_object_by_index(i)->clear_containers());
     }
     std::vector<std::unique_ptr<OmDBObject>> objects;
-    bool scripts = false;
     for (OmDBObject* object : other->impl->m_object.release_all()) {
         std::unique_ptr<OmDBObject> owned(object);
         if (dynamic_cast<OmObjectSpec*>(object) == nullptr) {
@@ -241,6 +237,10 @@ int OmDatabase::import_db(const std::string& file, const std::string* text)
     for (const std::unique_ptr<OmDBObject>& object : objects) {
         OM_PROPAGATE(remap_references(*object, map));
         object->set_id(map.at(object->get_id()), object->get_create_time(), true);
+    }
+    if (scripts) {
+        // Already while the specs are applied below, which may add objects.
+        d.m_scriptsUntrusted = true;
     }
     for (std::unique_ptr<OmDBObject>& object : objects) {
         const int id = object->get_id();
@@ -255,8 +255,7 @@ int OmDatabase::import_db(const std::string& file, const std::string* text)
     // One operation: the journal holds the import whole, and one undo step
     // takes it back.
     OM_PROPAGATE(complete_operation(C_ImportOperation));
-    // Scripts that came with another file act outside the database only once
-    // the user trusts them.
+    // The application forgets its trust of the file until it is given again.
     if (scripts) {
         distrust_scripts();
     }

@@ -265,8 +265,10 @@ int OmDatabase::clean_intermediate(bool keep_journal, bool remove_leftovers)
     if (d.m_completeFile.empty()) {
         return OmErrC_ok;
     }
-    const std::string new_file = get_cache_name(d.m_completeFile + ".new", false);
-    const std::string old_file = get_cache_name(d.m_completeFile + ".old", false);
+    // A save through a symbolic link leaves them beside the file it names.
+    const std::string saved = Impl::link_target(d.m_completeFile);
+    const std::string new_file = get_cache_name(saved + Impl::C_NewExtension, false);
+    const std::string old_file = get_cache_name(saved + Impl::C_OldExtension, false);
     if (remove_leftovers) {
         // With the database file itself missing, ".new" and ".old" are the
         // only copies of the data: they are reported, never deleted.

@@ -8,6 +8,8 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/log/omlog.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDatabase/db/objects/omspecparser.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
@@ -24,7 +26,17 @@ namespace
 
 void log_to(const std::string& log, const std::string& text)
 {
-    omlog()->log(log, text);
+    om_database_log(log, text);
+}
+
+// True when the object holds scripts, or is a spec whose text may declare
+// some (a spec's scripts are made from its text when it is resolved, and
+// the text is read as it would be then only later).
+bool brings_scripts(const OmDBObject& object)
+{
+    const auto* spec = dynamic_cast<const OmObjectSpec*>(&object);
+    return object.get_nscripts() > 0 ||
+           (spec != nullptr && spec->get_text().find(OmSpecParser::C_ScriptStart) != std::string::npos);
 }
 
 std::string log_date(const OmDate& date)
@@ -81,6 +93,16 @@ bool OmDatabase::scripts_untrusted() const
 void OmDatabase::trust_scripts()
 {
     impl->m_scriptsUntrusted = false;
+}
+
+void OmDatabase::set_scripts_off(bool off)
+{
+    impl->m_scriptsOff = off;
+}
+
+bool OmDatabase::scripts_off() const
+{
+    return impl->m_scriptsOff;
 }
 
 void OmDatabase::distrust_scripts()
@@ -184,10 +206,18 @@ int OmDatabase::pull(OmExternalDB& link, bool allow_replace, std::string& report
         }
         return names;
     }();
+    OM_PROPAGATE(pull_replacing(*copy));
     // How many backups to keep is this machine's choice, not the copy's.
     const int backups = d.m_backupCount;
+    // The copy's scripts are not trusted yet, not even for the start-up of
+    // the replaced database.
+    const bool untrusted = d.m_scriptsUntrusted;
+    d.m_scriptsUntrusted = true;
     const int replaced = replace_file(text);
     d.m_backupCount = backups;
+    if (replaced != OmErrC_ok) {
+        d.m_scriptsUntrusted = untrusted;
+    }
     OM_PROPAGATE(replaced);
     if (replaced != OmErrC_ok) {
         OmCloudService::reset_all();
@@ -246,7 +276,7 @@ int OmDatabase::merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& re
             OmDBObject* copied = nullptr;
             OM_PROPAGATE(add_incoming(o, copy_next, &copied));
             taken.push_back(copied);
-            scripts = scripts || o.get_nscripts() > 0;
+            scripts = scripts || brings_scripts(o);
             continue;
         }
         if (local->get_modify_time() == o.get_modify_time() ||
@@ -282,7 +312,7 @@ int OmDatabase::merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& re
         identity.swap(old, newer);
         replaced.emplace_back(old);
         taken.push_back(newer);
-        scripts = scripts || o.get_nscripts() > 0;
+        scripts = scripts || brings_scripts(o);
     }
     if (get_modify_time() < copy.get_modify_time()) {
         OM_PROPAGATE(pull_db_data(copy));

@@ -14,8 +14,8 @@ int OmDatabase::push(OmExternalDB& link, bool force)
     if (link.get_name().empty() || !link.is_bound()) {
         return OmErrC_ok;
     }
-    omlog()->log(Impl::C_CloudLog, "---");
-    omlog()->log(Impl::C_CloudLog, "Writing Linked DB: " + link.get_name());
+    om_database_log(Impl::C_CloudLog, "---");
+    om_database_log(Impl::C_CloudLog, "Writing Linked DB: " + link.get_name());
     std::string text;
     OM_PROPAGATE(export_db("", &text, false, ""));
     OM_PROPAGATE(link.write(text));

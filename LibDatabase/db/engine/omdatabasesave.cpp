@@ -41,14 +41,23 @@ int OmDatabase::Impl::clamp_backups(int count)
     return std::min(std::max(count, 0), C_MaxBackupCount);
 }
 
+void om_database_log(const std::string& log, const std::string& text)
+{
+    if (isomwarn(omlog()->log(log, text))) {
+        get_omerror()->clear_last_error();
+    }
+}
+
+std::string OmDatabase::Impl::link_target(const std::string& file)
+{
+    const QFileInfo info(QString::fromStdString(file));
+    // The link stays a link: the file it names is the one replaced.
+    return info.isSymLink() ? info.symLinkTarget().toStdString() : file;
+}
+
 int OmDatabase::Impl::save_target(const std::string& file, std::string& target)
 {
-    target = file;
-    const QFileInfo info(QString::fromStdString(file));
-    if (info.isSymLink()) {
-        // The link stays a link: the file it names is the one replaced.
-        target = info.symLinkTarget().toStdString();
-    }
+    target = link_target(file);
     if (!OmDBFileIO::regular_or_missing(target)) {
         return omerror(OmErrC_FileCreate, OMLOC, "Could not replace %s: it is not a regular file.",
                        target.c_str());
@@ -75,6 +84,10 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
     const std::string new_file = get_cache_name(file + Impl::C_NewExtension, false);
     const std::string old_file = get_cache_name(file + Impl::C_OldExtension, false);
     d.m_appFileVersion = current_appfileversion();
+    // The copies shared under the file's name follow it.
+    for (OmExternalDB* link : d.m_external) {
+        link->set_dbname(om_filename(d.m_completeFile));
+    }
     OM_PROPAGATE(om_create_dir(om_dirname(file), true));
     OM_PROPAGATE(om_create_dir(om_dirname(new_file), true));
     if (mark_write) {
@@ -130,7 +143,7 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
     if (use_save_validation() || validate) {
         const int checked = verify(d.m_completeFile, d.m_appType);
         if (isomerr(checked)) {
-            omlog()->log(Impl::C_CloudLog, "!Failed Validate");
+            om_database_log(Impl::C_CloudLog, "!Failed Validate");
             if (had_file) {
                 OM_PROPAGATE(OmDBFileIO::rename(old_file, file));
                 OmDBFileIO::sync_dir(file);
@@ -185,6 +198,8 @@ int OmDatabase::verify(const std::string& file, const std::string& app_type) con
         // Read-only: the check shares the live file's side-file names, and must
         // neither append to its journal nor record steps in its undo index.
         std::unique_ptr<OmDatabase> check(create_verification_db(app_type));
+        // Its start-up scripts would act a second time for the live file.
+        check->set_scripts_off(true);
         try {
             loaded = check->load(file, true, false, "", true, false, false, true);
         } catch (const OmErrDetails&) {
@@ -192,7 +207,7 @@ int OmDatabase::verify(const std::string& file, const std::string& app_type) con
         }
     }
     if (isomwarn(loaded)) {
-        omlog()->log(Impl::C_CloudLog, "@verify Failed");
+        om_database_log(Impl::C_CloudLog, "@verify Failed");
         return omerror(OmErrC_CorruptDatabase, OMLOC, "Unable to load database %s.", file.c_str());
     }
     const std::string good = get_scratch_name(d.m_completeFile) + C_LastKnownGood;

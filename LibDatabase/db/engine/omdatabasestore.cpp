@@ -2,6 +2,8 @@
 // that changes the set of stored objects or the tree they form.
 #include "LibCore/error/omerror.h"
 #include "LibCore/textstr/whitespace.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDatabase/db/objects/omobjectspecchild.h"
 #include "LibDate/date/omdateutils.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
@@ -91,10 +93,17 @@ OmDBObject* OmDatabase::get_object_by_index(int index) const
 bool OmDatabase::object_allow_children(int id) const
 {
     const OmDBObject* object = get_object_by_id(id);
-    if (object == nullptr || get_objectspec_by_id(object->get_specid()) == nullptr) {
+    const OmObjectSpec* spec = object != nullptr ? get_objectspec_by_id(object->get_specid())
+                                                 : nullptr;
+    if (spec == nullptr) {
         return false;
     }
-    // Spec child slots are not consulted until specs are applied to objects.
+    for (int i = 0; i < spec->get_nchildren(); ++i) {
+        const OmObjectSpecChild* child = spec->get_child_by_index(i);
+        if (child != nullptr && child->is_array()) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -170,9 +179,15 @@ int OmDatabase::add_object(OmDBObject* object, OmDBObject* parent, const std::st
     if (parent == nullptr) {
         mark_parent_structure(nullptr);
     } else {
-        // The member tag of the parent spec's first child slot is taken once specs
-        // are applied to objects; until then an empty tag stays empty.
-        OM_PROPAGATE(object->set_parent(parent, container_tag, member_tag, this));
+        // Without a member tag the object takes the role of the first child
+        // slot of its parent's spec.
+        std::string member = member_tag;
+        const OmObjectSpec* parent_spec =
+            member.empty() ? get_objectspec_by_id(parent->get_specid()) : nullptr;
+        if (parent_spec != nullptr && parent_spec->get_nchildren() > 0) {
+            member = parent_spec->get_child_by_index(0)->get_member_tag();
+        }
+        OM_PROPAGATE(object->set_parent(parent, container_tag, member, this));
         OmDBContainerBase* container = parent->get_container(container_tag);
         if (container == nullptr) {
             return omerror(OmErrC_NullPointer, OMLOC,

@@ -22,6 +22,30 @@ namespace
 std::atomic<int> g_steps{0};
 std::atomic<int> g_fault{OmDBFileIO::E_FaultNone};
 std::atomic<int> g_faultStep{0};
+std::atomic<bool> g_crossDevice{false};
+std::atomic<int> g_uncountedFault{0};
+
+std::string folder_of(const std::string& file)
+{
+    const std::size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+}
+
+// The whole content of a file; false when it cannot be read.
+bool read_whole(const std::string& file, std::string& text)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    if (in.bad()) {
+        return false;
+    }
+    text = whole.str();
+    return true;
+}
 
 int write_all(int fd, const char* data, long size)
 {
@@ -73,6 +97,18 @@ void OmDBFileIO::clear_fault()
 {
     g_fault = E_FaultNone;
     g_faultStep = 0;
+    g_crossDevice = false;
+    g_uncountedFault = 0;
+}
+
+void OmDBFileIO::set_cross_device(bool on)
+{
+    g_crossDevice = on;
+}
+
+void OmDBFileIO::fail_uncounted_append(int n)
+{
+    g_uncountedFault = n;
 }
 
 int OmDBFileIO::steps()
@@ -112,6 +148,11 @@ int OmDBFileIO::append(const std::string& file, const std::string& data, bool co
     struct stat info;
     const off_t before = ::fstat(fd, &info) == 0 ? info.st_size : -1;
     int failure = counted ? step(true, data.data(), static_cast<long>(data.size()), fd) : 0;
+    if (!counted && g_uncountedFault.load() > 0 && --g_uncountedFault == 0) {
+        // Half the data reaches the file first, as a full disk may leave it.
+        write_all(fd, data.data(), static_cast<long>(data.size() / 2));
+        failure = ENOSPC;
+    }
     if (failure == 0) {
         failure = write_all(fd, data.data(), static_cast<long>(data.size()));
     }
@@ -145,13 +186,62 @@ int OmDBFileIO::append(const std::string& file, const std::string& data, bool co
 int OmDBFileIO::rename(const std::string& from, const std::string& to)
 {
     int failure = step(false, nullptr, 0, -1);
-    if (failure == 0 && std::rename(from.c_str(), to.c_str()) != 0) {
+    if (failure == 0 && g_crossDevice.load() && folder_of(from) != folder_of(to)) {
+        failure = EXDEV;
+    } else if (failure == 0 && std::rename(from.c_str(), to.c_str()) != 0) {
         failure = errno;
+    }
+    if (failure == EXDEV) {
+        return move_across(from, to);
     }
     if (failure != 0) {
         return omerror(OmErrC_FileDelete, OMLOC, "Could not rename %s to %s (error %d - %s)",
                        from.c_str(), to.c_str(), failure, std::strerror(failure));
     }
+    return OmErrC_ok;
+}
+
+int OmDBFileIO::move_across(const std::string& from, const std::string& to)
+{
+    std::string data;
+    if (!read_whole(from, data)) {
+        return omerror(OmErrC_FileRead, OMLOC, "Could not read the file %s", from.c_str());
+    }
+    // The copy gets its whole content on the target's file system under a
+    // name of its own, and is read back before it takes the target's name.
+    const std::string temp = to + ".copy";
+    int failure = write_file(temp, data);
+    std::string back;
+    if (failure == 0 && (!read_whole(temp, back) || back != data)) {
+        failure = EIO;
+    }
+    if (failure != 0) {
+        const int err = failure < 0 ? -failure : failure;
+        ::unlink(temp.c_str());
+        return omerror(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s (error %d - %s)",
+                       from.c_str(), to.c_str(), err, std::strerror(err));
+    }
+    struct stat info;
+    if (::stat(from.c_str(), &info) == 0) {
+        ::chmod(temp.c_str(), info.st_mode & 07777);
+    }
+    failure = step(false, nullptr, 0, -1);
+    if (failure == 0 && std::rename(temp.c_str(), to.c_str()) != 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        ::unlink(temp.c_str());
+        return omerror(OmErrC_FileDelete, OMLOC, "Could not rename %s to %s (error %d - %s)",
+                       from.c_str(), to.c_str(), failure, std::strerror(failure));
+    }
+    sync_dir(to);
+    // Only now that the target holds the content does the source go.
+    if (::unlink(from.c_str()) != 0) {
+        const int err = errno;
+        return omerror(OmErrC_FileDelete, OMLOC, "Could not delete %s (error %d - %s)",
+                       from.c_str(), err, std::strerror(err));
+    }
+    sync_dir(from);
     return OmErrC_ok;
 }
 

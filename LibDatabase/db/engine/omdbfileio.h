@@ -22,6 +22,12 @@ public:
     // OM_DB_FAULT; nothing when it is unset.
     static void set_fault_from_environment();
     static void clear_fault();
+    // While on, a rename between two folders fails with EXDEV, as it does
+    // between two file systems, so the copying fallback is taken.
+    static void set_cross_device(bool on);
+    // Makes the n-th append that is not counted (1 = the next) fail with an
+    // I/O error: those appends take no part in the steps.
+    static void fail_uncounted_append(int n);
     // Steps taken since the counter was last reset.
     static int steps();
     static void reset_steps();
@@ -32,7 +38,11 @@ public:
     // minus the errno when the file could not be opened. An append that is
     // not counted is never made to fail or stop by an armed fault.
     static int append(const std::string& file, const std::string& data, bool counted = true);
-    // Renames a file (a counted step); returns an error value.
+    // Renames a file (a counted step); returns an error value. Across file
+    // systems the file is copied beside the target, flushed and read back,
+    // renamed over the target and only then removed from its first place, so
+    // a failure on the way leaves the source where it was and the target as
+    // it was.
     static int rename(const std::string& from, const std::string& to);
 
     // Writes data to a file, created or truncated, in one write, then flushes
@@ -57,4 +67,5 @@ public:
 private:
     // Counts one step; returns 0, or the errno to fail with.
     static int step(bool write_step, const char* data, long size, int fd);
+    static int move_across(const std::string& from, const std::string& to);
 };

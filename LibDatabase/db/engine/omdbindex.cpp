@@ -172,10 +172,13 @@ const OmDBTransaction* OmDBIndex::get_transaction(int id) const
 int OmDBIndex::add_transaction(const std::string& operation, std::string& tag, int version)
 {
     m_fileVersion = version;
-    auto* t = new OmDBTransaction(size(), operation);
-    OM_PROPAGATE(m_transaction.push_back(t));
-    tag = t->write_tag();
+    auto t = std::make_unique<OmDBTransaction>(size(), operation);
+    // The record goes to the file before the id counts: a failed write
+    // leaves no id in use, so the next operation takes the same one and the
+    // file's ids stay without a gap.
     OM_PROPAGATE(write_transaction(*t));
+    tag = t->write_tag();
+    OM_PROPAGATE(m_transaction.push_back(t.release()));
     for (OmDBTransaction* old : m_transaction) {
         if (old->get_status() == OmDBTransaction::E_Undone) {
             old->set_status(OmDBTransaction::E_Discarded);
@@ -298,15 +301,19 @@ int OmDBIndex::load()
             if (id < 0) {
                 continue;
             }
-            // Every id the index wrote has a record of its own, so an id past
-            // the number of records means a damaged file.
-            if (id >= records) {
+            // Every id the index wrote has a record of its own, but an earlier
+            // build let a failed write leave an id without one. A few such
+            // gaps are taken as operations that can be neither undone nor
+            // redone; an id far past the records means a damaged file.
+            if (id >= records + C_MaxGaps) {
                 return omerror(OmErrC_FileInvalid, OMLOC,
                                "The undo index %s is damaged: transaction %d has no place.",
                                m_fileName.c_str(), id);
             }
             while (id > size()) {
-                m_transaction.push_back(new OmDBTransaction(size(), std::string()));
+                auto* gap = new OmDBTransaction(size(), std::string());
+                gap->set_status(OmDBTransaction::E_Discarded);
+                m_transaction.push_back(gap);
             }
             if (id == size()) {
                 object.release();

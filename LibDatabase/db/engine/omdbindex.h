@@ -46,12 +46,15 @@ public:
     int write_transaction(const OmDBTransaction& transaction);
     int write_index();
     // Refuses a file whose records name ids it could not have written (an id
-    // past the number of transaction records), instead of padding up to it.
+    // far past the number of transaction records), instead of padding up to
+    // it.
     int load();
     int reset();
 
     static const std::string C_TransactionStart;
     static const std::string C_IndexStart;
+    // How many ids without a record of their own a file may hold.
+    static constexpr int C_MaxGaps = 1000;
 
 private:
     int append_record(const std::string& tag, const OmObject& record);

@@ -84,9 +84,7 @@ bool is_spec(const OmDBObject* object)
 
 bool is_trusted(const OmDatabase* database)
 {
-    const OmDBNativeHooks& hooks = om_dbnative_hooks();
-    return database != nullptr && !database->scripts_untrusted() && hooks.trusted &&
-           hooks.trusted(*database);
+    return OmDBNatives::trusted(database);
 }
 
 bool on_gui_thread()
@@ -468,6 +466,24 @@ OmDBNativeHooks& om_dbnative_hooks()
 {
     static OmDBNativeHooks hooks = default_hooks();
     return hooks;
+}
+
+bool OmDBNatives::trusted(const OmDatabase* database)
+{
+    const OmDBNativeHooks& hooks = om_dbnative_hooks();
+    return database != nullptr && !database->scripts_untrusted() && hooks.trusted &&
+           hooks.trusted(*database);
+}
+
+bool OmDBNatives::may_run(const OmDatabase* database)
+{
+    if (database == nullptr) {
+        return true;
+    }
+    if (database->scripts_off() || database->scripts_untrusted()) {
+        return false;
+    }
+    return database->get_filename().empty() || trusted(database);
 }
 
 void om_reset_dbnative_hooks()

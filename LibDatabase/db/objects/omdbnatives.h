@@ -48,6 +48,14 @@ public:
     static void register_all();
     static const std::vector<std::string>& names();
 
+    // Whether a script of the database may act outside it: the database
+    // brought in no scripts from elsewhere and the user trusts its file.
+    static bool trusted(const OmDatabase* database);
+    // Whether the scripts of the database (or of an object in none) may run
+    // at all: as above, except that a database without a file, the user's own
+    // new one, runs its scripts unless it took some in from elsewhere.
+    static bool may_run(const OmDatabase* database);
+
     static const std::string C_NotTrustedText;
     static const std::string C_SchemeText;
     static const std::string C_ThreadText;

@@ -568,6 +568,15 @@ int OmDBObject::remap_id(int old_id, int new_id)
     return OmErrC_ok;
 }
 
+void OmDBObject::add_referenced_ids(std::vector<int>& ids) const
+{
+    ids.push_back(m_parentId);
+    ids.push_back(impl->specId);
+    for (const OmDBObjectLink& link : impl->links) {
+        ids.push_back(link.get_id());
+    }
+}
+
 void OmDBObject::parent_id_changed(int old_id)
 {
     if (old_id != m_parentId) {

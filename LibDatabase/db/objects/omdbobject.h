@@ -65,6 +65,11 @@ public:
 
     // --- Hooks of derived classes -----------------------------------------
     virtual int remap_id(int old_id, int new_id);
+    // Appends the ids of other objects this one refers to: its parent, its
+    // spec, its links' targets and whatever ids a class keeps itself. A
+    // renumbering (an import) remaps each of them with remap_id, so every
+    // class that keeps ids answers them here as well as in remap_id.
+    virtual void add_referenced_ids(std::vector<int>& ids) const;
     // The database names its own tag; every other class gives the stored
     // one, which the rebuild of the tree reads directly (see note_stored).
     virtual std::string get_container_tag() const;

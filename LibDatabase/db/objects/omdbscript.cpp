@@ -3,6 +3,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibDatabase/db/engine/omdatabase.h"
+#include "omdbnatives.h"
 #include "omdbobject.h"
 #include "omdbscriptengineqt.h"
 
@@ -159,6 +160,12 @@ int OmDBScript::get_run_depth()
 
 int OmDBScript::run(OmDBObject& object, bool complete)
 {
+    // A script from a file the user has not trusted does not run at all:
+    // through the natives that edit the database it could change data as
+    // much as one that reaches outside. Scripts it calls run under its trust.
+    if (t_engines.empty() && !OmDBNatives::may_run(object.get_database())) {
+        return OmErrC_okCancel;
+    }
     clear_error();
     if (static_cast<int>(t_engines.size()) >= C_MaxRunDepth) {
         // Unwind the whole chain of calls: the calling script gets the

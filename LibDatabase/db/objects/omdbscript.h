@@ -43,7 +43,9 @@ public:
     // Runs the program with object as the running object; with complete the
     // changes are closed as one operation of the object's database. OmErrC_ok,
     // or OmErrC_okCancel after an uncaught exception (also when a limit below
-    // stopped the run); a failing completion is passed up.
+    // stopped the run) and when the database's scripts may not run
+    // (OmDBNatives::may_run), the error text then left as it was; a failing
+    // completion is passed up.
     int run(OmDBObject& object, bool complete);
 
     // Runs nested through natives deeper than this fail with an exception.

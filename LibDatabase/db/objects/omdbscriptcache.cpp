@@ -1,12 +1,11 @@
 #include "omdbscriptcache.h"
 
 #include "LibCore/omdump.h"
+#include "omscriptwatchdog.h"
 
-#include <QAbstractEventDispatcher>
 #include <QScriptEngine>
 #include <QScriptEngineAgent>
 #include <QScriptValueIterator>
-#include <QTimer>
 #include <QtNumeric>
 
 #include <algorithm>
@@ -226,7 +225,8 @@ std::string run_expression(const std::string& expression, const std::string& pro
     {
         // Everything that refers to the engine ends with this block, before
         // the engine may be replaced.
-        DeadlineAgent agent(&engine, steady_ms() + g_timeLimit.load());
+        const qint64 deadline = steady_ms() + g_timeLimit.load();
+        DeadlineAgent agent(&engine, deadline);
         engine.setAgent(&agent);
         if (!values.empty()) {
             QScriptValue list = engine.newArray(static_cast<uint>(values.size()));
@@ -246,18 +246,12 @@ std::string run_expression(const std::string& expression, const std::string& pro
             engine.globalObject().setProperty(QString::fromLatin1(OmDBScriptCache::C_BoundName),
                                               list);
         }
-        // A loop without statements gives the agent no call; the engine then
-        // processes events now and then, where the timer stops it.
-        QTimer timer;
-        if (QAbstractEventDispatcher::instance() != nullptr) {
-            engine.setProcessEventsInterval(50);
-            timer.setSingleShot(true);
-            QObject::connect(&timer, &QTimer::timeout, [&agent] { agent.stop(); });
-            timer.start(g_timeLimit.load());
-        }
         // Stored texts are UTF-8.
-        const QScriptValue value = engine.evaluate(from_utf8(program), QString(), 1);
-        timer.stop();
+        QScriptValue value;
+        {
+            OmScriptWatchdog watchdog(engine, deadline, [&agent] { agent.stop(); });
+            value = engine.evaluate(from_utf8(program), QString(), 1);
+        }
         timed_out = agent.timed_out();
         const bool failed = engine.hasUncaughtException() || timed_out;
         result = failed ? expression : value.toString().toUtf8().toStdString();

@@ -2,10 +2,10 @@
 
 #include "LibCore/error/omerrdetails.h"
 
-#include <QAbstractEventDispatcher>
+#include "omscriptwatchdog.h"
+
 #include <QScriptContext>
 #include <QScriptEngineAgent>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -112,23 +112,12 @@ OmDBScriptEngineQt::OmDBScriptEngineQt(OmDBObject& object, const std::string& na
     }
     m_agent = new OmDBScriptTimeAgent(this, deadline_ms);
     setAgent(m_agent);
-    // A loop without statements gives the agent no call; the engine's own
-    // check of long runs processes events, where the timer stops it. A
-    // thread without an event dispatcher relies on the agent alone.
-    if (QAbstractEventDispatcher::instance() != nullptr) {
-        setProcessEventsInterval(C_EventsInterval);
-        m_timer = new QTimer(this);
-        m_timer->setSingleShot(true);
-        QObject::connect(m_timer, &QTimer::timeout, this, [this] { m_agent->stop(); });
-        m_timer->start(static_cast<int>(std::max<qint64>(0, deadline_ms - steady_ms())));
-    }
+    m_watchdog = std::make_unique<OmScriptWatchdog>(*this, deadline_ms, [this] { m_agent->stop(); });
 }
 
 OmDBScriptEngineQt::~OmDBScriptEngineQt()
 {
-    if (m_timer != nullptr) {
-        m_timer->stop();
-    }
+    m_watchdog.reset();
     setAgent(nullptr);
     delete m_agent;
 }

@@ -1,19 +1,20 @@
 // The script engine of one script run: knows the running object and the
 // script's name, carries the natives registered by the application, and
-// stops a run that passes its deadline.
+// stops a run that passes its deadline without handling the thread's events.
 #pragma once
 
 #include <QScriptEngine>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class OmDBObject;
 class OmDBScriptTimeAgent;
-class QTimer;
+class OmScriptWatchdog;
 
 class OmDBScriptEngineQt : public QScriptEngine
 {
@@ -46,8 +47,7 @@ private:
     OmDBObject& m_object;
     std::string m_scriptName;
     OmDBScriptTimeAgent* m_agent = nullptr;
-    QTimer* m_timer = nullptr;
-    static const int C_EventsInterval = 50;
+    std::unique_ptr<OmScriptWatchdog> m_watchdog;
     // This run's own copy, so the functions handed to the engine stay put.
     std::vector<std::pair<QString, Native>> m_natives;
 };

@@ -2,8 +2,11 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibObject/object/omserialisationentry.h"
 
 #include <ostream>
+
+const std::string OmObjectSpec::C_BaseTag = "DB";
 
 OmObjectSpec::OmObjectSpec() : m_impl(this, "")
 {
@@ -56,7 +59,27 @@ int OmObjectSpec::serialise(std::istream* in, std::ostream* out, const std::stri
                             int version)
 {
     OM_PROPAGATE(m_impl.serialise(*this, in, out, tag, version));
-    return OmDBObject::serialise(in, out, tag, version);
+    // The stored-object part stands under "DB". Files written before it did
+    // carry it under the spec's own tag, which is still read.
+    std::string base = C_BaseTag;
+    if (in != nullptr && !has_base_fields()) {
+        base = tag;
+    }
+    return OmDBObject::serialise(in, out, base, version);
+}
+
+bool OmObjectSpec::has_base_fields() const
+{
+    std::string prefix;
+    make_ctag(C_BaseTag, "", prefix);
+    for (int i = 0; i < get_nserentries(); ++i) {
+        const OmSerialisationEntry* entry = get_serentry(i);
+        if (entry != nullptr && entry->get_entrytype() == OmSerialisationEntry::E_TagValue &&
+            entry->get_tag().compare(0, prefix.size(), prefix) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void OmObjectSpec::register_omobject()

@@ -74,6 +74,13 @@ public:
     int handle_rename(const std::string& old_name, const std::string& new_name);
     int export_spec(std::ostream& out) const { return m_impl.export_spec(out); }
 
+    // The tag the stored-object part of a spec's record stands under.
+    static const std::string C_BaseTag;
+
 private:
+    // True when the record being read holds stored-object fields under
+    // C_BaseTag.
+    bool has_base_fields() const;
+
     OmObjectSpecImpl m_impl;
 };

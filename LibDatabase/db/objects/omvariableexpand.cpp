@@ -271,9 +271,14 @@ int OmDBObject::apply_vars(std::string& text, bool count, OmDBScriptCache* cache
         const std::string result = cache != nullptr
                                        ? cache->evaluate(expression, i, program, values)
                                        : scratch.evaluate(expression, -1, program, values);
-        if (result != expression) {
-            m.replace(at, expression.size(), result, '1');
+        if (result == expression) {
+            // It failed or ran out of time. The next turn would meet it
+            // first again, and the turns after it too, so it is not run again
+            // in this expansion: the text stays as every further turn would
+            // leave it.
+            break;
         }
+        m.replace(at, expression.size(), result, '1');
     }
     text = m.text;
     return OmErrC_okFinished;

@@ -358,6 +358,25 @@ OmQueryCondRegex::OmQueryCondRegex(const std::string& objects, const std::string
     m_text = pattern;
 }
 
+namespace
+{
+// True when the pattern holds a back-reference ("\\1" to "\\9"); an escaped
+// backslash is passed over.
+bool has_backrefs(const std::string& pattern)
+{
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != '\\') {
+            continue;
+        }
+        if (pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            return true;
+        }
+        ++i;
+    }
+    return false;
+}
+} // namespace
+
 bool OmQueryCondRegex::evaluate(const std::string& value, const OmDatabase&) const
 {
     if (!m_compileTried) {
@@ -365,12 +384,14 @@ bool OmQueryCondRegex::evaluate(const std::string& value, const OmDatabase&) con
         if (m_text.size() <= C_MaxPatternLength) {
             auto rx = std::make_shared<QRegExp>(QString::fromStdString(m_text), Qt::CaseInsensitive,
                                                 QRegExp::RegExp);
-            if (rx->isValid()) {
+            m_backrefs = has_backrefs(m_text);
+            if (rx->isValid() && (!m_backrefs || rx->captureCount() <= C_MaxBackrefGroups)) {
                 m_compiled = std::move(rx);
             }
         }
     }
-    if (m_compiled == nullptr || value.size() > C_MaxValueLength) {
+    if (m_compiled == nullptr || value.size() > C_MaxValueLength ||
+        (m_backrefs && value.size() > C_MaxBackrefValueLength)) {
         return false;
     }
     return m_compiled->exactMatch(QString::fromStdString(value));

@@ -37,12 +37,18 @@ public:
 
     static const std::size_t C_MaxPatternLength = 1024;
     static const std::size_t C_MaxValueLength = 65536;
+    // A back-reference makes the matcher try the groups' splits of the value
+    // against each other: a pattern holding one may have at most this many
+    // groups, and longer values never match it.
+    static const int C_MaxBackrefGroups = 9;
+    static const std::size_t C_MaxBackrefValueLength = 256;
 
 private:
     std::string m_text;
     // Built on first use from m_text; dropped whenever m_text may change.
     mutable std::shared_ptr<QRegExp> m_compiled;
     mutable bool m_compileTried = false;
+    mutable bool m_backrefs = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmQueryCondRegex& cond);

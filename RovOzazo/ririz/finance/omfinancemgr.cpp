@@ -29,6 +29,8 @@ int OmFinanceMgr::generate_sequence(OmDTransaction& transaction, int count, bool
         OmDTransaction* copy = nullptr;
         OM_PROPAGATE(add_transaction(transaction.get_parent(), copy));
         copy->clone_values(transaction);
+        // Its values show the fields it took over.
+        OM_PROPAGATE(copy->update_vars());
         if (number) {
             copy->set_number_seq(i);
         }

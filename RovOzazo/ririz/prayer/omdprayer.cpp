@@ -71,6 +71,13 @@ int OmDPrayer::remap_id(int old_id, int new_id)
     return OmDEntry::remap_id(old_id, new_id);
 }
 
+void OmDPrayer::add_referenced_ids(std::vector<int>& ids) const
+{
+    OmDEntry::add_referenced_ids(ids);
+    ids.push_back(m_prayerPerson);
+    ids.push_back(m_prayerGroup);
+}
+
 void OmDPrayer::set_person(int id)
 {
     set_value(m_prayerPerson, id, OM_CHANGELOC, true);

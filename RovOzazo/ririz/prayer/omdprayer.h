@@ -23,6 +23,7 @@ public:
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                   int version) override;
     int remap_id(int old_id, int new_id) override;
+    void add_referenced_ids(std::vector<int>& ids) const override;
     char get_entrytype() const override { return 'Y'; }
 
     int get_person() const { return m_prayerPerson; }

@@ -15,7 +15,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <atomic>
+#include <thread>
 #include <fstream>
 
 namespace
@@ -219,4 +222,32 @@ TEST_F(CloudShare, WatcherOutlivesADamagedIndex)
     m_b.nudge();
     EXPECT_TRUE(omtest::wait_until([&] { return m_b.has_data("plan.omp"); }, 8000));
     EXPECT_EQ(m_b.stop(), OmErrC_ok);
+}
+
+// The watcher threads read the share folder's path while the user may change
+// it: every name a reader makes is under one of the folders, whole.
+TEST_F(CloudShare, TheShareFolderChangesSafelyUnderItsReaders)
+{
+    const std::string first = path("the-first-share-folder-with-a-long-name");
+    const std::string second = path("the-second-share-folder-with-a-long-name");
+    QDir().mkpath(QString::fromStdString(first));
+    QDir().mkpath(QString::fromStdString(second));
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::thread reader([&] {
+        while (!done) {
+            const std::string name = m_b.local_name("copy.omp");
+            if (name != first + "/copy.omp" && name != second + "/copy.omp" &&
+                name != m_dir.path().toStdString() + "/copy.omp") {
+                ++wrong;
+            }
+        }
+    });
+    for (int i = 0; i < 400; ++i) {
+        OmLocalService::set_syncdir(i % 2 == 0 ? first : second);
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(wrong, 0);
+    OmLocalService::set_syncdir(m_dir.path().toStdString());
 }

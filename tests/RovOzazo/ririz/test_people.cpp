@@ -1,5 +1,6 @@
 // Persons and groups: names, look-ups, in-use counts and refusals, choice
 // lists, contact reminders and the contact URL; journal entries.
+#include "LibCore/application/omscreenhooks.h"
 #include "LibCore/omidstring.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdgroup.h"
@@ -319,12 +320,63 @@ TEST_F(PeopleTest, AddressesWithLineBreaksAreRefused)
     }
 }
 
-TEST_F(PeopleTest, PullTakesTheTemplateOfTheCopy)
+TEST_F(PeopleTest, OnlyWebMailAndCallAddressesAreContactTemplates)
 {
+    OmDPerson ann;
+    ann.set_firstname("Ann");
+    for (const char* good : {"http://x.example/$<FirstName>", "HTTPS://x.example/",
+                             "mailto:$<Email>", "tel:$<LastName>", ""}) {
+        EXPECT_EQ(ann.set_contacturl(good), OmErrC_ok) << good;
+        EXPECT_EQ(people().set_contacturl(good), OmErrC_ok) << good;
+    }
+    ASSERT_EQ(people().set_contacturl("tel:1"), OmErrC_ok);
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "$<Details>",
+                            "smb://host/share", "x"}) {
+        EXPECT_EQ(dbcore_severity(ann.set_contacturl(bad)), 2) << bad;
+        EXPECT_EQ(dbcore_severity(people().set_contacturl(bad)), 2) << bad;
+        EXPECT_EQ(people().get_contacturl(), "tel:1");
+        // A template of another scheme read from a file gives no link.
+        EXPECT_EQ(ann.populate_url(bad, "x"), "") << bad;
+    }
+}
+
+TEST_F(PeopleTest, APullAsksBeforeTakingAnotherTemplate)
+{
+    ASSERT_EQ(people().set_contacturl("tel:$<LastName>"), OmErrC_ok);
     ZaZorad copy("Zizev");
-    copy.person().set_contacturl("https://x.example/$<FirstName>");
+    ZaZorad hostile("Zizev");
+    ASSERT_EQ(copy.person().set_contacturl("https://x.example/$<FirstName>"), OmErrC_ok);
+    // A file of another scheme read into the copy.
+    ASSERT_EQ(hostile.object_from_string("{ZaZorad\n!contactURL!file:///x\n}\n", 15), OmErrC_ok);
+    std::vector<std::string> asked;
+    bool answer = false;
+    om_screen_hooks().question = [&](const std::string& title, const std::string&) {
+        asked.push_back(title);
+        return answer;
+    };
+    // The merge of a copy: taken only when the user agrees.
+    ASSERT_EQ(m_ririz->pull_db_data(hostile), OmErrC_ok);
+    EXPECT_TRUE(asked.empty()) << "another scheme is not even offered";
+    ASSERT_EQ(m_ririz->pull_db_data(copy), OmErrC_ok);
+    EXPECT_EQ(people().get_contacturl(), "tel:$<LastName>");
+    answer = true;
     ASSERT_EQ(m_ririz->pull_db_data(copy), OmErrC_ok);
     EXPECT_EQ(people().get_contacturl(), "https://x.example/$<FirstName>");
+    EXPECT_EQ(asked.size(), 2u);
+
+    // A replace by the copy: the user's no puts this file's template back.
+    ASSERT_EQ(people().set_contacturl("tel:$<LastName>"), OmErrC_ok);
+    answer = false;
+    ASSERT_EQ(m_ririz->pull_replacing(copy), OmErrC_ok);
+    std::string record;
+    ASSERT_EQ(copy.object_to_string(record, 15), OmErrC_ok);
+    ASSERT_EQ(m_ririz->object_from_string(record, 15), OmErrC_ok);
+    ASSERT_EQ(people().get_contacturl(), "https://x.example/$<FirstName>");
+    const long before = stamp();
+    ASSERT_EQ(people().pull_complete(), OmErrC_ok);
+    EXPECT_EQ(people().get_contacturl(), "tel:$<LastName>");
+    EXPECT_TRUE(m_ririz->has_changed_since(before));
+    om_reset_screen_hooks();
 }
 
 TEST_F(PeopleTest, JournalEntries)

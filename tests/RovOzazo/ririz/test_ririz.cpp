@@ -166,9 +166,9 @@ TEST_F(RirizTest, RecordByVersion)
     }
     // A record without the template keeps the one it has.
     ZaZorad keeps("");
-    keeps.person().set_contacturl("x");
+    keeps.person().set_contacturl("tel:9");
     ASSERT_EQ(keeps.object_from_string("{ZaZorad\n!D+AppType!Q\n}\n", 15), OmErrC_ok);
-    EXPECT_EQ(keeps.personC().get_contacturl(), "x");
+    EXPECT_EQ(keeps.personC().get_contacturl(), "tel:9");
 }
 
 TEST_F(RirizTest, CopiesHaveTheirOwnManagers)

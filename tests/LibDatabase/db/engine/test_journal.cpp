@@ -210,6 +210,26 @@ TEST_F(JournalTest, AFailedWriteReportsAndKeepsTheJournalReadable)
     EXPECT_EQ(replayed_text(), objects_text(m_db));
 }
 
+TEST_F(JournalTest, AFailedUndoIndexWriteKeepsTheSessionWhole)
+{
+    add_item(m_db, "a", "Add a");
+    // The undo index's record of the next operation does not reach the disk.
+    OmDBFileIO::fail_uncounted_append(1);
+    clear_errors();
+    auto* b = new DbTestItem;
+    b->set_var_value("v", "b", false);
+    EXPECT_TRUE(isomerr(m_db.add_object(b, &m_db, "DB:X", "", -1, "Add b", -1)));
+    OmDBFileIO::clear_fault();
+    // The object stays and goes into the next operation's block.
+    add_item(m_db, "c", "Add c");
+    EXPECT_EQ(replayed_text(), objects_text(m_db));
+    DbTestDatabase other("Zizev");
+    ASSERT_EQ(other.load(m_file, false, "", true, true, false), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(other.get_undo_operation(), "Add c");
+    EXPECT_EQ(other.top_count(), 3);
+    other.set_filename("");
+}
+
 } // namespace
 
 namespace

@@ -290,6 +290,36 @@ TEST_F(SpecApply, MisfitChildrenAreRetypedAndMandatoryChildrenMade)
     EXPECT_TRUE(m_db.is_mandatory(must, true));
 }
 
+TEST_F(SpecApply, ArraySlotsAllowChildrenAndTheFirstSlotNamesANewChild)
+{
+    add_spec("Kid", "");
+    add_spec("Box", "$[Item] = ${Kid}[];\n$[Lid] = ${Kid}[-];\n");
+    add_spec("Single", "$[Lid] = ${Kid}[-];\n");
+    ASSERT_EQ(resolve_and_apply(), OmErrC_ok) << last_raised().text;
+    OmDBObject* box = add("Box");
+    OmDBObject* single = add("Single");
+    OmDBObject* kid = add("Kid");
+    const struct {
+        const char* note;
+        int id;
+        bool allowed;
+    } cases[] = {
+        {"a spec with an array slot", box->get_id(), true},
+        {"a spec whose only slot holds one", single->get_id(), false},
+        {"a spec without slots", kid->get_id(), false},
+        {"an id no object has", 9999, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_db.object_allow_children(c.id), c.allowed) << c.note;
+    }
+
+    // A child added without a member tag takes the parent spec's first slot.
+    EXPECT_EQ(add("Kid", box)->get_member_tag(), "Item");
+    EXPECT_EQ(add("Kid", single)->get_member_tag(), "Lid");
+    EXPECT_EQ(add("Kid", box, "Lid")->get_member_tag(), "Lid");
+    EXPECT_EQ(add("Kid", kid)->get_member_tag(), "");
+}
+
 TEST_F(SpecApply, MandatoryChildLoopsAreRefusedNotEndless)
 {
     add_spec("Egg", "$[Chick] = ${Hen};\n");

@@ -3,7 +3,10 @@
 #include "LibDatabase/db/synctest.h"
 
 #include "LibCore/log/omlog.h"
+#include "LibCore/application/omscreenhooks.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
+#include "LibDatabase/db/objects/omdbscript.h"
+#include "LibDatabase/db/objects/omdbscriptengineqt.h"
 #include "LibDate/date/omduration.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +70,37 @@ TEST_F(SyncFixture, ReplaceKeepsTheOldContentAndDistrustsScripts)
     EXPECT_NE(kept.find("only on beta"), std::string::npos);
     m_b.db.trust_scripts();
     EXPECT_FALSE(m_b.db.scripts_untrusted());
+}
+
+// The scripts of a copy that replaces the database do not run, not even at
+// the start-up of the replaced database, though the file itself is trusted.
+TEST_F(SyncFixture, AReplacedDatabaseStartsWithoutTheCopysScripts)
+{
+    OmDBScriptEngineQt::clear_natives();
+    OmDBNatives::register_all();
+    int asked = 0;
+    om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
+    om_dbnative_hooks().gui_thread = [] { return true; };
+    om_screen_hooks().question = [&](const std::string&, const std::string&) {
+        ++asked;
+        return false;
+    };
+    link(m_a);
+    link(m_b);
+    use(m_a);
+    add_item(m_a.db, "from alpha");
+    m_a.db.add_script(new OmDBScript("on_startup", "OmOpenUrl('https://example.org/');", ""));
+    advance(60);
+    write(m_a);
+    arrive(m_b);
+    ASSERT_EQ(m_b.db.pull_all(true), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(m_b.db.sync_state(), 2);
+    EXPECT_EQ(count_value(m_b.db, "from alpha"), 1);
+    EXPECT_TRUE(m_b.db.scripts_untrusted());
+    EXPECT_EQ(asked, 0);
+    om_reset_dbnative_hooks();
+    om_reset_screen_hooks();
+    OmDBScriptEngineQt::clear_natives();
 }
 
 // Beta's state before it pulls alpha's copy, and what the pull must do.

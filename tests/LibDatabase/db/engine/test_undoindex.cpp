@@ -1,5 +1,6 @@
 // The undo index: transactions, statuses, the append-only file and its
 // reader, damaged files included.
+#include "LibDatabase/db/engine/omdbfileio.h"
 #include "LibDatabase/db/engine/omdbindex.h"
 #include "LibDatabase/db/objcoretest.h"
 
@@ -152,14 +153,16 @@ TEST_F(UndoIndex, LoadTable)
         {record(0, 0, "a") + mark(1) + record(1, 0, "b") + mark(4), true, 2, 4, "00",
          "the last save mark wins"},
         {record(0, 0, "a") + record(1, 0, "b") + record(3, 0, "d") + record(3, 1, "d"), true, 4, -1,
-         "0001", "a gap inside the number of records is padded"},
+         "0021", "an id without a record is neither undone nor redone"},
         {record(0, 0, "a") + "some plain line\n!x!field line\n" + record(1, 0, "b"), true, 2, -1,
          "00", "other lines are ignored"},
         {record(0, 0, "a") + "}\n" + record(1, 0, "b"), true, 1, -1, "0",
          "a closing line ends the reading"},
         {record(-1, 0, "x") + record(0, 0, "a"), true, 1, -1, "0", "a negative id is ignored"},
-        {record(0, 0, "a") + record(3, 0, "d"), false, 1, -1, "0",
-         "an id past the number of records is damage, not padding"},
+        {record(0, 0, "a") + record(2, 0, "c"), true, 3, -1, "020",
+         "a failed write of an earlier build left an id without a record"},
+        {record(0, 0, "a") + record(OmDBIndex::C_MaxGaps + 2, 0, "d"), false, 1, -1, "0",
+         "an id far past the number of records is damage, not padding"},
         {record(0, 0, "a") + record(2000000000, 0, "d"), false, 1, -1, "0",
          "a huge id is refused without allocating"},
         {record(0, 0, "a") + "@T:\n{OmDBTransaction\n!id!1\n", false, 0, -1, "",
@@ -197,7 +200,7 @@ TEST_F(UndoIndex, MissingFileKeepsTheListInMemory)
     EXPECT_EQ(index.size(), 1);
 }
 
-TEST_F(UndoIndex, UnwritableFileIsReportedAndTheChangeStays)
+TEST_F(UndoIndex, UnwritableFileIsReportedAndTakesNoId)
 {
     OmDBIndex index;
     const std::string blocker = m_dir.filePath("blocker").toStdString();
@@ -205,7 +208,26 @@ TEST_F(UndoIndex, UnwritableFileIsReportedAndTheChangeStays)
     index.initialise(blocker + "/sub/x.omdbindex");
     std::string tag;
     EXPECT_TRUE(isomerr(index.add_transaction("a", tag, 0)));
-    EXPECT_EQ(index.size(), 1);
+    EXPECT_EQ(index.size(), 0);
+}
+
+TEST_F(UndoIndex, AFailedAppendLeavesWholeRecordsAndNoGap)
+{
+    OmDBIndex index;
+    index.initialise(m_file);
+    std::string tag;
+    ASSERT_EQ(index.add_transaction("a", tag, 0), OmErrC_ok);
+    // The disk takes half the record, then refuses the rest.
+    OmDBFileIO::fail_uncounted_append(1);
+    EXPECT_TRUE(isomerr(index.add_transaction("b", tag, 0)));
+    OmDBFileIO::clear_fault();
+    ASSERT_EQ(index.add_transaction("c", tag, 0), OmErrC_ok);
+    EXPECT_EQ(tag, "1:c");
+    EXPECT_EQ(read_file(m_file), record(0, 0, "a") + record(1, 0, "c"));
+    OmDBIndex loaded;
+    loaded.initialise(m_file);
+    ASSERT_EQ(loaded.load(), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(loaded == index);
 }
 
 } // namespace

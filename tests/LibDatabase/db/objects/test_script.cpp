@@ -1,11 +1,14 @@
 // Scripts: runs, errors, limits, natives, look-up order and triggers.
 #include "LibDatabase/db/dbcoretest.h"
 #include "LibDatabase/db/objcoretest.h"
+#include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/db/objects/omdbscriptengineqt.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 
+#include <QCoreApplication>
 #include <QScriptContext>
+#include <QTimer>
 
 #include <chrono>
 #include <stdexcept>
@@ -225,10 +228,13 @@ protected:
     {
         DbCoreFixture::SetUp();
         install_test_natives();
+        // The user trusts the scripts of the files these tests open.
+        om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
     }
     void TearDown() override
     {
         OmDBScriptEngineQt::clear_natives();
+        om_reset_dbnative_hooks();
         DbCoreFixture::TearDown();
     }
 
@@ -308,6 +314,34 @@ TEST_F(ScriptsInDatabase, DatabaseTriggersRunOnCommitAndCreate)
     EXPECT_EQ(item->get_var_value("recalc", false), "done");
     EXPECT_EQ(deleted->get_var_by_tag("recalc", false), nullptr);
     EXPECT_EQ(spec->get_var_by_tag("recalc", false), nullptr);
+}
+
+// A script runs without handling the thread's events: a timer due during a
+// trigger fires after the commit, never inside it, whether or not the
+// engine's statement hook sees the script's loop.
+TEST_F(ScriptsInDatabase, EventsWaitUntilTheScriptEnds)
+{
+    DbTestDatabase db;
+    ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok) << last_raised().text;
+    for (const char* busy : {"var end = Date.now() + 300; while (Date.now() < end) { var x = 1; }",
+                             "var end = Date.now() + 300; while (Date.now() < end) {}"}) {
+        SCOPED_TRACE(busy);
+        db.clear_scripts();
+        db.add_script(new OmDBScript("on_edit", busy, ""));
+        DbTestItem* item = add_item(db, "x");
+        bool committing = false;
+        std::vector<bool> fired;
+        QTimer::singleShot(0, [&] { fired.push_back(committing); });
+        ASSERT_EQ(db.edit_object(item->get_id(), false, -1), OmErrC_ok);
+        committing = true;
+        ASSERT_EQ(db.commit_object(item->get_id(), ""), OmErrC_ok) << last_raised().text;
+        committing = false;
+        EXPECT_TRUE(fired.empty()) << "a timer ran inside the commit";
+        for (int turn = 0; fired.empty() && turn < 1000; ++turn) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+        EXPECT_EQ(fired, std::vector<bool>{false});
+    }
 }
 
 // A script run from the menu completes its operation; a journal that cannot

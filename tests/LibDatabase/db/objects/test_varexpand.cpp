@@ -112,6 +112,36 @@ TEST_F(VarExpand, ExpansionTable)
     }
 }
 
+TEST_F(VarExpand, AFailingExpressionRunsOnceInAnExpansion)
+{
+    const int saved = OmDBScriptCache::get_time_limit();
+    OmDBScriptCache::set_time_limit(100);
+    const char* loop = "$=((function(){var i=0; while(true){i++;}})())";
+    for (const char* text : {"$=(1+) then $=(2)", loop}) {
+        for (bool cached : {false, true}) {
+            OmDBScriptCache cache;
+            std::string expanded = text;
+            const long before = OmDBScriptCache::get_evaluation_count();
+            EXPECT_EQ(m_child.apply_vars(expanded, false, cached ? &cache : nullptr),
+                      OmErrC_okFinished);
+            EXPECT_EQ(expanded, text);
+            EXPECT_EQ(OmDBScriptCache::get_evaluation_count() - before, 1) << text;
+        }
+    }
+    // The same through a spec: the looping value takes one time limit, not
+    // one per turn of the expansion.
+    OmObjectSpec spec;
+    spec.set_name("Slow");
+    spec.set_text(std::string("$<slow> = eval(\"") + loop + "\");\n");
+    ASSERT_EQ(spec.parse(nullptr), OmErrC_ok) << omuserinfo_get();
+    ObjTestItem item;
+    const long before = OmDBScriptCache::get_evaluation_count();
+    ASSERT_EQ(item.apply_objectspec(spec), OmErrC_ok);
+    EXPECT_EQ(item.get_var_value("slow", false), loop);
+    EXPECT_EQ(OmDBScriptCache::get_evaluation_count() - before, 1);
+    OmDBScriptCache::set_time_limit(saved);
+}
+
 TEST_F(VarExpand, AValueStandingForItselfEndsFinishedAndUnchanged)
 {
     // A system value the object does not know answers with its own reference.

@@ -10,6 +10,7 @@
 #include "LibDatabase/db/query/omquerycondtext.h"
 #include "LibDatabase/db/querytest.h"
 
+#include <chrono>
 #include <memory>
 
 namespace
@@ -236,6 +237,26 @@ TEST_F(QueryConditions, RegexMatchesTheWholeValueIgnoringCase)
         long_pattern.evaluate(std::string(OmQueryCondRegex::C_MaxPatternLength + 1, 'a'), m_db));
     const OmQueryCondRegex any("t", "v", ".*", "");
     EXPECT_FALSE(any.evaluate(std::string(OmQueryCondRegex::C_MaxValueLength + 1, 'a'), m_db));
+    // Back-references stay, over values short enough to split quickly; a
+    // long value or a pattern of many groups gives no match, not minutes.
+    const OmQueryCondRegex twice("t", "v", "(ab+)\\1", "");
+    EXPECT_TRUE(twice.evaluate("abbabb", m_db));
+    EXPECT_FALSE(twice.evaluate("abbab", m_db));
+    const OmQueryCondRegex escaped("t", "v", "a*\\\\1", "");
+    EXPECT_TRUE(escaped.evaluate(std::string(5000, 'a') + "\\1", m_db)) << "no back-reference";
+    const std::string slow = "(.*)(.*)(.*)(.*)(.*)\\1\\2\\3\\4\\5b";
+    const OmQueryCondRegex splits("t", "v", slow, "");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(splits.evaluate(std::string(OmQueryCondRegex::C_MaxValueLength, 'a'), m_db));
+    EXPECT_FALSE(splits.evaluate(std::string(OmQueryCondRegex::C_MaxBackrefValueLength, 'a'), m_db));
+    EXPECT_TRUE(splits.evaluate("aab", m_db));
+    std::string groups;
+    for (int i = 0; i <= OmQueryCondRegex::C_MaxBackrefGroups; ++i) {
+        groups += "(.*)";
+    }
+    const OmQueryCondRegex many("t", "v", groups + "\\1b", "");
+    EXPECT_FALSE(many.evaluate("aab", m_db));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     // A copy and a changed pattern do not reuse the old compiled form.
     OmQueryCondRegex copy(any);
     EXPECT_TRUE(copy.evaluate("x", m_db));

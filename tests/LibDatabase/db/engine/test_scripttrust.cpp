@@ -1,0 +1,176 @@
+// Trigger scripts run only in databases whose scripts the user trusts: a
+// file the user has not trusted, and scripts that came with an import, do
+// nothing until trusted; the user's own new database runs its scripts; the
+// read-back of a save runs none.
+#include "LibCore/application/omscreenhooks.h"
+#include "LibDatabase/db/dbcoretest.h"
+#include "LibDatabase/db/objects/omdbnatives.h"
+#include "LibDatabase/db/objects/omdbscript.h"
+#include "LibDatabase/db/objects/omdbscriptengineqt.h"
+
+namespace
+{
+
+class ScriptTrustTest : public DbCoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbCoreFixture::SetUp();
+        OmDBScriptEngineQt::clear_natives();
+        OmDBNatives::register_all();
+        om_reset_dbnative_hooks();
+        om_reset_screen_hooks();
+        OmDBNativeHooks& hooks = om_dbnative_hooks();
+        hooks.gui_thread = [] { return true; };
+        hooks.trusted = [this](const OmDatabase&) { return m_trusted; };
+        om_screen_hooks().question = [this](const std::string& title, const std::string&) {
+            m_questions.push_back(title);
+            return false;
+        };
+    }
+    void TearDown() override
+    {
+        OmDBScriptEngineQt::clear_natives();
+        om_reset_dbnative_hooks();
+        om_reset_screen_hooks();
+        DbCoreFixture::TearDown();
+    }
+
+    // Scripts the database holds for every object: creating, editing and
+    // loading each leave their mark in the object's value "v".
+    static void add_triggers(OmDatabase& db)
+    {
+        db.add_script(new OmDBScript("on_create", "OmSet('v', 'created');", ""));
+        db.add_script(new OmDBScript("on_edit", "OmSet('v', 'edited');", ""));
+        db.add_script(new OmDBScript("on_startup", "OmSet('v', 'started');", ""));
+    }
+    // A project file with the triggers and one item whose value is "stored".
+    void make_project(const std::string& file)
+    {
+        DbTestDatabase db("Zizev");
+        ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+        add_item(db, "stored");
+        add_triggers(db);
+        write_file(file, text_of(db));
+    }
+    // The value of an item added, then of the item edited.
+    static std::pair<std::string, std::string> create_and_edit(OmDatabase& db)
+    {
+        DbTestItem* item = add_item(db, "new", "Add");
+        const std::string created = item->get_var_value("v", false, false);
+        EXPECT_EQ(db.edit_object(item->get_id(), false, -1), OmErrC_ok);
+        item->set_var_value("v", "typed", false);
+        EXPECT_EQ(db.commit_object(item->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
+        return {created, item->get_var_value("v", false, false)};
+    }
+    static std::string first_item_value(const OmDatabase& db)
+    {
+        for (int i = 1; i < db.get_nobjects(); ++i) {
+            if (auto* item = dynamic_cast<DbTestItem*>(db.get_object_by_index(i))) {
+                return item->get_var_value("v", false, false);
+            }
+        }
+        return "(none)";
+    }
+
+    bool m_trusted = false;
+    std::vector<std::string> m_questions;
+};
+
+TEST_F(ScriptTrustTest, TriggersRunOnlyWhereTheScriptsAreTrusted)
+{
+    const std::string file = path("triggers.omp");
+    make_project(file);
+    const struct {
+        const char* note;
+        bool trusted;
+        bool named;
+        const char* loaded, *created, *edited;
+    } cases[] = {
+        {"a file the user trusts", true, true, "started", "created", "edited"},
+        {"a file the user has not trusted", false, true, "stored", "new", "typed"},
+        {"the user's own database, not saved yet", false, false, "-", "created", "edited"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        m_trusted = c.trusted;
+        DbTestDatabase db("Zizev");
+        if (c.named) {
+            ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok)
+                << last_raised().text;
+            EXPECT_EQ(first_item_value(db), c.loaded);
+        } else {
+            ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+            add_triggers(db);
+        }
+        const auto [created, edited] = create_and_edit(db);
+        EXPECT_EQ(created, c.created);
+        EXPECT_EQ(edited, c.edited);
+        // Expressions still give values: they reach no native, so they
+        // cannot change anything.
+        std::string text = "$=(typeof OmSet)";
+        db.apply_vars(text, false, nullptr);
+        EXPECT_EQ(text, "undefined");
+        db.set_filename("");
+    }
+}
+
+TEST_F(ScriptTrustTest, ScriptsThatCameWithAnImportDoNotRunUntilTrusted)
+{
+    std::string text;
+    {
+        DbTestDatabase other("Zizev");
+        ASSERT_EQ(other.load("", false, "", false, false, false), OmErrC_ok);
+        DbTestItem* item = add_item(other, "theirs");
+        item->add_script(new OmDBScript("on_edit", "OmSet('v', 'hijacked');", ""));
+        ASSERT_EQ(other.export_db("", &text, false, ""), OmErrC_ok);
+    }
+    m_trusted = true;
+    const std::string file = path("import.omp");
+    make_project(file);
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(db.import_db("", &text), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(db.scripts_untrusted());
+    DbTestItem* theirs = nullptr;
+    for (int i = 1; i < db.get_nobjects(); ++i) {
+        auto* item = dynamic_cast<DbTestItem*>(db.get_object_by_index(i));
+        if (item != nullptr && item->get_var_value("v", false, false) == "theirs") {
+            theirs = item;
+        }
+    }
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_EQ(db.edit_object(theirs->get_id(), false, -1), OmErrC_ok);
+    ASSERT_EQ(db.commit_object(theirs->get_id(), "Edit"), OmErrC_ok);
+    EXPECT_EQ(theirs->get_var_value("v", false, false), "theirs");
+    // Once the user trusts them, they run.
+    db.trust_scripts();
+    ASSERT_EQ(db.edit_object(theirs->get_id(), false, -1), OmErrC_ok);
+    ASSERT_EQ(db.commit_object(theirs->get_id(), "Edit"), OmErrC_ok);
+    EXPECT_EQ(theirs->get_var_value("v", false, false), "hijacked");
+    db.set_filename("");
+}
+
+TEST_F(ScriptTrustTest, TheReadBackOfASaveRunsNoScripts)
+{
+    m_trusted = true;
+    const std::string file = path("readback.omp");
+    {
+        DbTestDatabase db("Zizev");
+        ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+        add_item(db, "one");
+        // Asks the user whether to open an address each time it runs.
+        db.add_script(new OmDBScript("on_startup", "OmOpenUrl('https://example.org/');", ""));
+        write_file(file, text_of(db));
+    }
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(m_questions.size(), 1u) << "the start-up of the file itself";
+    add_item(db, "two", "Add");
+    ASSERT_EQ(db.save(true, true, true), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(m_questions.size(), 1u) << "the read-back started the scripts again";
+    db.set_filename("");
+}
+
+} // namespace
