@@ -106,7 +106,6 @@ struct OmDatabase::Impl {
     // it, and their leftovers are looked for there.
     static std::string link_target(const std::string& file);
 
-
     // Object specs: the specs whose mandatory children are being created,
     // outermost first, so a slot that leads back to one of them is refused.
     std::vector<int> m_creatingSpecs;
@@ -116,4 +115,3 @@ struct OmDatabase::Impl {
 // passed over: its record would otherwise take the place of the error the
 // caller is about to return.
 void om_database_log(const std::string& log, const std::string& text);
-

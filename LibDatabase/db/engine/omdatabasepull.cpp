@@ -36,7 +36,8 @@ bool brings_scripts(const OmDBObject& object)
 {
     const auto* spec = dynamic_cast<const OmObjectSpec*>(&object);
     return object.get_nscripts() > 0 ||
-           (spec != nullptr && spec->get_text().find(OmSpecParser::C_ScriptStart) != std::string::npos);
+           (spec != nullptr &&
+            spec->get_text().find(OmSpecParser::C_ScriptStart) != std::string::npos);
 }
 
 std::string log_date(const OmDate& date)

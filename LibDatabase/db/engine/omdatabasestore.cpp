@@ -93,8 +93,8 @@ OmDBObject* OmDatabase::get_object_by_index(int index) const
 bool OmDatabase::object_allow_children(int id) const
 {
     const OmDBObject* object = get_object_by_id(id);
-    const OmObjectSpec* spec = object != nullptr ? get_objectspec_by_id(object->get_specid())
-                                                 : nullptr;
+    const OmObjectSpec* spec =
+        object != nullptr ? get_objectspec_by_id(object->get_specid()) : nullptr;
     if (spec == nullptr) {
         return false;
     }
@@ -180,10 +180,12 @@ int OmDatabase::add_object(OmDBObject* object, OmDBObject* parent, const std::st
         mark_parent_structure(nullptr);
     } else {
         // Without a member tag the object takes the role of the first child
-        // slot of its parent's spec.
+        // slot of its parent's spec. Not under the database itself: there the
+        // slot would make the next application of the specs retype every
+        // top-level object whose spec does not derive from "Default".
         std::string member = member_tag;
         const OmObjectSpec* parent_spec =
-            member.empty() ? get_objectspec_by_id(parent->get_specid()) : nullptr;
+            member.empty() && parent != this ? get_objectspec_by_id(parent->get_specid()) : nullptr;
         if (parent_spec != nullptr && parent_spec->get_nchildren() > 0) {
             member = parent_spec->get_child_by_index(0)->get_member_tag();
         }

@@ -112,7 +112,8 @@ OmDBScriptEngineQt::OmDBScriptEngineQt(OmDBObject& object, const std::string& na
     }
     m_agent = new OmDBScriptTimeAgent(this, deadline_ms);
     setAgent(m_agent);
-    m_watchdog = std::make_unique<OmScriptWatchdog>(*this, deadline_ms, [this] { m_agent->stop(); });
+    m_watchdog =
+        std::make_unique<OmScriptWatchdog>(*this, deadline_ms, [this] { m_agent->stop(); });
 }
 
 OmDBScriptEngineQt::~OmDBScriptEngineQt()

@@ -105,6 +105,10 @@ OmScriptWatchdog::OmScriptWatchdog(QScriptEngine& engine, qint64 deadline_ms,
                                    std::function<void()> stop)
     : m_engine(engine)
 {
+    // The engine checks the time every C_CheckMs of its work, but handles no
+    // events there: a positive interval sets how often it checks, and the
+    // negative one then turns the handling of events off again.
+    m_engine.setProcessEventsInterval(C_CheckMs);
     m_engine.setProcessEventsInterval(-1);
     if (QAbstractEventDispatcher::instance() == nullptr) {
         return;

@@ -8,6 +8,7 @@
 #include "LibComms/cloud/omcloudservice.h"
 #include "LibComms/email/omemailhooks.h"
 #include "LibComms/web/omgoogleservice.h"
+#include "LibCore/application/omapplication.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorhooks.h"
@@ -28,6 +29,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QPixmap>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -246,6 +248,15 @@ TEST_F(AppHooksTest, EveryHookInstalledAtStartAndRestoredAtEnd)
     for (const Hook& h : hooks()) {
         EXPECT_FALSE(h.installed(d)) << h.name << ": still installed after the program ended";
     }
+}
+
+// The program's logo, shown by the About, error, notification and feedback
+// dialogs, is one of its resources.
+TEST_F(AppHooksTest, TheLogoIsInTheResources)
+{
+    start_app();
+    const QPixmap logo(QString::fromUtf8(omapplication().get_logo().c_str()));
+    EXPECT_FALSE(logo.isNull()) << omapplication().get_logo();
 }
 
 TEST_F(AppHooksTest, ProcessChoiceBoxAnswersWithTheChosenOption)

@@ -18,8 +18,8 @@
 #include <QDir>
 
 #include <atomic>
-#include <thread>
 #include <fstream>
+#include <thread>
 
 namespace
 {

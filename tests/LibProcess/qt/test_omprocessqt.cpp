@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTimer>
@@ -275,6 +276,17 @@ TEST_F(ProcessDialogTest, BlockingFailureStaysUntilClosed)
     EXPECT_EQ(finished.m_count, 1) << "announced when Close was pressed";
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(d.form().logField->toPlainText().contains("partial output"));
+}
+
+// The dialog's window icon and the icons it gives the program's process
+// list, running and failed, come from its own resources.
+TEST_F(ProcessDialogTest, IconsAreFoundInTheResources)
+{
+    OmProcessQt d;
+    EXPECT_FALSE(d.windowIcon().isNull());
+    EXPECT_FALSE(d.windowIcon().pixmap(128, 128).isNull());
+    EXPECT_FALSE(d.get_icon().pixmap(16, 16).isNull()) << "running";
+    EXPECT_FALSE(QIcon(":images/16/Alert.png").pixmap(16, 16).isNull()) << "failed";
 }
 
 TEST_F(ProcessDialogTest, QuestionGoesThroughTheChoiceBox)

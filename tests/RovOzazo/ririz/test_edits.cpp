@@ -20,7 +20,8 @@ protected:
         OmQuery query;
         query.set_name("Events");
         query.set_text("Field: Title=T, From=a, Value=Title;\n"
-                       "Field: Title=S, From=a, Value=Start_Time;");
+                       "Field: Title=S, From=a, Value=Start_Time;\n"
+                       "Condition: From=a, Value=Title, Regex=.*;");
         EXPECT_EQ(query.parse(false, nullptr), OmErrC_ok) << omuserinfo_get();
         OmQueryResult result;
         result.set_userowheaders(false);
@@ -36,8 +37,11 @@ protected:
     {
         OmDEvent* event = nullptr;
         EXPECT_EQ(ririz.eventE().add_event(&ririz, event), OmErrC_ok) << last_raised().text;
+        // As the entry editor makes one: the new entry filled in and committed.
+        EXPECT_EQ(ririz.edit_object(event->get_id(), true, -1), OmErrC_ok);
         event->set_summary(title);
         event->set_time(OmDateSlot(start, start + OmDuration(3600)));
+        EXPECT_EQ(ririz.commit_object(event->get_id(), "Add"), OmErrC_ok) << last_raised().text;
         return event;
     }
 };
@@ -48,7 +52,6 @@ TEST_F(EditQueryTest, ACommittedEditShowsInQueries)
 {
     auto ririz = open_ririz();
     OmDEvent* event = add_event(*ririz, "Dentist", at(2027, 2, 1, 9));
-    ASSERT_EQ(ririz->complete_operation("Add"), OmErrC_ok);
     EXPECT_EQ(events_listed(*ririz), (Rows{"Dentist|Mon 01-Feb-2027 09:00:00"}));
 
     ASSERT_EQ(ririz->edit_object(event->get_id(), false, -1), OmErrC_ok);
@@ -69,9 +72,9 @@ TEST_F(EditQueryTest, CopiesOfASequenceShowTheirTitleAndStart)
     ASSERT_EQ(rule.initialise(event), OmErrC_ok);
     ASSERT_EQ(ririz->generate_sequence(*event, 3, true, false, false), OmErrC_ok)
         << last_raised().text;
-    EXPECT_EQ(events_listed(*ririz), (Rows{"Choir|Mon 01-Feb-2027 19:00:00",
-                                          "Choir|Mon 08-Feb-2027 19:00:00",
-                                          "Choir|Mon 15-Feb-2027 19:00:00"}));
+    EXPECT_EQ(events_listed(*ririz),
+              (Rows{"Choir|Mon 01-Feb-2027 19:00:00", "Choir|Mon 08-Feb-2027 19:00:00",
+                    "Choir|Mon 15-Feb-2027 19:00:00"}));
     ASSERT_EQ(ririz->complete_operation("Sequence"), OmErrC_ok);
 }
 

@@ -81,9 +81,10 @@ protected:
         const OmDPerson* person =
             find<OmDPerson>(ririz, word + " Person", [](OmDPerson& p) { return p.get_name(); });
         const OmDGroup* group = find<OmDGroup>(ririz, word + " Group");
-        const OmDPrayerType* type = find<OmDPrayerType>(ririz, word + " Type", [](OmDPrayerType& t) {
-            return t.get_var_value("v", false, false);
-        });
+        const OmDPrayerType* type =
+            find<OmDPrayerType>(ririz, word + " Type", [](OmDPrayerType& t) {
+                return t.get_var_value("v", false, false);
+            });
         const OmDEvent* event = find<OmDEvent>(ririz, word + " Event");
         const OmDPrayer* prayer = find<OmDPrayer>(ririz, word + " Prayer");
         ASSERT_TRUE(person && group && type && event && prayer);

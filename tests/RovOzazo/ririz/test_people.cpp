@@ -330,8 +330,8 @@ TEST_F(PeopleTest, OnlyWebMailAndCallAddressesAreContactTemplates)
         EXPECT_EQ(people().set_contacturl(good), OmErrC_ok) << good;
     }
     ASSERT_EQ(people().set_contacturl("tel:1"), OmErrC_ok);
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "$<Details>",
-                            "smb://host/share", "x"}) {
+    for (const char* bad :
+         {"file:///etc/passwd", "javascript:alert(1)", "$<Details>", "smb://host/share", "x"}) {
         EXPECT_EQ(dbcore_severity(ann.set_contacturl(bad)), 2) << bad;
         EXPECT_EQ(dbcore_severity(people().set_contacturl(bad)), 2) << bad;
         EXPECT_EQ(people().get_contacturl(), "tel:1");

@@ -184,8 +184,10 @@ TEST_F(SysValueTest, EveryNameWrites)
 
 TEST_F(SysValueTest, FlagsReadTheirLeadingInteger)
 {
-    const std::pair<const char*, bool> cases[] = {{"2", true}, {"1", true},  {"x", false},
-                                                  {"", false}, {"0", false}, {"-3", true}};
+    const std::pair<const char*, bool> cases[] = {
+        {"2", true},          {"1", true},           {"x", false},
+        {"", false},          {"0", false},          {"-3", true},
+        {"4294967296", true}, {"-4294967296", true}, {"99999999999999999999999", true}};
     for (const auto& [value, on] : cases) {
         OmDEntry e;
         e.set_bookmark(!on);

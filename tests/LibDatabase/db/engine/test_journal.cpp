@@ -218,7 +218,8 @@ TEST_F(JournalTest, AFailedUndoIndexWriteKeepsTheSessionWhole)
     clear_errors();
     auto* b = new DbTestItem;
     b->set_var_value("v", "b", false);
-    EXPECT_TRUE(isomerr(m_db.add_object(b, &m_db, "DB:X", "", -1, "Add b", -1)));
+    EXPECT_TRUE(
+        isomerr(m_db.add_object(b, &m_db, "DB:X", "", m_db.default_spec_id(), "Add b", -1)));
     OmDBFileIO::clear_fault();
     // The object stays and goes into the next operation's block.
     add_item(m_db, "c", "Add c");

@@ -4,6 +4,7 @@
 
 #include "LibCore/application/omapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 
 namespace
@@ -227,9 +228,10 @@ TEST_F(LoadTest, LeftoversOfAMissingFileAreNeverDeleted)
 
 // The start-up trigger of a loaded file runs wherever an object finds it:
 // among its own scripts, its spec's, the database's or the database's spec's.
-// A script of another trigger does not run.
+// A script of another trigger does not run. The user trusts the files.
 TEST_F(LoadTest, StartupTriggerRunsWhereverItIsHeld)
 {
+    om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
     enum Holder { E_Item, E_ItemSpec, E_Database, E_DatabaseSpec };
     struct Case {
         const char* note;
@@ -284,6 +286,7 @@ TEST_F(LoadTest, StartupTriggerRunsWhereverItIsHeld)
         EXPECT_EQ(script->get_error_text(), c.runs ? "ran" : "") << c.note;
         loaded.unload();
     }
+    om_reset_dbnative_hooks();
 }
 
 } // namespace

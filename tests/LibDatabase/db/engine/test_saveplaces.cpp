@@ -5,6 +5,7 @@
 #include "LibDatabase/db/savetest.h"
 
 #include "LibCore/log/omlog.h"
+#include "LibDatabase/db/engine/omexternaldb.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

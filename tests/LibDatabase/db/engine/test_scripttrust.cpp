@@ -80,21 +80,23 @@ protected:
 
 TEST_F(ScriptTrustTest, TriggersRunOnlyWhereTheScriptsAreTrusted)
 {
-    const std::string file = path("triggers.omp");
-    make_project(file);
     const struct {
         const char* note;
         bool trusted;
         bool named;
-        const char* loaded, *created, *edited;
+        const char *loaded, *created, *edited;
     } cases[] = {
         {"a file the user trusts", true, true, "started", "created", "edited"},
         {"a file the user has not trusted", false, true, "stored", "new", "typed"},
         {"the user's own database, not saved yet", false, false, "-", "created", "edited"},
     };
+    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
         m_trusted = c.trusted;
+        // A file of its own: a load leaves side files the next would meet.
+        const std::string file = path("triggers" + std::to_string(n++) + ".omp");
+        make_project(file);
         DbTestDatabase db("Zizev");
         if (c.named) {
             ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok)

@@ -118,7 +118,7 @@ TEST_F(SpecsInDatabase, SpecRecordReadsBackByteExact)
 TEST_F(SpecsInDatabase, StoredRecordWithUnknownLineIsKept)
 {
     const std::string record = "{OmObjectSpec\n!name!Job\n!baseOnly!1\n!inherit!Task\n"
-                               "!text!inherits Task;\\n$<a> = init(\"x\");\n!I!7\n!P!0\n"
+                               "!text!inherits Task;\\n$<a> = init(\"x\");\n!DB+I!7\n!DB+P!0\n"
                                "!zz!kept\n}\n";
     OmObjectSpec spec;
     ASSERT_EQ(spec.object_from_string(record, 1), OmErrC_ok) << last_raised().text;

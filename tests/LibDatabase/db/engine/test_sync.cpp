@@ -2,8 +2,8 @@
 // push, and pull with its replace-or-merge choice and the merge itself.
 #include "LibDatabase/db/synctest.h"
 
-#include "LibCore/log/omlog.h"
 #include "LibCore/application/omscreenhooks.h"
+#include "LibCore/log/omlog.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/db/objects/omdbscriptengineqt.h"

@@ -1,4 +1,5 @@
 // The spec's own fields in a stored record: what is written, what is read.
+#include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/db/objects/omobjectspecimpl.h"
 #include "LibDatabase/db/objects/omschemaregister.h"
 #include "LibDatabase/db/objects/omvarspec.h"
@@ -87,4 +88,33 @@ TEST(SpecRecord, NestedVariableBlocksAreRead)
     ASSERT_EQ(host.object_from_string(text, 1), OmErrC_ok) << text;
     ASSERT_EQ(host.m_spec.get_nvarspecs(), 1);
     EXPECT_EQ(*host.m_spec.get_varspec_by_index(0), var);
+}
+
+// The stored-object part of a spec record stands under "DB", as in every
+// stored object's record; records of earlier files, which carried it without
+// the prefix, still read, and are written in the prefixed form.
+TEST(SpecRecord, TheStoredObjectPartStandsUnderDB)
+{
+    om_schema_register_classes();
+    const std::string earlier = "{OmObjectSpec\n!name!Default\n!text!$[Object] = ${Default}[];\n"
+                                "!I!4\n!P!0\n!C!OS\n!CT!000009030002027000000\n}\n";
+    OmObjectSpec old;
+    ASSERT_EQ(old.object_from_string(earlier, 1), OmErrC_ok);
+    EXPECT_EQ(old.get_id(), 4);
+    EXPECT_EQ(old.get_name(), "Default");
+    EXPECT_EQ(old.get_container_tag(), "OS");
+
+    std::string text;
+    ASSERT_EQ(old.object_to_string(text, 1), OmErrC_ok);
+    EXPECT_NE(text.find("\n!DB+I!4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n!DB+C!OS\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n!I!"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n!C!"), std::string::npos) << text;
+
+    OmObjectSpec back;
+    ASSERT_EQ(back.object_from_string(text, 1), OmErrC_ok);
+    EXPECT_TRUE(back == old);
+    std::string again;
+    ASSERT_EQ(back.object_to_string(again, 1), OmErrC_ok);
+    EXPECT_EQ(again, text);
 }

@@ -248,7 +248,8 @@ TEST_F(QueryConditions, RegexMatchesTheWholeValueIgnoringCase)
     const OmQueryCondRegex splits("t", "v", slow, "");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(splits.evaluate(std::string(OmQueryCondRegex::C_MaxValueLength, 'a'), m_db));
-    EXPECT_FALSE(splits.evaluate(std::string(OmQueryCondRegex::C_MaxBackrefValueLength, 'a'), m_db));
+    EXPECT_FALSE(
+        splits.evaluate(std::string(OmQueryCondRegex::C_MaxBackrefValueLength, 'a'), m_db));
     EXPECT_TRUE(splits.evaluate("aab", m_db));
     std::string groups;
     for (int i = 0; i <= OmQueryCondRegex::C_MaxBackrefGroups; ++i) {
