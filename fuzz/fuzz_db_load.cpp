@@ -13,8 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = (omfuzz::setup(), omfuzz::db_setup(), om_database_register_classes(),
-                               true);
+    static const bool ready =
+        (omfuzz::setup(), omfuzz::db_setup(), om_database_register_classes(), true);
     (void)ready;
     if (size > 65536) {
         return 0;

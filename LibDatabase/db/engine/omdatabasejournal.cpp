@@ -188,7 +188,8 @@ int OmDatabase::save_partial(const std::string& operation)
     // has its own beginning already.
     const bool fresh = Impl::file_size(d.m_partialFile) <= 0;
     std::ostringstream block;
-    OM_PROPAGATE(write(block, d.m_lastPartialWrite, d.m_firstPartialWrite && !fresh, operation, -1));
+    OM_PROPAGATE(
+        write(block, d.m_lastPartialWrite, d.m_firstPartialWrite && !fresh, operation, -1));
     std::string text = block.str();
     if (!text.empty()) {
         if (fresh) {
@@ -249,9 +250,9 @@ int OmDatabase::load_partial(bool skip_saved)
     // sign says that the file is newer than its blocks: its numbering never
     // started again (which a removed undo index leads to), and the file was
     // not written after the journal's last block.
-    d.m_journalUntied = skip_saved && scan.ties().empty() &&
-                        (scan.numbers_restart() || Impl::written_after(d.m_writeTime,
-                                                                        d.m_partialFile));
+    d.m_journalUntied =
+        skip_saved && scan.ties().empty() &&
+        (scan.numbers_restart() || Impl::written_after(d.m_writeTime, d.m_partialFile));
     OmTextInStream in(text);
     int r = OmErrC_ok;
     try {

@@ -13,11 +13,11 @@
 #include "omdbtransaction.h"
 
 #include <climits>
-#include <memory>
-#include <vector>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 namespace
 {

@@ -219,9 +219,9 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
             // The journal holds the earlier session's unsaved work: it is kept
             // under a new name for the user, never deleted.
             try {
-                if (isomwarn(d.set_aside_journal(
-                        restart_journal ? ".replayed" : (stale ? ".stale" : ".failed"),
-                        kept_journal))) {
+                if (isomwarn(d.set_aside_journal(restart_journal ? ".replayed"
+                                                                 : (stale ? ".stale" : ".failed"),
+                                                 kept_journal))) {
                     kept_journal = d.m_partialFile;
                 }
             } catch (const OmErrDetails&) {

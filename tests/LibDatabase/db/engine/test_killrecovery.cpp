@@ -118,8 +118,8 @@ TEST(DISABLED_KillChild, Run)
     int r = db.load(file, false, "", true, true, false);
     if (isomwarn(r) && !db.is_loaded()) {
         const OmErrDetails* record = get_omerror()->error_details();
-        omtest::report_to_parent(
-            "asked", record != nullptr ? record->get_details(OmErrAsp_System) : std::string());
+        omtest::report_to_parent("asked", record != nullptr ? record->get_details(OmErrAsp_System)
+                                                            : std::string());
         if (record == nullptr || record->get_code() != OmDatabase::OmErrC_Intermediate) {
             return;
         }
@@ -220,24 +220,23 @@ protected:
             std::string ops = "0";
             if (run < runs) {
                 const unsigned kind = random() % 3;
-                fault = std::string(kind == 0 ? "torn:" : "kill:") +
-                        std::to_string(1 + random() % 120);
+                fault =
+                    std::string(kind == 0 ? "torn:" : "kill:") + std::to_string(1 + random() % 120);
                 ops = "40";
             }
             const std::string seed = std::to_string(chain * 1000 + run);
-            const omtest::ChildResult child =
-                omtest::run_test_child("DISABLED_KillChild.Run", {{"OM_DB_CRASH_FILE", file},
-                                                                  {"OM_DB_CRASH_HOME", dir + "/home"},
-                                                                  {"OM_DB_KILL_SEED", seed},
-                                                                  {"OM_DB_KILL_OPS", ops},
-                                                                  {"OM_DB_FAULT", fault}});
+            const omtest::ChildResult child = omtest::run_test_child(
+                "DISABLED_KillChild.Run", {{"OM_DB_CRASH_FILE", file},
+                                           {"OM_DB_CRASH_HOME", dir + "/home"},
+                                           {"OM_DB_KILL_SEED", seed},
+                                           {"OM_DB_KILL_OPS", ops},
+                                           {"OM_DB_FAULT", fault}});
             ++outcome.runs;
             outcome.kills += child.crashed ? 1 : 0;
             std::string current_op;
             for (const auto& report : child.reports) {
-                const std::string where =
-                    "chain " + std::to_string(chain) + " run " + std::to_string(run) + " (" +
-                    fault + ")";
+                const std::string where = "chain " + std::to_string(chain) + " run " +
+                                          std::to_string(run) + " (" + fault + ")";
                 if (report.first == "asked") {
                     ++outcome.asked;
                     ADD_FAILURE() << where << ": the start stopped to ask: " << report.second;
@@ -254,10 +253,10 @@ protected:
                         model = with;
                     } else {
                         ++outcome.failures;
-                        ADD_FAILURE() << where << "\n  started with " << report.second
-                                      << "\n  expected     " << items_text(model)
-                                      << "\n  or, with \"" << in_flight << "\", "
-                                      << items_text(with);
+                        ADD_FAILURE()
+                            << where << "\n  started with " << report.second << "\n  expected     "
+                            << items_text(model) << "\n  or, with \"" << in_flight << "\", "
+                            << items_text(with);
                         // Go on from what is there, to find further faults.
                         model.clear();
                         std::istringstream parts(report.second);

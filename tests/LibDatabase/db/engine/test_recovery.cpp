@@ -173,7 +173,8 @@ TEST_F(RecoveryTest, AJournalIsNeverReplayedOverAnotherSave)
     EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_CorruptPartial);
     EXPECT_EQ(last_raised().text, "The session file of " + m_file +
                                       " belongs to another version of the file and was not "
-                                      "replayed; it was kept as " + journal() + ".stale.");
+                                      "replayed; it was kept as " +
+                                      journal() + ".stale.");
     EXPECT_EQ(items(*db), (Items{{"a", "9"}}));
     EXPECT_EQ(read_file(journal() + ".stale"), journal_text);
     EXPECT_TRUE(om_file_exists(index() + ".stale"));
@@ -251,14 +252,29 @@ TEST_F(RecoveryTest, LeftoversAreSettledWhereThatIsPlain)
         const char* kept; // the leftover set aside, "" for none
     };
     const Case cases[] = {
-        {"file in place, a broken .new", E_Saved, E_Garbage, E_None, false, {{"a", "2"}},
+        {"file in place, a broken .new",
+         E_Saved,
+         E_Garbage,
+         E_None,
+         false,
+         {{"a", "2"}},
          ".new.kept"},
         {"file in place, .old the same", E_Saved, E_None, E_Saved, false, {{"a", "2"}}, ""},
-        {"file in place, an older .old", E_Saved, E_None, E_Older, false, {{"a", "2"}},
+        {"file in place, an older .old",
+         E_Saved,
+         E_None,
+         E_Older,
+         false,
+         {{"a", "2"}},
          ".old.kept"},
         {"no file, a whole .new", E_None, E_Saved, E_Garbage, false, {{"a", "2"}}, ".old.kept"},
-        {"no file, a broken .new, a whole .old", E_None, E_Garbage, E_Older, false,
-         {{"a", "1"}}, ".new.kept"},
+        {"no file, a broken .new, a whole .old",
+         E_None,
+         E_Garbage,
+         E_Older,
+         false,
+         {{"a", "1"}},
+         ".new.kept"},
         {"no file, nothing whole", E_None, E_Garbage, E_Garbage, true, {}, ""},
         {"a broken file and a whole .old", E_Garbage, E_None, E_Older, true, {}, ""},
     };
