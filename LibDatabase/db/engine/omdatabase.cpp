@@ -53,6 +53,7 @@ const OmErrCodeVar OmDatabase::OmErrC_InvalidChild(&om_database_error_codes, 14)
 const std::string OmDatabase::C_DlmtDBIdentifier = "OmDatabase:7685";
 const std::string OmDatabase::C_DlmtVersion = "Version";
 const std::string OmDatabase::C_DlmtTransaction = "Transaction";
+const std::string OmDatabase::C_DlmtContinues = "Continues";
 const std::string OmDatabase::C_ObjectStart = "O:";
 const std::string OmDatabase::C_DatabaseTag = "DB";
 const std::string OmDatabase::C_DatabaseAllTag = "DB:";

@@ -52,6 +52,9 @@ public:
     static const std::string C_DlmtDBIdentifier;
     static const std::string C_DlmtVersion;
     static const std::string C_DlmtTransaction;
+    // A journal field naming the digest of the saved file that the blocks
+    // after it continue.
+    static const std::string C_DlmtContinues;
     static const std::string C_ObjectStart;
     static const int C_LatestFileVersion = 0;
     static const std::string C_DatabaseTag;
@@ -338,7 +341,10 @@ private:
     // The objects changed after since, from the noted stamps; false when
     // not every stamp up to now was noted here.
     bool noted_changes(long since, long now, std::vector<OmDBObject*>& changed);
-    int read_entries(bool partial, bool skip_saved, bool& replaced);
+    // Takes the records of one read into the store (see the file layout).
+    class RecordReader;
+    // cut: the entries ended at a closing line outside any record.
+    int read_entries(bool partial, bool skip_saved, bool cut, bool& replaced);
     void mark_parent_structure(OmDBObject* parent);
     int add_incoming(const OmDBObject& object, int min_next_id, OmDBObject** added);
     int merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& report);

@@ -88,6 +88,41 @@ struct OmDatabase::Impl {
     std::mutex m_notedMutex;
     std::vector<std::pair<long, int>> m_noted;
 
+    // --- The tie between the session journal and the saved file ---
+    // The digest of the database file as this database last read or wrote
+    // it; empty when there is none.
+    std::string m_fileDigest;
+    // The highest transaction number of the journal last replayed.
+    int m_journalHighest = -1;
+    // Set while a journal without a tie to its save is replayed although
+    // it may hold blocks older than the file: the reader refuses it.
+    bool m_journalUntied = false;
+    // The size of a file; -1 when it does not exist.
+    static long long file_size(const std::string& name);
+    // True when the write time recorded in the file is later than the last
+    // change of the named file.
+    static bool written_after(const OmDate& write_time, const std::string& name);
+    // The lines a new journal starts with: the identifier, the file version
+    // and the file its blocks continue.
+    int journal_header(std::ostream& out) const;
+    // Appends to an existing journal that the blocks after it continue the
+    // file with the digest; nothing when there is no journal.
+    int tie_journal(const std::string& digest) const;
+    // Gives the journal and the undo index that belongs to it new names with
+    // the suffix (made unique), empties the index and starts a new journal;
+    // kept receives the journal's new name.
+    int set_aside_journal(const std::string& suffix, std::string& kept);
+    // A free name for a file set aside: name + suffix, then with a number.
+    static std::string aside_name(const std::string& name, const std::string& suffix);
+    // Finishes or drops what a save stopped part-way left beside the file,
+    // where that is plain; OmErrC_Intermediate where the user must choose.
+    int recover_leftovers(const OmDatabase& db);
+    // True when the text reads as a whole database file of this kind.
+    bool reads_whole(const OmDatabase& db, const std::string& text) const;
+    // Deletes a leftover whose digest is same_as, sets aside any other.
+    static int drop_leftover(const std::string& name, const std::string& same_as);
+    static const std::string C_KeptExtension;
+
     // --- Saving, save as, snapshots, import and export ---
     static const std::string C_NewExtension;
     static const std::string C_OldExtension;

@@ -282,7 +282,13 @@ int OmDatabase::clean_intermediate(bool keep_journal, bool remove_leftovers)
         }
         OM_PROPAGATE(om_delete_file(new_file, false));
         OM_PROPAGATE(om_delete_file(old_file, false));
-        if (!keep_journal && !d.m_partialFile.empty()) {
+        // A kept journal keeps its undo index and base copy: the index tells
+        // its blocks apart, and without it the next session would number its
+        // operations from 0 again in the same journal.
+        if (keep_journal) {
+            return OmErrC_ok;
+        }
+        if (!d.m_partialFile.empty()) {
             OM_PROPAGATE(om_delete_file(d.m_partialFile, false));
         }
         if (!d.m_baseFile.empty()) {
@@ -326,6 +332,7 @@ int OmDatabase::unload()
     d.m_partialFile.clear();
     d.m_baseFile.clear();
     d.m_indexFile.clear();
+    d.m_fileDigest.clear();
     return OmErrC_ok;
 }
 

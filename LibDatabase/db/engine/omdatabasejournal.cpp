@@ -2,16 +2,20 @@
 // full saves and replayed after a crash or to rebuild for undo and redo.
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/textstr/whitespace.h"
+#include "LibObject/object/omserialisationentry.h"
 #include "LibObject/object/omtextinstream.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
+#include "omdbjournalscan.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -19,52 +23,6 @@ namespace
 {
 // Noted stamps kept at most while no journal block asks for them.
 const std::size_t C_MaxNoted = std::size_t(1) << 22;
-
-// The length of the journal up to the end of its last complete block. Every
-// block ends with an empty line, which the reader drops like any raw line; a
-// block cut short by a crash while it was being appended has none, and is
-// left out whole: its operation never completed. A journal without any end
-// lines (written before they were added) is cut at the start of a block
-// whose last record is still open or whose last line has no line end.
-std::size_t complete_length(const std::string& text)
-{
-    std::size_t block_start = 0;
-    std::size_t committed = 0;
-    bool has_end_lines = false;
-    int depth = 0;
-    bool awaiting_record = false;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            break;
-        }
-        const char first = end > pos ? text[pos] : '\0';
-        if (depth == 0 && !awaiting_record) {
-            if (end == pos) {
-                has_end_lines = true;
-                committed = end + 1;
-                block_start = end + 1;
-            } else if (first == '@') {
-                awaiting_record = true;
-            } else if (text.compare(pos, end - pos, OmDatabase::C_DlmtDBIdentifier) == 0 ||
-                       text.compare(pos, 13, "!Transaction!") == 0) {
-                block_start = pos;
-            }
-        } else if (first == '{') {
-            ++depth;
-            awaiting_record = false;
-        } else if (first == '}' && --depth < 0) {
-            depth = 0;
-        }
-        pos = end + 1;
-    }
-    if (has_end_lines) {
-        return committed;
-    }
-    const bool cut = pos < text.size() || depth > 0 || awaiting_record;
-    return cut ? block_start : text.size();
-}
 
 // The id noted with the stamps of the database's own record, which is no
 // object of the store.
@@ -81,6 +39,74 @@ void note_stamp(std::mutex& mutex, std::vector<std::pair<long, int>>& noted, lon
     noted.emplace_back(stamp, id);
 }
 } // namespace
+
+long long OmDatabase::Impl::file_size(const std::string& name)
+{
+    struct stat info;
+    if (::stat(name.c_str(), &info) != 0) {
+        return -1;
+    }
+    return static_cast<long long>(info.st_size);
+}
+
+bool OmDatabase::Impl::written_after(const OmDate& write_time, const std::string& name)
+{
+    struct stat info;
+    if (!write_time.is_ok() || ::stat(name.c_str(), &info) != 0) {
+        return false;
+    }
+    return write_time.get_time_t() > static_cast<std::int64_t>(info.st_mtime);
+}
+
+int OmDatabase::Impl::journal_header(std::ostream& out) const
+{
+    out << om_stream_out(C_DlmtDBIdentifier) << '\n';
+    OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(
+        C_DlmtVersion, std::to_string(m_databaseFileVersion), out));
+    if (!m_fileDigest.empty()) {
+        OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(C_DlmtContinues, m_fileDigest, out));
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::Impl::tie_journal(const std::string& digest) const
+{
+    if (m_completeFile.empty() || m_partialFile.empty() || file_size(m_partialFile) <= 0) {
+        return OmErrC_ok;
+    }
+    std::ostringstream line;
+    OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(C_DlmtContinues, digest, line));
+    const int failure = OmDBFileIO::append(m_partialFile, line.str() + "\n");
+    if (failure != 0) {
+        const int err = failure < 0 ? -failure : failure;
+        return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s (error %d - %s)",
+                       m_partialFile.c_str(), err, std::strerror(err));
+    }
+    return OmErrC_ok;
+}
+
+std::string OmDatabase::Impl::aside_name(const std::string& name, const std::string& suffix)
+{
+    std::string aside = name + suffix;
+    for (int n = 1; om_file_exists(aside); ++n) {
+        aside = name + suffix + std::to_string(n);
+    }
+    return aside;
+}
+
+int OmDatabase::Impl::set_aside_journal(const std::string& suffix, std::string& kept)
+{
+    kept = aside_name(m_partialFile, suffix);
+    OM_PROPAGATE(OmDBFileIO::rename(m_partialFile, kept));
+    // The undo index numbers the journal's blocks: a new journal starts a
+    // new history, or its numbers would meet those of the old one.
+    if (!m_indexFile.empty() && om_file_exists(m_indexFile)) {
+        OM_PROPAGATE(OmDBFileIO::rename(m_indexFile, aside_name(m_indexFile, suffix)));
+    }
+    m_dbIndex.reset();
+    m_firstPartialWrite = true;
+    return OmErrC_ok;
+}
 
 void OmDatabase::note_changed(const OmDBObject& object)
 {
@@ -157,10 +183,20 @@ int OmDatabase::save_partial(const std::string& operation)
         return OmErrC_ok;
     }
     OM_PROPAGATE(om_create_dir(om_dirname(d.m_partialFile), true));
+    // A new journal names the saved file its blocks continue, so that it is
+    // never replayed over another one. A journal that goes on after a replay
+    // has its own beginning already.
+    const bool fresh = Impl::file_size(d.m_partialFile) <= 0;
     std::ostringstream block;
-    OM_PROPAGATE(write(block, d.m_lastPartialWrite, d.m_firstPartialWrite, operation, -1));
+    OM_PROPAGATE(
+        write(block, d.m_lastPartialWrite, d.m_firstPartialWrite && !fresh, operation, -1));
     std::string text = block.str();
     if (!text.empty()) {
+        if (fresh) {
+            std::ostringstream header;
+            OM_PROPAGATE(d.journal_header(header));
+            text.insert(0, header.str());
+        }
         // The empty line closes the block: a block without it was cut short.
         text += '\n';
         const int failure = OmDBFileIO::append(d.m_partialFile, text);
@@ -185,6 +221,7 @@ int OmDatabase::load_partial(bool skip_saved)
         return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
                        d.m_completeFile.c_str());
     }
+    d.m_journalHighest = -1;
     if (d.m_completeFile.empty() || !om_file_exists(d.m_partialFile)) {
         return OmErrC_ok;
     }
@@ -198,7 +235,8 @@ int OmDatabase::load_partial(bool skip_saved)
     whole << file.rdbuf();
     file.close();
     std::string text = whole.str();
-    const std::size_t length = complete_length(text);
+    const OmDBJournalScan scan(text);
+    const std::size_t length = scan.complete_length();
     if (length < text.size()) {
         // Drop the cut block from the file too, so the next block follows
         // the last complete one.
@@ -207,8 +245,23 @@ int OmDatabase::load_partial(bool skip_saved)
             return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s", d.m_partialFile.c_str());
         }
     }
+    d.m_journalHighest = scan.highest_number();
+    // A journal from before the tie to its save is replayed only where no
+    // sign says that the file is newer than its blocks: its numbering never
+    // started again (which a removed undo index leads to), and the file was
+    // not written after the journal's last block.
+    d.m_journalUntied =
+        skip_saved && scan.ties().empty() &&
+        (scan.numbers_restart() || Impl::written_after(d.m_writeTime, d.m_partialFile));
     OmTextInStream in(text);
-    const int r = read(in, true, skip_saved);
+    int r = OmErrC_ok;
+    try {
+        r = read(in, true, skip_saved);
+    } catch (const OmErrDetails&) {
+        d.m_journalUntied = false;
+        OM_RETHROW();
+    }
+    d.m_journalUntied = false;
     if (r == OmErrC_okDelete) {
         if (!d.m_readOnly) {
             OM_PROPAGATE(om_delete_file(d.m_partialFile, false));

@@ -14,8 +14,10 @@
 
 #include <climits>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -62,7 +64,285 @@ int read_record(const OmSerialisationEntry& entry, OmObject** out, OmObject* int
     OM_PROPAGATE(r);
     return OmErrC_ok;
 }
+// Ids above this are refused: the counter has to go on far beyond the
+// highest id of a file without ever overflowing.
+constexpr int C_MaxId = 1 << 30;
+
+// True when the stream still holds text other than white space.
+bool more_text(std::istream& in)
+{
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r\n") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where a new block of a journal starts: its empty closing line, the
+// header lines, a tie to a save or the transaction it closes.
+bool is_block_start(const OmSerialisationEntry& entry)
+{
+    switch (entry.get_entrytype()) {
+    case OmSerialisationEntry::E_RawData:
+        return entry.get_value().empty() || entry.get_value() == OmDatabase::C_DlmtDBIdentifier;
+    case OmSerialisationEntry::E_TagValue:
+        return entry.get_tag() == OmDatabase::C_DlmtTransaction ||
+               entry.get_tag() == OmDatabase::C_DlmtVersion ||
+               entry.get_tag() == OmDatabase::C_DlmtContinues;
+    default:
+        return false;
+    }
+}
 } // namespace
+
+// A whole file's records are taken as they come (a failed load keeps
+// nothing); a journal's wait until their block is whole and every record of
+// it has read, so that a replay that fails keeps whole blocks only.
+class OmDatabase::RecordReader
+{
+public:
+    RecordReader(OmDatabase& db, bool partial)
+        : m_db(db), d(*db.impl), m_partial(partial), m_storeWasEmpty(d.m_object.size() == 0),
+          m_bound(d.m_uniqueId), m_versionAtBlock(d.m_appFileVersion)
+    {
+        if (!partial) {
+            // At most one object per entry: the store need not regrow.
+            d.m_object.reserve(d.m_object.size() + db.get_nserentries());
+        }
+    }
+    ~RecordReader() { discard(); }
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
+
+    // Reads the record of the entry; a skipped record is only counted.
+    int take(const OmSerialisationEntry& entry, bool skip);
+    // Applies the records read since the last commit.
+    int commit();
+    // Drops the records read since the last commit.
+    void discard();
+    bool have_record() const { return m_haveRecord; }
+    const std::string& record() const { return m_record; }
+    // Puts the id counter above every id in use.
+    void raise_counter();
+
+private:
+    struct Pending {
+        const OmSerialisationEntry* entry;
+        OmDBObject* made;
+        int version;
+        bool database;
+    };
+    int apply(Pending& p);
+    bool database_follows(const OmSerialisationEntry& after) const;
+
+    OmDatabase& m_db;
+    Impl& d;
+    bool m_partial;
+    bool m_storeWasEmpty;
+    int m_bound;
+    int m_versionAtBlock;
+    int m_position = 0;
+    bool m_seenDatabase = false;
+    bool m_haveRecord = false;
+    std::string m_record;
+    std::vector<Pending> m_pending;
+    // The stream is reused from record to record: setting one up costs more
+    // than reading a small record.
+    OmTextInStream m_in{std::string_view()};
+    // Records come in long runs of one class: a first line like the one
+    // checked before needs no look-up in the class index.
+    std::string m_checkedLine;
+    bool m_haveChecked = false;
+};
+
+int OmDatabase::RecordReader::take(const OmSerialisationEntry& entry, bool skip)
+{
+    ++m_position;
+    if (skip) {
+        return OmErrC_ok;
+    }
+    // Only stored classes are constructed from a file: a record naming any
+    // other registered class is refused before anything is created.
+    const std::string_view line = first_line(entry.block_text());
+    if (!m_haveChecked || line != m_checkedLine) {
+        const OmObjectIndexEntry* klass = omclassindex()->find_name(record_class(line));
+        if (klass != nullptr && !klass->is_kind_of<OmDBObject>()) {
+            return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to a OmDBObject.");
+        }
+        m_checkedLine.assign(line);
+        m_haveChecked = true;
+    }
+    OmObject* made = nullptr;
+    const int r = read_record(entry, &made, nullptr, d.m_appFileVersion, m_in);
+    if (isomwarn(r)) {
+        delete made;
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    OmDBObject* object = dynamic_cast<OmDBObject*>(made);
+    if (object == nullptr) {
+        delete made;
+        return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to a OmDBObject.");
+    }
+    std::unique_ptr<OmDBObject> owned(object);
+    const OmDatabase* database = dynamic_cast<const OmDatabase*>(object);
+    const int id = object->get_id();
+    const std::string name = record_class(line);
+    // A record that would take the database's place, or one the store could
+    // not keep apart from others, is damage: reading on would lose data.
+    if (database != nullptr && id != m_db.get_id()) {
+        return omerror(OmErrC_FileInvalid, OMLOC,
+                       "The %s record at position %d is a database record with the id %d; the "
+                       "file is damaged.",
+                       name.c_str(), m_position, id);
+    }
+    if (database == nullptr) {
+        if (id == m_db.get_id()) {
+            return omerror(OmErrC_FileInvalid, OMLOC,
+                           "The %s record at position %d has the database's own id %d (or its "
+                           "id is not a number); the file is damaged.",
+                           name.c_str(), m_position, id);
+        }
+        if (id < 1) {
+            return omerror(OmErrC_FileInvalid, OMLOC,
+                           "The %s record at position %d has no valid id; the file is damaged.",
+                           name.c_str(), m_position);
+        }
+        if (id > C_MaxId) {
+            return omerror(OmErrC_FileInvalid, OMLOC,
+                           "The %s record at position %d has the id %d, above the highest id "
+                           "%d; the file is damaged.",
+                           name.c_str(), m_position, id, C_MaxId);
+        }
+    }
+    if (!m_partial) {
+        // The database record gives the version the other records are read
+        // with, so it comes first, once.
+        if (database != nullptr && m_seenDatabase) {
+            return omerror(OmErrC_FileInvalid, OMLOC,
+                           "The file holds a second database record (position %d); it is "
+                           "damaged.",
+                           m_position);
+        }
+        if (database == nullptr && !m_seenDatabase) {
+            if (!database_follows(entry)) {
+                return omerror(OmErrC_NotADatabase, OMLOC,
+                               "Could not locate database information in DB file.");
+            }
+            return omerror(OmErrC_FileInvalid, OMLOC,
+                           "The %s record at position %d comes before the database record; the "
+                           "file is damaged.",
+                           name.c_str(), m_position);
+        }
+    }
+    if (database != nullptr) {
+        m_seenDatabase = true;
+        // The following records are read with its version.
+        d.m_appFileVersion = database->impl->m_appFileVersion;
+    }
+    Pending p{&entry, owned.release(), d.m_appFileVersion, database != nullptr};
+    if (!m_partial) {
+        return apply(p);
+    }
+    m_pending.push_back(p);
+    return OmErrC_ok;
+}
+
+bool OmDatabase::RecordReader::database_follows(const OmSerialisationEntry& after) const
+{
+    bool past = false;
+    for (int i = 0; i < m_db.get_nserentries(); ++i) {
+        const OmSerialisationEntry* entry = m_db.get_serentry(i);
+        if (entry == &after) {
+            past = true;
+            continue;
+        }
+        if (!past || entry->get_entrytype() != OmSerialisationEntry::E_IncludedClass) {
+            continue;
+        }
+        const OmObjectIndexEntry* klass =
+            omclassindex()->find_name(record_class(first_line(entry->block_text())));
+        if (klass != nullptr && klass->has_probe() && klass->is_kind_of<OmDatabase>()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int OmDatabase::RecordReader::apply(Pending& p)
+{
+    std::unique_ptr<OmDBObject> made(p.made);
+    p.made = nullptr;
+    if (p.database) {
+        // A later database record replaces an earlier one; it is read into
+        // the database after all object records.
+        m_record = p.entry->get_value();
+        m_haveRecord = true;
+        return OmErrC_ok;
+    }
+    const int id = made->get_id();
+    OmDBObject* existing = d.m_object.get(id);
+    if (existing == nullptr) {
+        const int added = d.m_object.add(id, made.get());
+        if (isomwarn(added)) {
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+        made.release();
+    } else {
+        if (!m_partial && m_storeWasEmpty) {
+            return omerror(OmErrC_FileInvalid, OMLOC,
+                           "Two records of the file have the id %d; the file is damaged.", id);
+        }
+        made.reset();
+        OM_PROPAGATE(read_record(*p.entry, nullptr, existing, p.version, m_in));
+    }
+    if (id >= m_bound) {
+        m_bound = id + 1;
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::RecordReader::commit()
+{
+    int r = OmErrC_ok;
+    for (Pending& p : m_pending) {
+        if (r == OmErrC_ok) {
+            r = apply(p);
+        } else {
+            delete p.made;
+            p.made = nullptr;
+        }
+    }
+    m_pending.clear();
+    m_versionAtBlock = d.m_appFileVersion;
+    return r;
+}
+
+void OmDatabase::RecordReader::discard()
+{
+    for (Pending& p : m_pending) {
+        delete p.made;
+    }
+    if (!m_pending.empty()) {
+        d.m_appFileVersion = m_versionAtBlock;
+    }
+    m_pending.clear();
+}
+
+void OmDatabase::RecordReader::raise_counter()
+{
+    // A counter read from the database record outside the range ids may
+    // take is no counter; the ids in use give it.
+    if (d.m_uniqueId < 1 || d.m_uniqueId > C_MaxId + 1) {
+        d.m_uniqueId = 1;
+    }
+    if (m_bound > d.m_uniqueId) {
+        d.m_uniqueId = m_bound;
+    }
+}
 
 int OmDatabase::write(std::ostream& out, long since, bool header, const std::string& transaction,
                       int version) const
@@ -124,7 +404,6 @@ int OmDatabase::write(std::ostream& out, long since, bool header, const std::str
 
 int OmDatabase::read(std::istream& in, bool partial, bool skip_saved)
 {
-    Impl& d = *impl;
     std::string line;
     const bool got = static_cast<bool>(std::getline(in, line));
     om_elim_whitespace(line, false, true, false, true);
@@ -145,7 +424,10 @@ int OmDatabase::read(std::istream& in, bool partial, bool skip_saved)
         // The records stay views into the text while they are read.
         r = read_class_entries(in, false);
         if (!isomwarn(r)) {
-            r = read_entries(partial, skip_saved, replaced);
+            // A closing line outside any record ends the reading of entries:
+            // whatever follows it would be dropped without a word.
+            const bool cut = in.good() && more_text(in);
+            r = read_entries(partial, skip_saved, cut, replaced);
         }
     } catch (const OmErrDetails&) {
         if (!replaced) {
@@ -156,115 +438,122 @@ int OmDatabase::read(std::istream& in, bool partial, bool skip_saved)
     if (!replaced) {
         OmObject::operator=(kept_record);
     }
-    (void)d;
     OM_PROPAGATE(r);
     return OmErrC_ok;
 }
 
-int OmDatabase::read_entries(bool partial, bool skip_saved, bool& replaced)
+int OmDatabase::read_entries(bool partial, bool skip_saved, bool cut, bool& replaced)
 {
     Impl& d = *impl;
-    bool skip = partial && skip_saved && d.m_dbIndex.get_last_save() >= 1;
-    int bound = d.m_uniqueId;
-    std::string record;
-    bool have_record = false;
     const int n = get_nserentries();
-    if (!partial) {
-        // At most one object per entry: the store need not regrow during the load.
-        d.m_object.reserve(d.m_object.size() + n);
+    int first = 0;
+    bool skip = partial && skip_saved && d.m_dbIndex.get_last_save() >= 1;
+    bool tied = false;
+    if (partial && skip_saved) {
+        // A journal that names the saved files it continues is replayed from
+        // the last place that names the file as it is now; one that names
+        // only others belongs to another version of the file.
+        int tie = -1;
+        bool any = false;
+        for (int i = 0; i < n; ++i) {
+            const OmSerialisationEntry* entry = get_serentry(i);
+            if (entry->get_entrytype() == OmSerialisationEntry::E_TagValue &&
+                entry->get_tag() == C_DlmtContinues) {
+                any = true;
+                if (!d.m_fileDigest.empty() && entry->get_value() == d.m_fileDigest) {
+                    tie = i;
+                }
+            }
+        }
+        if (any && tie < 0) {
+            return omwarning(OmErrC_CorruptPartial, OMLOC,
+                             "The session journal continues another version of the file: the "
+                             "file was saved or replaced after the journal's last block.");
+        }
+        if (!any && d.m_journalUntied) {
+            return omwarning(OmErrC_CorruptPartial, OMLOC,
+                             "The session journal may hold changes older than the file: its "
+                             "operations were numbered anew, or the file was written after it.");
+        }
+        if (any) {
+            first = tie + 1;
+            skip = false;
+            tied = true;
+        }
     }
-    OmTextInStream in{std::string_view()};
-    // Records come in long runs of one class: a first line like the one
-    // checked before needs no look-up in the class index.
-    std::string checked_line;
-    bool have_checked = false;
-    for (int i = 0; i < n; ++i) {
+    RecordReader reader(*this, partial);
+    int failure = OmErrC_ok;
+    for (int i = first; i < n && failure == OmErrC_ok; ++i) {
         const OmSerialisationEntry* entry = get_serentry(i);
+        if (partial && is_block_start(*entry)) {
+            failure = reader.commit();
+            if (failure != OmErrC_ok) {
+                break;
+            }
+        }
         if (entry->get_entrytype() == OmSerialisationEntry::E_TagValue) {
             if (entry->get_tag() == C_DlmtVersion) {
-                // The leading integer, as files have always been read.
-                d.m_databaseFileVersion =
+                // The leading integer, as files have always been read. A
+                // version this reader refuses is not taken: the database
+                // keeps the version of what it holds.
+                const int version =
                     static_cast<int>(om_read_integer(entry->get_value(), INT_MIN, INT_MAX));
-                if (d.m_databaseFileVersion != C_LatestFileVersion) {
-                    return omerror(OmErrC_InvalidDatabaseVersion, OMLOC,
-                                   "Does not handle database version %d (max version handled "
-                                   "is %d)",
-                                   d.m_databaseFileVersion, C_LatestFileVersion);
+                if (version != C_LatestFileVersion) {
+                    failure = omerror(OmErrC_InvalidDatabaseVersion, OMLOC,
+                                      "Does not handle database version %d (max version handled "
+                                      "is %d)",
+                                      version, C_LatestFileVersion);
+                    break;
                 }
+                d.m_databaseFileVersion = version;
             } else if (entry->get_tag() == C_DlmtTransaction && partial) {
                 const int number = OmDBTransaction::read_transaction_tag(entry->get_value());
-                if (d.m_dbIndex.get_status(number) == 0) {
-                    skip = skip_saved && number < d.m_dbIndex.get_last_save();
-                } else {
+                if (d.m_dbIndex.get_status(number) != 0) {
                     skip = true;
+                } else {
+                    // Past the tie, every block in force is newer than the file.
+                    skip = !tied && skip_saved && number < d.m_dbIndex.get_last_save();
                 }
             }
             continue;
         }
-        if (entry->get_entrytype() != OmSerialisationEntry::E_IncludedClass || skip ||
+        if (entry->get_entrytype() != OmSerialisationEntry::E_IncludedClass ||
             entry->get_tag().compare(0, C_ObjectStart.size(), C_ObjectStart) != 0) {
             continue;
         }
-        // Only stored classes are constructed from a file: a record naming any
-        // other registered class is refused before anything is created.
-        const std::string_view line = first_line(entry->block_text());
-        if (!have_checked || line != checked_line) {
-            const OmObjectIndexEntry* klass = omclassindex()->find_name(record_class(line));
-            if (klass != nullptr && !klass->is_kind_of<OmDBObject>()) {
-                return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to a OmDBObject.");
-            }
-            checked_line.assign(line);
-            have_checked = true;
-        }
-        OmObject* made = nullptr;
-        const int r = read_record(*entry, &made, nullptr, d.m_appFileVersion, in);
-        if (isomwarn(r)) {
-            delete made;
-            omsysinfo_append(OMLOC);
-            return omerrorvalue();
-        }
-        OmDBObject* object = dynamic_cast<OmDBObject*>(made);
-        if (object == nullptr) {
-            delete made;
-            return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to a OmDBObject.");
-        }
-        const int id = object->get_id();
-        if (id == get_id()) {
-            if (const OmDatabase* db = dynamic_cast<const OmDatabase*>(object)) {
-                d.m_appFileVersion = db->impl->m_appFileVersion;
-            }
-            record = entry->get_value();
-            have_record = true;
-            delete object;
-            continue;
-        }
-        OmDBObject* existing = d.m_object.get(id);
-        if (existing == nullptr) {
-            const int added = d.m_object.add(id, object);
-            if (isomwarn(added)) {
-                delete object;
-                omsysinfo_append(OMLOC);
-                return omerrorvalue();
-            }
+        failure = reader.take(*entry, skip);
+    }
+    if (failure == OmErrC_ok && partial) {
+        if (cut) {
+            // The records after the last whole block up to the stray line
+            // are not a whole block.
+            reader.discard();
         } else {
-            delete object;
-            OM_PROPAGATE(read_record(*entry, nullptr, existing, d.m_appFileVersion, in));
-        }
-        if (id >= bound) {
-            bound = id + 1;
+            failure = reader.commit();
         }
     }
-    if (!have_record) {
-        if (!partial) {
-            return omerror(OmErrC_NotADatabase, OMLOC,
-                           "Could not locate database information in DB file.");
-        }
-    } else {
+    if (failure == OmErrC_ok && cut) {
+        failure = omerror(OmErrC_FileInvalid, OMLOC,
+                          "A closing line \"}\" outside any record ends the data early: what "
+                          "follows it would be lost, so the file is treated as damaged.");
+    }
+    reader.discard();
+    // A read that stops part-way keeps what it applied (a journal: its whole
+    // blocks), and the id counter lies above every id in use either way.
+    if (reader.have_record() && (partial || failure == OmErrC_ok)) {
         replaced = true;
-        OM_PROPAGATE(object_from_string(record, d.m_appFileVersion));
+        const int r = object_from_string(reader.record(), d.m_appFileVersion);
+        if (failure == OmErrC_ok && isomwarn(r)) {
+            failure = r;
+        }
     }
-    if (bound > d.m_uniqueId) {
-        d.m_uniqueId = bound;
+    reader.raise_counter();
+    if (failure != OmErrC_ok) {
+        return failure;
+    }
+    if (!reader.have_record() && !partial) {
+        return omerror(OmErrC_NotADatabase, OMLOC,
+                       "Could not locate database information in DB file.");
     }
     if (!d.m_deferResolve) {
         OM_PROPAGATE(resolve_containers());

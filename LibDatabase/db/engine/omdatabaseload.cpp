@@ -7,6 +7,7 @@
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
+#include "omdbjournalscan.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -137,6 +138,11 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         OM_PROPAGATE(initialise(true));
         return OmErrC_ok;
     }
+    // What a stopped save left is settled before anything else: it may hold
+    // the file itself.
+    if (!skip_leftover_check && !readOnly && !remove_leftovers) {
+        OM_PROPAGATE(d.recover_leftovers(*this));
+    }
     bool from_template = false;
     if (!om_file_exists(file_name)) {
         if (!create_file) {
@@ -177,11 +183,19 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         omuserinfo_set("%s contains invalid data.", file_name.c_str());
         return get_omerror()->perform_action();
     }
+    // The journal is replayed only over the file its blocks continue.
+    d.m_fileDigest = OmDBJournalScan::digest(text);
+    text.clear();
+    text.shrink_to_fit();
     d.m_isLoaded = true;
     d.m_lastPartialWrite = OmUpdateCounter::get_counter(true);
     d.m_lastFullWrite = d.m_lastPartialWrite;
     int journal_result = OmErrC_ok;
     std::string kept_journal;
+    bool restart_journal = false;
+    // A journal that belongs to another version of the file is refused with
+    // a warning; a replay that failed, with an error.
+    bool stale = false;
     if (replay_journal && has_partial("")) {
         int replay = OmErrC_ok;
         try {
@@ -191,19 +205,28 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         }
         if (isomwarn(replay)) {
             d.m_deferResolve = false;
+            omsysinfo_append(OMLOC);
+            journal_result = omerrorvalue();
+            stale = !isomerr(replay) && replay % 100000 == OmErrC_CorruptPartial;
+            kept_journal = d.m_partialFile;
+        } else if (d.m_journalHighest >= d.m_dbIndex.size()) {
+            // The journal numbers blocks its undo index does not know (the
+            // index went missing): it is closed, so that new numbers never
+            // meet old ones, and goes on as a new journal.
+            restart_journal = true;
+        }
+        if ((isomwarn(replay) || restart_journal) && !readOnly) {
             // The journal holds the earlier session's unsaved work: it is kept
             // under a new name for the user, never deleted.
-            omsysinfo_append(OMLOC);
-            kept_journal = d.m_partialFile + ".failed";
-            for (int n = 1; om_file_exists(kept_journal); ++n) {
-                kept_journal = d.m_partialFile + ".failed" + std::to_string(n);
-            }
             try {
-                OmDBFileIO::rename(d.m_partialFile, kept_journal);
+                if (isomwarn(d.set_aside_journal(restart_journal ? ".replayed"
+                                                                 : (stale ? ".stale" : ".failed"),
+                                                 kept_journal))) {
+                    kept_journal = d.m_partialFile;
+                }
             } catch (const OmErrDetails&) {
                 kept_journal = d.m_partialFile;
             }
-            journal_result = OmErrC_CorruptPartial;
         }
     }
     d.m_deferResolve = false;
@@ -218,10 +241,22 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
     }
     OM_PROPAGATE(upgrade_appfileversion());
     OM_PROPAGATE(initialise(true));
+    if ((journal_result != OmErrC_ok || restart_journal) && !readOnly &&
+        kept_journal != d.m_partialFile && db_has_changed_since(d.m_lastPartialWrite)) {
+        // What the set-aside journal brought back starts the new one, so a
+        // crash before the next operation loses none of it.
+        OM_PROPAGATE(save_partial(""));
+    }
     if (from_template) {
         OM_PROPAGATE(save(true, true, false));
     }
     if (journal_result != OmErrC_ok) {
+        if (stale) {
+            return omwarnuser(OmErrC_CorruptPartial, OMLOC,
+                              "The session file of %s belongs to another version of the file and "
+                              "was not replayed; it was kept as %s.",
+                              file_name.c_str(), kept_journal.c_str());
+        }
         return omwarnuser(OmErrC_CorruptPartial, OMLOC,
                           "The session file of %s could not be replayed; it was kept as %s.",
                           file_name.c_str(), kept_journal.c_str());

@@ -288,8 +288,11 @@ int OmDatabase::merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& re
         std::string text;
         OM_PROPAGATE(o.object_to_string(text, d.m_appFileVersion));
         OmObject* read = nullptr;
-        OM_PROPAGATE(OmObject::object_from_string(text, read, d.m_appFileVersion));
+        // Owned at once: a record that fails to read may still hand back
+        // the object it had made.
+        const int made = OmObject::object_from_string(text, read, d.m_appFileVersion);
         std::unique_ptr<OmObject> owner(read);
+        OM_PROPAGATE(made);
         auto* newer = dynamic_cast<OmDBObject*>(read);
         if (newer == nullptr) {
             continue;

@@ -15,6 +15,7 @@
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
+#include "omdbjournalscan.h"
 #include "omupdatecounter.h"
 
 #include <QFileInfo>
@@ -106,7 +107,8 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
     // The whole text first: a writer failure leaves nothing on disk.
     std::ostringstream buffer;
     OM_PROPAGATE(write(buffer, 0, false, "", -1));
-    const int failure = OmDBFileIO::write_file(new_file, buffer.str());
+    const std::string text = buffer.str();
+    const int failure = OmDBFileIO::write_file(new_file, text);
     if (failure < 0) {
         return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not create the file %s",
                           new_file.c_str());
@@ -132,6 +134,18 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
         d.m_baseFile = base;
     }
 
+    // The journal learns which text goes in place before it does: from then
+    // on its blocks continue that text, and a load finds a stopped save's
+    // ".new" complete.
+    const std::string digest = OmDBJournalScan::digest(text);
+    const int tied = d.tie_journal(digest);
+    if (isomwarn(tied)) {
+        om_delete_file(new_file, false);
+        omsysinfo_append(OMLOC);
+        return tied;
+    }
+    const std::string earlier_digest = d.m_fileDigest;
+
     // The earlier file gets its second name before the new file takes the
     // first, so the database file is never missing.
     if (had_file) {
@@ -139,6 +153,7 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
     }
     OM_PROPAGATE(OmDBFileIO::rename(new_file, file));
     OmDBFileIO::sync_dir(file);
+    d.m_fileDigest = digest;
 
     if (use_save_validation() || validate) {
         const int checked = verify(d.m_completeFile, d.m_appType);
@@ -147,6 +162,7 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
             if (had_file) {
                 OM_PROPAGATE(OmDBFileIO::rename(old_file, file));
                 OmDBFileIO::sync_dir(file);
+                d.m_fileDigest = earlier_digest;
                 omsysinfo_append(OMLOC, "Moved %s back to %s", old_file.c_str(), file.c_str());
             } else {
                 omsysinfo_append(OMLOC);

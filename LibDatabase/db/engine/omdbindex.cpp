@@ -287,8 +287,11 @@ int OmDBIndex::load()
             continue;
         }
         OmObject* raw = nullptr;
-        OM_PROPAGATE(OmObject::object_from_string(e->get_value(), raw, m_fileVersion));
+        // Owned at once: a record that fails to read may still hand back
+        // the object it had made.
+        const int read = OmObject::object_from_string(e->get_value(), raw, m_fileVersion);
         std::unique_ptr<OmObject> object(raw);
+        OM_PROPAGATE(read);
         if (!object) {
             continue;
         }

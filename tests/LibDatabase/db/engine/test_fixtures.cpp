@@ -120,21 +120,36 @@ TEST_F(DbFixtures, DamagedFilesAreRefusedAndLeftAsTheyWere)
     }
 }
 
-// Two damages a load takes today without a word, losing data the next save
-// would make final: a stray closing line ends the reading there (the objects
-// after it are gone), and a record whose id is no number is taken for the
-// database's own record (the object is gone, the database loses its link and
-// write stamp). A load should refuse both as it refuses a truncated file.
-// Enable once the reader does.
-TEST_F(DbFixtures, DISABLED_DamagesThatLoseDataAreRefused)
+// Two damages that would lose data the next save makes final: a stray
+// closing line ends the reading there (the objects after it would be gone),
+// and a record whose id is no number would be taken for the database's own
+// record (the object gone, the database without its link and write stamp).
+// A load refuses both as it refuses a truncated file.
+TEST_F(DbFixtures, DamagesThatLoseDataAreRefused)
 {
-    for (const char* name : {"damaged_stray_close.omp", "damaged_id.omp"}) {
-        SCOPED_TRACE(name);
-        const std::string file = copy(name);
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"damaged_stray_close.omp",
+         "A closing line \"}\" outside any record ends the data early: what follows it would be "
+         "lost, so the file is treated as damaged."},
+        {"damaged_id.omp", "The DbTestItem record at position 7 has the database's own id 0 (or "
+                           "its id is not a number); the file is damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_errors();
+        const std::string file = copy(c.name);
+        const std::string bytes = read_file(file);
         DbTestDatabase db("Zizev");
         const int r = db.load(file, false, "", false, false, false);
         EXPECT_GE(dbcore_severity(r), 2);
+        EXPECT_EQ(last_raised().text, c.message);
+        EXPECT_EQ(omuserinfo_get(), file + " contains invalid data.");
         EXPECT_FALSE(db.is_loaded());
+        EXPECT_EQ(read_file(file), bytes);
         db.set_filename("");
     }
 }

@@ -3,6 +3,7 @@
 #include "LibDatabase/db/dbcoretest.h"
 
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/engine/omdbjournalscan.h"
 #include "LibDatabase/db/windowclipboard.h"
 
 namespace
@@ -47,8 +48,11 @@ TEST_F(JournalTest, BlocksOfCompletedOperations)
     EXPECT_FALSE(om_file_exists(m_journal));
     DbTestItem* item = add_item(m_db, "a", "Add");
     const std::string first = read_file(m_journal);
-    EXPECT_EQ(first.compare(0, 50, "OmDatabase:7685\n!Version!0\n!Transaction!0:Add\n@O:\n"), 0)
-        << first;
+    // A new journal names the saved file its blocks continue.
+    const std::string start = "OmDatabase:7685\n!Version!0\n!Continues!" +
+                              OmDBJournalScan::digest(read_file(m_file)) +
+                              "\n!Transaction!0:Add\n@O:\n";
+    EXPECT_EQ(first.compare(0, start.size(), start), 0) << first;
     std::string record;
     item->object_to_string(record, 0);
     EXPECT_NE(first.find(record), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include "LibCore/application/omapplication.h"
 #include "LibCore/log/omlog.h"
+#include "LibDatabase/db/engine/omdbjournalscan.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,8 +32,10 @@ TEST_F(SaveTest, SaveWritesTheFileAndLeavesNoTemporaryFiles)
     EXPECT_FALSE(om_file_exists(file + ".copy"));
     EXPECT_EQ(file_objects(file), exported(db));
     EXPECT_EQ(read_file(scratch(file, ".lkg")), read_file(file));
-    // The read-back neither appends to the live journal nor removes it.
-    EXPECT_EQ(read_file(OmDatabase::partial_name(file)), journal);
+    // The read-back neither appends to the live journal nor removes it; the
+    // save only names the file the journal's later blocks continue.
+    EXPECT_EQ(read_file(OmDatabase::partial_name(file)),
+              journal + "!Continues!" + OmDBJournalScan::digest(read_file(file)) + "\n\n");
     EXPECT_EQ(db.get_write_host(), omapplication().get_hostname());
     // The permissions of the earlier file carry over.
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
@@ -344,11 +347,11 @@ TEST_F(SaveTest, AFailedCopyOfTheLastKnownGoodKeepsTheEarlierOne)
     const std::string good = read_file(scratch(file, ".lkg"));
     ASSERT_FALSE(good.empty());
     add_item(db, "more", "Add");
-    // Steps of this save: write, flush, close of ".new", link to ".old",
-    // rename ".new"; the read-back; then the copy: write, flush, close,
-    // rename.
+    // Steps of this save: write, flush, close of ".new", the journal's tie
+    // to it (write, flush), link to ".old", rename ".new"; the read-back;
+    // then the copy: write, flush, close, rename.
     OmDBFileIO::reset_steps();
-    OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 6);
+    OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 8);
     const int r = db.save(true, true, true);
     OmDBFileIO::clear_fault();
     EXPECT_EQ(dbcore_severity(r), 0) << last_raised().text;

@@ -197,23 +197,14 @@ protected:
         return text;
     }
 
-    // Opens the file as a user would after a crash: with the journal
-    // replayed, and when files of an interrupted save are left beside it,
-    // again with them removed. "" when it does not open.
+    // Opens the file as the program starts after a crash: files an
+    // interrupted save left are settled without asking, and the journal is
+    // replayed. "" when it does not open.
     std::string recovered(const std::string& file)
     {
         DbTestDatabase db("Zizev");
-        int r = db.load(file, false, "", true, true, false);
-        if (isomwarn(r) && last_raised().code == OmDatabase::OmErrC_Intermediate) {
-            clear_errors();
-            db.set_filename("");
-            DbTestDatabase again("Zizev");
-            r = again.load(file, false, "", true, true, true);
-            const std::string text = isomwarn(r) ? std::string() : objects_text(again);
-            again.set_filename("");
-            clear_errors();
-            return text;
-        }
+        const int r = db.load(file, false, "", true, true, false);
+        EXPECT_NE(last_raised().code, OmDatabase::OmErrC_Intermediate) << last_raised().text;
         const std::string text = isomwarn(r) ? std::string() : objects_text(db);
         db.set_filename("");
         clear_errors();

@@ -2,6 +2,8 @@
 // with their rollback.
 #include "LibDatabase/db/savetest.h"
 
+#include "LibDatabase/db/engine/omdbjournalscan.h"
+
 namespace
 {
 
@@ -35,7 +37,9 @@ TEST_F(SnapshotTest, SaveAsMovesTheSideFilesAndLeavesTheOldFile)
     EXPECT_FALSE(om_file_exists(OmDatabase::partial_name(file)));
     EXPECT_FALSE(om_file_exists(index_name(file)));
     EXPECT_FALSE(om_file_exists(base_name(file)));
-    EXPECT_EQ(read_file(OmDatabase::partial_name(moved)), journal);
+    // The journal goes on after the file under its new name.
+    EXPECT_EQ(read_file(OmDatabase::partial_name(moved)),
+              journal + "!Continues!" + OmDBJournalScan::digest(read_file(moved)) + "\n\n");
     EXPECT_EQ(read_file(base_name(moved)), base);
     EXPECT_NE(read_file(index_name(moved)).find(index.substr(0, 20)), std::string::npos);
     EXPECT_EQ(file_objects(moved), exported(db));
