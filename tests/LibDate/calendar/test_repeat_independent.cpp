@@ -156,8 +156,9 @@ struct Rule {
     std::vector<std::int64_t> occurrences(std::int64_t start, bool inclusive, size_t count) const
     {
         const std::string wall = real_wall(start);
-        const std::int64_t start_day = days_from_civil(
-            std::stoi(wall.substr(0, 4)), std::stoi(wall.substr(5, 2)), std::stoi(wall.substr(8, 2)));
+        const std::int64_t start_day =
+            days_from_civil(std::stoi(wall.substr(0, 4)), std::stoi(wall.substr(5, 2)),
+                            std::stoi(wall.substr(8, 2)));
         std::vector<std::int64_t> out;
         for (long k = 0; out.size() < count && k < 400L * interval; k += interval) {
             std::vector<std::int64_t> period;
@@ -208,8 +209,8 @@ struct Gen {
                     code = 40 + 10 * in(0, 5) + in(0, 6);
                 }
                 if (r.type == R::Repeat_Years) {
-                    code = coin(80) ? in(0, 11) * 200 + 100 + code
-                                    : 5000 + 10 * in(0, 52) + in(0, 6);
+                    code =
+                        coin(80) ? in(0, 11) * 200 + 100 + code : 5000 + 10 * in(0, 52) + in(0, 6);
                 }
                 r.days.push_back(code);
             }
@@ -217,8 +218,9 @@ struct Gen {
         const int ntimes = in(0, 3);
         for (int i = 0; i < ntimes; ++i) {
             // Often in the hours the clocks change, or the last one.
-            const int t = coin(50) ? in(0, 8) * 1800 : coin(30) ? 82800 + in(0, 3) * 900
-                                                                  : in(0, 95) * 900;
+            const int t = coin(50)   ? in(0, 8) * 1800
+                          : coin(30) ? 82800 + in(0, 3) * 900
+                                     : in(0, 95) * 900;
             r.times.push_back(t);
         }
         return r;
@@ -231,7 +233,8 @@ std::vector<std::int64_t> change_days(int from_year, int to_year)
     std::vector<std::int64_t> out;
     for (std::int64_t d = days_from_civil(from_year, 1, 1); d < days_from_civil(to_year, 1, 1);
          ++d) {
-        if (repeatzones::offset_at(d * 86400 - 43200) != repeatzones::offset_at(d * 86400 + 43200)) {
+        if (repeatzones::offset_at(d * 86400 - 43200) !=
+            repeatzones::offset_at(d * 86400 + 43200)) {
             out.push_back(d);
         }
     }
@@ -263,8 +266,9 @@ TEST_F(RepeatIndependent, OccurrencesMatchAPlainListingOnTheWallClock)
                 const Civil c = civil_from_days(day);
                 start = real_instant(c.y, c.m, c.d, gen.in(0, 3), gen.in(0, 3) * 15);
             } else {
-                const Civil c = civil_from_days(gen.in(static_cast<int>(days_from_civil(2025, 1, 1)),
-                                                       static_cast<int>(days_from_civil(2029, 6, 1))));
+                const Civil c =
+                    civil_from_days(gen.in(static_cast<int>(days_from_civil(2025, 1, 1)),
+                                           static_cast<int>(days_from_civil(2029, 6, 1))));
                 start = real_instant(c.y, c.m, c.d, gen.in(0, 23), gen.in(0, 3) * 15);
             }
             OmDate from;
@@ -277,8 +281,7 @@ TEST_F(RepeatIndependent, OccurrencesMatchAPlainListingOnTheWallClock)
             std::vector<OmDateSlot> out;
             const OmDateSlot seed = seeded ? OmDateSlot(from, from, false) : OmDateSlot::C_Blank;
             ASSERT_EQ(rule.generate_slots(seed, OmDateSlot(from, OmDate::C_Blank, false),
-                                          static_cast<int>(count + (seeded ? 1 : 0)), &config,
-                                          out),
+                                          static_cast<int>(count + (seeded ? 1 : 0)), &config, out),
                       static_cast<int>(OmErrC_ok));
             std::vector<std::int64_t> got;
             std::vector<std::string> shown;

@@ -84,8 +84,8 @@ TEST_P(RepeatZones, SeedInTheFirstHourOfASpringDayStepsForward)
         EXPECT_TRUE(next > seed) << text;
         EXPECT_EQ(real_wall(next), day_text(y, mo, d, "00:45")) << text;
         EXPECT_EQ(next.to_string("%Y-%m-%d %H:%M"), day_text(y, mo, d, "00:45")) << text;
-        const auto list = walls(text, seed, seed + OmDuration(40LL * 86400),
-                                OmDateSlot(seed, seed, false));
+        const auto list =
+            walls(text, seed, seed + OmDuration(40LL * 86400), OmDateSlot(seed, seed, false));
         ASSERT_GE(list.size(), 2u) << text;
         EXPECT_EQ(list[1], day_text(y, mo, d, "00:45")) << text;
     }
@@ -125,10 +125,9 @@ TEST_P(RepeatZones, FirstHourAndLastHourAreBothKeptAroundChanges)
                 hours.push_back(real_wall(t));
             }
         }
-        const std::string hourly =
-            "T=2@N=1@A=0,3600,7200,10800,14400,18000;";
-        const auto got = walls(hourly, local(y, mo, d - 1, 12), local(y, mo, d, 6, 30),
-                               OmDateSlot::C_Blank);
+        const std::string hourly = "T=2@N=1@A=0,3600,7200,10800,14400,18000;";
+        const auto got =
+            walls(hourly, local(y, mo, d - 1, 12), local(y, mo, d, 6, 30), OmDateSlot::C_Blank);
         EXPECT_EQ(got, hours) << "hours 00:00 to 05:00 on " << mo << "/" << d;
     }
 }
@@ -139,8 +138,7 @@ TEST_P(RepeatZones, TimeTheClocksSkipIsTheSameMomentOfTheNewTime)
     const int y = z.year;
     const int mo = z.spring_month;
     const int d = z.spring_day;
-    const std::string text =
-        "T=2@N=1@A=" + std::to_string(z.skipped_hour * 3600 + 1800) + ";";
+    const std::string text = "T=2@N=1@A=" + std::to_string(z.skipped_hour * 3600 + 1800) + ";";
     EXPECT_EQ(walls(text, local(y, mo, d - 1), local(y, mo, d + 1, 12), OmDateSlot::C_Blank),
               (std::vector<std::string>{day_text(y, mo, d - 1, z.skipped),
                                         day_text(y, mo, d, z.skipped_shown),
