@@ -286,14 +286,17 @@ OmDate OmRepeatWalk::first_in(const OmDateDetails& p, int zone, const OmDate& af
             return OmDate(day.m_year, day.m_month, day.m_dayMonth, static_cast<int>(t / 3600),
                           static_cast<int>((t % 3600) / 60), static_cast<int>(t % 60), 0, zone);
         };
-        if (!passes(at(m_times.back()))) {
-            continue;
+        // A time the clocks skip names a moment after the change, which can
+        // be later than that of a later time of the day: the earliest wins.
+        OmDate best = OmDate::C_Invalid;
+        for (const long t : m_times) {
+            const OmDate date = at(t);
+            if (passes(date) && date < best) {
+                best = date;
+            }
         }
-        // The times are ascending, so are the dates they give on one day.
-        const auto it = std::partition_point(m_times.begin(), m_times.end(),
-                                             [&](long t) { return !passes(at(t)); });
-        if (it != m_times.end()) {
-            return at(*it);
+        if (best.is_ok()) {
+            return best;
         }
     }
     return OmDate::C_Invalid;
@@ -409,6 +412,9 @@ OmDate OmRepeatWalk::first_from(const OmDate& date, bool& gave_up) const
     OmDateDetails p(date, OmDate::C_OriginalTime);
     period_start(p);
     const int periods = m_type != OmDateRepeat::Repeat_Days && m_days.empty() ? 1 : C_MaxPeriods;
+    // Every interval-th period counts from the one that holds the date,
+    // whether or not it still has an occurrence.
+    const long step = m_interval > 0 ? m_interval : 1;
     for (int k = 0; k < periods && in_reach(p); ++k) {
         const OmDate first = first_in(p, zone, date, true, gave_up);
         if (gave_up) {
@@ -417,7 +423,7 @@ OmDate OmRepeatWalk::first_from(const OmDate& date, bool& gave_up) const
         if (first.is_ok()) {
             return first;
         }
-        add_periods(p, 1);
+        add_periods(p, step);
     }
     gave_up = true;
     return OmDate::C_Invalid;

@@ -9,7 +9,7 @@
 // - a yearly weekday of a month is looked up in that month;
 // - a local time of day is resolved in the offset of its own day;
 // - the first occurrence from any date is the first the rule describes at
-//   or after it, so a start that is no occurrence keeps its first period.
+//   or after it, the periods counted every interval from the date's own.
 #pragma once
 
 #include "LibDate/date/omdate.h"
@@ -36,7 +36,8 @@ public:
     // least a period before target: where to step on from over a long
     // exclusion that ends at target.
     OmDate jump_towards(const OmDate& date, const OmDate& target) const;
-    // The first occurrence at or after the date, in any period.
+    // The first occurrence at or after the date, in the date's own period
+    // or every interval-th period after it.
     OmDate first_from(const OmDate& date, bool& gave_up) const;
 
     // Periods the walk looks at before it gives up.

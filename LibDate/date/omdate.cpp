@@ -218,9 +218,29 @@ void OmDate::set_date(int year, int month, int day, int hour, int minute, int se
         m_day = static_cast<int>(d - cycles * 146097);
         recalculate();
     }
-    set_timezone(zone);
+    const int request = OmDateUtils::zone_request(zone, m_timeZone);
+    if (request != C_LocalTime) {
+        m_timeZone = request;
+        m_second -= OmDateUtils::zone_to_seconds(m_timeZone, true);
+        recalculate();
+        return;
+    }
+    // The fields are a wall-clock time of local time: its offset is the one
+    // of that wall-clock time, not of the instant the fields name in GMT.
+    OmDate wall(*this);
+    wall.recalculate();
+    int wyear = 0;
+    int wmonth = 0;
+    int wday = 0;
+    OmDateUtils::breakdown_yearday(wall.m_day, wall.m_year, wyear, wmonth, wday);
+    const int local = omlocale()->get_local_timezone();
+    m_timeZone = OmDateUtils::set_dst_flag(
+        local, OmDateUtils::wall_is_dst(wyear, wmonth, wday, wall.m_second));
     m_second -= OmDateUtils::zone_to_seconds(m_timeZone, true);
     recalculate();
+    // A time the clocks skip names the moment that far past the change,
+    // which the new clock shows.
+    m_timeZone = OmDateUtils::expand_timezone(C_LocalTime, *this);
 }
 
 void OmDate::set_timezone(int zone)

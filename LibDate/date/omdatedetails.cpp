@@ -115,10 +115,17 @@ void OmDateDetails::recalculate()
     m_weekYear = (lead + m_dayYear) / 7;
     m_weekMonth = (lead + m_dayMonth) / 7;
 
+    // The local zone's flag is the one of the wall-clock time the fields
+    // show; a time shown twice keeps the flag it has, which says which
+    // showing it is.
     const int local = loc->get_local_timezone();
     if (OmDateUtils::zones_equivalent(m_timeZone, local)) {
-        m_timeZone =
-            OmDateUtils::set_dst_flag(local, OmDateUtils::date_is_dst(m_dayMonth, m_month, m_year));
+        bool twice = false;
+        const bool dst = OmDateUtils::wall_is_dst(m_year, m_month, m_dayMonth,
+                                                  m_hour * 3600 + m_minute * 60 + m_second, &twice);
+        if (!twice) {
+            m_timeZone = OmDateUtils::set_dst_flag(local, dst);
+        }
     }
 }
 
@@ -140,18 +147,18 @@ void OmDateDetails::set_date(const OmDate& date, int zone)
     if (m_timeZone == used) {
         return;
     }
-    // A local zone's daylight flag came from another day (the UTC day) than
-    // the one the fields land on, and recalculate gave it that day's flag.
-    // The fields move to that flag's offset so that they still show the
-    // instant, and get_date gives it back.
+    // Where the zone rules do not fit the codes (a change of other than an
+    // hour, a standard offset other than the locale's), recalculate gave the
+    // wall-clock time another flag than the instant's. The fields move to
+    // that flag's offset so that they still show the instant, and get_date
+    // gives it back.
     const OmDateDetails first(*this);
     const int day_zone = m_timeZone;
     m_second +=
         OmDateUtils::zone_to_seconds(day_zone, true) - OmDateUtils::zone_to_seconds(used, true);
     recalculate();
     if (m_timeZone != day_zone) {
-        // The hour after midnight that ends daylight saving fits neither
-        // day's offset; it keeps daylight time, as the clock then shows.
+        // Neither offset fits; daylight time is kept, as the clock shows.
         if (OmDateUtils::zone_is_dst(used)) {
             *this = first;
             m_timeZone = used;
@@ -165,16 +172,13 @@ OmDate OmDateDetails::get_date(int zone)
 {
     recalculate();
     const OmLocale* loc = omlocale();
-    auto local_for_day = [&]() {
-        return OmDateUtils::set_dst_flag(loc->get_local_timezone(),
-                                         OmDateUtils::date_is_dst(m_dayMonth, m_month, m_year));
-    };
+    // A local target is resolved at the instant the fields name.
     int target = m_timeZone;
     if (zone == OmDate::C_LocalTime) {
-        target = local_for_day();
+        target = OmDate::C_LocalTime;
     } else if (zone == OmDate::C_OriginalTime) {
         if (m_timeZone == OmDate::C_LocalTime) {
-            target = local_for_day();
+            target = OmDate::C_LocalTime;
         } else if (m_timeZone == OmDate::C_DefaultTime) {
             target = loc->get_timezone();
         }

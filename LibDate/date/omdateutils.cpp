@@ -7,6 +7,7 @@
 
 #include "LibCore/textstr/format.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -269,16 +270,144 @@ bool OmDateUtils::local_is_dst()
     return v == 1;
 }
 
-int OmDateUtils::expand_timezone(int code, const OmDate& date)
+namespace
 {
-    auto in_range = [](int c) { return zone_is_explicit(c); };
-    if (in_range(code)) {
+
+// What the zone rules say about the hours around one calendar day: the flag
+// and offset before and after the change that falls within them, if any.
+struct ChangeDay {
+    bool before = false;
+    bool after = false;
+    bool change = false;
+    // Seconds from the day's midnight in GMT to the first second of the new
+    // flag.
+    std::int64_t at = 0;
+    long offBefore = 0;
+    long offAfter = 0;
+};
+
+void probe(std::int64_t t, bool& dst, long& offset)
+{
+    const std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    if (localtime_r(&tt, &tm) == nullptr) {
+        dst = false;
+        offset = 0;
+        return;
+    }
+    dst = tm.tm_isdst > 0;
+    offset = tm.tm_gmtoff;
+}
+
+ChangeDay compute_change_day(int year, int month, int day)
+{
+    // Every offset in use lies within 16 hours of GMT, so the instants of a
+    // day's wall-clock times, and those of its GMT day, lie in this reach.
+    constexpr std::int64_t C_Reach = 16 * 3600;
+    // Years before the zone rules were kept follow those of 1970, as the
+    // flag of a day does.
+    int ry = 0;
+    int rday = 0;
+    OmDateUtils::calc_yearday(year <= 1900 ? 1970 : year, month, day, ry, rday);
+    const std::int64_t midnight = (OmDateUtils::days_before_year(ry) + rday) * OmDate::C_DaySecs;
+    std::int64_t lo = midnight - C_Reach;
+    std::int64_t hi = midnight + OmDate::C_DaySecs + C_Reach;
+    ChangeDay d;
+    bool hi_dst = false;
+    long hi_off = 0;
+    probe(lo, d.before, d.offBefore);
+    probe(hi, hi_dst, hi_off);
+    d.after = d.before;
+    d.offAfter = d.offBefore;
+    if (hi_dst == d.before) {
+        return d;
+    }
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        bool dst = false;
+        long off = 0;
+        probe(mid, dst, off);
+        (dst == d.before ? lo : hi) = mid;
+    }
+    bool dst = false;
+    d.change = true;
+    d.after = hi_dst;
+    probe(lo, dst, d.offBefore);
+    probe(hi, dst, d.offAfter);
+    d.at = hi - midnight;
+    return d;
+}
+
+// Asking the C library at each date made it the bulk of repeat generation;
+// the answer for a day is cached per thread.
+const ChangeDay& change_day(int year, int month, int day)
+{
+    struct Cache {
+        long generation = -1;
+        std::unordered_map<long long, ChangeDay> days;
+    };
+    thread_local Cache cache;
+    const long generation = g_dstGeneration.load();
+    if (cache.generation != generation || cache.days.size() > 100000) {
+        cache.days.clear();
+        cache.generation = generation;
+    }
+    const long long key = (static_cast<long long>(year) * 16 + month) * 64 + day;
+    const auto hit = cache.days.find(key);
+    if (hit != cache.days.end()) {
+        return hit->second;
+    }
+    return cache.days.emplace(key, compute_change_day(year, month, day)).first->second;
+}
+
+} // namespace
+
+bool OmDateUtils::instant_is_dst(const OmDate& date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    breakdown_yearday(date.get_day_of_year(), date.get_year(), year, month, day);
+    const ChangeDay& d = change_day(year, month, day);
+    if (!d.change) {
+        return d.before;
+    }
+    return date.get_second_of_day() < d.at ? d.before : d.after;
+}
+
+bool OmDateUtils::wall_is_dst(int year, int month, int day, int second, bool* twice)
+{
+    if (twice != nullptr) {
+        *twice = false;
+    }
+    const ChangeDay& d = change_day(year, month, day);
+    if (!d.change) {
+        return d.before;
+    }
+    // The wall-clock time of the change on the old clock and on the new.
+    const std::int64_t old_clock = d.at + d.offBefore;
+    const std::int64_t new_clock = d.at + d.offAfter;
+    if (second < std::min(old_clock, new_clock)) {
+        return d.before;
+    }
+    if (second >= std::max(old_clock, new_clock)) {
+        return d.after;
+    }
+    if (twice != nullptr) {
+        *twice = new_clock < old_clock;
+    }
+    return d.before;
+}
+
+int OmDateUtils::zone_request(int code, int current)
+{
+    if (zone_is_explicit(code)) {
         return code;
     }
     int c = code;
     if (c == OmDate::C_OriginalTime) {
-        c = date.get_timezone();
-        if (in_range(c)) {
+        c = current;
+        if (zone_is_explicit(c)) {
             return c;
         }
     }
@@ -287,25 +416,27 @@ int OmDateUtils::expand_timezone(int code, const OmDate& date)
         // either local time or explicit; anything else falls back to local
         // time, so no stored value can make this recurse.
         c = omlocale()->get_timezone();
-        if (in_range(c)) {
+        if (zone_is_explicit(c)) {
             return c;
         }
     }
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    breakdown_yearday(date.get_day_of_year(), date.get_year(), year, month, day);
-    return set_dst_flag(omlocale()->get_local_timezone(), date_is_dst(day, month, year));
+    return OmDate::C_LocalTime;
+}
+
+int OmDateUtils::expand_timezone(int code, const OmDate& date)
+{
+    const int c = zone_request(code, date.get_timezone());
+    if (c != OmDate::C_LocalTime) {
+        return c;
+    }
+    return set_dst_flag(omlocale()->get_local_timezone(), instant_is_dst(date));
 }
 
 bool OmDateUtils::date_is_local(const OmDate& date)
 {
     const int zone = date.get_timezone();
-    if (!zones_equivalent(zone, omlocale()->get_local_timezone())) {
-        return false;
-    }
-    OmDateDetails dd(date, OmDate::C_OriginalTime);
-    return zone_is_dst(zone) == date_is_dst(dd.m_dayMonth, dd.m_month, dd.m_year);
+    return zones_equivalent(zone, omlocale()->get_local_timezone()) &&
+           zone_is_dst(zone) == instant_is_dst(date);
 }
 
 std::string OmDateUtils::zone_to_string(int code, int original)

@@ -34,8 +34,20 @@ public:
     static bool zone_is_explicit(int code);
     static bool date_is_dst(int day, int month, int year);
     static bool local_is_dst();
-    // Resolves the request codes (local, original, default) for a date.
+    // The flag local time has at the instant of the date, to the second: on
+    // the day of a change the hours before it keep the old flag.
+    static bool instant_is_dst(const OmDate& date);
+    // The flag of a local wall-clock time (month and day from 0, second of
+    // the day 0 to 86399). A time the clocks skip takes the flag before the
+    // change, so it names the moment that far past the change; a time shown
+    // twice takes its first showing and sets twice.
+    static bool wall_is_dst(int year, int month, int day, int second, bool* twice = nullptr);
+    // Resolves the request codes (local, original, default) for a date: a
+    // local zone takes the flag in force at the date's instant.
     static int expand_timezone(int code, const OmDate& date);
+    // The explicit code a request comes to, or C_LocalTime; current is the
+    // zone the original-zone request keeps.
+    static int zone_request(int code, int current);
 
     // Zone questions and texts.
     static bool date_is_local(const OmDate& date);

@@ -4,6 +4,7 @@
 
 #include "LibDate/date/omdatedetails.h"
 
+#include <ctime>
 #include <sstream>
 
 using namespace omdatetest;
@@ -175,12 +176,10 @@ TEST_P(ZoneTest, BreakdownKeepsTheInstantAroundChanges)
     // Every half hour of the days around the changes of 2024 (UTC, month and
     // day from 1): a local date taken apart in its own zone and put back is
     // the same instant, and a date already on a whole minute does not move
-    // when rounded to it. The zone's flag follows the UTC day, the fields the
-    // local day; where those two disagree the fields must still show the
-    // instant.
+    // when rounded to it. The zone's flag is the one in force at the instant,
+    // also in the hours of a day of change before the change.
     const int days[][2] = {{3, 9},  {3, 10}, {3, 30},  {3, 31},  {4, 6},  {4, 7},
                            {9, 28}, {9, 29}, {10, 26}, {10, 27}, {11, 2}, {11, 3}};
-    int checked = 0;
     for (const auto& md : days) {
         for (int half = 0; half < 48; ++half) {
             const std::int64_t t = utc(2024, md[0], md[1], half / 2, (half % 2) * 30);
@@ -192,21 +191,16 @@ TEST_P(ZoneTest, BreakdownKeepsTheInstantAroundChanges)
             const std::int64_t wall = t + OmDateUtils::zone_to_seconds(dd.m_timeZone, true);
             EXPECT_EQ(dd.m_hour * 3600 + dd.m_minute * 60, ((wall % 86400) + 86400) % 86400)
                 << d.to_string("%Y-%m-%d %H:%M %Z") << " " << t;
-            // The noon-of-the-day model leaves one hour at the end of daylight
-            // saving that fits neither day's offset; it shows as daylight time
-            // and cannot be put back through the day's own offset.
-            if (OmDateUtils::zone_is_dst(dd.m_timeZone) !=
-                OmDateUtils::date_is_dst(dd.m_dayMonth, dd.m_month, dd.m_year)) {
-                EXPECT_TRUE(OmDateUtils::zone_is_dst(dd.m_timeZone)) << t;
-                continue;
-            }
-            ++checked;
+            const std::time_t tt = static_cast<std::time_t>(t);
+            std::tm tm{};
+            localtime_r(&tt, &tm);
+            EXPECT_EQ(OmDateUtils::zone_is_dst(dd.m_timeZone), tm.tm_isdst > 0) << t;
+            EXPECT_EQ(dd.m_hour, tm.tm_hour) << t;
             EXPECT_EQ(dd.get_date(OmDate::C_OriginalTime).get_time_t(), t)
                 << d.to_string("%Y-%m-%d %H:%M %Z") << " " << t;
             EXPECT_EQ(OmDateUtils::round_minute(d).get_time_t(), t) << t;
         }
     }
-    EXPECT_GT(checked, 12 * 48 - 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneTest, ::testing::ValuesIn(C_Zones),
