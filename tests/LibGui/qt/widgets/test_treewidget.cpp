@@ -9,6 +9,8 @@
 
 #include "LibCore/param/omparam.h"
 #include "LibCore/textstr/format.h"
+#include "LibGui/qt/modaldriver.h"
+#include "LibGui/qt/widgets/omhtmldelegateqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -261,6 +264,48 @@ TEST_F(TreeTest, Screenshot)
     EXPECT_GE(m_tree->columnWidth(0), 2 * m_tree->indentation() + fm.horizontalAdvance("Sub a2"));
     const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
     EXPECT_TRUE(m_window.grab().save(dir + "treewidget.png"));
+}
+
+// Under the HTML delegate a rich row that wraps is as tall as its wrapped
+// text at the column's width, and follows the width when the window
+// changes; trees without such a delegate keep rows of one height.
+TEST_F(TreeTest, RichRowsTakeTheHeightTheirTextNeeds)
+{
+    m_tree->setItemDelegateForColumn(2, new OmHtmlDelegateQt(m_tree));
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    const QString rich = "<b>Review</b> " + QString("the plan with the team ").repeated(8);
+    m_tree->start_refill();
+    m_tree->add(OmId(1), {"09:00", "1", "<b>Standup</b>"});
+    m_tree->add(OmId(2), {"10:00", "2", rich.toStdString()});
+    m_tree->add(OmId(3), {"11:00", "3", "plain"});
+    ASSERT_EQ(m_tree->complete_refill(), OmErrC_ok);
+    QCoreApplication::processEvents();
+
+    const auto needed = [&] {
+        QTextDocument doc;
+        doc.setHtml(rich);
+        doc.setTextWidth(m_tree->columnWidth(2));
+        return static_cast<int>(doc.size().height());
+    };
+    const int one = m_tree->visualItemRect(m_tree->get_item(OmId(1))).height();
+    const int wrapped = m_tree->visualItemRect(m_tree->get_item(OmId(2))).height();
+    EXPECT_GT(wrapped, 2 * one);
+    EXPECT_GE(wrapped, needed());
+    EXPECT_LT(m_tree->visualItemRect(m_tree->get_item(OmId(3))).height(), wrapped);
+    guitest::save_screenshot(m_window, "tree_rich_rows");
+
+    // Wider: fewer lines, a lower row.
+    m_window.resize(900, 300);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return m_tree->visualItemRect(m_tree->get_item(OmId(2))).height() < wrapped;
+    }));
+    EXPECT_GE(m_tree->visualItemRect(m_tree->get_item(OmId(2))).height(), needed());
+
+    OmTreeWidgetQt plain;
+    EXPECT_TRUE(plain.uniformRowHeights()) << "no delegate asks: one height for all rows";
+    EXPECT_FALSE(m_tree->uniformRowHeights());
 }
 
 } // namespace
