@@ -127,11 +127,11 @@ void GuiFixture::check_system_temp()
     }
     m_savedEnv.clear();
     if (m_systemTemp) {
-        const QStringList left = QDir(m_systemTemp->path())
-                                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                QDir::Hidden | QDir::System);
-        EXPECT_TRUE(left.isEmpty()) << "left in the system's temporary folder: "
-                                    << left.join(", ").toStdString();
+        const QStringList left =
+            QDir(m_systemTemp->path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        EXPECT_TRUE(left.isEmpty())
+            << "left in the system's temporary folder: " << left.join(", ").toStdString();
     }
     m_systemTemp.reset();
     m_tempDir.reset();

@@ -107,11 +107,11 @@ TEST_F(FormTest, ItemsOfEveryTypeShowAndReport)
             bool browse;
         };
         const std::vector<Case> cases = {
-            {0, "OmLineEditQt", "Ann", false}, {1, "QLabel", "read only", false},
-            {2, "QCheckBox", "1", false},      {3, "OmLineEditQt", "1500", false},
+            {0, "OmLineEditQt", "Ann", false},  {1, "QLabel", "read only", false},
+            {2, "QCheckBox", "1", false},       {3, "OmLineEditQt", "1500", false},
             {4, "OmLineEditQt", "2.50", false}, {5, "OmLineEditQt", "01:30", false},
-            {6, "OmLineEditQt", "", true},     {7, "OmLineEditQt", "/tmp/a.txt", true},
-            {8, "QComboBox", "Green", false},  {9, "OmLineEditQt", "2027-01-04", true},
+            {6, "OmLineEditQt", "", true},      {7, "OmLineEditQt", "/tmp/a.txt", true},
+            {8, "QComboBox", "Green", false},   {9, "OmLineEditQt", "2027-01-04", true},
         };
         for (const Case& c : cases) {
             OmFormItemQt* item = form.get_item_no(c.n);
@@ -467,7 +467,7 @@ protected:
             auto& s = static_cast<OmSettingsQt&>(d);
             act(s);
             if (m_shot) {
-                d.grab().save(QString::fromUtf8(::testing::TempDir().c_str()) + "preferences.png");
+                guitest::save_screenshot(d, "preferences");
             }
             (ok ? s.buttonBox->get_ok() : s.buttonBox->get_cancel())->click();
         };

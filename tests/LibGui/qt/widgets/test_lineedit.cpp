@@ -2,6 +2,7 @@
 // completion chosen by keyboard, the choice box's answers, word selection,
 // and the choice-list helpers.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omcompleterboxqt.h"
@@ -77,8 +78,7 @@ TEST_F(LineEditTest, ButtonsAndPadding)
     m_edit->add_icon_button(":/LibGui/images/32/Help.png", "", nullptr);
     EXPECT_TRUE(first.isNull());
     m_edit->setText("abc");
-    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-    EXPECT_TRUE(m_parent.grab().save(dir + "lineedit.png"));
+    guitest::save_screenshot(m_parent, "lineedit");
 }
 
 TEST_F(LineEditTest, EscapeAndCtrlReturnReachTheParent)
@@ -144,8 +144,7 @@ TEST_F(LineEditTest, ChoiceBoxAnswers)
         if (c.action == 0) {
             QTreeWidgetItem* row = box->list->topLevelItem(0);
             ASSERT_NE(row, nullptr);
-            const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-            box->grab().save(dir + "completerbox.png");
+            guitest::save_screenshot(*box, "completerbox");
             QTest::mouseClick(box->list->viewport(), Qt::LeftButton, Qt::NoModifier,
                               box->list->visualItemRect(row).center());
         } else if (c.action == 1) {

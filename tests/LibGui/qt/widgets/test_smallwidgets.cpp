@@ -3,6 +3,7 @@
 // label, text browser (markup pages, plain data text, scroll position,
 // selection and keys) and the button box's line edit.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/omidstring.h"
@@ -140,7 +141,10 @@ TEST_F(SmallWidgetTest, HtmlDelegate)
     const QColor highlight = view.palette().color(QPalette::Highlight);
     EXPECT_NE(shot.pixelColor(cell.right() - 3, cell.center().y() + view.viewport()->y()),
               highlight);
-    EXPECT_TRUE(shot.save(QString::fromUtf8(::testing::TempDir().c_str()) + "htmldelegate.png"));
+    if (!qgetenv("OM_SCREENSHOT_DIR").isEmpty()) {
+        shot.save(QDir(QString::fromLocal8Bit(qgetenv("OM_SCREENSHOT_DIR")))
+                      .filePath("htmldelegate.png"));
+    }
 }
 
 TEST_F(SmallWidgetTest, ScrollAreaModes)
@@ -373,8 +377,7 @@ TEST_F(SmallWidgetTest, SelectedTextTakesOnlyTheKeysMeantForIt)
     for (const Case& c : cases) {
         c.target->setFocus();
         QTest::keyClicks(c.target, "note");
-        const QString typed =
-            c.target == field ? field->text() : note->toPlainText();
+        const QString typed = c.target == field ? field->text() : note->toPlainText();
         EXPECT_EQ(typed.toStdString(), "note") << c.note;
         EXPECT_EQ(browser->get_text(), "Some text to select") << c.note;
         EXPECT_TRUE(browser->textCursor().hasSelection()) << c.note;

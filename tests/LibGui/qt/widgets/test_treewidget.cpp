@@ -101,7 +101,7 @@ protected:
 
     void check_golden(const std::string& name, const Cells& cells)
     {
-        const std::string out = ::testing::TempDir() + name;
+        const std::string out = temp_path(name);
         ASSERT_EQ(m_tree->write_csv(out), OmErrC_ok);
         const std::string golden = std::string(OM_TEST_DATA) + "/gui/" + name;
         if (std::getenv("OM_REGENERATE_GOLDEN") != nullptr) {
@@ -230,11 +230,11 @@ TEST_F(TreeTest, FailedCsvWriteIsAnError)
     };
     // A full disk: a link in the temporary folder to the full device, which
     // is written through and never renamed over.
-    const std::string full = ::testing::TempDir() + "tree_full.csv";
+    const std::string full = temp_path("tree_full.csv");
     QFile::remove(QString::fromStdString(full));
     ASSERT_TRUE(QFile::link("/dev/full", QString::fromStdString(full)));
-    const std::vector<Case> cases = {
-        {::testing::TempDir() + "nonexistent-dir/out.csv", "cannot open"}, {full, "disk full"}};
+    const std::vector<Case> cases = {{temp_path("nonexistent-dir/out.csv"), "cannot open"},
+                                     {full, "disk full"}};
     for (const Case& c : cases) {
         get_omerror()->clear_all();
         const int v = m_tree->write_csv(c.file);
@@ -262,8 +262,7 @@ TEST_F(TreeTest, Screenshot)
     EXPECT_GE(m_tree->columnWidth(0), m_tree->indentation() + fm.horizontalAdvance("Task 8"));
     // Rows of a branch opened later are measured as well.
     EXPECT_GE(m_tree->columnWidth(0), 2 * m_tree->indentation() + fm.horizontalAdvance("Sub a2"));
-    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-    EXPECT_TRUE(m_window.grab().save(dir + "treewidget.png"));
+    guitest::save_screenshot(m_window, "treewidget");
 }
 
 // Under the HTML delegate a rich row that wraps is as tall as its wrapped
@@ -298,9 +297,8 @@ TEST_F(TreeTest, RichRowsTakeTheHeightTheirTextNeeds)
     // Wider: fewer lines, a lower row.
     m_window.resize(900, 300);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return m_tree->visualItemRect(m_tree->get_item(OmId(2))).height() < wrapped;
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_tree->visualItemRect(m_tree->get_item(OmId(2))).height() < wrapped; }));
     EXPECT_GE(m_tree->visualItemRect(m_tree->get_item(OmId(2))).height(), needed());
 
     OmTreeWidgetQt plain;
