@@ -4,6 +4,7 @@
 #include "LibGui/base/omcolour.h"
 #include "LibGui/base/omtable.h"
 #include "LibGui/base/omtableentry.h"
+#include "LibGui/qt/widgets/omhtmldelegateqt.h"
 #include "LibGui/qt/widgets/omtablewidgetqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
@@ -54,6 +55,31 @@ void BM_TreeRefill(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_TreeRefill)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The day view's case: the notes column drawn by the HTML delegate, one row
+// in ten holding rich text long enough to wrap, then a scroll to the end
+// (the rows a user scrolls through are laid out too).
+void BM_TreeRefillRichRows(benchmark::State& state)
+{
+    Screen s;
+    s.tree->setItemDelegateForColumn(3, new OmHtmlDelegateQt(s.tree));
+    const int rows = static_cast<int>(state.range(0));
+    const std::string rich = "<b>Review</b> the plan with the team, then write the minutes and "
+                             "send them to everyone who was there";
+    for (auto _ : state) {
+        s.tree->start_refill();
+        for (int i = 0; i < rows; ++i) {
+            s.tree->add(OmId(i), {"Task number " + std::to_string(i), std::to_string(i % 31),
+                                  std::to_string(i % 17), i % 10 == 0 ? rich : "a note"});
+        }
+        s.tree->complete_refill();
+        QCoreApplication::processEvents();
+        s.tree->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_TreeRefillRichRows)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // A tick list with every row ticked: each row looks its tick up as it is
 // filled, and the refill drops ticks of vanished rows.

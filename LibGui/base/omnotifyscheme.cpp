@@ -33,6 +33,7 @@ void OmNotifyScheme::set_defaults(bool)
     m_id = -1;
     m_name.clear();
     m_response = C_Nothing;
+    m_requested = C_Nothing;
     m_hasList = false;
     m_icon.clear();
     m_colour.set_defaults();
@@ -41,7 +42,8 @@ void OmNotifyScheme::set_defaults(bool)
 bool OmNotifyScheme::operator==(const OmNotifyScheme& other) const
 {
     return m_id == other.m_id && m_name == other.m_name && m_response == other.m_response &&
-           m_hasList == other.m_hasList && m_icon == other.m_icon && m_colour == other.m_colour;
+           m_requested == other.m_requested && m_hasList == other.m_hasList &&
+           m_icon == other.m_icon && m_colour == other.m_colour;
 }
 
 void OmNotifyScheme::set_tray_messages_hook(TrayHook hook)
@@ -67,6 +69,7 @@ bool OmNotifyScheme::can_popup() const
 
 void OmNotifyScheme::set_response(int level)
 {
+    m_requested = level;
     switch (level) {
     case C_Prompt:
         if (can_prompt()) {
@@ -125,6 +128,7 @@ std::ostream& OmNotifyScheme::dump(std::ostream& os, int indent) const
     d.add("m_id", m_id);
     d.add("m_name", m_name);
     d.add("m_response", m_response);
+    d.add("m_requested", m_requested);
     d.add("m_hasList", m_hasList);
     d.add("m_icon", m_icon);
     d.add("m_colour", m_colour.to_string());

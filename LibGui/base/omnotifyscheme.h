@@ -47,6 +47,9 @@ public:
     bool has_list() const { return m_hasList; }
 
     int get_response() const { return m_response; }
+    // The level last asked for, which the stored setting keeps: a desktop
+    // that cannot give it now may give it on the next run.
+    int get_requested() const { return m_requested; }
     // Stores the level, or the next one down that the scheme can give;
     // levels off the ladder are stored as they are.
     void set_response(int level);
@@ -78,6 +81,7 @@ private:
     int m_id = -1;
     std::string m_name;
     int m_response = C_Nothing;
+    int m_requested = C_Nothing;
     bool m_hasList = false;
     std::string m_icon;
     OmColour m_colour;

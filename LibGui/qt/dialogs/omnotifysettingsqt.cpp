@@ -104,11 +104,15 @@ int OmNotifySettingsQt::read_form() const
         if (scheme == nullptr || row == nullptr) {
             continue;
         }
-        if (auto* combo = qobject_cast<OmComboBoxQt*>(schemeList->itemWidget(row, 1))) {
+        // A choice left as shown keeps the level asked for: the combo shows
+        // the level this desktop gives, which may be lower.
+        auto* combo = qobject_cast<OmComboBoxQt*>(schemeList->itemWidget(row, 1));
+        if (combo != nullptr && combo->get_current_id().m_id != scheme->get_response()) {
             scheme->set_response(combo->get_current_id().m_id);
         }
     }
-    if (tray_available()) {
+    // A tray choice the page did not offer is not the user's to have made.
+    if (tray_available() && !systemTrayCheck->isHidden()) {
         m_notifylist->set_usetray(systemTrayCheck->isChecked());
     }
     OM_PROPAGATE(m_notifylist->write_settings());

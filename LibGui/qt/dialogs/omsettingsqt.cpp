@@ -29,36 +29,6 @@
 
 #include <climits>
 
-namespace
-{
-
-// A number as the locale shows it ("1,500", "2.5") in the plain form it is
-// stored in ("1500"); empty when the text is not a whole number of that kind.
-std::string plain_number(const std::string& shown, bool whole)
-{
-    const std::string s = omlocale()->clean_number(shown);
-    if (s.empty()) {
-        return std::string();
-    }
-    if (whole) {
-        std::size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
-        if (i == s.size()) {
-            return std::string();
-        }
-        for (; i < s.size(); ++i) {
-            if (!om_ascii_is_digit(s[i])) {
-                return std::string();
-            }
-        }
-        return s;
-    }
-    std::size_t used = 0;
-    om_read_double(s, &used);
-    return used == s.size() ? s : std::string();
-}
-
-} // namespace
-
 OmSettingsQt::OmSettingsQt(QWidget* parent) : OmBarDialogQt(parent)
 {
     setup_ui();
@@ -121,6 +91,7 @@ void OmSettingsQt::add_param(const std::string& tag, const std::string& label,
     entry.type = type;
     OmParam* param = omparam();
     entry.value = param != nullptr ? param->get_system_value(tag) : std::string();
+    entry.stored = entry.value;
     m_entries.push_back(entry);
 }
 
@@ -172,8 +143,11 @@ int OmSettingsQt::start(int columns)
 
 int OmSettingsQt::update_display()
 {
-    if (!m_entries.empty() && form->get_nitems() != static_cast<int>(m_entries.size())) {
-        for (const OmSettingsQtEntry& e : m_entries) {
+    // The items are built once: an entry of a kind without a field would
+    // otherwise leave the counts unequal and every display build them again.
+    if (!m_entries.empty() && !m_itemsBuilt) {
+        m_itemsBuilt = true;
+        for (OmSettingsQtEntry& e : m_entries) {
             OmFormItemQt* item = nullptr;
             switch (e.type) {
             case OmFormItemQt::E_Label:
@@ -184,12 +158,13 @@ int OmSettingsQt::update_display()
                 item = new OmFormItemQt(e.label, om_string_to_bool(e.value, false));
                 break;
             case OmFormItemQt::E_Int:
-                item = new OmFormItemQt(
-                    e.label, static_cast<long>(om_read_integer(e.value, LONG_MIN, LONG_MAX)),
-                    "%ld");
-                break;
             case OmFormItemQt::E_Float:
-                item = new OmFormItemQt(e.label, om_read_double(e.value), "%.15g");
+                // The stored text itself: a plain number is shown through the
+                // locale, any other text as it is, never read into a number.
+                item = e.type == OmFormItemQt::E_Int
+                           ? new OmFormItemQt(e.label, 0L, std::string("%ld"))
+                           : new OmFormItemQt(e.label, 0.0, std::string("%g"));
+                item->set_value(e.value);
                 break;
             case OmFormItemQt::E_Date:
                 item = new OmFormItemQt(e.label, OmDateUtils::read_date(e.value, nullptr, nullptr));
@@ -210,6 +185,7 @@ int OmSettingsQt::update_display()
                 break;
             }
             if (item != nullptr) {
+                e.initial = item->get_value();
                 OM_PROPAGATE(form->add_item(item, -1));
             }
         }
@@ -235,13 +211,9 @@ void OmSettingsQt::form_modified(const QString& tag, const QString& value)
         if (e.label != label) {
             continue;
         }
-        // Numbers are shown through the locale ("1,500") and stored plain,
-        // so showing and confirming a value never changes it.
-        std::string plain;
-        if (e.type == OmFormItemQt::E_Int || e.type == OmFormItemQt::E_Float) {
-            plain = plain_number(text, e.type == OmFormItemQt::E_Int);
-        }
-        e.value = plain.empty() ? text : plain;
+        // The form reports numbers plain; the value a field started with is
+        // no edit, whatever the field made of the stored text.
+        e.value = text == e.initial ? e.stored : text;
     }
 }
 

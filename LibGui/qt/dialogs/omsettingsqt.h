@@ -20,6 +20,10 @@ struct OmSettingsQtEntry {
     std::string tag;
     std::string label;
     std::string value;
+    // The text read from the store, and the value its field started with:
+    // a field reporting that value again leaves the stored text as it was.
+    std::string stored;
+    std::string initial;
     OmFormItemQt::E_DataType type = OmFormItemQt::E_Text;
     std::vector<std::string> choices;
 };
@@ -59,6 +63,7 @@ private:
     void setup_ui();
 
     std::vector<OmSettingsQtEntry> m_entries;
+    bool m_itemsBuilt = false;
     std::vector<OmSettingsFormQt*> m_form;
     std::string m_help;
 };

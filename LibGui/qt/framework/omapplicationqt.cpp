@@ -99,7 +99,7 @@ void OmApplicationQt::set_defaults(bool all)
     }
     om_editors_resources();
     m_pendingUrl.clear();
-    m_pendingExternal = false;
+    m_pendingOrigin = E_UrlOwn;
 }
 
 void OmApplicationQt::install_hooks()

@@ -68,6 +68,12 @@ public:
     const std::string& get_pending_url() const { return m_pendingUrl; }
     // A URL that arrived from outside the program (desktop or command line).
     void url_external(const QUrl& url);
+    // A link clicked inside shown text (a note, a report, a file from
+    // elsewhere): the text is data, not the program's own controls, so its
+    // destructive commands are confirmed as those from outside are.
+    void url_in_text(const QUrl& url);
+    // Whether the URL is of the program's own scheme.
+    bool is_own_url(const QUrl& url) const;
     // Command words the program answers; a destructive one is confirmed by
     // the user when the URL came from outside. Words compare without case.
     void add_url_command(const std::string& word, bool destructive);
@@ -85,12 +91,14 @@ public Q_SLOTS:
 private:
     // Every window shows the changed status line.
     void show_status();
-    void handle_url(const QUrl& url, bool external);
-    bool check_url(const QUrl& url, const std::string& command, bool external) const;
+    // Where a URL came from: what a destructive command asks depends on it.
+    enum E_UrlOrigin { E_UrlOwn, E_UrlOutside, E_UrlText };
+    void handle_url(const QUrl& url, E_UrlOrigin origin);
+    bool check_url(const QUrl& url, const std::string& command, E_UrlOrigin origin) const;
 
     OmPtrArray<OmDBManagerQt> m_windows{false};
     std::string m_pendingUrl;
-    bool m_pendingExternal = false;
+    E_UrlOrigin m_pendingOrigin = E_UrlOwn;
     std::string m_urlScheme;
     std::map<std::string, bool> m_urlCommands;
 };

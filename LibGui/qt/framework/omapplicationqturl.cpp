@@ -2,7 +2,8 @@
 // command word, an argument and tag values for the primary database window.
 // Only the program's scheme and the command words the program registered are
 // accepted; a destructive command that came from outside the program (the
-// desktop or the command line) runs only when the user confirms it.
+// desktop or the command line) or from a link in shown text runs only when
+// the user confirms it.
 #include "omapplicationqt.h"
 #include "omdbmanagerqt.h"
 
@@ -25,7 +26,7 @@ int OmApplicationQt::check_file_url(std::string& file)
     const QString prefix = QString::fromUtf8((get_application() + "://").c_str());
     if (QString::fromUtf8(file.c_str()).startsWith(prefix, Qt::CaseInsensitive)) {
         m_pendingUrl = file;
-        m_pendingExternal = true;
+        m_pendingOrigin = E_UrlOutside;
         file.clear();
     }
     return OmErrC_ok;
@@ -58,15 +59,27 @@ bool OmApplicationQt::split_url(const std::string& text, std::string& command,
 
 void OmApplicationQt::url_scheme(const QUrl& url)
 {
-    handle_url(url, false);
+    handle_url(url, E_UrlOwn);
 }
 
 void OmApplicationQt::url_external(const QUrl& url)
 {
-    handle_url(url, true);
+    handle_url(url, E_UrlOutside);
 }
 
-bool OmApplicationQt::check_url(const QUrl& url, const std::string& command, bool external) const
+void OmApplicationQt::url_in_text(const QUrl& url)
+{
+    handle_url(url, E_UrlText);
+}
+
+bool OmApplicationQt::is_own_url(const QUrl& url) const
+{
+    return !m_urlScheme.empty() &&
+           url.scheme().compare(QString::fromUtf8(m_urlScheme.c_str()), Qt::CaseInsensitive) == 0;
+}
+
+bool OmApplicationQt::check_url(const QUrl& url, const std::string& command,
+                                E_UrlOrigin origin) const
 {
     const std::string word = QString::fromUtf8(command.c_str()).toLower().toUtf8().toStdString();
     const auto known = m_urlCommands.find(word);
@@ -74,8 +87,10 @@ bool OmApplicationQt::check_url(const QUrl& url, const std::string& command, boo
         omlog(OMLOC, "Refused the unknown link command \"%s\"", command.c_str());
         return false;
     }
-    if (known->second && external) {
-        const std::string text = "Another program asks to run the command \"" + command +
+    if (known->second && origin != E_UrlOwn) {
+        const std::string who =
+            origin == E_UrlText ? "A link in the shown text" : "Another program";
+        const std::string text = who + " asks to run the command \"" + command +
                                  "\" on the open file:\n\n" +
                                  url.toString().toUtf8().toStdString() + "\n\nRun it?";
         const OmScreenHooks& hooks = om_screen_hooks();
@@ -87,16 +102,16 @@ bool OmApplicationQt::check_url(const QUrl& url, const std::string& command, boo
     return true;
 }
 
-void OmApplicationQt::handle_url(const QUrl& url, bool external)
+void OmApplicationQt::handle_url(const QUrl& url, E_UrlOrigin origin)
 {
-    if (url.scheme().compare(QString::fromUtf8(m_urlScheme.c_str()), Qt::CaseInsensitive) != 0) {
+    if (!is_own_url(url)) {
         omlog(OMLOC, "Refused a link of another scheme: %s", url.toString().toUtf8().constData());
         return;
     }
     OmDBManagerQt* primary = primary_window();
     if (primary == nullptr || !primary->is_db_loaded()) {
         m_pendingUrl = url.toString().toUtf8().toStdString();
-        m_pendingExternal = external;
+        m_pendingOrigin = origin;
         return;
     }
     const std::string text =
@@ -106,7 +121,7 @@ void OmApplicationQt::handle_url(const QUrl& url, bool external)
     if (!split_url(text, command, argument)) {
         return;
     }
-    if (!check_url(url, command, external)) {
+    if (!check_url(url, command, origin)) {
         return;
     }
     OmTagValue tags;
@@ -123,9 +138,9 @@ int OmApplicationQt::handle_pending_url()
     }
     // Held as UTF-8, so it is read back as UTF-8.
     const QUrl url(QString::fromUtf8(m_pendingUrl.c_str()), QUrl::TolerantMode);
-    const bool external = m_pendingExternal;
-    handle_url(url, external);
+    const E_UrlOrigin origin = m_pendingOrigin;
+    handle_url(url, origin);
     m_pendingUrl.clear();
-    m_pendingExternal = false;
+    m_pendingOrigin = E_UrlOwn;
     return OmErrC_ok;
 }

@@ -22,6 +22,9 @@ public:
     void set_id(int id) { m_id = id; }
     // The window's database; identity only, never read here.
     virtual const OmDatabase* get_database() const { return nullptr; }
+    // The window's database for the edits the framework makes for the user
+    // on this window (the quick tour's undo and redo); null when none is open.
+    virtual OmDatabase* edit_database() { return nullptr; }
     virtual bool is_db_loaded() const { return false; }
     // The step after a database has loaded: replays a held URL.
     virtual int db_loaded();

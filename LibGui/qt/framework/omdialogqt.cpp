@@ -58,9 +58,20 @@ int OmDialogQt::prepare_open()
     return OmErrC_ok;
 }
 
+int OmDialogQt::open_or_drop()
+{
+    const int v = prepare_open();
+    // A dialog that never opens is never closed either, so delete-on-close
+    // would never delete it: it goes now, as it would have on closing.
+    if (isomwarn(v) && testAttribute(Qt::WA_DeleteOnClose)) {
+        deleteLater();
+    }
+    return v;
+}
+
 int OmDialogQt::show_dialog()
 {
-    OM_PROPAGATE(prepare_open());
+    OM_PROPAGATE(open_or_drop());
     setEnabled(true);
     show();
     return OmErrC_ok;
@@ -68,7 +79,7 @@ int OmDialogQt::show_dialog()
 
 int OmDialogQt::exec_dialog()
 {
-    OM_PROPAGATE(prepare_open());
+    OM_PROPAGATE(open_or_drop());
     return exec();
 }
 

@@ -80,6 +80,9 @@ protected:
     int prepare_open();
 
 private:
+    // prepare_open; a dialog that fails to open and deletes on close goes.
+    int open_or_drop();
+
     int m_result = 0;
     bool m_deleteClose = true;
     bool m_restoreGeom = true;

@@ -7,6 +7,7 @@
 #include "LibCore/error/omerrorcodes.h"
 #include "LibCore/omdump.h"
 #include "LibCore/omgeopoint.h"
+#include "LibCore/textstr/asciichar.h"
 #include "LibCore/textstr/numbertext.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omduration.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <climits>
 
 namespace
@@ -42,6 +44,78 @@ OmFormItemQt::Chooser& location_chooser()
 QString qs(const std::string& text)
 {
     return QString::fromUtf8(text.c_str());
+}
+
+bool is_number_type(OmFormItemQt::E_DataType type)
+{
+    return type == OmFormItemQt::E_Int || type == OmFormItemQt::E_Float;
+}
+
+// Whether the text is a plain decimal number: an optional sign and digits,
+// where fractions are allowed with a fraction after a full stop and an
+// exponent. Hexadecimal and words are not numbers here.
+bool is_plain_number(const std::string& s, bool whole)
+{
+    std::size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    std::size_t digits = 0;
+    bool dot = false;
+    for (; i < s.size(); ++i) {
+        if (om_ascii_is_digit(s[i])) {
+            ++digits;
+        } else if (s[i] == '.' && !whole && !dot) {
+            dot = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < s.size() && !whole && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < s.size() && om_ascii_is_digit(s[i])) {
+            ++i;
+        }
+        if (i == start) {
+            return false;
+        }
+    }
+    return i == s.size();
+}
+
+// A number as typed or shown through the locale ("1,500", "2,5") in its
+// plain form ("1500", "2.5"); any other text stays as it is.
+std::string to_plain(const std::string& text, bool whole)
+{
+    const std::string s = omlocale()->clean_number(text);
+    return is_plain_number(s, whole) ? s : text;
+}
+
+// A plain number as the locale shows it, its digits grouped; any other
+// text is shown as it is.
+std::string to_shown(const std::string& value, bool whole)
+{
+    if (!is_plain_number(value, whole) || value.find_first_of("eE") != std::string::npos) {
+        return value;
+    }
+    const std::size_t sign = value[0] == '-' || value[0] == '+' ? 1 : 0;
+    const std::size_t dot = std::min(value.find('.'), value.size());
+    const std::string& group = omlocale()->get_groupsep();
+    std::string shown = value.substr(0, sign);
+    for (std::size_t i = sign; i < dot; ++i) {
+        if (i > sign && (dot - i) % 3 == 0) {
+            shown += group;
+        }
+        shown += value[i];
+    }
+    if (dot < value.size()) {
+        shown += omlocale()->get_decimal() + value.substr(dot + 1);
+    }
+    return shown;
 }
 
 } // namespace
@@ -168,12 +242,17 @@ void OmFormItemQt::set_bool_type(const string& label, bool value)
 
 void OmFormItemQt::set_int_type(const string& label, long value, const string& format)
 {
-    set_type(label, E_Int, omlocale()->to_string(value, format));
+    set_type(label, E_Int, to_plain(omlocale()->to_string(value, format), true));
 }
 
 void OmFormItemQt::set_float_type(const string& label, double value, const string& format)
 {
-    set_type(label, E_Float, omlocale()->to_string(value, format));
+    set_type(label, E_Float, to_plain(omlocale()->to_string(value, format), false));
+}
+
+std::string OmFormItemQt::get_shown() const
+{
+    return is_number_type(m_dataType) ? to_shown(m_value, m_dataType == E_Int) : m_value;
 }
 
 void OmFormItemQt::set_date_type(const string& label, const string& text)
@@ -231,7 +310,7 @@ QPushButton* OmFormItemQt::get_browse_button() const
     return m_browseButton;
 }
 
-QWidget* OmFormItemQt::field_widget() const
+QWidget* OmFormItemQt::get_field_widget() const
 {
     if (QWidget* w = get_widget()) {
         return w;
@@ -298,7 +377,7 @@ int OmFormItemQt::update(QWidget* parent, QWidget* window, QGridLayout* grid, in
         }
         if (!m_lineEdit->hasFocus()) {
             blockSignals(true);
-            m_lineEdit->setText(qs(m_value));
+            m_lineEdit->setText(qs(get_shown()));
             blockSignals(blocked);
         }
         m_lineEdit->refresh_field();
@@ -361,7 +440,7 @@ int OmFormItemQt::update(QWidget* parent, QWidget* window, QGridLayout* grid, in
 int OmFormItemQt::get_total_width() const
 {
     int w = m_labelWidget ? m_labelWidget->sizeHint().width() : 0;
-    if (QWidget* f = field_widget()) {
+    if (QWidget* f = get_field_widget()) {
         w += f->sizeHint().width();
     }
     return w;
@@ -370,7 +449,7 @@ int OmFormItemQt::get_total_width() const
 int OmFormItemQt::get_total_height(int columns, int spacing) const
 {
     const int label = m_labelWidget ? m_labelWidget->sizeHint().height() : 0;
-    QWidget* f = field_widget();
+    QWidget* f = get_field_widget();
     if (columns == 1) {
         return label + (f != nullptr ? f->sizeHint().height() : 0) + 2 * spacing;
     }
@@ -393,15 +472,16 @@ bool OmFormItemQt::set_focus()
 
 void OmFormItemQt::set_tooltip(const string& text)
 {
-    if (QWidget* f = field_widget()) {
+    if (QWidget* f = get_field_widget()) {
         f->setToolTip(qs(text));
     }
 }
 
 void OmFormItemQt::report(const string& text)
 {
-    m_value = text;
-    const QString value = qs(text);
+    // Numbers travel in plain form, so an owner never reads "1,500" as 1.
+    m_value = is_number_type(m_dataType) ? to_plain(text, m_dataType == E_Int) : text;
+    const QString value = qs(m_value);
     Q_EMIT value_changed(qs(m_label), value);
     Q_EMIT id_changed(m_id, value);
 }

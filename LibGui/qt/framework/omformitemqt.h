@@ -83,7 +83,10 @@ public:
     void set_label(const string& label) { m_label = label; }
     const string& get_label() const { return m_label; }
     void set_value(const string& value) { m_value = value; }
+    // The value as text; numbers in plain form ("1500", "2.5").
     const string& get_value() const { return m_value; }
+    // The value as the field shows it: numbers through the locale ("1,500").
+    string get_shown() const;
     void set_id(int id) { m_id = id; }
     int get_id() const { return m_id; }
     const std::vector<string>& get_choices() const { return m_choice; }
@@ -95,6 +98,8 @@ public:
     // The line edit, else the combo box, else the check box; null otherwise.
     QWidget* get_widget() const;
     QLabel* get_label_widget() const;
+    // The widget in the field's place: get_widget, or the read-only text.
+    QWidget* get_field_widget() const;
     QPushButton* get_browse_button() const;
 
     int update(QWidget* parent, QWidget* window, QGridLayout* grid, int row, int columns);
@@ -130,7 +135,6 @@ public Q_SLOTS:
 private:
     void set_type(const string& label, E_DataType type, const string& value);
     void report(const string& text);
-    QWidget* field_widget() const;
     void drop_other_widgets(int kind);
 
     E_DataType m_dataType = E_Text;

@@ -101,15 +101,13 @@ void OmFormQt::select_first_field()
 
 int OmFormQt::update_display()
 {
-    int current = 2;
     if (m_grid == nullptr) {
         m_grid = new QGridLayout(this);
         m_grid->setContentsMargins(0, 0, 0, 0);
         m_grid->setSpacing(3);
-    } else {
-        current = m_grid->columnCount();
+        m_placed = 2;
     }
-    const int used = m_columns >= 1 ? m_columns : current;
+    const int used = m_columns >= 1 ? m_columns : m_placed;
     if (m_parentWindow == nullptr) {
         m_parentWindow = OmWidgetMgrQt::get_last_dialog(this);
     }
@@ -118,7 +116,9 @@ int OmFormQt::update_display()
             m_item[static_cast<std::size_t>(i)]->update(this, m_parentWindow, m_grid, i, used));
     }
     int arrangement = m_columns >= 1 ? m_grid->columnCount() : used;
-    if (m_columns < 1) {
+    if (m_columns >= 1) {
+        m_placed = m_columns == 1 ? 1 : 2;
+    } else {
         arrangement = 2;
         for (OmFormItemQt* item : m_item) {
             if (item->get_total_width() > width() + 4) {
@@ -126,18 +126,8 @@ int OmFormQt::update_display()
                 break;
             }
         }
-        if (arrangement != used) {
-            std::vector<QLayoutItem*> items;
-            while (m_grid->count() > 0) {
-                items.push_back(m_grid->takeAt(0));
-            }
-            for (int k = 0; k < static_cast<int>(items.size()); ++k) {
-                if (arrangement == 1) {
-                    m_grid->addItem(items[k], k, 0);
-                } else {
-                    m_grid->addItem(items[k], k / 2, k % 2);
-                }
-            }
+        if (arrangement != m_placed) {
+            place_items(arrangement);
         }
     }
     int top = 0;
@@ -152,6 +142,29 @@ int OmFormQt::update_display()
     setMaximumHeight(height);
     update();
     return OmErrC_ok;
+}
+
+void OmFormQt::place_items(int columns)
+{
+    // Each item by its own index: an item whose field was re-typed has its
+    // new field at the end of the grid's list, not beside its label.
+    for (int i = 0; i < get_nitems(); ++i) {
+        OmFormItemQt* item = m_item[static_cast<std::size_t>(i)];
+        QWidget* label = item->get_label_widget();
+        QWidget* field = item->get_field_widget();
+        for (QWidget* w : {label, field}) {
+            if (w != nullptr) {
+                m_grid->removeWidget(w);
+            }
+        }
+        if (label != nullptr) {
+            m_grid->addWidget(label, columns == 1 ? 2 * i : i, 0);
+        }
+        if (field != nullptr) {
+            m_grid->addWidget(field, columns == 1 ? 2 * i + 1 : i, columns == 1 ? 0 : 1);
+        }
+    }
+    m_placed = columns;
 }
 
 std::ostream& OmFormQt::dump(std::ostream& os, int indent) const

@@ -45,11 +45,16 @@ Q_SIGNALS:
     void id_changed(int id, const QString& value);
 
 private:
+    void place_items(int columns);
+
     QWidget* m_parentWindow = nullptr;
     std::vector<OmFormItemQt*> m_item;
     int m_fieldWidth = 100;
     int m_columns = -1;
     QGridLayout* m_grid = nullptr;
+    // The arrangement the fields stand in (1: labels above, 2: beside). The
+    // grid cannot tell: its column count never shrinks.
+    int m_placed = 2;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmFormQt& form);

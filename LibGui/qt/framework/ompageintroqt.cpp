@@ -1,4 +1,5 @@
 #include "ompageintroqt.h"
+#include "omdbmanagerqt.h"
 #include "omdialogqt.h"
 
 #include "LibCore/error/omerror.h"
@@ -15,8 +16,6 @@
 #include <QPushButton>
 #include <QToolTip>
 #include <QVBoxLayout>
-
-OmDatabase* OmPageIntroQt::m_database = nullptr;
 
 OmPageIntroQt::OmPageIntroQt(QWidget* parent, QWidget* screen) : QWidget(parent), m_widget(screen)
 {
@@ -49,6 +48,13 @@ OmPageIntroQt::OmPageIntroQt(QWidget* parent, QWidget* screen) : QWidget(parent)
     // Titles and summaries are shown as typed.
     tourLabel->setTextFormat(Qt::PlainText);
     tourLabel->setText(text);
+    for (QWidget* w = screen != nullptr ? screen : parent; w != nullptr; w = w->parentWidget()) {
+        if (auto* db_window = dynamic_cast<OmDBManagerQt*>(w)) {
+            m_dbWindow = db_window;
+            m_database = db_window->edit_database();
+            break;
+        }
+    }
     if (m_database == nullptr) {
         undoButton->hide();
         redoButton->hide();
@@ -138,11 +144,6 @@ int OmPageIntroQt::start(QWidget* screen, const std::string& slot)
     return OmErrC_ok;
 }
 
-void OmPageIntroQt::set_database(OmDatabase* database)
-{
-    m_database = database;
-}
-
 void OmPageIntroQt::child_objects(QObject* object, std::vector<QObject*>& list)
 {
     list.push_back(object);
@@ -212,12 +213,25 @@ void OmPageIntroQt::on_manualButton_pressed()
     omhandle_error(omhelp()->start(page, parent), 2);
 }
 
+OmDatabase* OmPageIntroQt::current_database() const
+{
+    if (m_database == nullptr || m_dbWindow.isNull() || m_dbWindow->edit_database() != m_database) {
+        return nullptr;
+    }
+    return m_database;
+}
+
 void OmPageIntroQt::undo_redo(bool undo)
 {
-    if (m_database == nullptr) {
+    OmDatabase* db = current_database();
+    if (db == nullptr) {
+        // The window closed its database or shows another one: the buttons
+        // name an operation that is no longer there.
+        undoButton->hide();
+        redoButton->hide();
         return;
     }
-    int v = undo ? m_database->undo() : m_database->redo();
+    int v = undo ? db->undo() : db->redo();
     if (isomwarn(v)) {
         omsysinfo_append(OMLOC);
         v = omerrorvalue();

@@ -6,12 +6,14 @@
 
 #include "omwindowqt.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <iosfwd>
 #include <string>
 
 class OmDatabase;
+class OmDBManagerQt;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -23,7 +25,11 @@ public:
     OmPageIntroQt(QWidget* parent, QWidget* screen);
 
     static int start(QWidget* screen, const std::string& slot);
-    static void set_database(OmDatabase* database);
+    // The tour asks the database window that shows the screen for its
+    // database when it opens, so a database told here is not used: one
+    // pointer for the whole program could name another window's database,
+    // or one already closed. Kept for the windows that still tell it.
+    static void set_database(OmDatabase*) {}
 
     std::ostream& dump(std::ostream& os, int indent) const override;
     void set_defaults() {}
@@ -55,10 +61,15 @@ protected:
 private:
     void setup_ui();
     void undo_redo(bool undo);
+    // The tour's database while its window still shows it, else null.
+    OmDatabase* current_database() const;
 
     QWidget* m_current = nullptr;
     QWidget* m_widget = nullptr;
     std::string m_manual;
     std::string m_summary;
-    static OmDatabase* m_database;
+    // The database window that shows the screen, and its database when the
+    // tour opened; undo and redo run only while the window still shows it.
+    QPointer<OmDBManagerQt> m_dbWindow;
+    OmDatabase* m_database = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 
+#include <QScopedValueRollback>
+
 OmWidgetQt::OmWidgetQt(QWidget* parent) : QWidget(parent), OmGestureHandlerQt(false, parent)
 {
     m_container = false;
@@ -45,6 +47,17 @@ QWidget* OmWidgetQt::get_window()
 }
 
 int OmWidgetQt::update_display()
+{
+    // A page that keeps this refresh has nothing of its own to show; the
+    // window asked here may come back to it, and that second ask is done.
+    if (m_refreshing) {
+        return OmErrC_ok;
+    }
+    const QScopedValueRollback<bool> guard(m_refreshing, true);
+    return refresh_window();
+}
+
+int OmWidgetQt::refresh_window()
 {
     QWidget* top = window();
     if (auto* main = dynamic_cast<OmMainWindowQt*>(top)) {

@@ -46,6 +46,11 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    int refresh_window();
+
     bool m_container = false;
     OmWidgetContainerQt* m_containerDialog = nullptr;
+    // Set while this page's base refresh runs: the window it asks may ask
+    // the page back (its container, or a main window refreshing its panels).
+    bool m_refreshing = false;
 };

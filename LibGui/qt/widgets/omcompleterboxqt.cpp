@@ -71,8 +71,13 @@ void OmCompleterBoxQt::set_defaults(bool full)
     buttonBox->set_link(mButtonBox);
     buttonBox->add_okcancel(this, &OmCompleterBoxQt::ok_pressed, this,
                             &OmCompleterBoxQt::cancel_pressed);
-    connect(list, &QTreeWidget::itemActivated, this, &OmCompleterBoxQt::list_selected);
-    connect(list, &QTreeWidget::itemClicked, this, &OmCompleterBoxQt::list_selected);
+    // A press on a row and Return on the current row both select it.
+    connect(list, &OmTreeWidgetQt::idSelected, this, &OmCompleterBoxQt::list_selected,
+            Qt::UniqueConnection);
+    // Escape and the window's close button answer as Cancel does, so the
+    // caller always hears back.
+    connect(this, &OmDialogQt::reject_dialog, this, &OmCompleterBoxQt::cancel_pressed,
+            Qt::UniqueConnection);
     connect(textField, &QLineEdit::textChanged, this, &OmCompleterBoxQt::text_changed);
 }
 

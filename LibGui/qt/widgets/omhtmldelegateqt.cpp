@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QUrl>
 
 namespace
@@ -26,9 +27,37 @@ protected:
     }
 };
 
+// The width the cell's text wraps at. A tree asks for a row's height without
+// the cell's rectangle, so its column decides (less the indentation of the
+// first column), as it does when the cell is drawn.
+int cell_width(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (option.rect.width() > 0) {
+        return option.rect.width();
+    }
+    const auto* tree = qobject_cast<const QTreeView*>(option.widget);
+    if (tree == nullptr) {
+        return -1;
+    }
+    int width = tree->columnWidth(index.column());
+    if (index.column() == 0) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) {
+            ++depth;
+        }
+        width -= depth * tree->indentation();
+    }
+    return width > 0 ? width : -1;
+}
+
 } // namespace
 
-OmHtmlDelegateQt::OmHtmlDelegateQt(QObject* parent) : QStyledItemDelegate(parent) {}
+const char* const OmHtmlDelegateQt::C_VariableRowHeights = "variableRowHeights";
+
+OmHtmlDelegateQt::OmHtmlDelegateQt(QObject* parent) : QStyledItemDelegate(parent)
+{
+    setProperty(C_VariableRowHeights, true);
+}
 
 void OmHtmlDelegateQt::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const
@@ -53,7 +82,7 @@ QSize OmHtmlDelegateQt::sizeHint(const QStyleOptionViewItem& option, const QMode
         return QStyledItemDelegate::sizeHint(option, index);
     }
     CellDocument doc(text);
-    doc.setTextWidth(option.rect.width());
+    doc.setTextWidth(cell_width(option, index));
     return QSize(static_cast<int>(doc.idealWidth()), static_cast<int>(doc.size().height()));
 }
 

@@ -14,6 +14,10 @@ class OmHtmlDelegateQt : public QStyledItemDelegate
 public:
     explicit OmHtmlDelegateQt(QObject* parent = nullptr);
 
+    // The property by which a delegate asks its view for rows as tall as
+    // their cells; this one sets it, as rich text wraps.
+    static const char* const C_VariableRowHeights;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

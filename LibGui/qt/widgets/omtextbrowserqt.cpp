@@ -1,4 +1,5 @@
 #include "omtextbrowserqt.h"
+#include "LibGui/qt/framework/omapplicationqt.h"
 #include "LibGui/qt/framework/omswiperule.h"
 #include "omplatformmenuqt.h"
 
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace
@@ -72,6 +74,12 @@ std::string OmTextBrowserQt::get_text() const
 
 void OmTextBrowserQt::link_clicked(const QUrl& url)
 {
+    // A link of the program's scheme in shown text is a command written in
+    // data; it goes to the program as such, not as a click on its controls.
+    if (has_omapplicationqt() && omapplicationqt()->is_own_url(url)) {
+        omapplicationqt()->url_in_text(url);
+        return;
+    }
     const OmScreenHooks& hooks = om_screen_hooks();
     if (hooks.open_url) {
         hooks.open_url(url.toString(QUrl::FullyEncoded).toStdString());
@@ -95,9 +103,9 @@ void OmTextBrowserQt::copy_available(bool available)
     // browser's own window only: a desktop-wide keyboard grab would take the
     // typing of every other window and program as well.
     if (available) {
-        cacheReadonly = isReadOnly();
-        setReadOnly(false);
         if (!m_takingKeys) {
+            cacheReadonly = isReadOnly();
+            setReadOnly(false);
             m_takingKeys = true;
             qApp->installEventFilter(this);
         }
@@ -110,14 +118,47 @@ void OmTextBrowserQt::copy_available(bool available)
     }
 }
 
+namespace
+{
+// Keys that move the cursor or extend the selection, and so leave the text as
+// it is; copy and select-all are matched as key sequences.
+bool moves_only(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return key.matches(QKeySequence::Copy) || key.matches(QKeySequence::SelectAll);
+    }
+}
+
+// Whether the widget holds a selection of its own (a field, another view).
+bool has_own_selection(QWidget& widget)
+{
+    return !widget.inputMethodQuery(Qt::ImCurrentSelection).toString().isEmpty();
+}
+} // namespace
+
 bool OmTextBrowserQt::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_takingKeys && !m_forwarding &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    // Only the copy key is meant for the browser: typing in the other fields
+    // of the window stays theirs, and a field's own selection copies itself.
+    if (m_takingKeys && !m_forwarding && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         auto* target = qobject_cast<QWidget*>(watched);
-        // A key the browser ignored travels on to its parents: let it.
         if (target != nullptr && target->window() == window() && target != this &&
-            !target->isAncestorOf(this) && !isAncestorOf(target)) {
+            !target->isAncestorOf(this) && !isAncestorOf(target) && !has_own_selection(*target)) {
             m_forwarding = true;
             QCoreApplication::sendEvent(this, event);
             m_forwarding = false;
@@ -125,6 +166,34 @@ bool OmTextBrowserQt::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QTextBrowser::eventFilter(watched, event);
+}
+
+void OmTextBrowserQt::keyPressEvent(QKeyEvent* event)
+{
+    // While a selection makes the browser writable for the keyboard, keys
+    // that would change the shown text are not the browser's.
+    if (m_takingKeys && !moves_only(*event)) {
+        // Tab still leaves the browser, as it does from a read-only one.
+        if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+            (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                                        (event->modifiers() & Qt::ShiftModifier) == 0);
+            event->accept();
+            return;
+        }
+        event->ignore();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+void OmTextBrowserQt::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (m_takingKeys) {
+        event->ignore();
+        return;
+    }
+    QTextBrowser::inputMethodEvent(event);
 }
 
 void OmTextBrowserQt::contextMenuEvent(QContextMenuEvent* event)
@@ -140,6 +209,12 @@ bool OmTextBrowserQt::event(QEvent* event)
     }
     if (event->type() == QEvent::ScrollPrepare || event->type() == QEvent::Scroll) {
         event->accept();
+    }
+    // Nor does a drag move or drop text into it while it is writable.
+    if (m_takingKeys && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                         event->type() == QEvent::Drop)) {
+        event->ignore();
+        return true;
     }
     return QTextBrowser::event(event);
 }

@@ -46,9 +46,11 @@ public Q_SLOTS:
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // While text is selected, key presses elsewhere in the browser's window
-    // are handed to the browser.
+    // While text is selected, the copy key pressed elsewhere in the
+    // browser's window is handed to the browser.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     bool m_takingKeys = false;

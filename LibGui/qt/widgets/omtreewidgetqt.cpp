@@ -2,6 +2,7 @@
 #include "LibGui/qt/framework/omswipegesture.h"
 #include "ombuttonboxqt.h"
 #include "ombuttonqt.h"
+#include "omhtmldelegateqt.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorcodes.h"
@@ -51,6 +52,22 @@ OmTreeWidgetQt::OmTreeWidgetQt(QWidget* parent)
 
 OmTreeWidgetQt::~OmTreeWidgetQt() = default;
 
+void OmTreeWidgetQt::fit_row_heights()
+{
+    const auto asks = [](const QAbstractItemDelegate* d) {
+        return d != nullptr && d->property(OmHtmlDelegateQt::C_VariableRowHeights).toBool();
+    };
+    bool variable = asks(itemDelegate());
+    for (int c = 0; c < columnCount() && !variable; ++c) {
+        variable = asks(itemDelegateForColumn(c));
+    }
+    // Only the rows laid out are measured (those shown, and those a
+    // scroll reaches), so a refill stays as quick with either setting.
+    if (variable == uniformRowHeights()) {
+        setUniformRowHeights(!variable);
+    }
+}
+
 void OmTreeWidgetQt::set_defaults(bool)
 {
     m_selected.clear();
@@ -60,6 +77,15 @@ void OmTreeWidgetQt::set_defaults(bool)
     m_refilling = false;
     // Uniform rows: the view never lays out each row to learn its height.
     setUniformRowHeights(true);
+    // Rows as tall as their cells follow the width of their columns.
+    connect(
+        header(), &QHeaderView::sectionResized, this,
+        [this] {
+            if (!uniformRowHeights()) {
+                scheduleDelayedItemsLayout();
+            }
+        },
+        Qt::UniqueConnection);
     connect(this, &QTreeWidget::itemPressed, this, &OmTreeWidgetQt::item_clicked,
             Qt::UniqueConnection);
     connect(this, &QTreeWidget::itemActivated, this, &OmTreeWidgetQt::item_activated,

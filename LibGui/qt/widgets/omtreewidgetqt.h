@@ -138,6 +138,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Rows of one height unless a delegate of the tree asks for rows as
+    // tall as their cells (wrapped rich text).
+    void fit_row_heights();
     void multi_row_step(const OmId& id);
     void tick_press(QTreeWidgetItem* item, const OmId& id);
     void set_tick(const OmId& id, bool on);

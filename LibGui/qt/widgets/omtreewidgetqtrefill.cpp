@@ -73,6 +73,7 @@ int OmTreeWidgetQt::complete_refill()
         setSortingEnabled(true);
         sortItems(m_sortColumn, m_sortOrder);
     }
+    fit_row_heights();
     horizontalScrollBar()->setValue(m_hscrollPos);
     verticalScrollBar()->setValue(m_vscrollPos);
     // Ticks of rows that are no longer at the top level are dropped.

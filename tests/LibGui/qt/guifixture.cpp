@@ -3,7 +3,10 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/param/omparam.h"
 #include "LibGui/qt/framework/omanimatedqt.h"
+#include "common/omtestutil.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPropertyAnimation>
 #include <QTest>
 
@@ -99,8 +102,54 @@ int TestApp::run()
     return m_run ? m_run() : OmErrC_ok;
 }
 
+void GuiFixture::watch_system_temp()
+{
+    m_systemTemp = std::make_unique<QTemporaryDir>(omtest::home_dir() + "/systemtemp-XXXXXX");
+    ASSERT_TRUE(m_systemTemp->isValid());
+    m_tempDir = std::make_unique<QTemporaryDir>(omtest::home_dir() + "/testtemp-XXXXXX");
+    ASSERT_TRUE(m_tempDir->isValid());
+    const QByteArray watched = QFile::encodeName(m_systemTemp->path());
+    // QDir::tempPath() follows TMPDIR, the test framework's TempDir() TEST_TMPDIR.
+    for (const char* name : {"TMPDIR", "TEST_TMPDIR"}) {
+        m_savedEnv.emplace_back(name, qgetenv(name));
+        qputenv(name, watched);
+    }
+}
+
+void GuiFixture::check_system_temp()
+{
+    for (const auto& saved : m_savedEnv) {
+        if (saved.second.isNull()) {
+            qunsetenv(saved.first);
+        } else {
+            qputenv(saved.first, saved.second);
+        }
+    }
+    m_savedEnv.clear();
+    if (m_systemTemp) {
+        const QStringList left =
+            QDir(m_systemTemp->path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        EXPECT_TRUE(left.isEmpty())
+            << "left in the system's temporary folder: " << left.join(", ").toStdString();
+    }
+    m_systemTemp.reset();
+    m_tempDir.reset();
+}
+
+std::string GuiFixture::temp_path(const std::string& name) const
+{
+    return QDir(temp_dir()).filePath(QString::fromStdString(name)).toStdString();
+}
+
+QString GuiFixture::temp_dir() const
+{
+    return m_tempDir ? m_tempDir->path() : QString();
+}
+
 void GuiFixture::SetUp()
 {
+    watch_system_temp();
     m_app = std::make_unique<TestApp>();
     OmError* error = get_omerror();
     error->clear_all();
@@ -122,6 +171,7 @@ void GuiFixture::TearDown()
     error->set_stream(nullptr, 0);
     m_app.reset();
     om_reset_screen_hooks();
+    check_system_temp();
 }
 
 std::string GuiFixture::last_error()

@@ -13,12 +13,14 @@
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace guitest
@@ -90,8 +92,22 @@ protected:
 
     // Text of the newest error record, "" when none.
     static std::string last_error();
+    // A path in the test's own temporary folder, which goes with the test.
+    std::string temp_path(const std::string& name) const;
+    QString temp_dir() const;
 
     std::unique_ptr<TestApp> m_app;
+
+private:
+    // Tests write into their own folder, never into the system's temporary
+    // folder, where the files of every run would pile up. While a test runs,
+    // the system folder is a watched one that must stay empty.
+    void watch_system_temp();
+    void check_system_temp();
+
+    std::unique_ptr<QTemporaryDir> m_tempDir;
+    std::unique_ptr<QTemporaryDir> m_systemTemp;
+    std::vector<std::pair<const char*, QByteArray>> m_savedEnv;
 };
 
 } // namespace guitest

@@ -31,12 +31,15 @@ inline void on_next_modal(std::function<void(QWidget*)> action, int delay = 50, 
     });
 }
 
-// Saves a grab of the widget under OM_SCREENSHOT_DIR when that is set.
+// Saves a grab of the widget under OM_SCREENSHOT_DIR when that is set, and
+// nowhere otherwise: a test run leaves no pictures behind.
 inline void save_screenshot(QWidget& w, const char* name)
 {
     const QByteArray dir = qgetenv("OM_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
-        w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString(name) + ".png"));
+        const QDir folder(QString::fromLocal8Bit(dir));
+        folder.mkpath(".");
+        w.grab().save(folder.filePath(QString(name) + ".png"));
     }
 }
 

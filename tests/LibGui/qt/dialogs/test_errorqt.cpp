@@ -2,6 +2,7 @@
 // the report page, and what OK, Send, Copy, Escape and the close control do
 // (mail link captured, application quit counted).
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibGui/qt/widgets/omfieldutil.h"
 
@@ -247,7 +248,7 @@ TEST_F(ErrorDialogTest, FailedMailKeepsTheReportToCopy)
         EXPECT_FALSE(d.is_closing());
         EXPECT_FALSE(ui.copyButton->isHidden());
         EXPECT_FALSE(get_omerror()->is_error());
-        d.grab().save(QString::fromUtf8(::testing::TempDir().c_str()) + "errorqt_failed.png");
+        guitest::save_screenshot(d, "errorqt_failed");
         QTest::mouseClick(ui.copyButton, Qt::LeftButton);
         EXPECT_TRUE(d.is_closing());
     });
@@ -259,16 +260,36 @@ TEST_F(ErrorDialogTest, FailedMailKeepsTheReportToCopy)
         0u);
 }
 
+// Text selected in the details pane does not take the first key of the
+// note typed on the report page.
+TEST_F(ErrorDialogTest, NoteKeepsItsFirstLetterAfterASelection)
+{
+    OmErrorQt dialog(record(3), 2, nullptr);
+    dialog.update_display();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const Ui_OmErrorQt& ui = dialog.form();
+    QTest::mouseClick(ui.detailsButton, Qt::LeftButton);
+    const std::string details = ui.detailsField->get_text();
+    ASSERT_FALSE(details.empty());
+    ui.detailsField->selectAll();
+    ASSERT_TRUE(ui.detailsField->textCursor().hasSelection());
+    QTest::mouseClick(ui.reportButton, Qt::LeftButton);
+    ui.reportField->setFocus();
+    QTest::keyClicks(ui.reportField, "note");
+    EXPECT_EQ(ui.reportField->toPlainText().toStdString(), "note");
+    EXPECT_EQ(ui.detailsField->get_text(), details);
+}
+
 TEST_F(ErrorDialogTest, Screenshots)
 {
     OmErrorQt dialog(record(3), 2, nullptr);
     dialog.update_display();
     dialog.show();
     QTest::mouseClick(dialog.form().detailsButton, Qt::LeftButton);
-    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-    EXPECT_TRUE(dialog.grab().save(dir + "errorqt_main.png"));
+    guitest::save_screenshot(dialog, "errorqt_main");
     QTest::mouseClick(dialog.form().reportButton, Qt::LeftButton);
-    EXPECT_TRUE(dialog.grab().save(dir + "errorqt_report.png"));
+    guitest::save_screenshot(dialog, "errorqt_report");
 }
 
 } // namespace

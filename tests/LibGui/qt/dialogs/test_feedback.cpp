@@ -2,6 +2,7 @@
 // five days ahead on the first check, opened once due, then moved eight
 // months ahead before it shows; the e-mail goes to the support address.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibComms/email/omemailhooks.h"
 #include "LibCore/application/omapplication.h"
@@ -123,8 +124,7 @@ TEST_F(FeedbackTest, NoStoreHereAndTheLogoStaysSmall)
     dialog.show();
     EXPECT_FALSE(dialog.appStoreFrame->isVisible());
     EXPECT_TRUE(dialog.emailFrame->isVisible());
-    EXPECT_TRUE(
-        dialog.grab().save(QString::fromUtf8(::testing::TempDir().c_str()) + "feedback.png"));
+    guitest::save_screenshot(dialog, "feedback");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // dialog's outcomes (row, typed name, OK, Cancel), and answers delivered to
 // the caller's slot before the call returns.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibGui/qt/dialogs/omfileselectqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
@@ -153,8 +154,7 @@ TEST_F(FileSelectTest, Screenshot)
                            false, nullptr);
     chooser.update_display();
     chooser.show();
-    EXPECT_TRUE(
-        chooser.grab().save(QString::fromUtf8(::testing::TempDir().c_str()) + "fileselect.png"));
+    guitest::save_screenshot(chooser, "fileselect");
 }
 
 } // namespace

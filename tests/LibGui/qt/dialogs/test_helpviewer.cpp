@@ -2,6 +2,7 @@
 // home, the title line, link handling (manual pages here, web links through
 // the URL checks, nothing else), and the search through the linked pages.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibCore/application/omapplication.h"
 #include "LibCore/application/omscreenhooks.h"
@@ -112,8 +113,7 @@ TEST_F(HelpViewerTest, NavigationAndTitles)
     EXPECT_EQ(m_opened,
               (std::vector<std::string>{"https://example.org/x", "radarudidizar://delete/1"}));
     EXPECT_EQ(shown(), "GuiTest.html") << "neither replaced the page";
-    EXPECT_TRUE(
-        m_viewer->grab().save(QString::fromUtf8(::testing::TempDir().c_str()) + "helpviewer.png"));
+    guitest::save_screenshot(*m_viewer, "helpviewer");
 }
 
 TEST_F(HelpViewerTest, SearchWalksTheLinkedPages)

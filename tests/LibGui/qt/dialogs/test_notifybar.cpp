@@ -2,6 +2,7 @@
 // rows (up to half the window) when expanded; a snoozed notification leaves
 // the bar and comes back when the snooze ends on the settable clock.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
@@ -91,8 +92,7 @@ TEST_F(NotifyBarTest, ShowsHidesAndExpands)
     EXPECT_LT(list_height(), m_window.height() / 2);
     QCoreApplication::processEvents();
     EXPECT_GE(m_bar->height(), list_height());
-    EXPECT_TRUE(
-        m_bar->grab().save(QString::fromUtf8(::testing::TempDir().c_str()) + "notifybar.png"));
+    guitest::save_screenshot(*m_bar, "notifybar");
     m_bar->expandButton->click();
     EXPECT_EQ(list_height(), row);
 }

@@ -2,6 +2,7 @@
 // line of the notes file is a paragraph (plain after a dash, bold
 // otherwise), and the file's text is shown as written, never as markup.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibCore/application/omapplication.h"
 #include "LibGui/qt/dialogs/omreleasenoteqt.h"
@@ -84,8 +85,7 @@ TEST_F(ReleaseNoteTest, LinesBecomeParagraphs)
     EXPECT_EQ(p[3], std::make_pair(std::string("A <b>tag</b> & more"), true));
     EXPECT_EQ(p[4], std::make_pair(std::string("----"), false));
     dialog.show();
-    EXPECT_TRUE(
-        dialog.grab().save(QString::fromUtf8(::testing::TempDir().c_str()) + "releasenote.png"));
+    guitest::save_screenshot(dialog, "releasenote");
 }
 
 TEST_F(ReleaseNoteTest, MissingFileShowsTheHeadingOnly)

@@ -23,6 +23,25 @@ class DialogTest : public GuiFixture
 {
 };
 
+// A main window whose own refresh refreshes every panel of its manager, as
+// the database windows do.
+class RefreshingWindow : public ManagedWindow
+{
+public:
+    int update_display() override
+    {
+        ++m_updates;
+        return m_mgr->update_all_display();
+    }
+};
+
+// A dialog whose display cannot be filled.
+class FailingDialog : public TestDialog
+{
+public:
+    int update_display() override { return omwarning(OmErrC_InvalidValue, OMLOC, "No data"); }
+};
+
 } // namespace
 
 TEST_F(DialogTest, EscapeOnAModalDialog)
@@ -244,6 +263,68 @@ TEST_F(DialogTest, ContainerOkCancelAndButtons)
     EXPECT_EQ(helped->get_window(), &b);
     helped->mark_update_display();
     EXPECT_TRUE(b.is_update_pending());
+}
+
+// A page that keeps the base refresh asks the window that shows it; the
+// container that hosts it asks the page back, and a main window may refresh
+// its panels, so each refresh must still come to an end.
+TEST_F(DialogTest, PlainPageRefreshEndsInItsContainer)
+{
+    auto* page = new OmWidgetQt();
+    OmWidgetContainerQt container;
+    container.set_delete_close(false);
+    container.set_widget("Plain", page, false);
+    page->set_container(true, &container);
+    EXPECT_EQ(container.update_display(), OmErrC_ok);
+    EXPECT_EQ(page->update_display(), OmErrC_ok);
+    EXPECT_EQ(container.show_dialog(), OmErrC_ok) << "opening refreshes the page too";
+    container.dialog_done(OmErrC_okCancel, true);
+
+    RefreshingWindow window;
+    window.resize(900, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* hosted = new OmWidgetQt(&window);
+    ASSERT_EQ(OmWidgetContainerQt::start("Hosted", hosted, true, false, false), OmErrC_ok);
+    ASSERT_TRUE(wait_for_slides());
+    ASSERT_NE(hosted->get_container(), nullptr);
+    EXPECT_EQ(window.update_display(), OmErrC_ok);
+    EXPECT_EQ(hosted->update_display(), OmErrC_ok);
+    EXPECT_GE(window.m_updates, 2);
+}
+
+// A dialog whose opening fails is deleted, as it would be when it closes.
+TEST_F(DialogTest, DialogThatFailsToOpenIsDeleted)
+{
+    struct Case {
+        const char* note;
+        bool scripted;
+        bool modal;
+    };
+    const Case cases[] = {
+        {"modal run", false, true},
+        {"scripted modal run", true, true},
+        {"shown", false, false},
+    };
+    for (const Case& c : cases) {
+        OmWidgetMgrQt::set_test_mode(c.scripted);
+        auto* dialog = new FailingDialog();
+        QPointer<FailingDialog> guard(dialog);
+        const int result =
+            c.modal ? OmWidgetMgrQt::exec_dialog(*dialog) : OmWidgetMgrQt::show_dialog(*dialog);
+        EXPECT_TRUE(isomwarn(result)) << c.note;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(guard.isNull()) << c.note;
+        delete guard.data();
+        get_omerror()->clear_all();
+    }
+    // A dialog its owner keeps (no delete on close) is left to the owner.
+    FailingDialog kept;
+    kept.set_delete_close(false);
+    EXPECT_TRUE(isomwarn(OmWidgetMgrQt::show_dialog(kept)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(kept.isVisible());
+    get_omerror()->clear_all();
 }
 
 TEST_F(DialogTest, PageMarksItsWindow)

@@ -3,6 +3,7 @@
 // dialog writes the settings it shows (numbers in plain form) and Cancel
 // writes nothing; secret settings are never offered.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibCore/omgeopoint.h"
 #include "LibCore/param/omparam.h"
@@ -106,11 +107,11 @@ TEST_F(FormTest, ItemsOfEveryTypeShowAndReport)
             bool browse;
         };
         const std::vector<Case> cases = {
-            {0, "OmLineEditQt", "Ann", false}, {1, "QLabel", "read only", false},
-            {2, "QCheckBox", "1", false},      {3, "OmLineEditQt", grouped, false},
-            {4, "OmLineEditQt", rate, false},  {5, "OmLineEditQt", "01:30", false},
-            {6, "OmLineEditQt", "", true},     {7, "OmLineEditQt", "/tmp/a.txt", true},
-            {8, "QComboBox", "Green", false},  {9, "OmLineEditQt", "2027-01-04", true},
+            {0, "OmLineEditQt", "Ann", false},  {1, "QLabel", "read only", false},
+            {2, "QCheckBox", "1", false},       {3, "OmLineEditQt", "1500", false},
+            {4, "OmLineEditQt", "2.50", false}, {5, "OmLineEditQt", "01:30", false},
+            {6, "OmLineEditQt", "", true},      {7, "OmLineEditQt", "/tmp/a.txt", true},
+            {8, "QComboBox", "Green", false},   {9, "OmLineEditQt", "2027-01-04", true},
         };
         for (const Case& c : cases) {
             OmFormItemQt* item = form.get_item_no(c.n);
@@ -127,6 +128,15 @@ TEST_F(FormTest, ItemsOfEveryTypeShowAndReport)
             }
             EXPECT_EQ(item->get_browse_button() != nullptr, c.browse) << what;
         }
+        // Numbers are shown through the locale and reported in plain form,
+        // so an owner never reads "1,500" as 1.
+        const auto shown = [&](int n) {
+            return qobject_cast<OmLineEditQt*>(form.get_item_no(n)->get_widget())
+                ->text()
+                .toStdString();
+        };
+        EXPECT_EQ(shown(3), grouped) << l.name;
+        EXPECT_EQ(shown(4), rate) << l.name;
         EXPECT_EQ(form.get_item_by_tag("Start_Date")->get_label_widget()->text(), "Start Date");
         EXPECT_EQ(form.get_item_by_tag("Start Date"), nullptr);
 
@@ -140,6 +150,15 @@ TEST_F(FormTest, ItemsOfEveryTypeShowAndReport)
         EXPECT_EQ(values.at(0).at(1).toString(), "abc");
         EXPECT_EQ(ids.count(), 1);
         EXPECT_EQ(form.get_item_no(3)->get_value(), "abc") << "the item never checks the text";
+        count->setText(QString("1") + l.group + "600");
+        EXPECT_EQ(values.at(1).at(1).toString(), "1600") << l.name;
+        EXPECT_EQ(form.get_item_no(3)->get_value(), "1600") << l.name;
+        auto* ratefield = qobject_cast<OmLineEditQt*>(form.get_item_no(4)->get_widget());
+        ratefield->setText(QString("1") + l.group + "234" + l.decimal + "5");
+        EXPECT_EQ(form.get_item_no(4)->get_value(), "1234.5") << l.name;
+        ratefield->setText(QString("3") + l.decimal + "5 kg");
+        EXPECT_EQ(form.get_item_no(4)->get_value(), std::string("3") + l.decimal + "5 kg")
+            << "a text that is no number is kept as typed";
         qobject_cast<QComboBox*>(form.get_item_no(8)->get_widget())->setCurrentIndex(0);
         EXPECT_EQ(form.get_item_no(8)->get_value(), "Red");
         qobject_cast<QCheckBox*>(form.get_item_no(2)->get_widget())->setChecked(false);
@@ -336,6 +355,86 @@ TEST_F(FormTest, FormLayoutAndLookups)
     EXPECT_EQ(form.maximumHeight(), 0);
 }
 
+// The grid cell (row, column) of a widget of a form.
+std::pair<int, int> cell_of(const OmFormQt& form, QWidget* widget)
+{
+    int row = -1;
+    int column = -1;
+    int rows = 0;
+    int columns = 0;
+    const int index = form.get_grid()->indexOf(widget);
+    if (index >= 0) {
+        form.get_grid()->getItemPosition(index, &row, &column, &rows, &columns);
+    }
+    return {row, column};
+}
+
+// In automatic mode the arrangement follows the form's width at every
+// display, both ways: narrow puts each label above its field, wide again
+// beside it, and the fixed height covers the fields of the arrangement shown
+// (an item re-typed in between keeps its place too).
+TEST_F(FormTest, AutomaticColumnsFollowTheWidthBothWays)
+{
+    // The form's width is set by hand, as a screen's layout would set it.
+    QWidget window;
+    window.resize(700, 500);
+    auto* form = new OmFormQt(&window);
+    for (const char* label : {"Name", "Place", "Notes"}) {
+        form->add_item(new OmFormItemQt(label, "text", false), -1);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct Case {
+        int width;
+        int columns;
+        bool retype;
+        const char* note;
+    };
+    const Case cases[] = {
+        {600, 2, false, "wide: beside"},
+        {60, 1, false, "narrow: above"},
+        {600, 2, false, "wide again: beside again"},
+        {600, 2, true, "a re-typed item keeps its row"},
+        {60, 1, false, "narrow after the re-typing"},
+        {600, 2, false, "and wide once more"},
+    };
+    for (const Case& c : cases) {
+        if (c.retype) {
+            form->get_item_no(0)->set_choice_type("Name", "b", {"a", "b"}, false, false, false);
+        }
+        form->resize(c.width, form->height());
+        ASSERT_EQ(form->update_display(), OmErrC_ok) << c.note;
+        QCoreApplication::processEvents();
+        int height = 0;
+        for (int i = 0; i < form->get_nitems(); ++i) {
+            OmFormItemQt* item = form->get_item_no(i);
+            const auto label = cell_of(*form, item->get_label_widget());
+            const auto field = cell_of(*form, item->get_widget());
+            if (c.columns == 1) {
+                EXPECT_EQ(label, std::make_pair(2 * i, 0)) << c.note << " item " << i;
+                EXPECT_EQ(field, std::make_pair(2 * i + 1, 0)) << c.note << " item " << i;
+            } else {
+                EXPECT_EQ(label, std::make_pair(i, 0)) << c.note << " item " << i;
+                EXPECT_EQ(field, std::make_pair(i, 1)) << c.note << " item " << i;
+            }
+            height += item->get_total_height(c.columns, 3);
+        }
+        EXPECT_EQ(form->maximumHeight(), height) << c.note;
+    }
+    // What a user sees: every field whole inside the form.
+    form->resize(60, form->height());
+    ASSERT_EQ(form->update_display(), OmErrC_ok);
+    form->resize(600, form->height());
+    ASSERT_EQ(form->update_display(), OmErrC_ok);
+    QCoreApplication::processEvents();
+    guitest::save_screenshot(window, "form_automatic_wide_again");
+    for (int i = 0; i < form->get_nitems(); ++i) {
+        QWidget* field = form->get_item_no(i)->get_widget();
+        EXPECT_TRUE(form->rect().contains(field->geometry())) << "item " << i;
+        EXPECT_GE(field->height(), field->minimumSizeHint().height()) << "item " << i;
+    }
+}
+
 class PreferencesTest : public FormTest
 {
 protected:
@@ -368,7 +467,7 @@ protected:
             auto& s = static_cast<OmSettingsQt&>(d);
             act(s);
             if (m_shot) {
-                d.grab().save(QString::fromUtf8(::testing::TempDir().c_str()) + "preferences.png");
+                guitest::save_screenshot(d, "preferences");
             }
             (ok ? s.buttonBox->get_ok() : s.buttonBox->get_cancel())->click();
         };

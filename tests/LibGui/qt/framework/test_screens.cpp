@@ -158,7 +158,7 @@ TEST_F(ScreenTest, ThemedDialogAndPopup)
 {
     QImage bg(200, 150, QImage::Format_RGB32);
     bg.fill(QColor(70, 110, 170));
-    const QString path = QDir::temp().filePath("om_theme_test.png");
+    const QString path = QDir(temp_dir()).filePath("om_theme_test.png");
     ASSERT_TRUE(bg.save(path));
     TestDialog dialog(nullptr, "Themed");
     dialog.set_delete_close(false);

@@ -1,9 +1,14 @@
 // URL scheme commands: splitting, the checks on scheme, command word and
 // origin, holding a URL until a database has loaded, and command-line links.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
+
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
 
 #include <QDesktopServices>
 #include <QFileOpenEvent>
+#include <QLabel>
+#include <QPushButton>
 
 using namespace guitest;
 
@@ -110,6 +115,40 @@ TEST_F(UrlTest, AcceptedRefusedConfirmed)
         EXPECT_LE(window.m_calls.size(), 1u) << c.url;
         EXPECT_EQ(OmWidgetMgrQt::test_log().size() - asked, c.question >= 0 ? 1u : 0u) << c.url;
         EXPECT_TRUE(m_app->get_pending_url().empty()) << c.url;
+    }
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+}
+
+// A link of the program's scheme inside shown text (a note, a report, a
+// file from elsewhere) is no click on the program's own controls: its
+// destructive commands need the user's yes, as those from outside do.
+TEST_F(UrlTest, LinksInShownTextAreConfirmedLikeOutsideOnes)
+{
+    FakeWindow window;
+    OmTextBrowserQt browser;
+    browser.set_html_text("<p>Shared note: <a href=\"guitest://delete/3\">tidy up</a> or "
+                          "<a href=\"guitest://note/x\">add a note</a></p>");
+    struct Case {
+        const char* url;
+        int question;     // -1 none asked, 0 answered no, 1 yes
+        const char* call; // expected url_called text, "" for none
+    };
+    const Case cases[] = {
+        {"guitest://delete/3", 0, ""},
+        {"guitest://delete/3", 1, "delete|3"},
+        {"guitest://note/x", -1, "note|x"},
+        {"guitest://format/disk", -1, ""},
+    };
+    for (const Case& c : cases) {
+        window.m_calls.clear();
+        if (c.question >= 0) {
+            script_question(c.question == 1);
+        }
+        const std::size_t asked = OmWidgetMgrQt::test_log().size();
+        Q_EMIT browser.anchorClicked(QUrl(QString::fromUtf8(c.url)));
+        const std::string got = window.m_calls.empty() ? "" : window.m_calls[0];
+        EXPECT_EQ(got, c.call) << c.url;
+        EXPECT_EQ(OmWidgetMgrQt::test_log().size() - asked, c.question >= 0 ? 1u : 0u) << c.url;
     }
     EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
 }

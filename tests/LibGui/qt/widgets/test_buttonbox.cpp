@@ -2,6 +2,7 @@
 // places), placement with spacers, links, action buttons and show/hide, and
 // secondary rows that join the row when it is wide enough.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibGui/qt/widgets/omfieldutil.h"
 
@@ -316,8 +317,7 @@ TEST_F(ButtonBoxTest, EmbeddedRowJoinsWhenWideAndClearsSafely)
     box->update();
     EXPECT_TRUE(second->is_merged()) << "wide: joined";
     EXPECT_TRUE(second->isHidden());
-    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-    page.grab().save(dir + "buttonbox_merged.png");
+    guitest::save_screenshot(page, "buttonbox_merged");
     page.resize(200, 120);
     ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, 200));
     box->update();
@@ -347,8 +347,7 @@ TEST_F(ButtonBoxTest, Screenshot)
     box->add_help(dialog, "page.html", "A page.");
     dialog.resize(460, 120);
     dialog.show();
-    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-    EXPECT_TRUE(dialog.grab().save(dir + "buttonbox.png"));
+    guitest::save_screenshot(dialog, "buttonbox");
 }
 
 } // namespace

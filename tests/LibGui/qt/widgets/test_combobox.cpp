@@ -1,6 +1,7 @@
 // The combo box: loading from id tables and texts selects without notice;
 // the user's choice is heard as an id.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibCore/omidstring.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
@@ -76,8 +77,7 @@ TEST_F(ComboTest, UserChoiceIsHeardAsAnId)
     EXPECT_EQ(m_heard.back(), OmId(7));
     QTest::keyClick(&m_box, Qt::Key_Down);
     EXPECT_EQ(m_heard.size(), 2u) << "already the last: nothing new";
-    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-    EXPECT_TRUE(m_box.grab().save(dir + "combobox.png"));
+    guitest::save_screenshot(m_box, "combobox");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // completion chosen by keyboard, the choice box's answers, word selection,
 // and the choice-list helpers.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omcompleterboxqt.h"
@@ -77,8 +78,7 @@ TEST_F(LineEditTest, ButtonsAndPadding)
     m_edit->add_icon_button(":/LibGui/images/32/Help.png", "", nullptr);
     EXPECT_TRUE(first.isNull());
     m_edit->setText("abc");
-    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-    EXPECT_TRUE(m_parent.grab().save(dir + "lineedit.png"));
+    guitest::save_screenshot(m_parent, "lineedit");
 }
 
 TEST_F(LineEditTest, EscapeAndCtrlReturnReachTheParent)
@@ -114,12 +114,16 @@ TEST_F(LineEditTest, ChoiceBoxAnswers)
 {
     struct Case {
         const char* typed;
-        int action; // 0 row click, 1 OK, 2 Cancel
+        // 0 row click, 1 OK, 2 Cancel, 3 Return on the second row, 4 Escape,
+        // 5 the window's close button
+        int action;
         const char* result;
         int chosen_signals;
     };
     const std::vector<Case> cases = {
-        {"an", 0, "Banana", 1}, {"an", 1, "an", 1}, {"an", 2, "start", 1}, {"zz", 1, "zz", 1}};
+        {"an", 0, "Banana", 1}, {"an", 1, "an", 1},    {"an", 2, "start", 1}, {"zz", 1, "zz", 1},
+        {"an", 3, "Mango", 1},  {"an", 4, "start", 1}, {"an", 5, "start", 1},
+    };
     m_parent.show();
     for (const Case& c : cases) {
         m_edit->set_text("start", false);
@@ -140,15 +144,25 @@ TEST_F(LineEditTest, ChoiceBoxAnswers)
         if (c.action == 0) {
             QTreeWidgetItem* row = box->list->topLevelItem(0);
             ASSERT_NE(row, nullptr);
-            const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-            box->grab().save(dir + "completerbox.png");
+            guitest::save_screenshot(*box, "completerbox");
             QTest::mouseClick(box->list->viewport(), Qt::LeftButton, Qt::NoModifier,
                               box->list->visualItemRect(row).center());
         } else if (c.action == 1) {
             QTest::mouseClick(box->buttonBox->get_ok(), Qt::LeftButton);
-        } else {
+        } else if (c.action == 2) {
             QTest::mouseClick(box->buttonBox->get_cancel(), Qt::LeftButton);
+        } else if (c.action == 3) {
+            QTreeWidgetItem* row = box->list->topLevelItem(1);
+            ASSERT_NE(row, nullptr);
+            box->list->setFocus();
+            box->list->setCurrentItem(row);
+            QTest::keyClick(box->list, Qt::Key_Return);
+        } else if (c.action == 4) {
+            QTest::keyClick(box->textField, Qt::Key_Escape);
+        } else {
+            box->close();
         }
+        EXPECT_FALSE(box->isVisible()) << c.typed << c.action;
         EXPECT_EQ(m_edit->get_text(), c.result) << c.typed << c.action;
         EXPECT_EQ(chosen, c.chosen_signals);
         QObject::disconnect(con);

@@ -3,6 +3,7 @@
 // label, text browser (markup pages, plain data text, scroll position,
 // selection and keys) and the button box's line edit.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/omidstring.h"
@@ -31,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 using guitest::GuiFixture;
@@ -139,7 +141,10 @@ TEST_F(SmallWidgetTest, HtmlDelegate)
     const QColor highlight = view.palette().color(QPalette::Highlight);
     EXPECT_NE(shot.pixelColor(cell.right() - 3, cell.center().y() + view.viewport()->y()),
               highlight);
-    EXPECT_TRUE(shot.save(QString::fromUtf8(::testing::TempDir().c_str()) + "htmldelegate.png"));
+    if (!qgetenv("OM_SCREENSHOT_DIR").isEmpty()) {
+        shot.save(QDir(QString::fromLocal8Bit(qgetenv("OM_SCREENSHOT_DIR")))
+                      .filePath("htmldelegate.png"));
+    }
 }
 
 TEST_F(SmallWidgetTest, ScrollAreaModes)
@@ -340,6 +345,61 @@ TEST_F(SmallWidgetTest, SelectedTextTakesTheKeysOfItsWindowOnly)
     }
     EXPECT_EQ(browser->get_text(), "Some text to select");
     EXPECT_TRUE(browser->isReadOnly());
+}
+
+// Typing into another field of the window while the browser holds a
+// selection: the field gets every key, the browser only the copy keys (and
+// only while the field has no selection of its own), and the browser's own
+// text never changes under the keys.
+TEST_F(SmallWidgetTest, SelectedTextTakesOnlyTheKeysMeantForIt)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* browser = new OmTextBrowserQt(&window);
+    auto* field = new QLineEdit(&window);
+    auto* note = new QTextEdit(&window);
+    layout->addWidget(browser);
+    layout->addWidget(field);
+    layout->addWidget(note);
+    browser->set_text("Some text to select");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTextCursor cursor = browser->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    browser->setTextCursor(cursor);
+
+    struct Case {
+        QWidget* target;
+        const char* note;
+    };
+    const Case cases[] = {{field, "a line field"}, {note, "a multi-line field"}};
+    for (const Case& c : cases) {
+        c.target->setFocus();
+        QTest::keyClicks(c.target, "note");
+        const QString typed = c.target == field ? field->text() : note->toPlainText();
+        EXPECT_EQ(typed.toStdString(), "note") << c.note;
+        EXPECT_EQ(browser->get_text(), "Some text to select") << c.note;
+        EXPECT_TRUE(browser->textCursor().hasSelection()) << c.note;
+    }
+    // Copy from a field without a selection takes the browser's text; a
+    // field's own selection is copied from the field.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Some");
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "note");
+    // The browser itself: copying and selecting work, typing changes nothing.
+    browser->setFocus();
+    QTest::keyClicks(browser, "xy");
+    QTest::keyClick(browser, Qt::Key_Backspace);
+    QTest::keyClick(browser, Qt::Key_Return);
+    EXPECT_EQ(browser->get_text(), "Some text to select");
+    QTest::keyClick(browser, Qt::Key_End, Qt::ShiftModifier);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(browser, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
 }
 
 TEST_F(SmallWidgetTest, ButtonBoxLineEdit)

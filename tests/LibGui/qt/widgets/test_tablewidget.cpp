@@ -2,6 +2,7 @@
 // refill keeping the current cell, editing in place by keyboard, sorting by
 // the header, embedded fields, Return handling and CSV export.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibGui/base/omcolour.h"
 #include "LibGui/base/omtable.h"
@@ -123,8 +124,7 @@ TEST_F(TableTest, SortByHeaderSurvivesRefill)
     m_table->populate(make_table(), OmIdList(), true, true);
     EXPECT_EQ(m_table->horizontalHeader()->sortIndicatorSection(), 1);
     EXPECT_EQ(m_table->get_value(0, 0), first);
-    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-    EXPECT_TRUE(m_window.grab().save(dir + "tablewidget.png"));
+    guitest::save_screenshot(m_window, "tablewidget");
 }
 
 TEST_F(TableTest, FieldsReportChanges)
@@ -150,7 +150,7 @@ TEST_F(TableTest, CsvExport)
 {
     m_table->populate(make_table(), OmIdList(), true, true);
     m_table->item(0, 0)->setText("Say \"hi\", ok");
-    const std::string out = ::testing::TempDir() + "table.csv";
+    const std::string out = temp_path("table.csv");
     ASSERT_EQ(m_table->write_csv(out), OmErrC_ok);
     std::ifstream in(out, std::ios::binary);
     std::stringstream s;
@@ -162,7 +162,7 @@ TEST_F(TableTest, CsvExport)
     get_omerror()->clear_all();
     // A full disk: a link in the temporary folder to the full device, which
     // is written through and never renamed over.
-    const QString full = QString::fromStdString(::testing::TempDir() + "table_full.csv");
+    const QString full = QString::fromStdString(temp_path("table_full.csv"));
     QFile::remove(full);
     ASSERT_TRUE(QFile::link("/dev/full", full));
     const int v = m_table->write_csv(full.toStdString());
@@ -172,7 +172,7 @@ TEST_F(TableTest, CsvExport)
     get_omerror()->clear_all();
 
     // Through the file chooser.
-    const std::string chosen = ::testing::TempDir() + "table_chosen.csv";
+    const std::string chosen = temp_path("table_chosen.csv");
     OmWidgetMgrQt::script(OmWidgetMgrQt::Answer{OmWidgetMgrQt::E_ModalFile, 0, chosen, {}});
     ASSERT_EQ(m_table->export_table(), OmErrC_ok);
     std::ifstream again(chosen, std::ios::binary);

@@ -3,6 +3,7 @@
 // arrow keys, the row menu, images in column texts, and the CSV export
 // started through the file chooser.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 
 #include "LibCore/textstr/format.h"
 #include "LibGui/qt/framework/omswipegesture.h"
@@ -278,7 +279,7 @@ TEST_F(TreeModeTest, ListMenuOptions)
     EXPECT_EQ(menu.geometry().top(), 100);
     EXPECT_EQ(menu.geometry().height(), 40);
     EXPECT_FALSE(menu.m_editFrame->isVisibleTo(&menu));
-    EXPECT_TRUE(menu.grab().save(QString::fromUtf8(::testing::TempDir().c_str()) + "listmenu.png"));
+    guitest::save_screenshot(menu, "listmenu");
     QSignalSpy dels(&menu, &OmListMenuQt::delete_selected);
     menu.m_deleteButton->click();
     EXPECT_EQ(dels.count(), 1);
@@ -346,7 +347,7 @@ TEST_F(TreeModeTest, RefillDropsVanishedAndChildTicks)
 TEST_F(TreeModeTest, ExportThroughTheFileChooser)
 {
     fill(2);
-    const std::string dir = ::testing::TempDir() + "treeexport/";
+    const std::string dir = temp_path("treeexport/");
     QDir().mkpath(QString::fromStdString(dir));
     const std::string file = dir + "rows.csv";
     OmWidgetMgrQt::Answer answer;
@@ -367,7 +368,7 @@ TEST_F(TreeModeTest, ExportThroughTheFileChooser)
 TEST_F(TreeModeTest, FailedExportKeepsTheOldFileAndNeverReplacesADevice)
 {
     fill(2);
-    const std::string dir = ::testing::TempDir() + "treefail/";
+    const std::string dir = temp_path("treefail/");
     QDir(QString::fromStdString(dir)).removeRecursively();
     QDir().mkpath(QString::fromStdString(dir));
     // A link to a device is written through, never renamed over: the write
@@ -398,8 +399,7 @@ TEST_F(TreeModeTest, Screenshot)
     m_tree->multiselect_pressed();
     press(2, 0);
     press(4, 0);
-    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-    EXPECT_TRUE(m_window.grab().save(dir + "treemodes.png"));
+    guitest::save_screenshot(m_window, "treemodes");
 }
 
 } // namespace

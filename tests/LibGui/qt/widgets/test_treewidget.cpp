@@ -9,6 +9,8 @@
 
 #include "LibCore/param/omparam.h"
 #include "LibCore/textstr/format.h"
+#include "LibGui/qt/modaldriver.h"
+#include "LibGui/qt/widgets/omhtmldelegateqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -98,7 +101,7 @@ protected:
 
     void check_golden(const std::string& name, const Cells& cells)
     {
-        const std::string out = ::testing::TempDir() + name;
+        const std::string out = temp_path(name);
         ASSERT_EQ(m_tree->write_csv(out), OmErrC_ok);
         const std::string golden = std::string(OM_TEST_DATA) + "/gui/" + name;
         if (std::getenv("OM_REGENERATE_GOLDEN") != nullptr) {
@@ -227,11 +230,11 @@ TEST_F(TreeTest, FailedCsvWriteIsAnError)
     };
     // A full disk: a link in the temporary folder to the full device, which
     // is written through and never renamed over.
-    const std::string full = ::testing::TempDir() + "tree_full.csv";
+    const std::string full = temp_path("tree_full.csv");
     QFile::remove(QString::fromStdString(full));
     ASSERT_TRUE(QFile::link("/dev/full", QString::fromStdString(full)));
-    const std::vector<Case> cases = {
-        {::testing::TempDir() + "nonexistent-dir/out.csv", "cannot open"}, {full, "disk full"}};
+    const std::vector<Case> cases = {{temp_path("nonexistent-dir/out.csv"), "cannot open"},
+                                     {full, "disk full"}};
     for (const Case& c : cases) {
         get_omerror()->clear_all();
         const int v = m_tree->write_csv(c.file);
@@ -259,8 +262,48 @@ TEST_F(TreeTest, Screenshot)
     EXPECT_GE(m_tree->columnWidth(0), m_tree->indentation() + fm.horizontalAdvance("Task 8"));
     // Rows of a branch opened later are measured as well.
     EXPECT_GE(m_tree->columnWidth(0), 2 * m_tree->indentation() + fm.horizontalAdvance("Sub a2"));
-    const QString dir = QString::fromUtf8(::testing::TempDir().c_str());
-    EXPECT_TRUE(m_window.grab().save(dir + "treewidget.png"));
+    guitest::save_screenshot(m_window, "treewidget");
+}
+
+// Under the HTML delegate a rich row that wraps is as tall as its wrapped
+// text at the column's width, and follows the width when the window
+// changes; trees without such a delegate keep rows of one height.
+TEST_F(TreeTest, RichRowsTakeTheHeightTheirTextNeeds)
+{
+    m_tree->setItemDelegateForColumn(2, new OmHtmlDelegateQt(m_tree));
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    const QString rich = "<b>Review</b> " + QString("the plan with the team ").repeated(8);
+    m_tree->start_refill();
+    m_tree->add(OmId(1), {"09:00", "1", "<b>Standup</b>"});
+    m_tree->add(OmId(2), {"10:00", "2", rich.toStdString()});
+    m_tree->add(OmId(3), {"11:00", "3", "plain"});
+    ASSERT_EQ(m_tree->complete_refill(), OmErrC_ok);
+    QCoreApplication::processEvents();
+
+    const auto needed = [&] {
+        QTextDocument doc;
+        doc.setHtml(rich);
+        doc.setTextWidth(m_tree->columnWidth(2));
+        return static_cast<int>(doc.size().height());
+    };
+    const int one = m_tree->visualItemRect(m_tree->get_item(OmId(1))).height();
+    const int wrapped = m_tree->visualItemRect(m_tree->get_item(OmId(2))).height();
+    EXPECT_GT(wrapped, 2 * one);
+    EXPECT_GE(wrapped, needed());
+    EXPECT_LT(m_tree->visualItemRect(m_tree->get_item(OmId(3))).height(), wrapped);
+    guitest::save_screenshot(m_window, "tree_rich_rows");
+
+    // Wider: fewer lines, a lower row.
+    m_window.resize(900, 300);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_tree->visualItemRect(m_tree->get_item(OmId(2))).height() < wrapped; }));
+    EXPECT_GE(m_tree->visualItemRect(m_tree->get_item(OmId(2))).height(), needed());
+
+    OmTreeWidgetQt plain;
+    EXPECT_TRUE(plain.uniformRowHeights()) << "no delegate asks: one height for all rows";
+    EXPECT_FALSE(m_tree->uniformRowHeights());
 }
 
 } // namespace
