@@ -43,9 +43,9 @@ bool EntryBaseline::operator==(const EntryBaseline& other) const
 {
     return m_duration == other.m_duration && m_startEnd == other.m_startEnd &&
            m_progressive == other.m_progressive && m_underBudget == other.m_underBudget &&
-           m_progressTarget == other.m_progressTarget &&
-           m_aheadSchedule == other.m_aheadSchedule && m_budgetState == other.m_budgetState &&
-           m_timeState == other.m_timeState && m_autoEntryBaseline == other.m_autoEntryBaseline;
+           m_progressTarget == other.m_progressTarget && m_aheadSchedule == other.m_aheadSchedule &&
+           m_budgetState == other.m_budgetState && m_timeState == other.m_timeState &&
+           m_autoEntryBaseline == other.m_autoEntryBaseline;
 }
 
 void EntryBaseline::set_defaults(bool)
@@ -223,6 +223,16 @@ int EntryBaseline::update_calcs(const OmDuration& spent, const OmDuration& remai
     return OmErrC_ok;
 }
 
+namespace
+{
+// The margin turned round, exactly: scaling by -1.0 rounds a negative
+// result a second short.
+OmDuration negated(const OmDuration& margin)
+{
+    return OmDuration() - margin;
+}
+} // namespace
+
 std::string EntryBaseline::get_text() const
 {
     const std::string prefix =
@@ -235,9 +245,9 @@ std::string EntryBaseline::get_text() const
     case 2:
         return "Over Progress. " + prefix + m_underBudget.to_string(false) + " under budget.";
     case 3:
-        return "Marginal. " + prefix + (m_underBudget * -1.0).to_string(false) + " over budget.";
+        return "Marginal. " + prefix + negated(m_underBudget).to_string(false) + " over budget.";
     case 4:
-        return "Poor. " + prefix + (m_underBudget * -1.0).to_string(false) + " over budget.";
+        return "Poor. " + prefix + negated(m_underBudget).to_string(false) + " over budget.";
     default:
         return std::string();
     }
@@ -252,11 +262,10 @@ std::string EntryBaseline::get_time_text() const
                     ? std::string("On schedule.")
                     : m_aheadSchedule.to_string(false) + " ahead of schedule.");
     case 3:
-        return "Marginal. Predicted " + (m_aheadSchedule * -1.0).to_string(false) +
+        return "Marginal. Predicted " + negated(m_aheadSchedule).to_string(false) +
                " behind schedule.";
     case 4:
-        return "Poor. Predicted " + (m_aheadSchedule * -1.0).to_string(false) +
-               " behind schedule.";
+        return "Poor. Predicted " + negated(m_aheadSchedule).to_string(false) + " behind schedule.";
     default:
         return std::string();
     }

@@ -28,6 +28,8 @@ protected:
         beta_design = add_entry(*project, beta, 'T', "Design");
         release = add_entry(*project, nullptr, 'T', "Release");
     }
+
+public:
     std::unique_ptr<Zizev> project;
     RirizEntry* alpha = nullptr;
     RirizEntry* design = nullptr;

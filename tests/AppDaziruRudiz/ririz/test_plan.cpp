@@ -13,10 +13,10 @@ namespace
 class PlanTest : public PlannerFixture
 {
 protected:
-    static OmDateSet set_of(std::initializer_list<std::pair<OmDateSlot, int>> slots)
+    static OmDateSet set_of(std::initializer_list<std::pair<OmDateSlot, int>> items)
     {
         OmDateSet set;
-        for (const auto& s : slots) {
+        for (const auto& s : items) {
             set.add(s.first, s.second);
         }
         return set;
@@ -36,11 +36,10 @@ TEST_F(PlanTest, PredictionsArriveAndAreCleared)
     const OmDate d2 = pdate(2027, 1, 10);
     plan.add_predicted(pdate(2027, 1, 6), pdate(2027, 1, 7), set_of({{day_hours(6, 9, 12), 2}}),
                        pdate(2027, 1, 6, 9), 11, d1, 11, hours(1));
-    plan.add_predicted(pdate(2027, 1, 5), OmDate::C_Blank,
-                       set_of({{OmDateSlot(pdate(2027, 1, 9, 9), pdate(2027, 1, 10, 0, 0) +
-                                                                      OmDuration(1)),
-                                2}}),
-                       pdate(2027, 1, 9, 9), 12, d2, 12, hours(2));
+    plan.add_predicted(
+        pdate(2027, 1, 5), OmDate::C_Blank,
+        set_of({{OmDateSlot(pdate(2027, 1, 9, 9), pdate(2027, 1, 10, 0, 0) + OmDuration(1)), 2}}),
+        pdate(2027, 1, 9, 9), 12, d2, 12, hours(2));
     EXPECT_EQ(plan.get_preddue().orig, d2) << "the earliest predicted due date wins";
     EXPECT_EQ(plan.get_preddue().id, 12);
     EXPECT_EQ(plan.get_pretime(), hours(2)) << "the last call's pre-time";
@@ -70,14 +69,21 @@ TEST_F(PlanTest, LockAndClearOverASubtree)
     auto project = open_project();
     RirizEntry* parent = add_entry(*project, nullptr, 'O', "Parent");
     RirizEntry* child = add_entry(*project, parent, 'T', "Child");
-    for (RirizEntry* e : {parent, child}) {
-        e->edit_plan().add_predicted(OmDate::C_Blank, OmDate::C_Blank,
-                                     set_of({{day_hours(6, 9, 10), 1}, {day_hours(7, 9, 10), 1}}),
-                                     OmDate::C_Blank, -1, OmDate::C_Blank, -1, OmDuration());
-    }
-    // A slot that only touches a prediction selects nothing.
+    const auto predict = [&] {
+        for (RirizEntry* e : {parent, child}) {
+            e->edit_plan().add_predicted(
+                OmDate::C_Blank, OmDate::C_Blank,
+                set_of({{day_hours(6, 9, 10), 1}, {day_hours(7, 9, 10), 1}}), OmDate::C_Blank, -1,
+                OmDate::C_Blank, -1, OmDuration());
+        }
+    };
+    predict();
+    // A slot that only touches a prediction selects nothing, yet the
+    // predictions are dropped all the same.
     parent->edit_plan().lock_plans(OmDateSlot(pdate(2027, 1, 6, 10), pdate(2027, 1, 6, 11)));
     EXPECT_EQ(child->get_plan().get_planned().size(), 0);
+    EXPECT_EQ(child->get_plan().get_predicted().size(), 0);
+    predict();
     project->clear_recalculation_due();
     parent->edit_plan().lock_plans(OmDateSlot::C_Blank);
     EXPECT_EQ(child->get_plan().get_planned().size(), 2) << "a blank slot locks everything";
@@ -205,8 +211,8 @@ TEST_F(PlanTest, SequenceNumbers)
         int type;
     };
     const Case cases[] = {
-        {4, 'p', 11200004, 112}, {4, 'T', 4, 0}, {4, 'x', 0, 0}, {3, 's', 11500003, 115},
-        {0, 'r', 11400000, 114}, {7, 'a', 9700007, 97},
+        {4, 'p', 11200004, 112}, {4, 'T', 4, 0},          {4, 'x', 0, 0},
+        {3, 's', 11500003, 115}, {0, 'r', 11400000, 114}, {7, 'a', 9700007, 97},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RirizEntry::get_sequence(c.index, c.kind), c.sequence) << c.kind;

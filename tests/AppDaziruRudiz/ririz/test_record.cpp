@@ -43,7 +43,7 @@ protected:
         e.edit_baseline().set_autobaseline(EntryBaseline::E_FollowHours);
         e.edit_priority().set_priority(42.5);
         e.edit_spent().edit_session().add(OmDateSlot(pdate(2027, 5, 3, 9), pdate(2027, 5, 3, 11)),
-                                           4);
+                                          4);
         e.edit_spent().set_closed(pdate(2027, 5, 1));
         e.edit_etime().set_orig_date(OmDateSlot(pdate(2027, 5, 4, 9), pdate(2027, 5, 4, 10)));
         e.edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 5, 5, 9), pdate(2027, 5, 5, 12)),
@@ -61,9 +61,17 @@ TEST_F(RecordTest, NewEntryWritesItsTypeAlone)
 {
     RirizEntry entry;
     EXPECT_EQ(text_of(entry, 15), "{RirizEntry\n!et!O\n}\n");
-    // The rule stays blank, and so does the record, for every type.
-    entry.set_entrytype('A');
-    EXPECT_EQ(text_of(entry, 15), "{RirizEntry\n!et!A\n}\n");
+    // The rule stays blank for every type, so no "Re" is written; an
+    // appointment's time type becomes blocking as entered.
+    for (char type : {'T', 'A', 'J', 'P', 'L', 'D'}) {
+        SCOPED_TRACE(type);
+        RirizEntry typed;
+        typed.set_entrytype(type);
+        const std::string text = text_of(typed, 15);
+        EXPECT_EQ(text.rfind(std::string("{RirizEntry\n!et!") + type + "\n", 0), 0u) << text;
+        EXPECT_EQ(text.find("!Re!"), std::string::npos) << text;
+        EXPECT_EQ(text.find("!D+Y!-4\n") != std::string::npos, type == 'A') << text;
+    }
 }
 
 TEST_F(RecordTest, EveryPartRoundTripsByteExactInItsOrder)
@@ -72,10 +80,24 @@ TEST_F(RecordTest, EveryPartRoundTripsByteExactInItsOrder)
     fill(entry);
     const std::string first = text_of(entry, 15);
     // The parts' fields in the order the entry stores them, the base last.
-    const char* const order[] = {"!et!T\n", "!Re!",   "!rz!1\n",  "!ap!1\n", "!bd!",  "!st!",
-                                 "!pg!1\n", "!ab!3\n", "@se\n",   "!cl!",    "@pl\n", "!dp!5\n",
-                                 "!dt!Design [PARTIAL]\n", "!dpo!1\n", "!dpd!1\n", "!cd!Docs,",
-                                 "!ex!0;\n", "!D+s!Write the report\n"};
+    const char* const order[] = {"!et!T\n",
+                                 "!Re!",
+                                 "!rz!1\n",
+                                 "!ap!1\n",
+                                 "!bd!",
+                                 "!st!",
+                                 "!pg!1\n",
+                                 "!ab!3\n",
+                                 "@se\n",
+                                 "!cl!",
+                                 "@pl\n",
+                                 "!dp!5\n",
+                                 "!dt!Design [PARTIAL]\n",
+                                 "!dpo!1\n",
+                                 "!dpd!1\n",
+                                 "!cd!Docs,",
+                                 "!ex!0;\n",
+                                 "!D+s!Write the report\n"};
     std::size_t at = 0;
     for (const char* field : order) {
         const std::size_t found = first.find(field, at);
@@ -123,8 +145,8 @@ TEST_F(RecordTest, LegacyVersionsReadIntoTheCurrentForm)
         EXPECT_EQ(entry->get_container_tag(), "e");
         const std::string current = text_of(*entry, 15);
         // Written now, nothing of the old fields is left.
-        for (const char* gone : {"!t!", "!e!", "!c!", "!m!", "!sr!", "!sa!", "!du!", "!dr!",
-                                 "!re!", "!tt!", "!pr!", "!Jd!", "!rp!", "!rs!", "!rd!", "!rr!"}) {
+        for (const char* gone : {"!t!", "!e!", "!c!", "!m!", "!sr!", "!sa!", "!du!", "!dr!", "!re!",
+                                 "!tt!", "!pr!", "!Jd!", "!rp!", "!rs!", "!rd!", "!rr!"}) {
             EXPECT_EQ(current.find(gone), std::string::npos) << gone << " in\n" << current;
         }
         auto again = read_as<RirizEntry>(current, 15);

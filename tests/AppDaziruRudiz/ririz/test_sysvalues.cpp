@@ -42,7 +42,11 @@ TEST_F(SysValueTest, WrittenValuesReachTheirFieldsAndReadBack)
          [](const RirizEntry& e) { return e.get_spent().get_time_spent() == OmDuration(); },
          "00:00:00"},
         {'T', "Start_After", "2027-03-01",
-         [](const RirizEntry& e) { return e.get_due().get_startafter_orig() == pdate(2027, 3, 1); },
+         [](const RirizEntry& e) {
+             // A date without a time takes the reader's time of day.
+             const OmDate& d = e.get_due().get_startafter_orig();
+             return d >= pdate(2027, 3, 1) && d < pdate(2027, 3, 2);
+         },
          nullptr},
         {'T', "Depend_Title", "Design;Build",
          [](const RirizEntry& e) { return e.get_depend().get_ntitles() == 2; }, "Design;"},
@@ -77,7 +81,9 @@ TEST_F(SysValueTest, WrittenValuesReachTheirFieldsAndReadBack)
         {'T', "Auto_Baseline", "none",
          [](const RirizEntry& e) { return e.get_baseline().get_autobaseline() == 0; }, "None"},
         {'T', "Command", "Docs,https://example.org",
-         [](const RirizEntry& e) { return e.get_command().get_command() == "Docs,https://example.org"; },
+         [](const RirizEntry& e) {
+             return e.get_command().get_command() == "Docs,https://example.org";
+         },
          "Docs,https://example.org"},
         {'T', "ExecCommand", "0;",
          [](const RirizEntry& e) { return e.get_command().get_exec_command() == "0;"; }, "0;"},
@@ -141,7 +147,8 @@ TEST_F(SysValueTest, TimesAndTheirBlankTexts)
     EXPECT_EQ(meeting.get_etime().get_orig_date().m_end, pdate(2027, 6, 1, 9))
         << "an unreadable end becomes the start";
     EXPECT_FALSE(meeting.get_plan().is_transferred());
-    EXPECT_EQ(meeting.get_etime().get_end_text(), meeting.get_etime().get_orig_date().m_end.to_string(""));
+    EXPECT_EQ(meeting.get_etime().get_end_text(),
+              meeting.get_etime().get_orig_date().m_end.to_string(""));
 }
 
 TEST_F(SysValueTest, CalculatedNamesValidationAndSources)
@@ -175,7 +182,8 @@ TEST_F(SysValueTest, CalculatedNamesValidationAndSources)
     EXPECT_EQ(task.get_source_id("Duration"), -1);
 
     // Totals of an entry without a duration of its own come from the base.
-    EXPECT_EQ(task.get_sysvalue("TotalDuration", ""), task.OmDEntry::get_sysvalue("TotalDuration", ""));
+    EXPECT_EQ(task.get_sysvalue("TotalDuration", ""),
+              task.OmDEntry::get_sysvalue("TotalDuration", ""));
 }
 
 } // namespace
