@@ -111,16 +111,14 @@ int EntryRepeat::update(EntryDue& due, EntryCommand& command)
         OM_PROPAGATE(set_next_repeat(first.m_start, first.m_end));
     }
     const OmDate& start_after = due.get_startafter_orig();
-    if (rule.get_range_end().is_ok() && start_after.is_ok() &&
-        rule.get_range_end() < start_after) {
+    if (rule.get_range_end().is_ok() && start_after.is_ok() && rule.get_range_end() < start_after) {
         due.set_completion_orig(100.0);
         return OmErrC_ok;
     }
     if (due.get_completion_orig() >= 100.0) {
         // A task completed on its last occurrence is complete for good: it
         // reopens only while its rule has an occurrence after the current one.
-        OmDate from = entry.get_entrytype() == 'T' ? due.get_due_orig()
-                                                   : entry.get_time().m_end;
+        OmDate from = entry.get_entrytype() == 'T' ? due.get_due_orig() : entry.get_time().m_end;
         if (!from.is_ok()) {
             from = entry.get_entrytype() == 'T' ? start_after : entry.get_time().m_start;
         }
@@ -128,7 +126,8 @@ int EntryRepeat::update(EntryDue& due, EntryCommand& command)
             from = now;
         }
         OmDateRepeat probe = rule;
-        if (!probe.next_date(from, &entry).is_ok()) {
+        const OmDate next = probe.next_date(from, &entry);
+        if (!next.is_ok() || (rule.get_range_end().is_ok() && next > rule.get_range_end())) {
             return OmErrC_ok;
         }
         due.set_completion_orig(0.0);
@@ -299,8 +298,7 @@ int EntryRepeat::create_instance(Zizev& ririz, RirizEntry& entry, const OmDate& 
     return OmErrC_ok;
 }
 
-int EntryRepeat::serialise(std::istream* in, std::ostream* out, const std::string& tag,
-                           int version)
+int EntryRepeat::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
     if (version >= 15 || m_owner == nullptr || m_ownerObject == nullptr) {
         return OmErrC_ok;
