@@ -2,8 +2,8 @@
 // exact and the whole-day bookings, the roll-up and the calendar items; and
 // that every change of the sessions marks the entry changed, so it reaches
 // the journal, the undo step and the next save.
-#include "LibDate/calendar/omcalendar.h"
 #include "LibDatabase/db/objects/omdbscript.h"
+#include "LibDate/calendar/omcalendar.h"
 #include "plannertest.h"
 
 namespace
@@ -27,7 +27,8 @@ TEST_F(SpentTest, EverySessionChangeMarksTheEntry)
         {"a whole-day booking",
          [](RirizEntry& e) { e.edit_spent().add_session(pdate(2027, 1, 5), hours(3), 1); }},
         {"clearing the sessions", [](RirizEntry& e) { e.edit_spent().edit_session().clear(); }},
-        {"the running session's update", [](RirizEntry& e) {
+        {"the running session's update",
+         [](RirizEntry& e) {
              e.edit_spent().start_session(1);
              const long before = e.get_last_update();
              OmDateUtils::set_clock([] { return pdate(2027, 1, 4, 10).get_time_t() * 1000000LL; });
@@ -115,8 +116,10 @@ TEST_F(SpentTest, CalendarShowsOnlyTheResourcesSessions)
 {
     auto project = open_project();
     RirizEntry* task = add_entry(*project, nullptr, 'T', "Task");
-    task->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10)), 2);
-    task->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 11), pdate(2027, 1, 4, 12)), 3);
+    task->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10)),
+                                          2);
+    task->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 11), pdate(2027, 1, 4, 12)),
+                                          3);
     OmCalendar calendar;
     task->get_spent().detailed_query(OmDateSlot(pdate(2027, 1, 4), pdate(2027, 1, 5)), calendar, 2);
     ASSERT_EQ(calendar.get_nentries(), 1);
