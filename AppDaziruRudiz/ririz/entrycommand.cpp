@@ -97,7 +97,8 @@ void EntryCommand::set_exec_command(const std::string& text)
 
 void EntryCommand::set_expanded_command(const std::string& text)
 {
-    const std::string joined = om_replace_substr(text, "\n", RirizCommand::C_CommandSeparator, false);
+    const std::string joined =
+        om_replace_substr(text, "\n", RirizCommand::C_CommandSeparator, false);
     if (joined == m_commands) {
         return;
     }
@@ -200,10 +201,10 @@ int EntryCommand::update_commands()
         if (m_ownerObject != nullptr) {
             tag = expand(*m_ownerObject, tag, false);
             title = expand(*m_ownerObject, title, false);
-            const bool is_address =
-                command.compare(0, RirizCommand::C_MacroTag.size(), RirizCommand::C_MacroTag) != 0 &&
-                command.compare(0, RirizCommand::C_ReminderTag.size(),
-                                RirizCommand::C_ReminderTag) != 0;
+            const bool is_address = command.compare(0, RirizCommand::C_MacroTag.size(),
+                                                    RirizCommand::C_MacroTag) != 0 &&
+                                    command.compare(0, RirizCommand::C_ReminderTag.size(),
+                                                    RirizCommand::C_ReminderTag) != 0;
             command = expand(*m_ownerObject, command, is_address);
         }
         m_list.push_back(RirizCommand::from_fields(tag, title, command, m_executedCommands,

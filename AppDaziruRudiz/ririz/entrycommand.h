@@ -18,10 +18,7 @@ class EntryCommand : public OmDBObjectChild<RirizEntry>
 {
 public:
     EntryCommand() = default;
-    EntryCommand(const EntryCommand& other) : OmDBObjectChild<RirizEntry>(other)
-    {
-        *this = other;
-    }
+    EntryCommand(const EntryCommand& other) : OmDBObjectChild<RirizEntry>(other) { *this = other; }
     EntryCommand& operator=(const EntryCommand& other);
     ~EntryCommand() override = default;
 

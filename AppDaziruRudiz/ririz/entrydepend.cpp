@@ -212,8 +212,7 @@ int EntryDepend::get_depend_no(int n) const
 
 std::string EntryDepend::get_title_no(int n) const
 {
-    return n >= 0 && n < get_ntitles() ? m_dependTitle[static_cast<std::size_t>(n)]
-                                       : std::string();
+    return n >= 0 && n < get_ntitles() ? m_dependTitle[static_cast<std::size_t>(n)] : std::string();
 }
 
 std::vector<std::pair<int, std::string>>
@@ -235,8 +234,8 @@ EntryDepend::list_entries(const Zizev& ririz, const std::vector<int>& ids, int o
     return out;
 }
 
-std::vector<std::pair<int, std::string>> EntryDepend::get_depends(const Zizev& ririz,
-                                                                  bool resolved, int order) const
+std::vector<std::pair<int, std::string>> EntryDepend::get_depends(const Zizev& ririz, bool resolved,
+                                                                  int order) const
 {
     return list_entries(ririz, resolved && !m_baseDepend.empty() ? m_baseDepend : m_dependId,
                         order);

@@ -5,8 +5,8 @@
 // that dates, priorities and the scheduler read.
 #pragma once
 
-#include "LibObject/object/omidlist.h"
 #include "LibDatabase/db/objects/omdbobjectchild.h"
+#include "LibObject/object/omidlist.h"
 
 #include <iosfwd>
 #include <string>
@@ -103,9 +103,8 @@ public:
 
 private:
     void changed(bool structure);
-    std::vector<std::pair<int, std::string>> list_entries(const Zizev& ririz,
-                                                          const std::vector<int>& ids,
-                                                          int order) const;
+    std::vector<std::pair<int, std::string>>
+    list_entries(const Zizev& ririz, const std::vector<int>& ids, int order) const;
 
     std::vector<int> m_dependId;
     std::vector<std::string> m_dependTitle;

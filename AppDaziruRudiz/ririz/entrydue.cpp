@@ -479,9 +479,9 @@ int EntryDue::recalculate_duration(bool recalc)
         if (n >= 1 && repeats) {
             const OmDuration each = progress.calc.get_duration();
             const OmDuration total = each * static_cast<double>(n);
-            const OmDuration done = type == 'A'
-                                        ? each * static_cast<double>(back)
-                                        : progress.calc.get_completed() + each * static_cast<double>(back);
+            const OmDuration done =
+                type == 'A' ? each * static_cast<double>(back)
+                            : progress.calc.get_completed() + each * static_cast<double>(back);
             m_totalDuration.set_duration(total);
             m_totalDuration.set_completion(total == OmDuration() ? 0.0 : done / total * 100.0);
         } else {

@@ -285,7 +285,8 @@ void EntryPlan::add_predicted(const OmDate& planned_start, const OmDate& must_st
     if (!must_start.is_blank() && (m_mustStart.is_blank() || m_mustStart > must_start)) {
         m_mustStart = must_start;
     }
-    if (!planned_start.is_blank() && (m_plannedStart.is_blank() || m_plannedStart > planned_start)) {
+    if (!planned_start.is_blank() &&
+        (m_plannedStart.is_blank() || m_plannedStart > planned_start)) {
         m_plannedStart = planned_start;
     }
     m_predicted.add(allocated);

@@ -65,9 +65,8 @@ public:
 
     // --- Scheduler and recalculation ----------------------------------------------
     void add_predicted(const OmDate& planned_start, const OmDate& must_start,
-                       const OmDateSet& allocated, const OmDate& pred_start,
-                       int pred_start_source, const OmDate& pred_due, int pred_due_source,
-                       const OmDuration& pre_time);
+                       const OmDateSet& allocated, const OmDate& pred_start, int pred_start_source,
+                       const OmDate& pred_due, int pred_due_source, const OmDuration& pre_time);
     void load_predicted(const EntryPlan* other);
     void clear_predicted();
     int recalculate_isplanned(bool recalc);

@@ -193,8 +193,7 @@ int EntryProperties::update_alerts()
     if (running) {
         OmDuration total = spent.get_time_spent();
         if (entry.get_repeat().is_repeating() && due.get_startafter_calc().is_ok()) {
-            total = spent.get_session().query_range(
-                OmDateSlot(due.get_startafter_calc(), now), -1);
+            total = spent.get_session().query_range(OmDateSlot(due.get_startafter_calc(), now), -1);
         }
         const OmDuration before = total - (current.m_date.m_end - current.m_date.m_start);
         if (total > due.get_duration_calc()) {

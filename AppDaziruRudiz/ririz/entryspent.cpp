@@ -172,7 +172,8 @@ int EntrySpent::add_session(const OmDate& date, const OmDuration& duration, int 
             continue;
         }
         const OmDuration length = slot.m_end - slot.m_start;
-        const OmDateSlot used = left < length ? OmDateSlot(slot.m_start, slot.m_start + left) : slot;
+        const OmDateSlot used =
+            left < length ? OmDateSlot(slot.m_start, slot.m_start + left) : slot;
         booked.add(used, resource);
         left -= used.m_end - used.m_start;
     }

@@ -33,8 +33,7 @@ JournalCheck::~JournalCheck() = default;
 bool JournalCheck::operator==(const JournalCheck& other) const
 {
     return OmDBObject::operator==(other) && m_name == other.m_name &&
-           m_enabled == other.m_enabled && m_priority == other.m_priority &&
-           m_type == other.m_type;
+           m_enabled == other.m_enabled && m_priority == other.m_priority && m_type == other.m_type;
 }
 
 void JournalCheck::set_defaults(bool full)

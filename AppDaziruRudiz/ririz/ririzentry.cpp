@@ -120,9 +120,9 @@ bool RirizEntry::operator==(const RirizEntry& other) const
     const Impl& o = *other.impl;
     return OmDEntry::operator==(other) && d.entryType == o.entryType && d.props == o.props &&
            d.due == o.due && d.baseline == o.baseline && d.oldRepeat == o.oldRepeat &&
-           d.priority == o.priority && d.spent == o.spent && d.time == o.time &&
-           d.plan == o.plan && d.depend == o.depend && d.command == o.command &&
-           d.timeQuery == o.timeQuery && d.planStart == o.planStart;
+           d.priority == o.priority && d.spent == o.spent && d.time == o.time && d.plan == o.plan &&
+           d.depend == o.depend && d.command == o.command && d.timeQuery == o.timeQuery &&
+           d.planStart == o.planStart;
 }
 
 void RirizEntry::reset_plan()
@@ -322,8 +322,8 @@ bool RirizEntry::has_depend() const
 int RirizEntry::get_capability() const
 {
     if (!impl) {
-        return static_cast<int>(OmDateRepeat::encode_capability(OmDateRepeat::Range_None,
-                                                                OmDateRepeat::Level_Time));
+        return static_cast<int>(
+            OmDateRepeat::encode_capability(OmDateRepeat::Range_None, OmDateRepeat::Level_Time));
     }
     const char type = impl->entryType.orig;
     const OmDateRepeat::E_RangeType range = type == 'T'   ? OmDateRepeat::Range_StartDue
@@ -402,8 +402,7 @@ bool RirizEntry::has_entrytype_child(char type) const
 
 bool RirizEntry::has_repeating_child() const
 {
-    return any_in_subtree(*this,
-                          [](const RirizEntry& e) { return e.get_repeat().is_repeating(); });
+    return any_in_subtree(*this, [](const RirizEntry& e) { return e.get_repeat().is_repeating(); });
 }
 
 bool RirizEntry::needs_serialise(const std::string& name, std::ostream* out) const

@@ -283,8 +283,7 @@ bool RirizEntry::sysval_is_calculated(const std::string& name) const
     }
     if (name == C_SysStartTime || name == C_SysEndTime || name == C_SysCompletion ||
         name == C_SysDuration) {
-        return get_nchildren() > 0 ||
-               (impl->due.get_autoprogress() != 0 && get_entrytype() == 'T');
+        return get_nchildren() > 0 || (impl->due.get_autoprogress() != 0 && get_entrytype() == 'T');
     }
     return false;
 }

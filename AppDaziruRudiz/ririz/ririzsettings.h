@@ -15,8 +15,7 @@ public:
 
     bool operator==(const RirizSettings& other) const
     {
-        return m_reminderTime == other.m_reminderTime &&
-               m_futureWarnings == other.m_futureWarnings;
+        return m_reminderTime == other.m_reminderTime && m_futureWarnings == other.m_futureWarnings;
     }
     void set_defaults(bool)
     {

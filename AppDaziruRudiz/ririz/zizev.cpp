@@ -56,8 +56,7 @@ Zizev::Zizev()
 
 Zizev::Zizev(const Zizev& other)
     : OmDBObject(other), ZaZorad(other), m_entries(ZaZorad::C_EntryTag),
-      m_resources(ZaZorad::C_ResourceTag),
-      m_timeTypes(ZaZorad::C_TimeTypeTag)
+      m_resources(ZaZorad::C_ResourceTag), m_timeTypes(ZaZorad::C_TimeTypeTag)
 {
     set_defaults(false);
     *this = other;

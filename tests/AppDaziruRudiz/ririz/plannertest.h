@@ -83,8 +83,8 @@ protected:
     {
         auto* type = new TimeType;
         type->set_name(name);
-        const int r = project.add_object(type, &project, ZaZorad::C_TimeTypeTag, "", -1,
-                                         std::string(), -1);
+        const int r =
+            project.add_object(type, &project, ZaZorad::C_TimeTypeTag, "", -1, std::string(), -1);
         EXPECT_EQ(r, OmErrC_ok) << last_raised().text;
         return type;
     }
