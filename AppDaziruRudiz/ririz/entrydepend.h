@@ -1,0 +1,126 @@
+// The dependency part of a project entry: which entries it waits for, by id
+// and by title (titles may carry keywords that steer the search or reverse
+// the dependency), with two flags that keep it out of dependencies. Only
+// those four are stored; the dependency calculation fills the derived lists
+// that dates, priorities and the scheduler read.
+#pragma once
+
+#include "LibDatabase/db/objects/omdbobjectchild.h"
+#include "LibObject/object/omidlist.h"
+
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+class RirizEntry;
+class Zizev;
+
+class EntryDepend : public OmDBObjectChild<RirizEntry>
+{
+public:
+    EntryDepend() { set_defaults(true); }
+    EntryDepend(const EntryDepend& other) : OmDBObjectChild<RirizEntry>(other)
+    {
+        set_defaults(true);
+        *this = other;
+    }
+    EntryDepend& operator=(const EntryDepend& other);
+    ~EntryDepend() override = default;
+
+    bool operator==(const EntryDepend& other) const;
+    bool operator!=(const EntryDepend& other) const { return !(*this == other); }
+
+    void set_defaults(bool);
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag,
+                  int version) override;
+    std::ostream& dump(std::ostream& os, int indent) const override;
+
+    // --- Edits (each marks the entry changed) ---------------------------------
+    void add_depend(int id);
+    void remove_depend(int id);
+    void add_title(const std::string& title);
+    void remove_title(const std::string& title);
+    void add_block(int id, Zizev& ririz);
+    void remove_block(int id, Zizev& ririz);
+    void set_preventothers(bool on);
+    void set_preventdepend(bool on);
+    // The titles split from a text at ';' (the "Depend_Title" value).
+    void set_titles(const std::vector<std::string>& titles);
+
+    // --- Queries ----------------------------------------------------------------
+    int get_ndepends() const { return static_cast<int>(m_dependId.size()); }
+    int get_depend_no(int n) const;
+    int get_ntitles() const { return static_cast<int>(m_dependTitle.size()); }
+    std::string get_title_no(int n) const;
+    const std::vector<int>& get_depend_ids() const { return m_dependId; }
+    const std::vector<std::string>& get_titles() const { return m_dependTitle; }
+    bool get_preventothers() const { return m_preventOthers; }
+    bool get_preventdepend() const { return m_preventDepend; }
+    int get_activedepends() const { return m_activeDepends; }
+    void set_activedepends(int n) { m_activeDepends = n; }
+    const std::vector<int>& get_leaf_nodes() const { return m_leafNode; }
+    const std::vector<int>& get_full_depends() const { return m_fullDepend; }
+    const std::vector<int>& get_depends_this() const { return m_dependOnThis; }
+    void mark_debug() { m_doDebug = true; }
+    const std::string& get_debug() const { return m_debugInfo; }
+
+    // (id, title) of the entries named, in the entry order given (an order
+    // without a comparison keeps the list's order).
+    std::vector<std::pair<int, std::string>> get_depends(const Zizev& ririz, bool resolved,
+                                                         int order) const;
+    std::vector<std::pair<int, std::string>> get_blocks(const Zizev& ririz, bool resolved,
+                                                        int order) const;
+
+    int remap_id(int old_id, int new_id);
+    // Takes the derived lists of the same entry of a recalculated copy.
+    int upload(const EntryDepend& other);
+    // Clears the links an entry being removed leaves in the derived lists.
+    void clear_intermediate();
+
+    // The id of the entry a title names, or -1; blocks: resolve "[BLOCK]"
+    // titles (and only those).
+    static int find_title(const std::string& title, const Zizev& ririz, const RirizEntry& entry,
+                          bool blocks);
+    // The tree search behind it.
+    static int find_title(const std::string& text, const Zizev& ririz, const RirizEntry* start,
+                          int exclude_id, const OmIdList& excluded, bool partial, bool search_up,
+                          bool descend);
+
+    // Fills the derived lists (the dependency calculation works through these).
+    std::vector<int>& edit_full_depends() { return m_fullDepend; }
+    std::vector<int>& edit_depends_this() { return m_dependOnThis; }
+    std::vector<int>& edit_leaf_nodes() { return m_leafNode; }
+    std::vector<int>& edit_base_depend() { return m_baseDepend; }
+    std::vector<int>& edit_base_block() { return m_baseBlock; }
+    std::vector<int>& edit_id_block() { return m_idBlock; }
+
+    static const std::string C_TitleLevel;
+    static const std::string C_TitlePartial;
+    static const std::string C_TitleBlock;
+    static const std::string C_TitleID;
+    static const std::string C_TitleIDEnd;
+
+private:
+    void changed(bool structure);
+    std::vector<std::pair<int, std::string>>
+    list_entries(const Zizev& ririz, const std::vector<int>& ids, int order) const;
+
+    std::vector<int> m_dependId;
+    std::vector<std::string> m_dependTitle;
+    bool m_preventOthers = false;
+    bool m_preventDepend = false;
+    std::vector<int> m_idBlock;
+    std::vector<int> m_baseDepend;
+    std::vector<int> m_baseBlock;
+    std::vector<int> m_leafNode;
+    std::vector<int> m_nonExpanded;
+    bool m_isExpanded = false;
+    std::vector<int> m_fullDepend;
+    std::vector<int> m_dependOnThis;
+    int m_activeDepends = 0;
+    bool m_doDebug = false;
+    std::string m_debugInfo;
+};
+
+std::ostream& operator<<(std::ostream& os, const EntryDepend& depend);

@@ -1,0 +1,105 @@
+// The plan part of a project entry: the fixed plans the user made or locked
+// (the only stored field) and the predictions of the last full
+// recalculation, each slot tagged with a resource id, with what the
+// scheduler reported beside them and the flags worked out from both.
+#pragma once
+
+#include "LibDatabase/db/objects/omdbobjectchild.h"
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omduration.h"
+#include "LibDate/dateset/omdateset.h"
+#include "LibObject/object/omcalcpair.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class OmCalendar;
+class OmDateSlot;
+class RirizEntry;
+
+class EntryPlan : public OmDBObjectChild<RirizEntry>
+{
+public:
+    EntryPlan();
+    EntryPlan(const EntryPlan& other);
+    EntryPlan& operator=(const EntryPlan& other);
+    ~EntryPlan() override;
+
+    bool operator==(const EntryPlan& other) const;
+    bool operator!=(const EntryPlan& other) const { return !(*this == other); }
+
+    void set_defaults(bool);
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag,
+                  int version) override;
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    int remap_id(int, int) { return OmErrC_ok; }
+
+    // --- Accessors ------------------------------------------------------------
+    const OmDateSet& get_planned() const { return m_planned; }
+    const OmDateSet& get_predicted() const { return m_predicted; }
+    bool is_planned() const { return m_isPlanned; }
+    bool is_transferred() const { return m_predictedTrans; }
+    OmDuration get_total_planned() const { return m_totalPlan; }
+    const OmDate& get_plannedstart() const { return m_plannedStart; }
+    const OmDate& get_muststart() const { return m_mustStart; }
+    const OmDuration& get_pretime() const { return m_preTime; }
+    const OmCalcPair<OmDate>& get_predstart() const { return m_predStart; }
+    const OmCalcPair<OmDate>& get_preddue() const { return m_predDue; }
+    const std::vector<std::string>& get_clashing() const { return m_clash; }
+    const std::vector<OmDate>& get_problem_dates() const { return m_problemDate; }
+    bool could_overrun() const { return m_likelyOverdue; }
+
+    void set_muststart(const OmDate& date) { m_mustStart = date; }
+    void add_clashing(const std::string& text) { m_clash.push_back(text); }
+    void clear_clashing() { m_clash.clear(); }
+
+    // --- Fixed plans ------------------------------------------------------------
+    // Marks the entry changed and drops its predictions first.
+    OmDateSet& edit_planned();
+    int lock_plan(int sequence);
+    int lock_plans(const OmDateSlot& slot);
+    int clear_plans(const OmDateSlot& slot);
+    int remove_plans(const OmDate& date);
+    int rationalise_plans(int resource);
+
+    // --- Scheduler and recalculation ----------------------------------------------
+    void add_predicted(const OmDate& planned_start, const OmDate& must_start,
+                       const OmDateSet& allocated, const OmDate& pred_start, int pred_start_source,
+                       const OmDate& pred_due, int pred_due_source, const OmDuration& pre_time);
+    void load_predicted(const EntryPlan* other);
+    void clear_predicted();
+    int recalculate_isplanned(bool recalc);
+    int recalculate_overruns();
+
+    // --- Queries ----------------------------------------------------------------
+    OmDuration get_planned_time(const OmDateSlot& slot, int resource, bool planned,
+                                bool predicted) const;
+    OmDuration get_unplanned_time(const OmDate& date) const;
+    bool has_plans() const;
+    bool should_start() const;
+    bool range_overrun(const OmDateSlot& slot) const;
+    OmDate first_planned() const;
+    OmDate end_first_planned() const;
+    int detailed_query(const OmDateSlot& range, OmCalendar& calendar, int resource) const;
+    int remove_fixed(OmDateSet& free_time, int resource) const;
+
+private:
+    void changed();
+
+    OmDateSet m_predicted;
+    OmDateSet m_planned;
+    bool m_isPlanned = true;
+    bool m_predictedTrans = false;
+    OmDuration m_totalPlan;
+    std::vector<std::string> m_clash;
+    OmCalcPair<OmDate> m_predStart;
+    OmCalcPair<OmDate> m_predDue;
+    OmDate m_plannedStart;
+    OmDate m_mustStart;
+    OmDuration m_preTime;
+    bool m_likelyOverdue = false;
+    std::vector<OmDate> m_problemDate;
+};
+
+std::ostream& operator<<(std::ostream& os, const EntryPlan& plan);

@@ -1,0 +1,254 @@
+#include "entrytime.h"
+
+#include "LibCore/omdump.h"
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omlocale.h"
+#include "ririzentry.h"
+#include "zizev.h"
+
+#include <ostream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace
+{
+const OmDateSlot& blank_slot()
+{
+    return OmDateSlot::C_Blank;
+}
+} // namespace
+
+const OmDateSlot& EntryTime::get_orig_date() const
+{
+    return m_owner != nullptr ? m_owner->time_pair().orig : blank_slot();
+}
+
+const OmDateSlot& EntryTime::get_calc_date() const
+{
+    return m_owner != nullptr ? m_owner->time_pair().calc : blank_slot();
+}
+
+int EntryTime::get_end_id() const
+{
+    return m_owner != nullptr ? m_owner->time_pair().id : -1;
+}
+
+void EntryTime::set_orig_date(const OmDateSlot& slot)
+{
+    if (m_owner == nullptr) {
+        return;
+    }
+    OmCalcPair<OmDateSlot>& pair = m_owner->time_pair();
+    const bool differs = pair.orig != slot;
+    pair.orig.m_start = slot.m_start;
+    pair.orig.m_end = slot.m_end;
+    if (pair.orig.m_end.is_blank()) {
+        pair.orig.m_end = pair.orig.m_start;
+    }
+    pair.calc = pair.orig;
+    if (differs) {
+        if (m_ownerObject != nullptr) {
+            m_ownerObject->mark_changed(OM_CHANGELOC, true);
+        }
+        m_owner->clear_predicted(true);
+    }
+}
+
+void EntryTime::set_calc_date(const OmDateSlot& slot)
+{
+    if (m_owner != nullptr) {
+        m_owner->time_pair().calc.m_start = slot.m_start;
+        m_owner->time_pair().calc.m_end = slot.m_end;
+    }
+}
+
+std::string EntryTime::get_start_text() const
+{
+    const OmDateSlot& orig = get_orig_date();
+    if (orig.m_start.is_blank() && m_owner != nullptr) {
+        const RirizEntry* parent = m_owner->get_parent_entry();
+        if (parent != nullptr) {
+            const OmDate& start = parent->get_etime().get_orig_date().m_start;
+            if (start.get_timezone() != omlocale()->get_local_timezone()) {
+                return start.to_string(" %z");
+            }
+        }
+    }
+    return orig.m_start.to_string(std::string());
+}
+
+std::string EntryTime::get_end_text() const
+{
+    const OmDateSlot& orig = get_orig_date();
+    if (orig.m_end.is_blank()) {
+        return orig.m_start.to_string("%E %z ");
+    }
+    return orig.m_end.to_string(std::string());
+}
+
+int EntryTime::recalculate_date()
+{
+    if (m_owner == nullptr) {
+        return OmErrC_ok;
+    }
+    RirizEntry& entry = *m_owner;
+    OmCalcPair<OmDateSlot>& pair = entry.time_pair();
+    pair.calc = pair.orig;
+    const OmDateSet& sessions = entry.get_spent().get_session();
+    const OmDateSet& predicted = entry.get_plan().get_predicted();
+    const bool appointment = entry.get_entrytype() == 'A';
+    if (entry.get_nchildren() == 0) {
+        if (sessions.size() > 0 && !appointment) {
+            pair.calc.m_start = sessions.start();
+            if (entry.is_complete()) {
+                pair.calc.m_end = sessions.end();
+            } else if (predicted.size() > 0) {
+                pair.calc.m_end = predicted.end();
+            } else {
+                pair.calc.m_end = sessions.end();
+            }
+            return OmErrC_ok;
+        }
+        if (entry.get_entrytype() == 'T') {
+            if (predicted.size() == 0) {
+                pair.calc = OmDateSlot::C_Blank;
+            } else {
+                pair.calc.m_start = predicted.start();
+                pair.calc.m_end = predicted.end();
+                const OmDateSet& planned = entry.get_plan().get_planned();
+                if (planned.size() > 0) {
+                    if (planned.start() < pair.calc.m_start) {
+                        pair.calc.m_start = planned.start();
+                    }
+                    if (planned.end() > pair.calc.m_end) {
+                        pair.calc.m_end = planned.end();
+                    }
+                }
+            }
+            pair.id = entry.get_id();
+        }
+        return OmErrC_ok;
+    }
+    const RirizEntry* first = entry.get_child_no(0);
+    OmDateSlot running = first != nullptr ? first->get_etime().get_calc_date() : OmDateSlot();
+    for (int c = 1; c < entry.get_nchildren(); ++c) {
+        const RirizEntry* child = entry.get_child_no(c);
+        if (child == nullptr) {
+            continue;
+        }
+        const OmDateSlot& slot = child->get_etime().get_calc_date();
+        if ((!slot.m_start.is_blank() && slot.m_start < running.m_start) ||
+            running.m_start.is_blank()) {
+            running = OmDateSlot(slot.m_start, running.m_end, true);
+        }
+        if ((!slot.m_end.is_blank() && slot.m_end > running.m_end) || running.m_end.is_blank()) {
+            running = OmDateSlot(running.m_start, slot.m_end, true);
+        }
+    }
+    pair.calc = running;
+    if (sessions.size() > 0 && !appointment) {
+        const OmDate start = sessions.start();
+        const OmDate end = sessions.end();
+        if (start < pair.calc.m_start || pair.calc.m_start.is_blank()) {
+            pair.calc.m_start = start;
+        }
+        if (end > pair.calc.m_end || pair.calc.m_end.is_blank()) {
+            pair.calc.m_end = end.is_ok() ? end : pair.calc.m_start;
+        }
+    }
+    return OmErrC_ok;
+}
+
+int EntryTime::upgrade_date(const OmDate& date, Zizev& ririz, int source, bool force)
+{
+    if (m_owner == nullptr) {
+        return OmErrC_ok;
+    }
+    // One step of the push on one entry: true when it passes the date on.
+    const auto step = [&date](RirizEntry& entry, int from, bool forced) {
+        if (!date.is_ok() || entry.is_complete()) {
+            return false;
+        }
+        OmCalcPair<OmDateSlot>& pair = entry.time_pair();
+        const OmDate& end = pair.calc.m_end;
+        if (date > end || !end.is_ok()) {
+            if (entry.get_entrytype() == 'T') {
+                pair.calc.m_end = date;
+                pair.id = from;
+            }
+            return true;
+        }
+        return forced;
+    };
+    // The entries that come next: those waiting for this one, then the parent.
+    const auto next_of = [&ririz](RirizEntry& entry) {
+        std::vector<RirizEntry*> next;
+        if (!entry.is_complete()) {
+            for (int id : entry.get_depend().get_depends_this()) {
+                RirizEntry* e = ririz.get_entry_id(id);
+                if (e != nullptr) {
+                    next.push_back(e);
+                }
+            }
+        }
+        if (RirizEntry* parent = entry.edit_parent_entry()) {
+            next.push_back(parent);
+        }
+        return next;
+    };
+    if (!step(*m_owner, source, force)) {
+        return OmErrC_ok;
+    }
+    // The push follows the order of the recursion it stands for. The date
+    // is the same all along, so an entry that passed it on once has nothing
+    // new to pass on, and an entry still on the way of the push is a circle.
+    struct Frame {
+        RirizEntry* entry;
+        std::vector<RirizEntry*> next;
+        std::size_t index;
+    };
+    std::unordered_set<int> passed{m_owner->get_id()};
+    std::unordered_set<int> on_way{m_owner->get_id()};
+    std::vector<Frame> stack;
+    stack.push_back({m_owner, next_of(*m_owner), 0});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.index >= top.next.size()) {
+            on_way.erase(top.entry->get_id());
+            stack.pop_back();
+            continue;
+        }
+        RirizEntry* entry = top.next[top.index++];
+        const int id = entry->get_id();
+        const int from = top.entry->get_id();
+        if (on_way.count(id) > 0 || passed.count(id) > 0) {
+            // A task reached again already ends at the date: only its
+            // source would change, and the first push's source stands.
+            continue;
+        }
+        if (!step(*entry, from, false)) {
+            continue;
+        }
+        passed.insert(id);
+        on_way.insert(id);
+        stack.push_back({entry, next_of(*entry), 0});
+    }
+    return OmErrC_ok;
+}
+
+int EntryTime::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
+{
+    if (version > 10 || m_owner == nullptr || m_ownerObject == nullptr) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(
+        m_owner->time_pair().serialise(*m_ownerObject, in, out, OmDateSlot::C_Blank, tag, "Jd"));
+    return OmErrC_ok;
+}
+
+std::ostream& EntryTime::dump(std::ostream& os, int indent) const
+{
+    OmDump d("EntryTime", os, indent);
+    return d.write();
+}

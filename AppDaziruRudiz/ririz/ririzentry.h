@@ -1,0 +1,185 @@
+// The project entry: every node of a project's entry tree (task,
+// appointment, journal note, person, place, address or plain object). It
+// extends the ririz base entry with an entry type and the type it counts as
+// in planning, a repeat rule, its child entries and ten attribute parts,
+// each reached through a read-only and an editable accessor. The parts'
+// fields are stored in the entry's own record.
+#pragma once
+
+#include "LibDatabase/db/objects/omdbcontainer.h"
+#include "LibDate/date/omduration.h"
+#include "RovOzazo/ririz/omdentry.h"
+#include "entrybaseline.h"
+#include "entrycommand.h"
+#include "entrydepend.h"
+#include "entrydue.h"
+#include "entryplan.h"
+#include "entrypriority.h"
+#include "entryproperties.h"
+#include "entryrepeat.h"
+#include "entryspent.h"
+#include "entrytime.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+class OmDateRepeat;
+class OmIdString;
+template <class T> class OmPtrArray;
+class Zizev;
+
+class RirizEntry : public OmDEntry
+{
+public:
+    enum E_SortOrder {
+        E_SortApplication = 0,
+        E_SortAlphabetical = 1,
+        E_SortStart = 2,
+        E_SortDisplay = 3,
+        E_SortDue = 4,
+        E_SortPriority = 5,
+        E_SortChildPriority = 6
+    };
+    static constexpr int C_RecalculatePhases = 6;
+    static const std::string C_StartTrigger;
+    static const std::string C_StopTrigger;
+    static const std::string C_CompleteTrigger;
+
+    RirizEntry();
+    // A copy carries every stored field and part, the fixed plans included:
+    // a cancelled edit is restored from such a copy and must keep them.
+    RirizEntry(const RirizEntry& other);
+    RirizEntry& operator=(const RirizEntry& other);
+    ~RirizEntry() override;
+
+    bool operator==(const RirizEntry& other) const;
+    bool operator!=(const RirizEntry& other) const { return !(*this == other); }
+
+    void set_defaults(bool full);
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& tag,
+                  int version) override;
+    void register_omobject() override;
+    static int create_omobject(OmObject*& out, const OmObject* from);
+    int remap_id(int old_id, int new_id) override;
+    bool allow_children() const override { return true; }
+    int on_remove() override;
+
+    // --- System values ------------------------------------------------------------
+    using OmDEntry::get_sysvalue;
+    using OmDEntry::set_sysvalue;
+    std::string get_sysvalue(const std::string& name, const std::string& assoc) const override;
+    void set_sysvalue(const std::string& name, const std::string& assoc,
+                      const std::string& value) override;
+    bool sysval_is_calculated(const std::string& name) const override;
+    bool pre_validate_value(const std::string& name, const std::string& assoc,
+                            const std::string& value, std::string& error) const override;
+    int get_source_id(const std::string& name) const;
+
+    // --- Entry types --------------------------------------------------------------
+    char get_entrytype() const override;
+    char get_derived_entrytype() const;
+    void set_entrytype(char type);
+    // Works the derived type out again from the type and the children.
+    void update_derived_type();
+    bool has_depend() const override;
+
+    // --- Repeat rule and its configuration ----------------------------------------
+    bool has_repeat() const override { return true; }
+    const OmDateRepeat& get_repeat() const override;
+    OmDateRepeat& edit_repeat() override;
+    bool is_workday(const OmDateDetails& day, const std::string& timetype) const override;
+    bool timetypes_used() const override { return true; }
+    OmIdString get_timetypes() const override;
+    int get_capability() const override;
+    void sysval_time_modified() override;
+
+    // --- Parts ----------------------------------------------------------------------
+    const EntryProperties& get_props() const;
+    EntryProperties& edit_props();
+    const EntryDue& get_due() const;
+    EntryDue& edit_due();
+    const EntryBaseline& get_baseline() const;
+    EntryBaseline& edit_baseline();
+    const EntryRepeat& get_erepeat() const;
+    EntryRepeat& edit_erepeat();
+    const EntryPriority& get_priority() const;
+    EntryPriority& edit_priority();
+    const EntrySpent& get_spent() const;
+    EntrySpent& edit_spent();
+    const EntryTime& get_etime() const;
+    EntryTime& edit_etime();
+    const EntryPlan& get_plan() const;
+    EntryPlan& edit_plan();
+    const EntryDepend& get_depend() const;
+    EntryDepend& edit_depend();
+    const EntryCommand& get_command() const;
+    EntryCommand& edit_command();
+    // A copy made from a template (a repeat's instance or sequence, a pasted
+    // entry) starts without the template's fixed plans.
+    void reset_plan();
+
+    // The base entry's pairs, which several parts present as their own.
+    OmCalcPair<OmDateSlot>& time_pair() { return m_time; }
+    const OmCalcPair<OmDateSlot>& time_pair() const { return m_time; }
+    OmCalcPair<OmDate>& start_pair() { return m_start; }
+    const OmCalcPair<OmDate>& start_pair() const { return m_start; }
+    OmCalcPair<OmDate>& due_pair() { return m_due; }
+    const OmCalcPair<OmDate>& due_pair() const { return m_due; }
+    OmCalcPair<double>& priority_pair() { return m_priority; }
+    const OmCalcPair<double>& priority_pair() const { return m_priority; }
+    OmCalcPair<OmProgress>& progress_pair() { return m_duration; }
+    const OmCalcPair<OmProgress>& progress_pair() const { return m_duration; }
+    OmCalcPair<int>& person_pair() { return m_person; }
+    const OmCalcPair<int>& person_pair() const { return m_person; }
+    OmCalcPair<int>& timetype_pair() { return m_timeType; }
+    const OmCalcPair<int>& timetype_pair() const { return m_timeType; }
+
+    // --- Tree -----------------------------------------------------------------------
+    const RirizEntry* get_parent_entry() const;
+    RirizEntry* edit_parent_entry() const;
+    int get_nchildren() const;
+    RirizEntry* get_child_no(int index) const;
+    Zizev* get_ririz() const;
+
+    // --- Queries --------------------------------------------------------------------
+    bool is_complete() const;
+    bool has_entrytype_child(char type) const;
+    bool has_repeating_child() const;
+    bool needs_serialise(const std::string& name, std::ostream* out) const;
+    OmDate first_plan_time() const;
+    OmDuration time_query_result() const;
+    bool needs_recalculate() const;
+    void set_needs_recalculate(bool on);
+    std::int64_t last_recalculate() const;
+    void set_last_recalculate(std::int64_t stamp);
+    void set_first_plan_time(const OmDate& date);
+    void set_time_query_result(const OmDuration& duration);
+
+    // --- State operations the parts call --------------------------------------------
+    // Drops the predictions and the generated repeat slots; with force the
+    // project is asked to recalculate.
+    void clear_predicted(bool force);
+    // Not complete, no active dependency, and started (or, for a parent,
+    // with an active child).
+    bool is_active() const;
+    void set_completion(double percent, bool quiet);
+
+    // --- Time-slot sequence numbers ---------------------------------------------------
+    static int get_sequence(int index, int kind);
+    static int get_type_seq(int sequence);
+    static int get_index_seq(int sequence);
+
+    // Orders a list of entries; an order without a comparison keeps the
+    // list as it is (the entry orders fill this in).
+    static void sort_entries(OmPtrArray<RirizEntry>& list, int order);
+
+private:
+    struct Impl;
+    void attach_parts();
+    std::unique_ptr<Impl> impl;
+};
+
+std::ostream& operator<<(std::ostream& os, const RirizEntry& entry);

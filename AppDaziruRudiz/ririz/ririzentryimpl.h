@@ -1,0 +1,32 @@
+// The private data of a project entry: its children, types, parts and
+// recalculation results (ririzentry.cpp and its record and value files).
+#pragma once
+
+#include "LibDate/calendar/omdaterepeat.h"
+#include "LibObject/object/omcalcpair.h"
+#include "RovOzazo/ririz/zazorad.h"
+#include "ririzentry.h"
+
+struct RirizEntry::Impl {
+    OmDBContainer<RirizEntry> children{ZaZorad::C_EntryTag};
+    bool childrenAdded = false;
+    OmCalcPair<char> entryType;
+    EntryProperties props;
+    EntryDue due;
+    EntryBaseline baseline;
+    EntryRepeat oldRepeat;
+    OmDateRepeat repeat;
+    // The rule is still the blank one it was made with: reading a record
+    // without a rule then needs no comparison with the blank rule.
+    bool ruleAsMade = false;
+    EntryPriority priority;
+    EntrySpent spent;
+    EntryTime time;
+    EntryPlan plan;
+    EntryDepend depend;
+    EntryCommand command;
+    bool needRecalculate = true;
+    std::int64_t lastRecalculate = 0;
+    OmDuration timeQuery;
+    OmDate planStart;
+};

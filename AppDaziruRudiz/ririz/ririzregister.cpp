@@ -1,0 +1,21 @@
+#include "ririzregister.h"
+
+#include "LibObject/object/omobjectindex.h"
+#include "RovOzazo/ririz/omririzregister.h"
+#include "journalcheck.h"
+#include "resource.h"
+#include "ririzentry.h"
+#include "timetype.h"
+#include "zizev.h"
+
+void om_planner_register_classes()
+{
+    om_ririz_register_classes();
+    omclassindex()->add_library("AppDaziruRudiz/ririz", [](OmObjectIndex& index) {
+        index.add<RirizEntry>("RirizEntry");
+        index.add<JournalCheck>("JournalCheck");
+        index.add<Resource>("Resource");
+        index.add<TimeType>("TimeType");
+        index.add<Zizev>("Zizev");
+    });
+}

@@ -1,0 +1,230 @@
+#include "zizev.h"
+
+#include "LibCore/omdump.h"
+#include "LibCore/textstr/number.h"
+#include "LibDate/dateset/omdateset.h"
+#include "LibObject/object/omsrlvalue.h"
+#include "resource.h"
+#include "ririzentry.h"
+#include "timetype.h"
+
+#include <atomic>
+#include <ostream>
+#include <vector>
+
+const std::string Zizev::C_RirizEntryType = "DaziruRudiz";
+const std::string Zizev::C_ProjectEntryType = "RadaruDidizar";
+const std::string Zizev::C_NotesEntryType = "DadiziZuviv";
+
+namespace
+{
+std::atomic<int>& app_mode()
+{
+    static std::atomic<int> mode{Zizev::E_ModeRiriz};
+    return mode;
+}
+} // namespace
+
+void Zizev::set_app_mode(E_Mode mode)
+{
+    app_mode() = mode;
+}
+
+Zizev::E_Mode Zizev::get_app_mode()
+{
+    return static_cast<E_Mode>(app_mode().load());
+}
+
+const std::string& Zizev::app_type_of(int mode)
+{
+    switch (mode) {
+    case E_ModeProject:
+        return C_ProjectEntryType;
+    case E_ModeRiriz:
+        return C_RirizEntryType;
+    default:
+        return C_NotesEntryType;
+    }
+}
+
+Zizev::Zizev()
+    : ZaZorad(app_type_of(get_app_mode())), m_entries(ZaZorad::C_EntryTag),
+      m_resources(ZaZorad::C_ResourceTag), m_timeTypes(ZaZorad::C_TimeTypeTag)
+{
+    set_defaults(false);
+}
+
+Zizev::Zizev(const Zizev& other)
+    : OmDBObject(other), ZaZorad(other), m_entries(ZaZorad::C_EntryTag),
+      m_resources(ZaZorad::C_ResourceTag), m_timeTypes(ZaZorad::C_TimeTypeTag)
+{
+    set_defaults(false);
+    *this = other;
+}
+
+Zizev& Zizev::operator=(const Zizev& other)
+{
+    if (this != &other) {
+        ZaZorad::operator=(other);
+        m_settings = other.m_settings;
+    }
+    return *this;
+}
+
+Zizev::~Zizev()
+{
+    stop_recalc_thread();
+}
+
+bool Zizev::operator==(const Zizev& other) const
+{
+    return ZaZorad::operator==(other) && m_settings == other.m_settings;
+}
+
+void Zizev::set_defaults(bool full)
+{
+    if (full) {
+        ZaZorad::set_defaults(true);
+    }
+    register_project_containers();
+    m_settings.set_defaults(true);
+    m_delayedRange.clear();
+    m_userData = true;
+    m_recalcDue = m_availDue = false;
+    register_omobject();
+}
+
+void Zizev::register_project_containers()
+{
+    OmDBContainerBase* const order[] = {&m_entries, &m_resources, &m_timeTypes};
+    for (OmDBContainerBase* container : order) {
+        bool known = false;
+        for (int i = 0; i < get_ncontainers() && !known; ++i) {
+            known = get_container_by_index(i) == container;
+        }
+        if (!known) {
+            add_container(*container);
+        }
+    }
+}
+
+void Zizev::register_omobject()
+{
+    register_objectname<Zizev>("Zizev");
+}
+
+int Zizev::create_omobject(OmObject*& out, const OmObject* from)
+{
+    return om_create_object<Zizev>(out, from, "Zizev");
+}
+
+OmDatabase* Zizev::create_verification_db(const std::string&) const
+{
+    return new Zizev();
+}
+
+std::ostream& Zizev::dump(std::ostream& os, int indent) const
+{
+    OmDump d("Zizev", os, indent);
+    d.add("impl->m_userData", m_userData);
+    d.write_heading("Base Class");
+    return ZaZorad::dump(os, indent + 1);
+}
+
+int Zizev::serialise(std::istream* in, std::ostream* out, const std::string&, int version)
+{
+    OmSrlValue<bool> user(m_userData, -1);
+    OM_PROPAGATE(serialise_value(in, out, C_EmptyString, "userData", user));
+    const int r = ZaZorad::serialise(in, out, "D", version);
+    if (isomerr(r)) {
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
+    }
+    return OmErrC_ok;
+}
+
+RirizEntry* Zizev::get_entry_id(int id) const
+{
+    return dynamic_cast<RirizEntry*>(get_object_by_id(id));
+}
+
+Resource* Zizev::get_resource_by_id(int id) const
+{
+    return dynamic_cast<Resource*>(get_object_by_id(id));
+}
+
+Resource* Zizev::get_resource_by_name(const std::string& name) const
+{
+    for (Resource* r : m_resources.get_objects()) {
+        if (r->get_username() == name) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+TimeType* Zizev::get_timetype_by_id(int id) const
+{
+    return dynamic_cast<TimeType*>(get_object_by_id(id));
+}
+
+TimeType* Zizev::get_timetype_by_name(const std::string& name) const
+{
+    for (TimeType* t : m_timeTypes.get_objects()) {
+        if (om_compare_nocase(t->get_name(), name)) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+void Zizev::force_recalculate(bool avail, bool recalc, bool, bool)
+{
+    m_availDue = m_availDue || avail;
+    m_recalcDue = m_recalcDue || recalc;
+}
+
+int Zizev::remove_fixed(OmDateSet& set, const OmDateSlot&, int resource, bool with_spent) const
+{
+    // Every entry of the tree, walked without recursion.
+    std::vector<const RirizEntry*> stack;
+    for (int i = get_nentries() - 1; i >= 0; --i) {
+        stack.push_back(get_entry_index(i));
+    }
+    while (!stack.empty()) {
+        const RirizEntry* entry = stack.back();
+        stack.pop_back();
+        if (entry == nullptr) {
+            continue;
+        }
+        if (with_spent) {
+            OM_PROPAGATE(entry->get_spent().remove_fixed(set, resource));
+        }
+        if (entry->get_nchildren() == 0) {
+            OM_PROPAGATE(entry->get_plan().remove_fixed(set, resource));
+        }
+        for (int c = entry->get_nchildren() - 1; c >= 0; --c) {
+            stack.push_back(entry->get_child_no(c));
+        }
+    }
+    return OmErrC_ok;
+}
+
+void Zizev::set_delayed_range(int resource, const OmDate& date)
+{
+    auto it = m_delayedRange.find(resource);
+    if (it == m_delayedRange.end()) {
+        m_delayedRange.emplace(resource, date);
+    } else if (date > it->second) {
+        it->second = date;
+    }
+}
+
+bool Zizev::is_delayed_range(int resource, const OmDate& date) const
+{
+    const auto it = m_delayedRange.find(resource);
+    return it != m_delayedRange.end() && date.is_ok() && date <= it->second;
+}
