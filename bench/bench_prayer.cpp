@@ -27,12 +27,12 @@
 #include <QTemporaryDir>
 
 #include <map>
-#include <sstream>
-#include <tuple>
-#include <vector>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace
 {

@@ -181,15 +181,13 @@ int OmDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         OM_PROPAGATE(serialise_value(in, nullptr, prefix, "created", dropped));
     }
     OmSrlValue<OmDate> last_details(m_lastDetails, OmDate::C_Blank, -1);
-    OM_PROPAGATE(
-        serialise_value(in, out, prefix, current ? "ld" : "lastDetails", last_details));
+    OM_PROPAGATE(serialise_value(in, out, prefix, current ? "ld" : "lastDetails", last_details));
     OmSrlValue<OmDate> last_review(m_lastReview, OmDate::C_Blank, -1);
     OM_PROPAGATE(serialise_value(in, out, prefix, current ? "lr" : "lastReview", last_review));
     OmSrlValue<OmDate> last_prayer(m_lastPrayer, OmDate::C_Blank, -1);
     OM_PROPAGATE(serialise_value(in, out, prefix, current ? "lp" : "lastPrayer", last_prayer));
     OmSrlValue<bool> manual_review(m_manualReview, false, -1);
-    OM_PROPAGATE(
-        serialise_value(in, out, prefix, current ? "mr" : "manualReview", manual_review));
+    OM_PROPAGATE(serialise_value(in, out, prefix, current ? "mr" : "manualReview", manual_review));
     OmSrlValue<int> manual_selected(m_manualSelected, 0, -1);
     OM_PROPAGATE(
         serialise_value(in, out, prefix, current ? "ms" : "manualSelected", manual_selected));

@@ -2,8 +2,8 @@
 
 #include "LibCore/omdump.h"
 #include "LibObject/object/omid.h"
-#include "RovOzazo/ririz/zazorad.h"
 #include "LibObject/object/omsrlobject.h"
+#include "RovOzazo/ririz/zazorad.h"
 #include "omprayersrl.h"
 
 #include <initializer_list>

@@ -48,8 +48,7 @@ OmPrayerDay OmPrayerDay::current()
     OmPrayerDay day;
     day.now = OmDateUtils::now();
     day.today = OmDateUtils::start_day(day.now);
-    day.tomorrowEnd =
-        OmDateUtils::end_day(day.now) + OmDuration(std::int64_t(OmDate::C_DaySecs));
+    day.tomorrowEnd = OmDateUtils::end_day(day.now) + OmDuration(std::int64_t(OmDate::C_DaySecs));
     return day;
 }
 
@@ -487,9 +486,8 @@ OmPtrArray<const OmDEvent> OmDPrayer::get_events(bool with_complete) const
     }
     // Latest first with ties reversed, then turned round: earliest first,
     // ties in container order.
-    events.sort([](const OmDEvent& a, const OmDEvent& b) {
-        return OmDEvent::compare_date(a, b) ? 1 : 0;
-    });
+    events.sort(
+        [](const OmDEvent& a, const OmDEvent& b) { return OmDEvent::compare_date(a, b) ? 1 : 0; });
     events.reverse();
     return events;
 }

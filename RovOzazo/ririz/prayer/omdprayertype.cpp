@@ -3,8 +3,8 @@
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/format.h"
 #include "LibDate/date/omdateutils.h"
-#include "RovOzazo/ririz/zazorad.h"
 #include "LibObject/object/omsrlobject.h"
+#include "RovOzazo/ririz/zazorad.h"
 #include "omprayersrl.h"
 
 #include <algorithm>

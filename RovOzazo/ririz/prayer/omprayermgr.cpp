@@ -125,8 +125,8 @@ OmDPrayer* OmPrayerMgr::edit_prayer_id(int id)
 int OmPrayerMgr::add_prayer(OmDPrayer*& prayer, int type)
 {
     prayer = new OmDPrayer;
-    OM_PROPAGATE(m_ririz.add_module_object(prayer, &m_ririz, ZaZorad::C_PrayerTag,
-                                           ZaZorad::C_PrayerSpec));
+    OM_PROPAGATE(
+        m_ririz.add_module_object(prayer, &m_ririz, ZaZorad::C_PrayerTag, ZaZorad::C_PrayerSpec));
     if (type < 0) {
         if (get_ntypes() == 0) {
             return omwarning(OmErrC_InvalidValue, OMLOC, "There are no prayer types.");

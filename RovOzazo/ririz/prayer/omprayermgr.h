@@ -94,8 +94,7 @@ public:
     int number_to_pray(int type) const;
     int number_to_review(int type) const;
     bool type_needs_review(int type) const;
-    bool type_needs_prayer(int type, bool keep_chosen, bool keep_counted,
-                           bool with_review) const;
+    bool type_needs_prayer(int type, bool keep_chosen, bool keep_counted, bool with_review) const;
     bool type_reminder_triggered(int type) const;
     bool review_setup() const;
     int skip_review(int type);

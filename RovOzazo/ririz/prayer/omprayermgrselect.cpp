@@ -256,8 +256,7 @@ bool OmPrayerMgr::type_needs_prayer(int type_id, bool keep_chosen, bool keep_cou
     }
     const OmPrayerDay day = OmPrayerDay::current();
     for (const OmDPrayer* prayer : m_data.m_prayers.get_objects()) {
-        if (prayer->get_type() == type_id &&
-            prayer->needs_prayer(keep_chosen, keep_counted, day) &&
+        if (prayer->get_type() == type_id && prayer->needs_prayer(keep_chosen, keep_counted, day) &&
             (with_review || !prayer->needs_review(day))) {
             return true;
         }

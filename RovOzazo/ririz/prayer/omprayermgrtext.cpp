@@ -128,8 +128,8 @@ std::string OmPrayerMgr::describe_shortcut(const OmDPrayerShortcut& shortcut) co
         text += "- Set the prayer count to " + std::to_string(shortcut.get_prayercount()) + ".\n";
     }
     if (shortcut.get_focus()) {
-        text += "- Set as a focus prayer for " + std::to_string(shortcut.get_focusdays()) +
-                " days.\n";
+        text +=
+            "- Set as a focus prayer for " + std::to_string(shortcut.get_focusdays()) + " days.\n";
     }
     if (shortcut.get_contact()) {
         text += "- Mark the prayer to contact the person ongoing.\n";

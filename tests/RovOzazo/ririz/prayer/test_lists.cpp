@@ -122,11 +122,12 @@ TEST_F(ListsTest, TypesShortcutsAndContacts)
     ASSERT_EQ(mgr().add_shortcut(gone), OmErrC_ok);
     family->add_shortcut(gone->get_id());
     family->add_shortcut(later->get_id());
-    const int gone_id = gone->get_id();
-    ASSERT_EQ(m_ririz->delete_object(gone_id, "x"), OmErrC_ok);
+    ASSERT_EQ(m_ririz->delete_object(gone->get_id(), "x"), OmErrC_ok);
+    // The database turns references to a deleted object into -1.
+    ASSERT_EQ(family->get_shortcuts().size(), 2u);
     const OmIdString rows = mgr().get_shortcuts_for_type(family->get_id());
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows.get_row_id(0), OmId(gone_id, -1, -1));
+    EXPECT_EQ(rows.get_row_id(0), OmId(family->get_shortcuts()[0], -1, -1));
     EXPECT_EQ(rows.get_row_name(0), "") << "a deleted shortcut has no name";
     EXPECT_EQ(rows.get_row_name(1), "Later");
     EXPECT_EQ(mgr().get_shortcuts_for_type(-1).size(), 1);
@@ -182,19 +183,19 @@ TEST_F(ListsTest, FastOrdersEqualTheInsertionSort)
             // Some lists have every prayer reviewed, so the fast review
             // order is tried as well as the insertion.
             if (round % 2 == 0) {
-                list.erase(std::remove_if(list.begin(), list.end(),
-                                          [](const OmDPrayer* p) {
-                                              return !p->get_lastreview().is_ok();
-                                          }),
-                           list.end());
+                list.erase(
+                    std::remove_if(list.begin(), list.end(),
+                                   [](const OmDPrayer* p) { return !p->get_lastreview().is_ok(); }),
+                    list.end());
             }
             OmPtrArray<OmDPrayer> reference(false);
             for (OmDPrayer* p : list) {
                 reference.push_back(p);
             }
             current = order.compare;
-            ASSERT_EQ(reference.sort([](OmDPrayer& a, OmDPrayer& b) { return current(a, b) ? 1 : 0; }),
-                      OmErrC_ok);
+            ASSERT_EQ(
+                reference.sort([](OmDPrayer& a, OmDPrayer& b) { return current(a, b) ? 1 : 0; }),
+                OmErrC_ok);
             order.fast(list, day);
             ASSERT_EQ(list, reference.elements()) << order.name << " round " << round;
         }
@@ -210,12 +211,10 @@ TEST_F(ListsTest, FastOrdersEqualTheInsertionSort)
         for (OmDPrayer* p : list) {
             reference.push_back(p);
         }
-        reference.sort([](OmDPrayer& a, OmDPrayer& b) {
-            return OmDPrayer::compare_score(a, b) ? 1 : 0;
-        });
-        reference.sort([](OmDPrayer& a, OmDPrayer& b) {
-            return OmDPrayer::compare_rscore(a, b) ? 1 : 0;
-        });
+        reference.sort(
+            [](OmDPrayer& a, OmDPrayer& b) { return OmDPrayer::compare_score(a, b) ? 1 : 0; });
+        reference.sort(
+            [](OmDPrayer& a, OmDPrayer& b) { return OmDPrayer::compare_rscore(a, b) ? 1 : 0; });
         for (std::size_t i = 0; i < ranked.size(); ++i) {
             ASSERT_EQ(ranked[i].prayer, reference[static_cast<int>(i)]) << "round " << round;
         }

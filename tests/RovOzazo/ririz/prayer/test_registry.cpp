@@ -12,6 +12,24 @@ namespace
 
 class RegistryTest : public PrayerFixture
 {
+protected:
+    // A ririz with a file: only a journal keeps the operation labels.
+    void use_file()
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_ririz.reset();
+        m_ririz = std::make_unique<ZaZorad>("Zizev");
+        ASSERT_EQ(m_ririz->create(m_dir.filePath("registry.zz").toStdString(), false), OmErrC_ok)
+            << last_raised().text;
+    }
+    void TearDown() override
+    {
+        if (m_ririz != nullptr && !m_ririz->get_filename().empty()) {
+            m_ririz->unload();
+        }
+        PrayerFixture::TearDown();
+    }
+    QTemporaryDir m_dir;
 };
 
 TEST_F(RegistryTest, AddingPrayers)
@@ -66,6 +84,7 @@ TEST_F(RegistryTest, AddingPrayers)
 
 TEST_F(RegistryTest, TypesAndTheirRefusals)
 {
+    use_file();
     OmDPrayerType* family = type("Family");
     OmDPrayerType* friends = type("Friends");
     EXPECT_EQ(mgr().get_ntypes(), 2);
@@ -98,6 +117,7 @@ TEST_F(RegistryTest, TypesAndTheirRefusals)
 
 TEST_F(RegistryTest, ShortcutsStayWhileATypeListsThem)
 {
+    use_file();
     OmDPrayerType* t = type("T");
     OmDPrayerType* u = type("U");
     OmDPrayerShortcut* s = nullptr;
@@ -207,7 +227,6 @@ TEST_F(RegistryTest, DetailsRollOverIntoAnUpdate)
     EXPECT_EQ(updates[0]->get_text(), "Her exams");
     // No details date: the prayer's creation time.
     EXPECT_EQ(updates[0]->get_time(), OmDateSlot(p->get_create_time()));
-
 }
 
 TEST_F(RegistryTest, OlderFilesMoveUpdatesIntoJournalEntries)
@@ -249,8 +268,8 @@ TEST_F(RegistryTest, AFailedUpgradeKeepsTheUpdate)
 {
     // A prayer outside the database: the database refuses to file its
     // updates under it, and the prayer keeps them as they were.
-    std::unique_ptr<OmDPrayer> read = read_as<OmDPrayer>(
-        "{OmDPrayer\n@u\n{OmDJournal\n!D+s!First news\n!D+t!kept\n}\n}\n", 15);
+    std::unique_ptr<OmDPrayer> read =
+        read_as<OmDPrayer>("{OmDPrayer\n@u\n{OmDJournal\n!D+s!First news\n!D+t!kept\n}\n}\n", 15);
     ASSERT_NE(read, nullptr);
     OmDPrayer& outside = *read;
     const OmDJournal* held = outside.get_held_updates()[0];

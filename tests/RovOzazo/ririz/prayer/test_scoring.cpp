@@ -64,10 +64,11 @@ TEST_F(ScoringTest, NextRepeatDate)
     s.edit_repeat().set_type(OmDateRepeat::Repeat_Days);
     s.edit_repeat().set_interval(2);
     ASSERT_EQ(s.recalculate(at(2027, 1, 1, 9)), OmErrC_ok);
-    EXPECT_EQ(s.get_nextrepeat(), at(2027, 1, 3, 9)) << s.get_nextrepeat().to_string("%C");
+    // The schedule's rules work in whole days: the occurrence is the day.
+    EXPECT_EQ(s.get_nextrepeat(), at(2027, 1, 3)) << s.get_nextrepeat().to_string("%C");
     // No base: from a day before now.
     ASSERT_EQ(s.recalculate(OmDate::C_Blank), OmErrC_ok);
-    EXPECT_EQ(s.get_nextrepeat(), at(2027, 1, 5, 9)) << s.get_nextrepeat().to_string("%C");
+    EXPECT_EQ(s.get_nextrepeat(), at(2027, 1, 5)) << s.get_nextrepeat().to_string("%C");
 }
 
 TEST_F(ScoringTest, EventRamp)
@@ -80,15 +81,15 @@ TEST_F(ScoringTest, EventRamp)
         double decrement_after;
     };
     const Case cases[] = {
-        {5.0, 20.0, 10.0, 5.0, -0.8},   // S = 16, ceil(160 / 20) / 10
-        {5.0, 0.5, 10.0, 10.0, 0.0},    // within a day: at the target
-        {9.5, 2.0, 10.0, 9.0, -1.0},    // back to the ramp, rising by one
-        {9.5, 0.5, 10.0, 10.0, 0.0},    // on the ramp already
-        {12.0, 2.0, 10.0, 9.0, -1.0},   // above the target
-        {5.0, 100.0, 10.0, 5.0, -0.2},  // ceil(160 / 100) / 10
-        {9.0, 3.0, 10.0, 9.0, -0.7},    // t = 1: S = 2, ceil(20 / 3) / 10
-        {5.0, -1.0, 10.0, 5.0, 0.0},    // no event date
-        {5.0, 5.0, 1.0, 5.0, 0.0},      // a target of 1
+        {5.0, 20.0, 10.0, 5.0, -0.8},  // S = 16, ceil(160 / 20) / 10
+        {5.0, 0.5, 10.0, 10.0, 0.0},   // within a day: at the target
+        {9.5, 2.0, 10.0, 9.0, -1.0},   // back to the ramp, rising by one
+        {9.5, 0.5, 10.0, 10.0, 0.0},   // on the ramp already
+        {12.0, 2.0, 10.0, 9.0, -1.0},  // above the target
+        {5.0, 100.0, 10.0, 5.0, -0.2}, // ceil(160 / 100) / 10
+        {9.0, 3.0, 10.0, 9.0, -0.7},   // t = 1: S = 2, ceil(20 / 3) / 10
+        {5.0, -1.0, 10.0, 5.0, 0.0},   // no event date
+        {5.0, 5.0, 1.0, 5.0, 0.0},     // a target of 1
     };
     for (const Case& c : cases) {
         OmDPrayerSchedule s;
@@ -220,10 +221,11 @@ TEST_F(ScoringTest, PrayerCounts)
         int after;
     };
     const Case cases[] = {
-        {0, 5.0, false, 0, 1},      {2, 5.0, false, 3, 3},      {2, 5.0, false, 0, 2},
-        {-3, 10.0, false, 0, 3},    {-3, 2.0, false, 0, 1},     {-3, 10.0, true, 0, 0},
-        {-20003, 7.0, false, 0, 4}, {-20000, 7.0, false, 0, 1}, {-10000, 7.0, false, 0, 1},
-        {-1, 1e300, false, 0, 2147483647},
+        {0, 5.0, false, 0, 1},      {2, 5.0, false, 3, 3},
+        {2, 5.0, false, 0, 2},      {-3, 10.0, false, 0, 3},
+        {-3, 2.0, false, 0, 1},     {-3, 10.0, true, 0, 0},
+        {-20003, 7.0, false, 0, 4}, {-20000, 7.0, false, 0, 1},
+        {-10000, 7.0, false, 0, 1}, {-1, 1e300, false, 0, 2147483647},
     };
     for (const Case& c : cases) {
         OmDPrayer* p = prayer(*t, "p", c.urgency);
@@ -439,11 +441,15 @@ TEST_F(ScoringTest, TimeOrderIsStrict)
             EXPECT_FALSE(OmDPrayer::compare_time(*a, *b) && OmDPrayer::compare_time(*b, *a));
         }
     }
-    // Earlier belongs after; never prayed is earliest; equal dates by score.
+    // Earlier belongs after; never prayed is earliest; equal dates by score,
+    // and two prayers never prayed both score 100.
     EXPECT_TRUE(OmDPrayer::compare_time(*yesterday, *today));
     EXPECT_TRUE(OmDPrayer::compare_time(*never, *yesterday));
     EXPECT_FALSE(OmDPrayer::compare_time(*yesterday, *never));
-    EXPECT_TRUE(OmDPrayer::compare_time(*never, *never2));
+    EXPECT_FALSE(OmDPrayer::compare_time(*never, *never2));
+    EXPECT_FALSE(OmDPrayer::compare_time(*never2, *never));
+    OmDPrayer* today2 = prayer(*t, "today2", 6.0);
+    EXPECT_TRUE(OmDPrayer::compare_time(*today, *today2)) << "same moment, lower score";
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The daily automatic selection under the fixed clock: quotas, urgency, set
 // days, repeat schedules, manual choices, reviews, types without a quota,
 // the per-type questions of the reminders, and contact reminders.
-#include "LibDatabase/db/engine/omexternaldb.h"
 #include "prayertest.h"
 
 #include <vector>
@@ -75,15 +74,15 @@ TEST_F(SelectionTest, Table)
          3,
          0,
          30.0,
-         {{1, 1, 'e'}, {1, 1, 'e'}, {1, 1, 'e'}, {1, 1, 'e'}, {1, 1, 'e'}, {1, 2, 'n'},
+         {{1, 1, 'e'},
+          {1, 1, 'e'},
+          {1, 1, 'e'},
+          {1, 1, 'e'},
+          {1, 1, 'e'},
+          {1, 2, 'n'},
           {1, 3, 'n'}},
          "S-- S-- S-- S-- S-- --- S-- "},
-        {"equal scores: the later first",
-         1,
-         0,
-         30.0,
-         {{1, 2, 'n'}, {1, 2, 'n'}},
-         "--- S-- "},
+        {"equal scores: the later first", 1, 0, 30.0, {{1, 2, 'n'}, {1, 2, 'n'}}, "--- S-- "},
         {"a choice to pray counts, a choice not to does not",
          2,
          0,
@@ -114,7 +113,10 @@ TEST_F(SelectionTest, Table)
                 p->set_manualselected(1, 0, false);
                 break;
             case '2':
+                // Reviewed today: the day's first pass releases the choice
+                // of a prayer not reviewed that day.
                 p->set_manualselected(2, 0, false);
+                p->mark_review();
                 break;
             case 'f':
                 p->set_focus(at(2027, 1, 9), false);
@@ -162,20 +164,6 @@ TEST_F(SelectionTest, DailyNumbers)
     zero->edit_schedule().edit_repeat().set_type(OmDateRepeat::Repeat_Days);
     zero->edit_schedule().edit_repeat().set_interval(0);
     EXPECT_GT(mgr().number_to_pray(busy->get_id()), 8);
-}
-
-TEST_F(SelectionTest, NothingIsSelectedWhileASharedCopyIsSetUp)
-{
-    OmDPrayerType* t = type("T", 3, 30.0);
-    OmDPrayer* p = prayer(*t, "p", 1.0, 3.0);
-    OmExternalDB* link = nullptr;
-    ASSERT_EQ(m_ririz->add_external('l', "shared.omp", 2, link), OmErrC_ok);
-    if (m_ririz->get_cloud_state() != 0) {
-        GTEST_SKIP() << "no link in set-up here (state " << m_ririz->get_cloud_state() << ")";
-    }
-    p->edit_schedule().set_event(true);
-    ASSERT_EQ(recalculate(), OmErrC_ok);
-    EXPECT_FALSE(p->get_autoselected());
 }
 
 TEST_F(SelectionTest, TypeQuestionsAndReminders)

@@ -23,6 +23,13 @@ protected:
         std::string spare;
         return object.container_tag(spare);
     }
+    // The modification time a setter stamps: changed objects carry it.
+    static std::string now_text()
+    {
+        std::ostringstream s;
+        s << OmDateUtils::now();
+        return s.str();
+    }
 };
 
 TEST_F(StoredTest, ScheduleRecords)
@@ -61,8 +68,8 @@ TEST_F(StoredTest, ScheduleReadingRules)
 {
     // The long tags of version 9 give the schedule the short tags give,
     // without the event flag.
-    const std::unique_ptr<OmDPrayerSchedule> old = read_as<OmDPrayerSchedule>(
-        "{PrayerSchedule\n!urgency!7\n!decrement!0.5\n}\n", 9);
+    const std::unique_ptr<OmDPrayerSchedule> old =
+        read_as<OmDPrayerSchedule>("{PrayerSchedule\n!urgency!7\n!decrement!0.5\n}\n", 9);
     const std::unique_ptr<OmDPrayerSchedule> now =
         read_as<OmDPrayerSchedule>("{OmDPrayerSchedule\n!u!7\n!d!0.5\n}\n", 15);
     ASSERT_NE(old, nullptr);
@@ -109,14 +116,15 @@ TEST_F(StoredTest, TypeRecords)
     type.set_reminder(OmDuration(std::int64_t(28800)));
     type.edit_schedule().set_urgency(4.0);
     const std::string text = text_of(type);
-    EXPECT_EQ(text, "{OmDPrayerType\n!n!Family\n@s\n{OmDPrayerSchedule\n!u!4\n}\n!rc!2\n!pc!3\n"
-                    "!ms!12.5\n!pp!-3\n!fc!1\n!sc!7\n!sc!3\n!rm!" +
-                        [] {
-                            std::ostringstream s;
-                            s << OmDuration(std::int64_t(28800));
-                            return s.str();
-                        }() +
-                        "\n}\n");
+    EXPECT_EQ(
+        text, "{OmDPrayerType\n!n!Family\n@s\n{OmDPrayerSchedule\n!u!4\n}\n!rc!2\n!pc!3\n"
+              "!ms!12.5\n!pp!-3\n!fc!1\n!sc!7\n!sc!3\n!rm!" +
+                  [] {
+                      std::ostringstream s;
+                      s << OmDuration(std::int64_t(28800));
+                      return s.str();
+                  }() +
+                  "\n!D+MT!" + now_text() + "\n}\n");
     std::unique_ptr<OmDPrayerType> back = read_as<OmDPrayerType>(text, 15);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(*back == type);
@@ -182,7 +190,8 @@ TEST_F(StoredTest, ShortcutRecords)
     const std::string text = text_of(shortcut);
     EXPECT_EQ(text, "{OmDPrayerShortcut\n!n!Later\n!t!3\n!f!10\n@s\n{OmDPrayerSchedule\n!u!2.5\n}\n"
                     "!mp!2\n!ed!1\n!au!1\n!gn!1\n!pc!2\n!fo!1\n!fd!-4\n!c!1\n!co!1\n"
-                    "!d!Two lines\\nof text\n}\n");
+                    "!d!Two lines\\nof text\n!D+MT!" +
+                        now_text() + "\n}\n");
     const std::unique_ptr<OmDPrayerShortcut> back = read_as<OmDPrayerShortcut>(text, 15);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(*back == shortcut);
@@ -220,7 +229,8 @@ TEST_F(StoredTest, PrayerRecords)
     EXPECT_EQ(text, "{OmDPrayer\n@u\n{OmDJournal\n!D+s!Passed\n}\n!p!12\n@s\n{OmDPrayerSchedule\n"
                     "!u!3.5\n}\n!e!3\n!e!4\n!lr!" +
                         now.str() + "\n!mr!1\n!ms!2\n!pc!2\n!fc!" + focus.str() +
-                        "\n!cn!1\n!g!9\n!D+s!For Ann\n!D+t!Her exams\n}\n");
+                        "\n!cn!1\n!g!9\n!D+s!For Ann\n!D+t!Her exams\n!d+MT!" + now.str() +
+                        "\n}\n");
     std::unique_ptr<OmDPrayer> back = read_as<OmDPrayer>(text, 15);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(*back == full);
@@ -363,8 +373,8 @@ TEST_F(StoredTest, SettingsAreFieldsOfTheRirizRecord)
     // A record without the lines keeps the defaults.
     ZaZorad fresh("Zizev");
     std::string without = changed;
-    for (const char* tag : {"delay", "default", "focusDays", "showPrayer", "combineFocus",
-                            "eventContact"}) {
+    for (const char* tag :
+         {"delay", "default", "focusDays", "showPrayer", "combineFocus", "eventContact"}) {
         const std::size_t at = without.find(std::string("\n!") + tag + "!");
         ASSERT_NE(at, std::string::npos);
         without.erase(at, without.find('\n', at + 1) - at);
@@ -407,6 +417,8 @@ TEST_F(StoredTest, FilesRoundTripWithPrayers)
         ASSERT_EQ(ririz.journal().add_journal(p, j), OmErrC_ok);
         j->set_summary("Answered");
         ririz.prayer().set_delay(5);
+        // Loading recalculates; so does the program before it saves.
+        ASSERT_EQ(ririz.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
         ASSERT_EQ(ririz.save(true, false, false), OmErrC_ok) << last_raised().text;
         std::ifstream in(file, std::ios::binary);
         saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -438,8 +450,7 @@ TEST_F(StoredTest, EarlierFilesStillRead)
     // names: prayers named person and group in full, types and shortcuts
     // held only their stored-object part.
     QTemporaryDir dir;
-    const std::string file =
-        omtest::copy_data("db/ririz_prayer_early.omp", dir.path(), "early.zz");
+    const std::string file = omtest::copy_data("db/ririz_prayer_early.omp", dir.path(), "early.zz");
     ASSERT_FALSE(file.empty());
     ZaZorad ririz("Zizev");
     ASSERT_EQ(ririz.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
@@ -462,10 +473,13 @@ TEST_F(StoredTest, EarlierFilesStillRead)
 TEST_F(StoredTest, RandomRecordsRoundTrip)
 {
     std::mt19937 random(4711);
-    const std::string texts[] = {"", "plain", "two\nlines", "back\\slash", "!bang!", "{brace",
-                                 "@at", " lead", "tab\there", "\xc3\xa9t\xc3\xa9"};
+    const std::string texts[] = {
+        "",       "plain", "two\nlines", "back\\slash", "!bang!",
+        "{brace", "@at",   " lead",      "tab\there",   "\xc3\xa9t\xc3\xa9"};
     auto text = [&] { return texts[random() % 10]; };
-    auto number = [&] { return static_cast<double>(static_cast<int>(random() % 2001) - 1000) / 8.0; };
+    auto number = [&] {
+        return static_cast<double>(static_cast<int>(random() % 2001) - 1000) / 8.0;
+    };
     auto integer = [&] { return static_cast<int>(random() % 41) - 20; };
     auto date = [&] {
         return random() % 4 == 0 ? OmDate::C_Blank

@@ -62,8 +62,8 @@ TEST_F(TypesTest, ReminderTexts)
         const char* text;
     };
     const Case shown[] = {
-        {100000, ""}, {86400, ""}, {-5, ""}, {0, "00:00:00"}, {30600, "08:30:00"},
-        {86399, "23:59:59"},
+        {100000, ""},    {86400, ""},         {-5, ""},
+        {0, "00:00:00"}, {30600, "08:30:00"}, {86399, "23:59:59"},
     };
     for (const Case& c : shown) {
         OmDPrayerType t;
@@ -108,10 +108,10 @@ TEST_F(TypesTest, TypeOrder)
         bool after;
     };
     const Case cases[] = {
-        {&family, &friends, false}, {&friends, &family, true},   {&morning, &family, false},
-        {&family, &morning, true},  {&evening, &morning, true},  {&morning, &evening, false},
+        {&family, &friends, false},   {&friends, &family, true},    {&morning, &family, false},
+        {&family, &morning, true},    {&evening, &morning, true},   {&morning, &evening, false},
         {&whole_day, &family, false}, {&whole_day, &evening, true}, {&idle, &family, true},
-        {&family, &idle, false},    {&family, &family, false},
+        {&family, &idle, false},      {&family, &family, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OmDPrayerType::compare_time(*c.a, *c.b), c.after)
