@@ -37,8 +37,11 @@ void om_ririz_register_classes()
         index.add<OmDGroup>("OmDGroup");
         index.add<OmDPrayerSchedule>("PrayerSchedule");
         index.add<OmDPrayerSchedule>("OmDPrayerSchedule");
+        index.add<OmDPrayer>("Prayer");
         index.add<OmDPrayer>("OmDPrayer");
+        index.add<OmDPrayerType>("PrayerType");
         index.add<OmDPrayerType>("OmDPrayerType");
+        index.add<OmDPrayerShortcut>("PrayerShortcut");
         index.add<OmDPrayerShortcut>("OmDPrayerShortcut");
         index.add<OmDAccount>("OmDAccount");
         index.add<OmDBudget>("OmDBudget");

@@ -1,6 +1,7 @@
-// How often a prayer comes round: its urgency, the amount the urgency falls
-// by, whether it makes an event, the repeat rule and the next date. Groups
-// hand a copy to prayers made while they are the current group.
+// How urgent a prayer is and how that urgency moves from day to day: an
+// urgency that a prayer's score adds to its days since the last prayer, or a
+// repeat rule whose passed occurrence makes the prayer due. Prayers, prayer
+// types, shortcuts and person groups each hold one by value.
 #pragma once
 
 #include "LibDate/calendar/omdaterepeat.h"
@@ -8,14 +9,21 @@
 #include "LibDate/date/omrepeatconfig.h"
 #include "LibObject/object/omobject.h"
 
+#include <iosfwd>
+#include <string>
+
 class OmDPrayerSchedule : public OmObject, public OmRepeatConfig
 {
 public:
     OmDPrayerSchedule();
+    // The copy's next repeat date is blank.
     OmDPrayerSchedule(const OmDPrayerSchedule& other);
+    // Keeps this schedule's next repeat date: it belongs to the owner's
+    // last recalculation, not to the value.
     OmDPrayerSchedule& operator=(const OmDPrayerSchedule& other);
     ~OmDPrayerSchedule() override;
 
+    // The next repeat date takes no part.
     bool operator==(const OmDPrayerSchedule& other) const;
     bool operator!=(const OmDPrayerSchedule& other) const { return !(*this == other); }
 
@@ -25,6 +33,7 @@ public:
                   int version) override;
     void register_omobject() override;
     static int create_omobject(OmObject*& out, const OmObject* from);
+    int get_capability() const override;
 
     double get_urgency() const { return m_urgency; }
     void set_urgency(double urgency) { m_urgency = urgency; }
@@ -34,15 +43,28 @@ public:
     void set_event(bool on) { m_event = on; }
     const OmDateRepeat& get_repeat() const { return m_repeat; }
     OmDateRepeat& edit_repeat() { return m_repeat; }
-    const OmDate& get_next() const { return m_next; }
-    void set_next(const OmDate& date) { m_next = date; }
+    const OmDate& get_nextrepeat() const { return m_nextRepeat; }
+    bool is_repeating() const { return m_repeat.is_repeating(); }
+
+    // "Schedule" for a repeat rule, "Urgency" otherwise.
+    std::string get_label() const;
+    std::string get_text() const;
+    // Sets the next occurrence after base (a day before now when base is no
+    // date); blank when the rule does not repeat.
+    int recalculate(const OmDate& base);
+    // Moves an event-driven urgency along the ramp towards target as the
+    // event comes near.
+    int adjust_event(const OmDate& event, double target);
+    // The expected days between two prayers for a type of that maximum score.
+    double days_between(double maxscore) const;
 
 private:
     double m_urgency = 5.0;
     double m_decrement = 0.0;
     bool m_event = false;
     OmDateRepeat m_repeat;
-    OmDate m_next;
+    // Derived by recalculate; never stored, copied or compared.
+    OmDate m_nextRepeat;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDPrayerSchedule& schedule);

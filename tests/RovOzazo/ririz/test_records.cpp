@@ -192,7 +192,7 @@ TEST_F(RecordTest, DefaultsAreNotWritten)
     OmDEvent event;
     EXPECT_EQ(text_of(event, 15), "{OmDEvent\n}\n");
     OmDGroup group;
-    EXPECT_EQ(text_of(group, 15), "{OmDGroup\n!pg!1\n@sc\n{OmDPrayerSchedule\n}\n}\n");
+    EXPECT_EQ(text_of(group, 15), "{OmDGroup\n!pg!1\n@sc\n{OmDPrayerSchedule\n!u!5\n}\n}\n");
     OmDPerson person;
     EXPECT_EQ(text_of(person, 15), "{OmDPerson\n}\n");
 

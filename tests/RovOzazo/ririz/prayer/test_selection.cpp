@@ -1,0 +1,263 @@
+// The daily automatic selection under the fixed clock: quotas, urgency, set
+// days, repeat schedules, manual choices, reviews, types without a quota,
+// the per-type questions of the reminders, and contact reminders.
+#include "prayertest.h"
+
+#include <vector>
+
+namespace
+{
+
+class SelectionTest : public PrayerFixture
+{
+protected:
+    int recalculate() { return mgr().recalculate(OmDatabase::E_RecalcAll); }
+    static std::string flags(const std::vector<OmDPrayer*>& prayers)
+    {
+        std::string out;
+        for (const OmDPrayer* p : prayers) {
+            out += p->get_autoselected() ? 'S' : '-';
+            out += p->get_autoreview() ? 'R' : '-';
+            out += p->get_urgent() ? 'U' : '-';
+            out += ' ';
+        }
+        return out;
+    }
+    OmDPrayer* repeating(const OmDPrayerType& t, const std::string& title, double days_ago)
+    {
+        OmDPrayer* p = prayer(t, title, 5.0, days_ago);
+        p->edit_schedule().edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+        p->edit_schedule().edit_repeat().set_interval(1);
+        return p;
+    }
+};
+
+TEST_F(SelectionTest, Table)
+{
+    struct Case {
+        const char* note;
+        int prayer_count;
+        int review_count;
+        double maxscore;
+        // Per prayer: urgency, days since last prayer, then a kind:
+        // 'n' plain, 'r' daily repeat, 'e' an event today, '1' chosen to
+        // pray, '2' chosen not to, 'f' in focus.
+        std::vector<std::tuple<double, double, char>> prayers;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"three of four by score",
+         3,
+         0,
+         30.0,
+         {{1, 1, 'n'}, {1, 2, 'n'}, {1, 3, 'n'}, {1, 4, 'n'}},
+         "--- S-- S-- S-- "},
+        {"beyond the quota only at the maximum score",
+         3,
+         0,
+         30.0,
+         {{1, 40, 'n'}, {1, 35, 'n'}, {1, 31, 'n'}, {1, 30, 'n'}, {1, 2, 'n'}},
+         "S-- S-- S-- S-- --- "},
+        {"urgent: at the maximum score and in focus",
+         1,
+         0,
+         30.0,
+         {{1, 31, 'f'}, {1, 2, 'n'}},
+         "S-U --- "},
+        {"no quota, but urgency and reviews",
+         0,
+         1,
+         10.0,
+         {{1, 12, 'f'}, {1, 2, 'n'}, {1, 3, 'r'}},
+         "-RU --- -R- "},
+        {"scheduled prayers come on top of a small quota",
+         3,
+         0,
+         30.0,
+         {{1, 1, 'e'},
+          {1, 1, 'e'},
+          {1, 1, 'e'},
+          {1, 1, 'e'},
+          {1, 1, 'e'},
+          {1, 2, 'n'},
+          {1, 3, 'n'}},
+         "S-- S-- S-- S-- S-- --- S-- "},
+        {"equal scores: the later first", 1, 0, 30.0, {{1, 2, 'n'}, {1, 2, 'n'}}, "--- S-- "},
+        {"a choice to pray counts, a choice not to does not",
+         2,
+         0,
+         30.0,
+         {{1, 5, '1'}, {1, 4, '2'}, {1, 3, 'n'}, {1, 2, 'n'}},
+         "--- --- S-- --- "},
+        {"reviews follow the selection, then the review score",
+         2,
+         1,
+         30.0,
+         {{1, 5, 'n'}, {1, 4, 'n'}, {1, 3, 'n'}},
+         "SR- SR- --- "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        m_ririz = open_ririz();
+        OmDPrayerType* t = type("T", c.prayer_count, c.maxscore);
+        t->set_reviewcount(c.review_count);
+        std::vector<OmDPrayer*> made;
+        for (const auto& spec : c.prayers) {
+            const double urgency = std::get<0>(spec);
+            const double days = std::get<1>(spec);
+            OmDPrayer* p = std::get<2>(spec) == 'r' ? repeating(*t, "r", days)
+                                                    : prayer(*t, "p", urgency, days);
+            p->edit_schedule().set_urgency(urgency);
+            switch (std::get<2>(spec)) {
+            case '1':
+                p->set_manualselected(1, 0, false);
+                break;
+            case '2':
+                // Reviewed today: the day's first pass releases the choice
+                // of a prayer not reviewed that day.
+                p->set_manualselected(2, 0, false);
+                p->mark_review();
+                break;
+            case 'f':
+                p->set_focus(at(2027, 1, 9), false);
+                break;
+            case 'e':
+                event(*p, at(2027, 1, 4, 18), at(2027, 1, 4, 19));
+                break;
+            default:
+                break;
+            }
+            made.push_back(p);
+        }
+        ASSERT_EQ(recalculate(), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(flags(made), c.expected);
+        // The ririz recalculates twice in a row: the second changes nothing.
+        ASSERT_EQ(recalculate(), OmErrC_ok);
+        EXPECT_EQ(flags(made), c.expected) << "again";
+    }
+}
+
+TEST_F(SelectionTest, DailyNumbers)
+{
+    OmDPrayerType* t = type("T", 3, 30.0);
+    for (int i = 0; i < 4; ++i) {
+        prayer(*t, "p", 1.0, 1.0);
+    }
+    // Four prayers of urgency 1 under 30: a rate of 4/29.
+    EXPECT_EQ(mgr().number_to_pray(t->get_id()), 3);
+    EXPECT_EQ(mgr().number_to_review(t->get_id()), 0);
+    t->set_reviewcount(1);
+    EXPECT_EQ(mgr().number_to_review(t->get_id()), 1);
+    t->set_prayercount(0);
+    EXPECT_EQ(mgr().number_to_pray(t->get_id()), 0);
+    t->set_prayercount(-2);
+    EXPECT_EQ(mgr().number_to_pray(t->get_id()), -2);
+    EXPECT_EQ(mgr().number_to_pray(9999), 0);
+    // Many prayers due often raise the number above the type's count.
+    OmDPrayerType* busy = type("Busy", 2, 2.0);
+    for (int i = 0; i < 7; ++i) {
+        prayer(*busy, "p", 1.0, 1.0);
+    }
+    EXPECT_EQ(mgr().number_to_pray(busy->get_id()), 8) << "one a day each, plus one";
+    // A repeat rule without an interval is no division by zero.
+    OmDPrayer* zero = prayer(*busy, "zero");
+    zero->edit_schedule().edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+    zero->edit_schedule().edit_repeat().set_interval(0);
+    EXPECT_GT(mgr().number_to_pray(busy->get_id()), 8);
+}
+
+TEST_F(SelectionTest, TypeQuestionsAndReminders)
+{
+    OmDPrayerType* t = type("Morning", 1, 30.0);
+    t->set_sreminder("9:00");
+    OmDPrayer* p = prayer(*t, "p", 1.0, 3.0);
+    OmDPrayerType* other = type("Evening", 1, 30.0);
+    OmDPrayer* q = prayer(*other, "q", 1.0, 3.0);
+    EXPECT_FALSE(mgr().type_needs_prayer(t->get_id(), false, false, true));
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    EXPECT_TRUE(p->get_autoselected());
+    EXPECT_TRUE(mgr().type_needs_prayer(t->get_id(), false, false, true));
+    EXPECT_FALSE(mgr().type_needs_prayer(9999, true, true, true));
+    EXPECT_FALSE(mgr().type_needs_review(t->get_id()));
+
+    clock_at(at(2027, 1, 4, 8, 59));
+    EXPECT_FALSE(mgr().type_reminder_triggered(t->get_id()));
+    clock_at(at(2027, 1, 4, 9, 0));
+    EXPECT_TRUE(mgr().type_reminder_triggered(t->get_id()));
+    EXPECT_FALSE(mgr().type_reminder_triggered(other->get_id())) << "no reminder time";
+    p->mark_prayed(30.0);
+    EXPECT_FALSE(mgr().type_reminder_triggered(t->get_id())) << "nothing left to pray";
+
+    // A prayer that needs review is left out of the prayer question unless
+    // reviews count.
+    q->mark_needs_review();
+    EXPECT_TRUE(mgr().type_needs_review(other->get_id()));
+    EXPECT_FALSE(mgr().type_needs_prayer(other->get_id(), true, true, false));
+    EXPECT_TRUE(mgr().type_needs_prayer(other->get_id(), true, true, true));
+
+    // Skipping reviews of one type marks that type's prayers and every type.
+    t->set_reviewcount(1);
+    other->set_reviewcount(1);
+    p->mark_needs_review();
+    ASSERT_EQ(mgr().skip_review(other->get_id()), OmErrC_ok);
+    EXPECT_FALSE(q->needs_review());
+    EXPECT_TRUE(p->needs_review());
+    EXPECT_FALSE(t->needs_review());
+    EXPECT_FALSE(other->needs_review());
+}
+
+TEST_F(SelectionTest, ReviewSetupAndAnyPrayed)
+{
+    OmDPrayerType* t = type("T");
+    OmDPrayer* p = prayer(*t, "p");
+    EXPECT_FALSE(mgr().review_setup());
+    EXPECT_FALSE(mgr().any_prayed());
+    clock_at(at(2027, 1, 4, 10));
+    p->mark_prayed(20.0);
+    EXPECT_TRUE(mgr().any_prayed());
+    EXPECT_FALSE(mgr().review_setup());
+    p->mark_review();
+    EXPECT_TRUE(mgr().review_setup());
+    mgr().set_focusdays(3);
+    EXPECT_EQ(mgr().get_focus_end(), at(2027, 1, 6, 23, 59));
+}
+
+TEST_F(SelectionTest, ContactReminders)
+{
+    OmDPrayerType* t = type("T", 0, 30.0);
+    OmDPerson* ann = person("Ann Lee");
+    OmDPerson* bob = person("Bob Ray");
+    OmDPrayer* p = prayer(*t, "p", 1.0, 3.0);
+    p->set_person(ann->get_id());
+    ASSERT_FALSE(ann->get_reminder().is_ok());
+
+    // Marking contact on a prayer not on today's list: forced.
+    mgr().set_contact(true, *p);
+    EXPECT_TRUE(p->get_contact());
+    EXPECT_EQ(ann->get_reminder(), at(2027, 1, 4));
+
+    // An event today raises the person's reminder when the prayer is chosen.
+    OmDPrayer* q = prayer(*t, "q", 1.0, 3.0);
+    q->set_person(bob->get_id());
+    event(*q, at(2027, 1, 4, 18), at(2027, 1, 4, 19));
+    mgr().set_manualselected(1, *q);
+    EXPECT_EQ(bob->get_reminder(), at(2027, 1, 4));
+    // Not with the event-contact setting off.
+    OmDPerson* cy = person("Cy Moe");
+    OmDPrayer* r = prayer(*t, "r", 1.0, 3.0);
+    r->set_person(cy->get_id());
+    event(*r, at(2027, 1, 4, 18), at(2027, 1, 4, 19));
+    mgr().set_eventcontact(false);
+    mgr().set_manualselected(1, *r);
+    EXPECT_FALSE(cy->get_reminder().is_ok());
+    EXPECT_EQ(r->get_manualselected(), 1);
+
+    // Helpers do nothing for a prayer without a type.
+    OmDPrayer* loose = bare_prayer(-1, "loose");
+    mgr().set_manualselected(1, *loose);
+    mgr().set_autoselected(true, *loose);
+    EXPECT_EQ(loose->get_manualselected(), 0);
+    EXPECT_FALSE(loose->get_autoselected());
+}
+
+} // namespace
