@@ -40,8 +40,11 @@ void om_ririz_register_classes()
         index.add<OmDPrayer>("OmDPrayer");
         index.add<OmDPrayerType>("OmDPrayerType");
         index.add<OmDPrayerShortcut>("OmDPrayerShortcut");
+        index.add<OmDAccount>("Account");
         index.add<OmDAccount>("OmDAccount");
+        index.add<OmDBudget>("Budget");
         index.add<OmDBudget>("OmDBudget");
+        index.add<OmDTransaction>("Transaction");
         index.add<OmDTransaction>("OmDTransaction");
         index.add<OmDCalTarget>("OmDCalTarget");
         index.add<OmDMeal>("OmDMeal");
