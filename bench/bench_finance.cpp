@@ -84,8 +84,8 @@ std::unique_ptr<ZaZorad> make_book(int count)
             t->set_toaccount(accounts[random() % C_Accounts]);
         }
         if (i < count / 2) {
-            t->set_state(account, i < count / 3 ? OmDTransaction::E_Locked
-                                                : OmDTransaction::E_Cleared,
+            t->set_state(account,
+                         i < count / 3 ? OmDTransaction::E_Locked : OmDTransaction::E_Cleared,
                          true);
         }
     }
@@ -208,8 +208,8 @@ const SortInput& sort_input(int count)
     const OmDate now = OmDateUtils::now();
     for (int i = 0; i < count; ++i) {
         auto t = std::make_unique<OmDTransaction>();
-        t->set_time(OmDateSlot(now - OmDuration(static_cast<std::int64_t>(random() % 3650) *
-                                                86400)));
+        t->set_time(
+            OmDateSlot(now - OmDuration(static_cast<std::int64_t>(random() % 3650) * 86400)));
         input->order.push_back(t.get());
         input->owned.push_back(std::move(t));
     }
@@ -248,11 +248,9 @@ void BM_InsertionSortAndReverse(benchmark::State& state)
         state.PauseTiming();
         fill(array, input);
         state.ResumeTiming();
-        array.sort(
-            [](OmDTransaction& a, OmDTransaction& b) {
-                return OmDTransaction::compare_date(a, b) ? 1 : 0;
-            },
-            0, -1);
+        array.sort([](OmDTransaction& a,
+                      OmDTransaction& b) { return OmDTransaction::compare_date(a, b) ? 1 : 0; },
+                   0, -1);
         array.reverse(0, -1);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "LibDatabase/db/objects/omdbobject.h"
-#include "ommoney.h"
 #include "omdtransactionset.h"
+#include "ommoney.h"
 
 #include <iosfwd>
 #include <string>

@@ -47,11 +47,10 @@ bool OmDBudget::operator==(const OmDBudget& other) const
 {
     return OmDBObject::operator==(other) && OmDTransactionSet::operator==(other) &&
            m_name == other.m_name && m_isClosed == other.m_isClosed &&
-           m_interval == other.m_interval && m_start == other.m_start &&
-           m_limit == other.m_limit && m_state == other.m_state &&
-           m_thisInterval == other.m_thisInterval && m_thisBalance == other.m_thisBalance &&
-           m_order == other.m_order && m_lockRange == other.m_lockRange &&
-           m_futureRange == other.m_futureRange;
+           m_interval == other.m_interval && m_start == other.m_start && m_limit == other.m_limit &&
+           m_state == other.m_state && m_thisInterval == other.m_thisInterval &&
+           m_thisBalance == other.m_thisBalance && m_order == other.m_order &&
+           m_lockRange == other.m_lockRange && m_futureRange == other.m_futureRange;
 }
 
 void OmDBudget::set_defaults(bool base)

@@ -25,7 +25,8 @@ bool cleared(int state)
 
 // The rule starts as the blank one of this kind (the capability is a
 // constant), as an event's does.
-OmDTransaction::OmDTransaction(int type) : m_repeat(OmSrlRepeatRule::blank(*this)), m_ruleAsMade(true)
+OmDTransaction::OmDTransaction(int type)
+    : m_repeat(OmSrlRepeatRule::blank(*this)), m_ruleAsMade(true)
 {
     register_omobject();
     m_transType = type;
@@ -461,8 +462,8 @@ bool OmDTransaction::can_delete(std::string& reason) const
 
 // --- Queries --------------------------------------------------------------------
 
-bool OmDTransaction::is_relevant(int id, int any_low, int any_high, int dated_low,
-                                 int dated_high, const OmDateSlot& slot) const
+bool OmDTransaction::is_relevant(int id, int any_low, int any_high, int dated_low, int dated_high,
+                                 const OmDateSlot& slot) const
 {
     if (id >= 0 && m_fromAccount != id && m_toAccount != id && m_fromBudget != id &&
         m_toBudget != id) {

@@ -247,10 +247,9 @@ int OmDTransactionSet::sort_range(OmPtrArray<OmDTransaction>& array,
     }
     std::vector<OmDTransaction*> range(array.elements().begin() + first,
                                        array.elements().begin() + last + 1);
-    std::stable_sort(range.begin(), range.end(),
-                     [less](const OmDTransaction* a, const OmDTransaction* b) {
-                         return less(*a, *b);
-                     });
+    std::stable_sort(
+        range.begin(), range.end(),
+        [less](const OmDTransaction* a, const OmDTransaction* b) { return less(*a, *b); });
     for (std::size_t i = 0; i < range.size(); ++i) {
         array.set(first + static_cast<int>(i), range[i]);
     }

@@ -83,8 +83,8 @@ int OmDTransaction::rollover(std::vector<OmDateSlot>& passed)
     }
     const OmDate date = get_date();
     std::vector<OmDateSlot> occurrences;
-    OM_PROPAGATE(
-        m_repeat.generate_slots(OmDateSlot(date), OmDateSlot(date, limit), 10000, this, occurrences));
+    OM_PROPAGATE(m_repeat.generate_slots(OmDateSlot(date), OmDateSlot(date, limit), 10000, this,
+                                         occurrences));
     for (std::size_t i = 0; i < occurrences.size(); ++i) {
         set_time(occurrences[i]);
         if (occurrences[i].m_start > now || i + 1 == occurrences.size()) {

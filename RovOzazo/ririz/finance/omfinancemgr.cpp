@@ -20,9 +20,7 @@ const std::string OmFinanceMgr::C_ReportAccount = "Accounts";
 const std::string OmFinanceMgr::C_ReportBudget = "Budgets";
 const std::string OmFinanceMgr::C_SysBudgetBreakdown = "BudgetBreakdown";
 
-OmFinanceMgr::OmFinanceMgr(ZaZorad& ririz, OmFinanceData& data) : ZaZoradMgr(ririz), m_data(data)
-{
-}
+OmFinanceMgr::OmFinanceMgr(ZaZorad& ririz, OmFinanceData& data) : ZaZoradMgr(ririz), m_data(data) {}
 
 OmFinanceMgr::OmFinanceMgr(const OmFinanceMgr& other)
     : ZaZoradMgr(other), OmDTransactionSet(other), m_data(other.m_data)
@@ -69,7 +67,8 @@ template <class T> int OmFinanceMgr::create_object(T*& out, const std::string& t
 {
     OmDBObject* object = out;
     try {
-        const int r = m_ririz.add_object(object, &m_ririz, tag, std::string(), -1, std::string(), -1);
+        const int r =
+            m_ririz.add_object(object, &m_ririz, tag, std::string(), -1, std::string(), -1);
         if (isomwarn(r)) {
             omsysinfo_append(OMLOC);
             // A refused object the database did not take is deleted here, so
@@ -235,8 +234,8 @@ OmMoney OmFinanceMgr::query_total(int account, int budget, int account_state, in
                          account_state, budget_state)) {
             total -= t->get_amount();
         }
-        if (side_matches(*t, t->get_toaccount(), t->get_tobudget(), account, budget,
-                         account_state, budget_state)) {
+        if (side_matches(*t, t->get_toaccount(), t->get_tobudget(), account, budget, account_state,
+                         budget_state)) {
             total += t->get_amount();
         }
     }
@@ -244,8 +243,7 @@ OmMoney OmFinanceMgr::query_total(int account, int budget, int account_state, in
 }
 
 int OmFinanceMgr::query_trans(int id, int s1, int s2, int s3, int s4, const OmDateSlot& slot,
-                              OmPtrArray<OmDTransaction>& out,
-                              OmDTransactionSet::E_SortOrder order)
+                              OmPtrArray<OmDTransaction>& out, OmDTransactionSet::E_SortOrder order)
 {
     if (id >= 0) {
         OmDTransactionSet* set = get_account_by_id(id);

@@ -43,8 +43,14 @@ public:
     std::string to_shortest() const;
 
     constexpr OmMoney operator-() const { return OmMoney(-m_cents); }
-    constexpr OmMoney operator+(OmMoney other) const { return OmMoney(clamp(m_cents + other.m_cents)); }
-    constexpr OmMoney operator-(OmMoney other) const { return OmMoney(clamp(m_cents - other.m_cents)); }
+    constexpr OmMoney operator+(OmMoney other) const
+    {
+        return OmMoney(clamp(m_cents + other.m_cents));
+    }
+    constexpr OmMoney operator-(OmMoney other) const
+    {
+        return OmMoney(clamp(m_cents - other.m_cents));
+    }
     OmMoney& operator+=(OmMoney other) { return *this = *this + other; }
     OmMoney& operator-=(OmMoney other) { return *this = *this - other; }
     // The amount taken sign times: +1, -1 or 0.

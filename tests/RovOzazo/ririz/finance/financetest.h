@@ -58,8 +58,8 @@ protected:
     // A transaction of the type between the two ids (accounts for I, E and
     // A; budgets for B; the budget side of I and E from the second pair).
     OmDTransaction* transaction(int type, long long amount_cents, const OmDate& date,
-                                int from_account = -1, int to_account = -1,
-                                int from_budget = -1, int to_budget = -1)
+                                int from_account = -1, int to_account = -1, int from_budget = -1,
+                                int to_budget = -1)
     {
         OmDTransaction* t = nullptr;
         EXPECT_EQ(fin().create_transaction(t, type), OmErrC_ok) << last_raised().text;
@@ -74,10 +74,7 @@ protected:
         }
         return t;
     }
-    int recalculate()
-    {
-        return m_ririz->recalculate(OmDatabase::E_RecalcChanges);
-    }
+    int recalculate() { return m_ririz->recalculate(OmDatabase::E_RecalcChanges); }
 
     static std::string text_of(const OmObject& object, int version = ZaZorad::C_AppFileVersion)
     {

@@ -4,6 +4,7 @@
 #include "financetest.h"
 
 #include "LibCore/param/omparam.h"
+#include "common/omtestsettings.h"
 
 namespace
 {
@@ -219,8 +220,7 @@ TEST_F(ManagerTest, PullCompleteEmptiesEverySet)
 {
     OmDAccount* bank = account("Bank");
     OmDBudget* food = budget("Food");
-    transaction(OmDTransaction::C_Expense, 100, at(2027, 1, 1), bank->get_id(), -1,
-                food->get_id());
+    transaction(OmDTransaction::C_Expense, 100, at(2027, 1, 1), bank->get_id(), -1, food->get_id());
     ASSERT_EQ(recalculate(), OmErrC_ok);
     ASSERT_EQ(bank->get_transactions().size(), 1);
     EXPECT_EQ(fin().pull_complete(), OmErrC_ok);
@@ -235,6 +235,7 @@ TEST_F(ManagerTest, PullCompleteEmptiesEverySet)
 
 TEST_F(ManagerTest, BreakdownFollowsTheSetting)
 {
+    TestSettings settings;
     OmDAccount* bank = account("Bank");
     transaction(OmDTransaction::C_Income, 100, at(2026, 12, 1), -1, bank->get_id());
     transaction(OmDTransaction::C_Income, 200, at(2027, 1, 1), -1, bank->get_id());
@@ -244,12 +245,9 @@ TEST_F(ManagerTest, BreakdownFollowsTheSetting)
         long long breakdown;
     } const cases[] = {
         {"Weekly", 400}, // the week of Monday 4 January
-        {"Daily", 400},
-        {"Monthly by month", 600},
-        {"Yearly by year", 600},
-        {"Monthly to today", 600},
-        {"Yearly to today", 700},
-        {"All time", 700},
+        {"Daily", 400},           {"Monthly by month", 600},
+        {"Yearly by year", 600},  {"Monthly to today", 600},
+        {"Yearly to today", 700}, {"All time", 700},
         {"Something else", 700},
     };
     for (const Case& c : cases) {
@@ -266,11 +264,10 @@ TEST_F(ManagerTest, QueryTransListsTheSetOfTheId)
 {
     OmDAccount* bank = account("Bank");
     OmDBudget* food = budget("Food");
-    OmDTransaction* a =
-        transaction(OmDTransaction::C_Expense, 100, at(2027, 1, 2), bank->get_id(), -1,
-                    food->get_id());
-    OmDTransaction* b = transaction(OmDTransaction::C_Income, 100, at(2027, 1, 1), -1,
-                                    bank->get_id());
+    OmDTransaction* a = transaction(OmDTransaction::C_Expense, 100, at(2027, 1, 2), bank->get_id(),
+                                    -1, food->get_id());
+    OmDTransaction* b =
+        transaction(OmDTransaction::C_Income, 100, at(2027, 1, 1), -1, bank->get_id());
     ASSERT_EQ(recalculate(), OmErrC_ok);
     const OmDateSlot none(OmDate::E_InitBlank);
     EXPECT_EQ(fin().query_trans(bank->get_id(), 0, 20, 0, 0, none, OmDTransactionSet::E_SortDate),
@@ -278,8 +275,8 @@ TEST_F(ManagerTest, QueryTransListsTheSetOfTheId)
     EXPECT_EQ(fin().query_trans(food->get_id(), 0, 20, 0, 0, none, OmDTransactionSet::E_SortDate),
               (std::vector<int>{a->get_id()}));
     EXPECT_EQ(fin().query_trans(-1, 0, 20, 0, 0, none, OmDTransactionSet::E_SortDate).size(), 2u);
-    EXPECT_TRUE(fin().query_trans(a->get_id(), 0, 20, 0, 0, none, OmDTransactionSet::E_SortDate)
-                    .empty());
+    EXPECT_TRUE(
+        fin().query_trans(a->get_id(), 0, 20, 0, 0, none, OmDTransactionSet::E_SortDate).empty());
     OmPtrArray<OmDTransaction> owning(true);
     EXPECT_NE(fin().query_trans(-1, 0, 20, 0, 0, none, owning, OmDTransactionSet::E_SortDate),
               OmErrC_ok);
@@ -292,13 +289,11 @@ TEST_F(ManagerTest, ATransferToItselfCountsOnceForNothing)
 {
     OmDAccount* bank = account("Bank");
     OmDBudget* food = budget("Food");
-    OmDTransaction* self =
-        transaction(OmDTransaction::C_AccountTransfer, 5000, at(2027, 1, 2), bank->get_id(),
-                    bank->get_id());
+    OmDTransaction* self = transaction(OmDTransaction::C_AccountTransfer, 5000, at(2027, 1, 2),
+                                       bank->get_id(), bank->get_id());
     self->set_state(bank->get_id(), OmDTransaction::E_Cleared, false);
-    OmDTransaction* budgetSelf = transaction(OmDTransaction::C_BudgetTransfer, 700,
-                                             at(2027, 1, 2), -1, -1, food->get_id(),
-                                             food->get_id());
+    OmDTransaction* budgetSelf = transaction(OmDTransaction::C_BudgetTransfer, 700, at(2027, 1, 2),
+                                             -1, -1, food->get_id(), food->get_id());
     ASSERT_EQ(recalculate(), OmErrC_ok);
     const OmDateSlot none(OmDate::E_InitBlank);
     EXPECT_EQ(bank->get_balance(), cents(0));

@@ -15,10 +15,14 @@ namespace
 class FinanceRecordTest : public FinanceFixture
 {
 protected:
-    // The part of a record before its stored-object or entry part.
+    // The part of a record before its stored-object or entry part (which
+    // writes nothing for a default object) and its closing brace.
     static std::string own_lines(const std::string& text, const std::string& base_start)
     {
-        const std::size_t end = text.find(base_start);
+        std::size_t end = text.find(base_start);
+        if (end == std::string::npos) {
+            end = text.rfind("}\n");
+        }
         return end == std::string::npos ? text : text.substr(0, end);
     }
 };
@@ -31,8 +35,8 @@ TEST_F(FinanceRecordTest, ANewExpenseWritesOnlyWhatIsSet)
     t.set_fromaccount(57);
     t.set_frombudget(61);
     const std::string text = text_of(t);
-    EXPECT_EQ(text.rfind("{OmDTransaction\n!or!Corner Shop\n!am!12.50\n!fa!57\n!fb!61\n!ty!69\n", 0),
-              0u)
+    EXPECT_EQ(
+        text.rfind("{OmDTransaction\n!or!Corner Shop\n!am!12.50\n!fa!57\n!fb!61\n!ty!69\n", 0), 0u)
         << text;
     for (const char* key : {"!ta!", "!tb!", "!fs!", "!ts!", "!fc!", "!tc!", "!fromTime!",
                             "!toTime!", "!fromBTime!", "!toBTime!", "!pd!", "!rp!", "!lr!"}) {
@@ -239,8 +243,10 @@ TEST_F(FinanceRecordTest, RecordsOfVersion9MoveToTheCurrentContainers)
     for (const char* line : {"\n!de!Rent\n", "\n!note!Paid late\n", "\n!tm!"}) {
         EXPECT_NE(v9.find(line), std::string::npos) << line << " in\n" << v9;
     }
-    // Filed in the container of those files.
-    v9.insert(v9.size() - 2, "!D+C!T\n");
+    // Filed in the container of those files, where the record keeps it.
+    const std::size_t entry = v9.find("\n!D+");
+    ASSERT_NE(entry, std::string::npos) << v9;
+    v9.insert(entry + 1, "!D+C!T\n");
     auto t = read_as<OmDTransaction>(v9, 9);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->get_summary(), "Rent");
@@ -248,14 +254,19 @@ TEST_F(FinanceRecordTest, RecordsOfVersion9MoveToTheCurrentContainers)
     EXPECT_EQ(t->get_time(), OmDateSlot(at(2009, 6, 1, 8)));
     EXPECT_EQ(t->get_container_tag(), "n");
     // The same keys in a version-10 record are not the transaction's: kept.
-    auto v10 = read_as<OmDTransaction>(v9, 10);
+    // The stored-object part of such a record sits under "d", and its
+    // container tag stays as it is.
+    std::string v10text = v9;
+    v10text.replace(v10text.find("!D+C!T"), 6, "!d+C!T");
+    auto v10 = read_as<OmDTransaction>(v10text, 10);
     ASSERT_NE(v10, nullptr);
     EXPECT_EQ(v10->get_summary(), "");
-    EXPECT_EQ(v10->get_container_tag(), "T");
+    EXPECT_EQ(v10->get_container_tag(), "T") << v10text;
     EXPECT_NE(text_of(*v10, 10).find("\n!de!Rent\n"), std::string::npos);
 
-    for (const auto& [record, tag] : {std::pair<std::string, std::string>{"{Account\n!D+C!A\n}\n", "c"},
-                                      {"{Budget\n!D+C!B\n}\n", "b"}}) {
+    for (const auto& [record, tag] :
+         {std::pair<std::string, std::string>{"{Account\n!D+C!A\n}\n", "c"},
+          {"{Budget\n!D+C!B\n}\n", "b"}}) {
         OmObject* made = nullptr;
         ASSERT_EQ(OmObject::object_from_string(record, made, 9), OmErrC_ok);
         std::unique_ptr<OmObject> owner(made);

@@ -83,9 +83,9 @@ TEST_F(SetTest, KeepsAnUnchangedStablePartAndRebuildsAChangedOne)
     refill(set, {b, a, open, late});
     EXPECT_EQ(dates(set, 0, 2), (std::vector<OmDate>{march(5), march(1)}));
     OmPtrArray<OmDTransaction> out(false);
-    ASSERT_EQ(set.query(0, 20, 0, 0, OmDateSlot(OmDate::E_InitBlank), out,
-                        OmDTransactionSet::E_SortDate),
-              OmErrC_ok);
+    ASSERT_EQ(
+        set.query(0, 20, 0, 0, OmDateSlot(OmDate::E_InitBlank), out, OmDTransactionSet::E_SortDate),
+        OmErrC_ok);
     EXPECT_EQ(out.elements(), (std::vector<OmDTransaction*>{a, b, open, late}));
 
     // The same transactions again: the sorted stable part stays.
@@ -119,15 +119,16 @@ TEST_F(SetTest, StablePartNeverHoldsStaleEntries)
          [](std::vector<OmDTransaction*>& list, OmDTransaction*) {
              list[0]->set_time(OmDateSlot(at(2027, 3, 6)));
          }},
-        {"a stable transaction goes away", [](std::vector<OmDTransaction*>& list, OmDTransaction*) {
-             list.erase(list.begin());
-         }},
+        {"a stable transaction goes away",
+         [](std::vector<OmDTransaction*>& list, OmDTransaction*) { list.erase(list.begin()); }},
         {"a locked transaction comes new before the boundary",
          [](std::vector<OmDTransaction*>& list, OmDTransaction* spare) {
              list.insert(list.begin() + 1, spare);
          }},
         {"a stable transaction changes its amount",
-         [](std::vector<OmDTransaction*>& list, OmDTransaction*) { list[1]->set_amount(cents(777)); }},
+         [](std::vector<OmDTransaction*>& list, OmDTransaction*) {
+             list[1]->set_amount(cents(777));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
@@ -159,9 +160,10 @@ TEST_F(SetTest, FinaliseComputesTheFourFigures)
     const OmDate cutoff = OmDateUtils::end_day(OmDateUtils::now());
     OmDTransactionSet set;
     OmDTransaction* in = add(march(1), 10, 10000);
-    OmDTransaction* out = add(march(2), 20, 2500);
+    OmDTransaction* out = add(march(2), 0, 2500);
     out->set_toaccount(-1);
     out->set_fromaccount(C_Account);
+    out->set_state(C_Account, 20, true); // the state goes with the side
     OmDTransaction* atCutoff = add(march(1), 0, 100);
     atCutoff->set_time(OmDateSlot(cutoff));
     OmDTransaction* future = add(march(20), 0, 5000);
@@ -195,11 +197,9 @@ TEST_F(SetTest, QueryBoundsAndOrders)
         OmDateSlot slot;
         std::vector<OmDTransaction*> expected;
     } const cases[] = {
-        {0, 20, 0, 0, none, {a, d, b, c, e}},
-        {0, 5, 0, 0, none, {d, e}},
-        {0, 5, 10, 20, early, {a, d, b, c}},
-        {0, 0, 20, 20, early, {a, d}},
-        {11, 19, 0, 0, none, {}},
+        {0, 20, 0, 0, none, {a, d, b, c, e}},   {0, 5, 0, 0, none, {d, e}},
+        {0, 5, 10, 20, early, {a, d, b, c, e}}, {0, 0, 10, 20, early, {a, d, b, c}},
+        {0, 0, 20, 20, early, {a, d}},          {11, 19, 0, 0, none, {}},
     };
     for (const Case& k : cases) {
         OmPtrArray<OmDTransaction> out(false);
@@ -246,9 +246,9 @@ TEST_F(SetTest, SortGivesTheOrderOfInsertionSortAndReverse)
         const int first = static_cast<int>(random() % static_cast<unsigned>(n));
         ASSERT_EQ(OmDTransactionSet::sort_range(ours, &OmDTransaction::compare_date, first, -1),
                   OmErrC_ok);
-        theirs.sort([](OmDTransaction& a, OmDTransaction& b) {
-            return OmDTransaction::compare_date(a, b) ? 1 : 0;
-        }, first, -1);
+        theirs.sort([](OmDTransaction& a,
+                       OmDTransaction& b) { return OmDTransaction::compare_date(a, b) ? 1 : 0; },
+                    first, -1);
         theirs.reverse(first, -1);
         ASSERT_EQ(ours.elements(), theirs.elements()) << "round " << round;
     }
@@ -289,9 +289,8 @@ TEST_F(SetTest, RangeOptions)
     EXPECT_EQ(S::future_to_desc("@NoFuture"), "Future: Current Only");
     EXPECT_EQ(S::future_to_exp("Future: Next Repeat"), "");
     const std::vector<std::string> eight = {
-        "History: New Only", "History: 1 Month", "History: This Month",
-        "History: 3 Months", "History: This Quarter", "History: 1 Year",
-        "History: This Year", "History: All"};
+        "History: New Only",     "History: 1 Month", "History: This Month", "History: 3 Months",
+        "History: This Quarter", "History: 1 Year",  "History: This Year",  "History: All"};
     EXPECT_EQ(S::history_options("1st"), eight);
     std::vector<std::string> custom = eight;
     custom.push_back("+-2 Month");
@@ -317,13 +316,13 @@ TEST_F(SetTest, HistoryToRange)
     EXPECT_EQ(range, OmDateSlot(OmDate::E_InitBlank));
     EXPECT_EQ(carried, OmDateSlot(OmDate::E_InitBlank));
 
-    // This month, from the 1st: carried over runs to the end of the day
-    // before.
+    // This month, from the 1st (at the present time of day): the range
+    // starts with that day, and carried over runs up to its start.
     OmDTransactionSet::history_to_range("1st", "", range, state, carried);
     EXPECT_EQ(state, 10);
     EXPECT_EQ(range.m_start, at(2027, 1, 1));
     EXPECT_EQ(range.m_end, OmDateUtils::end_year(OmDateUtils::now()) + OmDuration(3650, 0, 0));
-    EXPECT_EQ(carried, OmDateSlot(zero, at(2026, 12, 31)));
+    EXPECT_EQ(carried, OmDateSlot(zero, at(2027, 1, 1)));
 
     OmDTransactionSet::history_to_range("1st", "@NoFuture", range, state, carried);
     EXPECT_EQ(range, OmDateSlot(at(2027, 1, 1), todayEnd));

@@ -226,11 +226,22 @@ TEST_F(TransactionTest, MatchFindsTextsAmountsAndDates)
         std::string word;
         bool match;
     } const cases[] = {
-        {"", true},          {"groceries", true}, {"CORNER", true},    {"12.5", true},
-        {"12.50", true},     {"12.5x", true},     {"12.50001", false}, {"0", false},
-        {"12", false},       {"bakery", false},   {dateText, true},    {"nan", false},
+        {"", true},
+        {"groceries", true},
+        {"CORNER", true},
+        {"12.5", true},
+        {"12.50", true},
+        {"12.5x", true},
+        {"12.50001", false},
+        {"0", true},
+        {"12", false},
+        {"bakery", false},
+        {dateText, true},
+        {"nan", false},
         {"information", false},
     };
+    // "0" is no amount, but it occurs in the date's text.
+    ASSERT_NE(dateText.find('0'), std::string::npos);
     for (const Case& c : cases) {
         EXPECT_EQ(t.match(c.word), c.match) << c.word;
     }
