@@ -8,8 +8,8 @@
 #include "LibDatabase/db/objects/omdbobject.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateslot.h"
-#include "ommoney.h"
 #include "omdtransactionset.h"
+#include "ommoney.h"
 
 #include <iosfwd>
 #include <string>
@@ -58,6 +58,11 @@ public:
     int get_state() const { return m_state; }
     const OmDateSlot& get_current_interval() const { return m_thisInterval; }
     OmMoney get_current_balance() const { return m_thisBalance; }
+    // Finds the interval that holds the present moment (moving the stored
+    // start onto it), totals it through the ririz's finance manager and
+    // grades it against the limit: -1 no interval (or no readable start),
+    // 0 within, 30 to 70 heading over, 100 over.
+    int calculate_state(const ZaZorad& ririz);
 
     // Interval codes: the kind plus 10 times the count; 0 for none.
     static int encode_interval(int kind, int count);

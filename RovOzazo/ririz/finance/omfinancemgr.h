@@ -7,8 +7,8 @@
 #pragma once
 
 #include "RovOzazo/ririz/zazoradmgr.h"
-#include "ommoney.h"
 #include "omdtransactionset.h"
+#include "ommoney.h"
 
 #include <string>
 #include <vector>
@@ -43,7 +43,17 @@ public:
     // Empties every set's lists, so the next recalculation rebuilds them.
     int pull_complete() override;
     bool has_user_data() const override;
+    // After loading: transactions without a valid date are dated now, and
+    // accounts and budgets that transactions name but the file lacks are
+    // made ("Account ID 17") and the transactions pointed at them.
+    int initialise() override;
+    // Rolls due repeating transactions over (at the first recalculation and
+    // at level 1, while no cloud link is pending), then rebuilds every set's
+    // figures and every budget's state unless nothing changed.
     int recalculate(OmDatabase::E_RecalcLevel level) override;
+    // Planned and unpaid transactions, accounts and budgets past or heading
+    // past their limits, from the figures of the last recalculation.
+    OmPtrArray<OmNotifyItem> generate_notify() const override;
 
     // --- Creation -----------------------------------------------------------------
     // Each adds a new object of its class's defaults under the ririz. When
@@ -94,6 +104,25 @@ public:
     int balance_account(int id);
     int balance_budget(int id);
 
+    // --- Completion, prefill and search ------------------------------------------
+    // Descriptions of transactions dated before now, best ranked first (the
+    // more uses and the more recent, the better); a filter keeps those that
+    // hold it, case ignored.
+    void get_descriptions(std::vector<std::string>& out, const std::string& filter) const;
+    // Organisations ranked the same way, those used with this description
+    // first; best (when given) gets the first, or the empty text.
+    void get_organisations(std::vector<std::string>& out, std::string* best,
+                           const std::string& description) const;
+    // Fills the amount, accounts and budgets the transaction lacks from the
+    // latest one with its description, organisation and type (or, failing
+    // that, organisation and type, without the amount).
+    int prefill_transaction(OmDTransaction& transaction);
+    // Ids of the transactions whose description or organisation matches the
+    // text, or whose amount equals the number it begins with, newest first;
+    // id (when 0 or more) restricts the search to one account or budget.
+    std::vector<int> find(const std::string& text, int id, bool with_locked, bool match_case,
+                          bool whole_text) const;
+
     // The breakdown texts (also the "BudgetBreakdown" setting's values) and
     // the report kinds and subjects.
     static const std::string C_ReportAllTime;
@@ -118,7 +147,18 @@ private:
     // Resets, fills and finalises every set; the figures' part of the
     // recalculation.
     int rebuild_sets();
+    // Turns every occurrence of a repeating transaction that has come into a
+    // real copy linked to it, and moves the template on.
+    int rollover();
+    // Deletes all but the lowest id of copies of one template on one slot
+    // that may still be deleted; never fails.
+    int remove_duplicates();
 
     OmFinanceData& m_data;
     bool m_firstRollover = false;
 };
+
+// Whether the subject holds the text (or is the text, with whole_text),
+// letter case counting only with match_case.
+bool transMatch(const std::string& text, const std::string& subject, bool match_case,
+                bool whole_text);

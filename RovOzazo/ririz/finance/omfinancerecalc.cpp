@@ -81,8 +81,17 @@ OmDateSlot OmFinanceMgr::breakdown_slot(const std::string& breakdown) const
     return date_range();
 }
 
-int OmFinanceMgr::recalculate(OmDatabase::E_RecalcLevel)
+int OmFinanceMgr::recalculate(OmDatabase::E_RecalcLevel level)
 {
+    // A copy that is being pulled or merged must not make copies of its own
+    // (state 4: no link pending).
+    if ((level == OmDatabase::E_RecalcAll || !m_firstRollover) && m_ririz.get_cloud_state() == 4) {
+        m_firstRollover = true;
+        OM_PROPAGATE(rollover());
+        if (get_ntransactions() >= 2) {
+            remove_duplicates();
+        }
+    }
     // Nothing changed since the figures were made: they are current.
     if (!m_ririz.db_has_changed_since(m_data.m_recalcStamp) && !get_transactions().empty()) {
         return OmErrC_ok;
@@ -95,8 +104,7 @@ int OmFinanceMgr::recalculate(OmDatabase::E_RecalcLevel)
 int OmFinanceMgr::rebuild_sets()
 {
     const OmDate todayEnd = OmDateUtils::end_day(OmDateUtils::now());
-    const OmDateSlot breakdown =
-        breakdown_slot(omparam()->get_system_value(C_SysBudgetBreakdown));
+    const OmDateSlot breakdown = breakdown_slot(omparam()->get_system_value(C_SysBudgetBreakdown));
 
     SetIndex index;
     for (OmDAccount* account : m_data.m_accounts.get_objects()) {
@@ -136,6 +144,7 @@ int OmFinanceMgr::rebuild_sets()
     }
     for (OmDBudget* budget : m_data.m_budgets.get_objects()) {
         OM_PROPAGATE(budget->finalise(budget->get_id(), todayEnd, breakdown));
+        budget->calculate_state(m_ririz);
     }
     OM_PROPAGATE(finalise(-1, todayEnd, breakdown));
     return OmErrC_ok;
@@ -149,13 +158,13 @@ int OmFinanceMgr::generate_sequence(OmDTransaction& transaction, int count, bool
         const OmDate start = transaction.get_date();
         std::vector<OmDateSlot> occurrences;
         OM_PROPAGATE(rule.generate_slots(
-            OmDateSlot(start),
-            OmDateSlot(start, OmDateUtils::now() + OmDuration(3650, 0, 0)), 10000,
-            &transaction, occurrences));
+            OmDateSlot(start), OmDateSlot(start, OmDateUtils::now() + OmDuration(3650, 0, 0)),
+            10000, &transaction, occurrences));
         for (std::size_t k = 1; k < occurrences.size(); ++k) {
             OmDTransaction* copy = nullptr;
             OM_PROPAGATE(create_transaction(copy, transaction.get_transtype()));
-            OM_PROPAGATE(copy->clone_repeat(transaction, occurrences[k], static_cast<int>(k), false));
+            OM_PROPAGATE(
+                copy->clone_repeat(transaction, occurrences[k], static_cast<int>(k), false));
             if (number) {
                 copy->set_number_seq(static_cast<int>(k));
             }

@@ -37,8 +37,7 @@ TEST_F(AccountTest, LimitTestsReadTheLastFigures)
             transaction(OmDTransaction::C_Income, c.balance, at(2027, 1, 2), -1, bank->get_id());
         }
         if (c.upcoming != 0) {
-            transaction(OmDTransaction::C_Income, c.upcoming, at(2027, 2, 2), -1,
-                        bank->get_id());
+            transaction(OmDTransaction::C_Income, c.upcoming, at(2027, 2, 2), -1, bank->get_id());
         }
         bank->set_limit(cents(c.limit));
         bank->set_warning(cents(c.warning));
@@ -133,10 +132,10 @@ TEST_F(AccountTest, IntervalCodes)
         int count;
         bool limit;
     } const cases[] = {
-        {32, OmDBudget::E_Weeks, 3, true}, {-15, OmDBudget::E_None, 0, false},
-        {7, OmDBudget::E_None, 0, false},  {27, OmDBudget::E_None, 2, false},
+        {32, OmDBudget::E_Weeks, 3, true},  {-15, OmDBudget::E_None, 0, false},
+        {7, OmDBudget::E_None, 0, false},   {27, OmDBudget::E_None, 2, false},
         {13, OmDBudget::E_Months, 1, true}, {14, OmDBudget::E_Years, 1, true},
-        {0, OmDBudget::E_None, 0, false},  {3, OmDBudget::E_Months, 0, false},
+        {0, OmDBudget::E_None, 0, false},   {3, OmDBudget::E_Months, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -172,7 +171,8 @@ TEST_F(AccountTest, BudgetCopiesAreWhole)
     EXPECT_TRUE(other == *food);
     other.set_start(at(2027, 1, 1));
     EXPECT_FALSE(other == *food);
-    EXPECT_EQ(food->get_state(), 0) << "no state until the budget state is computed";
+    EXPECT_EQ(OmDBudget().get_state(), 0) << "no state until the budget state is computed";
+    EXPECT_EQ(food->get_state(), -1) << "a budget without interval";
 }
 
 } // namespace

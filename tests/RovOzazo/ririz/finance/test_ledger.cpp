@@ -70,8 +70,8 @@ struct Entry {
     bool names(int id) const { return fa == id || ta == id || fb == id || tb == id; }
     void set_state(int id, int state, bool force)
     {
-        for (auto [side, value] : {std::pair<int, int*>{fa, &fs}, {ta, &ts}, {fb, &fbs},
-                                   {tb, &tbs}}) {
+        for (auto [side, value] :
+             {std::pair<int, int*>{fa, &fs}, {ta, &ts}, {fb, &fbs}, {tb, &tbs}}) {
             if (side == id && (force || *value != 20)) {
                 *value = state;
             }
@@ -139,10 +139,10 @@ protected:
             EXPECT_EQ(set.get_upcoming(), cents(f.upcoming)) << what << " " << id;
             EXPECT_EQ(set.get_cleared(), cents(f.cleared)) << what << " " << id;
             EXPECT_EQ(set.get_breakdown(), cents(f.breakdown)) << what << " " << id;
-            EXPECT_EQ(static_cast<int>(
-                          fin().query_trans(id, 0, 20, 0, 0, none, OmDTransactionSet::E_SortDate)
-                              .size()),
-                      f.listed)
+            EXPECT_EQ(
+                static_cast<int>(
+                    fin().query_trans(id, 0, 20, 0, 0, none, OmDTransactionSet::E_SortDate).size()),
+                f.listed)
                 << what << " " << id;
         };
         for (const OmDAccount* a : m_accounts) {
@@ -168,7 +168,9 @@ protected:
 TEST_F(LedgerTest, EveryBalanceMatchesAPlainLedger)
 {
     std::mt19937 random(45);
-    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto pick = [&random](int n) {
+        return static_cast<int>(random() % static_cast<unsigned>(n));
+    };
     for (int history = 0; history < 12; ++history) {
         m_ririz.reset();
         m_ririz = open_ririz();
@@ -184,8 +186,8 @@ TEST_F(LedgerTest, EveryBalanceMatchesAPlainLedger)
         const auto anAccount = [&]() { return m_accounts[pick(4)]->get_id(); };
         const auto aBudget = [&]() { return m_budgets[pick(3)]->get_id(); };
         const auto aDate = [&]() {
-            return OmDateUtils::now() + OmDuration(static_cast<std::int64_t>(pick(120) - 90) *
-                                                   OmDate::C_DaySecs / 2);
+            return OmDateUtils::now() +
+                   OmDuration(static_cast<std::int64_t>(pick(120) - 90) * OmDate::C_DaySecs / 2);
         };
         const auto live = [&]() -> Entry* {
             std::vector<Entry*> found;
@@ -277,6 +279,105 @@ TEST_F(LedgerTest, EveryBalanceMatchesAPlainLedger)
             }
         }
         check("history " + std::to_string(history) + " end");
+    }
+}
+
+// Repeating transactions rolled over at the first recalculation: the
+// ledger makes the copies as a person would (one per month passed, the
+// first keeping the clearing done, the rest uncleared) and moves each
+// template on; every figure must agree with it afterwards.
+TEST_F(LedgerTest, StillMatchesAfterRollover)
+{
+    std::mt19937 random(46);
+    const auto pick = [&random](int n) {
+        return static_cast<int>(random() % static_cast<unsigned>(n));
+    };
+    // The clock stands at 4 January 2027; the first of a month counted from it.
+    const auto first_of = [](int months_ago) {
+        int month = 1 - months_ago;
+        int year = 2027;
+        while (month < 1) {
+            month += 12;
+            --year;
+        }
+        return at(year, month, 1);
+    };
+    for (int history = 0; history < 6; ++history) {
+        m_ririz.reset();
+        m_ririz = open_ririz();
+        m_accounts.clear();
+        m_budgets.clear();
+        m_entries.clear();
+        for (int i = 0; i < 3; ++i) {
+            m_accounts.push_back(account("Account " + std::to_string(i)));
+            m_budgets.push_back(budget("Budget " + std::to_string(i)));
+        }
+        std::vector<std::pair<Entry, int>> templates;
+        for (int n = 0; n < 8; ++n) {
+            Entry e;
+            const bool repeating = n < 4;
+            const int type = "IEA"[pick(3)];
+            if (type == 'I') {
+                e.ta = m_accounts[pick(3)]->get_id();
+                e.tb = m_budgets[pick(3)]->get_id();
+            } else if (type == 'E') {
+                e.fa = m_accounts[pick(3)]->get_id();
+                e.fb = m_budgets[pick(3)]->get_id();
+            } else {
+                e.fa = m_accounts[pick(3)]->get_id();
+                e.ta = pick(3) == 0 ? e.fa : m_accounts[pick(3)]->get_id();
+            }
+            e.amount = pick(100000) - 10000;
+            const int monthsAgo = pick(6);
+            e.date =
+                repeating ? first_of(monthsAgo) : first_of(pick(6)) + OmDuration(pick(20) * 86400);
+            e.object = transaction(type, e.amount, e.date, e.fa, e.ta, e.fb, e.tb);
+            for (int side : {e.fa, e.ta, e.fb, e.tb}) {
+                if (side >= 0 && pick(2) == 0) {
+                    static const int states[] = {5, 10, 20};
+                    const int state = states[pick(3)];
+                    e.object->set_state(side, state, true);
+                    e.set_state(side, state, true);
+                }
+            }
+            if (repeating) {
+                ASSERT_EQ(e.object->edit_repeat().from_string("T=4@N=1@D=0;"), OmErrC_ok);
+                e.object->edit_repeat().initialise(e.object);
+                templates.emplace_back(e, monthsAgo);
+            } else {
+                m_entries.push_back(e);
+            }
+        }
+        for (auto& [t, monthsAgo] : templates) {
+            for (int k = 0; k <= monthsAgo; ++k) {
+                Entry copy = t;
+                copy.date = first_of(monthsAgo - k);
+                if (k > 0) {
+                    for (int* value : {&copy.fs, &copy.ts, &copy.fbs, &copy.tbs}) {
+                        if (*value > 9) {
+                            *value = 0;
+                        }
+                    }
+                }
+                m_entries.push_back(copy);
+            }
+            t.date = first_of(-1);
+            for (int* value : {&t.fs, &t.ts, &t.fbs, &t.tbs}) {
+                if (*value > 9) {
+                    *value = 0;
+                }
+            }
+            m_entries.push_back(t);
+        }
+        ASSERT_EQ(m_ririz->recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+        check("history " + std::to_string(history));
+        if (HasFatalFailure() || HasNonfatalFailure()) {
+            return;
+        }
+        for (auto& [t, monthsAgo] : templates) {
+            EXPECT_EQ(t.object->get_date(), first_of(-1));
+        }
+        EXPECT_EQ(fin().get_ntransactions(), static_cast<int>(m_entries.size()));
     }
 }
 
