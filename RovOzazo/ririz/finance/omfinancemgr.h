@@ -123,6 +123,17 @@ public:
     std::vector<int> find(const std::string& text, int id, bool with_locked, bool match_case,
                           bool whole_text) const;
 
+    // --- Reports ---------------------------------------------------------------------
+    // The breakdown texts offered, "All time" first when asked for.
+    static std::vector<std::string> breakdown_options(bool with_all_time);
+    // "Daily" for a book spanning up to 99 days, "Weekly" up to 999, else
+    // "Monthly to today".
+    std::string preferred_breakdown() const;
+    // HTML: spent, income and saved for this and the six earlier years
+    // (and/or months), with the largest expenses and incomes of the current
+    // one.
+    std::string get_summary_text(bool yearly, bool monthly) const;
+
     // The breakdown texts (also the "BudgetBreakdown" setting's values) and
     // the report kinds and subjects.
     static const std::string C_ReportAllTime;
