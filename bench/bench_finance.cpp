@@ -3,7 +3,8 @@
 // with the database core's load), distributing every transaction into the
 // sets of its accounts, budgets and the book (cold, and after one edit), and
 // sorting a set's list of 1k, 10k and 100k transactions by date, beside the
-// binary insertion sort of the pointer arrays whose order it keeps.
+// binary insertion sort of the pointer arrays whose order it keeps; and the
+// recalculation, rollover, duplicate removal, completion and search.
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdateutils.h"
 #include "RovOzazo/ririz/finance/omdaccount.h"
@@ -259,6 +260,132 @@ BENCHMARK(BM_InsertionSortAndReverse)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// A recalculation when nothing changed (it runs on every redisplay of a
+// summary), at level 0 and at level 1, where the rollover pass and the
+// duplicate scan also run.
+void BM_FinanceRecalcUnchanged(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const auto level = static_cast<OmDatabase::E_RecalcLevel>(state.range(1));
+    auto ririz = make_book(count);
+    ririz->recalculate(OmDatabase::E_RecalcAll);
+    for (auto _ : state) {
+        if (ririz->fin().recalculate(level) != OmErrC_ok) {
+            state.SkipWithError("recalculation failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["transactions"] = count;
+}
+BENCHMARK(BM_FinanceRecalcUnchanged)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A daily repeating transaction started 30 years ago rolled over: about
+// 11,000 copies made in one recalculation.
+void BM_FinanceRolloverDaily(benchmark::State& state)
+{
+    std::int64_t made = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ririz = make_book(1000);
+        OmDTransaction* t = nullptr;
+        ririz->fin().create_transaction(t, 'E');
+        t->set_amount(OmMoney::from_cents(250));
+        t->set_time(OmDateSlot(OmDateUtils::now() - OmDuration(30 * 365, 0, 0)));
+        t->edit_repeat().from_string("T=2@N=1;");
+        t->edit_repeat().initialise(t);
+        const int before = ririz->fin().get_ntransactions();
+        state.ResumeTiming();
+        if (ririz->recalculate(OmDatabase::E_RecalcAll) != OmErrC_ok) {
+            state.SkipWithError("recalculation failed");
+            break;
+        }
+        state.PauseTiming();
+        made = ririz->fin().get_ntransactions() - before;
+        ririz.reset();
+        state.ResumeTiming();
+    }
+    state.counters["copies"] = static_cast<double>(made);
+}
+BENCHMARK(BM_FinanceRolloverDaily)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// 100 duplicated copies among the book, removed at a level-1 recalculation.
+void BM_FinanceRemoveDuplicates(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ririz = make_book(count);
+        ririz->recalculate(OmDatabase::E_RecalcAll);
+        OmDTransaction* source = ririz->fin().get_transaction_by_index(0);
+        for (int i = 0; i < 200; ++i) {
+            OmDTransaction* copy = nullptr;
+            ririz->fin().create_transaction(copy, 'E');
+            copy->clone_repeat(*source, OmDateSlot(OmDateUtils::now() - OmDuration(i / 2, 0, 0)), 1,
+                               true);
+        }
+        state.ResumeTiming();
+        if (ririz->fin().recalculate(OmDatabase::E_RecalcAll) != OmErrC_ok) {
+            state.SkipWithError("recalculation failed");
+            break;
+        }
+        state.PauseTiming();
+        ririz.reset();
+        state.ResumeTiming();
+    }
+    state.counters["transactions"] = count;
+}
+BENCHMARK(BM_FinanceRemoveDuplicates)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The completion lists a transaction editor asks for when it opens.
+void BM_FinanceCompletion(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    auto ririz = make_book(count);
+    std::vector<std::string> descriptions;
+    std::vector<std::string> organisations;
+    std::string best;
+    for (auto _ : state) {
+        ririz->finC().get_descriptions(descriptions, "");
+        ririz->finC().get_organisations(organisations, &best, "Transaction 7");
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["transactions"] = count;
+}
+BENCHMARK(BM_FinanceCompletion)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The search with 1% and 50% of the book matching.
+void BM_FinanceFind(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const int every = static_cast<int>(state.range(1));
+    auto ririz = make_book(count);
+    for (int i = 0; i < count; i += every) {
+        ririz->fin().get_transaction_by_index(i)->set_organisation("Marker");
+    }
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = ririz->finC().find("marker", -1, true, false, false).size();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FinanceFind)
+    ->Args({10000, 100})
+    ->Args({100000, 100})
+    ->Args({10000, 2})
+    ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,13 +1,17 @@
 // Help with entering and finding transactions: ranked earlier descriptions
 // and organisations for completion, prefilling a new transaction from the
 // latest similar one, and the text search of the whole book.
-#include "LibCore/maths/omrecentset.h"
 #include "LibCore/textstr/number.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
 #include "omfinancedata.h"
 #include "omfinancemgr.h"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -26,14 +30,80 @@ void newest_first(std::vector<OmDTransaction*>& list)
                      });
 }
 
-// The values best first; equal scores in the order first added. (The
-// set itself lists them from the lowest score up, equal ones reversed.)
-std::vector<std::string> ranked(OmRecentSet<std::string>& set)
+// Distinct texts with the dates they were used on, ranked as the recent-
+// value set ranks them: each use scores 1 + (weight - 1) x (1 / (age + 1)^power
+// - floor), age in days before the latest use (or now), floor the score of a
+// use at the earliest date. The values come best first, equal scores in the
+// order first added. Kept here with a hash index and one stable sort, since
+// the general set sorts by insertion, which is quadratic over a book of
+// 100,000 distinct descriptions.
+class Ranking
 {
-    std::vector<std::string> values = set.calculate(C_Weight, C_Power);
-    std::reverse(values.begin(), values.end());
-    return values;
-}
+public:
+    Ranking(const OmDate& now, std::size_t expected) : m_start(now), m_end(now)
+    {
+        m_index.reserve(expected);
+        m_values.reserve(expected);
+        m_uses.reserve(expected);
+    }
+
+    void add(std::string value, const OmDate& date)
+    {
+        if (date.is_ok()) {
+            if (date > m_end) {
+                m_end = date;
+            }
+            if (date < m_start) {
+                m_start = date;
+            }
+        }
+        auto found = m_index.find(value);
+        if (found == m_index.end()) {
+            const std::string& kept = m_texts.emplace_back(std::move(value));
+            found = m_index.emplace(std::string_view(kept), m_values.size()).first;
+            m_values.push_back(Value{&kept, 0.0});
+        }
+        m_uses.emplace_back(found->second, date);
+    }
+
+    std::vector<std::string> ranked()
+    {
+        const double span = (m_end - m_start).get_as_days() + 1.0;
+        const double floor = std::pow(1.0 / span, C_Power);
+        // Summed in the order of use, as each value's own list of dates is.
+        for (const auto& [value, date] : m_uses) {
+            const double age = (m_end - date).get_as_days() + 1.0;
+            m_values[value].score +=
+                (std::pow(1.0 / age, C_Power) - floor) * (C_Weight - 1.0) + 1.0;
+        }
+        std::vector<const Value*> order;
+        order.reserve(m_values.size());
+        for (const Value& v : m_values) {
+            order.push_back(&v);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Value* a, const Value* b) { return a->score > b->score; });
+        std::vector<std::string> out;
+        out.reserve(order.size());
+        for (const Value* v : order) {
+            out.push_back(*v->text);
+        }
+        return out;
+    }
+
+private:
+    struct Value {
+        const std::string* text;
+        double score;
+    };
+    OmDate m_start;
+    OmDate m_end;
+    std::unordered_map<std::string_view, std::size_t> m_index;
+    std::vector<Value> m_values;
+    std::vector<std::pair<std::size_t, OmDate>> m_uses;
+    // Every distinct text once; a deque keeps them in place as it grows.
+    std::deque<std::string> m_texts;
+};
 
 } // namespace
 
@@ -50,16 +120,16 @@ bool transMatch(const std::string& text, const std::string& subject, bool match_
 void OmFinanceMgr::get_descriptions(std::vector<std::string>& out, const std::string& filter) const
 {
     const OmDate now = OmDateUtils::now();
-    OmRecentSet<std::string> recent(true);
+    Ranking recent(now, m_data.m_transactions.get_objects().size());
     for (const OmDTransaction* t : m_data.m_transactions.get_objects()) {
         if (t->get_obj_state() == OmDBObject::E_StateDeleted || !(t->get_date() < now)) {
             continue;
         }
         if (filter.empty() || om_find_nocase(filter, t->get_summary()) != std::string::npos) {
-            recent.add_value_date(t->get_summary(), t->get_date());
+            recent.add(t->get_summary(), t->get_date());
         }
     }
-    out = ranked(recent);
+    out = recent.ranked();
 }
 
 void OmFinanceMgr::get_organisations(std::vector<std::string>& out, std::string* best,
@@ -70,17 +140,17 @@ void OmFinanceMgr::get_organisations(std::vector<std::string>& out, std::string*
         best->clear();
     }
     const OmDate now = OmDateUtils::now();
-    OmRecentSet<std::string> matching(true);
-    OmRecentSet<std::string> remaining(true);
+    Ranking matching(now, 64);
+    Ranking remaining(now, 1024);
     for (const OmDTransaction* t : m_data.m_transactions.get_objects()) {
         if (t->get_obj_state() == OmDBObject::E_StateDeleted || !(t->get_date() < now)) {
             continue;
         }
         (t->get_summary() == description ? matching : remaining)
-            .add_value_date(t->get_organisation(), t->get_date());
+            .add(t->get_organisation(), t->get_date());
     }
-    out = ranked(matching);
-    const std::vector<std::string> rest = ranked(remaining);
+    out = matching.ranked();
+    const std::vector<std::string> rest = remaining.ranked();
     out.insert(out.end(), rest.begin(), rest.end());
     if (best != nullptr && !out.empty()) {
         *best = out.front();
