@@ -1,7 +1,8 @@
 // Finance records as a project file holds them: transactions, accounts and
-// budgets, of the current file version or (first byte odd) of version 9.
-// A record that reads is written, read back and written again; the two
-// texts and the two objects must be the same.
+// budgets, of the current file version or (first byte odd) of version 9,
+// which is converted to the current version first. A record that reads is
+// written, read back and written again; the two texts and the two objects
+// must be the same.
 #include "fuzzsupport.h"
 
 #include "LibCore/error/omerror.h"
@@ -75,6 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written;
     if (isomwarn(first->object_to_string(written, ZaZorad::C_AppFileVersion))) {
         omfuzz::fail("write", input, omuserinfo_get());
+    }
+    if (version != ZaZorad::C_AppFileVersion) {
+        // An older record is converted once: lines it carried along unread
+        // can be fields of the current version, which the next read takes.
+        first = read(written, ZaZorad::C_AppFileVersion);
+        if (!first) {
+            omfuzz::fail("read converted", input, written + "\n" + omuserinfo_get());
+        }
+        written.clear();
+        if (isomwarn(first->object_to_string(written, ZaZorad::C_AppFileVersion))) {
+            omfuzz::fail("write converted", input, omuserinfo_get());
+        }
     }
     std::unique_ptr<OmObject> second = read(written, ZaZorad::C_AppFileVersion);
     if (!second) {
