@@ -43,8 +43,11 @@ void om_ririz_register_classes()
         index.add<OmDPrayerType>("OmDPrayerType");
         index.add<OmDPrayerShortcut>("PrayerShortcut");
         index.add<OmDPrayerShortcut>("OmDPrayerShortcut");
+        index.add<OmDAccount>("Account");
         index.add<OmDAccount>("OmDAccount");
+        index.add<OmDBudget>("Budget");
         index.add<OmDBudget>("OmDBudget");
+        index.add<OmDTransaction>("Transaction");
         index.add<OmDTransaction>("OmDTransaction");
         index.add<OmDCalTarget>("OmDCalTarget");
         index.add<OmDMeal>("OmDMeal");

@@ -9,9 +9,14 @@ OmFinanceData::OmFinanceData()
     : m_accounts(ZaZorad::C_AccountTag), m_budgets(ZaZorad::C_BudgetTag),
       m_transactions(ZaZorad::C_TransactionTag)
 {
+    set_defaults(false);
 }
 
 OmFinanceData::OmFinanceData(const OmFinanceData&) : OmFinanceData() {}
+
+// The containers go in the reverse order of their making; the objects they
+// list stay with the database.
+OmFinanceData::~OmFinanceData() = default;
 
 std::ostream& OmFinanceData::dump(std::ostream& os, int indent) const
 {

@@ -1,5 +1,7 @@
-// The finance block of a ririz: the containers of accounts, budgets and
-// transactions. It keeps no settings in the ririz's record.
+// The finance block of a ririz: the containers that index its accounts,
+// budgets and transactions (the database owns them and fills the containers
+// when it resolves them) and the stamp of the last finance recalculation.
+// The block stores nothing in the ririz's record.
 #pragma once
 
 #include "LibDatabase/db/objects/omdbcontainer.h"
@@ -16,9 +18,11 @@ class OmFinanceData
 {
 public:
     OmFinanceData();
+    // A copy has empty containers and no recalculation stamp: a copied ririz
+    // gets its objects through the database's own resolution.
     OmFinanceData(const OmFinanceData& other);
     OmFinanceData& operator=(const OmFinanceData&) { return *this; }
-    virtual ~OmFinanceData() = default;
+    virtual ~OmFinanceData();
 
     bool operator==(const OmFinanceData&) const { return true; }
     void set_defaults(bool) {}
@@ -31,6 +35,9 @@ public:
     OmDBContainer<OmDAccount> m_accounts;
     OmDBContainer<OmDBudget> m_budgets;
     OmDBContainer<OmDTransaction> m_transactions;
+    // The database's update stamp when the figures were last rebuilt; -1
+    // before the first rebuild. Only the finance recalculation uses it.
+    long m_recalcStamp = -1;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmFinanceData& data);

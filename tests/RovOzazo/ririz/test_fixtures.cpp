@@ -112,11 +112,23 @@ protected:
             add<OmDPrayerType>(ririz, ZaZorad::C_TypeTag, "")->set_var_value("v", "Thanks", false);
             add<OmDPrayerShortcut>(ririz, ZaZorad::C_ShortcutTag, "")
                 ->set_var_value("v", "Morning", false);
-            add<OmDAccount>(ririz, ZaZorad::C_AccountTag, "")->set_var_value("v", "Bank", false);
-            add<OmDBudget>(ririz, ZaZorad::C_BudgetTag, "")->set_var_value("v", "Food", false);
+            OmDAccount* bank = nullptr;
+            EXPECT_EQ(ririz.fin().create_account(bank), OmErrC_ok);
+            bank->set_name("Bank");
+            bank->set_limit(OmMoney::from_cents(-25050));
+            OmDBudget* food = nullptr;
+            EXPECT_EQ(ririz.fin().create_budget(food), OmErrC_ok);
+            food->set_name("Food");
+            food->set_interval(OmDBudget::encode_interval(OmDBudget::E_Months, 1));
+            food->set_start(at(2027, 1, 1));
+            food->set_limit(OmMoney::from_cents(123456750));
             OmDTransaction* paid = nullptr;
-            EXPECT_EQ(ririz.fin().add_transaction(&ririz, paid), OmErrC_ok);
+            EXPECT_EQ(ririz.fin().create_transaction(paid, OmDTransaction::C_Expense), OmErrC_ok);
             paid->set_summary("Groceries");
+            paid->set_amount(OmMoney::from_cents(1234567));
+            paid->set_fromaccount(bank->get_id());
+            paid->set_frombudget(food->get_id());
+            paid->set_time(OmDateSlot(at(2027, 1, 3)));
             add<OmDCalTarget>(ririz, ZaZorad::C_TargetTag, "")->set_var_value("v", "2000", false);
             add<OmDMeal>(ririz, ZaZorad::C_MealTag, "")->set_var_value("v", "Breakfast", false);
             add<OmDInput>(ririz, ZaZorad::C_InputTag, "")->set_var_value("v", "Toast", false);

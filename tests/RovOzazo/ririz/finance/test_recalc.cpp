@@ -1,0 +1,317 @@
+// The finance recalculation: the repair after loading, the rollover of
+// repeating transactions and its gate, duplicate removal, copies asked for,
+// budget states, and the notifications read from the figures.
+#include "financetest.h"
+
+#include "LibDate/date/omlocale.h"
+#include "LibGui/base/omnotifyitem.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+class RecalcTest : public FinanceFixture
+{
+protected:
+    int recalculate_at(OmDatabase::E_RecalcLevel level) { return m_ririz->recalculate(level); }
+    // Every month on the 1st at midnight, from the given date.
+    static void monthly(OmDTransaction& t)
+    {
+        EXPECT_EQ(t.edit_repeat().from_string("T=4@N=1@D=0;"), OmErrC_ok);
+        t.edit_repeat().initialise(&t);
+    }
+    // The live copies of a template, oldest first.
+    std::vector<OmDTransaction*> copies_of(const OmDTransaction& t)
+    {
+        std::vector<OmDTransaction*> found;
+        for (int i = 0; i < fin().get_ntransactions(); ++i) {
+            OmDTransaction* c = fin().get_transaction_by_index(i);
+            if (c->get_linked_repeat() == t.get_id() &&
+                c->get_obj_state() != OmDBObject::E_StateDeleted) {
+                found.push_back(c);
+            }
+        }
+        std::stable_sort(found.begin(), found.end(), [](const auto* a, const auto* b) {
+            return a->get_date() < b->get_date();
+        });
+        return found;
+    }
+};
+
+TEST_F(RecalcTest, MonthlyTemplateRollsOverIntoLinkedCopies)
+{
+    set_now(ririz_clock_at(2027, 5, 15, 10, 0));
+    OmDAccount* bank = account("Bank");
+    OmDTransaction* rent =
+        transaction(OmDTransaction::C_Expense, 50000, at(2027, 3, 1), bank->get_id());
+    monthly(*rent);
+    rent->set_state(bank->get_id(), OmDTransaction::E_Cleared, true);
+    // Making the objects ran the first recalculation already: level 1 rolls
+    // over.
+    ASSERT_EQ(recalculate_at(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+
+    const std::vector<OmDTransaction*> made = copies_of(*rent);
+    ASSERT_EQ(made.size(), 3u);
+    const OmDate dates[] = {at(2027, 3, 1), at(2027, 4, 1), at(2027, 5, 1)};
+    const int states[] = {10, 0, 0};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(made[k]->get_date(), dates[k]) << k;
+        EXPECT_EQ(made[k]->get_state(bank->get_id()), states[k]) << k;
+        EXPECT_EQ(made[k]->get_amount(), cents(50000));
+        EXPECT_FALSE(made[k]->get_repeat().is_repeating());
+    }
+    EXPECT_EQ(rent->get_date(), at(2027, 6, 1));
+    EXPECT_EQ(rent->get_state(bank->get_id()), 0) << "the template starts uncleared";
+    // The copies count; the template, dated after today, is upcoming.
+    EXPECT_EQ(bank->get_balance(), cents(-150000));
+    EXPECT_EQ(bank->get_upcoming(), cents(-50000));
+
+    // A second recalculation the same day makes nothing more.
+    ASSERT_EQ(recalculate_at(OmDatabase::E_RecalcAll), OmErrC_ok);
+    EXPECT_EQ(copies_of(*rent).size(), 3u);
+}
+
+TEST_F(RecalcTest, RolloverGateAndTemplatesLeftAlone)
+{
+    set_now(ririz_clock_at(2027, 5, 15, 10, 0));
+    OmDAccount* bank = account("Bank");
+    OmDTransaction* future =
+        transaction(OmDTransaction::C_Expense, 100, at(2027, 7, 1), bank->get_id());
+    monthly(*future);
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    EXPECT_TRUE(copies_of(*future).empty()) << "a template dated later is not touched";
+    EXPECT_EQ(future->get_date(), at(2027, 7, 1));
+
+    // After the first rollover only level 1 rolls over.
+    set_now(ririz_clock_at(2027, 8, 15, 10, 0));
+    ASSERT_EQ(recalculate_at(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_TRUE(copies_of(*future).empty());
+    ASSERT_EQ(recalculate_at(OmDatabase::E_RecalcAll), OmErrC_ok);
+    EXPECT_EQ(copies_of(*future).size(), 2u) << "1 July and 1 August";
+    EXPECT_EQ(future->get_date(), at(2027, 9, 1));
+}
+
+TEST_F(RecalcTest, DuplicatedCopiesAreRemovedOnce)
+{
+    set_now(ririz_clock_at(2027, 5, 15, 10, 0));
+    OmDAccount* bank = account("Bank");
+    OmDTransaction* rent =
+        transaction(OmDTransaction::C_Expense, 100, at(2027, 9, 1), bank->get_id());
+    monthly(*rent);
+    const OmDateSlot slot(at(2027, 4, 1));
+    std::vector<OmDTransaction*> made;
+    for (int i = 0; i < 4; ++i) {
+        OmDTransaction* c = nullptr;
+        ASSERT_EQ(fin().create_transaction(c, OmDTransaction::C_Expense), OmErrC_ok);
+        ASSERT_EQ(c->clone_repeat(*rent, slot, 1, true), OmErrC_ok);
+        made.push_back(c);
+    }
+    // A cleared copy is never deleted; one on another slot is no duplicate.
+    made[2]->set_state(bank->get_id(), OmDTransaction::E_Cleared, true);
+    OmDTransaction* other = nullptr;
+    ASSERT_EQ(fin().create_transaction(other, OmDTransaction::C_Expense), OmErrC_ok);
+    ASSERT_EQ(other->clone_repeat(*rent, OmDateSlot(at(2027, 3, 1)), 1, true), OmErrC_ok);
+    const int kept = made[0]->get_id();
+    const int cleared = made[2]->get_id();
+    const int otherId = other->get_id();
+
+    ASSERT_EQ(recalculate_at(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    std::vector<int> live;
+    for (OmDTransaction* c : copies_of(*rent)) {
+        live.push_back(c->get_id());
+    }
+    std::sort(live.begin(), live.end());
+    std::vector<int> expected{kept, cleared, otherId};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(live, expected);
+    EXPECT_EQ(bank->get_balance(), cents(-300)) << "the deleted copies count nothing";
+}
+
+TEST_F(RecalcTest, InitialiseRepairsDatesAndMissingAccounts)
+{
+    OmDAccount* bank = account("Bank");
+    OmDTransaction* t = transaction(OmDTransaction::C_AccountTransfer, 100, at(2027, 1, 2), 42,
+                                    bank->get_id(), 43, 42);
+    OmDTransaction* undated = transaction(OmDTransaction::C_Income, 100, at(2027, 1, 2), -1, 42);
+    undated->set_time(OmDateSlot(OmDate::E_InitBlank));
+    ASSERT_EQ(fin().initialise(), OmErrC_ok) << last_raised().text;
+
+    OmDAccount* made = fin().get_account_by_name("Account ID 42");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(t->get_fromaccount(), made->get_id());
+    EXPECT_EQ(t->get_toaccount(), bank->get_id());
+    EXPECT_EQ(undated->get_toaccount(), made->get_id());
+    OmDBudget* b43 = fin().get_budget_by_name("Budget ID 43");
+    OmDBudget* b42 = fin().get_budget_by_name("Budget ID 42");
+    ASSERT_NE(b43, nullptr);
+    ASSERT_NE(b42, nullptr);
+    EXPECT_EQ(t->get_frombudget(), b43->get_id());
+    EXPECT_EQ(t->get_tobudget(), b42->get_id());
+    EXPECT_EQ(undated->get_time(), OmDateSlot(OmDateUtils::now()));
+    EXPECT_EQ(fin().get_naccounts(), 2);
+    // A second run finds nothing missing.
+    ASSERT_EQ(fin().initialise(), OmErrC_ok);
+    EXPECT_EQ(fin().get_naccounts(), 2);
+    EXPECT_EQ(fin().get_nbudgets(), 2);
+}
+
+TEST_F(RecalcTest, GenerateSequenceMakesCopies)
+{
+    OmDAccount* bank = account("Bank");
+    OmDTransaction* t =
+        transaction(OmDTransaction::C_Income, 700, at(2027, 1, 2), -1, bank->get_id());
+    ASSERT_EQ(fin().generate_sequence(*t, 1, false, false), OmErrC_ok);
+    EXPECT_EQ(fin().get_ntransactions(), 1);
+    ASSERT_EQ(fin().generate_sequence(*t, 5, false, true), OmErrC_ok);
+    ASSERT_EQ(fin().get_ntransactions(), 5);
+    for (int i = 1; i < 5; ++i) {
+        const OmDTransaction* c = fin().get_transaction_by_index(i);
+        EXPECT_EQ(c->get_time(), t->get_time());
+        EXPECT_EQ(c->get_linked_repeat(), -1);
+        EXPECT_EQ(c->get_amount(), cents(700));
+    }
+}
+
+// The budget's interval walk and grading, with a monthly budget whose
+// income and spending are booked on its to- and from-side.
+TEST_F(RecalcTest, BudgetStates)
+{
+    struct Case {
+        const char* note;
+        long long limit;
+        int interval;
+        std::vector<std::pair<int, long long>> amounts; // day of May, signed cents
+        int state;
+    } const cases[] = {
+        {"no interval", 10000, 0, {}, -1},
+        {"nothing spent", 10000, 13, {}, 0},
+        {"15 in the first fifth projects 75", 10000, 13, {{2, 1500}}, 0},
+        {"25 in the first fifth projects 125", 10000, 13, {{2, 2500}}, 40},
+        {"planned past the limit", 10000, 13, {{2, 1000}, {20, 15000}}, 54},
+        {"exactly the limit is not over", 10000, 13, {{2, 10000}}, 70},
+        {"over the limit so far", 10000, 13, {{2, 10001}}, 100},
+        {"limit 0 counts as 1.00", 0, 13, {{2, 101}}, 100},
+        {"negative limit turns the signs", -50000, 13, {{2, -60000}}, 100},
+        {"negative limit, money in", -50000, 13, {{2, 60000}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        m_ririz.reset();
+        m_ririz = open_ririz();
+        set_now(ririz_clock_at(2027, 5, 4, 12, 0));
+        OmDBudget* food = budget("Food");
+        food->set_interval(c.interval);
+        food->set_start(at(2027, 3, 1));
+        food->set_limit(cents(c.limit));
+        for (const auto& [day, amount] : c.amounts) {
+            if (amount >= 0) {
+                transaction(OmDTransaction::C_Income, amount, at(2027, 5, day), -1, -1, -1,
+                            food->get_id());
+            } else {
+                transaction(OmDTransaction::C_Expense, -amount, at(2027, 5, day), -1, -1,
+                            food->get_id());
+            }
+        }
+        ASSERT_EQ(recalculate(), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(food->get_state(), c.state);
+        if (c.interval != 0) {
+            EXPECT_EQ(food->get_start(), at(2027, 5, 1)) << "moved onto the current interval";
+            EXPECT_EQ(food->get_current_interval(), OmDateSlot(at(2027, 5, 1), at(2027, 6, 1)));
+        }
+    }
+}
+
+TEST_F(RecalcTest, BudgetStartsWalkBothWaysAndBlankStartsStop)
+{
+    set_now(ririz_clock_at(2027, 5, 2, 12, 0));
+    OmDBudget* food = budget("Food");
+    food->set_interval(OmDBudget::encode_interval(OmDBudget::E_Months, 1));
+    food->set_start(at(2027, 3, 15));
+    ASSERT_EQ(food->calculate_state(*m_ririz), OmErrC_ok);
+    EXPECT_EQ(food->get_start(), at(2027, 4, 15));
+    EXPECT_EQ(food->get_current_interval(), OmDateSlot(at(2027, 4, 15), at(2027, 5, 15)));
+
+    food->set_start(at(2028, 1, 15));
+    ASSERT_EQ(food->calculate_state(*m_ririz), OmErrC_ok);
+    EXPECT_EQ(food->get_start(), at(2027, 4, 15)) << "a later start walks back";
+
+    // Weekly, two at a time.
+    food->set_interval(OmDBudget::encode_interval(OmDBudget::E_Weeks, 2));
+    food->set_start(at(2027, 4, 1));
+    ASSERT_EQ(food->calculate_state(*m_ririz), OmErrC_ok);
+    EXPECT_EQ(food->get_start(), at(2027, 4, 29));
+
+    // A blank start with an interval has nothing to walk from.
+    food->set_start(OmDate::C_Blank);
+    ASSERT_EQ(food->calculate_state(*m_ririz), OmErrC_ok);
+    EXPECT_EQ(food->get_state(), -1);
+    EXPECT_TRUE(food->get_start().is_blank());
+}
+
+TEST_F(RecalcTest, NotificationTexts)
+{
+    set_now(ririz_clock_at(2027, 5, 4, 12, 0));
+    // The currency symbol is process-wide: put back however the test ends.
+    struct Currency {
+        std::string saved = omlocale()->get_currency();
+        Currency() { omlocale()->set_currency("$"); }
+        ~Currency() { omlocale()->set_currency(saved); }
+    } currency;
+    OmDAccount* cheque = account("Cheque");
+    cheque->set_limit(cents(-50000));
+    cheque->set_warning(cents(10000));
+    OmDAccount* closed = account("Old");
+    closed->set_limit(cents(100));
+    closed->set_isclosed(true);
+    OmDAccount* savings = account("Savings");
+    OmDBudget* food = budget("Food");
+    food->set_interval(OmDBudget::encode_interval(OmDBudget::E_Months, 1));
+    food->set_start(at(2027, 5, 1));
+    food->set_limit(cents(40000));
+
+    transaction(OmDTransaction::C_Expense, 60000, at(2027, 5, 1), cheque->get_id());
+    OmDTransaction* planned =
+        transaction(OmDTransaction::C_Income, 20000, at(2027, 5, 3), -1, savings->get_id());
+    planned->set_summary("Salary");
+    planned->set_state(savings->get_id(), OmDTransaction::E_Planned, true);
+    planned->set_paid(false);
+    planned->set_time(OmDateSlot(at(2027, 5, 3)));
+    OmDTransaction* later =
+        transaction(OmDTransaction::C_Expense, 100, at(2027, 5, 11, 15), cheque->get_id());
+    later->set_summary("Phone");
+    later->set_paid(false);
+    later->set_time(OmDateSlot(at(2027, 5, 11, 15)));
+    OmDTransaction* tomorrow =
+        transaction(OmDTransaction::C_Expense, 100, at(2027, 5, 5), cheque->get_id());
+    tomorrow->set_state(cheque->get_id(), OmDTransaction::E_Planned, true);
+    transaction(OmDTransaction::C_Income, 45000, at(2027, 5, 2), -1, -1, -1, food->get_id());
+    transaction(OmDTransaction::C_Expense, 30000, at(2027, 5, 20), savings->get_id());
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+
+    struct Expected {
+        std::string text;
+        int scheme;
+        double priority;
+        OmDate time;
+    } const expected[] = {
+        {"Planned transaction Salary scheduled today.", 700, 50, OmDate::C_Blank},
+        {"Pay Salary today.", 701, 200, OmDate::C_Blank},
+        {"Pay Phone today.", 701, 200, at(2027, 5, 11)},
+        {"Account Cheque is below $-500.00", 710, 100, OmDate::C_Blank},
+        {"Account Savings will be below $0.00", 720, 10, OmDate::C_Blank},
+        {"Budget Food is above $400.00", 730, 40, OmDate::C_Blank},
+    };
+    const OmPtrArray<OmNotifyItem> items = fin().generate_notify();
+    ASSERT_EQ(items.size(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(items[i]->get_message(), expected[i].text);
+        EXPECT_EQ(items[i]->get_scheme(), expected[i].scheme);
+        EXPECT_EQ(items[i]->get_priority(), expected[i].priority);
+        EXPECT_EQ(items[i]->get_schedule(), expected[i].time);
+    }
+}
+
+} // namespace

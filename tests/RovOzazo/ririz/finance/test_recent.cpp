@@ -1,0 +1,148 @@
+// Completion lists, prefill and search: how earlier descriptions and
+// organisations are ranked, what a new transaction takes from the latest
+// similar one, and what the text search finds, in which order.
+#include "financetest.h"
+
+#include <vector>
+
+namespace
+{
+
+class RecentTest : public FinanceFixture
+{
+protected:
+    // The clock stands at 4 January 2027 09:00.
+    OmDTransaction* used(const std::string& description, const std::string& organisation,
+                         const OmDate& date, int type = OmDTransaction::C_Expense)
+    {
+        OmDTransaction* t = transaction(type, 100, date);
+        t->set_summary(description);
+        t->set_organisation(organisation);
+        return t;
+    }
+};
+
+TEST_F(RecentTest, DescriptionsRankByUseAndRecency)
+{
+    for (int i = 0; i < 10; ++i) {
+        used("Bulk", "", at(2026, 12, 1, 9));
+    }
+    used("Alpha", "", at(2026, 12, 2, 9));
+    used("Rent", "", at(2027, 1, 3, 9));
+    used("Beta", "", at(2026, 12, 2, 9));
+    used("Once", "", at(2027, 1, 4, 8));
+    used("Future", "", at(2027, 1, 4, 9)); // now: never offered
+    used("Later", "", at(2027, 1, 5));
+    std::vector<std::string> out{"stale"};
+    fin().get_descriptions(out, "");
+    // Ten uses at the range start (1 each) outrank one an hour ago (about 9.3);
+    // a day ago scores about 3.2; equal scores keep the order first met.
+    EXPECT_EQ(out, (std::vector<std::string>{"Bulk", "Once", "Rent", "Alpha", "Beta"}));
+    fin().get_descriptions(out, "EN");
+    EXPECT_EQ(out, (std::vector<std::string>{"Rent"}));
+}
+
+TEST_F(RecentTest, OrganisationsOfTheDescriptionComeFirst)
+{
+    used("Rent", "Agent", at(2026, 12, 2, 9));
+    used("Rent", "Landlord", at(2027, 1, 3, 9));
+    used("Shopping", "Shop", at(2027, 1, 4, 8));
+    used("Deposit", "Landlord", at(2026, 12, 1, 9));
+    std::vector<std::string> out;
+    std::string best = "stale";
+    fin().get_organisations(out, &best, "Rent");
+    EXPECT_EQ(out, (std::vector<std::string>{"Landlord", "Agent", "Shop", "Landlord"}));
+    EXPECT_EQ(best, "Landlord");
+    fin().get_organisations(out, &best, "Nothing like it");
+    EXPECT_EQ(out.front(), "Shop");
+    EXPECT_EQ(best, "Shop");
+    EXPECT_EQ(out.size(), 3u);
+}
+
+TEST_F(RecentTest, PrefillTakesFromTheLatestSimilarTransaction)
+{
+    OmDAccount* bank = account("Bank");
+    OmDAccount* card = account("Card");
+    OmDBudget* food = budget("Housing");
+    OmDTransaction* older = used("Rent", "Landlord", at(2026, 12, 1));
+    older->set_amount(cents(50000));
+    older->set_fromaccount(bank->get_id());
+    older->set_frombudget(food->get_id());
+    OmDTransaction* newer = used("Rent", "Landlord", at(2027, 1, 2));
+    newer->set_amount(cents(60000));
+    newer->set_fromaccount(card->get_id());
+    newer->set_frombudget(food->get_id());
+    card->set_isclosed(true);
+
+    OmDTransaction* t = used("Rent", "Landlord", at(2027, 1, 4));
+    t->set_amount(cents(0));
+    ASSERT_EQ(fin().prefill_transaction(*t), OmErrC_ok);
+    EXPECT_EQ(t->get_amount(), cents(60000)) << "from the newest";
+    EXPECT_EQ(t->get_fromaccount(), -1) << "a closed account is not passed on";
+    EXPECT_EQ(t->get_frombudget(), food->get_id());
+    EXPECT_EQ(t->get_summary(), "Rent");
+    EXPECT_EQ(t->get_date(), at(2027, 1, 4));
+
+    // Only organisation and type alike: sides, but no amount.
+    OmDTransaction* other = used("Deposit", "Landlord", at(2027, 1, 4));
+    other->set_amount(cents(0));
+    ASSERT_EQ(fin().prefill_transaction(*other), OmErrC_ok);
+    EXPECT_EQ(other->get_amount(), cents(0));
+    EXPECT_EQ(other->get_frombudget(), food->get_id());
+
+    // Nothing similar, or nothing missing: unchanged.
+    OmDTransaction* lone = used("Rent", "Nobody", at(2027, 1, 4));
+    ASSERT_EQ(fin().prefill_transaction(*lone), OmErrC_ok);
+    EXPECT_EQ(lone->get_frombudget(), -1);
+    EXPECT_EQ(lone->get_amount(), cents(100));
+    OmDTransaction* full = used("Rent", "Landlord", at(2027, 1, 4));
+    full->set_fromaccount(bank->get_id());
+    full->set_frombudget(food->get_id());
+    ASSERT_FALSE(full->missing_info());
+    ASSERT_EQ(fin().prefill_transaction(*full), OmErrC_ok);
+    EXPECT_EQ(full->get_fromaccount(), bank->get_id());
+    EXPECT_EQ(full->get_amount(), cents(100));
+}
+
+TEST_F(RecentTest, FindMatchesTextsAndAmounts)
+{
+    OmDAccount* bank = account("Bank");
+    OmDTransaction* due = used("rent due", "Agent", at(2027, 1, 2));
+    due->set_fromaccount(bank->get_id());
+    OmDTransaction* rent = used("Rent", "", at(2027, 1, 2));
+    rent->set_fromaccount(bank->get_id());
+    OmDTransaction* bread = used("Bread", "Information desk", at(2027, 1, 3));
+    bread->set_amount(cents(1250));
+    OmDTransaction* locked = used("Rent", "", at(2026, 12, 2));
+    locked->set_fromaccount(bank->get_id());
+    locked->set_state(bank->get_id(), OmDTransaction::E_Locked, true);
+    struct Case {
+        std::string text;
+        int id;
+        bool withLocked, matchCase, wholeText;
+        std::vector<OmDTransaction*> expected;
+    } const cases[] = {
+        {"", -1, true, false, false, {}},
+        // Equal dates come out in the reverse of container order.
+        {"Rent", -1, true, false, false, {rent, due, locked}},
+        {"Rent", -1, true, true, false, {rent, locked}},
+        {"rent", -1, true, false, true, {rent, locked}},
+        {"rent", bank->get_id(), false, false, true, {rent}},
+        {"12.50", -1, true, false, false, {bread}},
+        {"12.5 dollars", -1, true, false, false, {bread}},
+        {"0", -1, true, false, false, {}},
+        {"information", -1, true, false, false, {bread}},
+        {"nan", -1, true, false, false, {}},
+        {"agent", bank->get_id(), true, false, false, {due}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int> expected;
+        for (const OmDTransaction* t : c.expected) {
+            expected.push_back(t->get_id());
+        }
+        EXPECT_EQ(fin().find(c.text, c.id, c.withLocked, c.matchCase, c.wholeText), expected);
+    }
+}
+
+} // namespace
