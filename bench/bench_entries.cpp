@@ -120,6 +120,12 @@ void BM_EntriesWrite(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     auto project = make_project(count);
     std::size_t bytes = 0;
+    // One untimed write first: a single timed write at the large size would
+    // otherwise measure the pages the heap takes from the system.
+    {
+        std::ostringstream out;
+        project->write(out, 0, true, "", -1);
+    }
     for (auto _ : state) {
         std::ostringstream out;
         project->write(out, 0, true, "", -1);
@@ -139,6 +145,11 @@ void BM_EntriesRead(benchmark::State& state)
         std::ostringstream out;
         project->write(out, 0, true, "", -1);
         text = out.str();
+    }
+    {
+        auto project = open_project();
+        std::istringstream in(text);
+        project->read(in, false, false);
     }
     for (auto _ : state) {
         state.PauseTiming();

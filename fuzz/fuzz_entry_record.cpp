@@ -9,6 +9,7 @@
 #include "LibCore/error/omerror.h"
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -46,11 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first == nullptr) {
         return 0;
     }
-    std::string written;
-    if (first->object_to_string(written, C_Current) != OmErrC_ok) {
+    // An old file is written again as the project writes an upgraded one:
+    // the lines its old reader left alone are dropped, since the current
+    // reader would take some of them for fields.
+    std::ostringstream out;
+    int r = OmErrC_ok;
+    {
+        OmPurgeUnhandled purge(out, version != C_Current);
+        r = first->write_class(out, C_Current);
+    }
+    if (r != OmErrC_ok) {
         omfuzz::clear_errors();
         return 0;
     }
+    const std::string written = out.str();
     std::unique_ptr<RirizEntry> second = read_entry(written, C_Current);
     omfuzz::clear_errors();
     if (second == nullptr) {

@@ -116,6 +116,23 @@ TEST_F(AlertTest, NotificationsAndStates)
          'A',
          0,
          {{"OVERDUE: Entry", Zizev::C_NotifyOverdue, 0}}},
+        {"late against its due date",
+         [](RirizEntry& e) {
+             e.edit_due().set_due_orig(pdate(2027, 1, 10));
+             e.edit_etime().set_calc_date(OmDateSlot(pdate(2027, 1, 8), pdate(2027, 1, 11)));
+             e.edit_plan().recalculate_overruns();
+         },
+         'T',
+         2,
+         {{"Delayed: Entry", Zizev::C_NotifyDelayed, 0}}},
+        {"planned now",
+         [](RirizEntry& e) {
+             e.edit_plan().edit_planned().add(
+                 OmDateSlot(pdate(2027, 1, 4, 6), pdate(2027, 1, 4, 12)), 1);
+         },
+         'T',
+         0,
+         {{"Should start: Entry", Zizev::C_NotifyShouldStart, 0}}},
         {"clash",
          [](RirizEntry& e) { e.edit_plan().add_clashing("Other entry"); },
          'T',
