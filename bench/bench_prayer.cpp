@@ -26,6 +26,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -177,9 +178,10 @@ std::string prayer_file(int prayers)
 {
     const std::string file = g_dir->filePath(QString("p%1.zz").arg(prayers)).toStdString();
     if (!QFile::exists(QString::fromStdString(file))) {
-        ZaZorad& ririz = ririz_of(prayers, 10, 100);
-        ririz.save_as(file, false);
-        ririz.set_filename("");
+        // The text the save writes, put down once: the built ririz keeps
+        // no file of its own.
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        ririz_of(prayers, 10, 100).write(out, 0, true, "", -1);
     }
     return file;
 }

@@ -425,6 +425,13 @@ TEST_F(ScoringTest, EventsAndUpdates)
     EXPECT_EQ(first->get_person(), 77);
     // The next open event is a day and five hours away: ramp 19, gap 15.
     EXPECT_DOUBLE_EQ(p->get_schedule().get_decrement(), -15.0);
+    // Every recalculation does it again: children already right are not
+    // stamped, so recalculating leaves nothing to save.
+    const long before = stamp();
+    ASSERT_EQ(p->recalculate(t), OmErrC_ok);
+    EXPECT_FALSE(tomorrow->has_changed_since(before));
+    EXPECT_FALSE(first->has_changed_since(before));
+    EXPECT_FALSE(p->has_changed_since(before));
 }
 
 TEST_F(ScoringTest, TimeOrderIsStrict)
