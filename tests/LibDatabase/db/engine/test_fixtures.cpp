@@ -154,6 +154,62 @@ TEST_F(DbFixtures, DamagesThatLoseDataAreRefused)
     }
 }
 
+// Records the store could not keep apart, or that would stand in the
+// database's place, are refused rather than read into a database whose next
+// save would not open: each case is one edit of the one-of-each file.
+TEST_F(DbFixtures, RecordsTheStoreCannotKeepAreRefused)
+{
+    const std::string whole = fixture("one_of_each.omp");
+    const std::string note =
+        whole.substr(whole.find("@O:\n{OmDBNote"),
+                     whole.find("@O:\n{DbTestItem") - whole.find("@O:\n{OmDBNote"));
+    const std::string database =
+        whole.substr(whole.find("@O:\n{OmDatabase"),
+                     whole.find("@O:\n{OmObjectSpec") - whole.find("@O:\n{OmDatabase"));
+    struct Case {
+        const char* note;
+        std::string text;
+        const char* message;
+    };
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        std::string text = whole;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const Case cases[] = {
+        {"an id at the top of the range", edited("!I!8\n", "!I!2147483647\n"),
+         "The DbTestItem record at position 9 has the id 2147483647, above the highest id "
+         "1073741824; the file is damaged."},
+        {"no id line", edited("!I!8\n", ""),
+         "The DbTestItem record at position 9 has no valid id; the file is damaged."},
+        {"the database's own id", edited("!I!8\n", "!I!0\n"),
+         "The DbTestItem record at position 9 has the database's own id 0 (or its id is not a "
+         "number); the file is damaged."},
+        {"a negative id", edited("!I!8\n", "!I!-3\n"),
+         "The DbTestItem record at position 9 has no valid id; the file is damaged."},
+        {"an id twice", edited("!I!8\n", "!I!7\n"),
+         "Two records of the file have the id 7; the file is damaged."},
+        {"a record before the database record", edited(note, "").insert(whole.find(database), note),
+         "The OmDBNote record at position 1 comes before the database record; the file is "
+         "damaged."},
+        {"a second database record", whole + database,
+         "The file holds a second database record (position 11); it is damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        clear_errors();
+        const std::string file = path("records.omp");
+        write_file(file, c.text);
+        DbTestDatabase db("Zizev");
+        const int r = db.load(file, false, "", false, false, false);
+        EXPECT_EQ(dbcore_severity(r), 3);
+        EXPECT_EQ(last_raised().text, c.message);
+        EXPECT_FALSE(db.is_loaded());
+        EXPECT_EQ(read_file(file), c.text);
+        db.set_filename("");
+    }
+}
+
 TEST_F(DbFixtures, SessionJournalReplaysOntoTheMinimalFile)
 {
     const std::string file = copy("minimal.omp", "plan.omp");
