@@ -254,7 +254,7 @@ TEST_F(RepeatIndependent, OccurrencesMatchAPlainListingOnTheWallClock)
     for (const char* tz : zones) {
         repeatzones::ZoneScope scope(tz);
         const std::vector<std::int64_t> changes = change_days(2025, 2030);
-        for (int round = 0; round < 800; ++round) {
+        for (int round = 0; round < 2000; ++round) {
             const Rule model = gen.rule();
             const std::string text = model.text();
             // The start: a wall-clock time, often early on a day of change.

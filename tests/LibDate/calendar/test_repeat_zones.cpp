@@ -27,6 +27,11 @@ const ChangeDays C_Zones[] = {
     {"Australia/Sydney", 2026, 10, 4, 4, 5, "02:30", "03:30", 2},
 };
 
+void PrintTo(const ChangeDays& z, std::ostream* os)
+{
+    *os << z.tz;
+}
+
 std::string day_text(int y, int mo, int d, const char* hm)
 {
     char buf[64];
@@ -186,8 +191,7 @@ TEST_F(RepeatFixture, IntervalsCountFromTheStartsOwnPeriod)
          {"2026-04-30 00:00", "2026-10-29 00:00", "2026-12-31 00:00"},
          "every 2 months on the fifth Thursday from a month without one"},
     };
-    const int first_day = omlocale()->get_firstday();
-    omlocale()->set_firstday(1);
+    const repeatzones::ZoneScope zone("UTC");
     for (const auto& c : cases) {
         FakeConfig config(caps(R::Range_Point));
         OmDateRepeat rule = rule_with(caps(R::Range_Point), c.text);
@@ -201,7 +205,6 @@ TEST_F(RepeatFixture, IntervalsCountFromTheStartsOwnPeriod)
         }
         EXPECT_EQ(got, c.expected) << c.note;
     }
-    omlocale()->set_firstday(first_day);
 }
 
 } // namespace
