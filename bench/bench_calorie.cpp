@@ -78,9 +78,9 @@ void add_records(ZaZorad& ririz, const std::vector<OmDInput*>& foods, int count)
     const OmDate base = OmDateUtils::now();
     for (int i = 0; i < count; ++i) {
         const OmDate when = base - OmDuration(static_cast<std::int64_t>(i) * 1800);
-        auto* record = new OmDRecord(when, -1, foods[static_cast<std::size_t>(i) % foods.size()]
-                                                   ->get_id(),
-                                     1 + i % 3, nullptr, false);
+        auto* record =
+            new OmDRecord(when, -1, foods[static_cast<std::size_t>(i) % foods.size()]->get_id(),
+                          1 + i % 3, nullptr, false);
         ririz.add_module_object(record, &ririz, ZaZorad::C_RecordTag, "");
     }
 }
@@ -146,10 +146,15 @@ BENCHMARK(BM_CalorieLoad)
     ->Args({10000, 100000})
     ->Unit(benchmark::kMillisecond);
 
-const char* const C_Codes[] = {"ENERGY-04DF", "FAT",  "TOTAL_SATURAT-04", "AVAILCHOCNS",
-                               "TOTALSUGARS", "AOACDFTOTW", "PROT", "NA", "CA", "K", "FE",
-                               "MG", "P", "ZN", "FOLATETOT", "RET", "B1", "B2", "B3", "VITC",
-                               "VITE", "CHOL", "ETOHM", "CAFFEINE", "XYZ"};
+const char* const C_Codes[] = {"ENERGY-04DF", "FAT",         "TOTAL_SATURAT-04",
+                               "AVAILCHOCNS", "TOTALSUGARS", "AOACDFTOTW",
+                               "PROT",        "NA",          "CA",
+                               "K",           "FE",          "MG",
+                               "P",           "ZN",          "FOLATETOT",
+                               "RET",         "B1",          "B2",
+                               "B3",          "VITC",        "VITE",
+                               "CHOL",        "ETOHM",       "CAFFEINE",
+                               "XYZ"};
 
 // NUTTAB-shaped files of invented foods in a folder of their own.
 std::string nuttab_folder(int foods, std::size_t& bytes)

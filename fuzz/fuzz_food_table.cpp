@@ -21,12 +21,30 @@ namespace
 
 // The nutrient codes the writer uses, by value kind; the saturated share is
 // a percentage of the fat in the layout and is left out of the round trip.
-const std::pair<int, const char*> C_Codes[] = {
-    {145, "ENERGY-04DF"}, {1, "FAT"},       {3, "???"},  {4, "CHOL"},       {5, "AVAILCHOCNS"},
-    {6, "TOTALSUGARS"},   {7, "AOACDFTOTW"}, {8, "PROT"}, {9, "NA"},         {10, "CA"},
-    {11, "K"},            {12, "ETOHM"},    {13, "CAFFEINE"}, {14, "FE"},   {15, "MG"},
-    {16, "P"},            {17, "ZN"},       {18, "FOLATETOT"}, {19, "RET"}, {20, "B1"},
-    {21, "B2"},           {22, "B3"},       {23, "VITC"}, {24, "VITE"}};
+const std::pair<int, const char*> C_Codes[] = {{145, "ENERGY-04DF"},
+                                               {1, "FAT"},
+                                               {3, "???"},
+                                               {4, "CHOL"},
+                                               {5, "AVAILCHOCNS"},
+                                               {6, "TOTALSUGARS"},
+                                               {7, "AOACDFTOTW"},
+                                               {8, "PROT"},
+                                               {9, "NA"},
+                                               {10, "CA"},
+                                               {11, "K"},
+                                               {12, "ETOHM"},
+                                               {13, "CAFFEINE"},
+                                               {14, "FE"},
+                                               {15, "MG"},
+                                               {16, "P"},
+                                               {17, "ZN"},
+                                               {18, "FOLATETOT"},
+                                               {19, "RET"},
+                                               {20, "B1"},
+                                               {21, "B2"},
+                                               {22, "B3"},
+                                               {23, "VITC"},
+                                               {24, "VITE"}};
 
 std::unique_ptr<OmNuttab> new_table()
 {
@@ -70,7 +88,8 @@ void write_table(const OmNuttab& table, std::string& foods, std::string& values)
         for (const auto& code : C_Codes) {
             const double amount = item->get_input_target(cal.get_target_id_from_value(code.first));
             values += "\"" + item->get_extid() + "\",\"" + code.second + "\",\"\",\"" +
-                      (code.first == 145 ? "kJ" : "g") + "\",\"" + number(amount) + "\",\"\",\"\"\n";
+                      (code.first == 145 ? "kJ" : "g") + "\",\"" + number(amount) +
+                      "\",\"\",\"\"\n";
         }
     }
 }

@@ -157,6 +157,7 @@ const ValueKind C_ValueKinds[] = {
 void OmCalData::setup_values(bool metric)
 {
     for (const ValueKind& kind : C_ValueKinds) {
-        m_value += new OmDCalValue(kind.id, kind.name, kind.unit, metric ? kind.metric : kind.other);
+        m_value +=
+            new OmDCalValue(kind.id, kind.name, kind.unit, metric ? kind.metric : kind.other);
     }
 }

@@ -118,8 +118,7 @@ namespace
 template <class T> int add_to_ririz(ZaZorad& ririz, T*& object, const std::string& tag)
 {
     OmDBObject* added = object;
-    const int r =
-        ririz.add_object(added, &ririz, tag, std::string(), -1, std::string(), -1);
+    const int r = ririz.add_object(added, &ririz, tag, std::string(), -1, std::string(), -1);
     if (isomwarn(r)) {
         ririz.discard_refused(added);
         if (added == nullptr) {
@@ -181,8 +180,7 @@ int OmCalMgr::create_input_quick(OmDInput*& item, bool food)
 {
     item = new OmDInput(food);
     OM_PROPAGATE(add_to_ririz(m_ririz, item, ZaZorad::C_InputTag));
-    OM_PROPAGATE(
-        item->resolve_targets(get_targets(food, !food, item->get_category())));
+    OM_PROPAGATE(item->resolve_targets(get_targets(food, !food, item->get_category())));
     item->zero_targets(*this);
     return OmErrC_ok;
 }
@@ -340,8 +338,7 @@ double OmCalMgr::get_age(const OmDate& date) const
         return 0.0;
     }
     const OmDate x = date - OmDuration(birth.get_day_of_year(), 0, 0);
-    const double age =
-        (x.get_year() - birth.get_year()) + (x.get_day_of_year() - 1) / 366.0;
+    const double age = (x.get_year() - birth.get_year()) + (x.get_day_of_year() - 1) / 366.0;
     return age < 0.0 ? 0.0 : age;
 }
 
@@ -374,13 +371,11 @@ std::pair<double, double> OmCalMgr::range_for_rate(double rate) const
     }
     const double r = calorie_for_rate(rate);
     const double low = OmDCalValue::minimum_rdi(energy->get_value(), age, m_data.m_male,
-                                                get_pregnancy(), m_data.m_activity, height,
-                                                weight, wmin, wmax, fat, -1, -1, r,
-                                                m_data.m_bmrMethod);
+                                                get_pregnancy(), m_data.m_activity, height, weight,
+                                                wmin, wmax, fat, -1, -1, r, m_data.m_bmrMethod);
     const double high = OmDCalValue::maximum_rdi(energy->get_value(), age, m_data.m_male,
-                                                 get_pregnancy(), m_data.m_activity, height,
-                                                 weight, wmin, wmax, fat, -1, -1, r,
-                                                 m_data.m_bmrMethod);
+                                                 get_pregnancy(), m_data.m_activity, height, weight,
+                                                 wmin, wmax, fat, -1, -1, r, m_data.m_bmrMethod);
     return {OmUnits::round_to_units(low, energy->get_units(), 3, false),
             OmUnits::round_to_units(high, energy->get_units(), 3, false)};
 }

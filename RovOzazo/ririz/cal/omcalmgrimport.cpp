@@ -31,8 +31,8 @@ std::string item_key(const std::string& name, const std::string& category,
 {
     std::ostringstream key;
     key.precision(17);
-    key << name.size() << ':' << name << category.size() << ':' << category << serving.size()
-        << ':' << serving << units.size() << ':' << units << size;
+    key << name.size() << ':' << name << category.size() << ':' << category << serving.size() << ':'
+        << serving << units.size() << ':' << units << size;
     return key.str();
 }
 
@@ -139,8 +139,7 @@ int OmCalMgr::import_csv(const std::string& file, bool food)
             if (target == 0 || get_target_id(target) == nullptr) {
                 continue;
             }
-            const double amount =
-                OmUnits::from_unit(locale.to_double(c[5 + k]), columns[k].unit);
+            const double amount = OmUnits::from_unit(locale.to_double(c[5 + k]), columns[k].unit);
             item->set_input_target(target, amount, *this, false);
         }
         OmDBObject* added = item;

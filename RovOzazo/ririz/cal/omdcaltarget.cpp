@@ -52,12 +52,12 @@ bool OmDCalTarget::operator==(const OmDCalTarget& other) const
     // Plain == on doubles: a NaN equals nothing.
     return OmDBObject::operator==(other) && m_name == other.m_name && m_value == other.m_value &&
            m_units == other.m_units && m_calculated == other.m_calculated &&
-           m_minimum == other.m_minimum && m_maximum == other.m_maximum &&
-           m_food == other.m_food && m_exercise == other.m_exercise &&
-           m_related == other.m_related && m_category == other.m_category &&
-           m_exclude == other.m_exclude && m_period == other.m_period &&
-           m_order == other.m_order && m_showHome == other.m_showHome &&
-           m_showGraph == other.m_showGraph && m_dismiss == other.m_dismiss;
+           m_minimum == other.m_minimum && m_maximum == other.m_maximum && m_food == other.m_food &&
+           m_exercise == other.m_exercise && m_related == other.m_related &&
+           m_category == other.m_category && m_exclude == other.m_exclude &&
+           m_period == other.m_period && m_order == other.m_order &&
+           m_showHome == other.m_showHome && m_showGraph == other.m_showGraph &&
+           m_dismiss == other.m_dismiss;
 }
 
 void OmDCalTarget::set_defaults(bool base)

@@ -81,7 +81,10 @@ public:
 
     // True (1) when a's order is greater than b's.
     static int compare_order(const OmDCalTarget& a, const OmDCalTarget& b);
-    static int combine_food(bool food, bool exercise) { return (exercise ? 2 : 0) + (food ? 1 : 0); }
+    static int combine_food(bool food, bool exercise)
+    {
+        return (exercise ? 2 : 0) + (food ? 1 : 0);
+    }
     static OmIdString get_food_combo();
     static OmIdString get_periods();
 

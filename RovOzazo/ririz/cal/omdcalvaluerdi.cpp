@@ -205,11 +205,11 @@ double rdi(int id, bool maximum, const Args& a)
     case 151:
         return maximum ? -1.0 : exercise_minimum(a);
     case 152:
-        return maximum ? -1.0
-                       : exercise_minimum(a) +
-                             OmDCalValue::get_bmr(a.male, a.height, a.weight, a.age, a.bodyFat,
-                                                  a.activity, a.pregnancy, OmDate::C_DaySecs,
-                                                  a.method);
+        return maximum
+                   ? -1.0
+                   : exercise_minimum(a) + OmDCalValue::get_bmr(a.male, a.height, a.weight, a.age,
+                                                                a.bodyFat, a.activity, a.pregnancy,
+                                                                OmDate::C_DaySecs, a.method);
     case 1:
         return maximum ? from_kcal_share(a.energyMaximum, 0.35, 9.0)
                        : from_kcal_share(a.energyMinimum, 0.20, 9.0);

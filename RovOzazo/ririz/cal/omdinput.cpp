@@ -184,7 +184,8 @@ int OmDInput::serialise(std::istream* in, std::ostream* out, const std::string& 
     OM_PROPAGATE(serialise_string(in, out, tag, current ? "e" : "extId", m_extId, true));
     OM_PROPAGATE(serialise_string(in, out, tag, current ? "c" : "Category", m_category));
     OM_PROPAGATE(serialise_value(in, out, tag, current ? "f" : "Food", food));
-    OM_PROPAGATE(serialise_string(in, out, tag, current ? "s" : "servingName", m_servingName, true));
+    OM_PROPAGATE(
+        serialise_string(in, out, tag, current ? "s" : "servingName", m_servingName, true));
     OM_PROPAGATE(serialise_value(in, out, tag, current ? "z" : "servingSize", size));
     OM_PROPAGATE(serialise_string(in, out, tag, current ? "u" : "servingUnits", m_servingUnits));
     OM_PROPAGATE(serialise_value(in, out, tag, current ? "w" : "specificWeight", weight));
@@ -360,8 +361,7 @@ int OmDInput::resolve_targets(const std::vector<int>& targets)
         }
     }
     for (int i = m_target.size() - 1; i >= 0; --i) {
-        if (std::find(targets.begin(), targets.end(), m_target[i]->get_target()) ==
-            targets.end()) {
+        if (std::find(targets.begin(), targets.end(), m_target[i]->get_target()) == targets.end()) {
             m_target.remove(i);
             changed = true;
         }
@@ -578,8 +578,8 @@ double OmDInput::calories_for_time(double time, const OmCalMgr& manager) const
     if (!is_using_mets(manager) || weight == nullptr) {
         return 0.0;
     }
-    const double kg = OmUnits::to_unit(
-        manager.measurement_value(OmDateUtils::now(), weight->get_id()), 103);
+    const double kg =
+        OmUnits::to_unit(manager.measurement_value(OmDateUtils::now(), weight->get_id()), 103);
     return OmUnits::from_unit(0.0175 * m_mets * kg * (time / 60.0), 0);
 }
 

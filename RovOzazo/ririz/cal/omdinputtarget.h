@@ -43,8 +43,7 @@ public:
             m_total += x;
         }
     }
-    void compute_rating(double minimum, double small, double maximum, double large,
-                        double sofar);
+    void compute_rating(double minimum, double small, double maximum, double large, double sofar);
     int get_rating() const { return m_rating; }
     void remap_id(int old_id, int new_id)
     {

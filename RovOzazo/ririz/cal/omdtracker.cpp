@@ -111,9 +111,9 @@ int OmDTracker::serialise(std::istream* in, std::ostream* out, const std::string
     OM_PROPAGATE(serialise_value(in, out, tag, "ut", use));
     OM_PROPAGATE(serialise_value(in, out, tag, "c", calc));
     OM_PROPAGATE(serialise_string(in, out, tag, "n", m_name));
-    const Flag flags[] = {{"a", &m_allDay},        {"rs", &m_recordSteps},   {"rt", &m_recordTotal},
-                          {"ra", &m_recordActive}, {"rz", &m_recordSleep},   {"rh", &m_recordHR},
-                          {"rf", &m_recordFloors}, {"rc", &m_recordATime},   {"vo", &m_recordVO2Max},
+    const Flag flags[] = {{"a", &m_allDay},        {"rs", &m_recordSteps}, {"rt", &m_recordTotal},
+                          {"ra", &m_recordActive}, {"rz", &m_recordSleep}, {"rh", &m_recordHR},
+                          {"rf", &m_recordFloors}, {"rc", &m_recordATime}, {"vo", &m_recordVO2Max},
                           {"bo", &m_recordBloodOX}};
     for (const Flag& flag : flags) {
         OmSrlValue<bool> binder(*flag.member, false, -1);

@@ -67,8 +67,8 @@ OmDWeightGoal& OmDWeightGoal::operator=(const OmDWeightGoal& other)
 
 bool OmDWeightGoal::operator==(const OmDWeightGoal& other) const
 {
-    return OmObject::operator==(other) && m_enabled == other.m_enabled &&
-           m_date == other.m_date && m_weight == other.m_weight && m_unit == other.m_unit &&
+    return OmObject::operator==(other) && m_enabled == other.m_enabled && m_date == other.m_date &&
+           m_weight == other.m_weight && m_unit == other.m_unit &&
            m_targetRate == other.m_targetRate && m_maxRate == other.m_maxRate &&
            m_finalWeight == other.m_finalWeight && m_reaction == other.m_reaction;
 }
@@ -346,8 +346,8 @@ void OmDWeightGoal::refresh_date(const ZaZorad& ririz, int i)
     if (i == 0) {
         m_date[0] = OmDateUtils::start_day(OmDateUtils::now());
     } else if (i >= 1 && i < get_steps()) {
-        m_date[static_cast<std::size_t>(i)] = OmDateUtils::start_day(
-            m_date[static_cast<std::size_t>(i - 1)] + OmDuration(7, 2, 0));
+        m_date[static_cast<std::size_t>(i)] =
+            OmDateUtils::start_day(m_date[static_cast<std::size_t>(i - 1)] + OmDuration(7, 2, 0));
     }
 }
 

@@ -345,14 +345,31 @@ namespace
 
 const std::unordered_map<std::string, int>& nutrient_codes()
 {
-    static const std::unordered_map<std::string, int> codes = {
-        {"ENERGY-04DF", 145}, {"FAT", 1},        {"TOTAL_SATURAT-04", 2}, {"???", 3},
-        {"CHOL", 4},          {"AVAILCHOCNS", 5}, {"TOTALSUGARS", 6},      {"AOACDFTOTW", 7},
-        {"PROT", 8},          {"NA", 9},          {"CA", 10},              {"K", 11},
-        {"ETOHM", 12},        {"CAFFEINE", 13},   {"FE", 14},              {"MG", 15},
-        {"P", 16},            {"ZN", 17},         {"FOLATETOT", 18},       {"RET", 19},
-        {"B1", 20},           {"B2", 21},         {"B3", 22},              {"VITC", 23},
-        {"VITE", 24}};
+    static const std::unordered_map<std::string, int> codes = {{"ENERGY-04DF", 145},
+                                                               {"FAT", 1},
+                                                               {"TOTAL_SATURAT-04", 2},
+                                                               {"???", 3},
+                                                               {"CHOL", 4},
+                                                               {"AVAILCHOCNS", 5},
+                                                               {"TOTALSUGARS", 6},
+                                                               {"AOACDFTOTW", 7},
+                                                               {"PROT", 8},
+                                                               {"NA", 9},
+                                                               {"CA", 10},
+                                                               {"K", 11},
+                                                               {"ETOHM", 12},
+                                                               {"CAFFEINE", 13},
+                                                               {"FE", 14},
+                                                               {"MG", 15},
+                                                               {"P", 16},
+                                                               {"ZN", 17},
+                                                               {"FOLATETOT", 18},
+                                                               {"RET", 19},
+                                                               {"B1", 20},
+                                                               {"B2", 21},
+                                                               {"B3", 22},
+                                                               {"VITC", 23},
+                                                               {"VITE", 24}};
     return codes;
 }
 

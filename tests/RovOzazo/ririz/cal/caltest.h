@@ -21,6 +21,23 @@ protected:
         EXPECT_EQ(object.object_to_string(text, version), OmErrC_ok) << last_raised().text;
         return text;
     }
+    // The text without the modification stamps the base object writes once a
+    // setter has marked it changed: they follow the clock, not the fields.
+    static std::string stamp_free(const std::string& text)
+    {
+        std::string out;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end + 1;
+            const std::string line = text.substr(at, end - at);
+            if (line.find("+MT!") == std::string::npos) {
+                out += line;
+            }
+            at = end;
+        }
+        return out;
+    }
     template <class T = OmObject>
     static std::unique_ptr<T> read_as(const std::string& text, int version)
     {
@@ -34,8 +51,8 @@ protected:
         return std::unique_ptr<T>(typed);
     }
     // A target of the value kind, counting food, exercise or neither.
-    static OmDCalTarget* add_target(ZaZorad& ririz, int value, int units, bool food,
-                                    bool exercise, const std::string& name = "")
+    static OmDCalTarget* add_target(ZaZorad& ririz, int value, int units, bool food, bool exercise,
+                                    const std::string& name = "")
     {
         OmDCalTarget* target = nullptr;
         EXPECT_EQ(ririz.cal().create_target(target), OmErrC_ok) << last_raised().text;

@@ -104,15 +104,17 @@ TEST(CalFormulas, BasalMetabolicRateByMethodSexAndActivity)
         double kcalPerDay;
     };
     const Case cases[] = {
-        {3, true, 0, 1648.75},        {3, true, 2, 1648.75 * 1.375}, {3, false, 0, 1482.75},
-        {3, false, 4, 1482.75 * 1.725}, {1, true, 0, 1702.0125},      {0, true, 0, 1702.0125},
-        {7, true, 0, 1702.0125},      {1, false, 1, 1507.9455 * 1.2}, {2, true, 3, 1695.667 * 1.55},
-        {2, false, 0, 1507.133},      {4, true, 0, 1579.6},          {4, false, 0, 1579.6},
-        {3, true, 9, 1648.75},        {3, true, -1, 1648.75},
+        {3, true, 0, 1648.75},         {3, true, 2, 1648.75 * 1.375},
+        {3, false, 0, 1482.75},        {3, false, 4, 1482.75 * 1.725},
+        {1, true, 0, 1702.0125},       {0, true, 0, 1702.0125},
+        {7, true, 0, 1702.0125},       {1, false, 1, 1507.9455 * 1.2},
+        {2, true, 3, 1695.667 * 1.55}, {2, false, 0, 1507.133},
+        {4, true, 0, 1579.6},          {4, false, 0, 1579.6},
+        {3, true, 9, 1648.75},         {3, true, -1, 1648.75},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "method " << c.method << " male " << c.male
-                                        << " activity " << c.activity);
+        SCOPED_TRACE(testing::Message()
+                     << "method " << c.method << " male " << c.male << " activity " << c.activity);
         const double kj =
             OmDCalValue::get_bmr(c.male, 1.75, 70000.0, 30.0, 20.0, c.activity, 0, 86400, c.method);
         EXPECT_NEAR(kcal(kj), c.kcalPerDay, 1e-9);
@@ -147,10 +149,10 @@ TEST(CalFormulas, BodyMassIndexRanges)
         double maximum;
     };
     const Case cases[] = {
-        {2.5, true, 14.1, 17.3},  {2.5, false, 14, 17.3},  {2.0, true, 18.5, 25},
-        {1.0, false, 18.5, 25},   {20.0, true, 18.5, 25},  {45.0, false, 18.5, 25},
-        {19.9, true, 19, 27},     {19.0, true, 18.7, 26.5}, {10.5, false, 14.4, 20.9},
-        {3.0, true, 14.1, 17.3},  {3.01, false, 13.6, 16.8},
+        {2.5, true, 14.1, 17.3}, {2.5, false, 14, 17.3},    {2.0, true, 18.5, 25},
+        {1.0, false, 18.5, 25},  {20.0, true, 18.5, 25},    {45.0, false, 18.5, 25},
+        {19.9, true, 19, 27},    {19.0, true, 18.7, 26.5},  {10.5, false, 14.4, 20.9},
+        {3.0, true, 14.1, 17.3}, {3.01, false, 13.6, 16.8},
     };
     for (const Case& c : cases) {
         double low = 0;
@@ -225,7 +227,8 @@ TEST(CalFormulas, SharesOfFoodEnergy)
         {6, true, 62.5},
     };
     for (const Case& c : cases) {
-        const double got = c.maximum ? rdi_max(c.id, 30, true, 0, e, e) : rdi_min(c.id, 30, true, 0, e, e);
+        const double got =
+            c.maximum ? rdi_max(c.id, 30, true, 0, e, e) : rdi_min(c.id, 30, true, 0, e, e);
         EXPECT_NEAR(got, c.grams, 1e-9) << c.id;
         const double none =
             c.maximum ? rdi_max(c.id, 30, true, 0, -1, -1) : rdi_min(c.id, 30, true, 0, -1, -1);
@@ -324,9 +327,8 @@ TEST(CalFormulas, BodyMeasuresByAge)
         double minimum;
         double maximum;
     };
-    const Sleep sleep[] = {{0.25, 14, 17}, {0.5, 12, 15}, {2, 11, 14},   {5, 10, 13},
-                           {13, 9, 11},    {17, 8, 10},   {64, 7, 9},    {65, 7, 8},
-                           {200, 7, 8}};
+    const Sleep sleep[] = {{0.25, 14, 17}, {0.5, 12, 15}, {2, 11, 14}, {5, 10, 13}, {13, 9, 11},
+                           {17, 8, 10},    {64, 7, 9},    {65, 7, 8},  {200, 7, 8}};
     for (const Sleep& s : sleep) {
         for (bool male : {true, false}) {
             EXPECT_EQ(rdi_min(160, s.age, male), s.minimum * 3600) << s.age;
@@ -347,49 +349,50 @@ TEST(CalFormulas, NutrientBrackets)
         double amount; // in base units (grams); negative: no limit
     };
     const Case cases[] = {
-        {9, true, 1.0, true, 0, -1},           // sodium: no maximum up to 1 year
-        {9, true, 1.5, false, 0, 1.0},         // 1000 mg
-        {9, true, 14, true, 0, 2.3},           // 2300 mg
+        {9, true, 1.0, true, 0, -1},   // sodium: no maximum up to 1 year
+        {9, true, 1.5, false, 0, 1.0}, // 1000 mg
+        {9, true, 14, true, 0, 2.3},   // 2300 mg
         {9, true, 200, false, 4, 2.3},
         {9, true, 201, true, 0, -1},
         {9, false, 0.5, true, 0, 0.12},
-        {14, false, 25, false, 2, 0.022},      // iron, pregnant
-        {14, false, 55, false, 2, 0.005},      // the women's value after 50
-        {14, false, 25, true, 2, 0.006},       // a man's pregnancy state plays no part
-        {14, false, 25, false, 4, 0.0065},     // breastfeeding
+        {14, false, 25, false, 2, 0.022},  // iron, pregnant
+        {14, false, 55, false, 2, 0.005},  // the women's value after 50
+        {14, false, 25, true, 2, 0.006},   // a man's pregnancy state plays no part
+        {14, false, 25, false, 4, 0.0065}, // breastfeeding
         {14, true, 18.0, true, 0, 0.045},
-        {7, false, 25, true, 0, 30},           // fibre
+        {7, false, 25, true, 0, 30}, // fibre
         {7, false, 25, false, 0, 25},
         {7, false, 25, false, 3, 28},
         {7, false, 16, false, 4, 27},
-        {7, true, 25, true, 0, -1},            // no fibre maximum
-        {8, false, 80, true, 0, 65},           // protein
+        {7, true, 25, true, 0, -1},  // no fibre maximum
+        {8, false, 80, true, 0, 65}, // protein
         {8, false, 80, false, 1, 46},
-        {10, false, 60, false, 0, 1.1},        // calcium, women from 50
+        {10, false, 60, false, 0, 1.1}, // calcium, women from 50
         {10, false, 60, true, 0, 0.84},
-        {10, true, 2, true, 0, -1},
-        {11, false, 17, false, 4, 3.2},        // potassium
-        {15, true, 17, false, 1, 0.75},        // magnesium maximum, pregnant
-        {15, true, 17, false, 4, 0.71},        // breastfeeding counts with women
+        {10, true, 1, true, 0, -1}, // no calcium maximum up to 1 year
+        {10, true, 2, true, 0, 2.5},
+        {11, false, 17, false, 4, 3.2}, // potassium
+        {15, true, 17, false, 1, 0.75}, // magnesium maximum, pregnant
+        {15, true, 17, false, 4, 0.71}, // breastfeeding counts with women
         {15, false, 17, false, 4, 0.3},
-        {16, true, 60, false, 3, 4.0},         // phosphorus
+        {16, true, 60, false, 3, 4.0}, // phosphorus
         {16, true, 100, true, 0, 3.0},
-        {17, false, 40, false, 4, 0.010},      // zinc
-        {18, false, 16, false, 4, 0.00045},    // folate in micrograms
+        {17, false, 40, false, 4, 0.010},   // zinc
+        {18, false, 16, false, 4, 0.00045}, // folate in micrograms
         {18, true, 0.7, true, 0, -1},
-        {19, true, 50, true, 0, 0.003},        // vitamin A
-        {20, false, 18, false, 4, 0.0012},     // B1
-        {21, false, 71, true, 0, 0.0013},      // B2
-        {22, true, 5, false, 0, 0.015},        // B3
-        {23, false, 30, false, 4, 0.060},      // C
-        {24, true, 17, false, 3, 0.3},         // E maximum, pregnant
+        {19, true, 50, true, 0, 0.003},    // vitamin A
+        {20, false, 18, false, 4, 0.0012}, // B1
+        {21, false, 71, true, 0, 0.0013},  // B2
+        {22, true, 5, false, 0, 0.015},    // B3
+        {23, false, 30, false, 4, 0.060},  // C
+        {24, true, 17, false, 3, 0.3},     // E maximum, pregnant
         {24, true, 17, false, 0, 0.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " age " << c.age << " male " << c.male
                                         << " state " << c.pregnancy);
-        const double got =
-            c.maximum ? rdi_max(c.id, c.age, c.male, c.pregnancy) : rdi_min(c.id, c.age, c.male, c.pregnancy);
+        const double got = c.maximum ? rdi_max(c.id, c.age, c.male, c.pregnancy)
+                                     : rdi_min(c.id, c.age, c.male, c.pregnancy);
         if (c.amount < 0) {
             EXPECT_LT(got, 0);
         } else {

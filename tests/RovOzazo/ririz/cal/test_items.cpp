@@ -77,7 +77,8 @@ TEST_F(CalItems, SettingAmounts)
     EXPECT_EQ(item.get_input_target(999), -1);
     EXPECT_EQ(item.get_input_total(999), -1);
     EXPECT_EQ(item.format_target(999, 100, 1, 0), "");
-    EXPECT_EQ(item.format_target(fat->get_id(), 101, 2, 0), "14000");
+    // Shown through the locale, group separators and all.
+    EXPECT_EQ(item.format_target(fat->get_id(), 101, 2, 0), omlocale()->to_string(14000.0, "%g"));
     EXPECT_EQ(item.format_total(999, 100), "");
 }
 
@@ -272,11 +273,11 @@ TEST_F(CalItems, MatchingAmountsToTargets)
 
     // Two missing records of one target: one is left, at zero.
     OmDInput twice;
-    ASSERT_EQ(twice.object_from_string(
-                  "{OmDInput\n!n!Nuts\n!u!serve\n@t\n{OmDInputTarget\n!t!" +
-                      std::to_string(fat->get_id()) + "\n!a!-1\n}\n@t\n{OmDInputTarget\n!t!" +
-                      std::to_string(fat->get_id()) + "\n!a!-1\n}\n}\n",
-                  15),
+    ASSERT_EQ(twice.object_from_string("{OmDInput\n!n!Nuts\n!u!serve\n@t\n{OmDInputTarget\n!t!" +
+                                           std::to_string(fat->get_id()) +
+                                           "\n!a!-1\n}\n@t\n{OmDInputTarget\n!t!" +
+                                           std::to_string(fat->get_id()) + "\n!a!-1\n}\n}\n",
+                                       15),
               OmErrC_ok);
     twice.fix_missing_values(cal());
     ASSERT_EQ(twice.get_ntargets(), 1);
@@ -342,10 +343,10 @@ TEST_F(CalItems, RatingRule)
         int rating;
     };
     const Case cases[] = {
-        {100, 5, -1, 0, 20, 90, 3},  {100, 5, -1, 0, 20, 10, 1},  {100, 5, -1, 0, 20, 5, 0},
-        {100, 5, -1, 0, 120, 90, 0}, {0, 5, 250, 30, 200, 60, 4}, {0, 5, 250, 30, 200, 40, 2},
-        {0, 5, 250, 30, 200, 20, 0}, {0, 5, 250, 30, 300, 70, 4}, {0, 5, 250, 30, 300, 40, 2},
-        {0, 5, 250, 30, 300, 30, 0}, {300, 5, 250, 30, 200, 20, 1}, {230, 5, 250, 30, 200, 40, 2},
+        {100, 5, -1, 0, 20, 90, 3},    {100, 5, -1, 0, 20, 10, 1},    {100, 5, -1, 0, 20, 5, 0},
+        {100, 5, -1, 0, 120, 90, 0},   {0, 5, 250, 30, 200, 60, 4},   {0, 5, 250, 30, 200, 40, 2},
+        {0, 5, 250, 30, 200, 20, 0},   {0, 5, 250, 30, 300, 70, 4},   {0, 5, 250, 30, 300, 40, 2},
+        {0, 5, 250, 30, 300, 30, 0},   {300, 5, 250, 30, 200, 20, 1}, {230, 5, 250, 30, 200, 40, 2},
         {220, 5, 250, 30, 200, 25, 3}, {100, 5, 250, 30, 250, 0, 0},
     };
     for (const Case& c : cases) {

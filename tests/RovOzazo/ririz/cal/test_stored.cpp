@@ -36,8 +36,7 @@ TEST_F(CalStored, DefaultObjectsWriteTheirFixedFields)
         {"record",
          [] { return new OmDRecord(OmDateUtils::blank_date(), -1, -1, 1, nullptr, false); },
          "{Record\n}\n"},
-        {"measurement", [] { return new OmDMeasurement(); },
-         "{OmDMeasurement\n!i!-1\n!v!0\n}\n"},
+        {"measurement", [] { return new OmDMeasurement(); }, "{OmDMeasurement\n!i!-1\n!v!0\n}\n"},
         {"tracker", [] { return new OmDTracker(); }, "{OmDTracker\n!n!\n}\n"},
         {"goal", [] { return new OmDWeightGoal(); },
          "{OmDWeightGoal\n!e!0\n!u!-1\n!t!71.42857142857143\n!m!142.85714285714286\n!f!0\n!r!3\n}"
@@ -56,15 +55,24 @@ TEST_F(CalStored, DefaultObjectsWriteTheirFixedFields)
 TEST_F(CalStored, EveryClassReadsBothNamesAndWritesTheLast)
 {
     const std::pair<const char*, const char*> names[] = {
-        {"Target", "OmDCalTarget"},      {"OmDCalTarget", "OmDCalTarget"},
-        {"Input", "OmDInput"},           {"OmDInput", "OmDInput"},
-        {"InputTarget", "OmDInputTarget"}, {"OmDInputTarget", "OmDInputTarget"},
-        {"InputLink", "OmDInputLink"},   {"OmDInputLink", "OmDInputLink"},
-        {"Meal", "OmDMeal"},             {"OmDMeal", "OmDMeal"},
-        {"OmDRecord", "Record"},         {"Record", "Record"},
-        {"Measurement", "OmDMeasurement"}, {"OmDMeasurement", "OmDMeasurement"},
-        {"Tracker", "OmDTracker"},       {"OmDTracker", "OmDTracker"},
-        {"WeightGoal", "OmDWeightGoal"}, {"OmDWeightGoal", "OmDWeightGoal"},
+        {"Target", "OmDCalTarget"},
+        {"OmDCalTarget", "OmDCalTarget"},
+        {"Input", "OmDInput"},
+        {"OmDInput", "OmDInput"},
+        {"InputTarget", "OmDInputTarget"},
+        {"OmDInputTarget", "OmDInputTarget"},
+        {"InputLink", "OmDInputLink"},
+        {"OmDInputLink", "OmDInputLink"},
+        {"Meal", "OmDMeal"},
+        {"OmDMeal", "OmDMeal"},
+        {"OmDRecord", "Record"},
+        {"Record", "Record"},
+        {"Measurement", "OmDMeasurement"},
+        {"OmDMeasurement", "OmDMeasurement"},
+        {"Tracker", "OmDTracker"},
+        {"OmDTracker", "OmDTracker"},
+        {"WeightGoal", "OmDWeightGoal"},
+        {"OmDWeightGoal", "OmDWeightGoal"},
     };
     for (const auto& [stored, written] : names) {
         auto made = read_as(std::string("{") + stored + "\n}\n", 15);
@@ -91,7 +99,7 @@ TEST_F(CalStored, TargetFields)
     t.set_showhome(true);
     t.set_showgraph(true);
     t.set_dismiss(at(2027, 1, 5, 12));
-    const std::string text = text_of(t, 15);
+    const std::string text = stamp_free(text_of(t, 15));
     std::ostringstream date;
     date << at(2027, 1, 5, 12);
     EXPECT_EQ(text, "{OmDCalTarget\n!n!Energy\n!v!0\n!u!1\n!c!0\n!min!2000.000000000000000\n"
@@ -116,7 +124,8 @@ TEST_F(CalStored, TargetFields)
 
 TEST_F(CalStored, TargetShowGraphNeedsTheSecondLine)
 {
-    const std::string head = "{OmDCalTarget\n!n!\n!v!-1\n!u!-1\n!c!1\n!f!1\n!e!0\n!x!0\n!p!0\n!o!-1\n";
+    const std::string head =
+        "{OmDCalTarget\n!n!\n!v!-1\n!u!-1\n!c!1\n!f!1\n!e!0\n!x!0\n!p!0\n!o!-1\n";
     auto two = read_as<OmDCalTarget>(head + "!sg!1\n!sg!1\n}\n", 15);
     ASSERT_NE(two, nullptr);
     EXPECT_TRUE(two->get_showgraph());
@@ -190,20 +199,21 @@ TEST_F(CalStored, ItemWithAmountsAndLinks)
     linked.set_servingunits("g");
     item.add_link(linked);
     OmCalData data;
-    const std::string v15 = text_of(item, 15);
-    EXPECT_EQ(v15, "{OmDInput\n!n!Cycling\n!e!X1\n!c!Sport\n!f!0\n!s!Ride\n!z!2.5\n!u!hours\n"
-                   "!w!1.25\n!m!8\n!b!0\n@l\n{OmDInputLink\n!i!-1\n!a!30\n!u!g\n}\n!v!2\n!a!1\n}\n");
+    const std::string v15 = stamp_free(text_of(item, 15));
+    EXPECT_EQ(v15,
+              "{OmDInput\n!n!Cycling\n!e!X1\n!c!Sport\n!f!0\n!s!Ride\n!z!2.5\n!u!hours\n"
+              "!w!1.25\n!m!8\n!b!0\n@l\n{OmDInputLink\n!i!-1\n!a!30\n!u!g\n}\n!v!2\n!a!1\n}\n");
     auto back = read_as<OmDInput>(v15, 15);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, item);
 
     // Versions 2 to 12 use the long tags, without the favourite flag.
-    const std::string v12 = text_of(item, 12);
+    const std::string v12 = stamp_free(text_of(item, 12));
     EXPECT_EQ(v12, "{OmDInput\n!Name!Cycling\n!extId!X1\n!Category!Sport\n!Food!0\n"
                    "!servingName!Ride\n!servingSize!2.5\n!servingUnits!hours\n"
                    "!specificWeight!1.25\n!m!8\n!b!0\n@Link\n{OmDInputLink\n!id!-1\n!amount!30\n"
                    "!units!g\n}\n!EditValues!2\n}\n");
-    EXPECT_EQ(text_of(item, 1), v15);
+    EXPECT_EQ(stamp_free(text_of(item, 1)), v15);
     auto old = read_as<OmDInput>(v12, 12);
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(old->get_servingname(), "Ride");
@@ -306,10 +316,10 @@ TEST_F(CalStored, MeasurementForms)
     when << at(2020, 5, 6, 8);
     for (int version : {9, 0}) {
         SCOPED_TRACE(version);
-        const std::string text = version == 9 ? "{OmDMeasurement\n!i!3\n!v!80.5\n!t!" + when.str() +
-                                                    "\n!D+C!E\n}\n"
-                                              : "{Measurement\n!targetId!3\n!value!80.5\n!time!" +
-                                                    when.str() + "\n!OmDBObject+C!E\n}\n";
+        const std::string text =
+            version == 9 ? "{OmDMeasurement\n!i!3\n!v!80.5\n!t!" + when.str() + "\n!D+C!E\n}\n"
+                         : "{Measurement\n!targetId!3\n!value!80.5\n!time!" + when.str() +
+                               "\n!OmDBObject+C!E\n}\n";
         auto old = read_as<OmDMeasurement>(text, version);
         ASSERT_NE(old, nullptr);
         EXPECT_EQ(old->get_targetid(), 3);
@@ -335,9 +345,9 @@ TEST_F(CalStored, RecordForms)
     second->set_name("Bread");
     OmDRecord copy(r);
     EXPECT_EQ(copy, r);
-    const std::string v15 = text_of(r, 15);
-    EXPECT_EQ(v15.rfind("{Record\n!m!3\n!q!2.5\n@o\n{OmDInput\n!n!Soup\n!c!\n!u!serve\n}\n!p!1\n", 0),
-              0u)
+    const std::string v15 = stamp_free(text_of(r, 15));
+    EXPECT_EQ(
+        v15.rfind("{Record\n!m!3\n!q!2.5\n@o\n{OmDInput\n!n!Soup\n!c!\n!u!serve\n}\n!p!1\n", 0), 0u)
         << v15;
     auto back = read_as<OmDRecord>(v15, 15);
     ASSERT_NE(back, nullptr);

@@ -91,14 +91,9 @@ TEST_F(CalTargets, WholePeriodFactors)
 TEST_F(CalTargets, PeriodNamesChoicesAndSlots)
 {
     OmDCalTarget t;
-    const std::pair<int, const char*> names[] = {{0, ""},
-                                                 {10, "per day/wk"},
-                                                 {20, "per day/mo"},
-                                                 {30, "per day/yr"},
-                                                 {100, "per week"},
-                                                 {200, "per month"},
-                                                 {300, "per year"},
-                                                 {7, ""}};
+    const std::pair<int, const char*> names[] = {
+        {0, ""},           {10, "per day/wk"}, {20, "per day/mo"}, {30, "per day/yr"},
+        {100, "per week"}, {200, "per month"}, {300, "per year"},  {7, ""}};
     for (const auto& [code, name] : names) {
         t.set_period(code, true);
         EXPECT_EQ(t.period_name(), name) << code;
@@ -186,10 +181,14 @@ TEST_F(CalTargets, IncludeAndExcludeCategories)
 
     OmDCalTarget measure;
     measure.set_combined_food(0);
+    // A measurement target counts every input whatever its filter: including
+    // changes nothing, excluding still records the filter.
     measure.include_category("Fruit");
-    measure.exclude_category("Fruit");
     EXPECT_TRUE(measure.get_category().empty());
-    EXPECT_FALSE(measure.get_exclude());
+    measure.exclude_category("Fruit");
+    EXPECT_EQ(measure.get_category(), std::vector<std::string>{"Fruit"});
+    EXPECT_TRUE(measure.get_exclude());
+    EXPECT_TRUE(measure.is_relevant(false, false, "Fruit"));
 }
 
 TEST_F(CalTargets, DailyAndDayFilters)
