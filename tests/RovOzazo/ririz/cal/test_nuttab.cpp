@@ -6,7 +6,9 @@
 
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace
@@ -33,8 +35,9 @@ protected:
     void copy_table()
     {
         for (const char* name : {"NUTTABFood.txt", "NUTTABVals.txt"}) {
-            ASSERT_FALSE(omtest::copy_data((std::string("cal/nuttab/") + name).c_str(), m_dir.path())
-                             .empty());
+            ASSERT_FALSE(
+                omtest::copy_data((std::string("cal/nuttab/") + name).c_str(), m_dir.path())
+                    .empty());
         }
     }
     void write(const std::string& name, const std::string& text)
@@ -115,10 +118,10 @@ TEST_F(CalNuttab, LoadsTheTableOnItsThread)
     EXPECT_EQ(jam->get_specificweight(), 1.32);
     EXPECT_TRUE(jam->is_food());
 
-    EXPECT_EQ(amount(table, "Q10001", 145), 1015);      // kJ is the base unit
+    EXPECT_EQ(amount(table, "Q10001", 145), 1015); // kJ is the base unit
     EXPECT_EQ(amount(table, "Q10001", 1), 0.4);
-    EXPECT_DOUBLE_EQ(amount(table, "Q10001", 2), 0.1);  // 25 % of 0.4 g
-    EXPECT_DOUBLE_EQ(amount(table, "Q10002", 2), 4.0);  // 40 % of 10 g
+    EXPECT_DOUBLE_EQ(amount(table, "Q10001", 2), 0.1); // 25 % of 0.4 g
+    EXPECT_DOUBLE_EQ(amount(table, "Q10002", 2), 4.0); // 40 % of 10 g
     EXPECT_DOUBLE_EQ(amount(table, "Q10002", 14), 0.0025);
     EXPECT_DOUBLE_EQ(amount(table, "Q20001", 18), 0.00002);
     EXPECT_DOUBLE_EQ(amount(table, "Q10003", 23), 0.009);
@@ -159,8 +162,8 @@ TEST_F(CalNuttab, DamagedLinesAreSkippedAndNamed)
     // cut off in the middle of its last line.
     std::string foods = omtest::read_data("cal/nuttab/NUTTABFood.txt");
     foods += "\"Q30001\",\"Short\",\"\",\"\",\"\",\"\",\"\",\"\",\"1\",\"\",\"\",\"\",\"G\",\"\"\n";
-    foods +=
-        "\"Q30002\",\"Long\",\"\",\"\",\"\",\"\",\"\",\"\",\"1\",\"\",\"\",\"\",\"G\",\"\",\"\",\"\"\n";
+    foods += "\"Q30002\",\"Long\",\"\",\"\",\"\",\"\",\"\",\"\",\"1\",\"\",\"\",\"\",\"G\",\"\","
+             "\"\",\"\"\n";
     foods += "Q30003,Plain,,,,,,,1,,,,G,,\n";
     foods += "\"Q30004\",\"Cut off\",\"S\",\"Rec";
     write("NUTTABFood.txt", foods);
@@ -233,6 +236,88 @@ TEST_F(CalNuttab, AnExternalCsvReplacesTheNuttabFiles)
     EXPECT_EQ(loaf->get_input_target(table.calC().get_target_id_from_value(145)), 364);
     EXPECT_DOUBLE_EQ(loaf->get_input_target(table.calC().get_target_id_from_value(8)), 3.2);
     EXPECT_EQ(table.calC().get_input_no(2)->get_name(), "Fennelroot \"home\" soup");
+}
+
+// Generated tables written in the published layout read back to the foods,
+// groups, densities and amounts they were written from; the saturated share
+// is a percentage of the same food's fat.
+TEST_F(CalNuttab, GeneratedTablesReadBackToWhatWasWritten)
+{
+    const std::pair<int, const char*> codes[] = {
+        {145, "ENERGY-04DF"}, {1, "FAT"}, {2, "TOTAL_SATURAT-04"}, {8, "PROT"}, {14, "FE"}};
+    std::mt19937 random(1234);
+    auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    auto number = [](double value) {
+        char text[40];
+        std::snprintf(text, sizeof(text), "%.17g", value);
+        return std::string(text);
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        OmNuttab table(ZaZorad::C_ZaZoradEntryType);
+        ASSERT_EQ(table.load("", false, "", false, false, false), OmErrC_ok);
+        for (const auto& code : codes) {
+            OmDCalTarget* target = nullptr;
+            ASSERT_EQ(table.cal().create_target(target), OmErrC_ok);
+            target->set_value(code.first);
+            target->set_food(true);
+        }
+        struct Food {
+            std::string id, name, group;
+            double weight;
+            std::vector<double> amounts; // by code; negative: no line
+        };
+        std::vector<Food> foods;
+        std::string food_text = "header\n";
+        std::string value_text = "header\n";
+        const int count = pick(0, 12);
+        for (int i = 0; i < count; ++i) {
+            Food f{"F" + std::to_string(1000 + i),
+                   "Food, " + std::to_string(pick(0, 999)) + " é",
+                   "Group " + std::to_string(pick(0, 3)),
+                   std::uniform_real_distribution<double>(0.5, 1.5)(random),
+                   {}};
+            food_text += "\"" + f.id + "\",\"" + f.name + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"" +
+                         number(f.weight) + "\",\"\",\"\",\"\",\"" + f.group + "\",\"\",\"\"\n";
+            for (const auto& code : codes) {
+                double amount = -1;
+                if (pick(0, 3) != 0) {
+                    amount = std::uniform_real_distribution<double>(0, 900)(random);
+                    value_text += "\"" + f.id + "\",\"" + code.second + "\",\"\",\"" +
+                                  (code.first == 145 ? "kJ" : "g") + "\",\"" + number(amount) +
+                                  "\",\"\",\"\"\n";
+                }
+                f.amounts.push_back(amount);
+            }
+            foods.push_back(f);
+        }
+        std::istringstream food_in(food_text);
+        ASSERT_EQ(table.read_food(food_in, "foods"), OmErrC_ok) << last_raised().text;
+        std::istringstream value_in(value_text);
+        ASSERT_EQ(table.read_values(value_in, "values"), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(table.calC().get_ninputs(), count);
+        for (const Food& f : foods) {
+            const OmDInput* item = table.calC().get_input_ext_id(f.id);
+            ASSERT_NE(item, nullptr) << f.id;
+            EXPECT_EQ(item->get_name(), f.name);
+            EXPECT_EQ(item->get_category(), f.group);
+            EXPECT_EQ(item->get_specificweight(), f.weight);
+            const double fat = f.amounts[1] < 0 ? 0.0 : f.amounts[1];
+            for (std::size_t c = 0; c < std::size(codes); ++c) {
+                SCOPED_TRACE(codes[c].second);
+                const double got = amount(table, f.id, codes[c].first);
+                if (f.amounts[c] < 0) {
+                    EXPECT_LE(got, 0); // nothing invented for a nutrient without a line
+                } else if (codes[c].first == 2) {
+                    EXPECT_DOUBLE_EQ(got, f.amounts[c] * fat / 100.0);
+                } else {
+                    EXPECT_EQ(got, f.amounts[c]);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
