@@ -4,9 +4,13 @@
 #include "LibObject/object/omobjectindex.h"
 #include "cal/omdcaltarget.h"
 #include "cal/omdinput.h"
+#include "cal/omdinputlink.h"
+#include "cal/omdinputtarget.h"
 #include "cal/omdmeal.h"
 #include "cal/omdmeasurement.h"
 #include "cal/omdrecord.h"
+#include "cal/omdtracker.h"
+#include "cal/omdweightgoal.h"
 #include "finance/omdaccount.h"
 #include "finance/omdbudget.h"
 #include "finance/omdtransaction.h"
@@ -49,11 +53,25 @@ void om_ririz_register_classes()
         index.add<OmDBudget>("OmDBudget");
         index.add<OmDTransaction>("Transaction");
         index.add<OmDTransaction>("OmDTransaction");
+        // The calorie classes register two names each; the last is written.
+        index.add<OmDCalTarget>("Target");
         index.add<OmDCalTarget>("OmDCalTarget");
+        index.add<OmDMeal>("Meal");
         index.add<OmDMeal>("OmDMeal");
+        index.add<OmDInput>("Input");
         index.add<OmDInput>("OmDInput");
+        index.add<OmDInputTarget>("InputTarget");
+        index.add<OmDInputTarget>("OmDInputTarget");
+        index.add<OmDInputLink>("InputLink");
+        index.add<OmDInputLink>("OmDInputLink");
         index.add<OmDRecord>("OmDRecord");
+        index.add<OmDRecord>("Record");
+        index.add<OmDMeasurement>("Measurement");
         index.add<OmDMeasurement>("OmDMeasurement");
+        index.add<OmDTracker>("Tracker");
+        index.add<OmDTracker>("OmDTracker");
+        index.add<OmDWeightGoal>("WeightGoal");
+        index.add<OmDWeightGoal>("OmDWeightGoal");
         index.add<ZaZorad>("ZaZorad");
     });
 }

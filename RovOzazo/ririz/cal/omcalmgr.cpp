@@ -1,7 +1,15 @@
 #include "omcalmgr.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/omunits.h"
+#include "LibCore/textstr/number.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
+#include "RovOzazo/ririz/zazorad.h"
+#include "omcaldata.h"
+#include "omnuttab.h"
 
+#include <memory>
 #include <ostream>
 
 std::ostream& OmCalMgr::dump(std::ostream& os, int indent) const
@@ -9,4 +17,401 @@ std::ostream& OmCalMgr::dump(std::ostream& os, int indent) const
     OmDump d("OmCalMgr", os, indent);
     d.write_heading("Base Class");
     return ZaZoradMgr::dump(os, indent + 1);
+}
+
+void OmCalMgr::mark_ririz()
+{
+    m_ririz.mark_changed(OM_CHANGELOC, true);
+}
+
+// --- Targets and value kinds -------------------------------------------------------
+
+int OmCalMgr::get_ntargets() const
+{
+    return m_data.m_targets.size();
+}
+
+OmDCalTarget* OmCalMgr::get_target_no(int n) const
+{
+    return m_data.m_targets.get(n);
+}
+
+OmDCalTarget* OmCalMgr::get_target_id(int id) const
+{
+    return m_ririz.get_live_object<OmDCalTarget>(id);
+}
+
+OmDCalTarget* OmCalMgr::get_target_value(int value) const
+{
+    for (OmDCalTarget* target : m_data.m_targets.get_objects()) {
+        if (target->get_value() == value) {
+            return target;
+        }
+    }
+    return nullptr;
+}
+
+int OmCalMgr::get_target_id_from_value(int value) const
+{
+    const OmDCalTarget* target = get_target_value(value);
+    return target != nullptr ? target->get_id() : -1;
+}
+
+int OmCalMgr::get_unit_for_target(int id) const
+{
+    const OmDCalTarget* target = get_target_id(id);
+    return target != nullptr ? target->get_units() : -1;
+}
+
+const OmDCalValue* OmCalMgr::get_value_by_id(int value) const
+{
+    for (const OmDCalValue* kind : m_data.m_value) {
+        if (kind != nullptr && kind->get_id() == value) {
+            return kind;
+        }
+    }
+    return nullptr;
+}
+
+int OmCalMgr::get_value_id_by_name(const std::string& name) const
+{
+    for (const OmDCalValue* kind : m_data.m_value) {
+        if (kind != nullptr && om_compare_nocase(kind->get_name(), name)) {
+            return kind->get_id();
+        }
+    }
+    return -1;
+}
+
+std::vector<int> OmCalMgr::get_targets(bool food, bool exercise, const std::string& category) const
+{
+    std::vector<int> ids;
+    for (const OmDCalTarget* target : m_data.m_targets.get_objects()) {
+        if (target->is_relevant(food, exercise, category)) {
+            ids.push_back(target->get_id());
+        }
+    }
+    return ids;
+}
+
+int OmCalMgr::resolve_targets()
+{
+    for (OmDInput* item : m_data.m_inputs.get_objects()) {
+        OM_PROPAGATE(item->resolve_targets(
+            get_targets(item->is_food(), !item->is_food(), item->get_category())));
+    }
+    for (OmDRecord* record : m_data.m_records.get_objects()) {
+        OmDInput* item = record->get_one_off();
+        if (item != nullptr) {
+            OM_PROPAGATE(item->resolve_targets(
+                get_targets(item->is_food(), !item->is_food(), item->get_category())));
+        }
+    }
+    return OmErrC_ok;
+}
+
+namespace
+{
+
+// Adds a new object under the ririz in the container of the tag. A refused
+// object the database did not take is deleted and the pointer made null.
+template <class T> int add_to_ririz(ZaZorad& ririz, T*& object, const std::string& tag)
+{
+    OmDBObject* added = object;
+    const int r = ririz.add_object(added, &ririz, tag, std::string(), -1, std::string(), -1);
+    if (isomwarn(r)) {
+        ririz.discard_refused(added);
+        if (added == nullptr) {
+            object = nullptr;
+        }
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    return OmErrC_ok;
+}
+
+} // namespace
+
+int OmCalMgr::create_target(OmDCalTarget*& out)
+{
+    out = new OmDCalTarget();
+    OM_PROPAGATE(add_to_ririz(m_ririz, out, ZaZorad::C_TargetTag));
+    OM_PROPAGATE(resolve_targets());
+    return OmErrC_ok;
+}
+
+// --- Foods and exercises -------------------------------------------------------------
+
+int OmCalMgr::get_ninputs() const
+{
+    return m_data.m_inputs.size();
+}
+
+OmDInput* OmCalMgr::get_input_no(int i) const
+{
+    return m_data.m_inputs.get(i);
+}
+
+OmDInput* OmCalMgr::get_input_id(int id) const
+{
+    return m_ririz.get_live_object<OmDInput>(id);
+}
+
+OmDInput* OmCalMgr::get_input_ext_id(const std::string& ext) const
+{
+    for (OmDInput* item : m_data.m_inputs.get_objects()) {
+        if (item->get_extid() == ext) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+int OmCalMgr::create_input(OmDInput*& item, bool food)
+{
+    item = new OmDInput(food);
+    OM_PROPAGATE(add_to_ririz(m_ririz, item, ZaZorad::C_InputTag));
+    OM_PROPAGATE(resolve_targets());
+    item->zero_targets(*this);
+    return OmErrC_ok;
+}
+
+int OmCalMgr::create_input_quick(OmDInput*& item, bool food)
+{
+    item = new OmDInput(food);
+    OM_PROPAGATE(add_to_ririz(m_ririz, item, ZaZorad::C_InputTag));
+    OM_PROPAGATE(item->resolve_targets(get_targets(food, !food, item->get_category())));
+    item->zero_targets(*this);
+    return OmErrC_ok;
+}
+
+void OmCalMgr::change_input_units(OmDInput& item, const std::string& units, double old_size,
+                                  double new_size)
+{
+    item.set_servingsize(new_size, false);
+    if (item.get_servingunits() != units) {
+        item.set_servingunits(units);
+        item.mark_changed(OM_CHANGELOC, true);
+    }
+    if (old_size <= 0.0) {
+        return;
+    }
+    for (OmDInput* holder : m_data.m_inputs.get_objects()) {
+        bool changed = false;
+        for (int i = 0; i < holder->get_nlinked(); ++i) {
+            OmDInputLink* link = holder->get_linked_no(i);
+            if (link->get_id() == item.get_id()) {
+                link->set_amount(link->get_amount() / old_size * new_size);
+                link->set_units(units);
+                changed = true;
+            }
+        }
+        if (changed) {
+            holder->mark_changed(OM_CHANGELOC, true);
+        }
+    }
+}
+
+// --- User details and energy needs ---------------------------------------------------
+
+bool OmCalMgr::get_male() const
+{
+    return m_data.m_male;
+}
+
+void OmCalMgr::set_male(bool male)
+{
+    m_data.m_male = male;
+    mark_ririz();
+}
+
+const OmDate& OmCalMgr::get_birthdate() const
+{
+    return m_data.m_birthDate;
+}
+
+void OmCalMgr::set_birthdate(const OmDate& date)
+{
+    m_data.m_birthDate = date;
+    mark_ririz();
+}
+
+const OmDate& OmCalMgr::get_pregnancydue() const
+{
+    return m_data.m_pregnantDue;
+}
+
+void OmCalMgr::set_pregnancydue(const OmDate& date)
+{
+    if (m_data.m_pregnantDue != date) {
+        m_data.m_pregnantDue = date;
+        mark_ririz();
+    }
+}
+
+int OmCalMgr::get_activity() const
+{
+    return m_data.m_activity;
+}
+
+void OmCalMgr::set_activity(int level)
+{
+    if (m_data.m_activity != level) {
+        m_data.m_activity = level;
+        mark_ririz();
+    }
+}
+
+int OmCalMgr::get_bmrmethod() const
+{
+    return m_data.m_bmrMethod;
+}
+
+void OmCalMgr::set_bmrmethod(int method)
+{
+    if (m_data.m_bmrMethod != method) {
+        m_data.m_bmrMethod = method;
+        mark_ririz();
+    }
+}
+
+int OmCalMgr::get_pregnancy() const
+{
+    const OmDate& due = m_data.m_pregnantDue;
+    if (!due.is_ok()) {
+        return 0;
+    }
+    const OmDate now = OmDateUtils::now();
+    const auto days = [](std::int64_t n) { return OmDuration(n, 0, 0); };
+    if (due - days(280) <= now && now <= due - days(189)) {
+        return 1;
+    }
+    if (due - days(189) <= now && now <= due - days(98)) {
+        return 2;
+    }
+    if (due - days(98) <= now && now <= due) {
+        return 3;
+    }
+    if (due <= now && now < due + days(182)) {
+        return 4;
+    }
+    return 0;
+}
+
+double OmCalMgr::measurement_value(const OmDate& date, int targetId) const
+{
+    const OmDMeasurement* before = nullptr;
+    const OmDMeasurement* after = nullptr;
+    for (const OmDMeasurement* m : m_data.m_measurements.get_objects()) {
+        if (m->get_targetid() != targetId) {
+            continue;
+        }
+        const OmDateSlot& slot = m->get_time();
+        if (slot.m_start <= date && (before == nullptr || slot > before->get_time())) {
+            before = m;
+        }
+        if (slot.m_start >= date && (after == nullptr || slot < after->get_time())) {
+            after = m;
+        }
+    }
+    if (before != nullptr) {
+        return before->get_value();
+    }
+    return after != nullptr ? after->get_value() : 0.0;
+}
+
+double OmCalMgr::get_user_value(const OmDate& date, int valueId) const
+{
+    const OmDCalTarget* found = nullptr;
+    for (const OmDCalTarget* target : m_data.m_targets.get_objects()) {
+        if (target->get_value() == valueId && !target->get_food() && !target->get_exercise()) {
+            found = target;
+        }
+    }
+    return found != nullptr ? measurement_value(date, found->get_id()) : 0.0;
+}
+
+double OmCalMgr::get_age(const OmDate& date) const
+{
+    const OmDate& birth = m_data.m_birthDate;
+    if (!birth.is_ok()) {
+        return 0.0;
+    }
+    const OmDate x = date - OmDuration(birth.get_day_of_year(), 0, 0);
+    const double age = (x.get_year() - birth.get_year()) + (x.get_day_of_year() - 1) / 366.0;
+    return age < 0.0 ? 0.0 : age;
+}
+
+double OmCalMgr::calorie_for_rate(double rate) const
+{
+    static const double C_EnergyPerGram =
+        OmUnits::from_unit(7000.0, 0) / OmUnits::from_unit(1.0, 103);
+    return rate * C_EnergyPerGram;
+}
+
+std::pair<double, double> OmCalMgr::range_for_rate(double rate) const
+{
+    const OmDate now = OmDateUtils::now();
+    const double age = get_age(now);
+    double height = get_user_value(now, 101);
+    if (height <= 0.0) {
+        height = OmUnits::from_unit(160.0, 301);
+    }
+    double weight = get_user_value(now, 100);
+    if (weight <= 0.0) {
+        weight = OmUnits::from_unit(50.0, 103);
+    }
+    const double fat = get_user_value(now, 102);
+    const OmDCalTarget* weightTarget = get_target_value(100);
+    const double wmin = weightTarget != nullptr ? weightTarget->get_minimum() : -1.0;
+    const double wmax = weightTarget != nullptr ? weightTarget->get_maximum() : -1.0;
+    const OmDCalTarget* energy = get_target_value(0);
+    if (energy == nullptr) {
+        return {0.0, 0.0};
+    }
+    const double r = calorie_for_rate(rate);
+    const double low = OmDCalValue::minimum_rdi(energy->get_value(), age, m_data.m_male,
+                                                get_pregnancy(), m_data.m_activity, height, weight,
+                                                wmin, wmax, fat, -1, -1, r, m_data.m_bmrMethod);
+    const double high = OmDCalValue::maximum_rdi(energy->get_value(), age, m_data.m_male,
+                                                 get_pregnancy(), m_data.m_activity, height, weight,
+                                                 wmin, wmax, fat, -1, -1, r, m_data.m_bmrMethod);
+    return {OmUnits::round_to_units(low, energy->get_units(), 3, false),
+            OmUnits::round_to_units(high, energy->get_units(), 3, false)};
+}
+
+const OmDTracker& OmCalMgr::get_tracker() const
+{
+    return m_data.m_tracker;
+}
+
+OmDTracker& OmCalMgr::edit_tracker()
+{
+    mark_ririz();
+    return m_data.m_tracker;
+}
+
+const OmDWeightGoal& OmCalMgr::get_goal() const
+{
+    return m_data.m_goal;
+}
+
+OmDWeightGoal& OmCalMgr::edit_goal()
+{
+    mark_ririz();
+    return m_data.m_goal;
+}
+
+const std::string& OmCalMgr::get_external() const
+{
+    return m_data.m_external;
+}
+
+OmNuttab* OmCalMgr::get_altdb()
+{
+    static std::unique_ptr<OmNuttab> table;
+    if (!table) {
+        table = std::make_unique<OmNuttab>(ZaZorad::C_ZaZoradEntryType);
+    }
+    return table.get();
 }

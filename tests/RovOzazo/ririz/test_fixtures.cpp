@@ -132,7 +132,9 @@ protected:
             add<OmDCalTarget>(ririz, ZaZorad::C_TargetTag, "")->set_var_value("v", "2000", false);
             add<OmDMeal>(ririz, ZaZorad::C_MealTag, "")->set_var_value("v", "Breakfast", false);
             add<OmDInput>(ririz, ZaZorad::C_InputTag, "")->set_var_value("v", "Toast", false);
-            add<OmDRecord>(ririz, ZaZorad::C_RecordTag, "")->set_summary("Monday");
+            auto* record = new OmDRecord(OmDateUtils::blank_date(), -1, -1, 1, nullptr, false);
+            EXPECT_EQ(ririz.add_module_object(record, &ririz, ZaZorad::C_RecordTag, ""), OmErrC_ok);
+            record->set_summary("Monday");
             add<OmDMeasurement>(ririz, ZaZorad::C_MeasurementTag, "")->set_summary("Weight");
             EXPECT_EQ(ririz.save(true, false, false), OmErrC_ok) << last_raised().text;
             ririz.unload();
@@ -169,7 +171,7 @@ TEST_F(RirizFixtures, OneOfEachHoldsEveryStoredClass)
     for (const char* name : {"ZaZorad", "OmDPerson", "OmDGroup", "OmDPrayerSchedule", "OmDJournal",
                              "OmDEvent", "OmDPrayer", "OmDPrayerType", "OmDPrayerShortcut",
                              "OmDAccount", "OmDBudget", "OmDTransaction", "OmDCalTarget", "OmDMeal",
-                             "OmDInput", "OmDRecord", "OmDMeasurement", "OmObjectSpec"}) {
+                             "OmDInput", "Record", "OmDMeasurement", "OmObjectSpec"}) {
         EXPECT_NE(text.find(std::string("{") + name + "\n"), std::string::npos) << name;
     }
 }

@@ -121,9 +121,9 @@ TEST_F(RecordTest, EveryEntryClassRoundTripsAtEveryVersion)
              fill_entry(*t);
              return t;
          }},
-        {"OmDRecord",
+        {"Record",
          [] {
-             auto* r = new OmDRecord;
+             auto* r = new OmDRecord(OmDate(), -1, -1, 1, nullptr, false);
              fill_entry(*r);
              return r;
          }},
@@ -434,7 +434,7 @@ TEST_F(RecordTest, EveryStoredClassIsRegistered)
         {"OmDCalTarget", "OmDCalTarget"},
         {"OmDMeal", "OmDMeal"},
         {"OmDInput", "OmDInput"},
-        {"OmDRecord", "OmDRecord"},
+        {"OmDRecord", "Record"},
         {"OmDMeasurement", "OmDMeasurement"},
         {"ZaZorad", "ZaZorad"},
     };

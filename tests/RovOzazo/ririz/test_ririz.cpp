@@ -195,7 +195,7 @@ TEST_F(RirizTest, CopiesHaveTheirOwnManagers)
     EXPECT_EQ(dynamic_cast<ZaZorad*>(made)->get_app_type(), "");
     std::unique_ptr<OmDatabase> verify(a.create_verification_db("ignored"));
     EXPECT_EQ(verify->get_app_type(), "DaziruRudiz");
-    OmNuttab nuttab;
+    OmNuttab nuttab(ZaZorad::C_ZaZoradEntryType);
     EXPECT_EQ(nuttab.get_app_type(), "DaziruRudiz");
 }
 

@@ -1,0 +1,85 @@
+// Helpers of the calorie tests: text forms of objects and a loaded ririz
+// with a few targets to hang amounts on.
+#pragma once
+
+#include "RovOzazo/ririz/cal/omcaldata.h"
+#include "RovOzazo/ririz/cal/omcalmgr.h"
+#include "RovOzazo/ririz/cal/omdcaltarget.h"
+#include "RovOzazo/ririz/cal/omdinput.h"
+#include "RovOzazo/ririz/cal/omdmeasurement.h"
+#include "tests/RovOzazo/ririz/ririztest.h"
+
+#include <memory>
+#include <string>
+
+class CalFixture : public RirizFixture
+{
+protected:
+    static std::string text_of(const OmObject& object, int version)
+    {
+        std::string text;
+        EXPECT_EQ(object.object_to_string(text, version), OmErrC_ok) << last_raised().text;
+        return text;
+    }
+    // The text without the modification stamps the base object writes once a
+    // setter has marked it changed: they follow the clock, not the fields.
+    static std::string stamp_free(const std::string& text)
+    {
+        std::string out;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end + 1;
+            const std::string line = text.substr(at, end - at);
+            if (line.find("+MT!") == std::string::npos) {
+                out += line;
+            }
+            at = end;
+        }
+        return out;
+    }
+    template <class T = OmObject>
+    static std::unique_ptr<T> read_as(const std::string& text, int version)
+    {
+        OmObject* made = nullptr;
+        EXPECT_EQ(OmObject::object_from_string(text, made, version), OmErrC_ok)
+            << last_raised().text;
+        T* typed = dynamic_cast<T*>(made);
+        if (typed == nullptr) {
+            delete made;
+        }
+        return std::unique_ptr<T>(typed);
+    }
+    // A target of the value kind, counting food, exercise or neither.
+    static OmDCalTarget* add_target(ZaZorad& ririz, int value, int units, bool food, bool exercise,
+                                    const std::string& name = "")
+    {
+        OmDCalTarget* target = nullptr;
+        EXPECT_EQ(ririz.cal().create_target(target), OmErrC_ok) << last_raised().text;
+        target->set_name(name);
+        target->set_value(value);
+        target->set_units(units);
+        target->set_food(food);
+        target->set_exercise(exercise);
+        return target;
+    }
+    static OmDInput* add_input(ZaZorad& ririz, bool food, const std::string& name)
+    {
+        OmDInput* item = nullptr;
+        EXPECT_EQ(ririz.cal().create_input(item, food), OmErrC_ok) << last_raised().text;
+        item->set_name(name);
+        return item;
+    }
+    static OmDMeasurement* add_measurement(ZaZorad& ririz, int target, const OmDate& when,
+                                           double value)
+    {
+        auto* m = new OmDMeasurement();
+        OmDBObject* added = m;
+        EXPECT_EQ(ririz.add_object(added, &ririz, ZaZorad::C_MeasurementTag, "", -1, "", -1),
+                  OmErrC_ok);
+        m->set_time(OmDateSlot(when));
+        m->set_targetid(target);
+        m->set_value(value);
+        return m;
+    }
+};
