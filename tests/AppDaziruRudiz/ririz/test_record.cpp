@@ -5,6 +5,7 @@
 #include "AppDaziruRudiz/ririz/journalcheck.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "plannertest.h"
+#include "tests/common/omtestutil.h"
 
 #include <fstream>
 #include <sstream>
@@ -17,7 +18,7 @@ class RecordTest : public PlannerFixture
 protected:
     static std::string fixture(const std::string& name)
     {
-        std::ifstream in(std::string(OM_TEST_DATA) + "/planner/" + name, std::ios::binary);
+        std::ifstream in(omtest::data_path("planner").toStdString() + "/" + name, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();

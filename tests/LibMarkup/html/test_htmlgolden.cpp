@@ -10,6 +10,7 @@
 #include "LibMarkup/markup/ommarkupparagraph.h"
 #include "LibMarkup/markup/ommarkuptable.h"
 #include "LibMarkup/markup/ommarkuptextelement.h"
+#include "tests/common/omtestutil.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -127,7 +128,7 @@ TEST_F(HtmlGolden, Pages)
         OmMarkupPage page;
         c.build(page);
         const std::string html = OmHtmlRenderer::to_string(page);
-        const std::string path = std::string(OM_TEST_DATA) + "/" + c.file;
+        const std::string path = omtest::data_path(c.file).toStdString();
         if (regenerate) {
             std::ofstream(path, std::ios::binary) << html;
         }

@@ -4,6 +4,7 @@
 
 #include "LibCore/param/omparam.h"
 #include "tests/LibCore/param/paramprogram.h"
+#include "tests/common/omtestutil.h"
 
 #include <QProcess>
 
@@ -161,7 +162,7 @@ TEST_F(SplitCommandTest, RunsThroughTheConfiguredTerminalAsAnArgumentList)
 
 TEST(OmTermScript, RunsItsArgumentsUnchanged)
 {
-    const QString path = QString::fromUtf8(OM_TEST_DATA) + "/../../AppRadaruDidizar/main/omterm.sh";
+    const QString path = omtest::data_path("../../AppRadaruDidizar/main/omterm.sh");
     QProcess sh;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");

@@ -144,18 +144,14 @@ TEST_F(SavePlacesTest, LeftoversOfALinkedFileAreFoundBesideTheFileItNames)
     const std::string link = path("links/plan.omp");
     dbcore_make_project(real);
     ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
-    // What a save killed after writing its new file leaves.
+    // What a save killed while writing its new file leaves: the file in place
+    // stands and the half-written text is set aside beside it, not beside the link.
     write_file(real + ".new", "half a save");
-    {
-        DbTestDatabase db("Zizev");
-        clear_errors();
-        EXPECT_TRUE(isomerr(db.load(link, false, "", false, false, false)));
-        EXPECT_EQ(last_raised().text, "File " + real + ".new exists with main database.");
-        db.set_filename("");
-    }
     DbTestDatabase db("Zizev");
-    ASSERT_EQ(db.load(link, false, "", false, false, true), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(db.load(link, false, "", false, false, false), OmErrC_ok) << last_raised().text;
     EXPECT_FALSE(om_file_exists(real + ".new"));
+    EXPECT_TRUE(om_file_exists(real + ".new.kept"));
+    EXPECT_FALSE(om_file_exists(link + ".new.kept"));
     db.set_filename("");
 }
 

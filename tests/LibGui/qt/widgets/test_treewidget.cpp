@@ -12,6 +12,7 @@
 #include "LibGui/qt/modaldriver.h"
 #include "LibGui/qt/widgets/omhtmldelegateqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "tests/common/omtestutil.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -103,7 +104,7 @@ protected:
     {
         const std::string out = temp_path(name);
         ASSERT_EQ(m_tree->write_csv(out), OmErrC_ok);
-        const std::string golden = std::string(OM_TEST_DATA) + "/gui/" + name;
+        const std::string golden = omtest::data_path("gui").toStdString() + "/" + name;
         if (std::getenv("OM_REGENERATE_GOLDEN") != nullptr) {
             std::ofstream(golden, std::ios::binary) << read_file(out);
         }
