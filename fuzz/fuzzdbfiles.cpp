@@ -128,10 +128,19 @@ void db_check_load(const std::string& input, const DbFiles& files,
 
     // The id counter lies above every id in use: a new object and a save
     // give a file that opens.
-    auto* object = new OmDBObject;
+    OmDBObject* object = new OmDBObject;
+    int added = OmErrC_ok;
     try {
-        db->add_object(object, db.get(), "", "", -1, "Add", -1);
+        added = db->add_object(object, db.get(), "", "", -1, "Add", -1);
     } catch (const OmErrDetails&) {
+        added = omerrorvalue();
+    }
+    // A refused object the database does not hold stays ours.
+    if (isomwarn(added) && db->get_object_by_id(object->get_id()) != object) {
+        delete object;
+        db->set_filename("");
+        clear_errors();
+        return;
     }
     clear_errors();
     int saved = OmErrC_ok;
