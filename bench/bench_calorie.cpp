@@ -14,6 +14,7 @@
 #include "RovOzazo/ririz/zazorad.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "benchririz.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -251,23 +252,5 @@ BENCHMARK(BM_RecipeTotals)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    om_use_large_pages();
-    om_keep_freed_memory();
-    QTemporaryDir home;
-    om_bench_private_home(home);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("ombench");
-    QTemporaryDir dir;
-    g_dir = &dir;
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(nullptr, 5);
-    OmDateUtils::set_clock([] { return 1799053200LL * 1000000LL; });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_dir = nullptr;
-    return 0;
+    return om_bench_ririz_main(argc, argv, g_dir);
 }

@@ -14,6 +14,7 @@
 #include "RovOzazo/ririz/zazorad.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "benchririz.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -108,28 +109,9 @@ void BM_FinanceLoad(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const std::string file = book_file(count);
-    // One untimed load first, as the other load benchmarks do.
-    {
-        auto ririz = std::make_unique<ZaZorad>("Zizev");
-        if (ririz->load(file, false, "", false, false, true) != OmErrC_ok) {
-            state.SkipWithError("load failed");
-            return;
-        }
-        ririz->set_filename("");
-    }
-    for (auto _ : state) {
-        auto ririz = std::make_unique<ZaZorad>("Zizev");
-        if (ririz->load(file, false, "", false, false, true) != OmErrC_ok) {
-            state.SkipWithError("load failed");
-            break;
-        }
-        benchmark::DoNotOptimize(ririz->finC().get_ntransactions());
-        state.PauseTiming();
-        ririz->set_filename("");
-        ririz.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromStdString(file)).size());
+    om_bench_ririz_load(state, file, [](ZaZorad& ririz) {
+        benchmark::DoNotOptimize(ririz.finC().get_ntransactions());
+    });
     state.counters["transactions"] = count;
 }
 BENCHMARK(BM_FinanceLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -392,23 +374,5 @@ BENCHMARK(BM_FinanceFind)
 
 int main(int argc, char** argv)
 {
-    om_use_large_pages();
-    om_keep_freed_memory();
-    QTemporaryDir home;
-    om_bench_private_home(home);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("ombench");
-    QTemporaryDir dir;
-    g_dir = &dir;
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(nullptr, 5);
-    OmDateUtils::set_clock([] { return 1799053200LL * 1000000LL; });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_dir = nullptr;
-    return 0;
+    return om_bench_ririz_main(argc, argv, g_dir);
 }

@@ -19,6 +19,7 @@
 #include "RovOzazo/ririz/zazorad.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "benchririz.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -205,19 +206,9 @@ void BM_PrayerFileLoad(benchmark::State& state)
 {
     const int prayers = static_cast<int>(state.range(0));
     const std::string file = prayer_file(prayers);
-    for (auto _ : state) {
-        auto ririz = std::make_unique<ZaZorad>("Zizev");
-        if (ririz->load(file, false, "", false, false, true) != OmErrC_ok) {
-            state.SkipWithError("load failed");
-            break;
-        }
-        benchmark::DoNotOptimize(ririz->prayerC().get_nprayers());
-        state.PauseTiming();
-        ririz->set_filename("");
-        ririz.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromStdString(file)).size());
+    om_bench_ririz_load(state, file, [](ZaZorad& ririz) {
+        benchmark::DoNotOptimize(ririz.prayerC().get_nprayers());
+    });
     state.counters["prayers"] = prayers;
 }
 BENCHMARK(BM_PrayerFileLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -226,23 +217,5 @@ BENCHMARK(BM_PrayerFileLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    om_use_large_pages();
-    om_keep_freed_memory();
-    QTemporaryDir home;
-    om_bench_private_home(home);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("ombench");
-    QTemporaryDir dir;
-    g_dir = &dir;
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(nullptr, 5);
-    clock_at(C_Now);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_dir = nullptr;
-    return 0;
+    return om_bench_ririz_main(argc, argv, g_dir);
 }

@@ -15,6 +15,7 @@
 #include "RovOzazo/ririz/zazorad.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "benchririz.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,31 +114,9 @@ void BM_RirizLoad(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const std::string file = project_file(count);
-    // One untimed load first: a single timed load at the large size would
-    // otherwise measure the pages the heap takes from the system.
-    {
-        auto ririz = std::make_unique<ZaZorad>("Zizev");
-        if (ririz->load(file, false, "", false, false, true) != OmErrC_ok) {
-            state.SkipWithError("load failed");
-            return;
-        }
-        ririz->set_filename("");
-    }
-    for (auto _ : state) {
-        auto ririz = std::make_unique<ZaZorad>("Zizev");
-        if (ririz->load(file, false, "", false, false, true) != OmErrC_ok) {
-            state.SkipWithError("load failed");
-            break;
-        }
-        benchmark::DoNotOptimize(ririz->personC().get_npeople());
-        // Unloading is not loading (the database core's load is measured
-        // the same way).
-        state.PauseTiming();
-        ririz->set_filename("");
-        ririz.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromStdString(file)).size());
+    om_bench_ririz_load(state, file, [](ZaZorad& ririz) {
+        benchmark::DoNotOptimize(ririz.personC().get_npeople());
+    });
     state.counters["entries"] = count;
 }
 BENCHMARK(BM_RirizLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -251,25 +230,5 @@ BENCHMARK(BM_UpgradeOldFile)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    om_use_large_pages();
-    om_keep_freed_memory();
-    // Side files (the copy an upgrade keeps) go below a temporary home.
-    QTemporaryDir home;
-    om_bench_private_home(home);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("ombench");
-    QTemporaryDir dir;
-    g_dir = &dir;
-    // Errors are answered, not thrown, and nothing is printed.
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(nullptr, 5);
-    OmDateUtils::set_clock([] { return 1799053200LL * 1000000LL; });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_dir = nullptr;
-    return 0;
+    return om_bench_ririz_main(argc, argv, g_dir);
 }
