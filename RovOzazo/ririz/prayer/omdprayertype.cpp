@@ -254,7 +254,7 @@ void OmDPrayerType::set_sreminder(const std::string& text)
 
 bool OmDPrayerType::compare_time(const OmDPrayerType& a, const OmDPrayerType& b)
 {
-    const OmDuration day(std::int64_t(OmDate::C_DaySecs));
+    const OmDuration day{std::int64_t(OmDate::C_DaySecs)};
     const bool a_timed = a.m_reminder <= day && a.m_prayerCount > 0;
     const bool b_timed = b.m_reminder <= day && b.m_prayerCount > 0;
     if (a_timed) {

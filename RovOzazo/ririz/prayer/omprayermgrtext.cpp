@@ -191,7 +191,7 @@ OmPtrArray<OmNotifyItem> OmPrayerMgr::generate_notify() const
 {
     const OmDate now = OmDateUtils::now();
     const OmDate today = OmDateUtils::start_day(now);
-    const OmDuration day(std::int64_t(OmDate::C_DaySecs));
+    const OmDuration day{std::int64_t(OmDate::C_DaySecs)};
     OmPtrArray<OmNotifyItem> items(true);
     for (const OmDPrayerType* type : m_data.m_types.get_objects()) {
         const OmDuration& reminder = type->get_reminder();
