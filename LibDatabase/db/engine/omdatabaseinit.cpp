@@ -244,7 +244,16 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
                 if (container->begin_rebuild(rebuild)) {
                     OM_PROPAGATE(container->clear());
                 }
-                OM_PROPAGATE(container->add_object(object));
+                if (!container->file_object(object)) {
+                    // A record filed where its class cannot stand would be
+                    // written back, and the next read would refuse it.
+                    return omerror(OmErrC_FileInvalid, OMLOC,
+                                   "The %s record with the id %d is filed under \"%s\" of "
+                                   "object %d, which holds objects of another class; the file "
+                                   "is damaged.",
+                                   object->get_class_name().c_str(), object->get_id(),
+                                   object_tag.c_str(), parent->get_id());
+                }
             }
         }
         // Unchanged pointers are not written again: a rebuild then leaves the

@@ -239,8 +239,28 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
                           "%s is not a %s data file (it is a %s data file).", file_name.c_str(),
                           expected.c_str(), d.m_appType.c_str());
     }
-    OM_PROPAGATE(upgrade_appfileversion());
-    OM_PROPAGATE(initialise(true));
+    int ready = OmErrC_ok;
+    try {
+        ready = upgrade_appfileversion();
+        if (!isomwarn(ready)) {
+            ready = initialise(true);
+        }
+    } catch (const OmErrDetails&) {
+        ready = omerrorvalue();
+    }
+    if (isomwarn(ready)) {
+        // What could not be set up is not half loaded: a later save would
+        // write a file that no longer opens.
+        clear_containers();
+        for (int i = 0; i < d.m_object.size(); ++i) {
+            d.m_object[i]->clear_containers();
+        }
+        d.m_object.clear();
+        d.m_isLoaded = false;
+        omsysinfo_append(OMLOC);
+        omuserinfo_set("%s contains invalid data.", file_name.c_str());
+        return get_omerror()->perform_action();
+    }
     if ((journal_result != OmErrC_ok || restart_journal) && !readOnly &&
         kept_journal != d.m_partialFile && db_has_changed_since(d.m_lastPartialWrite)) {
         // What the set-aside journal brought back starts the new one, so a

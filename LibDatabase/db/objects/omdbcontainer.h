@@ -51,15 +51,24 @@ public:
 
     int add_object(OmDBObject* object) override
     {
+        if (!file_object(object)) {
+            return omerror(OmErrC_DynamicCast, OMLOC,
+                           "Could not cast object ID %d to OmDBObject: the container \"%s\" holds "
+                           "objects of another class.",
+                           object != nullptr ? object->get_id() : -1, get_tag().c_str());
+        }
+        return OmErrC_ok;
+    }
+    bool file_object(OmDBObject* object) override
+    {
         T* typed = dynamic_cast<T*>(object);
         if (typed == nullptr) {
-            return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast object ID %d to OmDBObject.",
-                           object != nullptr ? object->get_id() : -1);
+            return false;
         }
         m_object.push_back(typed);
         m_indexed = false;
         note_filled();
-        return OmErrC_ok;
+        return true;
     }
     // Keeps the list's memory: the database empties and refills every
     // container on each rebuild.

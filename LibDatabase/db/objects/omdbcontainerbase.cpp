@@ -43,6 +43,11 @@ int OmDBContainerBase::add_object(OmDBObject*)
     return OmErrC_ok;
 }
 
+bool OmDBContainerBase::file_object(OmDBObject*)
+{
+    return true;
+}
+
 int OmDBContainerBase::clear()
 {
     return OmErrC_ok;

@@ -25,6 +25,9 @@ public:
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
     virtual int add_object(OmDBObject* object);
+    // Lists the object when the container can hold its class; false, with
+    // nothing raised, when it cannot. The caller words the error.
+    virtual bool file_object(OmDBObject* object);
     virtual int clear();
     virtual OmDBObject* find_member_tag(const std::string& tag) const;
     virtual void find_all_member_tag(const std::string& tag, OmPtrArray<OmDBObject>& out) const;

@@ -194,6 +194,17 @@ TEST_F(DbFixtures, RecordsTheStoreCannotKeepAreRefused)
          "damaged."},
         {"a second database record", whole + database,
          "The file holds a second database record (position 11); it is damaged."},
+        // The queries' container holds queries only: a spec filed there,
+        // in the record form of today or of earlier files, would be
+        // written back and refused at the next read.
+        {"a spec filed among the queries",
+         edited("!DB+I!2\n!DB+P!0\n!DB+C!OS\n", "!DB+I!2\n!DB+P!0\n!DB+C!QU\n"),
+         "The OmObjectSpec record with the id 2 is filed under \"QU\" of object 0, which holds "
+         "objects of another class; the file is damaged."},
+        {"an earlier spec record filed among the queries",
+         edited("!DB+I!2\n!DB+P!0\n!DB+C!OS\n!DB+CT!", "!I!2\n!P!0\n!C!QU\n!CT!"),
+         "The OmObjectSpec record with the id 2 is filed under \"QU\" of object 0, which holds "
+         "objects of another class; the file is damaged."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
