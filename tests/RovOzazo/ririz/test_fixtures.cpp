@@ -195,4 +195,50 @@ TEST_F(RirizFixtures, OneOfEachLoadsAndWritesBackByteForByte)
     ririz.unload();
 }
 
+// A record filed where its class cannot stand is refused at the load, with
+// the record named, and the file stays as it was: accepted, it would be
+// written back and refused at the next read.
+TEST_F(RirizFixtures, RecordsFiledWhereTheirClassCannotStandAreRefused)
+{
+    const std::string whole = omtest::read_data((std::string("db/") + C_FixtureName).c_str());
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        std::string text = whole;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) {
+            text.replace(at, from.size(), to);
+        }
+        return text;
+    };
+    struct Case {
+        const char* note;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a calorie record among the measurements", edited("!d+C!x\n!d+M!x\n", "!d+C!v\n!d+M!v\n"),
+         "The Record record with the id 16 is filed under \"v\" of object 0, which holds "
+         "objects of another class; the file is damaged."},
+        {"a measurement among the calorie records", edited("!d+C!v\n!d+M!v\n", "!d+C!x\n!d+M!x\n"),
+         "The OmDMeasurement record with the id 17 is filed under \"x\" of object 0, which "
+         "holds objects of another class; the file is damaged."},
+        {"a spec among the prayer types", edited("!DB+C!OS\n", "!DB+C!z\n"),
+         "The OmObjectSpec record with the id 1 is filed under \"z\" of object 0, which holds "
+         "objects of another class; the file is damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        clear_errors();
+        const std::string file = m_dir.filePath("filed.omp").toStdString();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        ZaZorad ririz("Zizev");
+        const int r = ririz.load(file, false, "", false, false, false);
+        EXPECT_EQ(dbcore_severity(r), 3);
+        EXPECT_EQ(last_raised().text, c.message);
+        EXPECT_FALSE(ririz.is_loaded());
+        EXPECT_EQ(read_text(file), c.text);
+        ririz.set_filename("");
+    }
+}
+
 } // namespace
