@@ -47,7 +47,7 @@ OmNuttab& OmNuttab::operator=(const OmNuttab& other)
 OmNuttab::~OmNuttab()
 {
     // The loader fills this database: it must end before the database goes.
-    wait_load();
+    stop_load();
 }
 
 bool OmNuttab::operator==(const OmNuttab& other) const
@@ -100,6 +100,13 @@ bool OmNuttab::load_started() const
 }
 
 void OmNuttab::wait_load()
+{
+    if (m_thread.is_running()) {
+        m_thread.wait_thread();
+    }
+}
+
+void OmNuttab::stop_load()
 {
     if (m_thread.is_running()) {
         m_thread.mark_stop();

@@ -36,8 +36,11 @@ public:
     // Whether a load was ever started: only then is there one to wait for.
     bool load_started() const;
     bool is_loading() const { return m_thread.is_running(); }
-    // Waits for a running load to end (no time limit).
+    // Waits for a running load to finish its work (no time limit).
     void wait_load();
+    // Asks a running load to stop and waits for it: for shut-down, when
+    // what it would still read is not wanted.
+    void stop_load();
 
     static int nuttab_load(OmObject* object);
     int read_food();

@@ -145,6 +145,31 @@ TEST_F(CalNuttab, LoadsTheTableOnItsThread)
     EXPECT_EQ(table.calC().get_ninputs(), 4);
 }
 
+// A wait for the load lets it read the whole table, also one long enough
+// for the loader to look for a stop request; stopping is for shut-down.
+TEST_F(CalNuttab, WaitingLetsTheLoadFinish)
+{
+    const int count = 5000;
+    std::string foods = "header\n";
+    std::string values = "header\n";
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "W" + std::to_string(100000 + i);
+        foods += "\"" + id + "\",\"Food " + std::to_string(i) +
+                 "\",\"\",\"\",\"\",\"\",\"\",\"\",\"1\",\"\",\"\",\"\",\"G\",\"\",\"\"\n";
+        values += "\"" + id + "\",\"FAT\",\"\",\"g\",\"2.5\",\"\",\"\"\n";
+    }
+    write("NUTTABFood.txt", foods);
+    write("NUTTABVals.txt", values);
+    OmNuttab table(ZaZorad::C_ZaZoradEntryType);
+    table.set_resources_dir(folder());
+    ASSERT_EQ(table.read_nuttab(*m_user, ""), OmErrC_ok) << last_raised().text;
+    table.wait_load();
+    EXPECT_FALSE(table.is_loading());
+    EXPECT_EQ(table.nuttab_loaded(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(table.calC().get_ninputs(), count);
+    EXPECT_EQ(amount(table, "W104999", 1), 2.5);
+}
+
 TEST_F(CalNuttab, AMissingFileIsReportedOnce)
 {
     OmNuttab table(ZaZorad::C_ZaZoradEntryType);
