@@ -247,7 +247,7 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
                 if (!container->file_object(object)) {
                     // A record filed where its class cannot stand would be
                     // written back, and the next read would refuse it.
-                    return omerror(OmErrC_FileInvalid, OMLOC,
+                    return omerror(OmErrC_DynamicCast, OMLOC,
                                    "The %s record with the id %d is filed under \"%s\" of "
                                    "object %d, which holds objects of another class; the file "
                                    "is damaged.",

@@ -101,8 +101,8 @@ TEST_F(Containers, WrongClassIsRefused)
     ObjTestItem* o = make(7, "");
     EXPECT_TRUE(isomerr(notes.add_object(o)));
     EXPECT_EQ(last_raised().code, static_cast<int>(OmErrC_DynamicCast));
-    EXPECT_NE(last_raised().text.find("Could not cast object ID 7 to OmDBObject."),
-              std::string::npos);
+    EXPECT_EQ(last_raised().text, "Could not cast object ID 7 to OmDBObject: the container \"NO\" "
+                                  "holds objects of another class.");
     EXPECT_EQ(notes.size(), 0);
     EXPECT_TRUE(isomerr(notes.add_object(nullptr)));
 }
