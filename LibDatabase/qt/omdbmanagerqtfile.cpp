@@ -259,6 +259,10 @@ int OmDBManagerQt::do_unload(bool wizardFlag, const OmSlotQt& done, const OmSlot
     }
     if ((m_db.needs_save() && !m_db.get_autosave()) || m_db.is_syncing() ||
         (has_cloud() && needs_push())) {
+        // A second close while the questions are up asks nothing twice.
+        if (findChild<OmDBUnloadQt*>("OmDBUnloadQt", Qt::FindDirectChildrenOnly) != nullptr) {
+            return OmErrC_okCancel;
+        }
         auto* wizard = new OmDBUnloadQt(m_db, *this, wizardFlag);
         // Queued: a wizard that ends without a question must not close the
         // window from inside the close that started it.

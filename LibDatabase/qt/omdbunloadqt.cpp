@@ -37,6 +37,8 @@ bool OmDBUnloadQt::failed(int value)
 void OmDBUnloadQt::finish()
 {
     m_retry.stop();
+    // Ended: a new close may start new questions before this one is gone.
+    setObjectName(QString());
     deleteLater();
 }
 
