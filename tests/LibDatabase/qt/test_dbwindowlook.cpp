@@ -83,6 +83,7 @@ TEST_F(DbWindowFixture, FailedCloseReportSaysTheChangesStay)
     details.set_severity(2);
     details.set_details(text, OmErrAsp_User);
     OmErrorQt report(details, 2, &w);
+    ASSERT_EQ(report.update_display(), OmErrC_ok);
     report.resize(report.sizeHint());
     report.show();
     QApplication::processEvents();
