@@ -84,6 +84,10 @@ void OmNotifyBarQt::update_display()
         }
         notifyList->setMinimumHeight(h);
         notifyList->setMaximumHeight(h);
+        // One row high, a scroll bar would be a sliver beside the row: the
+        // expand button shows the rest.
+        notifyList->setVerticalScrollBarPolicy(m_expanded ? Qt::ScrollBarAsNeeded
+                                                          : Qt::ScrollBarAlwaysOff);
     }
     setStyleSheet("background: white;");
 }

@@ -5,7 +5,7 @@
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/omfieldutil.h"
-#include "omdbmanagerqt.h"
+#include "omdbwindowqt.h"
 #include "omformitemqt.h"
 #include "omqtapp.h"
 #include "omslotqt.h"
@@ -247,7 +247,7 @@ void OmApplicationQt::pop_status(const std::string& text, bool foreground)
 void OmApplicationQt::show_status()
 {
     // A window may close inside a refresh, which processes events.
-    std::vector<QPointer<OmDBManagerQt>> windows;
+    std::vector<QPointer<OmDBWindowQt>> windows;
     for (int i = 0; i < m_windows.size(); ++i) {
         windows.emplace_back(m_windows[i]);
     }
@@ -258,7 +258,7 @@ void OmApplicationQt::show_status()
     }
 }
 
-int OmApplicationQt::add_window(OmDBManagerQt* w)
+int OmApplicationQt::add_window(OmDBWindowQt* w)
 {
     if (w != nullptr) {
         m_windows.push_back(w);
@@ -266,7 +266,7 @@ int OmApplicationQt::add_window(OmDBManagerQt* w)
     return OmErrC_ok;
 }
 
-int OmApplicationQt::remove_window(OmDBManagerQt* w)
+int OmApplicationQt::remove_window(OmDBWindowQt* w)
 {
     const int p = m_windows.find_ptr(w);
     if (p >= 0) {
@@ -275,17 +275,17 @@ int OmApplicationQt::remove_window(OmDBManagerQt* w)
     return OmErrC_ok;
 }
 
-OmDBManagerQt* OmApplicationQt::primary_window() const
+OmDBWindowQt* OmApplicationQt::primary_window() const
 {
     return m_windows.size() > 0 ? m_windows[0] : nullptr;
 }
 
-OmDBManagerQt* OmApplicationQt::get_window_no(int i) const
+OmDBWindowQt* OmApplicationQt::get_window_no(int i) const
 {
     return i >= 0 && i < m_windows.size() ? m_windows[i] : nullptr;
 }
 
-OmDBManagerQt* OmApplicationQt::get_window_id(int id) const
+OmDBWindowQt* OmApplicationQt::get_window_id(int id) const
 {
     for (int i = 0; i < m_windows.size(); ++i) {
         if (m_windows[i]->get_id() == id) {
@@ -295,7 +295,7 @@ OmDBManagerQt* OmApplicationQt::get_window_id(int id) const
     return nullptr;
 }
 
-OmDBManagerQt* OmApplicationQt::get_window_db(const OmDatabase& db) const
+OmDBWindowQt* OmApplicationQt::get_window_db(const OmDatabase& db) const
 {
     for (int i = 0; i < m_windows.size(); ++i) {
         if (m_windows[i]->get_database() == &db) {

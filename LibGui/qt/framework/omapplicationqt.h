@@ -14,7 +14,7 @@
 #include <string>
 
 class OmDatabase;
-class OmDBManagerQt;
+class OmDBWindowQt;
 class OmQtApp;
 class OmTagValue;
 
@@ -52,13 +52,13 @@ public:
     // Form items browse for dates and locations with the editors' dialogs.
     static void install_form_choosers();
 
-    int add_window(OmDBManagerQt* w);
-    int remove_window(OmDBManagerQt* w);
-    OmDBManagerQt* primary_window() const;
+    int add_window(OmDBWindowQt* w);
+    int remove_window(OmDBWindowQt* w);
+    OmDBWindowQt* primary_window() const;
     int get_nwindows() const { return m_windows.size(); }
-    OmDBManagerQt* get_window_no(int i) const;
-    OmDBManagerQt* get_window_id(int id) const;
-    OmDBManagerQt* get_window_db(const OmDatabase& db) const;
+    OmDBWindowQt* get_window_no(int i) const;
+    OmDBWindowQt* get_window_id(int id) const;
+    OmDBWindowQt* get_window_db(const OmDatabase& db) const;
     int display_badge_count() { return 0; }
 
     // URL scheme commands.
@@ -96,7 +96,7 @@ private:
     void handle_url(const QUrl& url, E_UrlOrigin origin);
     bool check_url(const QUrl& url, const std::string& command, E_UrlOrigin origin) const;
 
-    OmPtrArray<OmDBManagerQt> m_windows{false};
+    OmPtrArray<OmDBWindowQt> m_windows{false};
     std::string m_pendingUrl;
     E_UrlOrigin m_pendingOrigin = E_UrlOwn;
     std::string m_urlScheme;

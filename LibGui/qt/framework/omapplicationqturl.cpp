@@ -5,7 +5,7 @@
 // desktop or the command line) or from a link in shown text runs only when
 // the user confirms it.
 #include "omapplicationqt.h"
-#include "omdbmanagerqt.h"
+#include "omdbwindowqt.h"
 
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerror.h"
@@ -108,7 +108,7 @@ void OmApplicationQt::handle_url(const QUrl& url, E_UrlOrigin origin)
         omlog(OMLOC, "Refused a link of another scheme: %s", url.toString().toUtf8().constData());
         return;
     }
-    OmDBManagerQt* primary = primary_window();
+    OmDBWindowQt* primary = primary_window();
     if (primary == nullptr || !primary->is_db_loaded()) {
         m_pendingUrl = url.toString().toUtf8().toStdString();
         m_pendingOrigin = origin;

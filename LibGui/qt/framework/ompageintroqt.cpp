@@ -1,5 +1,5 @@
 #include "ompageintroqt.h"
-#include "omdbmanagerqt.h"
+#include "omdbwindowqt.h"
 #include "omdialogqt.h"
 
 #include "LibCore/error/omerror.h"
@@ -49,7 +49,7 @@ OmPageIntroQt::OmPageIntroQt(QWidget* parent, QWidget* screen) : QWidget(parent)
     tourLabel->setTextFormat(Qt::PlainText);
     tourLabel->setText(text);
     for (QWidget* w = screen != nullptr ? screen : parent; w != nullptr; w = w->parentWidget()) {
-        if (auto* db_window = dynamic_cast<OmDBManagerQt*>(w)) {
+        if (auto* db_window = dynamic_cast<OmDBWindowQt*>(w)) {
             m_dbWindow = db_window;
             m_database = db_window->edit_database();
             break;

@@ -13,7 +13,7 @@
 #include <string>
 
 class OmDatabase;
-class OmDBManagerQt;
+class OmDBWindowQt;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -70,6 +70,6 @@ private:
     std::string m_summary;
     // The database window that shows the screen, and its database when the
     // tour opened; undo and redo run only while the window still shows it.
-    QPointer<OmDBManagerQt> m_dbWindow;
+    QPointer<OmDBWindowQt> m_dbWindow;
     OmDatabase* m_database = nullptr;
 };

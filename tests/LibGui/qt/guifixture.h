@@ -8,7 +8,7 @@
 #include "LibCore/omtagvalue.h"
 #include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/framework/omapplicationqt.h"
-#include "LibGui/qt/framework/omdbmanagerqt.h"
+#include "LibGui/qt/framework/omdbwindowqt.h"
 #include "LibGui/qt/framework/omqtapp.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 
@@ -52,7 +52,7 @@ public:
 };
 
 // A database main window whose loaded state and URL commands are recorded.
-class FakeWindow : public OmDBManagerQt
+class FakeWindow : public OmDBWindowQt
 {
     Q_OBJECT
 public:

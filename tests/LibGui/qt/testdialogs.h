@@ -3,7 +3,7 @@
 #pragma once
 
 #include "LibCore/error/omerror.h"
-#include "LibGui/qt/framework/omdbmanagerqt.h"
+#include "LibGui/qt/framework/omdbwindowqt.h"
 #include "LibGui/qt/framework/omdialogqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/framework/omwidgetqt.h"
@@ -106,7 +106,7 @@ public:
 };
 
 // A main window whose central area is a widget manager with a base page.
-class ManagedWindow : public OmDBManagerQt
+class ManagedWindow : public OmDBWindowQt
 {
     Q_OBJECT
 public:

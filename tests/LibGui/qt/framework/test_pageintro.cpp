@@ -22,7 +22,7 @@ namespace
 using PageIntroTest = GuiFixture;
 
 // A database window showing the database it is given.
-class DbWindow : public OmDBManagerQt
+class DbWindow : public OmDBWindowQt
 {
 public:
     explicit DbWindow(const char* title)

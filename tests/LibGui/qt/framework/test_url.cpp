@@ -171,12 +171,12 @@ TEST_F(UrlTest, HeldUntilLoadedAndReadBackAsUtf8)
     EXPECT_TRUE(window.m_calls.empty());
     EXPECT_EQ(m_app->get_pending_url(), "guitest://note/Caf\xc3\xa9");
     window.m_loaded = true;
-    EXPECT_EQ(window.db_loaded(), OmErrC_ok);
+    EXPECT_EQ(window.replay_pending_url(), OmErrC_ok);
     ASSERT_EQ(window.m_calls.size(), 1u);
     EXPECT_EQ(window.m_calls[0], "note|Caf\xc3\xa9");
     EXPECT_TRUE(m_app->get_pending_url().empty());
     // Nothing left to replay.
-    window.db_loaded();
+    window.replay_pending_url();
     EXPECT_EQ(window.m_calls.size(), 1u);
 }
 

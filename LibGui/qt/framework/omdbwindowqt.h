@@ -11,12 +11,12 @@
 class OmDatabase;
 class OmTagValue;
 
-class OmDBManagerQt : public OmMainWindowQt
+class OmDBWindowQt : public OmMainWindowQt
 {
     Q_OBJECT
 public:
-    explicit OmDBManagerQt(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~OmDBManagerQt() override;
+    explicit OmDBWindowQt(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~OmDBWindowQt() override;
 
     int get_id() const { return m_id; }
     void set_id(int id) { m_id = id; }
@@ -27,7 +27,7 @@ public:
     virtual OmDatabase* edit_database() { return nullptr; }
     virtual bool is_db_loaded() const { return false; }
     // The step after a database has loaded: replays a held URL.
-    virtual int db_loaded();
+    virtual int replay_pending_url();
     // A URL command of the program's scheme; the base does nothing.
     virtual int url_called(const std::string& command, const std::string& argument,
                            const OmTagValue& tags);

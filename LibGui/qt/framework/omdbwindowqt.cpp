@@ -1,22 +1,22 @@
-#include "omdbmanagerqt.h"
+#include "omdbwindowqt.h"
 #include "omapplicationqt.h"
 #include "omqtapp.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omtagvalue.h"
 
-OmDBManagerQt::OmDBManagerQt(QWidget* parent, Qt::WindowFlags flags) : OmMainWindowQt(parent, flags)
+OmDBWindowQt::OmDBWindowQt(QWidget* parent, Qt::WindowFlags flags) : OmMainWindowQt(parent, flags)
 {
     if (has_omapplicationqt()) {
         OmApplicationQt* app = omapplicationqt();
         app->add_window(this);
         app->m_qtapp.installEventFilter(this);
         connect(&app->m_qtapp, &QGuiApplication::applicationStateChanged, this,
-                &OmDBManagerQt::application_state);
+                &OmDBWindowQt::application_state);
     }
 }
 
-OmDBManagerQt::~OmDBManagerQt()
+OmDBWindowQt::~OmDBWindowQt()
 {
     if (has_omapplicationqt()) {
         OmApplicationQt* app = omapplicationqt();
@@ -25,7 +25,7 @@ OmDBManagerQt::~OmDBManagerQt()
     }
 }
 
-int OmDBManagerQt::db_loaded()
+int OmDBWindowQt::replay_pending_url()
 {
     if (has_omapplicationqt()) {
         OM_PROPAGATE(omapplicationqt()->handle_pending_url());
@@ -33,9 +33,9 @@ int OmDBManagerQt::db_loaded()
     return OmErrC_ok;
 }
 
-int OmDBManagerQt::url_called(const std::string&, const std::string&, const OmTagValue&)
+int OmDBWindowQt::url_called(const std::string&, const std::string&, const OmTagValue&)
 {
     return OmErrC_ok;
 }
 
-void OmDBManagerQt::application_state(Qt::ApplicationState) {}
+void OmDBWindowQt::application_state(Qt::ApplicationState) {}

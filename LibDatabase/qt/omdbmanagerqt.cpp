@@ -1,0 +1,274 @@
+#include "omdbmanagerqt.h"
+
+#include "LibComms/web/omgoogleservice.h"
+#include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/param/omparam.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "LibGui/base/omwindow.h"
+#include "LibGui/qt/framework/omapplicationqt.h"
+#include "LibGui/qt/framework/omqtapp.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+OmDBManagerQt::OmDBManagerQt(OmDatabase& db, QWidget* parent)
+    : OmDBWindowQt(parent), OmDBManager(db)
+{
+    set_defaults();
+}
+
+OmDBManagerQt::~OmDBManagerQt()
+{
+    // The framework base removes the event filter and the registration.
+    m_lockFile.unlock();
+}
+
+void OmDBManagerQt::set_defaults()
+{
+    m_notify.set_defaults(true);
+    m_periodicTimer.setSingleShot(false);
+    m_periodicTimer.setTimerType(Qt::CoarseTimer);
+    m_frequentTimer.setSingleShot(true);
+    m_frequentTimer.setTimerType(Qt::CoarseTimer);
+    m_detailTimer.setSingleShot(true);
+    m_detailTimer.setTimerType(Qt::CoarseTimer);
+    m_interactTimer.setSingleShot(true);
+    m_validateSpecs = true;
+    m_validateQueries = true;
+    m_specErrors = false;
+    m_queryErrors = false;
+    m_periodicPaused = false;
+    m_inPeriodicUpdate = false;
+    connect(&m_periodicTimer, &QTimer::timeout, this, &OmDBManagerQt::periodic_timer_expired,
+            Qt::QueuedConnection);
+    connect(&m_frequentTimer, &QTimer::timeout, this, &OmDBManagerQt::frequent_timer_expired,
+            Qt::QueuedConnection);
+    connect(&m_interactTimer, &QTimer::timeout, this, &OmDBManagerQt::interact_timer_expired,
+            Qt::QueuedConnection);
+}
+
+std::ostream& OmDBManagerQt::dump(std::ostream& os, int indent) const
+{
+    const std::string pad(static_cast<size_t>(indent), ' ');
+    os << pad << "OmDBManagerQt\n";
+    os << pad << "  m_id: " << get_id() << "\n";
+    os << pad << "  Base Class\n";
+    return OmMainWindowQt::dump(os, indent + 2);
+}
+
+OmDatabase* OmDBManagerQt::edit_database()
+{
+    return &m_db;
+}
+
+bool OmDBManagerQt::is_db_loaded() const
+{
+    return m_db.is_loaded();
+}
+
+bool OmDBManagerQt::needs_save() const
+{
+    return m_db.is_loaded() && m_db.needs_save();
+}
+
+bool OmDBManagerQt::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::Gesture:
+        m_interactTimer.start(C_UserInteractionTimeout * 1000);
+        break;
+    default:
+        break;
+    }
+    return OmDBWindowQt::eventFilter(watched, event);
+}
+
+void OmDBManagerQt::application_state(Qt::ApplicationState state)
+{
+    app_state_changed(state);
+}
+
+int OmDBManagerQt::start(const string& file, bool newFile, int periodicPeriod, int detailPeriod,
+                         const string& application, int id)
+{
+    m_newFile = newFile;
+    m_periodicPeriod = periodicPeriod;
+    m_detailPeriod = detailPeriod;
+    set_id(id);
+    string name = file;
+    const bool is_default = get_filename(name, application, false);
+    OM_PROPAGATE(OmMainWindowQt::show_dialog());
+    OM_PROPAGATE(do_load(name, "", is_default, true));
+    return OmErrC_ok;
+}
+
+int OmDBManagerQt::do_load(const string& file, const string& reload_file, bool create_missing,
+                           bool unload_first)
+{
+    if (m_db.is_loaded()) {
+        if (m_db.get_filename() == file) {
+            // Already open here: reported as loaded without reading again.
+            db_loaded(file);
+            return OmErrC_ok;
+        }
+        if (!unload_first) {
+            return omwarning(OmDatabase::OmErrC_DatabaseAlreadyLoaded, OMLOC,
+                             "Database file %s already loaded.", m_db.get_filename().c_str());
+        }
+        const int r = do_unload(false, mkslot("1db_cancelled()"), mkslot("1db_cancelled()"));
+        OM_PROPAGATE(r);
+        if (r != OmErrC_ok) {
+            // The unload asks first; the user opens the file again after it.
+            return OmErrC_okCancel;
+        }
+    }
+    return load_now(file, reload_file, create_missing);
+}
+
+int OmDBManagerQt::load_now(const string& file, const string& reload_file, bool create_missing)
+{
+    int r = lock(file, false);
+    if (r == OmErrC_ok) {
+        if (!om_file_exists(file) && !create_missing) {
+            r = omwarnuser(OmErrC_FileNotExist, OMLOC, "The file %s does not exist.", file.c_str());
+        } else {
+            try {
+                r = m_db.load(file, create_missing, "", true, true, false);
+            } catch (const OmErrDetails&) {
+                r = omerrorvalue();
+            }
+        }
+        if (isomwarn(r) && !m_db.is_loaded()) {
+            unlock();
+        }
+    } else if (!isomwarn(r)) {
+        r = omwarnuser(OmErrC_FileOpen, OMLOC, "%s is locked by another user.", file.c_str());
+    }
+    if (isomwarn(r) && !m_db.is_loaded()) {
+        omsysinfo_append(OMLOC);
+        const int failed = omerrorvalue();
+        if (!reload_file.empty() && reload_file != file) {
+            omhandle_error(failed, 2);
+            // The file that was open before comes back.
+            return load_now(reload_file, "", false);
+        }
+        return failed;
+    }
+    db_loaded(file);
+    return r;
+}
+
+int OmDBManagerQt::new_window(const string&, bool, OmDBManagerQt*& window) const
+{
+    window = nullptr;
+    return OmErrC_okCancel;
+}
+
+int OmDBManagerQt::open_schema(int)
+{
+    return OmErrC_ok;
+}
+
+void OmDBManagerQt::db_loaded(string loadFileName)
+{
+    try {
+        OmApplication& app = omapplication();
+        if (omparam() != nullptr && omparam()->get_system_value(C_AutoSave).empty()) {
+            m_db.set_autosave(true);
+        }
+        const int nwindows = has_omapplicationqt() ? omapplicationqt()->get_nwindows() : 1;
+        if (!loadFileName.empty() &&
+            omhandle_error(app.add_recent(loadFileName, nwindows - 1), 2) > 1) {
+            return;
+        }
+        const int shown = show_dialog();
+        if (omhandle_error(shown, 2) > 1) {
+            return;
+        }
+        if (shown == OmErrC_okShutdown) {
+            QCoreApplication::exit(OmErrC_okShutdown);
+        }
+        if (omhandle_error(do_periodic_update(), 2) > 1) {
+            return;
+        }
+        if (m_periodicPeriod > 0) {
+            m_periodicTimer.start(m_periodicPeriod);
+            m_frequentTimer.start(1000);
+        }
+        QTimer::singleShot(100, this, &OmDBManagerQt::gui_started);
+        if (OmWindow::has_gdrive() && OmGoogleService::instance()->is_available() &&
+            m_db.get_external_type(103) != nullptr &&
+            omhandle_error(OmGoogleService::instance()->start(), 2) > 1) {
+            return;
+        }
+        m_loadComplete = true;
+        if (omhandle_error(replay_pending_url(), 2) > 1) {
+            return;
+        }
+        if (!has_omapplicationqt() || omapplicationqt()->get_nwindows() != 1 ||
+            !multiple_windows()) {
+            return;
+        }
+        std::vector<string> files = app.get_session();
+        if (files.empty()) {
+            files = app.get_recent_files();
+            const auto keep = static_cast<size_t>(std::max(0, app.get_recent_windows()));
+            if (files.size() > keep) {
+                files.resize(keep);
+            }
+        }
+        for (const string& file : files) {
+            // The same file only: another file of the same name elsewhere opens.
+            if (file == loadFileName) {
+                continue;
+            }
+            OmDBManagerQt* window = nullptr;
+            if (omhandle_error(new_window(file, m_newFile, window), 2) > 1) {
+                return;
+            }
+        }
+        raise();
+        activateWindow();
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
+}
+
+void OmDBManagerQt::gui_started()
+{
+    omhandle_error(display_started(), 2);
+}
+
+void OmDBManagerQt::db_failed()
+{
+    QCoreApplication::exit(OmErrC_okShutdown);
+}
+
+void OmDBManagerQt::db_cancelled() {}
+
+int OmDBManagerQt::lock(const string& file, bool force)
+{
+    const int r = m_lockFile.lock(file, force);
+    OM_PROPAGATE(r);
+    if (r != OmErrC_ok) {
+        return OmWindow::is_mobile() ? OmErrC_ok : static_cast<int>(OmErrC_FileOpen);
+    }
+    return OmErrC_ok;
+}
+
+int OmDBManagerQt::unlock()
+{
+    return m_lockFile.unlock();
+}

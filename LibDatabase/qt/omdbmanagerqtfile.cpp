@@ -1,0 +1,385 @@
+// Opening, creating, saving, exporting and closing the file of a database
+// window.
+#include "omdbmanagerqt.h"
+#include "omdbunloadqt.h"
+
+#include "LibComms/web/omgoogleservice.h"
+#include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "LibGui/base/omwindow.h"
+#include "LibGui/qt/dialogs/omfileselectqt.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
+#include "LibGui/qt/framework/omapplicationqt.h"
+#include "LibGui/qt/framework/omsetcursorqt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+namespace
+{
+// The name with the application's extension appended unless it ends in
+// exactly that extension.
+std::string with_extension(const std::string& name)
+{
+    const std::string& ext = omapplication().get_extension();
+    return om_extension(name) == ext ? name : name + ext;
+}
+} // namespace
+
+void OmDBManagerQt::repaint_now()
+{
+    repaint();
+    QApplication::processEvents();
+}
+
+// --- New and open -----------------------------------------------------------------
+
+int OmDBManagerQt::create_new_file()
+{
+    const OmApplication& app = omapplication();
+    return user_create("New " + app.get_application() + " File", "*" + app.get_extension(),
+                       get_default_filename(app.get_application()), false);
+}
+
+int OmDBManagerQt::user_create(const string& caption, const string& filter, const string& path,
+                               bool replace)
+{
+    if (m_db.is_loaded() && !multiple_windows()) {
+        // One database per window: a new name while one is loaded would
+        // only be listed and never created.
+        OmMessageBoxQt::information("File Already Loaded", "There is already a file loaded.", this);
+        return OmErrC_ok;
+    }
+    (void)replace;
+    omhandle_error(OmFileSelectQt::get_save_file(caption, path, filter, OmWindow::is_mobile(),
+                                                 mkslot("1file_new_selected( string )"), this),
+                   2);
+    return OmErrC_ok;
+}
+
+void OmDBManagerQt::file_new_selected(string fileName)
+{
+    if (fileName.empty()) {
+        return;
+    }
+    if (multiple_windows() && m_db.is_loaded()) {
+        OmDBManagerQt* window = nullptr;
+        omhandle_error(new_window(fileName, true, window), 2);
+        return;
+    }
+    const string name = with_extension(fileName);
+    if (omhandle_error(omapplication().add_recent(name, -1), 2) > 1) {
+        return;
+    }
+    omhandle_error(do_create(name), 2);
+}
+
+int OmDBManagerQt::do_create(const string& file)
+{
+    if (m_db.is_loaded() || file.empty()) {
+        return OmErrC_ok;
+    }
+    return load_now(file, "", true);
+}
+
+int OmDBManagerQt::user_open(const string& caption, const string& filter, bool replace)
+{
+    if (m_db.is_loaded() && !replace && !multiple_windows()) {
+        OmMessageBoxQt::information("File Already Loaded", "There is already a file loaded.", this);
+        return OmErrC_ok;
+    }
+    omhandle_error(OmFileSelectQt::get_open_file(caption, omapplication().get_data_dir(), filter,
+                                                 false, OmWindow::is_mobile(),
+                                                 mkslot("1file_open_selected( string )"), this),
+                   2);
+    return OmErrC_ok;
+}
+
+void OmDBManagerQt::file_open_selected(string fileName)
+{
+    if (fileName.empty()) {
+        return;
+    }
+    if (multiple_windows() && m_db.is_loaded()) {
+        OmDBManagerQt* window = nullptr;
+        omhandle_error(new_window(fileName, false, window), 2);
+        return;
+    }
+    omhandle_error(do_load(fileName, m_db.get_filename(), false, true), 2);
+}
+
+int OmDBManagerQt::open_cloud_file(const string& file)
+{
+    if (!om_file_exists(file)) {
+        return omwarning(OmErrC_FileNotExist, OMLOC, "Could not open %s", file.c_str());
+    }
+    const string local = omapplication().get_data_dir() + "/" + om_filename(file);
+    const string backup = local + ".cloudBack";
+    if (!(om_file_exists(local) && m_db.has_user_data())) {
+        if (om_file_exists(local)) {
+            OM_PROPAGATE(om_rename_file(local, backup, true, true));
+        }
+        OM_PROPAGATE(om_copy_file(file, local, false, true));
+    }
+    OM_PROPAGATE(do_load(local, backup, false, true));
+    return OmErrC_ok;
+}
+
+std::string OmDBManagerQt::app_file(const string& file)
+{
+    const string dir = omapplication().get_data_dir();
+    const string name = om_filename(file);
+    const string first = dir + "/" + name;
+    if (!om_file_exists(first)) {
+        return first;
+    }
+    const string base = om_basename(name);
+    const string ext = om_extension(name);
+    for (int n = 0; n < 1000; ++n) {
+        const string path = dir + "/" + base + std::to_string(n) + ext;
+        if (!om_file_exists(path)) {
+            return path;
+        }
+    }
+    return string();
+}
+
+// --- Save, save as, export, push ------------------------------------------------
+
+int OmDBManagerQt::user_save()
+{
+    return do_save(false);
+}
+
+int OmDBManagerQt::user_push()
+{
+    return do_save(true);
+}
+
+int OmDBManagerQt::do_save(bool push)
+{
+    if (!m_db.is_loaded()) {
+        OmMessageBoxQt::information("Save", "There is no database file loaded.", this);
+        return OmErrC_ok;
+    }
+    repaint_now();
+    OmSetCursorQt cursor(Qt::WaitCursor);
+    OM_PROPAGATE(m_db.save(true, push, true));
+    emit push_state_changed();
+    return OmErrC_ok;
+}
+
+int OmDBManagerQt::user_save_as()
+{
+    const OmApplication& app = omapplication();
+    const string path = app.get_documents_dir() + "/" + om_filename(m_db.get_filename());
+    omhandle_error(OmFileSelectQt::get_save_file("New File Name", path, "*" + app.get_extension(),
+                                                 OmWindow::is_mobile(),
+                                                 mkslot("1file_saveas_selected( string )"), this),
+                   2);
+    return OmErrC_ok;
+}
+
+void OmDBManagerQt::file_saveas_selected(string fileName)
+{
+    if (fileName.empty()) {
+        return;
+    }
+    try {
+        const string name = with_extension(fileName);
+        if (omhandle_error(omapplication().add_recent(name, -1), 2) > 1) {
+            return;
+        }
+        // The new file is this window's from now on: it must not be open
+        // elsewhere, and its lock replaces the old one only once written.
+        OmLockFile target;
+        const int locked = target.lock(name, false);
+        if (locked != OmErrC_ok) {
+            if (!isomwarn(locked)) {
+                omwarnuser(OmErrC_FileOpen, OMLOC, "%s is locked by another user.", name.c_str());
+            }
+            omhandle_error(omerrorvalue(), 2);
+            return;
+        }
+        repaint_now();
+        int r = OmErrC_ok;
+        {
+            OmSetCursorQt cursor(Qt::WaitCursor);
+            r = m_db.save_as(name, false);
+        }
+        if (omhandle_error(r, 2) > 1) {
+            return;
+        }
+        target.unlock();
+        omhandle_error(lock(name, false), 2);
+        set_window_title();
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
+}
+
+int OmDBManagerQt::user_export(const string& extension, const string& appType)
+{
+    m_exportAppType = appType;
+    OM_PROPAGATE(OmFileSelectQt::get_save_file("Export As", omapplication().get_documents_dir(),
+                                               "*" + extension, OmWindow::is_mobile(),
+                                               mkslot("1db_export( string )"), this));
+    return OmErrC_ok;
+}
+
+void OmDBManagerQt::db_export(string fileName)
+{
+    if (fileName.empty()) {
+        return;
+    }
+    try {
+        repaint_now();
+        int r = OmErrC_ok;
+        {
+            OmSetCursorQt cursor(Qt::WaitCursor);
+            r = m_db.export_db(fileName, nullptr, true, m_exportAppType);
+        }
+        omhandle_error(r, 2);
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
+}
+
+// --- Close and quit ---------------------------------------------------------------
+
+int OmDBManagerQt::do_unload(bool wizardFlag, const OmSlotQt& done, const OmSlotQt& cancelled)
+{
+    if (!m_db.is_loaded()) {
+        unlock();
+        return OmErrC_ok;
+    }
+    if ((m_db.needs_save() && !m_db.get_autosave()) || m_db.is_syncing() ||
+        (has_cloud() && needs_push())) {
+        // A second close while the questions are up asks nothing twice.
+        if (findChild<OmDBUnloadQt*>("OmDBUnloadQt", Qt::FindDirectChildrenOnly) != nullptr) {
+            return OmErrC_okCancel;
+        }
+        auto* wizard = new OmDBUnloadQt(m_db, *this, wizardFlag);
+        // Queued: a wizard that ends without a question must not close the
+        // window from inside the close that started it.
+        done.connect(wizard, "2unload_complete()", Qt::QueuedConnection);
+        cancelled.connect(wizard, "2unload_cancelled()", Qt::QueuedConnection);
+        cancelled.connect(wizard, "2unload_failed()", Qt::QueuedConnection);
+        wizard->step1();
+        return OmErrC_okCancel;
+    }
+    if (m_db.needs_save()) {
+        OM_PROPAGATE(m_db.save(true, true, true));
+    }
+    OM_PROPAGATE(do_unload());
+    return OmErrC_ok;
+}
+
+int OmDBManagerQt::do_unload()
+{
+    if (m_db.is_loaded()) {
+        omapplication().add_recent(m_db.get_filename(), -1);
+        OM_PROPAGATE(m_db.stop_recalc_thread());
+        OM_PROPAGATE(m_db.unload());
+    }
+    m_periodicTimer.stop();
+    m_frequentTimer.stop();
+    m_loadComplete = false;
+    unlock();
+    return OmErrC_ok;
+}
+
+int OmDBManagerQt::user_close(bool closeWindow, bool wizardFlag)
+{
+    const OmSlotQt done = mkslot(closeWindow ? "1db_close_window()" : "1db_close_file()");
+    const int r = do_unload(wizardFlag, done, mkslot("1db_cancelled()"));
+    OM_PROPAGATE(r);
+    if (r != OmErrC_ok) {
+        return OmErrC_okCancel;
+    }
+    if (closeWindow || (has_omapplicationqt() && omapplicationqt()->get_nwindows() > 1)) {
+        close();
+    }
+    return OmErrC_ok;
+}
+
+int OmDBManagerQt::user_quit(bool wizardFlag)
+{
+    OmApplication& app = omapplication();
+    const int count = has_omapplicationqt() ? omapplicationqt()->get_nwindows() : 0;
+    if (!m_quitting) {
+        m_quitting = true;
+        app.record_open_windows(count, false);
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        OmDBManagerQt* window = dynamic_cast<OmDBManagerQt*>(omapplicationqt()->get_window_no(i));
+        if (window == nullptr) {
+            continue;
+        }
+        const int r =
+            window->do_unload(wizardFlag, mkslot("1db_quit()"), mkslot("1db_cancelled()"));
+        if (isomwarn(r)) {
+            m_quitting = false;
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+        if (r != OmErrC_ok) {
+            return OmErrC_okCancel;
+        }
+        if (window != this) {
+            window->close();
+        }
+    }
+    m_quitting = false;
+    OmGoogleService::instance()->stop();
+    close();
+    QCoreApplication::exit(0);
+    return OmErrC_ok;
+}
+
+void OmDBManagerQt::closeEvent(QCloseEvent* event)
+{
+    int r = OmErrC_ok;
+    try {
+        r = do_unload(false, mkslot("1db_close_window()"), mkslot("1db_cancelled()"));
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        r = omerrorvalue();
+    }
+    if (isomwarn(r) && m_db.is_loaded()) {
+        // The save before closing failed: the window and the changes stay.
+        note_changes_kept(m_db.get_filename());
+    }
+    const int severity = omhandle_error(r, 2);
+    if ((severity < 2 && r != OmErrC_ok) || (isomwarn(r) && m_db.is_loaded())) {
+        event->ignore();
+        return;
+    }
+    OmDBWindowQt::closeEvent(event);
+}
+
+void OmDBManagerQt::note_changes_kept(const string& file)
+{
+    const string before = omuserinfo_get();
+    const string kept = "The changes were not saved, so " + file + " stays open with them.";
+    omuserinfo_set("%s", before.empty() ? kept.c_str() : (before + "\n" + kept).c_str());
+}
+
+void OmDBManagerQt::db_close_window()
+{
+    omhandle_error(user_close(true, false), 2);
+}
+
+void OmDBManagerQt::db_close_file()
+{
+    omhandle_error(user_close(false, false), 2);
+}
+
+void OmDBManagerQt::db_quit()
+{
+    omhandle_error(user_quit(false), 2);
+}

@@ -1,0 +1,361 @@
+// The periodic update of a database window, its timers and its
+// notifications.
+#include "omdbmanagerqt.h"
+
+#include "LibCore/application/omappstatussetter.h"
+#include "LibCore/error/omerror.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
+#include "LibDatabase/db/engine/omdbcheckitem.h"
+#include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDatabase/db/objects/omdbscript.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
+#include "LibGui/base/omcolour.h"
+#include "LibGui/base/omnotifyitem.h"
+#include "LibGui/base/omnotifyscheme.h"
+#include "LibGui/qt/dialogs/omnotifybarqt.h"
+#include "LibGui/qt/framework/ompageintroqt.h"
+#include "LibGui/qt/framework/omwindowqt.h"
+
+namespace
+{
+constexpr int C_MaxCheckNotifications = 100;
+constexpr double C_SystemPriority = 300.0;
+constexpr double C_NotePriority = 199.0;
+
+// Clears a flag on every way out of the pass.
+class FlagGuard
+{
+public:
+    explicit FlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+    ~FlagGuard() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+} // namespace
+
+void OmDBManagerQt::pause_periodic_update(bool pause)
+{
+    m_periodicPaused = pause;
+    OmDBManager::pause_periodic_update(pause);
+}
+
+int OmDBManagerQt::do_periodic_update()
+{
+    if (m_periodicPaused || m_inPeriodicUpdate) {
+        return OmErrC_ok;
+    }
+    FlagGuard guard(m_inPeriodicUpdate);
+    if (!m_db.is_loaded()) {
+        return OmErrC_ok;
+    }
+    const OmDate now = OmDateUtils::now();
+    const bool overdue = m_lastPeriodicUpdate.is_blank() ||
+                         (now - m_lastPeriodicUpdate).get_as_seconds() > C_MaxRecalcWait;
+    const bool idle = user_idle();
+    if (idle) {
+        m_uiPause = false;
+    } else if (m_uiPause) {
+        return OmErrC_ok;
+    }
+    if (m_db.object_edited() && !overdue) {
+        return OmErrC_ok;
+    }
+    if (isMinimized() && !overdue) {
+        return OmErrC_ok;
+    }
+    OmAppStatusSetter status("Recalculating...", true, 1000000);
+
+    const int pending = omusererror_handle(true);
+    if (isomerr(pending)) {
+        OmWindowQt::on_error(pending);
+    } else if (pending == OmErrC_okHandled) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(m_db.pull_all(!m_db.needs_save()));
+    const int state = m_db.sync_state();
+    const bool cloud_data = state == 2 || state == 3;
+    OmDatabase::E_RecalcLevel level = OmDatabase::E_RecalcChanges;
+    if (!cloud_data) {
+        if ((idle && !m_detailTimer.isActive()) || m_detailRequested) {
+            m_detailTimer.start(m_detailPeriod);
+            m_detailRequested = false;
+            level = OmDatabase::E_RecalcAll;
+        }
+    } else if (idle && !m_detailTimer.isActive()) {
+        m_detailRequested = true;
+    }
+    OM_PROPAGATE(m_db.recalculate(level));
+    OM_PROPAGATE(update_calcs());
+    m_notify.reset();
+    OM_PROPAGATE(add_notifications());
+    if (idle) {
+        OM_PROPAGATE(do_autosave(level == OmDatabase::E_RecalcAll));
+    }
+    OM_PROPAGATE(update_display());
+    OmPageIntroQt::set_database(&m_db);
+    emit push_state_changed();
+    m_lastPeriodicUpdate = OmDateUtils::now();
+    m_updateDue = false;
+    if (cloud_data) {
+        QTimer::singleShot(1000, this, &OmDBManagerQt::periodic_timer_expired);
+    } else if (m_periodicPeriod > 0) {
+        m_periodicTimer.start(m_periodicPeriod);
+    }
+    return OmErrC_ok;
+}
+
+int OmDBManagerQt::add_notifications()
+{
+    OmDBChecker& checker = m_db.edit_checker();
+    OM_PROPAGATE(checker.periodic_check(1, true));
+    const int findings = std::min(checker.get_nitems(), C_MaxCheckNotifications);
+    for (int i = 0; i < findings; ++i) {
+        const OmDBCheckItem* item = checker.get_item_by_index(i);
+        if (item != nullptr) {
+            m_notify.add(OmNotifyItem(item->get_short_message(), OmId(item->get_id(), -1, -1),
+                                      C_NotifySystem, C_SystemPriority, OmDate()));
+        }
+    }
+    for (int i = 0; i < m_db.get_nnotes(); ++i) {
+        const OmDBNote* note = m_db.get_note_no(i);
+        if (note != nullptr) {
+            m_notify.add(OmNotifyItem("Note: " + note->get_note_line(), OmId(-C_NotifyNotes, i, -1),
+                                      C_NotifyNotes, C_NotePriority, OmDate()));
+        }
+    }
+    OM_PROPAGATE(generate_notify(m_notify));
+    if (m_validateSpecs) {
+        OM_PROPAGATE(validate_specs());
+    }
+    if (m_validateQueries) {
+        OM_PROPAGATE(validate_queries());
+    }
+    const OmId parse_error(C_SpecParseError, -1, -1);
+    if (m_specErrors) {
+        m_notify.add(OmNotifyItem("Object spec errors", parse_error, C_NotifySystem,
+                                  C_SystemPriority, OmDate()));
+    }
+    if (m_queryErrors) {
+        m_notify.add(
+            OmNotifyItem("Query errors", parse_error, C_NotifySystem, C_SystemPriority, OmDate()));
+    }
+    int object_id = -1;
+    int spec_id = -1;
+    const OmDBScript* script = m_db.get_error_script(nullptr, object_id, spec_id);
+    if (script != nullptr) {
+        m_notify.add(OmNotifyItem(
+            "Script errors in " + script->get_name() + ":" +
+                std::to_string(script->get_error_line()) + ": " + script->get_error_text(),
+            OmId(C_ScriptError, -1, -1), C_NotifySystem, C_SystemPriority, OmDate()));
+    }
+    return OmErrC_ok;
+}
+
+void OmDBManagerQt::periodic_timer_expired()
+{
+    m_updateDue = true;
+}
+
+void OmDBManagerQt::interact_timer_expired()
+{
+    m_updateDue = true;
+    if (m_periodicPeriod > 0) {
+        m_periodicTimer.start(m_periodicPeriod);
+    }
+}
+
+void OmDBManagerQt::frequent_timer_expired()
+{
+    try {
+        const bool completed = m_db.recalc_complete();
+        const bool waiting = m_db.has_ext_data();
+        if (completed || m_updateDue || waiting) {
+            const int r = do_periodic_update();
+            if (isomwarn(r)) {
+                // A failed pass is not retried at once: the next one comes
+                // with the next period, so a lasting fault shows once a
+                // period, not every second, and a passing one heals itself.
+                m_updateDue = false;
+                if (m_periodicPeriod > 0) {
+                    m_periodicTimer.start(m_periodicPeriod);
+                }
+            }
+            omhandle_error(r, 2);
+        }
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
+    // The poll always goes on: timed recalculation, notifications and
+    // autosave must not end for the session after one failed pass.
+    if (m_periodicPeriod > 0) {
+        m_frequentTimer.start(1000);
+    }
+}
+
+void OmDBManagerQt::app_state_changed(Qt::ApplicationState state)
+{
+    try {
+        switch (state) {
+        case Qt::ApplicationActive:
+            m_interactTimer.start(C_UserInteractionTimeout * 1000);
+            pause_periodic_update(false);
+            break;
+        case Qt::ApplicationHidden:
+        case Qt::ApplicationInactive:
+            if (omhandle_error(do_autosave(false), 3) <= 2) {
+                pause_periodic_update(false);
+            }
+            break;
+        case Qt::ApplicationSuspended:
+            pause_periodic_update(true);
+            if (m_db.is_loaded() && m_db.needs_save() &&
+                omhandle_error(m_db.save(false, false, false), 3) > 2) {
+                return;
+            }
+            if (m_db.is_loaded()) {
+                omhandle_error(m_db.clean_intermediate(false, true), 3);
+            }
+            break;
+        }
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 3);
+    }
+}
+
+int OmDBManagerQt::on_db_changed()
+{
+    if (m_db.is_loaded()) {
+        OM_PROPAGATE(do_periodic_update());
+        return OmErrC_ok;
+    }
+    m_notify.reset();
+    OM_PROPAGATE(update_display());
+    return OmErrC_ok;
+}
+
+int OmDBManagerQt::update_display()
+{
+    OM_PROPAGATE(m_notify.update());
+    return OmErrC_ok;
+}
+
+int OmDBManagerQt::update_all_display()
+{
+    OM_PROPAGATE(on_db_changed());
+    return OmErrC_ok;
+}
+
+void OmDBManagerQt::do_update()
+{
+    omhandle_error(on_db_changed(), 2);
+}
+
+void OmDBManagerQt::object_specs_applied()
+{
+    omhandle_error(do_periodic_update(), 2);
+}
+
+// --- Notifications ------------------------------------------------------------
+
+int OmDBManagerQt::initialise_notify(OmTreeWidgetQt* tree, const string& trayIcon,
+                                     const string& schemeIcon)
+{
+    OM_PROPAGATE(m_notify.initialise(tree, this, trayIcon));
+    connect(&m_notify, &OmNotifyListQt::select_list, this, &OmDBManagerQt::notify_selected);
+    connect(&m_notify, &OmNotifyListQt::activate_item, this, &OmDBManagerQt::notify_triggered);
+    connect(&m_notify, &OmNotifyListQt::context_required, this, &OmDBManagerQt::notify_context);
+    m_notify.add_scheme(new OmNotifyScheme(C_NotifySystem, "Database error",
+                                           OmNotifyScheme::C_Prompt, schemeIcon, true,
+                                           OmColour(100, 50, 50, 100)));
+    m_notify.add_scheme(new OmNotifyScheme(C_NotifyNotes, "Notes", OmNotifyScheme::C_Badge,
+                                           schemeIcon, true, OmColour(0, 100, 0, 100)));
+    return OmErrC_ok;
+}
+
+int OmDBManagerQt::initialise_notify(OmNotifyBarQt& bar, const string& trayIcon,
+                                     const string& schemeIcon)
+{
+    OM_PROPAGATE(initialise_notify(bar.get_tree(), trayIcon, schemeIcon));
+    connect(&m_notify, &OmNotifyListQt::updated, &bar, &OmNotifyBarQt::update_display);
+    return OmErrC_ok;
+}
+
+void OmDBManagerQt::notify_selected(OmIdList selected)
+{
+    try {
+        OmIdList ids;
+        bool script_error = false;
+        for (int i = 0; i < selected.size(); ++i) {
+            const OmId& id = selected[i];
+            if (id.m_id == C_DBCheckFailed || id.m_id == C_SpecParseError) {
+                continue;
+            }
+            if (id.m_id == C_ScriptError) {
+                script_error = true;
+                continue;
+            }
+            ids.add(id);
+        }
+        if (script_error) {
+            int object_id = -1;
+            int spec_id = -1;
+            if (m_db.get_error_script(nullptr, object_id, spec_id) != nullptr) {
+                if (object_id >= 0) {
+                    ids.add(OmId(object_id, -1, -1));
+                } else if (spec_id >= 0) {
+                    omhandle_error(open_schema(spec_id), 2);
+                }
+            }
+        }
+        omhandle_error(select_notify(ids), 2);
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
+}
+
+void OmDBManagerQt::notify_triggered(OmId id)
+{
+    try {
+        if (id.m_id == C_SpecParseError) {
+            omhandle_error(start_speclist(), 2);
+            return;
+        }
+        if (id.m_id == C_ScriptError) {
+            int object_id = -1;
+            int spec_id = -1;
+            if (m_db.get_error_script(nullptr, object_id, spec_id) == nullptr) {
+                return;
+            }
+            if (object_id < 0 && spec_id >= 0) {
+                m_validateSpecs = true;
+                m_validateQueries = true;
+                omhandle_error(open_schema(spec_id), 2);
+            } else if (object_id >= 0) {
+                OmIdList ids;
+                ids.add(OmId(object_id, -1, -1));
+                omhandle_error(select_notify(ids), 2);
+            }
+            return;
+        }
+        if (id.m_id == -C_NotifyNotes) {
+            return;
+        }
+        omhandle_error(activate_notify(id.m_id), 2);
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
+}
+
+void OmDBManagerQt::notify_context(QPoint point, OmId id)
+{
+    omhandle_error(context_notify(point, id), 2);
+}

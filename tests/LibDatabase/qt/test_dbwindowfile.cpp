@@ -1,0 +1,411 @@
+// Start-up to a loaded window, the lock file, saving, save as, export and
+// push, closing and quitting.
+#include "dbwindowfixture.h"
+
+#include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/manager/omlockfile.h"
+#include "common/omchildrun.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+using namespace dbwindowtest;
+
+namespace
+{
+bool file_has(const std::string& file, const std::string& text)
+{
+    std::ifstream in(file);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.find(text) != std::string::npos;
+}
+} // namespace
+
+TEST_F(DbWindowFixture, StartUpLoadsTheFileIntoTheWindow)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    ASSERT_TRUE(w.is_db_loaded()) << last_error();
+    EXPECT_TRUE(w.is_load_complete());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.m_shows, 1);
+    EXPECT_EQ(w.m_calcs, 1) << "one pass runs at once";
+    ASSERT_FALSE(omapplication().get_recent_files().empty());
+    EXPECT_EQ(omapplication().get_recent_files()[0], file);
+    EXPECT_TRUE(w.periodic_timer().isActive());
+    EXPECT_EQ(w.periodic_timer().interval(), 60000);
+    EXPECT_TRUE(w.frequent_timer().isActive());
+    EXPECT_EQ(w.frequent_timer().interval(), 1000);
+    EXPECT_TRUE(w.get_lockfile().is_locked());
+    EXPECT_TRUE(om_file_exists(w.get_lockfile().get_lockfilename()));
+    // Outside the data folder the title is the full path.
+    EXPECT_EQ(w.windowTitle().toStdString(), file);
+    EXPECT_EQ(omparam()->get_system_value(OmDBManager::C_AutoSave), "1");
+    EXPECT_TRUE(omtest::wait_until([&] { return w.m_displayStarted == 1; }));
+    grab(w, "dbwindow_loaded");
+}
+
+TEST_F(DbWindowFixture, StartUpWithNoFileCreatesTheDefaultFile)
+{
+    TestWindow& w = started("");
+    ASSERT_TRUE(w.is_db_loaded()) << last_error();
+    const std::string expected = omapplication().get_data_dir() + "/GuiTest.gt";
+    EXPECT_EQ(w.get_dbname(), expected);
+    EXPECT_TRUE(om_file_exists(expected));
+    // Inside the data folder the title is the file name alone.
+    EXPECT_EQ(w.windowTitle().toStdString(), "GuiTest.gt");
+}
+
+TEST_F(DbWindowFixture, AutoSaveSettingOfZeroStays)
+{
+    ASSERT_EQ(omparam()->set_system_value(OmDBManager::C_AutoSave, "0"), OmErrC_ok);
+    TestWindow& w = started(project());
+    ASSERT_TRUE(w.is_db_loaded());
+    EXPECT_FALSE(w.get_db().get_autosave());
+}
+
+TEST_F(DbWindowFixture, DefaultFileNames)
+{
+    const std::string data = omapplication().get_data_dir();
+    const struct {
+        std::string name;
+        std::string expected;
+    } cases[] = {
+        {"", data + "/GuiTest.gt"},       {"plan", data + "/plan.gt"},
+        {"plan.omp", data + "/plan.omp"}, {"/abs/plan", "/abs/plan.gt"},
+        {"/abs/plan.x", "/abs/plan.x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OmDBManager::get_default_filename(c.name), c.expected) << c.name;
+    }
+}
+
+// --- The lock file ------------------------------------------------------------------
+
+TEST_F(DbWindowFixture, LockPathsAreKeyedByTheFullPath)
+{
+    const std::string a = temp_path("alice/plan.gt");
+    const std::string b = temp_path("anna/plan.gt");
+    // The folders have the same initials, the files the same name.
+    EXPECT_NE(OmLockFile::lock_path(a), OmLockFile::lock_path(b));
+    EXPECT_EQ(OmLockFile::lock_path(a), OmLockFile::lock_path(temp_path("alice/../alice/plan.gt")));
+    const std::string cache = omapplication().get_cache_dir() + "/";
+    EXPECT_EQ(OmLockFile::lock_path(a).compare(0, cache.size(), cache), 0);
+}
+
+TEST_F(DbWindowFixture, LockHeldInOneWindow)
+{
+    const std::string file = project();
+    OmLockFile first;
+    OmLockFile second;
+    ASSERT_EQ(first.lock(file, false), OmErrC_ok);
+    // Locking again from the same holder releases and takes it again.
+    EXPECT_EQ(first.lock(file, false), OmErrC_ok);
+    EXPECT_EQ(second.lock(file, false), OmErrC_FileOpen);
+    EXPECT_EQ(second.lock(file, true), OmErrC_ok) << "a forced lock takes over";
+    EXPECT_EQ(second.unlock(), OmErrC_ok);
+    EXPECT_EQ(second.unlock(), OmErrC_ok) << "releasing twice is harmless";
+}
+
+TEST_F(DbWindowFixture, SecondWindowOnTheSameFileIsRefused)
+{
+    const std::string file = project();
+    TestWindow& first = started(file);
+    ASSERT_TRUE(first.is_db_loaded());
+    TestWindow& second = make_window();
+    EXPECT_TRUE(isomwarn(second.start(file, false, 60000, 300000, "GuiTest", 1)));
+    EXPECT_FALSE(second.is_db_loaded());
+    EXPECT_NE(last_error().find("is locked by another user"), std::string::npos) << last_error();
+    EXPECT_FALSE(second.periodic_timer().isActive());
+}
+
+// The child of the lock tests: holds the lock file named by OM_LOCK_PATH and
+// either ends without releasing it or keeps it until its input closes.
+TEST(DbWindowChild, DISABLED_HoldsLock)
+{
+    const std::string path = omtest::env_value("OM_LOCK_PATH");
+    auto* lock = new QLockFile(QString::fromStdString(path));
+    lock->setStaleLockTime(0);
+    omtest::report_to_parent("locked", lock->tryLock(0) ? "1" : "0");
+    if (!omtest::env_value("OM_LOCK_STAY").empty()) {
+        std::string line;
+        std::getline(std::cin, line);
+    }
+    // Ends as a killed program would: the lock file stays behind.
+    std::_Exit(0);
+}
+
+TEST_F(DbWindowFixture, LockOfADeadProgramIsTakenOver)
+{
+    const std::string file = project();
+    const std::string path = OmLockFile::lock_path(file);
+    ASSERT_EQ(
+        om_create_dir(QFileInfo(QString::fromStdString(path)).absolutePath().toStdString(), true),
+        OmErrC_ok);
+    const std::string own_temp = temp_dir().toStdString();
+    const omtest::ChildResult child = omtest::run_test_child(
+        "DbWindowChild.DISABLED_HoldsLock",
+        {{"OM_LOCK_PATH", path}, {"TMPDIR", own_temp}, {"TEST_TMPDIR", own_temp}});
+    ASSERT_TRUE(child.finished);
+    ASSERT_EQ(child.last("locked"), "1");
+    ASSERT_TRUE(om_file_exists(path)) << "the dead program left its lock";
+    TestWindow& w = started(file);
+    EXPECT_TRUE(w.is_db_loaded()) << last_error();
+}
+
+TEST_F(DbWindowFixture, LockOfARunningProgramHoldsUnlessForced)
+{
+    const std::string file = project();
+    const std::string path = OmLockFile::lock_path(file);
+    ASSERT_EQ(
+        om_create_dir(QFileInfo(QString::fromStdString(path)).absolutePath().toStdString(), true),
+        OmErrC_ok);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OM_LOCK_PATH", QString::fromStdString(path));
+    env.insert("OM_LOCK_STAY", "1");
+    // The child's scratch files go with this test's folder.
+    env.insert("TMPDIR", temp_dir());
+    env.insert("TEST_TMPDIR", temp_dir());
+    child.setProcessEnvironment(env);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_filter=DbWindowChild.DISABLED_HoldsLock", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray out;
+    ASSERT_TRUE(omtest::wait_until(
+        [&] {
+            child.waitForReadyRead(100);
+            out += child.readAllStandardOutput();
+            return out.contains("CRASH:locked");
+        },
+        30000));
+    ASSERT_TRUE(out.contains("CRASH:locked 1")) << out.toStdString();
+
+    TestWindow& w = make_window();
+    EXPECT_TRUE(isomwarn(w.start(file, false, 60000, 300000, "GuiTest", 0)));
+    EXPECT_FALSE(w.is_db_loaded());
+    EXPECT_EQ(w.lock(file, true), OmErrC_ok) << "Open Anyway takes the lock over";
+    child.closeWriteChannel();
+    EXPECT_TRUE(child.waitForFinished(30000));
+}
+
+// --- Save, save as, export, push ----------------------------------------------------
+
+TEST_F(DbWindowFixture, SaveWritesTheFileAndSignals)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    change(w.get_db(), "saved note");
+    QSignalSpy pushed(&w, &OmDBManagerQt::push_state_changed);
+    ASSERT_EQ(w.user_save(), OmErrC_ok) << last_error();
+    EXPECT_FALSE(w.needs_save());
+    EXPECT_TRUE(file_has(file, "saved note"));
+    EXPECT_EQ(pushed.count(), 1);
+    // A save without changes still writes and signals.
+    ASSERT_EQ(w.user_push(), OmErrC_ok);
+    EXPECT_EQ(pushed.count(), 2);
+}
+
+TEST_F(DbWindowFixture, SaveWithNothingLoadedSays)
+{
+    TestWindow& w = make_window();
+    script_message("Ok");
+    EXPECT_EQ(w.user_save(), OmErrC_ok);
+    ASSERT_FALSE(OmWidgetMgrQt::test_log().empty());
+    EXPECT_EQ(OmWidgetMgrQt::test_log().back(), "1:Save");
+}
+
+TEST_F(DbWindowFixture, SaveAsNamesTheNewFile)
+{
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"report", "report.gt"},
+        {"report.gt", "report.gt"},
+        {"report.txt", "report.txt.gt"},
+        {"report.GT", "report.GT.gt"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = project(std::string("p-") + c.written);
+        TestWindow& w = started(file);
+        ASSERT_TRUE(w.is_db_loaded());
+        const std::string typed = temp_path(c.typed);
+        const std::string written = temp_path(c.written);
+        QFile::remove(QString::fromStdString(written));
+        script_file(typed);
+        EXPECT_EQ(w.user_save_as(), OmErrC_ok);
+        EXPECT_EQ(w.get_dbname(), written) << c.typed;
+        EXPECT_TRUE(om_file_exists(written)) << c.typed;
+        EXPECT_EQ(omapplication().get_recent_files()[0], written);
+        EXPECT_EQ(w.windowTitle().toStdString(), written);
+        EXPECT_EQ(w.get_lockfile().get_filename(), written) << "the lock follows the file";
+        EXPECT_EQ(w.do_unload(), OmErrC_ok);
+    }
+}
+
+TEST_F(DbWindowFixture, SaveAsCancelledChangesNothing)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    script_file("");
+    EXPECT_EQ(w.user_save_as(), OmErrC_ok);
+    EXPECT_EQ(w.get_dbname(), file);
+    EXPECT_TRUE(OmErrorQt::reports().empty()) << reports_text();
+}
+
+TEST_F(DbWindowFixture, SaveAsOntoAFileOpenElsewhereIsRefused)
+{
+    const std::string other = project("other.gt");
+    TestWindow& holder = started(other);
+    ASSERT_TRUE(holder.is_db_loaded());
+    const std::string file = project();
+    TestWindow& w = started(file);
+    change(w.get_db());
+    script_file(other);
+    EXPECT_EQ(w.user_save_as(), OmErrC_ok);
+    EXPECT_EQ(w.get_dbname(), file);
+    EXPECT_TRUE(w.needs_save());
+    EXPECT_NE(reports_text().find("is locked by another user"), std::string::npos)
+        << reports_text();
+}
+
+TEST_F(DbWindowFixture, ExportWritesACopyUnderTheNameAsTyped)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    change(w.get_db(), "exported note");
+    const std::string copy = temp_path("copy.txt");
+    script_file(copy);
+    EXPECT_EQ(w.user_export("", "OtherApp"), OmErrC_ok);
+    EXPECT_TRUE(file_has(copy, "exported note"));
+    EXPECT_TRUE(file_has(copy, "!AppType!OtherApp"));
+    EXPECT_EQ(w.get_dbname(), file);
+    EXPECT_TRUE(w.needs_save()) << "the export leaves the database's own state";
+    EXPECT_FALSE(file_has(file, "exported note"));
+}
+
+// --- Closing and quitting -------------------------------------------------------------
+
+TEST_F(DbWindowFixture, CloseWithoutChangesAsksNothing)
+{
+    TestWindow& w = started(project());
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.is_db_loaded());
+    EXPECT_FALSE(w.get_lockfile().is_locked());
+    EXPECT_TRUE(OmWidgetMgrQt::test_log().empty());
+    // A second close of the unloaded window is harmless.
+    EXPECT_EQ(w.user_close(true, false), OmErrC_ok);
+}
+
+TEST_F(DbWindowFixture, CloseWithUnsavedChangesAsks)
+{
+    const struct {
+        const char* answer;
+        bool closed;
+        bool saved;
+    } cases[] = {
+        {"Save", true, true},
+        {"Discard", true, false},
+        {"Cancel#Escape", false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string file = project(std::string("close-") + c.answer + ".gt");
+        TestWindow& w = started(file);
+        ASSERT_TRUE(w.is_db_loaded());
+        ASSERT_EQ(w.get_db().set_autosave(false), OmErrC_ok);
+        change(w.get_db(), "unsaved note");
+        const std::string journal = OmDatabase::partial_name(file);
+        ASSERT_TRUE(om_file_exists(journal));
+        script_message(c.answer);
+        // The close waits for the answer.
+        EXPECT_FALSE(w.close()) << c.answer;
+        EXPECT_TRUE(omtest::wait_until([&] { return OmWidgetMgrQt::pending_answers() == 0; }));
+        EXPECT_TRUE(omtest::wait_until([&] { return w.isVisible() != c.closed; })) << c.answer;
+        EXPECT_EQ(w.is_db_loaded(), !c.closed) << c.answer;
+        EXPECT_EQ(file_has(file, "unsaved note"), c.saved) << c.answer;
+        if (c.closed) {
+            EXPECT_FALSE(om_file_exists(journal)) << c.answer << ": the journal goes";
+        } else {
+            EXPECT_TRUE(w.needs_save()) << "Cancel keeps the changes";
+        }
+        EXPECT_TRUE(OmErrorQt::reports().empty()) << reports_text();
+        w.get_db().set_autosave(true);
+    }
+}
+
+TEST_F(DbWindowFixture, CloseAfterAFailedSaveKeepsTheChanges)
+{
+    for (const bool autosave : {false, true}) {
+        OmErrorQt::clear_reports();
+        const std::string file = project(autosave ? "auto.gt" : "asked.gt");
+        TestWindow& w = started(file);
+        ASSERT_EQ(w.get_db().set_autosave(autosave), OmErrC_ok);
+        change(w.get_db(), "precious note");
+        if (!autosave) {
+            script_message("Save");
+        }
+        // The disk is full at the next write.
+        OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
+        w.close();
+        EXPECT_TRUE(omtest::wait_until([] { return !OmErrorQt::reports().empty(); }));
+        OmDBFileIO::clear_fault();
+        EXPECT_TRUE(w.isVisible()) << "autosave " << autosave;
+        EXPECT_TRUE(w.is_db_loaded());
+        EXPECT_TRUE(w.needs_save());
+        EXPECT_NE(reports_text().find("stays open with them"), std::string::npos) << reports_text();
+        // Once the disk has room again the close saves.
+        if (!autosave) {
+            script_message("Save");
+        }
+        w.close();
+        EXPECT_TRUE(omtest::wait_until([&] { return !w.isVisible(); }));
+        EXPECT_TRUE(file_has(file, "precious note"));
+    }
+}
+
+TEST_F(DbWindowFixture, CloseWithAutosaveSavesWithoutAsking)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    ASSERT_TRUE(w.get_db().get_autosave());
+    change(w.get_db(), "autosaved note");
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(file_has(file, "autosaved note"));
+    EXPECT_TRUE(OmWidgetMgrQt::test_log().empty());
+}
+
+TEST_F(DbWindowFixture, CloseOnlyTheFileOfTheLastWindowKeepsIt)
+{
+    TestWindow& w = started(project());
+    EXPECT_EQ(w.user_close(false, false), OmErrC_ok);
+    EXPECT_FALSE(w.is_db_loaded());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.periodic_timer().isActive());
+}
+
+TEST_F(DbWindowFixture, QuitUnloadsEveryWindowAndKeepsTheSession)
+{
+    const std::string a = project("a.gt");
+    const std::string b = project("b.gt");
+    TestWindow& first = started(a);
+    TestWindow& second = started(b);
+    ASSERT_EQ(first.get_db().set_autosave(false), OmErrC_ok);
+    change(first.get_db(), "first window note");
+    // Only the first window asks; the last is closed first, then the quit
+    // waits for the answer and goes on.
+    script_message("Save");
+    EXPECT_EQ(first.user_quit(false), OmErrC_okCancel);
+    EXPECT_FALSE(second.is_db_loaded());
+    EXPECT_TRUE(omtest::wait_until([&] { return !first.isVisible(); }));
+    EXPECT_FALSE(first.is_db_loaded());
+    EXPECT_TRUE(file_has(a, "first window note"));
+    EXPECT_EQ(omparam()->get_system_value("NumLastFiles"), "2") << "the resumed quit keeps both";
+}
