@@ -122,6 +122,7 @@ int OmCalMgr::import_csv(const std::string& file, bool food)
                               item->get_servingunits(), item->get_servingsize()));
     }
     const OmLocale& locale = *omlocale();
+    int added_count = 0;
     for (const Row& row : rows) {
         const std::vector<std::string>& c = row.cells;
         const double size = locale.to_double(c[3]);
@@ -150,7 +151,12 @@ int OmCalMgr::import_csv(const std::string& file, bool food)
             omsysinfo_append(OMLOC);
             return omerrorvalue();
         }
+        ++added_count;
     }
     OM_PROPAGATE(resolve_targets());
+    // The whole file is one step for undo.
+    if (added_count > 0) {
+        m_ririz.complete_operation(food ? "Import Foods" : "Import Exercises");
+    }
     return OmErrC_ok;
 }
