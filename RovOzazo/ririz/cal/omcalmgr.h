@@ -19,6 +19,7 @@ class OmDCalFast;
 class OmDCalPage;
 class OmDCalTarget;
 class OmDMeal;
+class OmDMeasurement;
 class OmDRecord;
 class OmDateSlot;
 class OmDCalValue;
@@ -81,7 +82,25 @@ public:
     void set_achievement(int inputId, int targetId, int ranking);
 
     // --- Meals -------------------------------------------------------------------------
+    int get_nmeals() const;
+    OmDMeal* get_meal_no(int i) const;
     OmDMeal* get_meal_id(int id) const;
+    // Moves the meal's records to another meal of its kind, then deletes it
+    // as one undo step.
+    int remove_meal(int id);
+    int get_daily_meal() const;
+    int get_day_meal() const;
+    bool use_daily() const;
+    bool use_day() const;
+    bool meal_needs_check(int id) const;
+    // Whether the meal lacks entries in the slot. A measurement session is
+    // judged by its target's measurements, as it never holds records.
+    bool meal_missing_records(const OmDateSlot& slot, const OmDMeal& meal, bool before_due,
+                              bool unchecked) const;
+    OmDate get_missing_meals(int& meal) const;
+    OmDate meal_missing(const OmDMeal& meal) const;
+    OmDate meal_incomplete(const OmDMeal& meal) const;
+    int mark_meals_complete();
     // Meals (food), exercise sessions (exercise), the "Daily" and "Day so far"
     // meals among them (special), measurement sessions (measure); by time of
     // day, ties in reverse container order.
@@ -102,6 +121,9 @@ public:
     std::string get_record_input(const OmDRecord& record, bool serving) const;
     OmPtrArray<OmDRecord> query_records(const OmDateSlot& slot, int meal) const;
     OmPtrArray<OmDRecord> query_records(int inputId) const;
+    // The measurements of a target (all for a negative id) in the slot (all
+    // for an invalid slot), by time.
+    OmPtrArray<OmDMeasurement> query_measurements(const OmDateSlot& slot, int targetId) const;
 
     // --- Targets and value kinds -----------------------------------------------
     int get_ntargets() const;

@@ -161,23 +161,6 @@ int OmCalMgr::add_mets(double mets, const std::string& name)
     return OmErrC_ok;
 }
 
-int OmCalMgr::create_meal(OmDMeal*& out)
-{
-    out = new OmDMeal();
-    OmDBObject* added = out;
-    const int r = m_ririz.add_object(added, &m_ririz, ZaZorad::C_MealTag, std::string(), -1,
-                                     std::string(), -1);
-    if (isomwarn(r)) {
-        m_ririz.discard_refused(added);
-        if (added == nullptr) {
-            out = nullptr;
-        }
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return OmErrC_ok;
-}
-
 int OmCalMgr::update_feature(int count)
 {
     // Creation failures are not looked at: each step goes on with the next,

@@ -172,6 +172,7 @@ int OmCalMgr::initialise()
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
+    mark_meals_complete();
     // A due date more than half a year gone no longer changes any need; it
     // is dropped without counting as an edit.
     const OmDate limit = OmDateUtils::now() - OmDuration(182, 0, 0);
@@ -212,6 +213,10 @@ int OmCalMgr::recalculate(OmDatabase::E_RecalcLevel)
         }
     }
     if (isomwarn(update_targets(m_data.m_day.get_date()))) {
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    if (isomwarn(m_data.m_day.update(m_ririz))) {
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }

@@ -10,42 +10,12 @@
 namespace
 {
 
-int meal_later(OmDMeal& a, OmDMeal& b)
-{
-    return OmDMeal::compare_time(a, b);
-}
-
 int record_later(OmDRecord& a, OmDRecord& b)
 {
     return OmDRecord::compare_time(a, b);
 }
 
 } // namespace
-
-OmDMeal* OmCalMgr::get_meal_id(int id) const
-{
-    return m_ririz.get_live_object<OmDMeal>(id);
-}
-
-OmPtrArray<OmDMeal> OmCalMgr::get_sorted_meals(bool food, bool exercise, bool special,
-                                               bool measure) const
-{
-    OmPtrArray<OmDMeal> list(false);
-    for (OmDMeal* meal : m_data.m_meals.get_objects()) {
-        const bool kind = (meal->get_meal() && food) || (meal->get_exercise() && exercise);
-        if (kind) {
-            const bool is_special =
-                meal->get_id() == m_data.m_dailyMeal || meal->get_id() == m_data.m_dayMeal;
-            if (!is_special || special) {
-                list += meal;
-            }
-        } else if (measure && meal->get_measurement() >= 0) {
-            list += meal;
-        }
-    }
-    list.sort(meal_later);
-    return list;
-}
 
 OmDRecord* OmCalMgr::get_record_id(int id) const
 {
@@ -270,5 +240,28 @@ OmPtrArray<OmDRecord> OmCalMgr::query_records(int inputId) const
             list += record;
         }
     }
+    return list;
+}
+
+namespace
+{
+
+int measurement_later(OmDMeasurement& a, OmDMeasurement& b)
+{
+    return OmDMeasurement::compare_time(a, b);
+}
+
+} // namespace
+
+OmPtrArray<OmDMeasurement> OmCalMgr::query_measurements(const OmDateSlot& slot, int targetId) const
+{
+    OmPtrArray<OmDMeasurement> list(false);
+    for (OmDMeasurement* m : m_data.m_measurements.get_objects()) {
+        if ((targetId < 0 || m->get_targetid() == targetId) &&
+            (!slot.is_ok() || slot.within(m->get_time().m_start))) {
+            list += m;
+        }
+    }
+    list.sort(measurement_later);
     return list;
 }

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+class OmDCalTarget;
+class ZaZorad;
+
 class OmDCalPage
 {
 public:
@@ -33,6 +36,9 @@ public:
     {
         return food ? m_food : m_exercise;
     }
+    // Rebuilds the page for its date; the targets' running figures must be
+    // those of this date.
+    int update(const ZaZorad& ririz);
     OmDate m_date;
     double m_exerciseEnergy = 0.0;
     double m_measuredEnergy = 0.0;
@@ -57,6 +63,9 @@ public:
 
 private:
     void copy_from(const OmDCalPage& other);
+    void update_target(const ZaZorad& ririz, const OmDCalTarget& target);
+    int create_record_group(const ZaZorad& ririz, const OmPtrArray<OmDCalTarget>& targets,
+                            bool food, bool exercise);
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDCalPage& page);

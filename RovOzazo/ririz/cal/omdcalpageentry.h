@@ -6,12 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "LibCore/ptrarray/omptrarray.h"
+
+class OmDCalTarget;
+class OmDRecord;
+class ZaZorad;
+
 class OmDCalPageEntry
 {
 public:
     OmDCalPageEntry();
     OmDCalPageEntry(const OmDCalPageEntry& other) = default;
     OmDCalPageEntry& operator=(const OmDCalPageEntry& other) = default;
+    // The row of a record against the page's targets.
+    OmDCalPageEntry(const ZaZorad& ririz, const OmDRecord& record, bool food,
+                    const OmPtrArray<OmDCalTarget>& targets);
     virtual ~OmDCalPageEntry();
 
     void set_defaults(bool all);

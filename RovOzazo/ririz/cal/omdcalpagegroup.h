@@ -10,16 +10,25 @@
 #include <string>
 #include <vector>
 
+class OmDCalTarget;
+class OmDMeal;
+class OmDateSlot;
+class ZaZorad;
+
 class OmDCalPageGroup
 {
 public:
     OmDCalPageGroup();
     OmDCalPageGroup(const OmDCalPageGroup& other);
     OmDCalPageGroup& operator=(const OmDCalPageGroup& other);
+    // The group of a meal on the day of the slot, without its records.
+    OmDCalPageGroup(const OmDMeal& meal, const ZaZorad& ririz, const OmDateSlot& slot);
     virtual ~OmDCalPageGroup();
 
     void set_defaults(bool all);
     virtual std::ostream& dump(std::ostream& os, int indent) const;
+    int populate_records(const ZaZorad& ririz, const OmDateSlot& slot,
+                         const OmPtrArray<OmDCalTarget>& targets);
 
     int m_id = -1;
     OmTableEntry m_name;

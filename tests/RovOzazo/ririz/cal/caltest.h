@@ -2,11 +2,14 @@
 // with a few targets to hang amounts on.
 #pragma once
 
+#include "LibDate/date/omduration.h"
 #include "RovOzazo/ririz/cal/omcaldata.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdcaltarget.h"
 #include "RovOzazo/ririz/cal/omdinput.h"
+#include "RovOzazo/ririz/cal/omdmeal.h"
 #include "RovOzazo/ririz/cal/omdmeasurement.h"
+#include "RovOzazo/ririz/cal/omdrecord.h"
 #include "tests/RovOzazo/ririz/ririztest.h"
 
 #include <memory>
@@ -81,5 +84,27 @@ protected:
         m->set_targetid(target);
         m->set_value(value);
         return m;
+    }
+    // A meal (-2), exercise session (-3) or measurement session (a target
+    // id) at the hour of the day.
+    static OmDMeal* make_meal(ZaZorad& ririz, const std::string& name, int kind, int hour,
+                              int minute = 0)
+    {
+        auto* meal = new OmDMeal();
+        OmDBObject* added = meal;
+        EXPECT_EQ(ririz.add_object(added, &ririz, ZaZorad::C_MealTag, "", -1, "", -1), OmErrC_ok);
+        meal->set_name(name);
+        meal->set_measurement(kind);
+        meal->set_time(OmDuration(hour * 3600L + minute * 60L));
+        return meal;
+    }
+    static OmDRecord* make_record(ZaZorad& ririz, const OmDate& when, const OmDMeal& meal,
+                                  const OmDInput& item, int quantity = 1, bool planned = false)
+    {
+        auto* record =
+            new OmDRecord(when, meal.get_id(), item.get_id(), quantity, nullptr, planned);
+        OmDBObject* added = record;
+        EXPECT_EQ(ririz.add_object(added, &ririz, ZaZorad::C_RecordTag, "", -1, "", -1), OmErrC_ok);
+        return record;
     }
 };

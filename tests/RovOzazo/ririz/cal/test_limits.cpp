@@ -29,24 +29,12 @@ protected:
     OmCalMgr& cal() { return m_ririz->cal(); }
     OmDMeal* add_meal(const std::string& name, int kind, int hour)
     {
-        auto* meal = new OmDMeal();
-        OmDBObject* added = meal;
-        EXPECT_EQ(m_ririz->add_object(added, m_ririz.get(), ZaZorad::C_MealTag, "", -1, "", -1),
-                  OmErrC_ok);
-        meal->set_name(name);
-        meal->set_measurement(kind);
-        meal->set_time(OmDuration(hour * 3600L));
-        return meal;
+        return make_meal(*m_ririz, name, kind, hour);
     }
     OmDRecord* add_record(const OmDate& when, const OmDMeal& meal, const OmDInput& item,
                           int quantity = 1, bool planned = false)
     {
-        auto* record =
-            new OmDRecord(when, meal.get_id(), item.get_id(), quantity, nullptr, planned);
-        OmDBObject* added = record;
-        EXPECT_EQ(m_ririz->add_object(added, m_ririz.get(), ZaZorad::C_RecordTag, "", -1, "", -1),
-                  OmErrC_ok);
-        return record;
+        return make_record(*m_ririz, when, meal, item, quantity, planned);
     }
     OmDInput* item_with(bool food, const std::string& name,
                         std::initializer_list<std::pair<const OmDCalTarget*, double>> amounts)
