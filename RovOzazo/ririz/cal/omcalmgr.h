@@ -47,6 +47,7 @@ public:
     int initialise() override;
     int recalculate(OmDatabase::E_RecalcLevel level) override;
     bool has_user_data() const override;
+    OmPtrArray<OmNotifyItem> generate_notify() const override;
     void remap_id(int, int) override {}
     // Copies the other ririz's calorie settings; the day page arrives as a
     // deep copy, so nothing here points into the other database.
@@ -156,6 +157,10 @@ public:
     // the same amounts while the targets do not change meanwhile.
     int create_input_quick(OmDInput*& item, bool food);
     int import_csv(const std::string& file, bool food);
+    int get_missing_inputs(std::vector<int>& items, std::vector<int>& records) const;
+    // The user's "set missing values to 0": every item and one-off item that
+    // changes is marked changed, and the whole is one undo step.
+    int fix_missing_inputs();
     // A built-in exercise whose energy comes from its METs value.
     int add_mets(double mets, const std::string& name);
     int create_meal(OmDMeal*& out);
