@@ -22,6 +22,7 @@ class OmDMeal;
 class OmDMeasurement;
 class OmDRecord;
 class OmDateSlot;
+class OmDateTable;
 class OmDCalValue;
 class OmDInput;
 class OmDTracker;
@@ -125,6 +126,17 @@ public:
     // The measurements of a target (all for a negative id) in the slot (all
     // for an invalid slot), by time.
     OmPtrArray<OmDMeasurement> query_measurements(const OmDateSlot& slot, int targetId) const;
+
+    // --- Measurements and summary tables -------------------------------------------------
+    int add_measurement(const OmDate& date, OmDMeasurement*& out, int targetId, double value);
+    OmDMeasurement* get_measurement_id(int id) const;
+    // Daily values of the measurement targets (of the value kind, all for a
+    // negative one), filled between measurements, averaged per column.
+    OmPtrArray<OmDMeasurement> measurement_series(const OmDateSlot& slot, int step,
+                                                  int valueId) const;
+    double average_measurement(const OmDateSlot& slot, int valueId) const;
+    int relevant_days(OmDateTable& table) const;
+    int populate_table(OmDateTable& table, int step) const;
 
     // --- Targets and value kinds -----------------------------------------------
     int get_ntargets() const;
