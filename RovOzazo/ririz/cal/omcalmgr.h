@@ -79,6 +79,16 @@ public:
     // Moves the day page to the date and recalculates.
     int set_date(const OmDate& date);
 
+    // --- Ratings, suggestions and likely quantities ---------------------------------------
+    // Rates every item against every target's running figures.
+    int rate_input();
+    // The items that would help the target most, best first, at most the
+    // number of suggestions.
+    OmPtrArray<const OmDInput> top_suggestions(const OmDCalTarget& target) const;
+    // The quantity a new record of the item in the meal most likely has,
+    // leaving the record exclude out.
+    double get_likely_quantity(int item, int meal, int exclude) const;
+
     // --- Achievements ----------------------------------------------------------------
     int get_achievement(int inputId, int targetId) const;
     void set_achievement(int inputId, int targetId, int ranking);

@@ -216,6 +216,7 @@ int OmCalMgr::recalculate(OmDatabase::E_RecalcLevel)
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
+    rate_input();
     if (isomwarn(m_data.m_day.update(m_ririz))) {
         omsysinfo_append(OMLOC);
         return omerrorvalue();
