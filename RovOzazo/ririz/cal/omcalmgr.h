@@ -133,6 +133,12 @@ public:
     std::string get_record_input(const OmDRecord& record, bool serving) const;
     OmPtrArray<OmDRecord> query_records(const OmDateSlot& slot, int meal) const;
     OmPtrArray<OmDRecord> query_records(int inputId) const;
+    // Scales the item's per-serving amounts with the record's new quantity.
+    void amend_quantity(OmDRecord& record, OmDInput& item, double quantity);
+    // A record of the item in the meal on the date's day, or one more
+    // serving of the same record; its quantity is the likely one.
+    int new_record(const OmDate& date, int meal, int input, bool planned, OmDInput* one_off,
+                   OmDRecord*& out);
     // The measurements of a target (all for a negative id) in the slot (all
     // for an invalid slot), by time.
     OmPtrArray<OmDMeasurement> query_measurements(const OmDateSlot& slot, int targetId) const;

@@ -265,3 +265,101 @@ OmPtrArray<OmDMeasurement> OmCalMgr::query_measurements(const OmDateSlot& slot, 
     list.sort(measurement_later);
     return list;
 }
+
+void OmCalMgr::amend_quantity(OmDRecord& record, OmDInput& item, double quantity)
+{
+    const double old = record.get_quantity();
+    const double factor = quantity > 0.0001 && old > 0.0001 ? quantity / old : 1.0;
+    for (const OmDCalTarget* target : get_sorted_targets()) {
+        if (target->is_relevant(item.is_food(), !item.is_food(), item.get_category()) &&
+            !OmDCalValue::is_derived(target->get_value())) {
+            item.set_input_target(target->get_id(),
+                                  item.get_input_target(target->get_id()) * factor, *this, true);
+        }
+    }
+    record.set_quantity(quantity);
+}
+
+int OmCalMgr::new_record(const OmDate& date, int meal_id, int input, bool planned,
+                         OmDInput* one_off, OmDRecord*& out)
+{
+    out = nullptr;
+    OmDMeal* meal = get_meal_id(meal_id);
+    if (meal == nullptr) {
+        delete one_off;
+        return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: meal != nullptr");
+    }
+    const OmDate now = OmDateUtils::now();
+    const OmDate day = OmDateUtils::start_day(date);
+    const OmDate when =
+        meal->get_timenow() && !(date < OmDateUtils::start_day(now)) ? now : day + meal->get_time();
+    for (OmDRecord* record : m_data.m_records.get_objects()) {
+        if (record->get_time() == OmDateSlot(when) && record->get_meal() == meal_id &&
+            record->get_input() == input) {
+            record->set_quantity(record->get_quantity() + 1);
+            out = record;
+        }
+    }
+    const bool found = out != nullptr;
+    if (!found) {
+        out = new OmDRecord(when, meal_id, input, 1, one_off, planned);
+        one_off = nullptr;
+        OmDBObject* added = out;
+        const int r = m_ririz.add_object(added, &m_ririz, ZaZorad::C_RecordTag, std::string(), -1,
+                                         std::string(), -1);
+        if (isomwarn(r)) {
+            m_ririz.discard_refused(added);
+            if (added == nullptr) {
+                out = nullptr;
+            }
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+    }
+    delete one_off;
+    if (meal_id == m_data.m_dailyMeal) {
+        meal->set_lastupdate(OmDateUtils::end_day(date));
+    } else if (meal_id == m_data.m_dayMeal) {
+        meal->set_lastupdate(when);
+    } else {
+        meal->set_lastupdate(day - OmDuration(1));
+    }
+    if (const OmDInput* item = get_input_id(input)) {
+        if (item->get_editvalues() != 0) {
+            out->set_one_off(*item);
+        }
+        // A record found again keeps its added serving; only a new record
+        // takes the likely quantity.
+        if (!found) {
+            out->set_quantity(get_likely_quantity(input, meal_id, out->get_id()));
+        }
+    }
+    OmDInput* mine = out->get_one_off();
+    if (meal_id == m_data.m_dailyMeal && mine != nullptr) {
+        const OmPtrArray<OmDRecord> day_so_far =
+            query_records(OmDateSlot(day, OmDateUtils::end_day(date), false), m_data.m_dayMeal);
+        OmDInput* theirs = day_so_far.empty() ? nullptr : day_so_far[0]->get_one_off();
+        if (theirs != nullptr) {
+            for (const OmDCalTarget* target : get_sorted_targets()) {
+                const bool food = mine->is_food();
+                if (!target->is_relevant(food, !food, OmDInput::C_DailyInput) ||
+                    !target->is_relevant(food, !food, OmDInput::C_DayInput)) {
+                    continue;
+                }
+                const double total = theirs->get_input_total(target->get_id());
+                if (total > 0.0) {
+                    mine->set_input_target(target->get_id(), total, *this, false);
+                    theirs->set_input_target(target->get_id(), 0.0, *this, false);
+                    day_so_far[0]->mark_changed(OM_CHANGELOC, true);
+                }
+            }
+        }
+    } else if (meal_id == m_data.m_dayMeal && mine != nullptr) {
+        for (const OmDCalTarget* target : get_sorted_targets()) {
+            if (target->is_relevant(mine->is_food(), !mine->is_food(), OmDInput::C_DayInput)) {
+                mine->set_input_target(target->get_id(), 0.0, *this, false);
+            }
+        }
+    }
+    return OmErrC_ok;
+}

@@ -146,4 +146,38 @@ TEST_F(CalMeals, IncompleteAndMarkedComplete)
     EXPECT_FALSE(cal().meal_incomplete(*snack).is_ok());
 }
 
+TEST_F(CalMeals, NewRecords)
+{
+    OmDMeal* lunch = meal("Lunch", -2, 12);
+    OmDRecord* first = nullptr;
+    ASSERT_EQ(cal().new_record(at(2027, 1, 4, 15), lunch->get_id(), m_food->get_id(), false,
+                               nullptr, first),
+              OmErrC_ok);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->get_time().m_start, at(2027, 1, 4, 12));
+    EXPECT_EQ(first->get_quantity(), 1);
+    EXPECT_EQ(lunch->get_lastupdate(), at(2027, 1, 3, 23, 59) + OmDuration(59));
+    // The same meal, item and day again: one more serving of that record.
+    OmDRecord* again = nullptr;
+    ASSERT_EQ(cal().new_record(at(2027, 1, 4, 9), lunch->get_id(), m_food->get_id(), false, nullptr,
+                               again),
+              OmErrC_ok);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(first->get_quantity(), 2);
+    // A new day's record takes the quantity usually recorded.
+    OmDRecord* next = nullptr;
+    ASSERT_EQ(cal().new_record(at(2027, 1, 5, 9), lunch->get_id(), m_food->get_id(), false, nullptr,
+                               next),
+              OmErrC_ok);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(next->get_quantity(), 2);
+
+    OmDRecord* none = nullptr;
+    EXPECT_EQ(dbcore_severity(
+                  cal().new_record(at(2027, 1, 4), 99999, m_food->get_id(), false, nullptr, none)),
+              3);
+    EXPECT_EQ(last_raised().text, "Assertion Failed: meal != nullptr");
+    EXPECT_EQ(none, nullptr);
+}
+
 } // namespace
