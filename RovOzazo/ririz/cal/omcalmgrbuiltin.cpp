@@ -6,6 +6,7 @@
 #include "omcalmgr.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -199,8 +200,20 @@ int OmCalMgr::update_feature(int count)
         const OmDCalTarget* food = get_target_value(145);
         if (energy != nullptr && exercise != nullptr && food != nullptr) {
             const auto remap = [&](OmDInput& item) {
-                item.remap_target(energy->get_id(),
-                                  item.is_food() ? food->get_id() : exercise->get_id());
+                const int to = item.is_food() ? food->get_id() : exercise->get_id();
+                if (item.get_target_id(energy->get_id()) == nullptr) {
+                    return;
+                }
+                // The amount moved takes the place of the one the new target
+                // was given when it was created, so no target holds two.
+                std::vector<int> keep;
+                for (int i = 0; i < item.get_ntargets(); ++i) {
+                    if (item.get_target_no(i)->get_target() != to) {
+                        keep.push_back(item.get_target_no(i)->get_target());
+                    }
+                }
+                item.resolve_targets(keep);
+                item.remap_target(energy->get_id(), to);
             };
             for (OmDInput* item : m_data.m_inputs.get_objects()) {
                 remap(*item);

@@ -12,8 +12,11 @@
 #include "RovOzazo/ririz/cal/omdrecord.h"
 #include "tests/RovOzazo/ririz/ririztest.h"
 
+#include <QTemporaryDir>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class CalFixture : public RirizFixture
 {
@@ -106,5 +109,47 @@ protected:
         OmDBObject* added = record;
         EXPECT_EQ(ririz.add_object(added, &ririz, ZaZorad::C_RecordTag, "", -1, "", -1), OmErrC_ok);
         return record;
+    }
+    // A ririz with a file of its own, whose operations reach the undo list;
+    // the caller unloads it before the folder goes.
+    static std::unique_ptr<ZaZorad> create_ririz(const QTemporaryDir& dir)
+    {
+        auto ririz = std::make_unique<ZaZorad>("Zizev");
+        EXPECT_EQ(ririz->create(dir.filePath("cal.zz").toStdString(), false), OmErrC_ok)
+            << last_raised().text;
+        return ririz;
+    }
+    // Empties the calorie side of a ririz of what initialising it added (the
+    // built-in exercises, targets, meals and items), for tests that count
+    // from nothing.
+    static void clear_calorie(ZaZorad& ririz)
+    {
+        const OmCalData& data = ririz.calC().get_data();
+        std::vector<int> ids;
+        for (const OmDBObject* o : data.m_targets.get_objects()) {
+            ids.push_back(o->get_id());
+        }
+        for (const OmDBObject* o : data.m_inputs.get_objects()) {
+            ids.push_back(o->get_id());
+        }
+        for (const OmDBObject* o : data.m_meals.get_objects()) {
+            ids.push_back(o->get_id());
+        }
+        for (int id : ids) {
+            EXPECT_EQ(ririz.delete_object(id, "Clear"), OmErrC_ok) << last_raised().text;
+        }
+    }
+    // The items of a ririz that its initialising did not add.
+    static std::vector<const OmDInput*> own_items(const OmCalMgr& cal)
+    {
+        std::vector<const OmDInput*> out;
+        for (int i = 0; i < cal.get_ninputs(); ++i) {
+            const OmDInput* item = cal.get_input_no(i);
+            const std::string& c = item->get_category();
+            if (c != "Calculated" && c != "Daily" && c != "Day so far" && c != "Blank Value") {
+                out.push_back(item);
+            }
+        }
+        return out;
     }
 };

@@ -60,7 +60,8 @@ TEST_F(CalBuiltIn, NewFileGetsEverythingOnce)
     EXPECT_EQ(nothing->get_category(), "Blank Value");
     EXPECT_EQ(cal.get_input_id(d.m_dailyInput)->get_editvalues(), 2);
 
-    // Targets by value kind, with the units and filters of the table.
+    // Targets by value kind, with the units and filters of the table; the
+    // exercise energy then leaves out the two fixed daily items.
     const struct {
         int value;
         const char* name;
@@ -68,7 +69,7 @@ TEST_F(CalBuiltIn, NewFileGetsEverythingOnce)
         bool food;
         bool exclude;
     } targets[] = {{145, "Food Energy", 0, true, false},
-                   {150, "Exercise Energy", 0, false, false},
+                   {150, "Exercise Energy", 0, false, true},
                    {152, "Total Energy", 0, false, true},
                    {180, "Steps", 600, false, true},
                    {160, "Sleep", 404, false, true},

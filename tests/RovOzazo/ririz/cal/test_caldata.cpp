@@ -43,7 +43,7 @@ TEST_F(CalData, FreshBlockWritesEveryFieldInOrder)
     const std::string expected = "!metric!1\n!name!\n!male!1\n!birthDate!" + blank +
                                  "\n!pregnantDue!" + blank +
                                  "\n!activity!0\n!bmrMethod!0\n"
-                                 "@Tracker\n{OmDTracker\n}\n"
+                                 "@Tracker\n{OmDTracker\n!n!\n}\n"
                                  "@Goal\n{OmDWeightGoal\n";
     const std::string text = block_text(*ririz, data);
     EXPECT_EQ(text.rfind(expected, 0), 0u) << text;
@@ -53,8 +53,9 @@ TEST_F(CalData, FreshBlockWritesEveryFieldInOrder)
     EXPECT_NE(text.find(tail), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
     EXPECT_EQ(text.find("Achievement"), std::string::npos);
-    // The ririz writes the same fields inside its own record.
-    EXPECT_EQ(calorie_part(text_of(*ririz, ZaZorad::C_AppFileVersion)), text);
+    // The ririz writes its own block's fields inside its record.
+    EXPECT_EQ(calorie_part(text_of(*ririz, ZaZorad::C_AppFileVersion)),
+              block_text(*ririz, const_cast<OmCalData&>(ririz->calC().get_data())));
 }
 
 TEST_F(CalData, RoundTripThroughTheRirizRecord)
@@ -203,7 +204,7 @@ TEST_F(CalData, FastingPlan)
     OmDCalTarget* weight = add_target(*ririz, 100, 103, false, false);
     ASSERT_EQ(fast.setup(ririz->calC(), at(2027, 1, 4)), OmErrC_ok);
     EXPECT_NEAR(fast.get_fastratio(), 0.20929, 1e-9);
-    EXPECT_NEAR(fast.get_fullratio(), 1.31628, 1e-9);
+    EXPECT_NEAR(fast.get_fullratio(), (70000 - 4185.8) / 5 / 10000, 1e-12);
 
     struct Case {
         const OmDCalTarget* target;
@@ -211,11 +212,11 @@ TEST_F(CalData, FastingPlan)
         double min, max, wantMin, wantMax;
     };
     const Case cases[] = {
-        {energy, at(2027, 1, 4), 8000, 10000, 92.9, 2092.9},      // Monday: capped
-        {energy, at(2027, 1, 5), 8000, 10000, 10530.24, 13162.8}, // Tuesday: full day
-        {protein, at(2027, 1, 4), 50, 80, 10.4645, 16.7432},      // a food target
-        {weight, at(2027, 1, 4), 50000, 80000, 50000, 80000},     // not a food target
-        {energy, at(2027, 1, 7), 100, 1000, 100, 1000},           // under the cap
+        {energy, at(2027, 1, 4), 8000, 10000, 92.9, 2092.9},        // Monday: capped
+        {energy, at(2027, 1, 5), 8000, 10000, 10530.272, 13162.84}, // Tuesday: full day
+        {protein, at(2027, 1, 4), 50, 80, 10.4645, 16.7432},        // a food target
+        {weight, at(2027, 1, 4), 50000, 80000, 50000, 80000},       // not a food target
+        {energy, at(2027, 1, 7), 100, 1000, 100, 1000},             // under the cap
     };
     for (const Case& c : cases) {
         double min = c.min;
@@ -284,7 +285,8 @@ TEST_F(CalData, Achievements)
 
 TEST_F(CalData, SettersMarkTheRirizAsSpecified)
 {
-    auto ririz = open_ririz();
+    QTemporaryDir files;
+    auto ririz = create_ririz(files);
     OmCalMgr& cal = ririz->cal();
     EXPECT_FALSE(cal.has_user_data());
     struct Case {
@@ -311,6 +313,7 @@ TEST_F(CalData, SettersMarkTheRirizAsSpecified)
     cal.set_setup(true);
     EXPECT_TRUE(cal.has_user_data());
     EXPECT_EQ(ririz->get_undo_operation(), "Set User Details");
+    ririz->unload();
     const OmIdString values = cal.get_values();
     ASSERT_GT(values.size(), 2);
     EXPECT_EQ(values.get_row_name(0), "---");

@@ -79,6 +79,7 @@ TEST_F(CalDayPage, HandWorkedDay)
     const OmColour green(80, 100, 80, 100);
     const OmColour blue(80, 80, 100, 100);
     const OmColour white(100, 100, 100, 100);
+    // Texts follow the locale of the tests, group separators and all.
     const struct {
         const OmDCalTarget* target;
         const char* total;
@@ -89,7 +90,7 @@ TEST_F(CalDayPage, HandWorkedDay)
         OmColour remainingColour;
     } rows[] = {
         // Energy: 2000 eaten less 1500 run; projected at its minimum's side.
-        {m_energy, "500", blue, "8000", "10000", "> 7500", blue},
+        {m_energy, "500", blue, "8,000", "10,000", "> 7,500", blue},
         {m_protein, "10", blue, "50", "80", "> 40", blue},
         // A measured value without limits.
         {m_weight, "70", green, "", "", "", white},
@@ -106,7 +107,7 @@ TEST_F(CalDayPage, HandWorkedDay)
     }
     const std::size_t e = static_cast<std::size_t>(row(page, m_energy));
     const std::size_t p = static_cast<std::size_t>(row(page, m_protein));
-    EXPECT_EQ(page.m_activeText[e], "1500");
+    EXPECT_EQ(page.m_activeText[e], "1,500");
     EXPECT_TRUE(page.m_activeText[p].empty());
 
     ASSERT_EQ(page.m_food.size(), 1);
@@ -116,7 +117,7 @@ TEST_F(CalDayPage, HandWorkedDay)
     ASSERT_EQ(breakfast.m_entry.size(), 1);
     EXPECT_EQ(breakfast.m_entry[0]->m_name, "Toast");
     EXPECT_EQ(breakfast.m_entry[0]->m_quantity, "2");
-    EXPECT_EQ(breakfast.m_entry[0]->m_value[e], "2000");
+    EXPECT_EQ(breakfast.m_entry[0]->m_value[e], "2,000");
     EXPECT_EQ(breakfast.m_totalText[p], "10");
     EXPECT_EQ(page.m_foodTotal[e], 2000);
     EXPECT_EQ(page.m_foodTotalText[p], "10");
@@ -124,9 +125,9 @@ TEST_F(CalDayPage, HandWorkedDay)
     // The exercise sessions by time: "Day so far", the gym, "Daily".
     ASSERT_EQ(page.m_exercise.size(), 3);
     EXPECT_EQ(page.m_exercise[1]->m_name.get_text(), "Gym");
-    EXPECT_EQ(page.m_exercise[1]->m_totalText[e], "1500");
+    EXPECT_EQ(page.m_exercise[1]->m_totalText[e], "1,500");
     EXPECT_TRUE(page.m_exercise[1]->m_totalText[p].empty());
-    EXPECT_EQ(page.m_exerciseTotalText[e], "1500");
+    EXPECT_EQ(page.m_exerciseTotalText[e], "1,500");
     ASSERT_EQ(page.m_measurement.size(), 1);
     EXPECT_EQ(page.m_measurement[0]->get_value(), 70000);
 }

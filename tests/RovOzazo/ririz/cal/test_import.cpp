@@ -13,9 +13,15 @@ protected:
     void SetUp() override
     {
         CalFixture::SetUp();
-        m_ririz = open_ririz();
+        m_ririz = create_ririz(m_files);
         m_protein = add_target(*m_ririz, 8, 100, true, false, "Protein");
         m_before = m_ririz->calC().get_ninputs();
+    }
+    void TearDown() override
+    {
+        m_ririz->unload();
+        m_ririz.reset();
+        CalFixture::TearDown();
     }
     std::string fixture(const char* name) { return omtest::copy_data(name, m_dir.path()); }
     const OmDInput* find(const std::string& name) const
@@ -30,6 +36,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_files;
     std::unique_ptr<ZaZorad> m_ririz;
     OmDCalTarget* m_protein = nullptr;
     int m_before = 0;

@@ -11,8 +11,14 @@ protected:
     void SetUp() override
     {
         CalFixture::SetUp();
-        m_ririz = open_ririz();
+        m_ririz = create_ririz(m_files);
         m_food = add_input(*m_ririz, true, "Toast");
+    }
+    void TearDown() override
+    {
+        m_ririz->unload();
+        m_ririz.reset();
+        CalFixture::TearDown();
     }
     OmCalMgr& cal() { return m_ririz->cal(); }
     OmDMeal* meal(const std::string& name, int kind, int hour, int minute = 0)
@@ -32,6 +38,7 @@ protected:
         return out;
     }
 
+    QTemporaryDir m_files;
     std::unique_ptr<ZaZorad> m_ririz;
     OmDInput* m_food = nullptr;
 };

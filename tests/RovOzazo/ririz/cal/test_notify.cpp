@@ -13,13 +13,19 @@ protected:
     void SetUp() override
     {
         CalFixture::SetUp();
-        m_ririz = open_ririz();
+        m_ririz = create_ririz(m_files);
         m_lunch = make_meal(*m_ririz, "Lunch", -2, 12);
         m_lunch->set_check(true);
         m_lunch->set_reminder(OmDuration(86400));
         m_dinner = make_meal(*m_ririz, "Dinner", -2, 18);
         m_dinner->set_check(true);
         m_dinner->set_reminder(OmDuration(17 * 3600 + 1800));
+    }
+    void TearDown() override
+    {
+        m_ririz->unload();
+        m_ririz.reset();
+        CalFixture::TearDown();
     }
     // The notifications about one meal, or of one scheme when meal is null.
     std::vector<const OmNotifyItem*> about(const OmPtrArray<OmNotifyItem>& list,
@@ -35,6 +41,7 @@ protected:
         return out;
     }
 
+    QTemporaryDir m_files;
     std::unique_ptr<ZaZorad> m_ririz;
     OmDMeal* m_lunch = nullptr;
     OmDMeal* m_dinner = nullptr;
@@ -103,6 +110,9 @@ TEST_F(CalNotify, MissingDayValuesAndTargets)
     swim->set_calculated(false);
     swim->set_minimum(30);
     swim->set_maximum(-1);
+    // Counting the fixed daily items would make "Day so far" due as well.
+    swim->exclude_category(OmDInput::C_DailyInput);
+    swim->exclude_category(OmDInput::C_DayInput);
     OmDMeal* pool = make_meal(*m_ririz, "Pool", -3, 7);
     OmDInput* lap = add_input(*m_ririz, false, "Lap");
     ASSERT_EQ(cal.resolve_targets(), OmErrC_ok);
@@ -116,7 +126,7 @@ TEST_F(CalNotify, MissingDayValuesAndTargets)
     const OmPtrArray<OmNotifyItem> list = cal.generate_notify();
     const auto day = about(list, m_lunch);
     ASSERT_FALSE(day.empty());
-    EXPECT_EQ(day[0]->get_message(), "Missing record for Lunch on 2027-01-02");
+    EXPECT_EQ(day[0]->get_message(), "Missing record for Lunch on Sat 02-Jan-2027");
     EXPECT_EQ(day[0]->get_priority(), 60);
     const auto values = about(list, nullptr, 810);
     ASSERT_EQ(values.size(), 1u);
