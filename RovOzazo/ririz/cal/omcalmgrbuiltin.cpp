@@ -317,5 +317,8 @@ int OmCalMgr::update_feature(int count)
     if (m_data.m_bmrMethod == 0) {
         set_bmrmethod(m_data.m_records.size() == 0 ? 3 : 1);
     }
+    // Every target gets its display order now, with the new objects, so
+    // the first display or recalculation does not change the file again.
+    get_sorted_targets();
     return count <= 2 ? 3 : count;
 }
