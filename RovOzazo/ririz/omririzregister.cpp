@@ -2,6 +2,8 @@
 
 #include "LibDatabase/db/engine/omdatabaseregister.h"
 #include "LibObject/object/omobjectindex.h"
+#include "cal/omdcalachievement.h"
+#include "cal/omdcalfast.h"
 #include "cal/omdcaltarget.h"
 #include "cal/omdinput.h"
 #include "cal/omdinputlink.h"
@@ -72,6 +74,8 @@ void om_ririz_register_classes()
         index.add<OmDTracker>("OmDTracker");
         index.add<OmDWeightGoal>("WeightGoal");
         index.add<OmDWeightGoal>("OmDWeightGoal");
+        index.add<OmDCalFast>("OmDCalFast");
+        index.add<OmDCalAchievement>("OmDCalAchievement");
         index.add<ZaZorad>("ZaZorad");
     });
 }

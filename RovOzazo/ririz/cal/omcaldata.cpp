@@ -2,6 +2,8 @@
 
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibObject/object/omsrlobject.h"
+#include "LibObject/object/omsrlvalue.h"
 #include "RovOzazo/ririz/zazorad.h"
 
 #include <ostream>
@@ -20,8 +22,12 @@ OmCalData::OmCalData(const OmCalData& other) : OmCalData()
 
 OmCalData::~OmCalData() = default;
 
+const std::string OmCalData::C_AutoExercise = "Calculated";
+
 OmCalData& OmCalData::operator=(const OmCalData& other)
 {
+    // The containers, achievements, set-up flag and goal display stay: they
+    // belong to this ririz, not to the settings being copied.
     if (this == &other) {
         return *this;
     }
@@ -34,17 +40,41 @@ OmCalData& OmCalData::operator=(const OmCalData& other)
     m_bmrMethod = other.m_bmrMethod;
     m_tracker = other.m_tracker;
     m_goal = other.m_goal;
+    m_fast = other.m_fast;
     m_value = other.m_value;
+    m_dailyMeal = other.m_dailyMeal;
+    m_dailyInput = other.m_dailyInput;
+    m_dayMeal = other.m_dayMeal;
+    m_dayInput = other.m_dayInput;
+    m_zeroFood = other.m_zeroFood;
+    m_homeDays = other.m_homeDays;
+    m_mainHome = other.m_mainHome;
+    m_day = other.m_day;
+    m_suggestCount = other.m_suggestCount;
     m_external = other.m_external;
     return *this;
 }
 
 bool OmCalData::operator==(const OmCalData& other) const
 {
+    if (m_value.size() != other.m_value.size()) {
+        return false;
+    }
+    for (int i = 0; i < m_value.size(); ++i) {
+        const OmDCalValue* a = m_value[i];
+        const OmDCalValue* b = other.m_value[i];
+        if ((a == nullptr) != (b == nullptr) || (a != nullptr && !(*a == *b))) {
+            return false;
+        }
+    }
     return m_metric == other.m_metric && m_name == other.m_name && m_male == other.m_male &&
            m_birthDate == other.m_birthDate && m_pregnantDue == other.m_pregnantDue &&
            m_activity == other.m_activity && m_bmrMethod == other.m_bmrMethod &&
-           m_tracker == other.m_tracker && m_goal == other.m_goal && m_value == other.m_value &&
+           m_tracker == other.m_tracker && m_goal == other.m_goal && m_fast == other.m_fast &&
+           m_dailyMeal == other.m_dailyMeal && m_dailyInput == other.m_dailyInput &&
+           m_dayMeal == other.m_dayMeal && m_dayInput == other.m_dayInput &&
+           m_zeroFood == other.m_zeroFood && m_homeDays == other.m_homeDays &&
+           m_mainHome == other.m_mainHome && m_suggestCount == other.m_suggestCount &&
            m_external == other.m_external;
 }
 
@@ -60,6 +90,15 @@ void OmCalData::set_defaults(bool)
     m_bmrMethod = 0;
     m_tracker.set_defaults(true);
     m_goal.set_defaults(true);
+    m_fast.set_defaults(true);
+    m_achievements.clear();
+    m_setUp = false;
+    m_dailyMeal = m_dailyInput = m_dayMeal = m_dayInput = m_zeroFood = -1;
+    m_homeDays = 7;
+    m_mainHome = -1;
+    m_targetGoals = true;
+    m_suggestCount = 1;
+    m_day.set_defaults(true);
     m_external.clear();
     setup_values(m_metric);
 }
@@ -68,9 +107,12 @@ std::ostream& OmCalData::dump(std::ostream& os, int indent) const
 {
     OmDump d("OmCalData", os, indent);
     d.add("m_metric", m_metric);
-    // Personal details are left out of dumps, which can reach error reports.
+    // The name, birth date and due date are left out: dumps can reach error
+    // reports that the user may send on.
     for (int i = 0; i < m_value.size(); ++i) {
-        d.add("m_value", m_value[i]->get_name(), i);
+        if (m_value[i] != nullptr) {
+            d.add("m_value", m_value[i]->get_name(), i);
+        }
     }
     d.add("m_activity", m_activity);
     d.add("m_bmrMethod", m_bmrMethod);
@@ -78,6 +120,19 @@ std::ostream& OmCalData::dump(std::ostream& os, int indent) const
     m_tracker.dump(os, indent + 1);
     d.write_heading("m_goal");
     m_goal.dump(os, indent + 1);
+    d.write_heading("m_fast");
+    m_fast.dump(os, indent + 1);
+    d.add("m_setUp", m_setUp);
+    d.add("m_dailyMeal", m_dailyMeal);
+    d.add("m_dailyInput", m_dailyInput);
+    d.add("m_dayMeal", m_dayMeal);
+    d.add("m_dayInput", m_dayInput);
+    d.add("m_zeroFood", m_zeroFood);
+    d.add("m_homeDays", m_homeDays);
+    d.add("m_mainHome", m_mainHome);
+    d.write_heading("m_day");
+    m_day.dump(os, indent + 1);
+    d.add("m_suggestCount", m_suggestCount);
     d.add("m_external", m_external);
     return os;
 }
@@ -87,8 +142,50 @@ std::ostream& operator<<(std::ostream& os, const OmCalData& data)
     return data.dump(os, 0);
 }
 
-int OmCalData::serialise(ZaZorad&, std::istream*, std::ostream*, const std::string&, int)
+int OmCalData::serialise(ZaZorad& ririz, std::istream* in, std::ostream* out,
+                         const std::string& tag, int version)
 {
+    // No binder has a default: every field is written on every save, and a
+    // field that is absent keeps the member as it was.
+    OmSrlValue<bool> metric(m_metric);
+    OM_PROPAGATE(ririz.serialise_value(in, out, tag, "metric", metric));
+    OM_PROPAGATE(ririz.serialise_string(in, out, tag, "name", m_name, false));
+    OmSrlValue<bool> male(m_male);
+    OM_PROPAGATE(ririz.serialise_value(in, out, tag, "male", male));
+    OmSrlValue<OmDate> birth(m_birthDate);
+    OM_PROPAGATE(ririz.serialise_value(in, out, tag, "birthDate", birth));
+    OmSrlValue<OmDate> due(m_pregnantDue);
+    OM_PROPAGATE(ririz.serialise_value(in, out, tag, "pregnantDue", due));
+    OmSrlValue<int> activity(m_activity);
+    OM_PROPAGATE(ririz.serialise_value(in, out, tag, "activity", activity));
+    OmSrlValue<int> bmr(m_bmrMethod);
+    OM_PROPAGATE(ririz.serialise_value(in, out, tag, "bmrMethod", bmr));
+    OmSrlObject<OmDTracker> tracker(m_tracker, version);
+    OM_PROPAGATE(ririz.serialise_object(in, out, tag, "Tracker", tracker));
+    OmSrlObject<OmDWeightGoal> goal(m_goal, version);
+    OM_PROPAGATE(ririz.serialise_object(in, out, tag, "Goal", goal));
+    OmSrlObject<OmDCalFast> fast(m_fast, version);
+    OM_PROPAGATE(ririz.serialise_object(in, out, tag, "Fast", fast));
+    OmSrlObjectArray<OmDCalAchievement> achievements(m_achievements, version);
+    OM_PROPAGATE(ririz.serialise_object(in, out, tag, "Achievement", achievements));
+    OmSrlValue<bool> setup(m_setUp);
+    OM_PROPAGATE(ririz.serialise_value(in, out, tag, "setUp", setup));
+    struct IntField {
+        const char* tag;
+        int* member;
+    };
+    const IntField ints[] = {{"dailyMeal", &m_dailyMeal}, {"dailyInput", &m_dailyInput},
+                             {"dayMeal", &m_dayMeal},     {"dayInput", &m_dayInput},
+                             {"zeroFood", &m_zeroFood},   {"homeDays", &m_homeDays},
+                             {"mainHome", &m_mainHome}};
+    for (const IntField& field : ints) {
+        OmSrlValue<int> binder(*field.member);
+        OM_PROPAGATE(ririz.serialise_value(in, out, tag, field.tag, binder));
+    }
+    OmSrlValue<bool> goals(m_targetGoals);
+    OM_PROPAGATE(ririz.serialise_value(in, out, tag, "targetGoals", goals));
+    OmSrlValue<int> suggest(m_suggestCount);
+    OM_PROPAGATE(ririz.serialise_value(in, out, tag, "suggestCount", suggest));
     return OmErrC_ok;
 }
 

@@ -7,6 +7,9 @@
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDatabase/db/objects/omdbcontainer.h"
 #include "LibDate/date/omdate.h"
+#include "omdcalachievement.h"
+#include "omdcalfast.h"
+#include "omdcalpage.h"
 #include "omdcaltarget.h"
 #include "omdcalvalue.h"
 #include "omdinput.h"
@@ -53,8 +56,24 @@ public:
     int m_bmrMethod = 0;
     OmDTracker m_tracker;
     OmDWeightGoal m_goal;
+    OmDCalFast m_fast;
     OmPtrArray<OmDCalValue> m_value{true};
+    OmPtrArray<OmDCalAchievement> m_achievements{true};
+    bool m_setUp = false;
+    int m_dailyMeal = -1;
+    int m_dailyInput = -1;
+    int m_dayMeal = -1;
+    int m_dayInput = -1;
+    int m_zeroFood = -1;
+    OmDCalPage m_day;
+    int m_homeDays = 7;
+    int m_mainHome = -1;
+    bool m_targetGoals = true;
+    int m_suggestCount = 1;
     std::string m_external;
+
+    // The category of the built-in exercises whose energy comes from METs.
+    static const std::string C_AutoExercise;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmCalData& data);

@@ -91,6 +91,9 @@ int OmCalMgr::import_csv(const std::string& file, bool food)
     // Every line is checked before anything is added, so a bad line leaves
     // the ririz as it was.
     std::vector<Row> rows;
+    // Lines are counted on from the last record, so the count stays linear.
+    int line = 1;
+    std::streamoff counted = 0;
     for (;;) {
         const std::streamoff start = in.tellg();
         if (start < 0 || start >= static_cast<std::streamoff>(text.size())) {
@@ -104,8 +107,9 @@ int OmCalMgr::import_csv(const std::string& file, bool food)
             }
             continue;
         }
-        const int line = 1 + static_cast<int>(std::count(
-                                 text.begin(), text.begin() + static_cast<long>(start), '\n'));
+        line += static_cast<int>(std::count(text.begin() + static_cast<long>(counted),
+                                            text.begin() + static_cast<long>(start), '\n'));
+        counted = start;
         if (static_cast<int>(cells.size()) != ncells) {
             return omwarnuser(OmErrC_InvalidValue, OMLOC,
                               "The CSV file has %d columns - Should have %d (Category, Name, Serve "
@@ -122,6 +126,7 @@ int OmCalMgr::import_csv(const std::string& file, bool food)
                               item->get_servingunits(), item->get_servingsize()));
     }
     const OmLocale& locale = *omlocale();
+    int added_count = 0;
     for (const Row& row : rows) {
         const std::vector<std::string>& c = row.cells;
         const double size = locale.to_double(c[3]);
@@ -150,7 +155,12 @@ int OmCalMgr::import_csv(const std::string& file, bool food)
             omsysinfo_append(OMLOC);
             return omerrorvalue();
         }
+        ++added_count;
     }
     OM_PROPAGATE(resolve_targets());
+    // The whole file is one step for undo.
+    if (added_count > 0) {
+        m_ririz.complete_operation(food ? "Import Foods" : "Import Exercises");
+    }
     return OmErrC_ok;
 }

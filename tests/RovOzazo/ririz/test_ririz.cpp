@@ -152,9 +152,13 @@ TEST_F(RirizTest, RecordByVersion)
     // The prayer settings are written whatever their values.
     const std::string prayer_lines = "!delay!0\n!default!0\n!focusDays!1\n!showPrayer!0\n"
                                      "!combineFocus!0\n!eventContact!1\n";
-    EXPECT_EQ(v15.rfind("{ZaZorad\n!contactURL!\n" + prayer_lines + "!D+UnID!", 0), 0u) << v15;
+    // The calorie settings follow them, every field written, and end before
+    // the database's own fields.
+    EXPECT_EQ(v15.rfind("{ZaZorad\n!contactURL!\n" + prayer_lines + "!metric!1\n", 0), 0u) << v15;
+    EXPECT_NE(v15.find("\n!suggestCount!1\n!D+UnID!"), std::string::npos) << v15;
     const std::string v11 = text_of(ririz, 11);
-    EXPECT_EQ(v11.rfind("{ZaZorad\n!contactURL!\n" + prayer_lines + "!UnID!", 0), 0u) << v11;
+    EXPECT_EQ(v11.rfind("{ZaZorad\n!contactURL!\n" + prayer_lines + "!metric!1\n", 0), 0u) << v11;
+    EXPECT_NE(v11.find("\n!suggestCount!1\n!UnID!"), std::string::npos) << v11;
     EXPECT_EQ(v11.find("!D+"), std::string::npos);
     for (int version : {11, 12, 15}) {
         ZaZorad source("Zizev");

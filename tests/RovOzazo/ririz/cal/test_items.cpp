@@ -17,6 +17,7 @@ protected:
     {
         CalFixture::SetUp();
         m_ririz = open_ririz();
+        clear_calorie(*m_ririz);
     }
     OmCalMgr& cal() { return m_ririz->cal(); }
 
@@ -298,6 +299,7 @@ TEST_F(CalItems, MappingToAnotherRiriz)
     OmDCalTarget* fat = add_target(*m_ririz, 1, 100, true, false);
     OmDCalTarget* iron = add_target(*m_ririz, 14, 101, true, false);
     auto other = open_ririz();
+    clear_calorie(*other);
     OmDCalTarget* theirs = add_target(*other, 1, 100, true, false);
     OmDInput* item = add_input(*m_ririz, true, "Liver");
     item->set_input_target(fat->get_id(), 2.345, cal(), false);

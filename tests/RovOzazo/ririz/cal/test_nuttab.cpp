@@ -22,6 +22,7 @@ protected:
         CalFixture::SetUp();
         ASSERT_TRUE(m_dir.isValid());
         m_user = open_ririz();
+        clear_calorie(*m_user);
         m_energy = add_target(*m_user, 145, 1, true, false, "Energy");
         m_fat = add_target(*m_user, 1, 100, true, false, "Fat");
         m_saturated = add_target(*m_user, 2, 100, true, false, "Saturated");
@@ -131,7 +132,7 @@ TEST_F(CalNuttab, LoadsTheTableOnItsThread)
     // No user target for sodium or sugar: nothing stored for them.
     EXPECT_EQ(table.calC().get_target_value(9), nullptr);
     EXPECT_EQ(table.calC().get_input_ext_id("Q99999"), nullptr);
-    EXPECT_EQ(table.calC().get_ninputs(), 4);
+    EXPECT_EQ(own_items(table.calC()).size(), 4u);
 
     EXPECT_EQ(table.get_cat_by_code("Q200"), "Dairy");
     EXPECT_EQ(table.get_cat_by_code("Q1000099"), "Spreads");
@@ -142,7 +143,7 @@ TEST_F(CalNuttab, LoadsTheTableOnItsThread)
     const int during = table.nuttab_loaded();
     EXPECT_TRUE(during == OmErrC_okNotFinished || during == OmErrC_ok);
     EXPECT_TRUE(omtest::wait_until([&] { return table.nuttab_loaded() == OmErrC_ok; }));
-    EXPECT_EQ(table.calC().get_ninputs(), 4);
+    EXPECT_EQ(own_items(table.calC()).size(), 4u);
 }
 
 // A wait for the load lets it read the whole table, also one long enough
@@ -206,7 +207,7 @@ TEST_F(CalNuttab, DamagedLinesAreSkippedAndNamed)
                                       "/NUTTABVals.txt were skipped; the first is line 20.");
     EXPECT_EQ(table.nuttab_loaded(), OmErrC_ok);
     // Every good line is in.
-    EXPECT_EQ(table.calC().get_ninputs(), 4);
+    EXPECT_EQ(own_items(table.calC()).size(), 4u);
     EXPECT_EQ(amount(table, "Q10001", 145), 1015);
     EXPECT_EQ(amount(table, "Q10001", 8), 0);
 }
@@ -222,7 +223,7 @@ TEST_F(CalNuttab, DamagedFoodsAloneAndEmptyFiles)
     EXPECT_TRUE(isomwarn(load(table, *m_user)));
     EXPECT_EQ(last_raised().text, "1 damaged line(s) of " + folder() +
                                       "/NUTTABFood.txt were skipped; the first is line 6.");
-    EXPECT_EQ(table.calC().get_ninputs(), 4);
+    EXPECT_EQ(own_items(table.calC()).size(), 4u);
 
     write("NUTTABVals.txt", "");
     OmNuttab empty(ZaZorad::C_ZaZoradEntryType);
@@ -241,7 +242,7 @@ TEST_F(CalNuttab, ReadersOnBinaryJunkFinish)
     EXPECT_FALSE(isomerr(table.read_food(foods, "junk")));
     std::istringstream values(junk);
     EXPECT_FALSE(isomerr(table.read_values(values, "junk")));
-    EXPECT_EQ(table.calC().get_ninputs(), 0);
+    EXPECT_TRUE(own_items(table.calC()).empty());
 }
 
 TEST_F(CalNuttab, AnExternalCsvReplacesTheNuttabFiles)
@@ -253,14 +254,14 @@ TEST_F(CalNuttab, AnExternalCsvReplacesTheNuttabFiles)
     table.set_resources_dir(folder() + "/nowhere");
     ASSERT_EQ(load(table, *m_user, csv), OmErrC_ok) << last_raised().text;
     EXPECT_EQ(table.calC().get_external(), csv);
-    ASSERT_EQ(table.calC().get_ninputs(), 3);
-    const OmDInput* loaf = table.calC().get_input_no(1);
+    ASSERT_EQ(own_items(table.calC()).size(), 3u);
+    const OmDInput* loaf = own_items(table.calC())[1];
     EXPECT_EQ(loaf->get_name(), "Glimmer loaf, sliced");
     EXPECT_EQ(loaf->get_servingsize(), 35);
     EXPECT_EQ(loaf->get_servingname(), "Slice");
     EXPECT_EQ(loaf->get_input_target(table.calC().get_target_id_from_value(145)), 364);
     EXPECT_DOUBLE_EQ(loaf->get_input_target(table.calC().get_target_id_from_value(8)), 3.2);
-    EXPECT_EQ(table.calC().get_input_no(2)->get_name(), "Fennelroot \"home\" soup");
+    EXPECT_EQ(own_items(table.calC())[2]->get_name(), "Fennelroot \"home\" soup");
 }
 
 // Generated tables written in the published layout read back to the foods,
@@ -322,7 +323,7 @@ TEST_F(CalNuttab, GeneratedTablesReadBackToWhatWasWritten)
         ASSERT_EQ(table.read_food(food_in, "foods"), OmErrC_ok) << last_raised().text;
         std::istringstream value_in(value_text);
         ASSERT_EQ(table.read_values(value_in, "values"), OmErrC_ok) << last_raised().text;
-        ASSERT_EQ(table.calC().get_ninputs(), count);
+        ASSERT_EQ(own_items(table.calC()).size(), static_cast<std::size_t>(count));
         for (const Food& f : foods) {
             const OmDInput* item = table.calC().get_input_ext_id(f.id);
             ASSERT_NE(item, nullptr) << f.id;
