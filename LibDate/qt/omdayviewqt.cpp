@@ -128,7 +128,11 @@ int OmDayViewQt::display(const OmCalendarQuery& query, const OmCalendar& calenda
         } else if (range.m_start.to_string("%b") == date.to_string("%b")) {
             colour = "white";
         }
-        setStyleSheet(QString("QTextBrowser { background-color: %1 }").arg(colour));
+        // A new style sheet re-polishes the widget: only set one that changes.
+        const QString sheet = QString("QTextBrowser { background-color: %1 }").arg(colour);
+        if (styleSheet() != sheet) {
+            setStyleSheet(sheet);
+        }
     }
     return OmErrC_ok;
 }
