@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <ctime>
 #include <memory>
 
 namespace
@@ -298,6 +299,37 @@ TEST_F(CalendarTest, MonthViewShowsOnlyTheMonthsDays)
             EXPECT_EQ(view.m_ui.dayLabel[0]->text(), firstDay == 0 ? "Sun" : "Mon");
         }
     }
+}
+
+TEST_F(CalendarTest, MonthAcrossAClockChangeStillShowsItsDays)
+{
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/London");
+    tzset();
+    OmDateUtils::reset_zone_cache();
+    for (int month : {3, 10}) {
+        SCOPED_TRACE(month);
+        OmCalendarMgrQt mgr;
+        OmMonthViewQt view;
+        ASSERT_EQ(mgr.add_widget(&view), OmErrC_ok);
+        mgr.set_date(local(2027, month, 20, 12, 0, 0));
+        ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+        int shown = 0;
+        for (OmDayViewQt* cell : view.m_ui.browser) {
+            shown += cell->isHidden() ? 0 : 1;
+        }
+        EXPECT_EQ(shown, 31);
+        const OmCalendarQuery* last = mgr.get_month_query().get_subquery_no(41);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->get_range().m_start.to_string("%H:%M"), "00:00");
+    }
+    if (savedTz.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", savedTz);
+    }
+    tzset();
+    OmDateUtils::reset_zone_cache();
 }
 
 TEST_F(CalendarTest, WeekViewScrollsOnlyWhenTheDateChanges)
