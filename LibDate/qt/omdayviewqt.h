@@ -1,0 +1,61 @@
+// One day of a calendar as a rich-text page with links: the heading links to
+// the day and each entry's summary to the entry. Used on its own, as a cell
+// of the week view and as a cell of the month view; its static link helpers
+// also serve the detail pages and the entry details pane.
+#pragma once
+
+#include "LibDate/date/omdateslot.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
+#include "LibObject/object/omid.h"
+
+#include <iosfwd>
+#include <string>
+
+class OmCalendar;
+class OmCalendarEntry;
+class OmCalendarQuery;
+class OmMarkupPage;
+class QUrl;
+
+class OmDayViewQt : public OmTextBrowserQt
+{
+    Q_OBJECT
+public:
+    // Display modes: a stand-alone day, a week cell, a month cell.
+    enum E_Mode { E_Day = 0, E_WeekCell = 1, E_MonthCell = 2 };
+
+    explicit OmDayViewQt(QWidget* parent = nullptr);
+
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    void set_defaults(bool all);
+
+    int display(const OmCalendarQuery& query, const OmCalendar& calendar, bool group, int mode,
+                const OmDate& date);
+    static std::string display_day(const OmCalendarQuery& query, const OmCalendar& calendar,
+                                   const std::string& format, int mode, bool first_only, int detail,
+                                   bool small_heading, bool group);
+    static void display_entry(const OmCalendarQuery& query, const OmCalendarEntry& entry,
+                              OmMarkupPage& page, bool image_only, bool details, bool image);
+    static std::string display_time(const OmDateSlot& entry, const OmDateSlot& day);
+    static std::string date_url(const OmDate& date);
+    static OmDate get_date_url(const std::string& text);
+
+    const OmDateSlot& get_day_slot() const { return m_daySlot; }
+
+    static const std::string C_DayTag;
+    static const std::string C_IdTag;
+
+Q_SIGNALS:
+    void selectId(OmId id, const OmDate& date);
+    void contextId(OmId id, const QPoint& point, const OmDate& date, QWidget* widget);
+    void dateSelected(const OmDate& date);
+
+public Q_SLOTS:
+    void urlClicked(const QUrl& link);
+    void urlContext(const QString& anchor, const QPoint& pos);
+
+private:
+    OmDateSlot m_daySlot;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmDayViewQt& view);

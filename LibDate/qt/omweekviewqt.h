@@ -1,0 +1,57 @@
+// One week of a calendar: seven day views side by side in a strip that
+// scrolls sideways when the window is narrow. Drawn by the calendar
+// controller; passes on what the user picks in its days.
+#pragma once
+
+#include "LibDate/date/omdate.h"
+#include "LibObject/object/omid.h"
+
+#include <QWidget>
+
+#include <iosfwd>
+
+class OmCalendar;
+class OmCalendarQuery;
+class OmDayViewQt;
+class OmScrollAreaQt;
+class QHBoxLayout;
+class QVBoxLayout;
+
+class Ui_OmWeekViewQt
+{
+public:
+    QVBoxLayout* verticalLayout = nullptr;
+    OmScrollAreaQt* scrollArea = nullptr;
+    QWidget* scrollWidget = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    OmDayViewQt* dayDisplay[7] = {};
+
+    void setupUi(QWidget* view);
+};
+
+class OmWeekViewQt : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OmWeekViewQt(QWidget* parent = nullptr);
+
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+    void set_defaults(bool all);
+    int display(const OmCalendarQuery& query, const OmCalendar& calendar, bool group,
+                const OmDate& date);
+
+    Ui_OmWeekViewQt m_ui;
+
+Q_SIGNALS:
+    void selectId(OmId id, const OmDate& date);
+    void contextId(OmId id, const QPoint& point, const OmDate& date, QWidget* widget);
+    void dateSelected(const OmDate& date);
+
+public Q_SLOTS:
+    void item_selected(OmId id, const OmDate& date);
+    void context_requested(OmId id, const QPoint& point, const OmDate& date, QWidget* widget);
+    void date_selected(const OmDate& date);
+
+private:
+    OmDate m_date = OmDate::C_Blank;
+};

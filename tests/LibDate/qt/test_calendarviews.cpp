@@ -1,0 +1,407 @@
+// The calendar controller with its day, week and month views, and the
+// calendar window: ranges, navigation, signals, what each view shows of a
+// fixture calendar under a fixed clock, and moving through it by keys.
+#include "datescreenfixture.h"
+
+#include "LibDate/calendar/omcalendar.h"
+#include "LibDate/calendar/omcalendarentry.h"
+#include "LibDate/calendar/omcalendarquery.h"
+#include "LibDate/date/omdatedetails.h"
+#include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibDate/qt/omcalendarqt.h"
+#include "LibDate/qt/omdayviewqt.h"
+#include "LibDate/qt/ommonthviewqt.h"
+#include "LibDate/qt/omweekviewqt.h"
+#include "LibGui/qt/widgets/omdatetimeselectqt.h"
+#include "LibGui/qt/widgets/omscrollareaqt.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+#include <ctime>
+#include <memory>
+
+namespace
+{
+
+using guitest::EditorFixture;
+
+class CalendarTest : public EditorFixture
+{
+protected:
+    // Month and day from 1.
+    static std::string day_of(const OmDate& d) { return d.to_string("%Y-%m-%d %H:%M:%S"); }
+
+    // A week of entries around the fixture's today (Monday 15 March 2027).
+    static void fill(OmCalendar& cal)
+    {
+        const auto add = [&cal](int id, const char* summary, const OmDate& s, const OmDate& e,
+                                int viewType) {
+            cal.add_entry(new OmCalendarEntry(OmId(id, 1, 2), 0, 0, "", summary,
+                                              "First line\nSecond line", OmDateSlot(s, e, true), "",
+                                              viewType));
+        };
+        add(1, "Stand-up", local(2027, 3, 15, 9, 0, 0), local(2027, 3, 15, 10, 30, 0), 3);
+        add(2, "Night shift", local(2027, 3, 15, 22, 0, 0), local(2027, 3, 16, 6, 0, 0), 3);
+        add(3, "Conference", local(2027, 3, 17, 0, 0, 0), local(2027, 3, 18, 23, 59, 59), 2);
+        add(4, "Quiet note", local(2027, 3, 15, 12, 0, 0), local(2027, 3, 15, 12, 0, 0), 0);
+        add(5, "Only in week", local(2027, 3, 19, 14, 0, 0), local(2027, 3, 19, 15, 0, 0), 1);
+        cal.add_entry(new OmCalendarEntry(
+            OmId(-1, -1, -1), 0, 0, "", "No link <b>\x1b<i>", "",
+            OmDateSlot(local(2027, 3, 15, 16, 0, 0), local(2027, 3, 15, 17, 0, 0), true), "", 3));
+    }
+};
+
+TEST_F(CalendarTest, RangesFollowTheLocaleWeek)
+{
+    struct Case {
+        int y, m, d, firstDay;
+        const char* weekStart;
+        const char* weekEnd;
+        const char* blockStart;
+    };
+    const Case cases[] = {
+        {2027, 3, 21, 1, "2027-03-15", "2027-03-21", "2027-03-01"},
+        {2027, 3, 21, 0, "2027-03-21", "2027-03-27", "2027-02-28"},
+        {2027, 3, 21, 6, "2027-03-20", "2027-03-26", "2027-02-27"},
+        {2027, 2, 10, 1, "2027-02-08", "2027-02-14", "2027-02-01"},
+        {2027, 12, 31, 0, "2027-12-26", "2028-01-01", "2027-11-28"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.m) + "/" + std::to_string(c.d) + " first " +
+                     std::to_string(c.firstDay));
+        omlocale()->set_firstday(c.firstDay);
+        OmCalendarMgrQt mgr;
+        mgr.set_date(local(c.y, c.m, c.d, 15, 45, 0));
+        EXPECT_EQ(day_of(mgr.get_day_range().m_start), day_of(local(c.y, c.m, c.d, 0, 0, 0)));
+        EXPECT_EQ(day_of(mgr.get_day_range().m_end), day_of(local(c.y, c.m, c.d, 23, 59, 59)));
+        EXPECT_EQ(day_of(mgr.get_current_time()), day_of(local(c.y, c.m, c.d, 12, 0, 0)));
+        const OmDateSlot& week = mgr.get_week_query().get_range();
+        EXPECT_EQ(week.m_start.to_string("%Y-%m-%d"), c.weekStart);
+        EXPECT_EQ(week.m_end.to_string("%Y-%m-%d %H:%M:%S"), std::string(c.weekEnd) + " 23:59:59");
+        EXPECT_EQ(mgr.get_week_query().get_nsubqueries(), 7);
+        const OmDateSlot& block = mgr.get_month_query().get_range();
+        EXPECT_EQ(block.m_start.to_string("%Y-%m-%d %H:%M:%S"),
+                  std::string(c.blockStart) + " 00:00:00");
+        EXPECT_EQ(mgr.get_month_query().get_nsubqueries(), 42);
+    }
+}
+
+TEST_F(CalendarTest, MonthAndYearStepsKeepOrClampTheDay)
+{
+    struct Case {
+        int y, m, d;
+        int (OmCalendarMgrQt::*step)();
+        int ey, em, ed;
+    };
+    const Case cases[] = {
+        {2027, 1, 31, &OmCalendarMgrQt::go_next_month, 2027, 2, 28},
+        {2028, 1, 31, &OmCalendarMgrQt::go_next_month, 2028, 2, 29},
+        {2027, 3, 31, &OmCalendarMgrQt::go_prev_month, 2027, 2, 28},
+        {2027, 5, 31, &OmCalendarMgrQt::go_next_month, 2027, 6, 30},
+        {2028, 2, 29, &OmCalendarMgrQt::go_next_year, 2029, 2, 28},
+        {2028, 2, 29, &OmCalendarMgrQt::go_prev_year, 2027, 2, 28},
+        {2027, 12, 15, &OmCalendarMgrQt::go_next_month, 2028, 1, 15},
+        {2027, 1, 15, &OmCalendarMgrQt::go_prev_month, 2026, 12, 15},
+        {2027, 3, 15, &OmCalendarMgrQt::go_next_week, 2027, 3, 22},
+        {2027, 3, 1, &OmCalendarMgrQt::go_prev_day, 2027, 2, 28},
+    };
+    OmCalendarMgrQt mgr;
+    for (const Case& c : cases) {
+        mgr.set_date(local(c.y, c.m, c.d, 12, 0, 0));
+        ASSERT_EQ((mgr.*c.step)(), OmErrC_ok);
+        EXPECT_EQ(day_of(mgr.get_current_time()), day_of(local(c.ey, c.em, c.ed, 12, 0, 0)))
+            << c.y << "-" << c.m << "-" << c.d;
+    }
+    ASSERT_EQ(mgr.go_today(), OmErrC_ok);
+    EXPECT_EQ(day_of(mgr.get_current_time()), day_of(local(2027, 3, 15, 12, 0, 0)));
+}
+
+TEST_F(CalendarTest, SignalsOfSelectionAndNavigation)
+{
+    OmCalendarMgrQt mgr;
+    std::vector<std::string> order;
+    QObject::connect(&mgr, &OmCalendarMgrQt::dateChanged, [&] { order.push_back("changed"); });
+    QObject::connect(&mgr, &OmCalendarMgrQt::updateDisplay, [&] { order.push_back("update"); });
+    QObject::connect(&mgr, &OmCalendarMgrQt::dateSelected,
+                     [&](const OmDate&) { order.push_back("selected"); });
+    mgr.date_selected(local(2027, 4, 1, 8, 0, 0));
+    EXPECT_EQ(order, std::vector<std::string>({"changed", "update", "selected"}));
+    order.clear();
+    mgr.date_selected(local(2027, 4, 1, 18, 0, 0));
+    EXPECT_EQ(order, std::vector<std::string>({"update", "selected"}));
+    order.clear();
+    mgr.set_date(local(2027, 4, 1, 7, 0, 0));
+    EXPECT_TRUE(order.empty());
+    ASSERT_EQ(mgr.go_next_day(), OmErrC_ok);
+    EXPECT_EQ(order, std::vector<std::string>({"changed"}));
+
+    // A date picked in the picker is a selection.
+    order.clear();
+    OmWidgetMgrQt::Answer answer;
+    answer.act = [](OmDialogQt& d) {
+        auto& picker = dynamic_cast<OmDateTimeSelectQt&>(d);
+        picker.calendarWidget->setSelectedDate(QDate(2027, 6, 9));
+    };
+    OmWidgetMgrQt::script(answer);
+    ASSERT_EQ(mgr.prompt_date(nullptr), OmErrC_ok);
+    EXPECT_EQ(order, std::vector<std::string>({"changed", "update", "selected"}));
+    EXPECT_EQ(mgr.get_current_time().to_string("%Y-%m-%d"), "2027-06-09");
+}
+
+TEST_F(CalendarTest, OnlyVisibleViewsRunTheirQueriesAndDestroyedViewsLeave)
+{
+    OmCalendarMgrQt mgr;
+    fill(mgr.get_calendar());
+    mgr.set_date(OmDateUtils::now());
+    QWidget host;
+    auto* day = new OmDayViewQt(&host);
+    auto* week = new OmWeekViewQt(&host);
+    auto* other = new QLabel(&host);
+    ASSERT_EQ(mgr.add_widget(day), OmErrC_ok);
+    ASSERT_EQ(mgr.add_widget(week), OmErrC_ok);
+    ASSERT_EQ(mgr.add_widget(other), OmErrC_ok);
+    EXPECT_TRUE(isomwarn(mgr.add_widget(nullptr)));
+    EXPECT_EQ(mgr.get_nwidgets(), 3);
+    week->hide();
+    host.show();
+    ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+    EXPECT_NE(day->toPlainText().indexOf("Stand-up"), -1);
+    // The hidden week view is drawn from a query that has not run.
+    EXPECT_EQ(mgr.get_week_query().get_subquery_no(0)->get_nresults(), 0);
+    EXPECT_EQ(week->m_ui.dayDisplay[0]->toPlainText().indexOf("Stand-up"), -1);
+    week->show();
+    ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+    EXPECT_NE(week->m_ui.dayDisplay[0]->toPlainText().indexOf("Stand-up"), -1);
+    delete week;
+    EXPECT_EQ(mgr.get_nwidgets(), 2);
+    delete other;
+    EXPECT_EQ(mgr.get_nwidgets(), 1);
+    ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+}
+
+TEST_F(CalendarTest, DayViewTimesLinksAndFilters)
+{
+    const OmDateSlot day(local(2027, 3, 15, 0, 0, 0), local(2027, 3, 15, 23, 59, 59), true);
+    const auto t = [](int h, int m) { return local(2027, 3, 15, h, m, 0); };
+    struct Case {
+        OmDateSlot entry;
+        const char* text;
+    };
+    const Case cases[] = {
+        {OmDateSlot(t(9, 0), t(10, 30), true), "09:00 - 10:30 - "},
+        {OmDateSlot(t(22, 0), local(2027, 3, 16, 6, 0, 0), true), "22:00 - ... - "},
+        {OmDateSlot(local(2027, 3, 14, 22, 0, 0), t(6, 0), true), "... - 06:00 - "},
+        {OmDateSlot(t(12, 0), t(12, 0), true), "12:00 - "},
+        {OmDateSlot(local(2027, 3, 14, 0, 0, 0), local(2027, 3, 17, 0, 0, 0), true), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OmDayViewQt::display_time(c.entry, day), c.text);
+    }
+    // Day links read back to the same day.
+    const OmDate d = local(2027, 3, 15, 1, 6, 40);
+    EXPECT_EQ(OmDayViewQt::get_date_url(OmDayViewQt::date_url(d)).to_string("%Y-%m-%d"),
+              "2027-03-15");
+    EXPECT_TRUE(OmDayViewQt::get_date_url("Id=1/2/3/").is_blank());
+    EXPECT_TRUE(OmDayViewQt::get_date_url("nothing").is_blank());
+
+    OmCalendar cal;
+    fill(cal);
+    OmCalendarQuery query(cal);
+    query.set_range(day, false);
+    ASSERT_EQ(query.do_query(), OmErrC_ok);
+    OmDayViewQt view;
+    EXPECT_FALSE(view.openLinks());
+    const struct {
+        int mode;
+        bool quiet;
+        bool standUp;
+    } modes[] = {{0, true, true}, {1, false, true}, {2, false, true}};
+    for (const auto& m : modes) {
+        ASSERT_EQ(view.display(query, cal, true, m.mode, d), OmErrC_ok);
+        const QString text = view.toPlainText();
+        EXPECT_EQ(text.indexOf("Quiet note") != -1, m.quiet) << m.mode;
+        EXPECT_EQ(text.indexOf("Stand-up") != -1, m.standUp) << m.mode;
+        EXPECT_EQ(text.indexOf("First line") != -1, m.mode == 0) << m.mode;
+    }
+    // An entry's text cannot smuggle markup in.
+    EXPECT_NE(view.toPlainText().indexOf("No link <b><i>"), -1);
+    EXPECT_EQ(view.toHtml().indexOf("\x1b"), -1);
+
+    QSignalSpy selected(&view, &OmDayViewQt::selectId);
+    QSignalSpy dated(&view, &OmDayViewQt::dateSelected);
+    QSignalSpy context(&view, &OmDayViewQt::contextId);
+    Q_EMIT view.anchorClicked(QUrl(QString::fromStdString("Id=" + OmId(1, 1, 2).to_string())));
+    Q_EMIT view.anchorClicked(QUrl(QString::fromStdString(OmDayViewQt::date_url(d))));
+    Q_EMIT view.contextRequested(QString::fromStdString("Id=" + OmId(1, 1, 2).to_string()),
+                                 QPoint(3, 4));
+    Q_EMIT view.contextRequested("", QPoint(3, 4));
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).value<OmId>(), OmId(1, 1, 2));
+    ASSERT_EQ(dated.count(), 1);
+    ASSERT_EQ(context.count(), 1);
+    const OmId contextId = context.at(0).at(0).value<OmId>();
+    EXPECT_EQ(contextId.m_id, 1);
+    EXPECT_EQ(contextId.m_seq, -1);
+}
+
+TEST_F(CalendarTest, DayCellsAreColouredByTodayAndMonth)
+{
+    OmCalendar cal;
+    OmDayViewQt view;
+    const auto sheet = [&](const OmDate& start, const OmDate& current) {
+        OmCalendarQuery query(cal);
+        query.set_range(OmDateSlot(start, start + OmDuration(86399), true), false);
+        view.display(query, cal, false, OmDayViewQt::E_WeekCell, current);
+        return view.styleSheet().toStdString();
+    };
+    const OmDate today = local(2027, 3, 15, 0, 0, 0);
+    EXPECT_EQ(sheet(today, today), "QTextBrowser { background-color: yellow }");
+    EXPECT_EQ(sheet(local(2027, 3, 20, 0, 0, 0), today),
+              "QTextBrowser { background-color: white }");
+    EXPECT_EQ(sheet(local(2027, 4, 1, 0, 0, 0), today),
+              "QTextBrowser { background-color: lightgray }");
+    OmDayViewQt alone;
+    alone.setStyleSheet("QTextBrowser { color: blue }");
+    OmCalendarQuery query(cal);
+    query.set_range(OmDateSlot(today, today + OmDuration(86399), true), false);
+    alone.display(query, cal, false, OmDayViewQt::E_Day, today);
+    EXPECT_EQ(alone.styleSheet(), "QTextBrowser { color: blue }");
+}
+
+TEST_F(CalendarTest, MonthViewShowsOnlyTheMonthsDays)
+{
+    for (int firstDay : {0, 1}) {
+        omlocale()->set_firstday(firstDay);
+        for (int month = 1; month <= 7; ++month) {
+            SCOPED_TRACE(std::to_string(firstDay) + " month " + std::to_string(month));
+            OmCalendarMgrQt mgr;
+            OmMonthViewQt view;
+            ASSERT_EQ(mgr.add_widget(&view), OmErrC_ok);
+            mgr.set_date(local(2027, month, 10, 12, 0, 0));
+            ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+            const OmDateDetails firstOfMonth(local(2027, month, 1, 12, 0, 0),
+                                             OmDate::C_OriginalTime);
+            const int lead = (firstOfMonth.m_dayWeek - firstDay + 7) % 7;
+            const int days = OmDateUtils::days_in_month(month - 1, 2027);
+            for (int k = 0; k < 42; ++k) {
+                const bool inMonth = k >= lead && k < lead + days;
+                EXPECT_EQ(!view.m_ui.browser[k]->isHidden(), inMonth) << k;
+            }
+            EXPECT_EQ(view.m_ui.monthLabel->text().toStdString(),
+                      local(2027, month, 10, 12, 0, 0).to_string("%B-%Y"));
+            EXPECT_EQ(view.m_ui.dayLabel[0]->text(), firstDay == 0 ? "Sun" : "Mon");
+        }
+    }
+}
+
+TEST_F(CalendarTest, MonthAcrossAClockChangeStillShowsItsDays)
+{
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/London");
+    tzset();
+    OmDateUtils::reset_zone_cache();
+    for (int month : {3, 10}) {
+        SCOPED_TRACE(month);
+        OmCalendarMgrQt mgr;
+        OmMonthViewQt view;
+        ASSERT_EQ(mgr.add_widget(&view), OmErrC_ok);
+        mgr.set_date(local(2027, month, 20, 12, 0, 0));
+        ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+        int shown = 0;
+        for (OmDayViewQt* cell : view.m_ui.browser) {
+            shown += cell->isHidden() ? 0 : 1;
+        }
+        EXPECT_EQ(shown, 31);
+        const OmCalendarQuery* last = mgr.get_month_query().get_subquery_no(41);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->get_range().m_start.to_string("%H:%M"), "00:00");
+    }
+    if (savedTz.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", savedTz);
+    }
+    tzset();
+    OmDateUtils::reset_zone_cache();
+}
+
+TEST_F(CalendarTest, WeekViewScrollsOnlyWhenTheDateChanges)
+{
+    OmCalendarMgrQt mgr;
+    OmWeekViewQt view;
+    view.resize(500, 400);
+    ASSERT_EQ(mgr.add_widget(&view), OmErrC_ok);
+    view.show();
+    mgr.set_date(local(2027, 3, 21, 12, 0, 0));
+    ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+    QScrollBar* bar = view.m_ui.scrollArea->horizontalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->value(), 0);
+    bar->setValue(0);
+    ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(view.m_ui.scrollArea->verticalScrollBar()->isVisible());
+}
+
+TEST_F(CalendarTest, WindowMovesByKeysAndShowsTheFixture)
+{
+    OmCalendarQt window;
+    fill(window.get_calendar_mgr().get_calendar());
+    ASSERT_EQ(window.get_calendar_mgr().update_display(), OmErrC_ok);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    OmCalendarMgrQt& mgr = window.get_calendar_mgr();
+    ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+    datetest::grab(window, "calendar_day");
+    EXPECT_NE(window.m_ui.dayText->toPlainText().indexOf("Stand-up"), -1);
+
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* day;
+    };
+    const Key keys[] = {
+        {Qt::Key_D, Qt::NoModifier, "2027-03-16"},
+        {Qt::Key_W, Qt::NoModifier, "2027-03-23"},
+        {Qt::Key_M, Qt::NoModifier, "2027-04-23"},
+        {Qt::Key_Y, Qt::NoModifier, "2028-04-23"},
+        {Qt::Key_Y, Qt::ShiftModifier, "2027-04-23"},
+        {Qt::Key_M, Qt::ShiftModifier, "2027-03-23"},
+        {Qt::Key_W, Qt::ShiftModifier, "2027-03-16"},
+        {Qt::Key_D, Qt::ShiftModifier, "2027-03-15"},
+        {Qt::Key_T, Qt::ControlModifier, "2027-03-15"},
+    };
+    for (const Key& k : keys) {
+        QTest::keyClick(&window, k.key, k.mods);
+        EXPECT_EQ(mgr.get_current_time().to_string("%Y-%m-%d"), k.day);
+    }
+    window.m_ui.tabWidget->setCurrentWidget(window.m_ui.weekTab);
+    QTest::keyClick(&window, Qt::Key_D);
+    EXPECT_EQ(window.m_ui.tabWidget->currentWidget(), window.m_ui.weekTab);
+    QTest::keyClick(&window, Qt::Key_D, Qt::ShiftModifier);
+    EXPECT_NE(window.m_ui.weekView->m_ui.dayDisplay[0]->toPlainText().indexOf("Stand-up"), -1);
+    datetest::grab(window, "calendar_week");
+    // A day picked in the week brings the day tab forward.
+    Q_EMIT window.m_ui.weekView->m_ui.dayDisplay[2]->anchorClicked(
+        QUrl(QString::fromStdString(OmDayViewQt::date_url(local(2027, 3, 17, 4, 0, 0)))));
+    EXPECT_EQ(window.m_ui.tabWidget->currentWidget(), window.m_ui.dayTab);
+    EXPECT_EQ(mgr.get_current_time().to_string("%Y-%m-%d"), "2027-03-17");
+
+    OmMonthViewQt month;
+    ASSERT_EQ(mgr.add_widget(&month), OmErrC_ok);
+    month.resize(879, 700);
+    month.show();
+    ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+    datetest::grab(month, "calendar_month");
+}
+
+} // namespace
