@@ -12,6 +12,7 @@
 #include "omfakedrive.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -45,6 +46,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        // The mirror sits one level down so that a title escaping it would
+        // land in this test's own folder, not in a shared one.
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir("mirror"));
         for (const char* tag : {OmGoogleService::C_AuthHostTag, OmGoogleService::C_TokenHostTag,
                                 OmGoogleService::C_RestHostTag}) {
             omparam()->set_system_value(tag, m_drive.base().toStdString());
@@ -55,7 +59,7 @@ protected:
         m_tokens = store.get();
         m_service.set_token_store(std::move(store));
         m_service.set_redirect_port(m_port);
-        m_service.initialise(m_dir.path().toStdString(), "client-1", "secret-1");
+        m_service.initialise(mirror(), "client-1", "secret-1");
         OmGoogleService::set_browser([this](const QUrl& url) { m_authUrl = url; });
     }
 
@@ -84,7 +88,8 @@ protected:
         omparam()->set_system_value(OmGoogleService::C_AuthExpiresTag, later.to_string("%D %T"));
         ASSERT_EQ(m_service.sign_in(), OmErrC_ok);
     }
-    std::string path(const char* name) const { return m_dir.filePath(name).toStdString(); }
+    std::string mirror() const { return m_dir.filePath("mirror").toStdString(); }
+    std::string path(const char* name) const { return mirror() + "/" + name; }
 
     TestSettings m_settings;
     QTemporaryDir m_dir;
@@ -216,7 +221,7 @@ TEST_F(GoogleService, ListDownloadCreateAndUpload)
     EXPECT_FALSE(om_file_exists(path("trashed.omp")));
     EXPECT_FALSE(om_file_exists(path("nolink.omp")));
     // Hostile titles are never written outside (or below) the mirror.
-    EXPECT_FALSE(om_file_exists(m_dir.path().toStdString() + "/../x"));
+    EXPECT_FALSE(om_file_exists(mirror() + "/../x"));
     EXPECT_FALSE(om_file_exists(path("sub/x")));
     EXPECT_EQ(m_service.find_file("x"), nullptr);
     EXPECT_TRUE(m_service.is_connected());
@@ -290,7 +295,7 @@ TEST_F(GoogleService, FailedOrCutOffDownloadsWriteNothing)
         m_drive.override["GET /drive/v2/files/r1"] = bad;
         OmGoogleService s;
         s.set_token_store(std::make_unique<OmMemoryTokenStore>());
-        s.initialise(m_dir.path().toStdString(), "client-1", "secret-1");
+        s.initialise(mirror(), "client-1", "secret-1");
         s.set_redirect_port(m_port);
         OmMemoryTokenStore* tokens = nullptr;
         auto store = std::make_unique<OmMemoryTokenStore>();
@@ -326,7 +331,7 @@ TEST_F(GoogleService, LastSyncTimeIsReadBack)
     omparam()->set_system_value(OmGoogleService::C_LastSyncTag, now.to_string("%D %T %Z"));
     OmGoogleService s;
     s.set_token_store(std::make_unique<OmMemoryTokenStore>());
-    ASSERT_EQ(s.initialise(m_dir.path().toStdString(), "id", "secret"), OmErrC_ok);
+    ASSERT_EQ(s.initialise(mirror(), "id", "secret"), OmErrC_ok);
     EXPECT_EQ(s.get_last_sync().get_time_t(), now.get_time_t());
     EXPECT_TRUE(s.is_available());
 
@@ -334,7 +339,7 @@ TEST_F(GoogleService, LastSyncTimeIsReadBack)
     omparam()->set_system_value(OmGoogleService::C_LastSyncTag, "");
     OmGoogleService t;
     t.set_token_store(std::make_unique<OmMemoryTokenStore>());
-    ASSERT_EQ(t.initialise(m_dir.path().toStdString(), "", "secret"), OmErrC_ok);
+    ASSERT_EQ(t.initialise(mirror(), "", "secret"), OmErrC_ok);
     EXPECT_TRUE(t.get_last_sync().is_zero());
     EXPECT_FALSE(t.is_available());
 }
