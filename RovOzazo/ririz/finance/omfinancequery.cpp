@@ -96,6 +96,7 @@ void OmFinanceQuery::pre_group(const ZaZorad* ririz)
     m_ririz = ririz;
     m_transactions.clear();
     m_transactions.set_managed(false);
+    m_entries.clear();
     if (ririz == nullptr) {
         return;
     }
@@ -116,47 +117,48 @@ void OmFinanceQuery::pre_group(const ZaZorad* ririz)
                          return OmDTransaction::compare_date(*a, *b);
                      });
     m_transactions.reserve(static_cast<int>(live.size()));
+    m_entries.reserve(live.size());
     for (OmDTransaction* t : live) {
         m_transactions.push_back(t);
+        m_entries.push_back(Entry{t->get_date(), t->get_fromaccount(), t->get_toaccount(),
+                                  t->get_frombudget(), t->get_tobudget(), t->get_amount()});
     }
 }
 
 OmMoney OmFinanceQuery::query_total(int account, int budget, OmDateSlot range) const
 {
-    const std::vector<OmDTransaction*>& list = m_transactions.elements();
-    const std::size_t n = list.size();
+    const std::size_t n = m_entries.size();
     const bool every_date = (range.m_end - range.m_start) == OmDuration(0);
     const bool grand = account < 0 && budget < 0;
+    const auto matches = [account, budget, grand](int side_account, int side_budget) {
+        if (grand) {
+            return side_account >= 0 && side_budget >= 0;
+        }
+        return (account < 0 || account == side_account) && (budget < 0 || budget == side_budget);
+    };
     std::size_t i = 0;
     if (!every_date) {
-        while (i + C_SkipBlock < n && list[i + C_SkipBlock]->get_date() < range.m_start) {
+        while (i + C_SkipBlock < n && m_entries[i + C_SkipBlock].date < range.m_start) {
             i += C_SkipBlock;
         }
     }
     OmMoney total;
     for (; i < n; ++i) {
-        const OmDTransaction& t = *list[i];
+        const Entry& e = m_entries[i];
         if (!every_date) {
-            if (t.get_date() > range.m_end) {
+            if (e.date > range.m_end) {
                 break;
             }
-            if (!range.within(t.get_date())) {
+            if (!range.within(e.date)) {
                 continue;
             }
         }
-        const auto matches = [account, budget, grand](int side_account, int side_budget) {
-            if (grand) {
-                return side_account >= 0 && side_budget >= 0;
-            }
-            return (account < 0 || account == side_account) &&
-                   (budget < 0 || budget == side_budget);
-        };
         // Both sides may match: money moved within one account counts zero.
-        if (matches(t.get_fromaccount(), t.get_frombudget())) {
-            total -= t.get_amount();
+        if (matches(e.fromAccount, e.fromBudget)) {
+            total -= e.amount;
         }
-        if (matches(t.get_toaccount(), t.get_tobudget())) {
-            total += t.get_amount();
+        if (matches(e.toAccount, e.toBudget)) {
+            total += e.amount;
         }
     }
     return total;

@@ -7,6 +7,7 @@
 
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDatabase/db/query/omquery.h"
+#include "LibDate/date/omdate.h"
 #include "omfinanceentry.h"
 #include "ommoney.h"
 
@@ -70,9 +71,23 @@ public:
     static const std::string C_BudgetName;
 
 private:
+    // What a total reads of one transaction, copied when the book is
+    // gathered: a report asks thousands of cells, and walking these side by
+    // side costs far less than reaching every transaction again.
+    struct Entry {
+        OmDate date;
+        int fromAccount;
+        int toAccount;
+        int fromBudget;
+        int toBudget;
+        OmMoney amount;
+    };
+
     const ZaZorad* m_ririz = nullptr;
     // Not owned: the transactions belong to the ririz's finance data.
     OmPtrArray<OmDTransaction> m_transactions{false};
+    // The same transactions in the same order.
+    std::vector<Entry> m_entries;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmFinanceQuery& query);
