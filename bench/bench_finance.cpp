@@ -4,8 +4,10 @@
 // sets of its accounts, budgets and the book (cold, and after one edit), and
 // sorting a set's list of 1k, 10k and 100k transactions by date, beside the
 // binary insertion sort of the pointer arrays whose order it keeps; and the
-// recalculation, rollover, duplicate removal, completion and search.
+// recalculation, rollover, duplicate removal, completion, search and the
+// monthly report.
 #include "LibCore/error/omerror.h"
+#include "LibDatabase/db/query/omqueryresult.h"
 #include "LibDate/date/omdateutils.h"
 #include "RovOzazo/ririz/finance/omdaccount.h"
 #include "RovOzazo/ririz/finance/omdbudget.h"
@@ -369,6 +371,27 @@ BENCHMARK(BM_FinanceFind)
     ->Args({10000, 2})
     ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond);
+
+// The summary report of every account by month over the ten years of the
+// book: one finance query, about 120 columns of 20 accounts, each cell a
+// total found by skipping to its month.
+void BM_FinanceMonthlyReport(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    auto ririz = make_book(count);
+    OmQueryResult result;
+    for (auto _ : state) {
+        if (ririz->finC().execute_query(true, -1, "Total", "Monthly by month", result) !=
+            OmErrC_ok) {
+            state.SkipWithError("report failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["columns"] = result.get_columns();
+    state.counters["transactions"] = count;
+}
+BENCHMARK(BM_FinanceMonthlyReport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "finance/omdaccount.h"
 #include "finance/omdbudget.h"
 #include "finance/omdtransaction.h"
+#include "finance/omfinancequery.h"
 #include "omdentry.h"
 #include "omdevent.h"
 #include "omdgroup.h"
@@ -55,6 +56,7 @@ void om_ririz_register_classes()
         index.add<OmDBudget>("OmDBudget");
         index.add<OmDTransaction>("Transaction");
         index.add<OmDTransaction>("OmDTransaction");
+        index.add<OmFinanceQuery>("OmFinanceQuery");
         // The calorie classes register two names each; the last is written.
         index.add<OmDCalTarget>("Target");
         index.add<OmDCalTarget>("OmDCalTarget");

@@ -78,6 +78,8 @@ public:
     int get_linked_repeat() const { return m_linkedRepeat; }
     // The transaction's date: the start of its time slot.
     const OmDate& get_date() const { return get_time().m_start; }
+    // The summary without a copy, for the loops over the whole book.
+    const std::string& summary_text() const { return m_summary; }
 
     // --- Side states ------------------------------------------------------------
     int set_state(int id, int state, bool force);

@@ -17,6 +17,7 @@ class OmDAccount;
 class OmDBudget;
 class OmDTransaction;
 class OmFinanceData;
+class OmQueryResult;
 
 class OmFinanceMgr : public ZaZoradMgr, public OmDTransactionSet
 {
@@ -129,6 +130,14 @@ public:
     // "Daily" for a book spanning up to 99 days, "Weekly" up to 999, else
     // "Monthly to today".
     std::string preferred_breakdown() const;
+    // The summary behind the finance graphs and the spending summary: one
+    // row per account (or budget; id -1 for all, the database's own id for
+    // the book's totals) and one column per period of the breakdown from
+    // the first transaction to today, holding the total, or with kind
+    // "Expenses Only" or "Income Only" that part of it. A book without
+    // dated transactions gives an empty result.
+    int execute_query(bool accounts, int id, const std::string& kind, const std::string& breakdown,
+                      OmQueryResult& result) const;
     // HTML: spent, income and saved for this and the six earlier years
     // (and/or months), with the largest expenses and incomes of the current
     // one.

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 
 namespace
 {
@@ -34,20 +34,25 @@ void newest_first(std::vector<OmDTransaction*>& list)
 // value set ranks them: each use scores 1 + (weight - 1) x (1 / (age + 1)^power
 // - floor), age in days before the latest use (or now), floor the score of a
 // use at the earliest date. The values come best first, equal scores in the
-// order first added. Kept here with a hash index and one stable sort, since
-// the general set sorts by insertion, which is quadratic over a book of
-// 100,000 distinct descriptions.
+// order first added. The texts are the transactions' own (never copied until
+// the result is made), found through an open-addressing table of indexes
+// held in one array, so a book of 100,000 distinct descriptions costs no
+// allocation per transaction and the cost per transaction stays flat.
 class Ranking
 {
 public:
+    // expected: the uses to come; the table of distinct values starts
+    // small and grows, as most books repeat their organisations.
     Ranking(const OmDate& now, std::size_t expected) : m_start(now), m_end(now)
     {
-        m_index.reserve(expected);
-        m_values.reserve(expected);
         m_uses.reserve(expected);
+        const std::size_t values = std::min<std::size_t>(expected, 4096);
+        m_values.reserve(values);
+        rehash(slots_for(values));
     }
 
-    void add(std::string value, const OmDate& date)
+    // The text must outlive the ranking: it is a transaction's own.
+    void add(const std::string& text, const OmDate& date)
     {
         if (date.is_ok()) {
             if (date > m_end) {
@@ -57,13 +62,28 @@ public:
                 m_start = date;
             }
         }
-        auto found = m_index.find(value);
-        if (found == m_index.end()) {
-            const std::string& kept = m_texts.emplace_back(std::move(value));
-            found = m_index.emplace(std::string_view(kept), m_values.size()).first;
-            m_values.push_back(Value{&kept, 0.0});
+        const std::size_t hash = std::hash<std::string_view>()(text);
+        std::size_t at = hash & m_mask;
+        for (;;) {
+            const std::uint32_t slot = m_slots[at];
+            if (slot == C_Empty) {
+                break;
+            }
+            const Value& known = m_values[slot];
+            if (known.hash == hash && *known.text == text) {
+                m_uses.push_back(Use{slot, date});
+                return;
+            }
+            at = (at + 1) & m_mask;
         }
-        m_uses.emplace_back(found->second, date);
+        const auto index = static_cast<std::uint32_t>(m_values.size());
+        m_values.push_back(Value{&text, hash, 0.0});
+        m_slots[at] = index;
+        m_uses.push_back(Use{index, date});
+        // At most half full, so a probe soon meets an empty slot.
+        if (m_values.size() * 2 > m_slots.size()) {
+            rehash(m_slots.size() * 2);
+        }
     }
 
     std::vector<std::string> ranked()
@@ -71,38 +91,65 @@ public:
         const double span = (m_end - m_start).get_as_days() + 1.0;
         const double floor = std::pow(1.0 / span, C_Power);
         // Summed in the order of use, as each value's own list of dates is.
-        for (const auto& [value, date] : m_uses) {
-            const double age = (m_end - date).get_as_days() + 1.0;
-            m_values[value].score +=
+        for (const Use& use : m_uses) {
+            const double age = (m_end - use.date).get_as_days() + 1.0;
+            m_values[use.value].score +=
                 (std::pow(1.0 / age, C_Power) - floor) * (C_Weight - 1.0) + 1.0;
         }
-        std::vector<const Value*> order;
-        order.reserve(m_values.size());
-        for (const Value& v : m_values) {
-            order.push_back(&v);
+        std::vector<std::uint32_t> order(m_values.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Value* a, const Value* b) { return a->score > b->score; });
+        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return m_values[a].score > m_values[b].score;
+        });
         std::vector<std::string> out;
         out.reserve(order.size());
-        for (const Value* v : order) {
-            out.push_back(*v->text);
+        for (const std::uint32_t i : order) {
+            out.push_back(*m_values[i].text);
         }
         return out;
     }
 
 private:
+    static constexpr std::uint32_t C_Empty = 0xFFFFFFFFu;
     struct Value {
         const std::string* text;
+        std::size_t hash;
         double score;
     };
+    struct Use {
+        std::uint32_t value;
+        OmDate date;
+    };
+
+    static std::size_t slots_for(std::size_t values)
+    {
+        std::size_t size = 16;
+        while (size < values * 2) {
+            size *= 2;
+        }
+        return size;
+    }
+    void rehash(std::size_t size)
+    {
+        m_slots.assign(size, C_Empty);
+        m_mask = size - 1;
+        for (std::uint32_t i = 0; i < m_values.size(); ++i) {
+            std::size_t at = m_values[i].hash & m_mask;
+            while (m_slots[at] != C_Empty) {
+                at = (at + 1) & m_mask;
+            }
+            m_slots[at] = i;
+        }
+    }
+
     OmDate m_start;
     OmDate m_end;
-    std::unordered_map<std::string_view, std::size_t> m_index;
     std::vector<Value> m_values;
-    std::vector<std::pair<std::size_t, OmDate>> m_uses;
-    // Every distinct text once; a deque keeps them in place as it grows.
-    std::deque<std::string> m_texts;
+    std::vector<Use> m_uses;
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_mask = 0;
 };
 
 } // namespace
@@ -125,8 +172,9 @@ void OmFinanceMgr::get_descriptions(std::vector<std::string>& out, const std::st
         if (t->get_obj_state() == OmDBObject::E_StateDeleted || !(t->get_date() < now)) {
             continue;
         }
-        if (filter.empty() || om_find_nocase(filter, t->get_summary()) != std::string::npos) {
-            recent.add(t->get_summary(), t->get_date());
+        const std::string& summary = t->summary_text();
+        if (filter.empty() || om_find_nocase(filter, summary) != std::string::npos) {
+            recent.add(summary, t->get_date());
         }
     }
     out = recent.ranked();
@@ -141,12 +189,12 @@ void OmFinanceMgr::get_organisations(std::vector<std::string>& out, std::string*
     }
     const OmDate now = OmDateUtils::now();
     Ranking matching(now, 64);
-    Ranking remaining(now, 1024);
+    Ranking remaining(now, m_data.m_transactions.get_objects().size());
     for (const OmDTransaction* t : m_data.m_transactions.get_objects()) {
         if (t->get_obj_state() == OmDBObject::E_StateDeleted || !(t->get_date() < now)) {
             continue;
         }
-        (t->get_summary() == description ? matching : remaining)
+        (t->summary_text() == description ? matching : remaining)
             .add(t->get_organisation(), t->get_date());
     }
     out = matching.ranked();
@@ -168,7 +216,7 @@ int OmFinanceMgr::prefill_transaction(OmDTransaction& t)
             if (c == &t || c->get_obj_state() == OmDBObject::E_StateDeleted ||
                 c->get_organisation() != t.get_organisation() ||
                 c->get_transtype() != t.get_transtype() ||
-                (described && c->get_summary() != t.get_summary())) {
+                (described && c->summary_text() != t.summary_text())) {
                 continue;
             }
             candidates.push_back(c);
@@ -232,7 +280,7 @@ std::vector<int> OmFinanceMgr::find(const std::string& text, int id, bool with_l
         if (!with_locked && t->get_state(id) > 19) {
             continue;
         }
-        if (transMatch(text, t->get_summary(), match_case, whole_text) ||
+        if (transMatch(text, t->summary_text(), match_case, whole_text) ||
             transMatch(text, t->get_organisation(), match_case, whole_text) ||
             (!amount.is_zero() && amount == t->get_amount())) {
             found.push_back(t);

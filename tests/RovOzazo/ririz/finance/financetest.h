@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Amounts in tests are written in cents, so no test value passes through a
 // binary fraction on its way in.
@@ -75,6 +76,66 @@ protected:
         return t;
     }
     int recalculate() { return m_ririz->recalculate(OmDatabase::E_RecalcChanges); }
+
+    // The book several tests share, around the fixed clock (4 January 2027
+    // 09:00): the accounts Cheque (open, limit -100.00) and Old (closed), the
+    // budgets Food (monthly from 1 December 2026, limit 300.00) and Fun (no
+    // interval), and twelve transactions of the four types in the four side
+    // states over December and January: one repeats monthly, one is unpaid,
+    // one moves money from Cheque to Cheque.
+    struct Book {
+        OmDAccount* cheque = nullptr;
+        OmDAccount* old = nullptr;
+        OmDBudget* food = nullptr;
+        OmDBudget* fun = nullptr;
+        OmDTransaction* rent = nullptr;
+        OmDTransaction* phone = nullptr;
+    };
+    Book build_book()
+    {
+        Book b;
+        b.cheque = account("Cheque");
+        b.cheque->set_limit(cents(-10000));
+        b.old = account("Old");
+        b.food = budget("Food");
+        b.food->set_interval(OmDBudget::encode_interval(OmDBudget::E_Months, 1));
+        b.food->set_start(at(2026, 12, 1));
+        b.food->set_limit(cents(30000));
+        b.fun = budget("Fun");
+        const int c = b.cheque->get_id();
+        const int o = b.old->get_id();
+        const int food = b.food->get_id();
+        const int fun = b.fun->get_id();
+        using T = OmDTransaction;
+        const auto add = [&](int type, const char* what, long long amount, const OmDate& date,
+                             int fa, int ta, int fb, int tb, int state) {
+            T* t = transaction(type, amount, date, fa, ta, fb, tb);
+            t->set_summary(what);
+            if (state != T::E_New) {
+                t->set_state(fa >= 0 ? fa : (ta >= 0 ? ta : (fb >= 0 ? fb : tb)), state, true);
+            }
+            return t;
+        };
+        add(T::C_Income, "Salary", 250000, at(2026, 12, 1), -1, c, -1, food, T::E_Locked);
+        add(T::C_Expense, "Groceries", 12000, at(2026, 12, 3, 10), c, -1, food, -1, T::E_Cleared);
+        add(T::C_Expense, "Cinema", 4550, at(2026, 12, 10, 20), c, -1, fun, -1, T::E_Cleared);
+        add(T::C_AccountTransfer, "Move", 50000, at(2026, 12, 15), c, o, -1, -1, T::E_New);
+        add(T::C_BudgetTransfer, "Shift", 3000, at(2026, 12, 20), -1, -1, food, fun, T::E_New);
+        add(T::C_Expense, "Groceries", 8000, at(2026, 12, 28, 10), c, -1, food, -1, T::E_New);
+        add(T::C_AccountTransfer, "Self", 1000, at(2026, 12, 31), c, c, -1, -1, T::E_New);
+        add(T::C_Income, "Gift", 100000, at(2027, 1, 2), -1, c, -1, fun, T::E_Cleared);
+        add(T::C_Expense, "Coffee", 2500, at(2027, 1, 3, 8), c, -1, fun, -1, T::E_New);
+        add(T::C_Expense, "Groceries", 6000, at(2027, 1, 4, 8), c, -1, food, -1, T::E_Planned);
+        b.rent = add(T::C_Expense, "Rent", 150000, at(2027, 1, 10), c, -1, food, -1, T::E_New);
+        EXPECT_EQ(b.rent->edit_repeat().from_string("T=4@N=1@D=0;"), OmErrC_ok);
+        b.rent->edit_repeat().initialise(b.rent);
+        b.phone = add(T::C_Expense, "Phone", 3000, at(2027, 1, 20), c, -1, fun, -1, T::E_New);
+        // Marking unpaid dates a transaction now; the date is set again after.
+        b.phone->set_paid(false);
+        b.phone->set_time(OmDateSlot(at(2027, 1, 20)));
+        b.old->set_isclosed(true);
+        return b;
+    }
 
     static std::string text_of(const OmObject& object, int version = ZaZorad::C_AppFileVersion)
     {
