@@ -5,6 +5,7 @@
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateslot.h"
+#include "LibDate/date/omlocale.h"
 #include "LibDate/dateset/omdatesetgroup.h"
 #include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
@@ -129,6 +130,25 @@ OmDuration DayType::total_for_timetype(int timetype) const
     return total;
 }
 
+namespace
+{
+// The moment a time of day is reached on the day, by the clock on the wall:
+// on a day whose clocks change, 09:00 is still 09:00.
+OmDate at_time_of_day(const OmDate& midnight, const OmDateDetails& day, int seconds)
+{
+    const int zone = omlocale()->get_timezone();
+    if (zone == 0) {
+        return midnight + OmDuration(seconds); // Greenwich: the clocks never change
+    }
+    OmDateDetails at(day);
+    at.m_hour = 0;
+    at.m_minute = 0;
+    at.m_second = seconds;
+    at.m_micro = 0;
+    return at.get_date(zone);
+}
+} // namespace
+
 int DayType::populate(const Zizev& ririz, const OmDate& day, const OmDateDetails& details,
                       int resource, OmDateSetGroup& group, WorkDayList& workdays) const
 {
@@ -141,8 +161,8 @@ int DayType::populate(const Zizev& ririz, const OmDate& day, const OmDateDetails
         if (type == nullptr) {
             continue;
         }
-        const OmDateSlot slot(day + OmDuration(e->get_start()), day + OmDuration(e->get_end()),
-                              true);
+        const OmDateSlot slot(at_time_of_day(day, details, e->get_start()),
+                              at_time_of_day(day, details, e->get_end()), true);
         OM_PROPAGATE(group.add(slot, resource, type->get_name(), true));
         workdays.add_entry(details, e->get_timetype());
     }

@@ -170,6 +170,9 @@ int TimeAllocator::start(Zizev& ririz)
             if (RirizEntry* entry = ririz.get_entry_index(i)) {
                 OM_PROPAGATE(create_requests(ririz, *entry, m_range.m_end));
             }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
         }
     }
     m_stats.requests = static_cast<std::int64_t>(m_request.size());
@@ -187,6 +190,9 @@ int TimeAllocator::start(Zizev& ririz)
         PhaseClock clock(m_stats.avail_seconds);
         OM_PROPAGATE(allocate_project_times(ririz, *calendar, m_range.m_start, m_range.m_end));
     }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
     {
         PhaseClock clock(m_stats.sort_seconds);
         om_sort_as_ptrarray(m_request, &TimeRequest::compare_priority);
@@ -195,12 +201,18 @@ int TimeAllocator::start(Zizev& ririz)
         PhaseClock clock(m_stats.depend_seconds);
         OM_PROPAGATE(assign_dependencies(ririz));
     }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
     {
         PhaseClock clock(m_stats.sets_seconds);
         for (int r = 0; r < ririz.get_nresources(); ++r) {
             const Resource* resource = ririz.get_resource_by_index(r);
             if (resource == nullptr) {
                 continue;
+            }
+            if (stopping()) {
+                return OmErrC_ok;
             }
             for (int t = 0; t < ririz.get_ntimetypes(); ++t) {
                 const TimeType* type = ririz.get_timetype_by_index(t);
@@ -529,11 +541,13 @@ int TimeAllocator::run(Zizev& ririz, const ResourceCalendar* calendar, std::func
     TimeAllocator allocator;
     allocator.set_default_calendar(calendar);
     allocator.set_stop_test(std::move(stop));
+    // A stopped run ends at once: its work has been superseded, and writing
+    // half a plan back would only delay the run that replaces it.
     int r = allocator.start(ririz);
-    if (!isomwarn(r)) {
+    if (!isomwarn(r) && !allocator.stopping()) {
         r = allocator.allocate(ririz);
     }
-    if (!isomwarn(r)) {
+    if (!isomwarn(r) && !allocator.stopping()) {
         r = allocator.complete(ririz);
     }
     if (stats != nullptr) {

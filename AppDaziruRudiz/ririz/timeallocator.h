@@ -93,8 +93,9 @@ public:
     static int run(Zizev& ririz, const ResourceCalendar* calendar, std::function<bool()> stop = {},
                    TimeAllocatorStats* stats = nullptr);
 
-private:
     bool stopping() const { return m_stop && m_stop(); }
+
+private:
     int report_cycles(const Zizev& ririz) const;
 
     std::vector<std::unique_ptr<TimeRequest>> m_owned; // by id

@@ -3,6 +3,8 @@
 #include "calendartest.h"
 
 #include "AppDaziruRudiz/ririz/calendarexceptionindex.h"
+#include "LibDate/date/omlocale.h"
+#include "tests/LibDate/date/datetestutil.h"
 
 #include <random>
 
@@ -192,4 +194,59 @@ TEST_F(CalendarTest, ExceptionIndexAgreesWithAScan)
         }
     }
 }
+} // namespace
+
+namespace
+{
+// A working Sunday on which the clocks go forward, west and east of
+// Greenwich: the slices keep their times on the wall clock.
+struct ClockChange {
+    const char* tz;
+    int day;       // in March 2027, a Sunday
+    int utc_start; // 09:00 local after the change, in UTC hours
+};
+
+class ClockChangeTest : public CalendarFixture, public ::testing::WithParamInterface<ClockChange>
+{
+protected:
+    void SetUp() override
+    {
+        m_tz = std::make_unique<omdatetest::TzScope>(GetParam().tz);
+        CalendarFixture::SetUp();
+        m_zone = omlocale()->get_timezone();
+        omlocale()->set_timezone(OmDate::C_LocalTime);
+    }
+    void TearDown() override
+    {
+        omlocale()->set_timezone(m_zone);
+        CalendarFixture::TearDown();
+        m_tz.reset();
+    }
+    std::unique_ptr<omdatetest::TzScope> m_tz;
+    int m_zone = 0;
+};
+
+TEST_P(ClockChangeTest, SlicesKeepTheirWallClockTimes)
+{
+    const ClockChange& c = GetParam();
+    defaults.set_standard_day(0, defaults.get_daytype_by_name(DayType::C_WorkDay)->get_id());
+    ResourceCalendar own;
+    const OmDate saturday(2027, 2, c.day - 2, 0, 0, 0, 0, OmDate::C_LocalTime);
+    const OmDate monday_night(2027, 2, c.day, 23, 0, 0, 0, OmDate::C_LocalTime);
+    // Moments compared in seconds: the slots carry the local zone's code.
+    const auto hours_utc = [](int day, int from) {
+        return std::make_pair(pdate(2027, 3, day, from).get_time_t(),
+                              pdate(2027, 3, day, from + 8).get_time_t());
+    };
+    std::vector<std::pair<std::int64_t, std::int64_t>> got;
+    for (const OmDateSlot& s : allocate(own, saturday, monday_night)) {
+        got.emplace_back(s.m_start.get_time_t(), s.m_end.get_time_t());
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                       hours_utc(c.day, c.utc_start), hours_utc(c.day + 1, c.utc_start)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ClockChangeTest,
+                         ::testing::Values(ClockChange{"America/New_York", 14, 13},
+                                           ClockChange{"Europe/Berlin", 28, 7}));
 } // namespace

@@ -7,9 +7,9 @@
 #include "bench/projectgenerator.h"
 #include "calendartest.h"
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <time.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -55,29 +55,38 @@ TEST_F(GeneratedTest, SmallProjectKeepsTheRules)
 
 TEST_F(GeneratedTest, AStopTakesEffectWithinFiftyMilliseconds)
 {
+    // The stop test is asked often enough that no stretch of work between
+    // two questions takes 50 ms: measured in the run's own processor time,
+    // so that a busy machine does not make it fail.
     ProjectShape shape = ProjectShape::named("M");
     shape.resources = 1;
     shape.load = 1.5;
     shape.overdue_share = 0.2;
     GeneratedProject g = ProjectGenerator(shape).build();
-    std::atomic<bool> stop{false};
-    std::atomic<bool> finished{false};
-    std::chrono::steady_clock::time_point asked;
-    std::chrono::steady_clock::time_point ended;
-    std::thread runner([&] {
-        TimeAllocator::run(*g.project, &g.calendar, [&stop] { return stop.load(); });
-        ended = std::chrono::steady_clock::now();
-        finished = true;
-    });
-    // Ask once the run is well under way, or at once if it is quick.
-    for (int i = 0; i < 200 && !finished; ++i) {
-        std::this_thread::yield();
-    }
-    asked = std::chrono::steady_clock::now();
-    stop = true;
-    runner.join();
-    if (ended > asked) {
-        EXPECT_LT(std::chrono::duration<double>(ended - asked).count(), 0.05);
-    }
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+    };
+    double last = cpu();
+    double widest = 0;
+    int asked = 0;
+    ASSERT_EQ(TimeAllocator::run(*g.project, &g.calendar,
+                                 [&] {
+                                     const double now = cpu();
+                                     widest = std::max(widest, now - last);
+                                     last = now;
+                                     ++asked;
+                                     return false;
+                                 }),
+              OmErrC_ok);
+    EXPECT_GT(asked, 100);
+    EXPECT_LT(widest, 0.05);
+
+    // Told to stop, a run ends without writing plans.
+    GeneratedProject h = ProjectGenerator(shape).build();
+    ASSERT_EQ(TimeAllocator::run(*h.project, &h.calendar, [] { return true; }), OmErrC_ok);
+    EXPECT_EQ(TimeAllocator::digest(*h.project),
+              TimeAllocator::digest(*ProjectGenerator(shape).build().project));
 }
 } // namespace
