@@ -8,6 +8,7 @@
 #include "AppDaziruRudiz/ririz/entrytime.h"
 #include "AppDaziruRudiz/ririz/timeallocator.h"
 #include "AppDaziruRudiz/ririz/timerequest.h"
+#include "LibDate/calendar/omdaterepeat.h"
 #include "calendartest.h"
 
 namespace
@@ -144,6 +145,49 @@ TEST_F(AllocatorTest, WithoutResourcesNothingIsPlaced)
     EXPECT_EQ(child->get_plan().get_predicted().size(), 0);
     // Its must-start is measured in no time: the due date itself.
     EXPECT_EQ(allocator.get_request(0)->get_must_start(), allocator.get_request(0)->get_due());
+}
+
+TEST_F(AllocatorTest, RepeatingTaskGetsARequestPerOccurrence)
+{
+    project->edit_settings().set_lookahead("4 weeks");
+    Resource* ann = person("Ann");
+    RirizEntry* report = task("Status report", 2, ann);
+    report->edit_due().set_completion_orig(50);
+    report->edit_due().set_startafter_calc(pdate(2027, 1, 4, 9));
+    report->edit_due().set_due_calc(pdate(2027, 1, 4, 17));
+    OmDateRepeat& rule = report->edit_repeat();
+    rule.set_type(OmDateRepeat::Repeat_Days);
+    rule.set_interval(7);
+    TimeAllocator allocator;
+    allocator.set_default_calendar(&defaults);
+    ASSERT_EQ(allocator.start(*project), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(allocator.allocate(*project), OmErrC_ok) << last_raised().text;
+    ASSERT_GE(allocator.get_nrequests(), 4);
+    for (int i = 0; i < allocator.get_nrequests(); ++i) {
+        const TimeRequest* r = allocator.get_request_by_id(i);
+        EXPECT_EQ(r->get_index(), i);
+        EXPECT_TRUE(r->get_repeating());
+        // Only the first occurrence takes the remaining work.
+        EXPECT_EQ(r->get_duration(), i == 0 ? report->get_due().get_remaining_orig() : hours(2))
+            << i;
+        // Each occurrence is worked within its own window, in order.
+        EXPECT_GE(r->get_allocated().start(), r->get_start()) << i;
+        EXPECT_LE(r->get_allocated().end(), r->get_due()) << i;
+        if (i > 0) {
+            EXPECT_GT(r->get_due(), allocator.get_request_by_id(i - 1)->get_due()) << i;
+        }
+    }
+    EXPECT_NE(report->get_due().get_remaining_orig(), hours(2));
+}
+
+TEST_F(AllocatorTest, OverdueWorkStartsNowAndRecordsItsOverrun)
+{
+    Resource* ann = person("Ann");
+    RirizEntry* late = task("Late", 4, ann, pdate(2027, 1, 1, 17));
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(predicted(*late), (std::vector<OmDateSlot>{OmDateSlot(pdate(2027, 1, 4, 9, 1),
+                                                                    pdate(2027, 1, 4, 13, 1))}));
+    EXPECT_EQ(late->get_plan().get_pretime(), hours(4)) << "all of it after the due date";
 }
 
 TEST_F(AllocatorTest, RunsAreRepeatable)
