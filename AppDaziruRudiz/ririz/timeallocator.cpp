@@ -523,14 +523,25 @@ int TimeAllocator::allocate(Zizev&)
 int TimeAllocator::complete(Zizev& ririz)
 {
     PhaseClock clock(m_stats.complete_seconds);
+    // Each entry's requests, in list order, go in as one merge.
+    std::vector<std::pair<RirizEntry*, std::vector<EntryPlan::PredictedPart>>> entries;
+    std::unordered_map<int, std::size_t> at;
     for (const TimeRequest* r : m_request) {
-        RirizEntry* entry = ririz.get_entry_id(r->get_entry_id());
-        if (entry == nullptr) {
-            continue;
+        auto found = at.find(r->get_entry_id());
+        if (found == at.end()) {
+            RirizEntry* entry = ririz.get_entry_id(r->get_entry_id());
+            if (entry == nullptr) {
+                continue;
+            }
+            found = at.emplace(r->get_entry_id(), entries.size()).first;
+            entries.emplace_back(entry, std::vector<EntryPlan::PredictedPart>());
         }
-        entry->edit_plan().add_predicted(r->get_planned_start(), r->get_must_start(),
-                                         r->get_allocated(), r->get_start(), r->get_start_source(),
-                                         r->get_due(), r->get_due_source(), r->get_pretime());
+        entries[found->second].second.push_back(
+            {r->get_planned_start(), r->get_must_start(), &r->get_allocated(), r->get_start(),
+             r->get_start_source(), r->get_due(), r->get_due_source(), r->get_pretime()});
+    }
+    for (auto& e : entries) {
+        e.first->edit_plan().add_predicted(e.second);
     }
     return OmErrC_ok;
 }
