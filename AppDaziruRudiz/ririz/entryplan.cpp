@@ -307,6 +307,30 @@ void EntryPlan::add_predicted(const OmDate& planned_start, const OmDate& must_st
     }
 }
 
+void EntryPlan::add_predicted(const std::vector<PredictedPart>& parts)
+{
+    if (parts.empty()) {
+        return;
+    }
+    static const OmDateSet none;
+    OmDateSet merged;
+    for (const PredictedPart& p : parts) {
+        add_predicted(p.planned_start, p.must_start, none, p.pred_start, p.pred_start_source,
+                      p.pred_due, p.pred_due_source, p.pre_time);
+        const OmDateSet& allocated = *p.allocated;
+        for (int i = 0; i < allocated.size(); ++i) {
+            merged.bulk_add(allocated[i].m_date, allocated[i].m_id);
+        }
+        if (p.pred_due.is_ok() && allocated.size() > 0 &&
+            p.pred_due < allocated[allocated.size() - 1].m_date.m_end) {
+            m_problemDate.push_back(p.pred_due);
+        }
+    }
+    merged.finish_bulk_add();
+    m_predicted.add(merged);
+    m_totalPlan = m_predicted.duration() + m_planned.duration();
+}
+
 void EntryPlan::load_predicted(const EntryPlan* other)
 {
     if (other != nullptr) {

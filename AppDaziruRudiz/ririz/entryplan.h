@@ -67,6 +67,19 @@ public:
     void add_predicted(const OmDate& planned_start, const OmDate& must_start,
                        const OmDateSet& allocated, const OmDate& pred_start, int pred_start_source,
                        const OmDate& pred_due, int pred_due_source, const OmDuration& pre_time);
+    // add_predicted for each part in order, with the allocated time merged
+    // into the prediction once rather than once per part.
+    struct PredictedPart {
+        OmDate planned_start;
+        OmDate must_start;
+        const OmDateSet* allocated;
+        OmDate pred_start;
+        int pred_start_source;
+        OmDate pred_due;
+        int pred_due_source;
+        OmDuration pre_time;
+    };
+    void add_predicted(const std::vector<PredictedPart>& parts);
     void load_predicted(const EntryPlan* other);
     void clear_predicted();
     int recalculate_isplanned(bool recalc);

@@ -1,0 +1,668 @@
+#include "timeallocator.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "LibDate/calendar/omdaterepeat.h"
+#include "LibDate/date/omdatedetails.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/dateset/omdatesetgroup.h"
+#include "entrydepend.h"
+#include "entryplan.h"
+#include "entryproperties.h"
+#include "entryrepeat.h"
+#include "entrytime.h"
+#include "requestorder.h"
+#include "resource.h"
+#include "resourcecalendar.h"
+#include "ririzentry.h"
+#include "timerequest.h"
+#include "timerequestset.h"
+#include "timetype.h"
+#include "zizev.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <ostream>
+#include <unordered_map>
+
+namespace
+{
+class PhaseClock
+{
+public:
+    explicit PhaseClock(double& total) : m_total(total), m_begin(std::chrono::steady_clock::now())
+    {
+    }
+    ~PhaseClock()
+    {
+        m_total +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_begin).count();
+    }
+    PhaseClock(const PhaseClock&) = delete;
+    PhaseClock& operator=(const PhaseClock&) = delete;
+
+private:
+    double& m_total;
+    std::chrono::steady_clock::time_point m_begin;
+};
+
+// The project's entries in tree order, parents before their children.
+template <class F> void for_each_entry(const Zizev& ririz, F visit)
+{
+    // Depth first without recursion: a deep tree cannot exhaust the stack.
+    std::vector<RirizEntry*> work;
+    for (int i = ririz.get_nentries() - 1; i >= 0; --i) {
+        if (RirizEntry* e = ririz.get_entry_index(i)) {
+            work.push_back(e);
+        }
+    }
+    while (!work.empty()) {
+        RirizEntry* e = work.back();
+        work.pop_back();
+        visit(*e);
+        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+            if (RirizEntry* child = e->get_child_no(c)) {
+                work.push_back(child);
+            }
+        }
+    }
+}
+
+void mix(std::uint64_t& h, std::int64_t value)
+{
+    for (int i = 0; i < 8; ++i) {
+        h ^= static_cast<std::uint64_t>(value >> (8 * i)) & 0xffU;
+        h *= 1099511628211ULL;
+    }
+}
+
+void mix_date(std::uint64_t& h, const OmDate& date)
+{
+    if (!date.is_ok()) {
+        mix(h, date.is_blank() ? -1 : -2);
+        return;
+    }
+    mix(h, date.get_time_t());
+    mix(h, date.get_microsecond());
+}
+} // namespace
+
+TimeAllocator::TimeAllocator()
+{
+    set_defaults(false);
+}
+
+TimeAllocator::TimeAllocator(const TimeAllocator& other) : TimeAllocator()
+{
+    *this = other;
+}
+
+TimeAllocator& TimeAllocator::operator=(const TimeAllocator& other)
+{
+    if (this != &other) {
+        set_defaults(true);
+        m_owned.resize(other.m_owned.size());
+        for (std::size_t i = 0; i < other.m_owned.size(); ++i) {
+            if (other.m_owned[i]) {
+                m_owned[i] = std::make_unique<TimeRequest>(*other.m_owned[i]);
+                m_owned[i]->set_set(nullptr);
+            }
+        }
+        for (const TimeRequest* r : other.m_request) {
+            m_request.push_back(get_request_by_id(r->get_id()));
+        }
+    }
+    return *this;
+}
+
+TimeAllocator::~TimeAllocator() = default;
+
+bool TimeAllocator::operator==(const TimeAllocator& other) const
+{
+    if (m_request.size() != other.m_request.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_request.size(); ++i) {
+        if (!(*m_request[i] == *other.m_request[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TimeAllocator::set_defaults(bool)
+{
+    m_requestSets.clear();
+    m_request.clear();
+    m_owned.clear();
+}
+
+TimeRequest* TimeAllocator::get_request_by_id(int id) const
+{
+    if (id < 0 || id >= static_cast<int>(m_owned.size())) {
+        return nullptr;
+    }
+    return m_owned[static_cast<std::size_t>(id)].get();
+}
+
+const OmDateSet& TimeAllocator::get_dateset(const TimeRequest& request) const
+{
+    return request.get_set() != nullptr ? request.get_set()->get_current_time() : m_unsetTime;
+}
+
+// --- start ---------------------------------------------------------------------
+
+int TimeAllocator::start(Zizev& ririz)
+{
+    m_range = ririz.get_settings().get_lookahead_date(false);
+    OmDateDetails soon(OmDateUtils::now(), OmDate::C_OriginalTime);
+    soon.m_second += 90;
+    soon.recalculate();
+    soon.m_second = 0;
+    soon.m_micro = 0;
+    m_start = soon.get_date(OmDate::C_OriginalTime);
+    OmDateRepeat::set_global_range(OmDateSlot(OmDateUtils::now(), m_range.m_end, true), 10000);
+
+    {
+        PhaseClock clock(m_stats.create_seconds);
+        for (int i = 0; i < ririz.get_nentries(); ++i) {
+            if (RirizEntry* entry = ririz.get_entry_index(i)) {
+                OM_PROPAGATE(create_requests(ririz, *entry, m_range.m_end));
+            }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
+        }
+    }
+    m_stats.requests = static_cast<std::int64_t>(m_request.size());
+
+    const ResourceCalendar* calendar = m_calendar;
+    if (calendar == nullptr) {
+        m_ownCalendar = std::make_unique<ResourceCalendar>();
+        TimeType none;
+        const TimeType* work = ririz.get_timetype_by_name(TimeType::C_Work);
+        OM_PROPAGATE(m_ownCalendar->setup_defaults(true, ririz.get_settings().has_multi_user(),
+                                                   work != nullptr ? *work : none));
+        calendar = m_ownCalendar.get();
+    }
+    {
+        PhaseClock clock(m_stats.avail_seconds);
+        OM_PROPAGATE(allocate_project_times(ririz, *calendar, m_range.m_start, m_range.m_end));
+    }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
+    {
+        PhaseClock clock(m_stats.sort_seconds);
+        om_sort_as_ptrarray(m_request, &TimeRequest::compare_priority);
+    }
+    {
+        PhaseClock clock(m_stats.depend_seconds);
+        OM_PROPAGATE(assign_dependencies(ririz));
+    }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
+    {
+        PhaseClock clock(m_stats.sets_seconds);
+        for (int r = 0; r < ririz.get_nresources(); ++r) {
+            const Resource* resource = ririz.get_resource_by_index(r);
+            if (resource == nullptr) {
+                continue;
+            }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
+            for (int t = 0; t < ririz.get_ntimetypes(); ++t) {
+                const TimeType* type = ririz.get_timetype_by_index(t);
+                const std::string name = type != nullptr ? type->get_name() : std::string();
+                m_requestSets.push_back(
+                    std::make_unique<TimeRequestSet>(*resource, name, m_request, m_start, m_range));
+                m_stats.largest_set = std::max<std::int64_t>(
+                    m_stats.largest_set,
+                    static_cast<std::int64_t>(m_requestSets.back()->get_requests().size()));
+            }
+        }
+    }
+    m_stats.sets = static_cast<std::int64_t>(m_requestSets.size());
+    return OmErrC_ok;
+}
+
+int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& end)
+{
+    // Depth first through the tree with a work list, children in order.
+    std::vector<RirizEntry*> work{&top};
+    while (!work.empty()) {
+        RirizEntry& entry = *work.back();
+        work.pop_back();
+        entry.clear_predicted(false);
+        if (entry.get_nchildren() > 0) {
+            for (int c = entry.get_nchildren() - 1; c >= 0; --c) {
+                if (RirizEntry* child = entry.get_child_no(c)) {
+                    work.push_back(child);
+                }
+            }
+            continue;
+        }
+        const char type = entry.get_entrytype();
+        if (!((type == 'T' && !entry.is_complete()) || type == 'A')) {
+            continue;
+        }
+        OM_PROPAGATE(entry.edit_erepeat().generate_slots(true, m_range));
+        const OmDateRepeat& rule = entry.get_repeat();
+        const bool mandatory = !(rule.days_between() < 1.0 && rule.get_workday().first != 0);
+        const std::vector<OmDateSlot>& occurrences = rule.get_slots();
+        for (std::size_t i = 0; i < occurrences.size(); ++i) {
+            const int id = static_cast<int>(m_owned.size());
+            auto request = std::make_unique<TimeRequest>(id);
+            OM_PROPAGATE(
+                request->initialise(ririz, entry, static_cast<int>(i), occurrences[i], mandatory));
+            m_request.push_back(request.get());
+            m_owned.push_back(std::move(request));
+        }
+    }
+    (void)end;
+    return OmErrC_ok;
+}
+
+int TimeAllocator::assign_dependencies(Zizev& ririz)
+{
+    om_sort_as_ptrarray(m_request, &TimeRequest::compare_end);
+
+    // Positions of each entry's requests in this order, so that "the
+    // nearest before, else the first after" needs no scan of the list.
+    std::unordered_map<int, std::vector<int>> positions;
+    for (std::size_t i = 0; i < m_request.size(); ++i) {
+        positions[m_request[i]->get_entry_id()].push_back(static_cast<int>(i));
+    }
+    std::unordered_map<int, const std::vector<int>*> depends;
+    static const std::vector<int> none;
+    for (std::size_t i = 0; i < m_request.size(); ++i) {
+        TimeRequest& r = *m_request[i];
+        auto known = depends.find(r.get_entry_id());
+        if (known == depends.end()) {
+            const RirizEntry* entry = ririz.get_entry_id(r.get_entry_id());
+            known = depends
+                        .emplace(r.get_entry_id(),
+                                 entry != nullptr ? &entry->get_depend().get_full_depends() : &none)
+                        .first;
+        }
+        for (int d : *known->second) {
+            const auto found = positions.find(d);
+            if (found == positions.end()) {
+                continue;
+            }
+            const std::vector<int>& at = found->second;
+            TimeRequest* p = nullptr;
+            const auto before = std::lower_bound(at.begin(), at.end(), static_cast<int>(i));
+            if (before != at.begin()) {
+                p = m_request[static_cast<std::size_t>(*(before - 1))];
+            } else {
+                for (auto it = std::upper_bound(at.begin(), at.end(), static_cast<int>(i));
+                     it != at.end(); ++it) {
+                    TimeRequest* q = m_request[static_cast<std::size_t>(*it)];
+                    if (!q->get_start().is_ok() || !r.get_due().is_ok() ||
+                        q->get_start() < r.get_due()) {
+                        p = q;
+                        break;
+                    }
+                }
+            }
+            if (p != nullptr) {
+                r.add_depend(p->get_id());
+                p->add_rdepend(r.get_id());
+                ++m_stats.links;
+            }
+        }
+    }
+    return report_cycles(ririz);
+}
+
+int TimeAllocator::report_cycles(const Zizev& ririz) const
+{
+    // Requests left after taking away, again and again, those with no
+    // predecessor left lie on or behind a cycle.
+    const std::size_t n = m_owned.size();
+    std::vector<int> waiting(n, 0);
+    std::vector<int> ready;
+    for (std::size_t i = 0; i < n; ++i) {
+        waiting[i] = static_cast<int>(m_owned[i]->get_depend().size());
+        if (waiting[i] == 0) {
+            ready.push_back(static_cast<int>(i));
+        }
+    }
+    std::size_t done = 0;
+    while (!ready.empty()) {
+        const int id = ready.back();
+        ready.pop_back();
+        ++done;
+        for (int s : m_owned[static_cast<std::size_t>(id)]->get_rdepend()) {
+            if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                ready.push_back(s);
+            }
+        }
+    }
+    if (done == n) {
+        return OmErrC_ok;
+    }
+    // Walk back along unfinished predecessors until a request repeats.
+    int at = -1;
+    for (std::size_t i = 0; i < n && at < 0; ++i) {
+        if (waiting[i] > 0) {
+            at = static_cast<int>(i);
+        }
+    }
+    std::vector<int> seen(n, -1);
+    std::vector<int> path;
+    while (seen[static_cast<std::size_t>(at)] < 0) {
+        seen[static_cast<std::size_t>(at)] = static_cast<int>(path.size());
+        path.push_back(at);
+        for (int p : m_owned[static_cast<std::size_t>(at)]->get_depend()) {
+            if (waiting[static_cast<std::size_t>(p)] > 0) {
+                at = p;
+                break;
+            }
+        }
+    }
+    std::string names;
+    for (std::size_t k = static_cast<std::size_t>(seen[static_cast<std::size_t>(at)]);
+         k < path.size(); ++k) {
+        const int entry_id = m_owned[static_cast<std::size_t>(path[k])]->get_entry_id();
+        const RirizEntry* entry = ririz.get_entry_id(entry_id);
+        names = (entry != nullptr ? entry->get_summary() : std::to_string(entry_id)) +
+                (names.empty() ? "" : " -> ") + names;
+    }
+    return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                      "The tasks depend on each other in a circle (%s); the plan was not "
+                      "calculated.",
+                      names.c_str());
+}
+
+// --- allocate ------------------------------------------------------------------
+
+int TimeAllocator::upgrade_times()
+{
+    for (TimeRequest* r : m_request) {
+        r->set_isallocated(false);
+    }
+    for (TimeRequest* r : m_request) {
+        if (r->get_duration() > 0 && r->get_due().is_ok()) {
+            r->set_must_start(get_dateset(*r).time_before(r->get_due(), r->get_duration()));
+        }
+    }
+    for (TimeRequest* r : m_request) {
+        OM_PROPAGATE(upgrade_due(*r, r->get_due(), r->get_entry_id(), true));
+        OM_PROPAGATE(upgrade_start(*r, r->get_start(), r->get_entry_id(), true));
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    return OmErrC_ok;
+}
+
+namespace
+{
+// A step of an upgrade walk: the request whose neighbours are visited next,
+// and the date and source handed on to them.
+struct Step {
+    TimeRequest* request;
+    std::size_t next;
+    OmDate date;
+    int source;
+};
+} // namespace
+
+int TimeAllocator::upgrade_due(TimeRequest& first, const OmDate& first_date, int first_source,
+                               bool first_force)
+{
+    // Each visit of the recursive rule, with the walk kept in a work list.
+    const auto visit = [this](TimeRequest& r, const OmDate& date, int source, bool force,
+                              std::vector<Step>& work) {
+        ++m_stats.upgrade_steps;
+        if (r.get_entry_type() == 'A') {
+            work.push_back({&r, 0, r.get_start(), r.get_entry_id()});
+            return;
+        }
+        if (!date.is_ok()) {
+            return;
+        }
+        if (!r.get_due().is_ok() || r.get_due() > date) {
+            r.set_due(date, source);
+            r.set_must_start(get_dateset(r).time_before(date, r.get_duration()));
+        } else if (!force) {
+            return;
+        }
+        work.push_back({&r, 0, r.get_must_start(), r.get_entry_id()});
+    };
+    std::vector<Step> work;
+    visit(first, first_date, first_source, first_force, work);
+    while (!work.empty()) {
+        m_stats.deepest_upgrade =
+            std::max<std::int64_t>(m_stats.deepest_upgrade, static_cast<std::int64_t>(work.size()));
+        Step& top = work.back();
+        const std::vector<int>& preds = top.request->get_depend();
+        if (top.next >= preds.size()) {
+            work.pop_back();
+            continue;
+        }
+        TimeRequest* p = get_request_by_id(preds[top.next++]);
+        if (p != nullptr) {
+            const OmDate date = top.date;
+            const int source = top.source;
+            visit(*p, date, source, false, work);
+        }
+    }
+    return OmErrC_ok;
+}
+
+int TimeAllocator::upgrade_start(TimeRequest& first, const OmDate& first_date, int first_source,
+                                 bool first_force)
+{
+    const OmDate now = OmDateUtils::now();
+    const auto visit = [this, &now](TimeRequest& r, const OmDate& date, int source, bool force,
+                                    std::vector<Step>& work) {
+        ++m_stats.upgrade_steps;
+        if (r.get_entry_type() == 'A') {
+            work.push_back({&r, 0, r.get_due(), r.get_entry_id()});
+            return;
+        }
+        const OmDate base = (!date.is_ok() || date < now) ? now : date;
+        const bool moves = date.is_ok() && (!r.get_start().is_ok() || r.get_start() < date);
+        if (moves) {
+            r.set_start(date, source);
+        }
+        const OmDate after = get_dateset(r).time_after(base, r.get_duration());
+        if (moves || force) {
+            work.push_back({&r, 0, after, r.get_entry_id()});
+        }
+    };
+    std::vector<Step> work;
+    visit(first, first_date, first_source, first_force, work);
+    while (!work.empty()) {
+        m_stats.deepest_upgrade =
+            std::max<std::int64_t>(m_stats.deepest_upgrade, static_cast<std::int64_t>(work.size()));
+        Step& top = work.back();
+        const std::vector<int>& succs = top.request->get_rdepend();
+        if (top.next >= succs.size()) {
+            work.pop_back();
+            continue;
+        }
+        TimeRequest* s = get_request_by_id(succs[top.next++]);
+        if (s != nullptr) {
+            const OmDate date = top.date;
+            const int source = top.source;
+            visit(*s, date, source, false, work);
+        }
+    }
+    return OmErrC_ok;
+}
+
+int TimeAllocator::allocate(Zizev&)
+{
+    {
+        PhaseClock clock(m_stats.upgrade_seconds);
+        OM_PROPAGATE(upgrade_times());
+    }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
+    for (TimeRequest* r : m_request) {
+        r->set_isallocated(false);
+    }
+    PhaseClock clock(m_stats.assign_seconds);
+    for (const auto& set : m_requestSets) {
+        OM_PROPAGATE(set->assign(m_stop));
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    return OmErrC_ok;
+}
+
+int TimeAllocator::complete(Zizev& ririz)
+{
+    PhaseClock clock(m_stats.complete_seconds);
+    // Each entry's requests, in list order, go in as one merge.
+    std::vector<std::pair<RirizEntry*, std::vector<EntryPlan::PredictedPart>>> entries;
+    std::unordered_map<int, std::size_t> at;
+    for (const TimeRequest* r : m_request) {
+        auto found = at.find(r->get_entry_id());
+        if (found == at.end()) {
+            RirizEntry* entry = ririz.get_entry_id(r->get_entry_id());
+            if (entry == nullptr) {
+                continue;
+            }
+            found = at.emplace(r->get_entry_id(), entries.size()).first;
+            entries.emplace_back(entry, std::vector<EntryPlan::PredictedPart>());
+        }
+        entries[found->second].second.push_back(
+            {r->get_planned_start(), r->get_must_start(), &r->get_allocated(), r->get_start(),
+             r->get_start_source(), r->get_due(), r->get_due_source(), r->get_pretime()});
+    }
+    for (auto& e : entries) {
+        e.first->edit_plan().add_predicted(e.second);
+    }
+    return OmErrC_ok;
+}
+
+int TimeAllocator::run(Zizev& ririz, const ResourceCalendar* calendar, std::function<bool()> stop,
+                       TimeAllocatorStats* stats)
+{
+    TimeAllocator allocator;
+    allocator.set_default_calendar(calendar);
+    allocator.set_stop_test(std::move(stop));
+    // A stopped run ends at once: its work has been superseded, and writing
+    // half a plan back would only delay the run that replaces it.
+    int r = allocator.start(ririz);
+    if (!isomwarn(r) && !allocator.stopping()) {
+        r = allocator.allocate(ririz);
+    }
+    if (!isomwarn(r) && !allocator.stopping()) {
+        r = allocator.complete(ririz);
+    }
+    if (stats != nullptr) {
+        *stats = allocator.get_stats();
+    }
+    return r;
+}
+
+// --- Available time of the project -------------------------------------------
+
+int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& defaults,
+                                          const OmDate& start, const OmDate& end)
+{
+    struct Busy {
+        OmDateSet appointments;
+        std::vector<std::pair<OmDateSlot, std::string>> typed;
+        OmDateSet planned;
+    };
+    std::map<int, Busy> busy;
+    for_each_entry(ririz, [&](const RirizEntry& e) {
+        const int resource = e.get_props().get_resource_calc();
+        const char type = e.get_entrytype();
+        if (type == 'A') {
+            const int timetype = e.get_props().get_timetype_calc();
+            if (timetype == TimeType::C_FreeTimeTypeId) {
+                return;
+            }
+            std::vector<OmDateSlot> times;
+            const OmDateSet& fixed = e.get_plan().get_planned();
+            for (int i = 0; i < fixed.size(); ++i) {
+                times.push_back(fixed[i].m_date);
+            }
+            if (times.empty()) {
+                times.push_back(e.get_etime().get_calc_date());
+            }
+            const TimeType* real = timetype == TimeType::C_BlockingTimeTypeId
+                                       ? nullptr
+                                       : ririz.get_timetype_by_id(timetype);
+            Busy& b = busy[resource];
+            for (const OmDateSlot& slot : times) {
+                if (!slot.is_ok()) {
+                    continue;
+                }
+                b.appointments.add(slot, -1);
+                if (real != nullptr) {
+                    b.typed.emplace_back(slot, real->get_name());
+                }
+            }
+        } else if (type == 'T') {
+            const OmDateSet& fixed = e.get_plan().get_planned();
+            if (fixed.size() > 0) {
+                busy[resource].planned.add(fixed);
+            }
+        }
+    });
+    for (int r = 0; r < ririz.get_nresources(); ++r) {
+        Resource* resource = ririz.get_resource_by_index(r);
+        if (resource == nullptr) {
+            continue;
+        }
+        OM_PROPAGATE(resource->allocate_times(start, end, defaults, ririz));
+        const auto found = busy.find(resource->get_id());
+        if (found == busy.end()) {
+            continue;
+        }
+        OmDateSetGroup& group = resource->edit_avail_time();
+        OM_PROPAGATE(group.subtract(found->second.appointments));
+        for (const auto& typed : found->second.typed) {
+            OM_PROPAGATE(group.add(typed.first, resource->get_id(), typed.second, false));
+        }
+        OM_PROPAGATE(group.subtract(found->second.planned));
+    }
+    return OmErrC_ok;
+}
+
+std::uint64_t TimeAllocator::digest(const Zizev& ririz)
+{
+    std::uint64_t h = 1469598103934665603ULL;
+    for_each_entry(ririz, [&h](const RirizEntry& e) {
+        const EntryPlan& plan = e.get_plan();
+        mix(h, e.get_id());
+        const OmDateSet& predicted = plan.get_predicted();
+        mix(h, predicted.size());
+        for (int i = 0; i < predicted.size(); ++i) {
+            mix_date(h, predicted[i].m_date.m_start);
+            mix_date(h, predicted[i].m_date.m_end);
+        }
+        mix_date(h, plan.get_plannedstart());
+        mix_date(h, plan.get_muststart());
+    });
+    return h;
+}
+
+std::ostream& TimeAllocator::dump(std::ostream& os, int indent) const
+{
+    OmDump d("TimeAllocator", os, indent);
+    for (std::size_t i = 0; i < m_request.size(); ++i) {
+        d.write_heading("m_request", static_cast<int>(i));
+        m_request[i]->dump(os, indent + 1);
+    }
+    return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const TimeAllocator& allocator)
+{
+    return allocator.dump(os, 0);
+}

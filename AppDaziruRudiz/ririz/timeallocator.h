@@ -1,0 +1,113 @@
+// One run of the automatic scheduler: the remaining work of every open task
+// becomes time requests, the requests are linked along the dependencies and
+// placed by their resource's request sets, and the results go back into the
+// entries' predicted plans. start, allocate and complete, in that order.
+#pragma once
+
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateslot.h"
+#include "LibDate/dateset/omdateset.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+class ResourceCalendar;
+class RirizEntry;
+class TimeRequest;
+class TimeRequestSet;
+class Zizev;
+
+// What a run did and how long each phase took, for the benchmarks.
+struct TimeAllocatorStats {
+    double create_seconds = 0;
+    double avail_seconds = 0;
+    double sort_seconds = 0;
+    double depend_seconds = 0;
+    double sets_seconds = 0;
+    double upgrade_seconds = 0;
+    double assign_seconds = 0;
+    double complete_seconds = 0;
+    std::int64_t requests = 0;
+    std::int64_t sets = 0;
+    std::int64_t largest_set = 0;
+    std::int64_t links = 0;
+    std::int64_t upgrade_steps = 0;
+    std::int64_t deepest_upgrade = 0;
+};
+
+class TimeAllocator
+{
+public:
+    TimeAllocator();
+    TimeAllocator(const TimeAllocator& other);
+    // Copies the requests only.
+    TimeAllocator& operator=(const TimeAllocator& other);
+    virtual ~TimeAllocator();
+
+    bool operator==(const TimeAllocator& other) const;
+    void set_defaults(bool full);
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+    // The project's default calendar; without one a calendar with the
+    // default working week is used.
+    void set_default_calendar(const ResourceCalendar* calendar) { m_calendar = calendar; }
+    // Asked between any two steps; true ends the run with OmErrC_ok.
+    void set_stop_test(std::function<bool()> stop) { m_stop = std::move(stop); }
+
+    int start(Zizev& ririz);
+    int allocate(Zizev& ririz);
+    int complete(Zizev& ririz);
+
+    int create_requests(Zizev& ririz, RirizEntry& entry, const OmDate& end);
+    int assign_dependencies(Zizev& ririz);
+    int upgrade_times();
+    int upgrade_due(TimeRequest& request, const OmDate& date, int source, bool force);
+    int upgrade_start(TimeRequest& request, const OmDate& date, int source, bool force);
+    const OmDateSet& get_dateset(const TimeRequest& request) const;
+
+    int get_nrequests() const { return static_cast<int>(m_request.size()); }
+    TimeRequest* get_request(int index) const { return m_request[static_cast<std::size_t>(index)]; }
+    TimeRequest* get_request_by_id(int id) const;
+    int get_nsets() const { return static_cast<int>(m_requestSets.size()); }
+    TimeRequestSet* get_set(int index) const
+    {
+        return m_requestSets[static_cast<std::size_t>(index)].get();
+    }
+    const OmDate& get_start_time() const { return m_start; }
+    const OmDateSlot& get_range() const { return m_range; }
+    const TimeAllocatorStats& get_stats() const { return m_stats; }
+
+    // Every resource's available time over the window: the calendars, less
+    // the appointments and fixed plans of its entries, plus the time of
+    // appointments that carry a real time type.
+    static int allocate_project_times(Zizev& ririz, const ResourceCalendar& defaults,
+                                      const OmDate& start, const OmDate& end);
+    // A digest of every entry's predicted slots, planned start and
+    // must-start, in tree order: equal plans give equal digests.
+    static std::uint64_t digest(const Zizev& ririz);
+
+    // Calls start, allocate and complete, stopping at the first error.
+    static int run(Zizev& ririz, const ResourceCalendar* calendar, std::function<bool()> stop = {},
+                   TimeAllocatorStats* stats = nullptr);
+
+    bool stopping() const { return m_stop && m_stop(); }
+
+private:
+    int report_cycles(const Zizev& ririz) const;
+
+    std::vector<std::unique_ptr<TimeRequest>> m_owned; // by id
+    std::vector<TimeRequest*> m_request;               // the run's order
+    std::vector<std::unique_ptr<TimeRequestSet>> m_requestSets;
+    OmDateSet m_unsetTime;
+    OmDateSlot m_range;
+    OmDate m_start;
+    const ResourceCalendar* m_calendar = nullptr;
+    std::unique_ptr<ResourceCalendar> m_ownCalendar;
+    std::function<bool()> m_stop;
+    TimeAllocatorStats m_stats;
+};
+
+std::ostream& operator<<(std::ostream& os, const TimeAllocator& allocator);

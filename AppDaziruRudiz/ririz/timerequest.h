@@ -1,0 +1,120 @@
+// One demand for working time in a run of the scheduler: the remaining work
+// of one occurrence of a task (or the dates of one occurrence of an
+// appointment), its window, priority, resource, time type, dependency links
+// and the time allocated to it so far.
+#pragma once
+
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateslot.h"
+#include "LibDate/date/omduration.h"
+#include "LibDate/dateset/omdateset.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class RirizEntry;
+class TimeRequestSet;
+class Zizev;
+
+class TimeRequest
+{
+public:
+    explicit TimeRequest(int id = -1);
+    TimeRequest(const TimeRequest& other);
+    TimeRequest& operator=(const TimeRequest& other);
+    virtual ~TimeRequest();
+
+    // Every field but the remaining work and the set.
+    bool operator==(const TimeRequest& other) const;
+    bool operator!=(const TimeRequest& other) const { return !(*this == other); }
+    void set_defaults(bool full);
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+    int initialise(const Zizev& ririz, const RirizEntry& entry, int index, const OmDateSlot& slot,
+                   bool mandatory);
+
+    int get_id() const { return m_id; }
+    int get_entry_type() const { return m_entryType; }
+    int get_entry_id() const { return m_entryId; }
+    bool get_repeating() const { return m_repeating; }
+    int get_index() const { return m_index; }
+    const OmDate& get_start() const { return m_startAfter; }
+    int get_start_source() const { return m_startSource; }
+    const OmDate& get_due() const { return m_due; }
+    int get_due_source() const { return m_dueSource; }
+    const OmDuration& get_duration() const { return m_duration; }
+    const OmDuration& get_remaining() const { return m_remaining; }
+    double get_priority() const { return m_priority; }
+    const std::vector<int>& get_depend() const { return m_depend; }
+    const std::vector<int>& get_rdepend() const { return m_rdepend; }
+    int get_resource() const { return m_resource; }
+    const std::string& get_time_type() const { return m_timeType; }
+    bool get_mandatory() const { return m_mandatory; }
+    bool get_isallocated() const { return m_isAllocated; }
+    const OmDate& get_planned_start() const { return m_plannedStart; }
+    const OmDate& get_must_start() const { return m_mustStart; }
+    const OmDuration& get_pretime() const { return m_preTime; }
+    TimeRequestSet* get_set() const { return m_set; }
+    OmDateSet& edit_allocated() { return m_allocated; }
+    const OmDateSet& get_allocated() const { return m_allocated; }
+
+    void set_start(const OmDate& date, int source);
+    void set_due(const OmDate& date, int source);
+    void set_must_start(const OmDate& date) { m_mustStart = date; }
+    void set_set(TimeRequestSet* set) { m_set = set; }
+    void add_depend(int id) { m_depend.push_back(id); }
+    void add_rdepend(int id) { m_rdepend.push_back(id); }
+    // False also empties the allocation and makes all the work remaining.
+    void set_isallocated(bool on);
+    // Fields a test or the generator sets directly.
+    void set_entry(int type, int id, bool repeating, int index);
+    void set_work(const OmDuration& duration, double priority, int resource,
+                  const std::string& timetype, bool mandatory);
+
+    int update();
+    int allocate(OmDateSet& free, const OmDate& start, const OmDate& end);
+    int return_time(OmDateSet& free, const OmDateSlot& discard);
+    void cull_mandatory(const OmDateSet& available);
+    int swap(TimeRequest& other, const OmDateSlot& window);
+
+    OmDateSlot get_due_range(const OmDateSlot& slot) const;
+    bool is_overdue() const;
+    bool can_move_forward(const OmDateSet& available) const;
+    bool can_move_back(const OmDateSet& available) const;
+    void record_planned_start(const OmDate& fallback, bool keep_earlier, bool keep_later);
+    void record_pretime(const OmDate& range_end, const OmDateSet& available,
+                        const OmDate& end_of_today);
+
+    // Ordering tests: non-zero when a belongs after b.
+    static int compare_priority(const TimeRequest& a, const TimeRequest& b);
+    static int compare_ideal(const TimeRequest& a, const TimeRequest& b);
+    static int compare_end(const TimeRequest& a, const TimeRequest& b);
+
+private:
+    int m_id = -1;
+    int m_entryType = 'T';
+    int m_entryId = -1;
+    bool m_repeating = false;
+    int m_index = 0;
+    OmDate m_startAfter;
+    int m_startSource = -1;
+    OmDate m_due;
+    int m_dueSource = -1;
+    OmDuration m_duration;
+    OmDuration m_remaining;
+    double m_priority = 0.0;
+    std::vector<int> m_depend;
+    std::vector<int> m_rdepend;
+    int m_resource = -1;
+    std::string m_timeType;
+    bool m_mandatory = true;
+    OmDateSet m_allocated;
+    bool m_isAllocated = false;
+    OmDate m_plannedStart;
+    OmDate m_mustStart;
+    OmDuration m_preTime;
+    TimeRequestSet* m_set = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& os, const TimeRequest& request);

@@ -1,0 +1,416 @@
+#include "timerequestset.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/dateset/omdatesetgroup.h"
+#include "requestorder.h"
+#include "resource.h"
+#include "timerequest.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+
+namespace
+{
+using List = std::vector<TimeRequest*>;
+
+void least_urgent_first(List& list)
+{
+    om_sort_as_ptrarray(list, &TimeRequest::compare_priority);
+}
+
+// Sorted and then reversed, so that equal priorities keep their order.
+void most_urgent_first(List& list)
+{
+    least_urgent_first(list);
+    std::reverse(list.begin(), list.end());
+}
+
+bool qualifies(const TimeRequest& r)
+{
+    return r.get_duration() > 0 && r.get_planned_start().is_ok();
+}
+
+class StepClock
+{
+public:
+    explicit StepClock(double& total) : m_total(total), m_begin(std::chrono::steady_clock::now()) {}
+    ~StepClock()
+    {
+        m_total +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_begin).count();
+    }
+    StepClock(const StepClock&) = delete;
+    StepClock& operator=(const StepClock&) = delete;
+
+private:
+    double& m_total;
+    std::chrono::steady_clock::time_point m_begin;
+};
+} // namespace
+
+TimeRequestSet::TimeRequestSet(const Resource& resource, const std::string& timetype,
+                               const std::vector<TimeRequest*>& requests, const OmDate& start,
+                               const OmDateSlot& range)
+    : m_resource(resource.get_id()), m_timeType(timetype), m_start(start), m_range(range)
+{
+    if (const OmDateSet* time = resource.get_avail_time().get_dateset(timetype)) {
+        m_pastTime = *time;
+        m_currentTime = *time;
+        m_currentTime.subtract(OmDateSlot(time->start(), start, true), -1);
+    }
+    for (TimeRequest* r : requests) {
+        if (r != nullptr && r->get_resource() == m_resource && r->get_time_type() == m_timeType &&
+            r->get_entry_type() == 'T') {
+            m_requests.push_back(r);
+            r->set_set(this);
+        }
+    }
+}
+
+TimeRequestSet::TimeRequestSet(const TimeRequestSet& other) : m_start(other.m_start)
+{
+    *this = other;
+}
+
+TimeRequestSet& TimeRequestSet::operator=(const TimeRequestSet& other) = default;
+
+TimeRequestSet::~TimeRequestSet() = default;
+
+bool TimeRequestSet::operator==(const TimeRequestSet& other) const
+{
+    if (m_resource != other.m_resource || m_timeType != other.m_timeType ||
+        m_pastTime != other.m_pastTime || m_currentTime != other.m_currentTime ||
+        m_start != other.m_start || m_range != other.m_range ||
+        m_requests.size() != other.m_requests.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_requests.size(); ++i) {
+        if (!(*m_requests[i] == *other.m_requests[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int TimeRequestSet::assign(const std::function<bool()>& stop)
+{
+    const auto stopping = [&stop] { return stop && stop(); };
+    const OmDateSlot past(m_range.m_start, m_start, true);
+    const OmDateSlot future(m_start, m_range.m_end, true);
+    const OmDate end_of_today = OmDateUtils::end_day(OmDateUtils::now());
+    const OmDate& blank = OmDate::C_Blank;
+    const OmDate& range_start = m_range.m_start;
+    TimeRequestSetStats& st = m_stats;
+
+    // 1. Preparation.
+    OmDateSet free(m_pastTime);
+    for (TimeRequest* r : m_requests) {
+        r->cull_mandatory(m_currentTime);
+    }
+
+    // 2. The ideal plan, backward from the due dates over the whole range.
+    {
+        StepClock clock(st.step_seconds[2]);
+        List ideal;
+        for (TimeRequest* r : m_requests) {
+            OM_PROPAGATE(r->update());
+            if (r->get_duration() > 0 && r->get_due().is_ok()) {
+                ideal.push_back(r);
+            }
+        }
+        least_urgent_first(ideal);
+        const auto place = [&](TimeRequest* r) -> int {
+            ++st.allocations;
+            OM_PROPAGATE(r->allocate(free, blank, r->get_due()));
+            r->record_planned_start(range_start, false, false);
+            return OmErrC_ok;
+        };
+        for (TimeRequest* r : ideal) {
+            if (r->get_repeating()) {
+                OM_PROPAGATE(place(r));
+            }
+        }
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+        for (TimeRequest* r : ideal) {
+            if (!r->get_isallocated() && r->get_start().is_ok() && r->get_start() > end_of_today) {
+                OM_PROPAGATE(place(r));
+            }
+        }
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+        for (TimeRequest* r : ideal) {
+            if (!r->get_isallocated()) {
+                OM_PROPAGATE(place(r));
+            }
+        }
+    }
+
+    // 3. Reset to the time from the current minute on.
+    free = m_currentTime;
+    for (TimeRequest* r : m_requests) {
+        r->set_isallocated(false);
+    }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
+
+    // 4. Repeating requests forward in the order of their ideal starts.
+    {
+        StepClock clock(st.step_seconds[4]);
+        List list;
+        for (TimeRequest* r : m_requests) {
+            if (qualifies(*r)) {
+                list.push_back(r);
+            }
+        }
+        om_sort_as_ptrarray(list, &TimeRequest::compare_ideal);
+        for (TimeRequest* r : list) {
+            if (r->get_repeating()) {
+                ++st.allocations;
+                OM_PROPAGATE(r->allocate(free, r->get_start(), blank));
+            }
+        }
+    }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
+
+    // 5. Repeating requests pulled toward their due dates.
+    {
+        StepClock clock(st.step_seconds[5]);
+        List list;
+        for (TimeRequest* r : m_requests) {
+            if (qualifies(*r) && r->get_isallocated()) {
+                list.push_back(r);
+            }
+        }
+        least_urgent_first(list);
+        for (TimeRequest* r : list) {
+            OmDateSlot d = r->get_due_range(future);
+            if (r->get_allocated().size() > 0 && r->get_allocated().end() > d.m_start) {
+                d.m_start = r->get_allocated().end();
+            }
+            if (free.has_range(r->get_due_range(d), -1)) {
+                ++st.returns;
+                OM_PROPAGATE(r->return_time(free, past));
+                ++st.allocations;
+                OM_PROPAGATE(r->allocate(free, r->get_start(), r->get_due()));
+            }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
+        }
+    }
+
+    // 6. The requests not yet placed, most urgent first.
+    {
+        StepClock clock(st.step_seconds[6]);
+        List list;
+        for (TimeRequest* r : m_requests) {
+            if (qualifies(*r) && !r->get_isallocated()) {
+                list.push_back(r);
+            }
+        }
+        most_urgent_first(list);
+        for (TimeRequest* r : list) {
+            const OmDateSlot range = r->get_due_range(future);
+            ++st.allocations;
+            if (free.query_range(range, -1) > r->get_duration()) {
+                OM_PROPAGATE(r->allocate(free, blank, r->get_due()));
+            } else {
+                OM_PROPAGATE(r->allocate(free, r->get_start(), blank));
+            }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
+        }
+    }
+
+    // 7. Overdue work takes time from the others.
+    {
+        StepClock clock(st.step_seconds[7]);
+        List overdue;
+        List others;
+        for (TimeRequest* r : m_requests) {
+            if (qualifies(*r)) {
+                (r->is_overdue() ? overdue : others).push_back(r);
+            }
+        }
+        most_urgent_first(overdue);
+        most_urgent_first(others);
+        for (TimeRequest* o : overdue) {
+            const OmDateSlot window(m_start, o->get_due(), true);
+            const OmDateSlot range = o->get_due_range(future);
+            if (free.query_range(window, -1) == 0) {
+                continue;
+            }
+            for (TimeRequest* k : others) {
+                ++st.overdue_pairs;
+                if (!k->get_allocated().has_range(range, -1)) {
+                    continue;
+                }
+                st.returns += 3;
+                st.allocations += 4;
+                OM_PROPAGATE(k->return_time(free, past));
+                OM_PROPAGATE(o->return_time(free, past));
+                OM_PROPAGATE(k->allocate(free, k->get_start(), o->get_start()));
+                OM_PROPAGATE(k->allocate(free, k->get_start(), k->get_due()));
+                OM_PROPAGATE(o->allocate(free, o->get_start(), o->get_due()));
+                OM_PROPAGATE(k->return_time(free, past));
+                OM_PROPAGATE(k->allocate(free, blank, k->get_due()));
+                if (!o->is_overdue()) {
+                    break;
+                }
+                if (stopping()) {
+                    return OmErrC_ok;
+                }
+            }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
+        }
+        for (TimeRequest* r : m_requests) {
+            if (r->get_duration() > 0 && r->get_isallocated()) {
+                r->record_planned_start(range_start, true, false);
+            }
+        }
+    }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
+
+    // 8. Tidy: work moves to the earliest free time where time has opened.
+    {
+        StepClock clock(st.step_seconds[8]);
+        List list(m_requests);
+        most_urgent_first(list);
+        for (TimeRequest* t : list) {
+            if (!t->get_isallocated()) {
+                ++st.allocations;
+                OM_PROPAGATE(t->allocate(free, t->get_start(), blank));
+            } else {
+                OmDateSlot range = t->get_due_range(future);
+                const OmDateSet& held = t->get_allocated();
+                const OmDate first = held.start();
+                if (first < range.m_end) {
+                    range.m_end = first.is_ok() ? first : range.m_start;
+                }
+                if (free.has_range(range, -1)) {
+                    ++st.returns;
+                    OM_PROPAGATE(t->return_time(free, past));
+                    ++st.allocations;
+                    OM_PROPAGATE(t->allocate(free, t->get_start(), blank));
+                }
+            }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
+        }
+    }
+
+    // 9 and 10. Exchanges near the present: overdue work within three
+    // weeks, then by priority within one.
+    const auto near_list = [this](const OmDate& window_end) {
+        List list;
+        for (TimeRequest* r : m_requests) {
+            const OmDateSet& held = r->get_allocated();
+            if ((held.size() > 0 && held.start() < window_end) ||
+                (r->get_due().is_ok() && r->get_due() <= window_end)) {
+                list.push_back(r);
+            }
+        }
+        most_urgent_first(list);
+        return list;
+    };
+    {
+        StepClock clock(st.step_seconds[9]);
+        const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(21 * 86400LL));
+        OmDateSet claimable(m_currentTime);
+        const int n = static_cast<int>(list.size());
+        for (int i = 0; n >= 2 && i < n - 1; ++i) {
+            TimeRequest* a = list[static_cast<std::size_t>(i)];
+            if (!a->is_overdue()) {
+                continue;
+            }
+            if (a->can_move_forward(claimable)) {
+                for (int j = n - 1; j >= 0; --j) {
+                    if (j == i) {
+                        continue;
+                    }
+                    TimeRequest* b = list[static_cast<std::size_t>(j)];
+                    ++st.exchange_tests;
+                    if (b->get_allocated().start() < a->get_due() && b->can_move_back(claimable)) {
+                        ++st.swaps;
+                        OM_PROPAGATE(a->swap(*b, future));
+                    }
+                }
+            } else {
+                claimable.subtract(a->get_allocated());
+            }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
+        }
+    }
+    {
+        StepClock clock(st.step_seconds[10]);
+        const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(7 * 86400LL));
+        OmDateSet claimable(m_currentTime);
+        const int n = static_cast<int>(list.size());
+        for (int i = 0; n >= 2 && i < n - 1; ++i) {
+            TimeRequest* a = list[static_cast<std::size_t>(i)];
+            if (a->can_move_forward(claimable)) {
+                for (int j = i + 1; j < n; ++j) {
+                    TimeRequest* b = list[static_cast<std::size_t>(j)];
+                    ++st.exchange_tests;
+                    if (a->get_priority() > b->get_priority() && b->can_move_back(claimable)) {
+                        ++st.swaps;
+                        OM_PROPAGATE(a->swap(*b, future));
+                    }
+                }
+            } else {
+                claimable.subtract(a->get_allocated());
+            }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
+        }
+    }
+
+    // 11. The final record of planned starts and overruns.
+    for (TimeRequest* r : m_requests) {
+        if (r->get_duration() > 0 && r->get_isallocated()) {
+            r->record_planned_start(range_start, false, true);
+            r->record_pretime(m_range.m_end, m_currentTime, end_of_today);
+        }
+    }
+    return OmErrC_ok;
+}
+
+std::ostream& TimeRequestSet::dump(std::ostream& os, int indent) const
+{
+    OmDump d("TimeRequestSet", os, indent);
+    d.add("m_resource", m_resource);
+    d.add("m_timeType", m_timeType);
+    d.write_heading("m_pastTime");
+    m_pastTime.dump(os, indent + 1);
+    d.write_heading("m_currentTime");
+    m_currentTime.dump(os, indent + 1);
+    d.add("m_start", m_start);
+    d.add("m_range", m_range);
+    for (std::size_t i = 0; i < m_requests.size(); ++i) {
+        d.add("m_requests", m_requests[i]->get_id(), static_cast<int>(i));
+    }
+    return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const TimeRequestSet& set)
+{
+    return set.dump(os, 0);
+}

@@ -1,0 +1,65 @@
+// The requests of one resource and time type with that resource's working
+// time of the type, and the assignment loop that decides where each task's
+// remaining work goes.
+#pragma once
+
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateslot.h"
+#include "LibDate/dateset/omdateset.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class Resource;
+class TimeRequest;
+
+// Counts of the work the loop did, for the benchmarks.
+struct TimeRequestSetStats {
+    std::int64_t allocations = 0;
+    std::int64_t returns = 0;
+    std::int64_t swaps = 0;
+    std::int64_t overdue_pairs = 0;
+    std::int64_t exchange_tests = 0;
+    double step_seconds[12] = {};
+};
+
+class TimeRequestSet
+{
+public:
+    TimeRequestSet(const Resource& resource, const std::string& timetype,
+                   const std::vector<TimeRequest*>& requests, const OmDate& start,
+                   const OmDateSlot& range);
+    TimeRequestSet(const TimeRequestSet& other);
+    TimeRequestSet& operator=(const TimeRequestSet& other);
+    virtual ~TimeRequestSet();
+
+    bool operator==(const TimeRequestSet& other) const;
+    void set_defaults(bool) {}
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+    // The stop test is asked between passes and inside the long ones; when
+    // it answers true the loop ends at once with OmErrC_ok.
+    int assign(const std::function<bool()>& stop);
+
+    int get_resource() const { return m_resource; }
+    const std::string& get_timetype() const { return m_timeType; }
+    const OmDateSet& get_past_time() const { return m_pastTime; }
+    const OmDateSet& get_current_time() const { return m_currentTime; }
+    const std::vector<TimeRequest*>& get_requests() const { return m_requests; }
+    const TimeRequestSetStats& get_stats() const { return m_stats; }
+
+private:
+    int m_resource = -1;
+    std::string m_timeType;
+    OmDateSet m_pastTime;
+    OmDateSet m_currentTime;
+    OmDate m_start;
+    OmDateSlot m_range;
+    std::vector<TimeRequest*> m_requests;
+    TimeRequestSetStats m_stats;
+};
+
+std::ostream& operator<<(std::ostream& os, const TimeRequestSet& set);

@@ -1,0 +1,132 @@
+// The scheduler on generated projects: each phase of a run, the counters of
+// the work done, the digest of the result and the peak memory.
+//
+//   bench_scheduler                       Google Benchmark runs of S and M
+//   bench_scheduler --report S M L ...    a table per size: median of five runs
+//   bench_scheduler --digest SIZE         the digest of one run (for comparing builds)
+#include "AppDaziruRudiz/ririz/timeallocator.h"
+#include "LibCore/error/omerror.h"
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omlocale.h"
+#include "benchmain.h"
+#include "projectgenerator.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Monday 4 January 2027, 10:00 UTC, in every run.
+void fix_clock()
+{
+    const std::int64_t micro = OmDate(2027, 0, 3, 10, 0, 0, 0, 0).get_time_t() * 1000000LL;
+    OmDateUtils::set_clock([micro] { return micro; });
+    omlocale()->set_timezone(0);
+}
+
+long peak_kib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void bm_allocate(benchmark::State& state, const char* size)
+{
+    fix_clock();
+    GeneratedProject g = ProjectGenerator(ProjectShape::named(size)).build();
+    TimeAllocatorStats stats;
+    for (auto _ : state) {
+        if (TimeAllocator::run(*g.project, &g.calendar, {}, &stats) != OmErrC_ok) {
+            state.SkipWithError("allocation failed");
+            break;
+        }
+    }
+    state.counters["requests"] = static_cast<double>(stats.requests);
+    state.counters["largest_set"] = static_cast<double>(stats.largest_set);
+}
+
+int report(const std::vector<std::string>& sizes)
+{
+    fix_clock();
+    std::printf("%-13s %8s %7s %9s %8s %8s %8s %8s %8s %8s %9s %8s %8s %16s %8s\n", "size", "tasks",
+                "res", "requests", "largest", "create", "avail", "sort", "depend", "upgrade",
+                "assign", "complete", "total", "digest", "peakMiB");
+    for (const std::string& size : sizes) {
+        const ProjectShape shape = ProjectShape::named(size);
+        GeneratedProject g = ProjectGenerator(shape).build();
+        std::vector<double> totals;
+        std::vector<TimeAllocatorStats> runs;
+        std::uint64_t digest = 0;
+        for (int i = 0; i < 5; ++i) {
+            TimeAllocatorStats stats;
+            const auto begin = std::chrono::steady_clock::now();
+            const int r = TimeAllocator::run(*g.project, &g.calendar, {}, &stats);
+            totals.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            runs.push_back(stats);
+            if (r != OmErrC_ok) {
+                std::printf("%s: the run failed\n", size.c_str());
+                return 1;
+            }
+            const std::uint64_t d = TimeAllocator::digest(*g.project);
+            if (i > 0 && d != digest) {
+                std::printf("%s: the digest changed between runs\n", size.c_str());
+                return 1;
+            }
+            digest = d;
+        }
+        std::vector<std::size_t> order(totals.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(),
+                  [&totals](std::size_t a, std::size_t b) { return totals[a] < totals[b]; });
+        const std::size_t m = order[order.size() / 2];
+        const TimeAllocatorStats& s = runs[m];
+        std::printf("%-13s %8d %7d %9lld %8lld %8.3f %8.3f %8.3f %8.3f %8.3f %9.3f %8.3f "
+                    "%8.3f %016llx %8.1f\n",
+                    size.c_str(), shape.open_tasks, shape.resources,
+                    static_cast<long long>(s.requests), static_cast<long long>(s.largest_set),
+                    s.create_seconds, s.avail_seconds, s.sort_seconds, s.depend_seconds,
+                    s.upgrade_seconds, s.assign_seconds, s.complete_seconds, totals[m],
+                    static_cast<unsigned long long>(digest), peak_kib() / 1024.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+} // namespace
+
+BENCHMARK_CAPTURE(bm_allocate, S, "S")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bm_allocate, M, "M")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    om_use_large_pages();
+    om_keep_freed_memory();
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    if (argc >= 2 && std::strcmp(argv[1], "--report") == 0) {
+        return report(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--digest") == 0) {
+        fix_clock();
+        GeneratedProject g = ProjectGenerator(ProjectShape::named(argv[2])).build();
+        const int r = TimeAllocator::run(*g.project, &g.calendar);
+        std::printf("%016llx\n",
+                    static_cast<unsigned long long>(TimeAllocator::digest(*g.project)));
+        return r == OmErrC_ok ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,277 @@
+// Deterministic projects for the scheduler's tests and benchmarks: the same
+// shape and seed always give the same project. Built in memory through the
+// project's public operations; the clock and zone are the caller's to fix.
+#pragma once
+
+#include "AppDaziruRudiz/ririz/daytype.h"
+#include "AppDaziruRudiz/ririz/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entrydue.h"
+#include "AppDaziruRudiz/ririz/entryplan.h"
+#include "AppDaziruRudiz/ririz/entrypriority.h"
+#include "AppDaziruRudiz/ririz/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entrytime.h"
+#include "AppDaziruRudiz/ririz/resource.h"
+#include "AppDaziruRudiz/ririz/resourcecalendar.h"
+#include "AppDaziruRudiz/ririz/resourcecalentry.h"
+#include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "AppDaziruRudiz/ririz/ririzregister.h"
+#include "AppDaziruRudiz/ririz/timetype.h"
+#include "AppDaziruRudiz/ririz/zizev.h"
+#include "LibDate/calendar/omdaterepeat.h"
+#include "LibDate/date/omdateutils.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+// The knobs of a generated project.
+struct ProjectShape {
+    std::string name = "S";
+    int open_tasks = 500;
+    double completed_share = 0.3; // of all leaf tasks
+    int children_per_parent = 7;  // leaves grouped under parents, two levels deep
+    int resources = 5;
+    int timetypes = 2; // "Work" and, from two on, "Support"
+    std::string lookahead = "3 months";
+    double load = 0.8;             // demand over capacity ahead
+    double overdue_share = 0.05;   // due dates already past
+    double depend_share = 0.2;     // tasks with dependencies
+    int depend_count = 2;          // dependencies of such a task
+    double depend_on_done = 0.1;   // of those, on complete tasks or parents
+    double repeat_share = 0.1;     // weekly repeating tasks
+    int appointments_per_week = 2; // per resource: a blocking and a typed one, weekly
+    double fixed_plan_share = 0.05;
+    int holidays = 10;    // in the default calendar
+    int leave_blocks = 4; // per resource
+    unsigned seed = 20270104;
+
+    static ProjectShape named(const std::string& size)
+    {
+        ProjectShape s;
+        s.name = size;
+        if (size == "M") {
+            s.open_tasks = 2000;
+            s.resources = 10;
+            s.lookahead = "1 year";
+        } else if (size == "L" || size == "L-overloaded" || size == "L-single") {
+            s.open_tasks = 5000;
+            s.resources = size == "L-single" ? 1 : 30;
+            s.lookahead = "1 year";
+            if (size == "L-overloaded") {
+                s.load = 1.5;
+                s.overdue_share = 0.2;
+            }
+        } else if (size == "XL") {
+            s.open_tasks = 20000;
+            s.resources = 60;
+            s.lookahead = "2 years";
+        }
+        return s;
+    }
+};
+
+struct GeneratedProject {
+    std::unique_ptr<Zizev> project;
+    ResourceCalendar calendar; // the project's default calendar
+    int leaf_tasks = 0;
+    int appointments = 0;
+};
+
+class ProjectGenerator
+{
+public:
+    explicit ProjectGenerator(const ProjectShape& shape) : m_shape(shape), m_random(shape.seed) {}
+
+    GeneratedProject build()
+    {
+        om_planner_register_classes();
+        GeneratedProject out;
+        out.project = std::make_unique<Zizev>();
+        Zizev& p = *out.project;
+        p.load("", false, "", false, false, false);
+        p.edit_settings().set_lookahead(m_shape.lookahead);
+        const OmDate now = OmDateUtils::now();
+        const OmDateSlot ahead = p.get_settings().get_lookahead_date(true);
+        const double days_ahead = (ahead.m_end - ahead.m_start).get_as_seconds() / 86400.0;
+
+        TimeType* work = add_type(p, TimeType::C_Work);
+        TimeType* support = m_shape.timetypes >= 2 ? add_type(p, "Support") : nullptr;
+        for (int t = 2; t < m_shape.timetypes; ++t) {
+            add_type(p, "Type " + std::to_string(t));
+        }
+        TimeType* meetings = add_type(p, "Meetings");
+
+        // The default week: 09:00-16:00 work and 16:00-17:00 support.
+        out.calendar.setup_defaults(true, true, *work);
+        DayType* day = out.calendar.get_daytype_by_name(DayType::C_WorkDay);
+        if (support != nullptr) {
+            day->delete_entry(0);
+            day->add_entry(new DayTypeEntry(32400, 57600, work->get_id(), "Work Hours"));
+            day->add_entry(new DayTypeEntry(57600, 61200, support->get_id(), "Support"));
+        }
+        const int holiday = out.calendar.get_daytype_by_name(DayType::C_PublicHol)->get_id();
+        for (int h = 0; h < m_shape.holidays; ++h) {
+            const OmDate first = OmDateUtils::start_day(
+                now + OmDuration(static_cast<std::int64_t>((h + 0.5) * days_ahead /
+                                                           m_shape.holidays * 86400)));
+            out.calendar.add_entry(exception(first, 1, holiday, "Holiday"));
+        }
+
+        std::vector<Resource*> people;
+        for (int r = 0; r < m_shape.resources; ++r) {
+            auto* resource = new Resource;
+            resource->set_username("Person " + std::to_string(r));
+            p.add_object(resource, &p, ZaZorad::C_ResourceTag, "", -1, std::string(), -1);
+            ResourceCalendar& own = resource->edit_calendar();
+            own.setup_defaults(false, true, *work);
+            const int leave = own.get_daytype_by_name(DayType::C_Leave)->get_id();
+            for (int b = 0; b < m_shape.leave_blocks; ++b) {
+                const OmDate first = OmDateUtils::start_day(
+                    now + OmDuration(static_cast<std::int64_t>(pick(days_ahead)) * 86400));
+                own.add_entry(exception(first, 3 + static_cast<int>(pick(5)), leave, "Leave"));
+            }
+            people.push_back(resource);
+        }
+
+        // Weekly appointments: one blocking, one of a real type.
+        for (Resource* who : people) {
+            for (int a = 0; a < m_shape.appointments_per_week; ++a) {
+                RirizEntry* meeting = add(p, nullptr, 'A', "Meeting");
+                const OmDate at = OmDateUtils::start_day(now) +
+                                  OmDuration((1 + a) * 86400LL + (10 + 2 * a) * 3600LL);
+                meeting->edit_etime().set_orig_date(OmDateSlot(at, at + OmDuration(3600)));
+                meeting->edit_etime().recalculate_date();
+                meeting->edit_props().set_resource_orig(who->get_id());
+                const int type = a % 2 == 0 ? TimeType::C_BlockingTimeTypeId : meetings->get_id();
+                meeting->timetype_pair().orig = type;
+                meeting->timetype_pair().calc = type;
+                OmDateRepeat& rule = meeting->edit_repeat();
+                rule.set_type(OmDateRepeat::Repeat_Days);
+                rule.set_interval(7);
+                ++out.appointments;
+            }
+        }
+
+        // Capacity ahead per person, and the mean work per task that gives the load.
+        const double hours_ahead = days_ahead * 5.0 / 7.0 * 8.0;
+        const double total =
+            m_shape.load * hours_ahead * static_cast<double>(std::max(1, m_shape.resources));
+        const double mean = total / std::max(1, m_shape.open_tasks);
+
+        const int leaves =
+            static_cast<int>(m_shape.open_tasks / (1.0 - m_shape.completed_share) + 0.5);
+        std::vector<RirizEntry*> made;
+        std::vector<RirizEntry*> parents;
+        RirizEntry* group = nullptr;
+        RirizEntry* parent = nullptr;
+        int open = 0;
+        for (int i = 0; i < leaves; ++i) {
+            if (i % (m_shape.children_per_parent * m_shape.children_per_parent) == 0) {
+                group = add(p, nullptr, 'T', "Area " + std::to_string(i));
+                parents.push_back(group);
+            }
+            if (i % m_shape.children_per_parent == 0) {
+                parent = add(p, group, 'T', "Work package " + std::to_string(i));
+                parents.push_back(parent);
+            }
+            RirizEntry* t = add(p, parent, 'T', "Task " + std::to_string(i));
+            Resource* who = people.empty() ? nullptr : people[pick(people.size())];
+            t->edit_props().set_resource_orig(who != nullptr ? who->get_id()
+                                                             : Resource::C_UnassignedResourceId);
+            const int type =
+                support != nullptr && pick(10) == 0 ? support->get_id() : work->get_id();
+            t->timetype_pair().orig = type;
+            t->timetype_pair().calc = type;
+            const bool done = open >= m_shape.open_tasks ||
+                              (pick(1000) < m_shape.completed_share * 1000 && i > 0);
+            const bool repeating = !done && pick(1000) < m_shape.repeat_share * 1000;
+            double h = repeating ? 1.0 : mean * (0.5 + pick(1000) / 1000.0);
+            h = std::max(0.25, static_cast<int>(h * 4) / 4.0);
+            t->edit_due().set_duration_orig(OmDuration(static_cast<std::int64_t>(h * 3600)));
+            t->edit_due().recalculate_duration(true);
+            if (done) {
+                t->edit_due().set_completion_orig(100);
+            } else {
+                ++open;
+                OmDate due;
+                if (pick(1000) < m_shape.overdue_share * 1000) {
+                    due = now - OmDuration(static_cast<std::int64_t>(1 + pick(60)) * 86400);
+                } else {
+                    due = now + OmDuration(static_cast<std::int64_t>(
+                                    pick(static_cast<std::uint32_t>(days_ahead * 86400))));
+                }
+                due = OmDateUtils::start_day(due) + OmDuration(17 * 3600);
+                t->edit_due().set_due_calc(due);
+                if (pick(10) < 3) {
+                    t->edit_due().set_startafter_calc(
+                        due - OmDuration(static_cast<std::int64_t>(1 + pick(30)) * 86400));
+                }
+                if (repeating) {
+                    t->edit_due().set_startafter_calc(OmDateUtils::start_day(now) +
+                                                      OmDuration(9 * 3600));
+                    t->edit_due().set_due_calc(OmDateUtils::start_day(now) + OmDuration(17 * 3600));
+                    OmDateRepeat& rule = t->edit_repeat();
+                    rule.set_type(OmDateRepeat::Repeat_Days);
+                    rule.set_interval(7);
+                }
+                if (pick(1000) < m_shape.fixed_plan_share * 1000) {
+                    const OmDate at = OmDateUtils::start_day(due) + OmDuration(9 * 3600);
+                    t->edit_plan().edit_planned().add(OmDateSlot(at, at + OmDuration(3600)), -1);
+                }
+                if (!made.empty() && pick(1000) < m_shape.depend_share * 1000) {
+                    for (int d = 0; d < m_shape.depend_count; ++d) {
+                        const RirizEntry* on =
+                            pick(1000) < m_shape.depend_on_done * 1000 && !parents.empty()
+                                ? parents[pick(parents.size())]
+                                : made[made.size() - 1 -
+                                       pick(std::min<std::size_t>(made.size(), 200))];
+                        t->edit_depend().edit_full_depends().push_back(on->get_id());
+                    }
+                }
+            }
+            made.push_back(t);
+        }
+        out.leaf_tasks = leaves;
+        return out;
+    }
+
+private:
+    // A number from 0 up to below, exclusive.
+    template <class N> std::uint32_t pick(N below)
+    {
+        const auto n = static_cast<std::uint64_t>(below);
+        return n == 0 ? 0 : static_cast<std::uint32_t>(m_random() % n);
+    }
+
+    static TimeType* add_type(Zizev& p, const std::string& name)
+    {
+        auto* type = new TimeType;
+        type->set_name(name);
+        p.add_object(type, &p, ZaZorad::C_TimeTypeTag, "", -1, std::string(), -1);
+        return type;
+    }
+    static RirizEntry* add(Zizev& p, RirizEntry* parent, char type, const std::string& title)
+    {
+        auto* e = new RirizEntry;
+        e->set_entrytype(type);
+        e->set_summary(title);
+        OmDBObject* owner =
+            parent != nullptr ? static_cast<OmDBObject*>(parent) : static_cast<OmDBObject*>(&p);
+        p.add_object(e, owner, ZaZorad::C_EntryTag, "", -1, std::string(), -1);
+        return e;
+    }
+    static ResourceCalEntry* exception(const OmDate& first, int days, int daytype,
+                                       const std::string& comment)
+    {
+        auto* e = new ResourceCalEntry;
+        e->set_date(OmDateSlot(first, first + OmDuration(days * 86400LL - 1)));
+        e->set_daytype(daytype);
+        e->set_comment(comment);
+        return e;
+    }
+
+    ProjectShape m_shape;
+    std::mt19937 m_random;
+};
