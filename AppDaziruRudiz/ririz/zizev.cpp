@@ -228,3 +228,9 @@ bool Zizev::is_delayed_range(int resource, const OmDate& date) const
     const auto it = m_delayedRange.find(resource);
     return it != m_delayedRange.end() && date.is_ok() && date <= it->second;
 }
+
+bool Zizev::calendar_uses_timetype(int, std::string&, std::string&) const
+{
+    // Calendars with day types arrive with the scheduler's calendar classes.
+    return false;
+}
