@@ -1,18 +1,37 @@
 #include "resource.h"
 
+#include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omduration.h"
+#include "LibDate/dateset/omdatesetgroup.h"
+#include "LibObject/object/omsrlobject.h"
+#include "LibObject/object/omsrlvalue.h"
+#include "RovOzazo/ririz/zazorad.h"
+#include "resourcecalendar.h"
+#include "workdaylist.h"
 
 #include <ostream>
 
+const std::string Resource::C_UnknownResourceName = "<Unknown>";
 const std::string Resource::C_ParentResourceName = "<Parent>";
 const std::string Resource::C_UnassignedResourceName = "<Unassigned>";
 
-Resource::Resource()
+struct Resource::Impl {
+    OmDate m_startDate = OmDate::C_Blank;
+    OmDate m_endDate = OmDate::C_Blank;
+    ResourceCalendar m_calendar;
+    OmDateSetGroup m_availTime;
+    WorkDayList m_workdayList;
+};
+
+Resource::Resource() : impl(std::make_unique<Impl>())
 {
     set_defaults(false);
 }
 
-Resource::Resource(const Resource& other) : OmDBObject(other), OmDBUser(other)
+Resource::Resource(const Resource& other)
+    : OmDPerson(other), OmDBUser(other), impl(std::make_unique<Impl>())
 {
     set_defaults(false);
     *this = other;
@@ -21,9 +40,14 @@ Resource::Resource(const Resource& other) : OmDBObject(other), OmDBUser(other)
 Resource& Resource::operator=(const Resource& other)
 {
     if (this != &other) {
-        OmDBObject::operator=(other);
+        OmDPerson::operator=(other);
         OmDBUser::operator=(other);
-        m_workDays = other.m_workDays;
+        impl->m_startDate = other.impl->m_startDate;
+        impl->m_endDate = other.impl->m_endDate;
+        impl->m_calendar = other.impl->m_calendar;
+        impl->m_availTime = other.impl->m_availTime;
+        // The work-day list is not copied: a copy is allocated on its own.
+        impl->m_workdayList.set_defaults(true);
     }
     return *this;
 }
@@ -32,17 +56,23 @@ Resource::~Resource() = default;
 
 bool Resource::operator==(const Resource& other) const
 {
-    return OmDBObject::operator==(other) && OmDBUser::operator==(other);
+    return get_username() == other.get_username() && impl->m_startDate == other.impl->m_startDate &&
+           impl->m_endDate == other.impl->m_endDate && impl->m_calendar == other.impl->m_calendar &&
+           impl->m_availTime == other.impl->m_availTime;
 }
 
 void Resource::set_defaults(bool full)
 {
     if (full) {
-        OmDBObject::set_defaults(true);
+        OmDPerson::set_defaults(true);
         OmDBUser::set_defaults(true);
     }
+    impl->m_startDate = OmDate::C_Blank;
+    impl->m_endDate = OmDate::C_Blank;
+    impl->m_calendar.set_defaults(false);
+    impl->m_availTime.set_defaults(true);
+    impl->m_workdayList.set_defaults(true);
     register_omobject();
-    m_workDays.set_defaults(true);
 }
 
 void Resource::register_omobject()
@@ -55,18 +85,138 @@ int Resource::create_omobject(OmObject*& out, const OmObject* from)
     return om_create_object<Resource>(out, from, "Resource");
 }
 
+const OmDate& Resource::get_startdate() const
+{
+    return impl->m_startDate;
+}
+
+void Resource::set_startdate(const OmDate& date)
+{
+    impl->m_startDate = date;
+}
+
+const OmDate& Resource::get_enddate() const
+{
+    return impl->m_endDate;
+}
+
+void Resource::set_enddate(const OmDate& date)
+{
+    impl->m_endDate = date;
+}
+
+bool Resource::has_started(const OmDate& date, const OmDuration& margin) const
+{
+    if (!impl->m_startDate.is_ok()) {
+        return true;
+    }
+    return !(date + margin < impl->m_startDate);
+}
+
+bool Resource::still_working(const OmDate& date, const OmDuration& margin) const
+{
+    if (!impl->m_endDate.is_ok()) {
+        return true;
+    }
+    return !(date - margin > impl->m_endDate);
+}
+
+const ResourceCalendar& Resource::get_calendar() const
+{
+    return impl->m_calendar;
+}
+
+ResourceCalendar& Resource::edit_calendar()
+{
+    mark_changed(OM_CHANGELOC, true);
+    return impl->m_calendar;
+}
+
+int Resource::allocate_times(const OmDate& start, const OmDate& end,
+                             const ResourceCalendar& defaults, const Zizev& ririz)
+{
+    OmDate from = start;
+    if (impl->m_startDate.is_ok() && impl->m_startDate > from) {
+        from = impl->m_startDate;
+    }
+    OmDate to = end;
+    if (impl->m_endDate.is_ok() && impl->m_endDate < to) {
+        to = impl->m_endDate;
+    }
+    if (from > to) {
+        impl->m_availTime.set_defaults(true);
+        impl->m_workdayList.set_defaults(true);
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(impl->m_calendar.allocate_times(from, to, get_id(), impl->m_availTime,
+                                                 impl->m_workdayList, defaults, ririz));
+    return OmErrC_ok;
+}
+
+const OmDateSetGroup& Resource::get_avail_time() const
+{
+    return impl->m_availTime;
+}
+
+OmDateSetGroup& Resource::edit_avail_time()
+{
+    return impl->m_availTime;
+}
+
+const WorkDayList& Resource::get_workday_list() const
+{
+    return impl->m_workdayList;
+}
+
+WorkDayList& Resource::edit_workday_list()
+{
+    return impl->m_workdayList;
+}
+
+int Resource::detailed_query(const OmDateSlot&, OmCalendar&) const
+{
+    return OmErrC_ok;
+}
+
+bool Resource::compare_name(const Resource& a, const Resource& b)
+{
+    return a.get_username().compare(b.get_username()) >= 0;
+}
+
 std::ostream& Resource::dump(std::ostream& os, int indent) const
 {
     OmDump d("Resource", os, indent);
-    d.write_heading("OmDBUser");
-    OmDBUser::dump(os, indent + 1);
+    d.add("impl->m_startDate", impl->m_startDate);
+    d.add("impl->m_endDate", impl->m_endDate);
+    d.write_heading("impl->m_calendar");
+    impl->m_calendar.dump(os, indent + 1);
     d.write_heading("Base Class");
-    return OmDBObject::dump(os, indent + 1);
+    OmDPerson::dump(os, indent + 1);
+    d.write_heading("Base Class");
+    return OmDBUser::dump(os, indent + 1);
 }
 
 int Resource::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
-    OM_PROPAGATE(OmDBUser::serialise_data(*this, in, out, tag, version));
-    OM_PROPAGATE(OmDBObject::serialise(in, out, "D", version));
+    OmSrlValue<OmDate> start(impl->m_startDate);
+    OM_PROPAGATE(serialise_value(in, out, tag, "start", start));
+    OmSrlValue<OmDate> end(impl->m_endDate);
+    OM_PROPAGATE(serialise_value(in, out, tag, "end", end));
+    OmSrlObject<ResourceCalendar> calendar(impl->m_calendar, version);
+    OM_PROPAGATE(serialise_object(in, out, tag, "calendar", calendar));
+    std::string user;
+    make_ctag(tag, "U", user);
+    OM_PROPAGATE(OmDBUser::serialise_data(*this, in, out, user, version));
+    // The person part's own record is not kept: only the stored-object base.
+    const bool old = version <= 9;
+    OM_PROPAGATE(OmDBObject::serialise(in, out, old ? "D" : "d", version));
+    if (in != nullptr && old) {
+        OM_PROPAGATE(remap_container("R", ZaZorad::C_ResourceTag));
+    }
     return OmErrC_ok;
+}
+
+std::ostream& operator<<(std::ostream& os, const Resource& resource)
+{
+    return resource.dump(os, 0);
 }

@@ -2,8 +2,12 @@
 
 #include "LibObject/object/omobjectindex.h"
 #include "RovOzazo/ririz/omririzregister.h"
+#include "daytype.h"
+#include "daytypeentry.h"
 #include "journalcheck.h"
 #include "resource.h"
+#include "resourcecalendar.h"
+#include "resourcecalentry.h"
 #include "ririzentry.h"
 #include "timetype.h"
 #include "zizev.h"
@@ -17,5 +21,9 @@ void om_planner_register_classes()
         index.add<Resource>("Resource");
         index.add<TimeType>("TimeType");
         index.add<Zizev>("Zizev");
+        index.add<DayTypeEntry>("DayTypeEntry");
+        index.add<DayType>("DayType");
+        index.add<ResourceCalEntry>("ResourceCalEntry");
+        index.add<ResourceCalendar>("ResourceCalendar");
     });
 }

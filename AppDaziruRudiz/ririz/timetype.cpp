@@ -1,9 +1,13 @@
 #include "timetype.h"
 
 #include "LibCore/omdump.h"
+#include "RovOzazo/ririz/zazorad.h"
 
 #include <ostream>
 
+const std::string TimeType::C_UnknownTimeTypeName = "<Unknown>";
+const std::string TimeType::C_ParentTimeTypeName = "<Parent>";
+const std::string TimeType::C_UnassignedTimeTypeName = "<Unassigned>";
 const std::string TimeType::C_BlockingTimeTypeName = "<Blocking>";
 const std::string TimeType::C_FreeTimeTypeName = "<Free>";
 const std::string TimeType::C_Work = "Work";
@@ -59,6 +63,11 @@ void TimeType::set_name(const std::string& name)
     set_value(m_name, name, OM_CHANGELOC, true);
 }
 
+std::ostream& operator<<(std::ostream& os, const TimeType& type)
+{
+    return type.dump(os, 0);
+}
+
 std::ostream& TimeType::dump(std::ostream& os, int indent) const
 {
     OmDump d("TimeType", os, indent);
@@ -69,7 +78,11 @@ std::ostream& TimeType::dump(std::ostream& os, int indent) const
 
 int TimeType::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
-    OM_PROPAGATE(serialise_string(in, out, tag, "n", m_name, true));
-    OM_PROPAGATE(OmDBObject::serialise(in, out, "D", version));
+    OM_PROPAGATE(serialise_string(in, out, tag, "name", m_name, false));
+    const bool old = version <= 9;
+    OM_PROPAGATE(OmDBObject::serialise(in, out, old ? "D" : "d", version));
+    if (in != nullptr && old) {
+        OM_PROPAGATE(remap_container("T", ZaZorad::C_TimeTypeTag));
+    }
     return OmErrC_ok;
 }

@@ -1,6 +1,6 @@
 // A kind of working time of a project ("Work" by default): resources' day
-// types hand out time by it and entries ask for it. This first shape holds
-// the name and the reserved ids; the scheduler work fills in the rest.
+// types hand out time by it and entries ask for it. The available time of a
+// resource is filed under the time type's name.
 #pragma once
 
 #include "LibDatabase/db/objects/omdbobject.h"
@@ -26,6 +26,8 @@ public:
     void register_omobject() override;
     static int create_omobject(OmObject*& out, const OmObject* from);
     std::string get_summary() const override { return m_name; }
+    bool allow_children() const override { return false; }
+    bool uses_spec() const override { return false; }
 
     const std::string& get_name() const { return m_name; }
     void set_name(const std::string& name);
@@ -36,6 +38,9 @@ public:
     static constexpr int C_UnassignedTimeTypeId = -3;
     static constexpr int C_BlockingTimeTypeId = -4;
     static constexpr int C_FreeTimeTypeId = -5;
+    static const std::string C_UnknownTimeTypeName;
+    static const std::string C_ParentTimeTypeName;
+    static const std::string C_UnassignedTimeTypeName;
     static const std::string C_BlockingTimeTypeName;
     static const std::string C_FreeTimeTypeName;
     static const std::string C_Work;
@@ -43,3 +48,5 @@ public:
 private:
     std::string m_name;
 };
+
+std::ostream& operator<<(std::ostream& os, const TimeType& type);

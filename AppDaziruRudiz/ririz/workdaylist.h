@@ -1,35 +1,44 @@
-// Which days a resource works, per time type, over the range its available
-// time was last worked out for. This first shape answers from days marked
-// one by one and otherwise by the general working-day rule; the scheduler
-// work builds the list from the resource's calendar.
+// Which time types a resource works on each day of its last allocation, so
+// that repeat rules and leave counts need not walk the calendar again. A
+// cache: never stored, and a copy starts empty.
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <utility>
+#include "LibCore/ptrarray/omptrarrayindex.h"
 
-class OmDate;
+#include <iosfwd>
+#include <vector>
+
 class OmDateDetails;
 
 class WorkDayList
 {
 public:
     WorkDayList() = default;
-    WorkDayList(const WorkDayList&) = default;
-    WorkDayList& operator=(const WorkDayList&) = default;
+    // A copy is empty until its own resource is allocated.
+    WorkDayList(const WorkDayList&) {}
+    WorkDayList& operator=(const WorkDayList&) { return *this; }
     virtual ~WorkDayList() = default;
 
-    bool operator==(const WorkDayList& other) const { return m_days == other.m_days; }
-    void set_defaults(bool) { m_days.clear(); }
+    // Any two lists compare equal: the list plays no part in comparing resources.
+    bool operator==(const WorkDayList&) const { return true; }
+    bool operator!=(const WorkDayList&) const { return false; }
+    void set_defaults(bool) { m_entry.clear(); }
 
-    // Whether the day is a working day for the time type.
+    // Makes sure the day is held; a time type of 0 or more is added once.
+    void add_entry(const OmDateDetails& day, int timetype);
+    // A day the list does not hold falls back to Monday to Friday.
     bool is_workday(const OmDateDetails& day, int timetype) const;
-    // Marks the day of the date as a working day, or not, for the time type.
-    void set_workday(const OmDate& day, int timetype, bool works);
-    // The number of days marked as not working (timetype -1: for any type).
+    // Days held that are off: for a negative id, days with no time type;
+    // otherwise days without that one.
     int get_nonworking_days(int timetype) const;
+    int get_ndays() const { return m_entry.size(); }
+
+    static long date_index(const OmDateDetails& day);
+
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
 
 private:
-    // (day number since 1970, time type) -> works.
-    std::map<std::pair<std::int64_t, int>, bool> m_days;
+    OmPtrArrayIndex<std::vector<int>, long> m_entry;
 };
+
+std::ostream& operator<<(std::ostream& os, const WorkDayList& list);
