@@ -1,15 +1,16 @@
 // The project database: a ririz database whose own stored object holds the
 // project's top-level entries, resources and time types, with the project
-// settings. This first shape gives the entries what they ask of their
-// project (look-ups, settings, the request for a recalculation, the fixed
-// time of the project, the delayed range); the project database work adds
-// the calendar, import definitions, initialisation and recalculation.
+// calendar, the project settings and the running work session. A new or
+// loaded project always has a resource, the time type "Work" and default
+// calendars.
 #pragma once
 
 #include "LibDatabase/db/objects/omdbcontainer.h"
 #include "RovOzazo/ririz/zazorad.h"
+#include "resourcecalendar.h"
 #include "ririzsettings.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -36,6 +37,14 @@ public:
     bool operator!=(const Zizev& other) const { return !(*this == other); }
 
     void set_defaults(bool full);
+    int initialise(bool tolerant) override;
+    // Creates the time type "Work" when there is none and sets up the
+    // calendars that have not had their defaults yet.
+    int setup_default_calendar();
+    // A copy the background recalculation works on: its initialisation
+    // leaves the process-wide settings alone. Not stored, not copied.
+    void set_background_copy(bool on) { m_backgroundCopy = on; }
+    bool is_background_copy() const { return m_backgroundCopy; }
     std::ostream& dump(std::ostream& os, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& tag,
                   int version) override;
@@ -107,6 +116,16 @@ public:
     // occurrence that started after it was last closed.
     int reset_repeating();
 
+    const ResourceCalendar& get_calendar() const { return m_calendar; }
+    // Marks the project changed: every change of its calendar goes here.
+    ResourceCalendar& edit_calendar();
+    int get_session_id() const { return m_sessionId; }
+    void set_session_id(int id) { m_sessionId = id; }
+    // The choices for an entry's resource: unassigned, the parent's, then
+    // the resources still working; empty without the multi-user feature.
+    OmIdString get_people(const OmDEntry& entry) const override;
+    static constexpr std::int64_t C_FeatureMultiUser = 4;
+
     const RirizSettings& get_settings() const { return m_settings; }
     RirizSettings& edit_settings() { return m_settings; }
 
@@ -144,7 +163,10 @@ private:
     OmDBContainer<RirizEntry> m_entries;
     OmDBContainer<Resource> m_resources;
     OmDBContainer<TimeType> m_timeTypes;
+    ResourceCalendar m_calendar;
     RirizSettings m_settings;
+    int m_sessionId = -1;
+    bool m_backgroundCopy = false;
     std::map<int, OmDate> m_delayedRange;
     bool m_userData = true;
     bool m_recalcDue = false;
