@@ -16,7 +16,11 @@
 
 int RirizEntry::mark_complete(const OmDate& when)
 {
-    OM_PROPAGATE(edit_spent().stop_session());
+    if (get_spent().get_current_session().m_date.m_start.is_ok()) {
+        // Stopping also trims the fixed plans to the work left: only a
+        // session that runs is stopped.
+        OM_PROPAGATE(edit_spent().stop_session());
+    }
     OmDate referenceEnd = get_etime().get_orig_date().m_end;
     if (get_entrytype() == 'T') {
         referenceEnd = get_due().get_due_orig();
@@ -34,7 +38,9 @@ int RirizEntry::mark_complete(const OmDate& when)
         const OmDateSlot current = get_erepeat().get_current_repeat();
         rule.invalidate();
         OmDate next = rule.next_date(when, this);
-        if (next.is_ok()) {
+        // A date past the rule's range end is no occurrence: the series ended.
+        const OmDate& rangeEnd = rule.get_range_end();
+        if (next.is_ok() && !(rangeEnd.is_ok() && next > rangeEnd)) {
             OmDateSlot slot = rule.generate_slot(when, next, referenceEnd, this);
             if (slot == current && slot.m_start.is_ok() && slot.m_start < when) {
                 // The rule handed back the occurrence being completed: one more step.
