@@ -107,6 +107,14 @@ void Zizev::set_defaults(bool full)
 int Zizev::initialise(bool tolerant)
 {
     OM_PROPAGATE(ZaZorad::initialise(tolerant));
+    if (m_settings.get_features() == 0) {
+        // An empty feature word reads back as the default features, so a
+        // new project takes them now and reads back as it was written.
+        m_settings.enable_feature(is_project()
+                                      ? (C_FeatureTask | C_FeatureJournal | C_FeatureMultiUser)
+                                      : (C_FeatureTask | C_FeatureJournal),
+                                  true);
+    }
     if (m_resources.size() == 0) {
         auto* resource = new Resource;
         resource->set_username("Default");

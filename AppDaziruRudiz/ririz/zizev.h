@@ -124,6 +124,8 @@ public:
     // The choices for an entry's resource: unassigned, the parent's, then
     // the resources still working; empty without the multi-user feature.
     OmIdString get_people(const OmDEntry& entry) const override;
+    static constexpr std::int64_t C_FeatureTask = 1;
+    static constexpr std::int64_t C_FeatureJournal = 2;
     static constexpr std::int64_t C_FeatureMultiUser = 4;
 
     const RirizSettings& get_settings() const { return m_settings; }

@@ -7,7 +7,6 @@
 #include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDate/date/omlocale.h"
 #include "plannertest.h"
-#include "tests/common/omtestsettings.h"
 
 #include <QTemporaryDir>
 
@@ -18,7 +17,6 @@ namespace
 class ProjectTest : public PlannerFixture
 {
 protected:
-    TestSettings m_settings;
     static std::string record_of(Zizev& project)
     {
         std::ostringstream out;
@@ -49,11 +47,10 @@ TEST_F(ProjectTest, NewProjectHoldsItsDefaultsAndItsRecordInOrder)
     EXPECT_TRUE(project->get_resource_by_index(0)->get_calendar().default_created());
 
     const std::string expected = "!LA!\n!WH!24\n!S!0\n!DS!2\n!SS!0\n!PD!000000030002027000000\n"
-                                 "!PY!7\n!EP!1\n!CS!0\n!DP!0\n!FW!0\n!SU!0\n!FT!0\n"
+                                 "!PY!7\n!EP!1\n!CS!0\n!DP!0\n!FW!0\n!SU!0\n!FT!7\n"
                                  "@calendar\n{ResourceCalendar\n"
                                  "!standardDay!1\n!standardDay!0\n!standardDay!0\n!standardDay!0\n"
                                  "!standardDay!0\n!standardDay!0\n!standardDay!1\n"
-                                 "@dayType\n{DayType\n!id!3\n!name!On Leave\n}\n"
                                  "@dayType\n{DayType\n!id!2\n!name!Public Holiday\n}\n"
                                  "@dayType\n{DayType\n!id!0\n!name!Standard Work Day\n"
                                  "@entry\n{DayTypeEntry\n!start!32400\n!end!61200\n!timeType!" +
@@ -102,18 +99,11 @@ TEST_F(ProjectTest, NewProjectFileSavedVerifiedAndReadBackEqual)
     ASSERT_EQ(again.load(file, false, "", true, false, false), OmErrC_ok) << last_raised().text;
     EXPECT_TRUE(again.get_calendar() == project.get_calendar());
     EXPECT_EQ(again.get_session_id(), project.get_session_id());
-    // Written again, the project reads back to the same file. The settings
-    // read an empty feature word as the default features, so that line is
-    // the one expected difference.
+    // Written again, the project gives the same file.
     auto file_text = [](const Zizev& db) {
         std::ostringstream out;
         EXPECT_EQ(db.write(out, 0, true, "", -1), OmErrC_ok) << last_raised().text;
-        std::string text = out.str();
-        const std::size_t at = text.find("!FT!");
-        if (at != std::string::npos) {
-            text.erase(at, text.find('\n', at) - at);
-        }
-        return text;
+        return out.str();
     };
     EXPECT_EQ(file_text(again), file_text(project));
     EXPECT_EQ(again.get_nresources(), 1);
