@@ -307,3 +307,39 @@ TEST_F(EntryOpsTest, PriorityRules)
     EXPECT_EQ(parent->get_priority().get_displayorder(), 0);
     EXPECT_EQ(child->get_priority().get_displayorder(), 1);
 }
+
+TEST_F(EntryOpsTest, ResetRepeatingFindsTheOccurrenceAfterTheLastClosing)
+{
+    auto project = open_project();
+    struct Case {
+        const char* name;
+        OmDate due;
+        bool repeats, complete;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"due today", pdate(2027, 1, 4, 17), true, false, false},
+        {"complete", pdate(2027, 1, 10, 17), true, true, false},
+        {"not repeating", pdate(2027, 1, 10, 17), false, false, false},
+        {"due later, closed long ago", pdate(2027, 1, 10, 17), true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RirizEntry* t = task(*project, nullptr, c.name, pdate(2027, 1, 10, 9), c.due);
+        if (c.repeats) {
+            daily(*t);
+        }
+        t->edit_spent().set_closed(pdate(2026, 12, 30));
+        if (c.complete) {
+            t->edit_due().set_completion_orig(100.0);
+        }
+        ASSERT_EQ(project->reset_repeating(), OmErrC_ok);
+        if (c.moves) {
+            EXPECT_LT(t->get_due().get_due_orig(), c.due);
+            EXPECT_GT(t->get_due().get_startafter_orig(), pdate(2026, 12, 30));
+        } else {
+            EXPECT_EQ(t->get_due().get_due_orig(), c.due);
+            EXPECT_EQ(t->get_due().get_startafter_orig(), pdate(2027, 1, 10, 9));
+        }
+    }
+}
