@@ -1,5 +1,7 @@
 #include "ririzentry.h"
 
+#include "entryorder.h"
+
 #include "LibCore/omdump.h"
 #include "LibCore/omidstring.h"
 #include "LibCore/ptrarray/omptrarray.h"
@@ -559,7 +561,10 @@ int RirizEntry::get_index_seq(int sequence)
     return sequence - 100000 * (sequence / 100000);
 }
 
-void RirizEntry::sort_entries(OmPtrArray<RirizEntry>&, int) {}
+void RirizEntry::sort_entries(OmPtrArray<RirizEntry>& list, int order)
+{
+    EntryOrder::sort(list, EntryOrder::compare_of(order));
+}
 
 // --- Repeat configuration ------------------------------------------------------------
 

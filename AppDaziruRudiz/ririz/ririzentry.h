@@ -166,14 +166,40 @@ public:
     // with an active child).
     bool is_active() const;
     void set_completion(double percent, bool quiet);
+    // Completes the entry at the date; a repeating entry moves on to its
+    // next occurrence instead, until its series ends.
+    int mark_complete(const OmDate& when) override;
+    // Marks a task command executed; completes the entry when the command
+    // says so.
+    int mark_command(const std::string& command);
+    // Moves the entry's dates, or one planned ("p") or spent ("s") slot, to
+    // dates given as text: " " blanks a date, "" keeps it, a text with "+"
+    // is relative to it. A text that does not read keeps the old dates and
+    // gives a user warning.
+    int postpone(const std::string& start, const std::string& end, int seq);
+    // Removes one planned or spent slot.
+    int delete_sequence(int seq);
+    void clear_spent();
+    int save_baseline(bool with_dates);
+    // Merges a completed entry's children into it and keeps their
+    // calculated values as entered ones.
+    int compact(Zizev& ririz, bool nested);
+    // The repairs after a resource or time type is deleted: the entries
+    // that named it fall back to their parent's.
+    int delete_resource(int id);
+    int delete_timetype(int id);
+    bool resource_used(int id) const;
+    // Whether the subtree names the time type as entered; the message then
+    // tells which entry does.
+    bool is_timetype_used(int id, std::string* message) const;
 
     // --- Time-slot sequence numbers ---------------------------------------------------
     static int get_sequence(int index, int kind);
     static int get_type_seq(int sequence);
     static int get_index_seq(int sequence);
 
-    // Orders a list of entries; an order without a comparison keeps the
-    // list as it is (the entry orders fill this in).
+    // Orders a list of entries in one of the list orders; any other value
+    // keeps the list as it is.
     static void sort_entries(OmPtrArray<RirizEntry>& list, int order);
 
 private:

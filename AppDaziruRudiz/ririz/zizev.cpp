@@ -1,8 +1,12 @@
 #include "zizev.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/omidstring.h"
 #include "LibCore/textstr/number.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omlocale.h"
 #include "LibDate/dateset/omdateset.h"
+#include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "resource.h"
 #include "ririzentry.h"
@@ -66,7 +70,9 @@ Zizev& Zizev::operator=(const Zizev& other)
 {
     if (this != &other) {
         ZaZorad::operator=(other);
+        m_calendar = other.m_calendar;
         m_settings = other.m_settings;
+        m_sessionId = other.m_sessionId;
     }
     return *this;
 }
@@ -78,20 +84,82 @@ Zizev::~Zizev()
 
 bool Zizev::operator==(const Zizev& other) const
 {
-    return ZaZorad::operator==(other) && m_settings == other.m_settings;
+    return ZaZorad::operator==(other) && m_calendar == other.m_calendar &&
+           m_settings == other.m_settings && m_sessionId == other.m_sessionId;
 }
 
 void Zizev::set_defaults(bool full)
 {
+    m_settings.attach(this, this);
     if (full) {
         ZaZorad::set_defaults(true);
     }
     register_project_containers();
+    m_calendar.set_defaults(true);
     m_settings.set_defaults(true);
+    m_sessionId = -1;
     m_delayedRange.clear();
     m_userData = true;
     m_recalcDue = m_availDue = false;
     register_omobject();
+}
+
+int Zizev::initialise(bool tolerant)
+{
+    OM_PROPAGATE(ZaZorad::initialise(tolerant));
+    if (m_settings.get_features() == 0) {
+        // An empty feature word reads back as the default features, so a
+        // new project takes them now and reads back as it was written.
+        m_settings.enable_feature(is_project()
+                                      ? (C_FeatureTask | C_FeatureJournal | C_FeatureMultiUser)
+                                      : (C_FeatureTask | C_FeatureJournal),
+                                  true);
+    }
+    if (m_resources.size() == 0) {
+        auto* resource = new Resource;
+        resource->set_username("Default");
+        OM_PROPAGATE(add_object(resource, this, ZaZorad::C_ResourceTag, std::string(), -1,
+                                "Initialise", -1));
+    }
+    if (!m_calendar.default_created()) {
+        OM_PROPAGATE(setup_default_calendar());
+    }
+    // The locale is shared by every thread; a background copy carries the
+    // live project's settings anyway, so only the live project sets it.
+    if (!m_backgroundCopy) {
+        if (OmLocale* locale = OmLocale::get_instance()) {
+            locale->set_workhours(m_settings.get_workhours());
+        }
+    }
+    return OmErrC_ok;
+}
+
+int Zizev::setup_default_calendar()
+{
+    TimeType* work = get_timetype_by_name(TimeType::C_Work);
+    if (work == nullptr) {
+        work = new TimeType;
+        work->set_name(TimeType::C_Work);
+        OM_PROPAGATE(add_object(work, this, ZaZorad::C_TimeTypeTag, std::string(), -1,
+                                "Create Time Type", -1));
+    }
+    const bool multiUser = m_settings.has_feature(C_FeatureMultiUser);
+    if (!m_calendar.default_created()) {
+        OM_PROPAGATE(edit_calendar().setup_defaults(true, multiUser, *work));
+    }
+    for (int i = 0; i < get_nresources(); ++i) {
+        Resource* resource = get_resource_by_index(i);
+        if (!resource->get_calendar().default_created()) {
+            OM_PROPAGATE(resource->edit_calendar().setup_defaults(false, multiUser, *work));
+        }
+    }
+    return OmErrC_ok;
+}
+
+ResourceCalendar& Zizev::edit_calendar()
+{
+    mark_changed(OM_CHANGELOC, true);
+    return m_calendar;
 }
 
 void Zizev::register_project_containers()
@@ -126,15 +194,25 @@ OmDatabase* Zizev::create_verification_db(const std::string&) const
 std::ostream& Zizev::dump(std::ostream& os, int indent) const
 {
     OmDump d("Zizev", os, indent);
+    d.write_heading("impl->m_calendar");
+    m_calendar.dump(os, indent + 1);
+    d.add("impl->m_hasPlans", false);
+    d.write_heading("impl->m_settings");
+    m_settings.dump(os, indent + 1);
+    d.add("impl->m_sessionId", m_sessionId);
     d.add("impl->m_userData", m_userData);
     d.write_heading("Base Class");
     return ZaZorad::dump(os, indent + 1);
 }
 
-int Zizev::serialise(std::istream* in, std::ostream* out, const std::string&, int version)
+int Zizev::serialise(std::istream* in, std::ostream* out, const std::string& tag, int version)
 {
+    // The settings have no block of their own: their fields lead the record.
+    OM_PROPAGATE(m_settings.serialise_with(*this, in, out, tag, version));
+    OmSrlObject<ResourceCalendar> calendar(m_calendar, version);
+    OM_PROPAGATE(serialise_object(in, out, tag, "calendar", calendar));
     OmSrlValue<bool> user(m_userData, -1);
-    OM_PROPAGATE(serialise_value(in, out, C_EmptyString, "userData", user));
+    OM_PROPAGATE(serialise_value(in, out, tag, "userData", user));
     const int r = ZaZorad::serialise(in, out, "D", version);
     if (isomerr(r)) {
         omsysinfo_append(OMLOC);
@@ -227,4 +305,45 @@ bool Zizev::is_delayed_range(int resource, const OmDate& date) const
 {
     const auto it = m_delayedRange.find(resource);
     return it != m_delayedRange.end() && date.is_ok() && date <= it->second;
+}
+
+bool Zizev::calendar_uses_timetype(int id, std::string& owner, std::string& dayType) const
+{
+    if (m_calendar.timetype_is_used(id, dayType)) {
+        owner = "the default calendar";
+        return true;
+    }
+    for (int i = 0; i < get_nresources(); ++i) {
+        const Resource* resource = get_resource_by_index(i);
+        if (resource->get_calendar().timetype_is_used(id, dayType)) {
+            owner = resource->get_username();
+            return true;
+        }
+    }
+    return false;
+}
+
+OmIdString Zizev::get_people(const OmDEntry& entry) const
+{
+    OmIdString people;
+    if (!m_settings.has_multi_user()) {
+        return people;
+    }
+    people.add(OmId(Resource::C_UnassignedResourceId), Resource::C_UnassignedResourceName);
+    std::string parentName = "Unassigned";
+    if (const RirizEntry* parent = get_entry_id(entry.get_parent_id())) {
+        if (const Resource* r = get_resource_by_id(parent->get_props().get_resource_calc())) {
+            parentName = r->get_username();
+        }
+    }
+    people.add(OmId(Resource::C_ParentResourceId),
+               Resource::C_ParentResourceName + ": " + parentName);
+    const OmDate now = OmDateUtils::now();
+    for (int i = 0; i < get_nresources(); ++i) {
+        const Resource* resource = get_resource_by_index(i);
+        if (resource->still_working(now, OmDuration(28, 0, 0))) {
+            people.add(OmId(resource->get_id()), resource->get_username());
+        }
+    }
+    return people;
 }

@@ -1,18 +1,20 @@
 // The project database: a ririz database whose own stored object holds the
 // project's top-level entries, resources and time types, with the project
-// settings. This first shape gives the entries what they ask of their
-// project (look-ups, settings, the request for a recalculation, the fixed
-// time of the project, the delayed range); the project database work adds
-// the calendar, import definitions, initialisation and recalculation.
+// calendar, the project settings and the running work session. A new or
+// loaded project always has a resource, the time type "Work" and default
+// calendars.
 #pragma once
 
 #include "LibDatabase/db/objects/omdbcontainer.h"
 #include "RovOzazo/ririz/zazorad.h"
+#include "resourcecalendar.h"
 #include "ririzsettings.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
 
 class OmDate;
 class OmDateSet;
@@ -35,6 +37,14 @@ public:
     bool operator!=(const Zizev& other) const { return !(*this == other); }
 
     void set_defaults(bool full);
+    int initialise(bool tolerant) override;
+    // Creates the time type "Work" when there is none and sets up the
+    // calendars that have not had their defaults yet.
+    int setup_default_calendar();
+    // A copy the background recalculation works on: its initialisation
+    // leaves the process-wide settings alone. Not stored, not copied.
+    void set_background_copy(bool on) { m_backgroundCopy = on; }
+    bool is_background_copy() const { return m_backgroundCopy; }
     std::ostream& dump(std::ostream& os, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& tag,
                   int version) override;
@@ -55,19 +65,68 @@ public:
 
     // --- Entries, resources, time types ---------------------------------------
     int get_nentries() const { return m_entries.size(); }
-    RirizEntry* get_entry_index(int index) const { return m_entries.get(index); }
+    // Null outside 0 to get_nentries() - 1.
+    RirizEntry* get_entry_index(int index) const;
     // The entry of this id at any depth of the tree, else null.
     RirizEntry* get_entry_id(int id) const;
     int get_nresources() const { return m_resources.size(); }
-    Resource* get_resource_by_index(int index) const { return m_resources.get(index); }
+    // Null outside 0 to get_nresources() - 1.
+    Resource* get_resource_by_index(int index) const;
     Resource* get_resource_by_id(int id) const;
     // Letter case counts.
     Resource* get_resource_by_name(const std::string& name) const;
     int get_ntimetypes() const { return m_timeTypes.size(); }
-    TimeType* get_timetype_by_index(int index) const { return m_timeTypes.get(index); }
+    TimeType* get_timetype_by_index(int index) const;
     TimeType* get_timetype_by_id(int id) const;
     // Letter case does not count.
     TimeType* get_timetype_by_name(const std::string& name) const;
+    // The names of the blocking and free pseudo types, else the name of
+    // the time type of that id, else "".
+    std::string get_timetype_name_by_id(int id) const;
+    // Whether an entry's calculated resource, one of its sessions or a
+    // descendant uses the resource.
+    bool resource_used(int id) const;
+    // Entries that named the resource fall back to their parent's; then the
+    // resource is deleted.
+    int delete_resource(int id);
+    // Whether a calendar or an entry uses the time type; the message says
+    // which.
+    bool timetype_is_used(int id, std::string* message) const;
+    int delete_timetype(int id);
+
+    // --- Creation, merging, renumbering ---------------------------------------------
+    int create_object(OmDBObject* parent, const std::string& member_tag, int spec_id,
+                      OmDBObject** out) override;
+    int create_entry(OmDBObject* parent, const std::string& member_tag, int spec_id,
+                     RirizEntry*& out);
+    // Merges the entry from into the entry to: its text and predecessors
+    // join to's, entries that depended on it depend on to. An entry with
+    // children is not merged, since the merge would delete them.
+    int merge_objects(int to, int from) override;
+    int remap_id(int old_id, int new_id) override;
+    int generate_sequence(OmDEntry& entry, int count, bool use_repeat, bool depend,
+                          bool number) override;
+    int pull_complete() override;
+    int add_sysquants(OmObjectSpec& spec) override;
+    // "PEOPLE": the person entries' summaries; "RESOURCES": the resources'
+    // user names. Appended to out.
+    int get_system_references(const std::string& kind,
+                              std::vector<std::string>& out) const override;
+    // Moves every open repeating entry due after today back to the last
+    // occurrence that started after it was last closed.
+    int reset_repeating();
+
+    const ResourceCalendar& get_calendar() const { return m_calendar; }
+    // Marks the project changed: every change of its calendar goes here.
+    ResourceCalendar& edit_calendar();
+    int get_session_id() const { return m_sessionId; }
+    void set_session_id(int id) { m_sessionId = id; }
+    // The choices for an entry's resource: unassigned, the parent's, then
+    // the resources still working; empty without the multi-user feature.
+    OmIdString get_people(const OmDEntry& entry) const override;
+    static constexpr std::int64_t C_FeatureTask = 1;
+    static constexpr std::int64_t C_FeatureJournal = 2;
+    static constexpr std::int64_t C_FeatureMultiUser = 4;
 
     const RirizSettings& get_settings() const { return m_settings; }
     RirizSettings& edit_settings() { return m_settings; }
@@ -99,11 +158,17 @@ public:
 
 private:
     void register_project_containers();
+    // The first calendar whose day types hand out the time type: the
+    // project calendar ("the default calendar"), then each resource's.
+    bool calendar_uses_timetype(int id, std::string& owner, std::string& dayType) const;
 
     OmDBContainer<RirizEntry> m_entries;
     OmDBContainer<Resource> m_resources;
     OmDBContainer<TimeType> m_timeTypes;
+    ResourceCalendar m_calendar;
     RirizSettings m_settings;
+    int m_sessionId = -1;
+    bool m_backgroundCopy = false;
     std::map<int, OmDate> m_delayedRange;
     bool m_userData = true;
     bool m_recalcDue = false;

@@ -12,6 +12,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "tests/common/omerrorfixture.h"
 #include "tests/common/omprintdates.h"
+#include "tests/common/omtestsettings.h"
 #include "tests/common/omtestutil.h"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ inline OmDuration hours(double h)
 class PlannerFixture : public OmErrorFixture
 {
 protected:
+    // Writing a project writes the user's "System" values too.
+    TestSettings m_userSettings;
     void SetUp() override
     {
         OmErrorFixture::SetUp();

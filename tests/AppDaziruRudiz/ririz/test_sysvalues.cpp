@@ -17,7 +17,9 @@ TEST_F(SysValueTest, WrittenValuesReachTheirFieldsAndReadBack)
 {
     auto project = open_project();
     Resource* ann = add_resource(*project, "Ann");
-    TimeType* work = add_timetype(*project, "Work");
+    // A project has its time type "Work" from the start.
+    TimeType* work = project->get_timetype_by_name("Work");
+    ASSERT_NE(work, nullptr);
     struct Case {
         char type;
         const char* name;
