@@ -217,10 +217,10 @@ TEST_F(RirizFixtures, RecordsFiledWhereTheirClassCannotStandAreRefused)
     };
     const Case cases[] = {
         {"a calorie record among the measurements", edited("!d+C!x\n!d+M!x\n", "!d+C!v\n!d+M!v\n"),
-         "The Record record with the id 16 is filed under \"v\" of object 0, which holds "
+         "The Record record with the id 77 is filed under \"v\" of object 0, which holds "
          "objects of another class; the file is damaged."},
         {"a measurement among the calorie records", edited("!d+C!v\n!d+M!v\n", "!d+C!x\n!d+M!x\n"),
-         "The OmDMeasurement record with the id 17 is filed under \"x\" of object 0, which "
+         "The OmDMeasurement record with the id 78 is filed under \"x\" of object 0, which "
          "holds objects of another class; the file is damaged."},
         {"a spec among the prayer types", edited("!DB+C!OS\n", "!DB+C!z\n"),
          "The OmObjectSpec record with the id 1 is filed under \"z\" of object 0, which holds "

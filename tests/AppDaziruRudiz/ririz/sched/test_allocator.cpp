@@ -130,6 +130,11 @@ TEST_F(AllocatorTest, ACycleIsReportedAndEndsThePass)
 
 TEST_F(AllocatorTest, WithoutResourcesNothingIsPlaced)
 {
+    // A new project comes with its "Default" resource.
+    while (project->get_nresources() > 0) {
+        ASSERT_EQ(project->delete_resource(project->get_resource_by_index(0)->get_id()), OmErrC_ok)
+            << last_raised().text;
+    }
     RirizEntry* parent = add_entry(*project, nullptr, 'T', "Parent");
     RirizEntry* child = add_entry(*project, parent, 'T', "Child");
     child->edit_due().set_duration_orig(hours(3));

@@ -34,6 +34,9 @@ protected:
     {
         PlannerFixture::SetUp();
         config = std::make_unique<TestSettings>();
+        // A record class registers when the first one is built; a test that
+        // only reads must find it registered too.
+        SettingsRecord registered;
     }
     void TearDown() override
     {

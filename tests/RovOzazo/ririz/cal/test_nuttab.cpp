@@ -167,7 +167,7 @@ TEST_F(CalNuttab, WaitingLetsTheLoadFinish)
     table.wait_load();
     EXPECT_FALSE(table.is_loading());
     EXPECT_EQ(table.nuttab_loaded(), OmErrC_ok) << last_raised().text;
-    EXPECT_EQ(table.calC().get_ninputs(), count);
+    EXPECT_EQ(own_items(table.calC()).size(), static_cast<size_t>(count));
     EXPECT_EQ(amount(table, "W104999", 1), 2.5);
 }
 
