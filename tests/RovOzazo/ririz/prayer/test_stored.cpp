@@ -100,6 +100,36 @@ TEST_F(StoredTest, ScheduleReadingRules)
     EXPECT_EQ(text_of(*early), "{OmDPrayerSchedule\n!u!6\n!d!-1\n!e!1\n}\n");
 }
 
+TEST_F(StoredTest, OlderSchedulesWithCurrentTagsWriteStably)
+{
+    // A version 9 schedule holding lines under the tags of current files:
+    // its current text reads back as the same schedule and writes the same
+    // text, unknown lines kept.
+    const struct {
+        const char* text;
+        double urgency;
+    } cases[] = {
+        {"{OmDPrayerSchedule\n!u!3.5\n!d!-1\n!mDPrayerSchedule\n!u!3.5\n!d!-1\n!e!1\n}\n", 5.0},
+        {"{PrayerSchedule\n!urgency!7\n!event!1\n!x!2\n!next!000009030002027000000\n!r!w\n}\n",
+         7.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::unique_ptr<OmDPrayerSchedule> first = read_as<OmDPrayerSchedule>(c.text, 9);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->get_urgency(), c.urgency);
+        EXPECT_EQ(first->get_decrement(), 0.0);
+        EXPECT_FALSE(first->get_event());
+        EXPECT_FALSE(first->is_repeating());
+        EXPECT_EQ(first->get_nserentries(), 1);
+        const std::string written = text_of(*first);
+        const std::unique_ptr<OmDPrayerSchedule> second = read_as<OmDPrayerSchedule>(written, 15);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(*second == *first) << written;
+        EXPECT_EQ(text_of(*second), written);
+    }
+}
+
 TEST_F(StoredTest, TypeRecords)
 {
     OmDPrayerType type;
