@@ -10,6 +10,7 @@
 #include "fuzzsupport.h"
 
 #include <memory>
+#include <sstream>
 
 namespace
 {
@@ -39,11 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read != OmErrC_ok || !is_prayer_record(first)) {
         return 0;
     }
-    std::string written;
-    if (first->object_to_string(written, ZaZorad::C_AppFileVersion) != OmErrC_ok) {
+    // An old record is written as the database writes an upgraded file: the
+    // lines its old reader left alone are dropped, since the current reader
+    // would take some of them for fields.
+    std::ostringstream out;
+    int w = OmErrC_ok;
+    {
+        OmPurgeUnhandled purge(out, version != ZaZorad::C_AppFileVersion);
+        w = first->write_class(out, ZaZorad::C_AppFileVersion);
+    }
+    if (w != OmErrC_ok) {
         omfuzz::clear_errors();
         return 0;
     }
+    const std::string written = out.str();
     OmObject* second = nullptr;
     const int r = OmObject::object_from_string(written, second, ZaZorad::C_AppFileVersion);
     std::unique_ptr<OmObject> owner2(second);

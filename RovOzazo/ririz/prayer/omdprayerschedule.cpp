@@ -141,15 +141,6 @@ int OmDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std:
     if (in == nullptr) {
         return OmErrC_ok;
     }
-    if (!current) {
-        // Lines under the tags this record has in current files (short or
-        // early) mean nothing here; kept, they would be written back after
-        // the fields and read as the fields the next time.
-        std::string dropped;
-        for (const char* const name : {"u", "d", "r", "e", "event", "next"}) {
-            OM_PROPAGATE(serialise_string(in, nullptr, tag, name, dropped));
-        }
-    }
     // Records written before the short tags were settled used the long
     // names in current files too, with the event flag as "event" and the
     // derived next date as "next" (dropped).
