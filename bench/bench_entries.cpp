@@ -10,8 +10,7 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateutils.h"
 #include "RovOzazo/ririz/zazorad.h"
-#include "benchhome.h"
-#include "benchmain.h"
+#include "benchririz.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -175,21 +174,7 @@ BENCHMARK(BM_EntriesRead)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    om_use_large_pages();
-    om_keep_freed_memory();
-    QTemporaryDir home;
-    om_bench_private_home(home);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("ombench");
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(nullptr, 5);
-    OmDateUtils::set_clock([] { return 1799053200LL * 1000000LL; });
     om_planner_register_classes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    QTemporaryDir* files = nullptr;
+    return om_bench_ririz_main(argc, argv, files);
 }
