@@ -87,6 +87,29 @@ public:
                           int exclude_id, const OmIdList& excluded, bool partial, bool search_up,
                           bool descend);
 
+    // --- The dependency calculation, step by step (the project runs each
+    // step over all its entries before the next) --------------------------------
+    int calc_title_blocks(Zizev& ririz, const RirizEntry& entry);
+    int calc_base_depends(Zizev& ririz, const RirizEntry& entry);
+    static int calculate_leaf_nodes(Zizev& ririz, RirizEntry& entry);
+    static int push_down_direct(const std::vector<int>& fromParent, RirizEntry& entry,
+                                Zizev& ririz);
+    // The transitive closure. Walked with a work list, so a long chain of
+    // dependencies does not recurse; each leaf is expanded once.
+    static int distribute_depends(RirizEntry& entry, Zizev& ririz, std::vector<int>& path);
+    static int finalise_depends(RirizEntry& entry, Zizev& ririz);
+    void debug_titles(const std::vector<int>& ids, const Zizev& ririz,
+                      const std::string& heading);
+    std::vector<int> calc_leaf_nodes() const;
+    std::vector<int> calc_dep_nodes(const Zizev& ririz) const;
+    static void get_exclude_depend(const Zizev& ririz, const RirizEntry& entry,
+                                   std::vector<int>& out, bool isChild);
+    // The ascending id-list helpers of the calculation.
+    static void push_sorted(std::vector<int>& list, int id);
+    static void append_vector(const std::vector<int>& source, std::vector<int>& target);
+    static void eliminate_duplicates(std::vector<int>& list);
+    void add_reverse(int id) { push_sorted(m_dependOnThis, id); }
+
     // Fills the derived lists (the dependency calculation works through these).
     std::vector<int>& edit_full_depends() { return m_fullDepend; }
     std::vector<int>& edit_depends_this() { return m_dependOnThis; }

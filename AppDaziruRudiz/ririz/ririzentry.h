@@ -24,8 +24,12 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
+class OmCalendar;
 class OmDateRepeat;
+class OmDateSet;
+class OmDateSlot;
 class OmIdString;
 template <class T> class OmPtrArray;
 class Zizev;
@@ -192,6 +196,39 @@ public:
     // Whether the subtree names the time type as entered; the message then
     // tells which entry does.
     bool is_timetype_used(int id, std::string* message) const;
+
+    // --- Recalculation ---------------------------------------------------------------
+    // One phase of a pass over the entry and its subtree; a negative phase
+    // runs what one entry needs on its own (phases 1, 3 and 5).
+    int recalculate(int phase, Zizev& ririz, int cycle);
+    // Phase 0: whether the entry must be recalculated in full this pass.
+    void recalculate_recalculate(int cycle);
+    int recalculate_push_down(Zizev& ririz);
+    // Phase 4: whether an unfinished predecessor blocks the entry. Walked
+    // with a work list, so a long chain does not recurse.
+    void upgrade_active_depend(Zizev& ririz);
+    int recalculate_baseline();
+    void update_first_plan();
+    // Takes the predictions of the same entries of a recalculated copy,
+    // except where the live entry changed after since.
+    int load_predicted(const Zizev& copy, std::int64_t since);
+    bool times_from_repeat() const;
+
+    // --- Time queries ------------------------------------------------------------------
+    enum E_TimeQuery { E_TimeSpent = 0, E_TimePlanned = 1 };
+    OmDuration get_spent(const OmDateSlot& range, int resource, bool own_only) const;
+    OmDuration get_planned_time(const OmDateSlot& range, int resource, bool own_only,
+                                bool planned, bool predicted) const;
+    OmDuration get_range_time(const OmDateSlot& range, int resource, int& alert) const;
+    int time_query_run(int kind, const OmDateSlot& range, int resource);
+    int query_entries(OmDateSlot& range, OmPtrArray<RirizEntry>& out, int order, int depth);
+    std::vector<int> get_child_ids(bool recursive) const;
+    void get_calendar_slots(std::vector<OmDateSlot>& out, int resource, const OmDateSlot& range,
+                            bool all_appointments, bool all_tasks) const;
+    int detailed_query(const OmDateSlot& range, OmCalendar& calendar, int resource) const;
+    int check_clashing(OmCalendar& calendar, const OmDateSlot& range, int resource);
+    int remove_fixed(OmDateSet& free_time, const OmDateSlot& range, int resource,
+                     bool with_sessions);
 
     // --- Time-slot sequence numbers ---------------------------------------------------
     static int get_sequence(int index, int kind);

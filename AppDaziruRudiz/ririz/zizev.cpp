@@ -1,4 +1,5 @@
 #include "zizev.h"
+#include "recalculatemgr.h"
 
 #include "LibCore/omdump.h"
 #include "LibCore/omidstring.h"
@@ -53,14 +54,16 @@ const std::string& Zizev::app_type_of(int mode)
 
 Zizev::Zizev()
     : ZaZorad(app_type_of(get_app_mode())), m_entries(ZaZorad::C_EntryTag),
-      m_resources(ZaZorad::C_ResourceTag), m_timeTypes(ZaZorad::C_TimeTypeTag)
+      m_resources(ZaZorad::C_ResourceTag), m_timeTypes(ZaZorad::C_TimeTypeTag),
+      m_recalcMgr(std::make_unique<RecalculateMgr>())
 {
     set_defaults(false);
 }
 
 Zizev::Zizev(const Zizev& other)
     : OmDBObject(other), ZaZorad(other), m_entries(ZaZorad::C_EntryTag),
-      m_resources(ZaZorad::C_ResourceTag), m_timeTypes(ZaZorad::C_TimeTypeTag)
+      m_resources(ZaZorad::C_ResourceTag), m_timeTypes(ZaZorad::C_TimeTypeTag),
+      m_recalcMgr(std::make_unique<RecalculateMgr>())
 {
     set_defaults(false);
     *this = other;
@@ -101,11 +104,14 @@ void Zizev::set_defaults(bool full)
     m_delayedRange.clear();
     m_userData = true;
     m_recalcDue = m_availDue = false;
+    m_hasPlans = false;
+    m_recalcMgr->set_defaults(full);
     register_omobject();
 }
 
 int Zizev::initialise(bool tolerant)
 {
+    m_recalcMgr->set_ririz_initialising(true);
     OM_PROPAGATE(ZaZorad::initialise(tolerant));
     if (m_settings.get_features() == 0) {
         // An empty feature word reads back as the default features, so a
@@ -131,6 +137,8 @@ int Zizev::initialise(bool tolerant)
             locale->set_workhours(m_settings.get_workhours());
         }
     }
+    OM_PROPAGATE(m_recalcMgr->initialise(*this));
+    m_recalcMgr->set_ririz_initialising(false);
     return OmErrC_ok;
 }
 
@@ -259,10 +267,11 @@ TimeType* Zizev::get_timetype_by_name(const std::string& name) const
     return nullptr;
 }
 
-void Zizev::force_recalculate(bool avail, bool recalc, bool, bool)
+void Zizev::force_recalculate(bool avail, bool recalc, bool foreground, bool immediate)
 {
     m_availDue = m_availDue || avail;
     m_recalcDue = m_recalcDue || recalc;
+    m_recalcMgr->force(avail, recalc, false, foreground, immediate);
 }
 
 int Zizev::remove_fixed(OmDateSet& set, const OmDateSlot&, int resource, bool with_spent) const

@@ -13,12 +13,16 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class OmCalendar;
 class OmDate;
 class OmDateSet;
 class OmDateSlot;
+class OmDuration;
+class RecalculateMgr;
 class Resource;
 class RirizEntry;
 class TimeType;
@@ -146,6 +150,53 @@ public:
     void set_delayed_range(int resource, const OmDate& date);
     bool is_delayed_range(int resource, const OmDate& date) const;
 
+    // --- Recalculation -------------------------------------------------------------
+    // The ordinary pass on the GUI thread; it ends by asking the manager
+    // whether a full pass is due.
+    int recalculate(E_RecalcLevel level) override;
+    // Dependencies, the phases, the automatic allocation and the phases again.
+    int full_recalculate();
+    int recalculate_entries();
+    int calc_priority_order();
+    int calc_display_order();
+    void set_sortorder(int order);
+    int background_recalculate() override;
+    // Only a background copy has one: the live project it was copied from.
+    void set_recalculate_parent(Zizev* parent);
+    bool is_recalc_stopping() const;
+    int get_recalc_state() const;
+    RecalculateMgr& get_recalcmgr() { return *m_recalcMgr; }
+    int get_recalc_count() const;
+    bool needs_calendar_populate();
+    bool has_plans() const { return m_hasPlans; }
+    double get_priority() const;
+    int get_alert_status() const;
+    // The process-wide pass number (both threads count it).
+    static int get_pass_number();
+    static void set_pass_number(int pass);
+    int calculate_dependencies();
+
+    // --- Available time and the allocation ------------------------------------------
+    int allocate_times(const OmDate& start, const OmDate& end);
+    int allocate_times(Resource& resource, const OmDate& start, const OmDate& end) const;
+    int get_free_time(OmDateSet& out, const OmDateSlot& slot, int entryId, bool allTypes,
+                      const OmDuration& length) const;
+    OmDuration get_free_time(const OmDateSlot& slot, int resource) const;
+    OmDuration get_avail_time(const OmDateSlot& slot, int resource) const;
+    int get_leave_days(const OmDateSlot& slot, int resource) const;
+    int calculate_time_allocation();
+
+    // --- Plan moves, clashes, sessions and plan locks ---------------------------------
+    int move_plan(int entryId, int seq, bool up, const OmCalendar& calendar);
+    int check_clashing();
+    RirizEntry* get_current_session() const;
+    int update_session();
+    int stop_session();
+    int start_session(int entryId, int resource);
+    int lock_plans(const OmDateSlot& slot);
+    int clear_plans(const OmDateSlot& slot);
+    OmDuration get_planned_time(const OmDateSlot& slot, int resource) const;
+
     // Notification schemes of the entries' alerts.
     static constexpr int C_NotifyMayOverSpend = 200;
     static constexpr int C_NotifyShouldStart = 300;
@@ -173,4 +224,7 @@ private:
     bool m_userData = true;
     bool m_recalcDue = false;
     bool m_availDue = false;
+    bool m_hasPlans = false;
+    // Never copied: a copy starts with a blank manager of its own.
+    std::unique_ptr<RecalculateMgr> m_recalcMgr;
 };

@@ -1,0 +1,308 @@
+#include "recalculatemgr.h"
+
+#include "LibComms/thread/ommutexlocker.h"
+#include "LibCore/error/omerror.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
+#include "LibCore/omdump.h"
+#include "LibDatabase/db/engine/omupdatecounter.h"
+#include "LibDatabase/db/objects/omdbnatives.h"
+#include "LibDatabase/db/objects/omdbobject.h"
+#include "ririzentry.h"
+#include "zizev.h"
+
+#include <ostream>
+#include <sstream>
+
+RecalculateMgr::RecalculateMgr()
+{
+    set_defaults(false);
+}
+
+RecalculateMgr::~RecalculateMgr() = default;
+
+void RecalculateMgr::set_defaults(bool)
+{
+    m_needsAvail.set_defaults(true);
+    m_needsTimeslots.set_defaults(true);
+    m_needsRecalc.set_defaults(true);
+    m_needsCalendar.set_defaults(true);
+    {
+        OmMutexLocker lock(m_textMutex);
+        m_recalcText.reset();
+    }
+    {
+        OmMutexLocker lock(m_backgroundMutex);
+        m_background.reset();
+    }
+    {
+        OmMutexLocker lock(m_stateMutex);
+        m_isRecalculate = false;
+    }
+    m_foreground = false;
+    m_immediate = false;
+    m_initialising = false;
+    m_recalcCount = 0;
+    m_recalcParent = nullptr;
+    m_copyCounter = -1;
+}
+
+int RecalculateMgr::initialise(Zizev& project)
+{
+    const RirizSettings& settings = project.get_settings();
+    const auto period = [](int seconds) { return seconds > 0 ? seconds : -1L; };
+    OM_PROPAGATE(m_needsAvail.initialise(&project, OmUpdateChecker::ActionOnMark, 600));
+    OM_PROPAGATE(m_needsTimeslots.initialise(&project, OmUpdateChecker::ActionOnStructure,
+                                             period(settings.get_active_recalc())));
+    OM_PROPAGATE(m_needsRecalc.initialise(&project, OmUpdateChecker::ActionOnMark,
+                                          period(settings.get_idle_recalc())));
+    OM_PROPAGATE(m_needsCalendar.initialise(&project, OmUpdateChecker::ActionOnMark, -1));
+    return OmErrC_ok;
+}
+
+void RecalculateMgr::set_ririz_initialising(bool on)
+{
+    m_initialising = on;
+    m_needsTimeslots.mark_action();
+}
+
+void RecalculateMgr::force(bool avail, bool recalc, bool calendar, bool foreground,
+                           bool immediate)
+{
+    if (avail) {
+        m_needsAvail.mark_action();
+    }
+    if (recalc) {
+        m_needsRecalc.mark_action();
+    }
+    if (calendar) {
+        m_needsCalendar.mark_action();
+    }
+    m_foreground = m_foreground || foreground;
+    m_immediate = m_immediate || immediate;
+}
+
+int RecalculateMgr::recalculate_available(Zizev& project, const OmDate& start, const OmDate& end)
+{
+    if (m_needsAvail.do_action()) {
+        OM_PROPAGATE(project.allocate_times(start, end));
+    }
+    return OmErrC_ok;
+}
+
+bool RecalculateMgr::needs_calendar()
+{
+    return m_needsCalendar.do_action();
+}
+
+int RecalculateMgr::allocate_lookahead(Zizev& project)
+{
+    const OmDateSlot window = project.get_settings().get_lookahead_date(false);
+    OM_PROPAGATE(project.allocate_times(window.m_start, window.m_end));
+    return OmErrC_ok;
+}
+
+int RecalculateMgr::schedule_recalculate(Zizev& project)
+{
+    const bool slotEvent = m_needsTimeslots.do_action();
+    if (!((slotEvent && m_needsRecalc.action_required()) || m_immediate)) {
+        return OmErrC_ok;
+    }
+    if (project.get_settings().get_lookahead().empty() || m_initialising) {
+        return OmErrC_ok;
+    }
+    m_needsRecalc.do_action();
+    if (!project.is_running() || m_foreground) {
+        OM_PROPAGATE(recalculate_in_place(project));
+    } else {
+        OM_PROPAGATE(hand_over(project));
+    }
+    m_immediate = false;
+    return OmErrC_ok;
+}
+
+int RecalculateMgr::recalculate_in_place(Zizev& project)
+{
+    m_copyCounter = OmUpdateCounter::get_counter(false);
+    OM_PROPAGATE(project.run_trigger_script(OmDBObject::C_RecalculateTrigger));
+    OM_PROPAGATE(project.full_recalculate());
+    ++m_recalcCount;
+    m_foreground = false;
+    {
+        OmMutexLocker lock(m_backgroundMutex);
+        m_background.reset();
+    }
+    OM_PROPAGATE(allocate_lookahead(project));
+    return OmErrC_ok;
+}
+
+int RecalculateMgr::hand_over(Zizev& project)
+{
+    if (m_immediate) {
+        OM_PROPAGATE(project.run_trigger_script(OmDBObject::C_RecalculateTrigger));
+    }
+    bool running = false;
+    {
+        OmMutexLocker lock(m_stateMutex);
+        running = m_isRecalculate;
+    }
+    if (running && !m_immediate) {
+        // The running pass sees the event at its end and drops its result.
+        m_needsTimeslots.mark_action();
+        return OmErrC_ok;
+    }
+    m_copyCounter = OmUpdateCounter::get_counter(false);
+    auto pending = std::make_unique<Pending>();
+    pending->since = m_copyCounter;
+    // The copy runs the live file's scripts only if the user lets that
+    // file's scripts run; the worker cannot ask.
+    pending->scriptsAllowed = OmDBNatives::may_run(&project);
+    {
+        std::ostringstream text;
+        OM_PROPAGATE(project.write(text, 0, false, std::string(), -1));
+        pending->text = text.str();
+    }
+    {
+        OmMutexLocker lock(m_textMutex);
+        m_recalcText = std::move(pending);
+    }
+    OM_PROPAGATE(project.signal_recalc_thread());
+    OM_PROPAGATE(allocate_lookahead(project));
+    return OmErrC_ok;
+}
+
+int RecalculateMgr::background_recalculate(Zizev& live)
+{
+    {
+        OmMutexLocker lock(m_stateMutex);
+        m_isRecalculate = true;
+    }
+    // Clears the running flag on every way out.
+    struct Finish {
+        RecalculateMgr& mgr;
+        ~Finish()
+        {
+            OmMutexLocker lock(mgr.m_stateMutex);
+            mgr.m_isRecalculate = false;
+        }
+    } finish{*this};
+
+    for (;;) {
+        std::unique_ptr<Pending> pending;
+        {
+            OmMutexLocker lock(m_textMutex);
+            pending = std::move(m_recalcText);
+        }
+        if (!pending) {
+            return OmErrC_ok;
+        }
+        auto copy = std::make_unique<Zizev>();
+        copy->set_background_copy(true);
+        copy->set_recalculate_parent(&live);
+        copy->set_scripts_off(!pending->scriptsAllowed);
+        {
+            std::istringstream in(pending->text);
+            pending->text.clear();
+            OM_PROPAGATE(copy->read(in, false, true));
+        }
+        if (live.is_stopping()) {
+            return OmErrC_ok;
+        }
+        OM_PROPAGATE(copy->initialise(true));
+        copy->force_recalculate(true, true, true, true);
+        OM_PROPAGATE(copy->recalculate(OmDatabase::E_RecalcChanges));
+        bool newer = false;
+        {
+            OmMutexLocker lock(m_textMutex);
+            newer = m_recalcText != nullptr;
+        }
+        const bool slotEvent = m_needsTimeslots.do_action();
+        if (!newer && !slotEvent) {
+            auto result = std::make_unique<Result>();
+            result->copy = std::move(copy);
+            result->since = pending->since;
+            OmMutexLocker lock(m_backgroundMutex);
+            m_background = std::move(result);
+        } else {
+            m_needsTimeslots.mark_action();
+        }
+        live.signal_recalc_complete();
+        if (live.is_stopping()) {
+            return OmErrC_ok;
+        }
+    }
+}
+
+bool RecalculateMgr::has_background() const
+{
+    OmMutexLocker lock(m_backgroundMutex);
+    return m_background != nullptr;
+}
+
+int RecalculateMgr::load_background(Zizev& live)
+{
+    for (;;) {
+        if (isomwarn(live.get_status())) {
+            return live.get_status();
+        }
+        std::unique_ptr<Result> result;
+        {
+            OmMutexLocker lock(m_backgroundMutex);
+            result = std::move(m_background);
+        }
+        if (!result) {
+            return OmErrC_ok;
+        }
+        live.edit_checker().clear_error(-1);
+        for (int i = 0; i < live.get_nentries(); ++i) {
+            if (RirizEntry* entry = live.get_entry_index(i)) {
+                // The stamp the copy's own text was taken at: an entry
+                // edited after that keeps its live predictions.
+                OM_PROPAGATE(entry->load_predicted(*result->copy, result->since));
+            }
+        }
+        OM_PROPAGATE(live.edit_checker().upload(result->copy->get_checker()));
+        result.reset();
+        ++m_recalcCount;
+        m_needsCalendar.mark_action();
+        OM_PROPAGATE(allocate_lookahead(live));
+    }
+}
+
+int RecalculateMgr::get_state() const
+{
+    OmMutexLocker lock(m_stateMutex);
+    if (m_isRecalculate) {
+        return 2;
+    }
+    return m_needsRecalc.action_required() ? 1 : 0;
+}
+
+bool RecalculateMgr::is_parent_stopping() const
+{
+    return m_recalcParent != nullptr && m_recalcParent->is_stopping();
+}
+
+std::ostream& RecalculateMgr::dump(std::ostream& os, int indent) const
+{
+    OmDump d("RecalculateMgr", os, indent);
+    d.write_heading("m_needsAvail");
+    m_needsAvail.dump(os, indent + 1);
+    d.write_heading("m_needsTimeslots");
+    m_needsTimeslots.dump(os, indent + 1);
+    d.write_heading("m_needsCalendar");
+    m_needsCalendar.dump(os, indent + 1);
+    {
+        OmMutexLocker lock(m_stateMutex);
+        d.add("m_isRecalculate", m_isRecalculate);
+    }
+    d.add("m_foreground", m_foreground);
+    d.add("m_immediate", m_immediate);
+    d.add("m_initialising", m_initialising);
+    d.add("m_recalcCount", m_recalcCount);
+    return d.write();
+}
+
+std::ostream& operator<<(std::ostream& os, const RecalculateMgr& mgr)
+{
+    return mgr.dump(os, 0);
+}

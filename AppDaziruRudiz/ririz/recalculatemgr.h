@@ -1,0 +1,89 @@
+// Keeps a project's plan current while the user works: decides when a full
+// recalculation with the automatic allocation is due, runs it on a copy of
+// the project on the database's recalculation thread (or in place), and
+// hands the finished plan back to the live project on the GUI thread. The
+// two threads share only the waiting text, the finished copy and the
+// running flag, each under its own mutex.
+#pragma once
+
+#include "LibComms/thread/ommutex.h"
+#include "LibDatabase/db/engine/omupdatechecker.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+class OmDate;
+class Zizev;
+
+class RecalculateMgr : public QObject
+{
+    Q_OBJECT
+
+public:
+    RecalculateMgr();
+    ~RecalculateMgr() override;
+    RecalculateMgr(const RecalculateMgr&) = delete;
+    RecalculateMgr& operator=(const RecalculateMgr&) = delete;
+
+    void set_defaults(bool full);
+    int initialise(Zizev& project);
+    void set_ririz_initialising(bool on);
+    void force(bool avail, bool recalc, bool calendar, bool foreground, bool immediate);
+    int recalculate_available(Zizev& project, const OmDate& start, const OmDate& end);
+    bool needs_calendar();
+    int schedule_recalculate(Zizev& project);
+    int background_recalculate(Zizev& live);
+    int load_background(Zizev& live);
+    int get_state() const;
+    int get_recalc_count() const { return m_recalcCount; }
+    void set_recalculate_parent(Zizev* parent) { m_recalcParent = parent; }
+    Zizev* get_recalculate_parent() const { return m_recalcParent; }
+    bool is_parent_stopping() const;
+    // Whether a finished copy waits to be loaded.
+    bool has_background() const;
+    virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+signals:
+    void refresh_signal();
+
+private:
+    // A copy of the live project waiting for the thread: its text, the
+    // update stamp it was taken at, and whether its scripts may run (asked
+    // on the GUI thread, where the user's trust of the file is known).
+    struct Pending {
+        std::string text;
+        std::int64_t since = -1;
+        bool scriptsAllowed = false;
+    };
+    // A recalculated copy waiting to be loaded, with the stamp of its text.
+    struct Result {
+        std::unique_ptr<Zizev> copy;
+        std::int64_t since = -1;
+    };
+    int recalculate_in_place(Zizev& project);
+    int hand_over(Zizev& project);
+    static int allocate_lookahead(Zizev& project);
+
+    OmUpdateChecker m_needsAvail;
+    OmUpdateChecker m_needsTimeslots;
+    OmUpdateChecker m_needsRecalc;
+    OmUpdateChecker m_needsCalendar;
+    std::unique_ptr<Pending> m_recalcText;
+    mutable OmMutex m_textMutex;
+    std::unique_ptr<Result> m_background;
+    mutable OmMutex m_backgroundMutex;
+    bool m_isRecalculate = false;
+    mutable OmMutex m_stateMutex;
+    bool m_foreground = false;
+    bool m_immediate = false;
+    bool m_initialising = false;
+    std::int32_t m_recalcCount = 0;
+    Zizev* m_recalcParent = nullptr;
+    std::int64_t m_copyCounter = -1;
+};
+
+std::ostream& operator<<(std::ostream& os, const RecalculateMgr& mgr);

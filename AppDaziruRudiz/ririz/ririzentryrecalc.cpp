@@ -1,0 +1,375 @@
+// The project entry's recalculation: the six phases of a pass, the decision
+// whether an entry needs a full recalculation, the push-down of inherited
+// values, the dependency date pushes, the active-dependency flag, the
+// baseline roll-up, the first plan and the loading of predictions from a
+// recalculated copy.
+#include "LibCore/error/omerror.h"
+#include "LibDate/date/omdateutils.h"
+#include "ririzentry.h"
+#include "ririzentryimpl.h"
+#include "zizev.h"
+
+#include <vector>
+
+namespace
+{
+bool is_task(const RirizEntry& e)
+{
+    return e.get_entrytype() == 'T' && e.get_derived_entrytype() == 'T';
+}
+
+bool is_appointment(const RirizEntry& e)
+{
+    return e.get_entrytype() == 'A' && e.get_derived_entrytype() == 'A';
+}
+
+// A real date that is not the zero date.
+bool counts(const OmDate& date)
+{
+    return date.is_ok() && !date.is_zero();
+}
+} // namespace
+
+int RirizEntry::recalculate(int phase, Zizev& ririz, int cycle)
+{
+    Impl& d = *impl;
+    const auto children = [&](int p) -> int {
+        for (int c = 0; c < get_nchildren(); ++c) {
+            if (RirizEntry* child = get_child_no(c)) {
+                OM_PROPAGATE(child->recalculate(p, ririz, cycle));
+            }
+        }
+        return OmErrC_ok;
+    };
+    const auto phase1 = [&]() -> int {
+        OM_PROPAGATE(d.oldRepeat.update(d.due, d.command));
+        if (d.needRecalculate) {
+            OM_PROPAGATE(d.command.update_commands());
+        }
+        OM_PROPAGATE(recalculate_push_down(ririz));
+        d.depend.set_activedepends(-1);
+        clear_tags();
+        return OmErrC_ok;
+    };
+    const auto phase3 = [&]() -> int {
+        update_derived_type();
+        d.repeat.initialise(this);
+        OM_PROPAGATE(d.due.recalculate_start_after());
+        OM_PROPAGATE(d.due.recalculate_due());
+        OM_PROPAGATE(d.spent.recalculate_spent(d.needRecalculate));
+        OM_PROPAGATE(d.due.recalculate_autocompletion(d.needRecalculate));
+        OM_PROPAGATE(d.time.recalculate_date());
+        OM_PROPAGATE(d.due.recalculate_duration(d.needRecalculate));
+        OM_PROPAGATE(d.plan.recalculate_isplanned(d.needRecalculate));
+        return OmErrC_ok;
+    };
+    const auto phase5 = [&]() -> int {
+        OM_PROPAGATE(d.plan.recalculate_overruns());
+        OM_PROPAGATE(d.priority.recalculate_priority());
+        OM_PROPAGATE(d.props.update_alerts());
+        OM_PROPAGATE(recalculate_baseline());
+        OM_PROPAGATE(update_tags(ririz));
+        update_first_plan();
+        d.needRecalculate = false;
+        d.lastRecalculate = get_last_update();
+        return OmErrC_ok;
+    };
+
+    if (phase < 0) {
+        OM_PROPAGATE(phase1());
+        OM_PROPAGATE(children(phase));
+        OM_PROPAGATE(phase3());
+        OM_PROPAGATE(phase5());
+        return OmErrC_ok;
+    }
+    switch (phase) {
+    case 0:
+        OM_PROPAGATE(children(phase));
+        recalculate_recalculate(cycle);
+        break;
+    case 1:
+        OM_PROPAGATE(phase1());
+        OM_PROPAGATE(children(phase));
+        break;
+    case 2:
+        OM_PROPAGATE(children(phase));
+        if (get_nchildren() == 0 && !is_complete()) {
+            const bool appointment = is_appointment(*this);
+            const OmDateSlot& own = d.time.get_orig_date();
+            const std::vector<int>& after = d.depend.get_depends_this();
+            const OmDate& start = d.due.get_startafter_calc();
+            if (!after.empty() && !start.is_blank()) {
+                const OmDate pushed = appointment ? start + (own.m_end - own.m_start)
+                                                  : start + d.due.get_remaining_calc();
+                const int source = d.due.get_startafter_id();
+                for (int id : after) {
+                    RirizEntry* e = ririz.get_entry_id(id);
+                    if (e != nullptr && !e->is_complete()) {
+                        e->edit_due().upgrade_start_after(pushed, true, ririz, source);
+                    }
+                }
+            }
+            const std::vector<int>& before = d.depend.get_full_depends();
+            const OmDate& due = d.due.get_due_calc();
+            if (!before.empty() && !due.is_blank()) {
+                const OmDate pushed = appointment ? due - (own.m_end - own.m_start)
+                                                  : due - d.due.get_remaining_calc();
+                const int source = d.due.get_due_id();
+                for (int id : before) {
+                    RirizEntry* e = ririz.get_entry_id(id);
+                    if (e != nullptr && !e->is_complete()) {
+                        e->edit_due().upgrade_due(pushed, true, ririz, source);
+                    }
+                }
+            }
+        }
+        break;
+    case 3:
+        OM_PROPAGATE(children(phase));
+        OM_PROPAGATE(phase3());
+        break;
+    case 4:
+        upgrade_active_depend(ririz);
+        d.time.upgrade_date(d.time.get_calc_date().m_end, ririz, get_id(), true);
+        OM_PROPAGATE(d.priority.calc_initial_priority(ririz));
+        OM_PROPAGATE(children(phase));
+        break;
+    case 5:
+        OM_PROPAGATE(children(phase));
+        OM_PROPAGATE(phase5());
+        break;
+    default:
+        break;
+    }
+    return OmErrC_ok;
+}
+
+void RirizEntry::recalculate_recalculate(int cycle)
+{
+    Impl& d = *impl;
+    if (d.needRecalculate) {
+        return;
+    }
+    if (get_id() % 10 == cycle % 10) {
+        d.needRecalculate = true;
+        return;
+    }
+    if (get_last_update() > d.lastRecalculate) {
+        d.needRecalculate = true;
+        return;
+    }
+    const bool task = is_task(*this);
+    const bool appointment = is_appointment(*this);
+    if ((task || appointment) && !is_complete()) {
+        d.needRecalculate = true;
+        return;
+    }
+    if (d.repeat.is_repeating() && (task || appointment)) {
+        const OmDate& end = d.repeat.get_range_end();
+        const OmDate& mine = task ? d.due.get_due_calc() : d.time.get_calc_date().m_end;
+        if (!end.is_ok() || mine < end) {
+            d.needRecalculate = true;
+        }
+        return;
+    }
+    for (int c = 0; c < get_nchildren(); ++c) {
+        const RirizEntry* child = get_child_no(c);
+        if (child != nullptr && child->needs_recalculate()) {
+            d.needRecalculate = true;
+            return;
+        }
+    }
+}
+
+int RirizEntry::recalculate_push_down(Zizev& ririz)
+{
+    Impl& d = *impl;
+    const RirizEntry* parent = get_parent_entry();
+    OM_PROPAGATE(d.due.recalculate_push_down(parent, ririz,
+                                             parent != nullptr ? parent->get_id() : get_id()));
+    if (parent != nullptr) {
+        OM_PROPAGATE(d.props.upgrade_resource(parent->get_props().get_resource_calc()));
+        OM_PROPAGATE(d.props.upgrade_time_type(parent->get_props().get_timetype_calc()));
+    } else {
+        OM_PROPAGATE(d.props.upgrade_resource(d.props.get_resource_orig()));
+        OM_PROPAGATE(d.props.upgrade_time_type(d.props.get_timetype_orig()));
+    }
+    d.priority.reset_initial_priority();
+    return OmErrC_ok;
+}
+
+void RirizEntry::upgrade_active_depend(Zizev& ririz)
+{
+    // The recursion of the rule, on an explicit stack: a frame waits on the
+    // predecessor at its index until that one is resolved.
+    struct Frame {
+        RirizEntry* entry;
+        std::size_t index;
+        bool waiting;
+    };
+    std::vector<Frame> stack;
+    impl->depend.set_activedepends(0);
+    stack.push_back({this, 0, false});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const std::vector<int>& full = f.entry->get_depend().get_full_depends();
+        if (f.index >= full.size()) {
+            stack.pop_back();
+            continue;
+        }
+        RirizEntry* p = ririz.get_entry_id(full[f.index]);
+        if (p == nullptr) {
+            ++f.index;
+            continue;
+        }
+        if (!f.waiting && p->get_depend().get_activedepends() < 0) {
+            f.waiting = true;
+            p->impl->depend.set_activedepends(0);
+            stack.push_back({p, 0, false});
+            continue;
+        }
+        f.waiting = false;
+        if (p->is_active() || p->get_depend().get_activedepends() > 0) {
+            f.entry->impl->depend.set_activedepends(1);
+            stack.pop_back();
+            continue;
+        }
+        ++f.index;
+    }
+}
+
+int RirizEntry::recalculate_baseline()
+{
+    Impl& d = *impl;
+    OmDuration sum;
+    OmDate start(OmDate::E_InitBlank);
+    OmDate end(OmDate::E_InitBlank);
+    bool durationsIncomplete = false;
+    bool datesIncomplete = false;
+    const auto blankish = [](const OmDate& date) { return date.is_blank() || date.is_zero(); };
+    for (int c = 0; c < get_nchildren(); ++c) {
+        const RirizEntry* child = get_child_no(c);
+        if (child == nullptr) {
+            continue;
+        }
+        const EntryBaseline& b = child->get_baseline();
+        if (b.get_calc_duration() == OmDuration()) {
+            durationsIncomplete = true;
+        } else {
+            sum += b.get_calc_duration();
+        }
+        const OmDateSlot& slot = b.get_calc_startend();
+        if (blankish(slot.m_start)) {
+            datesIncomplete = true;
+        }
+        if (!blankish(slot.m_start) && (blankish(start) || start > slot.m_start)) {
+            start = slot.m_start;
+        }
+        if (!blankish(slot.m_end) && (blankish(end) || end < slot.m_end)) {
+            end = slot.m_end;
+        }
+    }
+    if (durationsIncomplete) {
+        sum = OmDuration();
+    }
+    if (datesIncomplete) {
+        start = OmDate(OmDate::E_InitBlank);
+        end = OmDate(OmDate::E_InitBlank);
+    }
+    const int saved = d.baseline.auto_save(d.due.get_duration_calc(), d.time.get_calc_date());
+    if (isomwarn(saved)) {
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    if (saved != OmErrC_ok) {
+        mark_changed(OM_CHANGELOC, true);
+    }
+    OM_PROPAGATE(d.baseline.update_calcs(d.spent.get_time_spent(), d.due.get_total_remaining(),
+                                         d.time.get_calc_date().m_end, sum,
+                                         OmDateSlot(start, end, true)));
+    return OmErrC_ok;
+}
+
+void RirizEntry::update_first_plan()
+{
+    Impl& d = *impl;
+    d.planStart = OmDate(OmDate::E_InitBlank);
+    if (get_derived_entrytype() == 'A') {
+        d.planStart = time_pair().calc.m_start;
+        return;
+    }
+    const OmDate planned = d.plan.get_planned().start();
+    const OmDate predicted = d.plan.get_predicted().start();
+    const bool p = counts(planned);
+    const bool q = counts(predicted);
+    if (p && q) {
+        d.planStart = planned < predicted ? planned : predicted;
+    } else if (p) {
+        d.planStart = planned;
+    } else if (q) {
+        d.planStart = predicted;
+    }
+}
+
+int RirizEntry::load_predicted(const Zizev& copy, std::int64_t since)
+{
+    Impl& d = *impl;
+    const bool changedSince = get_last_update() > since;
+    if (!changedSince) {
+        const RirizEntry* other = copy.get_entry_id(get_id());
+        if (other == nullptr) {
+            d.plan.load_predicted(nullptr);
+        } else {
+            d.plan.load_predicted(&other->get_plan());
+            d.repeat.load_slots(other->get_repeat());
+            OM_PROPAGATE(d.depend.upload(other->get_depend()));
+        }
+    }
+    for (int c = 0; c < get_nchildren(); ++c) {
+        if (RirizEntry* child = get_child_no(c)) {
+            OM_PROPAGATE(child->load_predicted(copy, since));
+        }
+    }
+    if (!changedSince) {
+        update_first_plan();
+    }
+    return OmErrC_ok;
+}
+
+bool RirizEntry::times_from_repeat() const
+{
+    const Impl& d = *impl;
+    const bool task = is_task(*this);
+    const bool appointment = is_appointment(*this);
+    OmDateSlot own(OmDate::E_InitBlank);
+    if (appointment) {
+        own = d.time.get_orig_date();
+    } else if (task) {
+        own = OmDateSlot(d.due.get_startafter_orig(), d.due.get_due_orig(), true);
+    }
+    const std::vector<OmDateSlot>& occurrences = d.repeat.get_slots();
+    if (!d.repeat.is_repeating() || !(task || appointment) || occurrences.size() < 2) {
+        return false;
+    }
+    if (!own.m_start.is_ok() && !own.m_end.is_ok()) {
+        return true;
+    }
+    const OmDuration interval = occurrences[1].m_end - occurrences[0].m_end;
+    if (!(interval > OmDuration())) {
+        return false;
+    }
+    const OmDate now = OmDateUtils::now();
+    OmDateSlot window(now - interval - interval, now + interval + interval, true);
+    std::vector<OmDateSlot> generated;
+    OmDateRepeat rule = d.repeat;
+    if (isomwarn(rule.generate_slots(OmDateSlot(OmDate::E_InitBlank), window, -1, this,
+                                     generated))) {
+        return false;
+    }
+    for (const OmDateSlot& slot : generated) {
+        if (slot.m_start == own.m_start && slot.m_end == own.m_end) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,279 @@
+// The project's recalculation: the ordinary pass on the GUI thread, the
+// full pass with the dependency calculation and the automatic allocation,
+// the priority and display orders, and the roll-ups the screens show.
+#include "LibCore/error/omerror.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
+#include "LibCore/ptrarray/omptrarray.h"
+#include "entrydepend.h"
+#include "recalculatemgr.h"
+#include "resource.h"
+#include "ririzentry.h"
+#include "ririzerrors.h"
+#include "timeallocator.h"
+#include "timetype.h"
+#include "zizev.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<int>& pass_number()
+{
+    static std::atomic<int> pass{0};
+    return pass;
+}
+
+bool unset_id(int id)
+{
+    return id == Resource::C_UnassignedResourceId || id == Resource::C_ParentResourceId ||
+           id == Resource::C_UnknownResourceId;
+}
+} // namespace
+
+int Zizev::get_pass_number()
+{
+    return pass_number().load();
+}
+
+void Zizev::set_pass_number(int pass)
+{
+    pass_number().store(pass);
+}
+
+int Zizev::recalculate(E_RecalcLevel level)
+{
+    OM_PROPAGATE(OmDatabase::recalculate(level));
+    OM_PROPAGATE(m_settings.refresh_settings());
+    if (get_nentries() == 0) {
+        return OmErrC_ok;
+    }
+    m_hasPlans = false;
+    for (int i = 0; i < get_nentries(); ++i) {
+        const RirizEntry* e = get_entry_index(i);
+        if (e != nullptr && e->get_plan().has_plans()) {
+            m_hasPlans = true;
+            break;
+        }
+    }
+    const OmDateSlot window = m_settings.get_lookahead_date(false);
+    OM_PROPAGATE(m_recalcMgr->recalculate_available(*this, window.m_start, window.m_end));
+    if (get_nresources() == 1) {
+        const int resource = get_resource_by_index(0)->get_id();
+        for (int i = 0; i < get_nentries(); ++i) {
+            RirizEntry* e = get_entry_index(i);
+            if (e != nullptr && unset_id(e->get_props().get_resource_orig())) {
+                e->edit_props().set_resource_orig(resource);
+            }
+        }
+    }
+    if (get_ntimetypes() > 0) {
+        const int type = get_timetype_by_index(0)->get_id();
+        for (int i = 0; i < get_nentries(); ++i) {
+            RirizEntry* e = get_entry_index(i);
+            if (e != nullptr && unset_id(e->get_props().get_timetype_orig())) {
+                e->edit_props().set_timetype_orig(type);
+            }
+        }
+    }
+    OM_PROPAGATE(update_session());
+    OM_PROPAGATE(m_recalcMgr->load_background(*this));
+    OM_PROPAGATE(calc_priority_order());
+    OM_PROPAGATE(recalculate_entries());
+    OM_PROPAGATE(calc_display_order());
+    OM_PROPAGATE(m_recalcMgr->schedule_recalculate(*this));
+    return OmErrC_ok;
+}
+
+int Zizev::full_recalculate()
+{
+    OM_PROPAGATE(update_vars(-1, false));
+    OM_PROPAGATE(calculate_dependencies());
+    if (is_recalc_stopping()) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(recalculate_entries());
+    OM_PROPAGATE(calculate_time_allocation());
+    OM_PROPAGATE(recalculate_entries());
+    m_recalcMgr->force(false, false, true, false, false);
+    return OmErrC_ok;
+}
+
+int Zizev::recalculate_entries()
+{
+    m_delayedRange.clear();
+    const int pass = pass_number().load();
+    for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+        for (int i = 0; i < get_nentries(); ++i) {
+            if (RirizEntry* e = get_entry_index(i)) {
+                // A failing entry stops neither the phase nor the pass.
+                e->recalculate(phase, *this, pass);
+            }
+        }
+    }
+    ++pass_number();
+    return OmErrC_ok;
+}
+
+int Zizev::calc_priority_order()
+{
+    OmPtrArray<RirizEntry> top(false);
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            e->edit_priority().reset_priority_order();
+            top.push_back(e);
+        }
+    }
+    double n = static_cast<double>(get_nobjects());
+    double step = 0.1;
+    while (n > 1.0) {
+        n /= 10.0;
+        step /= 10.0;
+    }
+    RirizEntry::sort_entries(top, RirizEntry::E_SortChildPriority);
+    double value = 0.0;
+    for (int i = top.size() - 1; i >= 0; --i) {
+        value = top[i]->edit_priority().push_priority_order(value, step);
+    }
+    return OmErrC_ok;
+}
+
+int Zizev::calc_display_order()
+{
+    OmPtrArray<RirizEntry> top(false);
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            e->edit_priority().reset_display_order();
+            top.push_back(e);
+        }
+    }
+    const int order = m_settings.get_sortorder();
+    RirizEntry::sort_entries(top, order);
+    int counter = 0;
+    for (int i = 0; i < top.size(); ++i) {
+        counter = top[i]->edit_priority().push_display_order(order, counter);
+    }
+    return OmErrC_ok;
+}
+
+void Zizev::set_sortorder(int order)
+{
+    m_settings.set_sortorder(order);
+    calc_display_order();
+}
+
+int Zizev::background_recalculate()
+{
+    OM_PROPAGATE(m_recalcMgr->background_recalculate(*this));
+    return OmErrC_ok;
+}
+
+void Zizev::set_recalculate_parent(Zizev* parent)
+{
+    m_recalcMgr->set_recalculate_parent(parent);
+}
+
+bool Zizev::is_recalc_stopping() const
+{
+    return m_recalcMgr->is_parent_stopping() || is_stopping();
+}
+
+int Zizev::get_recalc_state() const
+{
+    return m_recalcMgr->get_state();
+}
+
+int Zizev::get_recalc_count() const
+{
+    return m_recalcMgr->get_recalc_count();
+}
+
+bool Zizev::needs_calendar_populate()
+{
+    return m_recalcMgr->needs_calendar();
+}
+
+double Zizev::get_priority() const
+{
+    double best = -1000.0;
+    for (int i = 0; i < get_nentries(); ++i) {
+        const RirizEntry* e = get_entry_index(i);
+        if (e != nullptr && e->get_priority().get_calc_priority() > best) {
+            best = e->get_priority().get_calc_priority();
+        }
+    }
+    return best;
+}
+
+int Zizev::get_alert_status() const
+{
+    int best = -100;
+    for (int i = 0; i < get_nentries(); ++i) {
+        const RirizEntry* e = get_entry_index(i);
+        if (e != nullptr && e->get_alert_state() > best) {
+            best = e->get_alert_state();
+        }
+    }
+    return best;
+}
+
+int Zizev::calculate_dependencies()
+{
+    edit_checker().clear_error(OmErrC_CircularDependancy);
+    // Every entry of the tree, parents before children.
+    std::vector<RirizEntry*> all;
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            all.push_back(e);
+        }
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (int c = 0; c < all[i]->get_nchildren(); ++c) {
+            if (RirizEntry* child = all[i]->get_child_no(c)) {
+                all.push_back(child);
+            }
+        }
+    }
+    for (RirizEntry* e : all) {
+        e->edit_depend().clear_intermediate();
+    }
+    for (RirizEntry* e : all) {
+        OM_PROPAGATE(e->edit_depend().calc_title_blocks(*this, *e));
+    }
+    for (RirizEntry* e : all) {
+        OM_PROPAGATE(e->edit_depend().calc_base_depends(*this, *e));
+    }
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            EntryDepend::calculate_leaf_nodes(*this, *e);
+        }
+    }
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            EntryDepend::push_down_direct(std::vector<int>(), *e, *this);
+        }
+    }
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            std::vector<int> path;
+            EntryDepend::distribute_depends(*e, *this, path);
+        }
+    }
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            EntryDepend::finalise_depends(*e, *this);
+        }
+    }
+    return OmErrC_ok;
+}
+
+int Zizev::calculate_time_allocation()
+{
+    TimeAllocator allocator;
+    allocator.set_default_calendar(&m_calendar);
+    allocator.set_stop_test([this] { return is_recalc_stopping(); });
+    OM_PROPAGATE(allocator.start(*this));
+    OM_PROPAGATE(allocator.allocate(*this));
+    OM_PROPAGATE(allocator.complete(*this));
+    OM_PROPAGATE(check_clashing());
+    return OmErrC_ok;
+}

@@ -1,0 +1,206 @@
+// The dependency calculation over a project: full and reverse lists on
+// chains, diamonds, summaries and completed entries, the prevent flags,
+// block titles, circles reported once to the checker, and a long chain
+// walked without deep recursion.
+#include "AppDaziruRudiz/ririz/entrydepend.h"
+#include "AppDaziruRudiz/ririz/ririzerrors.h"
+#include "LibDatabase/db/engine/omdbcheckitem.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
+#include "tests/AppDaziruRudiz/ririz/plannertest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using Ids = std::vector<int>;
+
+class DependCalcTest : public PlannerFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlannerFixture::SetUp();
+        project = open_project();
+    }
+    RirizEntry* task(const std::string& title, RirizEntry* parent = nullptr)
+    {
+        return add_entry(*project, parent, 'T', title);
+    }
+    static void on(RirizEntry& e, const RirizEntry& predecessor)
+    {
+        e.edit_depend().add_depend(predecessor.get_id());
+    }
+    static Ids full(const RirizEntry& e) { return e.get_depend().get_full_depends(); }
+    static Ids waiting(const RirizEntry& e) { return e.get_depend().get_depends_this(); }
+    // (entry id, message) of every circular finding.
+    std::vector<std::pair<int, std::string>> circles() const
+    {
+        std::vector<std::pair<int, std::string>> out;
+        const OmDBChecker& checker = project->get_checker();
+        for (int i = 0; i < checker.get_nitems(); ++i) {
+            const OmDBCheckItem* item = checker.get_item_by_index(i);
+            if (item->get_error_code() == OmErrC_CircularDependancy) {
+                EXPECT_EQ(item->get_short_message(), "Circular Dependancy");
+                out.emplace_back(item->get_id(), item->get_message());
+            }
+        }
+        return out;
+    }
+    std::unique_ptr<Zizev> project;
+};
+
+TEST_F(DependCalcTest, ChainAndDiamond)
+{
+    // Chain a <- b <- c; diamond d <- (e, f) <- g.
+    RirizEntry* a = task("a");
+    RirizEntry* b = task("b");
+    RirizEntry* c = task("c");
+    on(*b, *a);
+    on(*c, *b);
+    RirizEntry* d = task("d");
+    RirizEntry* e = task("e");
+    RirizEntry* f = task("f");
+    RirizEntry* g = task("g");
+    on(*e, *d);
+    on(*f, *d);
+    on(*g, *e);
+    on(*g, *f);
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+    EXPECT_EQ(full(*a), Ids{});
+    EXPECT_EQ(full(*b), (Ids{a->get_id()}));
+    EXPECT_EQ(full(*c), (Ids{a->get_id(), b->get_id()}));
+    EXPECT_EQ(waiting(*a), (Ids{b->get_id(), c->get_id()}));
+    EXPECT_EQ(full(*g), (Ids{d->get_id(), e->get_id(), f->get_id()}));
+    EXPECT_EQ(waiting(*d), (Ids{e->get_id(), f->get_id(), g->get_id()}));
+    EXPECT_TRUE(circles().empty());
+
+    // Running it again without edits gives the same lists.
+    const Ids before = full(*g);
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+    EXPECT_EQ(full(*g), before);
+}
+
+TEST_F(DependCalcTest, CirclesAreReportedAndLeftOut)
+{
+    // Two tasks naming each other: each finds the other in step 5.
+    RirizEntry* x = task("x");
+    RirizEntry* y = task("y");
+    on(*x, *y);
+    on(*y, *x);
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+    EXPECT_EQ(full(*x), Ids{});
+    EXPECT_EQ(full(*y), Ids{});
+    const auto found = circles();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].first, x->get_id());
+    EXPECT_EQ(found[0].second, "This depends on y (ID " + std::to_string(y->get_id()) +
+                                   "), which depends back on this.");
+    EXPECT_EQ(found[1].first, y->get_id());
+
+    // The user removes the circle: the next calculation leaves no finding.
+    x->edit_depend().remove_depend(y->get_id());
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+    EXPECT_TRUE(circles().empty());
+    EXPECT_EQ(full(*x), Ids{});
+    EXPECT_EQ(full(*y), (Ids{x->get_id()}));
+}
+
+TEST_F(DependCalcTest, CircleOfThreeFoundOnceFromTheFirst)
+{
+    // A on B, B on C, C on A, with A met first.
+    RirizEntry* a = task("A");
+    RirizEntry* b = task("B");
+    RirizEntry* c = task("C");
+    on(*a, *b);
+    on(*b, *c);
+    on(*c, *a);
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+    const auto found = circles();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].first, c->get_id());
+    EXPECT_NE(found[0].second.find("This depends on A "), std::string::npos);
+    EXPECT_EQ(full(*a), (Ids{b->get_id(), c->get_id()}));
+    EXPECT_EQ(full(*b), (Ids{c->get_id()}));
+    EXPECT_EQ(full(*c), Ids{});
+}
+
+TEST_F(DependCalcTest, CompletedSummaryAndPreventFlags)
+{
+    // A completed middle entry is left out, what it waits for is kept.
+    RirizEntry* open = task("open");
+    RirizEntry* done = task("done");
+    RirizEntry* last = task("last");
+    on(*done, *open);
+    on(*last, *done);
+    done->edit_due().set_completion_orig(100);
+
+    // A dependency on a summary entry is one on each of its leaves.
+    RirizEntry* summary = task("summary");
+    RirizEntry* l1 = task("l1", summary);
+    RirizEntry* l2 = task("l2", summary);
+    RirizEntry* l3 = task("l3", summary);
+    RirizEntry* onSummary = task("on summary");
+    on(*onSummary, *summary);
+
+    // Hidden leaves give nothing; a blocked entry and its children take none.
+    RirizEntry* hidden = task("hidden");
+    RirizEntry* hiddenLeaf = task("hidden leaf", hidden);
+    hidden->edit_depend().set_preventothers(true);
+    RirizEntry* onHidden = task("on hidden");
+    on(*onHidden, *hidden);
+    RirizEntry* blocked = task("blocked");
+    RirizEntry* blockedChild = task("blocked child", blocked);
+    on(*blocked, *open);
+    blocked->edit_depend().set_preventdepend(true);
+
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+    EXPECT_EQ(full(*last), (Ids{open->get_id()}));
+    EXPECT_EQ(waiting(*open), (Ids{last->get_id()}));
+    EXPECT_EQ(full(*onSummary), (Ids{l1->get_id(), l2->get_id(), l3->get_id()}));
+    EXPECT_EQ(full(*onHidden), Ids{});
+    EXPECT_EQ(full(*blockedChild), Ids{});
+    EXPECT_EQ(full(*hiddenLeaf), Ids{});
+    // A completed entry is not among those waiting.
+    EXPECT_EQ(waiting(*open).size(), 1u);
+}
+
+TEST_F(DependCalcTest, ChildrenInheritAndBlockTitles)
+{
+    RirizEntry* first = task("first");
+    RirizEntry* parent = task("parent");
+    RirizEntry* own = task("own");
+    RirizEntry* child = task("child", parent);
+    on(*parent, *first);
+    on(*child, *own);
+    // A block title on B names A: A waits for B.
+    RirizEntry* a = task("Alpha");
+    RirizEntry* b = task("Beta");
+    b->edit_depend().add_title("Alpha" + EntryDepend::C_TitleBlock);
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+    EXPECT_EQ(full(*child), (Ids{first->get_id(), own->get_id()}));
+    EXPECT_EQ(full(*parent), Ids{});
+    EXPECT_EQ(full(*a), (Ids{b->get_id()}));
+}
+
+TEST_F(DependCalcTest, LongChainWithoutDeepRecursion)
+{
+    // Each task waits for the one made before it; the walk of the closure
+    // must not recurse once per link.
+    const int n = 3000;
+    std::vector<RirizEntry*> chain;
+    for (int i = 0; i < n; ++i) {
+        chain.push_back(task("t" + std::to_string(i)));
+        if (i > 0) {
+            on(*chain.back(), *chain[static_cast<std::size_t>(i - 1)]);
+        }
+    }
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+    EXPECT_EQ(full(*chain.back()).size(), static_cast<std::size_t>(n - 1));
+    EXPECT_EQ(waiting(*chain.front()).size(), static_cast<std::size_t>(n - 1));
+    // The active-dependency walk of phase 4 is iterative too.
+    chain.back()->upgrade_active_depend(*project);
+    EXPECT_EQ(chain.back()->get_depend().get_activedepends(), 1);
+}
+} // namespace
