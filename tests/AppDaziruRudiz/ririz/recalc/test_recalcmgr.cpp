@@ -1,0 +1,192 @@
+// The recalculation manager: nothing runs without a look-ahead, a full pass
+// in place, a background copy that gives the same plan as the pass in
+// place, a stop during a background pass, an edit while the copy is out,
+// and the real thread handing its result back.
+#include "AppDaziruRudiz/ririz/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/timeallocator.h"
+#include "tests/AppDaziruRudiz/ririz/plannertest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+class RecalcMgrTest : public PlannerFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlannerFixture::SetUp();
+        live = open_project();
+        live->edit_settings().set_lookahead("4 weeks");
+        const int who = live->get_resource_by_index(0)->get_id();
+        RirizEntry* previous = nullptr;
+        for (int i = 0; i < 6; ++i) {
+            RirizEntry* e = add_entry(*live, nullptr, 'T', "task " + std::to_string(i));
+            e->edit_props().set_resource_orig(who);
+            e->edit_due().set_duration_orig(hours(3 + i));
+            e->edit_due().set_due_orig(pdate(2027, 1, 8 + i, 17));
+            if (previous != nullptr && i % 2 == 0) {
+                e->edit_depend().add_depend(previous->get_id());
+            }
+            previous = e;
+        }
+        tasks = live->get_nentries();
+    }
+    void TearDown() override
+    {
+        live.reset();
+        PlannerFixture::TearDown();
+    }
+    // The live project recalculated in place, on a copy read from its text.
+    std::uint64_t in_place_digest() const
+    {
+        std::ostringstream text;
+        EXPECT_EQ(live->write(text, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+        Zizev copy;
+        copy.set_background_copy(true);
+        std::istringstream in(text.str());
+        EXPECT_EQ(copy.read(in, false, true), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(copy.initialise(true), OmErrC_ok) << last_raised().text;
+        copy.force_recalculate(true, true, true, true);
+        EXPECT_EQ(copy.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(copy.get_recalc_count(), 1);
+        return TimeAllocator::digest(copy);
+    }
+    int predicted_entries() const
+    {
+        int n = 0;
+        for (int i = 0; i < live->get_nentries(); ++i) {
+            n += live->get_entry_index(i)->get_plan().get_predicted().size() > 0 ? 1 : 0;
+        }
+        return n;
+    }
+    // The thread runs but skips its turns, so the test drives the pass.
+    void start_paused()
+    {
+        ASSERT_EQ(live->start_recalc_thread(OmThread::E_ThreadPriority(0)), OmErrC_ok);
+        live->pause_background(true);
+    }
+    std::unique_ptr<Zizev> live;
+    int tasks = 0;
+};
+
+TEST_F(RecalcMgrTest, EmptyLookAheadRunsNoFullPass)
+{
+    live->edit_settings().set_lookahead("");
+    live->force_recalculate(true, true, true, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_EQ(live->get_recalc_count(), 0);
+    EXPECT_EQ(predicted_entries(), 0);
+    // The request waits for a look-ahead.
+    live->edit_settings().set_lookahead("4 weeks");
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_EQ(live->get_recalc_count(), 1);
+    EXPECT_EQ(predicted_entries(), tasks);
+}
+
+TEST_F(RecalcMgrTest, InPlaceWhenTheThreadIsNotRunning)
+{
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_EQ(live->get_recalc_count(), 1);
+    EXPECT_TRUE(live->needs_calendar_populate());
+    EXPECT_FALSE(live->needs_calendar_populate());
+    EXPECT_EQ(predicted_entries(), tasks);
+}
+
+TEST_F(RecalcMgrTest, BackgroundResultEqualsThePassInPlace)
+{
+    const std::uint64_t expected = in_place_digest();
+    start_paused();
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_EQ(live->get_recalc_count(), 0);
+    EXPECT_EQ(predicted_entries(), 0);
+    ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(live->get_recalcmgr().has_background());
+    EXPECT_EQ(live->get_recalc_state(), 0);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_EQ(live->get_recalc_count(), 1);
+    EXPECT_EQ(predicted_entries(), tasks);
+    EXPECT_EQ(TimeAllocator::digest(*live), expected);
+    // Nothing waiting: a load changes nothing.
+    ASSERT_EQ(live->get_recalcmgr().load_background(*live), OmErrC_ok);
+    EXPECT_EQ(live->get_recalc_count(), 1);
+}
+
+TEST_F(RecalcMgrTest, EditWhileTheCopyIsOut)
+{
+    start_paused();
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    // A plain edit: the result loads, the edited entry keeps its own.
+    RirizEntry* edited = live->get_entry_index(1);
+    edited->set_summary("edited");
+    edited->mark_changed("test", true);
+    ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(live->get_recalcmgr().load_background(*live), OmErrC_ok);
+    EXPECT_EQ(edited->get_plan().get_predicted().size(), 0);
+    EXPECT_EQ(predicted_entries(), tasks - 1);
+
+    // A change of structure while the copy is out: its result is dropped.
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    add_entry(*live, nullptr, 'T', "added meanwhile");
+    ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(live->get_recalcmgr().has_background());
+    EXPECT_NE(live->get_recalc_state(), 2);
+}
+
+TEST_F(RecalcMgrTest, StopDuringABackgroundPass)
+{
+    start_paused();
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    // The pass runs for a live project whose thread is asked to stop (one
+    // without a thread of its own, so nothing clears the request): the copy
+    // is dropped unrecalculated and the running flag cleared.
+    Zizev stopping;
+    stopping.mark_stop();
+    ASSERT_EQ(live->get_recalcmgr().background_recalculate(stopping), OmErrC_ok)
+        << last_raised().text;
+    EXPECT_FALSE(live->get_recalcmgr().has_background());
+    EXPECT_NE(live->get_recalc_state(), 2);
+
+    // A copy whose parent stops ends its full pass after the dependencies.
+    std::ostringstream text;
+    ASSERT_EQ(live->write(text, 0, true, "", -1), OmErrC_ok);
+    Zizev copy;
+    std::istringstream in(text.str());
+    ASSERT_EQ(copy.read(in, false, true), OmErrC_ok);
+    copy.set_recalculate_parent(&stopping);
+    EXPECT_TRUE(copy.is_recalc_stopping());
+    ASSERT_EQ(copy.full_recalculate(), OmErrC_ok);
+    for (int i = 0; i < copy.get_nentries(); ++i) {
+        EXPECT_EQ(copy.get_entry_index(i)->get_plan().get_predicted().size(), 0);
+    }
+    EXPECT_FALSE(copy.needs_calendar_populate());
+}
+
+TEST_F(RecalcMgrTest, TheThreadHandsItsResultBack)
+{
+    const std::uint64_t expected = in_place_digest();
+    ASSERT_EQ(live->start_recalc_thread(OmThread::E_ThreadPriority(0)), OmErrC_ok);
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    // Waits for the completion flag the thread sets, as the window's timer does.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool done = false;
+    while (!(done = live->recalc_complete()) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(done);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_EQ(live->get_recalc_count(), 1);
+    EXPECT_EQ(TimeAllocator::digest(*live), expected);
+    ASSERT_EQ(live->stop_recalc_thread(), OmErrC_ok);
+}
+} // namespace
