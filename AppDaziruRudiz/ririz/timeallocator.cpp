@@ -25,6 +25,7 @@
 #include <map>
 #include <ostream>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -391,9 +392,25 @@ int TimeAllocator::upgrade_times()
             r->set_must_start(get_dateset(*r).time_before(r->get_due(), r->get_duration()));
         }
     }
-    for (TimeRequest* r : m_request) {
+    // Due dates move back along predecessors and starts forward along
+    // successors, each to the same dates whatever the order of the walks.
+    // With the full (transitive) lists, an entry waits for more entries than
+    // anything it waits for, so walking the due dates from the longest list
+    // down and the starts from the shortest up settles each entry of a
+    // chain once, where the run's order would settle it again for every
+    // later link.
+    std::vector<TimeRequest*> order = m_request;
+    std::stable_sort(order.begin(), order.end(), [](const TimeRequest* a, const TimeRequest* b) {
+        return a->get_depend().size() > b->get_depend().size();
+    });
+    for (TimeRequest* r : order) {
         OM_PROPAGATE(upgrade_due(*r, r->get_due(), r->get_entry_id(), true));
-        OM_PROPAGATE(upgrade_start(*r, r->get_start(), r->get_entry_id(), true));
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        OM_PROPAGATE(upgrade_start(**it, (*it)->get_start(), (*it)->get_entry_id(), true));
         if (stopping()) {
             return OmErrC_ok;
         }
@@ -417,11 +434,17 @@ int TimeAllocator::upgrade_due(TimeRequest& first, const OmDate& first_date, int
                                bool first_force)
 {
     // Each visit of the recursive rule, with the walk kept in a work list.
-    const auto visit = [this](TimeRequest& r, const OmDate& date, int source, bool force,
-                              std::vector<Step>& work) {
+    // An appointment hands on its own date whatever reaches it, so it is
+    // walked once per walk: linked appointments would otherwise be walked
+    // once per path, exponentially often.
+    std::unordered_set<const TimeRequest*> appointments;
+    const auto visit = [this, &appointments](TimeRequest& r, const OmDate& date, int source,
+                                             bool force, std::vector<Step>& work) {
         ++m_stats.upgrade_steps;
         if (r.get_entry_type() == 'A') {
-            work.push_back({&r, 0, r.get_start(), r.get_entry_id()});
+            if (appointments.insert(&r).second) {
+                work.push_back({&r, 0, r.get_start(), r.get_entry_id()});
+            }
             return;
         }
         if (!date.is_ok()) {
@@ -446,7 +469,12 @@ int TimeAllocator::upgrade_due(TimeRequest& first, const OmDate& first_date, int
             work.pop_back();
             continue;
         }
-        TimeRequest* p = get_request_by_id(preds[top.next++]);
+        // Nearest predecessors first (the list is ascending, and a chain
+        // made in order has its nearest link last): each is then set once
+        // from the tightest date, where the other order sets every entry
+        // of a chain again for each entry after it. The dates reached are
+        // the same either way.
+        TimeRequest* p = get_request_by_id(preds[preds.size() - 1 - top.next++]);
         if (p != nullptr) {
             const OmDate date = top.date;
             const int source = top.source;
@@ -460,11 +488,14 @@ int TimeAllocator::upgrade_start(TimeRequest& first, const OmDate& first_date, i
                                  bool first_force)
 {
     const OmDate now = OmDateUtils::now();
-    const auto visit = [this, &now](TimeRequest& r, const OmDate& date, int source, bool force,
-                                    std::vector<Step>& work) {
+    std::unordered_set<const TimeRequest*> appointments;
+    const auto visit = [this, &now, &appointments](TimeRequest& r, const OmDate& date, int source,
+                                                   bool force, std::vector<Step>& work) {
         ++m_stats.upgrade_steps;
         if (r.get_entry_type() == 'A') {
-            work.push_back({&r, 0, r.get_due(), r.get_entry_id()});
+            if (appointments.insert(&r).second) {
+                work.push_back({&r, 0, r.get_due(), r.get_entry_id()});
+            }
             return;
         }
         const OmDate base = (!date.is_ok() || date < now) ? now : date;

@@ -1,0 +1,327 @@
+// The project's whole recalculation on generated projects: a project loaded
+// from its file, fully recalculated with the allocation and saved with
+// verification; the GUI thread's share (an ordinary pass, the hand-over,
+// loading a result, the longest stall while the thread works); how fast a
+// background pass stops; and long dependency chains.
+//
+//   bench_recalc                          Google Benchmark runs of the ordinary pass
+//   bench_recalc --report TASKS RES       the whole run at that size (median of three)
+//   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
+#include "AppDaziruRudiz/ririz/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/timeallocator.h"
+#include "LibCore/error/omerror.h"
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omlocale.h"
+#include "benchmain.h"
+#include "projectgenerator.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// Monday 4 January 2027, 10:00 UTC, in every run.
+void fix_clock()
+{
+    const std::int64_t micro = OmDate(2027, 0, 3, 10, 0, 0, 0, 0).get_time_t() * 1000000LL;
+    OmDateUtils::set_clock([micro] { return micro; });
+    omlocale()->set_timezone(0);
+}
+
+double seconds_since(Clock::time_point begin)
+{
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+long peak_mib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The generator writes each task's dependencies straight into its derived
+// list; a whole pass works them out from what the user entered, so they
+// become entered dependencies, and the generated default calendar becomes
+// the project's.
+void as_entered(GeneratedProject& g)
+{
+    Zizev& p = *g.project;
+    p.edit_calendar() = g.calendar;
+    std::vector<RirizEntry*> work;
+    for (int i = 0; i < p.get_nentries(); ++i) {
+        work.push_back(p.get_entry_index(i));
+    }
+    while (!work.empty()) {
+        RirizEntry* e = work.back();
+        work.pop_back();
+        const std::vector<int> ids = e->get_depend().get_full_depends();
+        for (int id : ids) {
+            e->edit_depend().add_depend(id);
+        }
+        for (int c = 0; c < e->get_nchildren(); ++c) {
+            work.push_back(e->get_child_no(c));
+        }
+    }
+}
+
+std::string scratch_file(const std::string& name)
+{
+    return "/tmp/bench_recalc_" + std::to_string(getpid()) + "_" + name + ".omp";
+}
+
+GeneratedProject generate(int tasks, int resources)
+{
+    ProjectShape shape = ProjectShape::named("L");
+    shape.name = "bench";
+    shape.open_tasks = tasks;
+    shape.resources = resources;
+    shape.lookahead = "1 year";
+    GeneratedProject g = ProjectGenerator(shape).build();
+    as_entered(g);
+    return g;
+}
+
+int report(int tasks, int resources)
+{
+    fix_clock();
+    GeneratedProject g = generate(tasks, resources);
+    const std::string file = scratch_file("whole");
+    g.project->set_filename(file);
+    if (g.project->save(true, false, false) != OmErrC_ok) {
+        std::printf("the generated project could not be saved\n");
+        return 1;
+    }
+    g.project.reset();
+
+    std::vector<double> load, recalc, save, total;
+    std::uint64_t digest = 0;
+    for (int run = 0; run < 3; ++run) {
+        const auto begin = Clock::now();
+        Zizev project;
+        if (project.load(file, false, "", false, false, false) != OmErrC_ok) {
+            std::printf("the project did not load\n");
+            return 1;
+        }
+        load.push_back(seconds_since(begin));
+        auto step = Clock::now();
+        project.force_recalculate(true, true, true, true);
+        if (project.recalculate(OmDatabase::E_RecalcChanges) != OmErrC_ok ||
+            project.get_recalc_count() != 1) {
+            std::printf("the full pass failed\n");
+            return 1;
+        }
+        recalc.push_back(seconds_since(step));
+        step = Clock::now();
+        if (project.save(true, false, true) != OmErrC_ok) {
+            std::printf("the verified save failed\n");
+            return 1;
+        }
+        save.push_back(seconds_since(step));
+        total.push_back(seconds_since(begin));
+        const std::uint64_t d = TimeAllocator::digest(project);
+        if (run > 0 && d != digest) {
+            std::printf("the digest changed between runs\n");
+            return 1;
+        }
+        digest = d;
+    }
+    std::printf("whole run, %d open tasks, %d resources, one year ahead (median of 3)\n", tasks,
+                resources);
+    std::printf("  load %.3f s  full recalculation %.3f s  verified save %.3f s  total %.3f s\n",
+                median(load), median(recalc), median(save), median(total));
+    std::printf("  digest %016llx\n", static_cast<unsigned long long>(digest));
+
+    // The GUI thread's share on the loaded, recalculated project.
+    Zizev live;
+    live.load(file, false, "", false, false, false);
+    live.force_recalculate(true, true, true, true);
+    live.recalculate(OmDatabase::E_RecalcChanges);
+    std::vector<double> idle, changed, handover;
+    for (int i = 0; i < 5; ++i) {
+        auto begin = Clock::now();
+        live.recalculate(OmDatabase::E_RecalcChanges);
+        idle.push_back(seconds_since(begin));
+        for (int e = 0; e < live.get_nentries(); ++e) {
+            live.get_entry_index(e)->set_needs_recalculate(true);
+        }
+        begin = Clock::now();
+        live.recalculate(OmDatabase::E_RecalcChanges);
+        changed.push_back(seconds_since(begin));
+        begin = Clock::now();
+        std::ostringstream text;
+        live.write(text, 0, false, std::string(), -1);
+        handover.push_back(seconds_since(begin));
+    }
+    std::printf("  ordinary pass: nothing changed %.1f ms, all recalculated %.1f ms\n",
+                median(idle) * 1e3, median(changed) * 1e3);
+    std::printf("  hand-over (serialise) %.1f ms\n", median(handover) * 1e3);
+
+    // A background run: the GUI thread keeps running ordinary passes; the
+    // longest of them is the longest stall, the one that loads the result
+    // included.
+    live.start_recalc_thread(OmThread::E_PriorityInherit);
+    live.force_recalculate(true, true, false, true);
+    double longest = 0.0;
+    double loading = 0.0;
+    const auto started = Clock::now();
+    {
+        const auto begin = Clock::now();
+        live.recalculate(OmDatabase::E_RecalcChanges);
+        longest = seconds_since(begin);
+    }
+    while (seconds_since(started) < 120.0) {
+        const bool complete = live.recalc_complete();
+        const auto begin = Clock::now();
+        live.recalculate(OmDatabase::E_RecalcChanges);
+        const double took = seconds_since(begin);
+        longest = std::max(longest, took);
+        if (complete) {
+            loading = took;
+            break;
+        }
+        std::this_thread::yield();
+    }
+    std::printf("  background run %.3f s; loading its result %.1f ms; longest GUI stall %.1f ms\n",
+                seconds_since(started), loading * 1e3, longest * 1e3);
+
+    // Stop latency: a pass asked to stop part-way.
+    live.force_recalculate(true, true, false, true);
+    live.recalculate(OmDatabase::E_RecalcChanges);
+    while (live.get_recalc_state() != 2 && seconds_since(started) < 240.0) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto stop = Clock::now();
+    live.stop_recalc_thread();
+    std::printf("  stop latency %.1f ms\n", seconds_since(stop) * 1e3);
+    std::printf("  peak memory %ld MiB\n", peak_mib());
+    std::remove(file.c_str());
+    return 0;
+}
+
+// A chain of n tasks, each waiting for the one before, and 50 weekly
+// appointments linked one after the other.
+std::unique_ptr<Zizev> chain_project(int n)
+{
+    om_planner_register_classes();
+    auto p = std::make_unique<Zizev>();
+    p->load("", false, "", false, false, false);
+    p->edit_settings().set_lookahead("1 year");
+    const int who = p->get_resource_by_index(0)->get_id();
+    const auto add = [&](char type, const std::string& title) {
+        auto* e = new RirizEntry;
+        e->set_entrytype(type);
+        e->set_summary(title);
+        p->add_object(e, p.get(), ZaZorad::C_EntryTag, "", -1, std::string(), -1);
+        e->edit_props().set_resource_orig(who);
+        return e;
+    };
+    RirizEntry* previous = nullptr;
+    for (int i = 0; i < n; ++i) {
+        RirizEntry* t = add('T', "Step " + std::to_string(i));
+        t->edit_due().set_duration_orig(OmDuration(3600));
+        if (previous != nullptr) {
+            t->edit_depend().add_depend(previous->get_id());
+        }
+        previous = t;
+    }
+    previous = nullptr;
+    const OmDate monday = OmDateUtils::start_day(OmDateUtils::now());
+    for (int i = 0; i < 50; ++i) {
+        RirizEntry* a = add('A', "Meeting " + std::to_string(i));
+        const OmDate at = monday + OmDuration(i * 7 * 86400LL + 14 * 3600LL);
+        a->edit_etime().set_orig_date(OmDateSlot(at, at + OmDuration(3600)));
+        if (previous != nullptr) {
+            a->edit_depend().add_depend(previous->get_id());
+        }
+        previous = a;
+    }
+    return p;
+}
+
+int chain(int n)
+{
+    fix_clock();
+    std::unique_ptr<Zizev> p = chain_project(n);
+    const auto begin = Clock::now();
+    p->force_recalculate(true, true, true, true);
+    if (p->recalculate(OmDatabase::E_RecalcChanges) != OmErrC_ok) {
+        std::printf("the pass failed\n");
+        return 1;
+    }
+    const double full = seconds_since(begin);
+    std::vector<double> ordinary;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        p->recalculate(OmDatabase::E_RecalcChanges);
+        ordinary.push_back(seconds_since(start));
+    }
+    std::printf("chain %d: full pass %.3f s, ordinary pass %.1f ms, peak %ld MiB\n", n, full,
+                median(ordinary) * 1e3, peak_mib());
+    return 0;
+}
+
+void bm_ordinary_pass(benchmark::State& state)
+{
+    fix_clock();
+    GeneratedProject g = generate(static_cast<int>(state.range(0)), 10);
+    Zizev& p = *g.project;
+    p.force_recalculate(true, true, true, true);
+    p.recalculate(OmDatabase::E_RecalcChanges);
+    for (auto _ : state) {
+        p.recalculate(OmDatabase::E_RecalcChanges);
+    }
+}
+
+void bm_chain_pass(benchmark::State& state)
+{
+    fix_clock();
+    std::unique_ptr<Zizev> p = chain_project(static_cast<int>(state.range(0)));
+    p->force_recalculate(true, true, true, true);
+    p->recalculate(OmDatabase::E_RecalcChanges);
+    for (auto _ : state) {
+        p->recalculate(OmDatabase::E_RecalcChanges);
+    }
+}
+} // namespace
+
+BENCHMARK(bm_ordinary_pass)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_chain_pass)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    om_use_large_pages();
+    om_keep_freed_memory();
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    if (argc == 4 && std::strcmp(argv[1], "--report") == 0) {
+        return report(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--chain") == 0) {
+        return chain(std::atoi(argv[2]));
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
