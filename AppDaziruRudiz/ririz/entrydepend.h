@@ -98,8 +98,7 @@ public:
     // dependencies does not recurse; each leaf is expanded once.
     static int distribute_depends(RirizEntry& entry, Zizev& ririz, std::vector<int>& path);
     static int finalise_depends(RirizEntry& entry, Zizev& ririz);
-    void debug_titles(const std::vector<int>& ids, const Zizev& ririz,
-                      const std::string& heading);
+    void debug_titles(const std::vector<int>& ids, const Zizev& ririz, const std::string& heading);
     std::vector<int> calc_leaf_nodes() const;
     std::vector<int> calc_dep_nodes(const Zizev& ririz) const;
     static void get_exclude_depend(const Zizev& ririz, const RirizEntry& entry,

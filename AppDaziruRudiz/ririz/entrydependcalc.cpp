@@ -3,8 +3,8 @@
 // list of entries waiting for it, with circular dependencies reported to
 // the project's checker. All derived lists are kept ascending.
 #include "LibCore/error/omerror.h"
-#include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibCore/textstr/format.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
 #include "entrydepend.h"
 #include "ririzentry.h"
 #include "ririzerrors.h"

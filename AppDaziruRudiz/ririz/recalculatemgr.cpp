@@ -2,8 +2,8 @@
 
 #include "LibComms/thread/ommutexlocker.h"
 #include "LibCore/error/omerror.h"
-#include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibCore/omdump.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbobject.h"
@@ -65,8 +65,7 @@ void RecalculateMgr::set_ririz_initialising(bool on)
     m_needsTimeslots.mark_action();
 }
 
-void RecalculateMgr::force(bool avail, bool recalc, bool calendar, bool foreground,
-                           bool immediate)
+void RecalculateMgr::force(bool avail, bool recalc, bool calendar, bool foreground, bool immediate)
 {
     if (avail) {
         m_needsAvail.mark_action();

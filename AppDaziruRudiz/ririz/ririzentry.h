@@ -217,8 +217,8 @@ public:
     // --- Time queries ------------------------------------------------------------------
     enum E_TimeQuery { E_TimeSpent = 0, E_TimePlanned = 1 };
     OmDuration get_spent(const OmDateSlot& range, int resource, bool own_only) const;
-    OmDuration get_planned_time(const OmDateSlot& range, int resource, bool own_only,
-                                bool planned, bool predicted) const;
+    OmDuration get_planned_time(const OmDateSlot& range, int resource, bool own_only, bool planned,
+                                bool predicted) const;
     OmDuration get_range_time(const OmDateSlot& range, int resource, int& alert) const;
     int time_query_run(int kind, const OmDateSlot& range, int resource);
     int query_entries(OmDateSlot& range, OmPtrArray<RirizEntry>& out, int order, int depth);

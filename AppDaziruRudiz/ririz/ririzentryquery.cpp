@@ -47,9 +47,8 @@ OmDuration RirizEntry::get_spent(const OmDateSlot& range, int resource, bool own
         }
     }
     if (sessions.size() > 0) {
-        const bool overlaps =
-            range.m_end >= sessions[0].m_date.m_start &&
-            range.m_start <= sessions[sessions.size() - 1].m_date.m_end;
+        const bool overlaps = range.m_end >= sessions[0].m_date.m_start &&
+                              range.m_start <= sessions[sessions.size() - 1].m_date.m_end;
         if (overlaps || !range.is_ok()) {
             total += sessions.query_range(range, resource);
         }
@@ -134,8 +133,7 @@ int RirizEntry::time_query_run(int kind, const OmDateSlot& range, int resource)
     return OmErrC_ok;
 }
 
-int RirizEntry::query_entries(OmDateSlot& range, OmPtrArray<RirizEntry>& out, int order,
-                              int depth)
+int RirizEntry::query_entries(OmDateSlot& range, OmPtrArray<RirizEntry>& out, int order, int depth)
 {
     if (depth < 0) {
         return OmErrC_ok;
@@ -226,8 +224,7 @@ void RirizEntry::get_calendar_slots(std::vector<OmDateSlot>& out, int resource,
             candidate = OmDateSlot(impl->due.get_due_calc());
         }
     }
-    if (openRange ||
-        (!candidate.m_start.is_blank() && OmDateSlot::intersects(candidate, range))) {
+    if (openRange || (!candidate.m_start.is_blank() && OmDateSlot::intersects(candidate, range))) {
         out.push_back(candidate);
     }
 }
@@ -264,8 +261,7 @@ int RirizEntry::check_clashing(OmCalendar& calendar, const OmDateSlot& range, in
         const std::string& image = RirizDisplay::get_image(get_entrytype());
         for (const OmDateSlot& slot : occurrences) {
             OM_PROPAGATE(calendar.add_entry(calendar_item(*this, OmId(get_id(), 0, -1),
-                                                          get_entrytype(), grouping, image,
-                                                          slot)));
+                                                          get_entrytype(), grouping, image, slot)));
         }
     }
     if (both(*this, 'T') && impl->props.get_resource_calc() == resource) {
@@ -273,10 +269,9 @@ int RirizEntry::check_clashing(OmCalendar& calendar, const OmDateSlot& range, in
         const int grouping = RirizDisplay::get_group_number(*this, 'p');
         const std::string& image = RirizDisplay::get_image('p');
         for (int i = 0; i < planned.size(); ++i) {
-            OM_PROPAGATE(calendar.add_entry(calendar_item(*this,
-                                                          OmId(get_id(), get_sequence(i, 'p'), -1),
-                                                          'p', grouping, image,
-                                                          planned[i].m_date)));
+            OM_PROPAGATE(
+                calendar.add_entry(calendar_item(*this, OmId(get_id(), get_sequence(i, 'p'), -1),
+                                                 'p', grouping, image, planned[i].m_date)));
         }
     }
     for (int c = 0; c < get_nchildren(); ++c) {
@@ -302,8 +297,7 @@ int RirizEntry::remove_fixed(OmDateSet& free_time, const OmDateSlot& range, int 
         return OmErrC_ok;
     }
     OM_PROPAGATE(impl->plan.remove_fixed(free_time, resource));
-    if (get_entrytype() == 'A' &&
-        (resource < 0 || resource == impl->props.get_resource_calc()) &&
+    if (get_entrytype() == 'A' && (resource < 0 || resource == impl->props.get_resource_calc()) &&
         impl->props.get_timetype_calc() == TimeType::C_BlockingTimeTypeId) {
         free_time.subtract(time_pair().orig, -1);
         OM_PROPAGATE(impl->oldRepeat.generate_slots(false, range));

@@ -362,8 +362,8 @@ bool RirizEntry::times_from_repeat() const
     OmDateSlot window(now - interval - interval, now + interval + interval, true);
     std::vector<OmDateSlot> generated;
     OmDateRepeat rule = d.repeat;
-    if (isomwarn(rule.generate_slots(OmDateSlot(OmDate::E_InitBlank), window, -1, this,
-                                     generated))) {
+    if (isomwarn(
+            rule.generate_slots(OmDateSlot(OmDate::E_InitBlank), window, -1, this, generated))) {
         return false;
     }
     for (const OmDateSlot& slot : generated) {

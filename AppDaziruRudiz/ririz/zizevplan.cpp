@@ -152,8 +152,8 @@ int Zizev::move_plan(int entryId, int seq, bool up, const OmCalendar& calendar)
     }
     const OmDuration d = pe - ps;
     OmDateSet free;
-    OM_PROPAGATE(get_free_time(free, m_settings.get_lookahead_date(true), entryId, false,
-                               OmDuration()));
+    OM_PROPAGATE(
+        get_free_time(free, m_settings.get_lookahead_date(true), entryId, false, OmDuration()));
     OmDateSlot t1(OmDate(OmDate::E_InitBlank));
     OmDateSlot t2(OmDate(OmDate::E_InitBlank));
     bool haveT1 = false;
@@ -212,9 +212,8 @@ int Zizev::move_plan(int entryId, int seq, bool up, const OmCalendar& calendar)
         }
     }
     if (haveT2 && !(t2.m_end - t2.m_start < d)) {
-        const bool useGap = neighbour == nullptr ||
-                            (!up ? t2.m_end < neighbour->get_time().m_end
-                                 : t2.m_end > neighbour->get_time().m_end);
+        const bool useGap = neighbour == nullptr || (!up ? t2.m_end < neighbour->get_time().m_end
+                                                         : t2.m_end > neighbour->get_time().m_end);
         if (useGap) {
             replace(*entry, index, t2, none, block.m_id);
             return OmErrC_ok;

@@ -2,8 +2,8 @@
 // full pass with the dependency calculation and the automatic allocation,
 // the priority and display orders, and the roll-ups the screens show.
 #include "LibCore/error/omerror.h"
-#include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibCore/ptrarray/omptrarray.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
 #include "entrydepend.h"
 #include "recalculatemgr.h"
 #include "resource.h"

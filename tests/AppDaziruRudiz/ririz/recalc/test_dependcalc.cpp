@@ -4,8 +4,8 @@
 // walked without deep recursion.
 #include "AppDaziruRudiz/ririz/entrydepend.h"
 #include "AppDaziruRudiz/ririz/ririzerrors.h"
-#include "LibDatabase/db/engine/omdbcheckitem.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
+#include "LibDatabase/db/engine/omdbcheckitem.h"
 #include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <gtest/gtest.h>

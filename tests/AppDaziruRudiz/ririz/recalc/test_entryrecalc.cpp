@@ -93,8 +93,7 @@ TEST_F(EntryRecalcTest, FirstPlanTakesTheEarlierRealDate)
 {
     RirizEntry* e = add_entry(*project, nullptr, 'T', "task");
     const int who = project->get_resource_by_index(0)->get_id();
-    e->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 5, 3, 9), pdate(2027, 5, 3, 10)),
-                                      who);
+    e->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 5, 3, 9), pdate(2027, 5, 3, 10)), who);
     EntryPlan::PredictedPart part{};
     OmDateSet allocated;
     allocated.add(OmDateSlot(pdate(2027, 5, 1, 9), pdate(2027, 5, 1, 10)), who);
@@ -125,7 +124,8 @@ TEST_F(EntryRecalcTest, ChangedEntryKeepsItsPredictionsWhileItsChildrenLoad)
     allocated.add(OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 5, 11)), who);
     EntryPlan::PredictedPart part{};
     part.allocated = &allocated;
-    for (RirizEntry* e : {copy.get_entry_id(parent->get_id()), copy.get_entry_id(child->get_id())}) {
+    for (RirizEntry* e :
+         {copy.get_entry_id(parent->get_id()), copy.get_entry_id(child->get_id())}) {
         ASSERT_NE(e, nullptr);
         e->edit_plan().add_predicted(std::vector<EntryPlan::PredictedPart>{part});
     }

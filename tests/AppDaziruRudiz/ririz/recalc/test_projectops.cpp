@@ -22,8 +22,7 @@ protected:
         ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok);
     }
     // A task of the one resource with fixed blocks on Tuesday 5 January.
-    RirizEntry* planned(const std::string& title,
-                        std::initializer_list<std::pair<int, int>> blocks)
+    RirizEntry* planned(const std::string& title, std::initializer_list<std::pair<int, int>> blocks)
     {
         RirizEntry* e = add_entry(*project, nullptr, 'T', title);
         e->edit_props().set_resource_orig(who);
