@@ -12,8 +12,10 @@
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
+#include "benchhome.h"
 #include "benchmain.h"
 #include "projectgenerator.h"
+#include "tests/common/omtestsettings.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -84,7 +86,7 @@ void as_entered(GeneratedProject& g)
 
 std::string scratch_file(const std::string& name)
 {
-    return "/tmp/bench_recalc_" + std::to_string(getpid()) + "_" + name + ".omp";
+    return std::string(getenv("HOME")) + "/bench_recalc_" + name + ".omp";
 }
 
 GeneratedProject generate(int tasks, int resources)
@@ -101,6 +103,10 @@ GeneratedProject generate(int tasks, int resources)
 
 int report(int tasks, int resources)
 {
+    // Saving writes the user's settings too: a home and settings of its own.
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    TestSettings settings;
     fix_clock();
     GeneratedProject g = generate(tasks, resources);
     const std::string file = scratch_file("whole");

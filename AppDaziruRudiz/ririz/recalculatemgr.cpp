@@ -203,6 +203,9 @@ int RecalculateMgr::background_recalculate(Zizev& live)
             pending->text.clear();
             OM_PROPAGATE(copy->read(in, false, true));
         }
+        // Set again once read, in case reading reset the copy's defaults.
+        copy->set_recalculate_parent(&live);
+        copy->set_scripts_off(!pending->scriptsAllowed);
         if (live.is_stopping()) {
             return OmErrC_ok;
         }

@@ -4,6 +4,7 @@
 #include "AppDaziruRudiz/ririz/daytype.h"
 #include "AppDaziruRudiz/ririz/resourcecalendar.h"
 #include "LibCore/omidstring.h"
+#include "LibCore/param/omparam.h"
 #include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDate/date/omlocale.h"
 #include "plannertest.h"
@@ -34,6 +35,10 @@ protected:
 
 TEST_F(ProjectTest, NewProjectHoldsItsDefaultsAndItsRecordInOrder)
 {
+    // The values the program writes at start-up when unset; every pass of a
+    // project reads them into its settings.
+    ASSERT_EQ(omparam()->set_system_value(RirizSettings::C_PlanDaysTag, "7"), OmErrC_ok);
+    ASSERT_EQ(omparam()->set_system_value(RirizSettings::C_EditPasteAsTag, "1"), OmErrC_ok);
     Zizev::set_app_mode(Zizev::E_ModeProject);
     auto project = new_project();
     Zizev::set_app_mode(Zizev::E_ModeRiriz);
