@@ -122,7 +122,7 @@ int report(int tasks, int resources)
     for (int run = 0; run < 3; ++run) {
         const auto begin = Clock::now();
         Zizev project;
-        if (project.load(file, false, "", false, false, false) != OmErrC_ok) {
+        if (project.load(file, false, "", false, false, true) != OmErrC_ok) {
             std::printf("the project did not load\n");
             return 1;
         }
@@ -157,7 +157,7 @@ int report(int tasks, int resources)
 
     // The GUI thread's share on the loaded, recalculated project.
     Zizev live;
-    live.load(file, false, "", false, false, false);
+    live.load(file, false, "", false, false, true);
     live.force_recalculate(true, true, true, true);
     live.recalculate(OmDatabase::E_RecalcChanges);
     std::vector<double> idle, changed, handover;
