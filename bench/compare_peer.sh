@@ -59,8 +59,10 @@ median() {
 # tj3's own start-up: a project with one task.
 cat >"$work/empty.tjp" <<'EOF'
 project empty "Empty" 2027-01-04 +30d
+resource r "Person"
 task t "Task" {
   effort 1h
+  allocate r
 }
 EOF
 startup=$(for _ in $(seq "$runs"); do tj3_seconds "$work/empty.tjp"; done | median)

@@ -1,10 +1,10 @@
 // Writes a generated project as input for the TaskJuggler scheduler, for the
 // side-by-side comparison (bench/compare_peer.sh): the open leaf tasks with
-// their remaining work, resource, effective priority, earliest start and the
-// dependencies between open tasks, grouped as in the project; the working
-// week, the holidays and each resource's leave. Appointments, repeating
-// work and due dates have no counterpart there and are left out; the shape
-// for the comparison has none of the first two.
+// their remaining work, resource, effective priority, earliest start (a
+// milestone) and the dependencies between open tasks, grouped as in the
+// project; the working week, the holidays and each resource's leave.
+// Appointments, repeating work and due dates have no counterpart there and
+// are left out; the shape for the comparison has none of the first two.
 #pragma once
 
 #include "projectgenerator.h"
@@ -57,6 +57,11 @@ public:
         }
         for (int i = 0; i < p.get_nentries(); ++i) {
             write_task(out, *p.get_entry_index(i), 0);
+        }
+        for (const std::string& when : m_milestones) {
+            out << "task after" << when << " \"After\" {\n  start " << when.substr(0, 4) << "-"
+                << when.substr(4, 2) << "-" << when.substr(6, 2) << "-" << when.substr(8, 2) << ":"
+                << when.substr(10, 2) << "\n  milestone\n}\n";
         }
     }
 
@@ -117,9 +122,13 @@ private:
         if (who != m_resources.end()) {
             out << pad << "  allocate " << who->second << "\n";
         }
+        // An earliest start is a dependency on a milestone there: a start
+        // of its own would be a fixed one.
         const OmDate& after = e.get_due().get_startafter_calc();
         if (after.is_ok() && after > OmDateUtils::now()) {
-            out << pad << "  start " << minute(after) << "\n";
+            const std::string when = format(after, "%Y%m%d%H%M");
+            m_milestones.insert(when);
+            out << pad << "  depends after" << when << "\n";
         }
         std::set<int> seen;
         for (int d : e.get_depend().get_full_depends()) {
@@ -157,4 +166,5 @@ private:
     const GeneratedProject& m_g;
     std::map<int, std::string> m_resources;
     std::map<int, std::string> m_path;
+    std::set<std::string> m_milestones;
 };
