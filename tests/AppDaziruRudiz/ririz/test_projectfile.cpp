@@ -202,6 +202,11 @@ TEST_F(ProjectFileTest, AnyProjectReadsBackAsItWasWritten)
             std::istringstream in(first);
             ASSERT_EQ(copy->read(in, false, false), OmErrC_ok) << last_raised().text;
             ASSERT_EQ(file_text(*copy), first) << "loaded " << loaded;
+            // The user-held values (plan days, reminder time and the like)
+            // come from the user's configuration at every pass; compare the
+            // two as a pass leaves them.
+            EXPECT_EQ(copy->edit_settings().refresh_settings(), OmErrC_ok);
+            EXPECT_EQ(project->edit_settings().refresh_settings(), OmErrC_ok);
             EXPECT_TRUE(copy->get_settings() == project->get_settings());
             EXPECT_TRUE(copy->get_calendar() == project->get_calendar());
             ASSERT_EQ(copy->get_nobjects(), project->get_nobjects());
