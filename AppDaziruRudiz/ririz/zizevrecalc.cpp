@@ -70,7 +70,16 @@ int Zizev::recalculate(E_RecalcLevel level)
         const int type = get_timetype_by_index(0)->get_id();
         for (int i = 0; i < get_nentries(); ++i) {
             RirizEntry* e = get_entry_index(i);
-            if (e != nullptr && unset_id(e->get_props().get_timetype_orig())) {
+            if (e == nullptr) {
+                continue;
+            }
+            // A blocking or free type on a task turns into "parent" in this
+            // very pass; a top-level entry left so would only get the
+            // default on the next pass.
+            if (!unset_id(e->get_props().get_timetype_orig())) {
+                e->edit_props().resolve_timetype(type);
+            }
+            if (unset_id(e->get_props().get_timetype_orig())) {
                 e->edit_props().set_timetype_orig(type);
             }
         }

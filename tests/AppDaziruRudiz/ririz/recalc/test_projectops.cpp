@@ -101,6 +101,39 @@ TEST_F(ProjectOpsTest, DefaultResourceAndTimeTypeForTopLevelEntries)
     EXPECT_EQ(later->get_props().get_resource_orig(), Resource::C_UnassignedResourceId);
 }
 
+TEST_F(ProjectOpsTest, TimeTypeDefaultSettlesInOnePass)
+{
+    // A task or note cannot block; its blocking or free type becomes
+    // "parent", which a top-level entry must then take as the default in
+    // the same pass, or a saved file reopens different from what was saved.
+    const int first = project->get_timetype_by_index(0)->get_id();
+    struct Case {
+        char type;
+        int timetype;
+        int expect;
+    };
+    const Case cases[] = {
+        {'T', TimeType::C_BlockingTimeTypeId, first},
+        {'J', TimeType::C_FreeTimeTypeId, first},
+        {'A', TimeType::C_FreeTimeTypeId, TimeType::C_FreeTimeTypeId},
+        {'A', TimeType::C_ParentTimeTypeId, first},
+    };
+    std::vector<RirizEntry*> top;
+    for (const Case& c : cases) {
+        RirizEntry* e = add_entry(*project, nullptr, c.type, "t");
+        e->edit_props().set_timetype_orig(c.timetype);
+        top.push_back(e);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(project->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        for (std::size_t i = 0; i < top.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << " case " << i);
+            EXPECT_EQ(top[i]->get_props().get_timetype_orig(), cases[i].expect);
+            EXPECT_EQ(top[i]->get_props().get_timetype_calc(), cases[i].expect);
+        }
+    }
+}
+
 TEST_F(ProjectOpsTest, MovePlanSlidesIntoTouchingFreeTime)
 {
     struct Case {
