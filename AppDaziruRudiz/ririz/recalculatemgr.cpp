@@ -240,6 +240,12 @@ bool RecalculateMgr::has_background() const
     return m_background != nullptr;
 }
 
+bool RecalculateMgr::background_runs_scripts() const
+{
+    OmMutexLocker lock(m_backgroundMutex);
+    return m_background != nullptr && !m_background->copy->scripts_off();
+}
+
 int RecalculateMgr::load_background(Zizev& live)
 {
     for (;;) {

@@ -45,6 +45,8 @@ public:
     bool is_parent_stopping() const;
     // Whether a finished copy waits to be loaded.
     bool has_background() const;
+    // Whether the waiting copy runs its scripts; false when none waits.
+    bool background_runs_scripts() const;
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
 signals:

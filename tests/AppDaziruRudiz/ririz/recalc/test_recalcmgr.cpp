@@ -141,6 +141,24 @@ TEST_F(RecalcMgrTest, EditWhileTheCopyIsOut)
     EXPECT_NE(live->get_recalc_state(), 2);
 }
 
+TEST_F(RecalcMgrTest, TheCopyRunsScriptsOnlyWhenTheLiveFileMay)
+{
+    // The worker cannot ask the user, so the live file's trust, decided on
+    // the GUI thread at the hand-over, travels with the text.
+    start_paused();
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off);
+        live->set_scripts_off(off);
+        live->force_recalculate(true, true, false, true);
+        ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+        ASSERT_TRUE(live->get_recalcmgr().has_background());
+        EXPECT_EQ(live->get_recalcmgr().background_runs_scripts(), !off);
+        ASSERT_EQ(live->get_recalcmgr().load_background(*live), OmErrC_ok);
+    }
+    live->set_scripts_off(false);
+}
+
 TEST_F(RecalcMgrTest, StopDuringABackgroundPass)
 {
     start_paused();
