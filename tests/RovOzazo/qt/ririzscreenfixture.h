@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QObject>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -139,10 +140,7 @@ protected:
     // Runs the events until the condition holds (five seconds at most).
     static bool wait_until(const std::function<bool()>& done)
     {
-        for (int i = 0; i < 500 && !done(); ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return done();
+        return QTest::qWaitFor(done, 5000);
     }
 
     std::unique_ptr<ZaZorad> m_ririz;

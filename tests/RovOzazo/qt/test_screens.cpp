@@ -6,9 +6,12 @@
 #include "LibGui/qt/framework/omslotqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/qt/omdentrysequenceqt.h"
+#include "RovOzazo/qt/omdentryviewbaseqt.h"
 #include "RovOzazo/qt/omdentryviewqt.h"
 #include "RovOzazo/qt/omdeventviewqt.h"
 
+#include <QPropertyAnimation>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace
@@ -73,6 +76,11 @@ TEST_F(ScreensTest, ViewerPages)
     ASSERT_EQ(viewer.initialise(*m_ririz, ids, 0, false), OmErrC_ok);
     grab(viewer, "entry_view_event");
     viewer.next_pressed();
+    // The page slides in; it is grabbed where it comes to rest.
+    QPropertyAnimation* slide = viewer.get_page()->get_animation();
+    ASSERT_NE(slide, nullptr);
+    ASSERT_TRUE(wait_until([&] { return slide->state() == QAbstractAnimation::Stopped; }));
+    EXPECT_EQ(viewer.get_page()->geometry(), viewer.stack->rect());
     grab(viewer, "entry_view_journal");
 }
 
