@@ -236,6 +236,8 @@ void OmDEventViewQt::acknowledge()
         return;
     }
     m_event->acknowledge();
+    // Stamped, so the acknowledgement is saved with the file.
+    m_event->mark_changed(OMLOC, true);
     Q_EMIT widget_closed(OmErrC_ok);
 }
 

@@ -143,6 +143,17 @@ TEST_F(EntryViewTest, PassedOrDoneEventsOfferFewerActionsAndPagesAlternate)
         EXPECT_EQ(count(viewer.eventPage2, tip), 1) << tip;
     }
     EXPECT_FALSE(viewer.eventPage1->get_next_button()->isHidden());
+
+    // Acknowledging tomorrow's event is kept for the file and closes the viewer.
+    viewer.previous_pressed();
+    ASSERT_EQ(viewer.get_entry(), future);
+    ASSERT_EQ(m_ririz->save(true, false, false), OmErrC_ok) << last_error();
+    ASSERT_FALSE(m_ririz->needs_save());
+    QSignalSpy closed(&viewer, &OmWidgetQt::widget_closed);
+    dynamic_cast<OmDEventViewQt*>(viewer.get_page())->acknowledge();
+    EXPECT_TRUE(future->is_acknowleged());
+    EXPECT_TRUE(m_ririz->needs_save());
+    EXPECT_TRUE(wait_until([&] { return closed.count() == 1; }));
 }
 
 TEST_F(EntryViewTest, StepsThroughTheListAndClosesAtItsEnds)
