@@ -290,6 +290,20 @@ TEST_F(EntryEditTest, RepeatPageWritesTheRuleOnlyWhenSaving)
     m_ririz->revert_object(event->get_id());
 }
 
+TEST_F(EntryEditTest, SummaryToDetailsMovesTheTitleIntoTheText)
+{
+    OmDJournal* journal = add_journal("A long first line", local(2027, 3, 14, 8, 0, 0), "Old text");
+    answer_dialog<OmDEntryEditQt>(OmErrC_ok, [&](OmDEntryEditQt& editor) {
+        editor.summary_to_details();
+        EXPECT_EQ(editor.get_details()->ui.entryDetails->toPlainText().toStdString(),
+                  "A long first line");
+    });
+    ASSERT_EQ(OmDEntryEditQt::start(*m_ririz, journal->get_id(), false, slot(), nullptr),
+              OmErrC_ok);
+    EXPECT_EQ(journal->get_text(), "A long first line");
+    EXPECT_EQ(journal->get_summary(), "");
+}
+
 class RepeatQuestionTest : public EntryEditTest
 {
 protected:
