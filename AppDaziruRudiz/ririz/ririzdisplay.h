@@ -139,6 +139,9 @@ public:
     // per person; and its remaining work per person. Empty for other entries.
     OmMarkupParagraph get_related(int id) const;
     OmMarkupParagraph get_time_breakdown(int id) const;
+    // The detail page of an entry; empty for an unknown id.
+    OmMarkupPage dump_markup(int id, int user, bool show_details, bool show_related,
+                             bool show_all_links, bool heading_only) const;
     int display_dateset(const RirizEntry& entry, const OmDateSet& set, const std::string& title,
                         int limit, OmMarkupPage& page) const;
     OmMarkupParagraph get_source_description(const RirizEntry& entry, int source) const;
