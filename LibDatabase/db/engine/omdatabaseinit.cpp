@@ -338,6 +338,7 @@ int OmDatabase::unload()
     d.m_isLoaded = false;
     d.m_isResolved = false;
     d.m_completeFile.clear();
+    d.m_keepNoted = false;
     d.m_partialFile.clear();
     d.m_baseFile.clear();
     d.m_indexFile.clear();
