@@ -127,7 +127,10 @@ void BM_EntriesWrite(benchmark::State& state)
     }
     for (auto _ : state) {
         std::ostringstream out;
-        project->write(out, 0, true, "", -1);
+        if (project->write(out, 0, true, "", -1) != OmErrC_ok) {
+            state.SkipWithError("write failed");
+            break;
+        }
         bytes = out.str().size();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
@@ -142,13 +145,19 @@ void BM_EntriesRead(benchmark::State& state)
     {
         auto project = make_project(count);
         std::ostringstream out;
-        project->write(out, 0, true, "", -1);
+        if (project->write(out, 0, true, "", -1) != OmErrC_ok) {
+            state.SkipWithError("write failed");
+            return;
+        }
         text = out.str();
     }
     {
         auto project = open_project();
         std::istringstream in(text);
-        project->read(in, false, false);
+        if (project->read(in, false, false) != OmErrC_ok) {
+            state.SkipWithError("read failed");
+            return;
+        }
     }
     for (auto _ : state) {
         state.PauseTiming();

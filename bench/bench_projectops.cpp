@@ -1,7 +1,8 @@
 // Everyday project operations at growing sizes: creating, completing and
-// postponing entries, sorting entry lists in each of the seven orders, and
-// merging entries. "ns_per_entry" shows whether the cost per entry stays
-// flat as the project grows (nothing quadratic in the number of entries).
+// postponing entries, sorting entry lists in each of the seven orders,
+// merging entries and importing a renumbered block. "ns_per_entry" shows
+// whether the cost per entry stays flat as the project grows (nothing
+// quadratic in the number of entries).
 #include "AppDaziruRudiz/ririz/ririzentry.h"
 #include "AppDaziruRudiz/ririz/ririzregister.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,12 +140,14 @@ BENCHMARK(BM_SortEntries)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1000, 10000, 50000}})
     ->Unit(benchmark::kMillisecond);
 
-// Merging one entry into another renumbers every reference to it, so a
-// block of merges costs the block times the project.
+// Merging one entry into another redirects every reference to it, so one
+// merge walks the whole project. A block of a tenth of the entries is
+// merged at each size: "us_per_merge" should grow with the project, no
+// faster.
 void BM_MergeEntries(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const int merges = 100;
+    const int merges = count / 10;
     for (auto _ : state) {
         state.PauseTiming();
         auto project = open_project();
@@ -162,8 +166,48 @@ void BM_MergeEntries(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["entries"] = count;
+    state.counters["merges"] = merges;
+    state.counters["us_per_merge"] = benchmark::Counter(
+        static_cast<double>(merges) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MergeEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeEntries)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+// An exported block of entries imported into a project of the same size:
+// every imported object is renumbered into the project's ids and its
+// references follow, in one pass over the block.
+void BM_ImportBlock(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::string block;
+    {
+        auto source = open_project();
+        fill(*source, count);
+        std::ostringstream out;
+        source->write(out, 0, true, "", -1);
+        block = out.str();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto project = open_project();
+        fill(*project, count);
+        state.ResumeTiming();
+        if (project->import_db("", &block) != OmErrC_ok) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+    per_entry(state, count);
+}
+BENCHMARK(BM_ImportBlock)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,21 +2,28 @@
 // the work done, the digest of the result and the peak memory.
 //
 //   bench_scheduler                       Google Benchmark runs of S and M
-//   bench_scheduler --report S M L ...    a table per size: median of five runs
+//   bench_scheduler --report S M L ...    a table per size: median of five runs,
+//                                         with its per-step times and counts
 //   bench_scheduler --digest SIZE         the digest of one run (for comparing builds)
+//   bench_scheduler --peer TASKS FILE     writes the comparison shape for the peer
+//                                         scheduler to FILE, then prints the median
+//                                         seconds of five runs of this one on it
 #include "AppDaziruRudiz/ririz/timeallocator.h"
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
 #include "benchmain.h"
 #include "projectgenerator.h"
+#include "tjpwriter.h"
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +57,29 @@ void bm_allocate(benchmark::State& state, const char* size)
     }
     state.counters["requests"] = static_cast<double>(stats.requests);
     state.counters["largest_set"] = static_cast<double>(stats.largest_set);
+    state.counters["work_slots"] = static_cast<double>(stats.steps.work_slots);
+    state.counters["free_fragments"] = static_cast<double>(stats.steps.free_fragments);
+    state.counters["swaps"] = static_cast<double>(stats.steps.swaps);
+}
+
+// The sets' loops of the median run, step by step, and the counts of their
+// work: slots of the largest set's working time, the most pieces its free
+// time was cut into, and the primitives called.
+void print_steps(const TimeAllocatorStats& s)
+{
+    const TimeRequestSetStats& t = s.steps;
+    std::printf("  steps (s):");
+    for (int step : {2, 4, 5, 6, 7, 8, 9, 10}) {
+        std::printf(" %d=%.4f", step, t.step_seconds[step]);
+    }
+    std::printf("\n  counts: links=%lld upgrade_steps=%lld deepest_upgrade=%lld slots=%lld "
+                "free_fragments=%lld allocations=%lld returns=%lld swaps=%lld "
+                "overdue_pairs=%lld exchange_tests=%lld\n",
+                static_cast<long long>(s.links), static_cast<long long>(s.upgrade_steps),
+                static_cast<long long>(s.deepest_upgrade), static_cast<long long>(t.work_slots),
+                static_cast<long long>(t.free_fragments), static_cast<long long>(t.allocations),
+                static_cast<long long>(t.returns), static_cast<long long>(t.swaps),
+                static_cast<long long>(t.overdue_pairs), static_cast<long long>(t.exchange_tests));
 }
 
 int report(const std::vector<std::string>& sizes)
@@ -97,8 +127,39 @@ int report(const std::vector<std::string>& sizes)
                     s.create_seconds, s.avail_seconds, s.sort_seconds, s.depend_seconds,
                     s.upgrade_seconds, s.assign_seconds, s.complete_seconds, totals[m],
                     static_cast<unsigned long long>(digest), peak_kib() / 1024.0);
+        print_steps(s);
         std::fflush(stdout);
     }
+    return 0;
+}
+
+int peer(int tasks, const char* file)
+{
+    fix_clock();
+    const ProjectShape shape = ProjectShape::peer(tasks);
+    {
+        GeneratedProject g = ProjectGenerator(shape).build();
+        std::ofstream out(file);
+        TjpWriter(g).write(out);
+        if (!out) {
+            std::printf("%s: not written\n", file);
+            return 1;
+        }
+    }
+    // A fresh project each run, as the peer reads its file each run.
+    std::vector<double> totals;
+    for (int i = 0; i < 5; ++i) {
+        GeneratedProject g = ProjectGenerator(shape).build();
+        const auto begin = std::chrono::steady_clock::now();
+        if (TimeAllocator::run(*g.project, &g.calendar) != OmErrC_ok) {
+            std::printf("%s: the run failed\n", shape.name.c_str());
+            return 1;
+        }
+        totals.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    std::sort(totals.begin(), totals.end());
+    std::printf("%.6f\n", totals[totals.size() / 2]);
     return 0;
 }
 } // namespace
@@ -113,6 +174,9 @@ int main(int argc, char** argv)
     get_omerror()->set_action(OmErrAct_Return, 3);
     if (argc >= 2 && std::strcmp(argv[1], "--report") == 0) {
         return report(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--peer") == 0) {
+        return peer(std::atoi(argv[2]), argv[3]);
     }
     if (argc == 3 && std::strcmp(argv[1], "--digest") == 0) {
         fix_clock();

@@ -20,6 +20,7 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateutils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -45,6 +46,10 @@ struct ProjectShape {
     double fixed_plan_share = 0.05;
     int holidays = 10;    // in the default calendar
     int leave_blocks = 4; // per resource
+    // Entered priorities: most tasks keep the common default, some are
+    // raised or lowered, a few are urgent, and some work packages carry a
+    // priority their tasks inherit.
+    bool priorities = true;
     unsigned seed = 20270104;
 
     static ProjectShape named(const std::string& size)
@@ -68,6 +73,26 @@ struct ProjectShape {
             s.resources = 60;
             s.lookahead = "2 years";
         }
+        return s;
+    }
+
+    // The shape compared with the peer scheduler: only what both know -
+    // tasks with work, resources, dependencies between tasks, priorities,
+    // one working week, holidays and leave - at one resource per 170 open
+    // tasks over a year.
+    static ProjectShape peer(int tasks)
+    {
+        ProjectShape s;
+        s.name = "peer-" + std::to_string(tasks);
+        s.open_tasks = tasks;
+        s.resources = std::max(1, tasks / 170);
+        s.timetypes = 1;
+        s.lookahead = "1 year";
+        s.overdue_share = 0;
+        s.depend_on_done = 0;
+        s.repeat_share = 0;
+        s.appointments_per_week = 0;
+        s.fixed_plan_share = 0;
         return s;
     }
 };
@@ -175,6 +200,9 @@ public:
             if (i % m_shape.children_per_parent == 0) {
                 parent = add(p, group, 'T', "Work package " + std::to_string(i));
                 parents.push_back(parent);
+                if (m_shape.priorities && pick(10) == 0) {
+                    parent->edit_priority().set_priority(60 + 10 * pick(4));
+                }
             }
             RirizEntry* t = add(p, parent, 'T', "Task " + std::to_string(i));
             Resource* who = people.empty() ? nullptr : people[pick(people.size())];
@@ -184,6 +212,9 @@ public:
                 support != nullptr && pick(10) == 0 ? support->get_id() : work->get_id();
             t->timetype_pair().orig = type;
             t->timetype_pair().calc = type;
+            if (m_shape.priorities) {
+                t->edit_priority().set_priority(task_priority());
+            }
             const bool done = open >= m_shape.open_tasks ||
                               (pick(1000) < m_shape.completed_share * 1000 && i > 0);
             const bool repeating = !done && pick(1000) < m_shape.repeat_share * 1000;
@@ -234,10 +265,54 @@ public:
             made.push_back(t);
         }
         out.leaf_tasks = leaves;
+        settle_priorities(p);
         return out;
     }
 
 private:
+    // Half the tasks at the default 50, a third spread from 0 to 100 in
+    // steps of 5, the rest low (10-30) or urgent (90-100, fractions too).
+    double task_priority()
+    {
+        const std::uint32_t roll = pick(100);
+        if (roll < 50) {
+            return 50;
+        }
+        if (roll < 83) {
+            return 5.0 * pick(21);
+        }
+        if (roll < 95) {
+            return 10.0 + 10.0 * pick(3);
+        }
+        return 90.0 + pick(41) / 4.0;
+    }
+
+    // The priorities a recalculation pass gives before the allocator runs:
+    // each entry's inherited and raised priority from the top down, then
+    // its state and its children's from the bottom up. The requests take
+    // the result.
+    static void settle_priorities(Zizev& p)
+    {
+        std::vector<RirizEntry*> order; // parents before their children
+        for (int i = 0; i < p.get_nentries(); ++i) {
+            order.push_back(p.get_entry_index(i));
+        }
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            for (int c = 0; c < order[i]->get_nchildren(); ++c) {
+                order.push_back(order[i]->get_child_no(c));
+            }
+        }
+        for (RirizEntry* e : order) {
+            e->edit_priority().reset_initial_priority();
+        }
+        for (RirizEntry* e : order) {
+            e->edit_priority().calc_initial_priority(p);
+        }
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            (*it)->edit_priority().recalculate_priority();
+        }
+    }
+
     // A number from 0 up to below, exclusive.
     template <class N> std::uint32_t pick(N below)
     {

@@ -137,15 +137,33 @@ double EntryPriority::upgrade_priority(double p, Zizev& ririz, int sourceId, boo
     // The rise travels down the tree and back along dependencies, depth
     // first, in the order a recursive walk would take; an explicit stack
     // keeps long dependency chains off the call stack. A child's value is
-    // read from its parent when the child's turn comes.
+    // read from its parent when the child's turn comes. Each raise remembers
+    // the raise that led to it: a walk that comes back to an entry already
+    // on its own trail is a cycle (a dependency on an ancestor, or entries
+    // waiting on each other) and goes no further, where it would otherwise
+    // raise the same entries by a step on every lap without end.
     struct Step {
         RirizEntry* entry;
         const RirizEntry* from; // the parent whose priority the child takes, or null
         double value;
         int source;
         bool addOrder;
+        int trail; // the raise that led here, or -1
     };
-    std::vector<Step> stack{{m_owner, nullptr, p, sourceId, addOrder}};
+    struct Raised {
+        const RirizEntry* entry;
+        int trail;
+    };
+    std::vector<Raised> raised;
+    std::vector<Step> stack{{m_owner, nullptr, p, sourceId, addOrder, -1}};
+    const auto on_trail = [&raised](const RirizEntry* entry, int at) {
+        for (; at >= 0; at = raised[static_cast<std::size_t>(at)].trail) {
+            if (raised[static_cast<std::size_t>(at)].entry == entry) {
+                return true;
+            }
+        }
+        return false;
+    };
     while (!stack.empty()) {
         Step step = stack.back();
         stack.pop_back();
@@ -153,17 +171,20 @@ double EntryPriority::upgrade_priority(double p, Zizev& ririz, int sourceId, boo
         EntryPriority& part = entry.edit_priority();
         OmCalcPair<double>& pair = entry.priority_pair();
         const double value = step.from != nullptr ? step.from->priority_pair().calc : step.value;
-        if (!(value > pair.calc + part.m_priorityOrder) || entry.is_complete()) {
+        if (!(value > pair.calc + part.m_priorityOrder) || entry.is_complete() ||
+            on_trail(&entry, step.trail)) {
             continue;
         }
         pair.calc = value;
         pair.id = step.source;
+        const int here = static_cast<int>(raised.size());
+        raised.push_back({&entry, step.trail});
         const int n = entry.get_nchildren();
         if (n > 0) {
             const int id = step.source < 0 ? entry.get_id() : step.source;
             // Pushed first to last, so the last child is raised first.
             for (int c = 0; c < n; ++c) {
-                stack.push_back({entry.get_child_no(c), &entry, 0.0, id, step.addOrder});
+                stack.push_back({entry.get_child_no(c), &entry, 0.0, id, step.addOrder, here});
             }
             continue;
         }
@@ -171,15 +192,15 @@ double EntryPriority::upgrade_priority(double p, Zizev& ririz, int sourceId, boo
         if (full.empty()) {
             continue;
         }
-        double raised = pair.calc + C_PriorityStep;
+        double next = pair.calc + C_PriorityStep;
         if (step.addOrder) {
-            raised += part.m_priorityOrder;
+            next += part.m_priorityOrder;
         }
         const int id = (step.addOrder || step.source < 0) ? entry.get_id() : step.source;
         for (int d : full) {
             RirizEntry* predecessor = ririz.get_entry_id(d);
             if (predecessor != nullptr && !predecessor->is_complete()) {
-                stack.push_back({predecessor, nullptr, raised, id, false});
+                stack.push_back({predecessor, nullptr, next, id, false, here});
             }
         }
     }

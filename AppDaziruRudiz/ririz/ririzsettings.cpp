@@ -267,7 +267,10 @@ int RirizSettings::serialise_with(OmObject& fields, std::istream* in, std::ostre
                 Zizev::is_project() ? (C_Task | C_Journal | C_MultiUser) : (C_Task | C_Journal);
         }
         m_planDate.set_timezone(omlocale()->get_timezone());
-    } else if (out != nullptr) {
+    } else if (out != nullptr && omparam()->get_user_config() != nullptr) {
+        // The user's values go to their configuration file when there is
+        // one; without it (a tool, a worker) the project is still written
+        // whole.
         OM_PROPAGATE(
             omparam()->set_system_value(C_RecalcActivity, om_int_to_string(m_recalcActivity, "")));
         OM_PROPAGATE(omparam()->set_system_value(C_RecalcIdle, om_int_to_string(m_recalcIdle, "")));

@@ -512,7 +512,9 @@ int TimeAllocator::allocate(Zizev&)
     }
     PhaseClock clock(m_stats.assign_seconds);
     for (const auto& set : m_requestSets) {
-        OM_PROPAGATE(set->assign(m_stop));
+        const int r = set->assign(m_stop);
+        m_stats.steps.add(set->get_stats());
+        OM_PROPAGATE(r);
         if (stopping()) {
             return OmErrC_ok;
         }

@@ -7,6 +7,7 @@
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/dateset/omdateset.h"
+#include "timerequestset.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,6 @@
 class ResourceCalendar;
 class RirizEntry;
 class TimeRequest;
-class TimeRequestSet;
 class Zizev;
 
 // What a run did and how long each phase took, for the benchmarks.
@@ -36,6 +36,9 @@ struct TimeAllocatorStats {
     std::int64_t links = 0;
     std::int64_t upgrade_steps = 0;
     std::int64_t deepest_upgrade = 0;
+    // The sets' loops taken together: per-step times and counts summed,
+    // sizes the largest of any set.
+    TimeRequestSetStats steps;
 };
 
 class TimeAllocator

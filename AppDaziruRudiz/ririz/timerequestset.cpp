@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <ostream>
 
 namespace
@@ -50,6 +51,20 @@ private:
     std::chrono::steady_clock::time_point m_begin;
 };
 } // namespace
+
+void TimeRequestSetStats::add(const TimeRequestSetStats& other)
+{
+    allocations += other.allocations;
+    returns += other.returns;
+    swaps += other.swaps;
+    overdue_pairs += other.overdue_pairs;
+    exchange_tests += other.exchange_tests;
+    work_slots = std::max(work_slots, other.work_slots);
+    free_fragments = std::max(free_fragments, other.free_fragments);
+    for (std::size_t i = 0; i < std::size(step_seconds); ++i) {
+        step_seconds[i] += other.step_seconds[i];
+    }
+}
 
 TimeRequestSet::TimeRequestSet(const Resource& resource, const std::string& timetype,
                                const std::vector<TimeRequest*>& requests, const OmDate& start,
@@ -107,6 +122,10 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 1. Preparation.
     OmDateSet free(m_pastTime);
+    st.work_slots = m_currentTime.size();
+    const auto note_fragments = [&free, &st] {
+        st.free_fragments = std::max<std::int64_t>(st.free_fragments, free.size());
+    };
     for (TimeRequest* r : m_requests) {
         r->cull_mandatory(m_currentTime);
     }
@@ -151,6 +170,8 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         }
     }
 
+    note_fragments();
+
     // 3. Reset to the time from the current minute on.
     free = m_currentTime;
     for (TimeRequest* r : m_requests) {
@@ -181,6 +202,8 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         return OmErrC_ok;
     }
 
+    note_fragments();
+
     // 5. Repeating requests pulled toward their due dates.
     {
         StepClock clock(st.step_seconds[5]);
@@ -208,6 +231,8 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         }
     }
 
+    note_fragments();
+
     // 6. The requests not yet placed, most urgent first.
     {
         StepClock clock(st.step_seconds[6]);
@@ -231,6 +256,8 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
             }
         }
     }
+
+    note_fragments();
 
     // 7. Overdue work takes time from the others.
     {
@@ -285,6 +312,8 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         return OmErrC_ok;
     }
 
+    note_fragments();
+
     // 8. Tidy: work moves to the earliest free time where time has opened.
     {
         StepClock clock(st.step_seconds[8]);
@@ -313,6 +342,8 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
             }
         }
     }
+
+    note_fragments();
 
     // 9 and 10. Exchanges near the present: overdue work within three
     // weeks, then by priority within one.
@@ -382,6 +413,8 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
             }
         }
     }
+
+    note_fragments();
 
     // 11. The final record of planned starts and overruns.
     for (TimeRequest* r : m_requests) {

@@ -23,7 +23,14 @@ struct TimeRequestSetStats {
     std::int64_t swaps = 0;
     std::int64_t overdue_pairs = 0;
     std::int64_t exchange_tests = 0;
+    // Slots of the working time at the start, and the most pieces the free
+    // time was cut into at the end of any step.
+    std::int64_t work_slots = 0;
+    std::int64_t free_fragments = 0;
     double step_seconds[12] = {};
+
+    // Sums the counts and times; keeps the larger sizes.
+    void add(const TimeRequestSetStats& other);
 };
 
 class TimeRequestSet

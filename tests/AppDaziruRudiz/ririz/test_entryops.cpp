@@ -262,6 +262,28 @@ TEST_F(EntryOpsTest, PriorityRules)
     EXPECT_DOUBLE_EQ(first->edit_priority().upgrade_priority(3.0, *project, -1, false),
                      10.0 + 1e-6);
 
+    // Cycles end: a task that waits for its own parent, and two tasks that
+    // wait for each other, are each raised once instead of a step on every
+    // lap without end.
+    RirizEntry* area = task(*project, nullptr, "Area", OmDateUtils::blank_date(), future);
+    RirizEntry* inside = task(*project, area, "Inside", OmDateUtils::blank_date(), future);
+    inside->edit_depend().edit_full_depends() = {area->get_id()};
+    RirizEntry* one = task(*project, nullptr, "One", OmDateUtils::blank_date(), future);
+    RirizEntry* other = task(*project, nullptr, "Other", OmDateUtils::blank_date(), future);
+    one->edit_depend().edit_full_depends() = {other->get_id()};
+    other->edit_depend().edit_full_depends() = {one->get_id()};
+    area->edit_priority().set_priority(20);
+    one->edit_priority().set_priority(30);
+    for (RirizEntry* e : {area, inside, one, other}) {
+        e->edit_priority().reset_initial_priority();
+    }
+    ASSERT_EQ(area->edit_priority().calc_initial_priority(*project), OmErrC_ok);
+    EXPECT_DOUBLE_EQ(area->get_priority().get_calc_priority(), 20.0);
+    EXPECT_DOUBLE_EQ(inside->get_priority().get_calc_priority(), 20.0);
+    ASSERT_EQ(one->edit_priority().calc_initial_priority(*project), OmErrC_ok);
+    EXPECT_DOUBLE_EQ(one->get_priority().get_calc_priority(), 30.0);
+    EXPECT_DOUBLE_EQ(other->get_priority().get_calc_priority(), 30.0 + 1e-6);
+
     // State adjustments of phase five.
     struct Case {
         const char* name;

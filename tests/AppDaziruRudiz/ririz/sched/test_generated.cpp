@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -88,5 +89,50 @@ TEST_F(GeneratedTest, AStopTakesEffectWithinFiftyMilliseconds)
     ASSERT_EQ(TimeAllocator::run(*h.project, &h.calendar, [] { return true; }), OmErrC_ok);
     EXPECT_EQ(TimeAllocator::digest(*h.project),
               TimeAllocator::digest(*ProjectGenerator(shape).build().project));
+}
+TEST_F(GeneratedTest, HolidaysAndLeaveTakeTimeOutOfAFullRun)
+{
+    // The generated calendars' exceptions reach the run: each person's
+    // working time ahead is shorter by the holidays and their leave, and
+    // the requests carry the spread of entered priorities.
+    ProjectShape shape = ProjectShape::named("S");
+    shape.open_tasks = 100;
+    shape.fixed_plan_share = 0; // fixed plans would take time out too
+    ProjectShape plain = shape;
+    plain.holidays = 0;
+    plain.leave_blocks = 0;
+    const auto work_hours = [](const ProjectShape& s, std::vector<double>& priorities) {
+        GeneratedProject g = ProjectGenerator(s).build();
+        TimeAllocator allocator;
+        allocator.set_default_calendar(&g.calendar);
+        EXPECT_EQ(allocator.start(*g.project), OmErrC_ok) << last_raised().text;
+        std::vector<double> hours;
+        for (int r = 0; r < g.project->get_nresources(); ++r) {
+            const OmDateSet* work =
+                g.project->get_resource_by_index(r)->get_avail_time().get_dateset(TimeType::C_Work);
+            hours.push_back(work != nullptr ? work->duration().get_as_seconds() / 3600.0 : 0.0);
+        }
+        for (int i = 0; i < allocator.get_nrequests(); ++i) {
+            priorities.push_back(allocator.get_request(i)->get_priority());
+        }
+        return hours;
+    };
+    std::vector<double> priorities;
+    std::vector<double> ignored;
+    const std::vector<double> with = work_hours(shape, priorities);
+    const std::vector<double> without = work_hours(plain, ignored);
+    ASSERT_EQ(with.size(), without.size());
+    int compared = 0;
+    for (std::size_t r = 0; r < with.size(); ++r) {
+        SCOPED_TRACE(r);
+        if (without[r] > 0) {
+            EXPECT_LT(with[r], without[r]);
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, shape.resources);
+    std::sort(priorities.begin(), priorities.end());
+    priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
+    EXPECT_GT(priorities.size(), 10u);
 }
 } // namespace
