@@ -48,9 +48,18 @@ int OmQueryEditQt::start_edit(OmDatabase& db, int query_id, int copy_id, const O
     if (query == nullptr) {
         return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: query != nullptr");
     }
-    OM_PROPAGATE(db.edit_object(query->get_id(), created, -1));
-    OM_PROPAGATE(
-        exec_connected(new OmQueryEditQt(db, *query, parent), slot, "2finished_closing(int)"));
+    const int id = query->get_id();
+    OM_PROPAGATE(db.edit_object(id, created, -1));
+    if (isomwarn(exec_connected(new OmQueryEditQt(db, *query, parent), slot,
+                                "2finished_closing(int)"))) {
+        // No dialog took the edit: it is undone, a new query removed.
+        const int failed = omerrorvalue();
+        if (db.get_query_id(id) != nullptr && db.get_query_id(id)->is_edited()) {
+            db.revert_object(id);
+        }
+        omsysinfo_append(OMLOC);
+        return failed;
+    }
     return OmErrC_ok;
 }
 

@@ -37,7 +37,10 @@ OmQueryFormQt::OmQueryFormQt(OmQuery& query, QWidget* parent)
     setWindowIcon(QIcon(":/images/omspecedit.png"));
     queryForm = new OmFormQt(this);
     queryForm->setObjectName("queryForm");
-    layout->addWidget(queryForm, 1);
+    queryForm->setContentsMargins(5, 5, 5, 5);
+    layout->addWidget(queryForm);
+    // The form is as tall as its fields; the space left stays below them.
+    layout->addStretch(1);
     end_bars(layout);
     QMetaObject::connectSlotsByName(this);
     set_defaults(false);

@@ -9,6 +9,7 @@
 #include "LibGui/qt/widgets/omtablewidgetqt.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 
 #include <ostream>
 
@@ -57,6 +58,7 @@ int OmQueryResultQt::update_display()
     table->setSortingEnabled(false);
     const int r = table->populate(*this, m_rowSelected, true, true);
     table->setSortingEnabled(sorting);
+    table->verticalHeader()->setVisible(get_userowheaders());
     OM_PROPAGATE(r);
     return OmErrC_ok;
 }

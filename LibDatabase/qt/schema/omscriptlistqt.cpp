@@ -27,6 +27,7 @@ QPushButton* list_button(QWidget* parent, const char* name, const char* icon, co
     b->setFlat(true);
     b->setMaximumWidth(30);
     b->setIcon(QIcon(icon));
+    b->setIconSize(QSize(24, 24));
     b->setToolTip(tip);
     return b;
 }
@@ -38,6 +39,7 @@ OmTreeWidgetQt* script_tree(QWidget* parent, const char* name, const char* tip, 
     tree->setToolTip(tip);
     tree->setColumnCount(2);
     tree->setHeaderLabels({heading, "Shortcut"});
+    tree->setRootIsDecorated(false);
     tree->m_colSpec.set_fill_mode(OmColumnSpec::E_FitContents);
     return tree;
 }

@@ -56,7 +56,7 @@ OmSearchFieldQt::OmSearchFieldQt(QWidget* parent) : QWidget(parent)
     searchField = new QLineEdit(mainFrame);
     searchField->setObjectName("searchField");
     searchField->setToolTip("The phrase to search for");
-    row->addWidget(searchField);
+    row->addWidget(searchField, 3);
     searchButton = flat_button(mainFrame, "searchButton", ":/images/32/Find.png",
                                "Search for the entered phrase");
     row->addWidget(searchButton);

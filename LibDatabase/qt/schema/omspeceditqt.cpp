@@ -48,9 +48,18 @@ int OmSpecEditQt::start_edit(OmDatabase& db, int spec_id, int copy_id, const OmS
     if (spec == nullptr) {
         return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: spec != nullptr");
     }
-    OM_PROPAGATE(db.edit_object(spec->get_id(), created, -1));
-    OM_PROPAGATE(
-        exec_connected(new OmSpecEditQt(db, *spec, parent), slot, "2finished_closing(int)"));
+    const int id = spec->get_id();
+    OM_PROPAGATE(db.edit_object(id, created, -1));
+    if (isomwarn(
+            exec_connected(new OmSpecEditQt(db, *spec, parent), slot, "2finished_closing(int)"))) {
+        // No dialog took the edit: it is undone, a new spec removed.
+        const int failed = omerrorvalue();
+        if (db.get_objectspec_by_id(id) != nullptr && db.get_objectspec_by_id(id)->is_edited()) {
+            db.revert_object(id);
+        }
+        omsysinfo_append(OMLOC);
+        return failed;
+    }
     return OmErrC_ok;
 }
 

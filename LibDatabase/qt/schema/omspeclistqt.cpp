@@ -67,6 +67,8 @@ void OmSpecListQt::build_form()
     specList->setObjectName("specList");
     specList->setColumnCount(1);
     specList->setHeaderHidden(true);
+    // A flat list: no room kept for branch arrows.
+    specList->setRootIsDecorated(false);
     specList->setToolTip("The list of existing object specs and queries.");
     row->addWidget(specList, 1);
     specDetails = new OmTextBrowserQt(this);
