@@ -237,15 +237,17 @@ void OmSpecEditQt::ok_pressed()
                                     "There is an error in this spec (see build results).", this);
         return;
     }
-    if (m_name != m_spec.get_name()) {
-        // A name other specs cannot refer to, or one that would make two
-        // specs answer to it, is refused before anything is renamed.
+    // A name other specs cannot refer to, or one that would make two specs
+    // answer to it, is refused before anything is renamed or added.
+    if (m_name != m_spec.get_name() || m_spec.get_created()) {
         const int check = OmEditorFileQt::check_spec_name(m_db, m_name, m_spec.get_id());
         if (isomwarn(check)) {
             omhandle_error(check, 2);
             specNameField->setFocus(Qt::OtherFocusReason);
             return;
         }
+    }
+    if (m_name != m_spec.get_name()) {
         if (omhandle_error(m_db.rename_spec(m_spec.get_name(), m_name), 2) > 1) {
             return;
         }

@@ -109,7 +109,21 @@ TEST_F(Editors, SpecEditorOpensForEditCloneAndAdd)
     ASSERT_EQ(OmSpecEditQt::start_edit(m_db, -1, -1, slot, nullptr), OmErrC_ok);
     EXPECT_EQ(m_db.get_nobjectspecs(), specs);
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(sink.results, (std::vector<int>{-1, -1}));
+    // A new spec is not added without a name.
+    answer_dialog(OmErrC_ok, [&](OmDialogQt& dialog) {
+        auto& e = dynamic_cast<OmSpecEditQt&>(dialog);
+        e.specDetails->setPlainText("$<x> = init(\"1\");");
+        e.ok_pressed();
+        EXPECT_FALSE(e.is_closing());
+        EXPECT_TRUE(reported("Please give the spec a name.")) << reports_text();
+        answer(OmMessageBox::C_Yes);
+        e.cancel_pressed();
+        settle();
+        EXPECT_TRUE(e.is_closing());
+    });
+    ASSERT_EQ(OmSpecEditQt::start_edit(m_db, -1, -1, slot, nullptr), OmErrC_ok);
+    EXPECT_EQ(m_db.get_nobjectspecs(), specs);
+    EXPECT_EQ(sink.results, (std::vector<int>{-1, -1, -1}));
     // A missing spec opens nothing.
     for (const auto& ids : {std::pair<int, int>{999999, -1}, {-1, 999999}}) {
         const int r = OmSpecEditQt::start_edit(m_db, ids.first, ids.second, slot, nullptr);
@@ -118,7 +132,8 @@ TEST_F(Editors, SpecEditorOpensForEditCloneAndAdd)
             << last_error();
     }
     EXPECT_EQ(m_db.get_nobjectspecs(), specs);
-    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0);
+    // Only the box that refused the empty name went unanswered.
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 1);
 }
 
 TEST_F(Editors, SpecBuildShowsTheProblemWithTheCursorOnItsLine)
