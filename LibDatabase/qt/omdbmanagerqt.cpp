@@ -9,6 +9,8 @@
 #include "LibGui/base/omwindow.h"
 #include "LibGui/qt/framework/omapplicationqt.h"
 #include "LibGui/qt/framework/omqtapp.h"
+#include "LibGui/qt/framework/omslotqt.h"
+#include "schema/omspeclistqt.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -175,8 +177,9 @@ int OmDBManagerQt::new_window(const string&, bool, OmDBManagerQt*& window) const
     return OmErrC_okCancel;
 }
 
-int OmDBManagerQt::open_schema(int)
+int OmDBManagerQt::open_schema(int specId)
 {
+    OM_PROPAGATE(OmSpecListQt::start(m_db, specId, OmSlotQt(this, "2schema_changed()"), this));
     return OmErrC_ok;
 }
 
