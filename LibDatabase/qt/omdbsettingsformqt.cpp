@@ -7,6 +7,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/omdump.h"
+#include "LibCore/param/omparam.h"
 #include "LibCore/textstr/format.h"
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/engine/omdatabase.h"
@@ -175,7 +176,10 @@ int OmDBSettingsFormQt::update_display()
         autosaveCheckbox->setChecked(m_db->get_autosave());
     }
     noteField->setText(QString::fromUtf8(m_db->get_noteurl().c_str()));
-    const bool session = !omapplication().get_session().empty();
+    // The stored session: the list read at start-up stays as it was when
+    // the session is cleared in this run.
+    const bool session =
+        omparam() != nullptr && !omparam()->get_system_value(OmApplication::C_LastSession).empty();
     const QSignalBlocker b1(sessionRadio);
     const QSignalBlocker b2(lastFilesRadio);
     sessionRadio->setChecked(session);
