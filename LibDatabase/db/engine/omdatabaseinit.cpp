@@ -105,6 +105,16 @@ int OmDatabase::upgrade_appfileversion()
     return OmErrC_ok;
 }
 
+void OmDatabase::set_purge_unhandled(bool purge)
+{
+    impl->m_purgeUnhandled = purge;
+}
+
+bool OmDatabase::get_purge_unhandled() const
+{
+    return impl->m_purgeUnhandled;
+}
+
 int OmDatabase::resolve_containers()
 {
     // One walk over the store: each container is emptied when the walk first

@@ -157,6 +157,7 @@ TEST_F(DbWindowFixture, AZeroPeriodStartsNoTimers)
 {
     TestWindow& w = make_window();
     ASSERT_EQ(w.start(project(), false, 0, 300000, "GuiTest", 0), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
     EXPECT_FALSE(w.periodic_timer().isActive());
     EXPECT_FALSE(w.frequent_timer().isActive());
     const int calcs = w.m_calcs;
