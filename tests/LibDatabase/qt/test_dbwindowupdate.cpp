@@ -83,7 +83,11 @@ TEST_F(DbWindowFixture, IdlePassIsDetailedAndAutosaves)
 {
     const std::string file = project();
     TestWindow& w = started(file);
-    // The start-up pass ran idle: the detail timer runs.
+    // The window turning active while the load ran counts as interaction;
+    // once that has passed, a pass is idle and starts the detail timer.
+    w.interact_timer().stop();
+    advance(60);
+    ASSERT_EQ(w.do_periodic_update(), OmErrC_ok);
     EXPECT_TRUE(w.detail_timer().isActive());
     EXPECT_EQ(w.detail_timer().interval(), 300000);
 
