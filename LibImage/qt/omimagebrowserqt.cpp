@@ -246,10 +246,19 @@ int OmImageBrowserQt::add_image(const std::string& name)
         addPolygon(marker, QPen(C_LinkColour), QBrush(C_LinkColour));
     }
     impl->m_offset += item->pixmap().width() + impl->m_separation;
-    update_scene_rect();
+    // The strip only grows here: uniting the newcomer keeps a long strip
+    // adding in linear time, where measuring every item again would not.
+    const qreal s = impl->m_separation;
+    const QRectF box = item->sceneBoundingRect().adjusted(-s, -s, s, s);
+    setSceneRect(impl->m_images == 0 ? box : sceneRect().united(box));
     ++impl->m_images;
     impl->m_loaded.push_back(name);
-    display_selection();
+    // Frames of images already shown stay where they are: only a selected
+    // newcomer needs them redrawn, so a long strip adds in linear time.
+    if (std::find(impl->m_selected.begin(), impl->m_selected.end(), QString::fromStdString(name)) !=
+        impl->m_selected.end()) {
+        display_selection();
+    }
     return result;
 }
 
