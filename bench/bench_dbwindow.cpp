@@ -6,6 +6,7 @@
 #include "LibDatabase/db/engine/omdatabase.h"
 #include "LibDatabase/db/engine/omdatabaseregister.h"
 #include "LibDatabase/db/objects/omdbcontainer.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/qt/omdbmanagerqt.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
@@ -51,6 +52,14 @@ std::string make_project(int count)
     }
     BenchDatabase db;
     db.load("", false, "", false, false, false);
+    // The variables and children are in the spec, as in a sound project: the
+    // checker has nothing to report, so a quiet pass looks only at changes.
+    auto* spec = new OmObjectSpec;
+    spec->set_name("Task");
+    spec->set_text("$<name> = init(\"\");\n$<hours> = init(\"\");\n$<note> = init(\"\");\n"
+                   "$[CH] = ${Task}[];\n");
+    db.add_objectspec(spec);
+    db.parse_objectspecs(false);
     OmDBObject* parent = nullptr;
     for (int i = 0; i < count; ++i) {
         auto* item = new BenchItem;
@@ -58,10 +67,10 @@ std::string make_project(int count)
         item->set_var_value("hours", std::to_string(i % 40), false);
         item->set_var_value("note", "a short note about the task", false);
         if (i % 10 == 0) {
-            db.add_object(item, &db, "DB:X", "", db.default_spec_id(), "", -1);
+            db.add_object(item, &db, "DB:X", "", spec->get_id(), "", -1);
             parent = item;
         } else {
-            db.add_object(item, parent, "CH", "", db.default_spec_id(), "", -1);
+            db.add_object(item, parent, "CH", "", spec->get_id(), "", -1);
         }
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -143,7 +143,17 @@ bool allowed_link(const std::string& value)
         }
     }
     const std::string app = std::string(OmHtmlRenderer::C_AppScheme);
-    return lower.rfind(app, 0) == 0 || value.empty() || value[0] == '#';
+    if (lower.rfind(app, 0) == 0 || value.empty() || value[0] == '#') {
+        return true;
+    }
+    // The program's own anchors: "Tag=value", or an id of digits, '-', '/', ':'.
+    const std::size_t tag =
+        value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    if (tag != 0) {
+        return tag != std::string::npos && value[tag] == '=';
+    }
+    return std::isdigit(static_cast<unsigned char>(value[0])) &&
+           value.find_first_not_of("0123456789-/:") == std::string::npos;
 }
 
 // Image sources: paths (no scheme before a colon, after leading spaces), the

@@ -4,9 +4,53 @@
 # default) and runs every test program there. Run it before handing over
 # work that touches a reader or a writer.
 #   scripts/check.sh [test program name pattern]
+# With --tsan it builds the threaded image library's tests instead with
+# ThreadSanitizer in build-tsan and runs them (the cache's loader thread
+# racing loads, removals and deletes):
+#   scripts/check.sh --tsan [test program name pattern, default LibImage]
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+if [ "${1:-}" = "--tsan" ]; then
+  build="${OM_TSAN_BUILD_DIR:-$root/build-tsan}"
+  jobs="${OM_CHECK_JOBS:-3}"
+  pattern="${2:-LibImage}"
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  if [ -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" >/dev/null
+  else
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DOM_PCH=OFF \
+      -DOM_BUILD_TESTS=ON -DOM_BUILD_BENCH=OFF -DOM_BUILD_FUZZ=OFF
+  fi
+  mapfile -t programs < <(ninja -C "$build" -t targets all |
+    sed -n 's/^\(test_[A-Za-z0-9_]*\): .*/\1/p' | grep -v '_autogen' | grep -e "$pattern" | sort -u)
+  if [ ${#programs[@]} -eq 0 ]; then
+    echo "no test programs match '${pattern}'" >&2
+    exit 2
+  fi
+  ninja -C "$build" -j "$jobs" "${programs[@]}"
+  # Qt's own library is not instrumented: its internals are suppressed, so
+  # what is reported is a race in our code.
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
+  export TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
+  failed=()
+  for p in "${programs[@]}"; do
+    exe="$(find "$build/tests" -maxdepth 1 -type f -name "$p" -perm -u+x | head -n 1)"
+    echo "== $p"
+    if [ -z "$exe" ] || ! "$exe" --gtest_brief=1; then
+      failed+=("$p")
+    fi
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED under ThreadSanitizer: ${failed[*]}" >&2
+    exit 1
+  fi
+  echo "All ${#programs[@]} test programs pass under ThreadSanitizer."
+  exit 0
+fi
 build="${OM_CHECK_BUILD_DIR:-$root/build-check}"
 jobs="${OM_CHECK_JOBS:-3}"
 pattern="${1:-}"

@@ -1,4 +1,5 @@
 #include "omdbmanagerqt.h"
+#include "omdbloadqt.h"
 
 #include "LibComms/web/omgoogleservice.h"
 #include "LibCore/application/omapplication.h"
@@ -9,6 +10,8 @@
 #include "LibGui/base/omwindow.h"
 #include "LibGui/qt/framework/omapplicationqt.h"
 #include "LibGui/qt/framework/omqtapp.h"
+#include "LibGui/qt/framework/omslotqt.h"
+#include "schema/omspeclistqt.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,7 +21,7 @@
 #include <vector>
 
 OmDBManagerQt::OmDBManagerQt(OmDatabase& db, QWidget* parent)
-    : OmDBWindowQt(parent), OmDBManager(db)
+    : OmDBWindowQt(parent), OmDBManager(db), m_clipboard(db)
 {
     set_defaults();
 }
@@ -116,57 +119,9 @@ int OmDBManagerQt::start(const string& file, bool newFile, int periodicPeriod, i
 int OmDBManagerQt::do_load(const string& file, const string& reload_file, bool create_missing,
                            bool unload_first)
 {
-    if (m_db.is_loaded()) {
-        if (m_db.get_filename() == file) {
-            // Already open here: reported as loaded without reading again.
-            db_loaded(file);
-            return OmErrC_ok;
-        }
-        if (!unload_first) {
-            return omwarning(OmDatabase::OmErrC_DatabaseAlreadyLoaded, OMLOC,
-                             "Database file %s already loaded.", m_db.get_filename().c_str());
-        }
-        const int r = do_unload(false, mkslot("1db_cancelled()"), mkslot("1db_cancelled()"));
-        OM_PROPAGATE(r);
-        if (r != OmErrC_ok) {
-            // The unload asks first; the user opens the file again after it.
-            return OmErrC_okCancel;
-        }
-    }
-    return load_now(file, reload_file, create_missing);
-}
-
-int OmDBManagerQt::load_now(const string& file, const string& reload_file, bool create_missing)
-{
-    int r = lock(file, false);
-    if (r == OmErrC_ok) {
-        if (!om_file_exists(file) && !create_missing) {
-            r = omwarnuser(OmErrC_FileNotExist, OMLOC, "The file %s does not exist.", file.c_str());
-        } else {
-            try {
-                r = m_db.load(file, create_missing, "", true, true, false);
-            } catch (const OmErrDetails&) {
-                r = omerrorvalue();
-            }
-        }
-        if (isomwarn(r) && !m_db.is_loaded()) {
-            unlock();
-        }
-    } else if (!isomwarn(r)) {
-        r = omwarnuser(OmErrC_FileOpen, OMLOC, "%s is locked by another user.", file.c_str());
-    }
-    if (isomwarn(r) && !m_db.is_loaded()) {
-        omsysinfo_append(OMLOC);
-        const int failed = omerrorvalue();
-        if (!reload_file.empty() && reload_file != file) {
-            omhandle_error(failed, 2);
-            // The file that was open before comes back.
-            return load_now(reload_file, "", false);
-        }
-        return failed;
-    }
-    db_loaded(file);
-    return r;
+    return OmDBLoadQt::start_load(m_db, file, reload_file, create_missing, unload_first, *this,
+                                  mkslot("1db_loaded( string )"), mkslot("1db_failed()"),
+                                  mkslot("1db_cancelled()"));
 }
 
 int OmDBManagerQt::new_window(const string&, bool, OmDBManagerQt*& window) const
@@ -175,8 +130,9 @@ int OmDBManagerQt::new_window(const string&, bool, OmDBManagerQt*& window) const
     return OmErrC_okCancel;
 }
 
-int OmDBManagerQt::open_schema(int)
+int OmDBManagerQt::open_schema(int specId)
 {
+    OM_PROPAGATE(OmSpecListQt::start(m_db, specId, OmSlotQt(this, "2schema_changed()"), this));
     return OmErrC_ok;
 }
 

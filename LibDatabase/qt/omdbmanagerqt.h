@@ -7,6 +7,7 @@
 
 #include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDatabase/db/manager/omlockfile.h"
+#include "LibDatabase/qt/omdbclipboardqt.h"
 #include "LibDate/date/omdate.h"
 #include "LibGui/qt/dialogs/omnotifylistqt.h"
 #include "LibGui/qt/framework/omdbwindowqt.h"
@@ -19,6 +20,7 @@
 class OmDatabase;
 class OmDBObject;
 class OmFormQt;
+class OmNotesToolbarQt;
 class OmNotifyBarQt;
 class OmTagValue;
 class OmTreeWidgetQt;
@@ -89,6 +91,7 @@ public:
     int do_create(const string& file);
     int user_open(const string& caption, const string& filter, bool replace);
     int open_cloud_file(const string& file);
+    int user_import(const string& title, const string& filter, bool ask_type, bool auto_type);
     static string app_file(const string& file);
     int lock(const string& file, bool force);
     int unlock();
@@ -121,6 +124,13 @@ public:
     const OmNotifyList& get_notify() const { return m_notify; }
     OmNotifyList& edit_notify() { return m_notify; }
     OmNotifyListQt& get_notify_widget() { return m_notify; }
+
+    // --- Clipboard and quick notes -------------------------------------------
+    OmDBClipboardQt& get_clipboard() { return m_clipboard; }
+    // Registers the application form's notes strip: it shows this window's
+    // notes and its changes run the window's change handling.
+    int initialise_notes(OmNotesToolbarQt& toolbar);
+    OmNotesToolbarQt* get_notes_toolbar() const { return m_notesToolbar; }
 
     // --- Variable forms ---------------------------------------------------------------
     static int add_variable_to_form(OmDatabase& db, OmDBObject& object, bool inherited,
@@ -160,6 +170,9 @@ public Q_SLOTS:
     void db_loaded(string loadFileName);
     void db_failed();
     void db_cancelled();
+    // The end of an import: an opened copy is loaded, a merge or a
+    // replacement is shown again.
+    void db_complete(string fileName);
     void gui_started();
     void db_export(string fileName);
     void file_saveas_selected(string fileName);
@@ -194,13 +207,12 @@ protected:
 
 private:
     void set_defaults();
-    // Loads the file in this window: takes the lock, reads the file with
-    // its session journal, and ends in db_loaded or a returned error.
-    int load_now(const string& file, const string& reload_file, bool create_missing);
     int add_notifications();
     void repaint_now();
 
     OmLockFile m_lockFile;
+    OmDBClipboardQt m_clipboard;
+    OmNotesToolbarQt* m_notesToolbar = nullptr;
     bool m_periodicPaused = false;
     bool m_inPeriodicUpdate = false;
     QTimer m_periodicTimer;

@@ -1,5 +1,7 @@
 // Opening, creating, saving, exporting and closing the file of a database
 // window.
+#include "omdbimportqt.h"
+#include "omdbloadqt.h"
 #include "omdbmanagerqt.h"
 #include "omdbunloadqt.h"
 
@@ -81,7 +83,45 @@ int OmDBManagerQt::do_create(const string& file)
     if (m_db.is_loaded() || file.empty()) {
         return OmErrC_ok;
     }
-    return load_now(file, "", true);
+    return OmDBLoadQt::start_create(m_db, file, "", false, *this, mkslot("1db_loaded( string )"),
+                                    mkslot("1db_failed()"), mkslot("1db_cancelled()"));
+}
+
+int OmDBManagerQt::user_import(const string& title, const string& filter, bool ask_type,
+                               bool auto_type)
+{
+    return OmDBImportQt::start_import(m_db, title, filter, ask_type, auto_type, *this,
+                                      mkslot("1db_complete( string )"), mkslot("1db_cancelled( )"),
+                                      mkslot("1db_cancelled( )"));
+}
+
+void OmDBManagerQt::db_complete(string fileName)
+{
+    try {
+        const auto* wizard = qobject_cast<const OmDBImportQt*>(sender());
+        const bool opened = wizard == nullptr || wizard->get_import_type() == OmDBImportQt::C_Open;
+        if (!opened) {
+            // Merged or replaced: the data here changed in place.
+            omhandle_error(on_db_changed(), 2);
+            omhandle_error(update_all_display(), 2);
+            return;
+        }
+        if (fileName.empty()) {
+            return;
+        }
+        // The copy opens in a window of its own where the application has
+        // several, else in place of the file open here.
+        if (multiple_windows() && m_db.is_loaded()) {
+            OmDBManagerQt* window = nullptr;
+            omhandle_error(new_window(fileName, false, window), 2);
+            return;
+        }
+        omhandle_error(
+            do_load(fileName, m_db.is_loaded() ? m_db.get_filename() : string(), false, true), 2);
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
 }
 
 int OmDBManagerQt::user_open(const string& caption, const string& filter, bool replace)

@@ -16,7 +16,9 @@
 #include "LibGui/base/omnotifyscheme.h"
 #include "LibGui/qt/dialogs/omnotifybarqt.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/framework/omwindowqt.h"
+#include "schema/omscripteditqt.h"
 
 namespace
 {
@@ -331,7 +333,8 @@ void OmDBManagerQt::notify_triggered(OmId id)
         if (id.m_id == C_ScriptError) {
             int object_id = -1;
             int spec_id = -1;
-            if (m_db.get_error_script(nullptr, object_id, spec_id) == nullptr) {
+            OmDBScript* script = m_db.get_error_script(nullptr, object_id, spec_id);
+            if (script == nullptr) {
                 return;
             }
             if (object_id < 0 && spec_id >= 0) {
@@ -341,7 +344,12 @@ void OmDBManagerQt::notify_triggered(OmId id)
             } else if (object_id >= 0) {
                 OmIdList ids;
                 ids.add(OmId(object_id, -1, -1));
-                omhandle_error(select_notify(ids), 2);
+                OmDBObject* object = m_db.get_object_by_id(object_id);
+                if (omhandle_error(select_notify(ids), 2) < 2 && object != nullptr) {
+                    // The failing script opens for mending.
+                    auto* editor = new OmScriptEditQt(m_db, *object, script, true, this);
+                    omhandle_error(OmWidgetMgrQt::exec_dialog(*editor), 2);
+                }
             }
             return;
         }

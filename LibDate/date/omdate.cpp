@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <climits>
 #include <cstdint>
 #include <istream>
@@ -130,6 +131,39 @@ void repl_string(std::string& text, const char* code, const std::string& value)
     while (pos != std::string::npos) {
         text.replace(pos, c.size(), value);
         pos = text.find(c, self ? pos + value.size() : 0);
+    }
+}
+
+// Most patterns use a handful of the codes: the value of a code is only
+// made when the text holds it, since formatting every one is what a long
+// list of dates pays for. The codes present are found in one scan, and again
+// after each replacement, since a value may bring codes of its own.
+class FormatCodes
+{
+public:
+    explicit FormatCodes(const std::string& text) { scan(text); }
+    void scan(const std::string& text)
+    {
+        m_present.reset();
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == '%') {
+                m_present.set(static_cast<unsigned char>(text[i + 1]));
+            }
+        }
+    }
+    bool has(char code) const { return m_present.test(static_cast<unsigned char>(code)); }
+    bool any() const { return m_present.any(); }
+
+private:
+    std::bitset<256> m_present;
+};
+
+template <typename F>
+void repl_lazy(std::string& text, FormatCodes& codes, const char* code, F make_value)
+{
+    if (codes.has(code[1])) {
+        repl_string(text, code, make_value());
+        codes.scan(text);
     }
 }
 
@@ -474,78 +508,105 @@ std::string OmDate::to_string(const std::string& pattern) const
         return s;
     }
     OmDateDetails dd(*this, C_OriginalTime);
+    FormatCodes codes(s);
 
     // The relative formats of %F, %C, %t and %c; only the first, second and
     // fourth look at the current time.
-    const bool relative = s.find("%F") != std::string::npos || s.find("%C") != std::string::npos ||
-                          s.find("%c") != std::string::npos;
-    OmDateDetails nd = dd;
-    if (relative) {
-        nd.set_date(OmDateUtils::now(), C_OriginalTime);
-    }
+    const bool relative = codes.has('F') || codes.has('C') || codes.has('c');
+    // The day parts only matter to %F, %C and %c, which most patterns lack.
     std::string day_part;
     std::string day_only;
-    if (dd.m_year == nd.m_year && dd.m_weekYear != 0 && dd.m_weekYear != 51) {
-        if (dd.m_weekYear == nd.m_weekYear) {
-            if (dd.m_dayYear != nd.m_dayYear) {
-                day_part = "%a ";
-                day_only = "%a";
+    std::string combined;
+    bool parts_made = false;
+    const auto make_parts = [&] {
+        if (parts_made) {
+            return;
+        }
+        parts_made = true;
+        OmDateDetails nd = dd;
+        if (relative) {
+            nd.set_date(OmDateUtils::now(), C_OriginalTime);
+        }
+        if (dd.m_year == nd.m_year && dd.m_weekYear != 0 && dd.m_weekYear != 51) {
+            if (dd.m_weekYear == nd.m_weekYear) {
+                if (dd.m_dayYear != nd.m_dayYear) {
+                    day_part = "%a ";
+                    day_only = "%a";
+                }
+            } else {
+                day_part = "%a " + loc->day_format(true);
+                day_only = loc->day_format(true);
             }
         } else {
-            day_part = "%a " + loc->day_format(true);
-            day_only = loc->day_format(true);
+            day_part = "%a " + loc->day_format(false);
+            day_only = loc->day_format(false);
         }
-    } else {
-        day_part = "%a " + loc->day_format(false);
-        day_only = loc->day_format(false);
-    }
-    const std::string time_part = loc->time_format(dd.m_second == 0);
-    std::string combined;
-    if (day_part.empty()) {
-        combined = time_part;
-        day_part = "%a";
-    } else {
-        combined = day_part + " " + time_part;
-    }
-    if (day_only.empty()) {
-        day_only = "%a";
-    }
+        const std::string time_part = loc->time_format(dd.m_second == 0);
+        if (day_part.empty()) {
+            combined = time_part;
+            day_part = "%a";
+        } else {
+            combined = day_part + " " + time_part;
+        }
+        if (day_only.empty()) {
+            day_only = "%a";
+        }
+    };
 
-    repl_string(s, "%D", loc->day_format(false));
-    repl_string(s, "%E", loc->day_format(false));
-    repl_string(s, "%T", loc->time_format(false));
-    repl_string(s, "%F", day_part);
-    repl_string(s, "%C", combined);
-    repl_string(s, "%t", time_part);
-    repl_string(s, "%i", loc->time_format(true));
-    repl_string(s, "%c", day_only);
-    if (s.find('%') == std::string::npos) {
+    repl_lazy(s, codes, "%D", [&] { return loc->day_format(false); });
+    repl_lazy(s, codes, "%E", [&] { return loc->day_format(false); });
+    repl_lazy(s, codes, "%T", [&] { return loc->time_format(false); });
+    repl_lazy(s, codes, "%F", [&] {
+        make_parts();
+        return day_part;
+    });
+    repl_lazy(s, codes, "%C", [&] {
+        make_parts();
+        return combined;
+    });
+    repl_lazy(s, codes, "%t", [&] { return loc->time_format(dd.m_second == 0); });
+    repl_lazy(s, codes, "%i", [&] { return loc->time_format(true); });
+    repl_lazy(s, codes, "%c", [&] {
+        make_parts();
+        return day_only;
+    });
+    if (!codes.any()) {
         return s;
     }
-    repl_string(s, "%a", loc->weekday_name(dd.m_dayWeek, true));
-    repl_string(s, "%A", loc->weekday_name(dd.m_dayWeek, false));
-    repl_string(s, "%b", loc->month_name(dd.m_month, true));
-    repl_string(s, "%B", loc->month_name(dd.m_month, false));
-    repl_string(s, "%d", om_sprintf("%02d", dd.m_dayMonth + 1));
-    repl_string(s, "%e", om_sprintf("%2d", dd.m_dayMonth + 1));
-    repl_string(s, "%H", om_sprintf("%02d", dd.m_hour));
-    repl_string(s, "%I", om_sprintf("%02d", ((dd.m_hour + 11) % 12) + 1));
-    repl_string(s, "%j", om_sprintf("%03d", dd.m_dayYear + 1));
-    repl_string(s, "%k", om_sprintf("%02d", dd.m_hour));
-    repl_string(s, "%l", om_sprintf("%2d", ((dd.m_hour + 11) % 12) + 1));
-    repl_string(s, "%m", om_sprintf("%02d", dd.m_month + 1));
-    repl_string(s, "%M", om_sprintf("%02d", dd.m_minute));
-    repl_string(s, "%n", "\n");
-    repl_string(s, "%p", dd.m_hour >= 12 ? "PM" : "AM");
-    repl_string(s, "%P", dd.m_hour >= 12 ? "pm" : "am");
-    repl_string(s, "%s", om_sprintf("%lld", static_cast<long long>(get_time_t())));
-    repl_string(s, "%S", om_sprintf("%02d", dd.m_second));
-    repl_string(s, "%u", om_sprintf("%d", dd.m_dayWeek == 0 ? 7 : dd.m_dayWeek));
-    repl_string(s, "%U", om_sprintf("%02d.%06d", dd.m_second, dd.m_micro));
-    repl_string(s, "%w", om_sprintf("%d", dd.m_dayWeek));
-    repl_string(s, "%W", om_sprintf("%03d", dd.m_weekYear));
-    repl_string(s, "%y", om_sprintf("%02d", ((dd.m_year % 100) + 100) % 100));
-    repl_string(s, "%Y", om_sprintf("%04d", dd.m_year));
+    repl_lazy(s, codes, "%a", [&] { return std::string(loc->weekday_name(dd.m_dayWeek, true)); });
+    repl_lazy(s, codes, "%A", [&] { return std::string(loc->weekday_name(dd.m_dayWeek, false)); });
+    repl_lazy(s, codes, "%b", [&] { return std::string(loc->month_name(dd.m_month, true)); });
+    repl_lazy(s, codes, "%B", [&] { return std::string(loc->month_name(dd.m_month, false)); });
+    repl_lazy(s, codes, "%d", [&] { return std::string(om_sprintf("%02d", dd.m_dayMonth + 1)); });
+    repl_lazy(s, codes, "%e", [&] { return std::string(om_sprintf("%2d", dd.m_dayMonth + 1)); });
+    repl_lazy(s, codes, "%H", [&] { return std::string(om_sprintf("%02d", dd.m_hour)); });
+    repl_lazy(s, codes, "%I",
+              [&] { return std::string(om_sprintf("%02d", ((dd.m_hour + 11) % 12) + 1)); });
+    repl_lazy(s, codes, "%j", [&] { return std::string(om_sprintf("%03d", dd.m_dayYear + 1)); });
+    repl_lazy(s, codes, "%k", [&] { return std::string(om_sprintf("%02d", dd.m_hour)); });
+    repl_lazy(s, codes, "%l",
+              [&] { return std::string(om_sprintf("%2d", ((dd.m_hour + 11) % 12) + 1)); });
+    repl_lazy(s, codes, "%m", [&] { return std::string(om_sprintf("%02d", dd.m_month + 1)); });
+    repl_lazy(s, codes, "%M", [&] { return std::string(om_sprintf("%02d", dd.m_minute)); });
+    repl_lazy(s, codes, "%n", [&] { return std::string("\n"); });
+    repl_lazy(s, codes, "%p", [&] { return std::string(dd.m_hour >= 12 ? "PM" : "AM"); });
+    repl_lazy(s, codes, "%P", [&] { return std::string(dd.m_hour >= 12 ? "pm" : "am"); });
+    repl_lazy(s, codes, "%s", [&] {
+        return std::string(om_sprintf("%lld", static_cast<long long>(get_time_t())));
+    });
+    repl_lazy(s, codes, "%S", [&] { return std::string(om_sprintf("%02d", dd.m_second)); });
+    repl_lazy(s, codes, "%u",
+              [&] { return std::string(om_sprintf("%d", dd.m_dayWeek == 0 ? 7 : dd.m_dayWeek)); });
+    repl_lazy(s, codes, "%U",
+              [&] { return std::string(om_sprintf("%02d.%06d", dd.m_second, dd.m_micro)); });
+    repl_lazy(s, codes, "%w", [&] { return std::string(om_sprintf("%d", dd.m_dayWeek)); });
+    repl_lazy(s, codes, "%W", [&] { return std::string(om_sprintf("%03d", dd.m_weekYear)); });
+    repl_lazy(s, codes, "%y",
+              [&] { return std::string(om_sprintf("%02d", ((dd.m_year % 100) + 100) % 100)); });
+    repl_lazy(s, codes, "%Y", [&] { return std::string(om_sprintf("%04d", dd.m_year)); });
+    if (!codes.has('z') && !codes.has('Z')) {
+        return s;
+    }
     const std::string zone = OmDateUtils::zone_to_string(m_timeZone, C_OriginalTime);
     if (OmDateUtils::zones_equivalent(m_timeZone, loc->get_local_timezone())) {
         repl_string(s, " %z", "");

@@ -115,13 +115,39 @@ bool is_allowed_scheme(const std::string& scheme)
     return false;
 }
 
+// The program's own anchors, which its views handle themselves and never
+// pass on: "Tag=value" commands and bare entry ids ("12", "12/-1/-1/").
+// Relative paths ("page.html", "../x") are none of these.
+bool is_internal_anchor(const std::string& link)
+{
+    std::size_t i = 0;
+    while (i < link.size() && (om_ascii_is_upper(link[i]) || om_ascii_is_lower(link[i]))) {
+        ++i;
+    }
+    if (i > 0) {
+        return i < link.size() && link[i] == '=';
+    }
+    if (link.empty() || !om_ascii_is_digit(link[0])) {
+        return false;
+    }
+    for (const char c : link) {
+        if (!om_ascii_is_digit(c) && c != '-' && c != '/' && c != ':') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool is_safe_link(const std::string& link)
 {
     if (has_control(link)) {
         return false;
     }
     const std::size_t colon = link.find(':');
-    return colon != std::string::npos && is_allowed_scheme(link.substr(0, colon));
+    if (colon != std::string::npos && is_allowed_scheme(link.substr(0, colon))) {
+        return true;
+    }
+    return is_internal_anchor(link);
 }
 
 // The scheme of a URL: letters first, then letters, digits, "+", "-" or

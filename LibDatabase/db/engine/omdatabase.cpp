@@ -100,6 +100,7 @@ OmDatabase& OmDatabase::operator=(const OmDatabase& other)
     impl->m_note.OmDBContainerBase::operator=(other.impl->m_note);
     impl->m_uniqueId = other.impl->m_uniqueId;
     impl->m_completeFile = other.impl->m_completeFile;
+    impl->m_keepNoted = !impl->m_completeFile.empty();
     impl->m_partialFile = other.impl->m_partialFile;
     impl->m_baseFile = other.impl->m_baseFile;
     impl->m_indexFile = other.impl->m_indexFile;
@@ -196,6 +197,7 @@ void OmDatabase::set_defaults(bool all)
     d.m_firstPartialWrite = true;
     d.m_lastStructureChange = 0;
     d.m_completeFile.clear();
+    d.m_keepNoted = false;
     d.m_partialFile.clear();
     d.m_baseFile.clear();
     d.m_indexFile.clear();

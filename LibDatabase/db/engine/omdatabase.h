@@ -239,6 +239,9 @@ public:
     int replace_file(const std::string& text);
     int set_backup_count(int count);
     int set_autosave(bool on);
+    // This database's writes drop the stored lines that no field reads.
+    void set_purge_unhandled(bool purge);
+    bool get_purge_unhandled() const;
     int save_as(const std::string& file, bool include_manual);
     int save_snapshot(bool include_manual);
     int restore_snapshot(const std::string& snapshot, std::string& saved_copy);

@@ -17,6 +17,7 @@
 #include "omdbnote.h"
 #include "omexternaldb.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -87,6 +88,10 @@ struct OmDatabase::Impl {
     // thread note here too, hence the lock).
     std::mutex m_notedMutex;
     std::vector<std::pair<long, int>> m_noted;
+    // Whether the database has a file name, so a journal block will ask for
+    // the noted stamps; without one nothing is noted, and a block after the
+    // database takes a name finds the list short and looks at every object.
+    std::atomic<bool> m_keepNoted{false};
 
     // --- The tie between the session journal and the saved file ---
     // The digest of the database file as this database last read or wrote

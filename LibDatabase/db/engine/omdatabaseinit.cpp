@@ -105,6 +105,16 @@ int OmDatabase::upgrade_appfileversion()
     return OmErrC_ok;
 }
 
+void OmDatabase::set_purge_unhandled(bool purge)
+{
+    impl->m_purgeUnhandled = purge;
+}
+
+bool OmDatabase::get_purge_unhandled() const
+{
+    return impl->m_purgeUnhandled;
+}
+
 int OmDatabase::resolve_containers()
 {
     // One walk over the store: each container is emptied when the walk first
@@ -338,6 +348,7 @@ int OmDatabase::unload()
     d.m_isLoaded = false;
     d.m_isResolved = false;
     d.m_completeFile.clear();
+    d.m_keepNoted = false;
     d.m_partialFile.clear();
     d.m_baseFile.clear();
     d.m_indexFile.clear();

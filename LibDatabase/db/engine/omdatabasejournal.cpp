@@ -110,6 +110,9 @@ int OmDatabase::Impl::set_aside_journal(const std::string& suffix, std::string& 
 
 void OmDatabase::note_changed(const OmDBObject& object)
 {
+    if (!impl->m_keepNoted.load(std::memory_order_relaxed)) {
+        return;
+    }
     note_stamp(impl->m_notedMutex, impl->m_noted, object.get_last_update(), object.get_id());
 }
 
@@ -117,6 +120,9 @@ void OmDatabase::stamp_taken()
 {
     // Every new id stamps the record: an operation that makes many objects
     // draws many stamps here, and each must count as noted.
+    if (!impl->m_keepNoted.load(std::memory_order_relaxed)) {
+        return;
+    }
     note_stamp(impl->m_notedMutex, impl->m_noted, get_last_update(), C_OwnRecord);
 }
 

@@ -99,9 +99,11 @@ void OmDatabase::set_filename(const std::string& file_name)
     if (file_name.empty()) {
         d.m_completeFile.clear();
         d.m_partialFile.clear();
+        d.m_keepNoted = false;
         return;
     }
     d.m_completeFile = file_name;
+    d.m_keepNoted = true;
     d.m_partialFile = partial_name(file_name);
     d.m_indexFile = get_cache_name(file_name, true) + ".omdbindex";
     d.m_dbIndex.initialise(d.m_indexFile);

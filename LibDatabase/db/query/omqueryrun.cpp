@@ -61,6 +61,30 @@ void read_ahead(const std::vector<OmDBObject*>& objects, std::size_t i, int vars
     }
 }
 
+// The kind that names the database's own record: the database reports
+// "DB" as its tag, while kinds read from a query's text are lower-cased.
+bool names_database(const std::string& kind)
+{
+    const std::string& tag = OmDatabase::C_DatabaseTag;
+    if (kind.size() != tag.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        const char c =
+            kind[i] >= 'a' && kind[i] <= 'z' ? static_cast<char>(kind[i] - 'a' + 'A') : kind[i];
+        if (c != tag[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether an object of container tag is of the kind.
+bool same_kind(const std::string& tag, const std::string& kind)
+{
+    return OmVarSpec::same_tag(tag, kind) || (names_database(kind) && names_database(tag));
+}
+
 // Gathers the live objects of one kind in index order, a step at a time, so
 // that a walk over them can start before the gathering ends and find each
 // object still at hand.
@@ -71,6 +95,12 @@ public:
                  bool gather)
         : m_db(db), m_kind(kind), m_out(out), m_total(gather ? db.get_nobjects() : 0)
     {
+        // The database's own record is no object of its store: it is the
+        // one object of its kind.
+        if (gather && names_database(kind)) {
+            m_out.push_back(const_cast<OmDatabase*>(&db));
+            m_total = 0;
+        }
     }
     // Gathers until out holds count objects or every object was seen.
     void gather_to(std::size_t count)
@@ -80,7 +110,7 @@ public:
         while (m_out.size() < count && m_next < m_total) {
             OmDBObject* object = m_db.get_object_by_index(m_next++);
             if (object != nullptr && object->get_obj_state() != OmDBObject::E_StateDeleted &&
-                OmVarSpec::same_tag(object->container_tag(spare), m_kind)) {
+                same_kind(object->container_tag(spare), m_kind)) {
                 m_out.push_back(object);
             }
         }
@@ -101,7 +131,7 @@ std::vector<std::string>::const_iterator find_kind(const std::vector<std::string
                                                    const std::string& kind)
 {
     return std::find_if(bound.begin(), bound.end(),
-                        [&kind](const std::string& b) { return OmVarSpec::same_tag(b, kind); });
+                        [&kind](const std::string& b) { return same_kind(b, kind); });
 }
 
 // How many of its variables a look-up of tag reads in an object like this
@@ -281,7 +311,7 @@ int OmQuery::bind_kind(const OmDatabase& db, OmQueryResult& result, int index,
         for (int k = 0; k < cond.get_nobjects() && known; ++k) {
             const std::string name = cond.get_object_no(k);
             int at = -1;
-            if (!OmVarSpec::same_tag(name, kind)) {
+            if (!same_kind(name, kind)) {
                 const auto it = find_kind(bound, name);
                 known = it != bound.end();
                 at = static_cast<int>(it - bound.begin());
@@ -387,7 +417,7 @@ int OmQuery::fill_cells(const OmDatabase& db, OmQueryResult& result)
                 OmDBObject* found = nullptr;
                 std::string spare;
                 for (std::size_t i = first; i < last; ++i) {
-                    if (OmVarSpec::same_tag(found_objects[i]->container_tag(spare), kind)) {
+                    if (same_kind(found_objects[i]->container_tag(spare), kind)) {
                         found = found_objects[i];
                         break;
                     }

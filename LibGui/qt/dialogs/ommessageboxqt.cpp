@@ -1,6 +1,7 @@
 #include "ommessageboxqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "ommessageboxmqt.h"
+#include "ommessageboxtestlog.h"
 
 #include "LibCore/error/omerrorcodes.h"
 #include "LibCore/omdump.h"
@@ -310,12 +311,19 @@ int OmMessageBoxQt::scripted_option() const
     return answer.result >= 1 && answer.result <= 4 ? answer.result : 0;
 }
 
+std::vector<std::string>& om_messagebox_test_messages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
 void OmMessageBoxQt::run_box()
 {
     if (!OmWidgetMgrQt::is_test_mode()) {
         exec();
         return;
     }
+    om_messagebox_test_messages().push_back(m_messageField->text().toStdString());
     const int n = scripted_option();
     if (n > 0 && !m_button[n - 1]->text().isEmpty()) {
         button_pressed(n);

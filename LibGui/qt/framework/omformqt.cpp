@@ -8,6 +8,7 @@
 #include "LibCore/omdump.h"
 
 #include <QGridLayout>
+#include <QLabel>
 
 OmFormQt::OmFormQt(QWidget* parent) : QWidget(parent)
 {

@@ -1,13 +1,22 @@
 #include "omcalmgr.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/omregexp.h"
 #include "LibCore/omunits.h"
 #include "LibCore/textstr/number.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omcaldata.h"
+#include "omdcaltarget.h"
+#include "omdcalvalue.h"
+#include "omdinput.h"
+#include "omdinputlink.h"
+#include "omdinputtarget.h"
+#include "omdrecord.h"
 #include "omnuttab.h"
+
+#include <algorithm>
 
 #include <memory>
 #include <ostream>
@@ -174,6 +183,192 @@ int OmCalMgr::create_input(OmDInput*& item, bool food)
     OM_PROPAGATE(resolve_targets());
     item->zero_targets(*this);
     return OmErrC_ok;
+}
+
+// --- Targets related, value kinds of targets --------------------------------------
+
+void OmCalMgr::set_value_for_target(OmDCalTarget& target, int value)
+{
+    target.set_value(value);
+    const OmDCalValue* kind = get_value_by_id(value);
+    if (kind != nullptr) {
+        target.set_units(kind->get_default_unit());
+    }
+}
+
+std::vector<int> OmCalMgr::get_related_targets(int id) const
+{
+    std::vector<int> ids{id};
+    for (const OmDCalTarget* target : m_data.m_targets.get_objects()) {
+        if (target->get_id() == id) {
+            if (target->get_related() >= 1) {
+                ids.push_back(target->get_related());
+            }
+        } else if (target->get_related() == id) {
+            ids.push_back(target->get_id());
+        }
+    }
+    return ids;
+}
+
+// --- Removing, merging, taking over and copying items ------------------------------
+
+int OmCalMgr::remove_input(int id)
+{
+    const OmDInput* item = get_input_id(id);
+    if (item != nullptr) {
+        for (OmDRecord* record : m_data.m_records.get_objects()) {
+            if (record->get_one_off() == nullptr && record->get_input() == id) {
+                record->set_one_off(*item);
+            }
+        }
+    }
+    const int r = m_ririz.delete_object(id, "Delete Food");
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    return r;
+}
+
+int OmCalMgr::merge_inputs(OmDInput& keep, OmDInput& merged)
+{
+    const int merged_id = merged.get_id();
+    for (OmDRecord* record : m_data.m_records.get_objects()) {
+        const OmDInput* one_off = record->get_one_off();
+        if (one_off != nullptr) {
+            if (one_off->get_id() == merged_id ||
+                (one_off->get_id() < 0 && one_off->get_name() == merged.get_name())) {
+                record->swap_one_off(keep, *this);
+            }
+        } else if (record->get_input() == merged_id) {
+            record->set_input(keep.get_id());
+        }
+    }
+    const int r = m_ririz.delete_object(merged_id, "Merge inputs.");
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    return r;
+}
+
+int OmCalMgr::add_external_input(const OmDInput& source, const OmCalMgr& source_mgr, int& id)
+{
+    OmDInput copy(source);
+    OM_PROPAGATE(copy.map_targets(source_mgr, *this));
+    // An earlier take-over was resolved against this ririz's targets once
+    // added: the copy is too, or an unchanged source would never match it.
+    OM_PROPAGATE(
+        copy.resolve_targets(get_targets(copy.is_food(), !copy.is_food(), copy.get_category())));
+    const OmDInput* found = get_input_ext_id(copy.get_extid());
+    if (found != nullptr && found->compare_values(copy)) {
+        id = found->get_id();
+        return OmErrC_ok;
+    }
+    auto* item = new OmDInput(copy);
+    OM_PROPAGATE(add_to_ririz(m_ririz, item, ZaZorad::C_InputTag));
+    OM_PROPAGATE(resolve_targets());
+    id = item->get_id();
+    return OmErrC_ok;
+}
+
+int OmCalMgr::update_external(OmDInput& item, const OmDInput& source, const OmCalMgr& source_mgr)
+{
+    OmDInput copy(source);
+    OM_PROPAGATE(copy.map_targets(source_mgr, *this));
+    for (int i = 0; i < copy.get_ntargets(); ++i) {
+        const OmDInputTarget* amount = copy.get_target_no(i);
+        item.set_input_target(amount->get_target(), amount->get_amount(), *this, false);
+    }
+    item.set_extid(source.get_extid());
+    return OmErrC_ok;
+}
+
+int OmCalMgr::copy_entry(int id, OmCalMgr* source, int& new_id)
+{
+    new_id = -1;
+    if (source != nullptr) {
+        const OmDInput* from = source->get_input_id(id);
+        if (from == nullptr) {
+            return OmErrC_ok;
+        }
+        auto* item = new OmDInput(*from);
+        const int mapped = item->map_targets(*source, *this);
+        if (isomwarn(mapped)) {
+            delete item;
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+        OM_PROPAGATE(add_to_ririz(m_ririz, item, ZaZorad::C_InputTag));
+        OM_PROPAGATE(resolve_targets());
+        new_id = item->get_id();
+        return OmErrC_ok;
+    }
+    if (const OmDInput* from = get_input_id(id)) {
+        auto* item = new OmDInput(*from);
+        OM_PROPAGATE(add_to_ririz(m_ririz, item, ZaZorad::C_InputTag));
+        OM_PROPAGATE(resolve_targets());
+        new_id = item->get_id();
+        return OmErrC_ok;
+    }
+    if (const OmDRecord* from = get_record_id(id)) {
+        auto* record = new OmDRecord(*from);
+        OM_PROPAGATE(add_to_ririz(m_ririz, record, ZaZorad::C_RecordTag));
+        new_id = record->get_id();
+    }
+    return OmErrC_ok;
+}
+
+// --- Searching and the editors' lists --------------------------------------------------
+
+OmPtrArray<const OmDInput> OmCalMgr::get_inputs(const std::string& category, bool food,
+                                                const std::string& search, char ratings) const
+{
+    OmPtrArray<const OmDInput> result(false);
+    const std::string pattern = "*" + search + "*";
+    const unsigned mask = static_cast<unsigned char>(ratings);
+    for (const OmDInput* item : m_data.m_inputs.get_objects()) {
+        if (item->is_food() != food || item->get_category() != category) {
+            continue;
+        }
+        const int rating = item->get_rating(-1);
+        if (rating < 0 || rating > 7 || (mask & (1U << static_cast<unsigned>(rating))) == 0) {
+            continue;
+        }
+        if (!search.empty() && !OmRegExp::match_regex(pattern, item->get_name(), true, false) &&
+            !OmRegExp::match_regex(pattern, item->get_category(), true, false)) {
+            continue;
+        }
+        result += item;
+    }
+    result.sort(OmDInput::greater);
+    return result;
+}
+
+std::vector<std::string> OmCalMgr::get_serving_units() const
+{
+    std::vector<std::string> units{"serve", "cups", "g", "oz", "kg", "lb", "l", "ml"};
+    for (const OmDInput* item : m_data.m_inputs.get_objects()) {
+        if (std::find(units.begin(), units.end(), item->get_servingunits()) == units.end()) {
+            units.push_back(item->get_servingunits());
+        }
+    }
+    std::sort(units.begin(), units.end());
+    return units;
+}
+
+std::vector<std::string> OmCalMgr::get_input_categories(bool food) const
+{
+    std::vector<std::string> categories;
+    for (const OmDInput* item : m_data.m_inputs.get_objects()) {
+        if (item->is_food() == food) {
+            categories.push_back(item->get_category());
+        }
+    }
+    std::sort(categories.begin(), categories.end());
+    categories.erase(std::unique(categories.begin(), categories.end()), categories.end());
+    return categories;
 }
 
 int OmCalMgr::create_input_quick(OmDInput*& item, bool food)
@@ -407,11 +602,32 @@ const std::string& OmCalMgr::get_external() const
     return m_data.m_external;
 }
 
-OmNuttab* OmCalMgr::get_altdb()
+namespace
+{
+
+std::unique_ptr<OmNuttab>& altdb_holder()
 {
     static std::unique_ptr<OmNuttab> table;
+    return table;
+}
+
+} // namespace
+
+OmNuttab* OmCalMgr::get_altdb()
+{
+    std::unique_ptr<OmNuttab>& table = altdb_holder();
     if (!table) {
         table = std::make_unique<OmNuttab>(ZaZorad::C_ZaZoradEntryType);
     }
     return table.get();
+}
+
+void OmCalMgr::end_altdb_load()
+{
+    // A table never made or never loading has no thread to wait for; its
+    // loaded flag would never turn, so it is not looked at.
+    OmNuttab* table = altdb_holder().get();
+    if (table != nullptr && table->load_started()) {
+        table->stop_load();
+    }
 }

@@ -173,6 +173,11 @@ public:
     // marked changed), ties in reverse container order.
     OmPtrArray<OmDCalTarget> get_sorted_targets() const;
     int move_target(int id, bool up);
+    // Sets the target's value kind and, when the kind exists, its default unit.
+    void set_value_for_target(OmDCalTarget& target, int value);
+    // The target itself, every target naming it as related, and its own
+    // related target; duplicates are kept.
+    std::vector<int> get_related_targets(int id) const;
 
     // --- Foods and exercises -----------------------------------------------------
     int get_ninputs() const;
@@ -185,6 +190,27 @@ public:
     // the same amounts while the targets do not change meanwhile.
     int create_input_quick(OmDInput*& item, bool food);
     int import_csv(const std::string& file, bool food);
+    // Records of the item keep one-off copies of it; then the item goes as
+    // the undo step "Delete Food".
+    int remove_input(int id);
+    // Records of merged name keep instead, one-off records keep the amounts
+    // they were recorded with; merged goes as the undo step "Merge inputs.".
+    int merge_inputs(OmDInput& keep, OmDInput& merged);
+    // Takes a copy of another ririz's item onto this one's targets; an
+    // unchanged earlier copy (same external id) is reused.
+    int add_external_input(const OmDInput& source, const OmCalMgr& source_mgr, int& id);
+    // Refreshes the item's amounts and external id from the source's.
+    int update_external(OmDInput& item, const OmDInput& source, const OmCalMgr& source_mgr);
+    // Copies an item (from source when given) or, within this ririz, a
+    // record; new_id is -1 when there was nothing to copy.
+    int copy_entry(int id, OmCalMgr* source, int& new_id);
+    // Items of the kind and exact category whose best rating has its bit
+    // set in ratings and whose name or category contains the search text
+    // (a wildcard pattern, any letter case); by name.
+    OmPtrArray<const OmDInput> get_inputs(const std::string& category, bool food,
+                                          const std::string& search, char ratings) const;
+    std::vector<std::string> get_serving_units() const;
+    std::vector<std::string> get_input_categories(bool food) const;
     int get_missing_inputs(std::vector<int>& items, std::vector<int>& records) const;
     // The user's "set missing values to 0": every item and one-off item that
     // changes is marked changed, and the whole is one undo step.
@@ -239,6 +265,9 @@ public:
 
     // The food-composition table of the process, made on first use.
     static OmNuttab* get_altdb();
+    // For closing and quitting: stops a running food-table load and returns
+    // at once when none was ever started (or no table was made). Never sleeps.
+    static void end_altdb_load();
 
 private:
     void mark_ririz();

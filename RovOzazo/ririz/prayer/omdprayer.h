@@ -137,6 +137,10 @@ public:
 
     // --- Recalculation -------------------------------------------------------
     int recalculate(const OmDPrayerType* type);
+    // Asks for the lines that a walk over many prayers reads next: with
+    // objects, the prayer's own (its child lists); otherwise the events and
+    // updates those lists name (their times and persons).
+    void read_ahead(bool objects) const;
     int adjust_event(double maxscore);
     // Not owning: the database owns the entries. Latest first.
     OmPtrArray<const OmDJournal> get_updates() const;

@@ -1,6 +1,7 @@
 // The day-to-day behaviour of a prayer: scores, daily questions, selection,
 // counts, focus and review marks, praying, and its recalculation against its
 // type and events.
+#include "LibCore/omprefetch.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "omdprayer.h"
@@ -418,6 +419,20 @@ void OmDPrayer::reset_flags(const OmPrayerDay& day)
 }
 
 // --- Recalculation -------------------------------------------------------------------
+
+void OmDPrayer::read_ahead(bool objects) const
+{
+    if (objects) {
+        om_prefetch_span(this, sizeof(OmDPrayer));
+        return;
+    }
+    for (const OmDEvent* event : m_events.get_objects()) {
+        om_prefetch_span(event, sizeof(OmDEvent));
+    }
+    for (const OmDJournal* journal : m_journals.get_objects()) {
+        om_prefetch_span(journal, sizeof(OmDJournal));
+    }
+}
 
 int OmDPrayer::recalculate(const OmDPrayerType* type)
 {

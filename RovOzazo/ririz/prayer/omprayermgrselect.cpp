@@ -3,6 +3,7 @@
 // contact helpers. Runs on the GUI thread twice per ririz recalculation, so
 // one pass reads the clock once and visits each prayer a fixed number of
 // times, whatever the number of types.
+#include "LibCore/omprefetch.h"
 #include "LibCore/textstr/format.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
@@ -60,7 +61,19 @@ int OmPrayerMgr::recalculate(OmDatabase::E_RecalcLevel)
             types.emplace(type->get_id(), type);
         }
     }
-    for (OmDPrayer* prayer : m_data.m_prayers.get_objects()) {
+    // Each prayer hands its person to every event and update: with many
+    // prayers these lie far apart, so they are asked for a few prayers ahead
+    // and their waits overlap.
+    const std::vector<OmDPrayer*>& prayers = m_data.m_prayers.get_objects();
+    const std::size_t n = prayers.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * C_ReadAhead < n) {
+            prayers[i + 2 * C_ReadAhead]->read_ahead(true);
+        }
+        if (i + C_ReadAhead < n) {
+            prayers[i + C_ReadAhead]->read_ahead(false);
+        }
+        OmDPrayer* prayer = prayers[i];
         const auto found = types.find(prayer->get_type());
         OM_PROPAGATE(prayer->recalculate(found != types.end() ? found->second : nullptr));
     }
@@ -116,8 +129,12 @@ int OmPrayerMgr::select_type(const OmDPrayerType& type, OmDPrayer* const* prayer
     }
     // Prayers scheduled today are selected whatever the quota.
     int scheduled = 0;
-    for (const omprayer::Ranked& r : ranked) {
-        OmDPrayer& prayer = *r.prayer;
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        // Today's events are looked for in score order, far apart.
+        if (i + C_ReadAhead < ranked.size()) {
+            ranked[i + C_ReadAhead].prayer->read_ahead(false);
+        }
+        OmDPrayer& prayer = *ranked[i].prayer;
         if (!prayer.scheduled_today(true, day)) {
             continue;
         }

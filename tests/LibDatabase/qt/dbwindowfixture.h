@@ -7,6 +7,7 @@
 #include "LibGui/qt/guifixture.h"
 
 #include "LibCore/application/omapplication.h"
+#include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/omparam.h"
 #include "LibDatabase/db/engine/omdatabase.h"
 #include "LibDatabase/db/engine/omdatabaseregister.h"
@@ -137,6 +138,8 @@ protected:
             omparam()->set_system_value(name, "");
         }
         omapplication().load_recent();
+        // Nor with the default file that an earlier test created or imported.
+        om_delete_file(OmDBManager::get_default_filename("GuiTest"), false);
     }
     void TearDown() override
     {
@@ -171,7 +174,26 @@ protected:
     {
         TestWindow& w = make_window();
         EXPECT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok) << last_error();
+        EXPECT_TRUE(settled(w));
         return w;
+    }
+    // Waits until the window's load or import page has reported its end.
+    static bool settled(QWidget& w)
+    {
+        return omtest::wait_until([&] {
+            return w.findChild<QWidget*>("OmDBLoadQt") == nullptr &&
+                   w.findChild<QWidget*>("OmDBImportQt") == nullptr;
+        });
+    }
+    // The titles of the boxes and choosers run in test mode so far.
+    static bool asked(const std::string& title)
+    {
+        for (const std::string& line : OmWidgetMgrQt::test_log()) {
+            if (line.size() > 2 && line.substr(2) == title) {
+                return true;
+            }
+        }
+        return false;
     }
     // One change to the project, as an edit leaves it.
     static void change(OmDatabase& db, const std::string& text = "call the bank")

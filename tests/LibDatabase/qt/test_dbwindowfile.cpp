@@ -119,9 +119,11 @@ TEST_F(DbWindowFixture, SecondWindowOnTheSameFileIsRefused)
     TestWindow& first = started(file);
     ASSERT_TRUE(first.is_db_loaded());
     TestWindow& second = make_window();
-    EXPECT_TRUE(isomwarn(second.start(file, false, 60000, 300000, "GuiTest", 1)));
+    script_message("Quit");
+    EXPECT_EQ(second.start(file, false, 60000, 300000, "GuiTest", 1), OmErrC_ok);
+    EXPECT_TRUE(settled(second));
     EXPECT_FALSE(second.is_db_loaded());
-    EXPECT_NE(last_error().find("is locked by another user"), std::string::npos) << last_error();
+    EXPECT_TRUE(asked("Load File")) << "the lock question";
     EXPECT_FALSE(second.periodic_timer().isActive());
 }
 
@@ -189,9 +191,12 @@ TEST_F(DbWindowFixture, LockOfARunningProgramHoldsUnlessForced)
     ASSERT_TRUE(out.contains("CRASH:locked 1")) << out.toStdString();
 
     TestWindow& w = make_window();
-    EXPECT_TRUE(isomwarn(w.start(file, false, 60000, 300000, "GuiTest", 0)));
-    EXPECT_FALSE(w.is_db_loaded());
-    EXPECT_EQ(w.lock(file, true), OmErrC_ok) << "Open Anyway takes the lock over";
+    script_message("Try Again");
+    script_message("Open Anyway");
+    EXPECT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+    EXPECT_TRUE(settled(w));
+    EXPECT_TRUE(w.is_db_loaded()) << "Open Anyway takes the lock over: " << last_error();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << "asked again after Try Again";
     child.closeWriteChannel();
     EXPECT_TRUE(child.waitForFinished(30000));
 }

@@ -45,6 +45,7 @@ TEST_F(DbWindowFixture, LastSessionReopensTheOtherFiles)
     OmDatabase& db = make_db();
     SessionWindow w(db);
     ASSERT_EQ(w.start(a, false, 60000, 300000, "GuiTest", 0), OmErrC_ok) << last_error();
+    ASSERT_TRUE(settled(w));
     EXPECT_EQ(w.m_opened, (std::vector<std::string>{b, c}));
     w.do_unload();
 }

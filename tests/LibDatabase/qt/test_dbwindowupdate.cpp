@@ -83,7 +83,11 @@ TEST_F(DbWindowFixture, IdlePassIsDetailedAndAutosaves)
 {
     const std::string file = project();
     TestWindow& w = started(file);
-    // The start-up pass ran idle: the detail timer runs.
+    // The window turning active while the load ran counts as interaction;
+    // once that has passed, a pass is idle and starts the detail timer.
+    w.interact_timer().stop();
+    advance(60);
+    ASSERT_EQ(w.do_periodic_update(), OmErrC_ok);
     EXPECT_TRUE(w.detail_timer().isActive());
     EXPECT_EQ(w.detail_timer().interval(), 300000);
 
@@ -157,6 +161,7 @@ TEST_F(DbWindowFixture, AZeroPeriodStartsNoTimers)
 {
     TestWindow& w = make_window();
     ASSERT_EQ(w.start(project(), false, 0, 300000, "GuiTest", 0), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
     EXPECT_FALSE(w.periodic_timer().isActive());
     EXPECT_FALSE(w.frequent_timer().isActive());
     const int calcs = w.m_calcs;

@@ -240,6 +240,27 @@ TEST_F(HtmlRenderer, HostileValuesAreEscapedOrDropped)
              p.append(t);
          },
          "\nx</body>", "<a"},
+        {"relative path anchor",
+         [](OmMarkupPage& p) {
+             OmMarkupTextElement* t = text("x");
+             t->set_anchor("12/../../etc/passwd");
+             p.append(t);
+         },
+         "\nx</body>", "<a"},
+        {"internal command anchor",
+         [](OmMarkupPage& p) {
+             OmMarkupTextElement* t = text("x");
+             t->set_anchor("Day=01/03/24");
+             p.append(t);
+         },
+         "<a href=\"Day=01/03/24\">x</a>", "javascript"},
+        {"internal id anchor",
+         [](OmMarkupPage& p) {
+             OmMarkupTextElement* t = text("x");
+             t->set_anchor("12/-1/-1/");
+             p.append(t);
+         },
+         "<a href=\"12/-1/-1/\">x</a>", "javascript"},
         {"anchor breaking out",
          [](OmMarkupPage& p) {
              OmMarkupTextElement* t = text("x");

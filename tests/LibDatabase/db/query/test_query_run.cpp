@@ -77,9 +77,29 @@ TEST_F(QueryRun, ConditionsNarrowTheRows)
               (Rows{"Alpha", "Beta", "Gamma"}));
     EXPECT_EQ(run(field + "Condition: From=e, ID=" + std::to_string(m_beta->get_id()) + ";"),
               (Rows{"Beta"}));
-    // Kinds that no object has, and the database's own kind, find nothing.
+    // Kinds that no object has find nothing.
     EXPECT_EQ(run(field + "Condition: From=zz, Value=Title, Regex=.*;"), (Rows{}));
-    EXPECT_EQ(run(field + "Condition: From=DB, Value=Title, Regex=.*;"), (Rows{}));
+}
+
+TEST_F(QueryRun, TheDatabaseKindIsTheDatabaseItself)
+{
+    // Its own record is no object of the store, and the text's kinds are
+    // lower-cased: the kind still finds it, once, however it is written.
+    const std::string own = std::to_string(m_db.get_id());
+    for (const char* kind : {"DB", "db"}) {
+        const std::string k = kind;
+        EXPECT_EQ(run("Field: Title=I, From=" + k + ", Value=ID;\nCondition: From=" + k +
+                      ", ID=" + own + ";"),
+                  (Rows{own}))
+            << kind;
+    }
+    EXPECT_EQ(run("Field: Title=I, From=DB, Value=ID;\nCondition: From=DB, ID=" +
+                  std::to_string(m_alpha->get_id()) + ";"),
+              (Rows{}));
+    // Beside another kind it pairs with each of its objects.
+    EXPECT_EQ(run("Condition: From=e+DB, Value=Cost, LessThan=20;\n"
+                  "Field: Title=T, From=e, Value=Title;\nField: Title=I, From=DB, Value=ID;"),
+              (Rows{"Alpha|" + own, "Beta|" + own}));
 }
 
 TEST_F(QueryRun, TwoKindsGiveEveryPairInDatabaseOrder)

@@ -266,8 +266,13 @@ TEST_F(ReportQueryTest, MonthlyReportOfEveryAccount)
     EXPECT_EQ(expenses.rows, (std::vector<std::string>{"Food", "Fun"}));
     const Table years = run(true, -1, "Income Only", "Yearly by year");
     EXPECT_EQ(years.columns.back(), "2027");
-    // The database's own id picks the database as the row source.
-    run(true, m_ririz->get_id(), "Total", "Yearly by year");
+    // The database's own id picks the database as the row source: one row
+    // of the whole book, over the same periods.
+    for (const bool accounts : {true, false}) {
+        const Table own = run(accounts, m_ririz->get_id(), "Total", "Monthly by month");
+        EXPECT_EQ(own.rows, (std::vector<std::string>{"TOTAL"})) << accounts;
+        EXPECT_EQ(own.columns, t.columns) << accounts;
+    }
 }
 
 TEST_F(ReportQueryTest, DailyAndWeeklyRangesRunFromTheFirstDate)

@@ -1,0 +1,287 @@
+#include "omdentryeditdetailsqt.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "LibCore/omidstring.h"
+#include "LibDatabase/qt/omdbmanagerqt.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibGui/base/ommessagebox.h"
+#include "LibGui/base/omwindow.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
+#include "RovOzazo/ririz/omdentry.h"
+#include "RovOzazo/ririz/zazorad.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include <ostream>
+
+namespace
+{
+
+int primary_screen_width()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().width() : 0;
+}
+
+int primary_screen_height()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().height() : 0;
+}
+
+bool keeps_slot(char type)
+{
+    return type == 'A' || type == 'J';
+}
+
+struct SysField {
+    char type;
+    const char* name;
+    const char* tip;
+};
+
+// The system values the form shows, by entry type, in this order.
+const SysField C_SysFields[] = {
+    {'J', "Start_Time", "The start time of the journal entry."},
+    {'J', "End_Time", "The end time of the journal entry."},
+    {'T', "Priority", "The priority of the task (0-100 where 100 is most urgent)"},
+    {'T', "Duration", "The amount of time the task should take."},
+    {'T', "Start_After", "Don't start the task until after this time (blank = start any time)"},
+    {'T', "Due_Date", "The due date of the task (blank = no due date)"},
+    {'T', "Complete", "The percentage complete for the task."},
+    {'A', "Start_Time", "The start time for the event."},
+    {'A', "End_Time", "The end time for the event."},
+    {'A', "Complete", "The percent complete for the event."},
+};
+
+} // namespace
+
+OmDEntryEditDetailsQt::OmDEntryEditDetailsQt(ZaZorad& ririz, OmDEntry& entry, bool new_entry,
+                                             QWidget* parent)
+    : OmDEntryEditPageQt(ririz, entry, new_entry, parent), m_duration(0)
+{
+    ui.setupUi(this);
+    QMetaObject::connectSlotsByName(this);
+    set_defaults(false);
+    m_originalRepeat = entry.get_repeat();
+    m_repeatConfirmed = false;
+}
+
+std::ostream& OmDEntryEditDetailsQt::dump(std::ostream& os, int indent) const
+{
+    OmDump d("OmDEntryEditDetailsQt", os, indent);
+    d.write_heading("Base Class");
+    OmDEntryEditPageQt::dump(os, indent + 1);
+    return os;
+}
+
+void OmDEntryEditDetailsQt::set_defaults(bool full)
+{
+    if (full) {
+        OmDEntryEditPageQt::set_defaults(true);
+    }
+    connect(ui.variableForm, &OmFormQt::value_changed, this,
+            &OmDEntryEditDetailsQt::titleform_modified, Qt::UniqueConnection);
+    ui.entryDetails->setFont(QApplication::font());
+    ui.variableForm->set_columns(2);
+    ui.variableForm->set_parent(this);
+    ui.detailsScroll->set_scrollmode(1, 0,
+                                     OmWindow::is_mobile() ? primary_screen_height() + 1000 : 600);
+    fit_columns();
+}
+
+void OmDEntryEditDetailsQt::fit_columns()
+{
+    if (primary_screen_width() <= 999) {
+        ui.variableForm->set_columns(1);
+    }
+}
+
+int OmDEntryEditDetailsQt::initialise()
+{
+    const OmIdString people = m_ririz.get_people(m_entry);
+    if (people.size() < 2) {
+        ui.resourceFrame->hide();
+    } else {
+        ui.resourceFrame->show();
+        const QSignalBlocker block(ui.resourceCombo);
+        OM_PROPAGATE(ui.resourceCombo->load(people, OmId(m_entry.get_person(), -1, -1)));
+    }
+    ui.variableForm->remove_items();
+    OM_PROPAGATE(update_display());
+
+    ui.variableForm->select_first_field();
+    if (QWidget* last = ui.variableForm->get_last_edit_item()) {
+        QWidget::setTabOrder(last, ui.resourceCombo);
+        QWidget::setTabOrder(ui.resourceCombo, ui.entryDetails);
+    }
+
+    OmDateSlot slot = m_entry.get_time();
+    if (slot.correct()) {
+        m_duration = slot.m_end - slot.m_start;
+        m_entry.set_time(slot);
+        return OmErrC_ok;
+    }
+    m_duration = OmDuration(3600);
+    if (!m_newEntry) {
+        return OmErrC_ok;
+    }
+    const char type = m_entry.get_entrytype();
+    if (type == 'A' || type == 'J') {
+        const OmDate now = OmDateUtils::now();
+        slot.m_start = OmDateUtils::round_hour(type == 'A' ? now + OmDuration(3600) : now);
+        slot.m_end = slot.m_start + m_duration;
+    }
+    m_entry.set_time(slot);
+    return OmErrC_ok;
+}
+
+int OmDEntryEditDetailsQt::update_display()
+{
+    OM_PROPAGATE(OmDBManagerQt::add_variable_to_form(m_ririz, m_entry, false, "Title",
+                                                     "The title of the entry.", false,
+                                                     *ui.variableForm, false, false));
+    const char type = m_entry.get_entrytype();
+    for (const SysField& f : C_SysFields) {
+        if (f.type == type) {
+            OM_PROPAGATE(OmDBManagerQt::add_variable_to_form(
+                m_ririz, m_entry, false, f.name, f.tip, false, *ui.variableForm, false, false));
+        }
+    }
+    OM_PROPAGATE(OmDBManagerQt::load_form(m_ririz, m_entry, false, false, false, *ui.variableForm));
+
+    if (!ui.entryDetails->hasFocus()) {
+        const QSignalBlocker block(ui.entryDetails);
+        if (ui.entryDetails->get_text() != m_entry.get_text()) {
+            ui.entryDetails->set_text(m_entry.get_text());
+        }
+    }
+    {
+        const QSignalBlocker block(ui.resourceCombo);
+        ui.resourceCombo->set_current_id(OmId(m_entry.get_person(), -1, -1));
+        ui.resourceCombo->model()->sort(0, Qt::AscendingOrder);
+    }
+    OM_PROPAGATE(ui.variableForm->update_display());
+    ui.detailsScroll->update();
+    return OmErrC_ok;
+}
+
+int OmDEntryEditDetailsQt::read_display(bool)
+{
+    return OmErrC_ok;
+}
+
+bool OmDEntryEditDetailsQt::validate_display()
+{
+    if (m_repeatConfirmed) {
+        return true;
+    }
+    const OmDateRepeat& stored = m_entry.get_repeat();
+    if (stored != m_originalRepeat || !stored.is_repeating()) {
+        return true;
+    }
+    if (m_pendingRepeat && m_pendingRepeat() != m_originalRepeat) {
+        return true;
+    }
+    OmDateRepeat probe = stored;
+    if (!probe.apply_seed_slot(m_entry.get_time(), true)) {
+        return true;
+    }
+    OmMessageBoxQt::question(this, &OmDEntryEditDetailsQt::confirm_repeat, "Repeats",
+                             "Do you want to update the time of future repeats?",
+                             OmMessageBox::C_Yes, OmMessageBox::C_No, this);
+    return false;
+}
+
+void OmDEntryEditDetailsQt::confirm_repeat(std::string option)
+{
+    if (option == OmMessageBox::C_Yes) {
+        m_entry.edit_repeat().apply_seed_slot(m_entry.get_time(), false);
+        Q_EMIT update_repeat();
+    }
+    m_repeatConfirmed = true;
+    Q_EMIT ok_signal();
+}
+
+int OmDEntryEditDetailsQt::select_first()
+{
+    ui.variableForm->select_first_field();
+    return OmErrC_ok;
+}
+
+void OmDEntryEditDetailsQt::titleform_modified(const QString& field, const QString& value)
+{
+    if (is_closing() || !m_entry.is_edited()) {
+        return;
+    }
+    const std::string tag = field.toUtf8().toStdString();
+    std::string message;
+    int r = OmDBManagerQt::save_value(tag, value.toUtf8().toStdString(), m_entry, false, message);
+    if (r != OmErrC_ok) {
+        // A refusal comes back as a bare code: raise it so the user sees why.
+        if (isomwarn(r)) {
+            omsysinfo_append(OMLOC);
+        } else {
+            r = omerror(r, OMLOC, "%s",
+                        message.empty() ? "The value was refused." : message.c_str());
+        }
+    }
+    if (omhandle_error(r, 2) >= 2) {
+        return;
+    }
+    const char type = m_entry.get_entrytype();
+    if (keeps_slot(type) && tag == "Start_Time") {
+        OmDateSlot slot = m_entry.get_time();
+        if (slot.m_start.is_ok()) {
+            slot.m_end = slot.m_start + m_duration;
+            m_entry.set_time(slot);
+            m_entry.update_vars();
+        }
+    } else if (keeps_slot(type) && tag == "End_Time") {
+        const OmDateSlot& slot = m_entry.get_time();
+        if (slot.m_start.is_ok() && slot.m_end.is_ok()) {
+            m_duration = slot.m_end - slot.m_start;
+        }
+    }
+    int u = update_display();
+    if (isomwarn(u)) {
+        omsysinfo_append(OMLOC);
+    }
+    if (omhandle_error(u, 2) < 2) {
+        Q_EMIT modified();
+    }
+}
+
+void OmDEntryEditDetailsQt::on_entryDetails_textChanged()
+{
+    m_entry.set_text(ui.entryDetails->get_text());
+    int u = update_display();
+    if (isomwarn(u)) {
+        omsysinfo_append(OMLOC);
+    }
+    if (omhandle_error(u, 2) < 2) {
+        Q_EMIT modified();
+    }
+}
+
+void OmDEntryEditDetailsQt::on_resourceCombo_idSelected(const OmId& id)
+{
+    m_entry.set_person(id.m_id);
+    Q_EMIT modified();
+}
+
+void OmDEntryEditDetailsQt::resizeEvent(QResizeEvent* event)
+{
+    OmDEntryEditPageQt::resizeEvent(event);
+    ui.detailsScroll->set_scrollmode(1, 0, 600);
+    fit_columns();
+}
+
+std::ostream& operator<<(std::ostream& os, const OmDEntryEditDetailsQt& page)
+{
+    return page.dump(os, 0);
+}

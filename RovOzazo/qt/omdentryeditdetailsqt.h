@@ -1,0 +1,64 @@
+// The first page of every entry editor: the entry's title, its dated and
+// numeric system values, the variables of its spec, the person it is
+// assigned to and its details text. Every edit goes straight into the entry;
+// the end time of events and journal entries follows their start.
+#pragma once
+
+#include "omdentryeditpageqt.h"
+#include "ui_omdentryeditdetailsqt.h"
+
+#include "LibDate/calendar/omdaterepeat.h"
+#include "LibDate/date/omduration.h"
+#include "LibObject/object/omid.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+class OmDEntryEditDetailsQt : public OmDEntryEditPageQt
+{
+    Q_OBJECT
+public:
+    OmDEntryEditDetailsQt(ZaZorad& ririz, OmDEntry& entry, bool new_entry, QWidget* parent);
+
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    void set_defaults(bool full);
+    int initialise();
+    int update_display() override;
+    bool validate_display() override;
+    int read_display(bool final) override;
+    int select_first();
+
+    // The rule the host's repeat page would save, when there is one: an edit
+    // made there counts as a changed rule, so the repeat question (whose Yes
+    // reloads that page from the entry) is not asked over it.
+    void set_pending_repeat(std::function<OmDateRepeat()> pending)
+    {
+        m_pendingRepeat = std::move(pending);
+    }
+    const OmDuration& get_duration() const { return m_duration; }
+
+    Ui_OmDEntryEditDetailsQt ui;
+
+Q_SIGNALS:
+    void update_repeat();
+
+public Q_SLOTS:
+    void titleform_modified(const QString& field, const QString& value);
+    void on_entryDetails_textChanged();
+    void on_resourceCombo_idSelected(const OmId& id);
+    void confirm_repeat(std::string option);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit_columns();
+
+    OmDuration m_duration;
+    OmDateRepeat m_originalRepeat;
+    bool m_repeatConfirmed = false;
+    std::function<OmDateRepeat()> m_pendingRepeat;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmDEntryEditDetailsQt& page);

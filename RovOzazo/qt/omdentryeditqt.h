@@ -1,0 +1,97 @@
+// The one editor dialog of the personal entries: a start function finds or
+// creates the entry, opens its edit transaction and runs the dialog, which
+// builds the pages that suit the entry's class. OK reads every page and
+// commits, Cancel reverts; the caller's slot receives the outcome.
+#pragma once
+
+#include "LibGui/qt/dialogs/ombardialogqt.h"
+
+#include <iosfwd>
+#include <string>
+
+class OmDEntry;
+class OmDEntryEditDetailsQt;
+class OmDEntryEditRepeatQt;
+class OmDGroupEditQt;
+class OmDPersonEditQt;
+class OmSlotQt;
+class QStackedWidget;
+class QTabWidget;
+class QVBoxLayout;
+class ZaZorad;
+
+class OmDEntryEditQt : public OmBarDialogQt
+{
+    Q_OBJECT
+public:
+    OmDEntryEditQt(ZaZorad& ririz, OmDEntry& entry, bool new_entry, const std::string& person_text,
+                   QWidget* parent);
+
+    static int start(ZaZorad& ririz, int id, bool embed, const OmSlotQt& slot, QWidget* parent);
+    static int start_journal(ZaZorad& ririz, int id, int parent_id, bool embed,
+                             const OmSlotQt& slot, QWidget* parent);
+    static int start_event(ZaZorad& ririz, int id, int parent_id, bool embed, const OmSlotQt& slot,
+                           QWidget* parent);
+    static int start_person(ZaZorad& ririz, int id, const std::string& name,
+                            const std::string& intro, bool embed, const OmSlotQt& slot,
+                            QWidget* parent);
+    static int start_group(ZaZorad& ririz, int& id, bool embed, const OmSlotQt& slot,
+                           QWidget* parent);
+    static int get_last_entry() { return m_lastEntry; }
+
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    void set_defaults(bool all);
+    int update_display() override;
+    bool validate_display() override;
+    int read_display(bool save) override;
+
+    OmButtonBoxQt* get_toolbar() const { return buttonBox; }
+    bool allow_sequence() const;
+
+    OmDEntryEditDetailsQt* get_details() const { return m_details; }
+    OmDEntryEditRepeatQt* get_repeat() const { return m_repeat; }
+    OmDPersonEditQt* get_person() const { return m_person; }
+    OmDGroupEditQt* get_group() const { return m_group; }
+
+    QStackedWidget* stack = nullptr;
+    QWidget* tabPage = nullptr;
+    QVBoxLayout* verticalLayout_2 = nullptr;
+    QTabWidget* tabWidget = nullptr;
+
+public Q_SLOTS:
+    void ok_pressed();
+    void cancel_pressed();
+    void create_sequence(int count);
+    void sequence_created();
+    void dialog_open();
+    void dialog_rendered();
+    void summary_to_details();
+    void initialise_repeat();
+    void show_hide_toolbar(bool visible);
+    // Ctrl+Return and a scripted OK: the OK of the main page.
+    void accept_pressed();
+
+private:
+    static int open(ZaZorad& ririz, OmDEntry& entry, bool created, const std::string& person_text,
+                    bool embed, const OmSlotQt& slot, QWidget* parent);
+    int handle_journal();
+    int handle_event();
+    int handle_person();
+    int handle_group();
+    int add_details(bool in_tabs);
+    void show_alone(QWidget* page);
+    void add_okcancel_buttons();
+
+    ZaZorad& m_ririz;
+    OmDEntry& m_entry;
+    OmDEntryEditDetailsQt* m_details = nullptr;
+    OmDEntryEditRepeatQt* m_repeat = nullptr;
+    OmDPersonEditQt* m_person = nullptr;
+    OmDGroupEditQt* m_group = nullptr;
+    bool m_new = false;
+    std::string m_personText;
+
+    static int m_lastEntry;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmDEntryEditQt& dialog);

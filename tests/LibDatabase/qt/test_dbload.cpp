@@ -1,0 +1,342 @@
+// The load, create and import wizards of the database window: the session
+// journal of a killed run, missing, locked and damaged files, creating and
+// overwriting, loading over a loaded file, and the three ways of importing.
+#include "dbwindowfixture.h"
+
+#include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDatabase/qt/omdbimportqt.h"
+#include "LibDatabase/qt/omdbloadqt.h"
+
+#include <fstream>
+
+using namespace dbwindowtest;
+
+namespace
+{
+std::string read_all(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_all(const std::string& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+} // namespace
+
+TEST_F(DbWindowFixture, JournalOfAKilledRunIsReplayedAtTheNextLoad)
+{
+    const std::string file = project();
+    {
+        // A run that changed the file and ended without saving or unloading,
+        // as a killed program leaves it: the session journal stays.
+        OmDatabase killed("Zizev");
+        ASSERT_EQ(killed.load(file, false, "", true, true, false), OmErrC_ok) << last_error();
+        ASSERT_EQ(killed.add_note("bought the tickets"), OmErrC_ok);
+        ASSERT_TRUE(killed.has_partial(file)) << "the change is in the journal";
+    }
+    ASSERT_TRUE(make_db().has_partial(file));
+    TestWindow& w = started(file);
+    ASSERT_TRUE(w.is_db_loaded()) << last_error();
+    ASSERT_EQ(w.get_db().get_nnotes(), 1) << "the journal was replayed";
+    EXPECT_EQ(w.get_db().get_note_no(0)->get_text(), "bought the tickets");
+    EXPECT_EQ(w.m_shows, 1);
+}
+
+TEST_F(DbWindowFixture, LoadWizardLiesOverTheWindowUntilItEnds)
+{
+    TestWindow& w = make_window();
+    w.show();
+    const std::string file = project();
+    ASSERT_EQ(w.do_load(file, "", false, true), OmErrC_ok);
+    auto* page = w.findChild<OmDBLoadQt*>("OmDBLoadQt");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->geometry(), w.rect());
+    EXPECT_FALSE(w.is_db_loaded()) << "the first step waits 200 ms";
+    grab(w, "dbload_overlay");
+    ASSERT_TRUE(settled(w));
+    EXPECT_TRUE(w.is_db_loaded());
+    EXPECT_TRUE(w.get_lockfile().get_filename() == file);
+}
+
+TEST_F(DbWindowFixture, OpeningTheLoadedFileAgainReadsNothing)
+{
+    const std::string file = project();
+    ASSERT_EQ(omparam()->set_system_value(OmDBManager::C_AutoSave, "0"), OmErrC_ok);
+    TestWindow& w = started(file);
+    ASSERT_TRUE(w.is_db_loaded());
+    w.get_db().set_autosave(false);
+    change(w.get_db());
+    ASSERT_EQ(w.do_load(file, file, false, true), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_TRUE(w.get_db().needs_save()) << "nothing was unloaded or read again";
+    EXPECT_EQ(w.m_shows, 2);
+}
+
+TEST_F(DbWindowFixture, MissingFileAnswers)
+{
+    struct Case {
+        const char* answer;
+        bool loaded;
+        bool created;
+    };
+    for (const Case& c : {Case{"Quit", false, false}, Case{"Create New", true, true}}) {
+        SCOPED_TRACE(c.answer);
+        const std::string file = temp_dir().toStdString() + "/missing-" + c.answer + ".gt";
+        TestWindow& w = make_window();
+        script_message(c.answer);
+        ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+        ASSERT_TRUE(settled(w));
+        EXPECT_TRUE(asked("Load File"));
+        EXPECT_EQ(w.is_db_loaded(), c.loaded) << last_error();
+        EXPECT_EQ(om_file_exists(file), c.created);
+        w.do_unload();
+    }
+}
+
+TEST_F(DbWindowFixture, MissingFileFoundThroughTheChooser)
+{
+    const std::string other = project("found.gt");
+    const std::string file = temp_dir().toStdString() + "/gone.gt";
+    TestWindow& w = make_window();
+    script_message("Find It");
+    script_file(other);
+    ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_TRUE(w.is_db_loaded()) << last_error();
+    EXPECT_EQ(w.get_dbname(), other);
+}
+
+TEST_F(DbWindowFixture, MissingFileWithAPreviousFileOpensThatOne)
+{
+    const std::string previous = project("previous.gt");
+    const std::string file = temp_dir().toStdString() + "/gone.gt";
+    ASSERT_EQ(omapplication().add_recent(previous, 0), OmErrC_ok);
+    ASSERT_EQ(omapplication().add_recent(file, 0), OmErrC_ok);
+    TestWindow& w = make_window();
+    script_message("Previous");
+    ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_EQ(w.get_dbname(), previous) << last_error();
+}
+
+TEST_F(DbWindowFixture, DamagedFileRecoversFromTheAutoSavedCopy)
+{
+    const std::string file = project();
+    const std::string good = read_all(file);
+    const std::string lkg = OmDatabase::get_scratch_name(file) + OmDatabase::C_LastKnownGood;
+    write_all(lkg, good);
+    write_all(file, "{Zizev\n!broken");
+    TestWindow& w = make_window();
+    script_message("Auto-Saved");
+    ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_TRUE(asked("Corrupt File"));
+    EXPECT_TRUE(w.is_db_loaded()) << last_error();
+    EXPECT_EQ(read_all(file + ".bak"), "{Zizev\n!broken") << "the damaged file is kept aside";
+    EXPECT_TRUE(w.get_lockfile().get_filename() == file) << "the lock is taken again";
+}
+
+TEST_F(DbWindowFixture, DamagedFileDeletedIsCreatedAgain)
+{
+    const std::string file = project();
+    write_all(file, "{Zizev\n!broken");
+    TestWindow& w = make_window();
+    script_message("Delete");
+    script_message("Ok");
+    ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_TRUE(w.is_db_loaded()) << "a new file, not the same question again: " << last_error();
+    EXPECT_TRUE(om_file_exists(file + ".bak"));
+}
+
+TEST_F(DbWindowFixture, CreateMakesANewFile)
+{
+    TestWindow& w = make_window();
+    const std::string file = temp_dir().toStdString() + "/new.gt";
+    ASSERT_EQ(w.do_create(file), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_TRUE(w.is_db_loaded()) << last_error();
+    EXPECT_TRUE(om_file_exists(file));
+    EXPECT_EQ(w.m_shows, 1);
+}
+
+TEST_F(DbWindowFixture, CreateOverAnExistingFileAsks)
+{
+    struct Case {
+        const char* answer;
+        bool loaded;
+        bool replaced;
+    };
+    for (const Case& c :
+         {Case{"No", false, false}, Case{"Quit", false, false}, Case{"Yes", true, true}}) {
+        SCOPED_TRACE(c.answer);
+        const std::string file = project(std::string("over-") + c.answer + ".gt");
+        const std::string before = read_all(file);
+        TestWindow& w = make_window();
+        script_message(c.answer);
+        ASSERT_EQ(w.do_create(file), OmErrC_ok);
+        ASSERT_TRUE(settled(w));
+        EXPECT_TRUE(asked("Overrwrite File"));
+        EXPECT_EQ(w.is_db_loaded(), c.loaded) << last_error();
+        // "No" creates and loads nothing, and the window hears of no file.
+        EXPECT_EQ(w.m_shows, c.loaded ? 1 : 0);
+        EXPECT_EQ(read_all(file) != before, c.replaced);
+        if (!c.loaded) {
+            TestWindow& other = make_window();
+            EXPECT_EQ(other.lock(file, false), OmErrC_ok) << "the lock was given back";
+            other.unlock();
+        }
+        w.do_unload();
+    }
+}
+
+TEST_F(DbWindowFixture, CreateNeverDeletesAFileAnotherWindowHolds)
+{
+    const std::string file = project();
+    TestWindow& holder = started(file);
+    ASSERT_TRUE(holder.is_db_loaded());
+    TestWindow& w = make_window();
+    ASSERT_EQ(w.do_create(file), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_FALSE(asked("Overrwrite File"));
+    EXPECT_FALSE(w.is_db_loaded());
+    EXPECT_TRUE(om_file_exists(file));
+    EXPECT_TRUE(holder.is_db_loaded());
+}
+
+TEST_F(DbWindowFixture, LoadingAnotherFileCancelledReloadsThePreviousOne)
+{
+    const std::string first = project("first.gt");
+    const std::string second = project("second.gt");
+    TestWindow& w = started(first);
+    ASSERT_EQ(omparam()->set_system_value(OmDBManager::C_AutoSave, "0"), OmErrC_ok);
+    w.get_db().set_autosave(false);
+    change(w.get_db());
+    script_message("Cancel");
+    ASSERT_EQ(w.do_load(second, first, false, true), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_TRUE(asked("Save"));
+    EXPECT_EQ(w.get_dbname(), first);
+    EXPECT_TRUE(w.is_db_loaded());
+    EXPECT_TRUE(w.get_db().needs_save()) << "the changes are still there";
+}
+
+TEST_F(DbWindowFixture, LoadingAnotherFileUnloadsTheFirst)
+{
+    const std::string first = project("first.gt");
+    const std::string second = project("second.gt");
+    TestWindow& w = started(first);
+    ASSERT_EQ(w.do_load(second, first, false, true), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_EQ(w.get_dbname(), second) << last_error();
+    TestWindow& other = make_window();
+    EXPECT_EQ(other.lock(first, false), OmErrC_ok) << "the first file's lock was released";
+    other.unlock();
+}
+
+TEST_F(DbWindowFixture, FirstRunRunsTheSetUpScreens)
+{
+    struct Case {
+        int result;
+        bool loaded;
+    };
+    for (const Case& c : {Case{OmErrC_ok, true}, Case{OmErrC_okCancel, false}}) {
+        int mode = -1;
+        OmDBLoadQt::set_setup_hook([&](OmDBManagerQt&, int m, QWidget*, const OmSlotQt& finished) {
+            mode = m;
+            return finished.call(c.result);
+        });
+        TestWindow& w = make_window();
+        ASSERT_EQ(w.start("", false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+        const bool ended = settled(w);
+        OmDBLoadQt::set_setup_hook(nullptr);
+        ASSERT_TRUE(ended) << c.result << " " << reports_text() << last_error();
+        EXPECT_EQ(mode, 0);
+        EXPECT_EQ(w.is_db_loaded(), c.loaded) << last_error();
+        w.do_unload();
+        // The next case is a first run again.
+        om_delete_file(OmDBManager::get_default_filename("GuiTest"), false);
+        for (const std::string& name :
+             {OmApplication::C_LastDBFile, OmApplication::C_NumLastFiles}) {
+            omparam()->set_system_value(name, "");
+        }
+        omapplication().load_recent();
+    }
+}
+
+// --- Import --------------------------------------------------------------------------
+
+TEST_F(DbWindowFixture, ImportOpenCopiesIntoTheDataFolder)
+{
+    const std::string source = project("outside.gt");
+    TestWindow& w = make_window();
+    script_file(source);
+    ASSERT_EQ(w.user_import("Select the file to import", "*.gt", false, true), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    const std::string def = OmDBManager::get_default_filename("GuiTest");
+    EXPECT_EQ(read_all(def), read_all(source)) << "copied to the default name";
+    EXPECT_TRUE(w.is_db_loaded()) << "and opened: " << last_error();
+    EXPECT_EQ(w.get_dbname(), def);
+    w.do_unload();
+
+    // With the default file present the copy takes a free name of its own.
+    TestWindow& second = make_window();
+    script_file(source);
+    script_message("Open");
+    ASSERT_EQ(second.user_import("Import", "*.gt", true, false), OmErrC_ok);
+    ASSERT_TRUE(settled(second));
+    const std::string copy = omapplication().get_data_dir() + "/outside.gt";
+    EXPECT_TRUE(om_file_exists(copy));
+    EXPECT_EQ(second.get_dbname(), copy) << last_error();
+}
+
+TEST_F(DbWindowFixture, ImportCancelledOrUnreadableLeavesTheWindowAsItWas)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    const int notes = w.get_db().get_nnotes();
+
+    script_file(project("other.gt"));
+    script_message("Cancel");
+    ASSERT_EQ(w.user_import("Import", "*.gt", true, false), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_TRUE(asked("Import Type"));
+
+    script_file("");
+    ASSERT_EQ(w.user_import("Import", "*.gt", true, false), OmErrC_ok);
+    EXPECT_TRUE(settled(w)) << "a closed chooser never leaves the page over the window";
+
+    script_file(temp_dir().toStdString() + "/nothing-here.gt");
+    script_message("Replace");
+    ASSERT_EQ(w.user_import("Import", "*.gt", true, false), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_NE(reports_text().find("Could not open the file"), std::string::npos) << reports_text();
+    EXPECT_EQ(w.get_dbname(), file);
+    EXPECT_EQ(w.get_db().get_nnotes(), notes);
+}
+
+TEST_F(DbWindowFixture, ImportReplaceTakesTheFileContent)
+{
+    const std::string other = project("other.gt");
+    {
+        OmDatabase db("Zizev");
+        ASSERT_EQ(db.load(other, false, "", true, true, false), OmErrC_ok);
+        ASSERT_EQ(db.add_note("from the other file"), OmErrC_ok);
+        ASSERT_EQ(db.save(true, false, true), OmErrC_ok) << last_error();
+        ASSERT_EQ(db.unload(), OmErrC_ok);
+    }
+    const std::string file = project();
+    TestWindow& w = started(file);
+    script_file(other);
+    script_message("Replace");
+    ASSERT_EQ(w.user_import("Import", "*.gt", true, false), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_EQ(w.get_dbname(), file);
+    ASSERT_EQ(w.get_db().get_nnotes(), 1) << last_error();
+    EXPECT_EQ(w.get_db().get_note_no(0)->get_text(), "from the other file");
+}

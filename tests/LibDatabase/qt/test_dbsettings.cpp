@@ -1,0 +1,278 @@
+// The data file and cloud pages of the preferences and the cloud button.
+#include "dbwindowfixture.h"
+
+#include "LibComms/cloud/omlocalservice.h"
+#include "LibComms/web/omfakedrive.h"
+#include "LibComms/web/omgoogleservice.h"
+#include "LibComms/web/omtokenstore.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/engine/omexternaldb.h"
+#include "LibDatabase/qt/omcloudbuttonqt.h"
+#include "LibDatabase/qt/omcloudsettingsformqt.h"
+#include "LibDatabase/qt/omdbsettingsformqt.h"
+#include "LibDate/date/omduration.h"
+#include "LibGui/qt/dialogs/omsettingsqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <fstream>
+
+using namespace dbwindowtest;
+
+TEST_F(DbWindowFixture, DataFilePageReadsBack)
+{
+    // Inside the data folder the page shows the file name alone.
+    const std::string file = omapplication().get_data_dir() + "/kept.gt";
+    ASSERT_EQ(om_copy_file(project("kept.gt"), file, true, true), OmErrC_ok);
+    TestWindow& w = started(file);
+    OmDatabase& db = w.get_db();
+    OmDBSettingsFormQt page(nullptr);
+    ASSERT_EQ(page.initialise(db), OmErrC_ok);
+    ASSERT_EQ(page.update_display(), OmErrC_ok);
+    EXPECT_EQ(page.filenameField->toPlainText().toStdString(), "kept.gt");
+    EXPECT_TRUE(omapplication().get_session().empty()) << "showing changes no session";
+    EXPECT_TRUE(page.lastFilesRadio->isChecked());
+
+    page.backupsField->setText("7");
+    page.autosaveCheckbox->setChecked(false);
+    page.noteField->setText("mailto:me@example.com?body=$<Note>");
+    ASSERT_EQ(page.read_form(), OmErrC_ok) << last_error();
+    EXPECT_EQ(db.get_backup_count(), 7);
+    EXPECT_FALSE(db.get_autosave());
+    EXPECT_EQ(db.get_noteurl(), "mailto:me@example.com?body=$<Note>");
+    EXPECT_TRUE(db.needs_save()) << "the notes URL is saved with the file";
+
+    // A count that is not a number keeps the one there was.
+    page.backupsField->setText("seven");
+    EXPECT_TRUE(isomwarn(page.read_form()));
+    EXPECT_EQ(db.get_backup_count(), 7);
+    get_omerror()->clear_all();
+
+    OmDBSettingsFormQt again(nullptr);
+    ASSERT_EQ(again.initialise(db), OmErrC_ok);
+    ASSERT_EQ(again.update_display(), OmErrC_ok);
+    EXPECT_EQ(again.backupsField->text().toStdString(), "7");
+    EXPECT_FALSE(again.autosaveCheckbox->isChecked());
+    w.do_unload();
+}
+
+TEST_F(DbWindowFixture, DataFilePageElsewhereShowsTheWholePath)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    OmDBSettingsFormQt page(nullptr);
+    ASSERT_EQ(page.initialise(w.get_db()), OmErrC_ok);
+    ASSERT_EQ(page.update_display(), OmErrC_ok);
+    EXPECT_EQ(page.filenameField->toPlainText().toStdString(), file);
+}
+
+TEST_F(DbWindowFixture, SessionRadioRecordsTheOpenFiles)
+{
+    const std::string a = project("a.gt");
+    const std::string b = project("b.gt");
+    TestWindow& first = started(a);
+    started(b);
+    OmDBSettingsFormQt page(nullptr);
+    ASSERT_EQ(page.initialise(first.get_db()), OmErrC_ok);
+    ASSERT_EQ(page.update_display(), OmErrC_ok);
+    page.sessionRadio->setChecked(true);
+    EXPECT_EQ(omapplication().get_session(), (std::vector<std::string>{a, b}))
+        << "the first window's file first";
+    OmDBSettingsFormQt shown(nullptr);
+    ASSERT_EQ(shown.initialise(first.get_db()), OmErrC_ok);
+    ASSERT_EQ(shown.update_display(), OmErrC_ok);
+    EXPECT_TRUE(shown.sessionRadio->isChecked());
+    page.lastFilesRadio->setChecked(true);
+    EXPECT_EQ(omparam()->get_system_value(OmApplication::C_LastSession), "");
+    ASSERT_EQ(shown.update_display(), OmErrC_ok);
+    EXPECT_TRUE(shown.lastFilesRadio->isChecked()) << "the session is forgotten";
+}
+
+TEST_F(DbWindowFixture, CleanFileAsksAndPurgesOnlyThisSave)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    OmDatabase& db = w.get_db();
+    OmDBSettingsFormQt page(nullptr);
+    ASSERT_EQ(page.initialise(db), OmErrC_ok);
+    change(db);
+    script_message("Cancel");
+    page.clean_pressed();
+    EXPECT_TRUE(omtest::wait_until([] { return OmWidgetMgrQt::pending_answers() == 0; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(db.needs_save()) << "Cancel saves nothing";
+
+    script_message("Ok");
+    page.clean_pressed();
+    EXPECT_TRUE(omtest::wait_until([&] { return !db.needs_save(); })) << last_error();
+    EXPECT_FALSE(db.get_purge_unhandled()) << "later saves keep their lines";
+    EXPECT_TRUE(asked("Clean Database"));
+}
+
+TEST_F(DbWindowFixture, SettingsDialogShowsTheFileAndCloudPages)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    OmSettingsQt settings(&w);
+    ASSERT_EQ(OmDBSettingsFormQt::add_settings(settings, w.get_db(), w, true), OmErrC_ok);
+    auto* tabs = settings.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    auto* file_page = settings.findChild<OmDBSettingsFormQt*>();
+    auto* cloud_page = settings.findChild<OmCloudSettingsFormQt*>();
+    ASSERT_NE(file_page, nullptr);
+    ASSERT_NE(cloud_page, nullptr);
+    EXPECT_FALSE(tabs->tabIcon(tabs->indexOf(file_page)).isNull()) << "the file page's icon";
+    EXPECT_FALSE(tabs->tabIcon(tabs->indexOf(cloud_page)).isNull()) << "the cloud page's icon";
+    ASSERT_EQ(settings.update_display(), OmErrC_ok);
+    settings.resize(420, 520);
+    settings.show();
+    tabs->setCurrentWidget(file_page);
+    grab(settings, "settings_file_page");
+    tabs->setCurrentWidget(cloud_page);
+    grab(settings, "settings_cloud_page");
+}
+
+// --- Cloud page and button ----------------------------------------------------------
+
+namespace
+{
+class CloudFixture : public DbWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbWindowFixture::SetUp();
+        m_share = temp_dir().toStdString() + "/share";
+        ASSERT_EQ(om_create_dir(m_share, true), OmErrC_ok);
+        OmLocalService::set_syncdir(m_share);
+    }
+    void TearDown() override
+    {
+        OmGoogleService* google = OmGoogleService::instance();
+        google->authorise(false);
+        google->initialise(temp_dir().toStdString() + "/gdrive", "", "");
+        OmGoogleService::set_browser([](const QUrl&) {});
+        DbWindowFixture::TearDown();
+    }
+    // The Google Drive service talks to the loopback drive, with a client
+    // identity, so its row is shown.
+    void google_on(FakeDrive& drive)
+    {
+        OmGoogleService* google = OmGoogleService::instance();
+        for (const char* tag : {OmGoogleService::C_AuthHostTag, OmGoogleService::C_TokenHostTag,
+                                OmGoogleService::C_RestHostTag}) {
+            omparam()->set_system_value(tag, drive.base().toStdString());
+        }
+        omparam()->set_system_value(OmGoogleService::C_AuthExpiresTag, "");
+        auto store = std::make_unique<OmMemoryTokenStore>();
+        m_tokens = store.get();
+        google->set_token_store(std::move(store));
+        const std::string mirror = temp_dir().toStdString() + "/gdrive";
+        om_create_dir(mirror, true);
+        google->initialise(mirror, "client-1", "secret-1");
+        OmGoogleService::set_browser([this](const QUrl& url) { m_browsed.push_back(url); });
+    }
+    std::string m_share;
+    OmMemoryTokenStore* m_tokens = nullptr;
+    std::vector<QUrl> m_browsed;
+};
+} // namespace
+
+TEST_F(CloudFixture, NoLinksHideTheButtonAndLeaveTheBoxesClear)
+{
+    TestWindow& w = started(project());
+    OmCloudButtonQt button(&w, &w);
+    EXPECT_FALSE(button.isVisibleTo(&w));
+    EXPECT_EQ(button.size(), QSize(28, 28));
+    OmCloudSettingsFormQt page(nullptr);
+    ASSERT_EQ(page.initialise(w.get_db(), w), OmErrC_ok);
+    ASSERT_EQ(page.update_display(), OmErrC_ok);
+    EXPECT_FALSE(page.googleGroup->isVisibleTo(&page)) << "no client identity";
+    EXPECT_TRUE(page.cloudShareGroup->isVisibleTo(&page));
+    EXPECT_FALSE(page.shareCheck->isChecked());
+    EXPECT_TRUE(page.cloudAutoCheck->isChecked());
+    EXPECT_FALSE(page.shareBrowse->isEnabled());
+    EXPECT_EQ(w.get_db().get_nexternals(), 0) << "showing adds no link";
+}
+
+TEST_F(CloudFixture, CheckingCloudShareLinksAndUncheckingRemoves)
+{
+    const std::string file = project();
+    TestWindow& w = started(file);
+    OmDatabase& db = w.get_db();
+    OmCloudSettingsFormQt page(nullptr);
+    ASSERT_EQ(page.initialise(db, w), OmErrC_ok);
+    ASSERT_EQ(page.update_display(), OmErrC_ok);
+    page.cloudAutoCheck->setChecked(false);
+    page.shareCheck->setChecked(true);
+    const OmExternalDB* link = db.get_external_type(OmCloudSettingsFormQt::C_CloudShare);
+    ASSERT_NE(link, nullptr) << reports_text() << last_error();
+    EXPECT_EQ(link->get_name(), "plan.gt") << "named after the file without its folder";
+    EXPECT_TRUE(link->get_manual()) << "Automatic Save was off";
+
+    OmCloudButtonQt button(&w, &w);
+    EXPECT_TRUE(button.isVisibleTo(&w));
+
+    OmCloudSettingsFormQt shown(nullptr);
+    ASSERT_EQ(shown.initialise(db, w), OmErrC_ok);
+    ASSERT_EQ(shown.update_display(), OmErrC_ok);
+    EXPECT_TRUE(shown.shareCheck->isChecked());
+    EXPECT_FALSE(shown.cloudAutoCheck->isChecked()) << "the link's own flag";
+
+    page.shareCheck->setChecked(false);
+    EXPECT_EQ(db.get_external_type(OmCloudSettingsFormQt::C_CloudShare), nullptr)
+        << "removed at once, before OK";
+    button.update_state();
+    EXPECT_FALSE(button.isVisibleTo(&w));
+}
+
+TEST_F(CloudFixture, GoogleSignInOpensTheRecordedBrowser)
+{
+    FakeDrive drive;
+    google_on(drive);
+    TestWindow& w = started(project());
+    OmCloudSettingsFormQt page(nullptr);
+    ASSERT_EQ(page.initialise(w.get_db(), w), OmErrC_ok);
+    ASSERT_EQ(page.update_display(), OmErrC_ok);
+    ASSERT_TRUE(page.googleGroup->isVisibleTo(&page));
+    EXPECT_EQ(page.googleInit->text().toStdString(), "Sign In");
+    EXPECT_FALSE(page.googleBrowse->isEnabled());
+    EXPECT_FALSE(page.googleCheck->isEnabled()) << "no link and no sign-in";
+    page.googleInit->click();
+    ASSERT_EQ(m_browsed.size(), 1u) << reports_text();
+    EXPECT_EQ(m_browsed[0].path().toStdString(), "/o/oauth2/auth");
+    EXPECT_FALSE(OmGoogleService::instance()->is_authorised()) << "until the browser returns";
+    EXPECT_EQ(omparam()->get_system_value(OmGoogleService::C_AuthTokenTag), "");
+}
+
+TEST_F(CloudFixture, GoogleSignOutClearsTheTokensAndTheLink)
+{
+    FakeDrive drive;
+    google_on(drive);
+    TestWindow& w = started(project());
+    OmDatabase& db = w.get_db();
+    m_tokens->write(OmGoogleService::C_AuthTokenTag, "tok-0");
+    const OmDate later = OmDateUtils::now() + OmDuration(3600);
+    omparam()->set_system_value(OmGoogleService::C_AuthExpiresTag, later.to_string("%D %T"));
+    ASSERT_EQ(OmGoogleService::instance()->sign_in(), OmErrC_ok);
+    ASSERT_TRUE(OmGoogleService::instance()->is_authorised());
+    OmExternalDB* link = nullptr;
+    ASSERT_EQ(db.add_external(OmCloudSettingsFormQt::C_GDrive, "plan.gt", 2, link), OmErrC_ok)
+        << last_error();
+    OmCloudSettingsFormQt page(nullptr);
+    ASSERT_EQ(page.initialise(db, w), OmErrC_ok);
+    ASSERT_EQ(page.update_display(), OmErrC_ok);
+    EXPECT_EQ(page.googleInit->text().toStdString(), "Sign Out");
+    EXPECT_TRUE(page.googleCheck->isChecked());
+    page.googleInit->click();
+    EXPECT_FALSE(OmGoogleService::instance()->is_authorised());
+    EXPECT_EQ(m_tokens->read(OmGoogleService::C_AuthTokenTag), "");
+    EXPECT_EQ(db.get_external_type(OmCloudSettingsFormQt::C_GDrive), nullptr);
+    EXPECT_EQ(page.googleInit->text().toStdString(), "Sign In");
+}

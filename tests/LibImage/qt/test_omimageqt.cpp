@@ -1,0 +1,289 @@
+// The image wrapper: load, convert and unload, the missing-file signal, bad
+// files (damaged, not an image, empty, huge) ending in a clear warning, the
+// item form and its scene, copies, and a second load waiting for the first.
+#include "LibImage/qt/omimageqt.h"
+#include "imagefixture.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPixmap>
+
+#include <future>
+#include <sstream>
+#include <thread>
+
+using imagetest::ImageFixture;
+
+namespace
+{
+
+class ImageTest : public ImageFixture
+{
+};
+
+TEST_F(ImageTest, LoadConvertUnload)
+{
+    const std::string file = make_image("a.png", 30, 20);
+    OmImageQt image(file, OmImageQt::e_Pixmap);
+    EXPECT_EQ(image.get_pathname(), file);
+    EXPECT_EQ(image.get_accesscount(), 0);
+    EXPECT_FALSE(image.is_loaded());
+    EXPECT_EQ(image.get_pixmap(), nullptr);
+
+    EXPECT_EQ(image.load(false), OmErrC_ok);
+    EXPECT_TRUE(image.is_loaded());
+    EXPECT_FALSE(image.is_loading());
+    // The wrong form gives nothing and changes nothing.
+    EXPECT_EQ(image.get_pixmap_item(), nullptr);
+    QPixmap* pixmap = image.get_pixmap();
+    ASSERT_NE(pixmap, nullptr);
+    EXPECT_EQ(pixmap->size(), QSize(30, 20));
+    EXPECT_EQ(image.get_pixmap(), pixmap);
+    EXPECT_TRUE(image.is_loaded());
+    EXPECT_FALSE(image.in_use());
+
+    // Loaded: the file is not read again, even when it has gone.
+    QFile::remove(QString::fromStdString(file));
+    EXPECT_EQ(image.load(true), OmErrC_ok);
+    EXPECT_EQ(image.get_pixmap(), pixmap);
+
+    EXPECT_EQ(image.unload(), OmErrC_ok);
+    EXPECT_FALSE(image.is_loaded());
+    EXPECT_EQ(image.get_pixmap(), nullptr);
+}
+
+TEST_F(ImageTest, MissingFileSignalsOnceThenWarns)
+{
+    const std::string file = missing("none.png");
+    OmImageQt image(file);
+    std::vector<QString> asked;
+    QObject::connect(&image, &OmImageQt::create_image,
+                     [&](const QString& p) { asked.push_back(p); });
+    const int result = image.load(true);
+    EXPECT_TRUE(isomwarn(result));
+    EXPECT_EQ(last_error(), "Could not open " + file);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].toStdString(), file);
+    EXPECT_FALSE(image.is_loaded());
+    EXPECT_FALSE(image.is_loading());
+    // A later load tries again, and a receiver may make the file in time.
+    QObject::connect(&image, &OmImageQt::create_image, [&](const QString&) {
+        QImage made(8, 6, QImage::Format_RGB32);
+        made.fill(Qt::red);
+        made.save(QString::fromStdString(file), "PNG");
+    });
+    EXPECT_EQ(image.load(true), OmErrC_ok);
+    EXPECT_EQ(asked.size(), 2u);
+    ASSERT_NE(image.get_pixmap(), nullptr);
+    EXPECT_EQ(image.get_pixmap()->size(), QSize(8, 6));
+}
+
+TEST_F(ImageTest, BadFilesGiveAClearWarning)
+{
+    QByteArray truncated;
+    {
+        const std::string good = make_image("whole.png", 64, 64);
+        QFile f(QString::fromStdString(good));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        truncated = f.readAll().left(60);
+    }
+    QByteArray noise(2048, '\0');
+    for (int i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    }
+    OmImageQt::set_max_pixels(100 * 100);
+    const struct {
+        std::string file;
+        const char* because;
+        const char* note;
+    } cases[] = {
+        {make_file("noise.png", noise), "", "random bytes named .png"},
+        {make_file("notes.jpg", "This is a text file, not a picture.\n"), "", "text"},
+        {make_file("empty.png", QByteArray()), "", "empty file"},
+        {make_file("cut.png", truncated), "", "truncated PNG"},
+        {make_huge_header("bomb.png", 60000, 60000),
+         ": the picture is too large (60000 x 60000 pixels)", "header claims 3.6 gigapixels"},
+        {make_image("big.png", 200, 101), ": the picture is too large (200 x 101 pixels)",
+         "over a lowered limit"},
+        {path(""), "", "a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        get_omerror()->clear_all();
+        OmImageQt image(c.file, OmImageQt::e_Pixmap);
+        const int result = image.load(true);
+        EXPECT_TRUE(isomwarn(result));
+        EXPECT_FALSE(isomerr(result));
+        EXPECT_EQ(last_error(), "Could not open " + c.file + c.because);
+        EXPECT_FALSE(image.is_loaded());
+        EXPECT_FALSE(image.is_loading());
+        EXPECT_EQ(image.get_pixmap(), nullptr);
+    }
+    // Just within the limit reads.
+    OmImageQt fits(make_image("fits.png", 100, 100));
+    EXPECT_EQ(fits.load(true), OmErrC_ok);
+}
+
+TEST_F(ImageTest, ContentDecidesTheFormat)
+{
+    // A PNG named .jpg is still read.
+    const std::string png = make_image("real.png", 12, 9);
+    const std::string named = path("named.jpg");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(png), QString::fromStdString(named)));
+    OmImageQt image(named);
+    EXPECT_EQ(image.load(true), OmErrC_ok);
+    ASSERT_NE(image.get_pixmap(), nullptr);
+    EXPECT_EQ(image.get_pixmap()->width(), 12);
+}
+
+TEST_F(ImageTest, ItemFormAndItsScene)
+{
+    OmImageQt image(make_image("i.png", 40, 30), OmImageQt::e_PixmapItem);
+    EXPECT_EQ(image.load(false), OmErrC_ok);
+    EXPECT_EQ(image.get_pixmap(), nullptr);
+    QGraphicsPixmapItem* item = image.get_pixmap_item();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->parentItem(), nullptr);
+    EXPECT_EQ(item->scene(), nullptr);
+    EXPECT_EQ(image.get_pixmap_item(), item);
+    EXPECT_FALSE(image.in_use());
+
+    QGraphicsScene scene;
+    scene.addItem(item);
+    EXPECT_TRUE(image.in_use());
+    EXPECT_EQ(image.unload(), OmErrC_ok);
+    EXPECT_TRUE(scene.items().isEmpty());
+    EXPECT_FALSE(image.is_loaded());
+    EXPECT_FALSE(image.in_use());
+}
+
+TEST_F(ImageTest, DestroyingAnImageTakesItsItemOutOfTheScene)
+{
+    QGraphicsScene scene;
+    {
+        OmImageQt image(make_image("d.png", 10, 10), OmImageQt::e_PixmapItem);
+        image.load(true);
+        scene.addItem(image.get_pixmap_item());
+        EXPECT_EQ(scene.items().size(), 1);
+    }
+    EXPECT_TRUE(scene.items().isEmpty());
+}
+
+TEST_F(ImageTest, ASceneThatDeletesTheItemLeavesTheImageSound)
+{
+    OmImageQt image(make_image("s.png", 10, 10), OmImageQt::e_PixmapItem);
+    image.load(true);
+    {
+        QGraphicsScene scene;
+        scene.addItem(image.get_pixmap_item());
+    }
+    EXPECT_FALSE(image.in_use());
+    EXPECT_FALSE(image.is_loaded());
+    EXPECT_EQ(image.get_pixmap_item(), nullptr);
+    EXPECT_EQ(image.load(true), OmErrC_ok);
+    EXPECT_NE(image.get_pixmap_item(), nullptr);
+}
+
+TEST_F(ImageTest, CopiesKnowTheFileButStartUnloaded)
+{
+    OmImageQt image(make_image("c.png", 5, 5), OmImageQt::e_PixmapItem);
+    image.load(true);
+    image.set_accesscount(7);
+    OmImageQt copy(image);
+    EXPECT_TRUE(copy == image);
+    EXPECT_FALSE(copy.is_loaded());
+    EXPECT_EQ(copy.get_image_type(), OmImageQt::e_PixmapItem);
+    OmImageQt other("x.png");
+    other.set_accesscount(3);
+    other = image;
+    EXPECT_TRUE(other == image);
+    EXPECT_EQ(other.get_accesscount(), 3);
+    EXPECT_FALSE(OmImageQt("x.png", OmImageQt::e_Pixmap) ==
+                 OmImageQt("x.png", OmImageQt::e_PixmapItem));
+
+    std::ostringstream os;
+    os << image;
+    EXPECT_NE(os.str().find("OmImageQt"), std::string::npos);
+    EXPECT_NE(os.str().find("c.png"), std::string::npos);
+}
+
+// A read held open in its create_image receiver (the file is missing until
+// the test lets the reader go): a second load without wait returns at once,
+// one with wait returns only once the first read has ended.
+TEST_F(ImageTest, SecondLoadWaitsForTheFirst)
+{
+    const std::string file = missing("late.png");
+    OmImageQt image(file);
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> go = release.get_future().share();
+    QObject::connect(
+        &image, &OmImageQt::create_image, &image,
+        [&, go](const QString&) {
+            entered.set_value();
+            go.wait();
+            QImage made(16, 16, QImage::Format_RGB32);
+            made.fill(Qt::green);
+            made.save(QString::fromStdString(file), "PNG");
+        },
+        Qt::DirectConnection);
+    int firstResult = -1;
+    std::thread first([&] { firstResult = image.load(false); });
+    entered.get_future().wait();
+    EXPECT_TRUE(image.is_loading());
+    EXPECT_EQ(image.load(false), OmErrC_ok);
+    EXPECT_FALSE(image.is_loaded());
+
+    bool loadedWhenReturned = false;
+    std::thread second([&] {
+        image.load(true);
+        loadedWhenReturned = image.is_loaded();
+    });
+    release.set_value();
+    second.join();
+    first.join();
+    EXPECT_EQ(firstResult, OmErrC_ok);
+    EXPECT_TRUE(loadedWhenReturned);
+}
+
+TEST_F(ImageTest, UnloadWaitsOutARunningRead)
+{
+    const std::string file = missing("slow.png");
+    OmImageQt image(file);
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> go = release.get_future().share();
+    QObject::connect(
+        &image, &OmImageQt::create_image, &image,
+        [&, go](const QString&) {
+            entered.set_value();
+            go.wait();
+            QImage made(4, 4, QImage::Format_RGB32);
+            made.fill(Qt::blue);
+            made.save(QString::fromStdString(file), "PNG");
+        },
+        Qt::DirectConnection);
+    std::thread reader([&] { image.load(false); });
+    entered.get_future().wait();
+    std::thread releaser([&] { release.set_value(); });
+    // Returns only after the read ended, and then frees what it read.
+    EXPECT_EQ(image.unload(), OmErrC_ok);
+    EXPECT_FALSE(image.is_loading());
+    EXPECT_FALSE(image.is_loaded());
+    releaser.join();
+    reader.join();
+}
+
+TEST_F(ImageTest, PlaceholderAndTooltip)
+{
+    const QPixmap card = OmImageQt::placeholder(120, 90);
+    EXPECT_EQ(card.size(), QSize(120, 90));
+    const QImage pixels = card.toImage();
+    EXPECT_EQ(pixels.pixelColor(2, 2), QColor(224, 224, 224));
+    // Markup in a file name is shown as text, not rendered.
+    const QString tip = OmImageQt::plain_tooltip("<b>A&B</b>.png");
+    EXPECT_TRUE(tip.contains("&lt;b&gt;A&amp;B&lt;/b&gt;.png")) << tip.toStdString();
+}
+
+} // namespace
