@@ -1,0 +1,142 @@
+// The texts of the entry list columns.
+#include "LibCore/textstr/number.h"
+#include "LibDate/date/omlocale.h"
+#include "ririzdisplay.h"
+#include "ririzentry.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+const char* const C_Titles[RirizDisplay::C_ColumnCount] = {
+    "Title", "Start", "End", "Completion", "Duration", "Spent", "Remain", "Priority", "Due"};
+
+// A number as the locale writes it; without a locale, the plain form.
+std::string locale_number(double value, const std::string& pattern)
+{
+    if (const OmLocale* locale = OmLocale::get_instance()) {
+        return locale->to_string(value, pattern);
+    }
+    return om_double_to_string(value, pattern, DBL_MAX);
+}
+
+std::string day_text(const OmDate& date)
+{
+    return date.to_string("%E");
+}
+
+// Task, appointment or journal work: the entry or something below it.
+bool has_work(const RirizEntry& entry)
+{
+    return entry.has_entrytype_child('T') || entry.has_entrytype_child('A') ||
+           entry.has_entrytype_child('J');
+}
+} // namespace
+
+std::string RirizDisplay::get_column_title(int column)
+{
+    if (column < 0 || column >= C_ColumnCount) {
+        return std::string();
+    }
+    return C_Titles[column];
+}
+
+std::string RirizDisplay::get_column_value(int column, const RirizEntry& entry)
+{
+    switch (column) {
+    case 0:
+        return get_title_column(entry);
+    case 1:
+        return get_start_column(entry);
+    case 2:
+        return get_end_column(entry);
+    case 3:
+        return get_completion_column(entry);
+    case 4:
+        return get_duration_column(entry);
+    case 5:
+        return get_spent_column(entry);
+    case 6:
+        return get_remain_column(entry);
+    case 7:
+        return get_priority_column(entry);
+    case 8:
+        return get_due_column(entry);
+    default:
+        return std::string();
+    }
+}
+
+std::string RirizDisplay::get_title_column(const RirizEntry& entry)
+{
+    return entry.get_summary();
+}
+
+std::string RirizDisplay::get_start_column(const RirizEntry& entry)
+{
+    return day_text(entry.get_etime().get_calc_date().m_start);
+}
+
+std::string RirizDisplay::get_end_column(const RirizEntry& entry)
+{
+    return day_text(entry.get_etime().get_calc_date().m_end);
+}
+
+std::string RirizDisplay::get_completion_column(const RirizEntry& entry)
+{
+    if (!has_work(entry)) {
+        return std::string();
+    }
+    std::string text = locale_number(entry.get_due().get_total_completion(), "%.1f%%");
+    if (entry.get_plan().is_planned() && !entry.is_complete()) {
+        text += "+";
+    }
+    return text;
+}
+
+std::string RirizDisplay::get_duration_column(const RirizEntry& entry)
+{
+    return has_work(entry) ? entry.get_due().get_total_duration().to_string(true) : std::string();
+}
+
+std::string RirizDisplay::get_spent_column(const RirizEntry& entry)
+{
+    return has_work(entry) ? entry.get_spent().get_time_spent().to_string(true) : std::string();
+}
+
+std::string RirizDisplay::get_remain_column(const RirizEntry& entry)
+{
+    return has_work(entry) ? entry.get_due().get_total_remaining().to_string(true) : std::string();
+}
+
+std::string RirizDisplay::get_priority_column(const RirizEntry& entry)
+{
+    const double calc = entry.get_priority().get_calc_priority();
+    const double own = entry.get_priority().get_priority();
+    if (entry.has_entrytype_child('T')) {
+        if (!(calc > 0)) {
+            return std::string();
+        }
+        // Parentheses tell the user the calculation moved the entered value.
+        if (std::fabs(own - calc) < 0.5) {
+            return om_double_to_string(calc, "%.0f", DBL_MAX);
+        }
+        return "(" + locale_number(calc, "%.0f") + ")";
+    }
+    if (entry.has_entrytype_child('A')) {
+        return calc > 0 ? locale_number(calc, "%.0f") : std::string();
+    }
+    return std::string();
+}
+
+std::string RirizDisplay::get_due_column(const RirizEntry& entry)
+{
+    if (entry.has_entrytype_child('T')) {
+        return day_text(entry.get_due().get_due_calc());
+    }
+    if (entry.has_entrytype_child('A')) {
+        return day_text(entry.get_etime().get_orig_date().m_start);
+    }
+    return std::string();
+}

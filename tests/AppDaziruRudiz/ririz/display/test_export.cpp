@@ -1,0 +1,184 @@
+// The CSV export of entries: exact bytes, levels, failures, and reading the
+// file back.
+#include "AppDaziruRudiz/ririz/export.h"
+#include "LibCore/textstr/format.h"
+#include "LibObject/object/omidlist.h"
+#include "displaytest.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace
+{
+class ExportTest : public DisplayFixture
+{
+protected:
+    std::unique_ptr<Zizev> m_project;
+    RirizEntry* m_parent = nullptr;
+    RirizEntry* m_child = nullptr;
+    RirizEntry* m_grandchild = nullptr;
+    RirizEntry* m_note = nullptr;
+    QTemporaryDir m_dir;
+
+    void SetUp() override
+    {
+        DisplayFixture::SetUp();
+        m_project = open_project();
+        m_parent = add_entry(*m_project, nullptr, 'O', "Plan, \"big\" one");
+        m_child = add_entry(*m_project, m_parent, 'T', "Write =SUM(A1)");
+        m_grandchild = add_entry(*m_project, m_child, 'T', "Draft\nsecond line");
+        m_note = add_entry(*m_project, nullptr, 'J', "Note");
+        m_child->edit_priority().set_priority(60);
+        m_child->priority_pair().calc = 60;
+        m_grandchild->edit_priority().set_priority(55);
+        m_grandchild->priority_pair().calc = 60;
+        m_grandchild->edit_due().set_duration_orig(hours(2));
+        m_grandchild->edit_due().recalculate_duration(true);
+        m_grandchild->edit_etime().set_calc_date(
+            OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 5, 11)));
+    }
+    std::string path(const char* name) const { return m_dir.filePath(name).toStdString(); }
+    static std::string read(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    OmIdList ids(std::initializer_list<const RirizEntry*> entries) const
+    {
+        OmIdList list;
+        for (const RirizEntry* e : entries) {
+            list.add(e->get_id(), -1, -1);
+        }
+        return list;
+    }
+};
+
+const char* const C_Header =
+    "\"Title\",\"Start\",\"End\",\"Completion\",\"Duration\",\"Spent\",\"Remain\","
+    "\"Priority\",\"Due\"\n";
+} // namespace
+
+TEST_F(ExportTest, ExactBytes)
+{
+    const std::string file = path("out.csv");
+    ASSERT_EQ(Export::export_csv(*m_project, ids({m_parent, m_note}), file, 0), OmErrC_ok);
+    const std::string start = pdate(2027, 1, 5, 9).to_string("%E");
+    const std::string expected =
+        std::string(C_Header) +
+        "\"Plan, \"\"big\"\" one\",\"\",\"\",\"0.0%+\",\"00:00:00\",\"00:00:00\",\"00:00:00\","
+        "\"\",\"\"\n"
+        "\"Write =SUM(A1)\",\"\",\"\",\"0.0%+\",\"00:00:00\",\"00:00:00\",\"00:00:00\",\"60\","
+        "\"\"\n"
+        "\"Draft\nsecond line\",\"" +
+        start + "\",\"" + start +
+        "\",\"0.0%+\",\"02:00:00\",\"00:00:00\",\"02:00:00\",\"(60)\",\"\"\n"
+        "\"Note\",\"\",\"\",\"0.0%+\",\"00:00:00\",\"00:00:00\",\"00:00:00\",\"\",\"\"\n";
+    EXPECT_EQ(read(file), expected);
+}
+
+TEST_F(ExportTest, Levels)
+{
+    struct Case {
+        int levels;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {0, {"Plan, \"big\" one", "Write =SUM(A1)", "Draft\nsecond line"}},
+        {-1, {"Plan, \"big\" one", "Write =SUM(A1)", "Draft\nsecond line"}},
+        {1, {"Plan, \"big\" one"}},
+        {2, {"Plan, \"big\" one", "Write =SUM(A1)"}},
+        {3, {"Plan, \"big\" one", "Write =SUM(A1)", "Draft\nsecond line"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        const std::string file = path("levels.csv");
+        ASSERT_EQ(Export::export_csv(*m_project, ids({m_parent}), file, c.levels), OmErrC_ok);
+        std::istringstream in(read(file));
+        EXPECT_EQ(om_read_csv(in).size(), 9U);
+        std::vector<std::string> titles;
+        for (auto fields = om_read_csv(in); !fields.empty(); fields = om_read_csv(in)) {
+            titles.push_back(fields[0]);
+        }
+        EXPECT_EQ(titles, c.titles);
+    }
+}
+
+TEST_F(ExportTest, EmptyListAndListedTwice)
+{
+    const std::string file = path("empty.csv");
+    ASSERT_EQ(Export::export_csv(*m_project, OmIdList(), file, 0), OmErrC_ok);
+    EXPECT_EQ(read(file), C_Header);
+    // A listed entry that is also below another listed one is written twice.
+    ASSERT_EQ(Export::export_csv(*m_project, ids({m_parent, m_child}), file, 2), OmErrC_ok);
+    std::istringstream in(read(file));
+    int lines = 0;
+    while (!om_read_csv(in).empty()) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 5); // with the header
+}
+
+TEST_F(ExportTest, Failures)
+{
+    // An id naming no entry stops the export; the lines so far stay.
+    const std::string file = path("partial.csv");
+    OmIdList list = ids({m_note});
+    list.add(999999, -1, -1);
+    list.add(m_parent->get_id(), -1, -1);
+    const int r = Export::export_csv(*m_project, list, file, 0);
+    EXPECT_TRUE(isomwarn(r));
+    EXPECT_EQ(last_raised().text, "Assertion Failed: entry != nullptr");
+    const std::string text = read(file);
+    EXPECT_EQ(text.rfind(C_Header, 0), 0U);
+    EXPECT_NE(text.find("\"Note\""), std::string::npos);
+    EXPECT_EQ(text.find("Plan"), std::string::npos);
+
+    // A folder that does not exist.
+    const std::string missing = path("no/such/folder/out.csv");
+    EXPECT_TRUE(isomwarn(Export::export_csv(*m_project, ids({m_note}), missing, 0)));
+    EXPECT_EQ(last_raised().text, "Could not create the file " + missing);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
+}
+
+// Whatever the titles hold, reading the file back gives the column texts.
+TEST_F(ExportTest, ReadsBackAsWritten)
+{
+    std::mt19937 random(7);
+    // No lone carriage return: the reader takes it for a line end.
+    const std::string alphabet = "ab ,\"\n=;'\x1b<>&\t\xc3\xa9";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 12);
+    std::vector<RirizEntry*> entries;
+    for (int i = 0; i < 200; ++i) {
+        std::string title;
+        for (int k = length(random); k > 0; --k) {
+            title += alphabet[pick(random)];
+        }
+        entries.push_back(add_entry(*m_project, nullptr, i % 2 == 0 ? 'T' : 'A', title));
+        entries.back()->priority_pair().calc = i;
+    }
+    OmIdList list;
+    for (const RirizEntry* e : entries) {
+        list.add(e->get_id(), -1, -1);
+    }
+    const std::string file = path("round.csv");
+    ASSERT_EQ(Export::export_csv(*m_project, list, file, 1), OmErrC_ok);
+    std::istringstream in(read(file));
+    std::vector<std::string> header = om_read_csv(in);
+    ASSERT_EQ(header.size(), 9U);
+    for (int c = 0; c < 9; ++c) {
+        EXPECT_EQ(header[static_cast<std::size_t>(c)], RirizDisplay::get_column_title(c));
+    }
+    for (const RirizEntry* e : entries) {
+        const std::vector<std::string> fields = om_read_csv(in);
+        ASSERT_EQ(fields.size(), 9U);
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_EQ(fields[static_cast<std::size_t>(c)], RirizDisplay::get_column_value(c, *e));
+        }
+    }
+    EXPECT_TRUE(om_read_csv(in).empty());
+}
