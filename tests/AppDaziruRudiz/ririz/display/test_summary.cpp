@@ -8,9 +8,12 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/dateset/omdateset.h"
 #include "LibDate/dateset/omdatesetgroup.h"
+#include "LibMarkup/html/omhtmlrenderer.h"
+#include "LibMarkup/markup/ommarkuppage.h"
 #include "LibObject/object/omidlist.h"
 #include "displaytest.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -481,4 +484,26 @@ TEST_F(SummaryTest, EntrySetBudgets)
     set.add_set(unbudgeted, OmDuration(-1), true);
     EXPECT_EQ(set.get_duration(), OmDuration());
     EXPECT_EQ(set.get_durcolour(), white);
+}
+
+// With several users the groups name the person; the detail page then
+// names the person and the time type together.
+TEST_F(SummaryTest, MultiUserTitles)
+{
+    const std::int64_t multi_user = 4;
+    m_project->edit_settings().enable_feature(multi_user, true);
+    ASSERT_TRUE(m_project->get_settings().has_multi_user());
+    task("Urgent", 350);
+    RirizEntry* later = task("Later");
+    RirizEntry* tomorrow = task("Tomorrow");
+    predict(*tomorrow, pdate(2027, 1, 5, 10), OmDate::C_Blank, {}, m_me->get_id());
+    const Today t = today();
+    ASSERT_EQ(t.out.get_nsubsets(), 3);
+    EXPECT_EQ(t.out.get_subset(0).get_title(), "Today for Me");
+    EXPECT_EQ(set_of(t.out, tomorrow), "Me Tomorrow");
+    EXPECT_EQ(set_of(t.out, later), "Me Future Work");
+
+    const OmMarkupPage page =
+        RirizDisplay(*m_project).dump_markup(later->get_id(), -1, false, false, false, false);
+    EXPECT_NE(OmHtmlRenderer::to_string(page).find("Me (Desk time)"), std::string::npos);
 }
