@@ -1,8 +1,12 @@
 // The display layer at growing project sizes: the column texts of every
 // row, calendar population for one resource (every repeat shown or not),
-// the plan and spent reports for a day, a week and a month, and the CSV
-// export (bytes per second).
+// the detail page of a parent of 5,000 leaves, the summary page's today and
+// planning sections for one and for 50 resources, the plan and spent
+// reports for a day, a week and a month, and the CSV export (bytes per
+// second).
+#include "AppDaziruRudiz/ririz/entryset.h"
 #include "AppDaziruRudiz/ririz/export.h"
+#include "AppDaziruRudiz/ririz/omdsummarypage.h"
 #include "AppDaziruRudiz/ririz/planreport.h"
 #include "AppDaziruRudiz/ririz/resource.h"
 #include "AppDaziruRudiz/ririz/ririzdisplay.h"
@@ -13,6 +17,7 @@
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibCore/param/omparam.h"
 #include "LibDate/calendar/omcalendar.h"
+#include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkuptable.h"
 #include "LibObject/object/omidlist.h"
 #include "benchririz.h"
@@ -24,6 +29,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -34,24 +40,26 @@ struct Project {
     std::unique_ptr<Zizev> ririz;
     int resource = -1;
     std::vector<int> top;
+    std::vector<int> people;
 };
 
 // Parents of ten tasks, appointments and notes, each with a planned slot,
 // a predicted slot and a spent session over the next weeks, shared among
 // ten resources.
-Project make_project(int count)
+Project make_project(int count, int people = 10)
 {
     Project p;
     p.ririz = std::make_unique<Zizev>();
     p.ririz->load("", false, "", false, false, false);
     std::vector<int> resources;
-    for (int r = 0; r < 10; ++r) {
+    for (int r = 0; r < people; ++r) {
         auto* person = new Resource;
         person->set_username("Person " + std::to_string(r));
         p.ririz->add_object(person, p.ririz.get(), ZaZorad::C_ResourceTag, "", -1, "", -1);
         resources.push_back(person->get_id());
     }
     p.resource = resources[0];
+    p.people = resources;
     std::mt19937 rng(42);
     static const char types[] = {'T', 'T', 'T', 'A', 'J'};
     const OmDate base = OmDateUtils::now();
@@ -87,12 +95,12 @@ Project make_project(int count)
     return p;
 }
 
-Project& project_of(int count)
+Project& project_of(int count, int people = 10)
 {
-    static std::map<int, Project> made;
-    auto found = made.find(count);
+    static std::map<std::pair<int, int>, Project> made;
+    auto found = made.find({count, people});
     if (found == made.end()) {
-        found = made.emplace(count, make_project(count)).first;
+        found = made.emplace(std::make_pair(count, people), make_project(count, people)).first;
     }
     return found->second;
 }
@@ -162,6 +170,70 @@ void BM_Report(benchmark::State& state)
 }
 BENCHMARK(BM_Report)
     ->ArgsProduct({{1000, 10000, 50000}, {1, 7, 31}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// A parent whose 5,000 leaf tasks are shared among ten people, each leaf
+// waiting for the one before it.
+void BM_DetailParent(benchmark::State& state)
+{
+    static Project p = [] {
+        Project made = make_project(0);
+        RirizEntry* parent = nullptr;
+        made.ririz->create_entry(nullptr, "", -1, parent);
+        parent->set_entrytype('O');
+        parent->set_summary("Parent");
+        made.top.push_back(parent->get_id());
+        const OmDate base = OmDateUtils::now();
+        for (int i = 0; i < 5000; ++i) {
+            RirizEntry* e = nullptr;
+            made.ririz->create_entry(parent, "", -1, e);
+            e->set_entrytype('T');
+            e->set_summary("Leaf " + std::to_string(i));
+            e->person_pair().calc = made.people[static_cast<std::size_t>(i % 10)];
+            const OmDate start = base + OmDuration(static_cast<std::int64_t>(i) * 3600);
+            e->edit_etime().set_calc_date(OmDateSlot(start, start + OmDuration(3600)));
+            e->edit_due().set_due_calc(start + OmDuration(86400));
+        }
+        return made;
+    }();
+    RirizDisplay display(*p.ririz);
+    for (auto _ : state) {
+        OmMarkupPage page = display.dump_markup(p.top[0], p.resource, true, true, true, false);
+        benchmark::DoNotOptimize(page.get_nelements());
+    }
+}
+BENCHMARK(BM_DetailParent)->Unit(benchmark::kMillisecond);
+
+// range(1): the people summarised (1, or 50 as the people report does);
+// range(2): 0 the today section, 1 the planning section for a week.
+void BM_Summary(benchmark::State& state)
+{
+    const int people = static_cast<int>(state.range(1));
+    Project& p = project_of(static_cast<int>(state.range(0)), people);
+    RirizDisplay display(*p.ririz);
+    OmCalendar calendar;
+    display.populate_calendar(calendar, OmIdList(), p.resource);
+    const OmDate now = OmDateUtils::now();
+    const OmDateSlot week(now, now + OmDuration(7 * 86400));
+    for (auto _ : state) {
+        for (int r = 0; r < people; ++r) {
+            const int who = p.people[static_cast<std::size_t>(r)];
+            EntrySet out;
+            if (state.range(2) == 0) {
+                double level = 0;
+                std::string message;
+                OmDSummaryPage::get_due_today(*p.ririz, display, who, calendar, out, level, message,
+                                              people > 1);
+            } else {
+                OmDSummaryPage::get_planning(*p.ririz, display, who, week, out);
+            }
+            benchmark::DoNotOptimize(out.get_nsubsets());
+        }
+    }
+    per_entry(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_Summary)
+    ->ArgsProduct({{1000, 10000, 50000}, {1, 50}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_ExportCsv(benchmark::State& state)

@@ -11,13 +11,20 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omlocale.h"
 #include "LibDate/dateset/omdateset.h"
+#include "LibMarkup/markup/ommarkupelement.h"
 #include "LibMarkup/markup/ommarkupimage.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
 #include "LibMarkup/markup/ommarkuptable.h"
 #include "LibMarkup/markup/ommarkuptablecell.h"
 #include "LibMarkup/markup/ommarkuptextelement.h"
+#include "RovOzazo/ririz/omdentry.h"
+#include "entrybaseline.h"
+#include "entrydue.h"
 #include "entryorder.h"
+#include "entryplan.h"
+#include "entrypriority.h"
+#include "entryrepeat.h"
 #include "resource.h"
 #include "ririzdisplay.h"
 #include "ririzentry.h"
@@ -75,8 +82,10 @@ std::string duration_text(const OmDuration& d)
 class DetailRows
 {
 public:
-    DetailRows(const Zizev& ririz, const RirizEntry& entry, bool details, bool all_links)
-        : m_ririz(ririz), m_entry(entry), m_details(details), m_allLinks(all_links)
+    DetailRows(const Zizev& ririz, const RirizDisplay& display, const RirizEntry& entry,
+               bool details, bool all_links)
+        : m_ririz(ririz), m_display(display), m_entry(entry), m_details(details),
+          m_allLinks(all_links)
     {
         m_hasTask = entry.has_entrytype_child('T');
         m_hasAppointment = entry.has_entrytype_child('A');
@@ -97,6 +106,7 @@ public:
 
 private:
     const Zizev& m_ririz;
+    const RirizDisplay& m_display;
     const RirizEntry& m_entry;
     bool m_details;
     bool m_allLinks;
@@ -108,18 +118,14 @@ private:
     {
         const RirizEntry& e = m_entry;
         if (m_details) {
-            m_rows.push_back(text_row("ID", number_text(e.get_id(), "%.0f")));
+            m_rows.push_back(text_row("ID", id_text(e.get_id())));
             if (e.get_create_time().is_ok()) {
                 m_rows.push_back(text_row("Created", e.get_create_time().to_string("%C")));
             }
             m_rows.push_back(text_row("Modified", e.get_modify_time().to_string("%C")));
         }
-        const bool work = m_hasTask || m_hasAppointment;
         if (m_hasTask) {
-            m_rows.push_back(text_row(
-                "Priority",
-                number_text(e.get_priority().get_calc_priority(), m_details ? "%.9f" : "%.1f"),
-                m_entryColour));
+            priority_rows();
         }
         const OmDateSlot& calc = e.get_etime().get_calc_date();
         if (m_hasJournal || m_hasAppointment) {
@@ -128,30 +134,266 @@ private:
                 m_rows.push_back(date_row("", calc.m_end, "", ""));
             }
         }
-        const EntryDue& due = e.get_due();
         if (m_hasTask) {
-            if (!due.get_startafter_calc().is_blank()) {
-                m_rows.push_back(date_row("Start After", due.get_startafter_calc(), "", ""));
+            task_date_rows();
+        }
+        if (!m_hasTask && !m_hasAppointment && !m_hasJournal) {
+            return;
+        }
+        if (m_hasTask || m_hasAppointment) {
+            repeat_rows();
+        }
+        duration_rows();
+        effort_rows();
+    }
+
+    // The id with the locale's digit groups.
+    static std::string id_text(int id)
+    {
+        if (const OmLocale* locale = OmLocale::get_instance()) {
+            return locale->to_string(static_cast<long>(id), "");
+        }
+        return om_int_to_string(id, "");
+    }
+
+    // Where a calculated value came from, linked to that entry.
+    void source_row(const std::string& name, const std::string& prefix)
+    {
+        const OmMarkupParagraph source =
+            m_display.get_source_description(m_entry, m_entry.get_source_id(name));
+        const OmMarkupElement* first = source.get_element_by_index(0);
+        if (first == nullptr) {
+            return;
+        }
+        FieldEntry row = text_row("", prefix + first->get_raw_text());
+        row.anchor = first->get_anchor();
+        m_rows.push_back(row);
+    }
+
+    // The value entered on the entry when the calculation changed it.
+    void entered_row(const OmDate& entered, const OmDate& calculated)
+    {
+        if (entered == calculated) {
+            return;
+        }
+        m_rows.push_back(entered.is_blank() ? text_row("", "Inherited.")
+                                            : date_row("", entered, "", "Original"));
+    }
+
+    void priority_rows()
+    {
+        const EntryPriority& priority = m_entry.get_priority();
+        const double calc = priority.get_calc_priority();
+        m_rows.push_back(
+            text_row("Priority", number_text(calc, m_details ? "%.9f" : "%.1f"), m_entryColour));
+        if (!m_details) {
+            return;
+        }
+        if (m_entry.get_entrytype() == 'T' && calc != priority.get_priority()) {
+            m_rows.push_back(
+                text_row("", number_text(priority.get_priority(), "Own priority: %.1f")));
+        }
+        if (priority.get_non_due_priority() != calc) {
+            m_rows.push_back(text_row("", number_text(priority.get_non_due_priority(),
+                                                      "Without adjusting for due date: %.9f")));
+        }
+        source_row(OmDEntry::C_SysPriority, "Priority came from: ");
+    }
+
+    void task_date_rows()
+    {
+        const RirizEntry& e = m_entry;
+        const EntryDue& due = e.get_due();
+        const EntryPlan& plan = e.get_plan();
+        const OmDateSlot& calc = e.get_etime().get_calc_date();
+        if (!due.get_startafter_calc().is_blank()) {
+            m_rows.push_back(date_row("Start After", due.get_startafter_calc(), "", ""));
+            if (m_details) {
+                entered_row(due.get_startafter_orig(), due.get_startafter_calc());
+                source_row(OmDEntry::C_SysStartAfter, "Start After came from: ");
             }
-            if (!due.get_due_calc().is_blank()) {
-                m_rows.push_back(date_row("Due By", due.get_due_calc(), m_entryColour, ""));
+        }
+        if (!due.get_due_calc().is_blank()) {
+            if (m_details && plan.get_muststart().is_ok()) {
+                m_rows.push_back(date_row("Must Start By", plan.get_muststart(), "", ""));
             }
-            const bool started = e.is_complete() || e.get_spent().get_session().size() > 0;
-            if (!calc.m_start.is_blank()) {
+            if (m_details && plan.get_plannedstart().is_ok()) {
+                m_rows.push_back(date_row("Ideal Start", plan.get_plannedstart(), "", ""));
+            }
+            m_rows.push_back(date_row("Due By", due.get_due_calc(), m_entryColour, ""));
+            if (m_details) {
+                entered_row(due.get_due_orig(), due.get_due_calc());
+                source_row(OmDEntry::C_SysDueDate, "Due Date came from: ");
+            }
+        }
+        const bool started = e.is_complete() || e.get_spent().get_session().size() > 0;
+        if (!calc.m_start.is_blank()) {
+            m_rows.push_back(
+                date_row(started ? "Started" : "Predicted Start", calc.m_start, "", ""));
+        }
+        if (!calc.m_end.is_blank()) {
+            m_rows.push_back(
+                date_row(e.is_complete() ? "Finished" : "Predicted End", calc.m_end, "", ""));
+            if (e.get_alert_state() == 1 && !plan.get_problem_dates().empty()) {
                 m_rows.push_back(
-                    date_row(started ? "Started" : "Predicted Start", calc.m_start, "", ""));
+                    date_row("Problem Date", plan.get_problem_dates().front(), m_entryColour, ""));
             }
-            if (!calc.m_end.is_blank()) {
-                m_rows.push_back(
-                    date_row(e.is_complete() ? "Finished" : "Predicted End", calc.m_end, "", ""));
+            if (m_details) {
+                source_row(OmDEntry::C_SysEndTime, "End Time came from: ");
             }
         }
-        if (m_hasTask || m_hasAppointment || m_hasJournal) {
-            m_rows.push_back(text_row("Duration", duration_text(due.get_duration_orig())));
+    }
+
+    void repeat_rows()
+    {
+        const OmDateRepeat& repeat = m_entry.get_repeat();
+        if (!repeat.is_repeating()) {
+            return;
         }
-        if (work && (e.get_spent().get_time_spent() > OmDuration() || m_details)) {
-            m_rows.push_back(text_row("Time Spent", duration_text(e.get_spent().get_time_spent())));
+        const std::string offset = repeat.offset_to_natural();
+        const std::string natural = repeat.to_natural(&m_entry);
+        const bool task = m_entry.get_derived_entrytype() == 'T';
+        const std::pair<const char*, const std::string*> texts[2] = {
+            {task ? "Repeat Start After" : "Repeat Start", task ? &offset : &natural},
+            {task ? "Repeat Due" : "Repeat End", task ? &natural : &offset},
+        };
+        for (const auto& t : texts) {
+            if (!t.second->empty()) {
+                m_rows.push_back(text_row(t.first, *t.second));
+            }
         }
+        if (repeat.get_range_start().is_ok()) {
+            m_rows.push_back(date_row("Begin Repeating", repeat.get_range_start(), "", ""));
+        }
+        if (repeat.get_range_end().is_ok()) {
+            m_rows.push_back(date_row("End Repeating", repeat.get_range_end(), "", ""));
+        }
+        if (repeat.get_exclude().size() > 0) {
+            m_rows.push_back(text_row("Exclude Repeatng", repeat.get_exclude_string()));
+        }
+        if (m_details) {
+            const OmDate last = m_entry.get_erepeat().previous_slot(false);
+            if (last.is_ok()) {
+                m_rows.push_back(date_row("Last Completed", last, "", ""));
+            }
+        }
+    }
+
+    // A duration followed by another in brackets when it says more.
+    static std::string with_note(const OmDuration& value, const OmDuration& other, const char* note)
+    {
+        std::string text = duration_text(value);
+        if (other > OmDuration() && other != value) {
+            text += " (" + duration_text(other) + note;
+        }
+        return text;
+    }
+
+    // The remaining work of the entries this one waits for outside itself.
+    OmDuration depend_remaining() const
+    {
+        OmDuration total;
+        for (const int id : m_entry.get_depend().calc_dep_nodes(m_ririz)) {
+            if (const RirizEntry* node = m_ririz.get_entry_id(id)) {
+                total += node->get_due().get_remaining_calc();
+            }
+        }
+        return total;
+    }
+
+    void duration_rows()
+    {
+        const EntryDue& due = m_entry.get_due();
+        m_rows.push_back(text_row("Duration", with_note(due.get_duration_orig(),
+                                                        due.get_remaining_orig(), " remaining)")));
+        if (due.get_total_duration() != due.get_duration_orig()) {
+            m_rows.push_back(
+                text_row("Total Duration", with_note(due.get_total_duration(),
+                                                     due.get_total_remaining(), " remaining)")));
+        }
+        const OmDuration depend = depend_remaining();
+        if (depend > OmDuration()) {
+            m_rows.push_back(text_row("Depend Remaining", duration_text(depend)));
+        }
+    }
+
+    void effort_rows()
+    {
+        const RirizEntry& e = m_entry;
+        const EntryDue& due = e.get_due();
+        const bool work = m_hasTask || m_hasAppointment;
+        if (m_hasTask && e.get_plan().get_planned().size() > 0) {
+            m_rows.push_back(
+                text_row("Planned Time", duration_text(e.get_plan().get_planned().duration())));
+        }
+        if (work) {
+            const OmDuration spent = e.get_spent().get_time_spent();
+            if (spent > OmDuration() || m_details) {
+                std::string text = duration_text(spent);
+                if (due.get_total_remaining() > OmDuration() && spent > OmDuration()) {
+                    text += " (" + duration_text(spent + due.get_total_remaining()) + " predicted)";
+                }
+                m_rows.push_back(text_row("Time Spent", text));
+            }
+            if (due.get_completion_calc() > 0.0) {
+                std::string text = number_text(due.get_completion_calc(), "%.1f %%");
+                if (due.get_completion_orig() != due.get_total_completion()) {
+                    text += " (" + number_text(due.get_total_completion(), "%.1f %%") + " total)";
+                }
+                m_rows.push_back(text_row("Completion", text));
+            }
+        }
+        if (m_hasTask) {
+            baseline_rows();
+        }
+        if (work) {
+            person_rows();
+        }
+    }
+
+    void baseline_rows()
+    {
+        const EntryBaseline& baseline = m_entry.get_baseline();
+        const std::string colour = RirizDisplay::baseline_colour(m_entry).to_string();
+        if (baseline.get_calc_duration() != OmDuration()) {
+            m_rows.push_back(
+                text_row("Baseline Time", duration_text(baseline.get_calc_duration()), colour));
+        }
+        if (baseline.get_state() != 0) {
+            m_rows.push_back(text_row("Baseline State", baseline.get_text(), colour));
+        }
+        const OmDateSlot& dates = baseline.get_calc_startend();
+        if (!dates.m_start.is_blank()) {
+            m_rows.push_back(date_row("Baseline Start", dates.m_start, "", ""));
+        }
+        if (!dates.m_end.is_blank()) {
+            m_rows.push_back(date_row("Baseline End", dates.m_end, "", ""));
+        }
+        if (baseline.get_progressive()) {
+            m_rows.push_back(text_row("Baseline Goal", baseline.get_prog_text()));
+        }
+        if (baseline.get_time_state() != 0) {
+            m_rows.push_back(text_row("Baseline Time State", baseline.get_time_text()));
+        }
+    }
+
+    void person_rows()
+    {
+        const std::string type =
+            m_ririz.get_timetype_name_by_id(m_entry.get_props().get_timetype_calc());
+        if (!m_ririz.get_settings().has_multi_user()) {
+            if (!type.empty()) {
+                m_rows.push_back(text_row("Time Type", type));
+            }
+            return;
+        }
+        const int id = m_entry.get_props().get_resource_calc();
+        const Resource* person = m_ririz.get_resource_by_id(id);
+        std::string text = person != nullptr ? person->get_username() : om_int_to_string(id, "");
+        if (!type.empty()) {
+            text += " (" + type + " time)";
+        }
+        m_rows.push_back(text_row("Person", text));
     }
 
     void variable_rows()
@@ -281,7 +523,7 @@ OmMarkupPage RirizDisplay::dump_markup(int id, int user, bool show_details, bool
     }
     page.append(new OmMarkupParagraph("", 0, 0));
 
-    DetailRows rows(m_ririz, *entry, show_details, show_all_links);
+    DetailRows rows(m_ririz, *this, *entry, show_details, show_all_links);
     if (isomwarn(rows.collect())) {
         omsysinfo_append(OMLOC);
         return OmMarkupPage(false);

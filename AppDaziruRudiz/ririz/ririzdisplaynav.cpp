@@ -26,45 +26,6 @@ const RirizEntry* live_entry(const Zizev& ririz, int index)
     return entry;
 }
 
-// The slots at which an entry shows in a calendar for a resource: the
-// occurrences of a repeating task or appointment (all of them when asked,
-// else the next), a task's occurrence as the point at its end; else a
-// journal note's or an appointment's entered slot, or a leaf task as a point
-// at its due date while open and at the end of its entered slot once done.
-// Nothing to show gives one blank slot, which the calendar drops.
-std::vector<OmDateSlot> calendar_slots(const RirizEntry& entry, int resource, bool all_appointments,
-                                       bool all_tasks)
-{
-    std::vector<OmDateSlot> shown;
-    const char type = entry.get_entrytype();
-    const bool mine = resource < 0 || resource == entry.get_props().get_resource_calc();
-    const OmDateRepeat& repeat = entry.get_repeat();
-    if ((type == 'T' || type == 'A') && mine && repeat.is_repeating()) {
-        const bool all = type == 'A' ? all_appointments : all_tasks;
-        const OmDate now = OmDateUtils::now();
-        for (const OmDateSlot& s : repeat.get_slots()) {
-            if (!all && s.m_end < now) {
-                continue;
-            }
-            shown.push_back(type == 'T' ? OmDateSlot(s.m_end) : s);
-            if (!all) {
-                break;
-            }
-        }
-    } else if (type == 'J' || (type == 'A' && mine)) {
-        shown.push_back(entry.get_etime().get_orig_date());
-    } else if (type == 'T' && mine && entry.get_nchildren() == 0) {
-        shown.push_back(entry.is_complete() ? OmDateSlot(entry.get_etime().get_orig_date().m_end)
-                                            : OmDateSlot(entry.get_due().get_due_calc()));
-    }
-    if (shown.empty()) {
-        OmDateSlot blank;
-        blank.set_blank();
-        shown.push_back(blank);
-    }
-    return shown;
-}
-
 // Plan navigation: the first planned-time item of an active entry met when
 // visiting the items in the given direction, after the current one when
 // one is given.
@@ -106,7 +67,12 @@ int RirizDisplay::populate_calendar(OmCalendar& calendar, const OmIdList& marked
             continue;
         }
         const bool highlighted = marked.is_marked(entry->get_id(), -1, -1);
-        const std::vector<OmDateSlot> shown = calendar_slots(*entry, resource, true, all_tasks);
+        std::vector<OmDateSlot> shown;
+        entry->get_calendar_slots(shown, resource, OmDateSlot::C_Blank, true, all_tasks);
+        if (shown.empty()) {
+            // One blank slot, which the calendar drops.
+            shown.emplace_back(OmDate::E_InitBlank);
+        }
         const int group = get_group_number(*entry, -1);
         for (std::size_t k = 0; k < shown.size(); ++k) {
             calendar.add_entry(new OmCalendarEntry(

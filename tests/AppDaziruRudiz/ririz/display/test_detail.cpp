@@ -1,13 +1,21 @@
 // The entry detail page: golden HTML pages, the toggles and titles that try
 // to inject markup. Set OM_WRITE_GOLDEN to a folder to write the pages there
 // when they change on purpose.
+#include "LibDatabase/db/objects/omvariable.h"
+#include "LibDate/dateset/omdateset.h"
 #include "LibMarkup/html/omhtmlrenderer.h"
 #include "LibMarkup/markup/ommarkuppage.h"
+#include "LibMarkup/markup/ommarkupparagraph.h"
+#include "LibMarkup/markup/ommarkuptable.h"
+#include "LibMarkup/markup/ommarkuptablecell.h"
 #include "displaytest.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -108,4 +116,151 @@ TEST_F(DetailTest, InjectedTextStaysText)
     EXPECT_EQ(page.find("<u>"), std::string::npos);
     EXPECT_EQ(page.find('\x1b'), std::string::npos);
     EXPECT_NE(page.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
+}
+
+namespace
+{
+// The field rows of a page as label and text pairs.
+std::vector<std::pair<std::string, std::string>> field_rows(const OmMarkupPage& page)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < page.get_nelements(); ++i) {
+        const auto* table = dynamic_cast<const OmMarkupTable*>(page.get_element_by_index(i));
+        if (table == nullptr) {
+            continue;
+        }
+        for (int r = 0; r < table->get_nrows(); ++r) {
+            rows.emplace_back(table->get_cell(0, r).m_paragraph.get_raw_text(),
+                              table->get_cell(1, r).m_paragraph.get_raw_text());
+        }
+        break;
+    }
+    return rows;
+}
+
+bool has_row(const std::vector<std::pair<std::string, std::string>>& rows, const std::string& label,
+             const std::string& text)
+{
+    for (const auto& r : rows) {
+        if (r.first == label && (text.empty() || r.second == text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool has_label(const std::vector<std::pair<std::string, std::string>>& rows,
+               const std::string& label)
+{
+    return has_row(rows, label, "");
+}
+} // namespace
+
+// The rows of the schedule and effort, each shown only in its state.
+TEST_F(DetailTest, ScheduleAndEffortRows)
+{
+    TimeType* desk = add_timetype(*m_project, "Desk");
+    RirizEntry* task = add_entry(*m_project, nullptr, 'T', "Task");
+    task->person_pair().calc = m_me->get_id();
+    task->timetype_pair().calc = desk->get_id();
+    task->edit_priority().set_priority(50);
+    task->priority_pair().calc = 52.7;
+    task->edit_due().set_duration_orig(hours(4));
+    task->edit_due().recalculate_duration(true);
+    task->edit_due().set_due_calc(pdate(2027, 1, 8, 17));
+    task->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 5, 11)),
+                                         m_me->get_id());
+    OmDateSet none;
+    task->edit_plan().add_predicted(pdate(2027, 1, 5, 9), pdate(2027, 1, 6, 9), none,
+                                    OmDate::C_Blank, -1, OmDate::C_Blank, -1, OmDuration());
+    RirizDisplay display(*m_project);
+    const auto plain =
+        field_rows(display.dump_markup(task->get_id(), -1, false, false, false, false));
+    const auto full =
+        field_rows(display.dump_markup(task->get_id(), -1, true, false, false, false));
+    struct Case {
+        const char* label;
+        const char* text;
+        bool plain;
+        bool details;
+    };
+    const Case cases[] = {
+        {"Priority", "52.7", true, false},
+        {"Priority", "52.700000000", false, true},
+        {"", "Own priority: 50.0", false, true},
+        {"", "Priority came from: This entry.", false, true},
+        {"Must Start By", nullptr, false, true},
+        {"Ideal Start", nullptr, false, true},
+        {"Due By", nullptr, true, true},
+        {"", "Inherited.", false, true},
+        {"Duration", "04:00:00", true, true},
+        {"Planned Time", "02:00:00", true, true},
+        {"Time Spent", "00:00:00", false, true},
+        {"Time Type", "Desk", true, true},
+        {"Person", nullptr, false, false},
+        {"Repeat Due", nullptr, false, false},
+        {"Depend Remaining", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.text != nullptr ? c.text : "";
+        EXPECT_EQ(has_row(plain, c.label, text), c.plain) << c.label << " " << text;
+        EXPECT_EQ(has_row(full, c.label, text), c.details) << c.label << " " << text << " details";
+    }
+
+    // An entered due date that the calculation moved is shown as entered.
+    task->edit_due().set_due_orig(pdate(2027, 1, 9, 17));
+    task->edit_due().set_due_calc(pdate(2027, 1, 8, 17));
+    const auto moved =
+        field_rows(display.dump_markup(task->get_id(), -1, true, false, false, false));
+    EXPECT_TRUE(has_row(moved, "", "Original: " + pdate(2027, 1, 9, 17).to_string("%C")));
+    EXPECT_FALSE(has_row(moved, "", "Inherited."));
+
+    // A note has its time and duration only.
+    RirizEntry* note = add_entry(*m_project, nullptr, 'J', "Note");
+    note->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 4, 8), pdate(2027, 1, 4, 9)));
+    note->timetype_pair().calc = desk->get_id();
+    const auto note_rows =
+        field_rows(display.dump_markup(note->get_id(), -1, true, false, false, false));
+    for (const char* label : {"Priority", "Due By", "Time Spent", "Time Type", "Completion"}) {
+        EXPECT_FALSE(has_label(note_rows, label)) << label;
+    }
+    EXPECT_TRUE(has_label(note_rows, "Duration"));
+}
+
+// Variables: underscores read as blanks, private ones only with details,
+// system values never; location and URL values link.
+TEST_F(DetailTest, VariableRows)
+{
+    RirizEntry* place = add_entry(*m_project, nullptr, 'L', "Office");
+    place->add_var(new OmVariable("Door_code", "1234", true));
+    auto* secret = new OmVariable("Alarm", "9876", true);
+    secret->set_private(true);
+    place->add_var(secret);
+    auto* system = new OmVariable("Internal", "x", true);
+    system->set_issysvalue(true);
+    place->add_var(system);
+    auto* site = new OmVariable("Site", "https://example.org/a?b=1&c=\"2\"", true);
+    site->set_constraint(OmVarSpec::E_Url);
+    place->add_var(site);
+    auto* where = new OmVariable("Where", "51.5,-0.12", true);
+    where->set_constraint(OmVarSpec::E_Location);
+    place->add_var(where);
+
+    const auto plain = field_rows(
+        RirizDisplay(*m_project).dump_markup(place->get_id(), -1, false, false, false, false));
+    const auto full = field_rows(
+        RirizDisplay(*m_project).dump_markup(place->get_id(), -1, true, false, false, false));
+    EXPECT_TRUE(has_row(plain, "Door code", "1234"));
+    EXPECT_FALSE(has_label(plain, "Alarm"));
+    EXPECT_TRUE(has_row(full, "Alarm", "9876"));
+    EXPECT_FALSE(has_label(full, "Internal"));
+    EXPECT_TRUE(has_label(full, "Where"));
+
+    const std::string page = html(place->get_id());
+    EXPECT_NE(page.find("href=\"https://example.org/a?b=1&amp;c=&quot;2&quot;\""),
+              std::string::npos);
+    EXPECT_NE(page.find("/maps/search/?api=1&amp;query="), std::string::npos);
+    // A script link in a URL value is not made a link.
+    site->set_value("javascript:alert(1)", true);
+    EXPECT_EQ(html(place->get_id()).find("href=\"javascript"), std::string::npos);
 }

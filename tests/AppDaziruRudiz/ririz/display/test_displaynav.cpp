@@ -332,9 +332,11 @@ TEST_F(DisplayNavTest, PlanAndSpentReports)
         int level;
         std::vector<std::pair<std::string, std::string>> rows;
     };
+    // A slot that reaches into the period counts whole, as the entry's time
+    // query counts it: One has 2 + 1 + 3 hours.
     const Case cases[] = {
-        {1, {{"One", "04:00:00"}, {"Two", "02:00:00"}}},
-        {3, {{" Parent", "06:00:00"}, {"- One", "04:00:00"}, {"- Two", "02:00:00"}}},
+        {1, {{"One", "06:00:00"}, {"Two", "02:00:00"}}},
+        {3, {{" Parent", "08:00:00"}, {"- One", "06:00:00"}, {"- Two", "02:00:00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
