@@ -1,11 +1,12 @@
-// A titled group of entry lines with a running total of their time and
-// nested subsets, built afresh whenever the summary or planning page is
-// drawn; nothing of it is stored.
+// A titled group of entry lines with a running total of their time, and
+// colours that tell whether an entry is late and whether the group stays
+// within a time budget. Groups nest. Built afresh whenever a page is drawn;
+// nothing of it is stored.
 #pragma once
 
-#include "LibDate/date/omdate.h"
 #include "LibDate/date/omduration.h"
 #include "LibGui/base/omcolour.h"
+#include "entrysetline.h"
 
 #include <iosfwd>
 #include <string>
@@ -14,33 +15,14 @@
 class OmDateSlot;
 class RirizEntry;
 
-// One line: an entry, the date shown and the time it accounts for.
-class EntrySetLine
-{
-public:
-    EntrySetLine(RirizEntry* entry, const OmDate& date, bool active, const OmDuration& duration);
-    virtual ~EntrySetLine() = default;
-    EntrySetLine(const EntrySetLine&) = default;
-    EntrySetLine& operator=(const EntrySetLine&) = default;
-    bool operator==(const EntrySetLine& other) const;
-    bool operator!=(const EntrySetLine& other) const { return !(*this == other); }
-    virtual std::ostream& dump(std::ostream& os, int indent) const;
-
-    RirizEntry* m_ririzEntry = nullptr;
-    OmColour m_rowColour;
-    OmDate m_entryDate;
-    bool m_isActive = false;
-    OmDuration m_entryDuration;
-    OmColour m_entryDurColour;
-};
-
 class EntrySet
 {
 public:
     EntrySet();
+    EntrySet(const EntrySet& other) = default;
+    EntrySet& operator=(const EntrySet& other) = default;
     virtual ~EntrySet() = default;
-    EntrySet(const EntrySet&) = default;
-    EntrySet& operator=(const EntrySet&) = default;
+
     bool operator==(const EntrySet& other) const;
     bool operator!=(const EntrySet& other) const { return !(*this == other); }
     virtual std::ostream& dump(std::ostream& os, int indent) const;
@@ -48,19 +30,24 @@ public:
     const std::string& get_title() const { return m_title; }
     void set_title(const std::string& title) { m_title = title; }
     const OmColour& get_durcolour() const { return m_durColour; }
-    // Negative when the set shows no total.
     const OmDuration& get_duration() const { return m_duration; }
     int size() const { return static_cast<int>(m_entry.size()); }
-    const EntrySetLine& get_line(int n) const { return m_entry.at(static_cast<std::size_t>(n)); }
+    const EntrySetLine& get_line(int n) const { return m_entry[static_cast<std::size_t>(n)]; }
     int get_nsubsets() const { return static_cast<int>(m_subSet.size()); }
-    const EntrySet& get_subset(int n) const { return m_subSet.at(static_cast<std::size_t>(n)); }
+    const EntrySet& get_subset(int n) const { return m_subSet[static_cast<std::size_t>(n)]; }
 
-    // A line for the entry. With a valid range its duration is the entry's
-    // time within the range, else its remaining work. Without use_budget the
-    // set shows no total.
-    void add(RirizEntry* entry, const OmDateSlot& range, const OmDuration& budget, bool use_budget);
-    void add_set(const EntrySet& set, const OmDuration& budget, bool add_duration);
+    // A line for the entry: over a valid range, the time it needs within the
+    // range (and, for a repeating entry, the occurrence the range shows);
+    // otherwise its whole remaining work. Without useBudget the total
+    // becomes -1 second.
+    void add(RirizEntry* entry, const OmDateSlot& range, const OmDuration& budget, bool useBudget);
+    // A copy of the set as a subset; a budget of 0 or more colours the total.
+    void add_set(const EntrySet& set, const OmDuration& budget, bool addDuration);
 
+    // The colour of an alert state (0 to 4; anything else is normal).
+    static OmColour alert_colour(int alert);
+
+private:
     std::string m_title;
     std::vector<EntrySetLine> m_entry;
     std::vector<EntrySet> m_subSet;

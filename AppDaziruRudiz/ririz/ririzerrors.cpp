@@ -3,8 +3,10 @@
 const OmErrCodeTable& om_ririz_error_codes()
 {
     static const OmErrCodeTable table(std::vector<OmErrCodeTable::Entry>{
-        {"OmErrC_CircularDependancy", "The entries contain a circular dependancy."}});
+        {"OmErrC_CircularDependancy", "The entries contain a circular dependancy."},
+        {"OmErrC_ActionRefused", "The action was not run."}});
     return table;
 }
 
 OM_ERROR_CODE(om_ririz_error_codes, OmErrC_CircularDependancy, 0)
+OM_ERROR_CODE(om_ririz_error_codes, OmErrC_ActionRefused, 1)

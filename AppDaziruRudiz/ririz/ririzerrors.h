@@ -5,3 +5,6 @@
 
 const OmErrCodeTable& om_ririz_error_codes();
 extern const OmErrCodeVar OmErrC_CircularDependancy;
+// A script asked for an action that deletes data or touches files, and the
+// file is not trusted or the user said no.
+extern const OmErrCodeVar OmErrC_ActionRefused;

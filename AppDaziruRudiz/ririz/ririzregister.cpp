@@ -9,6 +9,7 @@
 #include "resourcecalendar.h"
 #include "resourcecalentry.h"
 #include "ririzentry.h"
+#include "ririzquery.h"
 #include "timetype.h"
 #include "zizev.h"
 
@@ -21,6 +22,7 @@ void om_planner_register_classes()
         index.add<Resource>("Resource");
         index.add<TimeType>("TimeType");
         index.add<Zizev>("Zizev");
+        index.add<RirizQuery>("RirizQuery");
         index.add<DayTypeEntry>("DayTypeEntry");
         index.add<DayType>("DayType");
         index.add<ResourceCalEntry>("ResourceCalEntry");

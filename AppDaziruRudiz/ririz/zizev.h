@@ -18,6 +18,9 @@
 #include <vector>
 
 class OmCalendar;
+class OmCountSet;
+class OmQuery;
+template <class T> class OmPtrArray;
 class OmDate;
 class OmDateSet;
 class OmDateSlot;
@@ -196,6 +199,28 @@ public:
     int lock_plans(const OmDateSlot& slot);
     int clear_plans(const OmDateSlot& slot);
     OmDuration get_planned_time(const OmDateSlot& slot, int resource) const;
+
+    // --- Lists of entries for views, dialogs and reports --------------------------------
+    // The top-level entries starting in the slot (a zero slot: all), each
+    // followed, down to depth more levels, by its descendants that start in
+    // it; then sorted in a list order (any other value keeps the order of
+    // collection). out must not own its elements.
+    int query_entries(OmDateSlot& slot, OmPtrArray<RirizEntry>& out, int order, int depth) const;
+    // The calendar of a slot: the entries' items, the resource's calendar,
+    // the current time and the resource's work hours still to come.
+    int detailed_query(const OmDateSlot& slot, OmCalendar& calendar, int resource) const;
+    // The live entries marked for reports, at any depth, alphabetically.
+    OmPtrArray<RirizEntry> get_reporting_entries() const;
+    // The ids of the live bookmarked entries that can take a child of the
+    // type (negative: any), by type; with the project's own id first.
+    std::vector<int> get_bookmarks(int entryType, bool withProject) const;
+    // Up to maxCount + 1 suggested tags for an entry of the type (negative:
+    // any) that already has the chosen tags, matching the search text.
+    OmPtrArray<RirizEntry> candidate_tags(int entryType, const std::string& search, int maxCount,
+                                          const std::vector<int>& chosen, const OmDate& date) const;
+    double tag_correlation(int id, const OmPtrArray<OmCountSet>& sets, const OmDate& date,
+                           const std::string& search, int entryType) const;
+    OmQuery* create_query() override;
 
     // Notification schemes of the entries' alerts.
     static constexpr int C_NotifyMayOverSpend = 200;

@@ -471,8 +471,11 @@ TEST_F(SummaryTest, EntrySetBudgets)
         {hours(8) + OmDuration(1), RirizDisplay::C_ColourOverdue, RirizDisplay::C_ColourOverdue},
     };
     for (const Case& c : cases) {
+        RirizEntry* part = task("Part");
+        part->progress_pair().calc.set_duration(c.total);
         EntrySet sub;
-        sub.m_duration = c.total;
+        sub.add(part, OmDateSlot::C_Blank, hours(100), true);
+        ASSERT_EQ(sub.get_duration(), c.total);
         EntrySet set;
         set.add_set(sub, hours(8), true);
         EXPECT_EQ(set.get_durcolour(), c.set) << c.total.to_string(true);
