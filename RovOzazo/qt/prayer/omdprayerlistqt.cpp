@@ -25,12 +25,14 @@
 #include "RovOzazo/ririz/prayer/omprayermgr.h"
 #include "RovOzazo/ririz/zazorad.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QIcon>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
 
@@ -352,8 +354,10 @@ int OmDPrayerListQt::fill_list(OmTreeWidgetQt& tree, const ZaZorad& ririz, int p
     tree.complete_refill();
     // The state columns take what their icons and numbers need, so the
     // title stays in sight in a narrow window.
-    for (int c = 0; c < titleCol; ++c) {
-        tree.resizeColumnToContents(c);
+    const QFontMetrics metrics(tree.font());
+    for (int c = tick ? 1 : 0; c < titleCol; ++c) {
+        const int label = metrics.horizontalAdvance(labels[c]) + 16;
+        tree.setColumnWidth(c, std::max(label, 36));
     }
     return OmErrC_ok;
 }
