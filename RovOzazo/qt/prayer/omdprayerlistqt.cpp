@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <ostream>
 
 namespace
@@ -53,18 +54,18 @@ std::string number(double value, const char* format)
     return om_double_to_string(value, format, std::numeric_limits<double>::max());
 }
 
-const char* pray_flag(const OmDPrayer& p)
+const char* pray_flag(const OmDPrayer& p, const OmPrayerDay& day)
 {
-    if (p.needs_prayer(true, true)) {
+    if (p.needs_prayer(true, true, day)) {
         return "Y";
     }
     if (p.get_manualselected() == 2) {
         return "N";
     }
-    if (p.is_focus()) {
+    if (p.is_focus(day)) {
         return "F";
     }
-    if (p.prayed_today()) {
+    if (p.prayed_today(day)) {
         return "A";
     }
     return "";
@@ -87,11 +88,22 @@ const char* pray_icon(const std::string& flag)
     return nullptr;
 }
 
+// Icons are made once: loading one per cell would dominate a long list.
+const QIcon& icon_for(const char* path)
+{
+    static std::map<std::string, QIcon> icons;
+    auto it = icons.find(path);
+    if (it == icons.end()) {
+        it = icons.emplace(path, QIcon(path)).first;
+    }
+    return it->second;
+}
+
 // The flag text stays as the sort key behind the icon, too small and too
 // transparent to be seen.
 void hide_key(QTreeWidgetItem* row, int column, const char* icon)
 {
-    row->setIcon(column, icon != nullptr ? QIcon(icon) : QIcon());
+    row->setIcon(column, icon != nullptr ? icon_for(icon) : QIcon());
     QFont f = row->font(0);
     f.setPointSize(2);
     row->setFont(column, f);
@@ -265,6 +277,8 @@ int OmDPrayerListQt::fill_list(OmTreeWidgetQt& tree, const ZaZorad& ririz, int p
     tree.header()->setVisible(true);
 
     const OmPersonMgr& people = ririz.personC();
+    // One reading of the clock for the whole list.
+    const OmPrayerDay day = OmPrayerDay::current();
     int sortColumn = -1;
     const int n = mgr.get_nprayers();
     for (int i = 0; i < n; ++i) {
@@ -283,22 +297,22 @@ int OmDPrayerListQt::fill_list(OmTreeWidgetQt& tree, const ZaZorad& ririz, int p
                                       : number(p->get_schedule().get_urgency(), "%5.0f"));
         }
         if (scoreColumn) {
-            texts.push_back(repeating ? std::string() : number(p->get_score(), "%5.0f"));
+            texts.push_back(repeating ? std::string() : number(p->get_score(day), "%5.0f"));
         }
         const char* revIcon = nullptr;
         if (reviewColumn) {
-            const std::string key = number(p->get_score(), "%09.5f");
-            if (p->needs_review()) {
+            const std::string key = number(p->get_score(day), "%09.5f");
+            if (p->needs_review(day)) {
                 texts.push_back("R" + key);
                 revIcon = C_ReviewIcon;
-            } else if (p->reviewed_today()) {
+            } else if (p->reviewed_today(day)) {
                 texts.push_back("D" + key);
                 revIcon = C_ReviewDoneIcon;
             } else {
                 texts.push_back(key);
             }
         }
-        const std::string flag = prayColumn ? pray_flag(*p) : "";
+        const std::string flag = prayColumn ? pray_flag(*p, day) : "";
         if (prayColumn) {
             texts.push_back(flag);
         }
@@ -321,18 +335,18 @@ int OmDPrayerListQt::fill_list(OmTreeWidgetQt& tree, const ZaZorad& ririz, int p
                 hide_key(row, prayCol, pray_icon(flag));
             }
             if (repeating && baseCol >= 0) {
-                row->setIcon(baseCol, QIcon(C_ClockIcon));
+                row->setIcon(baseCol, icon_for(C_ClockIcon));
             }
             if (scoreCol >= 0) {
                 if (repeating) {
-                    row->setIcon(scoreCol, QIcon(C_ClockIcon));
+                    row->setIcon(scoreCol, icon_for(C_ClockIcon));
                 }
                 if (p->get_urgent()) {
                     row->setBackground(scoreCol, QBrush(QColor(255, 255, 0)));
                 }
             }
             if (p->get_contact()) {
-                row->setIcon(titleCol, QIcon(C_ContactIcon));
+                row->setIcon(titleCol, icon_for(C_ContactIcon));
             }
         }
         if (revCol >= 0) {
