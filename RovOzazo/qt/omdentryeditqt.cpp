@@ -4,6 +4,8 @@
 #include "omdentryeditrepeatqt.h"
 #include "omdgroupeditqt.h"
 #include "omdpersoneditqt.h"
+#include "prayer/omdprayereditqt.h"
+#include "prayer/omdprayertypeeditqt.h"
 
 #include "omdentryeditpageqt.h"
 
@@ -12,6 +14,7 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/qt/omdaterepeatformqt.h"
 #include "LibGui/base/omwindow.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -23,6 +26,7 @@
 #include "RovOzazo/ririz/omjournalmgr.h"
 #include "RovOzazo/ririz/ompersonmgr.h"
 #include "RovOzazo/ririz/prayer/omdprayer.h"
+#include "RovOzazo/ririz/prayer/omprayermgr.h"
 #include "RovOzazo/ririz/zazorad.h"
 
 #include <QIcon>
@@ -189,6 +193,33 @@ int OmDEntryEditQt::start_group(ZaZorad& ririz, int& id, bool embed, const OmSlo
     return OmErrC_ok;
 }
 
+int OmDEntryEditQt::start_prayer(ZaZorad& ririz, int id, int type, int person, bool embed,
+                                 const OmSlotQt& slot, QWidget* parent)
+{
+    OmPrayerMgr& mgr = ririz.prayer();
+    OmDPrayer* prayer = nullptr;
+    const bool created = id < 0;
+    if (created) {
+        if (mgr.get_ntypes() == 0) {
+            OmMessageBoxQt::information("Prayer Types",
+                                        "Please add a prayer type before adding a prayer.", parent);
+            OM_PROPAGATE(OmDPrayerTypeEditQt::start(ririz, -1, true, parent));
+            return OmErrC_ok;
+        }
+        OM_PROPAGATE(mgr.add_prayer(prayer, type));
+        if (prayer != nullptr && person >= 0) {
+            prayer->set_person(person);
+        }
+    } else {
+        prayer = mgr.edit_prayer_id(id);
+    }
+    if (prayer == nullptr) {
+        return missing("prayer");
+    }
+    OM_PROPAGATE(open(ririz, *prayer, created, "", embed, slot, parent));
+    return OmErrC_ok;
+}
+
 // --- Pages ------------------------------------------------------------------------------
 
 std::ostream& OmDEntryEditQt::dump(std::ostream& os, int indent) const
@@ -211,7 +242,8 @@ void OmDEntryEditQt::set_defaults(bool all)
             Qt::UniqueConnection);
     connect(this, &OmDialogQt::accept_dialog, this, &OmDEntryEditQt::accept_pressed,
             Qt::UniqueConnection);
-    if (m_details != nullptr || m_repeat != nullptr || m_person != nullptr || m_group != nullptr) {
+    if (m_details != nullptr || m_repeat != nullptr || m_person != nullptr || m_group != nullptr ||
+        m_prayer != nullptr) {
         return;
     }
     switch (m_entry.get_entrytype()) {
@@ -227,6 +259,9 @@ void OmDEntryEditQt::set_defaults(bool all)
     case 'D':
         handle_group();
         break;
+    case 'Y':
+        handle_prayer();
+        break;
     default:
         break;
     }
@@ -234,7 +269,8 @@ void OmDEntryEditQt::set_defaults(bool all)
         connect(m_details, &OmDEntryEditDetailsQt::update_repeat, m_repeat,
                 &OmDEntryEditRepeatQt::reload_repeat);
     }
-    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person, m_group};
+    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person, m_group,
+                                                    m_prayer};
     for (OmDEntryEditPageQt* page : pages) {
         if (page != nullptr) {
             connect(page, &OmDEntryEditPageQt::ok_signal, this, &OmDEntryEditQt::ok_pressed);
@@ -332,6 +368,17 @@ int OmDEntryEditQt::handle_group()
     return OmErrC_ok;
 }
 
+int OmDEntryEditQt::handle_prayer()
+{
+    setWindowTitle("Prayer");
+    auto& prayer = static_cast<OmDPrayer&>(m_entry);
+    m_prayer = new OmDPrayerEditQt(m_ririz, prayer, m_new, this);
+    show_alone(m_prayer);
+    connect(m_prayer, &OmDEntryEditPageQt::show_hide_toolbar_sig, this,
+            &OmDEntryEditQt::show_hide_toolbar);
+    return OmErrC_ok;
+}
+
 void OmDEntryEditQt::initialise_repeat()
 {
     if (m_repeat == nullptr) {
@@ -350,6 +397,8 @@ void OmDEntryEditQt::accept_pressed()
         m_person->ok_pressed();
     } else if (m_group != nullptr) {
         m_group->ok_pressed();
+    } else if (m_prayer != nullptr) {
+        m_prayer->ok_pressed();
     } else if (m_details != nullptr) {
         ok_pressed();
     }

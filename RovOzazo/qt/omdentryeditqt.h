@@ -14,6 +14,7 @@ class OmDEntryEditDetailsQt;
 class OmDEntryEditRepeatQt;
 class OmDGroupEditQt;
 class OmDPersonEditQt;
+class OmDPrayerEditQt;
 class OmSlotQt;
 class QStackedWidget;
 class QTabWidget;
@@ -37,6 +38,11 @@ public:
                             QWidget* parent);
     static int start_group(ZaZorad& ririz, int& id, bool embed, const OmSlotQt& slot,
                            QWidget* parent);
+    // A negative id adds a prayer of the type (negative: the default type)
+    // for the person (negative: none); without any prayer type the type
+    // editor opens instead, on a new type.
+    static int start_prayer(ZaZorad& ririz, int id, int type, int person, bool embed,
+                            const OmSlotQt& slot, QWidget* parent);
     static int get_last_entry() { return m_lastEntry; }
 
     std::ostream& dump(std::ostream& os, int indent) const override;
@@ -52,6 +58,7 @@ public:
     OmDEntryEditRepeatQt* get_repeat() const { return m_repeat; }
     OmDPersonEditQt* get_person() const { return m_person; }
     OmDGroupEditQt* get_group() const { return m_group; }
+    OmDPrayerEditQt* get_prayer() const { return m_prayer; }
 
     QStackedWidget* stack = nullptr;
     QWidget* tabPage = nullptr;
@@ -78,6 +85,7 @@ private:
     int handle_event();
     int handle_person();
     int handle_group();
+    int handle_prayer();
     int add_details(bool in_tabs);
     void show_alone(QWidget* page);
     void add_okcancel_buttons();
@@ -88,6 +96,7 @@ private:
     OmDEntryEditRepeatQt* m_repeat = nullptr;
     OmDPersonEditQt* m_person = nullptr;
     OmDGroupEditQt* m_group = nullptr;
+    OmDPrayerEditQt* m_prayer = nullptr;
     bool m_new = false;
     std::string m_personText;
 

@@ -8,6 +8,7 @@
 #include "omdentrysequenceqt.h"
 #include "omdgroupeditqt.h"
 #include "omdpersoneditqt.h"
+#include "prayer/omdprayereditqt.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibGui/qt/framework/omslotqt.h"
@@ -32,7 +33,8 @@ int appended(int value)
 
 int OmDEntryEditQt::update_display()
 {
-    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person, m_group};
+    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person, m_group,
+                                                    m_prayer};
     for (OmDEntryEditPageQt* page : pages) {
         if (page != nullptr) {
             OM_PROPAGATE(page->update_display());
@@ -43,7 +45,8 @@ int OmDEntryEditQt::update_display()
 
 bool OmDEntryEditQt::validate_display()
 {
-    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person, m_group};
+    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person, m_group,
+                                                    m_prayer};
     for (OmDEntryEditPageQt* page : pages) {
         if (page != nullptr && !page->validate_display()) {
             return false;
@@ -55,7 +58,8 @@ bool OmDEntryEditQt::validate_display()
 int OmDEntryEditQt::read_display(bool save)
 {
     // The repeat page first: the details page may re-seed the rule it writes.
-    const std::vector<OmDEntryEditPageQt*> pages = {m_repeat, m_details, m_person, m_group};
+    const std::vector<OmDEntryEditPageQt*> pages = {m_repeat, m_details, m_person, m_group,
+                                                    m_prayer};
     for (OmDEntryEditPageQt* page : pages) {
         if (page != nullptr) {
             OM_PROPAGATE(page->read_display(save));
