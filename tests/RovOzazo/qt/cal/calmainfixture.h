@@ -98,6 +98,9 @@ protected:
     // before, and a weighing this morning.
     void build_days()
     {
+        // The built-in targets, meals and exercises a new file gets when
+        // it is opened.
+        ASSERT_EQ(m_ririz->initialise(true), OmErrC_ok) << last_error();
         cal().set_setup(true);
         m_energy = ensure_target(0, "Energy", true, false);
         ensure_target(100, "Weight", false, false);
