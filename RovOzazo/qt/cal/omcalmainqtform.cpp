@@ -22,6 +22,13 @@
 namespace
 {
 
+// Whether the action's image is there; a button of an action without one
+// shows its text, so it never turns into an empty square.
+bool has_image(const QAction* action)
+{
+    return !action->icon().availableSizes().isEmpty();
+}
+
 // The foods or the exercises of a calorie manager whose name contains the
 // filter (any letter case), by name.
 void fill_inputs(OmTreeWidgetQt& list, const OmCalMgr& cal, bool food, const std::string& filter,
@@ -62,11 +69,12 @@ int OmCalMainQt::update_toolbar()
                        this, &OmCalMainQt::appButton_pressed, "");
     menu_button->setObjectName("appButton");
     if (!impl->m_measurementActions.empty()) {
-        top.add_action(impl->m_measurementActions[0], true, true, false, true);
+        QAction* first = impl->m_measurementActions[0];
+        top.add_action(first, true, true, false, has_image(first));
     }
     for (QAction* action : {ui.actionAddMyFood, ui.actionAddRiriz, ui.actionAdd, ui.actionEdit,
                             ui.actionDetails, ui.actionDelete}) {
-        top.add_action(action, true, true, false, true);
+        top.add_action(action, true, true, false, has_image(action));
     }
     top.add_help(this, "cal_ririzpage.html",
                  "This main window lets you add calorie ririz entries.");

@@ -81,7 +81,11 @@ protected:
         EXPECT_EQ(cal().create_input(item, food), OmErrC_ok) << last_error();
         item->set_name(name);
         EXPECT_EQ(cal().resolve_targets(), OmErrC_ok) << last_error();
-        item->set_input_target(m_energy->get_id(), energy, cal(), false);
+        // The overall energy is derived from food energy and exercise
+        // energy, which the items carry.
+        const OmDCalTarget* kind = cal().get_target_value(food ? 145 : 150);
+        item->set_input_target(kind != nullptr ? kind->get_id() : m_energy->get_id(), energy, cal(),
+                               false);
         return item;
     }
     OmDRecord* make_record(const OmDate& when, const OmDMeal& meal, const OmDInput& item,
