@@ -216,6 +216,8 @@ int OmDCalHomePageQt::update_display()
           &OmDCalHomePageQt::fill_graph}) {
         OM_PROPAGATE((this->*fill)());
     }
+    // The fillers show or hide panels: the grid follows what is shown.
+    OM_PROPAGATE(home_layout());
     ui.scrollArea->verticalScrollBar()->setValue(scroll);
     return OmErrC_ok;
 }

@@ -273,6 +273,9 @@ TEST_F(CalMain, SummaryAndHomePages)
     EXPECT_FALSE(home.ui.remainLabel->text().isEmpty());
     EXPECT_FALSE(w.get_impl().m_summaryCombo->isVisibleTo(ui.buttonBox));
     grab(w, "home_page");
+    home.resize(1200, 900);
+    ASSERT_EQ(home.update_display(), OmErrC_ok);
+    grab(home, "home_page_wide");
 }
 
 } // namespace
