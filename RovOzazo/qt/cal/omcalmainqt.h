@@ -1,0 +1,120 @@
+// The calorie application's main window: a database window over one ririz
+// that shows its calorie data on six tabs (home page, the day, my foods,
+// the food-composition table, my exercise, summary) with the day's
+// navigation and record commands.
+#pragma once
+
+#include "LibDatabase/qt/omdbmanagerqt.h"
+#include "LibDate/date/omdate.h"
+#include "RovOzazo/qt/cal/ui_omcalmainqt.h"
+
+#include <QColor>
+#include <QString>
+
+#include <iosfwd>
+#include <string>
+
+class OmCalMainQtImpl;
+class OmDCalPage;
+class OmTableEntry;
+class QTableWidgetItem;
+class ZaZorad;
+
+class OmCalMainQt : public OmDBManagerQt
+{
+    Q_OBJECT
+public:
+    using string = std::string;
+
+    static const string C_PasteBuffer;
+    static const string C_URLNote;
+    static const string C_URLStart;
+    // Text that arrives through the program's URL scheme is cut to this
+    // length before it becomes a note.
+    static constexpr std::size_t C_MaxUrlNote = 2000;
+
+    OmCalMainQt(ZaZorad& ririz, const string& extension, QWidget* parent);
+    ~OmCalMainQt() override;
+
+    void set_defaults(bool all);
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    int show_dialog() override;
+    int update_display() override;
+    int generate_notify(OmNotifyList& list) override;
+    int select_notify(const OmIdList& ids) override;
+    int display_started() override;
+    int url_called(const string& command, const string& argument, const OmTagValue& tags) override;
+
+    int update_toolbar();
+    int update_menus();
+
+    // --- The day table, the measurement list and the summary -------------
+    int display_records(const OmDCalPage& page);
+    int display_record_group(const OmDCalPage& page, bool food, bool planned);
+    QTableWidgetItem* create_item(int row, int column, const string& text, bool read_only,
+                                  bool selectable, bool right_align, const OmId& id, QColor colour);
+    QTableWidgetItem* create_item(int row, int column, const OmTableEntry& entry, bool read_only,
+                                  bool selectable, bool right_align);
+    int display_measurement(const OmDCalPage& page);
+    int display_summary();
+    void set_select(int record_id, bool edit);
+    int set_ririz_focus();
+    int set_planned(int record_id, bool planned);
+    // Moves the day page to the date read from the text.
+    int go_date(const string& text);
+
+    // For the tests and the screens built on the window.
+    Ui_OmCalMainQt& form() { return ui; }
+    OmCalMainQtImpl& get_impl() { return *impl; }
+    const string& get_extension() const { return m_extension; }
+
+public Q_SLOTS:
+    void do_update_display();
+    void appButton_pressed();
+    void on_tabWidget_currentChanged(int index);
+    void on_actionNextDay_triggered();
+    void on_actionLastDay_triggered();
+    void on_actionToday_triggered();
+    void on_actionGoDate_triggered();
+    void date_browsed(OmDate date);
+    void date_modified();
+    void filter_modified(const QString& text);
+    void summary_changed(const QString& text);
+    void export_view() {}
+    void on_dayTable_cellClicked(int row, int column);
+    void on_dayTable_cellChanged(int row, int column);
+    void on_dayTable_enterPressed();
+    void on_dayTable_customContextMenuRequested(const QPoint& pos);
+    void on_summaryTable_cellClicked(int row, int column);
+    void on_summaryTable_itemSelectionChanged();
+    void on_actionDelete_triggered();
+    void remove_record(string confirmation, OmId id);
+    void plan_changed(bool planned);
+    void add_pressed();
+    void record_selected(int recordID);
+    void edit_completed(int) { do_update_display(); }
+    void save_selected();
+    void saveas_selected();
+    void quit_selected();
+    void on_actionUserDetails_triggered();
+    void go_food_tab();
+    void go_exercise_tab();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Lets a running food-composition load end without stopping the GUI
+    // thread's events; returns at once when none was started.
+    static void wait_for_food_table();
+    int display_tab(const string& filter, bool filter_focus);
+    int store_layout();
+
+    Ui_OmCalMainQt ui;
+    ZaZorad& m_ririz;
+    string m_extension;
+    OmCalMainQtImpl* impl = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmCalMainQt& window);

@@ -1,0 +1,45 @@
+// The private part of the calorie main window: the selections of its lists,
+// the toolbar fields it creates, the summary data and the pending request
+// to bring a record into view.
+#pragma once
+
+#include "LibCore/ptrarray/omptrarray.h"
+#include "LibDate/date/omdate.h"
+#include "LibGui/base/omtable.h"
+#include "LibGui/qt/widgets/omgraphqt.h"
+#include "LibObject/object/omidlist.h"
+
+class OmComboBoxQt;
+class OmLabelQt;
+class OmLineEditQt;
+class QAction;
+class QCheckBox;
+class QWidget;
+
+class OmCalMainQtImpl
+{
+public:
+    // A request older than this is dropped at the next display.
+    static constexpr int C_SelectSeconds = 10;
+
+    QWidget* m_lastList = nullptr;
+    OmIdList m_measurementIds;
+    OmIdList m_foodIds;
+    OmIdList m_foodDBIds;
+    OmIdList m_exerciseIds;
+    OmLineEditQt* m_dateEdit = nullptr;
+    OmLineEditQt* m_filterEdit = nullptr;
+    QCheckBox* m_showVeryGood = nullptr;
+    QCheckBox* m_showGood = nullptr;
+    QCheckBox* m_showNormal = nullptr;
+    QCheckBox* m_showBad = nullptr;
+    QCheckBox* m_showVeryBad = nullptr;
+    OmComboBoxQt* m_summaryCombo = nullptr;
+    OmLabelQt* m_summaryLabel = nullptr;
+    OmGraphQt m_summaryGraph;
+    OmIdList m_summaryIds;
+    OmTable m_summaryTable;
+    OmPtrArray<QAction> m_measurementActions;
+    int m_selectRecord = 0;
+    OmDate m_selectTime;
+};

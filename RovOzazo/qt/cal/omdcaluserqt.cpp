@@ -1,0 +1,625 @@
+#include "omdcaluserqt.h"
+
+#include "LibCore/error/omerrdetails.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/omunits.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "LibGui/qt/framework/omwindowqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
+#include "LibGui/qt/widgets/omcomboboxqt.h"
+#include "LibGui/qt/widgets/omdateselectqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
+#include "RovOzazo/ririz/cal/omcalmgr.h"
+#include "RovOzazo/ririz/cal/omdcaltarget.h"
+#include "RovOzazo/ririz/cal/omdcalvalue.h"
+#include "RovOzazo/ririz/cal/omdmeasurement.h"
+#include "RovOzazo/ririz/zazorad.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <ostream>
+
+namespace
+{
+
+constexpr int C_Energy = 0;
+constexpr int C_Weight = 100;
+constexpr int C_Height = 101;
+constexpr int C_Exercise = 150;
+
+template <class W> W* named(W* widget, const char* name, const char* tip = nullptr)
+{
+    widget->setObjectName(name);
+    if (tip != nullptr) {
+        widget->setToolTip(tip);
+    }
+    return widget;
+}
+
+std::string amount_text(double value, int unit)
+{
+    return OmUnits::to_text(value, unit, -1, true, false);
+}
+
+void show_amount(OmLineEditQt& field, double value, int unit)
+{
+    const QSignalBlocker block(&field);
+    field.set_text(amount_text(value, unit), true);
+}
+
+const char* const C_Welcome =
+    "<p><img src=\":/images/128/OrvanePlatewell.png\"/><span style=\"font-size:18pt; "
+    "color:#ff0ec7;\">Welcome to Orvane Platewell</span></p><p></p>"
+    "<p>We just need a couple of details about you to help us give you a target calorie "
+    "range.</p><p></p><p>We do ask a few personal questions, such as birthdate (to get your "
+    "age), weight, sex, height, and even whether you are pregnant.   The information is all "
+    "needed to calculate the amount of energy you need from your food.   <u>This information "
+    "stays in this app only and is never sent to anybody else.</u></p><p></p><p>If you aren't "
+    "sure what to do at any time, press the <img src=\":/LibGui/images/32/Help.png\"/> "
+    "button.</p>";
+
+const struct {
+    const char* name;
+    const char* text;
+    const char* label;
+    const char* style;
+} C_Activity[] = {
+    {"inactiveRadio", "Inactive",
+     "Confined to bed or chair.\nOccupation: Not working.\nExercise: None.",
+     "color: rgb(200,0,0);"},
+    {"sedentaryRadio", "Sedentary",
+     "Spend most of the day sitting down.\nOccupation: Office Worker.\nExercise: No regular "
+     "exercise.\nNOTE: Use this setting if you intend to record your exercise.",
+     "color: rgb(200,150,100);"},
+    {"lightRadio", "Lightly Active",
+     "Some requirement for walking during the day.\nOccupation: Students, drivers, factory "
+     "workers.\nExercise: Light exercise/sport 1-3 times a week.",
+     "color: rgb(200, 200, 10);"},
+    {"moderateRadio", "Moderately Active",
+     "Standing most of the day.\nOccupation: Housewives, salespeople, waiters.\nExercise: "
+     "Moderate exercise/sport 3-5 days a week.",
+     "color: rgb(64, 128, 2);"},
+    {"heavyRadio", "Heavily Active",
+     "Heavy work or very active leisure.\nOccupation: Construction workers, farmers, "
+     "miners.\nExercise: Hard exercise/sport 6-7 days a week.",
+     "color: rgb(0, 0, 255);"},
+};
+
+QPushButton* warning_button(QWidget* parent, const char* name, const char* tip, const char* red)
+{
+    auto* button = named(new QPushButton("Please Read", parent), name, tip);
+    QFont font = button->font();
+    font.setWeight(75);
+    button->setFont(font);
+    button->setStyleSheet(QString("QPushButton { color: %1; } QPushButton:disabled { color: "
+                                  "rgb(106, 104, 100); }")
+                              .arg(red));
+    return button;
+}
+
+} // namespace
+
+void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
+{
+    dialog->setObjectName("OmDCalUserQt");
+    dialog->setWindowTitle("Your Details");
+    dialog->resize(479, 652);
+    dialog->setMaximumSize(16777215, 10000);
+    dialog->setWindowIcon(QIcon(":/images/original/OrvanePlatewell.png"));
+    dialog->setStyleSheet("QDialog\n{\nbackground: white;\n}");
+    dialog->setModal(true);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabWidget = named(new QTabWidget(dialog), "tabWidget");
+    layout->addWidget(tabWidget);
+    buttonBox = named(new OmButtonBoxQt(dialog), "buttonBox");
+    buttonBox->setFrameShape(QFrame::StyledPanel);
+    buttonBox->setFrameShadow(QFrame::Raised);
+    layout->addWidget(buttonBox);
+
+    infoTab = named(new QWidget(), "infoTab");
+    auto* info = new QVBoxLayout(infoTab);
+    welcomeLabel =
+        named(new OmTextBrowserQt(infoTab), "welcomeLabel", "Introduction and privacy statement.");
+    welcomeLabel->setHtml(C_Welcome);
+    info->addWidget(welcomeLabel, 1);
+    auto* grid = new QGridLayout();
+    grid->addWidget(named(new QLabel("Name", infoTab), "nameLabel"), 0, 0);
+    nameField = named(new OmLineEditQt(infoTab), "nameField", "Your full name.");
+    grid->addWidget(nameField, 0, 1);
+    grid->addWidget(named(new QLabel("Birthdate", infoTab), "birthdateLabel"), 1, 0);
+    birthdayField = named(new OmDateSelectQt(infoTab), "birthdayField",
+                          "Your birthday is used to calculate your age, and your calorie range.");
+    grid->addWidget(birthdayField, 1, 1);
+    info->addLayout(grid);
+    tabWidget->addTab(infoTab, "Age");
+
+    sexTab = named(new QWidget(), "sexTab");
+    auto* sex = new QVBoxLayout(sexTab);
+    auto* sexGroup = named(new QGroupBox("Sex", sexTab), "sexGroup", "Your biological gender.");
+    auto* sexLayout = new QVBoxLayout(sexGroup);
+    femaleRadio = named(new QRadioButton("Female", sexGroup), "femaleRadio",
+                        "Well, are you female or not?  I am a computer and can't tell.");
+    maleRadio = named(new QRadioButton("Male", sexGroup), "maleRadio",
+                      "This ought to be obvious - If not, then have a guess.");
+    sexLayout->addWidget(femaleRadio);
+    sexLayout->addWidget(maleRadio);
+    auto* genderNote = named(
+        new QLabel("(We ask this, because males and females need different amounts of energy)",
+                   sexGroup),
+        "genderEnergyLabel");
+    genderNote->setWordWrap(true);
+    sexLayout->addWidget(genderNote);
+    sex->addWidget(sexGroup);
+    auto* pregnantGroup = named(new QGroupBox("Pregnancy", sexTab), "pregnantGroup");
+    auto* pregnantLayout = new QVBoxLayout(pregnantGroup);
+    auto* pregnantLabel = named(
+        new QLabel("Enter due date if pregnant (leave blank for not pregnant).", pregnantGroup),
+        "pregnantLabel");
+    pregnantLabel->setWordWrap(true);
+    pregnantLayout->addWidget(pregnantLabel);
+    pregnantDue = named(new OmDateSelectQt(pregnantGroup), "pregnantDue");
+    pregnantLayout->addWidget(pregnantDue);
+    auto* pregnantNote =
+        named(new QLabel("(We ask this, because being pregnant requires more energy than normal)",
+                         pregnantGroup),
+              "pregnantEnergyLabel");
+    pregnantNote->setWordWrap(true);
+    pregnantLayout->addWidget(pregnantNote);
+    sex->addWidget(pregnantGroup);
+    sex->addStretch(1);
+    tabWidget->addTab(sexTab, "Sex");
+
+    activityTab = named(new QWidget(), "activityTab");
+    auto* activityOuter = new QVBoxLayout(activityTab);
+    auto* activityGroup = named(new QGroupBox("Activity Level", activityTab), "activityGroup");
+    auto* activityGrid = new QGridLayout(activityGroup);
+    activityGrid->setVerticalSpacing(20);
+    auto* note = named(new QLabel("NOTE: If you are going to record your exercise each day, then "
+                                  "only take occupation into account for activity level.",
+                                  activityGroup),
+                       "exerciseNoteLabel");
+    note->setWordWrap(true);
+    activityGrid->addWidget(note, 0, 0, 1, 2);
+    for (int i = 0; i < 5; ++i) {
+        const auto& a = C_Activity[i];
+        activity[i] = named(new QRadioButton(a.text, activityGroup), a.name,
+                            "Pick the option that matches the best.");
+        activity[i]->setStyleSheet(a.style);
+        auto* label = new QLabel(a.label, activityGroup);
+        label->setStyleSheet(a.style);
+        label->setWordWrap(true);
+        activityGrid->addWidget(activity[i], i + 1, 0, Qt::AlignTop);
+        activityGrid->addWidget(label, i + 1, 1);
+    }
+    activityGrid->setRowStretch(6, 1);
+    activityOuter->addWidget(activityGroup);
+    tabWidget->addTab(activityTab, "Active");
+
+    weightTab = named(new QWidget(), "weightTab");
+    auto* weight = new QGridLayout(weightTab);
+    const char* height_tip = "Enter your height here (using the units to the right - i.e if you "
+                             "are 160 cm tall, select cm here).";
+    weight->addWidget(named(new QLabel("Height", weightTab), "heightLabel"), 0, 0);
+    heightField = named(new OmLineEditQt(weightTab), "heightField");
+    weight->addWidget(heightField, 0, 1);
+    heightUnitsCombo = named(new QComboBox(weightTab), "heightUnitsCombo", height_tip);
+    heightUnitsCombo->setMaximumWidth(70);
+    weight->addWidget(heightUnitsCombo, 0, 2);
+    weight->addWidget(named(new QLabel("Weight", weightTab), "weightLabel"), 1, 0);
+    weightField = named(new OmLineEditQt(weightTab), "weightField");
+    weight->addWidget(weightField, 1, 1);
+    weightUnitsCombo = named(new QComboBox(weightTab), "weightUnitsCombo");
+    weightUnitsCombo->setMaximumWidth(70);
+    weight->addWidget(weightUnitsCombo, 1, 2);
+
+    auto* weightGroup = named(new QGroupBox("Weight Range", weightTab), "weightGroup");
+    auto* wg = new QGridLayout(weightGroup);
+    weightCheckbox =
+        named(new QCheckBox("Calculate weight range automatically", weightGroup), "weightCheckbox",
+              "Would you like the computer to tell you your suggested weight range "
+              "(based on your height).");
+    wg->addWidget(weightCheckbox, 0, 0, 1, 2);
+    weightWarningButton = warning_button(
+        weightGroup, "weightWarningButton",
+        "Some important information on how vague weight ranges can be.", "rgb(255, 13, 13)");
+    wg->addWidget(weightWarningButton, 1, 0);
+    wg->addWidget(named(new QLabel("Minimum", weightGroup), "minimumWeightLabel"), 2, 0);
+    minimumWeightField = named(new OmLineEditQt(weightGroup), "minimumWeightField",
+                               "Uses the units selected for weight above.   If entering a range, "
+                               "enter the lower number here.");
+    wg->addWidget(minimumWeightField, 2, 1);
+    wg->addWidget(named(new QLabel("Maximum", weightGroup), "maximumWeightLabel"), 3, 0);
+    maximumWeightField = named(new OmLineEditQt(weightGroup), "maximumWeightField",
+                               "Uses the units selected for weight above.   If entering a range, "
+                               "enter the higher number here.");
+    wg->addWidget(maximumWeightField, 3, 1);
+    weight->addWidget(weightGroup, 2, 0, 1, 3);
+
+    auto* calorieGroup = named(new QGroupBox("Calorie In/Out", weightTab), "groupBox_2");
+    auto* cg = new QGridLayout(calorieGroup);
+    calorieCheckbox = named(new QCheckBox("Calculate calorie intake automatically", calorieGroup),
+                            "calorieCheckbox",
+                            "Would you like the computer to tell you your suggested calorie "
+                            "intake (based on your height, weight, age and sex).");
+    cg->addWidget(calorieCheckbox, 0, 0, 1, 3);
+    calorieWarningButton =
+        warning_button(calorieGroup, "calorieWarningButton",
+                       "Some important information about calorie ranges.", "rgb(255, 3, 0)");
+    cg->addWidget(calorieWarningButton, 1, 0);
+    bmrMethodCombo = named(new OmComboBoxQt(calorieGroup), "bmrMethodCombo");
+    cg->addWidget(bmrMethodCombo, 1, 1, 1, 2);
+    cg->addWidget(named(new QLabel("Units", calorieGroup), "label_7"), 2, 0);
+    calorieUnitsCombo = named(new QComboBox(calorieGroup), "calorieUnitsCombo");
+    calorieUnitsCombo->setMaximumWidth(70);
+    cg->addWidget(calorieUnitsCombo, 2, 1);
+    const char* range_tip = "If you want to enter a calorie range (for example) between 1500 and "
+                            "2000, enter %1 here.";
+    cg->addWidget(named(new QLabel("Minimum", calorieGroup), "minimumCalorieLabel"), 3, 0);
+    minimumCalorieField = named(new OmLineEditQt(calorieGroup), "minimumCalorieField");
+    minimumCalorieField->setToolTip(QString(range_tip).arg(1500));
+    cg->addWidget(minimumCalorieField, 3, 1, 1, 2);
+    cg->addWidget(named(new QLabel("Maximum", calorieGroup), "maximumCalorieLabel"), 4, 0);
+    maximumCalorieField = named(new OmLineEditQt(calorieGroup), "maximumCalorieField");
+    maximumCalorieField->setToolTip(QString(range_tip).arg(2000));
+    cg->addWidget(maximumCalorieField, 4, 1, 1, 2);
+    cg->addWidget(named(new QLabel("Exercise", calorieGroup), "exerciseLabel"), 5, 0);
+    exerciseField = named(new OmLineEditQt(calorieGroup), "exerciseField");
+    cg->addWidget(exerciseField, 5, 1, 1, 2);
+    weight->addWidget(calorieGroup, 3, 0, 1, 3);
+    weight->setRowStretch(4, 1);
+    tabWidget->addTab(weightTab, "Weight");
+    tabWidget->setCurrentIndex(0);
+
+    QWidget::setTabOrder(nameField, birthdayField);
+    QWidget::setTabOrder(birthdayField, welcomeLabel);
+    QWidget::setTabOrder(welcomeLabel, femaleRadio);
+    QWidget::setTabOrder(femaleRadio, maleRadio);
+    QWidget* previous = maleRadio;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             activity[0],        activity[1],         activity[2],
+             activity[3],        activity[4],         heightField,
+             heightUnitsCombo,   weightField,         weightUnitsCombo,
+             weightCheckbox,     weightWarningButton, minimumWeightField,
+             maximumWeightField, calorieCheckbox,     calorieWarningButton,
+             calorieUnitsCombo,  minimumCalorieField, maximumCalorieField,
+             exerciseField,      tabWidget,           buttonBox}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+OmDCalUserQt::OmDCalUserQt(ZaZorad& ririz, QWidget* parent) : OmDialogQt(parent), m_ririz(ririz)
+{
+    ui.setupUi(this);
+    set_defaults(false);
+}
+
+OmDCalUserQt::~OmDCalUserQt() = default;
+
+int OmDCalUserQt::start(ZaZorad& ririz, QWidget* parent)
+{
+    auto* dialog = new OmDCalUserQt(ririz, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    omhandle_error(OmWidgetMgrQt::exec_dialog(*dialog), 2);
+    return OmErrC_ok;
+}
+
+std::ostream& OmDCalUserQt::dump(std::ostream& os, int indent) const
+{
+    const std::string pad(static_cast<std::size_t>(indent) * 2, ' ');
+    os << pad << "UserDetailsQt\n" << pad << "Base Class\n";
+    return OmDialogQt::dump(os, indent + 1);
+}
+
+void OmDCalUserQt::set_defaults(bool all)
+{
+    if (all) {
+        OmDialogQt::set_defaults(true);
+    }
+    connect(ui.birthdayField, &OmDateSelectQt::changed, this, &OmDCalUserQt::weight_range_changen);
+    connect(ui.pregnantDue, &OmDateSelectQt::changed, this, &OmDCalUserQt::weight_range_changen);
+    for (OmLineEditQt* field : {ui.heightField, ui.weightField, ui.nameField}) {
+        connect(field, &QLineEdit::textChanged, this, &OmDCalUserQt::weight_range_change);
+    }
+    for (OmLineEditQt* field : {ui.minimumWeightField, ui.maximumWeightField,
+                                ui.minimumCalorieField, ui.maximumCalorieField, ui.exerciseField}) {
+        connect(field, &QLineEdit::textChanged, this, &OmDCalUserQt::calorie_range_change);
+    }
+    for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{
+             ui.femaleRadio, ui.maleRadio, ui.activity[0], ui.activity[1], ui.activity[2],
+             ui.activity[3], ui.activity[4], ui.weightCheckbox, ui.calorieCheckbox}) {
+        connect(box, &QAbstractButton::toggled, this, &OmDCalUserQt::weight_range_changet);
+    }
+    for (QComboBox* combo : {ui.heightUnitsCombo, ui.weightUnitsCombo, ui.calorieUnitsCombo}) {
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &OmDCalUserQt::units_changed);
+    }
+    connect(ui.bmrMethodCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &OmDCalUserQt::calorie_range_changei);
+    connect(this, &OmDialogQt::accept_dialog, this, &OmDCalUserQt::ok_pressed);
+    connect(this, &OmDialogQt::reject_dialog, this, &OmDCalUserQt::cancel_pressed);
+    ui.heightField->set_focusselect(true);
+    ui.weightField->set_focusselect(true);
+    m_okButton =
+        ui.buttonBox
+            ->add_okcancel(this, &OmDCalUserQt::ok_pressed, this, &OmDCalUserQt::cancel_pressed)
+            .first;
+    ui.buttonBox->add_help(this, "cal_starting.html",
+                           "This fills in all the details about yourself.");
+    const QSignalBlocker block(ui.bmrMethodCombo);
+    OmWindowQt::load_combo(ui.bmrMethodCombo, OmCalMgr::get_bmr_options(),
+                           m_ririz.calC().get_bmrmethod());
+}
+
+int OmDCalUserQt::fill_units_combo(const ZaZorad& ririz, QComboBox& combo, int value, int unit)
+{
+    const OmDCalValue* kind = ririz.calC().get_value_by_id(value);
+    const QSignalBlocker block(&combo);
+    combo.clear();
+    if (kind == nullptr) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(OmWindowQt::load_combo(&combo, OmUnits::get_units(kind->get_unit_type()), unit));
+    return OmErrC_ok;
+}
+
+int OmDCalUserQt::update_display()
+{
+    m_updating = true;
+    const OmCalMgr& cal = m_ririz.calC();
+    {
+        const QSignalBlocker b1(ui.nameField);
+        const QSignalBlocker b2(ui.birthdayField);
+        const QSignalBlocker b3(ui.pregnantDue);
+        const QSignalBlocker b4(ui.maleRadio);
+        const QSignalBlocker b5(ui.femaleRadio);
+        ui.nameField->set_text(cal.get_name(), true);
+        ui.maleRadio->setChecked(cal.get_male());
+        ui.femaleRadio->setChecked(!cal.get_male());
+        ui.birthdayField->set_date(cal.get_birthdate());
+        ui.pregnantDue->set_date(cal.get_pregnancydue());
+        for (int i = 0; i < 5; ++i) {
+            const QSignalBlocker block(ui.activity[i]);
+            ui.activity[i]->setAutoExclusive(false);
+            ui.activity[i]->setChecked(cal.get_activity() == i);
+            ui.activity[i]->setAutoExclusive(true);
+        }
+    }
+    const OmDate now = OmDateUtils::now();
+    const struct {
+        int value;
+        OmLineEditQt* field;
+        QComboBox* combo;
+    } body[] = {{C_Height, ui.heightField, ui.heightUnitsCombo},
+                {C_Weight, ui.weightField, ui.weightUnitsCombo}};
+    for (const auto& b : body) {
+        const int target = cal.get_target_id_from_value(b.value);
+        const int unit = cal.get_unit_for_target(target);
+        show_amount(*b.field, cal.measurement_value(now, target), unit);
+        OM_PROPAGATE(fill_units_combo(m_ririz, *b.combo, b.value, unit));
+    }
+    OM_PROPAGATE(display_weight_range());
+    OM_PROPAGATE(display_calorie_range());
+    if (!cal.get_setup() && m_okButton != nullptr) {
+        const bool last = ui.tabWidget->currentIndex() == ui.tabWidget->count() - 1;
+        m_okButton->setText(last ? "Finished" : "Next");
+    }
+    m_updating = false;
+    return OmErrC_ok;
+}
+
+int OmDCalUserQt::display_weight_range()
+{
+    const OmDCalTarget* target = m_ririz.calC().get_target_value(C_Weight);
+    if (target == nullptr) {
+        return OmErrC_ok;
+    }
+    {
+        const QSignalBlocker block(ui.weightCheckbox);
+        ui.weightCheckbox->setChecked(target->get_calculated());
+    }
+    show_amount(*ui.minimumWeightField, target->get_minimum(), target->get_units());
+    show_amount(*ui.maximumWeightField, target->get_maximum(), target->get_units());
+    const bool calculated = ui.weightCheckbox->isChecked();
+    ui.minimumWeightField->setEnabled(!calculated);
+    ui.maximumWeightField->setEnabled(!calculated);
+    ui.weightWarningButton->setVisible(calculated);
+    return OmErrC_ok;
+}
+
+int OmDCalUserQt::display_calorie_range()
+{
+    const OmCalMgr& cal = m_ririz.calC();
+    const OmDCalTarget* energy = cal.get_target_value(C_Energy);
+    const OmDCalTarget* exercise = cal.get_target_value(C_Exercise);
+    if (energy == nullptr || exercise == nullptr) {
+        return OmErrC_ok;
+    }
+    {
+        const QSignalBlocker block(ui.calorieCheckbox);
+        ui.calorieCheckbox->setChecked(energy->get_calculated());
+    }
+    show_amount(*ui.minimumCalorieField, energy->get_minimum(), energy->get_units());
+    show_amount(*ui.maximumCalorieField, energy->get_maximum(), energy->get_units());
+    show_amount(*ui.exerciseField, exercise->get_minimum(), exercise->get_units());
+    const bool calculated = ui.calorieCheckbox->isChecked();
+    for (OmLineEditQt* field : {ui.minimumCalorieField, ui.maximumCalorieField, ui.exerciseField}) {
+        field->setEnabled(!calculated);
+    }
+    ui.calorieWarningButton->setVisible(calculated);
+    OM_PROPAGATE(fill_units_combo(m_ririz, *ui.calorieUnitsCombo, C_Energy, energy->get_units()));
+    return OmErrC_ok;
+}
+
+int OmDCalUserQt::read_body(OmLineEditQt& field, int value, OmDMeasurement*& added)
+{
+    OmCalMgr& cal = m_ririz.cal();
+    const int target = cal.get_target_id_from_value(value);
+    if (target < 0) {
+        return OmErrC_ok;
+    }
+    const int unit = cal.get_unit_for_target(target);
+    const double typed = OmUnits::from_text(field.get_text(), unit, false);
+    const OmDate now = OmDateUtils::now();
+    // Compared as shown, so showing a value and leaving it never adds a
+    // measurement.
+    if (typed <= 0 ||
+        amount_text(typed, unit) == amount_text(cal.measurement_value(now, target), unit)) {
+        return OmErrC_ok;
+    }
+    if (added != nullptr) {
+        added->set_value(typed);
+    } else {
+        OM_PROPAGATE(cal.add_measurement(now, added, target, typed));
+    }
+    return OmErrC_ok;
+}
+
+int OmDCalUserQt::read_display(bool final)
+{
+    OmCalMgr& cal = m_ririz.cal();
+    cal.set_name(ui.nameField->get_text());
+    cal.set_male(ui.maleRadio->isChecked());
+    cal.set_birthdate(ui.birthdayField->get_date());
+    cal.set_pregnancydue(ui.pregnantDue->get_date());
+    for (int i = 0; i < 5; ++i) {
+        if (ui.activity[i]->isChecked()) {
+            cal.set_activity(i);
+        }
+    }
+    if (ui.bmrMethodCombo->currentIndex() >= 0) {
+        cal.set_bmrmethod(ui.bmrMethodCombo->currentData().toInt());
+    }
+    OM_PROPAGATE(read_body(*ui.heightField, C_Height, m_heightMeasurement));
+    OM_PROPAGATE(read_body(*ui.weightField, C_Weight, m_weightMeasurement));
+    if (OmDCalTarget* weight = cal.get_target_value(C_Weight)) {
+        weight->set_calculated(ui.weightCheckbox->isChecked());
+        if (!weight->get_calculated()) {
+            weight->set_minimum(
+                OmUnits::from_text(ui.minimumWeightField->get_text(), weight->get_units(), true));
+            weight->set_maximum(
+                OmUnits::from_text(ui.maximumWeightField->get_text(), weight->get_units(), true));
+        }
+    }
+    OmDCalTarget* energy = cal.get_target_value(C_Energy);
+    OmDCalTarget* exercise = cal.get_target_value(C_Exercise);
+    if (energy != nullptr && exercise != nullptr) {
+        energy->set_calculated(ui.calorieCheckbox->isChecked());
+        if (!energy->get_calculated()) {
+            energy->set_minimum(
+                OmUnits::from_text(ui.minimumCalorieField->get_text(), energy->get_units(), true));
+            energy->set_maximum(
+                OmUnits::from_text(ui.maximumCalorieField->get_text(), energy->get_units(), true));
+            exercise->set_minimum(
+                OmUnits::from_text(ui.exerciseField->get_text(), exercise->get_units(), true));
+        }
+    }
+    OM_PROPAGATE(cal.update_targets(OmDateUtils::now()));
+    (void) final;
+    return OmErrC_ok;
+}
+
+void OmDCalUserQt::changed()
+{
+    if (m_updating) {
+        return;
+    }
+    int r = read_display(false);
+    if (!isomwarn(r)) {
+        m_updating = true;
+        r = display_weight_range();
+        if (!isomwarn(r)) {
+            r = display_calorie_range();
+        }
+        m_updating = false;
+    }
+    omhandle_error(r, 2);
+}
+
+void OmDCalUserQt::ok_pressed()
+{
+    if (omhandle_error(read_display(true), 2) >= 2) {
+        return;
+    }
+    OmCalMgr& cal = m_ririz.cal();
+    if (!cal.get_setup()) {
+        const int next = ui.tabWidget->currentIndex() + 1;
+        if (next < ui.tabWidget->count()) {
+            ui.tabWidget->setCurrentIndex(next);
+            omhandle_error(update_display(), 2);
+            return;
+        }
+        cal.set_setup(true);
+        omhandle_error(m_ririz.complete_operation("Set User Details"), 2);
+    } else {
+        omhandle_error(m_ririz.complete_operation("User Details"), 2);
+    }
+    dialog_done(OmErrC_ok, true);
+}
+
+void OmDCalUserQt::cancel_pressed()
+{
+    // What the fields wrote stays: it is one operation the user can undo.
+    omhandle_error(m_ririz.complete_operation("User Details"), 2);
+    dialog_done(OmErrC_okCancel, true);
+}
+
+void OmDCalUserQt::units_changed(int)
+{
+    if (m_updating) {
+        return;
+    }
+    OmCalMgr& cal = m_ririz.cal();
+    const struct {
+        int value;
+        QComboBox* combo;
+    } units[] = {{C_Height, ui.heightUnitsCombo},
+                 {C_Weight, ui.weightUnitsCombo},
+                 {C_Energy, ui.calorieUnitsCombo}};
+    for (const auto& u : units) {
+        OmDCalTarget* target = cal.get_target_value(u.value);
+        if (target != nullptr && u.combo->currentIndex() >= 0) {
+            target->set_units(u.combo->currentData().toInt());
+        }
+    }
+    omhandle_error(update_display(), 2);
+}
+
+void OmDCalUserQt::weight_range_change(const QString&)
+{
+    changed();
+}
+
+void OmDCalUserQt::weight_range_changet(bool)
+{
+    changed();
+}
+
+void OmDCalUserQt::weight_range_changen()
+{
+    changed();
+}
+
+void OmDCalUserQt::calorie_range_change(const QString&)
+{
+    changed();
+}
+
+void OmDCalUserQt::calorie_range_changei(int)
+{
+    changed();
+}

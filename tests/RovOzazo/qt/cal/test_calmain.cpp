@@ -1,0 +1,282 @@
+// The calorie main window over a few realistic days: the day table's
+// layout and ids, moving the day, editing a quantity in place, deleting a
+// record, the per-tab enabling, URL notes and closing.
+#include "calmainfixture.h"
+
+#include "LibDate/date/omlocale.h"
+#include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/widgets/omcomboboxqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+namespace caltest
+{
+namespace
+{
+
+using CalMain = CalMainFixture;
+
+TEST_F(CalMain, DayTableShowsTotalsGroupsAndRecordIds)
+{
+    OmCalMainQt& w = open_window();
+    grab(w, "day_page");
+    OmTableWidgetQt& t = day_table();
+    const int ntargets = cal().get_ntargets();
+    ASSERT_EQ(t.columnCount(), ntargets + 1) << "no planned record: Count and the targets";
+    EXPECT_EQ(t.horizontalHeaderItem(0)->text().toStdString(), "Count");
+    const OmDCalPage& page = cal().day();
+    for (int k = 0; k < ntargets; ++k) {
+        EXPECT_EQ(t.horizontalHeaderItem(k + 1)->text().toStdString(), page.m_heading[k]);
+    }
+    // Today: the summary rows including Remaining, then the two blocks.
+    for (const char* label : {"Total", "Minimum", "Maximum", "Remaining", "Meals", "Exercise",
+                              "Active", "Resting", "Breakfast", "Lunch", "Gym"}) {
+        EXPECT_GE(row_of(label), 0) << label;
+    }
+    EXPECT_LT(row_of("Total"), row_of("Meals"));
+    EXPECT_LT(row_of("Meals"), row_of("Exercise"));
+    EXPECT_LT(row_of("Exercise"), row_of("Active"));
+
+    // The toast row: its quantity is the only editable cell, every cell
+    // carries the record's id.
+    const int toast = row_of("Toast");
+    ASSERT_GT(toast, row_of("Breakfast"));
+    const OmId id(m_toastToday->get_id(), -1, -1);
+    EXPECT_EQ(t.get_item_id(t.verticalHeaderItem(toast)), id);
+    for (int c = 0; c < t.columnCount(); ++c) {
+        const QTableWidgetItem* cell = t.item(toast, c);
+        ASSERT_NE(cell, nullptr) << c;
+        EXPECT_EQ(t.get_item_id(cell), id) << c;
+        EXPECT_EQ((cell->flags() & Qt::ItemIsEditable) != 0, c == 0) << c;
+    }
+    EXPECT_EQ(t.item(toast, 0)->text().toStdString(), "2");
+    for (int r = 0; r < t.rowCount(); ++r) {
+        if (r == toast) {
+            continue;
+        }
+        for (int c = 0; c < t.columnCount(); ++c) {
+            const QTableWidgetItem* cell = t.item(r, c);
+            if (cell != nullptr && (cell->flags() & Qt::ItemIsEditable) != 0) {
+                EXPECT_GE(cal().get_record_id(t.get_item_id(cell).m_id) != nullptr, true)
+                    << "only record quantities are editable, row " << r;
+            }
+        }
+    }
+    // Each meal row has an add button that knows its meal.
+    auto* add = qobject_cast<QPushButton*>(t.cellWidget(row_of("Lunch"), 0));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->property("Meal").toInt(), m_lunch->get_id());
+    EXPECT_EQ(add->toolTip().toStdString(), "Record a food that you ate for Lunch");
+
+    // A record's totals reach the Total row of the energy column.
+    EXPECT_FALSE(t.item(
+                      row_of("Total"), 1 +
+                                           [&] {
+                                               for (int k = 0; k < ntargets; ++k) {
+                                                   if (page.m_total[k].get_id().m_id ==
+                                                       m_energy->get_id()) {
+                                                       return k;
+                                                   }
+                                               }
+                                               return 0;
+                                           }())
+                     ->text()
+                     .isEmpty());
+}
+
+TEST_F(CalMain, PlannedRecordAddsThePlanColumnAndPastDaysLoseRemaining)
+{
+    OmCalMainQt& w = open_window();
+    const int ntargets = cal().get_ntargets();
+    make_record(local(2027, 3, 15, 12, 30, 0), *m_lunch, *m_apple, 1, true);
+    ASSERT_EQ(m_ririz->complete_operation("Plan"), OmErrC_ok);
+    ASSERT_EQ(cal().set_date(local(2027, 3, 15, 12, 0, 0)), OmErrC_ok);
+    ASSERT_EQ(w.update_display(), OmErrC_ok) << last_error();
+    OmTableWidgetQt& t = day_table();
+    ASSERT_EQ(t.columnCount(), ntargets + 2);
+    EXPECT_EQ(t.horizontalHeaderItem(1)->text().toStdString(), "Plan");
+    const int planned = row_of("Apple", 1);
+    ASSERT_GE(planned, 0);
+    auto* plan = qobject_cast<QPushButton*>(t.cellWidget(planned, 1));
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->isChecked());
+
+    w.on_actionLastDay_triggered();
+    EXPECT_EQ(page_day(), "2027-03-14 12:00");
+    EXPECT_EQ(row_of("Remaining"), -1) << "a past day has nothing remaining";
+    EXPECT_EQ(t.columnCount(), ntargets + 1) << "yesterday has no planned record";
+}
+
+TEST_F(CalMain, DayNavigation)
+{
+    OmCalMainQt& w = open_window();
+    const struct {
+        const char* from;
+        void (OmCalMainQt::*move)();
+        const char* expected;
+    } cases[] = {
+        {"2024-12-31 12:00", &OmCalMainQt::on_actionNextDay_triggered, "2025-01-01 12:00"},
+        {"2024-03-01 12:00", &OmCalMainQt::on_actionLastDay_triggered, "2024-02-29 12:00"},
+        {"2026-07-04 12:00", &OmCalMainQt::on_actionToday_triggered, "2027-03-15 12:00"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(cal().set_date(OmDateUtils::read_date(c.from, nullptr, nullptr)), OmErrC_ok);
+        (w.*c.move)();
+        EXPECT_EQ(page_day(), c.expected) << c.from;
+    }
+    // Today late in the evening is still today, at noon.
+    freeze(local(2027, 3, 15, 23, 30, 0).get_time_t());
+    w.on_actionToday_triggered();
+    EXPECT_EQ(page_day(), "2027-03-15 12:00");
+
+    // A typed date moves only on Return, and the field shows the day.
+    OmLineEditQt* field = w.get_impl().m_dateEdit;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->get_text(), cal().day().get_date().to_string("%F"));
+    field->setText("12-Mar-2027");
+    EXPECT_EQ(page_day(), "2027-03-15 12:00");
+    w.date_modified();
+    EXPECT_EQ(page_day(), "2027-03-12 12:00");
+    EXPECT_EQ(field->get_text(), cal().day().get_date().to_string("%F"));
+    EXPECT_GE(row_of("Apple"), 0) << "the day's lunch is shown";
+}
+
+TEST_F(CalMain, QuantityEditsReadBackThroughTheLocaleAndCloseAnOperation)
+{
+    OmCalMainQt& w = open_window();
+    const OmLocale saved = *omlocale();
+    const struct {
+        const char* decimal;
+        const char* group;
+        const char* typed;
+        double quantity;
+    } cases[] = {{".", ",", "2.5", 2.5}, {",", ".", "1,5", 1.5}, {".", ",", "lots", 0}};
+    for (const auto& c : cases) {
+        omlocale()->set_decimal(c.decimal);
+        omlocale()->set_groupsep(c.group);
+        ASSERT_EQ(w.update_display(), OmErrC_ok);
+        const int row = row_of("Toast");
+        ASSERT_GE(row, 0) << c.typed;
+        day_table().item(row, 0)->setText(c.typed);
+        EXPECT_DOUBLE_EQ(m_toastToday->get_quantity(), c.quantity) << c.typed;
+        EXPECT_EQ(m_ririz->get_undo_operation(), "Quantity Changed") << c.typed;
+    }
+    *omlocale() = saved;
+}
+
+TEST_F(CalMain, DeleteAsksAndRemovesTheMarkedRecord)
+{
+    OmCalMainQt& w = open_window();
+    const int id = m_toastToday->get_id();
+    const int row = row_of("Toast");
+    ASSERT_GE(row, 0);
+    w.on_dayTable_cellClicked(row, 1);
+    ASSERT_EQ(day_table().m_selected.first_id(), id);
+
+    answer_message(OmMessageBox::C_No);
+    w.on_actionDelete_triggered();
+    EXPECT_NE(cal().get_record_id(id), nullptr);
+
+    answer_message(OmMessageBox::C_Yes);
+    w.on_actionDelete_triggered();
+    EXPECT_EQ(cal().get_record_id(id), nullptr);
+    EXPECT_EQ(m_ririz->get_undo_operation(), "Delete Record");
+    EXPECT_EQ(row_of("Toast"), -1);
+
+    // Nothing marked: the user is told to pick a record.
+    day_table().m_selected.clear();
+    w.on_actionDelete_triggered();
+    ASSERT_FALSE(OmWidgetMgrQt::test_log().empty());
+    EXPECT_EQ(OmWidgetMgrQt::test_log().back(), "1:Delete Record");
+}
+
+TEST_F(CalMain, FocusRequestOpensTheQuantityAndExpires)
+{
+    OmCalMainQt& w = open_window();
+    w.set_select(m_toastToday->get_id(), true);
+    ASSERT_EQ(w.update_display(), OmErrC_ok);
+    EXPECT_EQ(day_table().currentRow(), row_of("Toast"));
+    EXPECT_EQ(w.get_impl().m_selectRecord, m_toastToday->get_id()) << "kept until it expires";
+
+    day_table().setCurrentItem(nullptr);
+    freeze(OmDateUtils::now().get_time_t() + 11);
+    ASSERT_EQ(w.update_display(), OmErrC_ok);
+    EXPECT_EQ(w.get_impl().m_selectRecord, 0);
+    EXPECT_EQ(day_table().currentItem(), nullptr);
+}
+
+TEST_F(CalMain, ActionsFollowTheTab)
+{
+    OmCalMainQt& w = open_window();
+    Ui_OmCalMainQt& ui = w.form();
+    // home, day, my foods, food table, exercise, summary
+    const struct {
+        QAction* action;
+        bool on[6];
+    } cases[] = {
+        {ui.actionAdd, {true, true, true, false, true, false}},
+        {ui.actionCopy, {true, true, true, true, true, false}},
+        {ui.actionNextDay, {true, true, false, false, false, false}},
+        {ui.actionWeekView, {true, false, false, false, false, false}},
+        {ui.actionAddRiriz, {false, false, true, false, true, false}},
+        {ui.actionAddMyFood, {false, false, false, true, false, false}},
+        {ui.actionFind, {false, false, true, true, true, false}},
+    };
+    for (int tab = 0; tab < 6; ++tab) {
+        ui.tabWidget->setCurrentIndex(tab);
+        for (const auto& c : cases) {
+            EXPECT_EQ(c.action->isEnabled(), c.on[tab])
+                << c.action->objectName().toStdString() << " on tab " << tab;
+        }
+        EXPECT_EQ(ui.actionCopy->text().toStdString(), tab == 3 ? "Copy to My Foods" : "Copy");
+        EXPECT_EQ(w.get_impl().m_dateEdit->isVisibleTo(ui.mButtonBox), tab <= 1) << tab;
+    }
+}
+
+TEST_F(CalMain, UrlNotesAreConfirmedAndBounded)
+{
+    OmCalMainQt& w = open_window();
+    const int before = m_ririz->get_nnotes();
+    EXPECT_EQ(w.url_called("Start", "ignored", OmTagValue()), OmErrC_ok);
+    answer_message(OmMessageBox::C_No);
+    EXPECT_EQ(w.url_called("note", "from a web page", OmTagValue()), OmErrC_ok);
+    EXPECT_EQ(m_ririz->get_nnotes(), before);
+    answer_message(OmMessageBox::C_Yes);
+    EXPECT_EQ(w.url_called("NOTE", std::string(5000, 'x'), OmTagValue()), OmErrC_ok);
+    EXPECT_EQ(m_ririz->get_nnotes(), before + 1);
+}
+
+TEST_F(CalMain, ClosingNeverWaitsForALoadThatNeverStarted)
+{
+    OmCalMainQt& w = open_window();
+    ASSERT_FALSE(OmCalMgr::get_altdb()->is_loading());
+    w.form().tabWidget->setCurrentIndex(5);
+    QCloseEvent event;
+    QApplication::sendEvent(&w, &event);
+    EXPECT_EQ(OmWindowQt::restore_tab(*w.form().tabWidget), OmErrC_ok);
+}
+
+TEST_F(CalMain, SummaryAndHomePages)
+{
+    OmCalMainQt& w = open_window(5);
+    Ui_OmCalMainQt& ui = w.form();
+    EXPECT_GT(ui.summaryTable->rowCount(), 0);
+    EXPECT_TRUE(w.get_impl().m_summaryCombo->isVisibleTo(ui.buttonBox));
+    grab(w, "summary_page");
+
+    ui.tabWidget->setCurrentIndex(0);
+    ASSERT_EQ(w.update_display(), OmErrC_ok) << last_error();
+    OmDCalHomePageQt& home = *ui.homeWidget;
+    EXPECT_EQ(home.ui.targetsList->topLevelItemCount(), cal().get_ntargets());
+    EXPECT_FALSE(home.ui.remainLabel->text().isEmpty());
+    EXPECT_FALSE(w.get_impl().m_summaryCombo->isVisibleTo(ui.buttonBox));
+    grab(w, "home_page");
+    home.resize(1200, 900);
+    ASSERT_EQ(home.update_display(), OmErrC_ok);
+    grab(home, "home_page_wide");
+}
+
+} // namespace
+} // namespace caltest

@@ -1,0 +1,123 @@
+// The user-details wizard on a new file: it opens by itself, steps through
+// its tabs with Next, writes while the user types (one measurement per
+// typed height or weight, not one per keystroke) and ends with the ranges
+// set and the set-up done.
+#include "calmainfixture.h"
+
+#include "LibCore/omunits.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
+#include "LibGui/qt/widgets/omdateselectqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+#include "RovOzazo/qt/cal/omdcaluserqt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace caltest
+{
+namespace
+{
+
+using CalUser = CalMainFixture;
+
+void type(OmLineEditQt& field, const std::string& text)
+{
+    field.clear();
+    for (char c : text) {
+        field.insert(QString(QChar(c)));
+    }
+}
+
+TEST_F(CalUser, WizardFromNewFileToTargetsSet)
+{
+    cal().set_setup(false);
+    ASSERT_EQ(m_ririz->complete_operation("New"), OmErrC_ok);
+    const int weight_target = cal().get_target_id_from_value(100);
+    const int height_target = cal().get_target_id_from_value(101);
+    ASSERT_GE(weight_target, 0);
+    ASSERT_GE(height_target, 0);
+    const std::size_t measurements_before = cal().query_measurements(OmDateSlot(), -1).size();
+    std::vector<std::string> ok_texts;
+    std::vector<int> tabs;
+    int height_unit = -1;
+    int weight_unit = -1;
+
+    answer_dialog<OmDCalUserQt>(OmErrC_ok, [&](OmDCalUserQt& d) {
+        Ui_OmDCalUserQt& ui = d.ui;
+        ok_texts.push_back(d.ok_button()->text().toStdString());
+        type(*ui.nameField, "Sam Lee");
+        ui.birthdayField->set_date(OmDate(1990, 5, 20, 0, 0, 0, 0, 0));
+        Q_EMIT ui.birthdayField->changed();
+        for (int step = 0; step < 2; ++step) {
+            d.ok_pressed();
+            tabs.push_back(ui.tabWidget->currentIndex());
+            ok_texts.push_back(d.ok_button()->text().toStdString());
+        }
+        ui.maleRadio->setChecked(true);
+        ui.activity[3]->setChecked(true);
+        d.ok_pressed();
+        tabs.push_back(ui.tabWidget->currentIndex());
+        ok_texts.push_back(d.ok_button()->text().toStdString());
+        height_unit = ui.heightUnitsCombo->currentData().toInt();
+        weight_unit = ui.weightUnitsCombo->currentData().toInt();
+        type(*ui.heightField, "175");
+        type(*ui.weightField, "70");
+        ui.calorieCheckbox->setChecked(true);
+        EXPECT_FALSE(ui.minimumCalorieField->isEnabled());
+        EXPECT_FALSE(ui.minimumCalorieField->text().isEmpty()) << "the range is calculated";
+    });
+    OmCalMainQt& w = open_window(0);
+    ASSERT_TRUE(wait_until([&] { return cal().get_setup(); })) << last_error();
+
+    EXPECT_EQ(ok_texts, (std::vector<std::string>{"Next", "Next", "Next", "Finished"}));
+    EXPECT_EQ(tabs, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(cal().get_name(), "Sam Lee");
+    EXPECT_TRUE(cal().get_male());
+    EXPECT_EQ(cal().get_activity(), 3);
+    const OmDate now = OmDateUtils::now();
+    EXPECT_NEAR(cal().measurement_value(now, height_target),
+                OmUnits::from_text("175", height_unit, false), 1e-6);
+    const auto weights = cal().query_measurements(OmDateSlot(now), weight_target);
+    int typed = 0;
+    for (const OmDMeasurement* m : weights) {
+        typed += std::abs(m->get_value() - OmUnits::from_text("70", weight_unit, false)) < 1e-6;
+    }
+    EXPECT_EQ(typed, 1) << "the typed weight, dated now";
+    EXPECT_EQ(cal().query_measurements(OmDateSlot(), -1).size(), measurements_before + 2)
+        << "one measurement each for height and weight, whatever the keystrokes";
+    const OmDCalTarget* energy = cal().get_target_value(0);
+    ASSERT_NE(energy, nullptr);
+    EXPECT_TRUE(energy->get_calculated());
+    EXPECT_GT(energy->get_minimum(), 0);
+    EXPECT_EQ(m_ririz->get_undo_operation(), "Set User Details");
+    (void)w;
+}
+
+TEST_F(CalUser, EditModeChangesUnitsAndKeepsTheValue)
+{
+    OmDCalUserQt dialog(*m_ririz, nullptr);
+    ASSERT_EQ(dialog.update_display(), OmErrC_ok) << last_error();
+    Ui_OmDCalUserQt& ui = dialog.ui;
+    EXPECT_NE(dialog.ok_button()->text().toStdString(), "Next") << "edit mode keeps OK";
+    type(*ui.weightField, "70");
+    const int weight_target = cal().get_target_id_from_value(100);
+    const double grams = cal().measurement_value(OmDateUtils::now(), weight_target);
+    // Another weight unit shows the same weight in it.
+    const int current = ui.weightUnitsCombo->currentIndex();
+    const int other = current == 0 ? 1 : 0;
+    ASSERT_GT(ui.weightUnitsCombo->count(), 1);
+    ui.weightUnitsCombo->setCurrentIndex(other);
+    const int unit = ui.weightUnitsCombo->currentData().toInt();
+    EXPECT_EQ(ui.weightField->get_text(), OmUnits::to_text(grams, unit, -1, true, false));
+    EXPECT_NEAR(cal().measurement_value(OmDateUtils::now(), weight_target), grams, 1e-6);
+    ui.tabWidget->setCurrentIndex(3);
+    dialog.resize(479, 652);
+    grab(dialog, "user_weight_tab");
+    ui.tabWidget->setCurrentIndex(0);
+    grab(dialog, "user_welcome_tab");
+}
+
+} // namespace
+} // namespace caltest
