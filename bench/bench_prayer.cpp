@@ -1,7 +1,8 @@
 // The prayer module at growing sizes: the manager's recalculation (which
 // includes the daily automatic selection) and the selection alone, with 0,
 // 100, 1k and 10k prayers spread over 10 and 50 types, each prayer with 5
-// events and 10 updates; the notifications with 1k and 10k prayers and 1k
+// events and 10 updates, over unchanged data and after a change; the
+// notifications with 1k and 10k prayers and 1k
 // persons; and the save and load of a file of 10k prayers. The recalculation
 // runs on the GUI thread twice per ririz recalculation: items per second
 // should stay flat as the count grows.
@@ -144,6 +145,31 @@ void BM_PrayerRecalculate(benchmark::State& state)
 }
 BENCHMARK(BM_PrayerRecalculate)
     ->ArgsProduct({{0, 100, 1000, 10000}, {10, 50}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same when one prayer changed before each pass: a pass after a change
+// reads every prayer's events and updates again, where a pass over
+// unchanged data reuses what the previous one learned from them.
+void BM_PrayerRecalculateAfterChange(benchmark::State& state)
+{
+    const int prayers = static_cast<int>(state.range(0));
+    ZaZorad& ririz = ririz_of(prayers, static_cast<int>(state.range(1)), 100);
+    OmDPrayer* first = ririz.prayer().get_prayer_no(0);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        first->set_summary("Prayer 0, changed " + std::to_string(++n));
+        state.ResumeTiming();
+        if (ririz.prayer().recalculate(OmDatabase::E_RecalcAll) != OmErrC_ok) {
+            state.SkipWithError("recalculation failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * prayers);
+    state.counters["prayers"] = prayers;
+}
+BENCHMARK(BM_PrayerRecalculateAfterChange)
+    ->ArgsProduct({{1000, 10000}, {10, 50}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_PrayerAutoSelect(benchmark::State& state)

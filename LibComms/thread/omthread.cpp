@@ -153,6 +153,10 @@ int OmThread::wait_thread()
     if (isRunning()) {
         wait();
     }
+    // The thread's last act was to release this lock: taking it orders all
+    // the thread did before what the caller does next, in a form the
+    // sanitizer can follow (the toolkit's join is hidden from it).
+    OmMutexLocker lock(m_stopMutex);
     return OmErrC_ok;
 }
 

@@ -10,9 +10,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <deque>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 struct OmImageCacheQt::Impl {
     OmImageQt::e_ImageType m_imageType = OmImageQt::e_Pixmap;
@@ -264,47 +266,47 @@ int OmImageCacheQt::purge_cache()
     if (impl->m_cacheSize == 0) {
         return OmErrC_ok;
     }
+    // One walk gathers the loaded images that may go: what a walk per
+    // victim would find, without its cost growing with the cache.
+    struct Candidate {
+        int stamp;
+        int at;
+        OmImageQt* image;
+    };
+    std::vector<Candidate> free;
     int loaded = 0;
     int inUse = 0;
     for (int i = 0; i < impl->m_image.size(); ++i) {
-        if (impl->m_image[i]->is_loaded()) {
-            ++loaded;
-            if (impl->m_image[i]->in_use()) {
-                ++inUse;
-            }
-        }
-    }
-    if (inUse > impl->m_cacheSize) {
-        return OmErrC_ok;
-    }
-    while (loaded > impl->m_cacheSize) {
-        OmImageQt* victim = nullptr;
-        int lowest = std::numeric_limits<int>::max();
-        for (int i = 0; i < impl->m_image.size(); ++i) {
-            OmImageQt* image = impl->m_image[i];
-            if (!image->is_loaded() || image->in_use()) {
-                continue;
-            }
-            if (image->get_accesscount() <= impl->m_purgeThreshold) {
-                victim = image;
-                break;
-            }
-            lowest = std::min(lowest, image->get_accesscount());
-        }
-        if (victim == nullptr) {
-            if (lowest == std::numeric_limits<int>::max()) {
-                // Nothing left that may go (images counted as loaded were
-                // freed meanwhile); raising the threshold would never end.
-                break;
-            }
-            // Straight to the lowest waiting stamp: the same image goes as
-            // when the threshold climbs one step at a time, without a walk
-            // of the whole cache for every step.
-            impl->m_purgeThreshold = lowest;
+        OmImageQt* image = impl->m_image[i];
+        if (!image->is_loaded()) {
             continue;
         }
+        ++loaded;
+        if (image->in_use()) {
+            ++inUse;
+        } else {
+            free.push_back({image->get_accesscount(), i, image});
+        }
+    }
+    if (inUse > impl->m_cacheSize || loaded <= impl->m_cacheSize) {
+        return OmErrC_ok;
+    }
+    // Those at or under the threshold go first, in cache order; then the
+    // threshold climbs from stamp to stamp, each stamp's images in cache
+    // order.
+    const int threshold = impl->m_purgeThreshold;
+    const auto above = std::stable_partition(
+        free.begin(), free.end(), [threshold](const Candidate& c) { return c.stamp <= threshold; });
+    std::sort(above, free.end(), [](const Candidate& a, const Candidate& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.at < b.at;
+    });
+    for (const Candidate& c : free) {
+        if (loaded <= impl->m_cacheSize) {
+            break;
+        }
+        impl->m_purgeThreshold = std::max(impl->m_purgeThreshold, c.stamp);
         // unload takes the use lock, so it waits for a caller showing it.
-        victim->unload();
+        c.image->unload();
         --loaded;
     }
     return OmErrC_ok;

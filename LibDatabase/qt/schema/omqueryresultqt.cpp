@@ -6,12 +6,13 @@
 #include "LibDatabase/db/query/omqueryid.h"
 #include "LibGui/qt/dialogs/omfileselectqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
-#include "LibGui/qt/widgets/omtablewidgetqt.h"
+#include "LibGui/qt/widgets/omtableviewqt.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 
 #include <ostream>
+#include <vector>
 
 OmQueryResultQt::OmQueryResultQt(QWidget* parent) : QWidget(parent)
 {
@@ -22,12 +23,17 @@ OmQueryResultQt::OmQueryResultQt(QWidget* parent) : QWidget(parent)
     horizontalLayout->setObjectName("horizontalLayout");
     horizontalLayout->setSpacing(0);
     horizontalLayout->setContentsMargins(0, 0, 0, 0);
-    table = new OmTableWidgetQt(this);
+    table = new OmTableViewQt(this);
     table->setObjectName("table");
     table->setSortingEnabled(true);
     horizontalLayout->addWidget(table);
     QMetaObject::connectSlotsByName(this);
     set_defaults(false);
+}
+
+OmQueryResultQt::~OmQueryResultQt()
+{
+    table->forget_table();
 }
 
 std::ostream& OmQueryResultQt::dump(std::ostream& os, int indent) const
@@ -53,11 +59,7 @@ void OmQueryResultQt::set_defaults(bool full)
 
 int OmQueryResultQt::update_display()
 {
-    // Sorting while rows go in would move them under the filling loop.
-    const bool sorting = table->isSortingEnabled();
-    table->setSortingEnabled(false);
     const int r = table->populate(*this, m_rowSelected, true, true);
-    table->setSortingEnabled(sorting);
     table->verticalHeader()->setVisible(get_userowheaders());
     OM_PROPAGATE(r);
     return OmErrC_ok;
@@ -120,12 +122,11 @@ void OmQueryResultQt::on_table_itemSelectionChanged()
 {
     m_idSelected.clear();
     m_rowSelected.clear();
-    const QList<QTableWidgetItem*> items = table->selectedItems();
-    if (items.isEmpty()) {
+    const std::vector<OmId> cells = table->selected_ids();
+    if (cells.empty()) {
         return;
     }
-    for (const QTableWidgetItem* item : items) {
-        const OmId id = table->get_item_id(item);
+    for (const OmId& id : cells) {
         m_rowSelected.add(id);
         const int first = first_object(id.m_id);
         if (first >= 0) {

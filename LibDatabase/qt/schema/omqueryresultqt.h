@@ -1,6 +1,7 @@
 // The widget that shows a query's result table: it is the result itself
-// and its table view, reports the selected rows and the objects of those
-// rows, and exports the result as CSV.
+// and its table view (a model view: results run to many thousands of rows),
+// reports the selected rows and the objects of those rows, and exports the
+// result as CSV.
 #pragma once
 
 #include "LibDatabase/db/query/omqueryresult.h"
@@ -12,7 +13,7 @@
 #include <iosfwd>
 #include <string>
 
-class OmTableWidgetQt;
+class OmTableViewQt;
 class QHBoxLayout;
 
 class OmQueryResultQt : public QWidget, public OmQueryResult
@@ -22,11 +23,13 @@ public:
     using string = std::string;
 
     explicit OmQueryResultQt(QWidget* parent = nullptr);
+    // The result part dies before the widget part and its view.
+    ~OmQueryResultQt() override;
 
     std::ostream& dump(std::ostream& os, int indent) const override;
     void set_defaults(bool full);
     int update_display();
-    OmTableWidgetQt* get_table() const { return table; }
+    OmTableViewQt* get_table() const { return table; }
 
     void set_ids_selected(const OmIdList& ids);
     const OmIdList& get_ids_selected() const { return m_idSelected; }
@@ -36,7 +39,7 @@ public:
     int export_query(const string& fileName);
 
     QHBoxLayout* horizontalLayout = nullptr;
-    OmTableWidgetQt* table = nullptr;
+    OmTableViewQt* table = nullptr;
 
 Q_SIGNALS:
     void idSelected(OmId id);

@@ -57,7 +57,17 @@ OmDPrayer& OmDPrayer::operator=(const OmDPrayer& other)
     m_urgent = other.m_urgent;
     m_contact = other.m_contact;
     m_prayerGroup = other.m_prayerGroup;
+    forget_children();
     return *this;
+}
+
+void OmDPrayer::forget_children()
+{
+    m_handedPerson = C_NotHanded;
+    m_handedEvents = -1;
+    m_handedJournals = -1;
+    m_eventCount = -1;
+    m_nextEventCount = -1;
 }
 
 bool OmDPrayer::operator==(const OmDPrayer& other) const
@@ -95,6 +105,7 @@ void OmDPrayer::set_defaults(bool all)
     m_manualSelected = 0;
     m_prayerCount = 0;
     m_prayerGroup = -1;
+    forget_children();
 }
 
 void OmDPrayer::register_omobject()

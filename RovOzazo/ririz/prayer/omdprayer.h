@@ -29,6 +29,9 @@ struct OmPrayerDay {
     OmDate today;
     // The last second of tomorrow.
     OmDate tomorrowEnd;
+    // True when no object of the process changed since the previous pass
+    // ended: what a prayer learned from its children then still holds.
+    bool quiet = false;
     static OmPrayerDay current();
 };
 
@@ -136,12 +139,17 @@ public:
     void reset_flags(const OmPrayerDay& day);
 
     // --- Recalculation -------------------------------------------------------
-    int recalculate(const OmDPrayerType* type);
+    // Hands the prayer's person down to its events and updates when the
+    // person or the children changed since it last did, or when quiet is
+    // false (something changed somewhere since the previous pass).
+    int recalculate(const OmDPrayerType* type, bool quiet = false);
     // Asks for the lines that a walk over many prayers reads next: with
     // objects, the prayer's own (its child lists); otherwise the events and
     // updates those lists name (their times and persons).
     void read_ahead(bool objects) const;
-    int adjust_event(double maxscore);
+    // quiet: as for recalculate; the next event found before is reused
+    // while the clock has not reached it.
+    int adjust_event(double maxscore, bool quiet = false);
     // Not owning: the database owns the entries. Latest first.
     OmPtrArray<const OmDJournal> get_updates() const;
     // Not owning; earliest first, completed events only with the flag.
@@ -155,6 +163,8 @@ public:
 
 private:
     void add_containers();
+    // Drops what the passes learned from the children.
+    void forget_children();
     // The start of the next upcoming event that is not complete, or blank.
     OmDate next_event(const OmDate& now) const;
 
@@ -177,6 +187,19 @@ private:
     bool m_urgent = false;
     bool m_contact = false;
     int m_prayerGroup = -1;
+
+    // Not stored, compared or copied: what the last passes learned from the
+    // children, so a quiet pass need not read them again.
+    int m_handedPerson = C_NotHanded;
+    int m_handedEvents = -1;
+    int m_handedJournals = -1;
+    mutable OmDate m_eventDay;
+    mutable int m_eventCount = -1;
+    mutable bool m_eventToday = false;
+    OmDate m_nextEventFrom;
+    OmDate m_nextEvent;
+    int m_nextEventCount = -1;
+    static constexpr int C_NotHanded = -2;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDPrayer& prayer);

@@ -180,13 +180,24 @@ bool OmDPrayer::event_today() const
 
 bool OmDPrayer::event_today(const OmPrayerDay& day) const
 {
+    // The events lie far apart in memory: on a quiet pass the answer for
+    // the same day is taken from the last one.
+    const int count = m_events.size();
+    if (day.quiet && m_eventCount == count && m_eventDay == day.today) {
+        return m_eventToday;
+    }
     const OmDateSlot span(day.today, day.tomorrowEnd);
+    bool found = false;
     for (const OmDEvent* event : m_events.get_objects()) {
         if (OmDateSlot::intersects(span, event->get_time())) {
-            return true;
+            found = true;
+            break;
         }
     }
-    return false;
+    m_eventDay = day.today;
+    m_eventCount = count;
+    m_eventToday = found;
+    return found;
 }
 
 bool OmDPrayer::scheduled_today(bool with_events) const
@@ -434,13 +445,20 @@ void OmDPrayer::read_ahead(bool objects) const
     }
 }
 
-int OmDPrayer::recalculate(const OmDPrayerType* type)
+int OmDPrayer::recalculate(const OmDPrayerType* type, bool quiet)
 {
     const bool review_only =
         type != nullptr && type->get_prayercount() == 0 && type->get_reviewcount() != 0;
     OM_PROPAGATE(m_schedule.recalculate(review_only ? m_lastReview : m_lastPrayer));
     if (type != nullptr) {
-        OM_PROPAGATE(adjust_event(type->get_maxscore()));
+        OM_PROPAGATE(adjust_event(type->get_maxscore(), quiet));
+    }
+    // Every event and update carries the prayer's person. Handing it down
+    // reads each child, far apart in memory, so a quiet pass does it only
+    // for a prayer whose person or number of children moved.
+    if (quiet && m_handedPerson == m_person && m_handedEvents == m_events.size() &&
+        m_handedJournals == m_journals.size()) {
+        return OmErrC_ok;
     }
     for (OmDEvent* event : m_events.get_objects()) {
         event->OmDEntry::set_person(m_person);
@@ -448,6 +466,9 @@ int OmDPrayer::recalculate(const OmDPrayerType* type)
     for (OmDJournal* journal : m_journals.get_objects()) {
         journal->OmDEntry::set_person(m_person);
     }
+    m_handedPerson = m_person;
+    m_handedEvents = m_events.size();
+    m_handedJournals = m_journals.size();
     return OmErrC_ok;
 }
 
@@ -464,14 +485,24 @@ OmDate OmDPrayer::next_event(const OmDate& now) const
     return next;
 }
 
-int OmDPrayer::adjust_event(double maxscore)
+int OmDPrayer::adjust_event(double maxscore, bool quiet)
 {
     // The ramp moves only an event-driven urgency: any other schedule is
     // left as it is without a look at the events.
     if (!m_schedule.get_event() || m_schedule.is_repeating()) {
         return OmErrC_ok;
     }
-    const OmDate next = next_event(OmDateUtils::now());
+    // With the events unchanged, the first start after an earlier moment
+    // is still the first after now until now reaches it.
+    const OmDate now = OmDateUtils::now();
+    const bool known = quiet && m_nextEventCount == m_events.size() && !(now < m_nextEventFrom) &&
+                       (!m_nextEvent.is_ok() || now < m_nextEvent);
+    if (!known) {
+        m_nextEvent = next_event(now);
+        m_nextEventFrom = now;
+        m_nextEventCount = m_events.size();
+    }
+    const OmDate next = m_nextEvent;
     if (next.is_ok()) {
         OM_PROPAGATE(m_schedule.adjust_event(next, maxscore));
     }

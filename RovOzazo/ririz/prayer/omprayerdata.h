@@ -42,6 +42,9 @@ public:
     bool m_showPrayer = false;
     bool m_combineFocus = false;
     bool m_eventContact = true;
+    // Not stored: the last change stamp of the process when the manager's
+    // last pass ended; a pass that finds it unchanged is quiet.
+    long m_passStamp = -1;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmPrayerData& data);

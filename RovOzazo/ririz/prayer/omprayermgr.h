@@ -129,6 +129,10 @@ private:
     void process_contact(const OmDPrayer& prayer, bool force, const OmPrayerDay& day);
     int select_type(const OmDPrayerType& type, OmDPrayer* const* prayers, int count,
                     const OmPrayerDay& day);
+    int select_all(bool quiet);
+    // True when no object of the process changed since the last pass ended.
+    bool pass_is_quiet() const;
+    void end_pass();
     // Marks the ririz changed, so the next save writes its record.
     void settings_changed();
 

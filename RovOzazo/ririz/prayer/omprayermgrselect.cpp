@@ -5,6 +5,7 @@
 // times, whatever the number of types.
 #include "LibCore/omprefetch.h"
 #include "LibCore/textstr/format.h"
+#include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "RovOzazo/ririz/omdperson.h"
@@ -61,32 +62,55 @@ int OmPrayerMgr::recalculate(OmDatabase::E_RecalcLevel)
             types.emplace(type->get_id(), type);
         }
     }
-    // Each prayer hands its person to every event and update: with many
-    // prayers these lie far apart, so they are asked for a few prayers ahead
-    // and their waits overlap.
+    // Each prayer hands its person to every event and update, unless
+    // nothing changed since the last pass. With many prayers the children
+    // lie far apart, so when they are read they are asked for a few
+    // prayers ahead and their waits overlap.
+    const bool quiet = pass_is_quiet();
     const std::vector<OmDPrayer*>& prayers = m_data.m_prayers.get_objects();
     const std::size_t n = prayers.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 2 * C_ReadAhead < n) {
             prayers[i + 2 * C_ReadAhead]->read_ahead(true);
         }
-        if (i + C_ReadAhead < n) {
+        if (!quiet && i + C_ReadAhead < n) {
             prayers[i + C_ReadAhead]->read_ahead(false);
         }
         OmDPrayer* prayer = prayers[i];
         const auto found = types.find(prayer->get_type());
-        OM_PROPAGATE(prayer->recalculate(found != types.end() ? found->second : nullptr));
+        OM_PROPAGATE(prayer->recalculate(found != types.end() ? found->second : nullptr, quiet));
     }
-    // While a shared copy is being set up, nothing is selected.
+    // While a shared copy is being set up, nothing is selected. The persons
+    // handed down above change no event: the selection is as quiet as the
+    // pass.
     if (m_ririz.get_cloud_state() != 0) {
-        OM_PROPAGATE(update_autoselect());
+        OM_PROPAGATE(select_all(quiet));
     }
+    end_pass();
     return OmErrC_ok;
+}
+
+bool OmPrayerMgr::pass_is_quiet() const
+{
+    return m_data.m_passStamp >= 0 && m_data.m_passStamp == OmUpdateCounter::get_counter(false);
+}
+
+void OmPrayerMgr::end_pass()
+{
+    m_data.m_passStamp = OmUpdateCounter::get_counter(false);
 }
 
 int OmPrayerMgr::update_autoselect()
 {
-    const OmPrayerDay day = OmPrayerDay::current();
+    OM_PROPAGATE(select_all(pass_is_quiet()));
+    end_pass();
+    return OmErrC_ok;
+}
+
+int OmPrayerMgr::select_all(bool quiet)
+{
+    OmPrayerDay day = OmPrayerDay::current();
+    day.quiet = quiet;
     // Every type's prayers in container order, gathered in one pass: the
     // same lists prayer_list_by_type gives, without a pass per type.
     const std::vector<OmDPrayerType*>& types = m_data.m_types.get_objects();
@@ -130,8 +154,9 @@ int OmPrayerMgr::select_type(const OmDPrayerType& type, OmDPrayer* const* prayer
     // Prayers scheduled today are selected whatever the quota.
     int scheduled = 0;
     for (std::size_t i = 0; i < ranked.size(); ++i) {
-        // Today's events are looked for in score order, far apart.
-        if (i + C_ReadAhead < ranked.size()) {
+        // Today's events are looked for in score order, far apart (on a
+        // quiet pass each prayer still knows its answer).
+        if (!day.quiet && i + C_ReadAhead < ranked.size()) {
             ranked[i + C_ReadAhead].prayer->read_ahead(false);
         }
         OmDPrayer& prayer = *ranked[i].prayer;

@@ -13,7 +13,10 @@
 #include <QGraphicsScene>
 #include <QImage>
 
+#include <algorithm>
+#include <climits>
 #include <future>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -125,6 +128,65 @@ TEST_F(ImageCacheTest, PurgeThresholdCarriesOver)
     cache.purge_cache();
     EXPECT_FALSE(cache.get_image(paths[4])->is_loaded());
     EXPECT_TRUE(again->is_loaded());
+}
+
+// The purge against the step-by-step climb it must match: the first image
+// in cache order at or under the threshold goes, and when none is left the
+// threshold rises to the lowest stamp still loaded. Stamps with ties, a
+// threshold carried from round to round, random sizes.
+TEST_F(ImageCacheTest, PurgeMatchesTheClimbOnRandomStamps)
+{
+    const std::vector<std::string> paths = make_images(24, "p");
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE(trial);
+        OmImageCacheQt cache;
+        const int n = 1 + static_cast<int>(random() % paths.size());
+        std::vector<OmImageQt*> images;
+        for (int i = 0; i < n; ++i) {
+            images.push_back(cache.get_image(paths[static_cast<std::size_t>(i)]));
+        }
+        int threshold = 0;
+        for (int round = 0; round < 4; ++round) {
+            std::vector<bool> loaded(images.size());
+            std::vector<int> stamp(images.size());
+            for (std::size_t i = 0; i < images.size(); ++i) {
+                if (random() % 4 != 0) {
+                    ASSERT_EQ(images[i]->load(true), OmErrC_ok);
+                }
+                stamp[i] = static_cast<int>(random() % 12);
+                images[i]->set_accesscount(stamp[i]);
+                loaded[i] = images[i]->is_loaded();
+            }
+            const int size = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
+            int count = static_cast<int>(std::count(loaded.begin(), loaded.end(), true));
+            while (count > size) {
+                int victim = -1;
+                int lowest = INT_MAX;
+                for (std::size_t i = 0; i < images.size() && victim < 0; ++i) {
+                    if (!loaded[i]) {
+                        continue;
+                    }
+                    if (stamp[i] <= threshold) {
+                        victim = static_cast<int>(i);
+                    }
+                    lowest = std::min(lowest, stamp[i]);
+                }
+                if (victim < 0) {
+                    threshold = lowest;
+                    continue;
+                }
+                loaded[static_cast<std::size_t>(victim)] = false;
+                --count;
+            }
+            cache.set_cache_size(size);
+            ASSERT_EQ(cache.purge_cache(), OmErrC_ok);
+            for (std::size_t i = 0; i < images.size(); ++i) {
+                EXPECT_EQ(images[i]->is_loaded(), loaded[i]) << "round " << round << " image " << i;
+            }
+            EXPECT_EQ(cache.get_purge_threshold(), threshold) << "round " << round;
+        }
+    }
 }
 
 TEST_F(ImageCacheTest, PurgeLeavesImagesOnShow)

@@ -8,7 +8,7 @@
 #include "LibDatabase/qt/schema/omsearchfieldqt.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
-#include "LibGui/qt/widgets/omtablewidgetqt.h"
+#include "LibGui/qt/widgets/omtableviewqt.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -91,7 +91,7 @@ TEST_F(QueryScreens, PromptFormAsksOnlyForWhatIsNotSupplied)
     ASSERT_EQ(some.execute(m_db, table), OmErrC_ok) << last_error();
     ASSERT_EQ(table.update_display(), OmErrC_ok);
     ASSERT_EQ(table.get_table()->rowCount(), 1);
-    EXPECT_EQ(table.get_table()->item(0, 0)->text(), "Beta");
+    EXPECT_EQ(table.get_table()->get_value(0, 0), "Beta");
 
     // Cancel keeps what was typed and does not bind it.
     OmQuery cancelled;
@@ -116,7 +116,7 @@ TEST_F(QueryScreens, ResultTableReportsRowsAndObjectsAndExports)
     w.show();
     ASSERT_EQ(q.execute(m_db, w), OmErrC_ok) << last_error();
     ASSERT_EQ(w.update_display(), OmErrC_ok);
-    OmTableWidgetQt* t = w.get_table();
+    OmTableViewQt* t = w.get_table();
     ASSERT_EQ(t->rowCount(), 3);
     ASSERT_EQ(t->columnCount(), 2);
     shot(w, "query_result");
@@ -126,8 +126,8 @@ TEST_F(QueryScreens, ResultTableReportsRowsAndObjectsAndExports)
     // Both cells of one row: the row once, its object once.
     const int row = 1;
     const int object = w.get_id_no(row)->get_id_no(0).m_id;
-    t->item(row, 0)->setSelected(true);
-    t->item(row, 1)->setSelected(true);
+    t->select_cell(row, 0, true);
+    t->select_cell(row, 1, true);
     EXPECT_EQ(w.get_rows_selected().size(), 1);
     ASSERT_EQ(w.get_ids_selected().size(), 1);
     EXPECT_EQ(w.get_ids_selected().first_id(), object);
@@ -150,8 +150,20 @@ TEST_F(QueryScreens, ResultTableReportsRowsAndObjectsAndExports)
     w.set_rows_selected(byRow);
     EXPECT_EQ(w.get_ids_selected().first_id(), w.get_id_no(0)->get_id_no(0).m_id);
     // Sorting the view leaves the result's order; the export follows it.
-    t->sortItems(0, Qt::DescendingOrder);
-    EXPECT_EQ(t->item(0, 0)->text(), "Gamma.c");
+    t->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(t->get_value(0, 0), "Gamma.c");
+    // A sorted row still names its result row, and a refill keeps the sort
+    // and shows the selection the setters made.
+    t->select_cell(0, 0, true);
+    EXPECT_TRUE(w.get_rows_selected().is_marked(2, -1, -1));
+    w.set_rows_selected(byRow);
+    ASSERT_EQ(w.update_display(), OmErrC_ok);
+    EXPECT_EQ(t->get_value(0, 0), "Gamma.c");
+    EXPECT_EQ(t->get_value(2, 0), "Alpha");
+    const std::vector<OmId> shown = t->selected_ids();
+    ASSERT_EQ(shown.size(), 2U) << "both cells of result row 0";
+    EXPECT_EQ(shown[0].m_id, 0);
+    EXPECT_TRUE(t->selectionModel()->isSelected(t->model()->index(2, 1)));
     const std::string file = temp_path("result.csv");
     ASSERT_EQ(w.export_query(file), OmErrC_ok);
     std::ifstream in(file);

@@ -3,6 +3,9 @@
 // the per-type questions of the reminders, and contact reminders.
 #include "prayertest.h"
 
+#include "LibDatabase/db/engine/omupdatecounter.h"
+
+#include <string>
 #include <vector>
 
 namespace
@@ -261,3 +264,107 @@ TEST_F(SelectionTest, ContactReminders)
 }
 
 } // namespace
+
+// A pass over data that did not change changes nothing: no prayer, event,
+// update or person draws a change stamp, so nothing is saved for it. A
+// change of any kind after such a pass is still seen by the next one.
+TEST_F(SelectionTest, RepeatedPassesMarkNothingAndStillSeeChanges)
+{
+    OmDPrayerType* t = type("T", 2, 30.0);
+    t->set_reviewcount(1);
+    OmDPerson* ann = person("Ann Lee");
+    OmDPerson* bob = person("Bob Ray");
+    std::vector<OmDPrayer*> made;
+    for (int i = 0; i < 6; ++i) {
+        OmDPrayer* p = prayer(*t, "p" + std::to_string(i), 1.0 + i, 1.0 + i);
+        p->set_person(i % 2 == 0 ? ann->get_id() : bob->get_id());
+        event(*p, at(2027, 1, 10 + i, 18), at(2027, 1, 10 + i, 19));
+        update(*p, at(2027, 1, 1), "u", "done");
+        made.push_back(p);
+    }
+    made[1]->set_focus(at(2027, 1, 9), false);
+    made[2]->set_contact(true);
+    repeating(*t, "daily", 2.0);
+    // Today's event on one prayer: scheduled, with its person reminded.
+    event(*made[3], at(2027, 1, 4, 18), at(2027, 1, 4, 19));
+    ASSERT_EQ(recalculate(), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    const std::string selected = flags(made);
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const long before = OmUpdateCounter::get_counter(false);
+        ASSERT_EQ(recalculate(), OmErrC_ok);
+        EXPECT_EQ(OmUpdateCounter::get_counter(false), before) << "a stamp was drawn";
+        EXPECT_EQ(flags(made), selected);
+    }
+    EXPECT_TRUE(made[3]->get_autoselected());
+
+    // The person of a prayer reaches its children; so does a new child.
+    made[0]->set_person(bob->get_id());
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    for (const OmDEvent* e : made[0]->get_events(true)) {
+        EXPECT_EQ(e->get_person(), bob->get_id());
+    }
+    OmDJournal* added = update(*made[5], at(2027, 1, 2), "u2", "more");
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    EXPECT_EQ(added->get_person(), made[5]->get_person());
+    // A child's own person goes back to the prayer's.
+    added->set_person(ann->get_id());
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    EXPECT_EQ(added->get_person(), bob->get_id());
+
+    // An event moved into today schedules its prayer at the next pass.
+    ASSERT_FALSE(made[4]->get_autoselected());
+    const_cast<OmDEvent*>(made[4]->get_events(true)[0])
+        ->set_time(OmDateSlot(at(2027, 1, 4, 20), at(2027, 1, 4, 21)));
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    EXPECT_TRUE(made[4]->get_autoselected());
+    // The next day's events count once the day has come, with nothing
+    // changed in between.
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    ASSERT_FALSE(made[0]->scheduled_today(true));
+    clock_at(at(2027, 1, 9, 9));
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    EXPECT_TRUE(made[0]->get_autoselected()) << "its event on the 10th is tomorrow";
+}
+
+// The same over a list in use: several types with reviews, event-driven
+// urgencies, focus, persons with reminders, prayers prayed and reviewed on
+// different days, events today and later, and updates.
+TEST_F(SelectionTest, AListInUsePassesQuietly)
+{
+    std::vector<OmDPrayerType*> types;
+    for (int t = 0; t < 3; ++t) {
+        OmDPrayerType* made = type("T" + std::to_string(t), 3 + t, 10.0 + t * 7);
+        made->set_reviewcount(t % 3);
+        types.push_back(made);
+    }
+    std::vector<OmDPerson*> persons;
+    for (int p = 0; p < 4; ++p) {
+        persons.push_back(person("Person " + std::to_string(p)));
+    }
+    persons[0]->set_reminder(at(2027, 1, 2));
+    for (int i = 0; i < 40; ++i) {
+        OmDPrayer* p =
+            prayer(*types[static_cast<std::size_t>(i % 3)], "p" + std::to_string(i), 1.0 + i % 17);
+        p->edit_schedule().set_event(i % 7 == 0);
+        p->set_person(persons[static_cast<std::size_t>(i % 4)]->get_id());
+        p->set_contact(i % 5 == 0);
+        if (i % 11 == 0) {
+            p->set_focus(at(2027, 1, 7), false);
+        }
+        for (int e = 0; e < 3; ++e) {
+            const OmDate start = at(2027, 1, 4 + e * 5 + i % 3, 10);
+            event(*p, start, start + seconds(3600));
+        }
+        update(*p, at(2027, 1, 1), "u", "done");
+        prayed_at(*p, at(2027, 1, 4 - (1 + i % 9), 9 - i % 5));
+    }
+    ASSERT_EQ(recalculate(), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    for (int pass = 0; pass < 3; ++pass) {
+        const long before = OmUpdateCounter::get_counter(false);
+        ASSERT_EQ(recalculate(), OmErrC_ok);
+        EXPECT_EQ(OmUpdateCounter::get_counter(false), before) << "pass " << pass;
+    }
+}
