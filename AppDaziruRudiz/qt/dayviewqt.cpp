@@ -202,7 +202,11 @@ int DayViewQt::fill_item(QTreeWidgetItem& row, OmCalendarEntry& entry, const Ziz
         time += m_daySlot.m_end < slot.m_end ? "..." : slot.m_end.to_string("%t");
     }
     const OmId id = entry.get_id();
-    OmTreeWidgetQt::fill_item(&row, id, m_selected.is_marked(id), {time, entry.get_summary()});
+    // The summary column is drawn as rich text: an entry's title is text, so
+    // its markup characters are escaped.
+    const std::string summary =
+        QString::fromStdString(entry.get_summary()).toHtmlEscaped().toStdString();
+    OmTreeWidgetQt::fill_item(&row, id, m_selected.is_marked(id), {time, summary});
     row.setIcon(0, data.get_icon(entry.get_image()));
     QColor entry_colour(255, 255, 255);
     if (const RirizEntry* owner = ririz.get_entry_id(id.m_id)) {

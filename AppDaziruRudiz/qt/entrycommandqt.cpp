@@ -18,6 +18,7 @@ EntryCommandQt::EntryCommandQt(QWidget* parent) : OmWidgetQt(parent)
     resize(838, 74);
     setMaximumSize(16777215, 10000);
     setStyleSheet(QStringLiteral("background: white"));
+    setAttribute(Qt::WA_StyledBackground, true);
     setWindowTitle(QStringLiteral("Form"));
     m_layout = new QHBoxLayout(this);
     m_layout->setObjectName(QStringLiteral("horizontalLayout"));
@@ -115,8 +116,11 @@ int EntryCommandQt::update_display()
         }
     }
     OM_PROPAGATE(m_commandList->complete_refill());
-    m_commandList->setMaximumHeight(
-        std::max(C_MinListHeight, std::min(C_MaxListHeight, m_commandList->contents_height())));
+    const int height =
+        std::max(C_MinListHeight, std::min(C_MaxListHeight, m_commandList->contents_height()));
+    m_commandList->setMaximumHeight(height);
+    // The strip is as tall as its list, so the page above keeps the room.
+    setMaximumHeight(std::max(height, m_buttonBox->sizeHint().height()));
     m_buttonBox->update();
     if (!pending && m_shownEntry != m_entry) {
         hide();

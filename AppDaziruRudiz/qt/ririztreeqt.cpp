@@ -46,6 +46,8 @@ void RirizTreeQt::set_defaults(bool)
     connect(this, &QTreeWidget::itemExpanded, this, &RirizTreeQt::refreshDisplay,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
     set_select_arrow(true);
+    // Titles are read whole: columns take the width of their contents.
+    m_colSpec.set_fill_mode(OmColumnSpec::E_FitContents);
 }
 
 std::ostream& RirizTreeQt::dump(std::ostream& os, int indent) const

@@ -227,9 +227,12 @@ TEST_F(DayViewTest, ProjectRowsAndScreenshot)
     m_project->edit_settings().set_daysortorder(2);
     ASSERT_EQ(fill(), OmErrC_ok);
     const std::vector<std::string> summaries = column(1);
-    for (const char* want : {"Beta", "A1 <b>draft</b>", "A2 review", "Meeting", "Current Time"}) {
+    for (const char* want :
+         {"Beta", "A1 &lt;b&gt;draft&lt;/b&gt;", "A2 review", "Meeting", "Current Time"}) {
         EXPECT_NE(std::find(summaries.begin(), summaries.end(), want), summaries.end()) << want;
     }
+    EXPECT_EQ(std::find(summaries.begin(), summaries.end(), "A1 <b>draft</b>"), summaries.end())
+        << "a title never becomes markup";
     m_view->resize(720, 320);
     m_view->show();
     shoot(*m_view, "dayview");
