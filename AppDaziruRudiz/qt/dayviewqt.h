@@ -1,0 +1,71 @@
+// The day page of the planner: everything that happens on the days chosen
+// in the main window's calendar controller (appointments, planned and
+// predicted work, work sessions, the current-time line), one row each with
+// its time, icon, summary and colour. The calendar is queried again only
+// when the project or the days changed; otherwise the rows are rebuilt from
+// the calendar already held, with the current-time line moved to now.
+#pragma once
+
+#include "LibDate/calendar/omcalendar.h"
+#include "LibDate/date/omdateslot.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "LibObject/object/omidlist.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+
+class OmCalendarEntry;
+class OmCalendarMgrQt;
+class RirizQtData;
+class Zizev;
+
+class DayViewQt : public OmTreeWidgetQt
+{
+    Q_OBJECT
+public:
+    // Fills the calendar with the items of the days for the resource.
+    using Query = std::function<int(const Zizev& ririz, const OmDateSlot& days,
+                                    OmCalendar& calendar, int user)>;
+
+    explicit DayViewQt(QWidget* parent = nullptr);
+    ~DayViewQt() override;
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    void set_defaults(bool all);
+
+    // selected is not read: the selection comes through set_selected.
+    int fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar, const OmIdList& selected,
+                      const RirizQtData& data, int user);
+    int fill_item(QTreeWidgetItem& row, OmCalendarEntry& entry, const Zizev& ririz,
+                  const RirizQtData& data);
+    void set_selected(const OmIdList& ids);
+
+    // The project's items of the days: plans, predictions, work sessions,
+    // appointments and the current-time line (id -110).
+    static int project_query(const Zizev& ririz, const OmDateSlot& days, OmCalendar& calendar,
+                             int user);
+    // Tests put a failing or counting query here.
+    void set_query(Query query) { m_query = std::move(query); }
+
+    const OmCalendar& get_calendar() const { return m_calendar; }
+    const OmDateSlot& get_day_slot() const { return m_daySlot; }
+
+    static constexpr int C_CurrentTimeId = -110;
+
+Q_SIGNALS:
+    void id_selected(const OmIdList& selected);
+    void id_triggered(const OmIdList& selected);
+
+public Q_SLOTS:
+    void selection_changed();
+    void item_triggered(QTreeWidgetItem* item, int column);
+
+private:
+    OmCalendar m_calendar;
+    OmDateSlot m_daySlot;
+    long m_lastUpdate = -1;
+    bool m_skipFill = false;
+    // The stamps of the calendar on show are those of a query that worked.
+    bool m_queryFailed = false;
+    Query m_query;
+};

@@ -1,0 +1,71 @@
+#include "ririzqtdata.h"
+
+#include "AppDaziruRudiz/ririz/ririzdisplay.h"
+#include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "LibGui/qt/framework/omqtutils.h"
+
+#include <QFile>
+
+#include <mutex>
+#include <vector>
+
+// Outside an unnamed namespace: the macro declares the resource's
+// initialiser where it is used.
+static void init_resources()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(appdazirurudiz_images); });
+}
+
+RirizQtData& RirizQtData::instance()
+{
+    static RirizQtData data;
+    return data;
+}
+
+void RirizQtData::install_images()
+{
+    init_resources();
+    RirizDisplay::set_images({"Object",           "Journal",         "Person",
+                              "Address",          "Place",           "Todo",
+                              "TodoOther",        "TodoDone",        "TodoOtherDone",
+                              "TodoPend",         "TodoOtherPend",   "Appointment",
+                              "AppointmentOther", "AppointmentDone", "AppointmentOtherDone",
+                              "TimeSpent",        "TimeAvail",       "TimePlanned",
+                              "TimePredicted",    "BaselineNone",    "BaselineGood",
+                              "BaselineMarg",     "BaselinePoor",    "BaselineProg"});
+}
+
+QIcon RirizQtData::get_icon(const std::string& name) const
+{
+    if (name.empty()) {
+        return QIcon();
+    }
+    auto found = m_icons.find(name);
+    if (found != m_icons.end()) {
+        return found->second;
+    }
+    init_resources();
+    const QString path = name[0] == ':' ? QString::fromStdString(name)
+                                        : QStringLiteral(":/AppDaziruRudiz/images/32/") +
+                                              QString::fromStdString(name) + QStringLiteral(".png");
+    QIcon icon = QFile::exists(path) ? QIcon(path) : QIcon();
+    m_icons.emplace(name, icon);
+    return icon;
+}
+
+QIcon RirizQtData::get_icon(const RirizEntry& entry, bool derived, bool plain, bool inactive,
+                            int user) const
+{
+    const char type = derived ? entry.get_derived_entrytype() : entry.get_entrytype();
+    if (plain || (type != 'T' && type != 'A')) {
+        return get_icon(RirizDisplay::get_image(type));
+    }
+    // An occurrence other than the active one draws as a pending task.
+    return get_icon(RirizDisplay::get_image(entry, user, inactive ? 1 : -1));
+}
+
+QColor RirizQtData::get_colour(const RirizEntry& entry, bool history, const OmDateSlot& slot) const
+{
+    return OmQtUtils::to_qcolor(RirizDisplay::get_colour(entry, history, slot));
+}

@@ -1,0 +1,52 @@
+// The task tree of the planner: one row per entry of a project with a
+// chosen list of display columns. Every fill rebuilds the rows from the
+// project, keeps expansion and selection, and fills the children of a row
+// only while it is expanded. Rows the program opened to reveal a selection
+// are remembered apart from those the user opened.
+#pragma once
+
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "LibObject/object/omidlist.h"
+
+#include <iosfwd>
+#include <vector>
+
+class RirizEntry;
+class RirizQtData;
+class Zizev;
+
+class RirizTreeQt : public OmTreeWidgetQt
+{
+    Q_OBJECT
+public:
+    explicit RirizTreeQt(QWidget* parent = nullptr);
+    ~RirizTreeQt() override;
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    void set_defaults(bool all);
+
+    // Appends a display column number (0 to 8); with clear the list is
+    // emptied first.
+    void add_column(int column, bool clear);
+    void setup_columns();
+    // selected, when given, replaces the selection before the rows are built.
+    int fill_tree(const Zizev& ririz, const RirizQtData& data, const OmIdList* selected);
+    int fill_tree_item(const RirizEntry& entry, QTreeWidgetItem* parent, const Zizev& ririz,
+                       const RirizQtData& data);
+    // Takes effect at the next fill.
+    void set_system_expanded(const OmId& id, bool expand);
+    // system_only: closes only the rows the program opened; else every row.
+    void clear_expanded(bool system_only);
+    void set_scroll_selected() { m_scrollSelected = true; }
+
+    const std::vector<int>& get_columns() const { return m_column; }
+    const OmIdList& get_system_expanded() const { return m_systemExpanded; }
+
+Q_SIGNALS:
+    // After the user expanded a row (queued): the owner fills the tree again.
+    void refreshDisplay();
+
+private:
+    bool m_scrollSelected = false;
+    OmIdList m_systemExpanded;
+    std::vector<int> m_column;
+};

@@ -1,0 +1,242 @@
+#include "viewsfixture.h"
+
+#include "AppDaziruRudiz/qt/dayviewqt.h"
+#include "LibDate/calendar/omcalendarentry.h"
+#include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
+
+#include <QSignalSpy>
+
+#include <algorithm>
+
+namespace
+{
+
+class DayViewTest : public ViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewsFixture::SetUp();
+        build_project();
+        m_calendar = std::make_unique<OmCalendarMgrQt>();
+        m_calendar->set_date(pdate(2027, 1, 4));
+        m_view = std::make_unique<DayViewQt>();
+        m_view->resize(700, 400);
+        m_view->set_query(
+            [this](const Zizev& p, const OmDateSlot& days, OmCalendar& cal, int user) {
+                ++m_queries;
+                if (m_fail) {
+                    return omwarning(OmErrC_InvalidValue, OMLOC, "the query failed");
+                }
+                if (!m_items.empty()) {
+                    cal.remove_all();
+                    for (const OmCalendarEntry& e : m_items) {
+                        cal.add_entry(new OmCalendarEntry(e));
+                    }
+                    return static_cast<int>(OmErrC_ok);
+                }
+                return DayViewQt::project_query(p, days, cal, user);
+            });
+    }
+    int fill()
+    {
+        return m_view->fill_day_view(*m_project, *m_calendar, OmIdList(), RirizQtData::instance(),
+                                     m_ann->get_id());
+    }
+    std::vector<std::string> column(int c) const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < m_view->topLevelItemCount(); ++i) {
+            out.push_back(m_view->topLevelItem(i)->text(c).toStdString());
+        }
+        return out;
+    }
+    static OmCalendarEntry item(int id, int seq, int type, int grouping, const std::string& text,
+                                const OmDate& start, const OmDate& end)
+    {
+        return OmCalendarEntry(OmId(id, seq, -1), type, grouping, std::string(), text,
+                               std::string(), OmDateSlot(start, end));
+    }
+    std::unique_ptr<OmCalendarMgrQt> m_calendar;
+    std::unique_ptr<DayViewQt> m_view;
+    std::vector<OmCalendarEntry> m_items;
+    int m_queries = 0;
+    bool m_fail = false;
+};
+
+TEST_F(DayViewTest, QueriesOnlyWhenSomethingChanged)
+{
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(m_queries, 1);
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(m_queries, 1) << "the second fill only moves the current-time line";
+
+    set_now(pdate(2027, 1, 4, 11));
+    ASSERT_EQ(fill(), OmErrC_ok);
+    bool moved = false;
+    for (int i = 0; i < m_view->get_calendar().get_nentries(); ++i) {
+        const OmCalendarEntry* e = m_view->get_calendar().get_entry_no(i);
+        if (e->get_data_type() == 'n') {
+            EXPECT_EQ(e->get_time().m_start, pdate(2027, 1, 4, 11));
+            moved = true;
+        }
+    }
+    EXPECT_TRUE(moved);
+
+    add_entry(*m_project, nullptr, 'T', "New");
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(m_queries, 2) << "the project changed";
+    m_calendar->set_date(pdate(2027, 1, 5));
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(m_queries, 3) << "other days";
+}
+
+TEST_F(DayViewTest, FailedQueryIsTriedAgain)
+{
+    m_fail = true;
+    EXPECT_TRUE(isomwarn(fill()));
+    EXPECT_EQ(m_queries, 1);
+    m_fail = false;
+    m_items = {
+        item(m_beta->get_id(), 1, 'p', 7, "Beta", pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10))};
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(m_queries, 2) << "no change since, but the rows on show were never queried";
+    EXPECT_EQ(column(1), std::vector<std::string>{"Beta"});
+}
+
+TEST_F(DayViewTest, TimeTexts)
+{
+    const OmDate d9 = pdate(2027, 1, 4, 9);
+    const OmDate d10 = pdate(2027, 1, 4, 10);
+    m_items = {item(1, 1, 'p', 1, "inside", d9, d10),
+               item(2, 1, 'p', 2, "from before", pdate(2027, 1, 3, 20), d10),
+               item(3, 1, 'p', 3, "past the end", d9, pdate(2027, 1, 5, 2)),
+               item(4, 1, 'p', 4, "a point", d10, d10)};
+    const std::string t9 = d9.to_string("%t");
+    const std::string t10 = d10.to_string("%t");
+    struct Case {
+        int width;
+        std::vector<std::string> times;
+    };
+    const Case cases[] = {
+        {600, {"... - " + t10, t9 + " - " + t10, t9 + " - ...", t10}},
+        {599, {"...", t9, t9, t10}},
+    };
+    m_project->edit_settings().set_daysortorder(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        m_view->resize(c.width, 300);
+        m_calendar->set_date(c.width == 600 ? pdate(2027, 1, 4) : pdate(2027, 1, 4, 1));
+        ASSERT_EQ(fill(), OmErrC_ok);
+        EXPECT_EQ(column(0), c.times);
+    }
+}
+
+TEST_F(DayViewTest, GroupedOrTimeOrder)
+{
+    m_items = {item(1, 1, 'p', 5, "g5 at 9", pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10)),
+               item(2, 1, 'p', 3, "g3 at 11", pdate(2027, 1, 4, 11), pdate(2027, 1, 4, 12)),
+               item(3, 1, 'p', 200, "g200 at 8", pdate(2027, 1, 4, 8), pdate(2027, 1, 4, 9)),
+               item(4, 1, 'p', 3, "g3 at 10", pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 11))};
+    m_project->edit_settings().set_daysortorder(0);
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"g3 at 10", "g3 at 11", "g5 at 9"}));
+    m_project->edit_settings().set_daysortorder(2);
+    m_calendar->set_date(pdate(2027, 1, 4, 2));
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(column(1),
+              (std::vector<std::string>{"g200 at 8", "g5 at 9", "g3 at 10", "g3 at 11"}));
+}
+
+TEST_F(DayViewTest, ColoursByKind)
+{
+    const OmDate a = pdate(2027, 1, 4, 9);
+    const OmDate b = pdate(2027, 1, 4, 10);
+    m_items = {item(m_beta->get_id(), 1, 's', 1, "session", a, b),
+               item(m_beta->get_id(), 2, 'p', 2, "plan", a, b),
+               item(m_beta->get_id(), 3, 'r', 3, "predicted", a, b),
+               item(DayViewQt::C_CurrentTimeId, -1, 'n', 4, "Current Time", a, a),
+               item(-1, -1, 'd', 5, "hours", a, b),
+               item(9999, -1, 'X', 6, "nobody", a, b),
+               item(m_meeting->get_id(), -1, 'A', 7, "meeting", a, b)};
+    ASSERT_EQ(fill(), OmErrC_ok);
+    const QColor meeting =
+        OmQtUtils::to_qcolor(RirizDisplay::get_colour(*m_meeting, true, m_view->get_day_slot()));
+    const QColor expected[] = {QColor(210, 210, 210),
+                               QColor(240, 255, 240),
+                               QColor(240, 255, 240),
+                               QColor(255, 255, 0),
+                               QColor(200, 200, 255),
+                               QColor(255, 255, 255),
+                               meeting};
+    ASSERT_EQ(m_view->topLevelItemCount(), 7);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        QTreeWidgetItem* row = m_view->topLevelItem(i);
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(row->background(c).color(), expected[i]);
+            EXPECT_EQ(row->foreground(c).color(), OmQtUtils::get_foreground(expected[i]));
+        }
+    }
+}
+
+TEST_F(DayViewTest, HeaderAndSelection)
+{
+    m_items = {
+        item(m_beta->get_id(), 1, 'p', 1, "Beta 1", pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10)),
+        item(m_beta->get_id(), 2, 'p', 2, "Beta 2", pdate(2027, 1, 4, 11), pdate(2027, 1, 4, 12))};
+    ASSERT_EQ(fill(), OmErrC_ok);
+    const std::string day = pdate(2027, 1, 4).to_string("%a %E");
+    EXPECT_EQ(m_view->headerItem()->text(1).toStdString(), day);
+    m_project->edit_settings().enable_feature(Zizev::C_FeatureMultiUser, true);
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(m_view->headerItem()->text(1).toStdString(), day + ": ann");
+
+    QSignalSpy selected(m_view.get(), &DayViewQt::id_selected);
+    OmIdList ids;
+    ids.add(m_beta->get_id(), 2, 7); // another view's group
+    m_view->set_selected(ids);
+    EXPECT_FALSE(m_view->topLevelItem(0)->isSelected());
+    EXPECT_TRUE(m_view->topLevelItem(1)->isSelected());
+    EXPECT_EQ(selected.count(), 0) << "mirroring emits nothing";
+
+    // A click here is not undone by the next fill.
+    m_view->selection_changed();
+    EXPECT_EQ(selected.count(), 1);
+    const int before = m_queries;
+    add_entry(*m_project, nullptr, 'T', "Changed");
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(m_queries, before) << "the fill after a selection here is skipped";
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(m_queries, before + 1);
+}
+
+TEST_F(DayViewTest, ProjectRowsAndScreenshot)
+{
+    const int ann = m_ann->get_id();
+    m_beta->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 11)),
+                                           ann);
+    m_a1->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 1, 4, 13), pdate(2027, 1, 4, 15)),
+                                         ann);
+    m_a2->edit_spent().add_session(pdate(2027, 1, 4, 7), hours(1.5), ann);
+    m_meeting->edit_etime().set_orig_date(
+        OmDateSlot(pdate(2027, 1, 4, 11, 30), pdate(2027, 1, 4, 12, 30)));
+    m_meeting->edit_etime().set_calc_date(
+        OmDateSlot(pdate(2027, 1, 4, 11, 30), pdate(2027, 1, 4, 12, 30)));
+    m_project->edit_settings().set_daysortorder(2);
+    ASSERT_EQ(fill(), OmErrC_ok);
+    const std::vector<std::string> summaries = column(1);
+    for (const char* want :
+         {"Beta", "A1 &lt;b&gt;draft&lt;/b&gt;", "A2 review", "Meeting", "Current Time"}) {
+        EXPECT_NE(std::find(summaries.begin(), summaries.end(), want), summaries.end()) << want;
+    }
+    EXPECT_EQ(std::find(summaries.begin(), summaries.end(), "A1 <b>draft</b>"), summaries.end())
+        << "a title never becomes markup";
+    m_view->resize(720, 320);
+    m_view->show();
+    shoot(*m_view, "dayview");
+    m_view->hide();
+}
+
+} // namespace
