@@ -29,6 +29,8 @@ bool real(const OmDate& date)
 
 } // namespace
 
+const std::string Timesheet::C_Operation = "Timesheet";
+
 TimesheetRow::TimesheetRow(const OmId& id, int ndays)
     : m_id(id), m_value(static_cast<std::size_t>(std::max(ndays, 0)), OmDuration(0)),
       m_updated(m_value), m_children(m_value)
@@ -215,13 +217,20 @@ int Timesheet::submit(Zizev& ririz)
                row.m_updated[i] != row.m_value[i];
     };
     const int ndays = get_ndays();
+    // The sessions as they were, to put back when an addition fails.
+    std::vector<std::pair<RirizEntry*, OmDateSet>> before;
     for (const TimesheetRow* row : m_row) {
         RirizEntry* entry = ririz.get_entry_id(row->m_id.m_id);
         if (entry == nullptr) {
             continue;
         }
+        bool saved = false;
         for (int i = 0; i < ndays; ++i) {
             if (changed(*row, i)) {
+                if (!saved) {
+                    before.emplace_back(entry, entry->get_spent().get_session());
+                    saved = true;
+                }
                 entry->edit_spent().edit_session().subtract(m_day[i], m_user);
             }
         }
@@ -244,11 +253,16 @@ int Timesheet::submit(Zizev& ririz)
             const int r =
                 entry->edit_spent().add_session(m_day[i].m_start, OmDuration(own), m_user);
             if (isomwarn(r)) {
+                for (auto& saved : before) {
+                    saved.first->edit_spent().edit_session() = saved.second;
+                }
                 omsysinfo_append(OMLOC);
                 return r;
             }
         }
     }
+    // One step of the journal and the undo list.
+    OM_PROPAGATE(ririz.complete_operation(C_Operation));
     return OmErrC_ok;
 }
 

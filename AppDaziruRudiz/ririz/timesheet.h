@@ -12,6 +12,7 @@
 #include "timesheetrow.h"
 
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 class Zizev;
@@ -47,6 +48,9 @@ public:
     const TimesheetRow* get_row_no(int i) const;
 
     std::ostream& dump(std::ostream& os, int indent) const override;
+
+    // The operation a submission completes.
+    static const std::string C_Operation;
 
 private:
     int m_user = -1;
