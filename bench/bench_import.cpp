@@ -33,18 +33,20 @@ std::unique_ptr<Zizev> open_project(int& spec)
 }
 
 // Rows keyed prefix + number; every tenth is a parent of the nine after it.
-std::string csv_rows(const std::string& prefix, int count)
+// With sessions, each row books half an hour: placing it walks the
+// resource's other time (the spent-time part's own cost).
+std::string csv_rows(const std::string& prefix, int count, bool sessions)
 {
     std::string text = "Code,ObjectParent,Details,Remaining,Spent\n";
     for (int i = 0; i < count; ++i) {
         const std::string parent = i % 10 == 0 ? "" : prefix + std::to_string(i - i % 10);
-        text +=
-            prefix + std::to_string(i) + "," + parent + ",Task " + std::to_string(i) + ",2,0:30\n";
+        text += prefix + std::to_string(i) + "," + parent + ",Task " + std::to_string(i) +
+                (sessions ? ",2,0:30\n" : ",2,\n");
     }
     return text;
 }
 
-void run_import(benchmark::State& state, bool update)
+void run_import(benchmark::State& state, bool update, bool sessions = true)
 {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -58,11 +60,11 @@ void run_import(benchmark::State& state, bool update)
         std::string log;
         {
             // The project of the same size, made by an import of its own.
-            std::istringstream first(csv_rows("K", n));
+            std::istringstream first(csv_rows("K", n, false));
             definition.import_rows(*project, first, log);
         }
         log.clear();
-        std::istringstream rows(csv_rows(update ? "K" : "N", n));
+        std::istringstream rows(csv_rows(update ? "K" : "N", n, sessions));
         state.ResumeTiming();
         definition.import_rows(*project, rows, log);
         benchmark::DoNotOptimize(log.size());
@@ -86,6 +88,26 @@ void BM_ImportUpdateRows(benchmark::State& state)
     run_import(state, true);
 }
 BENCHMARK(BM_ImportUpdateRows)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportNewRowsNoSessions(benchmark::State& state)
+{
+    run_import(state, false, false);
+}
+BENCHMARK(BM_ImportNewRowsNoSessions)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ImportUpdateRowsNoSessions(benchmark::State& state)
+{
+    run_import(state, true, false);
+}
+BENCHMARK(BM_ImportUpdateRowsNoSessions)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 // Tasks of one resource with sessions over the coming two months.
 std::unique_ptr<Zizev> sheet_project(int count, int& who)
