@@ -4,11 +4,13 @@
 #include "RovOzazo/ririz/omririzregister.h"
 #include "daytype.h"
 #include "daytypeentry.h"
+#include "importtasks.h"
 #include "journalcheck.h"
 #include "resource.h"
 #include "resourcecalendar.h"
 #include "resourcecalentry.h"
 #include "ririzentry.h"
+#include "ririzimport.h"
 #include "ririzquery.h"
 #include "timetype.h"
 #include "zizev.h"
@@ -27,5 +29,7 @@ void om_planner_register_classes()
         index.add<DayType>("DayType");
         index.add<ResourceCalEntry>("ResourceCalEntry");
         index.add<ResourceCalendar>("ResourceCalendar");
+        index.add<ImportTasks>("ImportTasks");
+        index.add<RirizImport>("RirizImport");
     });
 }

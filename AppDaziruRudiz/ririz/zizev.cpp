@@ -75,6 +75,7 @@ Zizev& Zizev::operator=(const Zizev& other)
         ZaZorad::operator=(other);
         m_calendar = other.m_calendar;
         m_settings = other.m_settings;
+        m_import = other.m_import;
         m_sessionId = other.m_sessionId;
     }
     return *this;
@@ -88,7 +89,8 @@ Zizev::~Zizev()
 bool Zizev::operator==(const Zizev& other) const
 {
     return ZaZorad::operator==(other) && m_calendar == other.m_calendar &&
-           m_settings == other.m_settings && m_sessionId == other.m_sessionId;
+           m_settings == other.m_settings && m_import == other.m_import &&
+           m_sessionId == other.m_sessionId;
 }
 
 void Zizev::set_defaults(bool full)
@@ -100,6 +102,7 @@ void Zizev::set_defaults(bool full)
     register_project_containers();
     m_calendar.set_defaults(true);
     m_settings.set_defaults(true);
+    m_import.clear();
     m_sessionId = -1;
     m_delayedRange.clear();
     m_userData = true;
@@ -221,6 +224,8 @@ int Zizev::serialise(std::istream* in, std::ostream* out, const std::string& tag
     OM_PROPAGATE(serialise_object(in, out, tag, "calendar", calendar));
     OmSrlValue<bool> user(m_userData, -1);
     OM_PROPAGATE(serialise_value(in, out, tag, "userData", user));
+    OmSrlObject<RirizImport> imports(m_import, version);
+    OM_PROPAGATE(serialise_object(in, out, tag, "ririzImport", imports));
     const int r = ZaZorad::serialise(in, out, "D", version);
     if (isomerr(r)) {
         omsysinfo_append(OMLOC);

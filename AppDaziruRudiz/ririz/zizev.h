@@ -8,6 +8,7 @@
 #include "LibDatabase/db/objects/omdbcontainer.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "resourcecalendar.h"
+#include "ririzimport.h"
 #include "ririzsettings.h"
 
 #include <cstdint>
@@ -135,6 +136,10 @@ public:
     static constexpr std::int64_t C_FeatureJournal = 2;
     static constexpr std::int64_t C_FeatureMultiUser = 4;
 
+    // The stored CSV import definitions.
+    RirizImport& get_importmgr() { return m_import; }
+    const RirizImport& get_importmgr() const { return m_import; }
+
     const RirizSettings& get_settings() const { return m_settings; }
     RirizSettings& edit_settings() { return m_settings; }
 
@@ -243,6 +248,7 @@ private:
     OmDBContainer<TimeType> m_timeTypes;
     ResourceCalendar m_calendar;
     RirizSettings m_settings;
+    RirizImport m_import;
     int m_sessionId = -1;
     bool m_backgroundCopy = false;
     std::map<int, OmDate> m_delayedRange;

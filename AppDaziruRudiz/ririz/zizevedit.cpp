@@ -172,6 +172,7 @@ int Zizev::remap_id(int old_id, int new_id)
 {
     // The module managers of the ririz base hold no project references.
     OM_PROPAGATE(OmDBObject::remap_id(old_id, new_id));
+    m_import.remap_id(old_id, new_id);
     return OmErrC_ok;
 }
 

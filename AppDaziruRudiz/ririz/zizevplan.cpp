@@ -154,8 +154,8 @@ int Zizev::move_plan(int entryId, int seq, bool up, const OmCalendar& calendar)
     OmDateSet free;
     OM_PROPAGATE(
         get_free_time(free, m_settings.get_lookahead_date(true), entryId, false, OmDuration()));
-    OmDateSlot t1(OmDate(OmDate::E_InitBlank));
-    OmDateSlot t2(OmDate(OmDate::E_InitBlank));
+    OmDateSlot t1{OmDate(OmDate::E_InitBlank)};
+    OmDateSlot t2{OmDate(OmDate::E_InitBlank)};
     bool haveT1 = false;
     bool haveT2 = false;
     for (int i = 0; i < free.size(); ++i) {
@@ -193,7 +193,7 @@ int Zizev::move_plan(int entryId, int seq, bool up, const OmCalendar& calendar)
             planned.add(second, id);
         }
     };
-    const OmDateSlot none(OmDate(OmDate::E_InitBlank));
+    const OmDateSlot none{OmDate(OmDate::E_InitBlank)};
     if (haveT1 && t1.m_end - t1.m_start > OmDuration()) {
         replace(*entry, index, t1, none, block.m_id);
         return OmErrC_ok;

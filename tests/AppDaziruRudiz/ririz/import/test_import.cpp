@@ -1,0 +1,399 @@
+// CSV task import: stored definitions and their list, a whole run against
+// golden files, the row rules, and the run's refusals.
+#include "AppDaziruRudiz/ririz/entrydue.h"
+#include "AppDaziruRudiz/ririz/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entryspent.h"
+#include "AppDaziruRudiz/ririz/importtasks.h"
+#include "AppDaziruRudiz/ririz/ririzimport.h"
+#include "LibCore/application/omscreenhooks.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "tests/AppDaziruRudiz/ririz/plannertest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace
+{
+
+constexpr int C_Version = 15;
+
+class ImportTest : public PlannerFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlannerFixture::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        // With a file, so operations reach the undo list.
+        m_project = std::make_unique<Zizev>();
+        ASSERT_EQ(m_project->load(path("plan.omp"), true, "", false, false, false), OmErrC_ok)
+            << last_raised().text;
+        ASSERT_EQ(m_project->set_spec_source(
+                      "Task",
+                      "inherits Default;\n$<Code> = init(\"\");\n$<Owner> = init(\"\");\n"
+                      "$[Sub] = ${Task}[];\n",
+                      true),
+                  OmErrC_ok)
+            << last_raised().text;
+        m_spec = m_project->get_objectspec_id_for_name("Task");
+        ASSERT_GE(m_spec, 0);
+        m_def.set_name("Weekly");
+        m_def.set_file(path("tasks.csv"));
+        m_def.set_entry(m_project->get_id());
+        m_def.set_spec(m_spec);
+        m_def.set_preclose(false);
+        m_def.mark_local();
+        om_screen_hooks().question = [this](const std::string&, const std::string& text) {
+            m_asked.push_back(text);
+            return m_answer;
+        };
+    }
+    void TearDown() override
+    {
+        om_reset_screen_hooks();
+        if (m_project) {
+            m_project->set_filename("");
+        }
+        m_project.reset();
+        PlannerFixture::TearDown();
+    }
+    std::string path(const std::string& name) const
+    {
+        return m_dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+    void write_csv(const std::string& text, const std::string& name = "tasks.csv") const
+    {
+        std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    static std::string read_file(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string log_text() const
+    {
+        std::string text = read_file(m_def.get_file() + ".omlog");
+        // The folder differs per run.
+        const std::string folder = m_dir.path().toStdString();
+        for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder)) {
+            text.replace(at, folder.size(), "DIR");
+        }
+        return text;
+    }
+    // The project's entries, depth first: key, title, depth.
+    std::string tree() const
+    {
+        std::string out;
+        for (int i = 0; i < m_project->get_nentries(); ++i) {
+            describe(m_project->get_entry_index(i), 0, out);
+        }
+        return out;
+    }
+    static void describe(RirizEntry* entry, int depth, std::string& out)
+    {
+        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') +
+               entry->get_var_value("Code", false, false) + " \"" + entry->get_summary() + "\"";
+        const std::string owner = entry->get_var_value("Owner", false, false);
+        if (!owner.empty()) {
+            out += " owner=" + owner;
+        }
+        out += "\n";
+        for (int i = 0; i < entry->get_nchildren(); ++i) {
+            describe(entry->get_child_no(i), depth + 1, out);
+        }
+    }
+    RirizEntry* by_key(const std::string& key)
+    {
+        m_def.set_header({"Code"});
+        return m_def.find_entry(*m_project, nullptr, key);
+    }
+    int run() { return m_def.import(*m_project); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Zizev> m_project;
+    int m_spec = -1;
+    ImportTasks m_def;
+    std::vector<std::string> m_asked;
+    bool m_answer = true;
+};
+
+} // namespace
+
+TEST_F(ImportTest, GoodFileBuildsTheTreeAndTheLogOfGoldenFiles)
+{
+    Resource* ann = add_resource(*m_project, "Ann");
+    omtest::copy_data("planner/import/good.csv", m_dir.path(), "tasks.csv");
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(m_asked.empty());
+    EXPECT_EQ(tree(), omtest::read_data("planner/import/good.tree"));
+    EXPECT_EQ(log_text(), omtest::read_data("planner/import/good.omlog"));
+    RirizEntry* t1 = by_key("T1");
+    ASSERT_NE(t1, nullptr);
+    // The structural column is not applied.
+    EXPECT_NE(t1->get_entrytype(), 'A');
+    EXPECT_EQ(t1->get_spent().get_session().query_range(
+                  OmDateSlot(pdate(2027, 1, 4), pdate(2027, 1, 5)), ann->get_id()),
+              hours(1.5));
+    EXPECT_EQ(m_project->get_undo_operation(), ImportTasks::C_Operation);
+}
+
+TEST_F(ImportTest, DefinitionsAreStoredWithTheProject)
+{
+    ImportTasks other = m_def;
+    other.set_name("Other");
+    other.set_cleartime(true);
+    m_project->get_importmgr().save(m_def, -1);
+    m_project->get_importmgr().save(other, -1);
+    ASSERT_EQ(m_project->save(true, true, true), OmErrC_ok) << last_raised().text;
+    Zizev again;
+    ASSERT_EQ(again.load(path("plan.omp"), false, "", true, false, false), OmErrC_ok)
+        << last_raised().text;
+    EXPECT_EQ(again.get_importmgr(), m_project->get_importmgr());
+    ASSERT_EQ(again.get_importmgr().size(), 2);
+    EXPECT_TRUE(again.get_importmgr().get_taskimport_index(1)->get_cleartime());
+    // A changed id follows into the definitions.
+    ASSERT_EQ(again.remap_id(m_spec, 4242), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(again.get_importmgr().get_taskimport_index(0)->get_spec(), 4242);
+    again.set_filename("");
+}
+
+TEST_F(ImportTest, UpdateByKeyChangesTheFoundEntriesAndMovesThem)
+{
+    omtest::copy_data("planner/import/good.csv", m_dir.path(), "tasks.csv");
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    write_csv("Code,ObjectParent,Details,Owner\n"
+              "T2,P1,Test again,y\n"
+              "T3,P1,Deep,\n");
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(tree(), "P1 \"Phase one\"\n"
+                      "  T1 \"Write, review\" owner=line one\nline two\n"
+                      "  T3 \"Deep\"\n"
+                      "T2 \"Test again\" owner=y\n");
+    // T2 is at the top level, which is never moved; T3 was.
+    const std::string log = log_text();
+    EXPECT_NE(log.find("- Found child tag Sub for P1 which has spec Task\n"), std::string::npos)
+        << log;
+
+    // With updates off a known key changes nothing.
+    m_def.set_update(false);
+    write_csv("Code,Details\nT2,Other\n");
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(by_key("T2")->get_summary(), "Test again");
+    EXPECT_EQ(log_text(), "Opening DIR/tasks.csv\n" + std::string(52, '-') +
+                              "\nCode = \"T2\"\nDetails = \"Other\"\n- Found entry to update.\n");
+}
+
+TEST_F(ImportTest, FailuresTable)
+{
+    struct Case {
+        const char* note;
+        std::string csv;
+        int spec; // -2: the fixture's
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", -2, "Row 1: There are no columns in the CSV file."},
+        {"no such spec", "Code\nA\n", 99999, "Could not locate that object spec."},
+        {"key is no variable", "Name\nA\n", -2,
+         "Row 1: Cannot find the Name variable in that spec."},
+        {"short row", "Code,Details\nA,a\nB\n", -2,
+         "Row 3: Number of columns does not match Row 1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        write_csv(c.csv);
+        m_def.set_spec(c.spec == -2 ? m_spec : c.spec);
+        const int r = run();
+        EXPECT_TRUE(isomwarn(r));
+        EXPECT_EQ(last_raised().text, c.message);
+    }
+    m_def.set_spec(m_spec);
+    m_def.set_entry(-1);
+    EXPECT_TRUE(isomwarn(run()));
+    EXPECT_EQ(last_raised().text, "Could not locate the entry to import to.");
+    m_def.set_entry(m_project->get_id());
+    m_def.set_file(path("missing.csv"));
+    EXPECT_TRUE(isomwarn(run()));
+    EXPECT_EQ(last_raised().text, "Could not open the file " + path("missing.csv"));
+}
+
+TEST_F(ImportTest, BadHeaderClearsNothingAndAFailedRunIsUndoneInOneStep)
+{
+    RirizEntry* kept = add_entry(*m_project, nullptr, 'T', "Kept");
+    kept->edit_spent().add_session(pdate(2027, 1, 3, 8), hours(2), -1);
+    const OmDuration before = kept->get_spent().get_session().duration();
+    ASSERT_GT(before.get_seconds(), 0);
+    m_def.set_cleartime(true);
+    write_csv("Nothing\nA\n");
+    EXPECT_TRUE(isomwarn(run()));
+    EXPECT_EQ(kept->get_spent().get_session().duration(), before);
+
+    // Rows before the bad one were applied, the sessions were cleared: one
+    // undo step takes it all back.
+    ASSERT_EQ(m_project->complete_operation("Setup"), OmErrC_ok);
+    write_csv("Code,Details\nA,a\nB,b\nC\n");
+    EXPECT_TRUE(isomwarn(run()));
+    EXPECT_NE(by_key("B"), nullptr);
+    EXPECT_EQ(m_project->get_undo_operation(), ImportTasks::C_Operation);
+    ASSERT_EQ(m_project->undo(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(by_key("A"), nullptr);
+    EXPECT_EQ(by_key("B"), nullptr);
+    RirizEntry* again = m_project->get_entry_id(kept->get_id());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->get_spent().get_session().duration(), before);
+}
+
+TEST_F(ImportTest, ForeignOrScriptedRunsAskFirstAndTheLogFollowsNoLink)
+{
+    write_csv("Code\nA\n");
+    m_def.set_origin("another machine");
+    m_answer = false;
+    EXPECT_TRUE(isomwarn(run()));
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_NE(m_asked[0].find(m_def.get_file() + ".omlog"), std::string::npos);
+    EXPECT_EQ(m_project->get_nentries(), 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_def.get_file() + ".omlog")));
+
+    m_def.mark_local();
+    m_answer = true;
+    ASSERT_EQ(m_def.import(*m_project, true), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(m_asked.size(), 2u);
+    EXPECT_NE(by_key("A"), nullptr);
+
+    const std::string victim = path("victim.txt");
+    write_csv("precious", "victim.txt");
+    QFile::remove(QString::fromStdString(m_def.get_file() + ".omlog"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(victim),
+                            QString::fromStdString(m_def.get_file() + ".omlog")));
+    EXPECT_TRUE(isomwarn(run()));
+    EXPECT_EQ(last_raised().text, "Could not open the log file " + m_def.get_file() + ".omlog");
+    EXPECT_EQ(read_file(victim), "precious");
+}
+
+TEST_F(ImportTest, RowRulesForRemainingResourcesAndSessions)
+{
+    write_csv("Code\nA\nB\nC\nD\nE\n");
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    struct Case {
+        const char* key;
+        const char* remaining;
+        double completion;
+    };
+    const std::vector<Case> cases = {{"A", "2", 75.0},
+                                     {"B", "0", 100.0},
+                                     {"C", "10", 0.0},
+                                     {"D", "", 100.0},
+                                     {"E", "1.5", 81.25}};
+    std::string csv = "Code,Remaining,Resource\n";
+    for (const Case& c : cases) {
+        by_key(c.key)->edit_due().set_duration_orig(hours(8));
+        csv += std::string(c.key) + "," + c.remaining + ",Bob\n";
+    }
+    write_csv(csv);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_DOUBLE_EQ(by_key(c.key)->get_due().get_completion_orig(), c.completion);
+    }
+    // One resource made for the name however many rows give it; an empty
+    // name makes none.
+    int bobs = 0;
+    for (int i = 0; i < m_project->get_nresources(); ++i) {
+        bobs += m_project->get_resource_by_index(i)->get_username() == "Bob" ? 1 : 0;
+    }
+    EXPECT_EQ(bobs, 1);
+    const int resources = m_project->get_nresources();
+    write_csv("Code,Resource,Spent\nA,,2:00\nB,,-\n");
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(m_project->get_nresources(), resources);
+    EXPECT_EQ(by_key("A")->get_spent().get_session().duration(), hours(2));
+    EXPECT_EQ(by_key("B")->get_spent().get_session().size(), 0);
+}
+
+TEST(ImportTasksRecord, DefinitionsRoundTripThroughTheirText)
+{
+    om_planner_register_classes();
+    std::mt19937 random(42);
+    const std::string alphabet = "ab ,;\"\\\n\t{}=%-_.0";
+    for (int round = 0; round < 200; ++round) {
+        RirizImport list;
+        const int n = static_cast<int>(random() % 4);
+        for (int i = 0; i < n; ++i) {
+            ImportTasks def;
+            std::string name;
+            for (int k = static_cast<int>(random() % 12); k > 0; --k) {
+                name += alphabet[random() % alphabet.size()];
+            }
+            def.set_name(name);
+            def.set_file("/tmp/" + name + ".csv");
+            def.set_entry(static_cast<int>(random() % 1000) - 1);
+            def.set_spec(static_cast<int>(random() % 1000) - 1);
+            def.set_update(random() % 2 == 0);
+            def.set_details(random() % 2 == 0);
+            def.set_updateremaining(random() % 2 == 0);
+            def.set_preclose(random() % 2 == 0);
+            def.set_cleartime(random() % 2 == 0);
+            ASSERT_EQ(list.save(def, -1), OmErrC_ok);
+            if (random() % 2 == 0) {
+                list.get_taskimport_index(i)->set_origin("");
+            }
+        }
+        std::string text;
+        ASSERT_EQ(list.object_to_string(text, C_Version), OmErrC_ok);
+        OmObject* made = nullptr;
+        ASSERT_EQ(OmObject::object_from_string(text, made, C_Version), OmErrC_ok) << text;
+        std::unique_ptr<OmObject> owned(made);
+        auto* back = dynamic_cast<RirizImport*>(made);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(*back, list) << text;
+    }
+}
+
+TEST(ImportTasksRecord, ListOperations)
+{
+    om_planner_register_classes();
+    RirizImport list;
+    const auto named = [](const char* name, int entry, int spec) {
+        ImportTasks def;
+        def.set_name(name);
+        def.set_entry(entry);
+        def.set_spec(spec);
+        return def;
+    };
+    list.save(named("a", 7, 3), -1);
+    list.save(named("b", 5, 7), -1);
+    list.save(named("c", 1, 1), -1);
+    EXPECT_EQ(list.size(), 3);
+    list.save(named("B", 5, 7), 1);
+    EXPECT_EQ(list.size(), 3);
+    EXPECT_EQ(list.get_taskimport_index(1)->get_name(), "B");
+    list.save(named("a", 0, 0), 3);
+    EXPECT_EQ(list.size(), 4);
+    EXPECT_EQ(list.get_taskimport_name("a"), list.get_taskimport_index(0));
+    EXPECT_EQ(list.get_taskimport_index(-1), nullptr);
+    EXPECT_EQ(list.get_taskimport_index(4), nullptr);
+    list.remap_id(7, 12);
+    EXPECT_EQ(list.get_taskimport_index(0)->get_entry(), 12);
+    EXPECT_EQ(list.get_taskimport_index(1)->get_spec(), 12);
+    EXPECT_EQ(list.get_taskimport_index(1)->get_entry(), 5);
+    list.delete_import(5);
+    EXPECT_EQ(list.size(), 4);
+    list.delete_import(0);
+    ASSERT_EQ(list.size(), 3);
+    const OmIdString rows = list.get_tasktimports();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.get_row_id(0), OmId(0, -1, -1));
+    EXPECT_EQ(rows.get_row_name(0), "B");
+    EXPECT_EQ(rows.get_row_id(2), OmId(2, -1, -1));
+    // A list saved on this machine runs without asking.
+    EXPECT_TRUE(list.get_taskimport_index(0)->is_local());
+}
