@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-class OmDTransaction;
 class ZaZorad;
 
 class OmFinanceQuery : public OmQuery
@@ -70,6 +69,12 @@ public:
     static const std::string C_BudgetIncome;
     static const std::string C_BudgetName;
 
+protected:
+    // The accounts and budgets are those of the book's finance data, in its
+    // order, which is the database's: no walk over every object.
+    bool gather_kind(const OmDatabase& db, const std::string& kind,
+                     std::vector<OmDBObject*>& out) const override;
+
 private:
     // What a total reads of one transaction, copied when the book is
     // gathered: a report asks thousands of cells, and walking these side by
@@ -84,9 +89,8 @@ private:
     };
 
     const ZaZorad* m_ririz = nullptr;
-    // Not owned: the transactions belong to the ririz's finance data.
-    OmPtrArray<OmDTransaction> m_transactions{false};
-    // The same transactions in the same order.
+    // The live transactions of the book in date order, equal dates in the
+    // order of the book.
     std::vector<Entry> m_entries;
 };
 
