@@ -38,13 +38,6 @@ bool earlier(const OmDate& a, const OmDate& b)
     return a.is_ok() && (!b.is_ok() || om_date_instant_cmp(a, b) < 0);
 }
 
-// OmDateSlot::within, inline: the ends included, blank and invalid dates
-// never within.
-bool within(const OmDateSlot& range, const OmDate& date)
-{
-    return date.is_ok() && !earlier(date, range.m_start) && !earlier(range.m_end, date);
-}
-
 std::string cell_amount(OmMoney value)
 {
     return omlocale()->to_currency(value.to_double(), std::string(), std::string());
@@ -106,33 +99,55 @@ std::ostream& OmFinanceQuery::dump(std::ostream& os, int indent) const
 void OmFinanceQuery::pre_group(const ZaZorad* ririz)
 {
     m_ririz = ririz;
-    m_entries.clear();
+    m_dates.clear();
+    m_sides.clear();
+    OmDateSlot first;
+    first.set_invalid();
+    m_firstDate = first.m_start;
     if (ririz == nullptr) {
         return;
     }
     // Straight from the book rather than from the whole-book set, which is
     // empty until the first recalculation; the same transactions either way.
+    struct Gathered {
+        OmDate date;
+        Sides sides;
+    };
+    std::vector<Gathered> gathered;
     const OmFinanceMgr& fin = ririz->finC();
     const int n = fin.get_ntransactions();
-    m_entries.reserve(static_cast<std::size_t>(n));
+    gathered.reserve(static_cast<std::size_t>(n));
     bool ordered = true;
     for (int i = 0; i < n; ++i) {
         const OmDTransaction* t = fin.get_transaction_by_index(i);
         if (t == nullptr || t->get_obj_state() == OmDBObject::E_StateDeleted) {
             continue;
         }
-        m_entries.push_back(Entry{t->get_date(), t->get_fromaccount(), t->get_toaccount(),
-                                  t->get_frombudget(), t->get_tobudget(), t->get_amount()});
-        ordered =
-            ordered && (m_entries.size() < 2 ||
-                        !earlier(m_entries.back().date, m_entries[m_entries.size() - 2].date));
+        const OmDateSlot& time = t->get_time();
+        if (time.is_ok() && !time.m_start.is_zero() &&
+            (!first.m_start.is_ok() || time < OmDateSlot(first.m_start))) {
+            first.m_start = time.m_start;
+        }
+        gathered.push_back(
+            Gathered{time.m_start, Sides{t->get_fromaccount(), t->get_toaccount(),
+                                         t->get_frombudget(), t->get_tobudget(), t->get_amount()}});
+        ordered = ordered && (gathered.size() < 2 ||
+                              !earlier(gathered.back().date, gathered[gathered.size() - 2].date));
     }
+    m_firstDate = first.m_start;
     // Books are mostly entered in date order; then nothing needs to move.
     // Otherwise the copies are sorted, not the transactions: each comparison
     // then reads two neighbouring values instead of two far-apart objects.
     if (!ordered) {
-        std::stable_sort(m_entries.begin(), m_entries.end(),
-                         [](const Entry& a, const Entry& b) { return earlier(a.date, b.date); });
+        std::stable_sort(
+            gathered.begin(), gathered.end(),
+            [](const Gathered& a, const Gathered& b) { return earlier(a.date, b.date); });
+    }
+    m_dates.reserve(gathered.size());
+    m_sides.reserve(gathered.size());
+    for (const Gathered& g : gathered) {
+        m_dates.push_back(g.date);
+        m_sides.push_back(g.sides);
     }
 }
 
@@ -174,25 +189,24 @@ OmMoney OmFinanceQuery::query_total(int account, int budget, OmDateSlot range) c
         }
         return (account < 0 || account == side_account) && (budget < 0 || budget == side_budget);
     };
-    auto i = m_entries.begin();
+    std::size_t first = 0;
+    std::size_t last = m_dates.size();
     if (!every_date) {
-        // Every entry before the first one not earlier than the start lies
-        // outside the range: a cell costs the transactions of its period.
-        i = std::partition_point(m_entries.begin(), m_entries.end(), [&range](const Entry& e) {
-            return earlier(e.date, range.m_start);
+        // The dates in the range are one run of the sorted list: from the
+        // first date not before the start to the last real date not after
+        // the end. A cell costs the transactions of its period.
+        const auto begin = m_dates.begin();
+        const auto from = std::partition_point(
+            begin, m_dates.end(), [&range](const OmDate& d) { return earlier(d, range.m_start); });
+        const auto to = std::partition_point(from, m_dates.end(), [&range](const OmDate& d) {
+            return d.is_ok() && !earlier(range.m_end, d);
         });
+        first = static_cast<std::size_t>(from - begin);
+        last = static_cast<std::size_t>(to - begin);
     }
     OmMoney total;
-    for (; i != m_entries.end(); ++i) {
-        const Entry& e = *i;
-        if (!every_date) {
-            if (earlier(range.m_end, e.date) || !e.date.is_ok()) {
-                break;
-            }
-            if (!within(range, e.date)) {
-                continue;
-            }
-        }
+    for (std::size_t i = first; i < last; ++i) {
+        const Sides& e = m_sides[i];
         // Both sides may match: money moved within one account counts zero.
         if (matches(e.fromAccount, e.fromBudget)) {
             total -= e.amount;
