@@ -374,7 +374,7 @@ BENCHMARK(BM_FinanceFind)
 
 // The summary report of every account by month over the ten years of the
 // book: one finance query, about 120 columns of 20 accounts, each cell a
-// total found by skipping to its month.
+// total over the transactions of its month, found by bisection.
 void BM_FinanceMonthlyReport(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));

@@ -93,6 +93,11 @@ protected:
     int expand_condition(const OmDatabase& db, OmQueryResult& result, int index,
                          std::vector<OmDBObject*>& objects);
     int fill_cells(const OmDatabase& db, OmQueryResult& result);
+    // The live objects of kind in the database's index order, for a kind
+    // that an application query keeps a list of; false (the default) when
+    // the database's objects must be walked to find them.
+    virtual bool gather_kind(const OmDatabase& db, const std::string& kind,
+                             std::vector<OmDBObject*>& out) const;
 
 private:
     OmDateSlot m_dateRange;
@@ -112,6 +117,12 @@ private:
     // The live objects of each kind in index order, gathered once per run:
     // binding a kind then visits only its own objects. Never copied.
     std::map<std::string, std::vector<OmDBObject*>> m_byKind;
+    // The date ranges of the qualifier texts read during a run (start and
+    // end joined by a line break): every row asks for each column's range,
+    // and the date language need read it only once. Empty between runs, so
+    // texts relative to now are read afresh by each run.
+    std::map<std::string, OmDateSlot> m_runRanges;
+    bool m_running = false;
 
     int read_statement(OmQueryParser& parser, const std::string& prefix, const std::string& kind,
                        std::vector<std::pair<std::string, std::string>>& pairs) const;

@@ -219,8 +219,16 @@ const std::vector<OmDBObject*>& OmQuery::objects_of_kind(const OmDatabase& db,
         return found->second;
     }
     std::vector<OmDBObject*>& objects = m_byKind[kind];
-    KindGatherer(db, kind, objects, true).gather_to(std::numeric_limits<std::size_t>::max());
+    if (!gather_kind(db, kind, objects)) {
+        objects.clear();
+        KindGatherer(db, kind, objects, true).gather_to(std::numeric_limits<std::size_t>::max());
+    }
     return objects;
+}
+
+bool OmQuery::gather_kind(const OmDatabase&, const std::string&, std::vector<OmDBObject*>&) const
+{
+    return false;
 }
 
 int OmQuery::run(const OmDatabase& db, OmQueryResult& result)
@@ -229,6 +237,20 @@ int OmQuery::run(const OmDatabase& db, OmQueryResult& result)
     for (const OmQueryField* field : m_field) {
         OM_PROPAGATE(result.add_field(*field));
     }
+    // The ranges read in this run are forgotten however it ends.
+    struct RunRanges {
+        OmQuery& q;
+        explicit RunRanges(OmQuery& query) : q(query)
+        {
+            q.m_runRanges.clear();
+            q.m_running = true;
+        }
+        ~RunRanges()
+        {
+            q.m_running = false;
+            q.m_runRanges.clear();
+        }
+    } ranges(*this);
     std::vector<OmDBObject*> objects;
     objects.reserve(8);
     OM_PROPAGATE(expand_condition(db, result, 0, objects));
@@ -484,8 +506,22 @@ int OmQuery::extract_qualifiers(const OmQueryCond& cond)
     const std::string start = cond.get_qualifier(OmQueryCond::C_QualStart);
     const std::string end = cond.get_qualifier(OmQueryCond::C_QualEnd);
     if (!start.empty() && !end.empty()) {
-        m_dateRange = OmDateSlot(OmDateUtils::read_date(start, nullptr, nullptr),
-                                 OmDateUtils::read_date(end, nullptr, nullptr), true);
+        const auto read = [&start, &end] {
+            return OmDateSlot(OmDateUtils::read_date(start, nullptr, nullptr),
+                              OmDateUtils::read_date(end, nullptr, nullptr), true);
+        };
+        if (m_running) {
+            std::string key = start;
+            key += '\n';
+            key += end;
+            auto found = m_runRanges.find(key);
+            if (found == m_runRanges.end()) {
+                found = m_runRanges.emplace(std::move(key), read()).first;
+            }
+            m_dateRange = found->second;
+        } else {
+            m_dateRange = read();
+        }
     } else {
         m_dateRange.set_blank();
     }

@@ -3,7 +3,9 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
+#include "LibDatabase/db/objects/omvarspec.h"
 #include "LibDatabase/db/query/omquerycond.h"
+#include "LibDate/date/omdateinstant.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
 #include "RovOzazo/ririz/zazorad.h"
@@ -29,9 +31,12 @@ const std::string OmFinanceQuery::C_BudgetName = "BudgetName";
 namespace
 {
 
-// The total query walks to the first transaction of a range in steps of
-// this many, so a cell costs the transactions of its period, not the book.
-constexpr int C_SkipBlock = 50;
+// OmDate's order (blank and invalid dates after every real one), inline:
+// a sort of the book makes millions of these comparisons.
+bool earlier(const OmDate& a, const OmDate& b)
+{
+    return a.is_ok() && (!b.is_ok() || om_date_instant_cmp(a, b) < 0);
+}
 
 std::string cell_amount(OmMoney value)
 {
@@ -94,40 +99,88 @@ std::ostream& OmFinanceQuery::dump(std::ostream& os, int indent) const
 void OmFinanceQuery::pre_group(const ZaZorad* ririz)
 {
     m_ririz = ririz;
-    m_transactions.clear();
-    m_transactions.set_managed(false);
-    m_entries.clear();
+    m_dates.clear();
+    m_sides.clear();
+    OmDateSlot first;
+    first.set_invalid();
+    m_firstDate = first.m_start;
     if (ririz == nullptr) {
         return;
     }
     // Straight from the book rather than from the whole-book set, which is
     // empty until the first recalculation; the same transactions either way.
-    std::vector<OmDTransaction*> live;
+    struct Gathered {
+        OmDate date;
+        Sides sides;
+    };
+    std::vector<Gathered> gathered;
     const OmFinanceMgr& fin = ririz->finC();
     const int n = fin.get_ntransactions();
-    live.reserve(static_cast<std::size_t>(n));
+    gathered.reserve(static_cast<std::size_t>(n));
+    bool ordered = true;
     for (int i = 0; i < n; ++i) {
-        OmDTransaction* t = fin.get_transaction_by_index(i);
-        if (t != nullptr && t->get_obj_state() != OmDBObject::E_StateDeleted) {
-            live.push_back(t);
+        const OmDTransaction* t = fin.get_transaction_by_index(i);
+        if (t == nullptr || t->get_obj_state() == OmDBObject::E_StateDeleted) {
+            continue;
         }
+        const OmDateSlot& time = t->get_time();
+        if (time.is_ok() && !time.m_start.is_zero() &&
+            (!first.m_start.is_ok() || time < OmDateSlot(first.m_start))) {
+            first.m_start = time.m_start;
+        }
+        gathered.push_back(
+            Gathered{time.m_start, Sides{t->get_fromaccount(), t->get_toaccount(),
+                                         t->get_frombudget(), t->get_tobudget(), t->get_amount()}});
+        ordered = ordered && (gathered.size() < 2 ||
+                              !earlier(gathered.back().date, gathered[gathered.size() - 2].date));
     }
-    std::stable_sort(live.begin(), live.end(),
-                     [](const OmDTransaction* a, const OmDTransaction* b) {
-                         return OmDTransaction::compare_date(*a, *b);
-                     });
-    m_transactions.reserve(static_cast<int>(live.size()));
-    m_entries.reserve(live.size());
-    for (OmDTransaction* t : live) {
-        m_transactions.push_back(t);
-        m_entries.push_back(Entry{t->get_date(), t->get_fromaccount(), t->get_toaccount(),
-                                  t->get_frombudget(), t->get_tobudget(), t->get_amount()});
+    m_firstDate = first.m_start;
+    // Books are mostly entered in date order; then nothing needs to move.
+    // Otherwise the copies are sorted, not the transactions: each comparison
+    // then reads two neighbouring values instead of two far-apart objects.
+    if (!ordered) {
+        std::stable_sort(
+            gathered.begin(), gathered.end(),
+            [](const Gathered& a, const Gathered& b) { return earlier(a.date, b.date); });
     }
+    m_dates.reserve(gathered.size());
+    m_sides.reserve(gathered.size());
+    for (const Gathered& g : gathered) {
+        m_dates.push_back(g.date);
+        m_sides.push_back(g.sides);
+    }
+}
+
+bool OmFinanceQuery::gather_kind(const OmDatabase& db, const std::string& kind,
+                                 std::vector<OmDBObject*>& out) const
+{
+    const auto* ririz = dynamic_cast<const ZaZorad*>(&db);
+    if (ririz == nullptr) {
+        return false;
+    }
+    const OmFinanceMgr& fin = ririz->finC();
+    const auto live = [&out](OmDBObject* object) {
+        if (object != nullptr && object->get_obj_state() != OmDBObject::E_StateDeleted) {
+            out.push_back(object);
+        }
+    };
+    if (OmVarSpec::same_tag(kind, ZaZorad::C_AccountTag)) {
+        for (int i = 0; i < fin.get_naccounts(); ++i) {
+            live(fin.get_account_by_index(i));
+        }
+        return true;
+    }
+    if (OmVarSpec::same_tag(kind, ZaZorad::C_BudgetTag)) {
+        for (int i = 0; i < fin.get_nbudgets(); ++i) {
+            live(fin.get_budget_by_index(i));
+        }
+        return true;
+    }
+    return false;
 }
 
 OmMoney OmFinanceQuery::query_total(int account, int budget, OmDateSlot range) const
 {
-    const std::size_t n = m_entries.size();
     const bool every_date = (range.m_end - range.m_start) == OmDuration(0);
     const bool grand = account < 0 && budget < 0;
     const auto matches = [account, budget, grand](int side_account, int side_budget) {
@@ -136,23 +189,24 @@ OmMoney OmFinanceQuery::query_total(int account, int budget, OmDateSlot range) c
         }
         return (account < 0 || account == side_account) && (budget < 0 || budget == side_budget);
     };
-    std::size_t i = 0;
+    std::size_t first = 0;
+    std::size_t last = m_dates.size();
     if (!every_date) {
-        while (i + C_SkipBlock < n && m_entries[i + C_SkipBlock].date < range.m_start) {
-            i += C_SkipBlock;
-        }
+        // The dates in the range are one run of the sorted list: from the
+        // first date not before the start to the last real date not after
+        // the end. A cell costs the transactions of its period.
+        const auto begin = m_dates.begin();
+        const auto from = std::partition_point(
+            begin, m_dates.end(), [&range](const OmDate& d) { return earlier(d, range.m_start); });
+        const auto to = std::partition_point(from, m_dates.end(), [&range](const OmDate& d) {
+            return d.is_ok() && !earlier(range.m_end, d);
+        });
+        first = static_cast<std::size_t>(from - begin);
+        last = static_cast<std::size_t>(to - begin);
     }
     OmMoney total;
-    for (; i < n; ++i) {
-        const Entry& e = m_entries[i];
-        if (!every_date) {
-            if (e.date > range.m_end) {
-                break;
-            }
-            if (!range.within(e.date)) {
-                continue;
-            }
-        }
+    for (std::size_t i = first; i < last; ++i) {
+        const Sides& e = m_sides[i];
         // Both sides may match: money moved within one account counts zero.
         if (matches(e.fromAccount, e.fromBudget)) {
             total -= e.amount;

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-class OmDTransaction;
 class ZaZorad;
 
 class OmFinanceQuery : public OmQuery
@@ -50,6 +49,10 @@ public:
     OmMoney query_total(int account, int budget, OmDateSlot range) const;
     // Records the ririz and gathers its live transactions in date order.
     void pre_group(const ZaZorad* ririz);
+    // What OmFinanceMgr::date_range starts with, found by pre_group in the
+    // same walk: the earliest date of a transaction whose time slot is whole
+    // and not at the zero date; invalid when there is none.
+    const OmDate& get_first_date() const { return m_firstDate; }
 
     // The tree of the finance main window: the headers "Accounts ",
     // "Budgets", "X Accounts" and "X Budgets" holding the open and closed
@@ -70,12 +73,19 @@ public:
     static const std::string C_BudgetIncome;
     static const std::string C_BudgetName;
 
+protected:
+    // The accounts and budgets are those of the book's finance data, in its
+    // order, which is the database's: no walk over every object.
+    bool gather_kind(const OmDatabase& db, const std::string& kind,
+                     std::vector<OmDBObject*>& out) const override;
+
 private:
     // What a total reads of one transaction, copied when the book is
     // gathered: a report asks thousands of cells, and walking these side by
-    // side costs far less than reaching every transaction again.
-    struct Entry {
-        OmDate date;
+    // side costs far less than reaching every transaction again. The dates
+    // are kept apart: a total looks up where its range starts and ends among
+    // them, then reads only the sides of what lies between.
+    struct Sides {
         int fromAccount;
         int toAccount;
         int fromBudget;
@@ -84,10 +94,12 @@ private:
     };
 
     const ZaZorad* m_ririz = nullptr;
-    // Not owned: the transactions belong to the ririz's finance data.
-    OmPtrArray<OmDTransaction> m_transactions{false};
-    // The same transactions in the same order.
-    std::vector<Entry> m_entries;
+    // The live transactions of the book in date order, equal dates in the
+    // order of the book: their dates and their sides.
+    std::vector<OmDate> m_dates;
+    std::vector<Sides> m_sides;
+    // The start of the finance manager's date range of the same transactions.
+    OmDate m_firstDate;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmFinanceQuery& query);

@@ -192,7 +192,10 @@ std::string OmFinanceMgr::get_summary_text(bool yearly, bool monthly) const
 int OmFinanceMgr::execute_query(bool accounts, int id, const std::string& kind,
                                 const std::string& breakdown, OmQueryResult& result) const
 {
-    const OmDate first = date_range().m_start;
+    // The query gathers the book once; its first date is the report's.
+    OmFinanceQuery query;
+    query.pre_group(&m_ririz);
+    const OmDate first = query.get_first_date();
     if (!first.is_ok()) {
         result.set_defaults(true);
         return OmErrC_ok;
@@ -263,7 +266,6 @@ int OmFinanceMgr::execute_query(bool accounts, int id, const std::string& kind,
     text += "Condition: ID=" + om_int_to_string(id, std::string()) + ",\n";
     text += indent + "From=" + source + ";\n";
 
-    OmFinanceQuery query;
     query.set_text(text);
     OM_PROPAGATE(query.parse(false, nullptr));
     OmQueryResult fresh;

@@ -12,6 +12,7 @@
 #include "LibDatabase/db/query/omqueryfield.h"
 #include "LibDatabase/db/query/omqueryprompt.h"
 #include "LibDatabase/db/querytest.h"
+#include "LibDate/date/omdateutils.h"
 
 #include <memory>
 #include <sstream>
@@ -216,6 +217,64 @@ TEST_F(QueryRun, StartAndEndInEitherOrder)
     ASSERT_EQ(q.extract_qualifiers(OmQueryCond("e", "v", "Start=1-Jan-2024")), OmErrC_ok);
     EXPECT_EQ(q.get_date_range(), OmDateSlot(OmDate::E_InitBlank));
     EXPECT_EQ(q.get_format(), "");
+}
+
+// Notes the date range each cell is asked over.
+class RangeRecorder : public OmQuery
+{
+public:
+    int get_value(const OmDatabase& db, const std::vector<OmDBObject*>& objects,
+                  const OmQueryCond& cond, std::string& value) override
+    {
+        const int r = OmQuery::get_value(db, objects, cond, value);
+        if (dynamic_cast<const OmQueryField*>(&cond) != nullptr) {
+            m_ranges.push_back(get_date_range());
+        }
+        return r;
+    }
+    std::vector<OmDateSlot> m_ranges;
+};
+
+TEST_F(QueryRun, QualifierRangesAreReadAfreshByEachRun)
+{
+    std::int64_t clock = C_TestClock;
+    OmDateUtils::set_clock([&clock] { return clock; });
+    RangeRecorder q;
+    q.set_text("Field: Title=T, From=e, Value=Title;\n"
+               "Condition: From=e, Value=Cost, GreaterThan=0;");
+    ASSERT_EQ(q.parse(false, nullptr), OmErrC_ok) << omuserinfo_get();
+    ASSERT_EQ(q.clear_fields(), OmErrC_ok);
+    q.add_field(new OmQueryField("Now", "e", "Cost", "Start=now,End=now +1 day"));
+    q.add_field(new OmQueryField("Fixed", "e", "Cost", "Start=1-Jan-2024,End=1-Mar-2024"));
+    const auto cells_of = [&](int field) {
+        std::vector<OmDateSlot> ranges;
+        for (std::size_t i = static_cast<std::size_t>(field); i < q.m_ranges.size(); i += 2) {
+            ranges.push_back(q.m_ranges[i]);
+        }
+        return ranges;
+    };
+    run(q);
+    ASSERT_EQ(q.m_ranges.size(), 6u) << "two cells of each of three rows";
+    const std::vector<OmDateSlot> first = cells_of(0);
+    for (const OmDateSlot& range : first) {
+        EXPECT_EQ(range, first.front());
+        EXPECT_EQ(range.m_start, OmDateUtils::now());
+    }
+    for (const OmDateSlot& range : cells_of(1)) {
+        EXPECT_EQ(range, OmDateSlot(OmDateUtils::read_date("1-Jan-2024", nullptr, nullptr),
+                                    OmDateUtils::read_date("1-Mar-2024", nullptr, nullptr)));
+    }
+    // A later run reads the texts relative to now again, and so does a
+    // look-up outside a run.
+    clock += 3600LL * 1000000LL;
+    q.m_ranges.clear();
+    run(q);
+    ASSERT_EQ(q.m_ranges.size(), 6u);
+    EXPECT_EQ(cells_of(0).front().m_start, OmDateUtils::now());
+    EXPECT_NE(cells_of(0).front(), first.front());
+    clock += 3600LL * 1000000LL;
+    ASSERT_EQ(q.extract_qualifiers(*q.get_field_no(0)), OmErrC_ok);
+    EXPECT_EQ(q.get_date_range().m_start, OmDateUtils::now());
 }
 
 TEST_F(QueryRun, PromptValuesStayValues)

@@ -1,5 +1,5 @@
 // The finance query: its cells by row object and value name, the total that
-// skips to a range in blocks, its errors, stored form and copies; and the
+// goes straight to a range, its errors, stored form and copies; and the
 // report the finance manager builds on it.
 #include "financetest.h"
 
@@ -145,6 +145,9 @@ TEST_F(QueryTest, SkippingInBlocksGivesTheFullScanTotal)
         dates.push_back(at(2026, 1, 1) +
                         OmDuration(static_cast<std::int64_t>(random() % 300), 0, 0));
     }
+    // Undated transactions sort after every dated one and lie in no range;
+    // ranges with an undated end are asked too.
+    dates.push_back(OmDate(OmDate::E_InitBlank));
     const auto pick = [&random](const std::vector<int>& ids) {
         const int k = static_cast<int>(random() % (ids.size() + 1));
         return k == static_cast<int>(ids.size()) ? -1 : ids[static_cast<std::size_t>(k)];
@@ -273,6 +276,18 @@ TEST_F(ReportQueryTest, MonthlyReportOfEveryAccount)
         EXPECT_EQ(own.rows, (std::vector<std::string>{"TOTAL"})) << accounts;
         EXPECT_EQ(own.columns, t.columns) << accounts;
     }
+}
+
+TEST_F(ReportQueryTest, RowsAreTheLiveAccountsInTheBooksOrder)
+{
+    build_book();
+    const int extra = account("Extra")->get_id();
+    transaction(OmDTransaction::C_Income, 500, at(2026, 12, 2), -1, extra);
+    EXPECT_EQ(run(true, -1, "Total", "Monthly by month").rows,
+              (std::vector<std::string>{"Cheque", "Old", "Extra"}));
+    ASSERT_EQ(m_ririz->delete_object(fin().get_account_id("Old"), "Delete"), OmErrC_ok);
+    EXPECT_EQ(run(true, -1, "Total", "Monthly by month").rows,
+              (std::vector<std::string>{"Cheque", "Extra"}));
 }
 
 TEST_F(ReportQueryTest, DailyAndWeeklyRangesRunFromTheFirstDate)
