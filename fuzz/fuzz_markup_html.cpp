@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace
@@ -146,11 +147,26 @@ bool allowed_link(const std::string& value)
     if (lower.rfind(app, 0) == 0 || value.empty() || value[0] == '#') {
         return true;
     }
-    // The program's own anchors: "Tag=value", or an id of digits, '-', '/', ':'.
+    // The program's own anchors: "Tag=value", capitalised words with single
+    // blanks ("Show All Links"), or an id of digits, '-', '/', ':'.
     const std::size_t tag =
         value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     if (tag != 0) {
-        return tag != std::string::npos && value[tag] == '=';
+        if (tag != std::string::npos && value[tag] == '=') {
+            return true;
+        }
+        std::istringstream words(value);
+        std::string word;
+        int n = 0;
+        while (std::getline(words, word, ' ')) {
+            if (word.empty() || !std::isupper(static_cast<unsigned char>(word[0])) ||
+                word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") !=
+                    std::string::npos) {
+                return false;
+            }
+            ++n;
+        }
+        return n >= 2 && value.back() != ' ';
     }
     return std::isdigit(static_cast<unsigned char>(value[0])) &&
            value.find_first_not_of("0123456789-/:") == std::string::npos;

@@ -115,9 +115,34 @@ bool is_allowed_scheme(const std::string& scheme)
     return false;
 }
 
+// A page's toggle command: two or more capitalised words of letters with
+// single blanks between them ("Show Details", "Show All Links").
+bool is_toggle_words(const std::string& link)
+{
+    int words = 0;
+    std::size_t i = 0;
+    while (i < link.size()) {
+        if (!om_ascii_is_upper(link[i])) {
+            return false;
+        }
+        ++words;
+        ++i;
+        while (i < link.size() && (om_ascii_is_upper(link[i]) || om_ascii_is_lower(link[i]))) {
+            ++i;
+        }
+        if (i < link.size()) {
+            if (link[i] != ' ' || i + 1 == link.size()) {
+                return false;
+            }
+            ++i;
+        }
+    }
+    return words >= 2;
+}
+
 // The program's own anchors, which its views handle themselves and never
-// pass on: "Tag=value" commands and bare entry ids ("12", "12/-1/-1/").
-// Relative paths ("page.html", "../x") are none of these.
+// pass on: "Tag=value" commands, toggle commands and bare entry ids ("12",
+// "12/-1/-1/"). Relative paths ("page.html", "../x") are none of these.
 bool is_internal_anchor(const std::string& link)
 {
     std::size_t i = 0;
@@ -125,7 +150,7 @@ bool is_internal_anchor(const std::string& link)
         ++i;
     }
     if (i > 0) {
-        return i < link.size() && link[i] == '=';
+        return (i < link.size() && link[i] == '=') || is_toggle_words(link);
     }
     if (link.empty() || !om_ascii_is_digit(link[0])) {
         return false;

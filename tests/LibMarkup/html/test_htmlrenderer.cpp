@@ -254,6 +254,27 @@ TEST_F(HtmlRenderer, HostileValuesAreEscapedOrDropped)
              p.append(t);
          },
          "<a href=\"Day=01/03/24\">x</a>", "javascript"},
+        {"toggle anchor",
+         [](OmMarkupPage& p) {
+             OmMarkupTextElement* t = text("x");
+             t->set_anchor("Show All Links");
+             p.append(t);
+         },
+         "<a href=\"Show All Links\">x</a>", "javascript"},
+        {"word path anchor",
+         [](OmMarkupPage& p) {
+             OmMarkupTextElement* t = text("x");
+             t->set_anchor("Show ../Details");
+             p.append(t);
+         },
+         "\nx</body>", "<a"},
+        {"single word anchor",
+         [](OmMarkupPage& p) {
+             OmMarkupTextElement* t = text("x");
+             t->set_anchor("index");
+             p.append(t);
+         },
+         "\nx</body>", "<a"},
         {"internal id anchor",
          [](OmMarkupPage& p) {
              OmMarkupTextElement* t = text("x");
