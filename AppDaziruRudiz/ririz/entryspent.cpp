@@ -160,7 +160,12 @@ int EntrySpent::add_session(const OmDate& date, const OmDuration& duration, int 
         changed();
         return OmErrC_ok;
     }
-    const OmDate span_end = day.m_start + OmDuration(365 * std::int64_t(OmDate::C_DaySecs));
+    // Only free slots that meet the day are booked, and at most the
+    // duration of each, so free time up to the day's end plus the duration
+    // books the same as free time over a whole year, without gathering a
+    // year of the project's fixed times for every booking.
+    const OmDuration reach = duration > OmDuration() ? duration : OmDuration();
+    const OmDate span_end = day.m_end + reach;
     OmDateSet free_time;
     free_time.add(OmDateSlot(day.m_start, span_end), resource);
     OM_PROPAGATE(ririz->remove_fixed(free_time, OmDateSlot(span_end), resource, true));
