@@ -4,28 +4,18 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
+#include "ririzdisplay.h"
 #include "ririzentry.h"
 
 #include <ostream>
 
 namespace
 {
-
-// The display's colours on the 0 to 100 scale.
-const OmColour C_ColourNormal(100, 100, 100, 100);
-const OmColour C_ColourRange(100, 100, 90, 100);
-const OmColour C_ColourLate(100, 100, 70, 100);
-const OmColour C_ColourUrgent(100, 75, 40, 100);
-const OmColour C_ColourOverdue(100, 50, 50, 100);
-const OmColour C_ColourAvailable(30, 80, 30, 100);
-const OmColour C_ColourBorderline(80, 80, 100, 100);
-
 // A total this close under its budget is shown as borderline.
 const OmDuration C_BorderlineMargin(300);
-
 } // namespace
 
-EntrySet::EntrySet() : m_duration(0), m_durColour(C_ColourNormal) {}
+EntrySet::EntrySet() : m_duration(0), m_durColour(RirizDisplay::C_ColourNormal) {}
 
 bool EntrySet::operator==(const EntrySet& other) const
 {
@@ -50,22 +40,6 @@ std::ostream& EntrySet::dump(std::ostream& os, int indent) const
     d.write_heading("m_duration");
     m_duration.dump(os, indent + 1);
     return os;
-}
-
-OmColour EntrySet::alert_colour(int alert)
-{
-    switch (alert) {
-    case 1:
-        return C_ColourRange;
-    case 2:
-        return C_ColourLate;
-    case 3:
-        return C_ColourUrgent;
-    case 4:
-        return C_ColourOverdue;
-    default:
-        return C_ColourNormal;
-    }
 }
 
 void EntrySet::add(RirizEntry* entry, const OmDateSlot& range, const OmDuration& budget,
@@ -128,12 +102,12 @@ void EntrySet::add(RirizEntry* entry, const OmDateSlot& range, const OmDuration&
     m_duration += line.m_entryDuration;
     if (useBudget) {
         if (m_duration > budget) {
-            line.m_entryDurColour = C_ColourLate;
+            line.m_entryDurColour = RirizDisplay::C_ColourLate;
         }
     } else {
         m_duration = OmDuration(-1);
     }
-    line.m_rowColour = alert_colour(alert);
+    line.m_rowColour = RirizDisplay::get_colour(alert);
 }
 
 void EntrySet::add_set(const EntrySet& set, const OmDuration& budget, bool addDuration)
@@ -147,11 +121,11 @@ void EntrySet::add_set(const EntrySet& set, const OmDuration& budget, bool addDu
         return;
     }
     if (m_duration > budget) {
-        m_subSet.back().m_durColour = C_ColourOverdue;
-        m_durColour = C_ColourOverdue;
+        m_subSet.back().m_durColour = RirizDisplay::C_ColourOverdue;
+        m_durColour = RirizDisplay::C_ColourOverdue;
     } else if (m_duration < budget - C_BorderlineMargin) {
-        m_durColour = C_ColourAvailable;
+        m_durColour = RirizDisplay::C_ColourAvailable;
     } else {
-        m_durColour = C_ColourBorderline;
+        m_durColour = RirizDisplay::C_ColourBorderline;
     }
 }

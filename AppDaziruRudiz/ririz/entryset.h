@@ -44,9 +44,6 @@ public:
     // A copy of the set as a subset; a budget of 0 or more colours the total.
     void add_set(const EntrySet& set, const OmDuration& budget, bool addDuration);
 
-    // The colour of an alert state (0 to 4; anything else is normal).
-    static OmColour alert_colour(int alert);
-
 private:
     std::string m_title;
     std::vector<EntrySetLine> m_entry;

@@ -4,6 +4,7 @@
 #include "LibCore/omdump.h"
 #include "LibGui/base/omtable.h"
 #include "LibGui/base/omtableentry.h"
+#include "omtablefitqt.h"
 #include "omtablemodelqt.h"
 
 #include <QHeaderView>
@@ -190,12 +191,6 @@ int OmTableViewQt::resize_columns()
     if (n == 0) {
         return OmErrC_ok;
     }
-    int min_height = 0;
-    int max_height = 0;
-    bool vscroll = false;
-    m_colSpec.adjust_height(height(), contents_height(),
-                            horizontalScrollBar()->sizeHint().height() + 5, min_height, max_height,
-                            vscroll);
     std::vector<int> actual;
     std::vector<int> wanted;
     const QFontMetrics header(horizontalHeader()->font());
@@ -207,29 +202,6 @@ int OmTableViewQt::resize_columns()
         w = std::max(w, header.boundingRect(title).width() + 10);
         wanted.push_back(w);
     }
-    std::vector<int> widths;
-    int min_width = 0;
-    int max_width = 0;
-    bool hscroll = false;
-    m_colSpec.calculate(width() - verticalHeader()->width(),
-                        verticalScrollBar()->sizeHint().width() + 5, false, actual, wanted, widths,
-                        min_width, max_width, hscroll);
-    if (!hscroll) {
-        m_colSpec.adjust_height(height(), contents_height(), 5, min_height, max_height, vscroll);
-        if (!vscroll) {
-            m_colSpec.calculate(width() - verticalHeader()->width(), 5, false, actual, wanted,
-                                widths, min_width, max_width, hscroll);
-        }
-    }
-    max_height = std::min(max_height, window()->height());
-    max_width = std::min(max_width, window()->width());
-    setMinimumWidth(std::min(min_width, max_width));
-    setMaximumWidth(max_width);
-    setMinimumHeight(std::min(min_height, max_height));
-    setMaximumHeight(max_height);
-    for (int c = 0; c < static_cast<int>(widths.size()) && c < n; ++c) {
-        setColumnWidth(c, widths[c]);
-    }
-    verticalHeader()->setMaximumWidth(window()->width() / 3);
+    om_fit_table_columns(*this, m_colSpec, contents_height(), actual, wanted);
     return OmErrC_ok;
 }

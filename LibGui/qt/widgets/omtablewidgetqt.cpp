@@ -2,6 +2,7 @@
 
 #include "LibGui/qt/framework/omsavefileqt.h"
 #include "omlineeditqt.h"
+#include "omtablefitqt.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorcodes.h"
@@ -257,12 +258,6 @@ int OmTableWidgetQt::resize_columns()
     if (n == 0) {
         return OmErrC_ok;
     }
-    int min_height = 0;
-    int max_height = 0;
-    bool vscroll = false;
-    m_colSpec.adjust_height(height(), contents_height(),
-                            horizontalScrollBar()->sizeHint().height() + 5, min_height, max_height,
-                            vscroll);
     std::vector<int> actual;
     std::vector<int> wanted;
     for (int c = 0; c < n; ++c) {
@@ -273,30 +268,7 @@ int OmTableWidgetQt::resize_columns()
         }
         wanted.push_back(w);
     }
-    std::vector<int> widths;
-    int min_width = 0;
-    int max_width = 0;
-    bool hscroll = false;
-    m_colSpec.calculate(width() - verticalHeader()->width(),
-                        verticalScrollBar()->sizeHint().width() + 5, false, actual, wanted, widths,
-                        min_width, max_width, hscroll);
-    if (!hscroll) {
-        m_colSpec.adjust_height(height(), contents_height(), 5, min_height, max_height, vscroll);
-        if (!vscroll) {
-            m_colSpec.calculate(width() - verticalHeader()->width(), 5, false, actual, wanted,
-                                widths, min_width, max_width, hscroll);
-        }
-    }
-    max_height = std::min(max_height, window()->height());
-    max_width = std::min(max_width, window()->width());
-    setMinimumWidth(std::min(min_width, max_width));
-    setMaximumWidth(max_width);
-    setMinimumHeight(std::min(min_height, max_height));
-    setMaximumHeight(max_height);
-    for (int c = 0; c < static_cast<int>(widths.size()) && c < n; ++c) {
-        setColumnWidth(c, widths[c]);
-    }
-    verticalHeader()->setMaximumWidth(window()->width() / 3);
+    om_fit_table_columns(*this, m_colSpec, contents_height(), actual, wanted);
     return OmErrC_ok;
 }
 
