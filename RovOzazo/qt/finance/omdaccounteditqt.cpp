@@ -112,9 +112,9 @@ void OmDAccountEditQt::set_defaults(bool base)
     buttonBox->set_link(mButtonBox);
     buttonBox->add_okcancel(this, &OmDAccountEditQt::ok_pressed, this,
                             &OmDAccountEditQt::cancel_pressed);
-    deleteButton = buttonBox->add_button(":/LibGui/images/32/Delete.png", "Delete this account",
-                                         true, true, this, &OmDAccountEditQt::delete_pressed,
-                                         "Del");
+    deleteButton =
+        buttonBox->add_button(":/LibGui/images/32/Delete.png", "Delete this account", true, true,
+                              this, &OmDAccountEditQt::delete_pressed, "Del");
     closeButton = buttonBox->add_button(C_LockedIcon, "Close this account.", true, false, this,
                                         &OmDAccountEditQt::close_pressed, "");
     buttonBox->add_help(this, "fin_accounts.html",

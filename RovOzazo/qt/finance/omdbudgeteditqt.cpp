@@ -191,8 +191,7 @@ int OmDBudgetEditQt::read_display(bool commit)
                        startText.c_str());
     }
     if (code != 0 && !start.is_ok()) {
-        return omerror(OmErrC_InvalidValue, OMLOC,
-                       "A budget with an interval needs a start date.");
+        return omerror(OmErrC_InvalidValue, OMLOC, "A budget with an interval needs a start date.");
     }
     OmMoney limit;
     if (!OmFinMoneyQt::read(limitField->get_text(), limit)) {
@@ -280,9 +279,8 @@ void OmDBudgetEditQt::close_pressed()
 void OmDBudgetEditQt::date_browse()
 {
     const OmDate date = OmDateUtils::read_date(startField->get_text(), nullptr, nullptr);
-    omhandle_error(OmDateTimeSelectQt::find_datestr(
-                       this, &OmDBudgetEditQt::date_set, false,
-                       date.is_ok() ? date : OmDateUtils::now(), this),
+    omhandle_error(OmDateTimeSelectQt::find_datestr(this, &OmDBudgetEditQt::date_set, false,
+                                                    date.is_ok() ? date : OmDateUtils::now(), this),
                    2);
 }
 

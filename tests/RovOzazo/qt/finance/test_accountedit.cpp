@@ -95,8 +95,8 @@ TEST_F(FinanceEditTest, MoneyShownReadsBackToTheSameCents)
         const char* group;
         const char* decimal;
     } locales[] = {{"$", ",", "."}, {"€", ".", ","}, {"CHF ", "'", "."}, {"kr", " ", ","}};
-    const long long cents[] = {0, 1, -1, 5, 10, 99, 150, -30, 123456, -123456789, 100000000000LL,
-                               99999999999999LL};
+    const long long cents[] = {
+        0, 1, -1, 5, 10, 99, 150, -30, 123456, -123456789, 100000000000LL, 99999999999999LL};
     for (const Locale& l : locales) {
         set_locale(l.currency, l.group, l.decimal);
         for (long long c : cents) {
@@ -155,8 +155,8 @@ TEST_F(FinanceEditTest, CreatedAccountIsKeptByOkAndRemovedByCancel)
     EXPECT_FALSE(a->is_edited());
     EXPECT_EQ(m_ririz->get_undo_operation(), "Edit Account");
 
-    answer_dialog<OmDAccountEditQt>(OmErrC_okCancel,
-                                    [](OmDAccountEditQt& d) { d.nameField->set_text("Gone", false); });
+    answer_dialog<OmDAccountEditQt>(
+        OmErrC_okCancel, [](OmDAccountEditQt& d) { d.nameField->set_text("Gone", false); });
     ASSERT_EQ(OmDAccountEditQt::create_account(*m_ririz, slot(), nullptr), OmErrC_ok);
     EXPECT_EQ(m_recorder.m_results, (std::vector<int>{OmErrC_ok, OmErrC_okCancel}));
     EXPECT_EQ(fin().get_naccounts(), 1);
@@ -355,8 +355,7 @@ TEST_F(FinanceEditTest, CreatedBudgetKeepsItsValuesThroughTheOkButton)
         grab(d, "finance_budget_edit");
         d.buttonBox->get_ok()->click();
     });
-    ASSERT_EQ(OmDBudgetEditQt::create_budget(*m_ririz, slot(), nullptr), OmErrC_ok)
-        << last_error();
+    ASSERT_EQ(OmDBudgetEditQt::create_budget(*m_ririz, slot(), nullptr), OmErrC_ok) << last_error();
     EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_ok});
     ASSERT_EQ(fin().get_nbudgets(), 1);
     const OmDBudget* b = fin().get_budget_by_index(0);
