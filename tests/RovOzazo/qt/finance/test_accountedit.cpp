@@ -366,3 +366,31 @@ TEST_F(FinanceEditTest, CreatedBudgetKeepsItsValuesThroughTheOkButton)
 }
 
 } // namespace
+
+namespace
+{
+
+using ririztest::RirizScreenFixture;
+
+class BudgetDateTest : public RirizScreenFixture
+{
+};
+
+TEST_F(BudgetDateTest, AChosenStartIsShownAndReadIntoTheBudgetWithoutCommitting)
+{
+    OmDBudget* b = nullptr;
+    ASSERT_EQ(m_ririz->fin().create_budget(b), OmErrC_ok);
+    ASSERT_EQ(m_ririz->edit_object(b->get_id(), true, -1), OmErrC_ok);
+    OmDBudgetEditQt d(*m_ririz, *b, nullptr);
+    ASSERT_EQ(d.update_display(), OmErrC_ok);
+    d.nameField->set_text("Travel", false);
+    d.date_set("2 May 2027");
+    EXPECT_EQ(d.startField->get_text(), "2 May 2027");
+    EXPECT_EQ(b->get_start(), OmDateUtils::read_date("2 May 2027", nullptr, nullptr));
+    EXPECT_EQ(b->get_name(), "Travel");
+    EXPECT_TRUE(b->is_edited());
+    d.cancel_pressed();
+    EXPECT_EQ(m_ririz->fin().get_nbudgets(), 0);
+}
+
+} // namespace
