@@ -1,0 +1,87 @@
+// The finance graph panel: drawn from a query result, folded and opened by
+// its button, and the shared setting that makes later panels start folded.
+#include "../ririzscreenfixture.h"
+
+#include "LibCore/param/omparam.h"
+#include "LibDatabase/db/query/omqueryresult.h"
+#include "LibGui/base/omtableentry.h"
+#include "LibObject/object/omidlist.h"
+#include "RovOzazo/qt/finance/omdfingraphqt.h"
+
+#include <QGraphicsView>
+#include <QPushButton>
+
+namespace
+{
+
+using ririztest::RirizScreenFixture;
+
+class FinGraphTest : public RirizScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        RirizScreenFixture::SetUp();
+        omparam()->set_system_value(OmDFinGraphQt::C_GraphParam, "");
+        m_result.set_size(3, 1);
+        const char* values[] = {"10", "5", "55"};
+        for (int c = 0; c < 3; ++c) {
+            m_result.edit_column_header(c).set_text("M" + std::to_string(c + 1));
+            m_result.edit_entry(c, 0).set_text(values[c]);
+        }
+        m_result.edit_row_header(0).set_text("Cheque");
+        m_ids.add(OmId(0, -1, -1));
+    }
+    static std::string stored() { return omparam()->get_system_value(OmDFinGraphQt::C_GraphParam); }
+
+    OmQueryResult m_result;
+    OmIdList m_ids;
+};
+
+TEST_F(FinGraphTest, TheSettingDecidesWhetherANewPanelStartsOpen)
+{
+    struct Case {
+        const char* value;
+        bool open;
+    } cases[] = {{"", true}, {"1", true}, {"7", true}, {"0", false}, {"x", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        omparam()->set_system_value(OmDFinGraphQt::C_GraphParam, c.value);
+        OmDFinGraphQt panel(nullptr);
+        ASSERT_EQ(panel.initialise(m_result, m_ids), OmErrC_ok) << last_error();
+        EXPECT_EQ(panel.is_open(), c.open);
+        EXPECT_EQ(panel.maximumHeight(), c.open ? QWIDGETSIZE_MAX : 25);
+        // Drawn even when folded, so opening shows the data at once.
+        EXPECT_FALSE(panel.get_scene().items().isEmpty());
+    }
+}
+
+TEST_F(FinGraphTest, FoldingOnePanelFoldsTheNextAndTwoPressesReopen)
+{
+    OmDFinGraphQt first(nullptr);
+    first.resize(400, 200);
+    first.show();
+    QApplication::processEvents();
+    ASSERT_EQ(first.initialise(m_result, m_ids), OmErrC_ok);
+    QApplication::processEvents();
+    guitest::save_screenshot(first, "finance_graph_panel");
+    EXPECT_TRUE(first.is_open());
+    first.graphButton->click();
+    EXPECT_FALSE(first.is_open());
+    EXPECT_EQ(first.maximumHeight(), 25);
+    EXPECT_EQ(stored(), "0");
+
+    OmDFinGraphQt second(nullptr);
+    ASSERT_EQ(second.initialise(m_result, m_ids), OmErrC_ok);
+    EXPECT_FALSE(second.is_open());
+    second.graphButton->click();
+    EXPECT_TRUE(second.is_open());
+    EXPECT_EQ(second.maximumHeight(), 10000);
+    EXPECT_EQ(stored(), "1");
+    second.graphButton->click();
+    second.graphButton->click();
+    EXPECT_TRUE(second.is_open());
+    EXPECT_EQ(stored(), "1");
+}
+
+} // namespace
