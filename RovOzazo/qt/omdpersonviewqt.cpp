@@ -8,6 +8,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/number.h"
+#include "LibDatabase/db/objects/omdbobject.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibGui/base/omcolumnspec.h"
@@ -342,7 +343,13 @@ void OmDPersonViewQt::reminder_set(OmDate date)
         return;
     }
     if (date.is_ok()) {
+        // The person's own setter leaves the change stamp alone; a quick
+        // action outside an edit must still reach the file.
+        const OmDate before = m_person->get_reminder();
         m_person->set_reminder(date);
+        if (m_person->get_reminder() != before) {
+            m_person->mark_changed(OM_CHANGELOC, true);
+        }
     }
     omhandle_error(update_display(), 2);
 }

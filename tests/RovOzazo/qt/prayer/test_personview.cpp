@@ -111,6 +111,16 @@ TEST_F(PersonViewTest, ContactRowFollowsTheReminderAndTheLinkRecordsAContactFirs
         << "a contact is due";
     grab(m_viewer, "person_view_contact");
 
+    // A chosen date is kept and stamped as a change; an invalid one changes nothing.
+    const std::string loc_before = ann->get_modify_loc();
+    page->reminder_set(OmDate::C_Blank);
+    EXPECT_EQ(ann->get_modify_loc(), loc_before);
+    const OmDate next = OmDateUtils::start_day(OmDateUtils::now() + OmDuration(7 * 86400));
+    page->reminder_set(next);
+    EXPECT_EQ(ann->get_reminder(), next);
+    EXPECT_NE(ann->get_modify_loc(), loc_before) << "the change reaches the file";
+    EXPECT_EQ(page->reminderField->styleSheet().toStdString(), "background: rgba(255,255,255,0)");
+
     page->url_pressed();
     EXPECT_TRUE(ann->get_lastcontact().is_ok()) << "the contact is recorded";
     ASSERT_EQ(m_urls.size(), 1u);
