@@ -264,6 +264,8 @@ int OmDGroupViewQt::update_display()
         row->setText(0, "Press '+' to add people to the list...");
         row->setData(0, Qt::UserRole, -1);
         row->setForeground(0, QBrush(QColor(255, 0, 0)));
+        // The hint is read whole, across the count column.
+        row->setFirstColumnSpanned(true);
     }
     return OmErrC_ok;
 }

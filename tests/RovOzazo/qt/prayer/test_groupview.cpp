@@ -86,6 +86,7 @@ TEST_F(GroupViewTest, EmptyGroupShowsThePlaceholderAndIsDeletedAfterTheQuestion)
     EXPECT_EQ(row->text(0).toStdString(), "Press '+' to add people to the list...");
     EXPECT_EQ(row->data(0, Qt::UserRole).toInt(), -1);
     EXPECT_EQ(row->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_TRUE(row->isFirstColumnSpanned());
     grab(m_viewer, "group_view_empty");
 
     QSignalSpy closed(&m_viewer, &OmWidgetQt::widget_closed);
