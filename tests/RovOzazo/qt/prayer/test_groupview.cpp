@@ -6,9 +6,11 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
+#include "LibGui/qt/widgets/omlabelqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryviewqt.h"
 #include "RovOzazo/qt/omdgroupviewqt.h"
+#include "RovOzazo/qt/omdpersonlistqt.h"
 #include "RovOzazo/qt/prayer/omdprayeremailqt.h"
 #include "RovOzazo/ririz/prayer/omdprayerschedule.h"
 
@@ -153,6 +155,25 @@ TEST_F(GroupViewTest, ChosenPersonJoinsTheGroupOnce)
     }
     EXPECT_EQ(ann->get_groups(), std::vector<int>{choir->get_id()});
     EXPECT_EQ(rows(*page, 0), std::vector<std::string>{"Ann Smith"});
+}
+
+TEST_F(GroupViewTest, AddPicksAMemberFromThePersonList)
+{
+    OmDGroup* choir = add_group("Choir");
+    add_person("Ann Smith");
+    OmDPerson* bob = add_person("Bob Jones");
+    OmDGroupViewQt* page = show(*choir);
+    ASSERT_NE(page, nullptr);
+    answer_dialog<OmDPersonListQt>(OmErrC_ok, [&](OmDPersonListQt& list) {
+        EXPECT_EQ(list.selectLabel->text().toStdString(),
+                  "Select a person to add to the group,\nor '+' to add a new person.");
+        EXPECT_EQ(OmDPrayer::get_currentgroup(), choir->get_id());
+        list.personList->m_selected.add(OmId(bob->get_id()));
+        list.on_personList_idSelected();
+    });
+    page->add_pressed();
+    EXPECT_EQ(bob->get_groups(), std::vector<int>{choir->get_id()});
+    EXPECT_EQ(rows(*page, 0), std::vector<std::string>{"Bob Jones"});
 }
 
 TEST_F(GroupViewTest, EmailGoesToMembersWithAddressesAndKeepsTheAcceptedList)
