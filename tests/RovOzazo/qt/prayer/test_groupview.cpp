@@ -176,6 +176,21 @@ TEST_F(GroupViewTest, AddPicksAMemberFromThePersonList)
     EXPECT_EQ(rows(*page, 0), std::vector<std::string>{"Bob Jones"});
 }
 
+TEST_F(GroupViewTest, OnlyAFinishedGroupPrayerClosesThePage)
+{
+    OmDGroup* choir = add_group("Choir");
+    OmDGroupViewQt* page = show(*choir);
+    ASSERT_NE(page, nullptr);
+    QSignalSpy closed(&m_viewer, &OmWidgetQt::widget_closed);
+    page->prayer_closed(OmErrC_okCancel);
+    page->prayer_closed(OmErrC_ok);
+    QApplication::processEvents();
+    EXPECT_TRUE(closed.isEmpty());
+    page->prayer_closed(OmErrC_okFinished);
+    ASSERT_TRUE(wait_until([&] { return !closed.isEmpty(); }));
+    EXPECT_EQ(closed.front().front().toInt(), OmErrC_okFinished);
+}
+
 TEST_F(GroupViewTest, EmailGoesToMembersWithAddressesAndKeepsTheAcceptedList)
 {
     OmDPrayerType* type = add_type("Daily");
