@@ -3,14 +3,18 @@
 #include "omdentryeditqt.h"
 #include "omdentryviewdlgqt.h"
 #include "omdeventviewqt.h"
+#include "omdgroupviewqt.h"
 #include "omdjournalviewqt.h"
+#include "omdpersonviewqt.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "RovOzazo/ririz/omdevent.h"
+#include "RovOzazo/ririz/omdgroup.h"
 #include "RovOzazo/ririz/omdjournal.h"
+#include "RovOzazo/ririz/omdperson.h"
 #include "RovOzazo/ririz/zazorad.h"
 
 #include <QPropertyAnimation>
@@ -56,6 +60,14 @@ OmDEntryViewQt::OmDEntryViewQt(QWidget* parent) : OmWidgetQt(parent)
     journalPage1->setObjectName("journalPage1");
     journalPage2 = new OmDJournalViewQt(stack);
     journalPage2->setObjectName("journalPage2");
+    groupPage1 = new OmDGroupViewQt(stack);
+    groupPage1->setObjectName("groupPage1");
+    groupPage2 = new OmDGroupViewQt(stack);
+    groupPage2->setObjectName("groupPage2");
+    personPage1 = new OmDPersonViewQt(stack);
+    personPage1->setObjectName("personPage1");
+    personPage2 = new OmDPersonViewQt(stack);
+    personPage2->setObjectName("personPage2");
     for (OmDEntryViewBaseQt* page : pages()) {
         stack->addWidget(page);
     }
@@ -65,7 +77,8 @@ OmDEntryViewQt::OmDEntryViewQt(QWidget* parent) : OmWidgetQt(parent)
 
 std::vector<OmDEntryViewBaseQt*> OmDEntryViewQt::pages() const
 {
-    return {eventPage1, eventPage2, journalPage1, journalPage2};
+    return {eventPage1, eventPage2, journalPage1, journalPage2,
+            groupPage1, groupPage2, personPage1,  personPage2};
 }
 
 std::ostream& OmDEntryViewQt::dump(std::ostream& os, int indent) const
@@ -147,6 +160,16 @@ int OmDEntryViewQt::set_entry_id(const OmId& id, int direction, bool edit)
         case 'J':
             if (auto* journal = dynamic_cast<OmDJournal*>(m_entry)) {
                 OM_PROPAGATE(show_on(journalPage1, journalPage2, *journal, direction, edit));
+            }
+            break;
+        case 'P':
+            if (auto* person = dynamic_cast<OmDPerson*>(m_entry)) {
+                OM_PROPAGATE(show_on(personPage1, personPage2, *person, direction, edit));
+            }
+            break;
+        case 'D':
+            if (auto* group = dynamic_cast<OmDGroup*>(m_entry)) {
+                OM_PROPAGATE(show_on(groupPage1, groupPage2, *group, direction, edit));
             }
             break;
         default:

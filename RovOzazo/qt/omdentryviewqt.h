@@ -13,6 +13,8 @@
 class OmDEntry;
 class OmDEntryViewBaseQt;
 class OmDEventViewQt;
+class OmDGroupViewQt;
+class OmDPersonViewQt;
 class OmDJournalViewQt;
 class QStackedWidget;
 class QVBoxLayout;
@@ -55,6 +57,10 @@ public:
     OmDEventViewQt* eventPage2 = nullptr;
     OmDJournalViewQt* journalPage1 = nullptr;
     OmDJournalViewQt* journalPage2 = nullptr;
+    OmDGroupViewQt* groupPage1 = nullptr;
+    OmDGroupViewQt* groupPage2 = nullptr;
+    OmDPersonViewQt* personPage1 = nullptr;
+    OmDPersonViewQt* personPage2 = nullptr;
 
 Q_SIGNALS:
     void do_update_display();

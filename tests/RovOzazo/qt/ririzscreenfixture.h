@@ -10,6 +10,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibGui/qt/framework/omdialogqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "LibObject/object/omid.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdgroup.h"
 #include "RovOzazo/ririz/omdjournal.h"
@@ -41,8 +42,10 @@ class ResultRecorder : public QObject
 public:
     std::vector<int> m_results;
     int m_plain = 0;
+    std::vector<int> m_ids;
 public Q_SLOTS:
     void finished(int result) { m_results.push_back(result); }
+    void chosen(OmId id) { m_ids.push_back(id.m_id); }
     void plain() { ++m_plain; }
 };
 

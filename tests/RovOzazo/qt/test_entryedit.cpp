@@ -21,6 +21,7 @@
 #include "RovOzazo/ririz/prayer/omdprayer.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -288,6 +289,23 @@ TEST_F(EntryEditTest, RepeatPageWritesTheRuleOnlyWhenSaving)
     page.reset_seed();
     EXPECT_GT(page.repeatForm->base_date(), before + OmDuration(6 * 86400));
     m_ririz->revert_object(event->get_id());
+}
+
+TEST_F(EntryEditTest, RepeatPageShowsCreateSequenceOnlyWhenAllowed)
+{
+    OmDEvent* event = add_event("Choir", local(2027, 3, 15, 19, 0, 0));
+    OmDateRepeat weekly;
+    ASSERT_EQ(weekly.from_string("T=3@N=1@D=1@A=68400;"), OmErrC_ok);
+    for (const bool allow : {false, true}) {
+        OmDEntryEditRepeatQt page(*m_ririz, *event, false, nullptr);
+        ASSERT_EQ(page.initialise(event, event->get_time(), allow), OmErrC_ok) << last_error();
+        ASSERT_EQ(page.update_display(), OmErrC_ok);
+        // A repeating rule does not bring the button back.
+        ASSERT_EQ(page.repeatForm->reload_repeat(weekly), OmErrC_ok);
+        auto* button = page.repeatForm->findChild<QPushButton*>("sequenceButton");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isHidden(), !allow) << allow;
+    }
 }
 
 TEST_F(EntryEditTest, SummaryToDetailsMovesTheTitleIntoTheText)
