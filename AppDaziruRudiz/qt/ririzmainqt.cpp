@@ -496,6 +496,18 @@ void RirizMainQt::recalculate()
 void RirizMainQt::resizeEvent(QResizeEvent* event)
 {
     OmDBManagerQt::resizeEvent(event);
+    // The tree keeps within the window's width of its last fill: fill it
+    // again for the new size, once for a run of resizes.
+    if (m_opened && !m_refreshQueued && event->size().width() != event->oldSize().width()) {
+        m_refreshQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refreshQueued = false;
+                refresh();
+            },
+            Qt::QueuedConnection);
+    }
     // A narrow window gives the views all the room.
     if (m_opened && m_details->isVisible() && width() <= C_DetailsMinWidth) {
         show_details(false);

@@ -103,6 +103,7 @@ private:
     double m_splitterFraction = C_DefaultSplit;
     bool m_detailsView = true;
     bool m_opened = false;
+    bool m_refreshQueued = false;
     int m_lastResult = 0;
 
     QSplitter* m_splitter = nullptr;

@@ -124,6 +124,11 @@ protected:
     {
         w.resize(1431, 743);
         ASSERT_TRUE(omtest::wait_until([&] { return w.details_shown(); })) << w.width();
+        // The tree takes the room the window gained.
+        auto* tree = w.findChild<RirizTreeQt*>("treeView");
+        ASSERT_NE(tree, nullptr);
+        EXPECT_TRUE(omtest::wait_until([&] { return tree->maximumWidth() > 800; }))
+            << tree->maximumWidth();
     }
 
     static std::string asked()
