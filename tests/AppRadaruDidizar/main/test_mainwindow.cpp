@@ -335,6 +335,36 @@ TEST_F(MainWindowTest, SelectingEnablesEntryCommandsAndTheyReachTheProject)
     EXPECT_TRUE(w->get_ririz().can_undo());
 }
 
+TEST_F(MainWindowTest, TheViewMenuSwitchesTabsAndTheSelectionFollows)
+{
+    start_app({project_file()});
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* tabs = w->findChild<QTabWidget*>("mainTab");
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(tree, nullptr);
+    tree->setCurrentItem(row(*tree, "Beta"));
+    const OmIdList selected = w->get_selected();
+    ASSERT_EQ(selected.size(), 1);
+
+    struct Case {
+        const char* action;
+        const char* tab;
+    };
+    for (const Case& c : {Case{"actionDayList", "dayListTab"}, Case{"actionTree", "treeTab"}}) {
+        auto* action = w->findChild<QAction*>(c.action);
+        ASSERT_NE(action, nullptr) << c.action;
+        action->trigger();
+        EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), c.tab);
+        EXPECT_EQ(w->get_selected(), selected) << c.tab;
+        EXPECT_EQ(get_omerror()->error_details(), nullptr) << error_text();
+        shoot(*w, c.tab);
+    }
+    ASSERT_NE(row(*tree, "Beta"), nullptr);
+    EXPECT_TRUE(row(*tree, "Beta")->isSelected());
+}
+
 TEST_F(MainWindowTest, ANarrowWindowHidesTheDetailsAndClosingKeepsTheLayout)
 {
     start_app({project_file()});
