@@ -183,6 +183,8 @@ void RirizMainQt::build_menus()
             this, [this, ext] {
                 omhandle_error(user_open("Open Project", "*" + ext.toStdString(), false), 2);
             });
+    m_recentMenu = file->addMenu("Recent Files");
+    m_recentMenu->setObjectName("menuRecentFiles");
     file->addSeparator();
     connect(add_action(*file, "actionSave", "&Save", QKeySequence::Save), &QAction::triggered, this,
             [this] { omhandle_error(user_save(), 2); });
@@ -311,6 +313,7 @@ int RirizMainQt::show_dialog()
     // With no thread of its own the recalculation runs here, between events.
     m_ririz.force_recalculate(true, true, false, true);
 
+    OM_PROPAGATE(recent_menu(*m_recentMenu, this, SLOT(recent_selected())));
     setWindowTitle(QString::fromStdString(omapplication().get_application()));
     setWindowIcon(QIcon(QString::fromStdString(omapplication().get_logo())));
     OM_PROPAGATE(OmMainWindowQt::show_dialog());
@@ -539,4 +542,13 @@ void RirizMainQt::closeEvent(QCloseEvent* event)
 {
     store_state();
     OmDBManagerQt::closeEvent(event);
+}
+
+void RirizMainQt::recent_selected()
+{
+    // The menu's own action, alive while its signal is handled.
+    const auto* action = qobject_cast<const QAction*>(sender());
+    if (action != nullptr) {
+        file_open_selected(action->text().toStdString());
+    }
 }

@@ -79,6 +79,8 @@ public Q_SLOTS:
     void details_toggled(bool on);
     void refresh();
     void recalculate();
+    // A file of the Recent Files menu: it opens in a window of its own.
+    void recent_selected();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -116,6 +118,7 @@ private:
     QWidget* m_dayTab = nullptr;
     QWidget* m_projectTab = nullptr;
     QAction* m_detailsAction = nullptr;
+    QMenu* m_recentMenu = nullptr;
     // The entry actions and the action names they run.
     OmActionMapperQt m_qtActions;
     std::vector<QAction*> m_entryActions;

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -236,6 +237,10 @@ TEST_F(MainWindowTest, FreshStartOpensTheDefaultProjectInTheWindow)
         EXPECT_FALSE(tabs->tabIcon(i).isNull()) << i;
     }
     EXPECT_TRUE(w->get_ririz().get_settings().get_issetup());
+    // One file opened so far: no list of others to choose from.
+    auto* recent = w->findChild<QMenu*>("menuRecentFiles");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_FALSE(recent->menuAction()->isVisible());
 
     auto* tree = w->findChild<RirizTreeQt*>("treeView");
     ASSERT_NE(tree, nullptr);
