@@ -370,6 +370,28 @@ TEST_F(MainWindowTest, TheViewMenuSwitchesTabsAndTheSelectionFollows)
     EXPECT_TRUE(row(*tree, "Beta")->isSelected());
 }
 
+TEST_F(MainWindowTest, QuitClosesTheWindowAndKeepsTheLayout)
+{
+    start_app({project_file()});
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    widen(*w);
+    auto* quit = w->findChild<QAction*>("actionQuit");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+    quit->trigger();
+    EXPECT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return m_app->get_main_window() == nullptr;
+    })) << asked();
+    EXPECT_EQ(omparam()->get_system_value("DetailsView"), "1");
+    const QString split = QString::fromStdString(omparam()->get_system_value("SplitterPercentage"));
+    bool ok = false;
+    const double share = split.toDouble(&ok);
+    EXPECT_TRUE(ok && share > 0.5 && share < 0.8) << split.toStdString();
+    EXPECT_EQ(split.size() - split.indexOf('.') - 1, 6) << split.toStdString();
+}
+
 TEST_F(MainWindowTest, ANarrowWindowHidesTheDetailsAndClosingKeepsTheLayout)
 {
     start_app({project_file()});
