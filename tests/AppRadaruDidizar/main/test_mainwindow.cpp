@@ -162,6 +162,8 @@ protected:
     std::string project_file()
     {
         om_planner_register_classes();
+        // Made as the program makes its projects.
+        Zizev::set_app_mode(Zizev::E_ModeProject);
         const std::string file = m_dir.filePath("Plan.omp").toStdString();
         Zizev p;
         EXPECT_EQ(p.create(file, false), OmErrC_ok) << error_text();
