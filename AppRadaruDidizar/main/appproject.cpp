@@ -1,6 +1,11 @@
 #include "appproject.h"
 #include "appscripttrust.h"
 
+#include "AppDaziruRudiz/qt/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/ririzqtdata.h"
+#include "AppDaziruRudiz/ririz/ririzregister.h"
+#include "AppDaziruRudiz/ririz/zizev.h"
+
 #include "LibComms/cloud/omcloudservice.h"
 #include "LibComms/web/omgoogleservice.h"
 #include "LibCore/application/omscreenhooks.h"
@@ -119,6 +124,9 @@ void AppProject::install_hooks()
 
 void AppProject::set_defaults(bool)
 {
+    // The project's stored classes and the views' images, before any window.
+    om_planner_register_classes();
+    RirizQtData::install_images();
     m_ririzDB.clear();
     m_startupUser.clear();
 }
@@ -153,15 +161,26 @@ int AppProject::run()
 {
     // A link of the program's scheme given as the file is held as a URL.
     OM_PROPAGATE(check_file_url(m_ririzDB));
-    // The planner's windows are not built yet: with no window to wait for,
-    // the program ends once the start-up steps have run.
-    QCoreApplication::exit(OmErrC_ok);
-    return OmErrC_ok;
+    RirizMainQt* window = nullptr;
+    const int r =
+        RirizMainQt::start_ririz(m_ririzDB, false, m_startupUser, Zizev::E_ModeProject, 0, window);
+    m_mainWindow = window;
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    return r == OmErrC_okShutdown ? static_cast<int>(OmErrC_okShutdown) : OmErrC_ok;
+}
+
+RirizMainQt* AppProject::get_main_window() const
+{
+    return m_mainWindow.data();
 }
 
 int AppProject::load_file(const std::string& file)
 {
-    // Until a window can open it, the file becomes the one to start with.
+    // Only a file handed over before the first window opens is the one it
+    // opens; a later one is kept and nothing else happens.
     m_ririzDB = file;
     return OmErrC_ok;
 }

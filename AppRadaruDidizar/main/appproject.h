@@ -1,12 +1,15 @@
 // The planner's application: its identity, its command-line options, its URL
 // scheme, the hooks through which the lower layers reach its screens, and its
-// main work. Until the planner's screens exist it starts without a window and
-// ends once the start-up steps have run.
+// main work: the first planner window, whose closing ends the program.
 #pragma once
 
 #include "LibGui/qt/framework/omapplicationqt.h"
 
+#include <QPointer>
+
 #include <string>
+
+class RirizMainQt;
 
 class AppProject : public OmApplicationQt
 {
@@ -28,6 +31,8 @@ public:
 
     const std::string& get_ririz_db() const { return m_ririzDB; }
     const std::string& get_startup_user() const { return m_startupUser; }
+    // The first window; null once it has closed (it deletes itself).
+    RirizMainQt* get_main_window() const;
 
     static const char* const C_Application;
     static const char* const C_Title;
@@ -50,4 +55,5 @@ public:
 private:
     std::string m_ririzDB;
     std::string m_startupUser;
+    QPointer<RirizMainQt> m_mainWindow;
 };

@@ -110,22 +110,6 @@ TEST(ProgramEntry, BadWordsFailWithMessageAndUsage)
     EXPECT_EQ(two.out.rfind("Error: Too many parameters (starting from b.omp).\n\n", 0), 0u);
 }
 
-TEST(ProgramEntry, PlainStartEndsQuietly)
-{
-    const ProgramRun run = run_program({"--user", "bob", "file.omp"});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, "");
-}
-
-TEST(ProgramEntry, LinkGivenAsTheFileIsNotOpenedAsAFile)
-{
-    // A link of the program's scheme is held as a command, never read as a
-    // file name; with no window yet the program ends quietly.
-    const ProgramRun run = run_program({"RadaruDidizar://Note/Buy%20milk"});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, "");
-}
-
 TEST(ProgramEntry, StartsWithoutADisplay)
 {
     QProcess process;

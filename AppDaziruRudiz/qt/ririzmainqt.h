@@ -1,0 +1,125 @@
+// The planner main window: one window per open project file. The database
+// window base carries the file from start-up to shut-down; this class hosts
+// the planner's views in tabs with the entry details beside them, builds the
+// menus, and runs every entry command through its action manager part, so
+// that each one becomes a single undo step.
+#pragma once
+
+#include "AppDaziruRudiz/ririz/ririzactionmgr.h"
+#include "AppDaziruRudiz/ririz/ririzdisplay.h"
+#include "LibDatabase/qt/omdbmanagerqt.h"
+#include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibGui/qt/framework/omactionmapperqt.h"
+#include "LibObject/object/omidlist.h"
+
+#include <string>
+#include <vector>
+
+class DayViewQt;
+class EntryDetailsQt;
+class ProjectViewQt;
+class QAction;
+class QSplitter;
+class QTabWidget;
+class RirizTreeQt;
+class Zizev;
+
+class RirizMainQt : public OmDBManagerQt, public RirizActionMgr
+{
+    Q_OBJECT
+public:
+    using string = std::string;
+
+    // Windows wider than this show the entry details beside the views.
+    static constexpr int C_DetailsMinWidth = 1000;
+    static constexpr double C_DefaultSplit = 0.65;
+
+    // Creates a window with its project and starts loading the file (empty:
+    // the most recent file, or the default project in the application data
+    // folder). The window deletes itself when it is closed; the project
+    // lives until the process ends. okShutdown when the start asked to end.
+    static int start_ririz(const string& file, bool create, const string& user, int mode, int id,
+                           RirizMainQt*& window);
+    // Every project created for a window; they outlive their windows.
+    static int count_projects();
+
+    RirizMainQt(Zizev& ririz, int mode, QWidget* parent = nullptr);
+    ~RirizMainQt() override;
+    std::ostream& dump(std::ostream& os, int indent) const override;
+
+    int show_dialog() override;
+    int update_display() override;
+    bool multiple_windows() const override { return true; }
+    int new_window(const string& file, bool create, OmDBManagerQt*& window) const override;
+    int update_calcs() override;
+
+    int run_action_on_gui(const string& action, const OmActionParam& param, const OmId& id,
+                          bool last, bool& stop) override;
+    void fill_parameters(RirizActionParam& param) override;
+
+    // Runs a named action on the selection as one user operation and shows
+    // what it changed.
+    int dispatch(const string& action);
+    // Enables each entry action for the selection; a disabled one says why
+    // in its tool tip.
+    void update_actions();
+
+    RirizDisplay& get_display() { return m_ririzDisplay; }
+    const OmIdList& get_selected() const { return m_selected; }
+    void set_selected(const OmIdList& ids);
+    const string& get_startup_user() const { return m_startupUser; }
+    void set_startup_user(const string& user) { m_startupUser = user; }
+    bool details_shown() const;
+    // The result of the last dispatched action.
+    int get_last_result() const { return m_lastResult; }
+
+public Q_SLOTS:
+    void tree_selected();
+    void day_selected(const OmIdList& ids);
+    void details_toggled(bool on);
+    void refresh();
+    void recalculate();
+    // A file of the Recent Files menu: it opens in a window of its own.
+    void recent_selected();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_form();
+    void build_menus();
+    QAction* add_action(QMenu& menu, const char* name, const QString& text,
+                        const QKeySequence& key);
+    QAction* add_entry_action(QMenu& menu, const char* name, const QString& text,
+                              const QKeySequence& key, const string& action);
+    void show_details(bool on);
+    void store_state();
+
+    Zizev& m_ririz;
+    RirizDisplay m_ririzDisplay;
+    OmCalendarMgrQt m_calendarMgr;
+    int m_mode = 1;
+    string m_startupUser;
+    OmIdList m_selected;
+    double m_splitterFraction = C_DefaultSplit;
+    bool m_detailsView = true;
+    bool m_opened = false;
+    bool m_refreshQueued = false;
+    int m_lastResult = 0;
+
+    QSplitter* m_splitter = nullptr;
+    QTabWidget* m_mainTab = nullptr;
+    RirizTreeQt* m_treeView = nullptr;
+    DayViewQt* m_dayView = nullptr;
+    ProjectViewQt* m_projectPage = nullptr;
+    EntryDetailsQt* m_details = nullptr;
+    QWidget* m_treeTab = nullptr;
+    QWidget* m_dayTab = nullptr;
+    QWidget* m_projectTab = nullptr;
+    QAction* m_detailsAction = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    // The entry actions and the action names they run.
+    OmActionMapperQt m_qtActions;
+    std::vector<QAction*> m_entryActions;
+};

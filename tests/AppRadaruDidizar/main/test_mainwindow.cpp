@@ -1,0 +1,414 @@
+// The program as a user starts it: the application object runs its start-up
+// and the first planner window opens on a project, the default one in the
+// application data folder or the file given. The window is looked at by
+// object name on the offscreen platform, used, and closed; screenshots go
+// to OM_SCREENSHOT_DIR when that is set.
+#include "AppRadaruDidizar/main/appproject.h"
+
+#include "AppDaziruRudiz/qt/entrydetailsqt.h"
+#include "AppDaziruRudiz/qt/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/ririztreeqt.h"
+#include "AppDaziruRudiz/ririz/resource.h"
+#include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "AppDaziruRudiz/ririz/ririzregister.h"
+#include "AppDaziruRudiz/ririz/zizev.h"
+#include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/param/omparam.h"
+#include "LibDatabase/db/manager/omdbmanager.h"
+#include "LibGui/qt/framework/omqtapp.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "tests/common/omtestutil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+OmQtApp& app_qt()
+{
+    return *static_cast<OmQtApp*>(QCoreApplication::instance());
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        OmError* error = get_omerror();
+        error->clear_all();
+        error->set_action(OmErrAct_Return, 3);
+        error->set_stream(nullptr, 5);
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override
+    {
+        close_window();
+        OmWidgetMgrQt::set_test_mode(false);
+        m_app.reset();
+        OmError* error = get_omerror();
+        error->clear_all();
+        error->set_action(OmErrAct_Throw, 3);
+        error->set_stream(&std::cerr, 5);
+        error->set_stream(nullptr, 0);
+    }
+
+    // The application object as the program builds it, its command line
+    // read, and dialogs that take scripted answers.
+    void start_app(std::vector<std::string> args = {})
+    {
+        m_args = {"apptest"};
+        for (std::string& a : args) {
+            m_args.push_back(std::move(a));
+        }
+        m_argv.clear();
+        for (std::string& a : m_args) {
+            m_argv.push_back(a.data());
+        }
+        m_argv.push_back(nullptr);
+        m_argc = static_cast<int>(m_args.size());
+        m_app = std::make_unique<AppProject>(m_argc, m_argv.data(), app_qt());
+        ASSERT_EQ(m_app->setup_parameters(), OmErrC_ok);
+        // Each test starts with no recent files and no project of its own.
+        omparam()->set_system_value(OmApplication::C_LastDBFile, "");
+        omparam()->set_system_value(OmApplication::C_NumLastFiles, "");
+        omparam()->set_system_value(OmApplication::C_LastSession, "");
+        m_app->load_recent();
+        om_delete_file(OmDBManager::get_default_filename(AppProject::C_Application), false);
+        OmWidgetMgrQt::set_test_mode(true);
+    }
+
+    // Runs the program's main work and waits for the window to finish
+    // loading its file.
+    RirizMainQt* open()
+    {
+        EXPECT_EQ(m_app->run(), OmErrC_ok) << error_text();
+        RirizMainQt* w = m_app->get_main_window();
+        if (w == nullptr) {
+            return nullptr;
+        }
+        EXPECT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); })) << error_text();
+        return w;
+    }
+
+    void close_window()
+    {
+        RirizMainQt* w = m_app != nullptr ? m_app->get_main_window() : nullptr;
+        if (w != nullptr) {
+            EXPECT_TRUE(w->close()) << asked();
+            // The window deletes itself later, as the event loop would.
+            EXPECT_TRUE(omtest::wait_until([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return m_app->get_main_window() == nullptr;
+            })) << asked();
+        }
+    }
+
+    // The restored size fits the offscreen screen (800 pixels): make room
+    // for the details pane as on a desktop.
+    static void widen(RirizMainQt& w)
+    {
+        w.resize(1431, 743);
+        ASSERT_TRUE(omtest::wait_until([&] { return w.details_shown(); })) << w.width();
+        // The tree takes the room the window gained.
+        auto* tree = w.findChild<RirizTreeQt*>("treeView");
+        ASSERT_NE(tree, nullptr);
+        EXPECT_TRUE(omtest::wait_until([&] { return tree->maximumWidth() > 800; }))
+            << tree->maximumWidth();
+    }
+
+    static std::string asked()
+    {
+        std::string text;
+        for (const std::string& line : OmWidgetMgrQt::test_log()) {
+            text += line + "\n";
+        }
+        return text + error_text();
+    }
+
+    static std::string error_text()
+    {
+        const OmErrDetails* r = get_omerror()->error_details();
+        return r ? r->get_details(OmErrAsp_System) : std::string();
+    }
+
+    static void shoot(QWidget& w, const char* name)
+    {
+        QApplication::processEvents();
+        const QByteArray dir = qgetenv("OM_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(QString::fromLocal8Bit(dir));
+            w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+        }
+    }
+
+    // A saved project with the resources ann and bob and the tasks Alpha
+    // and Beta.
+    std::string project_file()
+    {
+        om_planner_register_classes();
+        // Made as the program makes its projects.
+        Zizev::set_app_mode(Zizev::E_ModeProject);
+        const std::string file = m_dir.filePath("Plan.omp").toStdString();
+        Zizev p;
+        EXPECT_EQ(p.create(file, false), OmErrC_ok) << error_text();
+        for (const char* name : {"ann", "bob"}) {
+            auto* r = new Resource;
+            r->set_username(name);
+            EXPECT_EQ(p.add_object(r, &p, ZaZorad::C_ResourceTag, "", -1, std::string(), -1),
+                      OmErrC_ok);
+        }
+        for (const char* title : {"Alpha", "Beta"}) {
+            auto* e = new RirizEntry;
+            e->set_entrytype('T');
+            e->set_summary(title);
+            EXPECT_EQ(p.add_object(e, &p, ZaZorad::C_EntryTag, "", -1, std::string(), -1),
+                      OmErrC_ok);
+        }
+        p.edit_settings().set_issetup(true);
+        EXPECT_EQ(p.save(true, true, false), OmErrC_ok) << error_text();
+        EXPECT_EQ(p.unload(), OmErrC_ok);
+        return file;
+    }
+
+    static std::vector<std::string> menu_titles(QMainWindow& w)
+    {
+        std::vector<std::string> out;
+        for (QAction* a : w.menuBar()->actions()) {
+            out.push_back(a->text().remove('&').toStdString());
+        }
+        return out;
+    }
+
+    static QTreeWidgetItem* row(QTreeWidget& tree, const QString& title)
+    {
+        const auto found = tree.findItems(title, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppProject> m_app;
+    std::vector<std::string> m_args;
+    std::vector<char*> m_argv;
+    int m_argc = 1;
+};
+
+TEST_F(MainWindowTest, FreshStartOpensTheDefaultProjectInTheWindow)
+{
+    start_app();
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    shoot(*w, "main_fresh");
+
+    // The default project, created in the application data folder.
+    const std::string file = w->get_database()->get_filename();
+    EXPECT_EQ(file, OmDBManager::get_default_filename(AppProject::C_Application));
+    EXPECT_TRUE(om_file_exists(file)) << file;
+    EXPECT_EQ(file.rfind(omapplication().get_data_dir(), 0), 0u) << file;
+
+    EXPECT_EQ(w->windowTitle().left(13), "RadaruDidizar");
+    EXPECT_FALSE(w->windowIcon().isNull());
+    EXPECT_EQ(w->objectName(), "ProjectMainQt");
+    EXPECT_EQ(menu_titles(*w), (std::vector<std::string>{"File", "Edit", "View", "Add", "Entry",
+                                                         "Planning", "Tools", "Help"}));
+
+    // Icon-only tabs; a new, single-user project shows the tree.
+    auto* tabs = w->findChild<QTabWidget*>("mainTab");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentWidget()->objectName(), "treeTab");
+    // The project page only for a project with several users.
+    EXPECT_EQ(tabs->indexOf(w->findChild<QWidget*>("projectTab")) >= 0,
+              w->get_ririz().get_settings().has_multi_user());
+    for (int i = 0; i < tabs->count(); ++i) {
+        EXPECT_TRUE(tabs->tabText(i).isEmpty()) << i;
+        EXPECT_FALSE(tabs->tabIcon(i).isNull()) << i;
+    }
+    EXPECT_TRUE(w->get_ririz().get_settings().get_issetup());
+    // One file opened so far: no list of others to choose from.
+    auto* recent = w->findChild<QMenu*>("menuRecentFiles");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_FALSE(recent->menuAction()->isVisible());
+
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::string> headers;
+    for (int c = 0; c < tree->columnCount(); ++c) {
+        headers.push_back(tree->headerItem()->text(c).toStdString());
+    }
+    EXPECT_EQ(headers, (std::vector<std::string>{"Title", "Start", "End", "Completion", "Duration",
+                                                 "Spent", "Remain", "Priority", "Due"}));
+
+    // Wider than 1000 pixels: the details pane shows beside the views.
+    EXPECT_GT(w->width(), RirizMainQt::C_DetailsMinWidth);
+    EXPECT_TRUE(w->details_shown());
+
+    // With nothing selected the entry commands say why they are off.
+    auto* paste = w->findChild<QAction*>("actionPaste");
+    ASSERT_NE(paste, nullptr);
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_NE(paste->toolTip().indexOf(" - Unavailable: "), -1) << paste->toolTip().toStdString();
+    auto* complete = w->findChild<QAction*>("actionComplete");
+    ASSERT_NE(complete, nullptr);
+    EXPECT_FALSE(complete->isEnabled());
+    EXPECT_TRUE(complete->toolTip().startsWith("Complete - Unavailable: "))
+        << complete->toolTip().toStdString();
+}
+
+TEST_F(MainWindowTest, ALinkGivenAsTheFileOpensTheDefaultProjectInstead)
+{
+    // The link is held as a command for the loaded project, never read as
+    // a file name.
+    start_app({"RadaruDidizar://Note/Hello"});
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->get_database()->get_filename(),
+              OmDBManager::get_default_filename(AppProject::C_Application));
+}
+
+TEST_F(MainWindowTest, FileArgumentOpensThatFileAndAnUnknownUserIsTheFirstResource)
+{
+    const std::string file = project_file();
+    start_app({"--user", "zed", file});
+    EXPECT_EQ(m_app->get_startup_user(), "zed");
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->get_database()->get_filename(), file);
+    const Resource* first = w->get_ririz().get_resource_by_index(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(RirizQtData::instance().get_user(), first->get_id());
+
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(row(*tree, "Alpha"), nullptr);
+    ASSERT_NE(row(*tree, "Beta"), nullptr);
+    shoot(*w, "main_file");
+}
+
+TEST_F(MainWindowTest, AKnownUserIsTheOneTheWindowStartsWith)
+{
+    const std::string file = project_file();
+    start_app({"--user", "bob", file});
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    const Resource* bob = w->get_ririz().get_resource_by_name("bob");
+    ASSERT_NE(bob, nullptr);
+    EXPECT_EQ(RirizQtData::instance().get_user(), bob->get_id());
+}
+
+TEST_F(MainWindowTest, SelectingEnablesEntryCommandsAndTheyReachTheProject)
+{
+    start_app({project_file()});
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    widen(*w);
+    QTreeWidgetItem* alpha = row(*tree, "Alpha");
+    ASSERT_NE(alpha, nullptr);
+    tree->setCurrentItem(alpha);
+    ASSERT_EQ(w->get_selected().size(), 1);
+
+    auto* complete = w->findChild<QAction*>("actionComplete");
+    ASSERT_NE(complete, nullptr);
+    EXPECT_TRUE(complete->isEnabled());
+    EXPECT_EQ(complete->toolTip(), "Complete");
+    auto* details = w->findChild<EntryDetailsQt*>("detailsPane");
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->get_entry(), w->get_selected().first().m_id);
+    shoot(*w, "main_selected");
+
+    // The menu command runs the domain action: one undo step on the project.
+    const int entryId = w->get_selected().first().m_id;
+    complete->trigger();
+    EXPECT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
+    const RirizEntry* entry = w->get_ririz().get_entry_id(entryId);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->is_complete());
+    EXPECT_TRUE(w->get_ririz().can_undo());
+}
+
+TEST_F(MainWindowTest, TheViewMenuSwitchesTabsAndTheSelectionFollows)
+{
+    start_app({project_file()});
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* tabs = w->findChild<QTabWidget*>("mainTab");
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(tree, nullptr);
+    tree->setCurrentItem(row(*tree, "Beta"));
+    const OmIdList selected = w->get_selected();
+    ASSERT_EQ(selected.size(), 1);
+
+    struct Case {
+        const char* action;
+        const char* tab;
+    };
+    for (const Case& c : {Case{"actionDayList", "dayListTab"}, Case{"actionTree", "treeTab"}}) {
+        auto* action = w->findChild<QAction*>(c.action);
+        ASSERT_NE(action, nullptr) << c.action;
+        action->trigger();
+        EXPECT_EQ(tabs->currentWidget()->objectName().toStdString(), c.tab);
+        EXPECT_EQ(w->get_selected(), selected) << c.tab;
+        EXPECT_EQ(get_omerror()->error_details(), nullptr) << error_text();
+        shoot(*w, c.tab);
+    }
+    ASSERT_NE(row(*tree, "Beta"), nullptr);
+    EXPECT_TRUE(row(*tree, "Beta")->isSelected());
+}
+
+TEST_F(MainWindowTest, QuitClosesTheWindowAndKeepsTheLayout)
+{
+    start_app({project_file()});
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    widen(*w);
+    auto* quit = w->findChild<QAction*>("actionQuit");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+    quit->trigger();
+    EXPECT_TRUE(omtest::wait_until([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return m_app->get_main_window() == nullptr;
+    })) << asked();
+    EXPECT_EQ(omparam()->get_system_value("DetailsView"), "1");
+    const QString split = QString::fromStdString(omparam()->get_system_value("SplitterPercentage"));
+    bool ok = false;
+    const double share = split.toDouble(&ok);
+    EXPECT_TRUE(ok && share > 0.5 && share < 0.8) << split.toStdString();
+    EXPECT_EQ(split.size() - split.indexOf('.') - 1, 6) << split.toStdString();
+}
+
+TEST_F(MainWindowTest, ANarrowWindowHidesTheDetailsAndClosingKeepsTheLayout)
+{
+    start_app({project_file()});
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    widen(*w);
+    w->resize(RirizMainQt::C_DetailsMinWidth, 600);
+    EXPECT_TRUE(omtest::wait_until([&] { return !w->details_shown(); }));
+    shoot(*w, "main_narrow");
+    w->resize(RirizMainQt::C_DetailsMinWidth + 1, 600);
+    EXPECT_TRUE(omtest::wait_until([&] { return w->details_shown(); })) << w->width();
+
+    close_window();
+    EXPECT_EQ(omparam()->get_system_value("DetailsView"), "1");
+    EXPECT_FALSE(omparam()->get_system_value("SplitterPercentage").empty());
+}
+
+} // namespace
