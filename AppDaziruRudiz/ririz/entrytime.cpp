@@ -181,21 +181,18 @@ int EntryTime::upgrade_date(const OmDate& date, Zizev& ririz, int source, bool f
         }
         return forced;
     };
-    // The entries that come next: those waiting for this one, then the parent.
-    const auto next_of = [&ririz](RirizEntry& entry) {
-        std::vector<RirizEntry*> next;
-        if (!entry.is_complete()) {
-            for (int id : entry.get_depend().get_depends_this()) {
-                RirizEntry* e = ririz.get_entry_id(id);
-                if (e != nullptr) {
-                    next.push_back(e);
-                }
-            }
-        }
-        if (RirizEntry* parent = entry.edit_parent_entry()) {
-            next.push_back(parent);
-        }
-        return next;
+    // The entries that come next: those waiting for this one, then the
+    // parent. Ids already on the push or passed are skipped before they are
+    // looked up: the dependants lists are transitive, so most ids met again
+    // are of entries the push has already reached.
+    struct Frame {
+        RirizEntry* entry;
+        const std::vector<int>* depends; // null for a complete entry
+        std::size_t index;               // one past the list is the parent
+    };
+    const auto frame_of = [](RirizEntry& entry) {
+        return Frame{&entry, entry.is_complete() ? nullptr : &entry.get_depend().get_depends_this(),
+                     0};
     };
     if (!step(*m_owner, source, force)) {
         return OmErrC_ok;
@@ -203,36 +200,45 @@ int EntryTime::upgrade_date(const OmDate& date, Zizev& ririz, int source, bool f
     // The push follows the order of the recursion it stands for. The date
     // is the same all along, so an entry that passed it on once has nothing
     // new to pass on, and an entry still on the way of the push is a circle.
-    struct Frame {
-        RirizEntry* entry;
-        std::vector<RirizEntry*> next;
-        std::size_t index;
-    };
     std::unordered_set<int> passed{m_owner->get_id()};
     std::unordered_set<int> on_way{m_owner->get_id()};
     std::vector<Frame> stack;
-    stack.push_back({m_owner, next_of(*m_owner), 0});
+    stack.push_back(frame_of(*m_owner));
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.index >= top.next.size()) {
+        const std::size_t n = top.depends != nullptr ? top.depends->size() : 0;
+        if (top.index > n) {
             on_way.erase(top.entry->get_id());
             stack.pop_back();
             continue;
         }
-        RirizEntry* entry = top.next[top.index++];
-        const int id = entry->get_id();
-        const int from = top.entry->get_id();
-        if (on_way.count(id) > 0 || passed.count(id) > 0) {
-            // A task reached again already ends at the date: only its
-            // source would change, and the first push's source stands.
+        RirizEntry* entry = nullptr;
+        if (top.index < n) {
+            const int id = (*top.depends)[top.index++];
+            if (on_way.count(id) > 0 || passed.count(id) > 0) {
+                // A task reached again already ends at the date: only its
+                // source would change, and the first push's source stands.
+                continue;
+            }
+            entry = ririz.get_entry_id(id);
+        } else {
+            ++top.index;
+            entry = top.entry->edit_parent_entry();
+            if (entry != nullptr &&
+                (on_way.count(entry->get_id()) > 0 || passed.count(entry->get_id()) > 0)) {
+                continue;
+            }
+        }
+        if (entry == nullptr) {
             continue;
         }
+        const int from = top.entry->get_id();
         if (!step(*entry, from, false)) {
             continue;
         }
-        passed.insert(id);
-        on_way.insert(id);
-        stack.push_back({entry, next_of(*entry), 0});
+        passed.insert(entry->get_id());
+        on_way.insert(entry->get_id());
+        stack.push_back(frame_of(*entry));
     }
     return OmErrC_ok;
 }
