@@ -1,5 +1,6 @@
 #include "omdaccounteditqt.h"
 
+#include "omfineditqt.h"
 #include "omfinmoneyqt.h"
 
 #include "LibCore/error/omerror.h"
@@ -25,19 +26,7 @@
 
 #include <ostream>
 
-namespace
-{
-const char* const C_LockedIcon = ":/ZiDevidOzoziv/images/32/Locked.png";
-const char* const C_UnlockIcon = ":/ZiDevidOzoziv/images/32/Unlock.png";
-
-void show_close_state(QPushButton* button, bool closed)
-{
-    const QIcon icon(closed ? C_UnlockIcon : C_LockedIcon);
-    button->setIcon(icon);
-    // Without its image the button says what it does.
-    button->setText(icon.availableSizes().isEmpty() ? (closed ? "Reopen" : "Close") : "");
-}
-} // namespace
+using OmFinEditQt::show_close_state;
 
 OmDAccountEditQt::OmDAccountEditQt(ZaZorad& ririz, OmDAccount& account, QWidget* parent)
     : OmBarDialogQt(parent), m_ririz(ririz), m_account(account)
@@ -115,8 +104,8 @@ void OmDAccountEditQt::set_defaults(bool base)
     deleteButton =
         buttonBox->add_button(":/LibGui/images/32/Delete.png", "Delete this account", true, true,
                               this, &OmDAccountEditQt::delete_pressed, "Del");
-    closeButton = buttonBox->add_button(C_LockedIcon, "Close this account.", true, false, this,
-                                        &OmDAccountEditQt::close_pressed, "");
+    closeButton = buttonBox->add_button(OmFinEditQt::C_LockedIcon, "Close this account.", true,
+                                        false, this, &OmDAccountEditQt::close_pressed, "");
     buttonBox->add_help(this, "fin_accounts.html",
                         "This page lets you edit the details of an account.");
     connect(this, &OmDialogQt::accept_dialog, this, &OmDAccountEditQt::ok_pressed,
@@ -199,21 +188,11 @@ void OmDAccountEditQt::confirm_delete(std::string option)
         return;
     }
     const int id = m_account.get_id();
-    if (omhandle_error(m_ririz.revert_object(id), 2) > 1) {
-        return;
-    }
-    // An account this edit created is gone with the revert.
-    if (m_ririz.finC().get_account_by_id(id) == nullptr) {
+    if (OmFinEditQt::delete_edited(
+            m_ririz, id, [this, id] { return m_ririz.finC().get_account_by_id(id) != nullptr; },
+            "Delete an account.")) {
         dialog_done(OmErrC_okDelete, false);
-        return;
     }
-    // A failed delete is shown and the dialog stays open; the edit is
-    // opened again so OK and Cancel still have a transaction to end.
-    if (omhandle_error(m_ririz.delete_object(id, "Delete an account."), 2) > 1) {
-        omhandle_error(m_ririz.edit_object(id, false, -1), 2);
-        return;
-    }
-    dialog_done(OmErrC_okDelete, false);
 }
 
 void OmDAccountEditQt::close_pressed()

@@ -1,5 +1,6 @@
 #include "omdbudgeteditqt.h"
 
+#include "omfineditqt.h"
 #include "omfinmoneyqt.h"
 
 #include "LibCore/error/omerror.h"
@@ -32,19 +33,7 @@
 
 #include <ostream>
 
-namespace
-{
-const char* const C_LockedIcon = ":/ZiDevidOzoziv/images/32/Locked.png";
-const char* const C_UnlockIcon = ":/ZiDevidOzoziv/images/32/Unlock.png";
-
-void show_close_state(QPushButton* button, bool closed)
-{
-    const QIcon icon(closed ? C_UnlockIcon : C_LockedIcon);
-    button->setIcon(icon);
-    // Without its image the button says what it does.
-    button->setText(icon.availableSizes().isEmpty() ? (closed ? "Reopen" : "Close") : "");
-}
-} // namespace
+using OmFinEditQt::show_close_state;
 
 OmDBudgetEditQt::OmDBudgetEditQt(ZaZorad& ririz, OmDBudget& budget, QWidget* parent)
     : OmBarDialogQt(parent), m_ririz(ririz), m_budget(budget)
@@ -145,8 +134,8 @@ void OmDBudgetEditQt::set_defaults(bool base)
                             &OmDBudgetEditQt::cancel_pressed);
     deleteButton = buttonBox->add_button(":/LibGui/images/32/Delete.png", "Delete this budget",
                                          true, true, this, &OmDBudgetEditQt::delete_pressed, "Del");
-    closeButton = buttonBox->add_button(C_LockedIcon, "Close this budget.", true, false, this,
-                                        &OmDBudgetEditQt::close_pressed, "");
+    closeButton = buttonBox->add_button(OmFinEditQt::C_LockedIcon, "Close this budget.", true,
+                                        false, this, &OmDBudgetEditQt::close_pressed, "");
     buttonBox->add_help(this, "fin_budgets.html", "Edit the settings for a budget.");
     connect(this, &OmDialogQt::reject_dialog, this, &OmDBudgetEditQt::cancel_pressed,
             Qt::UniqueConnection);
@@ -241,21 +230,11 @@ void OmDBudgetEditQt::confirm_delete(std::string option)
         return;
     }
     const int id = m_budget.get_id();
-    if (omhandle_error(m_ririz.revert_object(id), 2) > 1) {
-        return;
-    }
-    // A budget this edit created is gone with the revert.
-    if (m_ririz.finC().get_budget_by_id(id) == nullptr) {
+    if (OmFinEditQt::delete_edited(
+            m_ririz, id, [this, id] { return m_ririz.finC().get_budget_by_id(id) != nullptr; },
+            "Delete a budget.")) {
         dialog_done(OmErrC_okDelete, false);
-        return;
     }
-    // A failed delete is shown and the dialog stays open; the edit is
-    // opened again so OK and Cancel still have a transaction to end.
-    if (omhandle_error(m_ririz.delete_object(id, "Delete a budget."), 2) > 1) {
-        omhandle_error(m_ririz.edit_object(id, false, -1), 2);
-        return;
-    }
-    dialog_done(OmErrC_okDelete, false);
 }
 
 void OmDBudgetEditQt::close_pressed()
