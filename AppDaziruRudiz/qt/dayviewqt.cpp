@@ -56,8 +56,11 @@ void DayViewQt::set_defaults(bool)
     m_daySlot = OmDateSlot();
     m_lastUpdate = -1;
     m_skipFill = false;
+    m_recalcCount = 0;
     m_queryFailed = false;
-    m_query = &DayViewQt::project_query;
+    m_query = [](const Zizev& ririz, const OmDateSlot& days, OmCalendar& calendar, int user) {
+        return ririz.detailed_query(days, calendar, user);
+    };
     setColumnCount(2);
     setHeaderLabels({QStringLiteral(" "), QStringLiteral("Details")});
     m_colSpec.set_fill_mode(OmColumnSpec::E_FitContents);
@@ -130,9 +133,13 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
     }
     setHeaderLabels({QStringLiteral(" "), QString::fromStdString(header)});
     const bool same_days = m_daySlot == days;
-    if (m_queryFailed || ririz.db_has_changed_since(m_lastUpdate) || !same_days) {
+    // A background recalculation loaded into the project changes plans
+    // without counting as an edit.
+    if (m_queryFailed || ririz.db_has_changed_since(m_lastUpdate) || !same_days ||
+        m_recalcCount < ririz.get_recalc_count()) {
         m_daySlot = days;
         m_lastUpdate = ririz.get_last_db_update();
+        m_recalcCount = ririz.get_recalc_count();
         const int r = m_query(ririz, m_daySlot, m_calendar, user);
         // A failed query is tried again at the next fill, so the rows never
         // stay behind the stamps that say they are current.

@@ -40,8 +40,9 @@ public:
                   const RirizQtData& data);
     void set_selected(const OmIdList& ids);
 
-    // The project's items of the days: plans, predictions, work sessions,
-    // appointments and the current-time line (id -110).
+    // The items of the days without the resource's calendar and work hours:
+    // plans, predictions, work sessions, appointments and the current-time
+    // line (id -110). The view asks the project's own query unless told.
     static int project_query(const Zizev& ririz, const OmDateSlot& days, OmCalendar& calendar,
                              int user);
     // Tests put a failing or counting query here.
@@ -64,6 +65,7 @@ private:
     OmCalendar m_calendar;
     OmDateSlot m_daySlot;
     long m_lastUpdate = -1;
+    int m_recalcCount = 0;
     bool m_skipFill = false;
     // The stamps of the calendar on show are those of a query that worked.
     bool m_queryFailed = false;

@@ -2,11 +2,16 @@
 
 #include "latereport.h"
 
+#include "AppDaziruRudiz/ririz/entryset.h"
+#include "AppDaziruRudiz/ririz/omdsummarypage.h"
+#include "AppDaziruRudiz/ririz/resource.h"
 #include "AppDaziruRudiz/ririz/ririzdisplay.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibDate/calendar/omcalendar.h"
+#include "LibDate/date/omdateutils.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
@@ -135,8 +140,20 @@ int ProjectViewQt::build_page(OmMarkupPage& page) const
         if (multi) {
             heading(page, "No projects to report on...");
         }
-        return OmErrC_ok;
+    } else {
+        OM_PROPAGATE(build_projects(page, entries));
     }
+    if (multi) {
+        OM_PROPAGATE(build_people(page));
+    }
+    return OmErrC_ok;
+}
+
+int ProjectViewQt::build_projects(OmMarkupPage& page,
+                                  const std::vector<const RirizEntry*>& entries) const
+{
+    const Zizev& project = *m_project;
+    const bool multi = project.get_settings().has_multi_user();
     heading(page, "Projects");
     auto* table = new OmMarkupTable();
     table->set_title("Project", 0);
@@ -191,6 +208,66 @@ int ProjectViewQt::build_page(OmMarkupPage& page) const
                 ++row;
             }
         }
+    }
+    page.append(table);
+    return OmErrC_ok;
+}
+
+int ProjectViewQt::build_people(OmMarkupPage& page) const
+{
+    const Zizev& project = *m_project;
+    heading(page, "People");
+    std::vector<const Resource*> people;
+    for (int i = 0; i < project.get_nresources(); ++i) {
+        if (const Resource* person = project.get_resource_by_index(i)) {
+            people.push_back(person);
+        }
+    }
+    // Ascending byte order of the names; equal names keep the project's order.
+    std::stable_sort(people.begin(), people.end(), [](const Resource* a, const Resource* b) {
+        return a->get_username() < b->get_username();
+    });
+    auto* table = new OmMarkupTable();
+    table->set_title("Person", 0);
+    const OmDate now = OmDateUtils::now();
+    int row = 0;
+    for (const Resource* person : people) {
+        EntrySet tasks;
+        double score = 0.0;
+        std::string status;
+        OmCalendar none;
+        const OmCalendar& calendar = m_calendar != nullptr ? *m_calendar : none;
+        const int r = OmDSummaryPage::get_due_today(project, *m_display, person->get_id(), calendar,
+                                                    tasks, score, status, true);
+        if (isomwarn(r)) {
+            delete table;
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+        if (!person->still_working(now, OmDuration()) && tasks.size() == 0) {
+            continue;
+        }
+        table->set_cell(person->get_username(), 0, row);
+        table->set_cell("Status", 1, row);
+        const OmColour colour = score >= 50.0   ? OmColour(100, 100, 100, 100)
+                                : score >= 30.0 ? OmColour(100, 100, 70, 100)
+                                                : OmColour(100, 70, 0, 100);
+        table->set_cell(status, 2, row)->set_background(colour.to_string());
+        int next = row + 1;
+        if (tasks.size() > 0) {
+            table->set_cell("Next Task", 1, row + 1);
+            for (int i = 0; i < tasks.size(); ++i) {
+                const RirizEntry* entry = tasks.get_line(i).m_ririzEntry;
+                if (entry == nullptr) {
+                    continue;
+                }
+                OmMarkupTableCell* cell = table->set_cell(entry->get_summary(), 2, next++);
+                link_cell(cell, link_of(entry->get_id()));
+                cell->set_background(
+                    RirizDisplay::get_colour(*entry, false, OmDateSlot()).to_string());
+            }
+        }
+        row = std::max(next, row + 1);
     }
     page.append(table);
     return OmErrC_ok;

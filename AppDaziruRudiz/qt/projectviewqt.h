@@ -8,6 +8,7 @@
 #include "LibObject/object/omid.h"
 
 #include <iosfwd>
+#include <vector>
 
 class OmCalendar;
 class OmMarkupPage;
@@ -16,6 +17,7 @@ class QFrame;
 class QUrl;
 class QVBoxLayout;
 class RirizDisplay;
+class RirizEntry;
 class Zizev;
 
 class ProjectViewQt : public OmWidgetQt
@@ -32,6 +34,12 @@ public:
     int build_page(OmMarkupPage& page) const;
     OmTextBrowserQt* get_browser() const { return projectBrowser; }
 
+private:
+    int build_projects(OmMarkupPage& page, const std::vector<const RirizEntry*>& entries) const;
+    // Each person's status for the day and the tasks to do next.
+    int build_people(OmMarkupPage& page) const;
+
+public:
 Q_SIGNALS:
     void selectId(OmId id);
 

@@ -85,6 +85,7 @@ RirizMainQt::RirizMainQt(Zizev& ririz, int mode, QWidget* parent)
     setObjectName(C_WindowName);
     resize(1431, 743);
     build_form();
+    build_tabs();
     build_menus();
 }
 
@@ -329,6 +330,7 @@ int RirizMainQt::show_dialog()
         OM_PROPAGATE(m_details->initialise(true));
     }
     m_projectPage->initialise(m_ririz, m_ririzDisplay, m_calendarMgr.get_calendar());
+    OM_PROPAGATE(open_tabs());
     const int projectIndex = m_mainTab->indexOf(m_projectTab);
     if (!m_ririz.get_settings().has_multi_user() && projectIndex >= 0) {
         m_mainTab->removeTab(projectIndex);
@@ -361,6 +363,9 @@ int RirizMainQt::update_display()
         m_dayView->set_selected(m_selected);
         OM_PROPAGATE(
             m_dayView->fill_day_view(m_ririz, m_calendarMgr, m_selected, data, data.get_user()));
+    } else {
+        bool shown = false;
+        OM_PROPAGATE(update_tabs(current, shown));
     }
     if (m_details->isVisible()) {
         const int entry = m_selected.size() > 0 ? m_selected.first().m_id : -1;

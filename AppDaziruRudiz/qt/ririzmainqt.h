@@ -17,6 +17,13 @@
 
 class DayViewQt;
 class EntryDetailsQt;
+class OmButtonBoxQt;
+class OmDPlanningPageQt;
+class OmDayViewQt;
+class OmMonthViewQt;
+class OmWeekViewQt;
+class QLabel;
+class SummaryPageQt;
 class ProjectViewQt;
 class QAction;
 class QSplitter;
@@ -119,6 +126,58 @@ private:
     QWidget* m_projectTab = nullptr;
     QAction* m_detailsAction = nullptr;
     QMenu* m_recentMenu = nullptr;
+
+    // --- The summary, planning, focus and calendar tabs (ririzmaintabs.cpp) ---
+public:
+    SummaryPageQt* get_summary_page() const { return m_summaryPage; }
+    OmDPlanningPageQt* get_planning_page() const { return m_planningPage; }
+    EntryDetailsQt* get_focus_widget() const { return m_focusWidget; }
+    QTabWidget* get_main_tab() const { return m_mainTab; }
+    OmCalendarMgrQt& get_calendar_mgr() { return m_calendarMgr; }
+    // Makes the page of that object name current ("summaryTab",
+    // "planningTab", "treeTab", "dayListTab", "focusTab", "journalTab",
+    // "weekTab", "monthTab", "projectTab"); false when there is none.
+    bool show_tab(const QString& name);
+    // The details widget in use: the focus page's on the focus tab.
+    EntryDetailsQt* get_entry_display() const;
+    // Recommends the task to work on now in the focus page's button row.
+    int update_focus();
+    // Fills the calendar views' calendar again when the project changed.
+    int update_calendars();
+
+public Q_SLOTS:
+    void tab_changed();
+    void tab_list_selected(const OmIdList& ids);
+    void tab_display_selected();
+    void tab_edit(int id);
+    void tab_select_id(const OmId& id);
+    void calendar_date_selected(const OmDate& date);
+    void calendar_date_changed();
+
+private:
+    void build_tabs();
+    int open_tabs();
+    // Refills the current page when it is one of these tabs; false when the
+    // page is another.
+    int update_tabs(QWidget* current, bool& done);
+
+    SummaryPageQt* m_summaryPage = nullptr;
+    OmDPlanningPageQt* m_planningPage = nullptr;
+    EntryDetailsQt* m_focusWidget = nullptr;
+    OmButtonBoxQt* m_focusButtonBox = nullptr;
+    QLabel* m_focusLabel = nullptr;
+    OmDayViewQt* m_calDayView = nullptr;
+    OmWeekViewQt* m_weekView = nullptr;
+    OmMonthViewQt* m_monthView = nullptr;
+    QWidget* m_summaryTab = nullptr;
+    QWidget* m_planningTab = nullptr;
+    QWidget* m_focusTab = nullptr;
+    QWidget* m_journalTab = nullptr;
+    QWidget* m_weekTab = nullptr;
+    QWidget* m_monthTab = nullptr;
+    long m_calendarUpdateCount = -1;
+    bool m_tabsOpened = false;
+    // --- end of the tabs ---
     // The entry actions and the action names they run.
     OmActionMapperQt m_qtActions;
     std::vector<QAction*> m_entryActions;

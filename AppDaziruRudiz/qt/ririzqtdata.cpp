@@ -3,6 +3,7 @@
 #include "AppDaziruRudiz/ririz/ririzdisplay.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
 #include "LibGui/qt/framework/omqtutils.h"
+#include "LibGui/qt/widgets/omfieldutil.h"
 
 #include <QFile>
 
@@ -21,6 +22,12 @@ RirizQtData& RirizQtData::instance()
 {
     static RirizQtData data;
     return data;
+}
+
+void RirizQtData::load_images()
+{
+    init_resources();
+    om_editors_resources();
 }
 
 void RirizQtData::install_images()

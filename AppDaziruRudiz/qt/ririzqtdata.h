@@ -20,6 +20,8 @@ public:
     // Gives the display layer the planner's image names; the icons are the
     // PNGs of the same names in the planner's image resources.
     static void install_images();
+    // Registers the planner's image resources and those of the editors.
+    static void load_images();
 
     // An image name, or a resource path starting with ":". An unknown name
     // gives a null icon.

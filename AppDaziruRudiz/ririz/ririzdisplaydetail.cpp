@@ -389,7 +389,9 @@ private:
         }
         const int id = m_entry.get_props().get_resource_calc();
         const Resource* person = m_ririz.get_resource_by_id(id);
-        std::string text = person != nullptr ? person->get_username() : om_int_to_string(id, "");
+        // A pseudo id (the parent's resource with no parent to take it from,
+        // or none at all) is no one the user could look up.
+        std::string text = person != nullptr ? person->get_username() : std::string("Unassigned");
         if (!type.empty()) {
             text += " (" + type + " time)";
         }

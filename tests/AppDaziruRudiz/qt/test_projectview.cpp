@@ -74,7 +74,10 @@ TEST_F(ProjectViewTest, NothingToReport)
 {
     EXPECT_TRUE(lines(page()).empty());
     m_project->edit_settings().enable_feature(Zizev::C_FeatureMultiUser, true);
-    EXPECT_EQ(lines(page()), std::vector<std::string>{"# No projects to report on..."});
+    const std::vector<std::string> got = lines(page());
+    ASSERT_GE(got.size(), 2U);
+    EXPECT_EQ(got[0], "# No projects to report on...");
+    EXPECT_EQ(got[1], "# People");
 }
 
 TEST_F(ProjectViewTest, SingleUserProjects)
@@ -119,7 +122,11 @@ TEST_F(ProjectViewTest, PeopleInAMultiUserProject)
     m_alpha->edit_due().set_due_calc(due);
     leaf(m_a1, m_ann->get_id(), 3, late);
     leaf(m_a2, m_bob->get_id(), 0, OmDate::C_Blank);
-    const std::vector<std::string> got = lines(page());
+    const std::vector<std::string> all = lines(page());
+    // The people's own section follows; its rows are tested with it.
+    const auto people = std::find(all.begin(), all.end(), "# People");
+    EXPECT_NE(people, all.end());
+    const std::vector<std::string> got(all.begin(), people);
     const std::string rem = m_alpha->get_due().get_remaining_calc().to_string(false);
     EXPECT_EQ(got, (std::vector<std::string>{
                        "# Projects",

@@ -1,0 +1,126 @@
+#include "../viewsfixture.h"
+
+#include "AppDaziruRudiz/qt/entrydetailsqt.h"
+#include "AppDaziruRudiz/qt/omdplanningpageqt.h"
+#include "AppDaziruRudiz/qt/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/summarypageqt.h"
+#include "AppDaziruRudiz/qt/tasklistqt.h"
+#include "AppDaziruRudiz/ririz/zizev.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class MainTabsTest : public ViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewsFixture::SetUp();
+        build_project();
+        ASSERT_EQ(m_project->full_recalculate(), OmErrC_ok);
+        m_window = std::make_unique<RirizMainQt>(*m_project, 1);
+        ASSERT_EQ(m_window->show_dialog(), OmErrC_ok) << last_raised().text;
+        m_window->resize(1431, 743);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        ViewsFixture::TearDown();
+    }
+    QTabWidget& tabs() { return *m_window->get_main_tab(); }
+    std::vector<std::string> tab_names()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < tabs().count(); ++i) {
+            out.push_back(tabs().widget(i)->objectName().toStdString());
+        }
+        return out;
+    }
+    std::unique_ptr<RirizMainQt> m_window;
+};
+
+TEST_F(MainTabsTest, TabsComeInTheirOrderWithIcons)
+{
+    EXPECT_EQ(tab_names(),
+              (std::vector<std::string>{"summaryTab", "planningTab", "treeTab", "dayListTab",
+                                        "focusTab", "journalTab", "weekTab", "monthTab"}));
+    for (int i = 0; i < tabs().count(); ++i) {
+        EXPECT_FALSE(tabs().tabIcon(i).isNull()) << i;
+        EXPECT_FALSE(tabs().tabToolTip(i).isEmpty()) << i;
+    }
+    EXPECT_FALSE(m_window->show_tab("noSuchTab"));
+}
+
+TEST_F(MainTabsTest, EachTabIsFilledWhenItBecomesCurrent)
+{
+    ASSERT_TRUE(m_window->show_tab("summaryTab"));
+    auto* percent = m_window->get_summary_page()->findChild<QLabel*>("percentLabel");
+    ASSERT_NE(percent, nullptr);
+    EXPECT_TRUE(percent->text().endsWith('%')) << percent->text().toStdString();
+    shoot(*m_window, "window_summary");
+
+    ASSERT_TRUE(m_window->show_tab("planningTab"));
+    EXPECT_EQ(m_window->get_planning_page()->get_period().m_start.to_string("%a %D"),
+              m_window->get_planning_page()
+                  ->get_tasklist()
+                  ->get_tree()
+                  ->headerItem()
+                  ->text(0)
+                  .toStdString());
+    shoot(*m_window, "window_planning");
+
+    for (const char* name : {"journalTab", "weekTab", "monthTab"}) {
+        ASSERT_TRUE(m_window->show_tab(name));
+        EXPECT_TRUE(tabs().currentWidget()->isVisible()) << name;
+        shoot(*m_window, name);
+    }
+}
+
+TEST_F(MainTabsTest, FocusTabOpensOnTheFirstTaskWithoutTheSidePane)
+{
+    ASSERT_TRUE(m_window->show_tab("treeTab"));
+    ASSERT_TRUE(m_window->show_tab("focusTab"));
+    EXPECT_FALSE(m_window->details_shown());
+    ASSERT_GT(m_window->get_selected().size(), 0);
+    OmDate due;
+    const int first =
+        m_window->get_display().get_first_task(RirizQtData::instance().get_user(), due, true);
+    EXPECT_EQ(m_window->get_selected().first().m_id, first);
+    EXPECT_EQ(m_window->get_entry_display(), m_window->get_focus_widget());
+    EXPECT_EQ(m_window->get_focus_widget()->get_entry(), first);
+    shoot(*m_window, "window_focus");
+
+    ASSERT_TRUE(m_window->show_tab("treeTab"));
+    EXPECT_TRUE(m_window->details_shown());
+    EXPECT_NE(m_window->get_entry_display(), m_window->get_focus_widget());
+}
+
+TEST_F(MainTabsTest, PlanningNeverOpensOnDaysWhollyPast)
+{
+    m_window->get_calendar_mgr().set_date(OmDateUtils::now() - OmDuration(10, 0, 0));
+    ASSERT_TRUE(m_window->show_tab("planningTab"));
+    const OmDateSlot& days = m_window->get_calendar_mgr().get_day_range();
+    EXPECT_FALSE(days.m_end < OmDateUtils::now());
+}
+
+TEST_F(MainTabsTest, SelectingInTheSummaryListSelectsInTheWindow)
+{
+    ASSERT_TRUE(m_window->show_tab("summaryTab"));
+    OmIdList ids;
+    ids.add(m_beta->get_id(), -1, -1);
+    Q_EMIT m_window->get_summary_page()->selected(ids);
+    ASSERT_EQ(m_window->get_selected().size(), 1);
+    EXPECT_EQ(m_window->get_selected().first().m_id, m_beta->get_id());
+}
+
+} // namespace
