@@ -147,13 +147,13 @@ int OmDPlanningPageQt::update_display(Zizev& ririz, RirizDisplay& display, const
     if (m_ririz == nullptr || m_calendarMgr == nullptr) {
         return OmErrC_ok;
     }
-    const RirizSettings& settings = ririz.get_settings();
+    // A stored count below one day moves and shows the period as one day.
     if (m_dayNButton != nullptr) {
-        m_dayNButton->setText(QString::number(settings.get_plandays()) + QStringLiteral("D"));
+        m_dayNButton->setText(QString::number(plan_days()) + QStringLiteral("D"));
     }
     m_period = m_calendarMgr->get_day_range();
     if (m_planMode) {
-        m_period = settings.get_planperiod();
+        m_period = plan_period();
     }
     if (m_dayNButton != nullptr && m_day1Button != nullptr) {
         m_dayNButton->setChecked(m_planMode);
@@ -185,6 +185,15 @@ void OmDPlanningPageQt::set_selected(const OmIdList& ids)
 int OmDPlanningPageQt::plan_days() const
 {
     return m_ririz == nullptr ? 1 : std::max(1, m_ririz->get_settings().get_plandays());
+}
+
+OmDateSlot OmDPlanningPageQt::plan_period() const
+{
+    const RirizSettings& settings = m_ririz->get_settings();
+    if (settings.get_plandays() >= 1) {
+        return settings.get_planperiod();
+    }
+    return OmDateSlot(settings.get_plandate(), OmDateUtils::end_day(settings.get_plandate()), true);
 }
 
 void OmDPlanningPageQt::store_plandate(const OmDate& date)
@@ -265,7 +274,7 @@ void OmDPlanningPageQt::next_pressed()
 {
     if (m_ririz != nullptr && m_calendarMgr != nullptr) {
         if (m_planMode) {
-            const OmDateSlot period = m_ririz->get_settings().get_planperiod();
+            const OmDateSlot period = plan_period();
             const OmDuration length = period.m_end - period.m_start;
             store_plandate(OmDateUtils::start_day(period.m_start + length + OmDuration(7200)));
         } else {
@@ -279,7 +288,7 @@ void OmDPlanningPageQt::prev_pressed()
 {
     if (m_ririz != nullptr && m_calendarMgr != nullptr) {
         if (m_planMode) {
-            const OmDateSlot period = m_ririz->get_settings().get_planperiod();
+            const OmDateSlot period = plan_period();
             const OmDuration length = period.m_end - period.m_start;
             store_plandate(OmDateUtils::start_day(period.m_start - length + OmDuration(7200)));
         } else {

@@ -77,6 +77,8 @@ private:
     // The plan days as a step of at least one day, so that a stored 0 or a
     // negative count never stops the period from moving.
     int plan_days() const;
+    // The project's plan period, one day long for such a count.
+    OmDateSlot plan_period() const;
     void store_plandate(const OmDate& date);
 
     QVBoxLayout* verticalLayout = nullptr;

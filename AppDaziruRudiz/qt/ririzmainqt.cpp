@@ -341,8 +341,6 @@ int RirizMainQt::show_dialog()
     m_opened = true;
     show_details(m_detailsView && width() > C_DetailsMinWidth);
     OM_PROPAGATE(update_display());
-    m_treeView->resizeColumnToContents(0);
-    m_treeView->setColumnWidth(0, m_treeView->columnWidth(0) + 200);
     if (!m_ririz.get_settings().get_issetup()) {
         m_mainTab->setCurrentWidget(m_treeTab);
         m_ririz.edit_settings().set_issetup(true);

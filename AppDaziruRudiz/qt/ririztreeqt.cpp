@@ -14,6 +14,9 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QHeaderView>
+
+#include <algorithm>
 
 namespace
 {
@@ -106,6 +109,7 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
         }
     }
     OM_PROPAGATE(complete_refill());
+    fit_title();
     if (m_scrollSelected && m_selected.size() > 0) {
         QTreeWidgetItem* row = get_item(m_selected.first());
         if (row != nullptr) {
@@ -199,4 +203,37 @@ void RirizTreeQt::clear_expanded(bool system_only)
         m_expanded.clear();
     }
     m_systemExpanded.clear();
+}
+
+void RirizTreeQt::fit_title()
+{
+    if (columnCount() == 0) {
+        return;
+    }
+    // Titles are what a user reads: the width the other columns leave goes
+    // to them, so a title shown after a refill or an expansion is not cut.
+    // The spare width the column sizing gave the last column comes back
+    // to the titles; the header still stretches that one to the edge.
+    const int last = columnCount() - 1;
+    int others = 0;
+    for (int c = 1; c <= last; ++c) {
+        if (isColumnHidden(c)) {
+            continue;
+        }
+        if (c == last) {
+            const int needed = std::max(sizeHintForColumn(c), header()->sectionSizeHint(c));
+            setColumnWidth(c, needed);
+            others += needed;
+        } else {
+            others += columnWidth(c);
+        }
+    }
+    const int contents = std::max(sizeHintForColumn(0), header()->sectionSizeHint(0));
+    setColumnWidth(0, std::max(contents, viewport()->width() - others));
+}
+
+void RirizTreeQt::resizeEvent(QResizeEvent* event)
+{
+    OmTreeWidgetQt::resizeEvent(event);
+    fit_title();
 }

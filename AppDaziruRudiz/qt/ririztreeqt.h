@@ -41,11 +41,18 @@ public:
     const std::vector<int>& get_columns() const { return m_column; }
     const OmIdList& get_system_expanded() const { return m_systemExpanded; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 Q_SIGNALS:
     // After the user expanded a row (queued): the owner fills the tree again.
     void refreshDisplay();
 
 private:
+    // Gives the Title column the width the other columns leave, and never
+    // less than its contents.
+    void fit_title();
+
     bool m_scrollSelected = false;
     OmIdList m_systemExpanded;
     std::vector<int> m_column;

@@ -10,8 +10,11 @@
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <string>
 #include <vector>
@@ -28,8 +31,12 @@ protected:
         build_project();
         ASSERT_EQ(m_project->full_recalculate(), OmErrC_ok);
         m_window = std::make_unique<RirizMainQt>(*m_project, 1);
+        // The offscreen screen restores a window 800 pixels wide.
+        m_window->resize(800, 600);
         ASSERT_EQ(m_window->show_dialog(), OmErrC_ok) << last_raised().text;
+        shoot(*m_window, "window_start");
         m_window->resize(1431, 743);
+        QApplication::processEvents();
         QApplication::processEvents();
     }
     void TearDown() override
@@ -59,6 +66,25 @@ TEST_F(MainTabsTest, TabsComeInTheirOrderWithIcons)
         EXPECT_FALSE(tabs().tabToolTip(i).isEmpty()) << i;
     }
     EXPECT_FALSE(m_window->show_tab("noSuchTab"));
+}
+
+TEST_F(MainTabsTest, TreeTitlesAreReadableAtStart)
+{
+    ASSERT_TRUE(m_window->show_tab("treeTab"));
+    auto* tree = m_window->findChild<QTreeWidget*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    shoot(*m_window, "window_tree");
+    const int title = tree->fontMetrics().horizontalAdvance("A1 <b>draft</b>");
+    EXPECT_GT(tree->columnWidth(0), title + tree->indentation() * 2)
+        << tree->columnWidth(0) << " w " << tree->width() << " vp " << tree->viewport()->width()
+        << " max " << tree->maximumWidth() << " c1 " << tree->columnWidth(1);
+    // The columns fit the view: no sideways scrolling on a wide window.
+    std::string widths;
+    for (int c = 0; c < tree->columnCount(); ++c) {
+        widths += std::to_string(tree->columnWidth(c)) + " ";
+    }
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0)
+        << widths << tree->header()->length() << " vp " << tree->viewport()->width();
 }
 
 TEST_F(MainTabsTest, EachTabIsFilledWhenItBecomesCurrent)

@@ -137,6 +137,15 @@ TEST_F(PlanningTest, ZeroOrNegativePlanDaysNeverHang)
         m_project->edit_settings().set_plandate(pdate(2028, 1, 1, 0));
         m_page.adjust_days(OmDateUtils::now());
         EXPECT_EQ(plandate(), pdate(2027, 1, 4, 0)) << days;
+        // Shown and moved as one day.
+        m_page.dayN_pressed();
+        ASSERT_EQ(show(), OmErrC_ok);
+        EXPECT_EQ(m_page.findChild<OmButtonQt*>("dayNButton")->text(), "1D");
+        EXPECT_EQ(m_page.get_period().m_start, pdate(2027, 1, 4, 0));
+        EXPECT_FALSE(m_page.get_period().m_end < m_page.get_period().m_start);
+        m_page.next_pressed();
+        EXPECT_EQ(plandate(), pdate(2027, 1, 5, 0)) << days;
+        m_page.prev_pressed();
     }
 }
 
