@@ -123,6 +123,8 @@ int TaskListQt::display_set(const Zizev& ririz, const RirizQtData& data, const E
         QFont font = header->font(0);
         font.setPointSize(parent == nullptr ? 16 : 14);
         header->setFont(0, font);
+        // A heading names no entry: selecting it would select nothing.
+        header->setFlags(header->flags() & ~Qt::ItemIsSelectable);
         target = header;
     }
     for (int i = 0; i < set.size(); ++i) {

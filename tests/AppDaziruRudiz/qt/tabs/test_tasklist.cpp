@@ -61,6 +61,7 @@ TEST_F(TaskListTest, RowsFollowTheSetsWithHeadersAndTotals)
     EXPECT_EQ(work->font(0).pointSize(), 16);
     EXPECT_TRUE(work->isExpanded());
     EXPECT_EQ(tree().get_item_id(work).m_id, -1);
+    EXPECT_FALSE(work->flags() & Qt::ItemIsSelectable);
     ASSERT_EQ(work->childCount(), 3);
     EXPECT_EQ(work->child(0)->text(0), "Beta");
     EXPECT_EQ(work->child(0)->text(2),
