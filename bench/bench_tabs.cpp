@@ -1,0 +1,138 @@
+// The planner window's summary and planning pages filled at growing project
+// sizes, and a change of tab in a window on a project of that size.
+#include "AppDaziruRudiz/qt/omdplanningpageqt.h"
+#include "AppDaziruRudiz/qt/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/summarypageqt.h"
+#include "AppDaziruRudiz/ririz/resource.h"
+#include "AppDaziruRudiz/ririz/ririzdisplay.h"
+#include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "AppDaziruRudiz/ririz/ririzregister.h"
+#include "AppDaziruRudiz/ririz/zizev.h"
+#include "LibCore/error/omerror.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/qt/omcalendarmgrqt.h"
+#include "benchhome.h"
+#include "benchmain.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+const OmDate& base_day()
+{
+    static const OmDate day(2027, 0, 3, 0, 0, 0, 0, 0);
+    return day;
+}
+
+struct Project {
+    std::unique_ptr<Zizev> ririz;
+    int resource = -1;
+};
+
+// Parents of ten tasks each, every task an hour of work for the one
+// resource, due over the next four weeks.
+Project make_project(int count)
+{
+    Project p;
+    p.ririz = std::make_unique<Zizev>();
+    p.ririz->load("", false, "", false, false, false);
+    auto* person = new Resource;
+    person->set_username("ann");
+    p.ririz->add_object(person, p.ririz.get(), ZaZorad::C_ResourceTag, "", -1, "", -1);
+    p.resource = person->get_id();
+    RirizQtData::instance().set_user(p.resource);
+    RirizEntry* parent = nullptr;
+    for (int i = 0; i < count; ++i) {
+        RirizEntry* e = nullptr;
+        p.ririz->create_entry(i % 11 == 0 ? nullptr : parent, "", -1, e);
+        e->set_entrytype('T');
+        if (i % 11 == 0) {
+            e->set_summary("Project " + std::to_string(i));
+            parent = e;
+            continue;
+        }
+        e->set_summary("Task " + std::to_string(i));
+        e->edit_props().set_resource_orig(p.resource);
+        e->edit_due().set_duration_orig(OmDuration(3600));
+        e->edit_due().recalculate_duration(true);
+        e->edit_due().set_due_orig(base_day() +
+                                   OmDuration(static_cast<std::int64_t>(i % 28), 17 * 3600, 0));
+    }
+    p.ririz->full_recalculate();
+    return p;
+}
+
+void BM_SummaryPage(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)));
+    RirizDisplay display(*p.ririz);
+    OmCalendarMgrQt calendars;
+    calendars.set_date(OmDateUtils::now());
+    SummaryPageQt page;
+    page.resize(712, 676);
+    page.initialise(*p.ririz, calendars);
+    for (auto _ : state) {
+        page.update_display(*p.ririz, display, RirizQtData::instance(), calendars.get_calendar());
+    }
+}
+BENCHMARK(BM_SummaryPage)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_PlanningPage(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)));
+    RirizDisplay display(*p.ririz);
+    OmCalendarMgrQt calendars;
+    calendars.set_date(OmDateUtils::now());
+    OmDPlanningPageQt page;
+    page.resize(712, 676);
+    page.initialise(*p.ririz, calendars);
+    page.dayN_pressed();
+    for (auto _ : state) {
+        page.update_display(*p.ririz, display, RirizQtData::instance());
+    }
+}
+BENCHMARK(BM_PlanningPage)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// One round: summary, planning, tree, focus and month in turn; the time
+// per round divided by five is the time of one change of tab.
+void BM_TabSwitch(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)));
+    RirizMainQt window(*p.ririz, 1);
+    window.show_dialog();
+    window.resize(1431, 743);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        for (const char* tab : {"summaryTab", "planningTab", "treeTab", "focusTab", "monthTab"}) {
+            window.show_tab(tab);
+        }
+    }
+    state.counters["seconds_per_switch"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 5,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TabSwitch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    QApplication app(argc, argv);
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    get_omerror()->set_stream(nullptr, 5);
+    om_planner_register_classes();
+    RirizQtData::install_images();
+    OmDateUtils::set_clock([] { return base_day().get_time_t() * 1000000LL + 10 * 3600000000LL; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
