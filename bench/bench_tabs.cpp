@@ -119,6 +119,26 @@ void BM_TabSwitch(benchmark::State& state)
 }
 BENCHMARK(BM_TabSwitch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// One tab at a time: from the day list (range(1) picks the tab) and back,
+// so each round costs that tab's fill and the day list's.
+void BM_TabTo(benchmark::State& state)
+{
+    static const char* const tabs[] = {"summaryTab", "planningTab", "treeTab",
+                                       "focusTab",   "journalTab",  "monthTab"};
+    Project p = make_project(static_cast<int>(state.range(0)));
+    RirizMainQt window(*p.ririz, 1);
+    window.show_dialog();
+    window.resize(1431, 743);
+    QApplication::processEvents();
+    const char* tab = tabs[state.range(1)];
+    for (auto _ : state) {
+        window.show_tab(tab);
+        window.show_tab("dayListTab");
+    }
+    state.SetLabel(tab);
+}
+BENCHMARK(BM_TabTo)->ArgsProduct({{10000}, {0, 1, 2, 3, 4, 5}})->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
