@@ -12,6 +12,7 @@
 #include "LibGui/qt/framework/omactionmapperqt.h"
 #include "LibObject/object/omidlist.h"
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QPointer>
 
@@ -19,7 +20,6 @@
 #include <vector>
 
 class DayViewQt;
-class QAbstractButton;
 class EntryDetailsQt;
 class ProjectViewQt;
 class QAction;
