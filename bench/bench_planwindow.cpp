@@ -195,7 +195,11 @@ void bm_stop_latency(benchmark::State& state)
     for (auto _ : state) {
         p.force_recalculate(true, true, false, true);
         omhandle_error(w->on_db_changed(), 2);
-        run_until([&] { return p.get_recalc_state() == 2; }, 60);
+        if (!run_until([&] { return p.get_recalc_state() == 2; }, 60)) {
+            // A stop with nothing running measures nothing.
+            state.SkipWithError("no background pass was running");
+            break;
+        }
         // Well into the pass.
         std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(state.range(1))));
         QElapsedTimer clock;
