@@ -87,9 +87,14 @@ RirizMainQt::RirizMainQt(Zizev& ririz, int mode, QWidget* parent)
     build_form();
     build_tabs();
     build_menus();
+    setup_recalc();
+    apply_shortcuts();
 }
 
-RirizMainQt::~RirizMainQt() = default;
+RirizMainQt::~RirizMainQt()
+{
+    stop_background();
+}
 
 std::ostream& RirizMainQt::dump(std::ostream& os, int indent) const
 {
@@ -311,8 +316,7 @@ int RirizMainQt::show_dialog()
     if (OmWindowQt::restore_tab(*m_mainTab) != OmErrC_ok) {
         m_mainTab->setCurrentWidget(m_treeTab);
     }
-    // With no thread of its own the recalculation runs here, between events.
-    m_ririz.force_recalculate(true, true, false, true);
+    start_background();
 
     OM_PROPAGATE(recent_menu(*m_recentMenu, this, SLOT(recent_selected())));
     setWindowTitle(QString::fromStdString(omapplication().get_application()));
@@ -371,6 +375,7 @@ int RirizMainQt::update_display()
         OM_PROPAGATE(m_details->update_display());
     }
     update_actions();
+    show_calc_state();
     set_window_title();
     return OmErrC_ok;
 }
@@ -488,15 +493,6 @@ void RirizMainQt::show_details(bool on)
 void RirizMainQt::refresh()
 {
     omhandle_error(update_display(), 2);
-}
-
-void RirizMainQt::recalculate()
-{
-    int r = m_ririz.full_recalculate();
-    if (!isomwarn(r)) {
-        r = update_display();
-    }
-    omhandle_error(r, 2);
 }
 
 void RirizMainQt::resizeEvent(QResizeEvent* event)

@@ -12,6 +12,10 @@
 #include "LibGui/qt/framework/omactionmapperqt.h"
 #include "LibObject/object/omidlist.h"
 
+#include <QAbstractButton>
+#include <QIcon>
+#include <QPointer>
+
 #include <string>
 #include <vector>
 
@@ -181,4 +185,34 @@ private:
     // The entry actions and the action names they run.
     OmActionMapperQt m_qtActions;
     std::vector<QAction*> m_entryActions;
+
+    // --- Background recalculation and key chords (ririzmainrecalc.cpp,
+    // ririzmainkeys.cpp)
+public:
+    // The button that shows the recalculation state (running, due, up to
+    // date), made by the window's button row; null until there is one.
+    void set_calc_button(QAbstractButton* button);
+    QAbstractButton* get_calc_button() const { return m_calcButton; }
+    // Starts the project's recalculation thread and asks for a pass on it
+    // at once; without the thread the pass runs on this thread instead.
+    void start_background();
+    // Stops the recalculation thread; a pass under way gives up its result,
+    // the live project is never touched by it.
+    void stop_background();
+    // Puts the icon of the recalculation state on the recalculate button.
+    void show_calc_state();
+    // The full recalculation the user asks for: on this thread, at once,
+    // with "Full Recalculate..." as the application status meanwhile.
+    int run_full_recalculate();
+    // Gives every action of the window that has a keyboard shortcut its
+    // key or two-key chord; actions the window lacks are passed over.
+    void apply_shortcuts();
+    static const char* const C_FullRecalcStatus;
+
+private:
+    void setup_recalc();
+    QPointer<QAbstractButton> m_calcButton;
+    QIcon m_calcIcon;
+    QIcon m_calcDoneIcon;
+    QIcon m_calcPendingIcon;
 };

@@ -38,6 +38,15 @@ const char* const AppProject::C_Web = "https://orvane.example";
 const char* const AppProject::C_Website = "https://orvane.example/project";
 const char* const AppProject::C_UrlScheme = "radarudidizar";
 const char* const AppProject::C_UrlNote = "Note";
+// Given when building; never in the sources, never logged.
+#ifndef OM_CLOUD_CLIENT_ID
+#define OM_CLOUD_CLIENT_ID ""
+#endif
+#ifndef OM_CLOUD_CLIENT_SECRET
+#define OM_CLOUD_CLIENT_SECRET ""
+#endif
+const char* const AppProject::C_CloudClientId = OM_CLOUD_CLIENT_ID;
+const char* const AppProject::C_CloudClientSecret = OM_CLOUD_CLIENT_SECRET;
 
 // Outside any namespace, as the resource macro needs: the logo lives in a
 // static library.
@@ -161,6 +170,7 @@ int AppProject::run()
 {
     // A link of the program's scheme given as the file is held as a URL.
     OM_PROPAGATE(check_file_url(m_ririzDB));
+    OM_PROPAGATE(OmCloudService::start_services(C_CloudClientId, C_CloudClientSecret));
     RirizMainQt* window = nullptr;
     const int r =
         RirizMainQt::start_ririz(m_ririzDB, false, m_startupUser, Zizev::E_ModeProject, 0, window);

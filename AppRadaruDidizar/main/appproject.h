@@ -51,6 +51,9 @@ public:
     static const char* const C_Website;
     static const char* const C_UrlScheme;
     static const char* const C_UrlNote;
+    // The cloud drive's OAuth client, as built (empty when none was given).
+    static const char* const C_CloudClientId;
+    static const char* const C_CloudClientSecret;
 
 private:
     std::string m_ririzDB;

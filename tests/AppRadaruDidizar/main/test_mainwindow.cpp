@@ -380,7 +380,7 @@ TEST_F(MainWindowTest, QuitClosesTheWindowAndKeepsTheLayout)
     widen(*w);
     auto* quit = w->findChild<QAction*>("actionQuit");
     ASSERT_NE(quit, nullptr);
-    EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(quit->shortcut(), QKeySequence("Ctrl+Q"));
     quit->trigger();
     EXPECT_TRUE(omtest::wait_until([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,0 +1,258 @@
+// What a user of the planner window feels while the plan is worked out in
+// the background: the start-up to the first painted window, the longest
+// time the window does not answer while a background pass runs (the
+// hand-over and the loading of the result included), and how long closing
+// waits for a running pass to stop. Projects are generated, with a year's
+// look-ahead and 10 resources; sizes are counts of open tasks.
+#include "AppDaziruRudiz/qt/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/ririzqtdata.h"
+#include "AppDaziruRudiz/ririz/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/resource.h"
+#include "LibCore/error/omerror.h"
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omlocale.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "benchhome.h"
+#include "benchmain.h"
+#include "projectgenerator.h"
+#include "tests/common/omtestsettings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+void fix_clock()
+{
+    const std::int64_t micro = OmDate(2027, 0, 3, 10, 0, 0, 0, 0).get_time_t() * 1000000LL;
+    OmDateUtils::set_clock([micro] { return micro; });
+    omlocale()->set_timezone(0);
+}
+
+// One saved project per size, made once.
+const std::string& project_file(int tasks)
+{
+    static std::map<int, std::string> files;
+    auto found = files.find(tasks);
+    if (found != files.end()) {
+        return found->second;
+    }
+    // Files of the planner's own type, as the window opens them.
+    Zizev::set_app_mode(Zizev::E_ModeProject);
+    ProjectShape shape = ProjectShape::named("L");
+    shape.name = "window";
+    shape.open_tasks = std::max(tasks, 1);
+    shape.resources = 10;
+    shape.lookahead = "1 year";
+    GeneratedProject g = ProjectGenerator(shape).build();
+    if (tasks == 0) {
+        // A new project: one resource, the user, and nothing else.
+        g.project = std::make_unique<Zizev>();
+        g.project->load("", false, "", false, false, false);
+        auto* user = new Resource;
+        user->set_username("ann");
+        g.project->add_object(user, g.project.get(), ZaZorad::C_ResourceTag, "", -1, "", -1);
+    }
+    g.project->edit_settings().set_issetup(true);
+    const std::string file =
+        std::string(getenv("HOME")) + "/bench_window_" + std::to_string(tasks) + ".omp";
+    g.project->set_filename(file);
+    g.project->save(true, false, false);
+    return files.emplace(tasks, file).first->second;
+}
+
+template <class Pred> bool run_until(Pred done, int seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > seconds * 1000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+RirizMainQt* open_window(const std::string& file)
+{
+    RirizMainQt* w = nullptr;
+    if (isomwarn(RirizMainQt::start_ririz(file, false, "", Zizev::E_ModeProject, 0, w)) ||
+        w == nullptr) {
+        return nullptr;
+    }
+    if (!run_until([w] { return w->is_load_complete(); }, 120)) {
+        return nullptr;
+    }
+    return w;
+}
+
+void close_window(RirizMainQt* w)
+{
+    QPointer<RirizMainQt> gone(w);
+    w->close();
+    run_until(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return gone.isNull();
+        },
+        60);
+}
+
+// From the call that opens the window to its first paint.
+void bm_startup(benchmark::State& state)
+{
+    const std::string& file = project_file(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        RirizMainQt* w = open_window(file);
+        if (w == nullptr) {
+            state.SkipWithError("the window did not open");
+            return;
+        }
+        w->grab();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        close_window(w);
+    }
+}
+
+// The longest gap between two turns of the event loop while a background
+// pass is handed over, worked out and loaded.
+void bm_stall_during_pass(benchmark::State& state)
+{
+    RirizMainQt* w = open_window(project_file(static_cast<int>(state.range(0))));
+    if (w == nullptr) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    Zizev& p = w->get_ririz();
+    run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
+    double pass = 0.0;
+    double handover = 0.0;
+    double loading = 0.0;
+    for (auto _ : state) {
+        const int before = p.get_recalc_count();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 longest = 0;
+        qint64 last = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        tick.start();
+        p.force_recalculate(true, true, false, true);
+        QElapsedTimer handing;
+        handing.start();
+        omhandle_error(w->on_db_changed(), 2);
+        handover = handing.nsecsElapsed() / 1e6;
+        last = clock.nsecsElapsed();
+        longest = 0;
+        if (!run_until([&] { return p.get_recalc_count() > before; }, 300)) {
+            state.SkipWithError("the background pass did not come back");
+            break;
+        }
+        // The turn after the one that loaded the result.
+        QCoreApplication::processEvents();
+        pass = clock.nsecsElapsed() / 1e9;
+        loading = std::max(longest, clock.nsecsElapsed() - last) / 1e6;
+        state.SetIterationTime(std::max(loading, handover) / 1e3);
+    }
+    state.counters["pass_s"] = pass;
+    // The periodic update that hands the copy over, and the longest turn
+    // after it (the one that loads the result).
+    state.counters["handover_ms"] = handover;
+    state.counters["loading_ms"] = loading;
+    close_window(w);
+}
+
+// From the stop to the thread gone, with a pass part-way.
+void bm_stop_latency(benchmark::State& state)
+{
+    RirizMainQt* w = open_window(project_file(static_cast<int>(state.range(0))));
+    if (w == nullptr) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    Zizev& p = w->get_ririz();
+    run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
+    for (auto _ : state) {
+        p.force_recalculate(true, true, false, true);
+        omhandle_error(w->on_db_changed(), 2);
+        if (!run_until([&] { return p.get_recalc_state() == 2; }, 60)) {
+            // A stop with nothing running measures nothing.
+            state.SkipWithError("no background pass was running");
+            break;
+        }
+        // Well into the pass.
+        std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(state.range(1))));
+        QElapsedTimer clock;
+        clock.start();
+        w->stop_background();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        w->start_background();
+    }
+    close_window(w);
+}
+
+} // namespace
+
+BENCHMARK(bm_startup)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_stall_during_pass)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_stop_latency)
+    ->Args({1000, 20})
+    ->Args({10000, 20})
+    ->Args({10000, 500})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    om_use_large_pages();
+    om_keep_freed_memory();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    QApplication app(argc, argv);
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    get_omerror()->set_stream(getenv("OM_BENCH_ERRORS") ? &std::cerr : nullptr, 5);
+    TestSettings settings;
+    fix_clock();
+    RirizQtData::install_images();
+    OmWidgetMgrQt::set_test_mode(true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,230 @@
+// The planner window and the project's recalculation thread: the thread
+// starts once the file has loaded and its plan reaches the live project and
+// the tree without a pass here; the recalculate button follows the state;
+// F7 runs the full pass on this thread; closing the window stops the thread
+// even while a pass runs, and what the user did is in the file.
+#include "AppDaziruRudiz/qt/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/ririztreeqt.h"
+#include "AppDaziruRudiz/ririz/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "AppDaziruRudiz/ririz/zizev.h"
+#include "LibDatabase/db/manager/omdbmanager.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "tests/AppDaziruRudiz/qt/viewsfixture.h"
+#include "tests/common/omtestutil.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+class WindowRecalcTest : public ViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewsFixture::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        OmWidgetMgrQt::set_test_mode(true);
+        omparam()->set_system_value(OmDBManager::C_AutoSave, "1");
+    }
+    void TearDown() override
+    {
+        if (!m_window.isNull()) {
+            m_window->close();
+            flush_deletes();
+        }
+        OmWidgetMgrQt::set_test_mode(false);
+        ViewsFixture::TearDown();
+    }
+
+    static void flush_deletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A saved project with a look-ahead, so that the plan is worked out in
+    // the background: one resource and `tasks` tasks of a few hours each,
+    // every third one waiting for the one before.
+    std::string project_file(int tasks)
+    {
+        Zizev::set_app_mode(Zizev::E_ModeProject);
+        const std::string file = m_dir.filePath("Plan.omp").toStdString();
+        Zizev p;
+        EXPECT_EQ(p.create(file, false), OmErrC_ok) << last_raised().text;
+        const int who = add_resource(p, "ann")->get_id();
+        p.edit_settings().set_lookahead("4 weeks");
+        RirizEntry* previous = nullptr;
+        for (int i = 0; i < tasks; ++i) {
+            RirizEntry* e = add_entry(p, nullptr, 'T', "task " + std::to_string(i));
+            e->edit_props().set_resource_orig(who);
+            e->edit_due().set_duration_orig(hours(1 + i % 4));
+            e->edit_due().recalculate_duration(true);
+            if (previous != nullptr && i % 3 == 0) {
+                e->edit_depend().add_depend(previous->get_id());
+            }
+            previous = e;
+        }
+        p.edit_settings().set_issetup(true);
+        EXPECT_EQ(p.save(true, true, false), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(p.unload(), OmErrC_ok);
+        return file;
+    }
+
+    RirizMainQt* open(const std::string& file)
+    {
+        RirizMainQt* w = nullptr;
+        EXPECT_EQ(RirizMainQt::start_ririz(file, false, "", Zizev::E_ModeProject, 0, w), OmErrC_ok)
+            << last_raised().text;
+        m_window = w;
+        if (w == nullptr) {
+            return nullptr;
+        }
+        EXPECT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); }, 20000))
+            << last_raised().text;
+        return w;
+    }
+
+    static int predicted_entries(const Zizev& p)
+    {
+        int n = 0;
+        for (int i = 0; i < p.get_nentries(); ++i) {
+            n += p.get_entry_index(i)->get_plan().get_predicted().size() > 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    static bool same_icon(const QIcon& a, const char* path)
+    {
+        return a.pixmap(32).toImage() == QIcon(path).pixmap(32).toImage();
+    }
+
+    QTemporaryDir m_dir;
+    QPointer<RirizMainQt> m_window;
+};
+
+TEST_F(WindowRecalcTest, TheBackgroundPlanReachesTheProjectAndTheTree)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    EXPECT_TRUE(p.is_running());
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+
+    // The frequent poll sees the finished copy and the next pass here loads
+    // its plan into the live entries.
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000))
+        << predicted_entries(p) << " " << last_raised().text;
+    EXPECT_GE(p.get_recalc_count(), 1);
+    EXPECT_TRUE(p.is_running());
+
+    // The tree shows the planned start of every task, and the button that
+    // the plan is up to date.
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(omtest::wait_until([&] {
+        const auto rows = tree->findItems("task 5", Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return !rows.isEmpty() && !rows.first()->text(1).isEmpty();
+    }));
+    ASSERT_TRUE(omtest::wait_until([&] { return p.get_recalc_state() == 0; }));
+    w->show_calc_state();
+    EXPECT_TRUE(same_icon(button->icon(), ":/images/32/CalculateDone.png"));
+    auto* action = w->findChild<QAction*>("actionRecalculate");
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(same_icon(action->icon(), ":/images/32/CalculateDone.png"));
+    shoot(*w, "recalc_done");
+}
+
+TEST_F(WindowRecalcTest, TheCalcStateChoosesTheIconAndNoButtonLeavesTheActionAlone)
+{
+    RirizMainQt* w = open(project_file(3));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 3; }, 30000));
+    auto* action = w->findChild<QAction*>("actionRecalculate");
+    ASSERT_NE(action, nullptr);
+    const qint64 before = action->icon().cacheKey();
+    // No button: the action keeps its icon.
+    p.get_recalcmgr().force(false, true, false, false, false);
+    w->show_calc_state();
+    EXPECT_EQ(action->icon().cacheKey(), before);
+
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    EXPECT_TRUE(same_icon(button->icon(), ":/images/32/CalculatePending.png"));
+    EXPECT_TRUE(same_icon(action->icon(), ":/images/32/CalculatePending.png"));
+}
+
+TEST_F(WindowRecalcTest, F7RunsTheFullPassHereAndEndsWithTheDoneIcon)
+{
+    RirizMainQt* w = open(project_file(6));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 6; }, 30000));
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    const int passes = p.get_recalc_count();
+
+    auto* action = w->findChild<QAction*>("actionRecalculate");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence("F7"));
+    action->trigger();
+    // Done at once, on this thread: no waiting for the background.
+    EXPECT_EQ(p.get_recalc_count(), passes + 1) << last_raised().text;
+    EXPECT_FALSE(p.recalculation_due());
+    EXPECT_TRUE(same_icon(button->icon(), ":/images/32/CalculateDone.png"));
+    EXPECT_EQ(predicted_entries(p), 6);
+    // The thread is still there for the next edit.
+    EXPECT_TRUE(p.is_running());
+}
+
+TEST_F(WindowRecalcTest, ClosingDuringAPassStopsTheThreadAndKeepsTheEdit)
+{
+    const std::string file = project_file(300);
+    RirizMainQt* w = open(file);
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+
+    // An edit: a task completed through its menu command.
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const auto rows = tree->findItems("task 7", Qt::MatchExactly | Qt::MatchRecursive, 0);
+    ASSERT_FALSE(rows.isEmpty());
+    tree->setCurrentItem(rows.first());
+    ASSERT_EQ(w->get_selected().size(), 1);
+    const int done = w->get_selected().first().m_id;
+    w->findChild<QAction*>("actionComplete")->trigger();
+    ASSERT_EQ(w->get_last_result(), OmErrC_ok) << last_raised().text;
+
+    // A pass handed to the thread, then the window closed while it runs
+    // (or just after: either way the thread must be gone at once).
+    p.force_recalculate(true, true, false, true);
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    omtest::wait_until([&] { return p.get_recalc_state() == 2; }, 2000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(w->close());
+    const qint64 took = clock.elapsed();
+    EXPECT_FALSE(p.is_running());
+    EXPECT_LT(took, 3000);
+    flush_deletes();
+    EXPECT_TRUE(m_window.isNull());
+
+    Zizev reread;
+    ASSERT_EQ(reread.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
+    const RirizEntry* entry = reread.get_entry_id(done);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->is_complete());
+    EXPECT_EQ(reread.unload(), OmErrC_ok);
+}
+
+} // namespace
