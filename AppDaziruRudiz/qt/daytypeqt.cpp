@@ -18,6 +18,7 @@
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -57,7 +58,9 @@ DayTypeQt::DayTypeQt(Zizev& ririz, ResourceCalendar& calendar, const OmId& id, Q
 void DayTypeQt::setup_form()
 {
     setObjectName("DayTypeQt");
-    resize(321, 309);
+    // Larger than the form asks, so the slice columns and all seven weekday
+    // links show without scrolling.
+    resize(420, 400);
     setWindowIcon(QIcon(":/images/128/Calendar.png"));
     setModal(true);
     setWindowTitle("Day Type");
@@ -112,6 +115,7 @@ void DayTypeQt::setup_form()
     auto* scrollArea = new QScrollArea(refPage);
     scrollArea->setObjectName("scrollArea");
     scrollArea->setWidgetResizable(true);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* scrollAreaWidget = new QWidget();
     scrollAreaWidget->setObjectName("scrollAreaWidget");
     scrollAreaWidget->setStyleSheet("QWidget#scrollAreaWidget\n{\nbackground:white;\n}");
@@ -126,6 +130,8 @@ void DayTypeQt::setup_form()
         l->setObjectName(QString::fromStdString("day" + n + "Label"));
         grid->addWidget(l, row, 0);
         dayCombo[row] = new OmComboBoxQt(scrollAreaWidget);
+        dayCombo[row]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        dayCombo[row]->setMinimumContentsLength(8);
         dayCombo[row]->setObjectName(QString::fromStdString("day" + n + "Combo"));
         grid->addWidget(dayCombo[row], row, 1);
     }

@@ -47,7 +47,8 @@ ResourceCalEntryQt::ResourceCalEntryQt(Zizev& ririz, ResourceCalendar& calendar,
 void ResourceCalEntryQt::setup_form()
 {
     setObjectName("ResourceCalEntryQt");
-    resize(406, 329);
+    // Taller than the form asks, so all seven weekdays show.
+    resize(406, 420);
     setWindowIcon(QIcon(":/images/16/Calendar.png"));
     setWindowTitle("Calendar Entry");
     auto* layout = new QVBoxLayout(this);

@@ -54,7 +54,8 @@ ResourceCalQt::ResourceCalQt(Zizev& ririz, int resource, QWidget* parent)
 void ResourceCalQt::setup_form()
 {
     setObjectName("ResourceCalQt");
-    resize(331, 487);
+    // Wider than the form asks, so the event list shows its comments.
+    resize(440, 487);
     setWindowIcon(QIcon(":/images/16/Calendar.png"));
     setModal(true);
     setWindowTitle("Resource Calendar");

@@ -14,6 +14,7 @@
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -275,6 +276,17 @@ int TimesheetQt::load_table(bool full)
         total->setData(Qt::BackgroundRole, QColor(240, 240, 150));
         total->setFlags(Qt::NoItemFlags);
         table->setItem(n, c, total);
+    }
+    if (full) {
+        // The day headers and durations stay whole. Measured from the texts'
+        // widths, not the cells, so a long sheet costs nothing more here.
+        const QFontMetrics fm(table->horizontalHeader()->font());
+        const int cellWidth = fm.horizontalAdvance(QStringLiteral("000:00:00"));
+        for (int c = 0; c <= d; ++c) {
+            const QTableWidgetItem* h = table->horizontalHeaderItem(c);
+            const int headerWidth = h != nullptr ? fm.horizontalAdvance(h->text()) : 0;
+            table->setColumnWidth(c, std::max(cellWidth, headerWidth) + 16);
+        }
     }
     submitButton->setEnabled(sheet.has_changed());
     return OmErrC_ok;

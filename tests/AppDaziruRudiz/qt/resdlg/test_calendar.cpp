@@ -165,7 +165,6 @@ TEST_F(CalendarDialogTest, DayTypeEditorValidatesAndAdds)
         answer_dialog<DayTypeEntryQt>(OmErrC_ok,
                                       [](DayTypeEntryQt& s) { s.endField->setText("12:00"); });
         d.edit_pressed();
-        d.resize(321, 309);
         shoot(d, "daytype_slices");
     });
     ResourceCalQt window(*m_project, m_who->get_id(), nullptr);
@@ -203,7 +202,6 @@ TEST_F(CalendarDialogTest, DayTypeLinksAndImport)
     EXPECT_EQ(editor->dayCombo[0]->get_current_id().m_id, monday->get_id());
     EXPECT_EQ(editor->dayCombo[0]->itemText(0).left(7), QString("Default"))
         << "a resource's calendar offers the default calendar's day";
-    editor->resize(321, 309);
     shoot(*editor, "daytype_links");
     // Choosing Sunday's combo sets weekday 0.
     choose(*editor->dayCombo[6], DayType::C_WorkDay);
@@ -263,7 +261,6 @@ TEST_F(CalendarDialogTest, EventEditorReadsDates)
     editor->start_browsed(pdate(2027, 1, 20));
     EXPECT_EQ(editor->endField->text().toStdString(), pdate(2027, 1, 22).to_string("%E"));
     EXPECT_EQ(editor->startField->text().toStdString(), pdate(2027, 1, 20).to_string("%D %T"));
-    editor->resize(406, 329);
     shoot(*editor, "event_editor");
     // Cancel writes nothing.
     const int n = c.get_nentries();
@@ -300,7 +297,6 @@ TEST_F(CalendarDialogTest, TaskPlanMovesOffANewHoliday)
         ASSERT_EQ(w.eventList->topLevelItemCount(), 1);
         EXPECT_EQ(w.eventList->topLevelItem(0)->text(2).toStdString(), DayType::C_PublicHol);
         EXPECT_EQ(w.eventList->topLevelItem(0)->text(3).toStdString(), "New Year holiday");
-        w.resize(331, 487);
         shoot(w, "calendar_events");
         w.tabWidget->setCurrentWidget(w.weekTab);
         shoot(w, "calendar_week");

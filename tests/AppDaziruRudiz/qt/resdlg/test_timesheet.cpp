@@ -119,6 +119,7 @@ TEST_F(TimesheetDialogTest, FillShowsRowsTotalsAndColours)
                                   ? QColor(240, 240, 240)
                                   : QColor(255, 255, 255);
         EXPECT_EQ(t.item(0, c)->background().color(), expect) << c;
+        EXPECT_EQ(t.item(1, c)->background().color(), expect) << c;
     }
     EXPECT_FALSE(m_sheet->submitButton->isEnabled());
     // Selecting an entry cell names its entry.
