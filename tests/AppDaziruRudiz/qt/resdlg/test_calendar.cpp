@@ -165,6 +165,19 @@ TEST_F(CalendarDialogTest, DayTypeEditorValidatesAndAdds)
         answer_dialog<DayTypeEntryQt>(OmErrC_ok,
                                       [](DayTypeEntryQt& s) { s.endField->setText("12:00"); });
         d.edit_pressed();
+        // A third slice, then deleted again after the question.
+        answer_dialog<DayTypeEntryQt>(OmErrC_ok, [](DayTypeEntryQt& s) {
+            s.startField->setText("18:00");
+            s.endField->setText("19:00");
+        });
+        d.add_pressed();
+        ASSERT_EQ(d.timeList->topLevelItemCount(), 3);
+        select(*d.timeList, OmId(2, -1, -1));
+        answer_message(OmMessageBox::C_Yes);
+        d.delete_pressed();
+        settle();
+        EXPECT_EQ(last_message(), "Are you sure you want to delete?");
+        EXPECT_EQ(d.timeList->topLevelItemCount(), 2);
         shoot(d, "daytype_slices");
     });
     ResourceCalQt window(*m_project, m_who->get_id(), nullptr);
@@ -270,7 +283,7 @@ TEST_F(CalendarDialogTest, EventEditorReadsDates)
 
 TEST_F(CalendarDialogTest, TaskPlanMovesOffANewHoliday)
 {
-    RirizEntry* task = add_entry(*m_project, nullptr, 'T', "Report");
+    RirizEntry* const task = add_entry(*m_project, nullptr, 'T', "Report");
     task->edit_due().set_duration_orig(hours(4));
     task->edit_due().recalculate_duration(true);
     task->edit_props().set_resource_orig(m_who->get_id());
@@ -282,7 +295,7 @@ TEST_F(CalendarDialogTest, TaskPlanMovesOffANewHoliday)
 
     RecalcCounter counter(*m_project);
     const OmSlotQt callback(&counter, "1recalc()");
-    answer_dialog<ResourceCalQt>(OmErrC_ok, [this, &counter](ResourceCalQt& w) {
+    answer_dialog<ResourceCalQt>(OmErrC_ok, [this, &counter, task](ResourceCalQt& w) {
         EXPECT_EQ(w.get_resource_id(), m_who->get_id());
         EXPECT_FALSE(w.resourceCombo->isVisibleTo(&w)) << "one user: no resource choice";
         w.tabWidget->setCurrentWidget(w.eventTab);
@@ -302,13 +315,26 @@ TEST_F(CalendarDialogTest, TaskPlanMovesOffANewHoliday)
         shoot(w, "calendar_week");
         w.tabWidget->setCurrentWidget(w.daysTab);
         shoot(w, "calendar_days");
+        const OmDateSet& after = task->get_plan().get_predicted();
+        ASSERT_GT(after.size(), 0);
+        EXPECT_EQ(OmDateUtils::start_day(after[0].m_date.m_start), pdate(2027, 1, 5))
+            << "no work on the holiday";
+        // Deleting the event asks, then brings the day back.
+        w.tabWidget->setCurrentWidget(w.eventTab);
+        select(*w.eventList, OmId(0, -1, -1));
+        answer_message(OmMessageBox::C_Yes);
+        w.delete_pressed();
+        settle();
+        EXPECT_EQ(last_message(), "Are you sure you want to delete this event");
+        EXPECT_EQ(w.eventList->topLevelItemCount(), 0);
+        EXPECT_EQ(counter.count, 2);
     });
     ASSERT_EQ(ResourceCalQt::start(*m_project, m_who->get_id(), callback, nullptr), OmErrC_ok);
-    EXPECT_EQ(counter.count, 1);
-    const OmDateSet& after = task->get_plan().get_predicted();
-    ASSERT_GT(after.size(), 0);
-    EXPECT_EQ(OmDateUtils::start_day(after[0].m_date.m_start), pdate(2027, 1, 5))
-        << "no work on the holiday";
+    EXPECT_EQ(counter.count, 2) << "one recalculation per edit";
+    EXPECT_EQ(m_who->get_calendar().get_nentries(), 0);
+    const OmDateSet& back = task->get_plan().get_predicted();
+    ASSERT_GT(back.size(), 0);
+    EXPECT_EQ(OmDateUtils::start_day(back[0].m_date.m_start), pdate(2027, 1, 4));
 }
 
 TEST_F(CalendarDialogTest, WeekComboSetsTheDayOnceWithoutRefresh)
