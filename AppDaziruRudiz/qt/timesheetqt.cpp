@@ -226,6 +226,8 @@ int TimesheetQt::load_table(bool full)
     const int n = sheet.get_nrows();
     const int d = sheet.get_ndays();
     const QSignalBlocker block(table);
+    // One repaint for the whole grid, not one per cell.
+    table->setUpdatesEnabled(false);
     if (full) {
         table->setRowCount(n + 1);
     }
@@ -288,6 +290,7 @@ int TimesheetQt::load_table(bool full)
             table->setColumnWidth(c, std::max(cellWidth, headerWidth) + 16);
         }
     }
+    table->setUpdatesEnabled(true);
     submitButton->setEnabled(sheet.has_changed());
     return OmErrC_ok;
 }
