@@ -249,16 +249,19 @@ int TimesheetQt::load_table(bool full)
                 dayTotal[static_cast<std::size_t>(c)] += v;
             }
             rowTotal += v;
+            const QColor& background = sheet.get_avail(c) == OmDuration(0) ? grey : white;
             if (!full && table->currentRow() == r && table->currentColumn() == c) {
+                // The cell being edited keeps its item; only its colour follows.
+                QTableWidgetItem* current = table->item(r, c);
+                if (current != nullptr && current->background().color() != background) {
+                    current->setData(Qt::BackgroundRole, background);
+                }
                 continue;
             }
-            table->setItem(r, c, new QTableWidgetItem(duration_text(v)));
-        }
-        for (int c = 0; c < d; ++c) {
-            if (QTableWidgetItem* item = table->item(r, c)) {
-                item->setData(Qt::BackgroundRole,
-                              sheet.get_avail(c) == OmDuration(0) ? grey : white);
-            }
+            // Filled before it joins the table, so the grid hears one change per cell.
+            auto* item = new QTableWidgetItem(duration_text(v));
+            item->setData(Qt::BackgroundRole, background);
+            table->setItem(r, c, item);
         }
         auto* total = new QTableWidgetItem(duration_text(rowTotal));
         total->setData(Qt::ForegroundRole, QColor(50, 50, 255));
