@@ -1,0 +1,166 @@
+// The resource and timesheet screens offscreen: the timesheet tab's refresh
+// of a week (the sheet collected from the project, then the grid) at 10k
+// and 50k entries holding 100k work sessions, one keystroke in a sheet of
+// 300 rows, and the resource calendar window's refresh with 500 events.
+#include "AppDaziruRudiz/qt/resourcecalqt.h"
+#include "AppDaziruRudiz/qt/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/timesheetqt.h"
+#include "AppDaziruRudiz/ririz/daytype.h"
+#include "AppDaziruRudiz/ririz/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entryspent.h"
+#include "AppDaziruRudiz/ririz/resource.h"
+#include "AppDaziruRudiz/ririz/resourcecalendar.h"
+#include "AppDaziruRudiz/ririz/resourcecalentry.h"
+#include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "AppDaziruRudiz/ririz/ririzregister.h"
+#include "AppDaziruRudiz/ririz/timesheet.h"
+#include "AppDaziruRudiz/ririz/zizev.h"
+#include "LibCore/error/omerror.h"
+#include "LibDate/date/omdateutils.h"
+#include "benchhome.h"
+#include "benchmain.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+const OmDate& base_day()
+{
+    // Monday 4 January 2027.
+    static const OmDate day(2027, 0, 3, 0, 0, 0, 0, 0);
+    return day;
+}
+
+struct Project {
+    std::unique_ptr<Zizev> ririz;
+    int resource = -1;
+};
+
+// count tasks of one resource, in parents of ten; sessions spread evenly
+// over the tasks and over twenty weeks around the base day.
+Project make_project(int count, int sessions)
+{
+    Project p;
+    p.ririz = std::make_unique<Zizev>();
+    p.ririz->load("", false, "", false, false, false);
+    auto* person = new Resource;
+    person->set_username("ann");
+    p.ririz->add_object(person, p.ririz.get(), ZaZorad::C_ResourceTag, "", -1, "", -1);
+    p.resource = person->get_id();
+    p.ririz->setup_default_calendar();
+    RirizEntry* parent = nullptr;
+    for (int i = 0; i < count; ++i) {
+        RirizEntry* e = nullptr;
+        p.ririz->create_entry(i % 10 == 0 ? nullptr : parent, "", -1, e);
+        e->set_entrytype('T');
+        e->set_summary("Task " + std::to_string(i));
+        e->edit_props().set_resource_orig(p.resource);
+        if (i % 10 == 0) {
+            parent = e;
+        }
+    }
+    for (int s = 0; s < sessions; ++s) {
+        RirizEntry* e = p.ririz->get_entry_index(s % p.ririz->get_nentries());
+        if (e == nullptr) {
+            continue;
+        }
+        const std::int64_t day = (s * 7919) % 140 - 70;
+        e->edit_spent().add_session(base_day() + OmDuration(day * 86400 + 9 * 3600),
+                                    OmDuration(900), p.resource);
+    }
+    return p;
+}
+
+void BM_TimesheetWeek(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)), 100000);
+    RirizQtData::instance().set_user(p.resource);
+    TimesheetQt sheet(*p.ririz, RirizQtData::instance(), nullptr);
+    sheet.resize(800, 600);
+    sheet.initialise();
+    for (auto _ : state) {
+        sheet.update_display();
+    }
+    state.counters["rows"] = sheet.get_timesheet().get_nrows();
+}
+BENCHMARK(BM_TimesheetWeek)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The sheet's own collection, without the grid.
+void BM_TimesheetExecute(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)), 100000);
+    Timesheet sheet;
+    sheet.initialise();
+    sheet.set_user(p.resource);
+    for (auto _ : state) {
+        sheet.execute(*p.ririz);
+    }
+    state.counters["rows"] = sheet.get_nrows();
+}
+BENCHMARK(BM_TimesheetExecute)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// One changed cell of a sheet of range(0) rows: read back, totals, grid.
+void BM_TimesheetKeystroke(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    Project p = make_project(rows, rows * 3);
+    RirizQtData::instance().set_user(p.resource);
+    TimesheetQt sheet(*p.ririz, RirizQtData::instance(), nullptr);
+    sheet.resize(800, 600);
+    sheet.initialise();
+    sheet.update_display();
+    QTableWidget& t = *sheet.table;
+    t.setCurrentCell(rows / 2, 2);
+    int n = 0;
+    for (auto _ : state) {
+        t.item(rows / 2, 2)->setText(QString::number(n++ % 9 + 1) + ":00");
+    }
+    state.counters["rows"] = t.rowCount();
+}
+BENCHMARK(BM_TimesheetKeystroke)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+void BM_ResourceCalRefresh(benchmark::State& state)
+{
+    Project p = make_project(10, 0);
+    Resource* r = p.ririz->get_resource_by_id(p.resource);
+    ResourceCalendar& calendar = r->edit_calendar();
+    const DayType* leave = calendar.get_daytype_by_name(DayType::C_Leave);
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* e = new ResourceCalEntry;
+        const OmDate start = base_day() + OmDuration(static_cast<std::int64_t>(i) * 3 * 86400);
+        e->set_date(OmDateSlot(start, start + OmDuration(86399)));
+        e->set_daytype(leave != nullptr ? leave->get_id() : -1);
+        e->set_comment("Leave " + std::to_string(i));
+        calendar.add_entry(e);
+    }
+    ResourceCalQt window(*p.ririz, p.resource, nullptr);
+    window.resize(331, 487);
+    for (auto _ : state) {
+        window.update_display();
+    }
+    state.counters["events"] = window.get_resource_id() >= 0 ? state.range(0) : 0;
+}
+BENCHMARK(BM_ResourceCalRefresh)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    QApplication app(argc, argv);
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    get_omerror()->set_stream(nullptr, 5);
+    om_planner_register_classes();
+    RirizQtData::install_images();
+    OmDateUtils::set_clock([] { return base_day().get_time_t() * 1000000LL + 10 * 3600000000LL; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
