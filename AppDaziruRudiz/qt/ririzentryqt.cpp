@@ -28,6 +28,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -233,6 +234,8 @@ int RirizEntryQt::initialise()
                           {dependTab, "&Depend"},
                           {spentTab, "&Spent"},
                           {planTab, "&Plan"}};
+    // The pages are not built yet: moving tabs must not refill them.
+    const QSignalBlocker block(tabWidget);
     for (const Page& p : pages) {
         const int at = tabWidget->indexOf(p.tab);
         if (!timed && at >= 0) {
