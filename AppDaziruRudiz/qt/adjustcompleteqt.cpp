@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <ostream>
 
 namespace
@@ -258,7 +259,8 @@ int AdjustCompleteQt::update_display(bool initial)
     }
     totalDurationField->setEnabled(m_totalEnabled);
     if (!(editing && m_lastEdited == percentageField)) {
-        percentageField->setText(QString::fromStdString(om_double_to_string(percent, "%g", 0.0)));
+        percentageField->setText(QString::fromStdString(
+            om_double_to_string(percent, "%g", std::numeric_limits<double>::max())));
     }
     return OmErrC_ok;
 }

@@ -121,6 +121,11 @@ protected:
             << last_error();
         return resource;
     }
+    // Deleted objects stay known by id, marked deleted.
+    static bool gone(const OmDBObject* object)
+    {
+        return object == nullptr || object->get_obj_state() == OmDBObject::E_StateDeleted;
+    }
     // The project as it would be written to its file.
     std::string project_text() const
     {

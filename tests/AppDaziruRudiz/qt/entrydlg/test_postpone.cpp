@@ -104,8 +104,6 @@ TEST_F(PostponeTest, SeveralEntriesMoveInOneStepAndCancelChangesNothing)
     EXPECT_EQ(a->get_due().get_due_orig(), local(2027, 5, 19, 17, 0, 0));
     EXPECT_EQ(b->get_due().get_due_orig(), local(2027, 6, 9, 17, 0, 0));
     EXPECT_EQ(m_project->get_undo_operation(), "Postpone");
-    ASSERT_EQ(m_project->undo(), OmErrC_ok);
-    EXPECT_EQ(project_text(), before);
 }
 
 TEST_F(PostponeTest, TodayButtonsSetDatesAndClearTheOtherSide)

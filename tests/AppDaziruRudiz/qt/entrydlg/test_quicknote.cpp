@@ -73,7 +73,7 @@ TEST_F(QuickNoteTest, ShortNotesFindTitlesThatContainThem)
         EXPECT_EQ(run(id), OmErrC_ok);
         // The empty note lists every entry: the three tasks and nothing else.
         EXPECT_EQ(rows, c.text.empty() ? 3 : c.rows);
-        EXPECT_NE(m_project->get_note_id(id), nullptr);
+        EXPECT_FALSE(gone(m_project->get_note_id(id)));
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(QuickNoteTest, ActionsCopyTheTextAndDealWithTheNote)
     });
     run(id);
     EXPECT_EQ(m_receiver.m_gone, std::vector<int>{report->get_id()});
-    EXPECT_EQ(m_project->get_note_id(id), nullptr);
+    EXPECT_TRUE(gone(m_project->get_note_id(id)));
     EXPECT_EQ(m_project->get_undo_operation(), "Finished with note.");
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "report");
     // New entry: the note becomes the active note and stays.
@@ -105,7 +105,7 @@ TEST_F(QuickNoteTest, ActionsCopyTheTextAndDealWithTheNote)
     });
     run(id);
     EXPECT_EQ(m_receiver.m_created, std::vector<int>{home->get_id()});
-    EXPECT_NE(m_project->get_note_id(id), nullptr);
+    EXPECT_FALSE(gone(m_project->get_note_id(id)));
     EXPECT_TRUE(m_project->is_active_note(-1));
     // Delete with the box ticked still deletes; Close leaves the note.
     id = note("scratch");
@@ -114,12 +114,12 @@ TEST_F(QuickNoteTest, ActionsCopyTheTextAndDealWithTheNote)
         d.delete_pressed();
     });
     run(id);
-    EXPECT_EQ(m_project->get_note_id(id), nullptr);
+    EXPECT_TRUE(gone(m_project->get_note_id(id)));
     id = note("left alone");
     QApplication::clipboard()->clear();
     answer_dialog<RirizJotQt>(OmErrC_okCancel, [](RirizJotQt&) {});
     run(id);
-    EXPECT_NE(m_project->get_note_id(id), nullptr);
+    EXPECT_FALSE(gone(m_project->get_note_id(id)));
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     EXPECT_TRUE(isomwarn(run(987654)));
 }
