@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,14 +34,19 @@ namespace
 const char* const C_Icons = ":/ZiDevidOzoziv/images/32/";
 
 QPushButton* tool_button(QWidget* parent, const char* name, const char* tip, const char* key,
-                         const char* icon)
+                         const char* icon, const char* fallback)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
     b->setFlat(true);
     b->setMaximumSize(32, 32);
     b->setIconSize(QSize(24, 24));
-    b->setIcon(QIcon(QString(C_Icons) + icon));
+    const QString path = QString(C_Icons) + icon;
+    b->setIcon(QIcon(path));
+    if (!QFile::exists(path)) {
+        // Without its image the button names its step or action.
+        b->setText(fallback);
+    }
     b->setToolTip(tip);
     b->setShortcut(QKeySequence(key));
     return b;
@@ -117,14 +123,14 @@ void OmDPostponeQt::build_form()
     auto* today = new QVBoxLayout(todayGroup);
     startCurrentButton =
         tool_button(todayGroup, "startCurrentButton", "Set the start to today (Shift-S)", "Shift+S",
-                    "DateStartCurrent.png");
+                    "DateStartCurrent.png", "Start");
     startEndCurrentButton =
         tool_button(todayGroup, "startEndCurrentButton", "Set the start and end to today (T)", "T",
-                    "DateStartEndCurrent.png");
+                    "DateStartEndCurrent.png", "Both");
     endCurrentButton = tool_button(todayGroup, "endCurrentButton", "Set the end to today (Shift-E)",
-                                   "Shift+E", "DateEndCurrent.png");
+                                   "Shift+E", "DateEndCurrent.png", "End");
     clearButton = tool_button(todayGroup, "clearButton", "Clear the Start and End (C)", "C",
-                              "DateStartEndClear.png");
+                              "DateStartEndClear.png", "Clear");
     for (QPushButton* b :
          {startCurrentButton, startEndCurrentButton, endCurrentButton, clearButton}) {
         today->addWidget(b);
@@ -161,8 +167,10 @@ void OmDPostponeQt::build_form()
          "Year", &yearButton, "yearButton", "Postpone by 1 year (Y)", "Y", "Year"}};
     int at = 0;
     for (const Step& s : table) {
-        *s.back = tool_button(adjustGroup, s.backName, s.backTip, s.backKey, "DateMovePrev.png");
-        *s.next = tool_button(adjustGroup, s.nextName, s.nextTip, s.nextKey, "DateMoveNext.png");
+        *s.back =
+            tool_button(adjustGroup, s.backName, s.backTip, s.backKey, "DateMovePrev.png", "<");
+        *s.next =
+            tool_button(adjustGroup, s.nextName, s.nextTip, s.nextKey, "DateMoveNext.png", ">");
         auto* label = new QLabel(s.label, adjustGroup);
         label->setObjectName(s.labelName);
         label->setAlignment(Qt::AlignCenter);

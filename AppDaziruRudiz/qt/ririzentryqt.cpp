@@ -25,6 +25,7 @@
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "RovOzazo/qt/omdentrysequenceqt.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -40,6 +41,19 @@ int RirizEntryQt::m_lastEdited = -1;
 namespace
 {
 const int C_KindPlan = 'p';
+
+// A tab shows its icon alone; where the image is not installed it shows
+// its name instead, so no tab is left blank.
+void add_tab(QTabWidget* tabs, QWidget* page, const char* icon, const char* name, int at = -1)
+{
+    const bool has = QFile::exists(icon);
+    const QString title = has ? QString() : QString(name);
+    if (at < 0) {
+        tabs->addTab(page, QIcon(icon), title);
+    } else {
+        tabs->insertTab(at, page, QIcon(icon), title);
+    }
+}
 const int C_KindSpent = 's';
 } // namespace
 
@@ -169,7 +183,7 @@ void RirizEntryQt::build_form()
     layout->addWidget(buttonBox);
 
     tagsTab = build_tags_tab();
-    tabWidget->addTab(tagsTab, QIcon(":/LibGui/images/32/Tag.png"), "");
+    add_tab(tabWidget, tagsTab, ":/LibGui/images/32/Tag.png", "Tags");
     repeatTab = new QWidget;
     repeatTab->setObjectName("repeatTab");
     auto* repeatLayout = new QVBoxLayout(repeatTab);
@@ -177,17 +191,17 @@ void RirizEntryQt::build_form()
     repeatForm = new OmDateRepeatFormQt(repeatTab);
     repeatForm->setObjectName("repeatForm");
     repeatLayout->addWidget(repeatForm);
-    tabWidget->addTab(repeatTab, QIcon(":/LibGui/images/32/Repeat.png"), "");
+    add_tab(tabWidget, repeatTab, ":/LibGui/images/32/Repeat.png", "Repeat");
     dependTab = build_depend_tab();
-    tabWidget->addTab(dependTab, QIcon(":/images/32/Tree.png"), "");
+    add_tab(tabWidget, dependTab, ":/images/32/Tree.png", "Depend");
     spentTab = build_spent_tab();
-    tabWidget->addTab(spentTab, QIcon(":/images/32/TimeSpent.png"), "");
+    add_tab(tabWidget, spentTab, ":/images/32/TimeSpent.png", "Spent");
     planTab = build_plan_tab();
-    tabWidget->addTab(planTab, QIcon(":/images/32/Plan.png"), "");
+    add_tab(tabWidget, planTab, ":/images/32/Plan.png", "Plan");
     scriptTab = build_script_tab();
-    tabWidget->addTab(scriptTab, QIcon(":/LibGui/images/32/Next.png"), "");
+    add_tab(tabWidget, scriptTab, ":/LibGui/images/32/Next.png", "Scripts");
     propertiesTab = build_properties_tab();
-    tabWidget->addTab(propertiesTab, QIcon(":/LibGui/images/32/Settings.png"), "");
+    add_tab(tabWidget, propertiesTab, ":/LibGui/images/32/Settings.png", "Properties");
 }
 
 void RirizEntryQt::set_defaults(bool reset)
@@ -197,7 +211,7 @@ void RirizEntryQt::set_defaults(bool reset)
     }
     m_modified = false;
     m_detailsPage = new OmDEntryEditDetailsQt(m_ririz, m_entry, false, tabWidget);
-    tabWidget->insertTab(0, m_detailsPage, QIcon(":/LibGui/images/32/Home.png"), "");
+    add_tab(tabWidget, m_detailsPage, ":/LibGui/images/32/Home.png", "Details", 0);
     tabWidget->setCurrentIndex(0);
     const QSignalBlocker block(typeCombo);
     typeCombo->clear();
