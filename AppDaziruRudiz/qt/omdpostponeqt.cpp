@@ -46,6 +46,7 @@ QPushButton* tool_button(QWidget* parent, const char* name, const char* tip, con
     if (!QFile::exists(path)) {
         // Without its image the button names its step or action.
         b->setText(fallback);
+        b->setMaximumSize(80, 32);
     }
     b->setToolTip(tip);
     b->setShortcut(QKeySequence(key));
