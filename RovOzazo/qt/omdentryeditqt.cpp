@@ -1,5 +1,6 @@
 #include "omdentryeditqt.h"
 
+#include "finance/omdtranseditqt.h"
 #include "omdentryeditdetailsqt.h"
 #include "omdentryeditrepeatqt.h"
 #include "omdgroupeditqt.h"
@@ -18,6 +19,10 @@
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "RovOzazo/ririz/finance/omdaccount.h"
+#include "RovOzazo/ririz/finance/omdbudget.h"
+#include "RovOzazo/ririz/finance/omdtransaction.h"
+#include "RovOzazo/ririz/finance/omfinancemgr.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdgroup.h"
 #include "RovOzazo/ririz/omdjournal.h"
@@ -220,6 +225,52 @@ int OmDEntryEditQt::start_prayer(ZaZorad& ririz, int id, int type, int person, b
     return OmErrC_ok;
 }
 
+int OmDEntryEditQt::start_transaction(ZaZorad& ririz, int id, const std::string& type, int selected,
+                                      bool embed, const OmDTransaction* templ, const OmSlotQt& slot,
+                                      QWidget* parent)
+{
+    OmFinanceMgr& fin = ririz.fin();
+    OmDTransaction* transaction = nullptr;
+    const bool created = id < 0;
+    if (created) {
+        const int code = type.empty() ? OmDTransaction::C_Income : type[0];
+        OM_PROPAGATE(fin.create_transaction(transaction, code));
+        if (transaction == nullptr) {
+            return missing("transaction");
+        }
+        if (templ != nullptr) {
+            transaction->set_summary(templ->get_summary());
+            transaction->set_organisation(templ->get_organisation());
+            transaction->set_time(templ->get_time());
+            transaction->set_amount(templ->get_amount());
+        }
+        const OmDAccount* account = fin.get_account_by_id(selected);
+        const OmDBudget* budget = fin.get_budget_by_id(selected);
+        const bool open_account = account != nullptr && !account->get_isclosed();
+        const bool open_budget = budget != nullptr && !budget->get_isclosed();
+        if (code == OmDTransaction::C_Expense) {
+            if (open_account) {
+                transaction->set_fromaccount(selected);
+            } else if (open_budget) {
+                transaction->set_frombudget(selected);
+            }
+        } else if (code == OmDTransaction::C_Income) {
+            if (open_account) {
+                transaction->set_toaccount(selected);
+            } else if (open_budget) {
+                transaction->set_tobudget(selected);
+            }
+        }
+    } else {
+        transaction = fin.get_transaction_by_id(id);
+    }
+    if (transaction == nullptr) {
+        return missing("transaction");
+    }
+    OM_PROPAGATE(open(ririz, *transaction, created, "", embed, slot, parent));
+    return OmErrC_ok;
+}
+
 // --- Pages ------------------------------------------------------------------------------
 
 std::ostream& OmDEntryEditQt::dump(std::ostream& os, int indent) const
@@ -243,7 +294,7 @@ void OmDEntryEditQt::set_defaults(bool all)
     connect(this, &OmDialogQt::accept_dialog, this, &OmDEntryEditQt::accept_pressed,
             Qt::UniqueConnection);
     if (m_details != nullptr || m_repeat != nullptr || m_person != nullptr || m_group != nullptr ||
-        m_prayer != nullptr) {
+        m_prayer != nullptr || m_trans != nullptr) {
         return;
     }
     switch (m_entry.get_entrytype()) {
@@ -262,6 +313,9 @@ void OmDEntryEditQt::set_defaults(bool all)
     case 'Y':
         handle_prayer();
         break;
+    case 'N':
+        handle_transaction();
+        break;
     default:
         break;
     }
@@ -269,8 +323,8 @@ void OmDEntryEditQt::set_defaults(bool all)
         connect(m_details, &OmDEntryEditDetailsQt::update_repeat, m_repeat,
                 &OmDEntryEditRepeatQt::reload_repeat);
     }
-    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person, m_group,
-                                                    m_prayer};
+    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person,
+                                                    m_group,   m_prayer, m_trans};
     for (OmDEntryEditPageQt* page : pages) {
         if (page != nullptr) {
             connect(page, &OmDEntryEditPageQt::ok_signal, this, &OmDEntryEditQt::ok_pressed);
@@ -379,6 +433,29 @@ int OmDEntryEditQt::handle_prayer()
     return OmErrC_ok;
 }
 
+int OmDEntryEditQt::handle_transaction()
+{
+    setWindowTitle("Transaction");
+    auto* transaction = dynamic_cast<OmDTransaction*>(&m_entry);
+    if (transaction == nullptr) {
+        return missing("transaction");
+    }
+    m_trans = new OmDTransEditQt(m_ririz, *transaction, m_new, this);
+    tabWidget->insertTab(0, m_trans, QIcon(C_HomeIcon), QString());
+    m_repeat = new OmDEntryEditRepeatQt(m_ririz, m_entry, m_new, this);
+    tabWidget->insertTab(1, m_repeat, QIcon(C_RepeatIcon), QString());
+    tabWidget->setCurrentIndex(0);
+    OM_PROPAGATE(m_trans->update_display());
+    OM_PROPAGATE(m_repeat->initialise(&m_entry, m_entry.get_time(), allow_sequence()));
+    connect(m_repeat, &OmDEntryEditPageQt::show_hide_toolbar_sig, this,
+            &OmDEntryEditQt::show_hide_toolbar);
+    connect(m_repeat, &OmDEntryEditRepeatQt::create_sequence_sig, this,
+            &OmDEntryEditQt::create_sequence);
+    connect(m_trans, &OmDTransEditQt::do_initialise_repeat, this,
+            &OmDEntryEditQt::initialise_repeat);
+    return OmErrC_ok;
+}
+
 void OmDEntryEditQt::initialise_repeat()
 {
     if (m_repeat == nullptr) {
@@ -399,6 +476,8 @@ void OmDEntryEditQt::accept_pressed()
         m_group->ok_pressed();
     } else if (m_prayer != nullptr) {
         m_prayer->ok_pressed();
+    } else if (m_trans != nullptr) {
+        m_trans->ok_pressed();
     } else if (m_details != nullptr) {
         ok_pressed();
     }
@@ -420,6 +499,8 @@ void OmDEntryEditQt::dialog_rendered()
         m_details->select_first();
     } else if (m_person != nullptr) {
         m_person->select_first();
+    } else if (m_trans != nullptr) {
+        m_trans->select_first();
     }
     const QSize size = this->size();
     resize(size.width() - 1, size.height());

@@ -15,6 +15,8 @@ class OmDEntryEditRepeatQt;
 class OmDGroupEditQt;
 class OmDPersonEditQt;
 class OmDPrayerEditQt;
+class OmDTransEditQt;
+class OmDTransaction;
 class OmSlotQt;
 class QStackedWidget;
 class QTabWidget;
@@ -43,6 +45,13 @@ public:
     // editor opens instead, on a new type.
     static int start_prayer(ZaZorad& ririz, int id, int type, int person, bool embed,
                             const OmSlotQt& slot, QWidget* parent);
+    // A negative id adds a transaction of the type ("I", "E", "A" or "B");
+    // an open account or budget named by selected becomes its side for an
+    // expense or an income, and a template gives its details, organisation,
+    // time and amount.
+    static int start_transaction(ZaZorad& ririz, int id, const std::string& type, int selected,
+                                 bool embed, const OmDTransaction* templ, const OmSlotQt& slot,
+                                 QWidget* parent);
     static int get_last_entry() { return m_lastEntry; }
 
     std::ostream& dump(std::ostream& os, int indent) const override;
@@ -59,6 +68,7 @@ public:
     OmDPersonEditQt* get_person() const { return m_person; }
     OmDGroupEditQt* get_group() const { return m_group; }
     OmDPrayerEditQt* get_prayer() const { return m_prayer; }
+    OmDTransEditQt* get_transaction() const { return m_trans; }
 
     QStackedWidget* stack = nullptr;
     QWidget* tabPage = nullptr;
@@ -86,6 +96,7 @@ private:
     int handle_person();
     int handle_group();
     int handle_prayer();
+    int handle_transaction();
     int add_details(bool in_tabs);
     void show_alone(QWidget* page);
     void add_okcancel_buttons();
@@ -97,6 +108,7 @@ private:
     OmDPersonEditQt* m_person = nullptr;
     OmDGroupEditQt* m_group = nullptr;
     OmDPrayerEditQt* m_prayer = nullptr;
+    OmDTransEditQt* m_trans = nullptr;
     bool m_new = false;
     std::string m_personText;
 

@@ -1,5 +1,6 @@
 #include "omdentryviewqt.h"
 
+#include "finance/omdtransviewqt.h"
 #include "omdentryeditqt.h"
 #include "omdentryviewdlgqt.h"
 #include "omdeventviewqt.h"
@@ -11,6 +12,7 @@
 #include "LibCore/omdump.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "RovOzazo/ririz/finance/omdtransaction.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdgroup.h"
 #include "RovOzazo/ririz/omdjournal.h"
@@ -68,6 +70,10 @@ OmDEntryViewQt::OmDEntryViewQt(QWidget* parent) : OmWidgetQt(parent)
     personPage1->setObjectName("personPage1");
     personPage2 = new OmDPersonViewQt(stack);
     personPage2->setObjectName("personPage2");
+    transPage1 = new OmDTransViewQt(stack);
+    transPage1->setObjectName("transPage1");
+    transPage2 = new OmDTransViewQt(stack);
+    transPage2->setObjectName("transPage2");
     for (OmDEntryViewBaseQt* page : pages()) {
         stack->addWidget(page);
     }
@@ -77,8 +83,8 @@ OmDEntryViewQt::OmDEntryViewQt(QWidget* parent) : OmWidgetQt(parent)
 
 std::vector<OmDEntryViewBaseQt*> OmDEntryViewQt::pages() const
 {
-    return {eventPage1, eventPage2, journalPage1, journalPage2,
-            groupPage1, groupPage2, personPage1,  personPage2};
+    return {eventPage1, eventPage2,  journalPage1, journalPage2, groupPage1,
+            groupPage2, personPage1, personPage2,  transPage1,   transPage2};
 }
 
 std::ostream& OmDEntryViewQt::dump(std::ostream& os, int indent) const
@@ -170,6 +176,11 @@ int OmDEntryViewQt::set_entry_id(const OmId& id, int direction, bool edit)
         case 'D':
             if (auto* group = dynamic_cast<OmDGroup*>(m_entry)) {
                 OM_PROPAGATE(show_on(groupPage1, groupPage2, *group, direction, edit));
+            }
+            break;
+        case 'N':
+            if (auto* transaction = dynamic_cast<OmDTransaction*>(m_entry)) {
+                OM_PROPAGATE(show_on(transPage1, transPage2, *transaction, direction, edit));
             }
             break;
         default:

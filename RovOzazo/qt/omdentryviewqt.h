@@ -15,6 +15,7 @@ class OmDEntryViewBaseQt;
 class OmDEventViewQt;
 class OmDGroupViewQt;
 class OmDPersonViewQt;
+class OmDTransViewQt;
 class OmDJournalViewQt;
 class QStackedWidget;
 class QVBoxLayout;
@@ -61,6 +62,8 @@ public:
     OmDGroupViewQt* groupPage2 = nullptr;
     OmDPersonViewQt* personPage1 = nullptr;
     OmDPersonViewQt* personPage2 = nullptr;
+    OmDTransViewQt* transPage1 = nullptr;
+    OmDTransViewQt* transPage2 = nullptr;
 
 Q_SIGNALS:
     void do_update_display();

@@ -1,0 +1,97 @@
+// The transaction table the account and budget panes, the statement and the
+// search embed: date, details, debit, credit, running balance and the sides,
+// a "Carried Over" row for the balance brought forward, state icons and
+// colours. The selected transaction shows in a viewer beside or below the
+// table (or in a viewer dialog when the list is small), and rows can be
+// edited, cleared, un-cleared and deleted, one by one or ticked together.
+#pragma once
+
+#include "LibGui/qt/framework/omwidgetqt.h"
+#include "LibObject/object/omidlist.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class OmButtonBoxQt;
+class OmDEntryViewQt;
+class OmTreeWidgetQt;
+class QHBoxLayout;
+class QMenu;
+class QVBoxLayout;
+class ZaZorad;
+
+class OmDTransListQt : public OmWidgetQt
+{
+    Q_OBJECT
+public:
+    static constexpr int C_DetailsMinimumWidth = 600;
+    static constexpr int C_DetailsMinimumHeight = 500;
+
+    explicit OmDTransListQt(QWidget* parent = nullptr);
+
+    std::ostream& dump(std::ostream& os, int indent) const override;
+    void set_defaults(bool base);
+    int initialise(ZaZorad& ririz, int id, const std::vector<int>& ids, double balance,
+                   bool reverse, bool showBalance, bool showAccount, bool noAutoDetails,
+                   const std::string& filter);
+    int update_display() override;
+    int minimum_width() const;
+    void scroll_bottom();
+
+    // Selection, details and actions.
+    bool is_multi_select() const;
+    const OmIdList& get_selected() const;
+    bool transaction_selected() const;
+    bool is_details_open() const;
+    void close_details();
+    int perform_action(int action);
+    void start_multi_select();
+    void finish_multi_select();
+    void clear_selection();
+    void add_multi_select(OmButtonBoxQt& box);
+    int delete_selected(const OmIdList& ids);
+
+    int get_owner() const { return m_id; }
+
+    QHBoxLayout* horizontalLayout = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    OmTreeWidgetQt* transactionList = nullptr;
+    OmDEntryViewQt* details1 = nullptr;
+    OmDEntryViewQt* details2 = nullptr;
+
+Q_SIGNALS:
+    void do_update_display();
+    void do_update_toolbar();
+    void mode_changed();
+    void selection_changed();
+
+public Q_SLOTS:
+    void item_selected();
+    void display_details();
+    void details_closed();
+    void transaction_edited(int id);
+    void edit_selected();
+    void delete_item();
+    void context_requested(QMenu& menu);
+    void clear_selected();
+    void unclear_selected();
+    void confirm_delete(std::string option, OmIdList ids);
+
+private:
+    int handle_selection(bool open);
+    void clear_action(int action);
+
+    ZaZorad* m_ririz = nullptr;
+    int m_id = -1;
+    std::vector<int> m_transIds;
+    double m_balance = 0.0;
+    bool m_reverse = false;
+    bool m_showBalance = false;
+    bool m_showAccount = false;
+    bool m_noAutoDetails = false;
+    bool m_ownerChanged = false;
+    std::string m_filter;
+};
+
+std::ostream& operator<<(std::ostream& os, const OmDTransListQt& list);

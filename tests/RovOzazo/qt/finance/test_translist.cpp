@@ -1,0 +1,319 @@
+// The transaction list: debit, credit and running balance seen from an
+// owner or from none, the carried-over row, newest first, the filter,
+// colours, the selection kept across refills, where the details open, and
+// the actions of the row menu and of the viewer page.
+#include "transfixture.h"
+
+#include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/finance/omdtranslistqt.h"
+#include "RovOzazo/qt/finance/omdtransviewqt.h"
+#include "RovOzazo/qt/omdentryviewqt.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+
+namespace
+{
+
+using fintest::TransFixture;
+
+class TransListTest : public TransFixture
+{
+protected:
+    void SetUp() override
+    {
+        TransFixture::SetUp();
+        m_cheque = add_account("Cheque")->get_id();
+        m_savings = add_account("Savings")->get_id();
+        m_food = add_budget("Food")->get_id();
+        m_list = std::make_unique<OmDTransListQt>();
+    }
+    void TearDown() override
+    {
+        m_list.reset();
+        OmDTransViewQt::set_account(-1);
+        TransFixture::TearDown();
+    }
+    // The texts of a column, top to bottom.
+    std::vector<std::string> column(int c) const
+    {
+        std::vector<std::string> out;
+        OmTreeWidgetQt* tree = m_list->transactionList;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            out.push_back(tree->topLevelItem(i)->text(c).toStdString());
+        }
+        return out;
+    }
+    void show(int owner, const std::vector<int>& ids, double balance, bool reverse = false,
+              const std::string& filter = "")
+    {
+        ASSERT_EQ(
+            m_list->initialise(*m_ririz, owner, ids, balance, reverse, true, false, false, filter),
+            OmErrC_ok);
+        ASSERT_EQ(m_list->update_display(), OmErrC_ok) << last_error();
+    }
+    void select(int id)
+    {
+        OmTreeWidgetQt* tree = m_list->transactionList;
+        QTreeWidgetItem* item = tree->get_item(OmId(id, -1, -1));
+        ASSERT_NE(item, nullptr);
+        tree->setCurrentItem(item);
+        item->setSelected(true);
+        tree->update_selection();
+    }
+
+    int m_cheque = -1;
+    int m_savings = -1;
+    int m_food = -1;
+    std::unique_ptr<OmDTransListQt> m_list;
+};
+
+TEST_F(TransListTest, AmountsAndBalanceAsTheOwnerSeesThem)
+{
+    const OmDate d = local(2027, 3, 1, 9, 0, 0);
+    const int pay = add_trans('I', "Pay", "Work", 100000, d, -1, m_cheque, -1, -1)->get_id();
+    const int bread = add_expense("Bread", "Bakery", 450, d, m_cheque, m_food)->get_id();
+    const int refund = add_trans('I', "Refund", "", -500, d, -1, m_cheque, -1, -1)->get_id();
+    const int back = add_expense("Return", "", -500, d, m_cheque, m_food)->get_id();
+    const int move = add_trans('A', "Move", "", 2000, d, m_cheque, m_savings, -1, -1)->get_id();
+    const int self = add_trans('A', "Self", "", 700, d, m_cheque, m_cheque, -1, -1)->get_id();
+    const int other = add_expense("Other", "", 100, d, m_savings, m_food)->get_id();
+    show(m_cheque, {pay, bread, refund, back, move, self, other, 999999}, 10.0);
+
+    EXPECT_EQ(column(2).front(), "Carried Over");
+    EXPECT_EQ(column(3), (std::vector<std::string>{"", "Pay - Work", "Bread - Bakery", "Refund",
+                                                   "Return", "Move", "Self", "Other"}));
+    EXPECT_EQ(column(4),
+              (std::vector<std::string>{"", "", "$4.50", "$-5.00", "", "$20.00", "", ""}));
+    EXPECT_EQ(column(5),
+              (std::vector<std::string>{"$10.00", "$1,000.00", "", "", "$-5.00", "", "$7.00", ""}));
+    // A transfer from the account to itself counts nothing, as the account's
+    // balance does; a row of another account changes nothing.
+    EXPECT_EQ(column(6), (std::vector<std::string>{"", "$1,010.00", "$1,005.50", "$1,000.50",
+                                                   "$1,005.50", "$985.50", "$985.50", "$985.50"}));
+    QTreeWidgetItem* carried = m_list->transactionList->topLevelItem(0);
+    EXPECT_FALSE(carried->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(m_list->transactionList->isColumnHidden(7));
+
+    // Without an owner: money out is a debit, anything received a credit.
+    ASSERT_EQ(
+        m_list->initialise(*m_ririz, -1, {pay, bread, refund}, 0.0, false, false, true, false, ""),
+        OmErrC_ok);
+    ASSERT_EQ(m_list->update_display(), OmErrC_ok);
+    EXPECT_EQ(column(4), (std::vector<std::string>{"", "$4.50", "$-5.00"}));
+    EXPECT_EQ(column(5), (std::vector<std::string>{"$1,000.00", "", ""}));
+    EXPECT_TRUE(m_list->transactionList->isColumnHidden(6));
+    EXPECT_FALSE(m_list->transactionList->isColumnHidden(7));
+}
+
+TEST_F(TransListTest, CarriedOverRowNewestFirstAndFilter)
+{
+    const int rent =
+        add_expense("RENT March", "Landlord", 50000, local(2027, 3, 1, 9, 0, 0), m_cheque, m_food)
+            ->get_id();
+    const int food =
+        add_expense("Bread", "Rentokil Bakery", 300, local(2027, 3, 2, 9, 0, 0), m_cheque, m_food)
+            ->get_id();
+    const int tea =
+        add_expense("Tea", "Cafe", 200, local(2027, 3, 3, 9, 0, 0), m_cheque, m_food)->get_id();
+
+    show(m_cheque, {}, 0.0);
+    EXPECT_EQ(m_list->transactionList->topLevelItemCount(), 0);
+    show(m_cheque, {}, -0.01);
+    EXPECT_EQ(column(5), std::vector<std::string>{"$-0.01"});
+
+    show(m_cheque, {rent, food, tea}, 1000.0, true);
+    EXPECT_EQ(column(2).back(), "Carried Over");
+    EXPECT_EQ(column(3).front(), "Tea - Cafe");
+    EXPECT_EQ(column(6).front(), "$495.00");
+
+    show(m_cheque, {rent, food, tea}, 1000.0, false, "rent");
+    EXPECT_EQ(column(3),
+              (std::vector<std::string>{"", "RENT March - Landlord", "Bread - Rentokil Bakery"}));
+    // Hidden rows still count in the balance of the shown ones.
+    show(m_cheque, {tea, rent, food}, 1000.0, false, "rent");
+    EXPECT_EQ(column(6), (std::vector<std::string>{"", "$498.00", "$495.00"}));
+}
+
+TEST_F(TransListTest, ColoursMarkAlertsFutureAndFixedAmounts)
+{
+    OmDTransaction* planned =
+        add_expense("Planned", "", 100, local(2027, 3, 14, 9, 0, 0), m_cheque, m_food);
+    ASSERT_EQ(m_ririz->edit_object(planned->get_id(), false, -1), OmErrC_ok);
+    planned->set_planned(true);
+    ASSERT_EQ(m_ririz->commit_object(planned->get_id(), "Plan"), OmErrC_ok);
+    OmDTransaction* later =
+        add_expense("Later", "", 100, local(2027, 3, 16, 9, 0, 0), m_cheque, m_food);
+    ASSERT_EQ(m_ririz->edit_object(later->get_id(), false, -1), OmErrC_ok);
+    later->set_state(m_cheque, OmDTransaction::E_Cleared, true);
+    ASSERT_EQ(m_ririz->commit_object(later->get_id(), "Clear"), OmErrC_ok);
+    show(m_cheque, {planned->get_id(), later->get_id()}, 0.0);
+
+    OmTreeWidgetQt* tree = m_list->transactionList;
+    const QColor yellow(255, 255, 100);
+    const QColor blue(220, 220, 255);
+    const QColor grey(230, 230, 230);
+    QTreeWidgetItem* a = tree->topLevelItem(0);
+    for (int c = 0; c <= 6; ++c) {
+        EXPECT_EQ(a->background(c).color(), yellow) << c;
+    }
+    QTreeWidgetItem* b = tree->topLevelItem(1);
+    EXPECT_EQ(b->background(2).color(), blue);
+    if (!later->is_alert()) {
+        EXPECT_EQ(b->background(4).color(), grey);
+        EXPECT_EQ(b->background(6).color(), grey);
+    }
+    EXPECT_EQ(b->icon(1).cacheKey(), OmDTransEditQt::get_icon(10, later->get_paid()).cacheKey());
+    EXPECT_NE(b->textAlignment(4) & Qt::AlignRight, 0);
+}
+
+TEST_F(TransListTest, SelectionSurvivesRefillAndDetailsOpenWhereThereIsRoom)
+{
+    const OmDate d = local(2027, 3, 1, 9, 0, 0);
+    const int a = add_expense("A", "", 100, d, m_cheque, m_food)->get_id();
+    const int b = add_expense("B", "", 200, d, m_cheque, m_food)->get_id();
+    m_list->resize(601, 400);
+    m_list->show();
+    show(m_cheque, {a, b}, 0.0);
+    select(b);
+    m_list->display_details();
+    EXPECT_TRUE(m_list->details2->isVisible());
+    EXPECT_FALSE(m_list->details1->isVisible());
+    EXPECT_TRUE(m_list->transaction_selected());
+    EXPECT_EQ(OmDTransViewQt::get_account(), m_cheque);
+
+    // A refill for the same owner keeps the selection and the viewer.
+    show(m_cheque, {a, b}, 0.0);
+    ASSERT_EQ(m_list->get_selected().size(), 1);
+    EXPECT_EQ(m_list->get_selected()[0].m_id, b);
+    EXPECT_TRUE(m_list->is_details_open());
+    // Another owner closes it.
+    show(m_savings, {a, b}, 0.0);
+    EXPECT_FALSE(m_list->is_details_open());
+
+    m_list->resize(600, 501);
+    QApplication::processEvents();
+    show(m_cheque, {a, b}, 0.0);
+    select(a);
+    m_list->display_details();
+    EXPECT_TRUE(m_list->details1->isVisible());
+    EXPECT_FALSE(m_list->details2->isVisible());
+    grab(*m_list, "finance_transaction_list");
+
+    m_list->details_closed();
+    EXPECT_FALSE(m_list->is_details_open());
+    EXPECT_FALSE(m_list->transaction_selected());
+}
+
+TEST_F(TransListTest, RowMenuOffersClearForTheOwnersSideOnly)
+{
+    const OmDate d = local(2027, 3, 1, 9, 0, 0);
+    const int a = add_expense("A", "", 100, d, m_cheque, m_food)->get_id();
+    show(m_cheque, {a}, 5.0);
+    select(a);
+    QMenu menu;
+    m_list->context_requested(menu);
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_EQ(menu.actions()[0]->text().toStdString(), "Clear");
+
+    QSignalSpy redraw(m_list.get(), &OmDTransListQt::do_update_display);
+    m_list->clear_selected();
+    EXPECT_EQ(fin().get_transaction_by_id(a)->get_state(m_cheque), OmDTransaction::E_Cleared);
+    EXPECT_EQ(redraw.count(), 1);
+    QMenu again;
+    m_list->context_requested(again);
+    ASSERT_EQ(again.actions().size(), 1);
+    EXPECT_EQ(again.actions()[0]->text().toStdString(), "Un-Clear");
+
+    // Without an owner no side matches.
+    show(-1, {a}, 0.0);
+    select(a);
+    QMenu none;
+    m_list->context_requested(none);
+    EXPECT_TRUE(none.actions().isEmpty());
+}
+
+TEST_F(TransListTest, DeleteSparesClearedTransactionsAndNoChangesNothing)
+{
+    const OmDate d = local(2027, 3, 1, 9, 0, 0);
+    OmDTransaction* cleared = add_expense("Kept", "", 100, d, m_cheque, m_food);
+    ASSERT_EQ(m_ririz->edit_object(cleared->get_id(), false, -1), OmErrC_ok);
+    cleared->set_state(m_cheque, OmDTransaction::E_Cleared, true);
+    ASSERT_EQ(m_ririz->commit_object(cleared->get_id(), "Clear"), OmErrC_ok);
+    const int kept = cleared->get_id();
+    const int gone = add_expense("Gone", "", 200, d, m_cheque, m_food)->get_id();
+    show(m_cheque, {kept, gone}, 0.0);
+    OmIdList ids;
+    ids.add(OmId(kept, -1, -1));
+    ids.add(OmId(gone, -1, -1));
+
+    QSignalSpy redraw(m_list.get(), &OmDTransListQt::do_update_display);
+    m_list->confirm_delete(OmMessageBox::C_No, ids);
+    EXPECT_NE(fin().get_transaction_by_id(gone), nullptr);
+    EXPECT_EQ(redraw.count(), 0);
+
+    const std::size_t log = OmWidgetMgrQt::test_log().size();
+    answer_message("");
+    m_list->confirm_delete(OmMessageBox::C_Yes, ids);
+    EXPECT_NE(fin().get_transaction_by_id(kept), nullptr);
+    EXPECT_EQ(fin().get_transaction_by_id(gone), nullptr);
+    EXPECT_EQ(redraw.count(), 1);
+    ASSERT_EQ(OmWidgetMgrQt::test_log().size(), log + 1);
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find("Delete transaction"), std::string::npos);
+    EXPECT_EQ(m_ririz->get_undo_operation(), "Delete transaction");
+}
+
+// --- The viewer page ---------------------------------------------------------------------
+
+TEST_F(TransListTest, ViewerButtonsFollowTheSideOfTheOwner)
+{
+    const OmDate d = local(2027, 3, 1, 9, 0, 0);
+    OmDTransaction* t = add_expense("Bread", "Bakery <b>", 450, d, m_cheque, m_food);
+    OmDEntryViewQt viewer;
+    viewer.show();
+    struct Case {
+        int owner;
+        int state;
+        bool clear;
+        bool unclear;
+        bool deletes;
+    } cases[] = {
+        {-1, 0, false, false, true},
+        {0, 0, true, false, true},
+        {0, 10, false, true, false},
+        {1, 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(m_ririz->edit_object(t->get_id(), false, -1), OmErrC_ok);
+        t->set_state(m_cheque, c.state, true);
+        ASSERT_EQ(m_ririz->commit_object(t->get_id(), "State"), OmErrC_ok);
+        const int owner = c.owner < 0 ? -1 : c.owner == 0 ? m_cheque : m_food;
+        OmDTransViewQt::set_account(owner);
+        ASSERT_EQ(viewer.initialise(*m_ririz, OmId(t->get_id(), -1, -1), false), OmErrC_ok);
+        auto* page = dynamic_cast<OmDTransViewQt*>(viewer.get_page());
+        ASSERT_NE(page, nullptr);
+        const std::string what = std::to_string(c.owner) + "/" + std::to_string(c.state);
+        EXPECT_EQ(page->clearButton->isVisible(), c.clear) << what;
+        EXPECT_EQ(page->unclearButton->isVisible(), c.unclear) << what;
+        EXPECT_EQ(page->deleteButton->isEnabled(), c.deletes) << what;
+        EXPECT_TRUE(page->editButton->isEnabled()) << what;
+        // User text is shown as text, never as markup.
+        const std::string html = page->detailsField->toHtml().toStdString();
+        EXPECT_NE(html.find("&lt;b&gt;"), std::string::npos) << what;
+    }
+    grab(viewer, "finance_transaction_view");
+
+    OmDTransViewQt::set_account(m_food);
+    ASSERT_EQ(viewer.initialise(*m_ririz, OmId(t->get_id(), -1, -1), false), OmErrC_ok);
+    auto* page = dynamic_cast<OmDTransViewQt*>(viewer.get_page());
+    ASSERT_NE(page, nullptr);
+    QSignalSpy closed(page, &OmWidgetQt::widget_closed);
+    page->clear_pressed();
+    EXPECT_EQ(t->get_state(m_food), OmDTransaction::E_Cleared);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+} // namespace
