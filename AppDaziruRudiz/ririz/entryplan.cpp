@@ -638,9 +638,15 @@ int EntryPlan::detailed_query(const OmDateSlot& range, OmCalendar& calendar, int
 
 int EntryPlan::remove_fixed(OmDateSet& free_time, int resource) const
 {
+    if (free_time.size() == 0 || m_planned.size() == 0) {
+        return OmErrC_ok;
+    }
+    // Called for every entry of the project per booking or plan, so slots
+    // the free time cannot meet are passed over before any cutting.
+    const OmDateSlot span = free_time.extent();
     for (int i = 0; i < m_planned.size(); ++i) {
         const OmDateSetEntry& s = m_planned[i];
-        if (resource < 0 || s.m_id == resource) {
+        if ((resource < 0 || s.m_id == resource) && !OmDateSet::misses(s.m_date, span)) {
             free_time.subtract(s.m_date, -1);
         }
     }

@@ -239,9 +239,15 @@ int EntrySpent::detailed_query(const OmDateSlot& range, OmCalendar& calendar, in
 
 int EntrySpent::remove_fixed(OmDateSet& free_time, int resource) const
 {
+    if (free_time.size() == 0 || m_session.size() == 0) {
+        return OmErrC_ok;
+    }
+    // Called for every entry of the project per booking or plan, so slots
+    // the free time cannot meet are passed over before any cutting.
+    const OmDateSlot span = free_time.extent();
     for (int i = 0; i < m_session.size(); ++i) {
         const OmDateSetEntry& s = m_session[i];
-        if (resource < 0 || s.m_id == resource) {
+        if ((resource < 0 || s.m_id == resource) && !OmDateSet::misses(s.m_date, span)) {
             free_time.subtract(s.m_date, -1);
         }
     }

@@ -6,6 +6,7 @@
 #include "ririzentry.h"
 #include "zizev.h"
 
+#include <algorithm>
 #include <ostream>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +18,83 @@ const OmDateSlot& blank_slot()
 {
     return OmDateSlot::C_Blank;
 }
+
+// The ids one push has reached. Every entry of a project asks once per pass
+// and the dependants lists are transitive, so on a long chain most of each
+// list has been reached by the time it is read: ids up to a bound are marked
+// in flat tables kept per thread (cleared by a new mark number), with a link
+// from each marked id to the next id that may be unmarked, so a run of
+// reached ids is passed over at once. Other ids are kept in a set.
+class PushMarks
+{
+public:
+    static constexpr int C_Flat = 1 << 22;
+
+    PushMarks()
+    {
+        Tables& t = tables();
+        if (++t.mark == 0) {
+            std::fill(t.stamp.begin(), t.stamp.end(), 0u);
+            t.mark = 1;
+        }
+        m_mark = t.mark;
+    }
+    bool has(int id) const
+    {
+        if (id >= 0 && id < C_Flat) {
+            const Tables& t = tables();
+            return static_cast<std::size_t>(id) < t.stamp.size() && t.stamp[id] == m_mark;
+        }
+        return m_far.count(id) > 0;
+    }
+    void add(int id)
+    {
+        if (id >= 0 && id < C_Flat) {
+            Tables& t = tables();
+            if (static_cast<std::size_t>(id) >= t.stamp.size()) {
+                const std::size_t size =
+                    std::max<std::size_t>(static_cast<std::size_t>(id) + 1, t.stamp.size() * 2);
+                t.stamp.resize(size, 0u);
+                t.next.resize(size, 0);
+            }
+            t.stamp[id] = m_mark;
+            t.next[id] = id + 1;
+            return;
+        }
+        m_far.insert(id);
+    }
+    // The first id from a marked flat id on that is not marked (it may lie
+    // past the flat bound, where nothing is known).
+    int next_unmarked(int id) const
+    {
+        Tables& t = tables();
+        int at = id;
+        while (at < C_Flat && has(at)) {
+            at = t.next[at];
+        }
+        // Shorten the links walked, so the next walk takes one step.
+        while (id < C_Flat && has(id) && t.next[id] != at) {
+            const int n = t.next[id];
+            t.next[id] = at;
+            id = n;
+        }
+        return at;
+    }
+
+private:
+    struct Tables {
+        std::vector<unsigned> stamp;
+        std::vector<int> next;
+        unsigned mark = 0;
+    };
+    static Tables& tables()
+    {
+        thread_local Tables t;
+        return t;
+    }
+    unsigned m_mark = 0;
+    std::unordered_set<int> m_far;
+};
 } // namespace
 
 const OmDateSlot& EntryTime::get_orig_date() const
@@ -199,45 +277,54 @@ int EntryTime::upgrade_date(const OmDate& date, Zizev& ririz, int source, bool f
     }
     // The push follows the order of the recursion it stands for. The date
     // is the same all along, so an entry that passed it on once has nothing
-    // new to pass on, and an entry still on the way of the push is a circle.
-    std::unordered_set<int> passed{m_owner->get_id()};
-    std::unordered_set<int> on_way{m_owner->get_id()};
+    // new to pass on, an entry still on the way of the push is a circle, and
+    // one that refused it refuses it again (its end and state do not change
+    // within the push): each is done once met.
+    PushMarks done;
+    done.add(m_owner->get_id());
     std::vector<Frame> stack;
     stack.push_back(frame_of(*m_owner));
     while (!stack.empty()) {
         Frame& top = stack.back();
         const std::size_t n = top.depends != nullptr ? top.depends->size() : 0;
         if (top.index > n) {
-            on_way.erase(top.entry->get_id());
             stack.pop_back();
             continue;
         }
         RirizEntry* entry = nullptr;
         if (top.index < n) {
-            const int id = (*top.depends)[top.index++];
-            if (on_way.count(id) > 0 || passed.count(id) > 0) {
+            const std::vector<int>& list = *top.depends;
+            const int id = list[top.index++];
+            if (done.has(id)) {
                 // A task reached again already ends at the date: only its
                 // source would change, and the first push's source stands.
+                // The list is sorted, so the reached ids that follow are
+                // passed over together.
+                if (id >= 0 && id < PushMarks::C_Flat) {
+                    const int next = done.next_unmarked(id);
+                    top.index = static_cast<std::size_t>(
+                        std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(top.index),
+                                         list.end(), next) -
+                        list.begin());
+                }
                 continue;
             }
             entry = ririz.get_entry_id(id);
         } else {
             ++top.index;
             entry = top.entry->edit_parent_entry();
-            if (entry != nullptr &&
-                (on_way.count(entry->get_id()) > 0 || passed.count(entry->get_id()) > 0)) {
+            if (entry != nullptr && done.has(entry->get_id())) {
                 continue;
             }
         }
         if (entry == nullptr) {
             continue;
         }
+        done.add(entry->get_id());
         const int from = top.entry->get_id();
         if (!step(*entry, from, false)) {
             continue;
         }
-        passed.insert(entry->get_id());
-        on_way.insert(entry->get_id());
         stack.push_back(frame_of(*entry));
     }
     return OmErrC_ok;

@@ -84,6 +84,21 @@ OmDate OmDateSet::end() const
     return m_slot.empty() ? OmDate(OmDate::E_InitZero) : m_slot.back().m_date.m_end;
 }
 
+OmDateSlot OmDateSet::extent() const
+{
+    OmDateSlot span = m_slot.at(0).m_date;
+    for (int i = 1; i < size(); ++i) {
+        const OmDateSlot& s = m_slot.at(i).m_date;
+        if (s.m_start < span.m_start) {
+            span.m_start = s.m_start;
+        }
+        if (s.m_end > span.m_end) {
+            span.m_end = s.m_end;
+        }
+    }
+    return span;
+}
+
 OmDuration OmDateSet::duration() const
 {
     OmDuration total;
@@ -561,17 +576,7 @@ void OmDateSet::cut(const std::vector<OmDateSetEntry>& cutters)
     // Busy time must never stay free: every entry that meets a cutter is cut,
     // whatever its place, so the early exit looks at the earliest start and
     // the latest end of all entries, not at the first and the last entry.
-    OmDate earliest = m_slot.at(0).m_date.m_start;
-    OmDate latest = m_slot.at(0).m_date.m_end;
-    for (int i = 1; i < size(); ++i) {
-        const OmDateSlot& s = m_slot.at(i).m_date;
-        if (s.m_start < earliest) {
-            earliest = s.m_start;
-        }
-        if (s.m_end > latest) {
-            latest = s.m_end;
-        }
-    }
+    const OmDateSlot span = extent();
     OmDate cut_start = cutters[0].m_date.m_start;
     OmDate cut_end = cutters[0].m_date.m_end;
     for (const OmDateSetEntry& c : cutters) {
@@ -582,7 +587,7 @@ void OmDateSet::cut(const std::vector<OmDateSetEntry>& cutters)
             cut_end = c.m_date.m_end;
         }
     }
-    if (!(cut_start < latest) || !(cut_end > earliest)) {
+    if (misses(OmDateSlot(cut_start, cut_end), span)) {
         return;
     }
 

@@ -35,6 +35,14 @@ public:
     // Start of the first entry and end of the last entry; zero when empty.
     OmDate start() const;
     OmDate end() const;
+    // Earliest start and latest end over every entry, sorted or not; only
+    // for a set that is not empty.
+    OmDateSlot extent() const;
+    // True when cutting the slot from a set of this extent changes nothing.
+    static bool misses(const OmDateSlot& slot, const OmDateSlot& extent)
+    {
+        return !(slot.m_start < extent.m_end) || !(slot.m_end > extent.m_start);
+    }
     OmDuration duration() const;
 
     bool get_keepduration() const { return m_keepDuration; }

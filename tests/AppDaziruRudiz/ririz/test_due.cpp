@@ -5,6 +5,9 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "plannertest.h"
 
+#include <random>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -163,6 +166,109 @@ TEST_F(DueTest, LinkedAppointmentsPassAnEndOnOnce)
     EXPECT_EQ(chain[10]->get_etime().get_calc_date().m_end,
               pdate(2027, 1, 4, 10) + OmDuration(70, 0, 0))
         << "an appointment's own end does not move";
+}
+
+// The push in its plain form: every id of every list looked at, in order.
+void plain_push(RirizEntry& root, const OmDate& date, Zizev& project, int source)
+{
+    const auto step = [&date](RirizEntry& e, int from, bool forced) {
+        if (!date.is_ok() || e.is_complete()) {
+            return false;
+        }
+        OmCalcPair<OmDateSlot>& pair = e.time_pair();
+        if (date > pair.calc.m_end || !pair.calc.m_end.is_ok()) {
+            if (e.get_entrytype() == 'T') {
+                pair.calc.m_end = date;
+                pair.id = from;
+            }
+            return true;
+        }
+        return forced;
+    };
+    if (!step(root, source, false)) {
+        return;
+    }
+    std::unordered_set<int> passed{root.get_id()};
+    std::vector<std::pair<RirizEntry*, std::size_t>> stack{{&root, 0}};
+    while (!stack.empty()) {
+        auto& [e, index] = stack.back();
+        const std::vector<int>& list = e->get_depend().get_depends_this();
+        const std::size_t n = e->is_complete() ? 0 : list.size();
+        if (index > n) {
+            stack.pop_back();
+            continue;
+        }
+        RirizEntry* next = index < n ? project.get_entry_id(list[index]) : e->edit_parent_entry();
+        ++index;
+        if (next == nullptr || passed.count(next->get_id()) > 0) {
+            continue;
+        }
+        const int from = e->get_id();
+        if (step(*next, from, false)) {
+            passed.insert(next->get_id());
+            stack.push_back({next, 0});
+        }
+    }
+}
+
+TEST_F(DueTest, PushesMatchThePlainWalkOverRandomDependencies)
+{
+    // Two copies of one random project: sorted transitive lists, children,
+    // complete and appointment entries, some ends blank. Every push must
+    // leave the same ends and sources as the plain walk.
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::vector<std::unique_ptr<Zizev>> projects;
+        std::vector<std::vector<RirizEntry*>> entries(2);
+        for (int copy = 0; copy < 2; ++copy) {
+            projects.push_back(open_project());
+            std::mt19937 random(seed);
+            Zizev& project = *projects.back();
+            std::vector<RirizEntry*>& all = entries[copy];
+            for (int i = 0; i < 120; ++i) {
+                RirizEntry* parent =
+                    i > 10 && random() % 4 == 0 ? all[random() % all.size()] : nullptr;
+                RirizEntry* e = add_entry(project, parent, random() % 8 == 0 ? 'A' : 'T', "Task");
+                if (random() % 3 != 0) {
+                    e->time_pair().calc.m_end = pdate(2027, 1, 1) + hours(random() % 2000);
+                }
+                if (random() % 10 == 0) {
+                    e->edit_due().set_completion_orig(100);
+                }
+                all.push_back(e);
+            }
+            // Dependants only later in the list, so no circle; the lists
+            // are made transitive the way the dependency calculation does.
+            std::vector<std::vector<int>> after(all.size());
+            for (std::size_t b = all.size(); b-- > 0;) {
+                for (std::size_t a = 0; a < b; ++a) {
+                    if (random() % 25 == 0) {
+                        EntryDepend::push_sorted(after[a], all[b]->get_id());
+                        for (int id : after[b]) {
+                            EntryDepend::push_sorted(after[a], id);
+                        }
+                    }
+                }
+            }
+            for (std::size_t a = 0; a < all.size(); ++a) {
+                all[a]->edit_depend().edit_depends_this() = after[a];
+            }
+        }
+        std::mt19937 pushes(seed * 7919);
+        for (int k = 0; k < 60; ++k) {
+            const std::size_t at = pushes() % entries[0].size();
+            const OmDate date = pdate(2027, 1, 1) + hours(pushes() % 2400);
+            ASSERT_EQ(entries[0][at]->edit_etime().upgrade_date(date, *projects[0], k, false),
+                      OmErrC_ok);
+            plain_push(*entries[1][at], date, *projects[1], k);
+            for (std::size_t i = 0; i < entries[0].size(); ++i) {
+                ASSERT_EQ(entries[0][i]->time_pair().calc.m_end,
+                          entries[1][i]->time_pair().calc.m_end)
+                    << "seed " << seed << " push " << k << " entry " << i;
+                ASSERT_EQ(entries[0][i]->time_pair().id, entries[1][i]->time_pair().id)
+                    << "seed " << seed << " push " << k << " entry " << i;
+            }
+        }
+    }
 }
 
 TEST_F(DueTest, RollUpsFromChildren)
