@@ -136,6 +136,8 @@ int WelcomeQt::update_display()
     } else {
         image.load(C_Image);
     }
+    // Without an image the empty square would only push the text down.
+    iconLabel->setVisible(!image.isNull());
     if (!image.isNull()) {
         iconLabel->setPixmap(image.scaled(128, 128, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
