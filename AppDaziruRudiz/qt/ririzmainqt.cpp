@@ -5,6 +5,7 @@
 #include "AppDaziruRudiz/qt/projectviewqt.h"
 #include "AppDaziruRudiz/qt/ririzqtdata.h"
 #include "AppDaziruRudiz/qt/ririztreeqt.h"
+#include "AppDaziruRudiz/qt/welcomeqt.h"
 #include "AppDaziruRudiz/ririz/resource.h"
 #include "AppDaziruRudiz/ririz/ririzactionparam.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
@@ -87,6 +88,7 @@ RirizMainQt::RirizMainQt(Zizev& ririz, int mode, QWidget* parent)
     build_form();
     build_tabs();
     build_menus();
+    build_commands();
     setup_recalc();
     apply_shortcuts();
 }
@@ -176,34 +178,24 @@ QAction* RirizMainQt::add_entry_action(QMenu& menu, const char* name, const QStr
 
 void RirizMainQt::build_menus()
 {
-    const QString ext = QString::fromStdString(omapplication().get_extension());
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("menuFile");
     connect(add_action(*file, "actionNew", "&New...", QKeySequence::New), &QAction::triggered, this,
-            [this] {
-                omhandle_error(user_create("New Project File Name",
-                                           "*" + omapplication().get_extension(), "", false),
-                               2);
-            });
+            &RirizMainQt::new_selected);
     connect(add_action(*file, "actionOpen", "&Open...", QKeySequence::Open), &QAction::triggered,
-            this, [this, ext] {
-                omhandle_error(user_open("Open Project", "*" + ext.toStdString(), false), 2);
-            });
+            this, &RirizMainQt::open_selected);
     m_recentMenu = file->addMenu("Recent Files");
     m_recentMenu->setObjectName("menuRecentFiles");
     file->addSeparator();
     connect(add_action(*file, "actionSave", "&Save", QKeySequence::Save), &QAction::triggered, this,
-            [this] { omhandle_error(user_save(), 2); });
+            &RirizMainQt::save_selected);
     connect(add_action(*file, "actionSaveAs", "Save &As...", QKeySequence()), &QAction::triggered,
-            this, [this] { omhandle_error(user_save_as(), 2); });
+            this, &RirizMainQt::saveas_selected);
     connect(add_action(*file, "actionClose", "&Close", QKeySequence::Close), &QAction::triggered,
-            this, [this] { omhandle_error(user_close(true, false), 2); });
+            this, &RirizMainQt::close_selected);
     file->addSeparator();
     connect(add_action(*file, "actionQuit", "&Quit", QKeySequence::Quit), &QAction::triggered, this,
-            [this] {
-                store_state();
-                omhandle_error(user_quit(false), 2);
-            });
+            &RirizMainQt::quit_selected);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("menuEdit");
@@ -328,6 +320,8 @@ int RirizMainQt::show_dialog()
     findChild<QAction*>("actionClose")
         ->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
+    OM_PROPAGATE(setup_notifications());
+    OM_PROPAGATE(setup_queries());
     OM_PROPAGATE(m_qtActions.initialise(static_cast<RirizActionMgr&>(*this)));
     m_ririz.set_actionmgr(static_cast<RirizActionMgr*>(this));
     if (first) {
@@ -347,6 +341,7 @@ int RirizMainQt::show_dialog()
     OM_PROPAGATE(update_display());
     if (!m_ririz.get_settings().get_issetup()) {
         m_mainTab->setCurrentWidget(m_treeTab);
+        WelcomeQt::start(m_ririz, this);
         m_ririz.edit_settings().set_issetup(true);
     }
     return OmErrC_ok;
@@ -376,6 +371,7 @@ int RirizMainQt::update_display()
     }
     update_actions();
     show_calc_state();
+    set_sort_toggles();
     set_window_title();
     return OmErrC_ok;
 }
@@ -398,14 +394,6 @@ int RirizMainQt::update_calcs()
         OM_PROPAGATE(m_ririz.recalculate_entries());
         m_ririz.clear_recalculation_due();
     }
-    return OmErrC_ok;
-}
-
-int RirizMainQt::run_action_on_gui(const string&, const OmActionParam&, const OmId&, bool,
-                                   bool& stop)
-{
-    // The dialogs of the entry actions come with the screens that own them.
-    stop = false;
     return OmErrC_ok;
 }
 
@@ -461,12 +449,14 @@ void RirizMainQt::tree_selected()
         omhandle_error(m_details->update_display(), 2);
     }
     update_actions();
+    omhandle_error(start_link(), 2);
 }
 
 void RirizMainQt::day_selected(const OmIdList& ids)
 {
     m_selected = ids;
     update_actions();
+    omhandle_error(start_link(), 2);
 }
 
 void RirizMainQt::details_toggled(bool on)
@@ -537,17 +527,14 @@ void RirizMainQt::store_state()
     omhandle_error(OmWindowQt::store_tab(*m_mainTab), 2);
 }
 
-void RirizMainQt::closeEvent(QCloseEvent* event)
-{
-    store_state();
-    OmDBManagerQt::closeEvent(event);
-}
-
 void RirizMainQt::recent_selected()
 {
     // The menu's own action, alive while its signal is handled.
     const auto* action = qobject_cast<const QAction*>(sender());
-    if (action != nullptr) {
-        file_open_selected(action->text().toStdString());
+    if (action == nullptr || action->text().isEmpty()) {
+        return;
     }
+    // Never replaces this window's file: the chosen one gets a window of its own.
+    OmDBManagerQt* window = nullptr;
+    omhandle_error(new_window(action->text().toUtf8().toStdString(), false, window), 2);
 }

@@ -15,7 +15,9 @@
 #include <QAbstractButton>
 #include <QIcon>
 #include <QPointer>
+#include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,15 +25,25 @@ class DayViewQt;
 class EntryDetailsQt;
 class OmButtonBoxQt;
 class OmDPlanningPageQt;
+class OmDate;
 class OmDayViewQt;
+class OmDuration;
 class OmMonthViewQt;
+class OmNotifyBarQt;
+class OmNotifyList;
+class OmTagValue;
 class OmWeekViewQt;
 class QLabel;
 class SummaryPageQt;
 class ProjectViewQt;
 class QAction;
+class QMenu;
+class QPoint;
+class QPushButton;
 class QSplitter;
 class QTabWidget;
+class RirizCommand;
+class RirizEntry;
 class RirizTreeQt;
 class Zizev;
 
@@ -215,4 +227,86 @@ private:
     QIcon m_calcIcon;
     QIcon m_calcDoneIcon;
     QIcon m_calcPendingIcon;
+
+    // --- Commands: files, URLs, links, entry commands, sessions, sort orders,
+    // notifications, queries and context menus (ririzmainfile.cpp,
+    // ririzmaincommands.cpp, ririzmainsession.cpp, ririzmainmenus.cpp,
+    // ririzmainnotify.cpp, ririzmainqueries.cpp, ririzmaincontext.cpp) -------
+public:
+    // Before a close or a quit: okCancel when the user keeps the window
+    // (timesheet changes not submitted), a warning when the check failed.
+    int check_outstanding();
+    using OutstandingCheck = std::function<int(RirizMainQt&)>;
+    // Replaces the timesheet check (the tests answer it).
+    void set_outstanding_check(OutstandingCheck check) { m_outstandingCheck = std::move(check); }
+    int url_called(const string& command, const string& argument, const OmTagValue& tags) override;
+    // The second step of a link: the entry selected now comes to depend on
+    // the one marked.
+    int start_link();
+    int get_link_from() const { return m_linkFrom; }
+    const OmIdList& get_pending_edit() const { return m_pendingEdit; }
+    // Opens the entry editor for the first waiting id.
+    int do_edits(bool cancelled);
+    // Runs one of an entry's commands: a script, a reminder to tick off or
+    // a link for the desktop.
+    int run_process(RirizEntry& entry, const RirizCommand& command);
+    // The running session as shown on its button: " [hh:mm:ss] title ".
+    static string session_text(const OmDuration& span, const string& title);
+    int display_session();
+    QTimer& session_timer() { return m_activeTimer; }
+    // The three sort orders of the View menu.
+    enum E_SortGroup { E_SortTree = 0, E_SortDay = 1, E_SortSummary = 2 };
+    void sort_by(E_SortGroup group, int value);
+    // The marks of the sort actions from the project's stored orders.
+    void set_sort_toggles();
+    // The planner's notification schemes, once per window.
+    int setup_notifications();
+    int generate_notify(OmNotifyList& list) override;
+    int select_notify(const OmIdList& ids) override;
+    int activate_notify(int id) override;
+    int context_notify(const QPoint& point, const OmId& id) override;
+    OmNotifyBarQt* get_notify_bar() const { return m_notifyBar; }
+    // The Query menu and the result tabs of the stored queries.
+    int setup_queries();
+    int run_query(const string& name, const std::vector<string>& values);
+    // Runs the query of the current tab again, with its prompt values.
+    int run_query();
+    // The entry context menu: the enabled actions for the selection, grouped.
+    void fill_context_menu(QMenu& menu);
+    void show_context_menu(QWidget& over, const QPoint& pos);
+    // The menu for an entry of another view: selects it first.
+    void id_context_date(const OmId& id, const QPoint& pos, const OmDate& date, QWidget* widget);
+
+public Q_SLOTS:
+    void new_selected();
+    void open_selected();
+    void close_selected();
+    void save_selected();
+    void saveas_selected();
+    void quit_selected();
+    void do_link();
+    void session_tick();
+    // Runs the selection's open commands, then marks it complete.
+    void complete_selected();
+    void complete_query(int result);
+
+private:
+    void build_commands();
+    void build_sort_menus();
+    void build_notify_bar();
+    void build_context_menus();
+    QMenu* m_queryMenu = nullptr;
+    OmNotifyBarQt* m_notifyBar = nullptr;
+    bool m_notifySetUp = false;
+    std::vector<QAction*> m_sortActions;
+    int dispatch_entry(const string& name, const RirizActionParam& param, const OmId& id,
+                       bool last);
+    int dispatch_view(const string& name, const RirizActionParam& param);
+    OmIdList m_pendingEdit;
+    int m_linkFrom = -1;
+    OutstandingCheck m_outstandingCheck;
+    QTimer m_activeTimer;
+    QPushButton* m_sessionButton = nullptr;
+    bool m_sessionFailed = false;
+    // --- End of the commands --------------------------------------------------
 };
