@@ -174,6 +174,9 @@ void OmDValueEditQt::set_defaults(bool base)
             form->add_item(quantity, 0);
         }
     }
+    // The fields are made now, while the dialog is hidden, so they show
+    // with it; later updates only set their values.
+    form->update_display();
 }
 
 int OmDValueEditQt::update_display()
