@@ -33,6 +33,8 @@ OmCalMainQt::OmCalMainQt(ZaZorad& ririz, const string& extension, QWidget* paren
       impl(new OmCalMainQtImpl())
 {
     ui.setupUi(this);
+    impl->m_recordMgr = std::make_unique<OmDRecordMgr>(ririz);
+    connect(impl->m_recordMgr.get(), &OmDRecordMgr::new_record, this, &OmCalMainQt::new_record);
     set_defaults(false);
 }
 
@@ -50,6 +52,10 @@ void OmCalMainQt::set_defaults(bool)
         add_menus(*ui.menuTools, *ui.menuHelp);
     }
     connect(ui.actionSaveAs, &QAction::triggered, this, &OmCalMainQt::saveas_selected);
+    connect(ui.actionAdd, &QAction::triggered, this, &OmCalMainQt::add_selected,
+            Qt::UniqueConnection);
+    connect(ui.actionAddRiriz, &QAction::triggered, this, &OmCalMainQt::add_selected,
+            Qt::UniqueConnection);
     connect(ui.homeWidget, &OmDCalHomePageQt::select_record, this, &OmCalMainQt::record_selected);
     connect(ui.homeWidget, &OmDCalHomePageQt::display_needed, this,
             &OmCalMainQt::do_update_display);

@@ -15,6 +15,7 @@
 #include <string>
 
 class OmCalMainQtImpl;
+class OmDRecordMgr;
 class OmDCalPage;
 class OmTableEntry;
 class QTableWidgetItem;
@@ -66,6 +67,7 @@ public:
     // For the tests and the screens built on the window.
     Ui_OmCalMainQt& form() { return ui; }
     OmCalMainQtImpl& get_impl() { return *impl; }
+    OmDRecordMgr& record_mgr();
     const string& get_extension() const { return m_extension; }
 
 public Q_SLOTS:
@@ -91,6 +93,11 @@ public Q_SLOTS:
     void remove_record(string confirmation, OmId id);
     void plan_changed(bool planned);
     void add_pressed();
+    // Adds a record of the food or exercise selected on the current tab.
+    void add_selected();
+    // The end of an add-record flow: shows the record and completes the
+    // operation "Add Entry".
+    void new_record(int id);
     void record_selected(int recordID);
     void edit_completed(int) { do_update_display(); }
     void save_selected();

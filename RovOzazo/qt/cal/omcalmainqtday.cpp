@@ -20,6 +20,7 @@
 #include "RovOzazo/ririz/cal/omdcalpage.h"
 #include "RovOzazo/ririz/cal/omdcaltarget.h"
 #include "RovOzazo/ririz/cal/omdinput.h"
+#include "RovOzazo/ririz/cal/omdmeal.h"
 #include "RovOzazo/ririz/cal/omdmeasurement.h"
 #include "RovOzazo/ririz/cal/omdrecord.h"
 #include "RovOzazo/ririz/zazorad.h"
@@ -564,12 +565,43 @@ int OmCalMainQt::set_planned(int record_id, bool planned)
 
 void OmCalMainQt::add_pressed()
 {
-    // Choosing the food or exercise for a meal belongs to the record
-    // editors; until they exist the meal's row is only selected.
     if (sender() == nullptr) {
         return;
     }
     impl->m_lastList = ui.dayTable;
-    ui.dayTable->m_selected.clear();
-    ui.dayTable->m_selected.add(OmId(sender()->property("Meal").toInt(), -1, -1));
+    const int mealId = sender()->property("Meal").toInt();
+    OmCalMgr& cal = m_ririz.cal();
+    const OmDate date = cal.day().get_date();
+    const OmDMeal* meal = cal.get_meal_id(mealId);
+    const bool future = meal != nullptr && meal->is_future(date);
+    const bool before = OmDateUtils::start_day(date) < OmDateUtils::start_day(OmDateUtils::now());
+    omhandle_error(
+        impl->m_recordMgr->add_record(-1, mealId, future, future || before, 0.0, "", this), 2);
+}
+
+void OmCalMainQt::add_selected()
+{
+    QWidget* tab = ui.tabWidget->currentWidget();
+    int input = -1;
+    if (tab == ui.myFoodTab) {
+        input = ui.foodList->m_selected.first_id();
+    } else if (tab == ui.exerciseTab) {
+        input = ui.exerciseList->m_selected.first_id();
+    }
+    omhandle_error(impl->m_recordMgr->add_record(input, -1, false, false, 0.0, "", this), 2);
+}
+
+void OmCalMainQt::new_record(int id)
+{
+    if (id > 0) {
+        set_select(id, false);
+    }
+    omhandle_error(m_ririz.complete_operation("Add Entry"), 2);
+    omhandle_error(on_db_changed(), 2);
+    do_update_display();
+}
+
+OmDRecordMgr& OmCalMainQt::record_mgr()
+{
+    return *impl->m_recordMgr;
 }

@@ -8,6 +8,9 @@
 #include "LibGui/base/omtable.h"
 #include "LibGui/qt/widgets/omgraphqt.h"
 #include "LibObject/object/omidlist.h"
+#include "RovOzazo/qt/cal/omdrecordmgr.h"
+
+#include <memory>
 
 class OmComboBoxQt;
 class OmLabelQt;
@@ -42,4 +45,6 @@ public:
     OmPtrArray<QAction> m_measurementActions;
     int m_selectRecord = 0;
     OmDate m_selectTime;
+    // The add-record flow, kept for the window's whole life.
+    std::unique_ptr<OmDRecordMgr> m_recordMgr;
 };

@@ -1,7 +1,7 @@
 #include "omcalmgr.h"
 
 #include "LibCore/omdump.h"
-#include "LibCore/omregexp.h"
+
 #include "LibCore/omunits.h"
 #include "LibCore/textstr/number.h"
 #include "LibDate/date/omdateutils.h"
@@ -15,6 +15,7 @@
 #include "omdinputtarget.h"
 #include "omdrecord.h"
 #include "omnuttab.h"
+#include <QString>
 
 #include <algorithm>
 
@@ -326,7 +327,12 @@ OmPtrArray<const OmDInput> OmCalMgr::get_inputs(const std::string& category, boo
                                                 const std::string& search, char ratings) const
 {
     OmPtrArray<const OmDInput> result(false);
-    const std::string pattern = "*" + search + "*";
+    // A plain substring in any letter case: pattern characters a user types
+    // ("*", "?", "[") are part of the name looked for, not a pattern.
+    const QString wanted = QString::fromStdString(search);
+    const auto contains = [&wanted](const std::string& text) {
+        return QString::fromStdString(text).contains(wanted, Qt::CaseInsensitive);
+    };
     const unsigned mask = static_cast<unsigned char>(ratings);
     for (const OmDInput* item : m_data.m_inputs.get_objects()) {
         if (item->is_food() != food || item->get_category() != category) {
@@ -336,8 +342,7 @@ OmPtrArray<const OmDInput> OmCalMgr::get_inputs(const std::string& category, boo
         if (rating < 0 || rating > 7 || (mask & (1U << static_cast<unsigned>(rating))) == 0) {
             continue;
         }
-        if (!search.empty() && !OmRegExp::match_regex(pattern, item->get_name(), true, false) &&
-            !OmRegExp::match_regex(pattern, item->get_category(), true, false)) {
+        if (!search.empty() && !contains(item->get_name()) && !contains(item->get_category())) {
             continue;
         }
         result += item;

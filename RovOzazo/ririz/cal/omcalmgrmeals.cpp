@@ -78,8 +78,11 @@ int OmCalMgr::remove_meal(int id)
         return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: meal != nullptr");
     }
     int replacement = -1;
+    // The daily and day-so-far slots are exercise sessions too, but a record
+    // in them stands for a whole day: ordinary records never move there.
     for (const OmDMeal* other : m_data.m_meals.get_objects()) {
-        if (other->get_measurement() == meal->get_measurement() && other->get_id() != id) {
+        if (other->get_measurement() == meal->get_measurement() && other->get_id() != id &&
+            other->get_id() != m_data.m_dailyMeal && other->get_id() != m_data.m_dayMeal) {
             replacement = other->get_id();
             break;
         }
