@@ -68,6 +68,7 @@ const std::string& project_file(int tasks)
     const std::string file =
         std::string(getenv("HOME")) + "/bench_window_" + std::to_string(tasks) + ".omp";
     g.project->set_filename(file);
+    g.project->edit_settings().set_issetup(true); // no welcome dialog
     g.project->save(true, false, false);
     return files.emplace(tasks, file).first->second;
 }

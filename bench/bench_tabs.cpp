@@ -104,6 +104,7 @@ BENCHMARK(BM_PlanningPage)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::k
 void BM_TabSwitch(benchmark::State& state)
 {
     Project p = make_project(static_cast<int>(state.range(0)));
+    p.ririz->edit_settings().set_issetup(true); // no welcome dialog
     RirizMainQt window(*p.ririz, 1);
     window.show_dialog();
     window.resize(1431, 743);
@@ -126,6 +127,7 @@ void BM_TabTo(benchmark::State& state)
     static const char* const tabs[] = {"summaryTab", "planningTab", "treeTab",
                                        "focusTab",   "journalTab",  "monthTab"};
     Project p = make_project(static_cast<int>(state.range(0)));
+    p.ririz->edit_settings().set_issetup(true); // no welcome dialog
     RirizMainQt window(*p.ririz, 1);
     window.show_dialog();
     window.resize(1431, 743);

@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, FreshStartOpensTheDefaultProjectInTheWindow)
     EXPECT_FALSE(w->windowIcon().isNull());
     EXPECT_EQ(w->objectName(), "ProjectMainQt");
     EXPECT_EQ(menu_titles(*w), (std::vector<std::string>{"File", "Edit", "View", "Add", "Entry",
-                                                         "Planning", "Tools", "Help"}));
+                                                         "Planning", "Query", "Tools", "Help"}));
 
     // Icon-only tabs; a new, single-user project shows the tree.
     auto* tabs = w->findChild<QTabWidget*>("mainTab");

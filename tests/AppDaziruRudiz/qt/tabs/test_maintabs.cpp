@@ -30,6 +30,8 @@ protected:
         ViewsFixture::SetUp();
         build_project();
         ASSERT_EQ(m_project->full_recalculate(), OmErrC_ok);
+        // A project in use: no welcome dialog at start.
+        m_project->edit_settings().set_issetup(true);
         m_window = std::make_unique<RirizMainQt>(*m_project, 1);
         // The offscreen screen restores a window 800 pixels wide.
         m_window->resize(800, 600);

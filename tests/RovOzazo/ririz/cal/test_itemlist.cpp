@@ -231,7 +231,7 @@ TEST_F(CalItemList, SearchByCategoryTextAndRating)
         {"Fruit", true, "", 0, {}},
         {"Fruit", true, "", 8, {"Banana"}},
         {"Fruit", true, "", 1, {"APPLE", "Green Apple", "abc", "ac"}},
-        {"Fruit", true, "a?c", 31, {"abc"}},
+        {"Fruit", true, "a?c", 31, {}}, // typed characters are plain text, never a pattern
         {"", true, "", 31, {"Plain"}},
         {"Fruit", false, "apple", 31, {"Apple run"}},
     };
