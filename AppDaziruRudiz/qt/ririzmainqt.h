@@ -88,6 +88,7 @@ public:
     void update_actions();
 
     RirizDisplay& get_display() { return m_ririzDisplay; }
+    Zizev& get_ririz() { return m_ririz; }
     const OmIdList& get_selected() const { return m_selected; }
     void set_selected(const OmIdList& ids);
     const string& get_startup_user() const { return m_startupUser; }

@@ -48,12 +48,11 @@ TEST_F(ChecklistTest, AUserWorksThroughTheWindow)
     second->findChild<QAction*>("actionClose")->trigger();
     ASSERT_TRUE(omtest::wait_until([] { return gone(1); })) << asked();
 
-    // Add Task: the create dialog, through its one door.
-    script(OmWidgetMgrQt::E_ModalMessage, 1);
+    // Add Task: the create dialog, through its one door; Cancel makes nothing.
+    const int entries = project(*w).get_nentries();
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
     action(*w, "actionAddTask")->trigger();
-    ASSERT_FALSE(om_messagebox_test_messages().empty());
-    EXPECT_EQ(om_messagebox_test_messages().back(),
-              RirizDialogsQt::not_available_text("create entry dialog"));
+    EXPECT_EQ(project(*w).get_nentries(), entries) << asked();
 
     // Selecting a task enables its commands.
     const int alpha = entry(*w, "Alpha")->get_id();
@@ -75,7 +74,8 @@ TEST_F(ChecklistTest, AUserWorksThroughTheWindow)
         return session != nullptr && session->text() == " [00:00:01] Alpha ";
     })) << (session ? session->text().toStdString() : "no button");
     shoot(*w, "checklist_session");
-    script(OmWidgetMgrQt::E_ModalMessage, 1);
+    // Stopping offers the progress of the task; the user leaves it as it is.
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
     action(*w, "actionStopSession")->trigger();
     EXPECT_EQ(project(*w).get_current_session(), nullptr);
 

@@ -11,6 +11,8 @@
 #include "AppDaziruRudiz/ririz/ririzcommand.h"
 #include "LibDate/date/omduration.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 
 #include <algorithm>
@@ -37,33 +39,20 @@ protected:
     }
 };
 
-// Every dialog of the later screens goes through one place, which for now
-// tells the user plainly and changes nothing.
+// Every dialog of the later screens goes through one place: the ones that
+// are not there yet tell the user plainly and change nothing.
 TEST_F(EntryCommandsTest, DialogsNotYetThereSaySo)
 {
     RirizMainQt* w = open(project_file());
     ASSERT_NE(w, nullptr);
-    const int alpha = entry(*w, "Alpha")->get_id();
     struct Case {
         const char* dialog;
         std::function<int()> run;
     };
     const Case cases[] = {
-        {"entry editor", [&] { return act(*w, RirizActionMgr::C_ActEdit, ids({alpha})); }},
-        {"create entry dialog", [&] { return act(*w, RirizActionMgr::C_ActAddTask, ids({})); }},
-        {"create entry dialog",
-         [&] { return act(*w, RirizActionMgr::C_ActCreateChild, ids({alpha})); }},
-        {"adjust completion dialog",
-         [&] { return act(*w, RirizActionMgr::C_ActAdjComplete, ids({alpha})); }},
-        {"plan time dialog", [&] { return act(*w, RirizActionMgr::C_ActPlan, ids({alpha})); }},
         {"entry search", [&] { return act(*w, RirizActionMgr::C_ActFind, ids({})); }},
-        {"paste as dialog", [&] { return RirizDialogsQt::paste_as(*w, alpha); }},
-        {"postpone dialog", [&] { return RirizDialogsQt::postpone(*w, ids({alpha})); }},
         {"quick note window", [&] { return RirizDialogsQt::quick_note(*w, -1); }},
-        {"resources dialog", [&] { return RirizDialogsQt::resources(*w); }},
-        {"calendars dialog", [&] { return RirizDialogsQt::calendars(*w); }},
         {"timesheet", [&] { return RirizDialogsQt::timesheet(*w); }},
-        {"login dialog", [&] { return RirizDialogsQt::login(*w); }},
     };
     const int entries = project(*w).get_nentries();
     for (const Case& c : cases) {
@@ -76,9 +65,51 @@ TEST_F(EntryCommandsTest, DialogsNotYetThereSaySo)
     }
     EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0);
     EXPECT_EQ(project(*w).get_nentries(), entries);
-    EXPECT_EQ(w->get_pending_edit().size(), 0) << "the editor took its id";
     // No timesheet page: nothing holds up a close.
     EXPECT_EQ(RirizDialogsQt::check_timesheet(*w), OmErrC_ok);
+}
+
+// The commands whose dialogs exist open them; closing each without OK
+// leaves the project's entries as they were.
+TEST_F(EntryCommandsTest, EntryDialogsOpenFromTheirCommands)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const int alpha = entry(*w, "Alpha")->get_id();
+    struct Case {
+        const char* dialog;
+        std::function<int()> run;
+    };
+    const Case cases[] = {
+        {"entry editor", [&] { return act(*w, RirizActionMgr::C_ActEdit, ids({alpha})); }},
+        {"create entry dialog", [&] { return act(*w, RirizActionMgr::C_ActAddTask, ids({})); }},
+        {"adjust completion dialog",
+         [&] { return act(*w, RirizActionMgr::C_ActAdjComplete, ids({alpha})); }},
+        {"plan time dialog", [&] { return act(*w, RirizActionMgr::C_ActPlan, ids({alpha})); }},
+        {"postpone dialog", [&] { return RirizDialogsQt::postpone(*w, ids({alpha})); }},
+        {"resources dialog", [&] { return RirizDialogsQt::resources(*w); }},
+        {"calendars dialog", [&] { return RirizDialogsQt::calendars(*w); }},
+    };
+    const int entries = project(*w).get_nentries();
+    for (const Case& c : cases) {
+        om_messagebox_test_messages().clear();
+        for (int i = 0; i < 4; ++i) {
+            script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
+        }
+        c.run();
+        for (const std::string& m : om_messagebox_test_messages()) {
+            EXPECT_EQ(m.find("is not available"), std::string::npos) << c.dialog << ": " << m;
+        }
+        // Dialogs that stay open without blocking are closed as the user would.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(top);
+                dialog != nullptr && dialog->isVisible()) {
+                dialog->reject();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(project(*w).get_nentries(), entries) << c.dialog;
+    }
 }
 
 TEST_F(EntryCommandsTest, EditQueuesEverySelectedEntryBeforeTheFirstEditor)

@@ -6,6 +6,8 @@
 #include "LibGui/base/omnotifylist.h"
 #include "LibGui/base/omnotifyscheme.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -53,11 +55,12 @@ TEST_F(NotificationsTest, TenSchemesInOrderAndActivationOpensTheEntry)
     const int alpha = entry(*w, "Alpha")->get_id();
     EXPECT_EQ(w->activate_notify(-1), OmErrC_ok);
     EXPECT_TRUE(om_messagebox_test_messages().empty());
-    script(OmWidgetMgrQt::E_ModalMessage, 1);
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
     EXPECT_EQ(w->activate_notify(alpha), OmErrC_ok);
     EXPECT_EQ(w->get_selected().first_id(), alpha);
-    ASSERT_EQ(om_messagebox_test_messages().size(), 1u);
-    EXPECT_EQ(om_messagebox_test_messages()[0], RirizDialogsQt::not_available_text("entry editor"));
+    EXPECT_TRUE(om_messagebox_test_messages().empty()) << asked();
+    const std::vector<std::string>& log = OmWidgetMgrQt::test_log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "0:RirizEntryQt"), log.end()) << asked();
 }
 
 } // namespace
