@@ -433,9 +433,8 @@ void RirizEntryQt::edit_spent_pressed()
     }
 }
 
-void RirizEntryQt::edit_spent_complete(OmDateSlot slot, OmId id)
+void RirizEntryQt::slot_edited(OmDateSet& set, const OmDateSlot& slot, const OmId& id)
 {
-    OmDateSet& set = m_entry.edit_spent().edit_session();
     if (id.m_id >= 0 && id.m_id < set.size() && slot.is_ok()) {
         set[id.m_id].m_date = slot;
         set.cleanup(true);
@@ -446,6 +445,11 @@ void RirizEntryQt::edit_spent_complete(OmDateSlot slot, OmId id)
         return;
     }
     omhandle_error(update_display(), 2);
+}
+
+void RirizEntryQt::edit_spent_complete(OmDateSlot slot, OmId id)
+{
+    slot_edited(m_entry.edit_spent().edit_session(), slot, id);
 }
 
 void RirizEntryQt::delete_spent_pressed()
@@ -570,17 +574,7 @@ void RirizEntryQt::edit_plan_pressed()
 
 void RirizEntryQt::edit_planned_complete(OmDateSlot slot, OmId id)
 {
-    OmDateSet& set = m_entry.edit_plan().edit_planned();
-    if (id.m_id >= 0 && id.m_id < set.size() && slot.is_ok()) {
-        set[id.m_id].m_date = slot;
-        set.cleanup(true);
-        m_entry.mark_changed(OM_CHANGELOC, true);
-    }
-    if (m_partIndex >= 0) {
-        end_part_edit();
-        return;
-    }
-    omhandle_error(update_display(), 2);
+    slot_edited(m_entry.edit_plan().edit_planned(), slot, id);
 }
 
 void RirizEntryQt::delete_plan_pressed()

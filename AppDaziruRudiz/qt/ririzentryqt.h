@@ -16,6 +16,7 @@
 
 class OmButtonBoxQt;
 class OmDateRepeatFormQt;
+class OmDateSet;
 class OmDateSlot;
 class OmDBManagerQt;
 class OmDEntryEditDetailsQt;
@@ -206,6 +207,9 @@ private:
     OmDateSlot repeat_seed_slot() const;
     void revert_and_close();
     void end_part_edit();
+    // Puts an edited session or plan slot back into its set and shows the
+    // entry again, or ends a part edit.
+    void slot_edited(OmDateSet& set, const OmDateSlot& slot, const OmId& id);
     int selected_index(OmTreeWidgetQt* list) const;
 
     Zizev& m_ririz;
