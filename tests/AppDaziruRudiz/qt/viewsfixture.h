@@ -8,6 +8,7 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibObject/object/omidlist.h"
 #include "tests/AppDaziruRudiz/ririz/plannertest.h"
+#include "tests/common/omtestscreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,15 +43,7 @@ protected:
         PlannerFixture::TearDown();
     }
 
-    static void shoot(QWidget& w, const char* name)
-    {
-        QApplication::processEvents();
-        const QByteArray dir = qgetenv("OM_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(QString::fromLocal8Bit(dir));
-            w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-        }
-    }
+    static void shoot(QWidget& w, const char* name) { omtest::shoot(w, name); }
 
     // Alpha (tasks A1 and A2 below it), Beta, a meeting and a journal note;
     // a resource "ann" who is the current user.

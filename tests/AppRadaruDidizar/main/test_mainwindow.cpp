@@ -20,6 +20,7 @@
 #include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibGui/qt/framework/omqtapp.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "tests/common/omtestscreen.h"
 #include "tests/common/omtestutil.h"
 
 #include <QAction>
@@ -132,30 +133,10 @@ protected:
             << tree->maximumWidth();
     }
 
-    static std::string asked()
-    {
-        std::string text;
-        for (const std::string& line : OmWidgetMgrQt::test_log()) {
-            text += line + "\n";
-        }
-        return text + error_text();
-    }
+    static std::string asked() { return omtest::asked(); }
+    static std::string error_text() { return omtest::error_text(); }
 
-    static std::string error_text()
-    {
-        const OmErrDetails* r = get_omerror()->error_details();
-        return r ? r->get_details(OmErrAsp_System) : std::string();
-    }
-
-    static void shoot(QWidget& w, const char* name)
-    {
-        QApplication::processEvents();
-        const QByteArray dir = qgetenv("OM_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(QString::fromLocal8Bit(dir));
-            w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-        }
-    }
+    static void shoot(QWidget& w, const char* name) { omtest::shoot(w, name); }
 
     // A saved project with the resources ann and bob and the tasks Alpha
     // and Beta.

@@ -22,6 +22,7 @@
 #include "LibGui/qt/framework/omapplicationqt.h"
 #include "LibGui/qt/framework/omqtapp.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "tests/common/omtestscreen.h"
 #include "tests/common/omtestutil.h"
 
 #include <QApplication>
@@ -190,30 +191,10 @@ protected:
         OmWidgetMgrQt::script(a);
     }
 
-    static std::string asked()
-    {
-        std::string text;
-        for (const std::string& line : OmWidgetMgrQt::test_log()) {
-            text += line + "\n";
-        }
-        return text + error_text();
-    }
+    static std::string asked() { return omtest::asked(); }
+    static std::string error_text() { return omtest::error_text(); }
 
-    static std::string error_text()
-    {
-        const OmErrDetails* r = get_omerror()->error_details();
-        return r ? r->get_details(OmErrAsp_System) : std::string();
-    }
-
-    static void shoot(QWidget& w, const char* name)
-    {
-        QApplication::processEvents();
-        const QByteArray dir = qgetenv("OM_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(QString::fromLocal8Bit(dir));
-            w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-        }
-    }
+    static void shoot(QWidget& w, const char* name) { omtest::shoot(w, name); }
 
     // A saved project: resources ann and bob, tasks Alpha and Beta.
     std::string project_file(const char* name = "Plan.omp", bool setup = true)

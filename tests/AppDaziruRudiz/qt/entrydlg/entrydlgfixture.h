@@ -21,6 +21,7 @@
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibObject/object/omid.h"
 #include "LibObject/object/omidlist.h"
+#include "tests/common/omtestscreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -158,15 +159,7 @@ protected:
         return QTest::qWaitFor(done, 5000);
     }
     static const std::vector<std::string>& messages() { return om_messagebox_test_messages(); }
-    static void shoot(QWidget& w, const char* name)
-    {
-        QApplication::processEvents();
-        const QByteArray dir = qgetenv("OM_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(QString::fromLocal8Bit(dir));
-            w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-        }
-    }
+    static void shoot(QWidget& w, const char* name) { omtest::shoot(w, name); }
     static OmIdList ids_of(std::initializer_list<const RirizEntry*> entries)
     {
         OmIdList list;
