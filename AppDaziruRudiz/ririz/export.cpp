@@ -50,9 +50,7 @@ int Export::export_csv(const Zizev& ririz, const RirizEntry& entry, std::string&
                        int levels)
 {
     std::string values[RirizDisplay::C_ColumnCount];
-    for (int c = 0; c < RirizDisplay::C_ColumnCount; ++c) {
-        values[c] = RirizDisplay::get_column_value(c, entry);
-    }
+    RirizDisplay::get_column_values(entry, values);
     append_line(text, values);
     if (levels > 0 && depth + 1 >= levels) {
         return OmErrC_ok;
@@ -89,6 +87,19 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
     }
     std::string text = header_line();
     int result = OmErrC_ok;
+    bool write_failed = false;
+    // Written a piece at a time: one text of the whole export would cost
+    // fresh memory pages for every megabyte of it.
+    const auto flush = [&] {
+        if (!write_failed && !text.empty()) {
+            write_failed =
+                file.write(text.data(), static_cast<qint64>(text.size())) !=
+                static_cast<qint64>(text.size());
+        }
+        text.clear();
+    };
+    constexpr std::size_t C_Piece = 256 * 1024;
+    text.reserve(C_Piece + 64 * 1024);
     for (int i = 0; i < ids.size(); ++i) {
         const RirizEntry* entry = ririz.get_entry_id(ids[i].m_id);
         if (entry == nullptr) {
@@ -101,11 +112,14 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
             result = omerrorvalue();
             break;
         }
+        if (text.size() >= C_Piece) {
+            flush();
+        }
     }
     // The lines written before a failure stay in the file, as a partial
     // export always did; the write itself still replaces the file whole.
-    const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
-    if (written != static_cast<qint64>(text.size()) || !file.commit()) {
+    flush();
+    if (write_failed || !file.commit()) {
         file.cancelWriting();
         return omwarnuser(OmErrC_FileWrite, OMLOC, "Could not write the file %s", filename.c_str());
     }

@@ -103,6 +103,9 @@ public:
     static constexpr int C_ColumnCount = 9;
     static std::string get_column_title(int column);
     static std::string get_column_value(int column, const RirizEntry& entry);
+    // Every column of the entry at once: the kinds of work below it are
+    // looked up once instead of once per column.
+    static void get_column_values(const RirizEntry& entry, std::string (&values)[C_ColumnCount]);
     static std::string get_title_column(const RirizEntry& entry);
     static std::string get_start_column(const RirizEntry& entry);
     static std::string get_end_column(const RirizEntry& entry);

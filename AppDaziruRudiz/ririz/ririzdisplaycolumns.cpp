@@ -26,11 +26,71 @@ std::string day_text(const OmDate& date)
     return date.to_string("%E");
 }
 
-// Task, appointment or journal work: the entry or something below it.
-bool has_work(const RirizEntry& entry)
+// The kinds of entry found in the entry's subtree, the entry included;
+// each asked for only when a column needs it.
+class Kinds
 {
-    return entry.has_entrytype_child('T') || entry.has_entrytype_child('A') ||
-           entry.has_entrytype_child('J');
+public:
+    explicit Kinds(const RirizEntry& entry) : m_entry(entry) {}
+    bool task() const { return get(0, 'T'); }
+    bool appointment() const { return get(1, 'A'); }
+    bool journal() const { return get(2, 'J'); }
+    // Task, appointment or journal work: the entry or something below it.
+    bool work() const { return task() || appointment() || journal(); }
+
+private:
+    bool get(int index, char type) const
+    {
+        if (m_known[index] == 0) {
+            m_known[index] = m_entry.has_entrytype_child(type) ? 1 : 2;
+        }
+        return m_known[index] == 1;
+    }
+    const RirizEntry& m_entry;
+    mutable char m_known[3] = {0, 0, 0};
+};
+
+std::string completion_text(const RirizEntry& entry, const Kinds& kinds)
+{
+    if (!kinds.work()) {
+        return std::string();
+    }
+    std::string text = locale_number(entry.get_due().get_total_completion(), "%.1f%%");
+    if (entry.get_plan().is_planned() && !entry.is_complete()) {
+        text += "+";
+    }
+    return text;
+}
+
+std::string priority_text(const RirizEntry& entry, const Kinds& kinds)
+{
+    const double calc = entry.get_priority().get_calc_priority();
+    const double own = entry.get_priority().get_priority();
+    if (kinds.task()) {
+        if (!(calc > 0)) {
+            return std::string();
+        }
+        // Parentheses tell the user the calculation moved the entered value.
+        if (std::fabs(own - calc) < 0.5) {
+            return om_double_to_string(calc, "%.0f", DBL_MAX);
+        }
+        return "(" + locale_number(calc, "%.0f") + ")";
+    }
+    if (kinds.appointment()) {
+        return calc > 0 ? locale_number(calc, "%.0f") : std::string();
+    }
+    return std::string();
+}
+
+std::string due_text(const RirizEntry& entry, const Kinds& kinds)
+{
+    if (kinds.task()) {
+        return day_text(entry.get_due().get_due_calc());
+    }
+    if (kinds.appointment()) {
+        return day_text(entry.get_etime().get_orig_date().m_start);
+    }
+    return std::string();
 }
 } // namespace
 
@@ -85,58 +145,49 @@ std::string RirizDisplay::get_end_column(const RirizEntry& entry)
 
 std::string RirizDisplay::get_completion_column(const RirizEntry& entry)
 {
-    if (!has_work(entry)) {
-        return std::string();
-    }
-    std::string text = locale_number(entry.get_due().get_total_completion(), "%.1f%%");
-    if (entry.get_plan().is_planned() && !entry.is_complete()) {
-        text += "+";
-    }
-    return text;
+    return completion_text(entry, Kinds(entry));
 }
 
 std::string RirizDisplay::get_duration_column(const RirizEntry& entry)
 {
-    return has_work(entry) ? entry.get_due().get_total_duration().to_string(true) : std::string();
+    return Kinds(entry).work() ? entry.get_due().get_total_duration().to_string(true)
+                               : std::string();
 }
 
 std::string RirizDisplay::get_spent_column(const RirizEntry& entry)
 {
-    return has_work(entry) ? entry.get_spent().get_time_spent().to_string(true) : std::string();
+    return Kinds(entry).work() ? entry.get_spent().get_time_spent().to_string(true)
+                               : std::string();
 }
 
 std::string RirizDisplay::get_remain_column(const RirizEntry& entry)
 {
-    return has_work(entry) ? entry.get_due().get_total_remaining().to_string(true) : std::string();
+    return Kinds(entry).work() ? entry.get_due().get_total_remaining().to_string(true)
+                               : std::string();
 }
 
 std::string RirizDisplay::get_priority_column(const RirizEntry& entry)
 {
-    const double calc = entry.get_priority().get_calc_priority();
-    const double own = entry.get_priority().get_priority();
-    if (entry.has_entrytype_child('T')) {
-        if (!(calc > 0)) {
-            return std::string();
-        }
-        // Parentheses tell the user the calculation moved the entered value.
-        if (std::fabs(own - calc) < 0.5) {
-            return om_double_to_string(calc, "%.0f", DBL_MAX);
-        }
-        return "(" + locale_number(calc, "%.0f") + ")";
-    }
-    if (entry.has_entrytype_child('A')) {
-        return calc > 0 ? locale_number(calc, "%.0f") : std::string();
-    }
-    return std::string();
+    return priority_text(entry, Kinds(entry));
 }
 
 std::string RirizDisplay::get_due_column(const RirizEntry& entry)
 {
-    if (entry.has_entrytype_child('T')) {
-        return day_text(entry.get_due().get_due_calc());
-    }
-    if (entry.has_entrytype_child('A')) {
-        return day_text(entry.get_etime().get_orig_date().m_start);
-    }
-    return std::string();
+    return due_text(entry, Kinds(entry));
+}
+
+void RirizDisplay::get_column_values(const RirizEntry& entry,
+                                     std::string (&values)[C_ColumnCount])
+{
+    const Kinds kinds(entry);
+    const bool work = kinds.work();
+    values[0] = get_title_column(entry);
+    values[1] = get_start_column(entry);
+    values[2] = get_end_column(entry);
+    values[3] = completion_text(entry, kinds);
+    values[4] = work ? entry.get_due().get_total_duration().to_string(true) : std::string();
+    values[5] = work ? entry.get_spent().get_time_spent().to_string(true) : std::string();
+    values[6] = work ? entry.get_due().get_total_remaining().to_string(true) : std::string();
+    values[7] = priority_text(entry, kinds);
+    values[8] = due_text(entry, kinds);
 }

@@ -379,7 +379,17 @@ namespace
 // without recursion, depth first in order.
 template <class Test> bool any_in_subtree(const RirizEntry& root, Test test)
 {
-    std::vector<const RirizEntry*> stack{&root};
+    // Most entries are leaves: no stack for them.
+    if (test(root)) {
+        return true;
+    }
+    if (root.get_nchildren() == 0) {
+        return false;
+    }
+    std::vector<const RirizEntry*> stack;
+    for (int c = root.get_nchildren() - 1; c >= 0; --c) {
+        stack.push_back(root.get_child_no(c));
+    }
     while (!stack.empty()) {
         const RirizEntry* e = stack.back();
         stack.pop_back();

@@ -215,3 +215,34 @@ int om_find_in_vector(const std::string& value, const std::vector<std::string>& 
     }
     return matches == 1 ? found : -1;
 }
+
+char* om_put_padded(char* out, long long value, int width)
+{
+    auto magnitude = static_cast<unsigned long long>(value);
+    if (value < 0) {
+        *out++ = '-';
+        magnitude = 0ull - magnitude;
+        --width;
+    }
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    for (int i = n; i < width; ++i) {
+        *out++ = '0';
+    }
+    while (n > 0) {
+        *out++ = digits[--n];
+    }
+    return out;
+}
+
+void om_append_padded(std::string& text, long long value, int width)
+{
+    char buffer[64];
+    const int w = width < 32 ? width : 32;
+    const char* end = om_put_padded(buffer, value, w);
+    text.append(buffer, static_cast<std::size_t>(end - buffer));
+}

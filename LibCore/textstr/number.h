@@ -18,6 +18,13 @@ std::string om_long_to_string(long value, const std::string& format);
 // for "no value").
 std::string om_double_to_string(double value, const std::string& format, double blank);
 
+// Writes value as "%0*lld" with width would, without a formatted print: a
+// minus sign first, then zeros up to the width, then the digits. Returns the
+// end; at most 20 characters beyond the width are written.
+char* om_put_padded(char* out, long long value, int width);
+// Appends value as "%0*lld" with width (width at most 32).
+void om_append_padded(std::string& text, long long value, int width);
+
 // The default when the text is empty; otherwise the decimal number the text
 // begins with (leading white space and a sign allowed), else 0.
 int om_string_to_int(const std::string& text, int def);

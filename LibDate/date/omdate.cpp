@@ -9,6 +9,7 @@
 
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/asciichar.h"
+#include "LibCore/textstr/number.h"
 #include "LibCore/textstr/numbertext.h"
 #include "LibObject/object/omid.h"
 
@@ -95,29 +96,17 @@ void set_stored(OmDate& date, std::string_view number, const std::string& expres
     date.set_timezone(zone);
 }
 
-// Writes value as "%0*d" with width does: a minus sign first, then the
-// digits, with zeros between them up to the width; at most 11 characters.
 char* put_padded(char* out, int value, int width)
 {
-    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
-    if (value < 0) {
-        *out++ = '-';
-        magnitude = 0u - magnitude;
-        --width;
-    }
-    char digits[10];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    for (int i = n; i < width; ++i) {
-        *out++ = '0';
-    }
-    while (n > 0) {
-        *out++ = digits[--n];
-    }
-    return out;
+    return om_put_padded(out, value, width);
+}
+
+// "%0Nd" of a date field, as om_sprintf wrote it.
+std::string padded(int value, int width)
+{
+    std::string text;
+    om_append_padded(text, value, width);
+    return text;
 }
 
 // Replaces every occurrence of the code. A value that holds its own code is
@@ -577,33 +566,33 @@ std::string OmDate::to_string(const std::string& pattern) const
     repl_lazy(s, codes, "%A", [&] { return std::string(loc->weekday_name(dd.m_dayWeek, false)); });
     repl_lazy(s, codes, "%b", [&] { return std::string(loc->month_name(dd.m_month, true)); });
     repl_lazy(s, codes, "%B", [&] { return std::string(loc->month_name(dd.m_month, false)); });
-    repl_lazy(s, codes, "%d", [&] { return std::string(om_sprintf("%02d", dd.m_dayMonth + 1)); });
+    repl_lazy(s, codes, "%d", [&] { return padded(dd.m_dayMonth + 1, 2); });
     repl_lazy(s, codes, "%e", [&] { return std::string(om_sprintf("%2d", dd.m_dayMonth + 1)); });
-    repl_lazy(s, codes, "%H", [&] { return std::string(om_sprintf("%02d", dd.m_hour)); });
+    repl_lazy(s, codes, "%H", [&] { return padded(dd.m_hour, 2); });
     repl_lazy(s, codes, "%I",
-              [&] { return std::string(om_sprintf("%02d", ((dd.m_hour + 11) % 12) + 1)); });
-    repl_lazy(s, codes, "%j", [&] { return std::string(om_sprintf("%03d", dd.m_dayYear + 1)); });
-    repl_lazy(s, codes, "%k", [&] { return std::string(om_sprintf("%02d", dd.m_hour)); });
+              [&] { return padded(((dd.m_hour + 11) % 12) + 1, 2); });
+    repl_lazy(s, codes, "%j", [&] { return padded(dd.m_dayYear + 1, 3); });
+    repl_lazy(s, codes, "%k", [&] { return padded(dd.m_hour, 2); });
     repl_lazy(s, codes, "%l",
               [&] { return std::string(om_sprintf("%2d", ((dd.m_hour + 11) % 12) + 1)); });
-    repl_lazy(s, codes, "%m", [&] { return std::string(om_sprintf("%02d", dd.m_month + 1)); });
-    repl_lazy(s, codes, "%M", [&] { return std::string(om_sprintf("%02d", dd.m_minute)); });
+    repl_lazy(s, codes, "%m", [&] { return padded(dd.m_month + 1, 2); });
+    repl_lazy(s, codes, "%M", [&] { return padded(dd.m_minute, 2); });
     repl_lazy(s, codes, "%n", [&] { return std::string("\n"); });
     repl_lazy(s, codes, "%p", [&] { return std::string(dd.m_hour >= 12 ? "PM" : "AM"); });
     repl_lazy(s, codes, "%P", [&] { return std::string(dd.m_hour >= 12 ? "pm" : "am"); });
     repl_lazy(s, codes, "%s", [&] {
         return std::string(om_sprintf("%lld", static_cast<long long>(get_time_t())));
     });
-    repl_lazy(s, codes, "%S", [&] { return std::string(om_sprintf("%02d", dd.m_second)); });
+    repl_lazy(s, codes, "%S", [&] { return padded(dd.m_second, 2); });
     repl_lazy(s, codes, "%u",
               [&] { return std::string(om_sprintf("%d", dd.m_dayWeek == 0 ? 7 : dd.m_dayWeek)); });
     repl_lazy(s, codes, "%U",
               [&] { return std::string(om_sprintf("%02d.%06d", dd.m_second, dd.m_micro)); });
     repl_lazy(s, codes, "%w", [&] { return std::string(om_sprintf("%d", dd.m_dayWeek)); });
-    repl_lazy(s, codes, "%W", [&] { return std::string(om_sprintf("%03d", dd.m_weekYear)); });
+    repl_lazy(s, codes, "%W", [&] { return padded(dd.m_weekYear, 3); });
     repl_lazy(s, codes, "%y",
-              [&] { return std::string(om_sprintf("%02d", ((dd.m_year % 100) + 100) % 100)); });
-    repl_lazy(s, codes, "%Y", [&] { return std::string(om_sprintf("%04d", dd.m_year)); });
+              [&] { return padded(((dd.m_year % 100) + 100) % 100, 2); });
+    repl_lazy(s, codes, "%Y", [&] { return padded(dd.m_year, 4); });
     if (!codes.has('z') && !codes.has('Z')) {
         return s;
     }

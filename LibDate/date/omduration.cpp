@@ -6,6 +6,7 @@
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/asciichar.h"
 #include "LibCore/textstr/format.h"
+#include "LibCore/textstr/number.h"
 #include "LibCore/textstr/numbertext.h"
 
 #include <algorithm>
@@ -19,6 +20,23 @@ const OmDuration OmDuration::C_Zero;
 
 namespace
 {
+// "hh:mm", or "hh:mm:ss" with seconds asked for or present, with ".uuuuuu"
+// when there are microseconds; as "%02lld:%02d:%02d.%06d" writes them.
+void clock_text(std::string& text, long long hours, int minutes, int secs, int micro,
+                bool with_seconds)
+{
+    om_append_padded(text, hours, 2);
+    text += ':';
+    om_append_padded(text, minutes, 2);
+    if (with_seconds || secs != 0 || micro != 0) {
+        text += ':';
+        om_append_padded(text, secs, 2);
+        if (micro != 0) {
+            text += '.';
+            om_append_padded(text, micro, 6);
+        }
+    }
+}
 
 const std::int64_t C_DaySecs = 86400;
 const int C_MicroSecs = 1000000;
@@ -227,13 +245,9 @@ std::string OmDuration::to_string(bool with_seconds) const
     const long long hours = static_cast<long long>(24 * m_days + m_seconds / 3600);
     const int minutes = static_cast<int>((m_seconds % 3600) / 60);
     const int secs = static_cast<int>(m_seconds % 60);
-    if (with_seconds || secs != 0 || m_micro != 0) {
-        if (m_micro != 0) {
-            return om_sprintf("%02lld:%02d:%02d.%06d", hours, minutes, secs, m_micro);
-        }
-        return om_sprintf("%02lld:%02d:%02d", hours, minutes, secs);
-    }
-    return om_sprintf("%02lld:%02d", hours, minutes);
+    std::string text;
+    clock_text(text, hours, minutes, secs, m_micro, with_seconds);
+    return text;
 }
 
 std::string OmDuration::to_string_day(bool with_seconds) const
@@ -247,13 +261,8 @@ std::string OmDuration::to_string_day(bool with_seconds) const
     const long long hours = static_cast<long long>(m_seconds / 3600);
     const int minutes = static_cast<int>((m_seconds % 3600) / 60);
     const int secs = static_cast<int>(m_seconds % 60);
-    if (with_seconds || secs != 0 || m_micro != 0) {
-        if (m_micro != 0) {
-            return prefix + om_sprintf("%02lld:%02d:%02d.%06d", hours, minutes, secs, m_micro);
-        }
-        return prefix + om_sprintf("%02lld:%02d:%02d", hours, minutes, secs);
-    }
-    return prefix + om_sprintf("%02lld:%02d", hours, minutes);
+    clock_text(prefix, hours, minutes, secs, m_micro, with_seconds);
+    return prefix;
 }
 
 bool OmDuration::from_string(const std::string& text, std::int64_t default_seconds)

@@ -1,4 +1,5 @@
 // Number and bool texts, case-blind helpers.
+#include "LibCore/textstr/format.h"
 #include "LibCore/textstr/number.h"
 #include "LibCore/textstr/numbertext.h"
 
@@ -260,3 +261,19 @@ TEST(Number, FindInVector)
 }
 
 } // namespace
+
+// Dates and durations write their fields through the padded form instead
+// of a formatted print: it must give the same text for every value.
+TEST(Number, PaddedWritesAsTheFormattedPrint)
+{
+    const long long values[] = {0,       1,       -1,      9,         10,       -10,
+                                99,      100,     -100,    12345,     -12345,   999999,
+                                1000000, INT_MAX, INT_MIN, LLONG_MAX, LLONG_MIN};
+    for (const long long value : values) {
+        for (int width = 0; width <= 12; ++width) {
+            std::string text = "x";
+            om_append_padded(text, value, width);
+            EXPECT_EQ(text, "x" + om_sprintf("%0*lld", width, value)) << value << " " << width;
+        }
+    }
+}
