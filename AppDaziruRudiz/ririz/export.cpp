@@ -92,9 +92,8 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
     // fresh memory pages for every megabyte of it.
     const auto flush = [&] {
         if (!write_failed && !text.empty()) {
-            write_failed =
-                file.write(text.data(), static_cast<qint64>(text.size())) !=
-                static_cast<qint64>(text.size());
+            write_failed = file.write(text.data(), static_cast<qint64>(text.size())) !=
+                           static_cast<qint64>(text.size());
         }
         text.clear();
     };

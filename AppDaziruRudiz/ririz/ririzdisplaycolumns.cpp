@@ -156,8 +156,7 @@ std::string RirizDisplay::get_duration_column(const RirizEntry& entry)
 
 std::string RirizDisplay::get_spent_column(const RirizEntry& entry)
 {
-    return Kinds(entry).work() ? entry.get_spent().get_time_spent().to_string(true)
-                               : std::string();
+    return Kinds(entry).work() ? entry.get_spent().get_time_spent().to_string(true) : std::string();
 }
 
 std::string RirizDisplay::get_remain_column(const RirizEntry& entry)
@@ -176,8 +175,7 @@ std::string RirizDisplay::get_due_column(const RirizEntry& entry)
     return due_text(entry, Kinds(entry));
 }
 
-void RirizDisplay::get_column_values(const RirizEntry& entry,
-                                     std::string (&values)[C_ColumnCount])
+void RirizDisplay::get_column_values(const RirizEntry& entry, std::string (&values)[C_ColumnCount])
 {
     const Kinds kinds(entry);
     const bool work = kinds.work();

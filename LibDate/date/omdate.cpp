@@ -569,8 +569,7 @@ std::string OmDate::to_string(const std::string& pattern) const
     repl_lazy(s, codes, "%d", [&] { return padded(dd.m_dayMonth + 1, 2); });
     repl_lazy(s, codes, "%e", [&] { return std::string(om_sprintf("%2d", dd.m_dayMonth + 1)); });
     repl_lazy(s, codes, "%H", [&] { return padded(dd.m_hour, 2); });
-    repl_lazy(s, codes, "%I",
-              [&] { return padded(((dd.m_hour + 11) % 12) + 1, 2); });
+    repl_lazy(s, codes, "%I", [&] { return padded(((dd.m_hour + 11) % 12) + 1, 2); });
     repl_lazy(s, codes, "%j", [&] { return padded(dd.m_dayYear + 1, 3); });
     repl_lazy(s, codes, "%k", [&] { return padded(dd.m_hour, 2); });
     repl_lazy(s, codes, "%l",
@@ -590,8 +589,7 @@ std::string OmDate::to_string(const std::string& pattern) const
               [&] { return std::string(om_sprintf("%02d.%06d", dd.m_second, dd.m_micro)); });
     repl_lazy(s, codes, "%w", [&] { return std::string(om_sprintf("%d", dd.m_dayWeek)); });
     repl_lazy(s, codes, "%W", [&] { return padded(dd.m_weekYear, 3); });
-    repl_lazy(s, codes, "%y",
-              [&] { return padded(((dd.m_year % 100) + 100) % 100, 2); });
+    repl_lazy(s, codes, "%y", [&] { return padded(((dd.m_year % 100) + 100) % 100, 2); });
     repl_lazy(s, codes, "%Y", [&] { return padded(dd.m_year, 4); });
     if (!codes.has('z') && !codes.has('Z')) {
         return s;
