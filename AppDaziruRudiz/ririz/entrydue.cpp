@@ -5,6 +5,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "entrydepend.h"
 #include "ririzentry.h"
 #include "zizev.h"
 
@@ -567,4 +568,19 @@ int EntryDue::recalculate_autocompletion(bool recalc)
         entry.mark_complete(now);
     }
     return OmErrC_ok;
+}
+
+OmDuration EntryDue::get_depend_remaining(const Zizev& ririz) const
+{
+    OmDuration total;
+    const RirizEntry* entry = get_owner();
+    if (entry == nullptr) {
+        return total;
+    }
+    for (const int id : entry->get_depend().calc_dep_nodes(ririz)) {
+        if (const RirizEntry* node = ririz.get_entry_id(id)) {
+            total += node->get_due().get_remaining_calc();
+        }
+    }
+    return total;
 }

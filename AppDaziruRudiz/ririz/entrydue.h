@@ -71,6 +71,9 @@ public:
     OmDuration get_total_remaining() const { return m_totalDuration.get_remaining(); }
     double get_total_completion() const { return m_totalDuration.get_completion(); }
     int get_autoprogress() const { return m_autoProgress; }
+    // The calculated remaining work of the entries this one (or, for a
+    // summary entry, its leaves) waits for outside itself; zero when none.
+    OmDuration get_depend_remaining(const Zizev& ririz) const;
 
     // --- Setters of entered values (a change marks the entry changed and,
     // but for the mode, drops its predictions) ----------------------------------

@@ -289,18 +289,6 @@ private:
         return text;
     }
 
-    // The remaining work of the entries this one waits for outside itself.
-    OmDuration depend_remaining() const
-    {
-        OmDuration total;
-        for (const int id : m_entry.get_depend().calc_dep_nodes(m_ririz)) {
-            if (const RirizEntry* node = m_ririz.get_entry_id(id)) {
-                total += node->get_due().get_remaining_calc();
-            }
-        }
-        return total;
-    }
-
     void duration_rows()
     {
         const EntryDue& due = m_entry.get_due();
@@ -311,7 +299,7 @@ private:
                 text_row("Total Duration", with_note(due.get_total_duration(),
                                                      due.get_total_remaining(), " remaining)")));
         }
-        const OmDuration depend = depend_remaining();
+        const OmDuration depend = due.get_depend_remaining(m_ririz);
         if (depend > OmDuration()) {
             m_rows.push_back(text_row("Depend Remaining", duration_text(depend)));
         }

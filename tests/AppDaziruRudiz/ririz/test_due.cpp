@@ -271,6 +271,29 @@ TEST_F(DueTest, PushesMatchThePlainWalkOverRandomDependencies)
     }
 }
 
+TEST_F(DueTest, DependRemainingSumsWhatTheEntryWaitsForOutsideItself)
+{
+    auto project = open_project();
+    RirizEntry* a = task(*project, nullptr, 2);
+    RirizEntry* b = task(*project, nullptr, 3);
+    RirizEntry* c = task(*project, nullptr, 1);
+    b->edit_depend().add_depend(a->get_id());
+    c->edit_depend().add_depend(b->get_id());
+    // A summary whose leaf x waits for a, and whose leaf y waits for x inside it.
+    RirizEntry* summary = add_entry(*project, nullptr, 'T', "Summary");
+    RirizEntry* x = task(*project, summary, 4);
+    RirizEntry* y = task(*project, summary, 5);
+    x->edit_depend().add_depend(a->get_id());
+    y->edit_depend().add_depend(x->get_id());
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+
+    EXPECT_EQ(a->get_due().get_depend_remaining(*project), OmDuration());
+    EXPECT_EQ(b->get_due().get_depend_remaining(*project), hours(2));
+    EXPECT_EQ(c->get_due().get_depend_remaining(*project), hours(5));
+    EXPECT_EQ(y->get_due().get_depend_remaining(*project), hours(6));
+    EXPECT_EQ(summary->get_due().get_depend_remaining(*project), hours(2));
+}
+
 TEST_F(DueTest, RollUpsFromChildren)
 {
     auto project = open_project();
