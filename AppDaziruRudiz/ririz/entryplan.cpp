@@ -8,6 +8,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omid.h"
 #include "LibObject/object/omsrlobject.h"
+#include "fixedtimesindex.h"
 #include "ririzdisplay.h"
 #include "ririzentry.h"
 #include "zizev.h"
@@ -30,6 +31,9 @@ EntryPlan::~EntryPlan() = default;
 EntryPlan& EntryPlan::operator=(const EntryPlan& other)
 {
     if (this != &other) {
+        if (m_planned.size() > 0 || other.m_planned.size() > 0) {
+            FixedTimesIndex::forget();
+        }
         m_predicted = other.m_predicted;
         m_planned = other.m_planned;
         m_isPlanned = other.m_isPlanned;
@@ -60,6 +64,9 @@ bool EntryPlan::operator==(const EntryPlan& other) const
 
 void EntryPlan::set_defaults(bool)
 {
+    if (m_planned.size() > 0) {
+        FixedTimesIndex::forget();
+    }
     m_predicted.clear();
     m_planned.clear();
     m_isPlanned = true;
@@ -83,6 +90,9 @@ int EntryPlan::serialise(std::istream* in, std::ostream* out, const std::string&
     }
     if (out != nullptr && m_planned.size() == 0) {
         return OmErrC_ok;
+    }
+    if (in != nullptr) {
+        FixedTimesIndex::forget();
     }
     OmSrlObject<OmDateSet> binder(m_planned, version);
     OM_PROPAGATE(m_ownerObject->serialise_object(in, out, tag, "pl", binder));
@@ -130,6 +140,7 @@ void EntryPlan::changed()
 OmDateSet& EntryPlan::edit_planned()
 {
     changed();
+    FixedTimesIndex::forget();
     if (m_owner != nullptr) {
         m_owner->clear_predicted(true);
     }
@@ -143,6 +154,7 @@ int EntryPlan::lock_plan(int sequence)
         const OmDateSetEntry slot = m_predicted[index];
         m_planned.add(slot.m_date, slot.m_id);
         m_predicted.erase(index);
+        FixedTimesIndex::forget();
     }
     changed();
     return OmErrC_ok;
@@ -188,6 +200,7 @@ int EntryPlan::lock_plans(const OmDateSlot& slot)
     } else {
         plans.push_back(this);
     }
+    FixedTimesIndex::forget();
     for (EntryPlan* plan : plans) {
         for (int i = 0; i < plan->m_predicted.size();) {
             const OmDateSetEntry s = plan->m_predicted[i];
@@ -216,6 +229,7 @@ int EntryPlan::clear_plans(const OmDateSlot& slot)
     } else {
         plans.push_back(this);
     }
+    FixedTimesIndex::forget();
     for (EntryPlan* plan : plans) {
         for (int i = 0; i < plan->m_planned.size();) {
             if (selected(plan->m_planned[i].m_date, slot)) {
@@ -234,6 +248,7 @@ int EntryPlan::clear_plans(const OmDateSlot& slot)
 
 int EntryPlan::remove_plans(const OmDate& date)
 {
+    FixedTimesIndex::forget();
     for (int i = m_planned.size() - 1; i >= 0; --i) {
         if (!date.is_ok() || m_planned[i].m_date.m_end <= date) {
             m_planned.erase(i);
@@ -259,6 +274,7 @@ int EntryPlan::rationalise_plans(int resource)
         }
     }
     if (planned > remaining) {
+        FixedTimesIndex::forget();
         OmDuration excess = planned - remaining;
         for (int i = 0; i < m_planned.size();) {
             const OmDateSetEntry& s = m_planned[i];

@@ -8,6 +8,7 @@
 #include "LibObject/object/omid.h"
 #include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "fixedtimesindex.h"
 #include "ririzdisplay.h"
 #include "ririzentry.h"
 #include "zizev.h"
@@ -30,6 +31,9 @@ EntrySpent::~EntrySpent() = default;
 EntrySpent& EntrySpent::operator=(const EntrySpent& other)
 {
     if (this != &other) {
+        if (m_session.size() > 0 || other.m_session.size() > 0) {
+            FixedTimesIndex::forget();
+        }
         m_session = other.m_session;
         m_currentSession = other.m_currentSession;
         m_timeSpent = other.m_timeSpent;
@@ -46,6 +50,9 @@ bool EntrySpent::operator==(const EntrySpent& other) const
 
 void EntrySpent::set_defaults(bool)
 {
+    if (m_session.size() > 0) {
+        FixedTimesIndex::forget();
+    }
     m_session.clear();
     // The running session's resource id stays as it is.
     m_currentSession.m_date = OmDateSlot::C_Blank;
@@ -59,6 +66,9 @@ int EntrySpent::serialise(std::istream* in, std::ostream* out, const std::string
         return OmErrC_ok;
     }
     if (out == nullptr || m_session.size() > 0) {
+        if (in != nullptr) {
+            FixedTimesIndex::forget();
+        }
         OmSrlObject<OmDateSet> sessions(m_session, version);
         OM_PROPAGATE(m_ownerObject->serialise_object(in, out, tag, "se", sessions));
     }
@@ -94,6 +104,7 @@ OmDateSet& EntrySpent::edit_session()
 {
     // Whatever the caller does to the sessions is a change of the entry.
     changed();
+    FixedTimesIndex::forget();
     return m_session;
 }
 
@@ -113,6 +124,7 @@ int EntrySpent::update_session()
     const OmDate now = OmDateUtils::now();
     m_currentSession.m_date = OmDateSlot(m_currentSession.m_date.m_start, now, true);
     m_session.add(m_currentSession.m_date, m_currentSession.m_id);
+    FixedTimesIndex::forget();
     // The time worked so far is stored: it must reach the journal too.
     changed();
     return OmErrC_ok;
@@ -154,10 +166,26 @@ int EntrySpent::add_session(const OmDate& date, const OmDuration& duration, int 
         return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: ririz != nullptr");
     }
     const OmDateSlot day = OmDateUtils::day_slot(date);
+    FixedTimesIndex* index = FixedTimesIndex::open_for(*ririz);
+    // A booking is a change of the entry like any other; an open index of
+    // the fixed times takes the booked slots in.
+    const auto booked_changed = [&](const OmDateSet& added) {
+        if (m_ownerObject != nullptr) {
+            m_ownerObject->mark_changed(OM_CHANGELOC, true);
+        }
+        if (index != nullptr) {
+            for (int i = 0; i < added.size(); ++i) {
+                index->booked(m_owner->get_id(), added[i].m_date, added[i].m_id);
+            }
+        }
+    };
     if (date != day.m_start) {
-        m_session.add(OmDateSlot(date, date + duration, true), resource);
-        // A booking is a change of the entry like any other.
-        changed();
+        OmDateSet one;
+        one.add(OmDateSlot(date, date + duration, true), resource);
+        for (int i = 0; i < one.size(); ++i) {
+            m_session.add(one[i].m_date, one[i].m_id);
+        }
+        booked_changed(one);
         return OmErrC_ok;
     }
     // Only free slots that meet the day are booked, and at most the
@@ -188,7 +216,7 @@ int EntrySpent::add_session(const OmDate& date, const OmDuration& duration, int 
     for (int i = 0; i < booked.size(); ++i) {
         m_session.add(booked[i].m_date, booked[i].m_id);
     }
-    changed();
+    booked_changed(booked);
     return OmErrC_ok;
 }
 

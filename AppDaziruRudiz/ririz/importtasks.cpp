@@ -10,6 +10,7 @@
 #include "LibObject/object/omsrlvalue.h"
 #include "entrydue.h"
 #include "entryspent.h"
+#include "fixedtimesindex.h"
 #include "ririzentry.h"
 #include "zizev.h"
 
@@ -341,6 +342,9 @@ int ImportTasks::import_rows(Zizev& ririz, std::istream& in, std::string& log)
         }
     }
     build_index(ririz);
+    // Rows that book time find the project's other fixed times here
+    // rather than walking every entry per booking.
+    const FixedTimesIndex fixedTimes(ririz);
     for (int row = 2;; ++row) {
         const std::vector<std::string> fields = om_read_csv(in);
         if (fields.empty()) {

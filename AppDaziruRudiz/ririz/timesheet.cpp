@@ -11,6 +11,7 @@
 #include "entryproperties.h"
 #include "entryspent.h"
 #include "entrytime.h"
+#include "fixedtimesindex.h"
 #include "ririzentry.h"
 #include "zizev.h"
 
@@ -235,6 +236,9 @@ int Timesheet::submit(Zizev& ririz)
             }
         }
     }
+    // Each booking finds the project's other fixed times here rather than
+    // walking every entry.
+    const FixedTimesIndex fixedTimes(ririz);
     for (const TimesheetRow* row : m_row) {
         RirizEntry* entry = ririz.get_entry_id(row->m_id.m_id);
         if (entry == nullptr) {

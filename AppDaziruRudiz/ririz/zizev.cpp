@@ -9,6 +9,7 @@
 #include "LibDate/dateset/omdateset.h"
 #include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "fixedtimesindex.h"
 #include "resource.h"
 #include "ririzentry.h"
 #include "timetype.h"
@@ -281,6 +282,9 @@ void Zizev::force_recalculate(bool avail, bool recalc, bool foreground, bool imm
 
 int Zizev::remove_fixed(OmDateSet& set, const OmDateSlot&, int resource, bool with_spent) const
 {
+    if (FixedTimesIndex* index = FixedTimesIndex::open_for(*this)) {
+        return index->remove_fixed(set, resource, with_spent);
+    }
     // Every entry of the tree, walked without recursion.
     std::vector<const RirizEntry*> stack;
     for (int i = get_nentries() - 1; i >= 0; --i) {
