@@ -192,6 +192,18 @@ void BM_ImportBlock(benchmark::State& state)
         source->write(out, 0, true, "", -1);
         block = out.str();
     }
+    // One import before timing: the process's first import of this size
+    // spends most of its time in the kernel clearing the fresh pages the
+    // heap grows into (kept and reused after), which at 10k and more, where
+    // one timed run is all there is, would be the figure.
+    {
+        auto project = open_project();
+        fill(*project, count);
+        if (project->import_db("", &block) != OmErrC_ok) {
+            state.SkipWithError("import failed");
+            return;
+        }
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto project = open_project();
