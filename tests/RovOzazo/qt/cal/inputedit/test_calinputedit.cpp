@@ -15,6 +15,7 @@
 #include "LibGui/qt/widgets/omtexteditqt.h"
 #include "RovOzazo/qt/cal/omdinputeditqt.h"
 #include "RovOzazo/qt/cal/omdinputselectqt.h"
+#include "RovOzazo/qt/cal/omdservesizeqt.h"
 #include "RovOzazo/ririz/cal/omcaldata.h"
 #include "RovOzazo/ririz/cal/omdinputlink.h"
 
@@ -468,6 +469,53 @@ TEST_F(CalInputEdit, WebButtonOpensOnlyWebAddresses)
     answer_message(OmMessageBox::C_Ok);
     chooser.web_pressed();
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(CalInputEdit, TransferredFoodOpensTheEditorWhenAskedAndCancelRemovesIt)
+{
+    OmNuttab* nuttab = OmCalMgr::get_altdb();
+    ASSERT_TRUE(wait_until([nuttab] { return !nuttab->is_loading(); }));
+    ASSERT_EQ(nuttab->read_nuttab(*m_ririz, ""), OmErrC_ok) << last_error();
+    nuttab->wait_load();
+    nuttab->nuttab_loaded();
+    const OmCalMgr& table = nuttab->calC();
+    ASSERT_GT(table.get_ninputs(), 2);
+    struct Case {
+        const char* setting;
+        int editorAnswer; // -1: no editor expected
+        bool kept;
+    };
+    const Case cases[] = {{"1", OmErrC_okCancel, false}, {"1", OmErrC_ok, true}, {"0", -1, true}};
+    int next = 0;
+    for (const Case& c : cases) {
+        // A food not taken over before: one already taken is found again.
+        const int entry = table.get_input_no(next++)->get_id();
+        SCOPED_TRACE(std::string(c.setting) + " " + std::to_string(c.editorAnswer));
+        omparam()->set_system_value(OmCalMgr::C_ParamEditTransferredFood, c.setting);
+        const int before = count_inputs();
+        OmDInputSelectQt chooser(*m_ririz, true, false, false, "", "", nullptr, nullptr);
+        ResultRecorder recorder;
+        QObject::connect(&chooser, &OmDialogQt::finished_closing, &recorder,
+                         &ResultRecorder::finished);
+        chooser.inputList->m_selected.add(OmId(entry, -1, -1));
+        if (table.get_external().empty()) {
+            answer_dialog<OmDServeSizeQt>(OmErrC_ok, [](OmDServeSizeQt&) {});
+        }
+        bool edited = false;
+        if (c.editorAnswer != -1) {
+            answer_dialog<OmDInputEditQt>(c.editorAnswer,
+                                          [&edited](OmDInputEditQt&) { edited = true; });
+        }
+        ASSERT_EQ(chooser.add_from_other(entry), OmErrC_ok) << last_error();
+        EXPECT_EQ(edited, c.editorAnswer != -1);
+        ASSERT_EQ(recorder.m_results.size(), 1U);
+        EXPECT_EQ(count_inputs(), before + (c.kept ? 1 : 0));
+        if (c.kept) {
+            EXPECT_NE(cal().get_input_id(recorder.m_results[0]), nullptr);
+        } else {
+            EXPECT_EQ(recorder.m_results[0], 0);
+        }
+    }
 }
 
 TEST_F(CalInputEdit, ScreensAsPictures)
