@@ -294,7 +294,8 @@ void OmDEntryEditQt::set_defaults(bool all)
     connect(this, &OmDialogQt::accept_dialog, this, &OmDEntryEditQt::accept_pressed,
             Qt::UniqueConnection);
     if (m_details != nullptr || m_repeat != nullptr || m_person != nullptr || m_group != nullptr ||
-        m_prayer != nullptr || m_trans != nullptr) {
+        m_prayer != nullptr || m_trans != nullptr || m_record != nullptr ||
+        m_measurement != nullptr) {
         return;
     }
     switch (m_entry.get_entrytype()) {
@@ -316,6 +317,12 @@ void OmDEntryEditQt::set_defaults(bool all)
     case 'N':
         handle_transaction();
         break;
+    case 'R':
+        handle_record();
+        break;
+    case 'M':
+        handle_measurement();
+        break;
     default:
         break;
     }
@@ -323,8 +330,7 @@ void OmDEntryEditQt::set_defaults(bool all)
         connect(m_details, &OmDEntryEditDetailsQt::update_repeat, m_repeat,
                 &OmDEntryEditRepeatQt::reload_repeat);
     }
-    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person,
-                                                    m_group,   m_prayer, m_trans};
+    const std::vector<OmDEntryEditPageQt*> pages = all_pages();
     for (OmDEntryEditPageQt* page : pages) {
         if (page != nullptr) {
             connect(page, &OmDEntryEditPageQt::ok_signal, this, &OmDEntryEditQt::ok_pressed);
@@ -478,6 +484,8 @@ void OmDEntryEditQt::accept_pressed()
         m_prayer->ok_pressed();
     } else if (m_trans != nullptr) {
         m_trans->ok_pressed();
+    } else if (m_record != nullptr || m_measurement != nullptr) {
+        calorie_ok();
     } else if (m_details != nullptr) {
         ok_pressed();
     }

@@ -8,13 +8,17 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class OmDEntry;
 class OmDEntryEditDetailsQt;
+class OmDEntryEditPageQt;
 class OmDEntryEditRepeatQt;
 class OmDGroupEditQt;
+class OmDMeasurementEditQt;
 class OmDPersonEditQt;
 class OmDPrayerEditQt;
+class OmDRecordEditQt;
 class OmDTransEditQt;
 class OmDTransaction;
 class OmSlotQt;
@@ -52,6 +56,13 @@ public:
     static int start_transaction(ZaZorad& ririz, int id, const std::string& type, int selected,
                                  bool embed, const OmDTransaction* templ, const OmSlotQt& slot,
                                  QWidget* parent);
+    // A calorie record; the id must name one.
+    static int start_record(ZaZorad& ririz, int id, bool embed, const OmSlotQt& slot,
+                            QWidget* parent);
+    // A negative id adds a measurement of the target at the calorie day
+    // page's date, with the target's present value.
+    static int start_measurement(ZaZorad& ririz, int id, int target, bool embed,
+                                 const OmSlotQt& slot, QWidget* parent);
     static int get_last_entry() { return m_lastEntry; }
 
     std::ostream& dump(std::ostream& os, int indent) const override;
@@ -69,6 +80,8 @@ public:
     OmDGroupEditQt* get_group() const { return m_group; }
     OmDPrayerEditQt* get_prayer() const { return m_prayer; }
     OmDTransEditQt* get_transaction() const { return m_trans; }
+    OmDRecordEditQt* get_record() const { return m_record; }
+    OmDMeasurementEditQt* get_measurement() const { return m_measurement; }
 
     QStackedWidget* stack = nullptr;
     QWidget* tabPage = nullptr;
@@ -97,6 +110,11 @@ private:
     int handle_group();
     int handle_prayer();
     int handle_transaction();
+    int handle_record();
+    int handle_measurement();
+    void show_calorie_page(OmDEntryEditPageQt* page);
+    void calorie_ok();
+    std::vector<OmDEntryEditPageQt*> all_pages() const;
     int add_details(bool in_tabs);
     void show_alone(QWidget* page);
     void add_okcancel_buttons();
@@ -109,6 +127,8 @@ private:
     OmDGroupEditQt* m_group = nullptr;
     OmDPrayerEditQt* m_prayer = nullptr;
     OmDTransEditQt* m_trans = nullptr;
+    OmDRecordEditQt* m_record = nullptr;
+    OmDMeasurementEditQt* m_measurement = nullptr;
     bool m_new = false;
     std::string m_personText;
 

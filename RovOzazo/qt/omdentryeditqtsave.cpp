@@ -3,6 +3,8 @@
 // classes in their own page), Cancel reverts the edit.
 #include "omdentryeditqt.h"
 
+#include "cal/omdmeasurementeditqt.h"
+#include "cal/omdrecordeditqt.h"
 #include "finance/omdtranseditqt.h"
 #include "omdentryeditdetailsqt.h"
 #include "omdentryeditrepeatqt.h"
@@ -34,8 +36,7 @@ int appended(int value)
 
 int OmDEntryEditQt::update_display()
 {
-    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person,
-                                                    m_group,   m_prayer, m_trans};
+    const std::vector<OmDEntryEditPageQt*> pages = all_pages();
     for (OmDEntryEditPageQt* page : pages) {
         if (page != nullptr) {
             OM_PROPAGATE(page->update_display());
@@ -46,8 +47,7 @@ int OmDEntryEditQt::update_display()
 
 bool OmDEntryEditQt::validate_display()
 {
-    const std::vector<OmDEntryEditPageQt*> pages = {m_details, m_repeat, m_person,
-                                                    m_group,   m_prayer, m_trans};
+    const std::vector<OmDEntryEditPageQt*> pages = all_pages();
     for (OmDEntryEditPageQt* page : pages) {
         if (page != nullptr && !page->validate_display()) {
             return false;
@@ -59,8 +59,8 @@ bool OmDEntryEditQt::validate_display()
 int OmDEntryEditQt::read_display(bool save)
 {
     // The repeat page first: the details page may re-seed the rule it writes.
-    const std::vector<OmDEntryEditPageQt*> pages = {m_repeat, m_details, m_person,
-                                                    m_group,  m_prayer,  m_trans};
+    const std::vector<OmDEntryEditPageQt*> pages = {m_repeat, m_details, m_person, m_group,
+                                                    m_prayer, m_trans,   m_record, m_measurement};
     for (OmDEntryEditPageQt* page : pages) {
         if (page != nullptr) {
             OM_PROPAGATE(page->read_display(save));

@@ -1,15 +1,20 @@
 #include "omdinputselectqt.h"
 
+#include "omdinputeditqt.h"
 #include "omdservesizeqt.h"
 
+#include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/omunits.h"
+#include "LibCore/param/omparam.h"
+#include "LibGui/qt/dialogs/omdetailseditqt.h"
 #include "LibGui/qt/dialogs/omguideformqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdinput.h"
@@ -26,6 +31,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <ostream>
@@ -149,6 +155,18 @@ void OmDInputSelectQt::set_defaults(bool base)
     buttonBox->set_link(mButtonBox);
     buttonBox->add_okcancel(this, &OmDInputSelectQt::ok_pressed, this,
                             &OmDInputSelectQt::cancel_pressed);
+    if (m_input == nullptr && addButton == nullptr) {
+        // Inserted at the start: Add, Web, then the stretch.
+        const bool large = !QIcon(":/LibGui/images/32/Web.png").availableSizes().isEmpty();
+        webButton = buttonBox->add_button(
+            large ? ":/LibGui/images/32/Web.png" : ":/LibGui/images/16/Web.png",
+            "Add a new food from the web.", true, true, this, &OmDInputSelectQt::web_pressed, "");
+        webButton->setObjectName("webButton");
+        addButton = buttonBox->add_button(":/LibGui/images/32/Add.png",
+                                          m_food ? "Add a new food." : "Add a new exercise.", true,
+                                          false, this, &OmDInputSelectQt::add_pressed, "Ctrl+I");
+        addButton->setObjectName("addButton");
+    }
     buttonBox->add_help(this, "cal_inputselect.html",
                         "This main window lets select the food or exercise to add to the ririz.");
     connect(this, &OmDialogQt::reject_dialog, this, &OmDInputSelectQt::cancel_pressed,
@@ -339,6 +357,13 @@ void OmDInputSelectQt::external_serve_selected(int result)
     }
     target->set_servingsize(size, false);
     target->set_servingunits(unitName);
+    if (m_input == nullptr &&
+        omparam()->get_system_value(OmCalMgr::C_ParamEditTransferredFood) == "1") {
+        omhandle_error(OmDInputEditQt::start_edit(m_ririz, target->get_id(), true, true, false,
+                                                  false, false, this, "1new_input_edit(int)", this),
+                       2);
+        return;
+    }
     new_input_edit(target->get_id());
 }
 
@@ -354,6 +379,70 @@ void OmDInputSelectQt::new_input_edit(int inputId)
     inputList->m_selected.clear();
     inputList->m_selected.add(OmId(inputId, -1, -1));
     ok_pressed();
+}
+
+void OmDInputSelectQt::add_pressed()
+{
+    omhandle_error(OmDInputEditQt::start_edit(m_ririz, -1, false, m_food, false, false, false, this,
+                                              "1new_input_edit(int)", this),
+                   2);
+}
+
+bool OmDInputSelectQt::is_web_address(const string& url)
+{
+    const QUrl address(QString::fromUtf8(url.c_str()), QUrl::TolerantMode);
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && !address.host().isEmpty() &&
+           (scheme == "http" || scheme == "https");
+}
+
+void OmDInputSelectQt::web_pressed()
+{
+    const string url = omparam()->get_system_value(OmCalMgr::C_ParamWebSearch);
+    if (url.empty()) {
+        omhandle_error(OmDetailsEditQt::start(this, &OmDInputSelectQt::confirm_web,
+                                              "You don't have a web search URL set up yet.\n"
+                                              "1. Open your web browser.\n"
+                                              "2. Go to whichever online food database you use.\n"
+                                              "3. Go to the search function in that database.\n"
+                                              "4. Copy the URL from the address field of your "
+                                              "browser.\n"
+                                              "5. Paste it into the field below...",
+                                              "", this),
+                       2);
+        return;
+    }
+    // Only a web page goes to the desktop: a file or program address could
+    // start something on this computer.
+    if (!is_web_address(url)) {
+        OmMessageBoxQt::information(this, "Web Search",
+                                    "The web search address must start with http:// or https://.");
+        return;
+    }
+    const OmScreenHooks& hooks = om_screen_hooks();
+    if (hooks.open_url) {
+        hooks.open_url(QUrl(QString::fromUtf8(url.c_str()), QUrl::TolerantMode)
+                           .toString(QUrl::FullyEncoded)
+                           .toStdString());
+    }
+    omhandle_error(OmDInputEditQt::start_edit(m_ririz, -1, false, m_food, false, true, false, this,
+                                              "1new_input_edit(int)", this),
+                   2);
+}
+
+void OmDInputSelectQt::confirm_web(string url)
+{
+    url = QString::fromUtf8(url.c_str()).trimmed().toUtf8().toStdString();
+    if (url.empty()) {
+        return;
+    }
+    if (!is_web_address(url)) {
+        OmMessageBoxQt::information(this, "Web Search",
+                                    "The web search address must start with http:// or https://.");
+        return;
+    }
+    omparam()->set_system_value(OmCalMgr::C_ParamWebSearch, url);
+    web_pressed();
 }
 
 std::ostream& operator<<(std::ostream& os, const OmDInputSelectQt& dialog)

@@ -66,6 +66,11 @@ public:
     QLabel* searchLabel = nullptr;
     QLineEdit* searchField = nullptr;
     OmTreeWidgetQt* inputList = nullptr;
+    OmButtonQt* addButton = nullptr;
+    OmButtonQt* webButton = nullptr;
+
+    // An address the web button may hand to the desktop: http or https.
+    static bool is_web_address(const string& url);
 
 public Q_SLOTS:
     void dialog_shown();
@@ -75,6 +80,9 @@ public Q_SLOTS:
     void cancel_pressed();
     void external_serve_selected(int result);
     void new_input_edit(int inputId);
+    void add_pressed();
+    void web_pressed();
+    void confirm_web(string url);
 
 private:
     static int display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz, bool food,

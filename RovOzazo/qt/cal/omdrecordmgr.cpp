@@ -7,6 +7,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibGui/qt/framework/omslotqt.h"
+#include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/ririz/cal/omcaldata.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdcalpage.h"
@@ -22,9 +23,14 @@
 namespace
 {
 
+int entry_measurement_editor(ZaZorad& ririz, int target, const OmSlotQt& slot, QWidget* parent)
+{
+    return OmDEntryEditQt::start_measurement(ririz, -1, target, false, slot, parent);
+}
+
 OmDRecordMgr::MeasurementEditor& measurement_editor()
 {
-    static OmDRecordMgr::MeasurementEditor editor;
+    static OmDRecordMgr::MeasurementEditor editor = entry_measurement_editor;
     return editor;
 }
 
@@ -32,7 +38,7 @@ OmDRecordMgr::MeasurementEditor& measurement_editor()
 
 void OmDRecordMgr::set_measurement_editor(MeasurementEditor editor)
 {
-    measurement_editor() = std::move(editor);
+    measurement_editor() = editor ? std::move(editor) : entry_measurement_editor;
 }
 
 OmDRecordMgr::OmDRecordMgr(ZaZorad& ririz) : QObject(nullptr), m_ririz(ririz) {}

@@ -25,9 +25,8 @@ class OmDRecordMgr : public QObject
 public:
     using string = std::string;
     // Opens the editor of a new measurement of the target on the current
-    // day page and calls the slot when it closes. Installed by whoever owns
-    // that editor; while none is installed a measurement meal ends the flow
-    // with new_record(0) and records nothing.
+    // day page and calls the slot when it closes: the entry editor's
+    // measurement page unless another is set (an empty one restores it).
     using MeasurementEditor =
         std::function<int(ZaZorad& ririz, int target, const OmSlotQt& slot, QWidget* parent)>;
     static void set_measurement_editor(MeasurementEditor editor);

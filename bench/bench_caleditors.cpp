@@ -1,0 +1,181 @@
+// The calorie editors at growing sizes: the chooser's refill on a search
+// keystroke and the food list fill over 1k and 10k foods with a year of
+// records, and the food editor's recalculated recipe columns for a recipe
+// three levels deep with 5, 20 and 50 components per level.
+#include "LibCore/error/omerror.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
+#include "LibGui/qt/widgets/omtablewidgetqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/cal/omdinputeditqt.h"
+#include "RovOzazo/qt/cal/omdinputselectqt.h"
+#include "RovOzazo/ririz/cal/omcalmgr.h"
+#include "RovOzazo/ririz/cal/omdcaltarget.h"
+#include "RovOzazo/ririz/cal/omdinput.h"
+#include "RovOzazo/ririz/cal/omdmeal.h"
+#include "RovOzazo/ririz/cal/omdrecord.h"
+#include "RovOzazo/ririz/zazorad.h"
+#include "benchmain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const int C_Values[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 23};
+const char* const C_Categories[] = {"Bread", "Fruit", "Dairy", "Meat", "Drinks", "Snacks"};
+
+struct Fixture {
+    std::unique_ptr<ZaZorad> ririz;
+    std::vector<OmDInput*> foods;
+};
+
+// Foods in six categories and a year of records, ten a day.
+Fixture make_fixture(int foods)
+{
+    Fixture f;
+    f.ririz = std::make_unique<ZaZorad>("Zizev");
+    f.ririz->create("", false);
+    OmCalMgr& cal = f.ririz->cal();
+    for (int value : C_Values) {
+        OmDCalTarget* target = nullptr;
+        cal.create_target(target);
+        target->set_value(value);
+        target->set_units(value == 0 ? 1 : 100);
+        target->set_calculated(false);
+        target->set_minimum(10);
+        target->set_maximum(1000);
+    }
+    for (int i = 0; i < foods; ++i) {
+        OmDInput* item = nullptr;
+        cal.create_input_quick(item, true);
+        item->set_name("Food number " + std::to_string(i));
+        item->set_category(C_Categories[i % 6]);
+        item->set_servingsize(100, false);
+        item->set_servingunits("g");
+        for (int t = 0; t < cal.get_ntargets(); ++t) {
+            item->set_input_target(cal.get_target_no(t)->get_id(), 1.0 + (i + t) % 17, cal, false);
+        }
+        f.foods.push_back(item);
+    }
+    OmDMeal* meal = nullptr;
+    cal.create_meal(meal);
+    meal->set_measurement(OmDMeal::C_MealID);
+    meal->set_time(OmDuration(12 * 3600L));
+    const OmDate today = OmDateUtils::start_day(OmDateUtils::now());
+    std::size_t n = 0;
+    for (int day = 364; day >= 0; --day) {
+        for (int i = 0; i < 10; ++i, ++n) {
+            const OmDate when = today - OmDuration(day, 0, 0) + meal->get_time();
+            auto* record =
+                new OmDRecord(when, meal->get_id(), f.foods[(n * 7919) % f.foods.size()]->get_id(),
+                              1, nullptr, false);
+            f.ririz->add_module_object(record, f.ririz.get(), ZaZorad::C_RecordTag, "");
+        }
+    }
+    cal.recalculate(OmDatabase::E_RecalcChanges);
+    return f;
+}
+
+Fixture& fixture(int foods)
+{
+    static std::map<int, Fixture> made;
+    auto it = made.find(foods);
+    if (it == made.end()) {
+        it = made.emplace(foods, make_fixture(foods)).first;
+    }
+    return it->second;
+}
+
+// One keystroke in the chooser's search field: "numb" becomes "number 1",
+// which still matches a tenth of the foods.
+void BM_ChooserSearchKeystroke(benchmark::State& state)
+{
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    OmDInputSelectQt chooser(*f.ririz, true, false, false, "", "", nullptr, nullptr);
+    chooser.update_display();
+    bool longer = false;
+    for (auto _ : state) {
+        chooser.searchField->setText(longer ? "number 1" : "number ");
+        longer = !longer;
+        benchmark::DoNotOptimize(chooser.inputList->topLevelItemCount());
+    }
+    state.counters["foods"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ChooserSearchKeystroke)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The whole food list, as the main window's food tab fills it.
+void BM_FoodListFill(benchmark::State& state)
+{
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    OmTreeWidgetQt tree;
+    for (auto _ : state) {
+        tree.m_selected.clear();
+        OmDInputSelectQt::display_foods(tree, *f.ririz, "", "", tree.m_selected, 31, false);
+        benchmark::DoNotOptimize(tree.topLevelItemCount());
+    }
+    state.counters["foods"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FoodListFill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the editor's values table of a recipe whose components
+// are recipes of recipes, `width` components at each level.
+void BM_RecipeTotalsThreeLevels(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    Fixture& f = fixture(1000);
+    OmCalMgr& cal = f.ririz->cal();
+    static std::map<int, OmDInput*> tops;
+    OmDInput*& top = tops[width];
+    if (top == nullptr) {
+        std::vector<OmDInput*> level(f.foods.begin(), f.foods.begin() + width);
+        for (int depth = 0; depth < 2; ++depth) {
+            std::vector<OmDInput*> next;
+            for (int i = 0; i < width; ++i) {
+                OmDInput* item = nullptr;
+                cal.create_input_quick(item, true);
+                item->set_name("Recipe " + std::to_string(depth) + "." + std::to_string(i));
+                for (OmDInput* part : level) {
+                    item->add_link(*part);
+                }
+                next.push_back(item);
+            }
+            level = next;
+        }
+        cal.create_input_quick(top, true);
+        top->set_name("Feast");
+        for (OmDInput* part : level) {
+            top->add_link(*part);
+        }
+        f.ririz->edit_object(top->get_id(), false, -1);
+    }
+    OmDInputEditQt editor(*f.ririz, *top, true, false, false, false, false, nullptr);
+    editor.update_display();
+    for (auto _ : state) {
+        editor.reread();
+        benchmark::DoNotOptimize(editor.table->columnCount());
+    }
+    state.counters["components"] = static_cast<double>(width);
+}
+BENCHMARK(BM_RecipeTotalsThreeLevels)->Arg(5)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    OmDateUtils::set_clock([] { return std::int64_t(1700000000) * 1000000; });
+    om_use_large_pages();
+    om_keep_freed_memory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
