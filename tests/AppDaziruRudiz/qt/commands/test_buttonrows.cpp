@@ -57,11 +57,15 @@ protected:
         }
         return out;
     }
+    // Whether a button of the action shows in the row, or in the row it is
+    // embedded in.
     static bool shown_in(const OmButtonBoxQt& box, const char* action)
     {
-        for (OmButtonQt* b : box.findChildren<OmButtonQt*>()) {
-            if (b->get_action() != nullptr && b->get_action()->objectName() == action) {
-                return !b->isHidden();
+        const QWidget* outer = box.parentWidget();
+        for (OmButtonQt* b : outer->findChildren<OmButtonQt*>()) {
+            if (b->get_action() != nullptr && b->get_action()->objectName() == action &&
+                !b->isHidden()) {
+                return true;
             }
         }
         return false;
@@ -121,6 +125,11 @@ TEST_F(ButtonRowsTest, ButtonsFollowTheirActions)
     one.add(OmId(alpha, -1, -1));
     w->set_selected(one);
     EXPECT_TRUE(shown_in(*w->get_button_box(), "actionComplete"));
+    // The day list's sort buttons show on the day list only.
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    EXPECT_FALSE(shown_in(*w->get_context_box(), "actionSortDayType"));
+    ASSERT_TRUE(w->show_tab("dayListTab"));
+    EXPECT_TRUE(shown_in(*w->get_context_box(), "actionSortDayType"));
 }
 
 // The application button's menu: search, link, the sort menus, Tools and
