@@ -4,6 +4,7 @@
 
 #include "AppDaziruRudiz/qt/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/timesheetqt.h"
+#include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
@@ -172,6 +173,38 @@ TEST_F(ButtonRowsTest, ScriptShortcutsStartWithShiftM)
     for (const Case& c : cases) {
         EXPECT_EQ(RirizMainQt::script_keys(c.text), c.keys) << c.text;
     }
+}
+
+// A script that stops on the second of three entries leaves the third
+// alone.
+TEST_F(ButtonRowsTest, AScriptStoppedOnOneEntryLeavesTheRest)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    auto* gamma = new RirizEntry;
+    gamma->set_entrytype('T');
+    gamma->set_summary("Gamma");
+    ASSERT_EQ(p.add_object(gamma, &p, ZaZorad::C_EntryTag, "", -1, std::string(), -1), OmErrC_ok);
+    RirizEntry* alpha = entry(*w, "Alpha");
+    RirizEntry* beta = entry(*w, "Beta");
+    ASSERT_EQ(alpha->add_script(new OmDBScript("Go", "var a = 1;", "")), OmErrC_ok);
+    ASSERT_EQ(beta->add_script(new OmDBScript("Go", "throw 'stopped here';", "")), OmErrC_ok);
+    ASSERT_EQ(gamma->add_script(new OmDBScript("Go", "throw 'ran too far';", "")), OmErrC_ok);
+    // The user trusts this file's scripts.
+    const auto saved = om_dbnative_hooks().trusted;
+    om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
+    OmIdList three;
+    for (RirizEntry* e : {alpha, beta, gamma}) {
+        three.add(OmId(e->get_id(), -1, -1));
+    }
+    w->set_selected(three);
+    w->run_script("Go");
+    om_dbnative_hooks().trusted = saved;
+    EXPECT_EQ(alpha->edit_script("Go")->get_error_text(), "");
+    EXPECT_NE(beta->edit_script("Go")->get_error_text().find("stopped here"), std::string::npos)
+        << error_text();
+    EXPECT_EQ(gamma->edit_script("Go")->get_error_text(), "");
 }
 
 // The Script menu lists the first selected entry's scripts; the window's
