@@ -195,7 +195,13 @@ void bm_cleanup_selection(benchmark::State& state)
 BENCHMARK(bm_select_next)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_context_menu)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_sort_order)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_cleanup_selection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Each pass sets the selection again (untimed, with the window's refill),
+// so the count of passes is fixed.
+BENCHMARK(bm_cleanup_selection)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
