@@ -12,27 +12,15 @@
 #include "AppDaziruRudiz/qt/ririzjotqt.h"
 #include "AppDaziruRudiz/qt/ririzmainqt.h"
 #include "AppDaziruRudiz/qt/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/timesheetqt.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "AppDaziruRudiz/ririz/timesheet.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibCore/error/omerror.h"
-#include "LibDate/date/omdateutils.h"
+#include "LibDatabase/qt/omnoteentryqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
-
-const char* const RirizDialogsQt::C_Title = "Not Available";
-
-std::string RirizDialogsQt::not_available_text(const std::string& dialog)
-{
-    return "The " + dialog + " is not available in this version.";
-}
-
-int RirizDialogsQt::not_available(QWidget* parent, const std::string& dialog)
-{
-    const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
-    OmMessageBoxQt::information(C_Title, not_available_text(dialog), parent);
-    return OmErrC_ok;
-}
 
 namespace
 {
@@ -89,25 +77,35 @@ int RirizDialogsQt::postpone(RirizMainQt& window, const OmIdList& ids)
     return OmDPostponeQt::start(project_of(window), ids, refresh_slot(window), &window);
 }
 
-int RirizDialogsQt::plan_time(RirizMainQt& window, int entry)
+int RirizDialogsQt::plan_time(RirizMainQt& window, const OmIdList& entries)
 {
-    return PlanQt::start_edit(project_of(window), std::vector<int>{entry},
-                              RirizQtData::instance().get_user(), OmDateUtils::now(), &window);
+    std::vector<int> ids;
+    for (int i = 0; i < entries.size(); ++i) {
+        ids.push_back(entries[i].m_id);
+    }
+    return PlanQt::start_edit(project_of(window), ids, RirizQtData::instance().get_user(),
+                              window.get_calendar_mgr().get_day_range().m_start, &window);
 }
 
 int RirizDialogsQt::quick_note(RirizMainQt& window, int note)
 {
     if (window.get_ririz().get_note_id(note) == nullptr) {
-        // Asking for a new note's text belongs to the notes strip.
-        return not_available(&window, "quick note window");
+        // No note yet: the user types one, and the window opens it.
+        const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
+        return OmNoteEntryQt::start("", "Enter the note details", &window,
+                                    "1quick_note_entered(string)", &window);
     }
     return RirizJotQt::start(project_of(window), RirizQtData::instance(), window.get_display(),
-                             window.get_clipboard(), note, OmSlotQt(), OmSlotQt(), &window);
+                             window.get_clipboard(), note,
+                             OmSlotQt(&window, "1create_child_id(OmId)"),
+                             OmSlotQt(&window, "1selected_id(OmId)"), &window);
 }
 
 int RirizDialogsQt::item_search(RirizMainQt& window)
 {
-    return not_available(&window, "entry search");
+    const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
+    return pick_entry(project_of(window), window.get_display(), OmSlotQt(&window, "1found_id(int)"),
+                      &window);
 }
 
 int RirizDialogsQt::pick_entry(Zizev& ririz, RirizDisplay& display, const OmSlotQt& slot,
@@ -130,13 +128,25 @@ int RirizDialogsQt::calendars(RirizMainQt& window)
 
 int RirizDialogsQt::timesheet(RirizMainQt& window)
 {
-    return not_available(&window, "timesheet");
+    window.timesheet_selected();
+    return OmErrC_ok;
 }
 
-int RirizDialogsQt::check_timesheet(RirizMainQt&)
+int RirizDialogsQt::check_timesheet(RirizMainQt& window)
 {
-    // No timesheet page yet, so nothing can be waiting to be submitted.
-    return OmErrC_ok;
+    TimesheetQt* sheet = window.get_timesheet();
+    if (sheet == nullptr) {
+        return OmErrC_ok;
+    }
+    const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
+    const int r = sheet->check_submit();
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    // Neither submitted nor discarded: the user keeps the window.
+    return sheet->get_timesheet().has_changed() ? static_cast<int>(OmErrC_okCancel)
+                                                : static_cast<int>(OmErrC_ok);
 }
 
 int RirizDialogsQt::login(RirizMainQt& window)
@@ -145,8 +155,7 @@ int RirizDialogsQt::login(RirizMainQt& window)
     OM_PROPAGATE(LoginQt::login(project_of(window), RirizQtData::instance().get_user(), OmSlotQt(),
                                 &window, chosen));
     if (chosen >= 0) {
-        RirizQtData::instance().set_user(chosen);
-        window.refresh();
+        window.set_login(chosen);
     }
     return OmErrC_ok;
 }

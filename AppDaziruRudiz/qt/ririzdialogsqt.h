@@ -1,7 +1,6 @@
 // The one place through which the planner main window opens the entry,
 // resource, calendar, timesheet and login dialogs. Each function takes the
-// window that asks; while a dialog is not part of the program yet, its
-// function tells the user so and changes nothing.
+// window that asks.
 #pragma once
 
 #include "LibObject/object/omid.h"
@@ -18,8 +17,6 @@ class Zizev;
 class RirizDialogsQt
 {
 public:
-    static const char* const C_Title;
-
     // The entry editor for one entry (an occurrence when the id has a sequence).
     static int edit_entry(RirizMainQt& window, const OmId& id);
     // A new entry of the type letter (-1: the dialog asks) under the parent
@@ -32,10 +29,12 @@ public:
     // The progress of an entry; session: for the work session just stopped.
     static int adjust_completion(RirizMainQt& window, int entry, bool session);
     static int postpone(RirizMainQt& window, const OmIdList& ids);
-    static int plan_time(RirizMainQt& window, int entry);
-    // The quick-note window on the project's note with this id.
+    // Plans the entries together in one dialog.
+    static int plan_time(RirizMainQt& window, const OmIdList& entries);
+    // The quick-note window on the project's note with this id; without a
+    // note the user types one first.
     static int quick_note(RirizMainQt& window, int note);
-    // Search for an entry by its title.
+    // Picks an entry from the project's tree and selects it in the window.
     static int item_search(RirizMainQt& window);
     // Pick an entry of the project from a dialog: the chosen id goes to the
     // slot (an int argument), -1 when the search is cancelled.
@@ -43,17 +42,11 @@ public:
                           QWidget* parent);
     static int resources(RirizMainQt& window);
     static int calendars(RirizMainQt& window);
-    // The timesheet page in its tab.
+    // The timesheet page in its tab, added once.
     static int timesheet(RirizMainQt& window);
     // Asks about timesheet changes not yet submitted before a close or a
     // quit: okCancel when the user keeps the window.
     static int check_timesheet(RirizMainQt& window);
     // Choose who uses the project.
     static int login(RirizMainQt& window);
-
-    // The message shown for a dialog that is not there yet.
-    static std::string not_available_text(const std::string& dialog);
-
-private:
-    static int not_available(QWidget* parent, const std::string& dialog);
 };

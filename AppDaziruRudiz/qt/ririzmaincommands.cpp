@@ -72,6 +72,7 @@ void RirizMainQt::build_commands()
     build_sort_menus();
     build_notify_bar();
     build_context_menus();
+    build_tools();
     if (auto* complete = findChild<QAction*>("actionComplete")) {
         disconnect(complete, &QAction::triggered, this, nullptr);
         connect(complete, &QAction::triggered, this, &RirizMainQt::complete_selected);
@@ -105,10 +106,47 @@ void RirizMainQt::build_commands()
 int RirizMainQt::run_action_on_gui(const string& name, const OmActionParam& base, const OmId& id,
                                    bool last, bool& stop)
 {
-    (void)stop;
     const auto* param = dynamic_cast<const RirizActionParam*>(&base);
     if (param == nullptr) {
         return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to RirizActionParam");
+    }
+    if (name == C_ActPlan) {
+        // One dialog plans every selected entry: the others are skipped.
+        if (m_ririz.get_entry_id(id.m_id) == nullptr) {
+            return OmErrC_ok;
+        }
+        const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
+        OmIdList entries;
+        for (int i = 0; i < m_selected.size(); ++i) {
+            if (entries.index_of(OmId(m_selected[i].m_id, -1, -1)) < 0) {
+                entries.add(OmId(m_selected[i].m_id, -1, -1));
+            }
+        }
+        int r = RirizDialogsQt::plan_time(*this, entries);
+        if (!isomwarn(r)) {
+            r = on_db_changed();
+        }
+        if (isomwarn(r)) {
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+        stop = true;
+        return OmErrC_ok;
+    }
+    if (name == C_ActMovePlanUp || name == C_ActMovePlanDown) {
+        int r = m_ririz.move_plan(id.m_id, id.m_seq, name == C_ActMovePlanUp,
+                                  m_calendarMgr.get_calendar());
+        if (!isomwarn(r)) {
+            r = m_ririz.recalculate(OmDatabase::E_RecalcChanges);
+        }
+        if (!isomwarn(r)) {
+            r = update_calcs();
+        }
+        if (isomwarn(r)) {
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+        return OmErrC_ok;
     }
     int r = dispatch_entry(name, *param, id, last);
     if (r == C_NotHandled) {
@@ -202,7 +240,11 @@ int RirizMainQt::dispatch_entry(const string& name, const RirizActionParam& para
         return OmErrC_ok;
     }
     if (name == C_ActEdit || name == C_ActEditEntry || name == C_ActEditID) {
-        m_pendingEdit.add(name == C_ActEdit ? OmId(id.m_id, -1, -1) : id);
+        // An entry selected twice opens one editor.
+        const OmId next = name == C_ActEdit ? OmId(id.m_id, -1, -1) : id;
+        if (m_pendingEdit.index_of(next) < 0) {
+            m_pendingEdit.add(next);
+        }
         if (last || name == C_ActEditID) {
             return do_edits(false);
         }
@@ -215,9 +257,6 @@ int RirizMainQt::dispatch_entry(const string& name, const RirizActionParam& para
     if (name == C_ActRedo) {
         redo_selected();
         return OmErrC_ok;
-    }
-    if (name == C_ActFind) {
-        return RirizDialogsQt::item_search(*this);
     }
     if (name == C_ActNote) {
         if (param.m_noteText.empty()) {
@@ -281,9 +320,6 @@ int RirizMainQt::dispatch_entry(const string& name, const RirizActionParam& para
         const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
         return run_process(*entry, commands[static_cast<std::size_t>(at)]);
     }
-    if (name == C_ActPlan) {
-        return entry != nullptr ? RirizDialogsQt::plan_time(*this, entry->get_id()) : OmErrC_ok;
-    }
     return C_NotHandled;
 }
 
@@ -299,7 +335,10 @@ int RirizMainQt::dispatch_view(const string& name, const RirizActionParam& param
         return OmDExportTreeQt::start(m_ririz, param.m_fileName, param.m_depth, m_selected, this);
     }
     if (name == C_ActRefresh) {
-        const int r = run_query();
+        int r = run_query();
+        if (!isomwarn(r)) {
+            r = run_timesheet();
+        }
         if (isomwarn(r)) {
             omsysinfo_append(OMLOC);
             return omerrorvalue();
@@ -329,6 +368,9 @@ int RirizMainQt::dispatch_view(const string& name, const RirizActionParam& param
     }
     if (name == C_ActTimesheetView) {
         return RirizDialogsQt::timesheet(*this);
+    }
+    if (name == C_ActFind) {
+        return RirizDialogsQt::item_search(*this);
     }
     if (name == C_ActDetails) {
         details_toggled(!details_shown());

@@ -363,6 +363,9 @@ int RirizMainQt::update_display()
     } else {
         bool shown = false;
         OM_PROPAGATE(update_tabs(current, shown));
+        if (!shown) {
+            OM_PROPAGATE(run_timesheet());
+        }
     }
     if (m_details->isVisible()) {
         const int entry = m_selected.size() > 0 ? m_selected.first().m_id : -1;
@@ -370,6 +373,7 @@ int RirizMainQt::update_display()
         OM_PROPAGATE(m_details->update_display());
     }
     update_actions();
+    update_command_rows();
     show_calc_state();
     set_sort_toggles();
     set_window_title();

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTimer>
 
@@ -24,6 +25,7 @@
 class DayViewQt;
 class EntryDetailsQt;
 class OmButtonBoxQt;
+class OmButtonQt;
 class OmDPlanningPageQt;
 class OmDate;
 class OmDayViewQt;
@@ -45,6 +47,7 @@ class QTabWidget;
 class RirizCommand;
 class RirizEntry;
 class RirizTreeQt;
+class TimesheetQt;
 class Zizev;
 
 class RirizMainQt : public OmDBManagerQt, public RirizActionMgr
@@ -310,4 +313,94 @@ private:
     QPushButton* m_sessionButton = nullptr;
     bool m_sessionFailed = false;
     // --- End of the commands --------------------------------------------------
+
+    // --- Tools, help, the timesheet tab, find, quick notes, planning
+    // commands, selection and navigation (ririzmaintools.cpp,
+    // ririzmainplan.cpp) ------------------------------------------------------
+public:
+    // The timesheet page; it lives with the window and sits in a tab only
+    // between Timesheet and its close.
+    TimesheetQt* get_timesheet() const { return m_timesheet; }
+    // Recomputes the timesheet when it is the page on show.
+    int run_timesheet();
+    // Owner Details for one user; Resources and Change User for several.
+    void set_resource_menus();
+    // The manual page and summary the help button shows for the current tab.
+    string get_help_page() const { return m_helpPage; }
+    string get_help_summary() const { return m_helpSummary; }
+    // The parameters of Move Plan Down: the selection in reverse order.
+    void fill_plan_down_parameters(RirizActionParam& param);
+    // Runs a named action with a parameter built by the caller.
+    int dispatch_param(const string& action, const RirizActionParam& param);
+    // On the tree tab: each selected entry once, as a whole entry, in the
+    // order first met.
+    void cleanup_selected();
+    // Passes over the periodic update (50), the recalculation on this
+    // thread (10) and the full recalculation (1), for timing by the caller.
+    int speed_test(bool redisplay, bool recalculate, bool full);
+    // The button rows: the main row above the views, the context, session
+    // and script rows under them. Filled once, when the window is built.
+    void create_toolbar();
+    OmButtonBoxQt* get_button_box() const { return m_buttonBox; }
+    OmButtonBoxQt* get_context_box() const { return m_contextBox; }
+    OmButtonBoxQt* get_active_box() const { return m_activeBox; }
+    OmButtonBoxQt* get_macro_box() const { return m_macroBox; }
+    // Shows each row's buttons for the current tab and selection; the
+    // resource entries of Tools and the Script menu follow too.
+    void update_command_rows();
+    // The entries of the application button's menu.
+    void fill_app_menu(QMenu& menu);
+    // The Script menu and the script buttons for the first selected entry.
+    int setup_scripts();
+    // Runs the script of that name on each selected entry that has it.
+    void run_script(const string& name);
+    // "Shift+M" and then each character of a script's shortcut text.
+    static QKeySequence script_keys(const string& shortcut);
+
+public Q_SLOTS:
+    void preferences_selected();
+    void owner_details_selected();
+    void resources_selected();
+    void change_user_selected();
+    void set_login(int user);
+    void work_hours_selected();
+    void timesheet_selected();
+    void close_timesheet();
+    void schema_applied();
+    void show_help();
+    void manual_opened();
+    // The entry picker's answer: -1 when nothing was picked.
+    void found_id(int id);
+    // The text of a quick note typed without a note to start from.
+    void quick_note_entered(string text);
+    void selected_id(const OmId& id);
+    void selected_ids(const OmIdList& ids);
+    void go_note(int noteId);
+    // A new entry under this one, from the quick note.
+    void create_child_id(const OmId& id);
+    void do_search();
+    void postpone_selected();
+    void start_session_selected();
+    void move_plan_down_selected();
+    void do_plan();
+    void confirm_plan(string answer);
+    void appButton_pressed();
+    // The work-hours dialog changed the available time.
+    void do_recalc();
+    void object_specs_selected();
+    void global_scripts_selected();
+
+private:
+    void build_tools();
+    void update_rows();
+    OmButtonQt* row_action(OmButtonBoxQt& row, const char* name, bool hide, bool front, bool icon);
+    OmButtonBoxQt* m_buttonBox = nullptr;
+    OmButtonBoxQt* m_contextBox = nullptr;
+    OmButtonBoxQt* m_activeBox = nullptr;
+    OmButtonBoxQt* m_macroBox = nullptr;
+    QMenu* m_scriptMenu = nullptr;
+    TimesheetQt* m_timesheet = nullptr;
+    string m_helpPage;
+    string m_helpSummary;
+    // --- End of tools, help and planning --------------------------------------
 };

@@ -1,13 +1,21 @@
 // What a user does with the planner window once it is open, end to end:
 // files in a second window, adding, selecting, a work session, completing,
-// switching views, refreshing and recalculating, and the last window
-// ending the program. Screenshots go to OM_SCREENSHOT_DIR.
+// switching views, refreshing and recalculating, the last window ending the
+// program, and Find, Preferences, About and the page help. Screenshots go
+// to OM_SCREENSHOT_DIR.
 #include "commandsfixture.h"
 
+#include "AppDaziruRudiz/qt/itemsearchqt.h"
+#include "AppDaziruRudiz/qt/propertiesqt.h"
 #include "AppDaziruRudiz/qt/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/ririztreeqt.h"
+#include "AppDaziruRudiz/ririz/ririzsettings.h"
+#include "LibGui/qt/dialogs/omsettingsqt.h"
+#include "LibGui/qt/framework/ompageintroqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -103,6 +111,78 @@ TEST_F(ChecklistTest, AUserWorksThroughTheWindow)
     ASSERT_EQ(w->user_save(), OmErrC_ok) << error_text();
     action(*w, "actionClose")->trigger();
     ASSERT_TRUE(omtest::wait_until([] { return gone(0); })) << asked();
+}
+
+// Find, the preferences, About and the page help, as a user meets them.
+TEST_F(ChecklistTest, FindPreferencesAboutAndHelp)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    w->resize(1431, 743);
+    QApplication::processEvents();
+
+    // Find (Ctrl+F) picks an entry, which becomes the selection.
+    EXPECT_EQ(action(*w, "actionFind")->shortcut(), QKeySequence("Ctrl+F"));
+    const int beta = entry(*w, "Beta")->get_id();
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [beta](OmDialogQt& d) {
+        auto& search = dynamic_cast<ItemSearchQt&>(d);
+        search.resize(800, 500);
+        EXPECT_EQ(search.select_id(beta), OmErrC_ok);
+        omtest::shoot(search, "checklist_find");
+        search.ok_pressed();
+    });
+    action(*w, "actionFind")->trigger();
+    ASSERT_EQ(w->get_selected().size(), 1) << asked();
+    EXPECT_EQ(w->get_selected()[0].m_id, beta);
+
+    // Preferences: eight fields, then the notification, properties, locale
+    // and file pages; Cancel changes nothing.
+    const std::string planDays = omparam()->get_system_value("PlanDays");
+    int fields = 0;
+    int pages = 0;
+    QString hours;
+    QString expectedHours;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", [&](OmDialogQt& d) {
+        auto& settings = dynamic_cast<OmSettingsQt&>(d);
+        fields = static_cast<int>(settings.get_entries().size());
+        pages = settings.tabWidget->count();
+        if (auto* properties = settings.findChild<PropertiesQt*>()) {
+            hours = properties->workHoursField->text();
+            expectedHours = PropertiesQt::hours_text(project(*w).get_settings().get_workhours());
+            properties->workHoursField->setText("7.25");
+        }
+        settings.resize(700, 520);
+        omtest::shoot(settings, "checklist_preferences");
+        settings.form_modified("PlanDays", "30");
+    });
+    action(*w, "actionPreferences")->trigger();
+    EXPECT_EQ(fields, 8) << asked();
+    EXPECT_GE(pages, 5);
+    EXPECT_FALSE(hours.isEmpty());
+    EXPECT_EQ(hours, expectedHours);
+    EXPECT_EQ(omparam()->get_system_value("PlanDays"), planDays);
+    EXPECT_EQ(PropertiesQt::hours_text(project(*w).get_settings().get_workhours()), expectedHours);
+
+    // About opens the about box.
+    const std::size_t logged = OmWidgetMgrQt::test_log().size();
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok);
+    action(*w, "actionAbout")->trigger();
+    EXPECT_EQ(OmWidgetMgrQt::test_log().size(), logged + 1) << asked();
+
+    // The help button (F1) gives the quick tour for the tab on show.
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    auto* help = w->get_button_box()->findChild<QPushButton*>("helpButton");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->shortcut(), QKeySequence("F1"));
+    help->click();
+    EXPECT_EQ(w->get_manual(), "ririz_treeview.html");
+    auto* tour = w->findChild<OmPageIntroQt*>();
+    ASSERT_NE(tour, nullptr);
+    QApplication::processEvents();
+    shoot(*w, "checklist_help");
+    tour->close();
+    delete tour;
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-// The entry commands of the planner window: the dialogs of later screens
-// say they are not there yet, an entry's commands run as their kind says,
+// The entry commands of the planner window: every dialog opens through one
+// place, an entry's commands run as their kind says,
 // the running session is shown to the second, and Delete takes each entry
 // once.
 #include "commandsfixture.h"
 
 #include "AppDaziruRudiz/qt/ririzdialogsqt.h"
+#include "AppDaziruRudiz/qt/timesheetqt.h"
 #include "AppDaziruRudiz/ririz/entrycommand.h"
 #include "AppDaziruRudiz/ririz/entryspent.h"
 #include "AppDaziruRudiz/ririz/ririzactionparam.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -39,8 +41,9 @@ protected:
     }
 };
 
-// Every dialog of the later screens goes through one place: the ones that
-// are not there yet tell the user plainly and change nothing.
+// Every dialog of the later screens goes through one place, and none of
+// them is missing any more: Find and a quick note without a note open
+// their dialogs, the timesheet its tab; nothing changes the project.
 TEST_F(EntryCommandsTest, DialogsNotYetThereSaySo)
 {
     RirizMainQt* w = open(project_file());
@@ -48,24 +51,30 @@ TEST_F(EntryCommandsTest, DialogsNotYetThereSaySo)
     struct Case {
         const char* dialog;
         std::function<int()> run;
+        int dialogs;
     };
     const Case cases[] = {
-        {"entry search", [&] { return act(*w, RirizActionMgr::C_ActFind, ids({})); }},
-        {"quick note window", [&] { return RirizDialogsQt::quick_note(*w, -1); }},
-        {"timesheet", [&] { return RirizDialogsQt::timesheet(*w); }},
+        {"entry search", [&] { return act(*w, RirizActionMgr::C_ActFind, ids({})); }, 1},
+        {"quick note window", [&] { return RirizDialogsQt::quick_note(*w, -1); }, 1},
+        {"timesheet", [&] { return RirizDialogsQt::timesheet(*w); }, 0},
     };
     const int entries = project(*w).get_nentries();
     for (const Case& c : cases) {
         om_messagebox_test_messages().clear();
-        script(OmWidgetMgrQt::E_ModalMessage, 1);
+        const std::size_t logged = OmWidgetMgrQt::test_log().size();
+        for (int i = 0; i < c.dialogs; ++i) {
+            script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
+        }
         EXPECT_EQ(c.run(), OmErrC_ok) << c.dialog << "\n" << asked();
-        ASSERT_EQ(om_messagebox_test_messages().size(), 1u) << c.dialog;
-        EXPECT_EQ(om_messagebox_test_messages()[0],
-                  "The " + std::string(c.dialog) + " is not available in this version.");
+        EXPECT_TRUE(om_messagebox_test_messages().empty()) << c.dialog;
+        EXPECT_EQ(OmWidgetMgrQt::test_log().size() - logged, static_cast<std::size_t>(c.dialogs))
+            << c.dialog << "\n"
+            << asked();
     }
+    EXPECT_EQ(w->get_main_tab()->currentWidget(), static_cast<QWidget*>(w->get_timesheet()));
     EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0);
     EXPECT_EQ(project(*w).get_nentries(), entries);
-    // No timesheet page: nothing holds up a close.
+    // Nothing typed in the timesheet: nothing holds up a close.
     EXPECT_EQ(RirizDialogsQt::check_timesheet(*w), OmErrC_ok);
 }
 

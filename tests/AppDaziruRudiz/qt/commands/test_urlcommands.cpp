@@ -66,12 +66,14 @@ TEST_F(UrlCommandsTest, AnEmptyNoteAsksForOne)
 {
     RirizMainQt* w = open(project_file());
     ASSERT_NE(w, nullptr);
-    script(OmWidgetMgrQt::E_ModalMessage, 1);
+    // The note dialog, closed without a text.
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
+    const std::size_t logged = OmWidgetMgrQt::test_log().size();
     EXPECT_EQ(w->url_called("note", "", OmTagValue()), OmErrC_ok);
     EXPECT_TRUE(notes(*w).empty());
-    ASSERT_FALSE(om_messagebox_test_messages().empty()) << asked();
-    EXPECT_EQ(om_messagebox_test_messages().back(),
-              RirizDialogsQt::not_available_text("quick note window"));
+    EXPECT_EQ(OmWidgetMgrQt::test_log().size(), logged + 1) << asked();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << asked();
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
 }
 
 // A note from outside is plain text of a sane length.
