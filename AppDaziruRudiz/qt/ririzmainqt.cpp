@@ -13,6 +13,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
+#include "LibDatabase/qt/setup/omsetupimages.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibGui/qt/framework/omwindowqt.h"
 
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -136,6 +138,16 @@ void RirizMainQt::build_form()
     m_projectTab = page(*m_mainTab, m_projectPage, "projectTab");
     m_mainTab->insertTab(0, m_projectTab, RirizQtData::instance().get_icon("Person"), QString());
     m_mainTab->setTabToolTip(0, "Project");
+
+    // The application button, at the end of the tab row.
+    om_setup_images();
+    auto* appButton = new QPushButton(m_mainTab);
+    appButton->setObjectName("appButton");
+    appButton->setIcon(QIcon(":/LibGui/images/32/Menu.png"));
+    appButton->setFlat(true);
+    appButton->setToolTip("The Orvane Platewell utility menu.\n(Settings, User Manual)");
+    m_mainTab->setCornerWidget(appButton, Qt::TopRightCorner);
+    connect(appButton, &QPushButton::clicked, this, &RirizMainQt::appButton_pressed);
 
     m_details = new EntryDetailsQt(m_splitter);
     m_details->setObjectName("detailsPane");

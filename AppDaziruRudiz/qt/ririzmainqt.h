@@ -289,6 +289,8 @@ public Q_SLOTS:
     void saveas_selected();
     void quit_selected();
     void do_link();
+    // Opens the application page with the window's own entries.
+    void appButton_pressed();
     void session_tick();
     // Runs the selection's open commands, then marks it complete.
     void complete_selected();

@@ -5,6 +5,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdebug.h"
 #include "LibCore/ommemory.h"
+#include "LibDatabase/qt/setup/omdatasetupqt.h"
 #include "LibGui/qt/framework/omqtapp.h"
 
 #include <QtGlobal>
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     int value = OmErrC_ok;
     {
         AppProject project(argc, argv, qtapp);
+        // A first run without data asks how to set it up.
+        OmDataSetupQt::install();
         try {
             value = project.start();
         } catch (const OmErrDetails&) {

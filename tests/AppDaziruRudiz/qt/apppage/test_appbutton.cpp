@@ -1,0 +1,50 @@
+// The planner window's application button opens the application page with
+// the window's own entries beside the shared ones.
+#include "../commands/commandsfixture.h"
+
+#include "LibDatabase/qt/setup/omapppageqt.h"
+
+#include <QFrame>
+#include <QLayout>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace
+{
+std::vector<std::string> texts(QFrame* list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; list->layout() != nullptr && i < list->layout()->count(); ++i) {
+        if (auto* b = qobject_cast<QPushButton*>(list->layout()->itemAt(i)->widget())) {
+            out.push_back(b->text().toStdString());
+        } else if (auto* f = qobject_cast<QFrame*>(list->layout()->itemAt(i)->widget());
+                   f != nullptr && f->frameShape() == QFrame::HLine) {
+            out.push_back("---");
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(CommandsFixture, ApplicationButtonOpensThePageWithTheWindowsEntries)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    auto* button = w->findChild<QPushButton*>("appButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->icon().isNull());
+    std::vector<std::string> left;
+    std::vector<std::string> right;
+    OmWidgetMgrQt::Answer look;
+    look.act = [&](OmDialogQt& d) {
+        auto& page = dynamic_cast<OmAppPageQt&>(d);
+        left = texts(page.leftList);
+        right = texts(page.rightList);
+        shoot(page, "planner_apppage");
+    };
+    OmWidgetMgrQt::script(look);
+    button->click();
+    EXPECT_EQ(left, (std::vector<std::string>{"About", "New Features", "Feedback", "User Manual"}));
+    EXPECT_EQ(right, (std::vector<std::string>{"Link", "&Sort Tree By", "Sort Day By",
+                                               "Sort Summary By", "&Query", "---", "&Tools"}));
+}
