@@ -1,6 +1,6 @@
-// The planner's entries on the application page: its link command, its
-// sort, query and tools menus. The page adds the entries every
-// application shares.
+// The planner's entries on the application page: search and link, its
+// sort, query and tools menus and the timesheet. The page adds the entries
+// every application shares, with the window's preferences as Settings.
 #include "ririzmainqt.h"
 
 #include "LibCore/error/omerror.h"
@@ -13,6 +13,11 @@
 void RirizMainQt::appButton_pressed()
 {
     std::vector<OmAppPageQt::Button_T> entries;
+    OmAppPageQt::Button_T search;
+    search.m_text = "Search";
+    search.m_receiver = this;
+    search.m_slot = "1do_search()";
+    entries.push_back(search);
     OmAppPageQt::Button_T link;
     link.m_text = "Link";
     link.m_receiver = this;
@@ -36,10 +41,13 @@ void RirizMainQt::appButton_pressed()
         entry.m_menu = tools;
         entries.push_back(entry);
     }
-    // The window has no preferences dialog yet, so the page offers no
-    // Settings entry.
-    int r = OmAppPageQt::start("", entries, findChild<QMenu*>("menuFile"), this,
-                               default_paste_buffer(), this);
+    OmAppPageQt::Button_T timesheet;
+    timesheet.m_text = "Timesheet";
+    timesheet.m_receiver = this;
+    timesheet.m_slot = "1timesheet_selected()";
+    entries.push_back(timesheet);
+    int r = OmAppPageQt::start("1preferences_selected()", entries, findChild<QMenu*>("menuFile"),
+                               this, default_paste_buffer(), this);
     if (isomwarn(r)) {
         omsysinfo_append(OMLOC);
         r = omerrorvalue();

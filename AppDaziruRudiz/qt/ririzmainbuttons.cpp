@@ -221,46 +221,6 @@ void RirizMainQt::update_rows()
     }
 }
 
-void RirizMainQt::fill_app_menu(QMenu& menu)
-{
-    QAction* search = menu.addAction("Search");
-    search->setObjectName("appSearch");
-    connect(search, &QAction::triggered, this, &RirizMainQt::do_search);
-    QAction* link = menu.addAction("Link");
-    link->setObjectName("appLink");
-    connect(link, &QAction::triggered, this, &RirizMainQt::do_link);
-    for (const char* name : {"menuSortTreeBy", "menuSortDayBy", "menuSortSummaryBy", "menuQuery"}) {
-        auto* sub = findChild<QMenu*>(name);
-        if (sub != nullptr && sub->menuAction()->isVisible()) {
-            menu.addMenu(sub);
-        }
-    }
-    menu.addSeparator();
-    if (auto* tools = findChild<QMenu*>("menuTools")) {
-        menu.addMenu(tools);
-    }
-    QAction* timesheet = menu.addAction("Timesheet");
-    timesheet->setObjectName("appTimesheet");
-    connect(timesheet, &QAction::triggered, this, &RirizMainQt::timesheet_selected);
-    menu.addSeparator();
-    for (const char* name : {"actionPreferences", "actionManual", "actionAbout"}) {
-        if (auto* action = findChild<QAction*>(name)) {
-            menu.addAction(action);
-        }
-    }
-}
-
-void RirizMainQt::appButton_pressed()
-{
-    QMenu menu(this);
-    menu.setObjectName("appMenu");
-    fill_app_menu(menu);
-    const QWidget* button = findChild<QWidget*>("appButton");
-    const QPoint at = button != nullptr ? button->mapToGlobal(QPoint(0, button->height()))
-                                        : mapToGlobal(QPoint(width() / 2, 0));
-    menu.exec(at);
-}
-
 QKeySequence RirizMainQt::script_keys(const string& shortcut)
 {
     if (shortcut.empty()) {

@@ -21,7 +21,6 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -139,15 +138,8 @@ void RirizMainQt::build_form()
     m_mainTab->insertTab(0, m_projectTab, RirizQtData::instance().get_icon("Person"), QString());
     m_mainTab->setTabToolTip(0, "Project");
 
-    // The application button, at the end of the tab row.
+    // The application button and page draw from the shared set-up images.
     om_setup_images();
-    auto* appButton = new QPushButton(m_mainTab);
-    appButton->setObjectName("appButton");
-    appButton->setIcon(QIcon(":/LibGui/images/32/Menu.png"));
-    appButton->setFlat(true);
-    appButton->setToolTip("The Orvane Platewell utility menu.\n(Settings, User Manual)");
-    m_mainTab->setCornerWidget(appButton, Qt::TopRightCorner);
-    connect(appButton, &QPushButton::clicked, this, &RirizMainQt::appButton_pressed);
 
     m_details = new EntryDetailsQt(m_splitter);
     m_details->setObjectName("detailsPane");

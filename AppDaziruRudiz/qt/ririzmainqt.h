@@ -351,7 +351,6 @@ public:
     // resource entries of Tools and the Script menu follow too.
     void update_command_rows();
     // The entries of the application button's menu.
-    void fill_app_menu(QMenu& menu);
     // The Script menu and the script buttons for the first selected entry.
     int setup_scripts();
     // Runs the script of that name on each selected entry that has it.
@@ -386,7 +385,6 @@ public Q_SLOTS:
     void move_plan_down_selected();
     void do_plan();
     void confirm_plan(string answer);
-    void appButton_pressed();
     // The work-hours dialog changed the available time.
     void do_recalc();
     void object_specs_selected();

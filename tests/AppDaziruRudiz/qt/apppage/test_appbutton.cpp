@@ -2,12 +2,14 @@
 // the window's own entries beside the shared ones.
 #include "../commands/commandsfixture.h"
 
+#include "AppDaziruRudiz/qt/timesheetqt.h"
 #include "LibDatabase/qt/setup/omapppageqt.h"
 
 #include <QFrame>
 #include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace
 {
@@ -41,10 +43,21 @@ TEST_F(CommandsFixture, ApplicationButtonOpensThePageWithTheWindowsEntries)
         left = texts(page.leftList);
         right = texts(page.rightList);
         shoot(page, "planner_apppage");
+        for (auto* b : page.rightList->findChildren<QPushButton*>()) {
+            if (b->text() == "Timesheet") {
+                b->click();
+            }
+        }
     };
     OmWidgetMgrQt::script(look);
     button->click();
-    EXPECT_EQ(left, (std::vector<std::string>{"About", "New Features", "Feedback", "User Manual"}));
-    EXPECT_EQ(right, (std::vector<std::string>{"Link", "&Sort Tree By", "Sort Day By",
-                                               "Sort Summary By", "&Query", "---", "&Tools"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"Settings", "---", "About", "New Features",
+                                              "Feedback", "User Manual"}));
+    EXPECT_EQ(right, (std::vector<std::string>{"Search", "Link", "&Sort Tree By", "Sort Day By",
+                                               "Sort Summary By", "&Query", "---", "&Tools",
+                                               "Timesheet"}));
+    // Timesheet from the page opens the timesheet tab.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return w->get_main_tab()->currentWidget() == static_cast<QWidget*>(w->get_timesheet());
+    }));
 }

@@ -133,31 +133,6 @@ TEST_F(ButtonRowsTest, ButtonsFollowTheirActions)
     EXPECT_TRUE(shown_in(*w->get_context_box(), "actionSortDayType"));
 }
 
-// The application button's menu: search, link, the sort menus, Tools and
-// the timesheet, then preferences, manual and about.
-TEST_F(ButtonRowsTest, TheApplicationMenuOffersTheWindowsEntries)
-{
-    RirizMainQt* w = open(project_file());
-    ASSERT_NE(w, nullptr);
-    QMenu menu;
-    w->fill_app_menu(menu);
-    std::vector<std::string> texts;
-    for (QAction* a : menu.actions()) {
-        texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
-    }
-    const std::vector<std::string> expected = {
-        "Search",    "Link", "&Sort Tree By", "Sort Day By", "Sort Summary By", "-", "&Tools",
-        "Timesheet", "-",    "&Preferences",  "Manual",      "&About"};
-    EXPECT_EQ(texts, expected);
-    // Timesheet from the menu opens the tab.
-    for (QAction* a : menu.actions()) {
-        if (a->text() == "Timesheet") {
-            a->trigger();
-        }
-    }
-    EXPECT_EQ(w->get_main_tab()->currentWidget(), static_cast<QWidget*>(w->get_timesheet()));
-}
-
 TEST_F(ButtonRowsTest, ScriptShortcutsStartWithShiftM)
 {
     struct Case {
