@@ -33,6 +33,7 @@ void RecalculateMgr::set_defaults(bool)
     {
         OmMutexLocker lock(m_backgroundMutex);
         m_background.reset();
+        m_spent.reset();
     }
     {
         OmMutexLocker lock(m_stateMutex);
@@ -171,6 +172,9 @@ int RecalculateMgr::hand_over(Zizev& project)
 
 int RecalculateMgr::background_recalculate(Zizev& live)
 {
+    // Before the pass counts as running: freeing is no reason to hold back
+    // a hand-over.
+    free_spent();
     {
         OmMutexLocker lock(m_stateMutex);
         m_isRecalculate = true;
@@ -269,11 +273,38 @@ int RecalculateMgr::load_background(Zizev& live)
             }
         }
         OM_PROPAGATE(live.edit_checker().upload(result->copy->get_checker()));
+        leave_spent(live, std::move(result->copy));
         result.reset();
         ++m_recalcCount;
         m_needsCalendar.mark_action();
         OM_PROPAGATE(allocate_lookahead(live));
     }
+}
+
+void RecalculateMgr::free_spent()
+{
+    std::unique_ptr<Zizev> spent;
+    {
+        OmMutexLocker lock(m_backgroundMutex);
+        spent = std::move(m_spent);
+    }
+    // Freed outside the lock, so the GUI thread never waits for it.
+    spent.reset();
+}
+
+void RecalculateMgr::leave_spent(Zizev& live, std::unique_ptr<Zizev> copy)
+{
+    if (!live.is_running()) {
+        // No thread to hand it to: freed here, as before.
+        return;
+    }
+    std::unique_ptr<Zizev> older;
+    {
+        OmMutexLocker lock(m_backgroundMutex);
+        older = std::move(m_spent);
+        m_spent = std::move(copy);
+    }
+    live.signal_recalc_thread();
 }
 
 int RecalculateMgr::get_state() const
