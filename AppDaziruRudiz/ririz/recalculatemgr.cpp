@@ -10,8 +10,46 @@
 #include "ririzentry.h"
 #include "zizev.h"
 
+#include <algorithm>
+#include <functional>
+#include <istream>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
+
+namespace
+{
+// Serves a copy's text to the reader a piece at a time and ends it early
+// once the owner stops, so closing the window does not wait for the whole
+// project to be read.
+class StoppableText final : public std::streambuf
+{
+public:
+    StoppableText(std::string& text, std::function<bool()> stopped)
+        : m_text(text), m_stopped(std::move(stopped))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (m_next >= m_text.size() || m_stopped()) {
+            return traits_type::eof();
+        }
+        char* begin = &m_text[m_next];
+        const std::size_t n = std::min(C_Piece, m_text.size() - m_next);
+        m_next += n;
+        setg(begin, begin, begin + n);
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    static constexpr std::size_t C_Piece = 64 * 1024;
+    std::string& m_text;
+    std::function<bool()> m_stopped;
+    std::size_t m_next = 0;
+};
+} // namespace
 
 RecalculateMgr::RecalculateMgr()
 {
@@ -203,10 +241,17 @@ int RecalculateMgr::background_recalculate(Zizev& live)
         copy->set_recalculate_parent(&live);
         copy->set_scripts_off(!pending->scriptsAllowed);
         {
-            std::istringstream in(pending->text);
-            pending->text.clear();
-            OM_PROPAGATE(copy->read(in, false, true));
+            StoppableText text(pending->text, [&live] { return live.is_stopping(); });
+            std::istream in(&text);
+            const int read = copy->read(in, false, true);
+            if (live.is_stopping()) {
+                // A text cut short by the stop is no fault of the file.
+                get_omerror()->clear_last_error();
+                return OmErrC_ok;
+            }
+            OM_PROPAGATE(read);
         }
+        pending->text = std::string();
         // Set again once read, in case reading reset the copy's defaults.
         copy->set_recalculate_parent(&live);
         copy->set_scripts_off(!pending->scriptsAllowed);
