@@ -112,20 +112,52 @@ void close_window(RirizMainQt* w)
         60);
 }
 
-// From the call that opens the window to its first paint.
+// Notes the first time a planner window paints with its project loaded.
+class FirstPaint final : public QObject
+{
+public:
+    explicit FirstPaint(const QElapsedTimer& clock) : m_clock(clock) {}
+    qint64 at = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (at < 0 && event->type() == QEvent::Paint) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            auto* w = widget != nullptr ? qobject_cast<RirizMainQt*>(widget->window()) : nullptr;
+            if (w != nullptr && w->get_ririz().is_loaded() && w->get_ririz().get_nentries() > 0) {
+                at = m_clock.nsecsElapsed();
+            }
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+};
+
+// From the call that opens the window to its first paint with the project
+// in it (a new project has no entries: there, to the window ready and
+// grabbed).
 void bm_startup(benchmark::State& state)
 {
     const std::string& file = project_file(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        FirstPaint painted(clock);
+        qApp->installEventFilter(&painted);
         RirizMainQt* w = open_window(file);
         if (w == nullptr) {
+            qApp->removeEventFilter(&painted);
             state.SkipWithError("the window did not open");
             return;
         }
         w->grab();
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        qApp->removeEventFilter(&painted);
+        const qint64 ready = clock.nsecsElapsed();
+        state.SetIterationTime((painted.at >= 0 ? painted.at : ready) / 1e9);
+        state.counters["ready_ms"] = ready / 1e6;
         close_window(w);
     }
 }

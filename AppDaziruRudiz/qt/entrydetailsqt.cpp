@@ -14,10 +14,12 @@
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
+#include "LibMarkup/html/omhtmlrenderer.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 
 #include <QFrame>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -179,6 +181,8 @@ int EntryDetailsQt::update_display()
 {
     if (m_entry < 0 || m_ririz == nullptr || m_display == nullptr) {
         m_detailsField->set_html_text(std::string());
+        m_shownHtml.clear();
+        m_shownRevision = -1;
         return OmErrC_ok;
     }
     QScrollBar* bar = m_detailsField->verticalScrollBar();
@@ -186,7 +190,16 @@ int EntryDetailsQt::update_display()
     const OmMarkupPage page =
         m_display->dump_markup(m_entry, RirizQtData::instance().get_user(), m_showDetails,
                                m_showRelated, m_showAllLinks, false);
-    m_detailsField->set_html(page);
+    // Laying out a page of thousands of rows is the costly part, and most
+    // refreshes (the periodic update, a selection elsewhere) bring the same
+    // page again.
+    std::string html = OmHtmlRenderer::to_string(page);
+    QTextDocument* document = m_detailsField->document();
+    if (html != m_shownHtml || document->revision() != m_shownRevision) {
+        m_detailsField->set_html_text(html);
+        m_shownHtml = std::move(html);
+        m_shownRevision = document->revision();
+    }
     bar->setValue(m_keepScroll ? pos : 0);
     m_keepScroll = true;
     m_buttonBox->show();

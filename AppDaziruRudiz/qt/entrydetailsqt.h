@@ -9,6 +9,7 @@
 #include "LibObject/object/omidlist.h"
 
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 class EntryCommandQt;
@@ -89,6 +90,10 @@ private:
     bool m_showRelated = false;
     bool m_showAllLinks = false;
     bool m_keepScroll = false;
+    // The page last put into the field and the field's revision after it:
+    // a refresh that would show the same page leaves the field alone.
+    std::string m_shownHtml;
+    int m_shownRevision = -1;
     std::vector<int> m_history;
     OmButtonQt* m_closeButton = nullptr;
     OmButtonQt* m_toolbarButton = nullptr;

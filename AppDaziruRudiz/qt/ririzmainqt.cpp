@@ -398,10 +398,9 @@ int RirizMainQt::new_window(const string& file, bool create, OmDBManagerQt*& win
 
 int RirizMainQt::update_calcs()
 {
-    if (m_ririz.recalculation_due()) {
-        OM_PROPAGATE(m_ririz.recalculate_entries());
-        m_ririz.clear_recalculation_due();
-    }
+    // Every caller has just run the project's recalculation, which went
+    // over every entry; a second pass here only held the window up.
+    m_ririz.clear_recalculation_due();
     return OmErrC_ok;
 }
 

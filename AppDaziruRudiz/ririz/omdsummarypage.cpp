@@ -167,7 +167,10 @@ int OmDSummaryPage::get_due_today(const Zizev& ririz, const RirizDisplay& displa
 
     // 2. Candidates and one record per time type.
     std::vector<int> ids;
-    display.update_sorted_tasks(ids, -1, true, false);
+    // Only this person's tasks are kept below, so only they are sorted: the
+    // sort keeps equal tasks in project order, so the order is the same as
+    // in the list of everyone's. The people report asks once per person.
+    display.update_sorted_tasks(ids, resource >= 0 ? resource : -1, true, false);
     std::vector<std::unique_ptr<TimeTypeInfo>> records;
     std::unordered_map<int, TimeTypeInfo*> by_type;
     for (int i = 0; i < ririz.get_ntimetypes(); ++i) {

@@ -60,8 +60,10 @@ int OmDSummaryPage::get_planning(const Zizev& ririz, const RirizDisplay& display
     const OmDuration twice = (slot.m_end - slot.m_start) * 2.0;
     const bool started = !(slot.m_start > now);
 
+    // Only this person's tasks, sorted as in everyone's list (equal tasks
+    // keep project order); the people report asks once per person.
     std::vector<int> ids;
-    display.update_sorted_tasks(ids, -1, true, false);
+    display.update_sorted_tasks(ids, resource, true, false);
     std::vector<std::unique_ptr<TimeTypeInfo>> records;
     std::unordered_map<int, TimeTypeInfo*> by_type;
     for (int i = 0; i < ririz.get_ntimetypes(); ++i) {

@@ -10,8 +10,46 @@
 #include "ririzentry.h"
 #include "zizev.h"
 
+#include <algorithm>
+#include <functional>
+#include <istream>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
+
+namespace
+{
+// Serves a copy's text to the reader a piece at a time and ends it early
+// once the owner stops, so closing the window does not wait for the whole
+// project to be read.
+class StoppableText final : public std::streambuf
+{
+public:
+    StoppableText(std::string& text, std::function<bool()> stopped)
+        : m_text(text), m_stopped(std::move(stopped))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (m_next >= m_text.size() || m_stopped()) {
+            return traits_type::eof();
+        }
+        char* begin = &m_text[m_next];
+        const std::size_t n = std::min(C_Piece, m_text.size() - m_next);
+        m_next += n;
+        setg(begin, begin, begin + n);
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    static constexpr std::size_t C_Piece = 64 * 1024;
+    std::string& m_text;
+    std::function<bool()> m_stopped;
+    std::size_t m_next = 0;
+};
+} // namespace
 
 RecalculateMgr::RecalculateMgr()
 {
@@ -33,6 +71,7 @@ void RecalculateMgr::set_defaults(bool)
     {
         OmMutexLocker lock(m_backgroundMutex);
         m_background.reset();
+        m_spent.reset();
     }
     {
         OmMutexLocker lock(m_stateMutex);
@@ -171,6 +210,9 @@ int RecalculateMgr::hand_over(Zizev& project)
 
 int RecalculateMgr::background_recalculate(Zizev& live)
 {
+    // Before the pass counts as running: freeing is no reason to hold back
+    // a hand-over.
+    free_spent();
     {
         OmMutexLocker lock(m_stateMutex);
         m_isRecalculate = true;
@@ -199,10 +241,17 @@ int RecalculateMgr::background_recalculate(Zizev& live)
         copy->set_recalculate_parent(&live);
         copy->set_scripts_off(!pending->scriptsAllowed);
         {
-            std::istringstream in(pending->text);
-            pending->text.clear();
-            OM_PROPAGATE(copy->read(in, false, true));
+            StoppableText text(pending->text, [&live] { return live.is_stopping(); });
+            std::istream in(&text);
+            const int read = copy->read(in, false, true);
+            if (live.is_stopping()) {
+                // A text cut short by the stop is no fault of the file.
+                get_omerror()->clear_last_error();
+                return OmErrC_ok;
+            }
+            OM_PROPAGATE(read);
         }
+        pending->text = std::string();
         // Set again once read, in case reading reset the copy's defaults.
         copy->set_recalculate_parent(&live);
         copy->set_scripts_off(!pending->scriptsAllowed);
@@ -269,11 +318,38 @@ int RecalculateMgr::load_background(Zizev& live)
             }
         }
         OM_PROPAGATE(live.edit_checker().upload(result->copy->get_checker()));
+        leave_spent(live, std::move(result->copy));
         result.reset();
         ++m_recalcCount;
         m_needsCalendar.mark_action();
         OM_PROPAGATE(allocate_lookahead(live));
     }
+}
+
+void RecalculateMgr::free_spent()
+{
+    std::unique_ptr<Zizev> spent;
+    {
+        OmMutexLocker lock(m_backgroundMutex);
+        spent = std::move(m_spent);
+    }
+    // Freed outside the lock, so the GUI thread never waits for it.
+    spent.reset();
+}
+
+void RecalculateMgr::leave_spent(Zizev& live, std::unique_ptr<Zizev> copy)
+{
+    if (!live.is_running()) {
+        // No thread to hand it to: freed here, as before.
+        return;
+    }
+    std::unique_ptr<Zizev> older;
+    {
+        OmMutexLocker lock(m_backgroundMutex);
+        older = std::move(m_spent);
+        m_spent = std::move(copy);
+    }
+    live.signal_recalc_thread();
 }
 
 int RecalculateMgr::get_state() const

@@ -67,6 +67,8 @@ private:
         std::int64_t since = -1;
     };
     int recalculate_in_place(Zizev& project);
+    void free_spent();
+    void leave_spent(Zizev& live, std::unique_ptr<Zizev> copy);
     int hand_over(Zizev& project);
     static int allocate_lookahead(Zizev& project);
 
@@ -77,6 +79,9 @@ private:
     std::unique_ptr<Pending> m_recalcText;
     mutable OmMutex m_textMutex;
     std::unique_ptr<Result> m_background;
+    // A loaded copy, left for the recalculation thread to free: freeing ten
+    // thousand entries is work the window should not wait for.
+    std::unique_ptr<Zizev> m_spent;
     mutable OmMutex m_backgroundMutex;
     bool m_isRecalculate = false;
     mutable OmMutex m_stateMutex;

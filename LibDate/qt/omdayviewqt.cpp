@@ -117,8 +117,12 @@ int OmDayViewQt::display(const OmCalendarQuery& query, const OmCalendar& calenda
     }
     const std::string html =
         display_day(query, calendar, format, mode, first, detail, small, group);
-    setHtml(QString::fromUtf8(html.c_str()));
+    if (html != m_shownHtml || document()->revision() != m_shownRevision) {
+        setHtml(QString::fromUtf8(html.c_str()));
+        m_shownHtml = html;
+    }
     document()->setMetaInformation(QTextDocument::DocumentTitle, QString::fromUtf8(key.c_str()));
+    m_shownRevision = document()->revision();
     verticalScrollBar()->setValue(same ? scroll : 0);
     if (mode == E_WeekCell || mode == E_MonthCell) {
         const OmDate now = OmDateUtils::now();

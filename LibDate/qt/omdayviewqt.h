@@ -56,6 +56,10 @@ public Q_SLOTS:
 
 private:
     OmDateSlot m_daySlot;
+    // The page last laid out and the document's revision after it: the same
+    // page again (a refresh with nothing changed) is not laid out again.
+    std::string m_shownHtml;
+    int m_shownRevision = -1;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDayViewQt& view);

@@ -5,13 +5,43 @@
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 
+#include <algorithm>
+#include <cerrno>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace
 {
 const int C_RecalcPeriodMs = 10000;
+// How much lower the recalculation thread runs than the thread that started
+// it, in nice steps: about a tenth of a shared core against the GUI thread.
+const int C_RecalcNiceSteps = 10;
+
+// The pass is worth nothing while the window waits for a core, so on a busy
+// machine the window gets the time first. On Linux a thread's nice value is
+// its own; the toolkit's thread priorities do nothing under the normal
+// scheduling policy.
+void lower_own_priority()
+{
+#ifdef __linux__
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, tid);
+    if (errno == 0) {
+        // A refusal leaves the thread as it was, which only costs speed.
+        (void)setpriority(PRIO_PROCESS, tid, std::min(now + C_RecalcNiceSteps, 19));
+    }
+#endif
 }
+} // namespace
 
 int OmDatabase::func()
 {
+    lower_own_priority();
     for (;;) {
         if (is_stopping()) {
             return OmErrC_ok;

@@ -53,9 +53,9 @@ OmDBChecker& OmDBChecker::operator=(const OmDBChecker& other)
 {
     if (this != &other) {
         m_database = other.m_database;
-        m_items.clear();
+        clear_items();
         for (const OmDBCheckItem* item : other.m_items) {
-            m_items.push_back(new OmDBCheckItem(*item));
+            add_item(new OmDBCheckItem(*item));
         }
         m_lastCheckTime = other.m_lastCheckTime;
         m_lastCheckCount = other.m_lastCheckCount;
@@ -81,7 +81,7 @@ bool OmDBChecker::operator==(const OmDBChecker& other) const
 void OmDBChecker::set_defaults(bool)
 {
     m_database = nullptr;
-    m_items.clear();
+    clear_items();
     m_lastCheckTime = 0;
     m_lastCheckCount = C_StartCount;
 }
@@ -256,13 +256,29 @@ int OmDBChecker::remove_extra_vars(int id)
 void OmDBChecker::record_error(const OmDBObject& object, int code, const std::string& short_message,
                                const std::string& message)
 {
-    m_items.push_back(new OmDBCheckItem(object, code, short_message, message));
+    add_item(new OmDBCheckItem(object, code, short_message, message));
+}
+
+void OmDBChecker::add_item(OmDBCheckItem* item)
+{
+    m_items.push_back(item);
+    ++m_itemsById[item->get_id()];
+}
+
+void OmDBChecker::clear_items()
+{
+    m_items.clear();
+    m_itemsById.clear();
 }
 
 void OmDBChecker::clear_error(int code)
 {
     for (int i = m_items.size() - 1; i >= 0; --i) {
         if (code < 0 || m_items[i]->get_error_code() == code) {
+            const auto found = m_itemsById.find(m_items[i]->get_id());
+            if (found != m_itemsById.end() && --found->second <= 0) {
+                m_itemsById.erase(found);
+            }
             m_items.remove(i);
         }
     }
@@ -270,12 +286,7 @@ void OmDBChecker::clear_error(int code)
 
 bool OmDBChecker::has_error(int id) const
 {
-    for (const OmDBCheckItem* item : m_items) {
-        if (item->get_id() == id) {
-            return true;
-        }
-    }
-    return false;
+    return m_itemsById.count(id) > 0;
 }
 
 int OmDBChecker::object_results(int id, OmMarkupPage& page) const
@@ -298,7 +309,7 @@ int OmDBChecker::upload(const OmDBChecker& other)
         return OmErrC_ok;
     }
     for (const OmDBCheckItem* item : other.m_items) {
-        m_items.push_back(new OmDBCheckItem(*item));
+        add_item(new OmDBCheckItem(*item));
     }
     return OmErrC_ok;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class OmDatabase;
@@ -65,8 +66,14 @@ public:
     static const char* const C_ResultColour;
 
 private:
+    void add_item(OmDBCheckItem* item);
+    void clear_items();
+
     OmDatabase* m_database = nullptr;
     OmPtrArray<OmDBCheckItem> m_items{true};
+    // Findings per object id: every entry asks in every recalculation, so
+    // the answer must not walk all findings.
+    std::unordered_map<int, int> m_itemsById;
     std::int64_t m_lastCheckTime = 0;
     std::int64_t m_lastCheckCount = C_StartCount;
 
