@@ -1,5 +1,10 @@
-// The entry dialogs offscreen at 1k, 10k and 50k entries: the quick note's
-// title search over every entry.
+// The entry dialogs offscreen at 1k, 10k and 50k entries: opening the entry
+// editor, switching its tabs, adding a tag, one keystroke in the tag filter,
+// the manual plan's free-time list, the quick note's title search and
+// opening the entry picker.
+#include "AppDaziruRudiz/qt/itemsearchqt.h"
+#include "AppDaziruRudiz/qt/planqt.h"
+#include "AppDaziruRudiz/qt/ririzentryqt.h"
 #include "AppDaziruRudiz/qt/ririzjotqt.h"
 #include "AppDaziruRudiz/qt/ririzqtdata.h"
 #include "AppDaziruRudiz/ririz/entrydue.h"
@@ -13,10 +18,15 @@
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omdbclipboardqt.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibGui/qt/framework/omapplicationqt.h"
+#include "LibGui/qt/framework/omqtapp.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "benchhome.h"
 #include "benchmain.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -63,7 +73,7 @@ Project make_project(int count)
             parent = e;
         }
     }
-    p.edited = p.ririz->get_entry_index(count / 2 + 1);
+    p.edited = p.ririz->get_entry_index(p.ririz->get_nentries() / 2);
     p.display = std::make_unique<RirizDisplay>(*p.ririz);
     RirizQtData::instance().set_user(p.resource);
     return p;
@@ -79,6 +89,76 @@ void sizes(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond);
 }
 
+std::unique_ptr<RirizEntryQt> open_editor(Project& p)
+{
+    auto editor = std::make_unique<RirizEntryQt>(*p.ririz, *p.edited, -1, RirizQtData::instance(),
+                                                 *p.display, nullptr);
+    editor->resize(620, 706);
+    editor->initialise();
+    editor->update_display();
+    return editor;
+}
+
+void BM_EditorOpen(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto editor = open_editor(p);
+        benchmark::DoNotOptimize(editor.get());
+    }
+}
+BENCHMARK(BM_EditorOpen)->Apply(sizes);
+
+void BM_EditorTabSwitch(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)));
+    auto editor = open_editor(p);
+    int tab = 0;
+    for (auto _ : state) {
+        tab = (tab + 1) % editor->tabWidget->count();
+        editor->tabWidget->setCurrentIndex(tab);
+    }
+}
+BENCHMARK(BM_EditorTabSwitch)->Apply(sizes);
+
+// One tag added through the suggestions and taken off again.
+void BM_EditorAddTag(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)));
+    auto editor = open_editor(p);
+    const int tag = p.ririz->get_entry_index(3)->get_id();
+    for (auto _ : state) {
+        editor->tagAddList->m_selected.clear();
+        editor->tagAddList->m_selected.add(tag, -1, -1);
+        editor->add_tag(0);
+        state.PauseTiming();
+        p.edited->remove_tag(*p.ririz, tag);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EditorAddTag)->Apply(sizes);
+
+void BM_EditorTagFilterKeystroke(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)));
+    auto editor = open_editor(p);
+    int n = 0;
+    for (auto _ : state) {
+        editor->tagFilterField->setText(n++ % 2 == 0 ? "Task 1" : "Task 12");
+    }
+}
+BENCHMARK(BM_EditorTagFilterKeystroke)->Apply(sizes);
+
+void BM_ManualPlanFreeTime(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)));
+    PlanQt dialog(*p.ririz, {p.edited->get_id()}, p.resource, base_day(), nullptr);
+    for (auto _ : state) {
+        dialog.get_free_time(false);
+    }
+}
+BENCHMARK(BM_ManualPlanFreeTime)->Apply(sizes);
+
 void BM_QuickNoteTitleSearch(benchmark::State& state)
 {
     Project p = make_project(static_cast<int>(state.range(0)));
@@ -92,6 +172,32 @@ void BM_QuickNoteTitleSearch(benchmark::State& state)
 }
 BENCHMARK(BM_QuickNoteTitleSearch)->Apply(sizes);
 
+void BM_EntryPickerOpen(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)));
+    OmItemSearchConstraints constraints;
+    constraints.m_entryId = p.edited->get_id();
+    for (auto _ : state) {
+        ItemSearchQt picker(*p.ririz, RirizQtData::instance(), *p.display, constraints, nullptr);
+        picker.update_display();
+    }
+}
+BENCHMARK(BM_EntryPickerOpen)->Apply(sizes);
+
+// The dialogs reach the program's application object for their settings.
+class BenchApp : public OmApplicationQt
+{
+public:
+    BenchApp(int argc, char** argv)
+        : OmApplicationQt(argc, argv, *static_cast<OmQtApp*>(QCoreApplication::instance()), "Bench",
+                          "Bench", ".bn", "1.0", "Bench-1", "01-Jan-2027", "Benchmarks", "OmTest",
+                          "example.org", "(c)", "Bench", "", "", "", "")
+    {
+        install_hooks();
+    }
+    int load_file(const std::string&) override { return OmErrC_ok; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,7 +207,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     om_bench_private_home(home);
-    QApplication app(argc, argv);
+    OmQtApp app(argc, argv);
+    BenchApp program(argc, argv);
     get_omerror()->set_action(OmErrAct_Return, 3);
     get_omerror()->set_stream(nullptr, 5);
     om_planner_register_classes();
