@@ -68,9 +68,17 @@ void fill_slots(OmTreeWidgetQt& list, const OmDateSet& set, const Zizev* users)
     }
     list.add(OmId(-1, -1, -1), {"", "Total", set.duration().to_string(true)});
     list.complete_refill();
-    // The dates and durations stay whole; the last column takes the rest.
+    // The dates and durations stay whole, also in an empty list (sized for
+    // a date shown in full, not one of today's); the last column takes the
+    // rest.
+    const int dateWidth = list.fontMetrics().horizontalAdvance(QString::fromStdString(
+                              (OmDateUtils::now() - OmDuration(60 * 86400)).to_string("%C"))) +
+                          12;
     for (int c = 0; c + 1 < list.columnCount(); ++c) {
         list.resizeColumnToContents(c);
+        if (c < 2) {
+            list.setColumnWidth(c, std::max(list.columnWidth(c), dateWidth));
+        }
     }
 }
 
