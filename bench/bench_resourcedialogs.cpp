@@ -151,6 +151,8 @@ BENCHMARK(BM_ResourceCalRefresh)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
+    om_use_large_pages();
+    om_keep_freed_memory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     om_bench_private_home(home);

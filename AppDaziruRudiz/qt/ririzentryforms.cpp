@@ -1,6 +1,8 @@
 // The entry editor's pages as widgets: built once by the constructor.
 #include "ririzentryqt.h"
 
+#include "LibDatabase/qt/schema/omscriptlistqt.h"
+#include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -96,8 +98,9 @@ QWidget* RirizEntryQt::build_tags_tab()
     addEntryButton->setObjectName("addEntryButton");
     addEntryButton->setIcon(QIcon(":/LibGui/images/32/Add.png"));
     addEntryButton->setFixedWidth(45);
+    addEntryButton->setToolTip("Create a new entry and tag this one with it.");
     // Creating a tagged entry goes through the planner window's create
-    // command, which that window offers; without it the button is hidden.
+    // dialog; an editor opened without that window hides the button.
     addEntryButton->hide();
     filterRow->addWidget(addEntryButton);
     add->addLayout(filterRow);
@@ -105,6 +108,7 @@ QWidget* RirizEntryQt::build_tags_tab()
     connect(tagFilterField, &QLineEdit::textChanged, this, &RirizEntryQt::tag_button_pressed);
     connect(tagAddList, &OmTreeWidgetQt::idColSelected, this, &RirizEntryQt::add_tag);
     connect(tagList, &OmTreeWidgetQt::idColSelected, this, &RirizEntryQt::remove_tag);
+    connect(addEntryButton, &QPushButton::clicked, this, &RirizEntryQt::add_entry_pressed);
     return tab;
 }
 
@@ -126,6 +130,10 @@ QWidget* RirizEntryQt::build_depend_tab()
                     "Delete this dependency.", 30);
     specButtons->addWidget(addDependSpecButton);
     specButtons->addWidget(removeDependSpecButton);
+    dependencyDetailsButton =
+        icon_button(tab, "dependencyDetailsButton", ":/LibGui/images/32/Expand.png",
+                    "Show the details of all dependencies for this task.", 30);
+    specButtons->addWidget(dependencyDetailsButton);
     specButtons->addStretch();
     specRow->addLayout(specButtons);
     layout->addLayout(specRow, 1);
@@ -164,6 +172,8 @@ QWidget* RirizEntryQt::build_depend_tab()
             &RirizEntryQt::add_depend_spec_pressed);
     connect(removeDependSpecButton, &QPushButton::clicked, this,
             &RirizEntryQt::remove_depend_spec_pressed);
+    connect(dependencyDetailsButton, &QPushButton::pressed, this,
+            &RirizEntryQt::dependency_details_pressed);
     connect(addDependNameButton, &QPushButton::pressed, this,
             &RirizEntryQt::add_depend_name_pressed);
     connect(removeDependNameButton, &QPushButton::pressed, this,
@@ -196,6 +206,9 @@ QWidget* RirizEntryQt::build_spent_tab()
     layout->addLayout(head);
     spentList = tree(tab, "spentList", {"Start", "End", "Duration", "Resource"});
     layout->addWidget(spentList, 1);
+    baselineForm = new OmFormQt(tab);
+    baselineForm->setObjectName("baselineForm");
+    layout->addWidget(baselineForm);
     auto* progressRow = new QHBoxLayout;
     auto* progressLabel = new QLabel("Track Progress", tab);
     progressLabel->setObjectName("label_3");
@@ -278,6 +291,9 @@ QWidget* RirizEntryQt::build_script_tab()
     urlField->setObjectName("urlField");
     inner->addWidget(urlField, 1);
     layout->addWidget(frame, 1);
+    scriptForm = new OmScriptListQt(tab);
+    scriptForm->setObjectName("scriptForm");
+    layout->addWidget(scriptForm, 2);
     connect(urlField, &QPlainTextEdit::textChanged, this, &RirizEntryQt::url_changed);
     return tab;
 }
@@ -299,7 +315,11 @@ QWidget* RirizEntryQt::build_properties_tab()
     specLabel = new QLabel("Spec Type", tab);
     specLabel->setObjectName("specLabel");
     specLabel->setWordWrap(true);
-    grid->addWidget(specLabel, 1, 0, 1, 2);
+    grid->addWidget(specLabel, 1, 0);
+    changeButton = new QPushButton("&Change", tab);
+    changeButton->setObjectName("changeButton");
+    changeButton->setToolTip("Change the object spec this entry uses.");
+    grid->addWidget(changeButton, 1, 1, Qt::AlignLeft);
     auto* created = new QLabel("Created", tab);
     created->setObjectName("createdLabel");
     createdField = new QLabel("Then", tab);
@@ -325,24 +345,34 @@ QWidget* RirizEntryQt::build_properties_tab()
     bookmarkCheckBox->setToolTip(bookmarkTip);
     bookmarkCheckBox->setStatusTip(bookmarkTip);
     bookmarkCheckBox->setWhatsThis(bookmarkTip);
-    grid->addWidget(reportCheckBox, 4, 0, 1, 2);
-    grid->addWidget(preserveCheckBox, 5, 0, 1, 2);
-    grid->addWidget(bookmarkCheckBox, 6, 0, 1, 2);
+    removeLabel = new QLabel("No Redundant Fields", tab);
+    removeLabel->setObjectName("removeLabel");
+    removeLabel->setWordWrap(true);
+    removeButton = new QPushButton("&Remove", tab);
+    removeButton->setObjectName("removeButton");
+    removeButton->setToolTip("Remove any redundant fields from this entry.");
+    grid->addWidget(removeLabel, 4, 0);
+    grid->addWidget(removeButton, 4, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(reportCheckBox, 5, 0, 1, 2);
+    grid->addWidget(preserveCheckBox, 6, 0, 1, 2);
+    grid->addWidget(bookmarkCheckBox, 7, 0, 1, 2);
     mergeButton = new QPushButton("Merge Other", tab);
     mergeButton->setObjectName("mergeButton");
     mergeButton->setToolTip("Merge in another entry.");
-    grid->addWidget(mergeButton, 7, 0);
+    grid->addWidget(mergeButton, 8, 0);
     auto* info = new QLabel("Entry Information", tab);
     info->setObjectName("label_2");
-    grid->addWidget(info, 8, 0, 1, 2);
+    grid->addWidget(info, 9, 0, 1, 2);
     debugField = new OmTextBrowserQt(tab);
     debugField->setObjectName("debugField");
-    grid->addWidget(debugField, 9, 0, 1, 2);
-    grid->setRowStretch(9, 1);
+    grid->addWidget(debugField, 10, 0, 1, 2);
+    grid->setRowStretch(10, 1);
     grid->setColumnStretch(1, 1);
     connect(typeCombo, QOverload<int>::of(&QComboBox::activated), this,
             &RirizEntryQt::type_selected);
     connect(mergeButton, &QPushButton::clicked, this, &RirizEntryQt::merge_pressed);
+    connect(changeButton, &QPushButton::clicked, this, &RirizEntryQt::change_spec_pressed);
+    connect(removeButton, &QPushButton::clicked, this, &RirizEntryQt::remove_variables_pressed);
     connect(bookmarkCheckBox, &QCheckBox::toggled, this, &RirizEntryQt::bookmark_toggled);
     connect(preserveCheckBox, &QCheckBox::toggled, this, &RirizEntryQt::preserve_toggled);
     connect(reportCheckBox, &QCheckBox::toggled, this, &RirizEntryQt::report_toggled);

@@ -19,14 +19,17 @@
 #include "AppDaziruRudiz/ririz/timetype.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibCore/error/omerror.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/db/objects/omvariable.h"
+#include "LibDatabase/qt/omdbmanagerqt.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/qt/omdaterepeatformqt.h"
 #include "LibDate/qt/omsloteditqt.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/omdetailseditqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
+#include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
@@ -65,6 +68,18 @@ void fill_slots(OmTreeWidgetQt& list, const OmDateSet& set, const Zizev* users)
     }
     list.add(OmId(-1, -1, -1), {"", "Total", set.duration().to_string(true)});
     list.complete_refill();
+    // The dates and durations stay whole, also in an empty list (sized for
+    // a date shown in full, not one of today's); the last column takes the
+    // rest.
+    const int dateWidth = list.fontMetrics().horizontalAdvance(QString::fromStdString(
+                              (OmDateUtils::now() - OmDuration(60 * 86400)).to_string("%C"))) +
+                          12;
+    for (int c = 0; c + 1 < list.columnCount(); ++c) {
+        list.resizeColumnToContents(c);
+        if (c < 2) {
+            list.setColumnWidth(c, std::max(list.columnWidth(c), dateWidth));
+        }
+    }
 }
 
 bool derived_var(const RirizEntry& entry, const std::string& tag)
@@ -381,6 +396,7 @@ void RirizEntryQt::prevent_depend_toggled(bool checked)
 
 int RirizEntryQt::create_spent_page()
 {
+    baselineForm->remove_items();
     return fill_spent_page();
 }
 
@@ -388,7 +404,23 @@ int RirizEntryQt::fill_spent_page()
 {
     fill_slots(*spentList, m_entry.get_spent().get_session(), &m_ririz);
     spentList->setColumnHidden(3, !m_ririz.get_settings().has_multi_user());
-    return OmErrC_ok;
+    struct Field {
+        const std::string& tag;
+        const char* tip;
+    };
+    const Field fields[] = {
+        {OmDEntry::C_SysBaselineDuration, "The time to set as the baseline duration for the task."},
+        {OmDEntry::C_SysBaselineStart, "The start time for the task baseline."},
+        {OmDEntry::C_SysBaselineEnd, "The end time for the task baseline."},
+        {OmDEntry::C_SysBaselineProgress,
+         "Should we assume even progress as against the baseline as time progressed?"},
+        {OmDEntry::C_SysBaselineAuto,
+         "Should we automatically set a baseline as the task is created."}};
+    for (const Field& f : fields) {
+        OM_PROPAGATE(OmDBManagerQt::add_variable_to_form(m_ririz, m_entry, false, f.tag, f.tip,
+                                                         false, *baselineForm, false, false));
+    }
+    return baselineForm->update_display();
 }
 
 void RirizEntryQt::add_spent_pressed()
@@ -631,6 +663,22 @@ int RirizEntryQt::fill_properties_page()
         const std::size_t at = letters.find(m_entry.get_entrytype());
         typeCombo->setCurrentIndex(at == std::string::npos ? 0 : static_cast<int>(at));
     }
+    OmDBChecker checker;
+    checker.set_database(&m_ririz);
+    std::vector<std::string> extra;
+    if (checker.extra_variables(m_entry.get_id(), extra)) {
+        std::string text = "Redundant Fields: \n";
+        for (const std::string& name : extra) {
+            text += "- " + name + "\n";
+        }
+        removeLabel->setText(QString::fromStdString(text));
+        warningLabel->setText("This entry has extra fields (see properties).");
+    } else {
+        removeLabel->setText("No redundant fields.");
+    }
+    removeButton->setEnabled(!extra.empty());
+    warningLabel->setVisible(!extra.empty());
+    updateGeometry();
     const OmObjectSpec* spec = m_ririz.get_objectspec_by_id(m_entry.get_specid());
     specLabel->setText(QString::fromStdString(
         "Object Spec - " + (spec != nullptr ? spec->get_name() : std::string("N/A"))));

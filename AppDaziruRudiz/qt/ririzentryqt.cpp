@@ -15,10 +15,12 @@
 #include "LibCore/omdump.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/qt/omdbmanagerqt.h"
+#include "LibDatabase/qt/schema/omscriptlistqt.h"
 #include "LibDate/qt/omdaterepeatformqt.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omapplicationqt.h"
+#include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -29,6 +31,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -70,6 +73,7 @@ RirizEntryQt::RirizEntryQt(Zizev& ririz, RirizEntry& entry, int partIndex, Ririz
     }
     build_form();
     set_defaults(false);
+    scriptForm->initialise(m_ririz, m_entry);
     m_lastEdited = entry.get_id();
 }
 
@@ -224,6 +228,10 @@ void RirizEntryQt::set_defaults(bool reset)
     connect(this, &OmDialogQt::accept_dialog, this, &RirizEntryQt::ok_pressed);
     connect(tabWidget, &QTabWidget::currentChanged, this, &RirizEntryQt::do_refresh);
     connect(m_detailsPage, &OmDEntryEditPageQt::modified, this, &RirizEntryQt::entry_modified);
+    connect(baselineForm, &OmFormQt::value_changed, m_detailsPage,
+            &OmDEntryEditDetailsQt::titleform_modified);
+    baselineForm->set_parent(this);
+    baselineForm->set_columns(2);
     connect(repeatForm, &OmDateRepeatFormQt::show_hide_toolbar_sig, this,
             &RirizEntryQt::show_hide_toolbar);
     connect(repeatForm, &OmDateRepeatFormQt::create_sequence_sig, this,
@@ -232,6 +240,8 @@ void RirizEntryQt::set_defaults(bool reset)
     buttonBox->add_okcancel(this, &RirizEntryQt::ok_pressed, this, &RirizEntryQt::cancel_pressed);
     buttonBox->add_button(":/images/32/Copy.png", "Clone this entry.", true, true, this,
                           &RirizEntryQt::clone_pressed, "Ctrl+Shift+C");
+    buttonBox->add_button(":/LibGui/images/32/Jot.png", "Add a quick note.", true, false, this,
+                          &RirizEntryQt::quick_note, "J");
     buttonBox->add_help(this, &RirizEntryQt::show_help);
 }
 
@@ -265,7 +275,10 @@ int RirizEntryQt::initialise()
     OM_PROPAGATE(create_spent_page());
     OM_PROPAGATE(create_plan_page());
     OM_PROPAGATE(create_command_page());
+    OM_PROPAGATE(create_scripts_page());
     OM_PROPAGATE(create_properties_page());
+    baselineForm->select_first_field();
+    addEntryButton->setVisible(planner_window() != nullptr);
     const OmDateSlot& slot = m_entry.get_etime().get_orig_date();
     m_duration = slot.m_end - slot.m_start;
     return OmErrC_ok;
@@ -280,6 +293,7 @@ int RirizEntryQt::update_display()
     OM_PROPAGATE(fill_spent_page());
     OM_PROPAGATE(fill_plan_page());
     OM_PROPAGATE(fill_command_page());
+    OM_PROPAGATE(fill_scripts_page());
     OM_PROPAGATE(fill_properties_page());
     std::string title =
         OmDEntry::entrytype_to_string(m_entry.get_entrytype()) + ": " + m_entry.get_summary();

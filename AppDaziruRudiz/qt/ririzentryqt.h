@@ -20,7 +20,9 @@ class OmDateSet;
 class OmDateSlot;
 class OmDBManagerQt;
 class OmDEntryEditDetailsQt;
+class OmFormQt;
 class OmLineEditQt;
+class OmScriptListQt;
 class OmSlotQt;
 class OmTextBrowserQt;
 class OmTreeWidgetQt;
@@ -72,6 +74,8 @@ public:
     int fill_plan_page();
     int create_command_page();
     int fill_command_page();
+    int create_scripts_page();
+    int fill_scripts_page();
     int create_properties_page();
     int fill_properties_page();
     int edit_spent(int index);
@@ -114,6 +118,7 @@ public:
     OmTreeWidgetQt* specificDependList = nullptr;
     QPushButton* addDependSpecButton = nullptr;
     QPushButton* removeDependSpecButton = nullptr;
+    QPushButton* dependencyDetailsButton = nullptr;
     OmTreeWidgetQt* nameDependList = nullptr;
     QPushButton* addDependNameButton = nullptr;
     QPushButton* removeDependNameButton = nullptr;
@@ -124,6 +129,7 @@ public:
     QPushButton* addSpentButton = nullptr;
     QPushButton* editSpentButton = nullptr;
     QPushButton* deleteSpentButton = nullptr;
+    OmFormQt* baselineForm = nullptr;
     QComboBox* autoProgressCombo = nullptr;
     OmTreeWidgetQt* planList = nullptr;
     QPushButton* addPlanButton = nullptr;
@@ -132,11 +138,15 @@ public:
     QComboBox* timeTypeCombo = nullptr;
     // Scripts and URLs.
     QPlainTextEdit* urlField = nullptr;
+    OmScriptListQt* scriptForm = nullptr;
     // Properties.
     QComboBox* typeCombo = nullptr;
     QLabel* specLabel = nullptr;
+    QPushButton* changeButton = nullptr;
     QLabel* createdField = nullptr;
     QLabel* modifiedField = nullptr;
+    QLabel* removeLabel = nullptr;
+    QPushButton* removeButton = nullptr;
     QCheckBox* reportCheckBox = nullptr;
     QCheckBox* preserveCheckBox = nullptr;
     QCheckBox* bookmarkCheckBox = nullptr;
@@ -155,11 +165,16 @@ public Q_SLOTS:
     void entry_modified();
     void show_hide_toolbar(bool visible);
     void show_help();
+    void quick_note();
     // Type, clone, merge and sequence.
     void type_selected(int index);
     void clone_pressed();
     void merge_pressed();
     void merge_selected(int id);
+    void change_spec_pressed();
+    void spec_selected(const std::string& spec);
+    void add_entry_pressed();
+    void new_entry_added();
     void create_sequence(int count);
     void sequence_created();
     // Tags.
@@ -175,6 +190,7 @@ public Q_SLOTS:
     void remove_depend_name_pressed();
     void prevent_others_toggled(bool checked);
     void prevent_depend_toggled(bool checked);
+    void dependency_details_pressed();
     // Time spent and plan.
     void add_spent_pressed();
     void add_spent_complete(OmDateSlot slot);
@@ -194,6 +210,8 @@ public Q_SLOTS:
     void preserve_toggled(bool checked);
     void report_toggled(bool checked);
     void url_changed();
+    void remove_variables_pressed();
+    void confirm_remove_variables(std::string option, OmId id);
 
 private:
     void build_form();
@@ -211,6 +229,8 @@ private:
     // entry again, or ends a part edit.
     void slot_edited(OmDateSet& set, const OmDateSlot& slot, const OmId& id);
     int selected_index(OmTreeWidgetQt* list) const;
+    // The planner window this editor belongs to, when there is one.
+    QWidget* planner_window() const;
 
     Zizev& m_ririz;
     RirizEntry& m_entry;

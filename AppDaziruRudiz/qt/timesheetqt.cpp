@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -231,6 +232,12 @@ int TimesheetQt::load_table(bool full)
     if (full) {
         table->setRowCount(n + 1);
     }
+    // A full load tells the views once at the end, not once per cell and
+    // header: per-cell notices cost more than the cells themselves.
+    std::unique_ptr<QSignalBlocker> quiet;
+    if (full) {
+        quiet = std::make_unique<QSignalBlocker>(table->model());
+    }
     const QColor grey(240, 240, 240);
     const QColor white(255, 255, 255);
     OmDuration grand(0);
@@ -292,6 +299,12 @@ int TimesheetQt::load_table(bool full)
             const int headerWidth = h != nullptr ? fm.horizontalAdvance(h->text()) : 0;
             table->setColumnWidth(c, std::max(cellWidth, headerWidth) + 16);
         }
+    }
+    if (quiet != nullptr) {
+        quiet.reset();
+        QAbstractItemModel* model = table->model();
+        Q_EMIT model->headerDataChanged(Qt::Vertical, 0, n);
+        Q_EMIT model->dataChanged(model->index(0, 0), model->index(n, d));
     }
     table->setUpdatesEnabled(true);
     submitButton->setEnabled(sheet.has_changed());

@@ -16,6 +16,7 @@
 #include "zizev.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 
 namespace
@@ -137,6 +138,9 @@ int Timesheet::execute(const Zizev& ririz)
     for (const OmDateSlot& day : m_day) {
         m_avail.push_back(ririz.get_avail_time(day, m_user));
     }
+    std::vector<std::unique_ptr<TimesheetRow>> rows;
+    // Sized once: growing it would copy the pointers again at every step.
+    rows.reserve(static_cast<std::size_t>(ririz.get_nobjects()));
     const OmDuration ahead(28 * C_Day);
     const OmDuration behind(14 * C_Day);
     for (int o = 0; o < ririz.get_nobjects(); ++o) {
@@ -186,15 +190,25 @@ int Timesheet::execute(const Zizev& ririz)
         if (!shown) {
             continue;
         }
-        auto* row = new TimesheetRow(entry->get_ids(-1), ndays);
+        auto row = std::make_unique<TimesheetRow>(entry->get_ids(-1), ndays);
         row->m_title = entry->get_summary();
         row->m_value = spent;
         row->m_updated = spent;
-        row->m_children = children;
-        m_row.push_back(row);
+        row->m_children = std::move(children);
+        rows.push_back(std::move(row));
     }
-    m_row.sort(
-        [](TimesheetRow& a, TimesheetRow& b) { return TimesheetRow::compare(a, b) ? 1 : 0; });
+    // Ascending by title, equal titles in the reverse of their collection
+    // order, in n log n: reversed first, then a stable sort.
+    std::reverse(rows.begin(), rows.end());
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [](const std::unique_ptr<TimesheetRow>& a, const std::unique_ptr<TimesheetRow>& b) {
+            return TimesheetRow::compare(*b, *a);
+        });
+    m_row.reserve(static_cast<int>(rows.size()));
+    for (std::unique_ptr<TimesheetRow>& row : rows) {
+        m_row.push_back(row.release());
+    }
     return OmErrC_ok;
 }
 

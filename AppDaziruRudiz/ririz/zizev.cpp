@@ -125,14 +125,22 @@ int Zizev::initialise(bool tolerant)
                                       : (C_FeatureTask | C_FeatureJournal),
                                   true);
     }
+    bool madeDefault = false;
     if (m_resources.size() == 0) {
         auto* resource = new Resource;
         resource->set_username("Default");
         OM_PROPAGATE(add_object(resource, this, ZaZorad::C_ResourceTag, std::string(), -1,
                                 "Initialise", -1));
+        madeDefault = true;
     }
     if (!m_calendar.default_created()) {
         OM_PROPAGATE(setup_default_calendar());
+    }
+    if (madeDefault) {
+        // The new resource was recorded before its calendar was set up:
+        // recorded again with it, so a rebuild from the record (an undo)
+        // gives back the calendar too.
+        OM_PROPAGATE(complete_operation("Initialise"));
     }
     // The locale is shared by every thread; a background copy carries the
     // live project's settings anyway, so only the live project sets it.

@@ -99,6 +99,38 @@ TEST_F(EntryEditorTest, OkCommitsOneEditEntryStep)
     EXPECT_NE(project_text(), before);
 }
 
+// The resources as written, each with its calendar.
+std::string resources_in(const std::string& text)
+{
+    std::string out;
+    for (std::size_t at = text.find("{Resource\n"); at != std::string::npos;
+         at = text.find("{Resource\n", at + 1)) {
+        out += text.substr(at, text.find("!d+CT!", at) - at);
+    }
+    return out;
+}
+
+// Undo of an edit gives back the resources as written before it: the
+// Default resource made with a new project keeps its calendar.
+TEST_F(EntryEditorTest, UndoOfAnEditKeepsTheResourcesCalendars)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    ASSERT_EQ(m_project->recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_error();
+    m_project->complete_operation("Add");
+    const std::string before = resources_in(project_text());
+    ASSERT_NE(before.find("!U+Name!Default"), std::string::npos);
+    ASSERT_NE(before.find("!defaultCreated!1"), std::string::npos);
+    answer_dialog<RirizEntryQt>(OmErrC_ok, [&](RirizEntryQt& ed) {
+        ed.get_entry().set_summary("Alpha two");
+        ed.entry_modified();
+    });
+    EXPECT_EQ(edit(task), OmErrC_ok);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(m_project->get_undo_operation(), "Edit Entry");
+    ASSERT_EQ(m_project->undo(), OmErrC_ok) << last_error();
+    EXPECT_EQ(resources_in(project_text()), before);
+}
+
 TEST_F(EntryEditorTest, CancelLeavesTheProjectAsItWas)
 {
     RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
