@@ -13,39 +13,29 @@
 void RirizMainQt::appButton_pressed()
 {
     std::vector<OmAppPageQt::Button_T> entries;
-    OmAppPageQt::Button_T search;
-    search.m_text = "Search";
-    search.m_receiver = this;
-    search.m_slot = "1do_search()";
-    entries.push_back(search);
-    OmAppPageQt::Button_T link;
-    link.m_text = "Link";
-    link.m_receiver = this;
-    link.m_slot = "1do_link()";
-    entries.push_back(link);
-    for (const char* name : {"menuSortTreeBy", "menuSortDayBy", "menuSortSummaryBy"}) {
-        if (auto* menu = findChild<QMenu*>(name)) {
+    const auto command = [&](const char* text, const char* slot) {
+        OmAppPageQt::Button_T entry;
+        entry.m_text = text;
+        entry.m_receiver = this;
+        entry.m_slot = slot;
+        entries.push_back(entry);
+    };
+    const auto menu = [&](QMenu* sub) {
+        if (sub != nullptr) {
             OmAppPageQt::Button_T entry;
-            entry.m_menu = menu;
+            entry.m_menu = sub;
             entries.push_back(entry);
         }
+    };
+    command("Search", "1do_search()");
+    command("Link", "1do_link()");
+    for (const char* name : {"menuSortTreeBy", "menuSortDayBy", "menuSortSummaryBy"}) {
+        menu(findChild<QMenu*>(name));
     }
-    if (m_queryMenu != nullptr) {
-        OmAppPageQt::Button_T entry;
-        entry.m_menu = m_queryMenu;
-        entries.push_back(entry);
-    }
+    menu(m_queryMenu);
     entries.push_back(OmAppPageQt::Button_T());
-    if (auto* tools = findChild<QMenu*>("menuTools")) {
-        OmAppPageQt::Button_T entry;
-        entry.m_menu = tools;
-        entries.push_back(entry);
-    }
-    OmAppPageQt::Button_T timesheet;
-    timesheet.m_text = "Timesheet";
-    timesheet.m_receiver = this;
-    timesheet.m_slot = "1timesheet_selected()";
-    entries.push_back(timesheet);
+    menu(findChild<QMenu*>("menuTools"));
+    command("Timesheet", "1timesheet_selected()");
     int r = OmAppPageQt::start("1preferences_selected()", entries, findChild<QMenu*>("menuFile"),
                                this, default_paste_buffer(), this);
     if (isomwarn(r)) {
