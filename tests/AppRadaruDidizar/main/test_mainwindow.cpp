@@ -205,8 +205,9 @@ TEST_F(MainWindowTest, FreshStartOpensTheDefaultProjectInTheWindow)
     EXPECT_EQ(w->windowTitle().left(13), "RadaruDidizar");
     EXPECT_FALSE(w->windowIcon().isNull());
     EXPECT_EQ(w->objectName(), "ProjectMainQt");
-    EXPECT_EQ(menu_titles(*w), (std::vector<std::string>{"File", "Edit", "View", "Add", "Entry",
-                                                         "Planning", "Query", "Tools", "Help"}));
+    EXPECT_EQ(menu_titles(*w),
+              (std::vector<std::string>{"File", "Edit", "View", "Add", "Entry", "Planning",
+                                        "Script", "Query", "Tools", "Help"}));
 
     // Icon-only tabs; a new, single-user project shows the tree.
     auto* tabs = w->findChild<QTabWidget*>("mainTab");

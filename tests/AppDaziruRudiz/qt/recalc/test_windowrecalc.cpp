@@ -152,8 +152,10 @@ TEST_F(WindowRecalcTest, TheCalcStateChoosesTheIconAndNoButtonLeavesTheActionAlo
     ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 3; }, 30000));
     auto* action = w->findChild<QAction*>("actionRecalculate");
     ASSERT_NE(action, nullptr);
+    // The button row gives the window its button; without one the action
+    // keeps its icon.
+    w->set_calc_button(nullptr);
     const qint64 before = action->icon().cacheKey();
-    // No button: the action keeps its icon.
     p.get_recalcmgr().force(false, true, false, false, false);
     w->show_calc_state();
     EXPECT_EQ(action->icon().cacheKey(), before);
