@@ -2,6 +2,7 @@
 // and the routing of the transaction actions to the pane that holds them.
 #include "LibCore/error/omerror.h"
 #include "LibDatabase/qt/omcloudbuttonqt.h"
+#include "LibDatabase/qt/setup/omapppageqt.h"
 #include "LibGui/qt/framework/omwindowqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
@@ -12,6 +13,8 @@
 #include "RovOzazo/ririz/zazorad.h"
 
 #include <QMenu>
+
+#include <vector>
 
 namespace
 {
@@ -174,22 +177,22 @@ void OmFinanceMainQt::widgetmgr_enabled(bool, bool enableMenus)
 
 void OmFinanceMainQt::appButton_pressed()
 {
-    // The utility entries: the hub's buttons, then the settings and the
-    // File menu.
-    auto* menu = new QMenu(this);
-    menu->setObjectName("appMenu");
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction("Create Account", this, &OmFinanceMainQt::on_actionAccountCreate_triggered);
-    menu->addAction("Create Budget", this, &OmFinanceMainQt::on_actionBudgetCreate_triggered);
-    menu->addAction("Summary", this, &OmFinanceMainQt::on_actionSummary_triggered);
-    menu->addSeparator();
-    menu->addAction(QIcon(":/LibGui/images/32/Jot.png"), "Quick Note", this,
-                    &OmFinanceMainQt::quick_note);
-    menu->addSeparator();
-    menu->addAction("Settings", this, &OmFinanceMainQt::preferences_selected);
-    menu->addMenu(ui.menuFile);
-    auto* button = qobject_cast<QWidget*>(sender());
-    const QPoint at = button != nullptr ? button->mapToGlobal(QPoint(0, button->height()))
-                                        : mapToGlobal(QPoint(0, 0));
-    menu->popup(at);
+    // The hub page: this window's five entries beside the shared ones, its
+    // preferences as Settings and the File menu.
+    std::vector<OmAppPageQt::Button_T> entries;
+    const auto command = [&](const char* text, const char* image, const char* slot) {
+        OmAppPageQt::Button_T entry;
+        entry.m_text = text;
+        entry.m_icon = image;
+        entry.m_receiver = this;
+        entry.m_slot = slot;
+        entries.push_back(entry);
+    };
+    command("Create Account", "", "1on_actionAccountCreate_triggered()");
+    command("Create Budget", "", "1on_actionBudgetCreate_triggered()");
+    command("Summary", "", "1on_actionSummary_triggered()");
+    entries.push_back(OmAppPageQt::Button_T());
+    command("Quick Note", ":/LibGui/images/32/Jot.png", "1quick_note()");
+    omhandle_error(
+        OmAppPageQt::start("1preferences_selected()", entries, ui.menuFile, this, "", this), 2);
 }

@@ -6,6 +6,7 @@
 #include "LibCore/omtagvalue.h"
 #include "LibCore/param/omparam.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
+#include "LibDatabase/qt/setup/omapppageqt.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omnotifylist.h"
 #include "LibGui/qt/dialogs/omnotifybarqt.h"
@@ -19,7 +20,11 @@
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/ririz/finance/omfinancedisplay.h"
 
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLayout>
 #include <QPointer>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -459,6 +464,39 @@ TEST_F(FinMainTest, UrlNoteIsAddedOnlyWhenTheUserAgreesAndStartDoesNothing)
         EXPECT_EQ(m_ririz->get_nnotes(), expected) << c.command << " " << c.argument.size();
     }
     EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+}
+
+// The utility button opens the hub page: the shared entries with Settings
+// on the left, the window's five on the right.
+TEST_F(FinMainTest, UtilityButtonOpensTheHubPageWithTheWindowsEntries)
+{
+    open_window();
+    auto* button = m_window->findChild<QAbstractButton*>("appButton");
+    ASSERT_NE(button, nullptr);
+    std::vector<std::string> left;
+    std::vector<std::string> right;
+    OmWidgetMgrQt::Answer look;
+    look.act = [&](OmDialogQt& d) {
+        auto& page = dynamic_cast<OmAppPageQt&>(d);
+        for (QFrame* list : {page.leftList, page.rightList}) {
+            auto& out = list == page.leftList ? left : right;
+            for (int i = 0; list->layout() != nullptr && i < list->layout()->count(); ++i) {
+                QWidget* w = list->layout()->itemAt(i)->widget();
+                if (auto* b = qobject_cast<QPushButton*>(w)) {
+                    out.push_back(b->text().toStdString());
+                } else if (auto* f = qobject_cast<QFrame*>(w);
+                           f != nullptr && f->frameShape() == QFrame::HLine) {
+                    out.push_back("---");
+                }
+            }
+        }
+    };
+    OmWidgetMgrQt::script(look);
+    button->click();
+    EXPECT_EQ(left, (std::vector<std::string>{"Settings", "---", "About", "New Features",
+                                              "Feedback", "User Manual"}));
+    EXPECT_EQ(right, (std::vector<std::string>{"Create Account", "Create Budget", "Summary", "---",
+                                               "Quick Note"}));
 }
 
 TEST_F(FinMainTest, ScreenshotsOfTheWindow)
