@@ -144,6 +144,10 @@ protected:
     {
         DateFixture::SetUp();
         plain_locale();
+        // Mangled texts can read as times relative to now: the three readers
+        // compared must see the same now, even when a second passes between
+        // them (as it can under the sanitizers).
+        freeze(1781000000);
     }
 };
 
