@@ -96,11 +96,6 @@ void set_stored(OmDate& date, std::string_view number, const std::string& expres
     date.set_timezone(zone);
 }
 
-char* put_padded(char* out, int value, int width)
-{
-    return om_put_padded(out, value, width);
-}
-
 // "%0Nd" of a date field, as om_sprintf wrote it.
 std::string padded(int value, int width)
 {
@@ -628,15 +623,15 @@ std::ostream& operator<<(std::ostream& os, const OmDate& date)
     char text[8 * 12];
     char* end = text;
     if (date.get_microsecond() != 0) {
-        end = put_padded(end, date.get_microsecond(), 6);
+        end = om_put_padded(end, date.get_microsecond(), 6);
     }
-    end = put_padded(end, second, 2);
-    end = put_padded(end, minute, 2);
-    end = put_padded(end, hour, 2);
-    end = put_padded(end, day, 2);
-    end = put_padded(end, month, 2);
-    end = put_padded(end, year, 5);
-    end = put_padded(end, date.get_timezone(), 6);
+    end = om_put_padded(end, second, 2);
+    end = om_put_padded(end, minute, 2);
+    end = om_put_padded(end, hour, 2);
+    end = om_put_padded(end, day, 2);
+    end = om_put_padded(end, month, 2);
+    end = om_put_padded(end, year, 5);
+    end = om_put_padded(end, date.get_timezone(), 6);
     os.write(text, end - text);
     return os;
 }
