@@ -18,9 +18,9 @@ if [ "${1:-}" = "--tsan" ]; then
   pattern="${2:-LibImage}"
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
   if [ -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" >/dev/null
+    cmake -S "$root" -B "$build" -DOM_TEST_DEBUG_INFO=ON >/dev/null
   else
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOM_TEST_DEBUG_INFO=ON \
       -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DOM_PCH=OFF \
       -DOM_BUILD_TESTS=ON -DOM_BUILD_BENCH=OFF -DOM_BUILD_FUZZ=OFF
@@ -58,9 +58,9 @@ pattern="${1:-}"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 # Configured every time (quick once done), so new folders' tests are listed.
 if [ -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" >/dev/null
+  cmake -S "$root" -B "$build" -DOM_TEST_DEBUG_INFO=ON >/dev/null
 else
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOM_TEST_DEBUG_INFO=ON \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DOM_BUILD_TESTS=ON -DOM_BUILD_BENCH=OFF -DOM_BUILD_FUZZ=OFF
