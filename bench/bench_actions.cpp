@@ -1,8 +1,9 @@
 // Project queries and planner actions at growing sizes: a range query with
 // depth and order, the calendar of one week with 20 sessions per entry, tag
 // suggestions among 200 tags, and the actions that walk the project
-// (complete a selection of 1,000, delete the slots of a selection, link a
-// chain). "ns_per_entry" shows whether the cost per entry stays flat.
+// (complete a selection of 1,000, delete the slots of a selection, delete a
+// subtree of 1,000 as one undo step, link a chain). "ns_per_entry" shows
+// whether the cost per entry stays flat.
 #include "AppDaziruRudiz/ririz/resource.h"
 #include "AppDaziruRudiz/ririz/ririzactionmgr.h"
 #include "AppDaziruRudiz/ririz/ririzactionparam.h"
@@ -167,7 +168,50 @@ void BM_LinkChain(benchmark::State& state)
 {
     run_on_selection(state, RirizActionMgr::C_ActLink, true);
 }
-BENCHMARK(BM_LinkChain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkChain)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Deleting a subtree of 1,000 entries as one undo step, as the window's
+// delete does, in a project with a file (so the step is kept for undo);
+// undo puts it back between runs.
+void BM_DeleteSubtree(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    auto project = std::make_unique<Zizev>();
+    if (!dir.isValid() ||
+        project->create(dir.filePath("Plan.omp").toStdString(), false) != OmErrC_ok) {
+        state.SkipWithError("no project file");
+        return;
+    }
+    fill(*project, count - 1000, 0);
+    RirizEntry* top = nullptr;
+    project->create_entry(nullptr, "", -1, top);
+    top->set_entrytype('T');
+    for (int i = 1; i < 1000; ++i) {
+        RirizEntry* child = nullptr;
+        project->create_entry(top, "", -1, child);
+        child->set_entrytype('T');
+        child->set_summary("Step " + std::to_string(i));
+    }
+    project->complete_operation("Add");
+    const int id = top->get_id();
+    for (auto _ : state) {
+        if (project->delete_object(id, "") != OmErrC_ok) {
+            state.SkipWithError("delete failed");
+            break;
+        }
+        project->complete_operation("Delete Objects");
+        state.PauseTiming();
+        const bool back = project->undo() == OmErrC_ok && project->get_entry_id(id) != nullptr;
+        state.ResumeTiming();
+        if (!back) {
+            state.SkipWithError("undo did not bring the subtree back");
+            break;
+        }
+    }
+    per_entry(state, count);
+}
+BENCHMARK(BM_DeleteSubtree)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
