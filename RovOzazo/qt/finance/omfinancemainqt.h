@@ -107,6 +107,7 @@ public Q_SLOTS:
     void do_refresh();
     void quick_note();
     void go_note(int id);
+    void note_transaction();
     void widgetmgr_enabled(bool enabled, bool enableMenus);
     void layout_changed();
     void update_display_needed();
@@ -120,7 +121,6 @@ protected:
 
 private:
     int new_transaction(const string& type);
-    int not_available(const string& what);
     int close_question(bool budget);
     void confirm_close(bool budget, const string& option, const OmId& id);
 
