@@ -66,7 +66,8 @@ TEST_F(FinWindowDialogsTest, CommandsOpenTheirScreensInTheWindow)
     ASSERT_NE(statement, nullptr);
     EXPECT_EQ(statement->get_id(), m_cheque);
     EXPECT_EQ(statement->window(), &w);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return statement->isVisible(); }, 3000));
+    // It slides in from the right.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statement->mapTo(&w, QPoint(0, 0)).x() <= 0; }, 5000));
     grab(w, "finance_main_statement");
     statement->close_pressed();
     QApplication::processEvents();
