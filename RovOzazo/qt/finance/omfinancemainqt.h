@@ -32,6 +32,12 @@ public:
     OmFinanceMainQt(ZaZorad& ririz, const string& extension, QWidget* parent);
     ~OmFinanceMainQt() override;
 
+    // Opens a finance window of its own on the file (made when create is
+    // set), over a ririz that lives as long as the program; the window
+    // deletes itself when closed.
+    static int start_finance(const string& file, bool create, const string& extension,
+                             OmFinanceMainQt*& window);
+
     void set_defaults(bool all);
     std::ostream& dump(std::ostream& os, int indent) const override;
     int show_dialog() override;

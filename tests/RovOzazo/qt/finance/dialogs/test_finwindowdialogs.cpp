@@ -3,6 +3,8 @@
 // transaction through the editor.
 #include "finbookfixture.h"
 
+#include "common/omtestutil.h"
+
 #include "LibCore/param/omparam.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
@@ -111,6 +113,33 @@ TEST_F(FinWindowDialogsTest, AQuickNoteBecomesATransactionOfTheSelectedAccount)
     EXPECT_EQ(made->get_amount(), OmMoney::from_cents(720));
     EXPECT_EQ(made->get_fromaccount(), m_cheque);
     EXPECT_FALSE(OmDFinNoteQt::note_exists(*m_ririz, note));
+}
+
+// A window of its own on a saved book, as the program opens one.
+TEST_F(FinWindowDialogsTest, StartFinanceOpensAWindowOnASavedBook)
+{
+    omparam()->set_system_value(OmDBManager::C_AutoSave, "0");
+    const std::string file = temp_path("book.zz");
+    {
+        ZaZorad book("Zizev");
+        ASSERT_EQ(book.create(file, false), OmErrC_ok) << last_error();
+        OmDAccount* a = nullptr;
+        ASSERT_EQ(book.fin().create_account(a), OmErrC_ok);
+        a->set_name("Travel");
+        ASSERT_EQ(book.save(true, true, false), OmErrC_ok) << last_error();
+        ASSERT_EQ(book.unload(), OmErrC_ok);
+    }
+    OmFinanceMainQt* started = nullptr;
+    ASSERT_EQ(OmFinanceMainQt::start_finance(file, false, ".zz", started), OmErrC_ok)
+        << last_error();
+    ASSERT_NE(started, nullptr);
+    m_window = started;
+    ASSERT_TRUE(omtest::wait_until([&] { return started->is_load_complete(); }, 20000))
+        << last_error();
+    started->periodic_timer().stop();
+    started->frequent_timer().stop();
+    EXPECT_NE(started->form().accountList->findItems("Travel", Qt::MatchRecursive).size(), 0);
+    EXPECT_TRUE(started->testAttribute(Qt::WA_DeleteOnClose));
 }
 
 } // namespace
