@@ -78,6 +78,10 @@ TEST_F(FinSearchTest, AccountChoicesAndLimitingTheSearch)
     EXPECT_EQ(shown(*d.transactionList), std::vector<int>{m_transfer});
     d.account_selected(m_fun);
     EXPECT_EQ(shown(*d.transactionList), std::vector<int>{m_cinema});
+    // Return in the search field searches again.
+    d.get_search_field()->set_text("nothing like it", false);
+    QTest::keyClick(d.get_search_field(), Qt::Key_Return);
+    EXPECT_EQ(shown(*d.transactionList), std::vector<int>{});
 }
 
 TEST_F(FinSearchTest, ButtonsByModeAndTickedActions)
