@@ -32,6 +32,12 @@ public:
     OmFinanceMainQt(ZaZorad& ririz, const string& extension, QWidget* parent);
     ~OmFinanceMainQt() override;
 
+    // Opens a finance window of its own on the file (made when create is
+    // set), over a ririz that lives as long as the program; the window
+    // deletes itself when closed.
+    static int start_finance(const string& file, bool create, const string& extension,
+                             OmFinanceMainQt*& window);
+
     void set_defaults(bool all);
     std::ostream& dump(std::ostream& os, int indent) const override;
     int show_dialog() override;
@@ -107,6 +113,7 @@ public Q_SLOTS:
     void do_refresh();
     void quick_note();
     void go_note(int id);
+    void note_transaction();
     void widgetmgr_enabled(bool enabled, bool enableMenus);
     void layout_changed();
     void update_display_needed();
@@ -120,7 +127,6 @@ protected:
 
 private:
     int new_transaction(const string& type);
-    int not_available(const string& what);
     int close_question(bool budget);
     void confirm_close(bool budget, const string& option, const OmId& id);
 

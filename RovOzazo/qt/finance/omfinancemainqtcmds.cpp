@@ -10,6 +10,10 @@
 #include "LibGui/qt/framework/omslotqt.h"
 #include "RovOzazo/qt/finance/omdaccounteditqt.h"
 #include "RovOzazo/qt/finance/omdbudgeteditqt.h"
+#include "RovOzazo/qt/finance/omdfinnoteqt.h"
+#include "RovOzazo/qt/finance/omdfinsearchqt.h"
+#include "RovOzazo/qt/finance/omdfinsummaryqt.h"
+#include "RovOzazo/qt/finance/omdstatementqt.h"
 #include "RovOzazo/qt/finance/omfinancemainqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/ririz/finance/omdaccount.h"
@@ -270,26 +274,19 @@ void OmFinanceMainQt::on_actionTransactionBudget_triggered()
     omhandle_error(new_transaction("B"), 2);
 }
 
-int OmFinanceMainQt::not_available(const string& what)
-{
-    OmMessageBoxQt::information("Not Available",
-                                "The " + what + " is not available in this version.", this);
-    return OmErrC_ok;
-}
-
 void OmFinanceMainQt::on_actionStatement_triggered()
 {
-    omhandle_error(not_available("statement assistant"), 2);
+    omhandle_error(OmDStatementQt::start(m_ririz, first_selected(), this), 2);
 }
 
 void OmFinanceMainQt::on_actionSummary_triggered()
 {
-    omhandle_error(not_available("spending summary"), 2);
+    omhandle_error(OmDFinSummaryQt::start(m_ririz, first_selected(), this), 2);
 }
 
 void OmFinanceMainQt::on_actionFind_triggered()
 {
-    omhandle_error(not_available("transaction search"), 2);
+    omhandle_error(OmDFinSearchQt::start(m_ririz, "", -1, this), 2);
 }
 
 void OmFinanceMainQt::search_enter()
@@ -304,9 +301,17 @@ void OmFinanceMainQt::quick_note()
     ui.notesBar->add_note(this);
 }
 
-void OmFinanceMainQt::go_note(int)
+void OmFinanceMainQt::go_note(int id)
 {
-    omhandle_error(not_available("quick note dialog"), 2);
+    omhandle_error(OmDFinNoteQt::start(m_ririz, id, OmSlotQt(this, "1note_transaction()"), this),
+                   2);
+}
+
+void OmFinanceMainQt::note_transaction()
+{
+    omhandle_error(OmDFinNoteQt::start_transaction(m_ririz, first_selected(),
+                                                   OmSlotQt(this, C_UpdateSlot), this),
+                   2);
 }
 
 void OmFinanceMainQt::preferences_selected()
