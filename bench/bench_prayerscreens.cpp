@@ -86,7 +86,12 @@ void BM_PrayerListFill(benchmark::State& state)
         window.update_display();
     }
 }
-BENCHMARK(BM_PrayerListFill)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrayerListFill)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GroupPrayerFill(benchmark::State& state)
 {

@@ -202,15 +202,21 @@ int OmDEntryEditQt::start_prayer(ZaZorad& ririz, int id, int type, int person, b
                                  const OmSlotQt& slot, QWidget* parent)
 {
     OmPrayerMgr& mgr = ririz.prayer();
-    OmDPrayer* prayer = nullptr;
-    const bool created = id < 0;
-    if (created) {
+    if (mgr.get_ntypes() == 0) {
+        OmMessageBoxQt::information("No Prayer Types",
+                                    "You will need to create a prayer type first.", parent);
+        OM_PROPAGATE(OmDPrayerTypeEditQt::start(ririz, -1, true, parent));
+        // An embedded type editor is still open: the prayer waits for the
+        // next request.
         if (mgr.get_ntypes() == 0) {
-            OmMessageBoxQt::information("Prayer Types",
-                                        "Please add a prayer type before adding a prayer.", parent);
-            OM_PROPAGATE(OmDPrayerTypeEditQt::start(ririz, -1, true, parent));
             return OmErrC_ok;
         }
+    }
+    OmDPrayer* prayer = nullptr;
+    // Only -1 asks for a new prayer; any other negative id is a lookup
+    // that finds nothing.
+    const bool created = id == -1;
+    if (created) {
         OM_PROPAGATE(mgr.add_prayer(prayer, type));
         if (prayer != nullptr && person >= 0) {
             prayer->set_person(person);
@@ -434,6 +440,7 @@ int OmDEntryEditQt::handle_prayer()
     auto& prayer = static_cast<OmDPrayer&>(m_entry);
     m_prayer = new OmDPrayerEditQt(m_ririz, prayer, m_new, this);
     show_alone(m_prayer);
+    connect(m_prayer, &OmDEntryEditPageQt::close_dialog, this, &OmDialogQt::dialog_finished);
     connect(m_prayer, &OmDEntryEditPageQt::show_hide_toolbar_sig, this,
             &OmDEntryEditQt::show_hide_toolbar);
     return OmErrC_ok;
@@ -448,17 +455,29 @@ int OmDEntryEditQt::handle_transaction()
     }
     m_trans = new OmDTransEditQt(m_ririz, *transaction, m_new, this);
     tabWidget->insertTab(0, m_trans, QIcon(C_HomeIcon), QString());
-    m_repeat = new OmDEntryEditRepeatQt(m_ririz, m_entry, m_new, this);
-    tabWidget->insertTab(1, m_repeat, QIcon(C_RepeatIcon), QString());
     tabWidget->setCurrentIndex(0);
     OM_PROPAGATE(m_trans->update_display());
-    OM_PROPAGATE(m_repeat->initialise(&m_entry, m_entry.get_time(), allow_sequence()));
-    connect(m_repeat, &OmDEntryEditPageQt::show_hide_toolbar_sig, this,
-            &OmDEntryEditQt::show_hide_toolbar);
-    connect(m_repeat, &OmDEntryEditRepeatQt::create_sequence_sig, this,
-            &OmDEntryEditQt::create_sequence);
+    // A transaction rolled over from a repeating one follows that one's
+    // rule, so it gets no rule of its own.
+    if (transaction->get_linked_repeat() < 0) {
+        m_repeat = new OmDEntryEditRepeatQt(m_ririz, m_entry, m_new, this);
+        tabWidget->insertTab(1, m_repeat, QIcon(C_RepeatIcon), QString());
+        tabWidget->setCurrentIndex(0);
+        const OmDate start = m_entry.get_time().m_start;
+        OM_PROPAGATE(m_repeat->initialise(&m_entry, OmDateSlot(start), allow_sequence()));
+        connect(m_repeat, &OmDEntryEditPageQt::show_hide_toolbar_sig, this,
+                &OmDEntryEditQt::show_hide_toolbar);
+        connect(m_repeat, &OmDEntryEditRepeatQt::create_sequence_sig, this,
+                &OmDEntryEditQt::create_sequence);
+    } else {
+        // One page alone needs no tab bar.
+        tabWidget->setTabBarAutoHide(true);
+    }
+    connect(m_trans, &OmDEntryEditPageQt::close_dialog, this, &OmDialogQt::dialog_finished);
     connect(m_trans, &OmDTransEditQt::do_initialise_repeat, this,
             &OmDEntryEditQt::initialise_repeat);
+    connect(m_trans, &OmDEntryEditPageQt::show_hide_toolbar_sig, this,
+            &OmDEntryEditQt::show_hide_toolbar);
     return OmErrC_ok;
 }
 

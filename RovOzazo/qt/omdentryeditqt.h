@@ -44,9 +44,10 @@ public:
                             QWidget* parent);
     static int start_group(ZaZorad& ririz, int& id, bool embed, const OmSlotQt& slot,
                            QWidget* parent);
-    // A negative id adds a prayer of the type (negative: the default type)
-    // for the person (negative: none); without any prayer type the type
-    // editor opens instead, on a new type.
+    // Id -1 adds a prayer of the type (negative: the default type) for the
+    // person (negative: none); another id must name a prayer. Without any
+    // prayer type the type editor opens first, on a new type, and the prayer
+    // is edited only once a type exists.
     static int start_prayer(ZaZorad& ririz, int id, int type, int person, bool embed,
                             const OmSlotQt& slot, QWidget* parent);
     // A negative id adds a transaction of the type ("I", "E", "A" or "B");

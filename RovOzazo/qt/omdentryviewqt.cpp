@@ -7,6 +7,7 @@
 #include "omdgroupviewqt.h"
 #include "omdjournalviewqt.h"
 #include "omdpersonviewqt.h"
+#include "prayer/omdprayerviewqt.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
@@ -17,6 +18,7 @@
 #include "RovOzazo/ririz/omdgroup.h"
 #include "RovOzazo/ririz/omdjournal.h"
 #include "RovOzazo/ririz/omdperson.h"
+#include "RovOzazo/ririz/prayer/omdprayer.h"
 #include "RovOzazo/ririz/zazorad.h"
 
 #include <QPropertyAnimation>
@@ -74,6 +76,10 @@ OmDEntryViewQt::OmDEntryViewQt(QWidget* parent) : OmWidgetQt(parent)
     transPage1->setObjectName("transPage1");
     transPage2 = new OmDTransViewQt(stack);
     transPage2->setObjectName("transPage2");
+    prayerPage1 = new OmDPrayerViewQt(stack);
+    prayerPage1->setObjectName("prayerPage1");
+    prayerPage2 = new OmDPrayerViewQt(stack);
+    prayerPage2->setObjectName("prayerPage2");
     for (OmDEntryViewBaseQt* page : pages()) {
         stack->addWidget(page);
     }
@@ -83,8 +89,8 @@ OmDEntryViewQt::OmDEntryViewQt(QWidget* parent) : OmWidgetQt(parent)
 
 std::vector<OmDEntryViewBaseQt*> OmDEntryViewQt::pages() const
 {
-    return {eventPage1, eventPage2,  journalPage1, journalPage2, groupPage1,
-            groupPage2, personPage1, personPage2,  transPage1,   transPage2};
+    return {eventPage1,  eventPage2,  journalPage1, journalPage2, groupPage1,  groupPage2,
+            personPage1, personPage2, transPage1,   transPage2,   prayerPage1, prayerPage2};
 }
 
 std::ostream& OmDEntryViewQt::dump(std::ostream& os, int indent) const
@@ -176,6 +182,11 @@ int OmDEntryViewQt::set_entry_id(const OmId& id, int direction, bool edit)
         case 'D':
             if (auto* group = dynamic_cast<OmDGroup*>(m_entry)) {
                 OM_PROPAGATE(show_on(groupPage1, groupPage2, *group, direction, edit));
+            }
+            break;
+        case 'Y':
+            if (auto* prayer = dynamic_cast<OmDPrayer*>(m_entry)) {
+                OM_PROPAGATE(show_on(prayerPage1, prayerPage2, *prayer, direction, edit));
             }
             break;
         case 'N':

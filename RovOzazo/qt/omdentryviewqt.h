@@ -15,6 +15,7 @@ class OmDEntryViewBaseQt;
 class OmDEventViewQt;
 class OmDGroupViewQt;
 class OmDPersonViewQt;
+class OmDPrayerViewQt;
 class OmDTransViewQt;
 class OmDJournalViewQt;
 class QStackedWidget;
@@ -64,6 +65,8 @@ public:
     OmDPersonViewQt* personPage2 = nullptr;
     OmDTransViewQt* transPage1 = nullptr;
     OmDTransViewQt* transPage2 = nullptr;
+    OmDPrayerViewQt* prayerPage1 = nullptr;
+    OmDPrayerViewQt* prayerPage2 = nullptr;
 
 Q_SIGNALS:
     void do_update_display();

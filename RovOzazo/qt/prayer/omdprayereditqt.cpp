@@ -19,6 +19,7 @@
 #include "LibGui/qt/widgets/omscrollareaqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
+#include "RovOzazo/qt/omdpersonlistqt.h"
 #include "RovOzazo/ririz/omdperson.h"
 #include "RovOzazo/ririz/ompersonmgr.h"
 #include "RovOzazo/ririz/prayer/omdprayer.h"
@@ -164,6 +165,7 @@ void OmDPrayerEditQt::set_defaults(bool all)
         }
         personField->get_completer()->set_choices(names);
     }
+    personButton = personField->add_expand_button(this, &OmDPrayerEditQt::person_pressed);
     QTimer::singleShot(100, this, &OmDPrayerEditQt::dialog_opened);
 }
 
@@ -242,6 +244,20 @@ void OmDPrayerEditQt::schedule_complete()
     m_ririz.recalculate(OmDatabase::E_RecalcChanges);
     update_display();
     detailsField->setFocus();
+}
+
+void OmDPrayerEditQt::person_pressed()
+{
+    // A prayer that has its person already looks through everyone.
+    const std::string search = m_prayer->get_person() >= 0 ? "" : personField->get_text();
+    if (omhandle_error(read_display(false), 2) > 1) {
+        return;
+    }
+    const int value = OmDPersonListQt::select(
+        m_ririz, m_prayer->get_person(), search, OmSlotQt(this, "1person_selected( OmId )"),
+        "Select the person to pray for,\nor '+' to add a new person.",
+        "Enter the name of the person to pray for.", window());
+    omhandle_error(prayerform::appended(value, OMLOC), 2);
 }
 
 void OmDPrayerEditQt::person_selected(OmId person)

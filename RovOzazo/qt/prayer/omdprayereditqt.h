@@ -48,11 +48,13 @@ public:
     QPushButton* scheduleButton = nullptr;
     OmTextEditQt* detailsField = nullptr;
     QPushButton* replaceButton = nullptr;
+    QPushButton* personButton = nullptr;
 
 public Q_SLOTS:
     void on_typeCombo_idSelected(const OmId& type);
     void on_scheduleButton_pressed();
     void schedule_complete();
+    void person_pressed();
     void person_selected(OmId person);
     void person_edited();
     void replace_details();

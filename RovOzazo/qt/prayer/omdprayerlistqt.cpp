@@ -275,12 +275,18 @@ int OmDPrayerListQt::fill_list(OmTreeWidgetQt& tree, const ZaZorad& ririz, int p
     tree.setColumnCount(labels.size());
     tree.setHeaderLabels(labels);
     tree.header()->setVisible(true);
+    // The state columns get their widths below and the title column
+    // stretches, so sizing the columns to their contents need only look at
+    // the rows in view, not at a thousand rows of each column.
+    tree.header()->setResizeContentsPrecision(0);
 
     const OmPersonMgr& people = ririz.personC();
     // One reading of the clock for the whole list.
     const OmPrayerDay day = OmPrayerDay::current();
     int sortColumn = -1;
     const int n = mgr.get_nprayers();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(n);
     for (int i = 0; i < n; ++i) {
         const OmDPrayer* p = mgr.get_prayer_no(i);
         if (p == nullptr || (person >= 0 && p->get_person() != person) ||
@@ -326,28 +332,30 @@ int OmDPrayerListQt::fill_list(OmTreeWidgetQt& tree, const ZaZorad& ririz, int p
             texts.emplace_back();
         }
         texts.emplace_back();
-        QTreeWidgetItem* row = tree.add(p->get_ids(-1), false, texts);
-        if (row != nullptr) {
-            if (revCol >= 0) {
-                hide_key(row, revCol, revIcon);
+        // Rows are filled before they join the tree: a row in the tree tells
+        // the view of every cell set, which dominated filling a long list.
+        auto* row = new QTreeWidgetItem();
+        tree.fill_item(row, p->get_ids(-1), false, texts);
+        rows.append(row);
+        if (revCol >= 0) {
+            hide_key(row, revCol, revIcon);
+        }
+        if (prayCol >= 0) {
+            hide_key(row, prayCol, pray_icon(flag));
+        }
+        if (repeating && baseCol >= 0) {
+            row->setIcon(baseCol, icon_for(C_ClockIcon));
+        }
+        if (scoreCol >= 0) {
+            if (repeating) {
+                row->setIcon(scoreCol, icon_for(C_ClockIcon));
             }
-            if (prayCol >= 0) {
-                hide_key(row, prayCol, pray_icon(flag));
+            if (p->get_urgent()) {
+                row->setBackground(scoreCol, QBrush(QColor(255, 255, 0)));
             }
-            if (repeating && baseCol >= 0) {
-                row->setIcon(baseCol, icon_for(C_ClockIcon));
-            }
-            if (scoreCol >= 0) {
-                if (repeating) {
-                    row->setIcon(scoreCol, icon_for(C_ClockIcon));
-                }
-                if (p->get_urgent()) {
-                    row->setBackground(scoreCol, QBrush(QColor(255, 255, 0)));
-                }
-            }
-            if (p->get_contact()) {
-                row->setIcon(titleCol, icon_for(C_ContactIcon));
-            }
+        }
+        if (p->get_contact()) {
+            row->setIcon(titleCol, icon_for(C_ContactIcon));
         }
         if (revCol >= 0) {
             sortColumn = revCol;
@@ -359,6 +367,7 @@ int OmDPrayerListQt::fill_list(OmTreeWidgetQt& tree, const ZaZorad& ririz, int p
             sortColumn = typeCol;
         }
     }
+    tree.addTopLevelItems(rows);
     if (tick && tree.get_mode_column() < 0) {
         tree.set_mode(0, 0);
     }

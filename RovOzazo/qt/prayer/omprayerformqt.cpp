@@ -6,8 +6,10 @@
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QtGlobal>
 
+#include <cmath>
 #include <limits>
 #include <mutex>
 
@@ -62,9 +64,18 @@ int int_of(const OmLineEditQt* field)
 
 double double_of(const OmLineEditQt* field)
 {
+    // The fields show "2.5" whatever the locale; a user may still type the
+    // locale's own form ("2,5"), which must not read as 0.
+    const QString text = field->text().trimmed();
     bool ok = false;
-    const double v = field->text().trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    double v = text.toDouble(&ok);
+    if (!ok) {
+        v = QLocale().toDouble(text, &ok);
+    }
+    if (!ok && text.count(',') == 1 && !text.contains('.')) {
+        v = QString(text).replace(',', '.').toDouble(&ok);
+    }
+    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 std::string number_text(double value)

@@ -33,7 +33,8 @@ OmLineEditQt* line_edit(QWidget* parent, const char* name);
 OmButtonBoxQt* button_box(QWidget* parent, const char* name);
 // Whole numbers in base 10; text that is not one reads as 0.
 int int_of(const OmLineEditQt* field);
-// Numbers with decimals; text that is not one reads as 0.
+// Numbers with decimals, as "2.5" or in the locale's own form; text that
+// is not a finite number reads as 0.
 double double_of(const OmLineEditQt* field);
 // "%g", never blank.
 std::string number_text(double value);

@@ -106,8 +106,13 @@ TEST_F(PrayerEditTest, WithoutAnyTypeTheTypeEditorOpensInstead)
     answer_message(OmMessageBox::C_Ok);
     answer_dialog<OmDPrayerTypeEditQt>(
         OmErrC_ok, [](OmDPrayerTypeEditQt& d) { d.nameField->setText("First"); });
+    // With a type made, the prayer is edited after all; Cancel drops it.
+    bool edited = false;
+    answer_dialog<OmDEntryEditQt>(
+        OmErrC_okCancel, [&](OmDEntryEditQt& editor) { edited = editor.get_prayer() != nullptr; });
     ASSERT_EQ(OmDEntryEditQt::start_prayer(*m_ririz, -1, -1, -1, false, OmSlotQt(), nullptr),
               OmErrC_ok);
+    EXPECT_TRUE(edited);
     EXPECT_EQ(mgr().get_nprayers(), 0);
     ASSERT_EQ(mgr().get_ntypes(), 1);
     EXPECT_EQ(mgr().get_type_no(0)->get_name(), "First");
