@@ -154,7 +154,16 @@ int OmDCalHomePageQt::fill_missing()
     fill_missing_targets(now, today);
     list.complete_refill();
     m_fillingMissing = false;
+    // Three narrow button columns; the text takes the rest.
+    QHeaderView* header = list.header();
+    for (int c = 0; c < 3; ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+        header->resizeSection(c, C_ButtonWidth);
+    }
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
     list.setColumnHidden(2, !planned);
+    // Every row in view: the page scrolls, not the list.
+    list.setMinimumHeight(list.contents_height() + 2 * list.frameWidth() + 2);
     const bool any = list.topLevelItemCount() > 0;
     if (any != ui.missingGroup->isVisible()) {
         ui.missingGroup->setVisible(any);

@@ -98,7 +98,7 @@ void Ui_OmDCalTargetEditQt::setupUi(QWidget* dialog, QVBoxLayout* layout)
 OmDCalTargetEditQt::OmDCalTargetEditQt(ZaZorad& ririz, OmDCalTarget& target, QWidget* parent)
     : OmBarDialogQt(parent), m_ririz(ririz), m_target(target)
 {
-    QVBoxLayout* layout = begin_bars("OmDCalTargetEditQt", 297, 471, "Target");
+    QVBoxLayout* layout = begin_bars("OmDCalTargetEditQt", 380, 520, "Target");
     setWindowIcon(QIcon(":/images/original/OrvanePlatewell.png"));
     ui.setupUi(this, layout);
     end_bars(layout);

@@ -92,7 +92,7 @@ int OmDCalTargetListQt::update_display()
              OmUnits::to_text(target->get_maximum(), units, -1, true, false), "",
              target->period_name()});
         if (target->get_calculated()) {
-            row->setIcon(3, QIcon(":/LibGui/images/16/Tick.png"));
+            row->setIcon(3, QIcon(":/LibGui/images/32/Tick.png"));
         }
     }
     OM_PROPAGATE(targetList->complete_refill());

@@ -383,6 +383,12 @@ void OmDCalUserQt::set_defaults(bool all)
             .first;
     ui.buttonBox->add_help(this, "cal_starting.html",
                            "This fills in all the details about yourself.");
+    // A tab chosen by hand in the set-up run names its step too.
+    connect(ui.tabWidget, &QTabWidget::currentChanged, this, [this](int) {
+        if (!m_ririz.calC().get_setup() && m_okButton != nullptr) {
+            m_okButton->setText(ui.tabWidget->currentWidget() == ui.fastTab ? "Finished" : "Next");
+        }
+    });
     const QSignalBlocker block(ui.bmrMethodCombo);
     OmWindowQt::load_combo(ui.bmrMethodCombo, OmCalMgr::get_bmr_options(),
                            m_ririz.calC().get_bmrmethod());

@@ -150,6 +150,7 @@ TEST_F(CalSetup, WizardWithATrackerVisitsTheDailyValues)
     dialog.show();
     grab(dialog, "user_fast_tab");
     ui.tabWidget->setCurrentWidget(ui.dailyTab);
+    EXPECT_EQ(dialog.ok_button()->text().toStdString(), "Next") << "a tab chosen by hand";
     grab(dialog, "user_daily_tab");
     ui.tabWidget->setCurrentWidget(ui.goalTab);
     grab(dialog, "user_goal_tab");
