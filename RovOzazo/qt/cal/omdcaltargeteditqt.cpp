@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <ostream>
@@ -37,6 +38,10 @@ void Ui_OmDCalTargetEditQt::setupUi(QWidget* dialog, QVBoxLayout* layout)
     scrollWidget->setObjectName("scrollWidget");
     gridLayout = new QGridLayout(scrollWidget);
     gridLayout->setObjectName("gridLayout");
+    // The vertical scroll bar is drawn over the content's right edge: keep
+    // the fields clear of it.
+    const int bar = scrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    gridLayout->setContentsMargins(9, 9, 9 + bar, 9);
     int row = 0;
     const auto label = [this, &row](QLabel*& out, const char* name, const char* text) {
         out = new QLabel(text, scrollWidget);
@@ -98,7 +103,7 @@ void Ui_OmDCalTargetEditQt::setupUi(QWidget* dialog, QVBoxLayout* layout)
 OmDCalTargetEditQt::OmDCalTargetEditQt(ZaZorad& ririz, OmDCalTarget& target, QWidget* parent)
     : OmBarDialogQt(parent), m_ririz(ririz), m_target(target)
 {
-    QVBoxLayout* layout = begin_bars("OmDCalTargetEditQt", 380, 520, "Target");
+    QVBoxLayout* layout = begin_bars("OmDCalTargetEditQt", 380, 580, "Target");
     setWindowIcon(QIcon(":/images/original/OrvanePlatewell.png"));
     ui.setupUi(this, layout);
     end_bars(layout);
