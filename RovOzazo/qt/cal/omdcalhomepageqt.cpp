@@ -15,16 +15,19 @@
 #include "RovOzazo/ririz/cal/omdcalpage.h"
 #include "RovOzazo/ririz/cal/omdcaltarget.h"
 #include "RovOzazo/ririz/cal/omdmeal.h"
+#include "RovOzazo/ririz/cal/omdmeasurement.h"
 #include "RovOzazo/ririz/cal/omdrecord.h"
 #include "RovOzazo/ririz/cal/omdweightgoal.h"
 #include "RovOzazo/ririz/zazorad.h"
 
+#include <QGraphicsRectItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <ostream>
 
 const char* const OmDCalHomePageQt::C_MealProp = "Meal";
@@ -407,8 +410,103 @@ int OmDCalHomePageQt::fill_progress()
 
 int OmDCalHomePageQt::fill_weight_graph()
 {
+    if (m_ririz == nullptr || !m_ririz->is_loaded()) {
+        return OmErrC_ok;
+    }
+    const OmCalMgr& cal = m_ririz->calC();
+    const OmDWeightGoal& goal = cal.get_goal();
+    if (goal.get_enabled() == ui.weightGroup->isHidden()) {
+        ui.weightGroup->setVisible(goal.get_enabled());
+        OM_PROPAGATE(home_layout());
+    }
+    if (!goal.get_enabled()) {
+        return OmErrC_ok;
+    }
+    const OmDate now = OmDateUtils::now();
+    const double present = cal.get_user_value(now, 100);
+    m_weightGraph.set_view(ui.weightGraph);
+    const OmDateSlot range = goal.get_time_range();
+    const std::pair<double, double> weights = goal.get_weight_range(*m_ririz);
+    const int unit = goal.get_unit();
+    const auto in_unit = [unit](double grams) { return OmUnits::to_unit(grams, unit); };
+    double bottom = in_unit(weights.first);
+    double top = in_unit(weights.second);
+    OmTimeGraphSource source;
+    source.extend(0, bottom);
+    source.extend(0, top);
+    source.extend_date(range.m_start);
+    source.extend_date(range.m_end);
+    const OmPtrArray<OmDMeasurement> measured =
+        m_weekly ? cal.measurement_series(OmDateSlot(OmDateUtils::start_week(range.m_start),
+                                                     OmDateUtils::end_week(now)),
+                                          1, 100)
+                 : cal.query_measurements(range, 100);
+    // The line starts at the left edge of the range with the first value.
+    for (int i = measured.size() > 0 ? -1 : 0; i < measured.size(); ++i) {
+        const OmDMeasurement* m = measured[i < 0 ? 0 : i];
+        const double value = in_unit(m->get_value());
+        source.add(i < 0 ? range.m_start : m->get_time().m_start, value, "",
+                   OmUnits::to_text(m->get_value(), unit, -1, false, false), "");
+        bottom = std::min(bottom, value);
+        top = std::max(top, value);
+    }
+    OM_PROPAGATE(source.complete(false, false));
     m_weightGraph.clear_graph();
-    ui.weightGroup->setVisible(m_ririz != nullptr && m_ririz->calC().get_goal().get_enabled());
+    OM_PROPAGATE(m_weightGraph.extend(source));
+    const auto sx = [&](const OmDate& date) { return m_weightGraph.toX(source.date_to_x(date)); };
+    const auto sy = [&](double grams) { return m_weightGraph.toY(in_unit(grams)); };
+    const double x0 = m_weightGraph.toX(0);
+    const double x1 = sx(source.get_maxdate());
+    const double yBottom = m_weightGraph.toY(bottom);
+    const double yTop = m_weightGraph.toY(top);
+    const QPen green(QColor(100, 255, 100), 1);
+    const QBrush shade(QColor(100, 255, 100, 30), Qt::SolidPattern);
+    const int steps = goal.get_steps();
+    if (steps > 0) {
+        QPolygonF area;
+        area << QPointF(x0, yBottom) << QPointF(x0, sy(goal.get_weight(0)));
+        QPolygonF reached = area;
+        const std::pair<double, OmDate> point = goal.date_for_weight(present);
+        bool pointAdded = false;
+        QPointF last = reached.back();
+        for (int i = 0; i < steps; ++i) {
+            const QPointF at(sx(goal.get_date(i)), sy(goal.get_weight(i)));
+            QGraphicsRectItem* marker =
+                m_weightGraph.addRect(at.x(), at.y(), 2.0, 2.0, green, Qt::NoBrush);
+            marker->setToolTip(QString::fromStdString(
+                goal.get_date(i).to_string("%D") + " " +
+                OmUnits::to_text(goal.get_weight(i), unit, -1, false, false)));
+            area << at;
+            if (goal.get_date(i) < point.second) {
+                reached << at;
+                last = at;
+            } else if (!pointAdded) {
+                last = QPointF(sx(point.second), sy(point.first));
+                reached << last;
+                pointAdded = true;
+            }
+        }
+        area << QPointF(x1, sy(goal.get_weight(steps - 1))) << QPointF(x1, yBottom);
+        if (!pointAdded) {
+            last.setX(x1);
+        }
+        reached << last << QPointF(last.x(), yBottom);
+        m_weightGraph.addPolygon(area, green, shade);
+        m_weightGraph.addPolygon(reached, green, shade);
+    }
+    OM_PROPAGATE(m_weightGraph.draw_axis(source, true, true, true));
+    if (steps > 0) {
+        m_weightGraph.draw_xaxis_point(source, source.date_to_x(goal.get_date(0)),
+                                       goal.get_date(0).to_string("%D"));
+        m_weightGraph.draw_xaxis_point(source, source.date_to_x(goal.get_date(steps - 1)),
+                                       goal.get_date(steps - 1).to_string("%D"));
+    }
+    QPen orange(QColor(255, 180, 0), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    m_weightGraph.addLine(sx(now), yBottom, sx(now), yTop, orange);
+    if (measured.size() > 0) {
+        OM_PROPAGATE(m_weightGraph.draw_line(source));
+    }
+    m_weightGraph.complete();
     return OmErrC_ok;
 }
 

@@ -7,7 +7,11 @@
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/cal/omdcalhomepageqt.h"
+#include "RovOzazo/ririz/cal/omdweightgoal.h"
 
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPushButton>
 
 namespace caltest
@@ -92,6 +96,33 @@ TEST_F(CalHomePage, QuantityIsReadAsShownAndReturnCompletesAStep)
     ASSERT_NE(record, nullptr);
     EXPECT_DOUBLE_EQ(record->get_quantity(), 1.5);
     EXPECT_EQ(m_ririz->get_undo_operation(), "Quantity Changed");
+}
+
+// The weight panel follows the goal: hidden while it is off, drawn with
+// its steps, the measured weight and the present moment while it is on.
+TEST_F(CalHomePage, WeightGraphFollowsTheGoal)
+{
+    open_window(0);
+    ASSERT_EQ(home().fill_weight_graph(), OmErrC_ok);
+    EXPECT_TRUE(home().ui.weightGroup->isHidden());
+    OmDWeightGoal& goal = cal().edit_goal();
+    goal.set_enabled(true);
+    ASSERT_EQ(goal.reset(*m_ririz, true, -1), OmErrC_ok) << last_error();
+    ASSERT_EQ(m_ririz->complete_operation("Goal"), OmErrC_ok);
+    ASSERT_EQ(home().fill_weight_graph(), OmErrC_ok) << last_error();
+    EXPECT_FALSE(home().ui.weightGroup->isHidden());
+    ASSERT_NE(home().ui.weightGraph->scene(), nullptr);
+    int markers = 0;
+    for (QGraphicsItem* item : home().ui.weightGraph->scene()->items()) {
+        markers += !item->toolTip().isEmpty() && item->type() == QGraphicsRectItem::Type;
+    }
+    EXPECT_EQ(markers, goal.get_steps()) << "one marker per step";
+    m_window->resize(1100, 900);
+    ASSERT_EQ(m_window->update_display(), OmErrC_ok);
+    grab(*m_window, "home_page_weight");
+    goal.set_enabled(false);
+    ASSERT_EQ(home().fill_weight_graph(), OmErrC_ok);
+    EXPECT_TRUE(home().ui.weightGroup->isHidden());
 }
 
 TEST_F(CalHomePage, ScreensGrab)
