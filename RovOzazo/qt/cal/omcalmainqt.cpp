@@ -62,6 +62,24 @@ void OmCalMainQt::set_defaults(bool)
     connect(ui.homeWidget, &OmDCalHomePageQt::go_food, this, &OmCalMainQt::go_food_tab);
     connect(ui.homeWidget, &OmDCalHomePageQt::go_exercise, this, &OmCalMainQt::go_exercise_tab);
     connect(ui.actionWeekView, &QAction::toggled, ui.homeWidget, &OmDCalHomePageQt::set_weekly);
+    connect(ui.actionFileNew, &QAction::triggered, this, &OmCalMainQt::new_selected,
+            Qt::UniqueConnection);
+    connect(ui.actionFileOpen, &QAction::triggered, this, &OmCalMainQt::open_selected,
+            Qt::UniqueConnection);
+    connect(ui.actionImportRiriz, &QAction::triggered, this, &OmCalMainQt::import_selected,
+            Qt::UniqueConnection);
+    connect(ui.actionExportRiriz, &QAction::triggered, this, &OmCalMainQt::export_selected,
+            Qt::UniqueConnection);
+    connect(ui.actionPreferences, &QAction::triggered, this, &OmCalMainQt::preferences_selected,
+            Qt::UniqueConnection);
+    connect(ui.actionActivityTracker, &QAction::triggered, this, &OmCalMainQt::show_tracker,
+            Qt::UniqueConnection);
+    connect(ui.actionDailyRecord, &QAction::triggered, this, &OmCalMainQt::show_daily,
+            Qt::UniqueConnection);
+    connect(ui.actionFasting, &QAction::triggered, this, &OmCalMainQt::show_fasting,
+            Qt::UniqueConnection);
+    connect(ui.actionWeightGoal, &QAction::triggered, this, &OmCalMainQt::show_goal,
+            Qt::UniqueConnection);
     ui.actionExportBuffer->setVisible(false);
     ui.actionImportBuffer->setVisible(false);
     ui.notesBar->hide();

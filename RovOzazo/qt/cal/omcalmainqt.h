@@ -104,6 +104,36 @@ public Q_SLOTS:
     void saveas_selected();
     void quit_selected();
     void on_actionUserDetails_triggered();
+    void on_actionTargets_triggered();
+    void on_actionMeals_triggered();
+    void show_tracker();
+    void show_daily();
+    void show_fasting();
+    void show_goal();
+    void preferences_selected();
+    // After the preferences dialog: a newly chosen food file is loaded.
+    void settings_changed();
+    // The missing-values chain: set every missing value to 0, or walk
+    // through the items one editor at a time.
+    void fix_missing();
+    // File and data commands.
+    void new_selected();
+    void open_selected();
+    void import_selected();
+    void export_selected();
+    void recent_seleted();
+    void on_actionExportBuffer_triggered();
+    void on_actionImportBuffer_triggered();
+    void on_actionExportMyFoods_triggered();
+    void on_actionExportMyExercise_triggered();
+    void on_actionExportSummary_triggered();
+    void on_actionImportMyFoods_triggered();
+    void on_actionImportMyExercise_triggered();
+    void confirm_import_food(string fileName);
+    void confirm_import_exercise(string fileName);
+    void complete_fix_missing(string option);
+    void fix_missing_continue(int inputId);
+    void fix_missing_finished(int result);
     void go_food_tab();
     void go_exercise_tab();
 
@@ -117,6 +147,7 @@ private:
     static void wait_for_food_table();
     int display_tab(const string& filter, bool filter_focus);
     int store_layout();
+    void clear_filter();
 
     Ui_OmCalMainQt ui;
     ZaZorad& m_ririz;

@@ -9,8 +9,11 @@
 #include "LibGui/qt/widgets/omgraphqt.h"
 #include "LibObject/object/omidlist.h"
 #include "RovOzazo/qt/cal/omdrecordmgr.h"
+#include "RovOzazo/ririz/cal/omdinput.h"
 
 #include <memory>
+#include <set>
+#include <vector>
 
 class OmComboBoxQt;
 class OmLabelQt;
@@ -47,4 +50,10 @@ public:
     OmDate m_selectTime;
     // The add-record flow, kept for the window's whole life.
     std::unique_ptr<OmDRecordMgr> m_recordMgr;
+    // The missing-values chain: the copies of one-off items edited in this
+    // run (the last is under edit; the earlier ones outlive their closed
+    // editors), its record, and the records already offered.
+    std::vector<std::unique_ptr<OmDInput>> m_fixCopies;
+    int m_fixRecord = -1;
+    std::set<int> m_fixOffered;
 };

@@ -2,9 +2,12 @@
 
 #include "LibCore/error/omerrdetails.h"
 #include "LibCore/error/omerror.h"
+#include "LibCore/omunits.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibGui/base/omcolour.h"
 #include "LibGui/base/omtable.h"
+#include "LibGui/base/omtimegraphsource.h"
 #include "LibGui/qt/widgets/omscrollareaqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
@@ -12,15 +15,19 @@
 #include "RovOzazo/ririz/cal/omdcalpage.h"
 #include "RovOzazo/ririz/cal/omdcaltarget.h"
 #include "RovOzazo/ririz/cal/omdmeal.h"
+#include "RovOzazo/ririz/cal/omdmeasurement.h"
+#include "RovOzazo/ririz/cal/omdrecord.h"
 #include "RovOzazo/ririz/cal/omdweightgoal.h"
 #include "RovOzazo/ririz/zazorad.h"
 
+#include <QGraphicsRectItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <ostream>
 
 const char* const OmDCalHomePageQt::C_MealProp = "Meal";
@@ -222,71 +229,87 @@ int OmDCalHomePageQt::update_display()
     return OmErrC_ok;
 }
 
-int OmDCalHomePageQt::fill_missing()
-{
-    OmTreeWidgetQt& list = *ui.missingList;
-    list.start_refill();
-    bool any = false;
-    if (m_ririz != nullptr) {
-        const OmCalMgr& cal = m_ririz->calC();
-        const OmDate date = cal.day().get_date();
-        const OmDateSlot slot = OmDateUtils::day_slot(date);
-        for (OmDMeal* meal : cal.get_sorted_meals(true, true, false, false)) {
-            if (!cal.meal_missing_records(slot, *meal, true, false)) {
-                continue;
-            }
-            any = true;
-            QTreeWidgetItem* row =
-                list.add(OmId(meal->get_id(), -1, -1), {"", "", "", meal->get_name()});
-            const QString when = QString::fromStdString(date.to_string("%d-%b-%Y"));
-            auto* add = new QPushButton(QIcon(":/LibGui/images/32/Add.png"), "", &list);
-            add->setFlat(true);
-            add->setObjectName("addMeal");
-            add->setToolTip("Record what you had for " + QString::fromStdString(meal->get_name()));
-            add->setProperty(C_MealProp, meal->get_id());
-            add->setProperty(C_DateProp, when);
-            connect(add, &QPushButton::clicked, this, &OmDCalHomePageQt::add_meal);
-            list.setItemWidget(row, 0, add);
-            auto* done = new QPushButton(QIcon(":/LibGui/images/32/Tick.png"), "", &list);
-            done->setFlat(true);
-            done->setObjectName("completeMeal");
-            done->setToolTip("Nothing more to record for this meal.");
-            done->setProperty(C_MealProp, meal->get_id());
-            done->setProperty(C_DateProp, when);
-            connect(done, &QPushButton::clicked, this, &OmDCalHomePageQt::complete_meal);
-            list.setItemWidget(row, 1, done);
-        }
-    }
-    list.complete_refill();
-    ui.missingGroup->setVisible(any);
-    return OmErrC_ok;
-}
-
 int OmDCalHomePageQt::fill_targets()
 {
+    if (m_ririz == nullptr || !m_ririz->is_loaded()) {
+        return OmErrC_ok;
+    }
     OmTreeWidgetQt& list = *ui.targetsList;
+    list.setColumnCount(5);
+    list.setHeaderLabels(
+        {m_weekly ? "Target (Weekly)" : "Target", "Current", "Min", "Max", "Remaining"});
     list.start_refill();
-    if (m_ririz != nullptr) {
-        const OmDCalPage& page = m_ririz->calC().day();
-        for (std::size_t k = 0; k < page.m_total.size(); ++k) {
-            const OmTableEntry& total = page.m_total[k];
-            const OmDCalTarget* target = m_ririz->calC().get_target_id(total.get_id().m_id);
-            if (target == nullptr) {
-                continue;
+    const OmCalMgr& cal = m_ririz->calC();
+    const OmDate today = OmDateUtils::start_day(OmDateUtils::now());
+    const bool past = cal.day().get_date() < today;
+    const OmColour white(100, 100, 100, 100);
+    const OmColour red(100, 60, 60, 100);
+    const OmColour lightRed(100, 80, 80, 100);
+    const OmColour lightBlue(80, 80, 100, 100);
+    const OmColour green(80, 100, 80, 100);
+    for (const OmDCalTarget* target : cal.get_sorted_targets()) {
+        const double total = m_weekly ? target->m_weekTotal : target->m_periodTotal;
+        const double low = m_weekly ? target->m_weekMinimum : target->m_periodMinimum;
+        const double high = m_weekly ? target->m_weekMaximum : target->m_periodMaximum;
+        double projected = m_weekly ? target->m_weekProjected : target->m_periodProjected;
+        if (past) {
+            projected = total;
+        }
+        const int unit = target->get_units();
+        const auto diff = [unit](double value) {
+            return OmUnits::to_text(value, unit, 4, false, false);
+        };
+        std::string status;
+        OmColour colour = white;
+        bool flagged = target->get_showhome();
+        const bool shown = flagged;
+        bool flags = true;
+        if (high >= 0 && total > high) {
+            status = "OVER";
+            colour = red;
+        } else if (high == OmDCalTarget::C_AlreadyOver) {
+            status = "OVER";
+            colour = red;
+        } else if (high >= 0 && projected > high) {
+            status = "< " + diff(high - total);
+            colour = lightRed;
+        } else if (low >= 0 && (low > total || low > projected)) {
+            status = "> " + diff(low - total);
+            colour = lightBlue;
+        } else if (high >= 0) {
+            status = "< " + diff(high - total);
+            colour = green;
+            flags = false;
+        } else {
+            colour = total >= low ? green : white;
+            flags = false;
+        }
+        flagged = flagged || flags;
+        bool listed = shown;
+        if (!shown) {
+            if ((target->is_daily() && !target->is_day()) ||
+                target->is_relevant(false, false, "")) {
+                flagged = false;
             }
-            const std::string low = k < page.m_minimum.size() ? page.m_minimum[k] : "";
-            const std::string high = k < page.m_maximum.size() ? page.m_maximum[k] : "";
-            QTreeWidgetItem* row =
-                list.add(total.get_id(), {target->get_name(), total.get_text(), low, high});
-            const OmColour& c = total.get_colour();
-            const QColor colour(255 * c.get_red() / 100, 255 * c.get_green() / 100,
-                                255 * c.get_blue() / 100);
-            if (colour.isValid() && colour != QColor(0, 0, 0)) {
-                row->setBackground(1, colour);
+            listed = flagged && target->get_food() && target->is_relevant(true, false, "") &&
+                     (!target->get_exercise() || target->is_relevant(false, true, ""));
+        }
+        if (!listed) {
+            continue;
+        }
+        QTreeWidgetItem* row =
+            list.add(OmId(target->get_id(), -1, -1),
+                     {target->get_name(), OmUnits::to_text(total, unit, 4, false, false),
+                      OmUnits::to_text(low, unit, 4, true, false),
+                      OmUnits::to_text(high, unit, 4, true, false), status});
+        const QColor background(static_cast<int>(colour.get_red() * 255 / 100),
+                                static_cast<int>(colour.get_green() * 255 / 100),
+                                static_cast<int>(colour.get_blue() * 255 / 100));
+        for (int c = 0; c < 5; ++c) {
+            row->setBackground(c, background);
+            if (c > 0) {
+                row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
             }
-            row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-            row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-            row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         }
     }
     list.complete_refill();
@@ -295,44 +318,225 @@ int OmDCalHomePageQt::fill_targets()
 
 int OmDCalHomePageQt::fill_progress()
 {
-    m_todayGraph.clear_graph();
-    ui.remainLabel->clear();
-    if (m_ririz == nullptr) {
+    if (m_ririz == nullptr || !m_ririz->is_loaded()) {
         return OmErrC_ok;
     }
-    // The energy target's remaining figure is the verdict of the day.
+    m_todayGraph.set_view(ui.todayGraph);
     const OmCalMgr& cal = m_ririz->calC();
-    const OmDCalPage& page = cal.day();
-    for (std::size_t k = 0; k < page.m_remaining.size() && k < page.m_total.size(); ++k) {
-        const OmDCalTarget* target = cal.get_target_id(page.m_total[k].get_id().m_id);
-        if (target != nullptr && target->get_value() == 0) {
-            ui.remainLabel->setText(QString::fromStdString(
-                target->get_name() + " remaining: " + page.m_remaining[k].get_text()));
-            break;
-        }
+    const OmDate date = cal.day().get_date();
+    const OmDate dayStart = OmDateUtils::start_day(date);
+    const OmDate dayEnd = OmDateUtils::end_day(date);
+    const OmDCalTarget* energy = cal.get_target_id(cal.get_target_id_from_value(0));
+    if (energy == nullptr) {
+        m_todayGraph.clear_graph();
+        ui.remainLabel->clear();
+        ui.remainLabel->setStyleSheet("");
+        return OmErrC_ok;
     }
+    const int unit = energy->get_units();
+    const std::pair<double, double> bounds = cal.get_minmax_for_period(date, *energy, true);
+    const double low = bounds.first;
+    const double high = bounds.second;
+    const double lowUnit = OmUnits::to_unit(low, unit);
+    const double highUnit = OmUnits::to_unit(high, unit);
+    const double width = highUnit - lowUnit;
+    OmTimeGraphSource source;
+    source.add(dayStart, 0, "", "", "");
+    for (const OmDRecord* record : cal.query_records(OmDateSlot(dayStart, dayEnd), -1)) {
+        if (record->get_meal() == cal.get_daily_meal()) {
+            continue;
+        }
+        const double value = cal.get_record_value(*record, energy->get_id(), true, true);
+        const OmDate& when = record->get_time().m_start;
+        source.add(when, OmUnits::to_unit(value, unit),
+                   OmUnits::to_text(value, unit, 1, false, false) + ": " +
+                       cal.get_record_input(*record, false) + (record->get_planned() ? " []" : ""),
+                   "", when.to_string("%H:%M"));
+    }
+    source.add(dayEnd, 0, "", "", "");
+    for (double y : {width / 2, -width / 2, lowUnit, highUnit}) {
+        source.extend(0, y);
+    }
+    OM_PROPAGATE(source.complete(true, true));
+    m_todayGraph.clear_graph();
+    OM_PROPAGATE(m_todayGraph.extend(source));
+    // The band of acceptable totals narrows from the start of the day to the
+    // day's range at its end.
+    const double xEnd = source.date_to_x(dayEnd);
+    const QPolygonF band({QPointF(m_todayGraph.toX(0), m_todayGraph.toY(width / 2)),
+                          QPointF(m_todayGraph.toX(0), m_todayGraph.toY(-width / 2)),
+                          QPointF(m_todayGraph.toX(xEnd), m_todayGraph.toY(lowUnit)),
+                          QPointF(m_todayGraph.toX(xEnd), m_todayGraph.toY(highUnit))});
+    m_todayGraph.addPolygon(band, QPen(QColor(100, 255, 100)),
+                            QBrush(QColor(100, 255, 100, 30), Qt::SolidPattern));
+    OM_PROPAGATE(m_todayGraph.draw_axis(source, true, true, true));
+    OM_PROPAGATE(m_todayGraph.draw_line(source));
+    m_todayGraph.complete();
+
+    const double total = cal.get_total_for_period(date, *energy);
+    const auto diff = [unit](double value) {
+        return OmUnits::to_text(value, unit, 4, false, false);
+    };
+    std::string text = "Total: " + diff(total);
+    const char* colour = "#CCFFCC";
+    const OmDate now = OmDateUtils::now();
+    if (!(now < dayStart) && !(dayEnd < now)) {
+        const double projected = cal.project_target(*energy, date);
+        if (total > high) {
+            text += ": Over by " + diff(total - high);
+            colour = "#FF9999";
+        } else if (low > projected) {
+            text += ": > " + diff(low - total) + " remaining.";
+            colour = "#CCCCFF";
+        } else if (projected > high) {
+            text += ": < " + diff(high - total) + " remaining.";
+            colour = "#FFCCCC";
+        } else {
+            text += ": Well done! < " + diff(high - total) + " remaining.";
+        }
+    } else if (low > total) {
+        text += ": Under by " + diff(low - total);
+        colour = "#9999FF";
+    } else if (total > high) {
+        text += ": Over by " + diff(total - high);
+        colour = "#FF9999";
+    } else {
+        text += ": Well done!";
+    }
+    ui.remainLabel->setText(QString::fromStdString(text));
+    ui.remainLabel->setStyleSheet(QString("background: %1;").arg(colour));
     return OmErrC_ok;
 }
 
 int OmDCalHomePageQt::fill_weight_graph()
 {
+    if (m_ririz == nullptr || !m_ririz->is_loaded()) {
+        return OmErrC_ok;
+    }
+    const OmCalMgr& cal = m_ririz->calC();
+    const OmDWeightGoal& goal = cal.get_goal();
+    if (goal.get_enabled() == ui.weightGroup->isHidden()) {
+        ui.weightGroup->setVisible(goal.get_enabled());
+        OM_PROPAGATE(home_layout());
+    }
+    if (!goal.get_enabled()) {
+        return OmErrC_ok;
+    }
+    const OmDate now = OmDateUtils::now();
+    const double present = cal.get_user_value(now, 100);
+    m_weightGraph.set_view(ui.weightGraph);
+    const OmDateSlot range = goal.get_time_range();
+    const std::pair<double, double> weights = goal.get_weight_range(*m_ririz);
+    const int unit = goal.get_unit();
+    const auto in_unit = [unit](double grams) { return OmUnits::to_unit(grams, unit); };
+    double bottom = in_unit(weights.first);
+    double top = in_unit(weights.second);
+    OmTimeGraphSource source;
+    source.extend(0, bottom);
+    source.extend(0, top);
+    source.extend_date(range.m_start);
+    source.extend_date(range.m_end);
+    const OmPtrArray<OmDMeasurement> measured =
+        m_weekly ? cal.measurement_series(OmDateSlot(OmDateUtils::start_week(range.m_start),
+                                                     OmDateUtils::end_week(now)),
+                                          1, 100)
+                 : cal.query_measurements(range, 100);
+    // The line starts at the left edge of the range with the first value.
+    for (int i = measured.size() > 0 ? -1 : 0; i < measured.size(); ++i) {
+        const OmDMeasurement* m = measured[i < 0 ? 0 : i];
+        const double value = in_unit(m->get_value());
+        source.add(i < 0 ? range.m_start : m->get_time().m_start, value, "",
+                   OmUnits::to_text(m->get_value(), unit, -1, false, false), "");
+        bottom = std::min(bottom, value);
+        top = std::max(top, value);
+    }
+    OM_PROPAGATE(source.complete(false, false));
     m_weightGraph.clear_graph();
-    ui.weightGroup->setVisible(m_ririz != nullptr && m_ririz->calC().get_goal().get_enabled());
+    OM_PROPAGATE(m_weightGraph.extend(source));
+    const auto sx = [&](const OmDate& date) { return m_weightGraph.toX(source.date_to_x(date)); };
+    const auto sy = [&](double grams) { return m_weightGraph.toY(in_unit(grams)); };
+    const double x0 = m_weightGraph.toX(0);
+    const double x1 = sx(source.get_maxdate());
+    const double yBottom = m_weightGraph.toY(bottom);
+    const double yTop = m_weightGraph.toY(top);
+    const QPen green(QColor(100, 255, 100), 1);
+    const QBrush shade(QColor(100, 255, 100, 30), Qt::SolidPattern);
+    const int steps = goal.get_steps();
+    if (steps > 0) {
+        QPolygonF area;
+        area << QPointF(x0, yBottom) << QPointF(x0, sy(goal.get_weight(0)));
+        QPolygonF reached = area;
+        const std::pair<double, OmDate> point = goal.date_for_weight(present);
+        bool pointAdded = false;
+        QPointF last = reached.back();
+        for (int i = 0; i < steps; ++i) {
+            const QPointF at(sx(goal.get_date(i)), sy(goal.get_weight(i)));
+            QGraphicsRectItem* marker =
+                m_weightGraph.addRect(at.x(), at.y(), 2.0, 2.0, green, Qt::NoBrush);
+            marker->setToolTip(QString::fromStdString(
+                goal.get_date(i).to_string("%D") + " " +
+                OmUnits::to_text(goal.get_weight(i), unit, -1, false, false)));
+            area << at;
+            if (goal.get_date(i) < point.second) {
+                reached << at;
+                last = at;
+            } else if (!pointAdded) {
+                last = QPointF(sx(point.second), sy(point.first));
+                reached << last;
+                pointAdded = true;
+            }
+        }
+        area << QPointF(x1, sy(goal.get_weight(steps - 1))) << QPointF(x1, yBottom);
+        if (!pointAdded) {
+            last.setX(x1);
+        }
+        reached << last << QPointF(last.x(), yBottom);
+        m_weightGraph.addPolygon(area, green, shade);
+        m_weightGraph.addPolygon(reached, green, shade);
+    }
+    OM_PROPAGATE(m_weightGraph.draw_axis(source, true, true, true));
+    if (steps > 0) {
+        m_weightGraph.draw_xaxis_point(source, source.date_to_x(goal.get_date(0)),
+                                       goal.get_date(0).to_string("%D"));
+        m_weightGraph.draw_xaxis_point(source, source.date_to_x(goal.get_date(steps - 1)),
+                                       goal.get_date(steps - 1).to_string("%D"));
+    }
+    QPen orange(QColor(255, 180, 0), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    m_weightGraph.addLine(sx(now), yBottom, sx(now), yTop, orange);
+    if (measured.size() > 0) {
+        OM_PROPAGATE(m_weightGraph.draw_line(source));
+    }
+    m_weightGraph.complete();
     return OmErrC_ok;
 }
 
 int OmDCalHomePageQt::fill_graph()
 {
-    m_homeGraph.clear_graph();
-    if (m_ririz == nullptr) {
+    if (m_ririz == nullptr || !m_ririz->is_loaded()) {
         return OmErrC_ok;
     }
     OmTable table;
     const OmCalMgr& cal = m_ririz->calC();
     OM_PROPAGATE(
         OmCalSummaryPage::create_summary(*m_ririz, table, m_weekly ? 1 : 0, cal.get_homedays()));
+    m_homeGraph.clear_graph();
+    // The main target first, then the others marked for the graph; the
+    // first target when none is chosen.
+    const OmPtrArray<OmDCalTarget> targets = cal.get_sorted_targets();
     OmIdList rows;
-    rows.add(OmId(0, -1, -1));
+    for (int i = 0; i < targets.size(); ++i) {
+        if (targets[i]->get_id() == cal.get_mainhome()) {
+            rows.add(OmId(i, -1, -1));
+        }
+    }
+    for (int i = 0; i < targets.size(); ++i) {
+        if (targets[i]->get_showgraph() && !rows.is_marked(i, -1, -1)) {
+            rows.add(OmId(i, -1, -1));
+        }
+    }
+    if (rows.size() == 0) {
+        rows.add(OmId(0, -1, -1));
+    }
     m_homeGraph.set_view(ui.homeGraph);
     OM_PROPAGATE(m_homeGraph.display_table(table, rows, false, OmGraphQt::E_ShareUnit,
                                            OmGraphSource::E_Number));

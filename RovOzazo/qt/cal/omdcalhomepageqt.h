@@ -17,6 +17,7 @@
 
 class OmScrollAreaQt;
 class OmTreeWidgetQt;
+class OmDRecord;
 class ZaZorad;
 
 // The page's form; the page lays its panels out again at every size.
@@ -81,6 +82,12 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void add_meal();
+    void add_recommendation();
+    void dismiss_target();
+    void go_suggest();
+    void quantity_adjusted();
+    void quantity_changed();
+    void convert_plan();
     void complete_meal();
     void record_selected();
     void set_weekly(bool weekly);
@@ -90,8 +97,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fill_missing_targets(const OmDate& now, const OmDate& today);
+    // The record named by a quantity field or convert button.
+    OmDRecord* field_record(QObject* field) const;
+
     ZaZorad* m_ririz = nullptr;
     int m_selectedRecord = -1;
+    // True while the missing-records panel is rebuilt: its quantity fields
+    // then change without the user.
+    bool m_fillingMissing = false;
     bool m_weekly = false;
     OmGraphQt m_todayGraph;
     OmGraphQt m_weightGraph;

@@ -1,5 +1,10 @@
 #include "omdcaluserqt.h"
 
+#include "omdcaldailyqt.h"
+#include "omdcalfastqt.h"
+#include "omdtrackerqt.h"
+#include "omdweightgoalqt.h"
+
 #include "LibCore/error/omerrdetails.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omunits.h"
@@ -282,6 +287,20 @@ void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
     weight->addWidget(calorieGroup, 3, 0, 1, 3);
     weight->setRowStretch(4, 1);
     tabWidget->addTab(weightTab, "Weight");
+    const auto page = [this](QWidget*& tab, const char* name, auto*& form, const char* formName,
+                             const char* text) {
+        tab = named(new QWidget(), name);
+        auto* layout = new QVBoxLayout(tab);
+        layout->setSpacing(0);
+        layout->setContentsMargins(0, 0, 0, 0);
+        form = named(new std::remove_reference_t<decltype(*form)>(tab), formName);
+        layout->addWidget(form);
+        tabWidget->addTab(tab, text);
+    };
+    page(goalTab, "goalTab", goalWidget, "goalWidget", "Goal");
+    page(trackerTab, "trackerTab", trackerWidget, "trackerWidget", "Tracker");
+    page(dailyTab, "dailyTab", dailyWidget, "dailyWidget", "Daily");
+    page(fastTab, "fastTab", fastWidget, "fastWidget", "Fast");
     tabWidget->setCurrentIndex(0);
 
     QWidget::setTabOrder(nameField, birthdayField);
@@ -354,12 +373,22 @@ void OmDCalUserQt::set_defaults(bool all)
     connect(this, &OmDialogQt::reject_dialog, this, &OmDCalUserQt::cancel_pressed);
     ui.heightField->set_focusselect(true);
     ui.weightField->set_focusselect(true);
+    omhandle_error(ui.goalWidget->initialise(m_ririz), 2);
+    omhandle_error(ui.trackerWidget->initialise(m_ririz), 2);
+    omhandle_error(ui.fastWidget->initialise(m_ririz), 2);
+    omhandle_error(ui.dailyWidget->initialise(m_ririz), 2);
     m_okButton =
         ui.buttonBox
             ->add_okcancel(this, &OmDCalUserQt::ok_pressed, this, &OmDCalUserQt::cancel_pressed)
             .first;
     ui.buttonBox->add_help(this, "cal_starting.html",
                            "This fills in all the details about yourself.");
+    // A tab chosen by hand in the set-up run names its step too.
+    connect(ui.tabWidget, &QTabWidget::currentChanged, this, [this](int) {
+        if (!m_ririz.calC().get_setup() && m_okButton != nullptr) {
+            m_okButton->setText(ui.tabWidget->currentWidget() == ui.fastTab ? "Finished" : "Next");
+        }
+    });
     const QSignalBlocker block(ui.bmrMethodCombo);
     OmWindowQt::load_combo(ui.bmrMethodCombo, OmCalMgr::get_bmr_options(),
                            m_ririz.calC().get_bmrmethod());
@@ -415,10 +444,13 @@ int OmDCalUserQt::update_display()
     OM_PROPAGATE(display_weight_range());
     OM_PROPAGATE(display_calorie_range());
     if (!cal.get_setup() && m_okButton != nullptr) {
-        const bool last = ui.tabWidget->currentIndex() == ui.tabWidget->count() - 1;
-        m_okButton->setText(last ? "Finished" : "Next");
+        m_okButton->setText(ui.tabWidget->currentWidget() == ui.fastTab ? "Finished" : "Next");
     }
     m_updating = false;
+    OM_PROPAGATE(ui.goalWidget->update_display());
+    OM_PROPAGATE(ui.trackerWidget->update_display());
+    OM_PROPAGATE(ui.fastWidget->update_display());
+    OM_PROPAGATE(ui.dailyWidget->update_display());
     return OmErrC_ok;
 }
 
@@ -529,7 +561,10 @@ int OmDCalUserQt::read_display(bool final)
         }
     }
     OM_PROPAGATE(cal.update_targets(OmDateUtils::now()));
-    (void) final;
+    OM_PROPAGATE(ui.goalWidget->read_display(final));
+    OM_PROPAGATE(ui.trackerWidget->read_display(final));
+    OM_PROPAGATE(ui.fastWidget->read_display(final));
+    OM_PROPAGATE(ui.dailyWidget->read_display(final));
     return OmErrC_ok;
 }
 
@@ -557,10 +592,10 @@ void OmDCalUserQt::ok_pressed()
     }
     OmCalMgr& cal = m_ririz.cal();
     if (!cal.get_setup()) {
-        const int next = ui.tabWidget->currentIndex() + 1;
-        if (next < ui.tabWidget->count()) {
-            ui.tabWidget->setCurrentIndex(next);
-            omhandle_error(update_display(), 2);
+        if (ui.tabWidget->currentWidget() != ui.fastTab) {
+            if (next_page()) {
+                omhandle_error(update_display(), 2);
+            }
             return;
         }
         cal.set_setup(true);
@@ -569,6 +604,28 @@ void OmDCalUserQt::ok_pressed()
         omhandle_error(m_ririz.complete_operation("User Details"), 2);
     }
     dialog_done(OmErrC_ok, true);
+}
+
+bool OmDCalUserQt::next_page()
+{
+    QWidget* current = ui.tabWidget->currentWidget();
+    if (current == ui.trackerTab) {
+        ui.tabWidget->setCurrentWidget(ui.dailyTab);
+        if (omhandle_error(ui.trackerWidget->read_display(true), 2) >= 2) {
+            return false;
+        }
+        // Without a tracker there are no daily values to choose.
+        if (!m_ririz.calC().get_tracker().get_usetracker()) {
+            ui.tabWidget->setCurrentWidget(ui.fastTab);
+        }
+        return true;
+    }
+    if (current == ui.dailyTab) {
+        ui.tabWidget->setCurrentWidget(ui.fastTab);
+        return omhandle_error(ui.dailyWidget->read_display(true), 2) < 2;
+    }
+    ui.tabWidget->setCurrentIndex(ui.tabWidget->currentIndex() + 1);
+    return true;
 }
 
 void OmDCalUserQt::cancel_pressed()

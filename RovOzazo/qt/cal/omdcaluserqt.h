@@ -15,6 +15,10 @@
 class OmButtonBoxQt;
 class OmButtonQt;
 class OmComboBoxQt;
+class OmDCalDailyQt;
+class OmDCalFastQt;
+class OmDTrackerQt;
+class OmDWeightGoalQt;
 class OmDMeasurement;
 class OmDateSelectQt;
 class OmLineEditQt;
@@ -57,6 +61,14 @@ public:
     OmLineEditQt* minimumCalorieField = nullptr;
     OmLineEditQt* maximumCalorieField = nullptr;
     OmLineEditQt* exerciseField = nullptr;
+    QWidget* goalTab = nullptr;
+    OmDWeightGoalQt* goalWidget = nullptr;
+    QWidget* trackerTab = nullptr;
+    OmDTrackerQt* trackerWidget = nullptr;
+    QWidget* dailyTab = nullptr;
+    OmDCalDailyQt* dailyWidget = nullptr;
+    QWidget* fastTab = nullptr;
+    OmDCalFastQt* fastWidget = nullptr;
 
     void setupUi(QDialog* dialog);
 };
@@ -91,6 +103,8 @@ public Q_SLOTS:
     void calorie_range_changei(int index);
 
 private:
+    // The set-up run's step from the current tab; false when it stays.
+    bool next_page();
     // Writes the fields and redisplays the ranges they lead to.
     void changed();
     int read_body(OmLineEditQt& field, int value, OmDMeasurement*& added);

@@ -260,6 +260,11 @@ TEST_F(CalMain, ClosingNeverWaitsForALoadThatNeverStarted)
 
 TEST_F(CalMain, SummaryAndHomePages)
 {
+    // Targets marked for the home page are listed whatever their status.
+    for (int i = 0; i < cal().get_ntargets(); ++i) {
+        cal().get_target_no(i)->set_showhome(true);
+    }
+    ASSERT_EQ(m_ririz->complete_operation("Home"), OmErrC_ok);
     OmCalMainQt& w = open_window(5);
     Ui_OmCalMainQt& ui = w.form();
     EXPECT_GT(ui.summaryTable->rowCount(), 0);

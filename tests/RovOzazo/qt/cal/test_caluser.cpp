@@ -67,12 +67,21 @@ TEST_F(CalUser, WizardFromNewFileToTargetsSet)
         ui.calorieCheckbox->setChecked(true);
         EXPECT_FALSE(ui.minimumCalorieField->isEnabled());
         EXPECT_FALSE(ui.minimumCalorieField->text().isEmpty()) << "the range is calculated";
+        // Goal, Tracker, then Fast: without a tracker the daily values
+        // are skipped.
+        for (int step = 0; step < 3; ++step) {
+            d.ok_pressed();
+            tabs.push_back(ui.tabWidget->currentIndex());
+            ok_texts.push_back(d.ok_button()->text().toStdString());
+        }
+        EXPECT_FALSE(cal().get_setup()) << "only Finished ends the set-up";
     });
     OmCalMainQt& w = open_window(0);
     ASSERT_TRUE(wait_until([&] { return cal().get_setup(); })) << last_error();
 
-    EXPECT_EQ(ok_texts, (std::vector<std::string>{"Next", "Next", "Next", "Finished"}));
-    EXPECT_EQ(tabs, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ok_texts, (std::vector<std::string>{"Next", "Next", "Next", "Next", "Next", "Next",
+                                                  "Finished"}));
+    EXPECT_EQ(tabs, (std::vector<int>{1, 2, 3, 4, 5, 7}));
     EXPECT_EQ(cal().get_name(), "Sam Lee");
     EXPECT_TRUE(cal().get_male());
     EXPECT_EQ(cal().get_activity(), 3);

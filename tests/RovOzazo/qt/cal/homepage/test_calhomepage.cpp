@@ -1,0 +1,141 @@
+// The home page's missing-records panel: incomplete meals with their
+// records of the day, quantities read back as shown, and the buttons'
+// days and slots.
+#include "tests/RovOzazo/qt/cal/calmainfixture.h"
+
+#include "LibDate/date/omlocale.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/cal/omdcalhomepageqt.h"
+#include "RovOzazo/ririz/cal/omdweightgoal.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPushButton>
+
+namespace caltest
+{
+namespace
+{
+
+class CalHomePage : public CalMainFixture
+{
+protected:
+    OmDCalHomePageQt& home() { return *m_window->form().homeWidget; }
+    OmTreeWidgetQt& missing() { return *home().ui.missingList; }
+    // The top-level row whose text (column 3) starts with the text.
+    QTreeWidgetItem* row(const std::string& text)
+    {
+        for (int r = 0; r < missing().topLevelItemCount(); ++r) {
+            QTreeWidgetItem* item = missing().topLevelItem(r);
+            if (item->text(3).toStdString().rfind(text, 0) == 0) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    template <class W> W* cell(QTreeWidgetItem* item, int column)
+    {
+        return qobject_cast<W*>(missing().itemWidget(item, column));
+    }
+};
+
+TEST_F(CalHomePage, IncompleteMealsListTheirRecordsOfTheDay)
+{
+    m_lunch->set_lastupdate(local(2027, 3, 12, 20, 0, 0));
+    ASSERT_EQ(m_ririz->complete_operation("Lunch"), OmErrC_ok);
+    open_window(0);
+    ASSERT_EQ(home().fill_missing(), OmErrC_ok) << last_error();
+    QTreeWidgetItem* breakfast = row("Breakfast");
+    ASSERT_NE(breakfast, nullptr);
+    EXPECT_EQ(breakfast->text(3).toStdString(), "Breakfast today");
+    QTreeWidgetItem* toast = row("  Toast");
+    ASSERT_NE(toast, nullptr);
+    auto* quantity = cell<OmLineEditQt>(toast, 1);
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(quantity->get_text(), omlocale()->to_string(2.0, "%g"));
+    EXPECT_TRUE(cell<QPushButton>(breakfast, 1)->isEnabled()) << "it has records";
+    EXPECT_TRUE(missing().isColumnHidden(2)) << "no planned record";
+
+    // Incomplete since an earlier day: the row and its buttons name it.
+    QTreeWidgetItem* lunch = row("Lunch");
+    ASSERT_NE(lunch, nullptr);
+    const std::string day13 = local(2027, 3, 13, 0, 0, 0).to_string("%F");
+    EXPECT_EQ(lunch->text(3).toStdString(), "Lunch on " + day13);
+    auto* add = cell<QPushButton>(lunch, 0);
+    ASSERT_NE(add, nullptr);
+    // The window's own answer would start the add-record flow.
+    QObject::disconnect(&home(), &OmDCalHomePageQt::meal_added, nullptr, nullptr);
+    int meal = -1;
+    std::string day;
+    QObject::connect(&home(), &OmDCalHomePageQt::meal_added, [&](int id, OmDate date) {
+        meal = id;
+        day = date.to_string("%F");
+    });
+    add->click();
+    EXPECT_EQ(meal, m_lunch->get_id());
+    EXPECT_EQ(day, day13);
+}
+
+// A quantity typed in the panel is read as the locale shows it and Return
+// completes one undoable step.
+TEST_F(CalHomePage, QuantityIsReadAsShownAndReturnCompletesAStep)
+{
+    open_window(0);
+    ASSERT_EQ(home().fill_missing(), OmErrC_ok);
+    QTreeWidgetItem* toast = row("  Toast");
+    ASSERT_NE(toast, nullptr);
+    auto* quantity = cell<OmLineEditQt>(toast, 1);
+    ASSERT_NE(quantity, nullptr);
+    const int id = m_toastToday->get_id();
+    quantity->setText(QString::fromStdString(omlocale()->to_string(1.5, "%g")));
+    EXPECT_DOUBLE_EQ(m_toastToday->get_quantity(), 1.5) << "kept while typing";
+    Q_EMIT quantity->returnPressed();
+    OmDRecord* record = cal().get_record_id(id);
+    ASSERT_NE(record, nullptr);
+    EXPECT_DOUBLE_EQ(record->get_quantity(), 1.5);
+    EXPECT_EQ(m_ririz->get_undo_operation(), "Quantity Changed");
+}
+
+// The weight panel follows the goal: hidden while it is off, drawn with
+// its steps, the measured weight and the present moment while it is on.
+TEST_F(CalHomePage, WeightGraphFollowsTheGoal)
+{
+    open_window(0);
+    ASSERT_EQ(home().fill_weight_graph(), OmErrC_ok);
+    EXPECT_TRUE(home().ui.weightGroup->isHidden());
+    OmDWeightGoal& goal = cal().edit_goal();
+    goal.set_enabled(true);
+    ASSERT_EQ(goal.reset(*m_ririz, true, -1), OmErrC_ok) << last_error();
+    ASSERT_EQ(m_ririz->complete_operation("Goal"), OmErrC_ok);
+    ASSERT_EQ(home().fill_weight_graph(), OmErrC_ok) << last_error();
+    EXPECT_FALSE(home().ui.weightGroup->isHidden());
+    ASSERT_NE(home().ui.weightGraph->scene(), nullptr);
+    int markers = 0;
+    for (QGraphicsItem* item : home().ui.weightGraph->scene()->items()) {
+        markers += !item->toolTip().isEmpty() && item->type() == QGraphicsRectItem::Type;
+    }
+    EXPECT_EQ(markers, goal.get_steps()) << "one marker per step";
+    m_window->resize(1100, 900);
+    ASSERT_EQ(m_window->update_display(), OmErrC_ok);
+    grab(*m_window, "home_page_weight");
+    goal.set_enabled(false);
+    ASSERT_EQ(home().fill_weight_graph(), OmErrC_ok);
+    EXPECT_TRUE(home().ui.weightGroup->isHidden());
+}
+
+TEST_F(CalHomePage, ScreensGrab)
+{
+    m_toastToday->set_planned(true);
+    m_energy->set_showhome(true);
+    m_energy->set_showgraph(true);
+    ASSERT_EQ(m_ririz->complete_operation("Plan"), OmErrC_ok);
+    OmCalMainQt& w = open_window(0);
+    ASSERT_EQ(w.update_display(), OmErrC_ok);
+    EXPECT_FALSE(missing().isColumnHidden(2)) << "a planned record is listed";
+    grab(w, "home_page");
+}
+
+} // namespace
+} // namespace caltest
