@@ -6,6 +6,7 @@
 #include "ririzmainqt.h"
 
 #include "AppDaziruRudiz/qt/ririztreeqt.h"
+#include "AppDaziruRudiz/ririz/ririzentry.h"
 #include "AppDaziruRudiz/ririz/ririzsettings.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibCore/error/omerror.h"
@@ -414,6 +415,14 @@ bool RirizMainQt::action_visible(QAction* action) const
             }
         }
         return page != nullptr;
+    }
+    if (name == QLatin1String("actionStopSessionDetails")) {
+        // Only while the details fill the window, for the entry whose
+        // session runs: otherwise the session row has the button.
+        const QList<int> sizes = m_splitter->sizes();
+        const bool mainShown = sizes.size() < 2 || sizes.value(0) > 100;
+        const RirizEntry* running = m_ririz.get_current_session();
+        return !mainShown && running != nullptr && m_selected.first_id() == running->get_id();
     }
     if (name == QLatin1String("actionComplete") || name == QLatin1String("actionDetails")) {
         return !named(page, "focusTab");

@@ -383,17 +383,11 @@ int RirizMainQt::handle_selection(bool show, bool hide)
         m_splitter->setHandleWidth(1);
         return OmErrC_ok;
     }
-    if (width() >= C_DetailsMinWidth) {
-        show_details(true);
-        m_splitter->setHandleWidth(2);
-        return OmErrC_ok;
-    }
-    // Too narrow for two panes: the details take the window.
-    m_details->show();
-    const QList<int> sizes = m_splitter->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    m_splitter->setSizes({0, total});
-    m_splitter->setHandleWidth(1);
+    // A window too narrow for two panes keeps the views; the details come
+    // back when it is wide enough again.
+    const bool split = width() >= C_DetailsMinWidth;
+    show_details(split);
+    m_splitter->setHandleWidth(split ? 2 : 1);
     return OmErrC_ok;
 }
 

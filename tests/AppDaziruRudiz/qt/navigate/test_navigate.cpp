@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidgetItem>
 
@@ -404,6 +405,20 @@ TEST_F(NavigateTest, TheCurrentSessionButton)
     EXPECT_TRUE(button->isVisible());
     EXPECT_TRUE(go->isEnabled());
     shoot(*w, "navigate_session_button");
+
+    // The details pane's own stop button only while the details fill the
+    // window.
+    QAction* stopDetails = action(*w, "actionStopSessionDetails");
+    EXPECT_FALSE(w->action_visible(stopDetails));
+    w->set_selected(ids({alpha}));
+    EXPECT_EQ(w->handle_selection(true, false), OmErrC_ok);
+    auto* splitter = w->findChild<QSplitter*>("mainSplitter");
+    ASSERT_NE(splitter, nullptr);
+    splitter->setSizes({0, splitter->width()});
+    EXPECT_TRUE(w->action_visible(stopDetails));
+    shoot(*w, "navigate_details_only");
+    EXPECT_EQ(w->handle_selection(true, false), OmErrC_ok);
+    EXPECT_FALSE(w->action_visible(stopDetails));
 
     w->set_selected(ids({beta}));
     button->click();
