@@ -373,6 +373,36 @@ void RirizMainQt::adopt_actions()
             }
         }
     }
+    // Actions the first menus held go where the menus keep them now: the
+    // sessions with the entry, the recalculation with the view, the plan
+    // moves before the locks.
+    const struct {
+        const char* action;
+        const char* menu;
+        const char* before;
+    } moves[] = {
+        {"actionStartSession", "menuEntry", "actionCompleteSession"},
+        {"actionStopSession", "menuEntry", "actionCompleteSession"},
+        {"actionRecalculate", "menuView", "actionCloseTab"},
+        {"actionMovePlanUp", "menuPlanning", "actionLockSession"},
+        {"actionMovePlanDown", "menuPlanning", "actionLockSession"},
+    };
+    for (const auto& m : moves) {
+        auto* action = findChild<QAction*>(m.action);
+        auto* menu = findChild<QMenu*>(m.menu);
+        auto* before = findChild<QAction*>(m.before);
+        if (action == nullptr || menu == nullptr || before == nullptr ||
+            !menu->actions().contains(before)) {
+            continue;
+        }
+        for (QMenu* any : findChildren<QMenu*>()) {
+            any->removeAction(action);
+        }
+        menu->insertAction(before, action);
+        if (qstrcmp(m.action, "actionMovePlanDown") == 0) {
+            menu->insertSeparator(before);
+        }
+    }
     for (const char* name : {"actionSortDayTime", "actionSortDayType", "actionComplete",
                              "actionDetails", "actionCloseTab", "actionShowHTML"}) {
         if (auto* action = findChild<QAction*>(name)) {

@@ -157,6 +157,21 @@ TEST_F(NavigateTest, TheActionsCarryTheirTextsKeysAndMenus)
         m->adjustSize();
         shoot(*m, (std::string("navigate_") + menu).c_str());
     }
+    // The Planning menu: plan, the moves, the locks, the clears.
+    QStringList planning;
+    for (QAction* a : w->findChild<QMenu*>("menuPlanning")->actions()) {
+        if (!a->isSeparator() || (!planning.isEmpty() && planning.last() != "-")) {
+            planning << (a->isSeparator() ? QString("-") : a->objectName());
+        }
+    }
+    EXPECT_EQ(planning.join(",").toStdString(),
+              "actionPlanTime,-,actionMovePlanUp,actionMovePlanDown,-,actionLockSession,"
+              "actionLockTask,actionLockTaskAll,actionLockDay,actionLockAll,-,actionClearTask,"
+              "actionClearTaskAll,actionClearDay,actionClearAll");
+    for (const char* name : {"actionStartSession", "actionStopSession"}) {
+        EXPECT_TRUE(w->findChild<QMenu*>("menuEntry")->actions().contains(action(*w, name)))
+            << name;
+    }
     QStringList titles;
     for (QAction* top : w->menuBar()->actions()) {
         titles << top->text();
