@@ -14,6 +14,7 @@
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -255,7 +256,9 @@ void RirizMainQt::build_navigation()
     for (const ActionSpec& s : C_Actions) {
         auto* action = new QAction(QString::fromUtf8(s.text), this);
         action->setObjectName(s.name);
-        if (s.icon != nullptr) {
+        // An image the resources lack would leave a blank button: the
+        // button shows the action's text instead.
+        if (s.icon != nullptr && QFile::exists(QString::fromUtf8(s.icon))) {
             action->setIcon(QIcon(QString::fromUtf8(s.icon)));
         }
         if (s.tip != nullptr) {

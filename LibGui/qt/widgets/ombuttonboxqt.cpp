@@ -265,8 +265,11 @@ void OmButtonBoxQt::add_embedded(OmButtonBoxQt* separate_box, bool at_start, boo
     auto* box = new OmButtonBoxQt(this);
     box->m_layout->setContentsMargins(0, 0, 0, 0);
     // A joined row must not hold the window wide: narrowing it splits the
-    // row again instead.
-    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // row again instead. It takes the room the row leaves, though, or its
+    // buttons would be cut to nothing beside the row's expanding space.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHorizontalStretch(1);
+    box->setSizePolicy(policy);
     m_embedded.emplace_back(box, separate_box);
     add_widget(box, "", at_start, separate);
 }

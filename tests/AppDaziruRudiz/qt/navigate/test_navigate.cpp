@@ -251,6 +251,29 @@ TEST_F(NavigateTest, ButtonsBelongToTheirTabs)
         ASSERT_TRUE(w->show_tab(c.tab)) << c.tab;
         EXPECT_EQ(w->action_visible(action(*w, c.action)), c.visible) << c.tab << " " << c.action;
     }
+    // The buttons themselves follow.
+    auto shown = [w](const char* name) {
+        for (OmButtonQt* b : w->findChildren<OmButtonQt*>()) {
+            if (b->get_action() != nullptr && b->get_action()->objectName() == name &&
+                !b->isHidden()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(w->show_tab("dayListTab"));
+    for (const char* name : {"actionCalToday", "actionCalNextDay", "actionCalPrevDay"}) {
+        EXPECT_TRUE(action(*w, name)->isEnabled()) << name;
+        EXPECT_TRUE(shown(name)) << name;
+    }
+    EXPECT_FALSE(shown("actionCalNextWeek"));
+    // Without its image a button says what it does.
+    for (OmButtonQt* b : w->findChildren<OmButtonQt*>()) {
+        if (b->get_action() != nullptr && b->get_action()->objectName() == "actionCalToday") {
+            EXPECT_TRUE(!b->icon().isNull() || b->text() == "Today") << b->text().toStdString();
+        }
+    }
+    shoot(*w, "navigate_daylist_rows");
     action(*w, "actionTimesheet")->trigger();
     EXPECT_TRUE(w->action_visible(action(*w, "actionCloseTab")));
 }
