@@ -17,6 +17,8 @@
 #include <QKeySequence>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 const char* const OmButtonBoxQt::C_OkTip = "Save your changes and close this screen.";
 const char* const OmButtonBoxQt::C_CancelTip = "Throw away the changes and close this screen.";
 const char* const OmButtonBoxQt::C_CloseTip = "Close this screen";
@@ -399,6 +401,17 @@ int OmButtonBoxQt::update()
             continue;
         }
         visible = visible || !e->is_empty();
+    }
+    // Joined rows share the room the row leaves by what their buttons ask
+    // for, so a long row is not cut to the width of a short one.
+    for (auto& pair : m_embedded) {
+        OmButtonBoxQt* e = pair.first;
+        QSizePolicy policy = e->sizePolicy();
+        const int need = e->is_empty() ? 1 : std::clamp(e->sizeHint().width() / 8, 1, 255);
+        if (policy.horizontalStretch() != need) {
+            policy.setHorizontalStretch(need);
+            e->setSizePolicy(policy);
+        }
     }
     if (!visible) {
         if (m_hideEmpty || m_merged) {
