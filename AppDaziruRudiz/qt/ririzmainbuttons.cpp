@@ -51,6 +51,7 @@ void RirizMainQt::create_toolbar()
 {
     // The rows take the place of the splitter: the main row above the
     // views, the context and session rows under them.
+    adopt_actions();
     QWidget* views = takeCentralWidget();
     auto* central = new QWidget(this);
     central->setObjectName("rowsWidget");
@@ -77,6 +78,16 @@ void RirizMainQt::create_toolbar()
     m_activeBox->add_embedded(m_macroBox, false, false);
 
     row_action(*m_activeBox, "actionStopSession", true, false, true);
+    // The running session by name: its text, not an icon.
+    if (OmButtonQt* session = row_action(*m_activeBox, "actionGoToSession", true, false, false)) {
+        session->setObjectName("sessionButton");
+        session->setFlat(true);
+        session->setStyleSheet("QPushButton:flat { background: lightgreen; text-align: left; "
+                               "border: 1px solid black }");
+        session->setMinimumWidth(100);
+        session->setMaximumWidth(1000);
+        m_sessionButton = session;
+    }
 
     row_action(*m_buttonBox, "actionDetails", true, false, true);
     if (OmButtonQt* calc = row_action(*m_buttonBox, "actionRecalculate", false, false, true)) {

@@ -3,11 +3,13 @@
 // program's scheme, two-step links and the running of an entry's commands.
 #include "ririzmainqt.h"
 
+#include "AppDaziruRudiz/qt/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/importlistqt.h"
 #include "AppDaziruRudiz/qt/omdexporttreeqt.h"
 #include "AppDaziruRudiz/qt/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/ririzqtdata.h"
 #include "AppDaziruRudiz/qt/ririztreeqt.h"
+#include "AppDaziruRudiz/qt/summarypageqt.h"
 #include "AppDaziruRudiz/ririz/entrycommand.h"
 #include "AppDaziruRudiz/ririz/entryrepeat.h"
 #include "AppDaziruRudiz/ririz/ririzactionparam.h"
@@ -20,10 +22,12 @@
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
+#include "LibGui/qt/dialogs/omfeedbackqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QUrl>
@@ -95,6 +99,9 @@ void RirizMainQt::build_commands()
         tree->setObjectName("actionExportTreeView");
         tree->setToolTip("Export the selected entries with their sub-trees to a CSV file.");
         connect(tree, &QAction::triggered, this, [this] { dispatch(C_ActExportTree); });
+        if (auto* query = findChild<QAction*>("actionExportQuery")) {
+            exportMenu->insertAction(tree, query);
+        }
     }
     m_activeTimer.setInterval(1000);
     // Queued: the display of the session never runs inside another slot.
@@ -148,7 +155,10 @@ int RirizMainQt::run_action_on_gui(const string& name, const OmActionParam& base
         }
         return OmErrC_ok;
     }
-    int r = dispatch_entry(name, *param, id, last);
+    int r = OmErrC_ok;
+    if (!dispatch_navigate(name, *param, r)) {
+        r = dispatch_entry(name, *param, id, last);
+    }
     if (r == C_NotHandled) {
         r = dispatch_view(name, *param);
     }
@@ -436,7 +446,30 @@ void RirizMainQt::complete_selected()
     if (isomwarn(dispatch(C_ActCommandRunAll))) {
         return;
     }
-    dispatch(C_ActComplete);
+    if (isomwarn(dispatch(C_ActComplete))) {
+        return;
+    }
+    // A details pane that leaves the views no room closes.
+    if (details_shown() && width() - m_details->width() <= 99) {
+        handle_selection(false, true);
+    }
+    // On the focus page the next thing to do comes up at once.
+    if (m_mainTab->currentWidget() == m_focusTab) {
+        const string& next =
+            m_ririz.get_current_session() != nullptr ? C_ActGoSession : C_ActGoFirstTask;
+        if (isomwarn(dispatch(next))) {
+            return;
+        }
+    }
+    m_treeView->set_scroll_selected();
+    // Asking for feedback suits a good day only; otherwise only its date
+    // is kept.
+    const auto* status = m_summaryPage->findChild<const QLabel*>("statusLabel");
+    const QString verdict = status != nullptr ? status->text() : QString();
+    const bool positive = verdict.startsWith(QLatin1String("On track! ")) ||
+                          verdict.startsWith(QLatin1String("Well done... Everything under "
+                                                           "control for today!"));
+    omhandle_error(OmFeedbackQt::check(this, !positive), 2);
 }
 
 void RirizMainQt::do_link()

@@ -79,20 +79,9 @@ int RirizMainQt::speed_test(bool redisplay, bool recalculate, bool full)
 
 void RirizMainQt::selected_ids(const OmIdList& ids)
 {
-    m_selected = ids;
-    // Every selected entry shows in the tree at its next fill.
-    m_treeView->clear_expanded(true);
-    for (int i = 0; i < ids.size(); ++i) {
-        const OmDBObject* parent = m_ririz.get_object_parent(ids[i].m_id);
-        while (parent != nullptr && parent != &m_ririz) {
-            m_treeView->set_system_expanded(OmId(parent->get_id(), -1, -1), true);
-            parent = m_ririz.get_object_parent(parent->get_id());
-        }
-    }
-    m_treeView->set_scroll_selected();
-    if (omhandle_error(start_link(), 2) < 2) {
-        omhandle_error(update_display(), 2);
-    }
+    OmDate none;
+    none.set_blank();
+    selected_ids_date(ids, none);
 }
 
 void RirizMainQt::selected_id(const OmId& id)

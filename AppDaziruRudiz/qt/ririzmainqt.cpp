@@ -89,6 +89,7 @@ RirizMainQt::RirizMainQt(Zizev& ririz, int mode, QWidget* parent)
     build_form();
     build_tabs();
     build_menus();
+    build_navigation();
     build_commands();
     setup_recalc();
     apply_shortcuts();
@@ -414,6 +415,7 @@ int RirizMainQt::dispatch(const string& action)
 {
     RirizActionParam param;
     fill_parameters(param);
+    param.m_date = m_selectedDate;
     m_lastResult = run_action(action, param, "");
     omhandle_error(m_lastResult, 2);
     omhandle_error(update_display(), 2);
@@ -449,7 +451,11 @@ void RirizMainQt::tree_selected()
     if (ids == m_selected) {
         return;
     }
+    // The tree's selection keeps the date of the last one from a calendar.
+    m_details->get_selected_cmds().clear();
+    m_focusWidget->get_selected_cmds().clear();
     m_selected = ids;
+    spread_selection();
     if (m_details->isVisible()) {
         const int entry = m_selected.size() > 0 ? m_selected.first().m_id : -1;
         m_details->set_entry(m_ririz, m_ririzDisplay, entry);
@@ -462,6 +468,8 @@ void RirizMainQt::tree_selected()
 void RirizMainQt::day_selected(const OmIdList& ids)
 {
     m_selected = ids;
+    m_selectedDate.set_blank();
+    spread_selection();
     update_actions();
     omhandle_error(start_link(), 2);
 }

@@ -8,6 +8,7 @@
 #include "AppDaziruRudiz/ririz/ririzactionmgr.h"
 #include "AppDaziruRudiz/ririz/ririzdisplay.h"
 #include "LibDatabase/qt/omdbmanagerqt.h"
+#include "LibDate/date/omdate.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/framework/omactionmapperqt.h"
 #include "LibObject/object/omidlist.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QIcon>
 #include <QKeySequence>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 
@@ -33,6 +35,7 @@ class OmDuration;
 class OmMonthViewQt;
 class OmNotifyBarQt;
 class OmNotifyList;
+class OmSearchFieldQt;
 class OmTagValue;
 class OmWeekViewQt;
 class QLabel;
@@ -403,4 +406,48 @@ private:
     string m_helpPage;
     string m_helpSummary;
     // --- End of tools, help and planning --------------------------------------
+
+    // --- Navigation: the Go, Calendar and View actions and the plan and
+    // entry actions the menus lacked, the tab history with Close Tab, the
+    // search bar with its result tabs, and the date that came with the
+    // selection (ririzmainnavigate.cpp, ririzmainactions.cpp) ---------------
+public:
+    // Whether the action's button belongs on the current tab.
+    bool action_visible(QAction* action) const override;
+    // Records the current tab: keep false replaces the newest entry, true
+    // adds it on top.
+    void remember_tab(bool keep);
+    QList<QWidget*> get_tab_history() const;
+    const OmDate& get_selected_date() const { return m_selectedDate; }
+    OmSearchFieldQt* get_search_field() const { return m_searchField; }
+    // Opens or closes the details pane beside the views.
+    int handle_selection(bool show, bool hide);
+
+public Q_SLOTS:
+    void selected_ids_date(const OmIdList& ids, const OmDate& date);
+    void selected_id_date(const OmId& id, const OmDate& date);
+    // The search bar finished a search for a results page.
+    void search_done();
+    void go_date();
+
+private:
+    void build_navigation();
+    // The actions whose buttons follow the tab answer to the window.
+    void adopt_actions();
+    // False when the name is not one of these actions.
+    bool dispatch_navigate(const string& name, const RirizActionParam& param, int& result);
+    int go_task(const string& name);
+    int go_plan(const string& name);
+    int go_session();
+    int fold_tree(bool expand);
+    int show_view(const string& name);
+    int close_tab();
+    int show_html();
+    int export_query(const string& file);
+    // The calendar's highlight and the pages' selection follow m_selected.
+    void spread_selection();
+    QList<QPointer<QWidget>> m_tabHistory;
+    OmDate m_selectedDate;
+    OmSearchFieldQt* m_searchField = nullptr;
+    // --- End of navigation ----------------------------------------------------
 };

@@ -75,6 +75,8 @@ int RirizMainQt::run_query(const string& name, const std::vector<string>& values
             update_actions();
         });
         index = m_mainTab->addTab(tab, QIcon(":images/32/Query.png"), text);
+        // Closing the result comes back to the page it was asked from.
+        remember_tab(true);
     }
     const int previous = m_mainTab->currentIndex();
     {
@@ -99,7 +101,8 @@ int RirizMainQt::run_query(const string& name, const std::vector<string>& values
 int RirizMainQt::run_query()
 {
     auto* tab = dynamic_cast<OmQueryResultQt*>(m_mainTab->currentWidget());
-    if (tab == nullptr) {
+    // Search results are no stored query, whatever their tab is called.
+    if (tab == nullptr || tab->property("searchResults").toBool()) {
         return OmErrC_ok;
     }
     OmQuery* query = m_ririz.get_query_by_name(

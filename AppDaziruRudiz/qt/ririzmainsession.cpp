@@ -7,6 +7,7 @@
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omduration.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
 
 #include <QPushButton>
 #include <QStatusBar>
@@ -49,8 +50,13 @@ int RirizMainQt::display_session()
         return OmErrC_ok;
     }
     const OmDateSlot& slot = running->get_spent().get_current_session().m_date;
-    m_sessionButton->setText(
-        QString::fromStdString(session_text(slot.m_end - slot.m_start, running->get_summary())));
+    const string text = session_text(slot.m_end - slot.m_start, running->get_summary());
+    if (auto* rowButton = qobject_cast<OmButtonQt*>(m_sessionButton)) {
+        // Kept over the action's own text when the row updates.
+        rowButton->set_text(text);
+    } else {
+        m_sessionButton->setText(QString::fromStdString(text));
+    }
     m_sessionButton->show();
     return OmErrC_ok;
 }

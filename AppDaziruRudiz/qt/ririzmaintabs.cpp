@@ -273,6 +273,8 @@ void RirizMainQt::tab_changed()
 void RirizMainQt::tab_list_selected(const OmIdList& ids)
 {
     m_selected = ids;
+    m_selectedDate.set_blank();
+    spread_selection();
     if (m_details->isVisible()) {
         const int entry = m_selected.size() > 0 ? m_selected.first().m_id : -1;
         m_details->set_entry(m_ririz, m_ririzDisplay, entry);

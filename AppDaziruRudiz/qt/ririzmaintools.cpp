@@ -283,6 +283,8 @@ void RirizMainQt::timesheet_selected()
     const int added = m_mainTab->addTab(m_timesheet, QIcon(C_TimesheetIcon), QString());
     m_mainTab->setTabToolTip(added, "Timesheet");
     omhandle_error(m_timesheet->update_display(), 2);
+    // Closing the timesheet comes back to the page it was opened from.
+    remember_tab(true);
     m_mainTab->setCurrentIndex(added);
 }
 

@@ -32,9 +32,20 @@ bool is_live(const RirizEntry* entry)
 }
 } // namespace
 
+namespace
+{
+// Rows measured when a column is sized to its contents.
+constexpr int C_MeasuredRows = 100;
+} // namespace
+
 RirizTreeQt::RirizTreeQt(QWidget* parent) : OmTreeWidgetQt(parent)
 {
     set_defaults(false);
+    // The tree is filled again on every change of selection, and each
+    // fill sizes its columns to their contents. Measuring the rows on
+    // screen and their neighbours, not a thousand rows per column, keeps
+    // a key press on a large project from waiting on text layout.
+    header()->setResizeContentsPrecision(C_MeasuredRows);
 }
 
 RirizTreeQt::~RirizTreeQt() = default;

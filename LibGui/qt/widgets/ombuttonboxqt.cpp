@@ -17,6 +17,8 @@
 #include <QKeySequence>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 const char* const OmButtonBoxQt::C_OkTip = "Save your changes and close this screen.";
 const char* const OmButtonBoxQt::C_CancelTip = "Throw away the changes and close this screen.";
 const char* const OmButtonBoxQt::C_CloseTip = "Close this screen";
@@ -265,8 +267,11 @@ void OmButtonBoxQt::add_embedded(OmButtonBoxQt* separate_box, bool at_start, boo
     auto* box = new OmButtonBoxQt(this);
     box->m_layout->setContentsMargins(0, 0, 0, 0);
     // A joined row must not hold the window wide: narrowing it splits the
-    // row again instead.
-    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // row again instead. It takes the room the row leaves, though, or its
+    // buttons would be cut to nothing beside the row's expanding space.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHorizontalStretch(1);
+    box->setSizePolicy(policy);
     m_embedded.emplace_back(box, separate_box);
     add_widget(box, "", at_start, separate);
 }
@@ -396,6 +401,17 @@ int OmButtonBoxQt::update()
             continue;
         }
         visible = visible || !e->is_empty();
+    }
+    // Joined rows share the room the row leaves by what their buttons ask
+    // for, so a long row is not cut to the width of a short one.
+    for (auto& pair : m_embedded) {
+        OmButtonBoxQt* e = pair.first;
+        QSizePolicy policy = e->sizePolicy();
+        const int need = e->is_empty() ? 1 : std::clamp(e->sizeHint().width() / 8, 1, 255);
+        if (policy.horizontalStretch() != need) {
+            policy.setHorizontalStretch(need);
+            e->setSizePolicy(policy);
+        }
     }
     if (!visible) {
         if (m_hideEmpty || m_merged) {

@@ -84,7 +84,8 @@ TEST_F(ButtonRowsTest, RowsHoldTheirButtonsInOrder)
               present(*w, {"helpButton", "actionAddNote", "actionCreateEntry", "actionLink",
                            "actionComplete", "[]", "~", "[]", "actionDetails", "actionRecalculate",
                            "cloudButton", "appButton"}));
-    EXPECT_EQ(row(*w->get_active_box()), present(*w, {"~", "[]", "actionStopSession"}));
+    EXPECT_EQ(row(*w->get_active_box()),
+              present(*w, {"~", "[]", "actionStopSession", "actionGoToSession"}));
     const std::vector<std::string> context =
         present(*w, {"actionSortDayType",   "actionSortDayTime",  "actionCalPrevMonth",
                      "actionCalPrevWeek",   "actionCalPrevDay",   "actionCalToday",

@@ -10,11 +10,13 @@
 #include "AppDaziruRudiz/qt/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/ririzsettings.h"
+#include "LibDatabase/qt/schema/omsearchfieldqt.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -121,19 +123,29 @@ TEST_F(ChecklistTest, FindPreferencesAboutAndHelp)
     w->resize(1431, 743);
     QApplication::processEvents();
 
-    // Find (Ctrl+F) picks an entry, which becomes the selection.
+    // Find (Ctrl+F) opens the search bar; a hit becomes the selection, and
+    // a results page opens a tab titled with the search text, which Close
+    // Tab (Ctrl+Shift+W) removes.
     EXPECT_EQ(action(*w, "actionFind")->shortcut(), QKeySequence("Ctrl+F"));
     const int beta = entry(*w, "Beta")->get_id();
-    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [beta](OmDialogQt& d) {
-        auto& search = dynamic_cast<ItemSearchQt&>(d);
-        search.resize(800, 500);
-        EXPECT_EQ(search.select_id(beta), OmErrC_ok);
-        omtest::shoot(search, "checklist_find");
-        search.ok_pressed();
-    });
     action(*w, "actionFind")->trigger();
+    OmSearchFieldQt* search = w->get_search_field();
+    ASSERT_TRUE(search != nullptr && search->isVisible());
+    search->searchField->setText("Bet");
+    search->on_searchButton_pressed();
     ASSERT_EQ(w->get_selected().size(), 1) << asked();
     EXPECT_EQ(w->get_selected()[0].m_id, beta);
+    QTabWidget* tabs = w->get_main_tab();
+    const int fixed = tabs->count();
+    search->tabCheckBox->setChecked(true);
+    search->on_searchButton_pressed();
+    ASSERT_EQ(tabs->count(), fixed + 1);
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Bet");
+    omtest::shoot(*w, "checklist_find");
+    EXPECT_EQ(action(*w, "actionCloseTab")->shortcut(), QKeySequence("Ctrl+Shift+W"));
+    action(*w, "actionCloseTab")->trigger();
+    EXPECT_TRUE(omtest::wait_until([&] { return tabs->count() == fixed; }));
+    search->on_closeButton_pressed();
 
     // Preferences: eight fields, then the notification, properties, locale
     // and file pages; Cancel changes nothing.

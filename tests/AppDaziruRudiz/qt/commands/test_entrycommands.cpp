@@ -54,7 +54,7 @@ TEST_F(EntryCommandsTest, DialogsNotYetThereSaySo)
         int dialogs;
     };
     const Case cases[] = {
-        {"entry search", [&] { return act(*w, RirizActionMgr::C_ActFind, ids({})); }, 1},
+        {"search bar", [&] { return act(*w, RirizActionMgr::C_ActFind, ids({})); }, 0},
         {"quick note window", [&] { return RirizDialogsQt::quick_note(*w, -1); }, 1},
         {"timesheet", [&] { return RirizDialogsQt::timesheet(*w); }, 0},
     };

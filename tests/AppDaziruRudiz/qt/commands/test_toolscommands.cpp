@@ -10,11 +10,14 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omnoteentryqt.h"
+#include "LibDatabase/qt/schema/omsearchfieldqt.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -91,8 +94,8 @@ TEST_F(ToolsCommandsTest, TheTimesheetTabComesOnceAndGoesOnClose)
     EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
 }
 
-// Find opens the entry picker; the entry picked becomes the selection and
-// Cancel leaves the selection alone.
+// Find opens the search bar; the entry found becomes the selection, and a
+// text that finds nothing leaves the selection alone.
 TEST_F(ToolsCommandsTest, FindSelectsThePickedEntry)
 {
     RirizMainQt* w = open(project_file());
@@ -100,16 +103,17 @@ TEST_F(ToolsCommandsTest, FindSelectsThePickedEntry)
     const int beta = entry(*w, "Beta")->get_id();
     OmIdList none;
     w->set_selected(none);
-    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [beta](OmDialogQt& d) {
-        auto& search = dynamic_cast<ItemSearchQt&>(d);
-        EXPECT_EQ(search.select_id(beta), OmErrC_ok);
-        search.ok_pressed();
-    });
     action(*w, "actionFind")->trigger();
+    OmSearchFieldQt* search = w->get_search_field();
+    ASSERT_NE(search, nullptr);
+    search->searchField->setText("Beta");
+    search->on_searchButton_pressed();
     ASSERT_EQ(w->get_selected().size(), 1) << asked();
     EXPECT_EQ(w->get_selected()[0].m_id, beta);
 
-    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
+    // A text that finds nothing leaves the selection alone.
+    search->searchField->setText("Nothing like it");
+    search->on_searchButton_pressed();
     EXPECT_EQ(w->dispatch(RirizActionMgr::C_ActFind), OmErrC_ok);
     ASSERT_EQ(w->get_selected().size(), 1);
     EXPECT_EQ(w->get_selected()[0].m_id, beta);
