@@ -24,6 +24,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -376,6 +377,10 @@ void OmDLedgerPaneQt::show_order_image(const char* image)
     } else {
         orderButton->setIcon(QIcon());
         orderButton->setText(image == C_SortRTime ? "Oldest First" : "Newest First");
+        const QFontMetrics metrics(orderButton->font());
+        orderButton->setMinimumWidth(std::max(metrics.horizontalAdvance("Oldest First"),
+                                              metrics.horizontalAdvance("Newest First")) +
+                                     16);
     }
     orderButton->setProperty("omIcon", image);
 }

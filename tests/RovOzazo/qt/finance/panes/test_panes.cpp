@@ -536,6 +536,87 @@ TEST_F(PaneTest, EachAddButtonOpensTheTransactionEditor)
     EXPECT_EQ(rows(*p), count);
 }
 
+// --- Refill ----------------------------------------------------------------------------
+
+// The row of the list whose details column holds the text.
+QTreeWidgetItem* row_of(const OmDLedgerPaneQt& p, const std::string& details)
+{
+    const OmTreeWidgetQt& list = *p.transactionList->transactionList;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        if (list.topLevelItem(i)->text(3).toStdString() == details) {
+            return list.topLevelItem(i);
+        }
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* carried_row(const OmDLedgerPaneQt& p)
+{
+    const OmTreeWidgetQt& list = *p.transactionList->transactionList;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        if (list.topLevelItem(i)->text(2) == "Carried Over") {
+            return list.topLevelItem(i);
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(PaneTest, RefillOfTheSameRowsTakesEveryChangeInPlace)
+{
+    const int rent =
+        add_expense("Rent", "Landlord", 90000, local(2027, 2, 1, 9, 0, 0), m_cheque, -1)->get_id();
+    lock(rent, m_cheque);
+    fin().get_account_by_id(m_cheque)->set_lockrange("1st");
+    const auto set_amount = [this](int id, long long cents) {
+        ASSERT_EQ(m_ririz->edit_object(id, false, -1), OmErrC_ok);
+        fin().get_transaction_by_id(id)->set_amount(OmMoney::from_cents(cents));
+        ASSERT_EQ(m_ririz->commit_object(id, "Set"), OmErrC_ok) << last_error();
+    };
+    auto p = pane<OmDAccountQt>(m_cheque);
+    OmTreeWidgetQt& list = *p->transactionList->transactionList;
+    QTreeWidgetItem* milk = row_of(*p, "Milk - Dairy");
+    QTreeWidgetItem* carried = carried_row(*p);
+    ASSERT_NE(milk, nullptr);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->text(5).toStdString(), "$-900.00");
+    EXPECT_EQ(milk->text(6).toStdString(), "$2,093.00");
+
+    // A new amount, a changed carried-over amount and a new selection.
+    set_amount(m_milk, 300);
+    set_amount(rent, 80000);
+    select(*p, {m_bread});
+    ASSERT_EQ(p->update_display(), OmErrC_ok) << last_error();
+    // The same rows are kept and show the changes.
+    EXPECT_EQ(row_of(*p, "Milk - Dairy"), milk);
+    EXPECT_EQ(carried_row(*p), carried);
+    EXPECT_EQ(milk->text(4).toStdString(), "$3.00");
+    EXPECT_EQ(milk->text(6).toStdString(), "$2,192.50");
+    EXPECT_EQ(carried->text(5).toStdString(), "$-800.00");
+    EXPECT_TRUE(row_of(*p, "Bread - Bakery")->isSelected());
+    EXPECT_FALSE(milk->isSelected());
+
+    // Other rows are filled anew, the selection kept.
+    add_expense("Tea", "Shop", 100, local(2027, 3, 4, 9, 0, 0), m_cheque, -1);
+    ASSERT_EQ(p->update_display(), OmErrC_ok) << last_error();
+    ASSERT_NE(row_of(*p, "Tea - Shop"), nullptr);
+    EXPECT_EQ(row_of(*p, "Tea - Shop")->text(6).toStdString(), "$2,191.50");
+    EXPECT_TRUE(row_of(*p, "Bread - Bakery")->isSelected());
+
+    // Newest first: the carried-over row is last and the rows still match.
+    p->orderButton->click();
+    ASSERT_EQ(list.indexOfTopLevelItem(carried_row(*p)), list.topLevelItemCount() - 1);
+    milk = row_of(*p, "Milk - Dairy");
+    set_amount(m_milk, 250);
+    set_amount(rent, 90000);
+    ASSERT_EQ(p->update_display(), OmErrC_ok) << last_error();
+    EXPECT_EQ(row_of(*p, "Milk - Dairy"), milk);
+    EXPECT_EQ(milk->text(4).toStdString(), "$2.50");
+    EXPECT_EQ(milk->text(6).toStdString(), "$2,093.00");
+    EXPECT_EQ(row_of(*p, "Tea - Shop")->text(6).toStdString(), "$2,092.00");
+    EXPECT_EQ(carried_row(*p)->text(5).toStdString(), "$-900.00");
+    EXPECT_EQ(list.topLevelItem(0)->text(3).toStdString(), "Tea - Shop");
+}
+
 // --- Screens ---------------------------------------------------------------------------
 
 TEST_F(PaneTest, PanesAtWideAndNarrowWidths)
