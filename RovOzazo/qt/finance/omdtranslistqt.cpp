@@ -28,6 +28,36 @@
 namespace
 {
 
+// The date column's text. Rows come in date order, many on one day: the
+// day's text is made once and kept while the moments fall in that day.
+class DayText
+{
+public:
+    const std::string& text(const OmDateSlot& time)
+    {
+        const OmDate& start = time.m_start;
+        // A span (shown as "... to ...") or an unreadable date: as it is.
+        if (!start.is_ok() || (time.m_end.is_ok() && !(time.m_end == start))) {
+            m_other = time.to_string("%D");
+            return m_other;
+        }
+        if (!m_valid || start < m_first || m_last < start) {
+            m_first = OmDateUtils::start_day(start);
+            m_last = OmDateUtils::end_day(start);
+            m_text = time.to_string("%D");
+            m_valid = true;
+        }
+        return m_text;
+    }
+
+private:
+    bool m_valid = false;
+    OmDate m_first;
+    OmDate m_last;
+    std::string m_text;
+    std::string m_other;
+};
+
 void paint(QTreeWidgetItem& item, int first, int last, const QColor& colour)
 {
     const QBrush brush(colour);
@@ -162,6 +192,7 @@ int OmDTransListQt::update_display()
     double nearest = 10000.0;
     double fraction = 0.0;
     const std::size_t total = m_transIds.size();
+    DayText day;
     if (m_ririz != nullptr) {
         const OmFinanceMgr& fin = m_ririz->finC();
         for (int tid : m_transIds) {
@@ -199,7 +230,7 @@ int OmDTransListQt::update_display()
             row.texts.reserve(8);
             row.texts.emplace_back(" ");
             row.texts.emplace_back(" ");
-            row.texts.push_back(t->get_time().to_string("%D"));
+            row.texts.push_back(day.text(t->get_time()));
             row.texts.push_back(t->get_comb_details());
             row.texts.push_back(std::move(debit));
             row.texts.push_back(std::move(credit));

@@ -18,6 +18,7 @@
 #include "RovOzazo/qt/finance/omdbudgetqt.h"
 #include "RovOzazo/qt/finance/omdfingraphqt.h"
 #include "RovOzazo/qt/finance/omdtranslistqt.h"
+#include "RovOzazo/qt/finance/omfinmoneyqt.h"
 #include "RovOzazo/ririz/finance/omdtransactionset.h"
 #include "RovOzazo/ririz/finance/omfinancedisplay.h"
 
@@ -615,6 +616,32 @@ TEST_F(PaneTest, RefillOfTheSameRowsTakesEveryChangeInPlace)
     EXPECT_EQ(row_of(*p, "Tea - Shop")->text(6).toStdString(), "$2,092.00");
     EXPECT_EQ(carried_row(*p)->text(5).toStdString(), "$-900.00");
     EXPECT_EQ(list.topLevelItem(0)->text(3).toStdString(), "Tea - Shop");
+}
+
+TEST_F(PaneTest, MoneyTextIsTheLocalesCurrencyForm)
+{
+    struct Locale {
+        const char* currency;
+        const char* group;
+        const char* decimal;
+    } const locales[] = {{"$", ",", "."}, {"€", ".", ","}, {"", "", "."}, {"kr ", " ", ","}};
+    const long long cents[] = {
+        0,       1,           -1,           9,         -50,         99,
+        100,     -100,        123456,       -123456,   99999,       100000,
+        -100000, 12345678901, -12345678901, 999999999, -1000000000, 99999999999999LL};
+    for (const Locale& l : locales) {
+        omlocale()->set_currency(l.currency);
+        omlocale()->set_groupsep(l.group);
+        omlocale()->set_decimal(l.decimal);
+        for (long long c : cents) {
+            const OmMoney m = OmMoney::from_cents(c);
+            EXPECT_EQ(OmFinMoneyQt::to_text(m), omlocale()->to_currency(m.to_double(), "", ""))
+                << c << " in " << l.currency << l.group << l.decimal;
+            OmMoney back;
+            ASSERT_TRUE(OmFinMoneyQt::read(OmFinMoneyQt::to_text(m), back)) << c;
+            EXPECT_EQ(back.cents(), c);
+        }
+    }
 }
 
 // --- Screens ---------------------------------------------------------------------------
