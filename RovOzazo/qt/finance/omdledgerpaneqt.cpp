@@ -356,10 +356,14 @@ int OmDLedgerPaneQt::update_display()
     if (exists) {
         details->setHtml(QString::fromStdString(summary));
     }
-    QTextDocument& doc = *details->document();
-    doc.setTextWidth(details->viewport()->width());
-    details->setMaximumHeight(
-        details_height(doc.documentLayout()->documentSize().height(), height()));
+    // Measured on a copy at the width the browser spans inside the frames:
+    // the browser's own document takes its width only once it is laid out.
+    QTextDocument measure;
+    measure.setDefaultFont(details->font());
+    measure.setDocumentMargin(details->document()->documentMargin());
+    measure.setHtml(details->toHtml());
+    measure.setTextWidth(width() - 2 * (details->frameWidth() + mainFrame->frameWidth()));
+    details->setMaximumHeight(details_height(measure.size().height(), height()));
     OM_PROPAGATE(transactionList->update_display());
     OM_PROPAGATE(update_graph());
     if (!m_budget) {

@@ -644,6 +644,42 @@ TEST_F(PaneTest, MoneyTextIsTheLocalesCurrencyForm)
     }
 }
 
+TEST_F(PaneTest, InAContainerThePaneClosesItselfAndAfterItsAccountGoes)
+{
+    const int spare = add_account("Spare")->get_id();
+    auto embedded = pane<OmDAccountQt>(spare);
+    auto p = std::make_unique<OmDAccountQt>();
+    p->set_container(true, nullptr);
+    p->resize(450, 600);
+    ASSERT_EQ(p->initialise(*m_ririz, spare), OmErrC_ok);
+    ASSERT_EQ(p->update_display(), OmErrC_ok) << last_error();
+    EXPECT_FALSE(p->closeButton->isHidden());
+    EXPECT_EQ(p->closeButton->shortcut(), QKeySequence("Esc"));
+    // Nothing selected: no details to open.
+    EXPECT_TRUE(p->detailsButton->isHidden());
+    EXPECT_TRUE(embedded->closeButton->isHidden());
+    grab(*p, "pane_account_container_narrow");
+    // The summary's height is its document's, not a third of the pane.
+    EXPECT_LT(p->details->maximumHeight(), 180);
+    EXPECT_GE(p->details->maximumHeight(),
+              static_cast<int>(p->details->document()->size().height()));
+
+    std::vector<int> closed;
+    for (OmDLedgerPaneQt* each :
+         {static_cast<OmDLedgerPaneQt*>(p.get()), static_cast<OmDLedgerPaneQt*>(embedded.get())}) {
+        QObject::connect(each, &OmWidgetQt::widget_closed, [&closed, each, &p](int r) {
+            closed.push_back(each == p.get() ? r : -1);
+        });
+    }
+    // The edit dialog deleted the account: the container's pane closes, the
+    // embedded one stays and shows an empty summary.
+    ASSERT_EQ(m_ririz->delete_object(spare, "Delete Account"), OmErrC_ok) << last_error();
+    p->edit_completed(OmErrC_okDelete);
+    embedded->edit_completed(OmErrC_okDelete);
+    EXPECT_EQ(closed, std::vector<int>{OmErrC_ok});
+    EXPECT_TRUE(embedded->details->toPlainText().isEmpty());
+}
+
 // --- Screens ---------------------------------------------------------------------------
 
 TEST_F(PaneTest, PanesAtWideAndNarrowWidths)
