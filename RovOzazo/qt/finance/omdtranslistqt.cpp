@@ -324,6 +324,7 @@ int OmDTransListQt::fill_rows(std::vector<Row>& rows, double fraction)
     m_shown = std::move(rows);
     m_shownBalance = m_balance;
     m_shownReverse = m_reverse;
+    m_shownMode = transactionList->get_mode();
     return OmErrC_ok;
 }
 
@@ -351,7 +352,7 @@ bool OmDTransListQt::refresh_rows(const std::vector<Row>& rows)
     const bool carried = m_balance != 0.0;
     const bool shown_carried = m_shownBalance != 0.0;
     const int count = static_cast<int>(rows.size()) + (carried ? 1 : 0);
-    if (m_ownerChanged || tree.get_mode() != 0 || carried != shown_carried ||
+    if (m_ownerChanged || tree.get_mode() != 0 || m_shownMode != 0 || carried != shown_carried ||
         m_reverse != m_shownReverse || rows.size() != m_shown.size() ||
         tree.topLevelItemCount() != count) {
         return false;

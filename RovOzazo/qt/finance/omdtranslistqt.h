@@ -112,6 +112,9 @@ private:
     std::vector<Row> m_shown;
     double m_shownBalance = 0.0;
     bool m_shownReverse = false;
+    // The tree's selection mode at the last fill: the ticks of multi-select
+    // are drawn by a fill only.
+    int m_shownMode = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDTransListQt& list);
