@@ -325,6 +325,7 @@ int OmDTransListQt::fill_rows(std::vector<Row>& rows, double fraction)
     m_shownBalance = m_balance;
     m_shownReverse = m_reverse;
     m_shownMode = transactionList->get_mode();
+    m_shownSelected = transactionList->m_selected;
     return OmErrC_ok;
 }
 
@@ -364,9 +365,14 @@ bool OmDTransListQt::refresh_rows(const std::vector<Row>& rows)
         return tree.topLevelItem(index);
     };
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        if (!(rows[k].id == m_shown[k].id) || !(tree.get_item_id(item_of(k)) == rows[k].id)) {
+        if (!(rows[k].id == m_shown[k].id)) {
             return false;
         }
+    }
+    // Only a fill puts rows in the tree; its ends show it is still that fill.
+    if (!rows.empty() && (!(tree.get_item_id(item_of(0)) == rows.front().id) ||
+                          !(tree.get_item_id(item_of(rows.size() - 1)) == rows.back().id))) {
+        return false;
     }
     const bool blocked = tree.blockSignals(true);
     bool changed = false;
@@ -395,9 +401,12 @@ bool OmDTransListQt::refresh_rows(const std::vector<Row>& rows)
         changed = true;
     }
     m_shownBalance = m_balance;
-    // The rows selected now are the ones shown selected.
+    // The rows selected now are the ones shown selected; a selection the
+    // tree already shows is left alone.
     const OmIdList& selected = tree.m_selected;
-    for (std::size_t k = 0; k < rows.size(); ++k) {
+    const bool same_selection = selected == m_shownSelected;
+    m_shownSelected = selected;
+    for (std::size_t k = 0; k < rows.size() && !same_selection; ++k) {
         QTreeWidgetItem* item = item_of(k);
         const bool want = selected.size() > 0 && selected.is_marked(rows[k].id);
         if (item->isSelected() != want) {

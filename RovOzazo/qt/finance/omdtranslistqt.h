@@ -115,6 +115,7 @@ private:
     // The tree's selection mode at the last fill: the ticks of multi-select
     // are drawn by a fill only.
     int m_shownMode = 0;
+    OmIdList m_shownSelected;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDTransListQt& list);
