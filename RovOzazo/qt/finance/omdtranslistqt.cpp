@@ -28,14 +28,34 @@
 namespace
 {
 
-// One transaction row as composed before it goes into the tree.
-struct Row {
-    OmId id;
-    std::vector<std::string> texts;
-    const QIcon* icon = nullptr;
-    bool future = false;
-    bool alert = false;
-    bool fixed = false;
+// The date column's text. Rows come in date order, many on one day: the
+// day's text is made once and kept while the moments fall in that day.
+class DayText
+{
+public:
+    const std::string& text(const OmDateSlot& time)
+    {
+        const OmDate& start = time.m_start;
+        // A span (shown as "... to ...") or an unreadable date: as it is.
+        if (!start.is_ok() || (time.m_end.is_ok() && !(time.m_end == start))) {
+            m_other = time.to_string("%D");
+            return m_other;
+        }
+        if (!m_valid || start < m_first || m_last < start) {
+            m_first = OmDateUtils::start_day(start);
+            m_last = OmDateUtils::end_day(start);
+            m_text = time.to_string("%D");
+            m_valid = true;
+        }
+        return m_text;
+    }
+
+private:
+    bool m_valid = false;
+    OmDate m_first;
+    OmDate m_last;
+    std::string m_text;
+    std::string m_other;
 };
 
 void paint(QTreeWidgetItem& item, int first, int last, const QColor& colour)
@@ -172,6 +192,7 @@ int OmDTransListQt::update_display()
     double nearest = 10000.0;
     double fraction = 0.0;
     const std::size_t total = m_transIds.size();
+    DayText day;
     if (m_ririz != nullptr) {
         const OmFinanceMgr& fin = m_ririz->finC();
         for (int tid : m_transIds) {
@@ -206,14 +227,15 @@ int OmDTransListQt::update_display()
             Row row;
             row.id = t->get_ids(-1);
             row.icon = &OmDTransEditQt::get_icon(t->get_state(m_id), t->get_paid());
-            row.texts = {" ",
-                         " ",
-                         t->get_time().to_string("%D"),
-                         t->get_comb_details(),
-                         debit,
-                         credit,
-                         OmFinMoneyQt::to_text(running),
-                         OmFinanceDisplay::account_budget_details(*m_ririz, *t)};
+            row.texts.reserve(8);
+            row.texts.emplace_back(" ");
+            row.texts.emplace_back(" ");
+            row.texts.push_back(day.text(t->get_time()));
+            row.texts.push_back(t->get_comb_details());
+            row.texts.push_back(std::move(debit));
+            row.texts.push_back(std::move(credit));
+            row.texts.push_back(OmFinMoneyQt::to_text(running));
+            row.texts.push_back(OmFinanceDisplay::account_budget_details(*m_ririz, *t));
             row.future = today_end < t->get_time();
             row.alert = t->is_alert();
             row.fixed = !t->can_modify_amount();
@@ -227,6 +249,26 @@ int OmDTransListQt::update_display()
         }
     }
 
+    // The same rows as shown (a change of state, amount or text, or the
+    // periodic redisplay): the tree keeps its rows and takes the changes.
+    if (!refresh_rows(rows)) {
+        OM_PROPAGATE(fill_rows(rows, fraction));
+    }
+    for (OmDEntryViewQt* viewer : {details1, details2}) {
+        if (viewer->isVisible()) {
+            const int r = viewer->update_display();
+            if (isomwarn(r)) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+        }
+    }
+    return OmErrC_ok;
+}
+
+int OmDTransListQt::fill_rows(std::vector<Row>& rows, double fraction)
+{
+    const bool carried = m_balance != 0.0;
     transactionList->start_refill();
     auto add_carried = [this]() {
         QTreeWidgetItem* item =
@@ -239,9 +281,6 @@ int OmDTransListQt::update_display()
     if (carried && !m_reverse) {
         add_carried();
     }
-    const QColor future_colour(220, 220, 255);
-    const QColor alert_colour(255, 255, 100);
-    const QColor fixed_colour(230, 230, 230);
     // Rows are filled before they join the tree and join it together, so
     // the tree's model reports one insertion instead of one per cell.
     QList<QTreeWidgetItem*> items;
@@ -249,18 +288,10 @@ int OmDTransListQt::update_display()
     for (const Row& row : rows) {
         auto* item = new QTreeWidgetItem();
         transactionList->fill_item(item, row.id, false, row.texts);
-        item->setIcon(1, *row.icon);
         for (int c = 4; c <= 6; ++c) {
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }
-        if (row.future) {
-            paint(*item, 2, 2, future_colour);
-        }
-        if (row.alert) {
-            paint(*item, 0, 6, alert_colour);
-        } else if (row.fixed) {
-            paint(*item, 4, 6, fixed_colour);
-        }
+        decorate(*item, row);
         if (m_reverse) {
             items.prepend(item);
         } else {
@@ -283,21 +314,113 @@ int OmDTransListQt::update_display()
     if (carried && m_reverse) {
         add_carried();
     }
-    transactionList->complete_refill();
+    OM_PROPAGATE(transactionList->complete_refill());
     if (m_ownerChanged) {
         QScrollBar* bar = transactionList->verticalScrollBar();
         bar->setSliderPosition(static_cast<int>(bar->maximum() * fraction));
+        // Scrolled once for the new owner; later refills keep the place.
+        m_ownerChanged = false;
     }
-    for (OmDEntryViewQt* viewer : {details1, details2}) {
-        if (viewer->isVisible()) {
-            const int r = viewer->update_display();
-            if (isomwarn(r)) {
-                omsysinfo_append(OMLOC);
-                return omerrorvalue();
+    m_shown = std::move(rows);
+    m_shownBalance = m_balance;
+    m_shownReverse = m_reverse;
+    m_shownMode = transactionList->get_mode();
+    m_shownSelected = transactionList->m_selected;
+    return OmErrC_ok;
+}
+
+void OmDTransListQt::decorate(QTreeWidgetItem& item, const Row& row) const
+{
+    static const QColor future_colour(220, 220, 255);
+    static const QColor alert_colour(255, 255, 100);
+    static const QColor fixed_colour(230, 230, 230);
+    item.setIcon(1, *row.icon);
+    if (row.future) {
+        paint(item, 2, 2, future_colour);
+    }
+    if (row.alert) {
+        paint(item, 0, 6, alert_colour);
+    } else if (row.fixed) {
+        paint(item, 4, 6, fixed_colour);
+    }
+}
+
+bool OmDTransListQt::refresh_rows(const std::vector<Row>& rows)
+{
+    // Only the same rows in the same places, outside multi-select (whose
+    // ticks the full fill draws) and with the same carried-over row.
+    OmTreeWidgetQt& tree = *transactionList;
+    const bool carried = m_balance != 0.0;
+    const bool shown_carried = m_shownBalance != 0.0;
+    const int count = static_cast<int>(rows.size()) + (carried ? 1 : 0);
+    if (m_ownerChanged || tree.get_mode() != 0 || m_shownMode != 0 || carried != shown_carried ||
+        m_reverse != m_shownReverse || rows.size() != m_shown.size() ||
+        tree.topLevelItemCount() != count) {
+        return false;
+    }
+    const int first = carried && !m_reverse ? 1 : 0;
+    const auto item_of = [&](std::size_t k) {
+        const int index = m_reverse ? first + count - 1 - (carried ? 1 : 0) - static_cast<int>(k)
+                                    : first + static_cast<int>(k);
+        return tree.topLevelItem(index);
+    };
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (!(rows[k].id == m_shown[k].id)) {
+            return false;
+        }
+    }
+    // Only a fill puts rows in the tree; its ends show it is still that fill.
+    if (!rows.empty() && (!(tree.get_item_id(item_of(0)) == rows.front().id) ||
+                          !(tree.get_item_id(item_of(rows.size() - 1)) == rows.back().id))) {
+        return false;
+    }
+    const bool blocked = tree.blockSignals(true);
+    bool changed = false;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const Row& row = rows[k];
+        Row& was = m_shown[k];
+        QTreeWidgetItem* item = item_of(k);
+        for (std::size_t c = 0; c < row.texts.size() && c < was.texts.size(); ++c) {
+            if (row.texts[c] != was.texts[c]) {
+                tree.set_text(item, static_cast<int>(c), row.texts[c]);
+                changed = true;
+            }
+        }
+        if (row.icon != was.icon || row.future != was.future || row.alert != was.alert ||
+            row.fixed != was.fixed) {
+            for (int c = 0; c <= 6; ++c) {
+                item->setBackground(c, QBrush());
+            }
+            decorate(*item, row);
+        }
+        was = row;
+    }
+    if (carried && m_balance != m_shownBalance) {
+        QTreeWidgetItem* item = tree.topLevelItem(m_reverse ? count - 1 : 0);
+        tree.set_text(item, 5, OmFinMoneyQt::to_text(OmMoney::from_double(m_balance)));
+        changed = true;
+    }
+    m_shownBalance = m_balance;
+    // The rows selected now are the ones shown selected; a selection the
+    // tree already shows is left alone.
+    const OmIdList& selected = tree.m_selected;
+    const bool same_selection = selected == m_shownSelected;
+    m_shownSelected = selected;
+    for (std::size_t k = 0; k < rows.size() && !same_selection; ++k) {
+        QTreeWidgetItem* item = item_of(k);
+        const bool want = selected.size() > 0 && selected.is_marked(rows[k].id);
+        if (item->isSelected() != want) {
+            item->setSelected(want);
+            if (want && tree.currentItem() == nullptr) {
+                tree.setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
             }
         }
     }
-    return OmErrC_ok;
+    tree.blockSignals(blocked);
+    if (changed) {
+        omhandle_error(tree.resize_columns(), 2);
+    }
+    return true;
 }
 
 int OmDTransListQt::minimum_width() const

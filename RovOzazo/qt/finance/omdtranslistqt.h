@@ -7,6 +7,7 @@
 #pragma once
 
 #include "LibGui/qt/framework/omwidgetqt.h"
+#include "LibObject/object/omid.h"
 #include "LibObject/object/omidlist.h"
 
 #include <iosfwd>
@@ -17,6 +18,8 @@ class OmButtonBoxQt;
 class OmDEntryViewQt;
 class OmTreeWidgetQt;
 class QHBoxLayout;
+class QIcon;
+class QTreeWidgetItem;
 class QMenu;
 class QVBoxLayout;
 class ZaZorad;
@@ -79,7 +82,19 @@ public Q_SLOTS:
     void confirm_delete(std::string option, OmIdList ids);
 
 private:
+    // One transaction row as composed before it goes into the tree.
+    struct Row {
+        OmId id;
+        std::vector<std::string> texts;
+        const QIcon* icon = nullptr;
+        bool future = false;
+        bool alert = false;
+        bool fixed = false;
+    };
     int handle_selection(bool open);
+    int fill_rows(std::vector<Row>& rows, double fraction);
+    bool refresh_rows(const std::vector<Row>& rows);
+    void decorate(QTreeWidgetItem& item, const Row& row) const;
     void clear_action(int action);
 
     ZaZorad* m_ririz = nullptr;
@@ -92,6 +107,15 @@ private:
     bool m_noAutoDetails = false;
     bool m_ownerChanged = false;
     std::string m_filter;
+    // What the tree shows, row by row, so a refill of the same rows only
+    // touches what changed.
+    std::vector<Row> m_shown;
+    double m_shownBalance = 0.0;
+    bool m_shownReverse = false;
+    // The tree's selection mode at the last fill: the ticks of multi-select
+    // are drawn by a fill only.
+    int m_shownMode = 0;
+    OmIdList m_shownSelected;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDTransListQt& list);

@@ -64,10 +64,11 @@ void OmFinanceMainQt::set_defaults(bool)
     connect(ui.notesBar, &OmNotesToolbarQt::do_go_note, this, &OmFinanceMainQt::go_note);
     connect(ui.centralwidget, &OmWidgetMgrQt::widgetmgr_enabled, this,
             &OmFinanceMainQt::widgetmgr_enabled);
-    for (OmDFinPaneQt* pane : {ui.accountForm, ui.budgetForm}) {
-        connect(pane, &OmDFinPaneQt::do_update_display, this,
+    for (OmDLedgerPaneQt* pane : {static_cast<OmDLedgerPaneQt*>(ui.accountForm),
+                                  static_cast<OmDLedgerPaneQt*>(ui.budgetForm)}) {
+        connect(pane, &OmDLedgerPaneQt::do_update_display, this,
                 &OmFinanceMainQt::update_display_needed);
-        connect(pane, &OmDFinPaneQt::do_update_toolbar, this,
+        connect(pane, &OmDLedgerPaneQt::do_update_toolbar, this,
                 &OmFinanceMainQt::update_toolbar_needed);
     }
     connect(ui.accountList, &OmTreeWidgetQt::idSelected, this, &OmFinanceMainQt::account_selected);
@@ -254,7 +255,7 @@ int OmFinanceMainQt::handle_selection(bool open_separately)
         OM_PROPAGATE(ui.accountForm->initialise(m_ririz, id));
         ui.accountForm->setVisible(dual);
         if (!dual && open_separately) {
-            auto* pane = new OmDFinPaneQt(false, this);
+            auto* pane = new OmDAccountQt(this);
             OM_PROPAGATE(pane->initialise(m_ririz, id));
             separate = pane;
         }
@@ -264,7 +265,7 @@ int OmFinanceMainQt::handle_selection(bool open_separately)
         OM_PROPAGATE(ui.budgetForm->initialise(m_ririz, id));
         ui.budgetForm->setVisible(dual);
         if (!dual && open_separately) {
-            auto* pane = new OmDFinPaneQt(true, this);
+            auto* pane = new OmDBudgetQt(this);
             OM_PROPAGATE(pane->initialise(m_ririz, id));
             separate = pane;
         }

@@ -7,6 +7,7 @@
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "RovOzazo/qt/finance/omfinancemainqt.h"
+#include "RovOzazo/qt/finance/omfinscreenlinkqt.h"
 #include "RovOzazo/ririz/finance/omdaccount.h"
 #include "RovOzazo/ririz/finance/omdbudget.h"
 #include "RovOzazo/ririz/finance/omfinancemgr.h"
@@ -52,6 +53,10 @@ int OmFinanceMainQt::setup_toolbar()
 
 bool OmFinanceMainQt::action_available(int code, string& reason) const
 {
+    // An open statement owns the transactions it shows: the menus leave them alone.
+    if (OmFinScreenLinkQt::statement_open()) {
+        return false;
+    }
     if (account_is_selected()) {
         return ui.accountForm->action_available(code, reason);
     }
@@ -66,7 +71,9 @@ bool OmFinanceMainQt::action_available(int code, string& reason) const
 
 int OmFinanceMainQt::perform_action(int code)
 {
-    if (account_is_selected()) {
+    if (OmFinScreenLinkQt::statement_open()) {
+        OM_PROPAGATE(OmFinScreenLinkQt::perform_statement_action(code));
+    } else if (account_is_selected()) {
         OM_PROPAGATE(ui.accountForm->perform_action(code));
     } else if (budget_is_selected()) {
         OM_PROPAGATE(ui.budgetForm->perform_action(code));

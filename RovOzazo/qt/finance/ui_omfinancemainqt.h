@@ -12,8 +12,9 @@
 #include "LibGui/qt/framework/omwidgetqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/finance/omdaccountqt.h"
+#include "RovOzazo/qt/finance/omdbudgetqt.h"
 #include "RovOzazo/qt/finance/omdfinoverviewqt.h"
-#include "RovOzazo/qt/finance/omdfinpaneqt.h"
 
 #include <QAction>
 #include <QFrame>
@@ -79,8 +80,8 @@ public:
     OmButtonBoxQt* buttonBox = nullptr;
     OmTreeWidgetQt* accountList = nullptr;
     OmButtonBoxQt* auxButtonBox = nullptr;
-    OmDFinPaneQt* accountForm = nullptr;
-    OmDFinPaneQt* budgetForm = nullptr;
+    OmDAccountQt* accountForm = nullptr;
+    OmDBudgetQt* budgetForm = nullptr;
     OmDFinOverviewQt* overviewForm = nullptr;
     QMenuBar* menubar = nullptr;
     QMenu* menuFile = nullptr;
@@ -156,10 +157,10 @@ public:
         auxButtonBox->setFrameShadow(QFrame::Raised);
         verticalLayout->addWidget(auxButtonBox);
         horizontalLayout->addWidget(accountGroup, 0);
-        accountForm = new OmDFinPaneQt(false, mainForm);
+        accountForm = new OmDAccountQt(mainForm);
         accountForm->setObjectName("accountForm");
         horizontalLayout->addWidget(accountForm, 1);
-        budgetForm = new OmDFinPaneQt(true, mainForm);
+        budgetForm = new OmDBudgetQt(mainForm);
         budgetForm->setObjectName("budgetForm");
         horizontalLayout->addWidget(budgetForm, 1);
         overviewForm = new OmDFinOverviewQt(mainForm);

@@ -14,9 +14,11 @@
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "RovOzazo/qt/finance/omdaccounteditqt.h"
-#include "RovOzazo/qt/finance/omdfinpaneqt.h"
+#include "RovOzazo/qt/finance/omdaccountqt.h"
+#include "RovOzazo/qt/finance/omdbudgetqt.h"
 #include "RovOzazo/qt/finance/omdtranslistqt.h"
 #include "RovOzazo/qt/finance/omfinancemainqt.h"
+#include "RovOzazo/qt/finance/omfinscreenlinkqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/ririz/finance/omfinancedisplay.h"
 
@@ -25,6 +27,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBrowser>
 
 #include <algorithm>
 
@@ -211,12 +214,14 @@ TEST_F(FinMainTest, AccountPaneShowsTheAccountsTransactions)
     // The framework restores the last stored size on show.
     m_window->resize(1200, 800);
     select(m_cheque);
-    OmDFinPaneQt& pane = *ui().accountForm;
-    EXPECT_EQ(pane.titleLabel->text().toStdString(), "Cheque: $2,471.50");
-    EXPECT_EQ(pane.transList->transactionList->topLevelItemCount(), 4);
+    OmDAccountQt& pane = *ui().accountForm;
+    const std::string summary = pane.details->toPlainText().toStdString();
+    EXPECT_NE(summary.find("Cheque"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("$2,471.50"), std::string::npos) << summary;
+    EXPECT_EQ(pane.transactionList->transactionList->topLevelItemCount(), 4);
     grab(*m_window, "finance_main_account");
     select(m_food);
-    EXPECT_EQ(ui().budgetForm->transList->transactionList->topLevelItemCount(), 2);
+    EXPECT_EQ(ui().budgetForm->transactionList->transactionList->topLevelItemCount(), 2);
 }
 
 // --- Menus and action states -------------------------------------------------------------
@@ -239,20 +244,23 @@ TEST_F(FinMainTest, ActionStatesFollowTheSelection)
         bool closeEnabled;
         std::string closeTip;
         bool statement;
+        // Delete removes the account or budget itself: only one that no
+        // transaction names can go.
+        bool deletable;
     } cases[] = {
         {"nothing", -1, false,
          "Edit the selected object: There are no selected accounts, budgets, or transactions.",
-         nullptr, false, "No account selected", false},
+         nullptr, false, "No account selected", false, false},
         {"open account with money", m_cheque, true, "Edit the account details.", "Close", false,
          "Close the account." + marker +
              "To close, all transactions must be cleared and the account balance must be zero.",
-         true},
+         true, false},
         {"closed account", m_old, true, "Edit the account details.", "Reopen", true,
-         "Re-open the account.", true},
+         "Re-open the account.", true, true},
         {"account that can close", spare, true, "Edit the account details.", "Close", true,
-         "Close the account.", true},
+         "Close the account.", true, true},
         {"budget", m_food, true, "Edit the budget details.", nullptr, false, "No account selected",
-         true},
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +281,7 @@ TEST_F(FinMainTest, ActionStatesFollowTheSelection)
         // No transaction is selected in a pane: the transaction actions are
         // off, and none carries the reason of the action before it.
         EXPECT_FALSE(ui().actionClear->isEnabled());
-        EXPECT_FALSE(ui().actionDelete->isEnabled());
+        EXPECT_EQ(ui().actionDelete->isEnabled(), c.deletable);
         EXPECT_NE(tip(ui().actionClear), tip(ui().actionEdit));
     }
     ASSERT_EQ(m_window->update_menus(), OmErrC_ok);
@@ -403,7 +411,7 @@ TEST_F(FinMainTest, TransactionActionsGoToThePaneOfTheSelectedAccount)
     // The framework restores the last stored size on show.
     m_window->resize(1200, 800);
     select(m_cheque);
-    OmTreeWidgetQt& trans = *ui().accountForm->transList->transactionList;
+    OmTreeWidgetQt& trans = *ui().accountForm->transactionList->transactionList;
     trans.m_selected.clear();
     trans.m_selected.add(OmId(m_bread, -1, -1));
     ASSERT_EQ(m_window->update_menus(), OmErrC_ok);
@@ -411,6 +419,41 @@ TEST_F(FinMainTest, TransactionActionsGoToThePaneOfTheSelectedAccount)
     EXPECT_EQ(tip(ui().actionEdit), "Edit the transaction details.");
     ui().actionClear->trigger();
     EXPECT_EQ(fin().get_transaction_by_id(m_bread)->get_state(m_cheque), 10);
+}
+
+TEST_F(FinMainTest, AnOpenStatementTakesTheTransactionActionsFromTheMenus)
+{
+    open_window();
+    m_window->show();
+    m_window->resize(1200, 800);
+    select(m_cheque);
+    OmTreeWidgetQt& trans = *ui().accountForm->transactionList->transactionList;
+    trans.m_selected.clear();
+    trans.m_selected.add(OmId(m_bread, -1, -1));
+    ASSERT_EQ(m_window->update_menus(), OmErrC_ok);
+    ASSERT_TRUE(ui().actionClear->isEnabled());
+
+    std::vector<int> performed;
+    {
+        QWidget statement;
+        OmFinScreenLinkQt::set_statement(&statement, [&performed](int action) {
+            performed.push_back(action);
+            return OmErrC_ok;
+        });
+        ASSERT_EQ(m_window->update_menus(), OmErrC_ok);
+        for (QAction* a : {ui().actionEdit, ui().actionClear, ui().actionUnClear, ui().actionDelete,
+                           ui().actionBalance}) {
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        }
+        // What is asked of the window goes to the statement, not the pane.
+        EXPECT_EQ(m_window->perform_action(2), OmErrC_ok);
+        EXPECT_EQ(performed, std::vector<int>{2});
+        EXPECT_EQ(fin().get_transaction_by_id(m_bread)->get_state(m_cheque), 0);
+    }
+    // A statement that has gone hands the actions back.
+    EXPECT_FALSE(OmFinScreenLinkQt::statement_open());
+    ASSERT_EQ(m_window->update_menus(), OmErrC_ok);
+    EXPECT_TRUE(ui().actionClear->isEnabled());
 }
 
 TEST_F(FinMainTest, NotificationsChooseTheirAccountOrBudget)
