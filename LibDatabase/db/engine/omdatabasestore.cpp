@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -440,43 +441,60 @@ int OmDatabase::extract_object(int id, OmDBObject*& copy, bool resolve)
         return omerror(OmErrC_DatabaseNotLoaded, OMLOC, "Database file %s not loaded.",
                        impl->m_completeFile.c_str());
     }
-    OmDBObject* object = impl->m_object.get(id);
-    if (object == nullptr) {
+    if (impl->m_object.get(id) == nullptr) {
         return omerror(OmErrC_ObjectIdNotFound, OMLOC, "Could not delete - Object ID %d not found.",
                        id);
     }
-    OM_PROPAGATE(object->edit(-1, false));
-    OmObject* made = object->clone_class();
-    copy = dynamic_cast<OmDBObject*>(made);
-    if (copy == nullptr) {
-        delete made;
-        object->revert();
-        return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: objectCopy != nullptr");
-    }
-    copy->set_parent_ptr(nullptr, this);
-    for (int i = impl->m_object.size() - 1; i >= 0; --i) {
-        OmDBObject* child = impl->m_object[i];
-        if (child->get_parent_id() != id || child == object ||
-            child->get_obj_state() == OmDBObject::E_StateDeleted) {
-            continue;
+    // The children of every object found once: a walk over the store for
+    // each extracted object made a subtree cost its size times the store's.
+    const StoreChildren children(impl->m_object, impl->m_uniqueId);
+    std::unordered_set<int> seen;
+    std::function<int(OmDBObject&, OmDBObject*&)> take = [&](OmDBObject& object,
+                                                             OmDBObject*& out) -> int {
+        // A damaged file can hold a loop of parent ids.
+        if (!seen.insert(object.get_id()).second) {
+            return omerror(OmErrC_InvalidValue, OMLOC, "Object %d is its own ancestor.",
+                           object.get_id());
         }
-        OmDBObject* child_copy = nullptr;
-        const int r = extract_object(child->get_id(), child_copy, false);
-        if (isomwarn(r) || child_copy == nullptr) {
-            delete copy;
-            copy = nullptr;
-            if (isomwarn(r)) {
-                omsysinfo_append(OMLOC);
-                return omerrorvalue();
+        OM_PROPAGATE(object.edit(-1, false));
+        OmObject* made = object.clone_class();
+        out = dynamic_cast<OmDBObject*>(made);
+        if (out == nullptr) {
+            delete made;
+            object.revert();
+            return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: objectCopy != nullptr");
+        }
+        out->set_parent_ptr(nullptr, this);
+        for (int i = children.last(object.get_id()); i >= 0; i = children.prev(i)) {
+            if (i >= impl->m_object.size()) {
+                continue;
             }
-            return omerror(OmErrC_NullPointer, OMLOC, "Could not extract child object.");
+            OmDBObject* child = impl->m_object[i];
+            // Checked again: removing an earlier child may have changed it.
+            if (child->get_parent_id() != object.get_id() || child == &object ||
+                child->get_obj_state() == OmDBObject::E_StateDeleted) {
+                continue;
+            }
+            OmDBObject* child_copy = nullptr;
+            const int r = take(*child, child_copy);
+            if (isomwarn(r) || child_copy == nullptr) {
+                delete out;
+                out = nullptr;
+                if (isomwarn(r)) {
+                    omsysinfo_append(OMLOC);
+                    return omerrorvalue();
+                }
+                return omerror(OmErrC_NullPointer, OMLOC, "Could not extract child object.");
+            }
+            out->add_managed_child(child_copy);
         }
-        copy->add_managed_child(child_copy);
-    }
-    mark_parent_structure(get_object_by_id(object->get_parent_id()));
-    OM_PROPAGATE(object->on_remove());
-    object->set_state(OmDBObject::E_StateDeleted);
-    OM_PROPAGATE(object->commit());
+        mark_parent_structure(get_object_by_id(object.get_parent_id()));
+        OM_PROPAGATE(object.on_remove());
+        object.set_state(OmDBObject::E_StateDeleted);
+        OM_PROPAGATE(object.commit());
+        return static_cast<int>(OmErrC_ok);
+    };
+    OM_PROPAGATE(take(*impl->m_object.get(id), copy));
     if (resolve) {
         OM_PROPAGATE(resolve_containers());
         OM_PROPAGATE(update_vars(-1, true));

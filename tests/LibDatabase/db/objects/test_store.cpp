@@ -301,4 +301,17 @@ TEST_F(StoreTest, CopiesRefuseALoopOfParents)
     }
 }
 
+TEST_F(StoreTest, DeletionRefusesALoopOfParents)
+{
+    // The same damage met by a delete: refused, where it used to recurse for
+    // ever.
+    DbTestItem* a = add_item(m_db, "a");
+    DbTestItem* b = add_item(m_db, "b", "", a);
+    DbTestItem* c = add_item(m_db, "c", "", b);
+    a->remap_id(a->get_parent_id(), c->get_id());
+    EXPECT_TRUE(isomerr(m_db.delete_object(b->get_id(), "")));
+    EXPECT_NE(last_raised().text.find("is its own ancestor"), std::string::npos);
+    clear_errors();
+}
+
 } // namespace
