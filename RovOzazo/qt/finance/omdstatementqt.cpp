@@ -3,6 +3,7 @@
 #include "omdfinbulkeditqt.h"
 #include "omdtranslistqt.h"
 #include "omfinancemainqt.h"
+#include "omfinscreenlinkqt.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
@@ -80,6 +81,8 @@ OmDStatementQt::OmDStatementQt(ZaZorad& ririz, int id, QWidget* parent)
     verticalLayout->addWidget(clearList, 1);
     set_defaults(false);
     m_statement = this;
+    // While open, the window's transaction actions are this statement's.
+    OmFinScreenLinkQt::set_statement(this, [this](int action) { return perform_action(action); });
     tell_window_statement_changed();
 }
 
@@ -467,6 +470,7 @@ void OmDStatementQt::end_statement()
 {
     if (m_statement == this) {
         m_statement = nullptr;
+        OmFinScreenLinkQt::set_statement(nullptr, nullptr);
         tell_window_statement_changed();
     }
 }

@@ -9,7 +9,10 @@
 #include "LibGui/base/omnotifyscheme.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omwidgetcontainerqt.h"
+#include "RovOzazo/qt/finance/omdfinsearchqt.h"
+#include "RovOzazo/qt/finance/omdstatementqt.h"
 #include "RovOzazo/qt/finance/omdtranseditqt.h"
+#include "RovOzazo/qt/finance/omfinscreenlinkqt.h"
 #include "RovOzazo/ririz/finance/omdtransaction.h"
 #include "RovOzazo/ririz/finance/omfinancedisplay.h"
 #include "RovOzazo/ririz/finance/omfinanceentry.h"
@@ -35,6 +38,9 @@ OmFinanceMainQt::OmFinanceMainQt(ZaZorad& ririz, const string& extension, QWidge
 {
     ui.setupUi(this);
     set_defaults(false);
+    // The panes open the statement and the search through the link, which
+    // knows no screen of its own.
+    OmFinScreenLinkQt::set_starters(&OmDStatementQt::start, &OmDFinSearchQt::start);
     ui.accountGroup->hide();
     ui.accountForm->show();
     ui.notesBar->hide();
