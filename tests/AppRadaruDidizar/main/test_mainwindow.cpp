@@ -206,8 +206,8 @@ TEST_F(MainWindowTest, FreshStartOpensTheDefaultProjectInTheWindow)
     EXPECT_FALSE(w->windowIcon().isNull());
     EXPECT_EQ(w->objectName(), "ProjectMainQt");
     EXPECT_EQ(menu_titles(*w),
-              (std::vector<std::string>{"File", "Edit", "View", "Add", "Entry", "Planning",
-                                        "Script", "Query", "Tools", "Help"}));
+              (std::vector<std::string>{"File", "Edit", "View", "Calendar", "Add", "Entry",
+                                        "Planning", "Go", "Script", "Query", "Tools", "Help"}));
 
     // Icon-only tabs; a new, single-user project shows the tree.
     auto* tabs = w->findChild<QTabWidget*>("mainTab");
