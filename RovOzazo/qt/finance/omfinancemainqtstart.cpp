@@ -21,7 +21,8 @@ std::vector<std::unique_ptr<ZaZorad>>& books()
 int OmFinanceMainQt::start_finance(const string& file, bool create, const string& extension,
                                    OmFinanceMainQt*& window)
 {
-    books().push_back(std::make_unique<ZaZorad>("Zizev"));
+    // Its own file type: a save is read back by a database of that type.
+    books().push_back(std::make_unique<ZaZorad>(ZaZorad::C_ZaZoradEntryType));
     window = new OmFinanceMainQt(*books().back(), extension, nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
     const int r = window->start(file, create, 60000, 300000, omapplication().get_application(), 0);

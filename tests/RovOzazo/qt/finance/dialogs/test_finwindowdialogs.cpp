@@ -121,12 +121,13 @@ TEST_F(FinWindowDialogsTest, StartFinanceOpensAWindowOnASavedBook)
     omparam()->set_system_value(OmDBManager::C_AutoSave, "0");
     const std::string file = temp_path("book.zz");
     {
-        ZaZorad book("Zizev");
+        ZaZorad book(ZaZorad::C_ZaZoradEntryType);
         ASSERT_EQ(book.create(file, false), OmErrC_ok) << last_error();
         OmDAccount* a = nullptr;
         ASSERT_EQ(book.fin().create_account(a), OmErrC_ok);
         a->set_name("Travel");
-        ASSERT_EQ(book.save(true, true, false), OmErrC_ok) << last_error();
+        // Saved as the window saves: read back before it counts.
+        ASSERT_EQ(book.save(true, true, true), OmErrC_ok) << last_error();
         ASSERT_EQ(book.unload(), OmErrC_ok);
     }
     OmFinanceMainQt* started = nullptr;
