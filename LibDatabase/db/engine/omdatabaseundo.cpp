@@ -2,8 +2,21 @@
 // redone; taking one changes its transaction's status, and the database is
 // rebuilt from its base copy and the journal blocks in force.
 #include "LibCore/error/omerror.h"
+#include "LibDatabase/db/engine/omupdatecounter.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
+
+namespace
+{
+// What a rebuild's own initialisation and passes changed follows from the
+// blocks in force: it is not a new change. Written as one, it would land
+// after those blocks and win over them at the next rebuild (a redone
+// deletion came back that way).
+long unwritten_from_now()
+{
+    return OmUpdateCounter::get_counter(true);
+}
+} // namespace
 
 bool OmDatabase::can_undo() const
 {
@@ -34,6 +47,7 @@ int OmDatabase::undo()
     OM_PROPAGATE(load_base());
     mark_changed(OMLOC, true);
     OM_PROPAGATE(push_all(true, true));
+    impl->m_lastPartialWrite = unwritten_from_now();
     return OmErrC_ok;
 }
 
@@ -46,5 +60,6 @@ int OmDatabase::redo()
     OM_PROPAGATE(load_base());
     mark_changed(OMLOC, true);
     OM_PROPAGATE(push_all(true, true));
+    impl->m_lastPartialWrite = unwritten_from_now();
     return OmErrC_ok;
 }

@@ -409,10 +409,9 @@ TEST_F(EntryOpsTest, UndoBringsBackADeletedSubtreeWithItsIds)
     EXPECT_EQ(back->get_child_no(0)->get_child_no(0)->get_id(), ids[2]);
 }
 
-// Redo after undoing a deletion leaves the entries in place in the planner's
-// database (the plain database's own redo of a deletion works): kept off
-// until that is mended.
-TEST_F(EntryOpsTest, DISABLED_RedoDeletesTheSubtreeAgain)
+// The rebuild after an undo recalculates the entries; those changes must not
+// be journalled as new ones, or they would bring a redone deletion back.
+TEST_F(EntryOpsTest, RedoDeletesTheSubtreeAgain)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -427,5 +426,13 @@ TEST_F(EntryOpsTest, DISABLED_RedoDeletesTheSubtreeAgain)
     ASSERT_EQ(project.get_redo_operation(), "Delete Objects");
     ASSERT_EQ(project.redo(), OmErrC_ok);
     const RirizEntry* e = project.get_entry_id(id);
+    EXPECT_TRUE(e == nullptr || e->get_obj_state() == OmDBObject::E_StateDeleted);
+    // And back again, any number of times.
+    ASSERT_EQ(project.undo(), OmErrC_ok);
+    e = project.get_entry_id(id);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->get_obj_state(), OmDBObject::E_StateNormal);
+    ASSERT_EQ(project.redo(), OmErrC_ok);
+    e = project.get_entry_id(id);
     EXPECT_TRUE(e == nullptr || e->get_obj_state() == OmDBObject::E_StateDeleted);
 }
