@@ -7,6 +7,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omunits.h"
+#include "LibDate/date/omlocale.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
@@ -75,9 +76,11 @@ QTableWidgetItem* header(const std::string& text, const QVariant& data)
     return h;
 }
 
+// Shown and read through the locale, so "2,5" typed where the decimal mark
+// is a comma is two and a half, not nothing.
 std::string number_text(double value)
 {
-    return QString::number(value, 'g', 6).toStdString();
+    return omlocale()->to_string(value, "%g");
 }
 
 QPushButton* edit_button(QWidget* parent, const char* icon, const char* tip)
@@ -257,7 +260,7 @@ int OmDInputEditQt::read_table()
     if (const QTableWidgetItem* size = table->item(C_AmountRow, 0)) {
         const std::string text = size->text().toUtf8().toStdString();
         if (text != m_shownSize) {
-            m_input.set_servingsize(size->text().toDouble(), false);
+            m_input.set_servingsize(omlocale()->to_double(text), false);
             m_shownSize = text;
         }
     }
@@ -282,7 +285,7 @@ int OmDInputEditQt::read_table()
             continue;
         }
         if (amount->text().toStdString() != number_text(link->get_amount())) {
-            link->set_amount(amount->text().toDouble());
+            link->set_amount(omlocale()->to_double(amount->text().toStdString()));
         }
     }
     return OmErrC_ok;

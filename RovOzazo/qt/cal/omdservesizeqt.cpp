@@ -4,6 +4,7 @@
 #include "LibCore/omdump.h"
 #include "LibCore/omidstring.h"
 #include "LibCore/omunits.h"
+#include "LibDate/date/omlocale.h"
 #include "LibGui/qt/dialogs/omguideformqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
@@ -170,7 +171,7 @@ int OmDServeSizeQt::update_display()
         guideForm->show();
         omhandle_error(guideForm->initialise(C_Guide, true), 2);
     }
-    sizeField->set_text(QString::number(m_serving, 'g', 6).toStdString(), true);
+    sizeField->set_text(omlocale()->to_string(m_serving, "%g"), true);
     serveNameField->set_text(m_servingName, true);
     OmIdString units = OmUnits::get_units(1);
     if (m_specificGravity > 0.0) {
@@ -197,7 +198,8 @@ int OmDServeSizeQt::update_display()
 
 int OmDServeSizeQt::read_display(bool)
 {
-    m_serving = QString::fromStdString(sizeField->get_text()).toDouble();
+    // Read through the locale it was shown with.
+    m_serving = omlocale()->to_double(sizeField->get_text());
     m_units = unitsCombo->get_current_id().m_id;
     m_weight = OmUnits::from_unit(m_serving, m_units);
     m_servingName = serveNameField->get_text();
@@ -212,7 +214,8 @@ void OmDServeSizeQt::on_serveList_itemClicked(QTreeWidgetItem* item, int)
     if (item == nullptr || is_closing()) {
         return;
     }
-    sizeField->set_text(item->text(2).toStdString(), true);
+    // The listed sizes are plain numbers; the field shows them as the locale does.
+    sizeField->set_text(omlocale()->to_string(item->text(2).toDouble(), "%g"), true);
     serveNameField->set_text(item->text(0).toStdString(), true);
     const int index =
         unitsCombo->findText(item->text(3), Qt::MatchExactly | Qt::MatchCaseSensitive);

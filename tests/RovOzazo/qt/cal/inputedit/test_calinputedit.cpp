@@ -4,6 +4,7 @@
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
 #include "LibCore/application/omscreenhooks.h"
+#include "LibDate/date/omlocale.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/omdetailseditqt.h"
 #include "LibGui/qt/dialogs/omnumbereditqt.h"
@@ -185,6 +186,38 @@ TEST_F(CalInputEdit, RecipeTotalsScaleByTheComponentsServing)
 
     d->ok_pressed();
     EXPECT_EQ(soup->get_linked_no(0)->get_amount(), 200);
+}
+
+// A component's amount is shown and read through the locale: "250,5" typed
+// where the decimal mark is a comma is 250.5, never 0.
+TEST_F(CalInputEdit, ComponentAmountsReadBackThroughTheLocale)
+{
+    struct Case {
+        const char* decimal;
+        const char* typed;
+        double amount;
+        const char* shown;
+    };
+    const Case cases[] = {{".", "250.5", 250.5, "250.5"}, {",", "250,5", 250.5, "250,5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        omlocale()->set_decimal(c.decimal);
+        omlocale()->set_groupsep(std::string(c.decimal) == "," ? "." : ",");
+        OmDInput* stock = food("Stock", 100, "g", 50);
+        OmDInput* soup = food("Soup", 1, "bowl", -1);
+        ASSERT_EQ(m_ririz->complete_operation("Foods"), OmErrC_ok);
+        auto d = open(*soup);
+        d->recipe_added(stock->get_id());
+        ASSERT_EQ(soup->get_nlinked(), 1);
+        d->table->item(0, 1)->setText(c.typed);
+        d->ok_pressed();
+        EXPECT_EQ(soup->get_linked_no(0)->get_amount(), c.amount);
+        auto again = open(*soup);
+        EXPECT_EQ(again->table->item(0, 1)->text().toStdString(), c.shown);
+        again->cancel_pressed();
+    }
+    omlocale()->set_decimal(".");
+    omlocale()->set_groupsep(",");
 }
 
 TEST_F(CalInputEdit, ThreeLevelRecipeAndDeletingTheMiddleComponentReindexes)
