@@ -244,7 +244,7 @@ void RirizMainQt::build_navigation()
     }
     bar->insertMenu(afterPlanning, go);
 
-    // The View menu lists the nine views as the spec'd actions; the earlier
+    // The View menu lists the nine views as actions of their own; the earlier
     // three stay with the window for their callers.
     auto* view = findChild<QMenu*>("menuView");
     for (const char* old : {"actionTree", "actionDayList", "actionProject"}) {
