@@ -1,9 +1,11 @@
 // The transaction list of the finance screens offscreen, with one account
 // holding 1k, 10k, 30k and 100k transactions: the first fill, and a refill
-// that keeps a selected row (what every change of the finance data runs).
+// that keeps a selected row (what every change of the finance data runs);
+// then the transaction editor: opening it, and the fill on leaving the payee.
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/finance/omdtranseditqt.h"
 #include "RovOzazo/qt/finance/omdtranslistqt.h"
@@ -112,6 +114,51 @@ BENCHMARK(BM_TransListRefill)
     ->Arg(30000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// Opening the transaction editor on a new expense: the page with its
+// completion lists of every earlier description and payee.
+void BM_TransEditOpen(benchmark::State& state)
+{
+    Book b = make_book(static_cast<int>(state.range(0)));
+    OmFinanceMgr& fin = b.ririz->fin();
+    for (auto _ : state) {
+        state.PauseTiming();
+        OmDTransaction* t = nullptr;
+        fin.create_transaction(t, 'E');
+        b.ririz->edit_object(t->get_id(), true, -1);
+        state.ResumeTiming();
+        {
+            OmDTransEditQt page(*b.ririz, *t, true, nullptr);
+            page.update_display();
+        }
+        state.PauseTiming();
+        b.ririz->revert_object(t->get_id());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TransEditOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Leaving the payee: the sides and amount filled from the latest similar
+// transaction.
+void BM_TransAutoFill(benchmark::State& state)
+{
+    Book b = make_book(static_cast<int>(state.range(0)));
+    OmFinanceMgr& fin = b.ririz->fin();
+    OmDTransaction* t = nullptr;
+    fin.create_transaction(t, 'E');
+    b.ririz->edit_object(t->get_id(), true, -1);
+    OmDTransEditQt page(*b.ririz, *t, true, nullptr);
+    page.update_display();
+    int n = 0;
+    for (auto _ : state) {
+        page.detailsField->set_text("Transaction " + std::to_string(n % 1000), false);
+        page.organisationField->set_text("Payee " + std::to_string(n % 500), false);
+        ++n;
+        page.on_organisationField_editingFinished();
+    }
+    b.ririz->revert_object(t->get_id());
+}
+BENCHMARK(BM_TransAutoFill)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

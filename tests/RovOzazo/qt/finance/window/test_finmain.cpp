@@ -10,6 +10,7 @@
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omnotifylist.h"
 #include "LibGui/qt/dialogs/omnotifybarqt.h"
+#include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/omwidgetcontainerqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
@@ -511,6 +512,38 @@ TEST_F(FinMainTest, UrlNoteIsAddedOnlyWhenTheUserAgreesAndStartDoesNothing)
 
 // The utility button opens the hub page: the shared entries with Settings
 // on the left, the window's five on the right.
+// Preferences offers the four finance settings in order, then the locale and
+// the file pages; Cancel writes nothing back.
+TEST_F(FinMainTest, PreferencesOfferTheFinanceSettingsAndCancelKeepsThem)
+{
+    open_window();
+    omparam()->set_system_value(OmFinanceDisplay::C_AccountTree, "0");
+    std::vector<std::string> tags;
+    std::vector<std::string> labels;
+    int pages = 0;
+    answer_dialog<OmSettingsQt>(OmErrC_okCancel, [&](OmSettingsQt& settings) {
+        for (const OmSettingsQtEntry& e : settings.get_entries()) {
+            tags.push_back(e.tag);
+            labels.push_back(e.label);
+        }
+        pages = settings.tabWidget->count();
+        settings.resize(640, 480);
+        grab(settings, "finance_preferences");
+        settings.form_modified(QString::fromStdString(OmFinanceDisplay::C_AccountTree), "1");
+    });
+    ui().actionPreferences->trigger();
+    const std::vector<std::string> expected = {
+        OmFinanceDisplay::C_NarrowStatement, OmFinanceDisplay::C_AccountTree,
+        OmFinanceDisplay::C_BudgetTree, OmFinanceDisplay::C_BudgetBreakdown};
+    EXPECT_EQ(tags, expected);
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[0], "Use a narrow window in statement mode.");
+    EXPECT_EQ(labels[3], "Breakdown for budget display.");
+    // Settings, notifications, locale and the file pages.
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(omparam()->get_system_value(OmFinanceDisplay::C_AccountTree), "0");
+}
+
 TEST_F(FinMainTest, UtilityButtonOpensTheHubPageWithTheWindowsEntries)
 {
     open_window();
