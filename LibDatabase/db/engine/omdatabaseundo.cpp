@@ -6,18 +6,6 @@
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 
-namespace
-{
-// What a rebuild's own initialisation and passes changed follows from the
-// blocks in force: it is not a new change. Written as one, it would land
-// after those blocks and win over them at the next rebuild (a redone
-// deletion came back that way).
-long unwritten_from_now()
-{
-    return OmUpdateCounter::get_counter(true);
-}
-} // namespace
-
 bool OmDatabase::can_undo() const
 {
     return impl->m_dbIndex.can_undo();
@@ -47,7 +35,11 @@ int OmDatabase::undo()
     OM_PROPAGATE(load_base());
     mark_changed(OMLOC, true);
     OM_PROPAGATE(push_all(true, true));
-    impl->m_lastPartialWrite = unwritten_from_now();
+    // What the rebuild's own initialisation and passes changed follows from
+    // the blocks in force: it is not a new change. Written as one, it would
+    // land after those blocks and win over them at the next rebuild (a
+    // redone deletion came back that way).
+    impl->m_lastPartialWrite = OmUpdateCounter::get_counter(true);
     return OmErrC_ok;
 }
 
@@ -60,6 +52,7 @@ int OmDatabase::redo()
     OM_PROPAGATE(load_base());
     mark_changed(OMLOC, true);
     OM_PROPAGATE(push_all(true, true));
-    impl->m_lastPartialWrite = unwritten_from_now();
+    // As after an undo.
+    impl->m_lastPartialWrite = OmUpdateCounter::get_counter(true);
     return OmErrC_ok;
 }
