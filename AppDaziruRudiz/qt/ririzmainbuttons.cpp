@@ -199,6 +199,10 @@ void RirizMainQt::create_toolbar()
         connect(global, &QAction::triggered, this, &RirizMainQt::global_scripts_selected);
         tools->insertSeparator(first);
     }
+    // The rows show only the buttons of the page on show from the start: the
+    // first layout would otherwise count every button and open the window
+    // wider than the screen.
+    update_rows();
 }
 
 void RirizMainQt::update_command_rows()

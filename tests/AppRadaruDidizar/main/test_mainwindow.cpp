@@ -195,6 +195,9 @@ TEST_F(MainWindowTest, FreshStartOpensTheDefaultProjectInTheWindow)
     RirizMainQt* w = open();
     ASSERT_NE(w, nullptr);
     shoot(*w, "main_fresh");
+    // The button rows show only the page's buttons from the first layout on,
+    // so a new user's window opens at its own size, not wider.
+    EXPECT_LE(w->width(), 1431);
 
     // The default project, created in the application data folder.
     const std::string file = w->get_database()->get_filename();
