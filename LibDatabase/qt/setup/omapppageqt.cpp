@@ -28,6 +28,9 @@
 namespace
 {
 
+// The index of the entry a column button was built from.
+const char* const C_EntryProp = "omAppEntry";
+
 // The open database windows in the application's order.
 std::vector<OmDBManagerQt*> open_windows()
 {
@@ -95,6 +98,8 @@ OmAppPageQt::OmAppPageQt(const string& settings_slot, std::vector<Button_T>& but
     if (windows.size() >= 2) {
         for (OmDBManagerQt* w : windows) {
             if (w != m_dbmgr) {
+                m_entry_windows.resize(m_buttons.size());
+                m_entry_windows.emplace_back(w);
                 m_buttons.push_back(entry(om_filename(w->get_dbname()), omapplication().get_logo(),
                                           this, "1switch_window()"));
             }
@@ -229,7 +234,8 @@ int OmAppPageQt::update_display()
     }
     QFrame* column = leftList;
     int counts[2] = {0, 0};
-    for (const Button_T& b : m_buttons) {
+    for (size_t index = 0; index < m_buttons.size(); ++index) {
+        const Button_T& b = m_buttons[index];
         int& count = counts[column == leftList ? 0 : 1];
         if (b.is_empty()) {
             if (b.m_next_column) {
@@ -255,6 +261,7 @@ int OmAppPageQt::update_display()
         }
         auto* button = new OmButtonQt(column);
         button->setFlat(true);
+        button->setProperty(C_EntryProp, static_cast<qulonglong>(index));
         if (b.m_action != nullptr) {
             button->setText(b.m_action->text());
             if (b.m_close) {
@@ -329,42 +336,45 @@ void OmAppPageQt::manual_pressed()
     close_then(&OmDBManagerQt::manual_selected);
 }
 
+const OmAppPageQt::Button_T* OmAppPageQt::entry_of(QObject* button) const
+{
+    if (button == nullptr) {
+        return nullptr;
+    }
+    bool ok = false;
+    const qulonglong index = button->property(C_EntryProp).toULongLong(&ok);
+    return ok && index < m_buttons.size() ? &m_buttons[index] : nullptr;
+}
+
 void OmAppPageQt::switch_window()
 {
-    auto* button = qobject_cast<OmButtonQt*>(sender());
-    if (button == nullptr) {
+    const Button_T* b = entry_of(sender());
+    if (b == nullptr) {
         return;
     }
-    // Read before closing: the button goes with the page.
-    const std::string name = button->text().toUtf8().toStdString();
-    for (OmDBManagerQt* w : open_windows()) {
-        if (om_filename(w->get_dbname()) == name) {
-            close_pressed();
-            w->raise();
-            w->activateWindow();
-        }
+    const auto index = static_cast<size_t>(b - m_buttons.data());
+    // The window may have closed while the page was open.
+    QPointer<OmDBManagerQt> w = index < m_entry_windows.size() ? m_entry_windows[index] : nullptr;
+    if (w.isNull()) {
+        return;
     }
+    close_pressed();
+    w->raise();
+    w->activateWindow();
 }
 
 void OmAppPageQt::menu_pressed()
 {
     QWidget* parent = parentWidget();
-    auto* button = qobject_cast<QPushButton*>(sender());
-    if (button == nullptr) {
+    const Button_T* b = entry_of(sender());
+    if (b == nullptr || b->m_menu == nullptr) {
         return;
     }
-    const QString title = button->text();
-    for (const Button_T& b : m_buttons) {
-        if (b.m_menu == nullptr || b.m_menu->menuAction()->text() != title) {
-            continue;
-        }
-        QMenu* menu = b.m_menu;
-        if (b.m_close) {
-            close_pressed();
-        }
-        omhandle_error(OmMenuListQt::start(*menu, parent), 2);
-        return;
+    QMenu* menu = b->m_menu;
+    if (b->m_close) {
+        close_pressed();
     }
+    omhandle_error(OmMenuListQt::start(*menu, parent), 2);
 }
 
 void OmAppPageQt::refresh_pressed()

@@ -8,6 +8,8 @@
 
 #include "LibGui/qt/framework/omdialogqt.h"
 
+#include <QPointer>
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -91,9 +93,14 @@ private:
     // Closes the page and has the window run one of its operations a
     // moment later, when the page has gone.
     void close_then(void (OmDBManagerQt::*operation)());
+    // The entry a pressed button was built from: titles need not be unique
+    // (two windows on files of one name, two menus of one title).
+    const Button_T* entry_of(QObject* button) const;
 
     OmDBManagerQt* m_dbmgr = nullptr;
     string m_paste_buffer;
     std::vector<Button_T> m_buttons;
+    // The window each "switch to" entry stands for, by entry index.
+    std::vector<QPointer<OmDBManagerQt>> m_entry_windows;
     QMenu* m_app_menu = nullptr;
 };

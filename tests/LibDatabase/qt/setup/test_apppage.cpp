@@ -4,6 +4,8 @@
 #include "setupfixture.h"
 
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ommenulistqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QAction>
 #include <QFrame>
@@ -178,4 +180,61 @@ TEST_F(SetupFixture, StartRunsThePageOnTheTopWindow)
     OmWidgetMgrQt::script(look);
     EXPECT_EQ(OmAppPageQt::start("", none, nullptr, &w, "", w.centralWidget()), OmErrC_ok);
     EXPECT_TRUE(asked("OmAppPageQt"));
+}
+
+TEST_F(SetupFixture, EntriesOfOneTitleEachOpenTheirOwn)
+{
+    // Two windows on files of one name in different folders.
+    om_create_dir(temp_dir().toStdString() + "/other", true);
+    TestWindow& here = started(project());
+    TestWindow& there = started(project("other/plan.gt"));
+    TestWindow& caller = started(project("caller.gt"));
+    QMenu sort_a("Sort");
+    sort_a.addAction("By Due");
+    QMenu sort_b("Sort");
+    sort_b.addAction("By Title");
+    std::vector<OmAppPageQt::Button_T> entries(2);
+    entries[0].m_menu = &sort_a;
+    entries[1].m_menu = &sort_b;
+
+    for (TestWindow* target : {&there, &here}) {
+        OmAppPageQt page("", entries, nullptr, &caller, "", &caller);
+        page.show();
+        std::vector<QPushButton*> plans;
+        for (QPushButton* b : page.leftList->findChildren<QPushButton*>()) {
+            if (b->text() == "plan.gt") {
+                plans.push_back(b);
+            }
+        }
+        ASSERT_EQ(plans.size(), 2u);
+        QSignalSpy ended(&page, &OmDialogQt::finished_closing);
+        // The windows are listed in the application's order: here, then there.
+        plans[target == &here ? 0 : 1]->click();
+        EXPECT_EQ(ended.count(), 1) << "closed by the one window's entry";
+        EXPECT_TRUE(omtest::wait_until([&] { return QApplication::activeWindow() == target; }))
+            << "the chosen window, not the other of the same name";
+    }
+
+    // Each menu entry opens its own menu, whatever the titles.
+    for (QMenu* menu : {&sort_b, &sort_a}) {
+        OmAppPageQt page("", entries, nullptr, &caller, "", &caller);
+        page.show();
+        const auto buttons = page.rightList->findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 2);
+        std::string listed;
+        OmWidgetMgrQt::Answer look;
+        look.act = [&](OmDialogQt& d) {
+            auto& list = dynamic_cast<OmMenuListQt&>(d);
+            // Each usable action is a button in its row.
+            if (list.menuList->topLevelItemCount() > 0) {
+                auto* b = qobject_cast<QPushButton*>(
+                    list.menuList->itemWidget(list.menuList->topLevelItem(0), 0));
+                listed = b != nullptr ? b->text().toStdString() : "?";
+            }
+        };
+        OmWidgetMgrQt::script(look);
+        buttons[menu == &sort_a ? 0 : 1]->click();
+        EXPECT_TRUE(omtest::wait_until([&] { return !listed.empty(); }));
+        EXPECT_EQ(listed, menu->actions().front()->text().toStdString());
+    }
 }
