@@ -252,8 +252,11 @@ bool OmDataSetupQt::take_download()
     }
     if (isomwarn(m_manager.open_cloud_file(path))) {
         // The service gives its data out once: the downloaded copy stays in
-        // the scratch folder for the user.
-        omsysinfo_append(OMLOC, "The downloaded copy was kept as %s.", path.c_str());
+        // the scratch folder, and the user is told where.
+        omsysinfo_append(OMLOC);
+        omuserinfo_set("The shared file %s could not be opened; the downloaded copy was kept "
+                       "as %s.",
+                       name.c_str(), path.c_str());
         download_failed(omerrorvalue());
         return true;
     }

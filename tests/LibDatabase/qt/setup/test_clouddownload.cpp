@@ -10,6 +10,8 @@
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "setupfixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -97,6 +99,38 @@ TEST_F(CloudSetupFixture, WaitingTextsGrowAndStartAgain)
     EXPECT_EQ(wizard->cloudWaitLabel4->text().toStdString(), base + std::string(12, '.'));
     wizard->go_waitlist();
     EXPECT_EQ(wizard->cloudWaitLabel4->text().toStdString(), base);
+}
+
+TEST_F(CloudSetupFixture, DownloadWaitDotsGrowUntilTheDataArrives)
+{
+    other_device_writes("plan.gt", project_text());
+    // The share's index lists the file, but its data has not arrived yet.
+    const QDir share(QString::fromStdString(m_share));
+    for (const QString& name : share.entryList(QDir::Files)) {
+        if (name.contains("plan.gt")) {
+            ASSERT_TRUE(QFile::remove(share.filePath(name)));
+        }
+    }
+    TestWindow& w = make_window();
+    auto wizard = to_waitlist(w, OmDataSetupQt::E_Full);
+    ASSERT_TRUE(omtest::wait_until([&] { return page(*wizard) == wizard->cloudPage3; }));
+    grab(*wizard, "datasetup_downloadwait");
+    const std::string base = OmDataSetupQt::C_DownloadWaitText;
+    wizard->cloudWaitLabel->setText(QString::fromStdString(base));
+    // Dots are added up to the longest text, then it starts again.
+    const std::size_t room = OmDataSetupQt::C_MaxWaitLength - base.size();
+    ASSERT_GT(room, 0u);
+    for (std::size_t n = 1; n <= room; ++n) {
+        wizard->refresh_wait();
+    }
+    EXPECT_EQ(wizard->cloudWaitLabel->text().toStdString(), base + std::string(room, '.'));
+    wizard->refresh_wait();
+    EXPECT_EQ(wizard->cloudWaitLabel->text().toStdString(), base);
+
+    QSignalSpy ended(wizard.get(), &OmDialogQt::finished_closing);
+    other_device_writes("plan.gt", project_text());
+    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; }, 8000)) << reports_text();
+    EXPECT_EQ(ended[0][0].toInt(), OmErrC_okCreate);
 }
 
 TEST_F(CloudSetupFixture, BackStopsTheWaitAndNoPollFollows)
@@ -190,6 +224,32 @@ TEST_F(CloudSetupFixture, FailedDownloadsLeaveTheLocalFileAlone)
         OmErrorQt::clear_reports();
         get_omerror()->clear_all();
     }
+}
+
+TEST_F(CloudSetupFixture, AHandOverThatFailsKeepsTheDownloadedCopy)
+{
+    const std::string text = project_text();
+    other_device_writes("plan.gt", text);
+    TestWindow& w = make_window();
+    // The window cannot take the copy: where it would go, a link points
+    // into a folder that does not exist.
+    const std::string local = omapplication().get_data_dir() + "/plan.gt";
+    ASSERT_EQ(om_create_dir(omapplication().get_data_dir(), true), OmErrC_ok);
+    QFile::remove(QString::fromStdString(local));
+    ASSERT_TRUE(QFile::link(temp_dir() + "/missing/plan.gt", QString::fromStdString(local)));
+    auto wizard = to_waitlist(w, OmDataSetupQt::E_Full);
+    QSignalSpy ended(wizard.get(), &OmDialogQt::finished_closing);
+    EXPECT_TRUE(omtest::wait_until([&] { return page(*wizard) == wizard->cloudPage2; }, 8000))
+        << page(*wizard)->objectName().toStdString();
+    EXPECT_EQ(ended.count(), 0) << "never shown as success";
+    EXPECT_FALSE(w.is_db_loaded());
+    const std::string kept = omapplication().get_scratch_dir() + "/plan.gt";
+    EXPECT_EQ(read_all(kept), text) << "the service gives its data once: the copy stays";
+    EXPECT_NE(reports_text().find(kept), std::string::npos) << reports_text();
+    EXPECT_FALSE(om_file_exists(local + ".cloudBack"));
+    QFile::remove(QString::fromStdString(local));
+    OmErrorQt::clear_reports();
+    get_omerror()->clear_all();
 }
 
 TEST_F(CloudSetupFixture, UsableNames)
