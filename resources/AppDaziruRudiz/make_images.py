@@ -112,11 +112,8 @@ def with_lock(base, opened):
     return base + badge(unlocked if opened else locked, 0.42, 0.4, 0.6)
 
 
-def go_bar(first):
-    bar = rect(0.14, 0.22, 0.26, 0.78) if first else rect(0.74, 0.22, 0.86, 0.78)
-    tri = (poly([(0.26, 0.5), (0.8, 0.2), (0.8, 0.8)]) if first
-           else poly([(0.74, 0.5), (0.2, 0.2), (0.2, 0.8)]))
-    return union(bar, tri)
+def go_first():
+    return union(rect(0.14, 0.22, 0.26, 0.78), poly([(0.26, 0.5), (0.8, 0.2), (0.8, 0.8)]))
 
 
 small_calendar = calendar
@@ -172,8 +169,8 @@ icons = {
     "Postpone": badge(clock, 0.0, 0.0, 0.78) + badge([(arrow_right, ORANGE)], 0.44, 0.44, 0.56),
     "PostponeDay": badge(calendar, 0.0, 0.0, 0.8) + badge([(arrow_right, ORANGE)], 0.44, 0.44, 0.56),
     # Plans and their locks.
-    "FirstPlan": plan_row + badge([(go_bar(True), DARK)], 0.2, 0.0, 0.6),
-    "LastPlan": plan_row + badge([(go_bar(False), DARK)], 0.2, 0.0, 0.6),
+    "FirstPlan": plan_row + badge([(go_first(), DARK)], 0.2, 0.0, 0.6),
+    "LastPlan": plan_row + badge([(tri_left, DARK)], 0.2, 0.0, 0.6),
     "NextPlan": plan_row + badge([(tri_right, DARK)], 0.2, 0.0, 0.6),
     "MovePlanUp": [(rect(0.04, 0.66, 0.56, 0.86), GREEN), (moved(arrow_up, 0.4, 0.0, 0.62), BLUE)],
     "MovePlanDown": [(rect(0.04, 0.14, 0.56, 0.34), GREEN),
@@ -186,9 +183,10 @@ icons = {
     "UnlockDay": with_lock(badge(calendar, 0.0, 0.0, 0.72), True),
     "LockAll": with_lock(badge(two_calendars, 0.0, 0.0, 0.76), False),
     "UnlockAll": with_lock(badge(two_calendars, 0.0, 0.0, 0.76), True),
-    # Going through the tasks.
-    "First": [(go_bar(True), GREEN)],
-    "Last": [(go_bar(False), GREEN)],
+    # Going through the tasks ("Last" is the one before, as in the calendar
+    # moves).
+    "First": [(go_first(), BLUE)],
+    "Last": [(arrow_left, BLUE)],
     # Entry commands: the run image's dark box with what is done.
     "CommandRunAll": dark_box + [(union(poly([(0.16, 0.24), (0.16, 0.76), (0.5, 0.5)]),
                                         poly([(0.5, 0.24), (0.5, 0.76), (0.84, 0.5)])), WHITE)],
