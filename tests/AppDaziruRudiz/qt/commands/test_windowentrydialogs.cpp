@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace
@@ -62,30 +63,75 @@ protected:
     }
 };
 
-// The file's resources were added without calendars, as older files have
-// them; the window sets those up on opening. An edit and its undo must give
-// back what the window showed before, calendars included.
+// The file as an older version wrote it: no calendars at all, so the
+// window sets them up for the project and each resource when it opens it.
+void strip_calendars(const std::string& file)
+{
+    std::ifstream in(file);
+    std::ostringstream out;
+    std::string line;
+    int depth = -1;
+    while (std::getline(in, line)) {
+        if (depth < 0 && line == "@calendar") {
+            depth = 0;
+            continue;
+        }
+        if (depth >= 0) {
+            depth += line.rfind('{', 0) == 0 ? 1 : line == "}" ? -1 : 0;
+            if (depth == 0) {
+                depth = -1;
+            }
+            continue;
+        }
+        if (line.rfind("!defaultCreated!", 0) != 0) {
+            out << line << '\n';
+        }
+    }
+    in.close();
+    std::ofstream(file, std::ios::trunc) << out.str();
+}
+
+// An edit and its undo give back what the window showed before, calendars
+// included: for a file of this version, whose added resources have no
+// calendars of their own, and for an older file without any, whose
+// calendars the window made when it opened it.
 TEST_F(WindowEntryDialogsTest, UndoOfAnEditGivesBackTheProjectByteForByte)
 {
-    RirizMainQt* w = open(project_file());
-    ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
-    const int alpha = entry(*w, "Alpha")->get_id();
-    const std::string before = text(*w);
-    for (const char* title : {"Alpha two", "Alpha three"}) {
-        SCOPED_TRACE(title);
-        edit_title(*w, alpha, title);
-        EXPECT_EQ(project(*w).get_entry_id(alpha)->get_summary(), title);
-        ASSERT_EQ(project(*w).get_undo_operation(), "Edit Entry");
-        // Undo as the user does: the menu's question answered Yes.
-        script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_Yes);
-        w->findChild<QAction*>("actionUndo")->trigger();
-        ASSERT_TRUE(omtest::wait_until([&] {
-            return project(*w).get_entry_id(alpha)->get_summary() == "Alpha";
-        })) << asked();
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older file" : "file of this version");
+        const std::string file = project_file(older ? "Old.omp" : "Plan.omp");
+        if (older) {
+            strip_calendars(file);
+        }
+        RirizMainQt* w = open(file);
+        ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
-        const std::string after = text(*w);
-        EXPECT_TRUE(after == before) << first_difference(before, after);
+        const int alpha = entry(*w, "Alpha")->get_id();
+        const std::string before = text(*w);
+        // Made on opening: the project's calendar and, for the older file,
+        // every resource's; otherwise only the Default resource has one.
+        std::size_t calendars = 0;
+        for (std::size_t at = before.find("!defaultCreated!1"); at != std::string::npos;
+             at = before.find("!defaultCreated!1", at + 1)) {
+            ++calendars;
+        }
+        EXPECT_EQ(calendars, older ? 4u : 2u);
+        for (const char* title : {"Alpha two", "Alpha three"}) {
+            SCOPED_TRACE(title);
+            edit_title(*w, alpha, title);
+            EXPECT_EQ(project(*w).get_entry_id(alpha)->get_summary(), title);
+            ASSERT_EQ(project(*w).get_undo_operation(), "Edit Entry");
+            // Undo as the user does: the menu's question answered Yes.
+            script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_Yes);
+            w->findChild<QAction*>("actionUndo")->trigger();
+            ASSERT_TRUE(omtest::wait_until([&] {
+                return project(*w).get_entry_id(alpha)->get_summary() == "Alpha";
+            })) << asked();
+            ASSERT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
+            const std::string after = text(*w);
+            EXPECT_TRUE(after == before) << first_difference(before, after);
+        }
+        close_all();
     }
 }
 
