@@ -66,9 +66,12 @@ clock = [(circle(0.5, 0.5, 0.42), WHITE), (ring(0.5, 0.5, 0.35, 0.44), DARK),
 person = union(circle(0.5, 0.3, 0.19), poly([(0.12, 0.94), (0.2, 0.62), (0.8, 0.62), (0.88, 0.94)]))
 locked = [(union(ring(0.5, 0.4, 0.17, 0.27), rect(0.23, 0.4, 0.33, 0.5), rect(0.67, 0.4, 0.77, 0.5)),
            DARK), (rect(0.16, 0.48, 0.84, 0.92), GOLD), (rect(0.45, 0.6, 0.55, 0.78), DARK)]
-unlocked = [(union(minus(ring(0.5, 0.26, 0.17, 0.27), rect(0.0, 0.3, 0.5, 1.0)),
-                   rect(0.67, 0.26, 0.77, 0.5)), DARK),
-            (rect(0.16, 0.48, 0.84, 0.92), GOLD), (rect(0.45, 0.6, 0.55, 0.78), DARK)]
+# Open: the shackle swung up and out, and a pale body, so that it still
+# reads as open at menu size.
+unlocked = [(union(minus(ring(0.72, 0.2, 0.14, 0.24), rect(0.0, 0.22, 0.6, 1.0)),
+                   rect(0.86, 0.2, 0.96, 0.5)), DARK),
+            (rect(0.16, 0.48, 0.84, 0.92), (250, 225, 150)),
+            (frame(0.16, 0.48, 0.84, 0.92, 0.07), GOLD), (rect(0.45, 0.6, 0.55, 0.78), DARK)]
 task = [(rect(0.12, 0.12, 0.88, 0.88), (30, 70, 150)), (rect(0.2, 0.2, 0.8, 0.8), BLUE)]
 plan_bars = [(rect(0.08, 0.2, 0.6, 0.36), GREEN), (rect(0.3, 0.44, 0.92, 0.6), LIGHTGREEN),
              (rect(0.18, 0.68, 0.7, 0.84), GREEN)]
