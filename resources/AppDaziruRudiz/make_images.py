@@ -52,8 +52,6 @@ calendar = [(rect(0.1, 0.14, 0.9, 0.9), WHITE), (frame(0.1, 0.14, 0.9, 0.9), DAR
             (rect(0.1, 0.14, 0.9, 0.32), BLUE)]
 tri_left = poly([(0.1, 0.5), (0.45, 0.22), (0.45, 0.78)])
 tri_right = poly([(0.9, 0.5), (0.55, 0.22), (0.55, 0.78)])
-tri_up = poly([(0.5, 0.1), (0.22, 0.45), (0.78, 0.45)])
-tri_down = poly([(0.5, 0.9), (0.22, 0.55), (0.78, 0.55)])
 arrow_right = union(poly([(0.92, 0.5), (0.6, 0.22), (0.6, 0.78)]), rect(0.12, 0.41, 0.62, 0.59))
 arrow_left = union(poly([(0.08, 0.5), (0.4, 0.22), (0.4, 0.78)]), rect(0.38, 0.41, 0.88, 0.59))
 arrow_up = union(poly([(0.5, 0.08), (0.22, 0.4), (0.78, 0.4)]), rect(0.41, 0.38, 0.59, 0.88))
@@ -119,7 +117,6 @@ def go_first():
     return union(rect(0.14, 0.22, 0.26, 0.78), poly([(0.26, 0.5), (0.8, 0.2), (0.8, 0.8)]))
 
 
-small_calendar = calendar
 two_tasks = badge(task, 0.3, 0.0, 0.62) + badge(task, 0.0, 0.3, 0.62)
 two_calendars = badge(calendar, 0.3, -0.06, 0.66) + badge(calendar, 0.0, 0.24, 0.66)
 plan_row = [(rect(0.08, 0.66, 0.92, 0.86), GREEN)]
