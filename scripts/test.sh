@@ -7,6 +7,7 @@ om_install_missing
 cd "$OM_ROOT"
 python3 scripts/check_layers.py --self-test
 python3 scripts/check_layers.py
+python3 scripts/check_images.py
 bash scripts/check_format.sh
 om_build
 export QT_QPA_PLATFORM=offscreen

@@ -14,6 +14,7 @@
 static void init_resource_dialog_images()
 {
     Q_INIT_RESOURCE(resourcedialogs_images);
+    Q_INIT_RESOURCE(planner_images);
 }
 
 namespace resourceform

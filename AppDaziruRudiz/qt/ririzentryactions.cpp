@@ -112,10 +112,12 @@ void RirizEntryQt::dependency_details_pressed()
 
 QWidget* RirizEntryQt::planner_window() const
 {
-    QWidget* window = OmWindowQt::get_widgetmgr(const_cast<RirizEntryQt*>(this));
-    if (window == nullptr) {
-        window = parentWidget();
-    }
+    // The manager's look-up gives back the editor itself when it has no
+    // manager (a dialog of its own on the desktop): then the window that
+    // opened it is the parent.
+    QWidget* window = get_widgetmgr() != nullptr
+                          ? OmWindowQt::get_widgetmgr(const_cast<RirizEntryQt*>(this))
+                          : parentWidget();
     return dynamic_cast<RirizMainQt*>(window);
 }
 

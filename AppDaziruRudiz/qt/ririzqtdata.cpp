@@ -15,7 +15,10 @@
 static void init_resources()
 {
     static std::once_flag once;
-    std::call_once(once, [] { Q_INIT_RESOURCE(appdazirurudiz_images); });
+    std::call_once(once, [] {
+        Q_INIT_RESOURCE(appdazirurudiz_images);
+        Q_INIT_RESOURCE(planner_images);
+    });
 }
 
 RirizQtData& RirizQtData::instance()
