@@ -6,6 +6,7 @@
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibCore/textstr/format.h"
 #include "LibObject/object/omidlist.h"
+#include "columntextwriter.h"
 #include "entryorder.h"
 #include "ririzdisplay.h"
 #include "ririzentry.h"
@@ -49,9 +50,14 @@ std::string Export::header_line()
 int Export::export_csv(const Zizev& ririz, const RirizEntry& entry, std::string& text, int depth,
                        int levels)
 {
-    std::string values[RirizDisplay::C_ColumnCount];
-    RirizDisplay::get_column_values(entry, values);
-    append_line(text, values);
+    ColumnTextWriter writer;
+    return export_tree(ririz, entry, writer, text, depth, levels);
+}
+
+int Export::export_tree(const Zizev& ririz, const RirizEntry& entry, ColumnTextWriter& writer,
+                        std::string& text, int depth, int levels)
+{
+    writer.append_line(text, entry);
     if (levels > 0 && depth + 1 >= levels) {
         return OmErrC_ok;
     }
@@ -63,7 +69,7 @@ int Export::export_csv(const Zizev& ririz, const RirizEntry& entry, std::string&
     }
     EntryOrder::sort(children, EntryOrder::compare_of(RirizEntry::E_SortDisplay));
     for (int i = 0; i < children.size(); ++i) {
-        OM_PROPAGATE(export_csv(ririz, *children[i], text, depth + 1, levels));
+        OM_PROPAGATE(export_tree(ririz, *children[i], writer, text, depth + 1, levels));
     }
     return OmErrC_ok;
 }
@@ -86,6 +92,7 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
                           filename.c_str());
     }
     std::string text = header_line();
+    ColumnTextWriter writer;
     int result = OmErrC_ok;
     bool write_failed = false;
     // Written a piece at a time: one text of the whole export would cost
@@ -105,7 +112,7 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
             result = omwarning(OmErrC_Assert, OMLOC, "Assertion Failed: entry != nullptr");
             break;
         }
-        result = export_csv(ririz, *entry, text, 0, levels);
+        result = export_tree(ririz, *entry, writer, text, 0, levels);
         if (isomwarn(result)) {
             omsysinfo_append(OMLOC);
             result = omerrorvalue();

@@ -58,10 +58,24 @@ void FixedTimesIndex::add(const Item& item, int resource)
     }
 }
 
+void FixedTimesIndex::add_entry(const RirizEntry& entry)
+{
+    const OmDateSet& sessions = entry.get_spent().get_session();
+    for (int i = 0; i < sessions.size(); ++i) {
+        add({sessions[i].m_date, entry.get_id(), true}, sessions[i].m_id);
+    }
+    // Parents' plans too: a parent whose children go counts them again.
+    const OmDateSet& plans = entry.get_plan().get_planned();
+    for (int i = 0; i < plans.size(); ++i) {
+        add({plans[i].m_date, entry.get_id(), false}, plans[i].m_id);
+    }
+}
+
 void FixedTimesIndex::fill()
 {
     // The same entries as the walk; which plans count is decided on use.
     m_columns.clear();
+    m_nextId = m_project.next_id();
     std::vector<const RirizEntry*> stack;
     for (int i = m_project.get_nentries() - 1; i >= 0; --i) {
         stack.push_back(m_project.get_entry_index(i));
@@ -72,20 +86,28 @@ void FixedTimesIndex::fill()
         if (entry == nullptr) {
             continue;
         }
-        const OmDateSet& sessions = entry->get_spent().get_session();
-        for (int i = 0; i < sessions.size(); ++i) {
-            add({sessions[i].m_date, entry->get_id(), true}, sessions[i].m_id);
-        }
-        // Parents' plans too: a parent whose children go counts them again.
-        const OmDateSet& plans = entry->get_plan().get_planned();
-        for (int i = 0; i < plans.size(); ++i) {
-            add({plans[i].m_date, entry->get_id(), false}, plans[i].m_id);
-        }
+        add_entry(*entry);
         for (int c = entry->get_nchildren() - 1; c >= 0; --c) {
             stack.push_back(entry->get_child_no(c));
         }
     }
     m_filled = true;
+}
+
+void FixedTimesIndex::take_new()
+{
+    // An entry built apart or copied brings its times along without a
+    // change the index hears of, and an entry given a new id is known by
+    // its old one; both hold ids given out since the fill. Their times
+    // come in here, and an entry already known is only counted twice,
+    // which cuts nothing more.
+    const int next = m_project.next_id();
+    for (int id = m_nextId; id < next; ++id) {
+        if (const RirizEntry* entry = live(id)) {
+            add_entry(*entry);
+        }
+    }
+    m_nextId = next;
 }
 
 void FixedTimesIndex::booked(int entry, const OmDateSlot& slot, int resource)
@@ -97,6 +119,15 @@ void FixedTimesIndex::booked(int entry, const OmDateSlot& slot, int resource)
     }
 }
 
+const RirizEntry* FixedTimesIndex::live(int id) const
+{
+    // A deleted entry stays in the store, marked, until the file is saved;
+    // the walk over the tree no longer meets it.
+    const RirizEntry* entry = m_project.get_entry_id(id);
+    return entry != nullptr && entry->get_obj_state() != OmDBObject::E_StateDeleted ? entry
+                                                                                    : nullptr;
+}
+
 bool FixedTimesIndex::counts(const Item& item, bool with_spent) const
 {
     // Entries deleted since, and plans of entries that have become
@@ -104,7 +135,7 @@ bool FixedTimesIndex::counts(const Item& item, bool with_spent) const
     if (item.session && !with_spent) {
         return false;
     }
-    const RirizEntry* owner = m_project.get_entry_id(item.entry);
+    const RirizEntry* owner = live(item.entry);
     return owner != nullptr && (item.session || owner->get_nchildren() == 0);
 }
 
@@ -112,13 +143,13 @@ bool FixedTimesIndex::counts(const Owners& owners, bool with_spent) const
 {
     if (with_spent) {
         for (int id : owners.sessions) {
-            if (m_project.get_entry_id(id) != nullptr) {
+            if (live(id) != nullptr) {
                 return true;
             }
         }
     }
     for (int id : owners.plans) {
-        const RirizEntry* owner = m_project.get_entry_id(id);
+        const RirizEntry* owner = live(id);
         if (owner != nullptr && owner->get_nchildren() == 0) {
             return true;
         }
@@ -165,6 +196,8 @@ int FixedTimesIndex::remove_fixed(OmDateSet& set, int resource, bool with_spent)
     }
     if (!m_filled) {
         fill();
+    } else {
+        take_new();
     }
     const OmDateSlot span = set.extent();
     if (resource < 0) {

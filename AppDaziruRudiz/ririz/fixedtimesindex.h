@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class RirizEntry;
 class Zizev;
 
 class FixedTimesIndex
@@ -27,7 +28,9 @@ public:
     // The index open for the project on this thread, or null.
     static FixedTimesIndex* open_for(const Zizev& project);
     // Any change of sessions or plans other than a booking: the index open
-    // on this thread is filled again on its next use.
+    // on this thread is filled again on its next use. Entries that come
+    // into the project with times of their own, or take a new id, are taken
+    // in on the next use without it.
     static void forget();
     // A booking of the entry's, already in its sessions.
     void booked(int entry, const OmDateSlot& slot, int resource);
@@ -54,6 +57,11 @@ private:
     };
     void fill();
     void add(const Item& item, int resource);
+    void add_entry(const RirizEntry& entry);
+    // Takes in the entries whose ids the project gave out since the index
+    // last looked.
+    void take_new();
+    const RirizEntry* live(int id) const;
     bool counts(const Item& item, bool with_spent) const;
     bool counts(const Owners& owners, bool with_spent) const;
     void cut(const Column& column, OmDateSet& set, const OmDateSlot& span, bool with_spent) const;
@@ -62,5 +70,6 @@ private:
     FixedTimesIndex* m_outer;
     FixedTimesIndex* m_shared;
     bool m_filled = false;
+    int m_nextId = 0;
     std::unordered_map<int, Column> m_columns;
 };

@@ -2,6 +2,7 @@
 // file back.
 #include "AppDaziruRudiz/ririz/export.h"
 #include "LibCore/textstr/format.h"
+#include "LibDate/date/omlocale.h"
 #include "LibObject/object/omidlist.h"
 #include "displaytest.h"
 
@@ -181,4 +182,91 @@ TEST_F(ExportTest, ReadsBackAsWritten)
         }
     }
     EXPECT_TRUE(om_read_csv(in).empty());
+}
+
+// The export writes its lines without the column functions; every line is
+// the one those functions give, byte for byte, whatever the day format and
+// number separators of the locale, over entries of every kind with blank
+// and far dates in several zones, long and fractional durations, and
+// priorities that show in each of their forms.
+TEST_F(ExportTest, LinesAreTheColumnTextsInEveryLocaleForm)
+{
+    std::mt19937 random(11);
+    const auto draw = [&random](int n) { return static_cast<int>(random() % n); };
+    static const char types[] = {'O', 'T', 'T', 'A', 'J', 'N'};
+    static const int zones[] = {OmDate::C_GMT, 3600, -18000, 19800, OmDate::C_LocalTime};
+    static const int years[] = {2027, 2027, 1999, 2100, 987, 12345};
+    const auto date = [&]() -> OmDate {
+        if (draw(8) == 0) {
+            return OmDate::C_Blank;
+        }
+        return OmDate(years[draw(6)], draw(12), draw(28), draw(24), draw(60), draw(3) * 17,
+                      draw(4) == 0 ? draw(1000000) : 0, zones[draw(5)]);
+    };
+    const auto duration = [&]() {
+        return OmDuration(draw(3), draw(86400), draw(3) == 0 ? draw(1000000) : 0);
+    };
+    std::vector<RirizEntry*> entries;
+    for (int i = 0; i < 300; ++i) {
+        RirizEntry* parent =
+            entries.empty() || draw(3) == 0 ? nullptr : entries[random() % entries.size()];
+        RirizEntry* e =
+            add_entry(*m_project, parent, types[draw(6)], "Entry \"" + std::to_string(i) + "\", x");
+        e->edit_etime().set_calc_date(OmDateSlot(date(), date()));
+        e->edit_etime().set_orig_date(OmDateSlot(date(), date()));
+        e->edit_due().set_due_calc(date());
+        e->edit_due().set_duration_orig(duration());
+        e->edit_due().set_completion_orig(draw(4) * 12.345 + draw(2) * 1000);
+        e->edit_due().recalculate_duration(true);
+        if (draw(2) == 0) {
+            e->edit_plan().edit_planned().add(
+                OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 5, 12)), -1);
+        }
+        e->edit_plan().recalculate_isplanned(true);
+        e->edit_spent().edit_session().add(
+            OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 9) + duration()), -1);
+        const double calc = draw(5) == 0 ? 0 : draw(2000) / 3.0 + (draw(10) == 0 ? 5000 : 0);
+        e->priority_pair().calc = calc;
+        e->edit_priority().set_priority(draw(2) == 0 ? calc + draw(3) * 0.25 : draw(100));
+        entries.push_back(e);
+    }
+    // The locale's forms come back however the test ends.
+    struct Restore {
+        OmLocale* locale = omlocale();
+        std::string group = locale->get_groupsep();
+        std::string decimal = locale->get_decimal();
+        int format = locale->get_format_number();
+        ~Restore()
+        {
+            locale->set_groupsep(group);
+            locale->set_decimal(decimal);
+            locale->set_day_format(format);
+        }
+    } restore;
+    OmLocale* locale = restore.locale;
+    struct Separators {
+        const char* group;
+        const char* decimal;
+    };
+    for (const Separators& s :
+         {Separators{",", "."}, Separators{".", ","}, Separators{"'", "\""}}) {
+        locale->set_groupsep(s.group);
+        locale->set_decimal(s.decimal);
+        for (int option = 0; option < static_cast<int>(OmLocale::get_options().size()); ++option) {
+            locale->set_day_format(option);
+            for (const RirizEntry* e : entries) {
+                std::string expected;
+                for (int c = 0; c < RirizDisplay::C_ColumnCount; ++c) {
+                    if (c > 0) {
+                        expected += ',';
+                    }
+                    om_csv_append(expected, RirizDisplay::get_column_value(c, *e));
+                }
+                expected += '\n';
+                std::string line;
+                ASSERT_EQ(Export::export_csv(*m_project, *e, line, 0, 1), OmErrC_ok);
+                ASSERT_EQ(line, expected) << "format " << option << " decimal " << s.decimal;
+            }
+        }
+    }
 }

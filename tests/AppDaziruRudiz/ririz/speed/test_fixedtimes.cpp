@@ -6,6 +6,8 @@
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "LibDate/dateset/omdateset.h"
 
+#include <QTemporaryDir>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -146,6 +148,111 @@ TEST_F(FixedTimesTest, NestedIndexesShareAndClosingEndsThem)
     EXPECT_EQ(FixedTimesIndex::open_for(*project), &*outer);
     outer.reset();
     EXPECT_EQ(FixedTimesIndex::open_for(*project), nullptr);
+}
+
+// Entries that come into the project, or change their id, while an index
+// is open and already filled: the index must count their times as the walk
+// does. Each case gets ready before the index is filled (building times on
+// a detached entry, a copy, a deletion to undo) and then attaches.
+TEST_F(FixedTimesTest, EntriesAttachedWhileOpenCountAsInTheWalk)
+{
+    using Attach = std::function<void()>;
+    struct Case {
+        const char* name;
+        std::function<Attach(Zizev&, RirizEntry& a, RirizEntry& c, int ann)> prepare;
+    };
+    const auto built = [](int ann) {
+        auto* e = new RirizEntry;
+        e->set_entrytype('T');
+        e->set_summary("Built");
+        e->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 7, 8), pdate(2027, 1, 7, 11)),
+                                           ann);
+        e->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 1, 8, 13), pdate(2027, 1, 8, 17)),
+                                          ann);
+        return e;
+    };
+    const Case cases[] = {
+        {"a new entry with times built outside",
+         [&](Zizev& p, RirizEntry&, RirizEntry&, int ann) -> Attach {
+             RirizEntry* e = built(ann);
+             return [&p, e] {
+                 ASSERT_EQ(p.add_object(e, &p, ZaZorad::C_EntryTag, "", -1, "Add", -1), OmErrC_ok)
+                     << last_raised().text;
+             };
+         }},
+        {"a pasted copy",
+         [](Zizev& p, RirizEntry& a, RirizEntry&, int) -> Attach {
+             OmDBObject* copy = nullptr;
+             EXPECT_EQ(p.copy_object_tree(a.get_id(), copy), OmErrC_ok);
+             return [&p, copy] {
+                 ASSERT_NE(copy, nullptr);
+                 ASSERT_EQ(p.add_object(copy, &p, ZaZorad::C_EntryTag, "", -1, "Paste", -1),
+                           OmErrC_ok)
+                     << last_raised().text;
+             };
+         }},
+        {"an entry given a new id",
+         [](Zizev& p, RirizEntry& a, RirizEntry&, int) -> Attach {
+             return [&p, &a] {
+                 ASSERT_EQ(p.change_id(a, p.allocate_id()), OmErrC_ok) << last_raised().text;
+             };
+         }},
+        {"an entry deleted (kept in the store, marked, until saved)",
+         [](Zizev& p, RirizEntry& a, RirizEntry&, int) -> Attach {
+             return [&p, &a] {
+                 ASSERT_EQ(p.delete_object(a.get_id(), "Delete"), OmErrC_ok) << last_raised().text;
+             };
+         }},
+        {"a deleted entry brought back by undo",
+         [](Zizev& p, RirizEntry& a, RirizEntry&, int) -> Attach {
+             EXPECT_EQ(p.delete_object(a.get_id(), "Delete"), OmErrC_ok) << last_raised().text;
+             return [&p] { ASSERT_EQ(p.undo(), OmErrC_ok) << last_raised().text; };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        Zizev project;
+        ASSERT_EQ(project.create(dir.filePath("Plan.omp").toStdString(), false), OmErrC_ok);
+        const int ann = add_resource(project, "Ann")->get_id();
+        const int own = project.get_resource_by_index(0)->get_id();
+        RirizEntry* a = add_entry(project, nullptr, 'T', "Worked");
+        RirizEntry* b = add_entry(project, nullptr, 'T', "Planned");
+        RirizEntry* other = add_entry(project, nullptr, 'T', "Empty");
+        a->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 5, 12)),
+                                           ann);
+        b->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 1, 6, 10), pdate(2027, 1, 6, 14)),
+                                          ann);
+        ASSERT_EQ(project.complete_operation("Add"), OmErrC_ok);
+        const Attach attach = c.prepare(project, *a, *other, ann);
+
+        const OmDateSlot weeks(pdate(2027, 1, 3), pdate(2027, 1, 20));
+        const auto free_time = [&](int resource, bool spent) {
+            OmDateSet set;
+            set.add(weeks, resource);
+            EXPECT_EQ(project.remove_fixed(set, weeks, resource, spent), OmErrC_ok);
+            return set;
+        };
+        std::vector<OmDateSet> indexed;
+        {
+            const FixedTimesIndex index(project);
+            free_time(ann, true);
+            attach();
+            for (int resource : {-1, ann, own}) {
+                for (bool spent : {true, false}) {
+                    indexed.push_back(free_time(resource, spent));
+                }
+            }
+        }
+        std::size_t k = 0;
+        for (int resource : {-1, ann, own}) {
+            for (bool spent : {true, false}) {
+                EXPECT_EQ(indexed[k++], free_time(resource, spent))
+                    << "resource " << resource << " spent " << spent;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,255 @@
+#include "columntextwriter.h"
+
+#include "LibCore/textstr/number.h"
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omdatedetails.h"
+#include "LibDate/date/omduration.h"
+#include "LibDate/date/omlocale.h"
+#include "entrydue.h"
+#include "entryplan.h"
+#include "entrypriority.h"
+#include "entryspent.h"
+#include "entrytime.h"
+#include "ririzdisplay.h"
+#include "ririzentry.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+std::uint64_t bits_of(double value)
+{
+    std::uint64_t b = 0;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+}
+
+// OmDuration::to_string(true), without a text of its own.
+void append_duration(std::string& out, const OmDuration& d)
+{
+    const std::int64_t seconds = d.get_seconds();
+    const long long hours = static_cast<long long>(24 * d.get_days() + seconds / 3600);
+    const int minutes = static_cast<int>((seconds % 3600) / 60);
+    const int secs = static_cast<int>(seconds % 60);
+    om_append_padded(out, hours, 2);
+    out += ':';
+    om_append_padded(out, minutes, 2);
+    out += ':';
+    om_append_padded(out, secs, 2);
+    if (d.get_micro() != 0) {
+        out += '.';
+        om_append_padded(out, d.get_micro(), 6);
+    }
+}
+} // namespace
+
+ColumnTextWriter::ColumnTextWriter()
+{
+    // The day text is the date's "%E" form: the locale's day format with
+    // its codes replaced. Formats of plain text and the day, month and year
+    // codes are written here; any other keeps the date's own formatting.
+    const OmLocale* locale = omlocale();
+    const std::string& format = locale->day_format(false);
+    m_dayFast = true;
+    for (std::size_t i = 0; i < format.size() && m_dayFast; ++i) {
+        if (format[i] != '%') {
+            if (m_dayPieces.empty() || m_dayPieces.back().code != 0) {
+                m_dayPieces.push_back({0, std::string()});
+            }
+            m_dayPieces.back().text += format[i];
+            continue;
+        }
+        const char code = i + 1 < format.size() ? format[i + 1] : 0;
+        m_dayFast = std::strchr("dmyYbB", code) != nullptr && code != 0;
+        m_dayPieces.push_back({code, std::string()});
+        ++i;
+    }
+    for (int m = 0; m < 12 && m_dayFast; ++m) {
+        m_monthShort[m] = locale->month_name(m, true);
+        m_monthLong[m] = locale->month_name(m, false);
+        // A name holding a code would be replaced again by the date's
+        // formatting.
+        m_dayFast = m_monthShort[m].find('%') == std::string::npos &&
+                    m_monthLong[m].find('%') == std::string::npos;
+    }
+}
+
+void ColumnTextWriter::close_field(std::string& out, std::size_t start) const
+{
+    // The field's text was written from start, after its opening quote; a
+    // quote inside (only a title or a locale's name can hold one) is
+    // doubled.
+    if (out.find('"', start) != std::string::npos) {
+        const std::string text = out.substr(start);
+        out.resize(start);
+        for (const char c : text) {
+            out += c;
+            if (c == '"') {
+                out += '"';
+            }
+        }
+    }
+    out += '"';
+}
+
+void ColumnTextWriter::append_day(std::string& out, const OmDate& date)
+{
+    if (!date.is_ok()) {
+        return;
+    }
+    if (!m_dayFast) {
+        out += date.to_string("%E");
+        return;
+    }
+    const OmDateDetails dd(date, OmDate::C_OriginalTime);
+    for (const Piece& piece : m_dayPieces) {
+        switch (piece.code) {
+        case 0:
+            out += piece.text;
+            break;
+        case 'd':
+            om_append_padded(out, dd.m_dayMonth + 1, 2);
+            break;
+        case 'm':
+            om_append_padded(out, dd.m_month + 1, 2);
+            break;
+        case 'y':
+            om_append_padded(out, ((dd.m_year % 100) + 100) % 100, 2);
+            break;
+        case 'Y':
+            om_append_padded(out, dd.m_year, 4);
+            break;
+        case 'b':
+            out += m_monthShort[dd.m_month];
+            break;
+        case 'B':
+            out += m_monthLong[dd.m_month];
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void ColumnTextWriter::append_completion(std::string& out, const RirizEntry& entry, bool work)
+{
+    if (!work) {
+        return;
+    }
+    const double value = entry.get_due().get_total_completion();
+    const bool more = entry.get_plan().is_planned() && !entry.is_complete();
+    // The text of a value is the column's own, made once.
+    std::string& text = m_completion[bits_of(value)];
+    if (text.empty()) {
+        text = RirizDisplay::get_completion_column(entry);
+        if (more) {
+            text.pop_back();
+        }
+    }
+    out += text;
+    if (more) {
+        out += '+';
+    }
+}
+
+void ColumnTextWriter::append_priority(std::string& out, const RirizEntry& entry, bool task,
+                                       bool appointment)
+{
+    const double calc = entry.get_priority().get_calc_priority();
+    if (!(calc > 0) || (!task && !appointment)) {
+        return;
+    }
+    // The three forms: a task's own value, a task's moved value in
+    // parentheses, an appointment's value.
+    const bool exact = task && std::fabs(entry.get_priority().get_priority() - calc) < 0.5;
+    auto& cache = exact ? m_priority : m_priorityLocale;
+    std::string& text = cache[bits_of(calc)];
+    if (text.empty()) {
+        text = RirizDisplay::get_priority_column(entry);
+        if (task && !exact) {
+            // Kept without the parentheses, so an appointment's value of the
+            // same number shares it.
+            text = text.substr(1, text.size() - 2);
+        }
+    }
+    if (task && !exact) {
+        out += '(';
+        out += text;
+        out += ')';
+    } else {
+        out += text;
+    }
+}
+
+void ColumnTextWriter::append_line(std::string& out, const RirizEntry& entry)
+{
+    // The kinds of work in the entry's subtree, each looked for only when
+    // a column needs it, as the display's columns do.
+    char known[3] = {0, 0, 0};
+    const auto kind = [&](int index, char type) {
+        if (known[index] == 0) {
+            known[index] = entry.has_entrytype_child(type) ? 1 : 2;
+        }
+        return known[index] == 1;
+    };
+    const auto task = [&] { return kind(0, 'T'); };
+    const auto appointment = [&] { return kind(1, 'A'); };
+    const bool work = task() || appointment() || kind(2, 'J');
+
+    out += '"';
+    std::size_t start = out.size();
+    out += entry.get_summary();
+    close_field(out, start);
+
+    out += ",\"";
+    start = out.size();
+    append_day(out, entry.get_etime().get_calc_date().m_start);
+    close_field(out, start);
+
+    out += ",\"";
+    start = out.size();
+    append_day(out, entry.get_etime().get_calc_date().m_end);
+    close_field(out, start);
+
+    out += ",\"";
+    start = out.size();
+    append_completion(out, entry, work);
+    close_field(out, start);
+
+    const OmDuration* durations[3] = {nullptr, nullptr, nullptr};
+    OmDuration total;
+    OmDuration spent;
+    OmDuration remaining;
+    if (work) {
+        total = entry.get_due().get_total_duration();
+        spent = entry.get_spent().get_time_spent();
+        remaining = entry.get_due().get_total_remaining();
+        durations[0] = &total;
+        durations[1] = &spent;
+        durations[2] = &remaining;
+    }
+    for (const OmDuration* d : durations) {
+        out += ",\"";
+        if (d != nullptr) {
+            append_duration(out, *d);
+        }
+        out += '"';
+    }
+
+    out += ",\"";
+    start = out.size();
+    const bool isTask = task();
+    append_priority(out, entry, isTask, !isTask && appointment());
+    close_field(out, start);
+
+    out += ",\"";
+    start = out.size();
+    if (task()) {
+        append_day(out, entry.get_due().get_due_calc());
+    } else if (appointment()) {
+        append_day(out, entry.get_etime().get_orig_date().m_start);
+    }
+    close_field(out, start);
+    out += '\n';
+}

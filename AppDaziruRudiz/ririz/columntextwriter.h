@@ -1,0 +1,48 @@
+// The list column texts of many entries written as CSV lines, for the
+// export: the locale's day format and names are read once per run, and the
+// texts go straight into the line, with the same bytes as the column texts
+// of RirizDisplay.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class OmDate;
+class RirizEntry;
+
+class ColumnTextWriter
+{
+public:
+    ColumnTextWriter();
+
+    // Appends the entry's nine column texts, quoted and separated by commas,
+    // and a line end.
+    void append_line(std::string& out, const RirizEntry& entry);
+
+private:
+    // One piece of the locale's day format: text as it stands, or a code.
+    struct Piece {
+        char code;
+        std::string text;
+    };
+    void append_day(std::string& out, const OmDate& date);
+    void append_completion(std::string& out, const RirizEntry& entry, bool work);
+    void append_priority(std::string& out, const RirizEntry& entry, bool task, bool appointment);
+    // Ends a field whose text was appended from start after an opening
+    // quote: any quote in it doubled, then the closing quote.
+    void close_field(std::string& out, std::size_t start) const;
+
+    // Empty when the day format has a code this writer does not write; the
+    // date's own formatting is used then.
+    std::vector<Piece> m_dayPieces;
+    bool m_dayFast = false;
+    std::string m_monthShort[12];
+    std::string m_monthLong[12];
+    // Numbers as the locale writes them, by the bits of the value: a
+    // project holds few distinct completions and priorities.
+    std::unordered_map<std::uint64_t, std::string> m_completion;
+    std::unordered_map<std::uint64_t, std::string> m_priority;
+    std::unordered_map<std::uint64_t, std::string> m_priorityLocale;
+};
