@@ -7,6 +7,7 @@
 #include "zizev.h"
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <unordered_map>
 #include <unordered_set>
@@ -80,6 +81,18 @@ public:
         }
         return at;
     }
+    // Where to go on in an ascending list after the reached id just read
+    // at index - 1: past the run of reached ids that follows it.
+    std::size_t skip_reached(int id, const std::vector<int>& list, std::size_t index) const
+    {
+        if (id < 0 || id >= C_Flat) {
+            return index;
+        }
+        const int next = next_unmarked(id);
+        return static_cast<std::size_t>(
+            std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(index), list.end(), next) -
+            list.begin());
+    }
 
 private:
     struct Tables {
@@ -95,6 +108,100 @@ private:
     unsigned m_mark = 0;
     std::unordered_set<int> m_far;
 };
+
+// One step of a push on one entry: true when it passes the date on. A task
+// takes a later end, with the entry it came from as its source.
+bool push_step(RirizEntry& entry, const OmDate& date, int from, bool forced, bool& moved)
+{
+    moved = false;
+    if (!date.is_ok() || entry.is_complete()) {
+        return false;
+    }
+    OmCalcPair<OmDateSlot>& pair = entry.time_pair();
+    const OmDate& end = pair.calc.m_end;
+    if (date > end || !end.is_ok()) {
+        if (entry.get_entrytype() == 'T') {
+            pair.calc.m_end = date;
+            pair.id = from;
+            moved = true;
+        }
+        return true;
+    }
+    return forced;
+}
+
+// The push follows the order of the recursion it stands for: the entries
+// that come next are those waiting for this one, then the parent. The date
+// is the same all along, so an entry that passed it on once has nothing new
+// to pass on, an entry still on the way of the push is a circle, and one
+// that refused it refuses it again (its end and state do not change within
+// the push): each is done once met, and ids already met are skipped before
+// they are looked up. Find looks an id up; an entry Pass accepts is passed
+// over once met; Moved hears of each moved end and ends the walk by
+// returning true.
+template <class Find, class Pass, class Moved>
+void push_walk(RirizEntry& root, const OmDate& date, int source, bool force, Find find, Pass pass,
+               Moved moved)
+{
+    struct Frame {
+        RirizEntry* entry;
+        const std::vector<int>* depends; // null for a complete entry
+        std::size_t index;               // one past the list is the parent
+    };
+    const auto frame_of = [](RirizEntry& entry) {
+        return Frame{&entry, entry.is_complete() ? nullptr : &entry.get_depend().get_depends_this(),
+                     0};
+    };
+    bool changed = false;
+    if (!push_step(root, date, source, force, changed) || (changed && moved(root))) {
+        return;
+    }
+    PushMarks done;
+    done.add(root.get_id());
+    std::vector<Frame> stack;
+    stack.push_back(frame_of(root));
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const std::size_t n = top.depends != nullptr ? top.depends->size() : 0;
+        if (top.index > n) {
+            stack.pop_back();
+            continue;
+        }
+        RirizEntry* entry = nullptr;
+        if (top.index < n) {
+            const std::vector<int>& list = *top.depends;
+            const int id = list[top.index++];
+            if (done.has(id)) {
+                // A task reached again already ends at the date: only its
+                // source would change, and the first push's source stands.
+                top.index = done.skip_reached(id, list, top.index);
+                continue;
+            }
+            entry = find(id);
+        } else {
+            ++top.index;
+            entry = top.entry->edit_parent_entry();
+            if (entry != nullptr && done.has(entry->get_id())) {
+                continue;
+            }
+        }
+        if (entry == nullptr) {
+            continue;
+        }
+        done.add(entry->get_id());
+        if (pass(*entry)) {
+            continue;
+        }
+        const int from = top.entry->get_id();
+        if (!push_step(*entry, date, from, false, changed)) {
+            continue;
+        }
+        if (changed && moved(*entry)) {
+            return;
+        }
+        stack.push_back(frame_of(*entry));
+    }
+}
 } // namespace
 
 const OmDateSlot& EntryTime::get_orig_date() const
@@ -243,90 +350,243 @@ int EntryTime::upgrade_date(const OmDate& date, Zizev& ririz, int source, bool f
     if (m_owner == nullptr) {
         return OmErrC_ok;
     }
-    // One step of the push on one entry: true when it passes the date on.
-    const auto step = [&date](RirizEntry& entry, int from, bool forced) {
-        if (!date.is_ok() || entry.is_complete()) {
+    push_walk(
+        *m_owner, date, source, force, [&ririz](int id) { return ririz.get_entry_id(id); },
+        [](const RirizEntry&) { return false; }, [](const RirizEntry&) { return false; });
+    return OmErrC_ok;
+}
+
+struct EntryTime::PassPushes::Plan {
+    Zizev* project = nullptr;
+    Plan* outer = nullptr;
+    bool usable = false;
+    std::vector<RirizEntry*> entries;
+    std::vector<int> parent;          // index, or -1
+    std::vector<int> slot;            // index + 1 by id, for ids up to a bound
+    std::unordered_map<int, int> far; // index by id, past the bound
+    std::vector<OmDate> last;         // the end the pushes leave at each entry reached
+    std::vector<char> reached;
+    std::map<OmDate, int> open; // tasks still short of each such end, by the end
+
+    int index_of(int id) const
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < slot.size()) {
+            return slot[static_cast<std::size_t>(id)] - 1;
+        }
+        const auto found = far.find(id);
+        return found != far.end() ? found->second : -1;
+    }
+    RirizEntry* find(int id) const
+    {
+        const int at = index_of(id);
+        return at >= 0 ? entries[static_cast<std::size_t>(at)] : nullptr;
+    }
+    // The last end of an entry the plan knows, or null.
+    const OmDate* last_of(const RirizEntry& entry) const
+    {
+        const int at = index_of(entry.get_id());
+        return at >= 0 && reached[static_cast<std::size_t>(at)] != 0
+                   ? &last[static_cast<std::size_t>(at)]
+                   : nullptr;
+    }
+    bool build(Zizev& ririz);
+    void reach_from(std::size_t origin, PushMarks& marks);
+};
+
+namespace
+{
+thread_local EntryTime::PassPushes::Plan* t_plan = nullptr;
+} // namespace
+
+bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
+{
+    std::vector<RirizEntry*> stack;
+    for (int i = ririz.get_nentries(); i-- > 0;) {
+        if (RirizEntry* e = ririz.get_entry_index(i)) {
+            stack.push_back(e);
+        }
+    }
+    int highest = 0;
+    while (!stack.empty()) {
+        RirizEntry* e = stack.back();
+        stack.pop_back();
+        entries.push_back(e);
+        highest = std::max(highest, e->get_id());
+        for (int c = e->get_nchildren(); c-- > 0;) {
+            if (RirizEntry* child = e->get_child_no(c)) {
+                stack.push_back(child);
+            }
+        }
+    }
+    // Every entry a look-up can find must be one of the tree's: an entry
+    // outside it has no turn of its own, and the ends worked out here count
+    // on each entry pushing its own.
+    std::size_t known = 0;
+    for (int i = 1; i < ririz.get_nobjects(); ++i) {
+        if (dynamic_cast<RirizEntry*>(ririz.get_object_by_index(i)) != nullptr) {
+            ++known;
+        }
+    }
+    if (known != entries.size()) {
+        return false;
+    }
+    const std::size_t bound = entries.size() * 4 + 4096;
+    slot.assign(std::min(static_cast<std::size_t>(highest) + 1, bound), 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int id = entries[i]->get_id();
+        if (index_of(id) >= 0 || ririz.get_entry_id(id) != entries[i]) {
             return false;
         }
-        OmCalcPair<OmDateSlot>& pair = entry.time_pair();
-        const OmDate& end = pair.calc.m_end;
-        if (date > end || !end.is_ok()) {
-            if (entry.get_entrytype() == 'T') {
-                pair.calc.m_end = date;
-                pair.id = from;
-            }
-            return true;
+        if (id >= 0 && static_cast<std::size_t>(id) < slot.size()) {
+            slot[static_cast<std::size_t>(id)] = static_cast<int>(i) + 1;
+        } else {
+            far.emplace(id, static_cast<int>(i));
         }
-        return forced;
-    };
-    // The entries that come next: those waiting for this one, then the
-    // parent. Ids already on the push or passed are skipped before they are
-    // looked up: the dependants lists are transitive, so most ids met again
-    // are of entries the push has already reached.
-    struct Frame {
-        RirizEntry* entry;
-        const std::vector<int>* depends; // null for a complete entry
-        std::size_t index;               // one past the list is the parent
-    };
-    const auto frame_of = [](RirizEntry& entry) {
-        return Frame{&entry, entry.is_complete() ? nullptr : &entry.get_depend().get_depends_this(),
-                     0};
-    };
-    if (!step(*m_owner, source, force)) {
-        return OmErrC_ok;
     }
-    // The push follows the order of the recursion it stands for. The date
-    // is the same all along, so an entry that passed it on once has nothing
-    // new to pass on, an entry still on the way of the push is a circle, and
-    // one that refused it refuses it again (its end and state do not change
-    // within the push): each is done once met.
-    PushMarks done;
-    done.add(m_owner->get_id());
+    parent.assign(entries.size(), -1);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (const RirizEntry* up = entries[i]->edit_parent_entry()) {
+            parent[i] = index_of(up->get_id());
+            if (parent[i] < 0) {
+                return false;
+            }
+        }
+    }
+
+    // Each open entry pushes its own end in its turn and passes on any later
+    // one that reaches it, so an entry is finally left with the latest end
+    // among the entries it can be reached from. Worked out latest first:
+    // an entry reached once has its last end, and what lies beyond it too.
+    last.assign(entries.size(), OmDate());
+    reached.assign(entries.size(), 0);
+    std::vector<std::size_t> origins;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i]->is_complete() && entries[i]->time_pair().calc.m_end.is_ok()) {
+            origins.push_back(i);
+        }
+    }
+    std::sort(origins.begin(), origins.end(), [this](std::size_t a, std::size_t b) {
+        return entries[b]->time_pair().calc.m_end < entries[a]->time_pair().calc.m_end;
+    });
+    // One set of marks for all origins: the ids reached are then passed
+    // over by runs, whichever origin reached them.
+    PushMarks marks;
+    for (const std::size_t origin : origins) {
+        if (reached[origin] == 0) {
+            reach_from(origin, marks);
+        }
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RirizEntry& e = *entries[i];
+        const OmDate& end = e.time_pair().calc.m_end;
+        if (reached[i] != 0 && e.get_entrytype() == 'T' && !e.is_complete() &&
+            (!end.is_ok() || last[i] > end)) {
+            ++open[last[i]];
+        }
+    }
+    return true;
+}
+
+void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& marks)
+{
+    const OmDate value = entries[origin]->time_pair().calc.m_end;
+    struct Frame {
+        std::size_t index;
+        const std::vector<int>* list; // null for a complete entry
+        std::size_t at;               // one past the list is the parent
+    };
     std::vector<Frame> stack;
-    stack.push_back(frame_of(*m_owner));
+    const auto reach = [&](std::size_t index) {
+        reached[index] = 1;
+        last[index] = value;
+        marks.add(entries[index]->get_id());
+        if (!entries[index]->is_complete()) {
+            stack.push_back({index, &entries[index]->get_depend().get_depends_this(), 0});
+        }
+    };
+    reach(origin);
     while (!stack.empty()) {
         Frame& top = stack.back();
-        const std::size_t n = top.depends != nullptr ? top.depends->size() : 0;
-        if (top.index > n) {
+        const std::size_t n = top.list->size();
+        if (top.at > n) {
             stack.pop_back();
             continue;
         }
-        RirizEntry* entry = nullptr;
-        if (top.index < n) {
-            const std::vector<int>& list = *top.depends;
-            const int id = list[top.index++];
-            if (done.has(id)) {
-                // A task reached again already ends at the date: only its
-                // source would change, and the first push's source stands.
-                // The list is sorted, so the reached ids that follow are
-                // passed over together.
-                if (id >= 0 && id < PushMarks::C_Flat) {
-                    const int next = done.next_unmarked(id);
-                    top.index = static_cast<std::size_t>(
-                        std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(top.index),
-                                         list.end(), next) -
-                        list.begin());
-                }
-                continue;
+        if (top.at == n) {
+            ++top.at;
+            const int up = parent[top.index];
+            if (up >= 0 && reached[static_cast<std::size_t>(up)] == 0) {
+                reach(static_cast<std::size_t>(up));
             }
-            entry = ririz.get_entry_id(id);
-        } else {
-            ++top.index;
-            entry = top.entry->edit_parent_entry();
-            if (entry != nullptr && done.has(entry->get_id())) {
-                continue;
-            }
-        }
-        if (entry == nullptr) {
             continue;
         }
-        done.add(entry->get_id());
-        const int from = top.entry->get_id();
-        if (!step(*entry, from, false)) {
+        const std::vector<int>& list = *top.list;
+        const int id = list[top.at++];
+        if (marks.has(id)) {
+            top.at = marks.skip_reached(id, list, top.at);
             continue;
         }
-        stack.push_back(frame_of(*entry));
+        const int index = index_of(id);
+        // An entry reached from an earlier origin already has a later end.
+        if (index >= 0 && reached[static_cast<std::size_t>(index)] == 0) {
+            reach(static_cast<std::size_t>(index));
+        }
     }
+}
+
+EntryTime::PassPushes::PassPushes(Zizev& ririz) : m_plan(std::make_unique<Plan>())
+{
+    m_plan->project = &ririz;
+    m_plan->usable = m_plan->build(ririz);
+    m_plan->outer = t_plan;
+    t_plan = m_plan.get();
+}
+
+EntryTime::PassPushes::~PassPushes()
+{
+    t_plan = m_plan->outer;
+}
+
+int EntryTime::push_end(Zizev& ririz)
+{
+    if (m_owner == nullptr) {
+        return OmErrC_ok;
+    }
+    RirizEntry& self = *m_owner;
+    const OmDate date = self.time_pair().calc.m_end;
+    PassPushes::Plan* plan = t_plan;
+    while (plan != nullptr && plan->project != &ririz) {
+        plan = plan->outer;
+    }
+    if (plan == nullptr || !plan->usable || plan->find(self.get_id()) != &self) {
+        return upgrade_date(date, ririz, self.get_id(), true);
+    }
+    if (!date.is_ok() || self.is_complete()) {
+        return OmErrC_ok;
+    }
+    // An end short of the entry's last one is passed on again later, with
+    // more, to all the entries this push would reach.
+    const OmDate* last = plan->last_of(self);
+    if (last == nullptr || *last > date) {
+        return OmErrC_ok;
+    }
+    const auto open = plan->open.find(date);
+    if (open == plan->open.end() || open->second == 0) {
+        return OmErrC_ok;
+    }
+    int& left = open->second;
+    // Entries whose last end is later are moved for good by a later push,
+    // and so is all that lies beyond them: the push passes them over.
+    push_walk(
+        self, date, self.get_id(), true, [plan](int id) { return plan->find(id); },
+        [plan, &date](const RirizEntry& e) {
+            const OmDate* end = plan->last_of(e);
+            return end != nullptr && *end > date;
+        },
+        [plan, &date, &left](const RirizEntry& e) {
+            const OmDate* end = plan->last_of(e);
+            return end != nullptr && !(*end > date) && !(date > *end) && --left == 0;
+        });
     return OmErrC_ok;
 }
 

@@ -8,6 +8,7 @@
 #include "LibDate/date/omdateslot.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 class OmDate;
@@ -46,4 +47,27 @@ public:
     // for this one and up to the parents. Walked with a work list: each
     // entry passes a date on once per walk and never around a circle.
     int upgrade_date(const OmDate& date, Zizev& ririz, int source, bool force);
+
+    // The pass pushes every entry's end in turn, in the tree's order. On a
+    // chain each push would move every entry after it, again and again:
+    // while a PassPushes of the project lives on this thread, the end each
+    // entry is finally left with is worked out first, and a push passes its
+    // date only to the entries for which it is that last move. Ends and
+    // sources come out the same as from pushing each in full.
+    class PassPushes
+    {
+    public:
+        explicit PassPushes(Zizev& ririz);
+        ~PassPushes();
+        PassPushes(const PassPushes&) = delete;
+        PassPushes& operator=(const PassPushes&) = delete;
+
+        struct Plan;
+
+    private:
+        std::unique_ptr<Plan> m_plan;
+    };
+    // This entry's turn in the pass: its calculated end pushed on, the
+    // entry itself passing it even where it does not move.
+    int push_end(Zizev& ririz);
 };

@@ -130,7 +130,7 @@ int RirizEntry::recalculate(int phase, Zizev& ririz, int cycle)
         break;
     case 4:
         upgrade_active_depend(ririz);
-        d.time.upgrade_date(d.time.get_calc_date().m_end, ririz, get_id(), true);
+        d.time.push_end(ririz);
         OM_PROPAGATE(d.priority.calc_initial_priority(ririz));
         OM_PROPAGATE(children(phase));
         break;

@@ -5,6 +5,7 @@
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "entrydepend.h"
+#include "entrytime.h"
 #include "recalculatemgr.h"
 #include "resource.h"
 #include "ririzentry.h"
@@ -14,6 +15,7 @@
 #include "zizev.h"
 
 #include <atomic>
+#include <optional>
 
 namespace
 {
@@ -112,6 +114,11 @@ int Zizev::recalculate_entries()
     m_delayedRange.clear();
     const int pass = pass_number().load();
     for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+        // The phase in which every entry pushes its end along its dependants.
+        std::optional<EntryTime::PassPushes> pushes;
+        if (phase == 4) {
+            pushes.emplace(*this);
+        }
         for (int i = 0; i < get_nentries(); ++i) {
             if (RirizEntry* e = get_entry_index(i)) {
                 // A failing entry stops neither the phase nor the pass.

@@ -6,12 +6,18 @@
 #include "plannertest.h"
 
 #include <random>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace
 {
+
+struct RandomProject {
+    std::unique_ptr<Zizev> project;
+    std::vector<RirizEntry*> all;
+};
 
 class DueTest : public PlannerFixture
 {
@@ -29,6 +35,11 @@ protected:
         a->edit_depend().edit_depends_this().push_back(b->get_id());
         b->edit_depend().edit_full_depends().push_back(a->get_id());
     }
+    // A random project: children, complete and appointment entries, some
+    // ends blank, many the same instant (some written in another zone), and
+    // sorted transitive lists of dependants, with a few links back that
+    // close circles.
+    static RandomProject random_project(unsigned seed, int size, int spread, bool circles);
 };
 
 TEST_F(DueTest, DatesFromThePlanningSlot)
@@ -211,63 +222,174 @@ void plain_push(RirizEntry& root, const OmDate& date, Zizev& project, int source
     }
 }
 
+RandomProject DueTest::random_project(unsigned seed, int size, int spread, bool circles)
+{
+    RandomProject r{open_project(), {}};
+    std::mt19937 random(seed);
+    Zizev& project = *r.project;
+    std::vector<RirizEntry*>& all = r.all;
+    for (int i = 0; i < size; ++i) {
+        RirizEntry* parent = i > 10 && random() % 4 == 0 ? all[random() % all.size()] : nullptr;
+        RirizEntry* e = add_entry(project, parent, random() % 8 == 0 ? 'A' : 'T', "Task");
+        if (random() % 3 != 0) {
+            OmDate end = pdate(2027, 1, 1) + hours(random() % spread);
+            if (random() % 4 == 0) {
+                end.set_timezone(120);
+            }
+            e->time_pair().calc.m_end = end;
+        }
+        if (random() % 10 == 0) {
+            e->edit_due().set_completion_orig(100);
+        }
+        all.push_back(e);
+    }
+    // Dependants only later in the list, made transitive the way the
+    // dependency calculation does.
+    std::vector<std::vector<int>> after(all.size());
+    for (std::size_t b = all.size(); b-- > 0;) {
+        for (std::size_t a = 0; a < b; ++a) {
+            if (random() % 25 == 0) {
+                EntryDepend::push_sorted(after[a], all[b]->get_id());
+                for (int id : after[b]) {
+                    EntryDepend::push_sorted(after[a], id);
+                }
+            }
+        }
+    }
+    if (circles) {
+        for (std::size_t b = 1; b < all.size(); ++b) {
+            if (random() % 40 == 0) {
+                EntryDepend::push_sorted(after[b], all[random() % b]->get_id());
+            }
+        }
+    }
+    for (std::size_t a = 0; a < all.size(); ++a) {
+        all[a]->edit_depend().edit_depends_this() = after[a];
+    }
+    return r;
+}
+
+void expect_same_ends(const RandomProject& a, const RandomProject& b, const std::string& where)
+{
+    for (std::size_t i = 0; i < a.all.size(); ++i) {
+        // Equal as dates, the zone included, not only the same instant.
+        ASSERT_TRUE(a.all[i]->time_pair().calc.m_end == b.all[i]->time_pair().calc.m_end)
+            << where << " entry " << i << ": " << a.all[i]->time_pair().calc.m_end << " against "
+            << b.all[i]->time_pair().calc.m_end;
+        ASSERT_EQ(a.all[i]->time_pair().id, b.all[i]->time_pair().id) << where << " entry " << i;
+    }
+}
+
+// The tree's order, the order of the pass.
+std::vector<RirizEntry*> in_tree_order(Zizev& project)
+{
+    std::vector<RirizEntry*> order;
+    std::vector<RirizEntry*> stack;
+    for (int i = project.get_nentries(); i-- > 0;) {
+        stack.push_back(project.get_entry_index(i));
+    }
+    while (!stack.empty()) {
+        RirizEntry* e = stack.back();
+        stack.pop_back();
+        order.push_back(e);
+        for (int c = e->get_nchildren(); c-- > 0;) {
+            stack.push_back(e->get_child_no(c));
+        }
+    }
+    return order;
+}
+
 TEST_F(DueTest, PushesMatchThePlainWalkOverRandomDependencies)
 {
-    // Two copies of one random project: sorted transitive lists, children,
-    // complete and appointment entries, some ends blank. Every push must
-    // leave the same ends and sources as the plain walk.
+    // Two copies of one random project: every push must leave the same ends
+    // and sources as the plain walk.
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        std::vector<std::unique_ptr<Zizev>> projects;
-        std::vector<std::vector<RirizEntry*>> entries(2);
-        for (int copy = 0; copy < 2; ++copy) {
-            projects.push_back(open_project());
-            std::mt19937 random(seed);
-            Zizev& project = *projects.back();
-            std::vector<RirizEntry*>& all = entries[copy];
-            for (int i = 0; i < 120; ++i) {
-                RirizEntry* parent =
-                    i > 10 && random() % 4 == 0 ? all[random() % all.size()] : nullptr;
-                RirizEntry* e = add_entry(project, parent, random() % 8 == 0 ? 'A' : 'T', "Task");
-                if (random() % 3 != 0) {
-                    e->time_pair().calc.m_end = pdate(2027, 1, 1) + hours(random() % 2000);
-                }
-                if (random() % 10 == 0) {
-                    e->edit_due().set_completion_orig(100);
-                }
-                all.push_back(e);
-            }
-            // Dependants only later in the list, so no circle; the lists
-            // are made transitive the way the dependency calculation does.
-            std::vector<std::vector<int>> after(all.size());
-            for (std::size_t b = all.size(); b-- > 0;) {
-                for (std::size_t a = 0; a < b; ++a) {
-                    if (random() % 25 == 0) {
-                        EntryDepend::push_sorted(after[a], all[b]->get_id());
-                        for (int id : after[b]) {
-                            EntryDepend::push_sorted(after[a], id);
-                        }
-                    }
-                }
-            }
-            for (std::size_t a = 0; a < all.size(); ++a) {
-                all[a]->edit_depend().edit_depends_this() = after[a];
-            }
-        }
+        RandomProject one = random_project(seed, 120, 2000, false);
+        RandomProject two = random_project(seed, 120, 2000, false);
         std::mt19937 pushes(seed * 7919);
         for (int k = 0; k < 60; ++k) {
-            const std::size_t at = pushes() % entries[0].size();
+            const std::size_t at = pushes() % one.all.size();
             const OmDate date = pdate(2027, 1, 1) + hours(pushes() % 2400);
-            ASSERT_EQ(entries[0][at]->edit_etime().upgrade_date(date, *projects[0], k, false),
+            ASSERT_EQ(one.all[at]->edit_etime().upgrade_date(date, *one.project, k, false),
                       OmErrC_ok);
-            plain_push(*entries[1][at], date, *projects[1], k);
-            for (std::size_t i = 0; i < entries[0].size(); ++i) {
-                ASSERT_EQ(entries[0][i]->time_pair().calc.m_end,
-                          entries[1][i]->time_pair().calc.m_end)
-                    << "seed " << seed << " push " << k << " entry " << i;
-                ASSERT_EQ(entries[0][i]->time_pair().id, entries[1][i]->time_pair().id)
-                    << "seed " << seed << " push " << k << " entry " << i;
-            }
+            plain_push(*two.all[at], date, *two.project, k);
+            expect_same_ends(one, two,
+                             "seed " + std::to_string(seed) + " push " + std::to_string(k));
         }
+    }
+}
+
+TEST_F(DueTest, ThePassPushesLeaveWhatPushingEachInFullLeaves)
+{
+    // The pass's turns, each entry pushing its own end in the tree's order,
+    // planned and in full. Few distinct ends make ties common; circles,
+    // complete entries, appointments and parents all take part.
+    OmDate zoned = pdate(2027, 1, 1);
+    zoned.set_timezone(120);
+    ASSERT_FALSE(zoned == pdate(2027, 1, 1));
+    ASSERT_FALSE(zoned < pdate(2027, 1, 1) || pdate(2027, 1, 1) < zoned) << "the same instant";
+    struct Shape {
+        int size, spread;
+        bool circles;
+    };
+    const Shape shapes[] = {{120, 2000, false}, {120, 12, false}, {200, 40, true}, {60, 3, true}};
+    for (const Shape& shape : shapes) {
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            RandomProject full = random_project(seed, shape.size, shape.spread, shape.circles);
+            RandomProject planned = random_project(seed, shape.size, shape.spread, shape.circles);
+            for (RirizEntry* e : in_tree_order(*full.project)) {
+                const OmDate end = e->time_pair().calc.m_end;
+                ASSERT_EQ(e->edit_etime().upgrade_date(end, *full.project, e->get_id(), true),
+                          OmErrC_ok);
+            }
+            {
+                EntryTime::PassPushes pass(*planned.project);
+                for (RirizEntry* e : in_tree_order(*planned.project)) {
+                    ASSERT_EQ(e->edit_etime().push_end(*planned.project), OmErrC_ok);
+                }
+            }
+            expect_same_ends(full, planned,
+                             "size " + std::to_string(shape.size) + " spread " +
+                                 std::to_string(shape.spread) + " seed " + std::to_string(seed));
+        }
+    }
+}
+
+TEST_F(DueTest, APassOverALongChainPushesEachEndOnce)
+{
+    // Ten thousand tasks in a row with transitive lists, the first half
+    // planned with growing ends, the rest not: each of the rest ends with
+    // the last planned end, taken from the task before it.
+    auto project = open_project();
+    const int n = 10000;
+    std::vector<RirizEntry*> chain;
+    std::vector<int> before;
+    for (int i = 0; i < n; ++i) {
+        chain.push_back(add_entry(*project, nullptr, 'T', "Step"));
+        if (i < n / 2) {
+            chain.back()->time_pair().calc.m_end = pdate(2027, 1, 1) + hours(i);
+        }
+        before.push_back(chain.back()->get_etime().get_end_id());
+    }
+    std::vector<int> ids;
+    for (int i = n; i-- > 0;) {
+        chain[i]->edit_depend().edit_depends_this() = ids;
+        ids.insert(ids.begin(), chain[i]->get_id());
+    }
+    {
+        EntryTime::PassPushes pass(*project);
+        for (RirizEntry* e : chain) {
+            ASSERT_EQ(e->edit_etime().push_end(*project), OmErrC_ok);
+        }
+    }
+    const OmDate last = pdate(2027, 1, 1) + hours(n / 2 - 1);
+    for (int i = 0; i < n; ++i) {
+        const bool planned = i < n / 2;
+        ASSERT_EQ(chain[i]->get_etime().get_calc_date().m_end,
+                  planned ? pdate(2027, 1, 1) + hours(i) : last)
+            << i;
+        ASSERT_EQ(chain[i]->get_etime().get_end_id(), planned ? before[i] : chain[i - 1]->get_id())
+            << i;
     }
 }
 
