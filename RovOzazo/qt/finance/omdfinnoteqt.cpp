@@ -2,13 +2,9 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
-#include "LibCore/textstr/extract.h"
-#include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/engine/omdbnote.h"
-#include "LibDatabase/db/objects/omdbparser.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
-#include "LibDate/date/omlocale.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -17,6 +13,8 @@
 #include "LibObject/object/omidlist.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/ririz/finance/omdtransaction.h"
+#include "RovOzazo/ririz/finance/omfinnoteparser.h"
+#include "RovOzazo/ririz/finance/ommoneytext.h"
 #include "RovOzazo/ririz/zazorad.h"
 
 #include <QCheckBox>
@@ -27,7 +25,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cctype>
 #include <ostream>
 
 int OmDFinNoteQt::g_pendingNote = -1;
@@ -229,133 +226,33 @@ OmLineEditQt* OmDFinNoteQt::field(int part) const
 
 bool OmDFinNoteQt::read_amount(const std::string& text, OmMoney& value)
 {
-    // The locale's marks and symbol come out first; then only plain decimal
-    // digits count, so "inf" or "nan" never become an amount.
-    const std::string clean = omlocale()->clean_number(text);
-    OmMoney read;
-    if (OmMoney::parse(clean, read, false) == 0) {
-        return false;
-    }
-    value = read;
-    return true;
+    return OmMoneyText::read_start(text, value);
 }
 
 bool OmDFinNoteQt::word_amount(const std::string& word, OmMoney& value)
 {
-    if (word.empty()) {
-        return false;
-    }
-    const OmLocale& locale = *omlocale();
-    const unsigned char first = static_cast<unsigned char>(word[0]);
-    const std::string& currency = locale.get_currency();
-    const std::string& decimal = locale.get_decimal();
-    const bool starts = std::isdigit(first) != 0 || first == '+' || first == '-' ||
-                        (!decimal.empty() && word.compare(0, decimal.size(), decimal) == 0) ||
-                        (!currency.empty() && word.compare(0, currency.size(), currency) == 0);
-    OmMoney read;
-    if (!starts || !read_amount(word, read) || read.is_zero()) {
-        return false;
-    }
-    value = read;
-    return true;
+    return OmFinNoteParser::word_amount(word, value);
 }
 
 int OmDFinNoteQt::process_note()
 {
     m_keywords.clear();
-    const std::string text = m_note.get_text();
-    std::string time_value;
-    std::string amount_value;
-    std::string details_value;
-    std::string org_value;
-    std::string collected;
-    const std::string& var_start = OmDBParser::C_VarStart;
-    const std::string& var_end = OmDBParser::C_VarEnd;
-
-    const auto end_line = [&](const std::string& line) {
-        if (line.compare(0, var_start.size(), var_start) == 0) {
-            std::string name;
-            const int close = om_read_to(line, name, var_end, static_cast<int>(var_start.size()));
-            const bool closed =
-                close >= 0 && close < static_cast<int>(line.size()) &&
-                line.compare(static_cast<std::size_t>(close), var_end.size(), var_end) == 0;
-            const std::size_t equals =
-                closed ? line.find('=', static_cast<std::size_t>(close)) : std::string::npos;
-            if (!name.empty() && closed && equals != std::string::npos) {
-                const std::string value = line.substr(equals + 1);
-                std::string* target = name == "Time"           ? &time_value
-                                      : name == "Amount"       ? &amount_value
-                                      : name == "Details"      ? &details_value
-                                      : name == "Organisation" ? &org_value
-                                                               : nullptr;
-                if (target != nullptr) {
-                    *target = value;
-                    return;
-                }
-            }
-        }
-        collected += line;
-        collected += ' ';
-    };
-
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') {
-            end_line(line);
-            line.clear();
-            continue;
-        }
-        line += c;
-        if (i + 1 == text.size()) {
-            end_line(line);
-            line.clear();
-        }
+    const OmFinNoteParser::Result note = OmFinNoteParser::parse(m_note.get_text());
+    for (const std::string& word : note.m_words) {
+        m_keywords.emplace_back(word, -1);
     }
-
-    for (const std::string& piece : om_tokenise(collected, ' ')) {
-        const std::string word = om_clean_string(piece, true, true, true, true);
-        if (!word.empty()) {
-            m_keywords.emplace_back(word, -1);
-        }
+    if (note.m_amountWord >= 0) {
+        OM_PROPAGATE(add_keyword(note.m_amountWord, E_Amount));
     }
-
-    if (amount_value.empty()) {
-        for (std::size_t i = 0; i < m_keywords.size(); ++i) {
-            OmMoney value;
-            if (m_keywords[i].second < 0 && word_amount(m_keywords[i].first, value)) {
-                OM_PROPAGATE(add_keyword(static_cast<int>(i), E_Amount));
-                break;
-            }
-        }
+    for (const int word : note.m_dateWords) {
+        OM_PROPAGATE(add_keyword(word, E_Date));
     }
-    bool date_found = false;
-    if (time_value.empty()) {
-        for (std::size_t i = 0; i < m_keywords.size(); ++i) {
-            if (m_keywords[i].second >= 0) {
-                continue;
-            }
-            if (OmDateUtils::read_date(m_keywords[i].first, nullptr, nullptr).is_ok()) {
-                OM_PROPAGATE(add_keyword(static_cast<int>(i), E_Date));
-                date_found = true;
-            }
-        }
+    for (const auto& value : note.m_values) {
+        m_keywords.push_back(value);
+        m_keywords.back().second = -1;
+        OM_PROPAGATE(add_keyword(static_cast<int>(m_keywords.size()) - 1, value.second));
     }
-    const std::pair<const std::string*, int> values[] = {{&time_value, E_Date},
-                                                         {&amount_value, E_Amount},
-                                                         {&details_value, E_Details},
-                                                         {&org_value, E_Organisation}};
-    for (const auto& v : values) {
-        if (v.first->empty()) {
-            continue;
-        }
-        m_keywords.emplace_back(*v.first, -1);
-        OM_PROPAGATE(add_keyword(static_cast<int>(m_keywords.size()) - 1, v.second));
-        if (v.second == E_Date) {
-            date_found = true;
-        }
-    }
-    if (!date_found) {
+    if (!note.date_found()) {
         dateField->set_text(m_note.get_create_time().to_string("%C"), false);
     }
     return OmErrC_ok;

@@ -8,6 +8,7 @@
 
 #include "LibGui/qt/dialogs/ombardialogqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
+#include "RovOzazo/ririz/finance/omfinnoteparser.h"
 #include "RovOzazo/ririz/finance/ommoney.h"
 
 #include <QObject>
@@ -32,8 +33,13 @@ class OmDFinNoteQt : public OmBarDialogQt
 {
     Q_OBJECT
 public:
-    // Keyword parts: -1 is the word list.
-    enum E_Part : int { E_Details = 0, E_Organisation = 1, E_Date = 2, E_Amount = 3 };
+    // Keyword parts, the note parser's: -1 is the word list.
+    enum E_Part : int {
+        E_Details = OmFinNoteParser::E_Details,
+        E_Organisation = OmFinNoteParser::E_Organisation,
+        E_Date = OmFinNoteParser::E_Date,
+        E_Amount = OmFinNoteParser::E_Amount
+    };
 
     OmDFinNoteQt(ZaZorad& ririz, OmDBNote& note, const OmSlotQt& slot, QWidget* parent);
     ~OmDFinNoteQt() override;
@@ -56,14 +62,11 @@ public:
     const std::vector<std::pair<std::string, int>>& get_keywords() const { return m_keywords; }
     OmLineEditQt* field(int part) const;
 
-    // Whether a word of a note may stand for the amount, and its value: it
-    // must begin with a digit, a sign, the decimal mark or the currency
-    // symbol and read as a number other than zero.
+    // How the note reads amounts (OmFinNoteParser, OmMoneyText::read_start).
     static bool word_amount(const std::string& word, OmMoney& value);
+    static bool read_amount(const std::string& text, OmMoney& value);
     // Whether the note is there and not deleted.
     static bool note_exists(const ZaZorad& ririz, int note_id);
-    // The amount at the start of the field's text; false when it has none.
-    static bool read_amount(const std::string& text, OmMoney& value);
 
     // The transaction the last transaction button prepared; made on first
     // use, so no other static needs to exist before it.

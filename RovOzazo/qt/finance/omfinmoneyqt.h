@@ -1,6 +1,6 @@
 // Money as the finance screens show and read it: the locale's currency
-// symbol, group and decimal marks, two decimals. What is shown reads back
-// to the same cents, whatever the process locale says.
+// symbol, group and decimal marks, two decimals (see OmMoneyText, which the
+// data layer's search reads through too).
 #pragma once
 
 #include "RovOzazo/ririz/finance/ommoney.h"

@@ -119,7 +119,8 @@ public:
     // that, organisation and type, without the amount).
     int prefill_transaction(OmDTransaction& transaction);
     // Ids of the transactions whose description or organisation matches the
-    // text, or whose amount equals the number it begins with, newest first;
+    // text, or whose amount equals the amount it begins with (read through
+    // the locale, as the screens read money), newest first;
     // id (when 0 or more) restricts the search to one account or budget.
     std::vector<int> find(const std::string& text, int id, bool with_locked, bool match_case,
                           bool whole_text) const;

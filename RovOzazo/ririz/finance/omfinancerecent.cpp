@@ -6,6 +6,7 @@
 #include "LibDate/date/omduration.h"
 #include "omfinancedata.h"
 #include "omfinancemgr.h"
+#include "ommoneytext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,10 +265,11 @@ std::vector<int> OmFinanceMgr::find(const std::string& text, int id, bool with_l
     if (text.empty()) {
         return ids;
     }
-    // Only a text that begins as a number is an amount: words such as
-    // "information" or "Nancy" are never read as infinity or not-a-number.
+    // Read as the screens show money ("$12.50", or "12,50" where the comma
+    // is the decimal mark); only a text that begins as a number is an
+    // amount, so "information" or "Nancy" are never infinity or not-a-number.
     OmMoney amount;
-    OmMoney::parse(text, amount, false);
+    OmMoneyText::read_start(text, amount);
     std::vector<OmDTransaction*> found;
     for (OmDTransaction* t : m_data.m_transactions.get_objects()) {
         if (t->get_obj_state() == OmDBObject::E_StateDeleted) {

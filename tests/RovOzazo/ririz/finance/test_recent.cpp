@@ -145,4 +145,54 @@ TEST_F(RecentTest, FindMatchesTextsAndAmounts)
     }
 }
 
+// A typed amount is read as the screens read money: with the locale's
+// currency symbol, group and decimal marks.
+TEST_F(RecentTest, FindReadsTypedAmountsThroughTheLocale)
+{
+    OmDTransaction* bread = used("Bread", "", at(2027, 1, 3));
+    bread->set_amount(cents(1250));
+    OmDTransaction* rent = used("Rent", "", at(2027, 1, 2));
+    rent->set_amount(cents(123456));
+    OmLocale& locale = *omlocale();
+    const std::string saved[] = {locale.get_currency(), locale.get_groupsep(),
+                                 locale.get_decimal()};
+    struct Case {
+        const char* currency;
+        const char* group;
+        const char* decimal;
+        const char* text;
+        std::vector<OmDTransaction*> expected;
+    } const cases[] = {
+        {"$", ",", ".", "$12.50", {bread}},
+        {"$", ",", ".", "12.5", {bread}},
+        {"$", ",", ".", "$1,234.56", {rent}},
+        {"$", ",", ".", "1234.56", {rent}},
+        {"$", ",", ".", "$-12.50", {}},
+        {"\xe2\x82\xac", ".", ",", "12,50", {bread}},
+        {"\xe2\x82\xac",
+         ".",
+         ",",
+         "\xe2\x82\xac"
+         "12,50",
+         {bread}},
+        {"\xe2\x82\xac", ".", ",", "1.234,56", {rent}},
+        // The full stop groups thousands there: this is 1250.
+        {"\xe2\x82\xac", ".", ",", "12.50", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        locale.set_currency(c.currency);
+        locale.set_groupsep(c.group);
+        locale.set_decimal(c.decimal);
+        std::vector<int> expected;
+        for (const OmDTransaction* t : c.expected) {
+            expected.push_back(t->get_id());
+        }
+        EXPECT_EQ(fin().find(c.text, -1, true, false, false), expected);
+    }
+    locale.set_currency(saved[0]);
+    locale.set_groupsep(saved[1]);
+    locale.set_decimal(saved[2]);
+}
+
 } // namespace
