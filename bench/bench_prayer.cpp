@@ -1,8 +1,8 @@
 // The prayer module at growing sizes: the manager's recalculation (which
 // includes the daily automatic selection) and the selection alone, with 0,
 // 100, 1k and 10k prayers spread over 10 and 50 types, each prayer with 5
-// events and 10 updates, over unchanged data and after a change; the
-// notifications with 1k and 10k prayers and 1k
+// events and 10 updates, over unchanged data and after a change to a prayer
+// or to one of its events; the notifications with 1k and 10k prayers and 1k
 // persons; and the save and load of a file of 10k prayers. The recalculation
 // runs on the GUI thread twice per ririz recalculation: items per second
 // should stay flat as the count grows.
@@ -147,9 +147,9 @@ BENCHMARK(BM_PrayerRecalculate)
     ->ArgsProduct({{0, 100, 1000, 10000}, {10, 50}})
     ->Unit(benchmark::kMillisecond);
 
-// The same when one prayer changed before each pass: a pass after a change
-// reads every prayer's events and updates again, where a pass over
-// unchanged data reuses what the previous one learned from them.
+// The same when one prayer changed before each pass: the pass reads again
+// only the events and updates of the prayer that changed, and reuses what
+// the previous pass learned from every other prayer's.
 void BM_PrayerRecalculateAfterChange(benchmark::State& state)
 {
     const int prayers = static_cast<int>(state.range(0));
@@ -169,6 +169,32 @@ void BM_PrayerRecalculateAfterChange(benchmark::State& state)
     state.counters["prayers"] = prayers;
 }
 BENCHMARK(BM_PrayerRecalculateAfterChange)
+    ->ArgsProduct({{1000, 10000}, {10, 50}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same when an event of one prayer moved before each pass.
+void BM_PrayerRecalculateAfterEventMoved(benchmark::State& state)
+{
+    const int prayers = static_cast<int>(state.range(0));
+    ZaZorad& ririz = ririz_of(prayers, static_cast<int>(state.range(1)), 100);
+    OmDPrayer* last = ririz.prayer().get_prayer_no(prayers - 1);
+    OmDEvent* event = const_cast<OmDEvent*>(last->get_events(true)[4]);
+    const OmDateSlot slot = event->get_time();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const OmDuration shift(std::int64_t(++n % 2) * 3600);
+        event->set_time(OmDateSlot(slot.m_start + shift, slot.m_end + shift));
+        state.ResumeTiming();
+        if (ririz.prayer().recalculate(OmDatabase::E_RecalcAll) != OmErrC_ok) {
+            state.SkipWithError("recalculation failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * prayers);
+    state.counters["prayers"] = prayers;
+}
+BENCHMARK(BM_PrayerRecalculateAfterEventMoved)
     ->ArgsProduct({{1000, 10000}, {10, 50}})
     ->Unit(benchmark::kMillisecond);
 

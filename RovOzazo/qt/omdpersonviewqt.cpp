@@ -1,6 +1,7 @@
 #include "omdpersonviewqt.h"
 
 #include "omdentryeditqt.h"
+#include "omdentryformqt.h"
 #include "omdentryviewdlgqt.h"
 #include "prayer/omdprayerlistqt.h"
 
@@ -44,25 +45,12 @@
 #include <ostream>
 #include <vector>
 
+using entryform::appended;
+using entryform::make_label;
+using entryform::plain_frame;
+
 namespace
 {
-
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
-template <class L> L* make_label(QWidget* parent, const char* name, const char* text)
-{
-    auto* label = new L(parent);
-    label->setObjectName(name);
-    label->setText(text);
-    return label;
-}
 
 // A small flat button; without its image it names what it does.
 QPushButton* small_button(QWidget* parent, const char* name, const char* icon, const char* key)
@@ -134,9 +122,7 @@ void OmDPersonViewQt::setup_form()
     gridLayout->addWidget(encField, 2, 1);
     reminderLabel = make_label<QLabel>(this, "reminderLabel", "Reminder");
     gridLayout->addWidget(reminderLabel, 3, 0);
-    reminderGroup = new QFrame(this);
-    reminderGroup->setObjectName("reminderGroup");
-    reminderGroup->setFrameShape(QFrame::NoFrame);
+    reminderGroup = plain_frame(this, "reminderGroup");
     reminderGroup->setFrameShadow(QFrame::Raised);
     horizontalLayout = new QHBoxLayout(reminderGroup);
     horizontalLayout->setObjectName("horizontalLayout");
@@ -333,7 +319,7 @@ void OmDPersonViewQt::set_contact_time()
         return;
     }
     omhandle_error(appended(OmDateTimeSelectQt::find_date(this, &OmDPersonViewQt::reminder_set,
-                                                          false, m_person->get_reminder(), this)),
+                                                          false, m_person->get_reminder(), this), OMLOC),
                    2);
 }
 
@@ -376,7 +362,7 @@ void OmDPersonViewQt::addButton_pressed()
     }
     omhandle_error(appended(OmDEntryEditQt::start_prayer(
                        *m_ririz, -1, -1, m_person->get_id(), OmWindowQt::is_embedded(this),
-                       OmSlotQt(this, "1do_refresh()"), OmWindowQt::parent_window(this))),
+                       OmSlotQt(this, "1do_refresh()"), OmWindowQt::parent_window(this)), OMLOC),
                    2);
 }
 
@@ -389,7 +375,7 @@ void OmDPersonViewQt::on_prayerList_idSelected()
     const int position = std::max(0, ids.index_of(OmId(prayerList->m_selected.first_id(), -1, -1)));
     const int value =
         appended(OmDEntryViewDlgQt::start(*m_ririz, ids, position, OmWindowQt::is_embedded(this),
-                                          OmSlotQt(), OmWindowQt::parent_window(this)));
+                                          OmSlotQt(), OmWindowQt::parent_window(this)), OMLOC);
     if (omhandle_error(value, 2) < 2) {
         omhandle_error(update_display(), 2);
     }
@@ -402,7 +388,7 @@ void OmDPersonViewQt::on_eventList_idSelected()
     }
     const int value = appended(OmDEntryViewDlgQt::start(
         *m_ririz, OmId(eventList->m_selected.first_id(), -1, -1), OmWindowQt::is_embedded(this),
-        OmSlotQt(), OmWindowQt::parent_window(this)));
+        OmSlotQt(), OmWindowQt::parent_window(this)), OMLOC);
     if (omhandle_error(value, 2) < 2) {
         omhandle_error(update_display(), 2);
     }
@@ -466,7 +452,7 @@ void OmDPersonViewQt::confirm_delete(std::string option)
     if (!bound() || option != OmMessageBox::C_Delete) {
         return;
     }
-    const int value = appended(m_ririz->person().delete_person(*m_person));
+    const int value = appended(m_ririz->person().delete_person(*m_person), OMLOC);
     if (omhandle_error(value, 2) < 2) {
         m_person = nullptr;
         Q_EMIT widget_closed(OmErrC_ok);
@@ -485,7 +471,7 @@ void OmDPersonViewQt::confirm_delete_prayer(std::string option, OmIdList ids)
             if (prayer == nullptr) {
                 continue;
             }
-            if (omhandle_error(appended(prayers.delete_prayer(*prayer)), 2) >= 2) {
+            if (omhandle_error(appended(prayers.delete_prayer(*prayer), OMLOC), 2) >= 2) {
                 return;
             }
         }

@@ -1,3 +1,4 @@
+#include "omchangedids.h"
 #include "omdatabase.h"
 
 #include "LibComms/thread/ommutexlocker.h"
@@ -128,6 +129,7 @@ OmDatabase& OmDatabase::operator=(const OmDatabase& other)
 OmDatabase::~OmDatabase()
 {
     stop_recalc_thread();
+    OmChangedIds::drop(*this);
     // The containers of derived databases are gone by now; the database's
     // own ones point at stored objects and are emptied before those go.
     impl->m_objectSpec.clear();
@@ -191,6 +193,7 @@ void OmDatabase::set_defaults(bool all)
     }
     d.m_note.clear();
     d.m_object.clear();
+    OmChangedIds::forget(*this);
     d.m_uniqueId = 0;
     d.m_lastFullWrite = 0;
     d.m_lastPartialWrite = 0;

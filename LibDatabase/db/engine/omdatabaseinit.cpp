@@ -4,6 +4,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/objects/omdbcontainerbase.h"
 #include "LibDatabase/db/objects/omdbscript.h"
+#include "omchangedids.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 
@@ -345,6 +346,7 @@ int OmDatabase::unload()
         d.m_object[i]->clear_containers();
     }
     d.m_object.clear();
+    OmChangedIds::forget(*this);
     d.m_isLoaded = false;
     d.m_isResolved = false;
     d.m_completeFile.clear();

@@ -5,6 +5,7 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibObject/object/omserialisationentry.h"
 #include "LibObject/object/omtextinstream.h"
+#include "omchangedids.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
@@ -110,6 +111,7 @@ int OmDatabase::Impl::set_aside_journal(const std::string& suffix, std::string& 
 
 void OmDatabase::note_changed(const OmDBObject& object)
 {
+    OmChangedIds::note(*this, object.get_id());
     if (!impl->m_keepNoted.load(std::memory_order_relaxed)) {
         return;
     }

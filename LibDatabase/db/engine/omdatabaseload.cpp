@@ -4,6 +4,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibObject/object/omtextinstream.h"
+#include "omchangedids.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
@@ -181,6 +182,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
             d.m_object[i]->clear_containers();
         }
         d.m_object.clear();
+        OmChangedIds::forget(*this);
         omsysinfo_append(OMLOC);
         omuserinfo_set("%s contains invalid data.", file_name.c_str());
         return get_omerror()->perform_action();
@@ -258,6 +260,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
             d.m_object[i]->clear_containers();
         }
         d.m_object.clear();
+        OmChangedIds::forget(*this);
         d.m_isLoaded = false;
         omsysinfo_append(OMLOC);
         omuserinfo_set("%s contains invalid data.", file_name.c_str());
@@ -324,6 +327,7 @@ int OmDatabase::load_base()
         d.m_object[i]->clear_containers();
     }
     d.m_object.clear();
+    OmChangedIds::forget(*this);
     d.m_isLoaded = false;
     d.m_isResolved = false;
     const std::string base = d.m_baseFile.empty() ? d.m_completeFile : d.m_baseFile;

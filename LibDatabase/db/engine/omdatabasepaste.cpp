@@ -2,6 +2,7 @@
 // so it finds their children through the store's index and files again only
 // the containers of the parents involved, never the whole tree.
 #include "LibCore/error/omerror.h"
+#include "omchangedids.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
 
@@ -159,4 +160,6 @@ void OmDatabase::note_parent_change(OmDatabase* database, const OmDBObject& obje
         return;
     }
     database->impl->m_object.note_parent_change(object, old_parent);
+    OmChangedIds::note(*database, object.get_id());
+    OmChangedIds::note(*database, old_parent);
 }

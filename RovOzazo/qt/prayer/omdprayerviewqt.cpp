@@ -27,6 +27,7 @@
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
+#include "RovOzazo/qt/omdentryformqt.h"
 #include "RovOzazo/qt/omdentryviewqt.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdjournal.h"
@@ -57,6 +58,10 @@
 
 #include <ostream>
 
+using entryform::appended;
+using entryform::make_label;
+using entryform::plain_frame;
+
 namespace
 {
 
@@ -65,31 +70,6 @@ const char* const C_Bookmark = ":/LibGui/images/32/Bookmark.png";
 const char* const C_Clock = ":/LibGui/images/32/Clock.png";
 const char* const C_CheckedStyle =
     "QPushButton:Checked\n{\nbackground: lightgreen;\nborder: none;\n}";
-
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
-template <class L> L* make_label(QWidget* parent, const char* name, const char* text)
-{
-    auto* label = new L(parent);
-    label->setObjectName(name);
-    label->setText(text);
-    return label;
-}
-
-QFrame* plain_frame(QWidget* parent, const char* name)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::NoFrame);
-    return frame;
-}
 
 QPushButton* icon_button(QWidget* parent, const char* name, const char* icon, const char* key)
 {
@@ -385,9 +365,9 @@ int OmDPrayerViewQt::initialise(ZaZorad& ririz, OmDPrayer& prayer, int position,
 {
     m_prayer = &prayer;
     OM_PROPAGATE(appended(
-        OmDEntryViewBaseQt::initialise(ririz, prayer, position, count, viewer, m_commandBox)));
+        OmDEntryViewBaseQt::initialise(ririz, prayer, position, count, viewer, m_commandBox), OMLOC));
     m_type = prayer.get_type();
-    OM_PROPAGATE(appended(adjust()));
+    OM_PROPAGATE(appended(adjust(), OMLOC));
     return OmErrC_ok;
 }
 
@@ -400,8 +380,8 @@ int OmDPrayerViewQt::adjust()
         m_ririz->prayer().set_manualselected(1, *m_prayer);
     }
     m_prayer->mark_review();
-    OM_PROPAGATE(appended(m_ririz->complete_operation("Prayer Review")));
-    OM_PROPAGATE(appended(update_all_display()));
+    OM_PROPAGATE(appended(m_ririz->complete_operation("Prayer Review"), OMLOC));
+    OM_PROPAGATE(appended(update_all_display(), OMLOC));
     return OmErrC_ok;
 }
 
@@ -410,7 +390,7 @@ int OmDPrayerViewQt::add_extras()
     if (!bound()) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(appended(m_ririz->recalculate(OmDatabase::E_RecalcChanges)));
+    OM_PROPAGATE(appended(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OMLOC));
     const OmIdList ids = m_ririz->prayerC().review_list(m_type);
     for (int i = 0; i < ids.size(); ++i) {
         Q_EMIT do_add_entry(ids[i]);
@@ -459,6 +439,8 @@ int OmDPrayerViewQt::update_display()
     focusButton->setChecked(m_prayer->is_focus());
     contactButton->setChecked(m_prayer->get_contact());
     const OmDPerson* person = people.get_person_id(m_prayer->get_person());
+    // Without a person there is no page to go to.
+    goPersonButton->setVisible(person != nullptr);
     urlButton->setVisible(person != nullptr && !people.fill_contact_url(*person, "").empty());
     OM_PROPAGATE(fill_shortcuts());
     return OmErrC_ok;
@@ -597,7 +579,7 @@ void OmDPrayerViewQt::edit_pressed()
         return;
     }
     const int value = appended(
-        OmDEntryEditQt::start(*m_ririz, m_prayer->get_id(), true, OmSlotQt(), editor_parent()));
+        OmDEntryEditQt::start(*m_ririz, m_prayer->get_id(), true, OmSlotQt(), editor_parent()), OMLOC);
     if (omhandle_error(value, 2) < 2) {
         m_emailPending = true;
     }
@@ -611,7 +593,7 @@ void OmDPrayerViewQt::journal_pressed()
     m_ririz->prayer().set_manualselected(1, *m_prayer);
     const int value = appended(OmDEntryEditQt::start_journal(*m_ririz, -1, m_prayer->get_id(), true,
                                                              OmSlotQt(this, "1update_needed()"),
-                                                             editor_parent()));
+                                                             editor_parent()), OMLOC);
     if (omhandle_error(value, 2) < 2) {
         m_emailPending = true;
     }
@@ -625,7 +607,7 @@ void OmDPrayerViewQt::event_pressed()
     m_ririz->prayer().set_manualselected(1, *m_prayer);
     const int value =
         appended(OmDEntryEditQt::start_event(*m_ririz, -1, m_prayer->get_id(), true,
-                                             OmSlotQt(this, "1update_needed()"), editor_parent()));
+                                             OmSlotQt(this, "1update_needed()"), editor_parent()), OMLOC);
     if (omhandle_error(value, 2) < 2) {
         m_emailPending = true;
     }
@@ -642,7 +624,7 @@ void OmDPrayerViewQt::email_pressed()
     emailButton->setStyleSheet(email_style(false));
     const int value = appended(OmDPrayerEmailQt::start(
         *m_ririz, "Prayer Point", m_ririz->prayerC().get_text(*m_prayer, false), m_email,
-        OmSlotQt(this, "1email_closed(int)"), this));
+        OmSlotQt(this, "1email_closed(int)"), this), OMLOC);
     omhandle_error(value, 2);
 }
 
@@ -697,7 +679,7 @@ void OmDPrayerViewQt::focus_pressed()
         focusButton->setChecked(true);
         const OmDate start = OmDateUtils::read_date("Now +6Hours 23:59", nullptr, nullptr);
         omhandle_error(appended(OmDateTimeSelectQt::find_date(this, &OmDPrayerViewQt::focus_set,
-                                                              true, start, this)),
+                                                              true, start, this), OMLOC),
                        2);
         return;
     }
@@ -815,13 +797,13 @@ void OmDPrayerViewQt::apply_shortcut(const OmDPrayerShortcut& shortcut_ref)
     if (shortcut->get_editdetails() || shortcut->get_addupdate() || shortcut->get_newtype() >= 0) {
         m_emailPending = true;
     }
-    if (omhandle_error(appended(prayers.apply_shortcut(*m_prayer, *shortcut)), 2) >= 2) {
+    if (omhandle_error(appended(prayers.apply_shortcut(*m_prayer, *shortcut), OMLOC), 2) >= 2) {
         return;
     }
     if (shortcut->get_editdetails()) {
         omhandle_error(appended(OmDEntryEditQt::start(
                            *m_ririz, m_prayer->get_id(), OmWindowQt::is_embedded(this),
-                           OmSlotQt(this, "1shortcut_update()"), window())),
+                           OmSlotQt(this, "1shortcut_update()"), window()), OMLOC),
                        2);
         return;
     }
@@ -838,7 +820,7 @@ void OmDPrayerViewQt::shortcut_update()
         return;
     }
     const int value = appended(OmDEntryEditQt::start_journal(
-        *m_ririz, -1, m_prayer->get_id(), true, OmSlotQt(this, "1update_needed()"), window()));
+        *m_ririz, -1, m_prayer->get_id(), true, OmSlotQt(this, "1update_needed()"), window()), OMLOC);
     if (omhandle_error(value, 2) >= 2) {
         return;
     }

@@ -158,13 +158,15 @@ public:
     static int get_currentgroup();
     static void set_currentgroup(int id);
 
+    // Drops what the passes learned from the children, so the next pass
+    // reads them again: for a prayer whose children changed.
+    void forget_children();
+
     // The pseudo type id that stands for the prayers in focus.
     static constexpr int C_FocusTypeID = -10;
 
 private:
     void add_containers();
-    // Drops what the passes learned from the children.
-    void forget_children();
     // The start of the next upcoming event that is not complete, or blank.
     OmDate next_event(const OmDate& now) const;
 

@@ -130,8 +130,11 @@ private:
     int select_type(const OmDPrayerType& type, OmDPrayer* const* prayers, int count,
                     const OmPrayerDay& day);
     int select_all(bool quiet);
-    // True when no object of the process changed since the last pass ended.
-    bool pass_is_quiet() const;
+    // True when what the prayers learned from their children in earlier
+    // passes may be used: nothing changed since the last pass ended, or the
+    // prayers whose children changed were told to forget it. False when the
+    // changes are not known: every prayer reads its children again.
+    bool begin_pass();
     void end_pass();
     // Marks the ririz changed, so the next save writes its record.
     void settings_changed();

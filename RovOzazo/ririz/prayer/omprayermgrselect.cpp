@@ -5,6 +5,7 @@
 // times, whatever the number of types.
 #include "LibCore/omprefetch.h"
 #include "LibCore/textstr/format.h"
+#include "LibDatabase/db/engine/omchangedids.h"
 #include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
@@ -63,10 +64,11 @@ int OmPrayerMgr::recalculate(OmDatabase::E_RecalcLevel)
         }
     }
     // Each prayer hands its person to every event and update, unless
-    // nothing changed since the last pass. With many prayers the children
-    // lie far apart, so when they are read they are asked for a few
-    // prayers ahead and their waits overlap.
-    const bool quiet = pass_is_quiet();
+    // neither its person nor its children changed since the last pass. When
+    // the changes are not known, every prayer reads its children: with many
+    // prayers they lie far apart, so they are asked for a few prayers ahead
+    // and their waits overlap.
+    const bool quiet = begin_pass();
     const std::vector<OmDPrayer*>& prayers = m_data.m_prayers.get_objects();
     const std::size_t n = prayers.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -90,19 +92,50 @@ int OmPrayerMgr::recalculate(OmDatabase::E_RecalcLevel)
     return OmErrC_ok;
 }
 
-bool OmPrayerMgr::pass_is_quiet() const
+bool OmPrayerMgr::begin_pass()
 {
-    return m_data.m_passStamp >= 0 && m_data.m_passStamp == OmUpdateCounter::get_counter(false);
+    std::vector<int> changed;
+    const bool whole = OmChangedIds::take(m_ririz, changed);
+    if (m_data.m_passStamp < 0) {
+        return false;
+    }
+    if (m_data.m_passStamp == OmUpdateCounter::get_counter(false)) {
+        return true;
+    }
+    // Past one change per prayer, reading every child costs no more.
+    if (!whole || changed.size() > m_data.m_prayers.get_objects().size()) {
+        return false;
+    }
+    // A child that changed, came or went has stamped itself or its prayer
+    // (a move names the old parent too).
+    for (const int id : changed) {
+        OmDBObject* object = m_ririz.get_object_by_id(id);
+        if (object == nullptr) {
+            continue;
+        }
+        OmDPrayer* prayer = dynamic_cast<OmDPrayer*>(object);
+        if (prayer == nullptr) {
+            prayer = dynamic_cast<OmDPrayer*>(m_ririz.get_object_by_id(object->get_parent_id()));
+        }
+        if (prayer != nullptr) {
+            prayer->forget_children();
+        }
+    }
+    return true;
 }
 
 void OmPrayerMgr::end_pass()
 {
     m_data.m_passStamp = OmUpdateCounter::get_counter(false);
+    // What the pass itself changed (persons handed down, selections) leaves
+    // what the prayers learned from their children true.
+    std::vector<int> changed;
+    OmChangedIds::take(m_ririz, changed);
 }
 
 int OmPrayerMgr::update_autoselect()
 {
-    OM_PROPAGATE(select_all(pass_is_quiet()));
+    OM_PROPAGATE(select_all(begin_pass()));
     end_pass();
     return OmErrC_ok;
 }

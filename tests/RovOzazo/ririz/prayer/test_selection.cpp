@@ -5,6 +5,8 @@
 
 #include "LibDatabase/db/engine/omupdatecounter.h"
 
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -367,4 +369,201 @@ TEST_F(SelectionTest, AListInUsePassesQuietly)
         ASSERT_EQ(recalculate(), OmErrC_ok);
         EXPECT_EQ(OmUpdateCounter::get_counter(false), before) << "pass " << pass;
     }
+}
+
+namespace
+{
+
+std::string date_text(const OmDate& date)
+{
+    return date.is_ok() ? std::to_string(date.get_time_t()) : "-";
+}
+
+// Everything a pass decides or hands down, in container order: each
+// prayer's daily state and schedule, its children's persons, times and
+// completion, and every person's reminder.
+std::string pass_state(ZaZorad& ririz)
+{
+    std::ostringstream out;
+    const OmPrayerMgr& mgr = ririz.prayerC();
+    for (int i = 0; i < mgr.get_nprayers(); ++i) {
+        const OmDPrayer& p = *mgr.get_prayer_no(i);
+        out << p.get_id() << (p.get_autoselected() ? " S" : " -") << (p.get_autoreview() ? 'R' : '-')
+            << (p.get_urgent() ? 'U' : '-') << " m" << p.get_manualselected() << " c"
+            << p.get_prayercount() << " g" << p.get_prayergroup() << " f"
+            << date_text(p.get_focus()) << " u" << p.get_schedule().get_urgency() << " d"
+            << p.get_schedule().get_decrement() << " n"
+            << date_text(p.get_schedule().get_nextrepeat()) << '\n';
+        for (const OmDEvent* e : p.get_events(true)) {
+            out << "  e" << e->get_id() << " p" << e->get_person() << ' '
+                << date_text(e->get_time().m_start) << ' ' << e->is_complete() << '\n';
+        }
+        for (const OmDJournal* j : p.get_updates()) {
+            out << "  j" << j->get_id() << " p" << j->get_person() << '\n';
+        }
+    }
+    const OmPersonMgr& persons = ririz.personC();
+    for (int i = 0; i < persons.get_npeople(); ++i) {
+        const OmDPerson& person = *persons.get_person_no(i);
+        out << "person " << person.get_id() << ' ' << date_text(person.get_reminder()) << '\n';
+    }
+    return out.str();
+}
+
+} // namespace
+
+// After any mix of changes, the pass that reads again only the children of
+// the prayers that changed leaves every prayer, child and person as a full
+// pass, in which every prayer reads all of its children, leaves a second
+// ririz built and changed the same way. Also with the clock moving on
+// between passes and with passes over unchanged data.
+TEST_F(SelectionTest, APassAfterChangesEqualsAFullPass)
+{
+    const auto when = [](double days) {
+        return OmDateUtils::now() + seconds(days * OmDate::C_DaySecs);
+    };
+    const auto build = [&] {
+        std::vector<OmDPrayerType*> types;
+        for (int t = 0; t < 3; ++t) {
+            OmDPrayerType* made = type("T" + std::to_string(t), 2 + t, 8.0 + t * 6);
+            made->set_reviewcount(t % 2 + 1);
+            types.push_back(made);
+        }
+        std::vector<OmDPerson*> persons;
+        for (int p = 0; p < 5; ++p) {
+            persons.push_back(person("Person " + std::to_string(p)));
+        }
+        for (int i = 0; i < 30; ++i) {
+            OmDPrayer* p = prayer(*types[static_cast<std::size_t>(i % 3)], "p" + std::to_string(i),
+                                  1.0 + i % 9, 1.0 + i % 6);
+            p->edit_schedule().set_event(i % 4 == 0);
+            p->set_person(persons[static_cast<std::size_t>(i % 5)]->get_id());
+            p->set_contact(i % 6 == 0);
+            if (i % 7 == 0) {
+                p->set_focus(when(2.0), false);
+            }
+            for (int e = 0; e < 3; ++e) {
+                const OmDate start = when(e * 3 + (i % 4) - 1 + 0.1);
+                event(*p, start, start + seconds(3600));
+            }
+            update(*p, when(-2.0), "u", "done");
+        }
+        repeating(*types[0], "daily", 2.0);
+        repeating(*types[2], "daily too", 0.5);
+        ASSERT_EQ(recalculate(), OmErrC_ok) << last_raised().text;
+    };
+    // One change, drawn once and made the same way in both: what, which
+    // prayer, which person, and a number for the rest.
+    struct Change {
+        int what;
+        int prayer;
+        int person;
+        int value;
+    };
+    const auto change = [&](const Change& c) {
+        OmDPrayer& p = *mgr().get_prayer_no(c.prayer % mgr().get_nprayers());
+        const OmPersonMgr& persons = m_ririz->personC();
+        const int someone = persons.get_person_no(c.person % persons.get_npeople())->get_id();
+        const OmPtrArray<const OmDEvent> events = p.get_events(true);
+        OmDEvent* e = events.size() == 0
+                          ? nullptr
+                          : const_cast<OmDEvent*>(events[c.value % events.size()]);
+        switch (c.what) {
+        case 0:
+            if (e != nullptr) {
+                const OmDate start = when(c.value % 9 - 2 + (c.value % 24) / 24.0);
+                e->set_time(OmDateSlot(start, start + seconds(3600)));
+            }
+            break;
+        case 1:
+            if (e != nullptr) {
+                e->mark_complete(OmDateUtils::now());
+                e->mark_changed("test", true);
+            }
+            break;
+        case 2:
+            if (e != nullptr) {
+                e->OmDEntry::set_person(someone);
+            }
+            break;
+        case 3:
+            p.set_person(someone);
+            break;
+        case 4: {
+            const OmDate start = when(c.value % 5 - 1 + 0.3);
+            event(p, start, start + seconds(1800));
+            break;
+        }
+        case 5:
+            update(p, when(-1.0), "more", "text");
+            break;
+        case 6:
+            if (e != nullptr) {
+                ASSERT_EQ(m_ririz->delete_object(e->get_id(), ""), OmErrC_ok);
+            }
+            break;
+        case 7:
+            mgr().mark_prayed(10.0, p);
+            break;
+        case 8:
+            mgr().set_manualselected(c.value % 3, p);
+            break;
+        case 9:
+            if (c.value % 2 == 0) {
+                p.set_focus(when(c.value % 3 + 0.5), false);
+            } else {
+                p.clear_focus();
+            }
+            break;
+        case 10:
+            p.edit_schedule().set_urgency(1.0 + c.value % 12);
+            p.edit_schedule().set_event(c.value % 2 == 0);
+            p.mark_changed("test", true);
+            break;
+        case 11:
+            mgr().set_contact(c.value % 2 == 0, p);
+            break;
+        default:
+            break;
+        }
+    };
+
+    // The full one is built first and set aside.
+    build();
+    std::unique_ptr<ZaZorad> full = std::move(m_ririz);
+    m_ririz = open_ririz();
+    build();
+    ASSERT_EQ(pass_state(*m_ririz), pass_state(*full));
+
+    std::mt19937 random(20270104u);
+    const auto draw = [&random](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random);
+    };
+    for (int step = 0; step < 80; ++step) {
+        SCOPED_TRACE(step);
+        std::vector<Change> changes(static_cast<std::size_t>(draw(4)));
+        for (Change& c : changes) {
+            c = Change{draw(13), draw(1000), draw(1000), draw(1000)};
+        }
+        if (draw(6) == 0) {
+            clock_at(when(draw(30) / 24.0));
+        }
+        for (const Change& c : changes) {
+            change(c);
+        }
+        ASSERT_EQ(recalculate(), OmErrC_ok) << last_raised().text;
+
+        std::swap(m_ririz, full);
+        for (const Change& c : changes) {
+            change(c);
+        }
+        for (int i = 0; i < mgr().get_nprayers(); ++i) {
+            mgr().get_prayer_no(i)->forget_children();
+        }
+        ASSERT_EQ(recalculate(), OmErrC_ok) << last_raised().text;
+        std::swap(m_ririz, full);
+
+        ASSERT_EQ(pass_state(*m_ririz), pass_state(*full));
+    }
+    full.reset();
 }

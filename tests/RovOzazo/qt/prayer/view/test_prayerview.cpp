@@ -111,6 +111,25 @@ TEST_F(PrayerViewTest, ShowsThePrayerAndCountsAsItsReview)
     grab(m_viewer, "prayer_view");
 }
 
+// The go-to-person button shows only when there is a person to go to.
+TEST_F(PrayerViewTest, GoToPersonOnlyForAPrayerWithAPerson)
+{
+    OmDPrayerType* type = add_type("Friends");
+    OmDPrayer* alone = add_prayer(*type, "Rain for the farms");
+    ASSERT_LT(alone->get_person(), 0);
+    OmDPrayerViewQt* page = show(*alone);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->goPersonButton->isHidden());
+    EXPECT_TRUE(page->personField->text().isEmpty());
+    grab(m_viewer, "prayer_view_no_person");
+
+    OmDPerson* ann = add_person("Ann Lee");
+    OmDPrayer* hers = add_prayer(*type, "Ann's exams", 5.0, ann->get_id());
+    page = show(*hers);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->goPersonButton->isHidden());
+}
+
 TEST_F(PrayerViewTest, AutomaticChoiceNeedingReviewBecomesAChoiceByHand)
 {
     OmDPrayerType* type = add_type("Friends");

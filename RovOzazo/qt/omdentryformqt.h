@@ -1,0 +1,42 @@
+// Small helpers shared by the entry view pages' hand-built forms: labels and
+// frames made the same way, and errors handed on with their location.
+#pragma once
+
+#include "LibCore/error/omerror.h"
+
+#include <QFrame>
+#include <QWidget>
+
+#include <string>
+
+namespace entryform
+{
+
+template <class L> L* make_label(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new L(parent);
+    label->setObjectName(name);
+    label->setText(text);
+    return label;
+}
+
+// A frame that only holds a row of widgets.
+inline QFrame* plain_frame(QWidget* parent, const char* name)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::NoFrame);
+    return frame;
+}
+
+// A warning or worse gets the caller's location appended.
+inline int appended(int value, const std::string& location)
+{
+    if (isomwarn(value)) {
+        omsysinfo_append(location);
+        return omerrorvalue();
+    }
+    return value;
+}
+
+} // namespace entryform
