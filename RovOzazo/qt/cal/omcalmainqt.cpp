@@ -56,6 +56,12 @@ void OmCalMainQt::set_defaults(bool)
             Qt::UniqueConnection);
     connect(ui.actionAddRiriz, &QAction::triggered, this, &OmCalMainQt::add_selected,
             Qt::UniqueConnection);
+    connect(ui.actionQuickNote, &QAction::triggered, this, &OmCalMainQt::quick_note,
+            Qt::UniqueConnection);
+    connect(ui.notesBar, &OmNotesToolbarQt::do_go_note, this, &OmCalMainQt::note_done,
+            Qt::UniqueConnection);
+    connect(ui.homeWidget, &OmDCalHomePageQt::meal_added, this, &OmCalMainQt::add_meal);
+    connect(ui.homeWidget, &OmDCalHomePageQt::input_added, this, &OmCalMainQt::add_input);
     connect(ui.homeWidget, &OmDCalHomePageQt::select_record, this, &OmCalMainQt::record_selected);
     connect(ui.homeWidget, &OmDCalHomePageQt::display_needed, this,
             &OmCalMainQt::do_update_display);
@@ -215,10 +221,15 @@ int OmCalMainQt::generate_notify(OmNotifyList& list)
 
 int OmCalMainQt::select_notify(const OmIdList& ids)
 {
-    // The missing-record and fasting screens are not part of this window
-    // yet: the picked notification only moves the day to today.
-    if (ids.size() > 0 && ids.first_id() == ZaZorad::C_NotifyRecord) {
-        on_actionToday_triggered();
+    if (ids.size() > 0) {
+        const OmId& picked = ids[0];
+        if (picked.m_id == ZaZorad::C_NotifyRecord) {
+            go_missing(picked.m_seq);
+        } else if (picked.m_id == ZaZorad::C_NotifyInput) {
+            fix_missing();
+        } else if (picked.m_id == ZaZorad::C_NotifyFast) {
+            show_fasting();
+        }
     }
     if (ui.notifyBar != nullptr) {
         ui.notifyBar->get_tree()->clearSelection();

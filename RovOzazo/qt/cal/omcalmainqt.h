@@ -99,6 +99,13 @@ public Q_SLOTS:
     // operation "Add Entry".
     void new_record(int id);
     void record_selected(int recordID);
+    // Starts recording for the meal on the date; the values of a daily
+    // meal already recorded are opened instead.
+    void add_meal(int mealID, OmDate date);
+    void add_input(int inputID, double quantity, OmDate date);
+    // Moves to the first day a meal (any meal when negative) misses its
+    // record and starts recording it.
+    void go_missing(int mealID);
     void edit_completed(int) { do_update_display(); }
     void save_selected();
     void saveas_selected();
@@ -136,6 +143,9 @@ public Q_SLOTS:
     void fix_missing_finished(int result);
     void go_food_tab();
     void go_exercise_tab();
+    void quick_note();
+    // Turns the quick note into the details of a new record.
+    void note_done(int noteID);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -148,6 +158,9 @@ private:
     int display_tab(const string& filter, bool filter_focus);
     int store_layout();
     void clear_filter();
+    // Gives a record made from a quick note the note's text; the note to
+    // delete then, or -1.
+    int take_note(int record_id);
 
     Ui_OmCalMainQt ui;
     ZaZorad& m_ririz;

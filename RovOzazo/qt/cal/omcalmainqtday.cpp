@@ -10,11 +10,13 @@
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
+#include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "RovOzazo/qt/cal/omcalmainqt.h"
 #include "RovOzazo/qt/cal/omcalmainqtimpl.h"
+#include "RovOzazo/qt/cal/omdvalueeditqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omcalsummarypage.h"
 #include "RovOzazo/ririz/cal/omdcalpage.h"
@@ -575,6 +577,7 @@ void OmCalMainQt::add_pressed()
     const OmDMeal* meal = cal.get_meal_id(mealId);
     const bool future = meal != nullptr && meal->is_future(date);
     const bool before = OmDateUtils::start_day(date) < OmDateUtils::start_day(OmDateUtils::now());
+    impl->m_noteId = -1;
     omhandle_error(
         impl->m_recordMgr->add_record(-1, mealId, future, future || before, 0.0, "", this), 2);
 }
@@ -588,15 +591,86 @@ void OmCalMainQt::add_selected()
     } else if (tab == ui.exerciseTab) {
         input = ui.exerciseList->m_selected.first_id();
     }
+    impl->m_noteId = -1;
     omhandle_error(impl->m_recordMgr->add_record(input, -1, false, false, 0.0, "", this), 2);
+}
+
+void OmCalMainQt::add_meal(int mealID, OmDate date)
+{
+    OmCalMgr& cal = m_ririz.cal();
+    if (omhandle_error(cal.set_date(date), 2) > 1) {
+        return;
+    }
+    const OmDMeal* meal = cal.get_meal_id(mealID);
+    if (meal == nullptr) {
+        return;
+    }
+    if (mealID == cal.get_daily_meal() || mealID == cal.get_day_meal()) {
+        const OmPtrArray<OmDRecord> records =
+            cal.query_records(OmDateUtils::day_slot(date), mealID);
+        if (records.size() > 0) {
+            OmDRecord* first = records[0];
+            if (first->get_one_off() != nullptr) {
+                omhandle_error(OmDValueEditQt::start(m_ririz, *first, *first->get_one_off(), false,
+                                                     OmSlotQt(this, "1new_record(int)"), this),
+                               2);
+                return;
+            }
+            if (omhandle_error(m_ririz.delete_object(first->get_id(), "Clean Up"), 2) > 1) {
+                return;
+            }
+        }
+    }
+    const bool future = meal->is_future(date);
+    const bool before = OmDateUtils::start_day(date) < OmDateUtils::start_day(OmDateUtils::now());
+    impl->m_noteId = -1;
+    set_ui_pause(true);
+    omhandle_error(
+        impl->m_recordMgr->add_record(-1, mealID, future, future || before, 0.0, "", this), 2);
+}
+
+void OmCalMainQt::add_input(int inputID, double quantity, OmDate date)
+{
+    if (omhandle_error(m_ririz.cal().set_date(date), 2) > 1) {
+        return;
+    }
+    const bool otherDay = !OmDateUtils::day_slot(OmDateUtils::now()).within(date);
+    impl->m_noteId = -1;
+    set_ui_pause(true);
+    omhandle_error(impl->m_recordMgr->add_record(inputID, -1, false, otherDay, quantity, "", this),
+                   2);
+}
+
+void OmCalMainQt::go_missing(int mealID)
+{
+    OmCalMgr& cal = m_ririz.cal();
+    const OmDate day = cal.get_missing_meals(mealID);
+    if (!day.is_ok()) {
+        return;
+    }
+    if (omhandle_error(cal.set_date(day), 2) > 1) {
+        return;
+    }
+    // A negative id would read as a request to edit a record.
+    if (mealID >= 0) {
+        set_select(mealID, false);
+        add_meal(mealID, day);
+    }
+    omhandle_error(on_db_changed(), 2);
 }
 
 void OmCalMainQt::new_record(int id)
 {
+    set_ui_pause(false);
+    const int note = take_note(id);
     if (id > 0) {
         set_select(id, false);
     }
     omhandle_error(m_ririz.complete_operation("Add Entry"), 2);
+    // Deleting closes a step of its own, after the record's.
+    if (note >= 0 && omhandle_error(m_ririz.delete_note(note), 2) < 2) {
+        omhandle_error(ui.notesBar->update_display(), 2);
+    }
     omhandle_error(on_db_changed(), 2);
     do_update_display();
 }

@@ -1,17 +1,21 @@
 // The file and data commands of the calorie window: the file life cycle,
-// the whole-database export and the CSV export and import of the lists.
+// the whole-database export, the CSV export and import of the lists and
+// the quick notes turned into records.
 #include "omcalmainqt.h"
 #include "omcalmainqtimpl.h"
 
 #include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
+#include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
+#include "LibDatabase/qt/omnotestoolbarqt.h"
 #include "LibGui/qt/dialogs/omfileselectqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/omtablewidgetqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
+#include "RovOzazo/ririz/cal/omdrecord.h"
 #include "RovOzazo/ririz/zazorad.h"
 
 #include <QAction>
@@ -133,4 +137,38 @@ void OmCalMainQt::confirm_import_exercise(string fileName)
     if (!fileName.empty() && omhandle_error(m_ririz.cal().import_csv(fileName, false), 2) < 2) {
         omhandle_error(on_db_changed(), 2);
     }
+}
+
+void OmCalMainQt::quick_note()
+{
+    ui.notesBar->add_note(this);
+}
+
+// The note stays until its record exists: the user may cancel the flow,
+// and the note the bar shows need not be the one picked.
+void OmCalMainQt::note_done(int noteID)
+{
+    string text;
+    if (const OmDBNote* note = m_ririz.get_note_id(noteID)) {
+        text = note->get_text();
+    }
+    impl->m_noteId = noteID;
+    set_ui_pause(true);
+    const int food = impl->m_foodIds.size() > 0 ? impl->m_foodIds.first_id() : -1;
+    omhandle_error(impl->m_recordMgr->add_record(food, -1, false, false, 0.0, text, this), 2);
+}
+
+int OmCalMainQt::take_note(int record_id)
+{
+    const int noteId = impl->m_noteId;
+    impl->m_noteId = -1;
+    const OmDBNote* note = noteId >= 0 ? m_ririz.get_note_id(noteId) : nullptr;
+    OmDRecord* record = record_id > 0 ? m_ririz.cal().get_record_id(record_id) : nullptr;
+    if (note == nullptr || record == nullptr) {
+        return -1;
+    }
+    if (record->get_text().empty()) {
+        record->set_text(note->get_text());
+    }
+    return noteId;
 }

@@ -50,6 +50,9 @@ public:
     OmDate m_selectTime;
     // The add-record flow, kept for the window's whole life.
     std::unique_ptr<OmDRecordMgr> m_recordMgr;
+    // The quick note an add-record flow was started from (-1: none); it is
+    // deleted only once its record exists.
+    int m_noteId = -1;
     // The missing-values chain: the copies of one-off items edited in this
     // run (the last is under edit; the earlier ones outlive their closed
     // editors), its record, and the records already offered.

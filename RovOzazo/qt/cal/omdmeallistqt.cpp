@@ -84,7 +84,9 @@ int OmDMealListQt::update_display()
                           {meal->get_name(), (today + meal->get_time()).to_string("%H:%M"),
                            OmDMeal::get_record_name(m_ririz, meal->get_measurement())});
         if (meal->get_check()) {
-            row->setIcon(3, QIcon(":/LibGui/images/16/Tick.png"));
+            // The 16-pixel tick was never shipped; the 32-pixel one is
+            // scaled to the row.
+            row->setIcon(3, QIcon(":/LibGui/images/32/Tick.png"));
         }
     }
     OM_PROPAGATE(mealList->complete_refill());

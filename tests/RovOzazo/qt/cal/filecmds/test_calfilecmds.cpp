@@ -1,14 +1,22 @@
 // The calorie window's data commands: the CSV import reports a failure and
-// changes nothing, an empty choice does nothing, and the paste-buffer
-// transfer reports its outcome.
+// changes nothing, an empty choice does nothing, the paste-buffer transfer
+// reports its outcome, and a quick note becomes a record.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
+#include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDatabase/qt/omnoteentryqt.h"
+#include "LibDatabase/qt/omnotestoolbarqt.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
+#include "LibGui/qt/widgets/omtexteditqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/cal/omdmealselectqt.h"
 #include "RovOzazo/ririz/cal/omdcalvalue.h"
 
 #include <QFile>
+#include <QPushButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace caltest
 {
@@ -64,6 +72,72 @@ TEST_F(CalFileCmds, BufferTransferReportsItsOutcome)
     EXPECT_TRUE(shown("Export of data complete.")) << "the transfer worked";
     w.on_actionImportBuffer_triggered();
     EXPECT_TRUE(shown("Database import complete"));
+}
+
+TEST_F(CalFileCmds, QuickNoteBecomesARecordAndGoesOnlyWhenTheRecordExists)
+{
+    OmCalMainQt& w = open_window(2);
+    OmNotesToolbarQt& bar = *w.form().notesBar;
+    EXPECT_TRUE(bar.isHidden()) << "no notes yet";
+    // The Quick Note entry asks for the text and shows the bar.
+    answer_dialog<OmNoteEntryQt>(
+        OmErrC_ok, [](OmNoteEntryQt& d) { d.detailsField->setPlainText("Apple with lunch"); });
+    w.form().actionQuickNote->trigger();
+    ASSERT_EQ(m_ririz->get_nnotes(), 1);
+    const int appleNote = m_ririz->get_note_no(0)->get_id();
+    ASSERT_EQ(m_ririz->add_note("Ask about the gym"), OmErrC_ok);
+    ASSERT_EQ(w.update_display(), OmErrC_ok) << last_error();
+    EXPECT_FALSE(bar.isHidden());
+    grab(w, "my_foods_notes");
+
+    // The apple is picked in My Foods, the tab in front; a cancelled meal
+    // choice keeps the note and makes no record.
+    w.get_impl().m_foodIds.clear();
+    w.get_impl().m_foodIds.add(OmId(m_apple->get_id(), -1, -1));
+    // The records the flow adds to the fixture's.
+    std::vector<int> had;
+    for (const OmDRecord* r : cal().query_records(OmDateSlot(), -1)) {
+        had.push_back(r->get_id());
+    }
+    const auto added_records = [&] {
+        std::vector<OmDRecord*> added;
+        for (OmDRecord* r : cal().query_records(OmDateSlot(), -1)) {
+            if (std::find(had.begin(), had.end(), r->get_id()) == had.end()) {
+                added.push_back(r);
+            }
+        }
+        return added;
+    };
+    ASSERT_EQ(added_records().size(), 0);
+    answer_dialog<OmDMealSelectQt>(OmErrC_okCancel, [](OmDMealSelectQt& d) { d.cancel_pressed(); });
+    ASSERT_EQ(bar.get_position(), 0);
+    bar.doneButton->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_ririz->get_nnotes(), 2) << "cancelled: the note stays";
+    EXPECT_EQ(added_records().size(), 0);
+
+    // Done on the second note while the bar shows the first: the record
+    // carries the picked note's text, and only that note goes.
+    const int gymNote = m_ririz->get_note_no(1)->get_id();
+    answer_dialog<OmDMealSelectQt>(OmErrC_okCancel, [&](OmDMealSelectQt& d) {
+        d.mealList->m_selected.clear();
+        d.mealList->m_selected.add(OmId(m_lunch->get_id(), -1, -1));
+        Q_EMIT d.mealList->idSelected();
+    });
+    Q_EMIT bar.do_go_note(gymNote);
+    EXPECT_TRUE(wait_until([&] { return added_records().size() > 0; }));
+    const auto made = added_records();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0]->get_meal(), m_lunch->get_id());
+    EXPECT_EQ(made[0]->get_input(), m_apple->get_id());
+    EXPECT_EQ(made[0]->get_text(), "Ask about the gym");
+    ASSERT_EQ(m_ririz->get_nnotes(), 1);
+    EXPECT_EQ(m_ririz->get_note_no(0)->get_id(), appleNote)
+        << "the picked note goes, not the one shown";
+    EXPECT_EQ(m_ririz->get_undo_operation(), "Delete note");
+    ASSERT_EQ(m_ririz->undo(), OmErrC_ok) << last_error();
+    EXPECT_EQ(m_ririz->get_undo_operation(), "Add Entry") << "the record is a step of its own";
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // The missing-values chain of the calorie window: a one-off record's
-// values typed in its editor are kept, and the chain always ends.
+// values typed in its editor are kept, and the chain always ends; a picked
+// notification starts the check, or the recording of a missing meal.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/widgets/omtablewidgetqt.h"
 #include "RovOzazo/qt/cal/omdinputeditqt.h"
+#include "RovOzazo/qt/cal/omdinputselectqt.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace caltest
 {
@@ -100,6 +105,50 @@ TEST_F(CalMissing, YesSetsEveryMissingValueToZero)
     ASSERT_EQ(cal().get_missing_inputs(inputs, records), OmErrC_ok);
     EXPECT_TRUE(records.empty());
     EXPECT_DOUBLE_EQ(m_record->get_one_off()->get_input_target(m_foodEnergy->get_id()), 0);
+}
+
+TEST_F(CalMissing, PickedNotificationsStartTheirWork)
+{
+    OmCalMainQt& w = open_window(1);
+    const auto pick = [&](const OmId& id) {
+        OmIdList ids;
+        ids.add(id);
+        return w.select_notify(ids);
+    };
+    const auto told = [](const std::string& text) {
+        const auto& m = om_messagebox_test_messages();
+        return std::any_of(m.begin(), m.end(),
+                           [&](const std::string& s) { return s.find(text) != std::string::npos; });
+    };
+    // "Missing Quantity" runs the check: Yes sets the values at once.
+    answer_message(OmMessageBox::C_Yes);
+    ASSERT_EQ(pick(OmId(ZaZorad::C_NotifyInput, -1, -1)), OmErrC_ok);
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << "the question was asked";
+    std::vector<int> inputs;
+    std::vector<int> records;
+    EXPECT_TRUE(wait_until(
+        [&] { return cal().get_missing_inputs(inputs, records) == OmErrC_ok && records.empty(); }));
+    om_messagebox_test_messages().clear();
+    ASSERT_EQ(pick(OmId(ZaZorad::C_NotifyInput, -1, -1)), OmErrC_ok);
+    EXPECT_TRUE(told("There are no missing values."));
+
+    // "Target Incomplete" changes nothing.
+    const std::string before = page_day();
+    ASSERT_EQ(pick(OmId(ZaZorad::C_NotifyTarget, -1, -1)), OmErrC_ok);
+    EXPECT_EQ(page_day(), before);
+
+    // "Missing Record" of a meal moves to the day it is missing and opens
+    // the chooser for that meal.
+    m_lunch->set_check(true);
+    int meal = m_lunch->get_id();
+    const OmDate missing = cal().get_missing_meals(meal);
+    ASSERT_TRUE(missing.is_ok()) << "the fixture misses a lunch";
+    ASSERT_EQ(meal, m_lunch->get_id());
+    answer_dialog<OmDInputSelectQt>(OmErrC_okCancel,
+                                    [](OmDInputSelectQt& d) { d.cancel_pressed(); });
+    ASSERT_EQ(pick(OmId(ZaZorad::C_NotifyRecord, m_lunch->get_id(), -1)), OmErrC_ok);
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << "the chooser opened";
+    EXPECT_EQ(OmDateUtils::start_day(cal().day().get_date()), OmDateUtils::start_day(missing));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The daily-values and fasting forms on their own and inside the
 // user-details wizard: what they list, that only a final read writes, and
-// the wizard's way through the tracker, daily and fasting pages.
+// the wizard's way through the tracker, daily and fasting pages; the meal
+// list's ticks.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
 #include "LibCore/omunits.h"
@@ -11,6 +12,7 @@
 #include "RovOzazo/qt/cal/omdcaldailyqt.h"
 #include "RovOzazo/qt/cal/omdcalfastqt.h"
 #include "RovOzazo/qt/cal/omdcaluserqt.h"
+#include "RovOzazo/qt/cal/omdmeallistqt.h"
 #include "RovOzazo/qt/cal/omdtrackerqt.h"
 #include "RovOzazo/ririz/cal/omdtracker.h"
 
@@ -158,6 +160,22 @@ TEST_F(CalSetup, WizardWithATrackerVisitsTheDailyValues)
     dialog.ok_pressed();
     EXPECT_TRUE(cal().get_setup());
     EXPECT_EQ(m_ririz->get_undo_operation(), "Set User Details");
+}
+
+TEST_F(CalSetup, MealListTicksTheMealsToCheckWithAnImageThatIsThere)
+{
+    m_lunch->set_check(true);
+    m_breakfast->set_check(false);
+    OmDMealListQt list(*m_ririz, nullptr);
+    list.resize(480, 360);
+    ASSERT_EQ(list.update_display(), OmErrC_ok) << last_error();
+    QTreeWidgetItem* lunch = list.mealList->get_item(OmId(m_lunch->get_id(), -1, -1));
+    QTreeWidgetItem* breakfast = list.mealList->get_item(OmId(m_breakfast->get_id(), -1, -1));
+    ASSERT_NE(lunch, nullptr);
+    ASSERT_NE(breakfast, nullptr);
+    EXPECT_FALSE(lunch->icon(3).pixmap(16, 16).isNull()) << "the tick is drawn";
+    EXPECT_TRUE(breakfast->icon(3).isNull());
+    grab(list, "meal_list");
 }
 
 } // namespace
