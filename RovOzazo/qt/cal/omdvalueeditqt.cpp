@@ -15,6 +15,7 @@
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omlabelqt.h"
 #include "LibGui/qt/widgets/omscrollareaqt.h"
+#include "RovOzazo/qt/cal/omdinputhistoryqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdcaltarget.h"
@@ -258,6 +259,15 @@ void OmDValueEditQt::ok_pressed()
         if (OmDMeal* meal = cal.get_meal_id(m_record.get_meal())) {
             meal->set_lastupdate(OmDateUtils::now());
         }
+    }
+    if (omparam()->get_system_value(OmCalMgr::C_ParamDetails) == "1" && !m_record.get_planned() &&
+        m_record.get_nones_off() > 0 && !is_day_record()) {
+        // The caller hears the record's id once the details have closed.
+        set_replace(true);
+        omhandle_error(OmDInputHistory::start(m_ririz, m_record.get_id(),
+                                              OmSlotQt(this, "1details_finished()"), this),
+                       2);
+        return;
     }
     dialog_done(m_record.get_id(), false);
 }
