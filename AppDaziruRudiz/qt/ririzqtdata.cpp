@@ -18,6 +18,8 @@ static void init_resources()
     std::call_once(once, [] { Q_INIT_RESOURCE(appdazirurudiz_images); });
 }
 
+const char* const RirizQtData::C_RirizExtension = ".omd";
+
 RirizQtData& RirizQtData::instance()
 {
     static RirizQtData data;
