@@ -103,9 +103,9 @@ void RirizMainQt::create_toolbar()
     if (app != nullptr) {
         app->setObjectName("appButton");
     }
-    for (const char* name : {"actionComplete", "actionLink", "actionCreateEntry"}) {
-        row_action(*m_buttonBox, name, qstrcmp(name, "actionCreateEntry") != 0, true, true);
-    }
+    m_completeButton = row_action(*m_buttonBox, "actionComplete", true, true, true);
+    m_linkButton = row_action(*m_buttonBox, "actionLink", true, true, true);
+    row_action(*m_buttonBox, "actionCreateEntry", false, true, true);
     row_action(*m_buttonBox, "actionAddNote", false, true, true);
     if (OmButtonQt* help = m_buttonBox->add_help(this, &RirizMainQt::show_help)) {
         help->setObjectName("helpButton");
@@ -201,8 +201,9 @@ void RirizMainQt::create_toolbar()
     }
     // The rows show only the buttons of the page on show from the start: the
     // first layout would otherwise count every button and open the window
-    // wider than the screen.
-    update_rows();
+    // wider than the screen. Until a file has loaded no entry command is
+    // available, so none of their buttons shows.
+    update_actions();
 }
 
 void RirizMainQt::update_command_rows()
@@ -217,7 +218,7 @@ void RirizMainQt::update_command_rows()
         }
     }
     omhandle_error(setup_scripts(), 2);
-    update_rows();
+    update_actions();
 }
 
 void RirizMainQt::update_rows()

@@ -84,11 +84,11 @@ void RirizMainQt::build_commands()
     auto* file = findChild<QMenu*>("menuFile");
     auto* quit = findChild<QAction*>("actionQuit");
     if (file != nullptr && quit != nullptr) {
-        auto* exportMenu = new QMenu("&Export", file);
+        auto* exportMenu = new QMenu("Export", file);
         exportMenu->setObjectName("menuExport");
         file->insertMenu(quit, exportMenu);
         file->insertSeparator(quit);
-        auto* importMenu = new QMenu("&Import", file);
+        auto* importMenu = new QMenu("Import", file);
         importMenu->setObjectName("menuImport");
         file->insertMenu(exportMenu->menuAction(), importMenu);
         QAction* entries = importMenu->addAction("Entries (CSV)");
@@ -102,6 +102,7 @@ void RirizMainQt::build_commands()
         if (auto* query = findChild<QAction*>("actionExportQuery")) {
             exportMenu->insertAction(tree, query);
         }
+        build_transfers();
     }
     m_activeTimer.setInterval(1000);
     // Queued: the display of the session never runs inside another slot.
@@ -383,8 +384,8 @@ int RirizMainQt::dispatch_view(const string& name, const RirizActionParam& param
         return RirizDialogsQt::item_search(*this);
     }
     if (name == C_ActDetails) {
-        details_toggled(!details_shown());
-        return OmErrC_ok;
+        update_actions();
+        return handle_selection(true, false);
     }
     return C_NotHandled;
 }

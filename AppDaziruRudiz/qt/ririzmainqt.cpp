@@ -92,6 +92,7 @@ RirizMainQt::RirizMainQt(Zizev& ririz, int mode, QWidget* parent)
     build_navigation();
     build_commands();
     setup_recalc();
+    arrange_menus();
     apply_shortcuts();
 }
 
@@ -185,17 +186,17 @@ void RirizMainQt::build_menus()
 {
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("menuFile");
-    connect(add_action(*file, "actionNew", "&New...", QKeySequence::New), &QAction::triggered, this,
+    connect(add_action(*file, "actionNew", "&New", QKeySequence::New), &QAction::triggered, this,
             &RirizMainQt::new_selected);
-    connect(add_action(*file, "actionOpen", "&Open...", QKeySequence::Open), &QAction::triggered,
-            this, &RirizMainQt::open_selected);
-    m_recentMenu = file->addMenu("Recent Files");
+    connect(add_action(*file, "actionOpen", "&Open", QKeySequence::Open), &QAction::triggered, this,
+            &RirizMainQt::open_selected);
+    m_recentMenu = file->addMenu("&Recent Files");
     m_recentMenu->setObjectName("menuRecentFiles");
     file->addSeparator();
     connect(add_action(*file, "actionSave", "&Save", QKeySequence::Save), &QAction::triggered, this,
             &RirizMainQt::save_selected);
-    connect(add_action(*file, "actionSaveAs", "Save &As...", QKeySequence()), &QAction::triggered,
-            this, &RirizMainQt::saveas_selected);
+    connect(add_action(*file, "actionSaveAs", "Save As", QKeySequence()), &QAction::triggered, this,
+            &RirizMainQt::saveas_selected);
     connect(add_action(*file, "actionClose", "&Close", QKeySequence::Close), &QAction::triggered,
             this, &RirizMainQt::close_selected);
     file->addSeparator();
@@ -325,6 +326,7 @@ int RirizMainQt::show_dialog()
     findChild<QAction*>("actionClose")
         ->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
+    show_transfers();
     OM_PROPAGATE(setup_notifications());
     OM_PROPAGATE(setup_queries());
     OM_PROPAGATE(m_qtActions.initialise(static_cast<RirizActionMgr&>(*this)));
@@ -377,7 +379,6 @@ int RirizMainQt::update_display()
         m_details->set_entry(m_ririz, m_ririzDisplay, entry);
         OM_PROPAGATE(m_details->update_display());
     }
-    update_actions();
     update_command_rows();
     show_calc_state();
     set_sort_toggles();
@@ -429,6 +430,9 @@ void RirizMainQt::update_actions()
     for (QAction* action : m_entryActions) {
         m_qtActions.enable_action(action, -1, param, false, "");
     }
+    enable_window_actions();
+    update_rows();
+    show_window_buttons();
 }
 
 void RirizMainQt::set_selected(const OmIdList& ids)

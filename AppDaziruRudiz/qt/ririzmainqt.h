@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,6 @@ public Q_SLOTS:
     void tab_changed();
     void tab_list_selected(const OmIdList& ids);
     void tab_display_selected();
-    void tab_edit(int id);
     void tab_select_id(const OmId& id);
     void calendar_date_selected(const OmDate& date);
     void calendar_date_changed();
@@ -450,4 +450,43 @@ private:
     OmDate m_selectedDate;
     OmSearchFieldQt* m_searchField = nullptr;
     // --- End of navigation ----------------------------------------------------
+
+    // --- Whole-project transfers, the menus' order, the window's own
+    // enabling rules and the editor opened from a view (ririzmaintransfer.cpp,
+    // ririzmainform.cpp) -------------------------------------------------------
+public:
+    // The paste buffer through which the family's applications hand a whole
+    // database to one another.
+    static const char* const C_PasteBuffer;
+    // Whether the details pane shows beside the views, more than 100 pixels wide.
+    bool details_visible() const;
+
+public Q_SLOTS:
+    void import_selected();
+    void import_buffer();
+    void export_selected();
+    void export_buffer();
+    void export_ririz_selected();
+    void export_ririzapp_selected();
+    void import_tasks();
+    // A tree row activated: the editor for its whole entry.
+    void id_activated(const OmId& id);
+    // Selects the entry and opens its editor.
+    void edited_id(const OmId& id);
+    // Opens the editor for each id in turn, on the part each one names.
+    void edit_id_seq(const OmIdList& ids);
+
+private:
+    void build_transfers();
+    // The transfers the mode offers; once a file has loaded.
+    void show_transfers();
+    void arrange_menus();
+    void arrange_menu(QMenu& menu, std::initializer_list<const char*> order);
+    // Details and the link image, before the rows update.
+    void enable_window_actions();
+    // The Complete and Link buttons of the main row, after the rows update.
+    void show_window_buttons();
+    OmButtonQt* m_linkButton = nullptr;
+    OmButtonQt* m_completeButton = nullptr;
+    // --- End of transfers and form ----------------------------------------------
 };

@@ -7,6 +7,7 @@
 #include "AppDaziruRudiz/qt/omdplanningpageqt.h"
 #include "AppDaziruRudiz/qt/projectviewqt.h"
 #include "AppDaziruRudiz/qt/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/ririztreeqt.h"
 #include "AppDaziruRudiz/qt/summarypageqt.h"
 #include "AppDaziruRudiz/ririz/entryplan.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
@@ -105,13 +106,17 @@ void RirizMainQt::build_tabs()
     connect(m_summaryPage, &SummaryPageQt::selected, this, &RirizMainQt::tab_list_selected);
     connect(m_summaryPage, &SummaryPageQt::display_selected, this,
             &RirizMainQt::tab_display_selected);
-    connect(m_summaryPage, &SummaryPageQt::edit, this, &RirizMainQt::tab_edit);
+    connect(m_summaryPage, &SummaryPageQt::edit, this,
+            [this](int id) { edited_id(OmId(id, -1, -1)); });
     connect(m_summaryPage, &SummaryPageQt::refresh, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
     connect(m_planningPage, &OmDPlanningPageQt::selected, this, &RirizMainQt::tab_list_selected);
     connect(m_planningPage, &OmDPlanningPageQt::display_selected, this,
             &RirizMainQt::tab_display_selected);
-    connect(m_planningPage, &OmDPlanningPageQt::edit, this, &RirizMainQt::tab_edit);
+    connect(m_planningPage, &OmDPlanningPageQt::edit, this,
+            [this](int id) { edited_id(OmId(id, -1, -1)); });
+    connect(m_treeView, &OmTreeWidgetQt::idActivated, this, &RirizMainQt::id_activated);
+    connect(m_dayView, &DayViewQt::id_triggered, this, &RirizMainQt::edit_id_seq);
     connect(m_planningPage, &OmDPlanningPageQt::refresh, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
     connect(m_projectPage, &ProjectViewQt::selectId, this, &RirizMainQt::tab_select_id);
@@ -290,14 +295,6 @@ void RirizMainQt::tab_display_selected()
         omhandle_error(update_display(), 2);
     }
     update_actions();
-}
-
-void RirizMainQt::tab_edit(int id)
-{
-    OmIdList ids;
-    ids.add(id, -1, -1);
-    m_selected = ids;
-    dispatch(C_ActEdit);
 }
 
 void RirizMainQt::tab_select_id(const OmId& id)

@@ -21,6 +21,8 @@ static void init_resources()
     });
 }
 
+const char* const RirizQtData::C_RirizExtension = ".omd";
+
 RirizQtData& RirizQtData::instance()
 {
     static RirizQtData data;

@@ -17,6 +17,9 @@ class RirizQtData
 public:
     static RirizQtData& instance();
 
+    // The file extension of a ririz, the sister application's own files.
+    static const char* const C_RirizExtension;
+
     // Gives the display layer the planner's image names; the icons are the
     // PNGs of the same names in the planner's image resources.
     static void install_images();

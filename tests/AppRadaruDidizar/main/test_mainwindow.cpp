@@ -211,6 +211,18 @@ TEST_F(MainWindowTest, FreshStartOpensTheDefaultProjectInTheWindow)
     EXPECT_EQ(menu_titles(*w),
               (std::vector<std::string>{"File", "Edit", "View", "Calendar", "Add", "Entry",
                                         "Planning", "Go", "Script", "Query", "Tools", "Help"}));
+    // File, Export offers the sister application's file; the buffers are
+    // not for the desktop.
+    for (const char* name : {"actionDaziruRudiz", "actionExportEntries", "actionImportRiriz"}) {
+        auto* shown = w->findChild<QAction*>(name);
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_TRUE(shown->isVisible()) << name;
+    }
+    for (const char* name : {"actionDaziruRudizApp", "actionExportBuffer", "actionImportBuffer"}) {
+        auto* hidden = w->findChild<QAction*>(name);
+        ASSERT_NE(hidden, nullptr) << name;
+        EXPECT_FALSE(hidden->isVisible()) << name;
+    }
 
     // Icon-only tabs; a new, single-user project shows the tree.
     auto* tabs = w->findChild<QTabWidget*>("mainTab");
