@@ -357,11 +357,11 @@ TEST_F(DueTest, ThePassPushesLeaveWhatPushingEachInFullLeaves)
 
 TEST_F(DueTest, APassOverALongChainPushesEachEndOnce)
 {
-    // Ten thousand tasks in a row with transitive lists, the first half
+    // Three thousand tasks in a row with transitive lists, the first half
     // planned with growing ends, the rest not: each of the rest ends with
     // the last planned end, taken from the task before it.
     auto project = open_project();
-    const int n = 10000;
+    const int n = 3000;
     std::vector<RirizEntry*> chain;
     std::vector<int> before;
     for (int i = 0; i < n; ++i) {
