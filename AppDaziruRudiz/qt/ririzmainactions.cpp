@@ -460,5 +460,10 @@ bool RirizMainQt::action_visible(QAction* action) const
     if (name == QLatin1String("actionComplete") || name == QLatin1String("actionDetails")) {
         return !named(page, "focusTab");
     }
+    if (name == QLatin1String("actionStopSession") || name == QLatin1String("actionGoToSession")) {
+        // The session row stays empty without a session, also before a
+        // file has loaded, when every action is still on.
+        return m_opened && m_ririz.get_current_session() != nullptr;
+    }
     return true;
 }

@@ -201,9 +201,8 @@ void RirizMainQt::create_toolbar()
     }
     // The rows show only the buttons of the page on show from the start: the
     // first layout would otherwise count every button and open the window
-    // wider than the screen. Until a file has loaded no entry command is
-    // available, so none of their buttons shows.
-    update_actions();
+    // wider than the screen.
+    update_rows();
 }
 
 void RirizMainQt::update_command_rows()

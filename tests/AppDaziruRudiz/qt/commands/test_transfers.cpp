@@ -143,6 +143,7 @@ TEST_F(TransfersTest, AnExportedProjectImportsIntoAnother)
         << asked() << error_text();
     EXPECT_EQ(titles(project(*w)), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
     EXPECT_EQ(w->edit_database()->get_filename(), other);
+    ASSERT_TRUE(w->show_tab("treeTab"));
     shoot(*w, "transfers_merged");
 }
 
