@@ -319,7 +319,8 @@ void OmDPersonViewQt::set_contact_time()
         return;
     }
     omhandle_error(appended(OmDateTimeSelectQt::find_date(this, &OmDPersonViewQt::reminder_set,
-                                                          false, m_person->get_reminder(), this), OMLOC),
+                                                          false, m_person->get_reminder(), this),
+                            OMLOC),
                    2);
 }
 
@@ -361,8 +362,9 @@ void OmDPersonViewQt::addButton_pressed()
         return;
     }
     omhandle_error(appended(OmDEntryEditQt::start_prayer(
-                       *m_ririz, -1, -1, m_person->get_id(), OmWindowQt::is_embedded(this),
-                       OmSlotQt(this, "1do_refresh()"), OmWindowQt::parent_window(this)), OMLOC),
+                                *m_ririz, -1, -1, m_person->get_id(), OmWindowQt::is_embedded(this),
+                                OmSlotQt(this, "1do_refresh()"), OmWindowQt::parent_window(this)),
+                            OMLOC),
                    2);
 }
 
@@ -375,7 +377,8 @@ void OmDPersonViewQt::on_prayerList_idSelected()
     const int position = std::max(0, ids.index_of(OmId(prayerList->m_selected.first_id(), -1, -1)));
     const int value =
         appended(OmDEntryViewDlgQt::start(*m_ririz, ids, position, OmWindowQt::is_embedded(this),
-                                          OmSlotQt(), OmWindowQt::parent_window(this)), OMLOC);
+                                          OmSlotQt(), OmWindowQt::parent_window(this)),
+                 OMLOC);
     if (omhandle_error(value, 2) < 2) {
         omhandle_error(update_display(), 2);
     }
@@ -386,9 +389,11 @@ void OmDPersonViewQt::on_eventList_idSelected()
     if (!bound()) {
         return;
     }
-    const int value = appended(OmDEntryViewDlgQt::start(
-        *m_ririz, OmId(eventList->m_selected.first_id(), -1, -1), OmWindowQt::is_embedded(this),
-        OmSlotQt(), OmWindowQt::parent_window(this)), OMLOC);
+    const int value =
+        appended(OmDEntryViewDlgQt::start(*m_ririz, OmId(eventList->m_selected.first_id(), -1, -1),
+                                          OmWindowQt::is_embedded(this), OmSlotQt(),
+                                          OmWindowQt::parent_window(this)),
+                 OMLOC);
     if (omhandle_error(value, 2) < 2) {
         omhandle_error(update_display(), 2);
     }

@@ -1,5 +1,5 @@
-#include "omchangedids.h"
 #include "omdatabase.h"
+#include "omchangedids.h"
 
 #include "LibComms/thread/ommutexlocker.h"
 #include "LibCore/application/omapplication.h"

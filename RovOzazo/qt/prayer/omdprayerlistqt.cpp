@@ -224,8 +224,11 @@ void OmDPrayerListQt::set_defaults(bool all)
     }
     prayerList->m_colSpec.set_widget(true, false, false, 0, 10000, false, false, 0, 10000);
     prayerList->m_colSpec.clear();
+    // The state columns keep the widths the filler gives them and the title
+    // (column 4 in both modes) takes the rest: sized to their hidden sort
+    // keys they left the title no width at all in a narrow window.
     for (int i = 0; i < 6; ++i) {
-        prayerList->m_colSpec.add(true, false, 0, 10000);
+        prayerList->m_colSpec.add(i >= 4, false, i >= 4 ? 60 : 0, 10000);
     }
     prayerList->add_menu(true, true, false);
     connect(prayerList, &OmTreeWidgetQt::delete_item, this, &OmDPrayerListQt::delete_pressed,

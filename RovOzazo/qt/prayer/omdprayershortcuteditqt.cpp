@@ -215,6 +215,7 @@ void OmDPrayerShortcutEditQt::setup_form()
     }
     scrollArea->setWidget(scrollAreaWidgetContents);
     verticalLayout->addWidget(scrollArea);
+    prayerform::keep_form_width(scrollArea);
     buttonBox = prayerform::button_box(this, "buttonBox");
     verticalLayout->addWidget(buttonBox);
 

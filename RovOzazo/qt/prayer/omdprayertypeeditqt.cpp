@@ -177,6 +177,7 @@ void OmDPrayerTypeEditQt::setup_form()
 
     scrollArea->setWidget(scrollAreaWidgetContents);
     verticalLayout->addWidget(scrollArea);
+    prayerform::keep_form_width(scrollArea);
     buttonBox = prayerform::button_box(this, "buttonBox");
     verticalLayout->addWidget(buttonBox);
 }
@@ -273,6 +274,7 @@ int OmDPrayerTypeEditQt::update_display()
     maxScoreField->set_text(
         om_double_to_string(m_type.get_maxscore(), "%g", std::numeric_limits<double>::max()), true);
     shortcutList->load(m_ririz.prayerC().get_shortcuts_for_type(m_type.get_id()));
+    prayerform::keep_form_width(scrollArea);
 
     for (OmLineEditQt* f : {nameField, reviewField, prayField, maxScoreField, countField}) {
         f->set_readonly(!m_editMode);

@@ -365,7 +365,8 @@ int OmDPrayerViewQt::initialise(ZaZorad& ririz, OmDPrayer& prayer, int position,
 {
     m_prayer = &prayer;
     OM_PROPAGATE(appended(
-        OmDEntryViewBaseQt::initialise(ririz, prayer, position, count, viewer, m_commandBox), OMLOC));
+        OmDEntryViewBaseQt::initialise(ririz, prayer, position, count, viewer, m_commandBox),
+        OMLOC));
     m_type = prayer.get_type();
     OM_PROPAGATE(appended(adjust(), OMLOC));
     return OmErrC_ok;
@@ -579,7 +580,8 @@ void OmDPrayerViewQt::edit_pressed()
         return;
     }
     const int value = appended(
-        OmDEntryEditQt::start(*m_ririz, m_prayer->get_id(), true, OmSlotQt(), editor_parent()), OMLOC);
+        OmDEntryEditQt::start(*m_ririz, m_prayer->get_id(), true, OmSlotQt(), editor_parent()),
+        OMLOC);
     if (omhandle_error(value, 2) < 2) {
         m_emailPending = true;
     }
@@ -591,9 +593,10 @@ void OmDPrayerViewQt::journal_pressed()
         return;
     }
     m_ririz->prayer().set_manualselected(1, *m_prayer);
-    const int value = appended(OmDEntryEditQt::start_journal(*m_ririz, -1, m_prayer->get_id(), true,
-                                                             OmSlotQt(this, "1update_needed()"),
-                                                             editor_parent()), OMLOC);
+    const int value =
+        appended(OmDEntryEditQt::start_journal(*m_ririz, -1, m_prayer->get_id(), true,
+                                               OmSlotQt(this, "1update_needed()"), editor_parent()),
+                 OMLOC);
     if (omhandle_error(value, 2) < 2) {
         m_emailPending = true;
     }
@@ -607,7 +610,8 @@ void OmDPrayerViewQt::event_pressed()
     m_ririz->prayer().set_manualselected(1, *m_prayer);
     const int value =
         appended(OmDEntryEditQt::start_event(*m_ririz, -1, m_prayer->get_id(), true,
-                                             OmSlotQt(this, "1update_needed()"), editor_parent()), OMLOC);
+                                             OmSlotQt(this, "1update_needed()"), editor_parent()),
+                 OMLOC);
     if (omhandle_error(value, 2) < 2) {
         m_emailPending = true;
     }
@@ -622,9 +626,11 @@ void OmDPrayerViewQt::email_pressed()
     m_emailPending = false;
     emailButton->setFlat(true);
     emailButton->setStyleSheet(email_style(false));
-    const int value = appended(OmDPrayerEmailQt::start(
-        *m_ririz, "Prayer Point", m_ririz->prayerC().get_text(*m_prayer, false), m_email,
-        OmSlotQt(this, "1email_closed(int)"), this), OMLOC);
+    const int value =
+        appended(OmDPrayerEmailQt::start(*m_ririz, "Prayer Point",
+                                         m_ririz->prayerC().get_text(*m_prayer, false), m_email,
+                                         OmSlotQt(this, "1email_closed(int)"), this),
+                 OMLOC);
     omhandle_error(value, 2);
 }
 
@@ -679,7 +685,8 @@ void OmDPrayerViewQt::focus_pressed()
         focusButton->setChecked(true);
         const OmDate start = OmDateUtils::read_date("Now +6Hours 23:59", nullptr, nullptr);
         omhandle_error(appended(OmDateTimeSelectQt::find_date(this, &OmDPrayerViewQt::focus_set,
-                                                              true, start, this), OMLOC),
+                                                              true, start, this),
+                                OMLOC),
                        2);
         return;
     }
@@ -802,8 +809,9 @@ void OmDPrayerViewQt::apply_shortcut(const OmDPrayerShortcut& shortcut_ref)
     }
     if (shortcut->get_editdetails()) {
         omhandle_error(appended(OmDEntryEditQt::start(
-                           *m_ririz, m_prayer->get_id(), OmWindowQt::is_embedded(this),
-                           OmSlotQt(this, "1shortcut_update()"), window()), OMLOC),
+                                    *m_ririz, m_prayer->get_id(), OmWindowQt::is_embedded(this),
+                                    OmSlotQt(this, "1shortcut_update()"), window()),
+                                OMLOC),
                        2);
         return;
     }
@@ -819,8 +827,10 @@ void OmDPrayerViewQt::shortcut_update()
         shortcut_go_next();
         return;
     }
-    const int value = appended(OmDEntryEditQt::start_journal(
-        *m_ririz, -1, m_prayer->get_id(), true, OmSlotQt(this, "1update_needed()"), window()), OMLOC);
+    const int value =
+        appended(OmDEntryEditQt::start_journal(*m_ririz, -1, m_prayer->get_id(), true,
+                                               OmSlotQt(this, "1update_needed()"), window()),
+                 OMLOC);
     if (omhandle_error(value, 2) >= 2) {
         return;
     }

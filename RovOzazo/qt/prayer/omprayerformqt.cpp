@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtGlobal>
 
 #include <cmath>
@@ -90,6 +92,15 @@ int appended(int value, const std::string& location)
         return omerrorvalue();
     }
     return value;
+}
+
+void keep_form_width(QScrollArea* area)
+{
+    if (area == nullptr || area->widget() == nullptr) {
+        return;
+    }
+    area->setMinimumWidth(area->widget()->minimumSizeHint().width() +
+                          area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth());
 }
 
 } // namespace prayerform

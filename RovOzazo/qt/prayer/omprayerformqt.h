@@ -16,6 +16,7 @@
 class OmButtonBoxQt;
 class OmLineEditQt;
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 // Registers the prayer screens' images once (the library is static).
@@ -40,6 +41,10 @@ double double_of(const OmLineEditQt* field);
 std::string number_text(double value);
 // A warning or worse gets the caller's location appended.
 int appended(int value, const std::string& location);
+// Keeps the scroll area at least as wide as its form, so the ends of check
+// box texts (which do not wrap) and the fields beside them stay in sight.
+// Called again once the form is filled: a filled list may need more.
+void keep_form_width(QScrollArea* area);
 
 // Calls method on receiver once the dialog that a start function has just
 // embedded in owner's window ends; a dialog run modally has ended already,

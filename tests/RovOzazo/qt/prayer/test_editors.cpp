@@ -6,6 +6,7 @@
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omscrollareaqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/prayer/omdprayerscheduleeditqt.h"
 #include "RovOzazo/qt/prayer/omdprayershortcuteditqt.h"
@@ -129,6 +130,10 @@ TEST_F(PrayerEditorsTest, NewTypeKeepsItsScoreDecimalsAndCancelDropsIt)
     answer_dialog<OmDPrayerTypeEditQt>(OmErrC_ok, [](OmDPrayerTypeEditQt& d) {
         EXPECT_EQ(d.titleLabel->text().toStdString(), "Adding New Prayer Type");
         grab(d, "prayer_type_edit");
+        // Beside the vertical bar; the area's frame covers only the margin.
+        EXPECT_LE(d.scrollAreaWidgetContents->width(),
+                  d.scrollArea->viewport()->width() + 2 * d.scrollArea->frameWidth())
+            << "the form is cut off at the right";
         d.nameField->setText("Friend");
         d.reviewField->setText("x");
         d.prayField->setText("3");
@@ -211,6 +216,10 @@ TEST_F(PrayerEditorsTest, NewShortcutShowsDefaultsAndStoresTheFormOnOk)
         d.countCheck->setChecked(true);
         d.countField->setText("5");
         grab(d, "prayer_shortcut_edit");
+        // Beside the vertical bar; the area's frame covers only the margin.
+        EXPECT_LE(d.scrollAreaWidgetContents->width(),
+                  d.scrollArea->viewport()->width() + 2 * d.scrollArea->frameWidth())
+            << "the form is cut off at the right";
         QObject::connect(&d, &OmDPrayerShortcutEditQt::edit_complete, [&](int done) { id = done; });
     });
     ASSERT_EQ(OmDPrayerShortcutEditQt::start(*m_ririz, -1, "", nullptr), OmErrC_ok);

@@ -192,6 +192,10 @@ TEST_F(PrayingTest, ListShowsTheDayStateBehindIconsAndTheDailyCount)
               "Will pray " + std::to_string(n) + " Friends each day.");
     EXPECT_FALSE(window.m_startReviewButton->isVisibleTo(&window));
     grab(window, "prayer_list");
+    // At the starting width the titles are in sight beside the state columns.
+    EXPECT_FALSE(tree->isColumnHidden(4));
+    EXPECT_GE(tree->columnWidth(4), 60);
+    EXPECT_LE(tree->header()->sectionViewportPosition(4) + 60, tree->viewport()->width());
 
     OmDPrayerType* none = add_type("Quiet", 0);
     OmDPrayerListQt quiet(*m_ririz, {none->get_id()}, false, nullptr);

@@ -388,10 +388,10 @@ std::string pass_state(ZaZorad& ririz)
     const OmPrayerMgr& mgr = ririz.prayerC();
     for (int i = 0; i < mgr.get_nprayers(); ++i) {
         const OmDPrayer& p = *mgr.get_prayer_no(i);
-        out << p.get_id() << (p.get_autoselected() ? " S" : " -") << (p.get_autoreview() ? 'R' : '-')
-            << (p.get_urgent() ? 'U' : '-') << " m" << p.get_manualselected() << " c"
-            << p.get_prayercount() << " g" << p.get_prayergroup() << " f"
-            << date_text(p.get_focus()) << " u" << p.get_schedule().get_urgency() << " d"
+        out << p.get_id() << (p.get_autoselected() ? " S" : " -")
+            << (p.get_autoreview() ? 'R' : '-') << (p.get_urgent() ? 'U' : '-') << " m"
+            << p.get_manualselected() << " c" << p.get_prayercount() << " g" << p.get_prayergroup()
+            << " f" << date_text(p.get_focus()) << " u" << p.get_schedule().get_urgency() << " d"
             << p.get_schedule().get_decrement() << " n"
             << date_text(p.get_schedule().get_nextrepeat()) << '\n';
         for (const OmDEvent* e : p.get_events(true)) {
@@ -465,9 +465,8 @@ TEST_F(SelectionTest, APassAfterChangesEqualsAFullPass)
         const OmPersonMgr& persons = m_ririz->personC();
         const int someone = persons.get_person_no(c.person % persons.get_npeople())->get_id();
         const OmPtrArray<const OmDEvent> events = p.get_events(true);
-        OmDEvent* e = events.size() == 0
-                          ? nullptr
-                          : const_cast<OmDEvent*>(events[c.value % events.size()]);
+        OmDEvent* e =
+            events.size() == 0 ? nullptr : const_cast<OmDEvent*>(events[c.value % events.size()]);
         switch (c.what) {
         case 0:
             if (e != nullptr) {
