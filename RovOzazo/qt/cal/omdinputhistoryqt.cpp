@@ -322,7 +322,8 @@ int OmDInputHistory::fill_details()
         for (const auto& medal : m_medals) {
             OmMarkupTableCell* cell = table->set_cell("", column++, 0);
             if (cell != nullptr) {
-                cell->m_paragraph.add_element(new OmMarkupImage(medal.first));
+                // The text browser finds resource images by their scheme.
+                cell->m_paragraph.add_element(new OmMarkupImage("qrc" + medal.first));
             }
             table->set_cell(medal.second, column++, 0);
         }
