@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <mutex>
 #include <ostream>
 
 namespace
@@ -68,9 +69,18 @@ template <class T> int position_of(const OmPtrArray<T>& list, const T* item)
 
 } // namespace
 
+// The medals live in a resource file of this static library, which is
+// registered only when asked for.
+static void om_cal_images()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(cal_images); });
+}
+
 OmDInputHistory::OmDInputHistory(ZaZorad& ririz, int id, QWidget* parent)
     : OmBarDialogQt(parent), m_ririz(ririz), m_id(id)
 {
+    om_cal_images();
     QVBoxLayout* layout = begin_bars("OmDInputHistoryQt", 858, 893);
     layout->setObjectName("verticalLayout_2");
     scrollArea = new OmScrollAreaQt(this);
