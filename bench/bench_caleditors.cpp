@@ -1,5 +1,5 @@
 // The calorie editors at growing sizes: the chooser's refill on a search
-// keystroke and the food list fill over 1k and 10k foods with a year of
+// keystroke and the food list fill over 1k to 10k foods with a year of
 // records, and the food editor's recalculated recipe columns for a recipe
 // three levels deep with 5, 20 and 50 components per level.
 #include "LibCore/error/omerror.h"
@@ -109,7 +109,12 @@ void BM_ChooserSearchKeystroke(benchmark::State& state)
     }
     state.counters["foods"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_ChooserSearchKeystroke)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooserSearchKeystroke)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole food list, as the main window's food tab fills it.
 void BM_FoodListFill(benchmark::State& state)
@@ -123,7 +128,12 @@ void BM_FoodListFill(benchmark::State& state)
     }
     state.counters["foods"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_FoodListFill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FoodListFill)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 // A keystroke in the editor's values table of a recipe whose components
 // are recipes of recipes, `width` components at each level.

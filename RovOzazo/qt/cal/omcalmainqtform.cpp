@@ -10,6 +10,7 @@
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "RovOzazo/qt/cal/omcalmainqt.h"
 #include "RovOzazo/qt/cal/omcalmainqtimpl.h"
+#include "RovOzazo/qt/cal/omdinputselectqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omcalsummarypage.h"
 #include "RovOzazo/ririz/cal/omdinput.h"
@@ -27,29 +28,6 @@ namespace
 bool has_image(const QAction* action)
 {
     return !action->icon().availableSizes().isEmpty();
-}
-
-// The foods or the exercises of a calorie manager whose name contains the
-// filter (any letter case), by name.
-void fill_inputs(OmTreeWidgetQt& list, const OmCalMgr& cal, bool food, const std::string& filter,
-                 const OmIdList& selected)
-{
-    list.start_refill();
-    const QString wanted = QString::fromStdString(filter);
-    for (int i = 0; i < cal.get_ninputs(); ++i) {
-        const OmDInput* item = cal.get_input_no(i);
-        if (item == nullptr || item->is_food() != food) {
-            continue;
-        }
-        const QString name = QString::fromStdString(item->get_name());
-        if (!wanted.isEmpty() && !name.contains(wanted, Qt::CaseInsensitive)) {
-            continue;
-        }
-        const OmId id(item->get_id(), -1, -1);
-        list.add(id, selected.is_marked(id), {item->get_name()});
-    }
-    list.sortItems(0, Qt::AscendingOrder);
-    list.complete_refill();
 }
 
 } // namespace
@@ -220,7 +198,8 @@ int OmCalMainQt::display_tab(const string& filter, bool)
     QWidget* tab = ui.tabWidget->currentWidget();
     OmCalMainQtImpl& p = *impl;
     if (tab == ui.myFoodTab) {
-        fill_inputs(*ui.foodList, m_ririz.calC(), true, filter, p.m_foodIds);
+        OM_PROPAGATE(OmDInputSelectQt::display_foods(*ui.foodList, m_ririz, filter, "",
+                                                     ui.foodList->m_selected, 31, true));
         for (OmIdList* list :
              {&p.m_measurementIds, &p.m_foodDBIds, &p.m_exerciseIds, &p.m_summaryIds}) {
             list->clear();
@@ -228,14 +207,16 @@ int OmCalMainQt::display_tab(const string& filter, bool)
     } else if (tab == ui.nuttabTab) {
         OmNuttab* table = OmCalMgr::get_altdb();
         if (table != nullptr && table->nuttab_loaded() == OmErrC_ok) {
-            fill_inputs(*ui.foodDBList, table->calC(), true, filter, p.m_foodDBIds);
+            OM_PROPAGATE(OmDInputSelectQt::display_foods(*ui.foodDBList, *table, filter, "",
+                                                         ui.foodDBList->m_selected, 31, true));
         }
         for (OmIdList* list :
              {&p.m_measurementIds, &p.m_foodIds, &p.m_exerciseIds, &p.m_summaryIds}) {
             list->clear();
         }
     } else if (tab == ui.exerciseTab) {
-        fill_inputs(*ui.exerciseList, m_ririz.calC(), false, filter, p.m_exerciseIds);
+        OM_PROPAGATE(OmDInputSelectQt::display_exercise(*ui.exerciseList, m_ririz, filter, "",
+                                                        ui.exerciseList->m_selected, 31, true));
         for (OmIdList* list :
              {&p.m_measurementIds, &p.m_foodIds, &p.m_foodDBIds, &p.m_summaryIds}) {
             list->clear();

@@ -84,6 +84,8 @@ void OmCalMainQt::show_fasting()
 void OmCalMainQt::show_goal()
 {
     if (omhandle_error(run_form<OmDWeightGoalQt>(m_ririz, this, "Weight Goal"), 2) < 2) {
+        // The goal written back on OK becomes an undoable step of its own.
+        omhandle_error(m_ririz.complete_operation("Weight Goal"), 2);
         omhandle_error(on_db_changed(), 2);
     }
 }

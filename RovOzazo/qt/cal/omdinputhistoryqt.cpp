@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <mutex>
 #include <ostream>
 
 namespace
@@ -68,9 +69,18 @@ template <class T> int position_of(const OmPtrArray<T>& list, const T* item)
 
 } // namespace
 
+// The medals live in a resource file of this static library, which is
+// registered only when asked for.
+static void om_cal_images()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(cal_images); });
+}
+
 OmDInputHistory::OmDInputHistory(ZaZorad& ririz, int id, QWidget* parent)
     : OmBarDialogQt(parent), m_ririz(ririz), m_id(id)
 {
+    om_cal_images();
     QVBoxLayout* layout = begin_bars("OmDInputHistoryQt", 858, 893);
     layout->setObjectName("verticalLayout_2");
     scrollArea = new OmScrollAreaQt(this);
@@ -322,7 +332,8 @@ int OmDInputHistory::fill_details()
         for (const auto& medal : m_medals) {
             OmMarkupTableCell* cell = table->set_cell("", column++, 0);
             if (cell != nullptr) {
-                cell->m_paragraph.add_element(new OmMarkupImage(medal.first));
+                // The text browser finds resource images by their scheme.
+                cell->m_paragraph.add_element(new OmMarkupImage("qrc" + medal.first));
             }
             table->set_cell(medal.second, column++, 0);
         }

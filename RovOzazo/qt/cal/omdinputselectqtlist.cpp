@@ -18,7 +18,9 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QHeaderView>
 #include <QIcon>
+#include <QList>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -115,6 +117,12 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
     } else {
         categories = cal.get_input_categories(food);
     }
+    // Rows are filled before they join the tree and join it in one batch: a
+    // row in the tree tells the view of every cell set, which dominated the
+    // fill of a long list.
+    const QIcon favourite(":/LibGui/images/32/HeartFilled.png");
+    QList<QTreeWidgetItem*> groups;
+    std::vector<QTreeWidgetItem*> chosen;
     for (const string& raw : categories) {
         const string name = om_clean_string(raw, true, true, true, true);
         const OmPtrArray<const OmDInput> items = cal.get_inputs(name, food, search, ratings);
@@ -122,16 +130,23 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
             continue;
         }
         // A category row carries no input: its id is -1.
-        QTreeWidgetItem* group = tree.add(OmId(-1, -1, -1), false, {name});
+        auto* group = new QTreeWidgetItem();
+        tree.fill_item(group, OmId(-1, -1, -1), false, {name});
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(items.size());
         for (const OmDInput* item : items) {
             ranking.add_value(item->get_id());
-            QTreeWidgetItem* row =
-                tree.add(group, OmId(item->get_id(), -1, -1), false,
-                         {item->get_name(), item->get_servingname(),
-                          om_double_to_string(item->get_servingsize(), "%.1f", C_NoBlank),
-                          item->get_servingunits()});
+            const OmId id(item->get_id(), -1, -1);
+            auto* row = new QTreeWidgetItem();
+            tree.fill_item(row, id, false,
+                           {item->get_name(), item->get_servingname(),
+                            om_double_to_string(item->get_servingsize(), "%.1f", C_NoBlank),
+                            item->get_servingunits()});
+            if (keepSelection && kept.is_marked(id)) {
+                chosen.push_back(row);
+            }
             if (item->get_favourite()) {
-                row->setIcon(0, QIcon(":/LibGui/images/32/HeartFilled.png"));
+                row->setIcon(0, favourite);
             }
             for (std::size_t k = 0; k < columns.size(); ++k) {
                 const int column = 4 + static_cast<int>(k);
@@ -141,9 +156,21 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
                 set_rating(*row, column, item->get_rating(target.get_id()));
             }
             set_rating(*row, 0, item->get_rating(-1));
+            rows.append(row);
         }
+        group->addChildren(rows);
+        groups.append(group);
+    }
+    tree.addTopLevelItems(groups);
+    for (QTreeWidgetItem* group : groups) {
         group->setExpanded(true);
     }
+    for (QTreeWidgetItem* row : chosen) {
+        row->setSelected(true);
+    }
+    // Sizing a column to its contents looks only at the rows in view; over
+    // every row of a long list it cost more than the fill itself.
+    tree.header()->setResizeContentsPrecision(0);
     for (int c = tree.columnCount() - 1; c >= 0; --c) {
         tree.resizeColumnToContents(c);
     }

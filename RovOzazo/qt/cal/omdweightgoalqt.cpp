@@ -124,6 +124,9 @@ void OmDWeightGoalQt::build_form()
     goalList->setExpandsOnDoubleClick(false);
     goalList->setToolTip("The list of steps in the weight goal.");
     goalList->setHeaderLabels({"Date", "Weight", "Change", "Measured", "Change", "Energy"});
+    // Alone in its window the form starts small; a few steps stay readable
+    // without scrolling.
+    goalList->setMinimumHeight(150);
     layout->addWidget(goalList, 1);
     adjustFrame = new QFrame(this);
     adjustFrame->setObjectName("adjustFrame");

@@ -195,6 +195,15 @@ TEST_F(CalEdit, ListsGroupByCategoryAndOfferTheLikeliestInput)
               OmErrC_ok);
     EXPECT_EQ(names(tree, true), std::vector<std::string>{"Bread"});
     EXPECT_EQ(kept.first_id(), m_apple->get_id());
+
+    // The calorie window keeps its lists' selection across refills: the
+    // kept rows show selected, and nothing else does.
+    ASSERT_EQ(OmDInputSelectQt::display_foods(tree, *m_ririz, "", "", kept, 31, true), OmErrC_ok);
+    QTreeWidgetItem* apple = tree.get_item(OmId(m_apple->get_id(), -1, -1));
+    ASSERT_NE(apple, nullptr);
+    EXPECT_TRUE(apple->isSelected());
+    EXPECT_EQ(tree.selectedItems().size(), 1);
+    EXPECT_TRUE(apple->parent()->isExpanded());
 }
 
 TEST_F(CalEdit, SearchCharactersArePlainText)
