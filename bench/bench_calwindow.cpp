@@ -19,6 +19,7 @@
 #include "RovOzazo/ririz/zazorad.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "tests/common/omtestsettings.h"
 
 #include "LibGui/qt/framework/omapplicationqt.h"
 #include "LibGui/qt/framework/omqtapp.h"
@@ -229,7 +230,7 @@ public:
                           "Bench", ".omd", "1.0", "Bench-1", "01-Jan-2027", "Benchmarks", "OmTest",
                           "example.org", "(c)", "Bench", "", "", "", "")
     {
-        install_hooks();
+        // No error dialog hooks: a shown error would wait for a user.
     }
     int load_file(const std::string&) override { return OmErrC_ok; }
 };
@@ -252,6 +253,8 @@ int main(int argc, char** argv)
     om_ririz_register_classes();
     // Monday 15 March 2027, 10:30 UTC.
     OmDateUtils::set_clock([] { return 1805106600LL * 1000000LL; });
+    // A settings file of its own: the window stores its tab and columns.
+    TestSettings settings;
     omparam()->set_system_value(OmDBManager::C_AutoSave, "0");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
