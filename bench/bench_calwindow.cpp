@@ -19,6 +19,10 @@
 #include "RovOzazo/ririz/zazorad.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "tests/common/omtestsettings.h"
+
+#include "LibGui/qt/framework/omapplicationqt.h"
+#include "LibGui/qt/framework/omqtapp.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -48,8 +52,15 @@ const std::string& year_file(int foods)
     }
     ZaZorad ririz("Zizev");
     ririz.create("", false);
-    ririz.initialise(true);
     OmCalMgr& cal = ririz.cal();
+    for (int value : {0, 100, 1, 2, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 23}) {
+        OmDCalTarget* target = nullptr;
+        cal.create_target(target);
+        cal.set_value_for_target(*target, value);
+        target->set_food(value != 100);
+        target->set_showhome(value == 0);
+        target->set_showgraph(value == 0);
+    }
     cal.set_setup(true);
     cal.set_homedays(C_Days);
     cal.resolve_targets();
@@ -68,10 +79,13 @@ const std::string& year_file(int foods)
         items.push_back(item);
     }
     std::vector<const OmDMeal*> meals;
-    for (const OmDMeal* meal : cal.get_sorted_meals(true, false, false, false)) {
-        if (meal->get_meal() && meals.size() < 4) {
-            meals.push_back(meal);
-        }
+    for (int hour : {7, 12, 16, 19}) {
+        OmDMeal* meal = nullptr;
+        cal.create_meal(meal);
+        meal->set_name("Meal at " + std::to_string(hour));
+        meal->set_measurement(OmDMeal::C_MealID);
+        meal->set_time(OmDuration(hour * 3600L));
+        meals.push_back(meal);
     }
     const OmDCalTarget* weight = cal.get_target_value(100);
     const OmDate today = OmDateUtils::start_day(OmDateUtils::now());
@@ -102,15 +116,20 @@ struct Open {
     std::unique_ptr<OmCalMainQt> window;
 };
 
-// The window as the program opens it: the file loaded by the window's own
-// start, then what its first display after start-up runs.
+// The window as the program opens it: the file read, then the start-up the
+// base runs once a file has loaded, and what the first display after it
+// runs.
 bool open_window(const std::string& file, Open& o)
 {
     o.ririz = std::make_unique<ZaZorad>("Zizev");
+    if (o.ririz->load(file, false, "", false, false, true) != OmErrC_ok) {
+        return false;
+    }
+    o.ririz->set_autosave(false);
     o.window = std::make_unique<OmCalMainQt>(*o.ririz, ".omd", nullptr);
     o.window->resize(1100, 760);
-    if (o.window->start(file, false, 60000, 300000, "Platewell", 0) != OmErrC_ok ||
-        !o.window->is_load_complete()) {
+    o.window->db_loaded("");
+    if (!o.window->is_load_complete()) {
         return false;
     }
     o.window->periodic_timer().stop();
@@ -120,8 +139,9 @@ bool open_window(const std::string& file, Open& o)
 
 void close_window(Open& o)
 {
-    o.window->do_unload();
+    o.window->hide();
     o.window.reset();
+    o.ririz->set_filename("");
     o.ririz.reset();
     QCoreApplication::processEvents();
 }
@@ -200,6 +220,21 @@ void BM_CalHomePage(benchmark::State& state)
 }
 BENCHMARK(BM_CalHomePage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The window reaches the program's application object for its settings
+// and recent files.
+class BenchApp : public OmApplicationQt
+{
+public:
+    BenchApp(int argc, char** argv)
+        : OmApplicationQt(argc, argv, *static_cast<OmQtApp*>(QCoreApplication::instance()), "Bench",
+                          "Bench", ".omd", "1.0", "Bench-1", "01-Jan-2027", "Benchmarks", "OmTest",
+                          "example.org", "(c)", "Bench", "", "", "", "")
+    {
+        // No error dialog hooks: a shown error would wait for a user.
+    }
+    int load_file(const std::string&) override { return OmErrC_ok; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -209,8 +244,8 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     om_bench_private_home(home);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName("ombench");
+    OmQtApp app(argc, argv);
+    BenchApp program(argc, argv);
     QTemporaryDir files;
     g_dir = &files;
     get_omerror()->set_action(OmErrAct_Return, 3);
@@ -218,6 +253,8 @@ int main(int argc, char** argv)
     om_ririz_register_classes();
     // Monday 15 March 2027, 10:30 UTC.
     OmDateUtils::set_clock([] { return 1805106600LL * 1000000LL; });
+    // A settings file of its own: the window stores its tab and columns.
+    TestSettings settings;
     omparam()->set_system_value(OmDBManager::C_AutoSave, "0");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
