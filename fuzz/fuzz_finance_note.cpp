@@ -5,6 +5,7 @@
 // reads the same again.
 #include "fuzzsupport.h"
 
+#include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
 #include "RovOzazo/ririz/finance/omfinnoteparser.h"

@@ -5,6 +5,7 @@
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/asciichar.h"
 #include "LibCore/textstr/number.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -57,6 +59,15 @@ private:
     std::string m_text;
     std::string m_other;
 };
+
+// Whether the text holds the upper-case needle, ASCII case ignored; no copy
+// of either is made, as the filter tests every transaction of the owner.
+bool holds_nocase(const std::string& text, const std::string& upper)
+{
+    return std::search(text.begin(), text.end(), upper.begin(), upper.end(),
+                       [](char a, char b) { return om_ascii_toupper(a) == b; }) != text.end() ||
+           upper.empty();
+}
 
 void paint(QTreeWidgetItem& item, int first, int last, const QColor& colour)
 {
@@ -193,6 +204,10 @@ int OmDTransListQt::update_display()
     double fraction = 0.0;
     const std::size_t total = m_transIds.size();
     DayText day;
+    std::string filter = m_filter;
+    for (char& c : filter) {
+        c = om_ascii_toupper(c);
+    }
     if (m_ririz != nullptr) {
         const OmFinanceMgr& fin = m_ririz->finC();
         for (int tid : m_transIds) {
@@ -202,27 +217,31 @@ int OmDTransListQt::update_display()
             }
             const OmMoney amount = t->get_amount();
             const bool positive = amount.cents() >= 0;
-            const std::string text = OmFinMoneyQt::to_text(amount);
-            std::string debit;
-            std::string credit;
+            // The column the amount shows in: none, debit or credit.
+            enum { E_None, E_Debit, E_Credit } column = E_None;
             if (m_id < 0) {
                 const bool outgoing = t->get_toaccount() < 0 && t->get_tobudget() < 0;
-                ((outgoing == positive) ? debit : credit) = text;
+                column = outgoing == positive ? E_Debit : E_Credit;
             } else if (t->get_toaccount() == m_id || t->get_tobudget() == m_id) {
                 // A transfer from the owner to itself moves nothing, as the
                 // balances of the finance data count it.
                 if (!t->is_self_transfer(m_id)) {
                     running = running + amount;
                 }
-                (positive ? credit : debit) = text;
+                column = positive ? E_Credit : E_Debit;
             } else if (t->get_fromaccount() == m_id || t->get_frombudget() == m_id) {
                 running = running - amount;
-                (positive ? debit : credit) = text;
+                column = positive ? E_Debit : E_Credit;
             }
-            if (!m_filter.empty() &&
-                om_find_nocase(m_filter, t->summary_text()) == std::string::npos &&
-                om_find_nocase(m_filter, t->get_organisation()) == std::string::npos) {
+            // Every row counts for the balance; only the rows shown get texts.
+            if (!filter.empty() && !holds_nocase(t->summary_text(), filter) &&
+                !holds_nocase(t->get_organisation(), filter)) {
                 continue;
+            }
+            std::string debit;
+            std::string credit;
+            if (column != E_None) {
+                (column == E_Debit ? debit : credit) = OmFinMoneyQt::to_text(amount);
             }
             Row row;
             row.id = t->get_ids(-1);
