@@ -149,6 +149,10 @@ icons = {
     "Link": [(union(minus(ring(0.36, 0.5, 0.14, 0.24), rect(0.5, 0.4, 0.62, 0.6)),
                     minus(ring(0.64, 0.5, 0.14, 0.24), rect(0.38, 0.4, 0.5, 0.6)),
                     rect(0.34, 0.45, 0.66, 0.55)), BLUE)],
+    # The link waiting for its second entry: the same chain, lit up.
+    "LinkActive": [(union(minus(ring(0.36, 0.5, 0.14, 0.24), rect(0.5, 0.4, 0.62, 0.6)),
+                          minus(ring(0.64, 0.5, 0.14, 0.24), rect(0.38, 0.4, 0.5, 0.6)),
+                          rect(0.34, 0.45, 0.66, 0.55)), ORANGE)],
     "RepeatInstance": [(union(minus(ring(0.5, 0.5, 0.26, 0.38), poly([(0.5, 0.5), (1.0, 0.0),
                                                                       (1.0, 0.5)])),
                               poly([(0.72, 0.04), (0.96, 0.3), (0.66, 0.34)])), BLUE),
@@ -228,8 +232,8 @@ drawn = [("images/32/%s.png" % n, 32, n) for n in (
     "AddAddress", "AddPerson", "AddPlace", "AdjustComplete", "BaselineDate", "CalLastMonth",
     "CalLastWeek", "CalLastYear", "CalNextMonth", "CalNextWeek", "CalNextYear", "ChangeUser",
     "CommandClear", "CommandRunAll", "CommandSkip", "Compact", "CompleteRunning", "First",
-    "FirstPlan", "GoSession", "Last", "LastPlan", "LockAll", "LockDay", "LockSession",
-    "LockTaskAll", "LockTaskDay", "MovePlanDown", "MovePlanUp", "NextPlan", "PasteAs", "Plan",
+    "FirstPlan", "GoSession", "Last", "LastPlan", "LinkActive", "LockAll", "LockDay",
+    "LockSession", "LockTaskAll", "LockTaskDay", "MovePlanDown", "MovePlanUp", "NextPlan", "PasteAs", "Plan",
     "PlanMenu", "Postpone", "PostponeDay", "ProjectAlert", "ProjectDue", "ProjectWarning", "Query",
     "RirizAlert", "RirizDue", "RirizWarning", "StopSession", "Tree", "UnlockAll", "UnlockDay",
     "UnlockTaskAll", "UnlockTaskDay")]
