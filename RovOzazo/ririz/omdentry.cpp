@@ -339,13 +339,19 @@ bool OmDEntry::is_complete() const
 
 int OmDEntry::mark_complete(const OmDate&)
 {
-    m_duration.orig.set_completion(100.0);
+    // Done on the live entry outside an edit: the stamp is what tells the
+    // database to keep the change.
+    if (m_duration.orig.get_completion() != 100.0) {
+        m_duration.orig.set_completion(100.0);
+        mark_changed(OM_CHANGELOC, true);
+    }
     return OmErrC_ok;
 }
 
 void OmDEntry::acknowledge()
 {
     m_ackTime = OmDateUtils::now();
+    mark_changed(OM_CHANGELOC, true);
 }
 
 bool OmDEntry::is_acknowleged() const

@@ -1,6 +1,7 @@
 // Events: acknowledgement against the four reminder points, completion of
 // repeating events, sequences and notifications, across month ends and leap
 // years.
+#include "LibDatabase/db/engine/omupdatecounter.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omeventmgr.h"
 #include "ririztest.h"
@@ -235,6 +236,22 @@ TEST_F(EventMgrTest, RepeatingSequenceCrossesMonthEndsAndLeapDays)
     ASSERT_EQ(m_ririz->generate_sequence(*alone, 1, true, false, false), OmErrC_ok);
     EXPECT_EQ(starts().size(), 1u);
     EXPECT_FALSE(alone->get_repeat().is_repeating());
+}
+
+TEST_F(EventMgrTest, CompletingOrAcknowledgingStampsTheEvent)
+{
+    // Done on the live entry from the viewer, with no edit around them: an
+    // unstamped change would never reach the journal or ask for a save.
+    OmDEvent* single = add(OmDateSlot(at(2027, 1, 4, 10), at(2027, 1, 4, 11)), "Single");
+    OmDEvent* seen = add(OmDateSlot(at(2027, 1, 4, 12), at(2027, 1, 4, 13)), "Seen");
+    long before = OmUpdateCounter::get_counter(false);
+    ASSERT_EQ(single->mark_complete(OmDateUtils::now()), OmErrC_ok);
+    seen->acknowledge();
+    EXPECT_TRUE(single->has_changed_since(before));
+    EXPECT_TRUE(seen->has_changed_since(before));
+    before = OmUpdateCounter::get_counter(false);
+    ASSERT_EQ(single->mark_complete(OmDateUtils::now()), OmErrC_ok);
+    EXPECT_FALSE(single->has_changed_since(before)) << "complete already: nothing changed";
 }
 
 TEST_F(EventMgrTest, NotificationsOfOpenEvents)
