@@ -1,49 +1,17 @@
 #!/usr/bin/env python3
 """Draws the medals of the calorie history dialog as PNG files (run it here to
 regenerate them; it needs nothing beyond the Python standard library)."""
+import ast
 import os
-import struct
-import zlib
 
-
-def png(path, w, h, pixels):
-    raw = b"".join(b"\0" + bytes(v for px in pixels[y * w:(y + 1) * w] for v in px)
-                   for y in range(h))
-
-    def chunk(t, d):
-        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def render(size, layers, ss=4):
-    """layers: list of (inside(x, y) in 0..1 units, (r, g, b)); later layers on top."""
-    out = []
-    for py in range(size):
-        for px in range(size):
-            r = g = b = a = 0.0
-            for sy in range(ss):
-                for sx in range(ss):
-                    x = (px + (sx + 0.5) / ss) / size
-                    y = (py + (sy + 0.5) / ss) / size
-                    col = None
-                    for inside, c in layers:
-                        if inside(x, y):
-                            col = c
-                    if col is not None:
-                        r += col[0]; g += col[1]; b += col[2]; a += 255
-            n = ss * ss
-            if a == 0:
-                out.append((0, 0, 0, 0))
-            else:
-                k = a / 255
-                out.append((int(r / k), int(g / k), int(b / k), int(a / n)))
-    return out
-
-
-def circle(cx, cy, rad):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= rad * rad
+# The drawing helpers (png, render, circle) are the prayer icons' own, taken
+# from that script without running its drawing.
+_here = os.path.dirname(os.path.abspath(__file__))
+_source = open(os.path.join(_here, "..", "prayer", "make_images.py")).read()
+_tree = ast.parse(_source)
+exec(compile(ast.Module(body=[n for n in _tree.body
+                              if isinstance(n, (ast.Import, ast.FunctionDef))],
+                        type_ignores=[]), "prayer_helpers", "exec"))
 
 
 def band(x0, x1, y0, y1, lean):
