@@ -376,6 +376,13 @@ void RirizMainQt::adopt_actions()
             }
         }
     }
+    // The session row's rule is the window's too; before a file has loaded
+    // every action is on, so the rule alone keeps the row empty.
+    for (const char* name : {"actionStopSession", "actionGoToSession"}) {
+        if (auto* action = findChild<QAction*>(name)) {
+            action->setParent(this);
+        }
+    }
     // Actions the first menus held go where the menus keep them now: the
     // sessions with the entry, the recalculation with the view, the plan
     // moves before the locks.

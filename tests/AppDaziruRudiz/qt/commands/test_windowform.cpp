@@ -228,6 +228,11 @@ TEST_F(WindowFormTest, TheSessionRowShowsOnlyWithASession)
         }
         return false;
     };
+    // The buttons ask the action's owner for the rule, also before a file
+    // has loaded, when the actions are all on.
+    for (const char* name : {"actionStopSession", "actionGoToSession"}) {
+        EXPECT_EQ(action(*w, name)->parent(), w) << name;
+    }
     for (bool selected : {false, true}) {
         w->set_selected(selected ? ids({entry(*w, "Alpha")->get_id()}) : OmIdList());
         QApplication::processEvents();
