@@ -82,7 +82,8 @@ TEST_F(ProjectTest, ApplicationTypeFollowsTheModeAtConstruction)
         {Zizev::E_ModeRiriz, "DaziruRudiz"},
         {Zizev::E_ModeProject, "RadaruDidizar"},
         {Zizev::E_ModeNotes, "DadiziZuviv"},
-        {static_cast<Zizev::E_Mode>(7), "DadiziZuviv"}};
+        // A mode no name stands for (the enum holds 0 to 3).
+        {static_cast<Zizev::E_Mode>(3), "DadiziZuviv"}};
     for (const auto& [mode, type] : cases) {
         Zizev::set_app_mode(mode);
         Zizev project;
