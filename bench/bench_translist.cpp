@@ -15,8 +15,8 @@
 #include "RovOzazo/ririz/finance/omfinancemgr.h"
 #include "RovOzazo/ririz/omririzregister.h"
 #include "RovOzazo/ririz/zazorad.h"
-#include "benchmain.h"
 
+#include "benchfinance.h"
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -164,18 +164,5 @@ BENCHMARK(BM_TransAutoFill)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    om_keep_freed_memory();
-    QApplication app(argc, argv);
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(nullptr, 5);
-    om_ririz_register_classes();
-    OmDateUtils::set_clock([] { return 1799053200LL * 1000000LL; });
-    omlocale()->set_currency("$");
-    OmDTransEditQt::initialise_icons();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return benchfinance::run(argc, argv);
 }
