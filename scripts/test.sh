@@ -8,6 +8,7 @@ cd "$OM_ROOT"
 python3 scripts/check_layers.py --self-test
 python3 scripts/check_layers.py
 python3 scripts/check_images.py
+python3 scripts/check_guides.py
 bash scripts/check_format.sh
 om_build
 export QT_QPA_PLATFORM=offscreen
