@@ -74,16 +74,7 @@ void OmDAccount::register_omobject()
 
 int OmDAccount::create_omobject(OmObject*& out, const OmObject* from)
 {
-    if (from == nullptr) {
-        out = new OmDAccount;
-        return OmErrC_ok;
-    }
-    const auto* source = dynamic_cast<const OmDAccount*>(from);
-    if (source == nullptr) {
-        return omerror(OmErrC_DynamicCast, OMLOC, "Dynamic cast to OmDAccount failed.");
-    }
-    out = new OmDAccount(*source);
-    return OmErrC_ok;
+    return om_create_object<OmDAccount>(out, from, "OmDAccount");
 }
 
 std::ostream& OmDAccount::dump(std::ostream& os, int indent) const

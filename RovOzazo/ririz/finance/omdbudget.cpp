@@ -82,16 +82,7 @@ void OmDBudget::register_omobject()
 
 int OmDBudget::create_omobject(OmObject*& out, const OmObject* from)
 {
-    if (from == nullptr) {
-        out = new OmDBudget;
-        return OmErrC_ok;
-    }
-    const auto* source = dynamic_cast<const OmDBudget*>(from);
-    if (source == nullptr) {
-        return omerror(OmErrC_DynamicCast, OMLOC, "Dynamic cast to OmDBudget failed.");
-    }
-    out = new OmDBudget(*source);
-    return OmErrC_ok;
+    return om_create_object<OmDBudget>(out, from, "OmDBudget");
 }
 
 std::ostream& OmDBudget::dump(std::ostream& os, int indent) const
