@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 
@@ -141,9 +142,15 @@ int OmCalMainQt::show_dialog()
     }
     ui.actionFileSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     OM_PROPAGATE(recent_menu(*ui.menuRecent, this, "1recent_seleted()"));
-    if (OmWindowQt::restore_tab(*ui.tabWidget) != OmErrC_ok) {
-        ui.tabWidget->setCurrentWidget(ui.homeTab);
+    {
+        // The tab read back is not stored again: a missing or read-only
+        // settings file must not stop the start-up with an error.
+        const QSignalBlocker quiet(ui.tabWidget);
+        if (OmWindowQt::restore_tab(*ui.tabWidget) != OmErrC_ok) {
+            ui.tabWidget->setCurrentWidget(ui.homeTab);
+        }
     }
+    OM_PROPAGATE(update_menus());
     OM_PROPAGATE(ui.homeWidget->initialise(m_ririz));
     OM_PROPAGATE(update_display());
     OM_PROPAGATE(initialise_notes(*ui.notesBar));

@@ -33,6 +33,8 @@ public:
     // Text that arrives through the program's URL scheme is cut to this
     // length before it becomes a note.
     static constexpr std::size_t C_MaxUrlNote = 2000;
+    // The feedback check follows a new record after this long.
+    static constexpr int C_FeedbackDelayMs = 1000;
 
     OmCalMainQt(ZaZorad& ririz, const string& extension, QWidget* parent);
     ~OmCalMainQt() override;
@@ -146,6 +148,8 @@ public Q_SLOTS:
     void quick_note();
     // Turns the quick note into the details of a new record.
     void note_done(int noteID);
+    // Offers the feedback dialog when it is due.
+    void get_feedback();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

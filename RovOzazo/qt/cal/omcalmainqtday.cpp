@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <set>
 
@@ -663,16 +664,30 @@ void OmCalMainQt::new_record(int id)
 {
     set_ui_pause(false);
     const int note = take_note(id);
-    if (id > 0) {
-        set_select(id, false);
+    QWidget* tab = ui.tabWidget->currentWidget();
+    if (tab != ui.ririzTab && tab != ui.homeTab) {
+        ui.tabWidget->setCurrentWidget(ui.ririzTab);
     }
-    omhandle_error(m_ririz.complete_operation("Add Entry"), 2);
+    if (id > 0) {
+        set_select(id, true);
+    }
+    if (omhandle_error(on_db_changed(), 2) >= 2) {
+        return;
+    }
+    ui.mButtonBox->update();
+    ui.buttonBox->update();
+    if (omhandle_error(m_ririz.complete_operation("Add Entry"), 2) >= 2) {
+        return;
+    }
     // Deleting closes a step of its own, after the record's.
     if (note >= 0 && omhandle_error(m_ririz.delete_note(note), 2) < 2) {
         omhandle_error(ui.notesBar->update_display(), 2);
     }
-    omhandle_error(on_db_changed(), 2);
-    do_update_display();
+    // Feedback is asked for only once nothing is left to record.
+    int meal = -1;
+    if (!m_ririz.calC().get_missing_meals(meal).is_ok()) {
+        QTimer::singleShot(C_FeedbackDelayMs, this, &OmCalMainQt::get_feedback);
+    }
 }
 
 OmDRecordMgr& OmCalMainQt::record_mgr()

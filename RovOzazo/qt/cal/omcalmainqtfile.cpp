@@ -9,6 +9,7 @@
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
+#include "LibGui/qt/dialogs/omfeedbackqt.h"
 #include "LibGui/qt/dialogs/omfileselectqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
@@ -142,6 +143,11 @@ void OmCalMainQt::confirm_import_exercise(string fileName)
 void OmCalMainQt::quick_note()
 {
     ui.notesBar->add_note(this);
+}
+
+void OmCalMainQt::get_feedback()
+{
+    omhandle_error(OmFeedbackQt::check(this, false), 2);
 }
 
 // The note stays until its record exists: the user may cancel the flow,

@@ -3,8 +3,12 @@
 // record, the per-tab enabling, URL notes and closing.
 #include "calmainfixture.h"
 
+#include "LibCore/error/omerrdetails.h"
+#include "LibCore/error/omerrorhooks.h"
+#include "LibCore/omsingleton.h"
 #include "LibDate/date/omlocale.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/omfeedbackqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
@@ -205,6 +209,92 @@ TEST_F(CalMain, FocusRequestOpensTheQuantityAndExpires)
     ASSERT_EQ(w.update_display(), OmErrC_ok);
     EXPECT_EQ(w.get_impl().m_selectRecord, 0);
     EXPECT_EQ(day_table().currentItem(), nullptr);
+}
+
+// The end of the add-record flow: the day comes forward (the home page may
+// stay), the new quantity is open for typing, the step is "Add Entry", and
+// the feedback check follows only once no meal is left unrecorded.
+TEST_F(CalMain, NewRecordBringsTheDayForwardAndChecksFeedbackWhenNothingIsMissing)
+{
+    OmCalMainQt& w = open_window(4);
+    Ui_OmCalMainQt& ui = w.form();
+    const std::string due = "01-Jan-2027";
+    ASSERT_EQ(omparam()->set_system_value(OmFeedbackQt::C_FeedbackParam, due), OmErrC_ok);
+    const auto add = [&](int tab) {
+        ui.tabWidget->setCurrentIndex(tab);
+        OmDRecord* record = nullptr;
+        EXPECT_EQ(cal().new_record(cal().day().get_date(), m_lunch->get_id(), m_toast->get_id(),
+                                   false, nullptr, record),
+                  OmErrC_ok)
+            << last_error();
+        w.new_record(record != nullptr ? record->get_id() : -1);
+        return record;
+    };
+
+    // Breakfast of yesterday is missing: no feedback.
+    int meal = -1;
+    ASSERT_TRUE(cal().get_missing_meals(meal).is_ok());
+    const OmDRecord* first = add(4);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ui.tabWidget->currentWidget(), ui.ririzTab);
+    EXPECT_EQ(m_ririz->get_undo_operation(), "Add Entry");
+    const QTableWidgetItem* current = day_table().currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(day_table().get_item_id(current).m_id, first->get_id());
+    EXPECT_EQ(current->column(), 0);
+    EXPECT_EQ(day_table().state(), QAbstractItemView::EditingState)
+        << "the quantity is open for typing";
+    QTest::qWait(OmCalMainQt::C_FeedbackDelayMs + 300);
+    EXPECT_EQ(omparam()->get_system_value(OmFeedbackQt::C_FeedbackParam), due);
+
+    // Every meal recorded up to today: the check runs once, a second later,
+    // and the due feedback dialog opens.
+    make_record(local(2027, 3, 14, 7, 0, 0), *m_breakfast, *m_toast, 1);
+    make_record(local(2027, 3, 13, 12, 0, 0), *m_lunch, *m_apple, 1);
+    make_record(local(2027, 3, 14, 12, 0, 0), *m_lunch, *m_apple, 1);
+    ASSERT_EQ(m_ririz->complete_operation("Gaps"), OmErrC_ok);
+    meal = -1;
+    ASSERT_FALSE(cal().get_missing_meals(meal).is_ok()) << meal;
+    int opened = 0;
+    answer_dialog<OmFeedbackQt>(OmErrC_ok, [&](OmFeedbackQt& d) {
+        ++opened;
+        d.close_pressed();
+    });
+    add(0);
+    EXPECT_EQ(ui.tabWidget->currentWidget(), ui.homeTab) << "the home page stays in front";
+    EXPECT_EQ(opened, 0) << "not at once";
+    EXPECT_TRUE(wait_until([&] { return opened > 0; }));
+    EXPECT_EQ(opened, 1);
+    EXPECT_NE(omparam()->get_system_value(OmFeedbackQt::C_FeedbackParam), due);
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+}
+
+// Without a settings file the start-up still opens on the home page with
+// its actions, and no error waits for the user: the tab it read back (or
+// chose) is not written again.
+TEST_F(CalMain, StartingWithoutASettingsFileShowsNoError)
+{
+    m_ririz->set_autosave(false);
+    OmSingleton<OmParam>::release();
+    ASSERT_EQ(omparam()->get_user_config(), nullptr);
+    std::vector<std::string> shown;
+    const auto saved = om_error_hooks().error_dialog;
+    om_error_hooks().error_dialog = [&shown](const OmErrDetails& r, int) {
+        shown.push_back(r.get_details(0));
+        return static_cast<int>(OmErrC_ok);
+    };
+    m_window = new OmCalMainQt(*m_ririz, ".omd", nullptr);
+    m_window->resize(1100, 760);
+    m_window->db_loaded("");
+    m_window->periodic_timer().stop();
+    m_window->frequent_timer().stop();
+    EXPECT_TRUE(m_window->is_load_complete());
+    EXPECT_TRUE(wait_until([] { return !OmCalMgr::get_altdb()->is_loading(); }));
+    om_error_hooks().error_dialog = saved;
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    Ui_OmCalMainQt& ui = m_window->form();
+    EXPECT_EQ(ui.tabWidget->currentWidget(), ui.homeTab);
+    EXPECT_TRUE(ui.actionWeekView->isEnabled()) << "the actions follow the home page";
 }
 
 TEST_F(CalMain, ActionsFollowTheTab)
