@@ -37,9 +37,10 @@ OmSlotQt refresh_slot(RirizMainQt& window)
 
 int RirizDialogsQt::edit_entry(RirizMainQt& window, const OmId& id)
 {
+    // Its end moves the window's queue of editors on.
     return RirizEntryQt::start_edit(project_of(window), RirizQtData::instance(),
                                     window.get_display(), id.m_id, id.m_seq, false,
-                                    refresh_slot(window), &window);
+                                    OmSlotQt(&window, "1edit_completed(int)"), &window);
 }
 
 int RirizDialogsQt::create_entry(RirizMainQt& window, int type, int parent)

@@ -285,19 +285,7 @@ void RirizMainQt::build_navigation()
         const string name = *s.action;
         m_qtActions.add_action(name, action);
         m_entryActions.push_back(action);
-        if (name == C_ActCloseTab) {
-            // After the event that asked: the page on show may go.
-            connect(
-                action, &QAction::triggered, this, [this, name] { dispatch(name); },
-                Qt::QueuedConnection);
-        } else if (name == C_ActEditEntry) {
-            connect(action, &QAction::triggered, this, [this, name] {
-                cleanup_selected();
-                dispatch(name);
-            });
-        } else {
-            connect(action, &QAction::triggered, this, [this, name] { dispatch(name); });
-        }
+        connect_action(action, name);
     }
     // Each view carries its tab's icon.
     const std::pair<const char*, QWidget*> views[] = {

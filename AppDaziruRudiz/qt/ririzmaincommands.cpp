@@ -94,11 +94,15 @@ void RirizMainQt::build_commands()
         QAction* entries = importMenu->addAction("Entries (CSV)");
         entries->setObjectName("actionImportTasks");
         entries->setToolTip("Import entries from a CSV file through a stored definition.");
-        connect(entries, &QAction::triggered, this, [this] { dispatch(C_ActImportTasks); });
+        m_qtActions.add_action(C_ActImportTasks, entries);
+        m_entryActions.push_back(entries);
+        connect_action(entries, C_ActImportTasks);
         QAction* tree = exportMenu->addAction("Tree View");
         tree->setObjectName("actionExportTreeView");
         tree->setToolTip("Export the selected entries with their sub-trees to a CSV file.");
-        connect(tree, &QAction::triggered, this, [this] { dispatch(C_ActExportTree); });
+        m_qtActions.add_action(C_ActExportTree, tree);
+        m_entryActions.push_back(tree);
+        connect_action(tree, C_ActExportTree);
         if (auto* query = findChild<QAction*>("actionExportQuery")) {
             exportMenu->insertAction(tree, query);
         }
@@ -400,8 +404,38 @@ int RirizMainQt::do_edits(bool cancelled)
         return OmErrC_ok;
     }
     const OmId next = m_pendingEdit.pop();
+    if (next.m_id < 0) {
+        return OmErrC_ok;
+    }
     const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
-    return RirizDialogsQt::edit_entry(*this, next);
+    const int r = RirizDialogsQt::edit_entry(*this, next);
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    return OmErrC_ok;
+}
+
+void RirizMainQt::edit_completed(int result)
+{
+    if (result == OmErrC_okNext) {
+        // The create dialog's quick-note choice: a note instead of an entry.
+        if (get_notes_toolbar() != nullptr) {
+            get_notes_toolbar()->add_note(this);
+        }
+        return;
+    }
+    if (result == OmErrC_ok) {
+        if (m_pendingEdit.size() > 0 && omhandle_error(do_edits(false), 2) >= 2) {
+            return;
+        }
+    } else {
+        // Cancelled or failed: the rest of a multi-entry edit goes too.
+        m_pendingEdit.clear();
+    }
+    if (omhandle_error(on_db_changed(), 2) < 2) {
+        emit entry_added();
+    }
 }
 
 int RirizMainQt::url_called(const string& command, const string& argument, const OmTagValue&)

@@ -19,9 +19,10 @@
 
 int RirizMainQt::dispatch_param(const string& action, const RirizActionParam& param)
 {
-    m_lastResult = run_action(action, param, "");
+    QAction* form = action_for(action);
+    m_lastResult =
+        form != nullptr ? start_action(form, true, &param) : run_named(action, true, &param);
     omhandle_error(m_lastResult, 2);
-    omhandle_error(update_display(), 2);
     return m_lastResult;
 }
 

@@ -15,10 +15,12 @@
 #include "LibCore/param/omparam.h"
 #include "LibDatabase/qt/setup/omsetupimages.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibGui/qt/framework/omsetcursorqt.h"
 #include "LibGui/qt/framework/omwindowqt.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -176,10 +178,27 @@ QAction* RirizMainQt::add_entry_action(QMenu& menu, const char* name, const QStr
     a->setToolTip(QString(text).remove('&'));
     m_qtActions.add_action(action, a);
     m_entryActions.push_back(a);
-    // The name is held by the connection, so the run never looks at a sender
-    // that may be gone by the time it is handled.
-    connect(a, &QAction::triggered, this, [this, action] { dispatch(action); });
+    connect_action(a, action);
     return a;
+}
+
+void RirizMainQt::connect_action(QAction* action, const string& name)
+{
+    if (name == C_ActEdit || name == C_ActEditEntry) {
+        // Each entry once, whole on the tree; the editors' ends tell the
+        // window what changed.
+        connect(action, &QAction::triggered, this, [this, action] {
+            cleanup_selected();
+            m_lastResult = start_action(action, false);
+            omhandle_error(m_lastResult, 2);
+        });
+    } else {
+        // After the event that asked when the page on show may go. The
+        // window's own actions outlive every trigger, so the sender is
+        // still there when a queued call reads it.
+        connect(action, &QAction::triggered, this, &RirizMainQt::action_called,
+                name == C_ActCloseTab ? Qt::QueuedConnection : Qt::AutoConnection);
+    }
 }
 
 void RirizMainQt::build_menus()
@@ -412,14 +431,78 @@ void RirizMainQt::fill_parameters(RirizActionParam& param)
                      m_calendarMgr.get_day_range());
 }
 
+int RirizMainQt::start_action(QAction* action, bool refresh, const RirizActionParam* param)
+{
+    const int r =
+        run_named(action != nullptr ? m_qtActions.get_tag(action) : string(), refresh, param);
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
+        return omerrorvalue();
+    }
+    return OmErrC_ok;
+}
+
+int RirizMainQt::run_named(const string& name, bool refresh, const RirizActionParam* param)
+{
+    const OmSetCursorQt wait{QCursor(Qt::WaitCursor)};
+    RirizActionParam p;
+    fill_parameters(p);
+    p.m_date = m_selectedDate;
+    if (param != nullptr) {
+        p = *param;
+        // The copy leaves the note text behind; here it is the caller's.
+        p.m_noteText = param->m_noteText;
+    }
+    if (!name.empty()) {
+        const int r = run_action(name, p, "");
+        if (isomwarn(r)) {
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+    }
+    if (refresh) {
+        OM_PROPAGATE(update_display());
+    }
+    return OmErrC_ok;
+}
+
+RirizMainQt::string RirizMainQt::action_name(QAction* action) const
+{
+    return m_qtActions.get_tag(action);
+}
+
+QAction* RirizMainQt::action_for(const string& name) const
+{
+    for (QAction* action : m_entryActions) {
+        if (m_qtActions.get_tag(action) == name) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void RirizMainQt::action_called()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (action == nullptr) {
+        return;
+    }
+    int r = start_action(action, true);
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
+        r = omerrorvalue();
+    }
+    m_lastResult = r;
+    omhandle_error(r, 2);
+}
+
 int RirizMainQt::dispatch(const string& action)
 {
-    RirizActionParam param;
-    fill_parameters(param);
-    param.m_date = m_selectedDate;
-    m_lastResult = run_action(action, param, "");
+    // Names without a form action (a script's, the timesheet view) run
+    // the same way.
+    QAction* form = action_for(action);
+    m_lastResult = form != nullptr ? start_action(form, true) : run_named(action, true, nullptr);
     omhandle_error(m_lastResult, 2);
-    omhandle_error(update_display(), 2);
     return m_lastResult;
 }
 

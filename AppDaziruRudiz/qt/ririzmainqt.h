@@ -87,8 +87,16 @@ public:
                           bool last, bool& stop) override;
     void fill_parameters(RirizActionParam& param) override;
 
+    // Runs the named action registered for a form action as one user
+    // operation: on the window's selection, commands, user, day range and
+    // selection date, or, when param is given, on the caller's values in
+    // every field. refresh: show what it changed. An action registered under
+    // no name runs nothing.
+    int start_action(QAction* action, bool refresh, const RirizActionParam* param = nullptr);
+    // The name a form action is registered under; empty when it has none.
+    string action_name(QAction* action) const;
     // Runs a named action on the selection as one user operation and shows
-    // what it changed.
+    // what it changed: through its form action when it has one.
     int dispatch(const string& action);
     // Enables each entry action for the selection; a disabled one says why
     // in its tool tip.
@@ -104,7 +112,16 @@ public:
     // The result of the last dispatched action.
     int get_last_result() const { return m_lastResult; }
 
+Q_SIGNALS:
+    // An entry dialog ended and the window has taken in its change.
+    void entry_added();
+
 public Q_SLOTS:
+    // A form action's trigger: starts the action registered for it.
+    void action_called();
+    // An entry dialog ended: OK opens the next queued editor, anything
+    // else but a quick-note choice drops the rest of the queue.
+    void edit_completed(int result);
     void tree_selected();
     void day_selected(const OmIdList& ids);
     void details_toggled(bool on);
@@ -124,6 +141,8 @@ private:
                         const QKeySequence& key);
     QAction* add_entry_action(QMenu& menu, const char* name, const QString& text,
                               const QKeySequence& key, const string& action);
+    // A registered action's trigger: action_called, or the Edit slots.
+    void connect_action(QAction* action, const string& name);
     void show_details(bool on);
     void store_state();
 
@@ -252,7 +271,8 @@ public:
     int start_link();
     int get_link_from() const { return m_linkFrom; }
     const OmIdList& get_pending_edit() const { return m_pendingEdit; }
-    // Opens the entry editor for the first waiting id.
+    // Opens the entry editor for the first waiting id; cancelled empties
+    // the queue instead.
     int do_edits(bool cancelled);
     // Runs one of an entry's commands: a script, a reminder to tick off or
     // a link for the desktop.
@@ -311,6 +331,9 @@ private:
     int dispatch_entry(const string& name, const RirizActionParam& param, const OmId& id,
                        bool last);
     int dispatch_view(const string& name, const RirizActionParam& param);
+    // start_action once the name is known.
+    int run_named(const string& name, bool refresh, const RirizActionParam* param);
+    QAction* action_for(const string& name) const;
     OmIdList m_pendingEdit;
     int m_linkFrom = -1;
     OutstandingCheck m_outstandingCheck;
