@@ -253,7 +253,7 @@ void BM_ExportCsv(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromStdString(file)).size());
     per_entry(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_ExportCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsv)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

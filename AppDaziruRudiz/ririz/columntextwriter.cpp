@@ -182,20 +182,11 @@ void ColumnTextWriter::append_priority(std::string& out, const RirizEntry& entry
     }
 }
 
-void ColumnTextWriter::append_line(std::string& out, const RirizEntry& entry)
+void ColumnTextWriter::append_line(std::string& out, const RirizEntry& entry, unsigned kinds)
 {
-    // The kinds of work in the entry's subtree, each looked for only when
-    // a column needs it, as the display's columns do.
-    char known[3] = {0, 0, 0};
-    const auto kind = [&](int index, char type) {
-        if (known[index] == 0) {
-            known[index] = entry.has_entrytype_child(type) ? 1 : 2;
-        }
-        return known[index] == 1;
-    };
-    const auto task = [&] { return kind(0, 'T'); };
-    const auto appointment = [&] { return kind(1, 'A'); };
-    const bool work = task() || appointment() || kind(2, 'J');
+    const bool isTask = (kinds & C_KindTask) != 0;
+    const bool isAppointment = (kinds & C_KindAppointment) != 0;
+    const bool work = kinds != 0;
 
     out += '"';
     std::size_t start = out.size();
@@ -239,15 +230,14 @@ void ColumnTextWriter::append_line(std::string& out, const RirizEntry& entry)
 
     out += ",\"";
     start = out.size();
-    const bool isTask = task();
-    append_priority(out, entry, isTask, !isTask && appointment());
+    append_priority(out, entry, isTask, !isTask && isAppointment);
     close_field(out, start);
 
     out += ",\"";
     start = out.size();
-    if (task()) {
+    if (isTask) {
         append_day(out, entry.get_due().get_due_calc());
-    } else if (appointment()) {
+    } else if (isAppointment) {
         append_day(out, entry.get_etime().get_orig_date().m_start);
     }
     close_field(out, start);

@@ -15,11 +15,17 @@ class RirizEntry;
 class ColumnTextWriter
 {
 public:
+    // The kinds of work an entry's subtree holds (the entry included), as
+    // bits: the columns a line fills depend on them.
+    static constexpr unsigned C_KindTask = 1;
+    static constexpr unsigned C_KindAppointment = 2;
+    static constexpr unsigned C_KindNote = 4;
+
     ColumnTextWriter();
 
     // Appends the entry's nine column texts, quoted and separated by commas,
-    // and a line end.
-    void append_line(std::string& out, const RirizEntry& entry);
+    // and a line end; kinds are those of the entry's subtree.
+    void append_line(std::string& out, const RirizEntry& entry, unsigned kinds);
 
 private:
     // One piece of the locale's day format: text as it stands, or a code.

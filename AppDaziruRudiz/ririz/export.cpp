@@ -3,18 +3,23 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorcodes.h"
 #include "LibCore/omdump.h"
-#include "LibCore/ptrarray/omptrarray.h"
 #include "LibCore/textstr/format.h"
+#include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omidlist.h"
 #include "columntextwriter.h"
 #include "entryorder.h"
+#include "entrysortkey.h"
+#include "ominsertionsort.h"
 #include "ririzdisplay.h"
 #include "ririzentry.h"
 #include "zizev.h"
 
 #include <QSaveFile>
 #include <QString>
+#include <functional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -28,6 +33,161 @@ void append_line(std::string& text, const std::string* fields)
     }
     text += '\n';
 }
+
+unsigned kind_of(char type)
+{
+    switch (type) {
+    case 'T':
+        return ColumnTextWriter::C_KindTask;
+    case 'A':
+        return ColumnTextWriter::C_KindAppointment;
+    case 'J':
+        return ColumnTextWriter::C_KindNote;
+    default:
+        return 0;
+    }
+}
+
+// One listed entry's subtree laid out flat, each entry's children side by
+// side after it. What a line and the display order ask of a whole subtree
+// (the kinds of work in it, whether it is active) is worked out once from
+// the leaves up, not by a walk of the subtree for every entry in it.
+class ExportTree
+{
+public:
+    using Flush = std::function<void(std::string&)>;
+
+    ExportTree(ColumnTextWriter& writer, Flush flush, std::size_t piece)
+        : m_writer(writer), m_flush(std::move(flush)), m_piece(piece)
+    {
+    }
+
+    // Appends the lines of the entry and its descendants in display order.
+    void write(const RirizEntry& root, std::string& text, int depth, int levels)
+    {
+        build(root);
+        m_stack.clear();
+        m_stack.emplace_back(0, depth);
+        while (!m_stack.empty()) {
+            const auto [index, level] = m_stack.back();
+            m_stack.pop_back();
+            const Node& node = m_nodes[static_cast<std::size_t>(index)];
+            m_writer.append_line(text, *node.entry, node.kinds);
+            if (m_flush && text.size() >= m_piece) {
+                m_flush(text);
+            }
+            if (node.count == 0 || (levels > 0 && level + 1 >= levels)) {
+                continue;
+            }
+            order_children(node);
+            for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
+                m_stack.emplace_back(node.first + *it, level + 1);
+            }
+        }
+    }
+
+private:
+    struct Node {
+        const RirizEntry* entry;
+        int first;
+        int count;
+        unsigned kinds;
+        bool active;
+    };
+
+    void build(const RirizEntry& root)
+    {
+        m_nodes.clear();
+        m_nodes.push_back({&root, 0, 0, 0, false});
+        for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+            const RirizEntry& entry = *m_nodes[i].entry;
+            const int first = static_cast<int>(m_nodes.size());
+            for (int c = 0; c < entry.get_nchildren(); ++c) {
+                if (const RirizEntry* child = entry.get_child_no(c)) {
+                    m_nodes.push_back({child, 0, 0, 0, false});
+                }
+            }
+            m_nodes[i].first = first;
+            m_nodes[i].count = static_cast<int>(m_nodes.size()) - first;
+        }
+        // Children come after their parent, so one backward pass sees every
+        // child before its parent. Active as the entry defines it: open,
+        // not held by a dependency, and started (a leaf) or with an active
+        // child; "now" is read once for the whole export.
+        for (std::size_t i = m_nodes.size(); i-- > 0;) {
+            Node& node = m_nodes[i];
+            const RirizEntry& entry = *node.entry;
+            node.kinds = kind_of(entry.get_entrytype());
+            bool childActive = false;
+            for (int c = 0; c < node.count; ++c) {
+                const Node& child = m_nodes[static_cast<std::size_t>(node.first + c)];
+                node.kinds |= child.kinds;
+                childActive = childActive || child.active;
+            }
+            if (entry.is_complete() || entry.get_depend().get_activedepends() > 0) {
+                node.active = false;
+            } else if (entry.get_nchildren() == 0) {
+                const OmDate& start = entry.start_pair().calc;
+                node.active = start.is_blank() || m_now >= start;
+            } else {
+                node.active = childActive;
+            }
+        }
+    }
+
+    // m_order: the node's children (as offsets from its first) in display
+    // order, sorted as the entry lists are, with the keys made once.
+    void order_children(const Node& node)
+    {
+        m_order.clear();
+        for (int c = 0; c < node.count; ++c) {
+            m_order.push_back(c);
+        }
+        if (node.count < 2) {
+            return;
+        }
+        m_keys.clear();
+        for (int c = 0; c < node.count; ++c) {
+            m_keys.push_back(key_of(m_nodes[static_cast<std::size_t>(node.first + c)]));
+        }
+        om_insertion_sort(m_order, [this](int x, int y) {
+            return EntryOrder::compare_display_order(m_keys[static_cast<std::size_t>(x)],
+                                                     m_keys[static_cast<std::size_t>(y)]);
+        });
+    }
+
+    // The entry's sort key with the active state already known.
+    static EntrySortKey key_of(const Node& node)
+    {
+        const RirizEntry& entry = *node.entry;
+        EntrySortKey k;
+        k.summary = entry.get_summary();
+        k.type = entry.get_entrytype();
+        k.derived = entry.get_derived_entrytype();
+        k.complete = entry.is_complete();
+        k.active = node.active;
+        k.priority = entry.get_priority().get_calc_priority();
+        k.maxChildPriority = entry.get_priority().get_maxchildpriority();
+        k.displayOrder = entry.get_priority().get_displayorder();
+        k.id = entry.get_id();
+        const OmDateSlot& slot = entry.get_etime().get_calc_date();
+        k.start = slot.m_start;
+        k.end = slot.m_end;
+        k.startAfter = entry.get_due().get_startafter_calc();
+        k.due = entry.get_due().get_due_calc();
+        k.planStart = entry.first_plan_time();
+        return k;
+    }
+
+    ColumnTextWriter& m_writer;
+    Flush m_flush;
+    std::size_t m_piece;
+    OmDate m_now = OmDateUtils::now();
+    std::vector<Node> m_nodes;
+    std::vector<std::pair<int, int>> m_stack;
+    std::vector<EntrySortKey> m_keys;
+    std::vector<int> m_order;
+};
 } // namespace
 
 std::ostream& Export::dump(std::ostream& os, int indent) const
@@ -47,30 +207,12 @@ std::string Export::header_line()
     return text;
 }
 
-int Export::export_csv(const Zizev& ririz, const RirizEntry& entry, std::string& text, int depth,
+int Export::export_csv(const Zizev&, const RirizEntry& entry, std::string& text, int depth,
                        int levels)
 {
     ColumnTextWriter writer;
-    return export_tree(ririz, entry, writer, text, depth, levels);
-}
-
-int Export::export_tree(const Zizev& ririz, const RirizEntry& entry, ColumnTextWriter& writer,
-                        std::string& text, int depth, int levels)
-{
-    writer.append_line(text, entry);
-    if (levels > 0 && depth + 1 >= levels) {
-        return OmErrC_ok;
-    }
-    OmPtrArray<RirizEntry> children(false);
-    for (int i = 0; i < entry.get_nchildren(); ++i) {
-        if (RirizEntry* child = entry.get_child_no(i)) {
-            children.push_back(child);
-        }
-    }
-    EntryOrder::sort(children, EntryOrder::compare_of(RirizEntry::E_SortDisplay));
-    for (int i = 0; i < children.size(); ++i) {
-        OM_PROPAGATE(export_tree(ririz, *children[i], writer, text, depth + 1, levels));
-    }
+    ExportTree tree(writer, nullptr, 0);
+    tree.write(entry, text, depth, levels);
     return OmErrC_ok;
 }
 
@@ -91,13 +233,10 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
         return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not create the file %s",
                           filename.c_str());
     }
-    std::string text = header_line();
-    ColumnTextWriter writer;
-    int result = OmErrC_ok;
     bool write_failed = false;
-    // Written a piece at a time: one text of the whole export would cost
-    // fresh memory pages for every megabyte of it.
-    const auto flush = [&] {
+    // Written a piece at a time through one reused text: a text of the
+    // whole export would cost fresh memory pages for every megabyte of it.
+    const auto flush = [&](std::string& text) {
         if (!write_failed && !text.empty()) {
             write_failed = file.write(text.data(), static_cast<qint64>(text.size())) !=
                            static_cast<qint64>(text.size());
@@ -105,26 +244,23 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
         text.clear();
     };
     constexpr std::size_t C_Piece = 256 * 1024;
+    std::string text;
     text.reserve(C_Piece + 64 * 1024);
+    text = header_line();
+    ColumnTextWriter writer;
+    ExportTree tree(writer, flush, C_Piece);
+    int result = OmErrC_ok;
     for (int i = 0; i < ids.size(); ++i) {
         const RirizEntry* entry = ririz.get_entry_id(ids[i].m_id);
         if (entry == nullptr) {
             result = omwarning(OmErrC_Assert, OMLOC, "Assertion Failed: entry != nullptr");
             break;
         }
-        result = export_tree(ririz, *entry, writer, text, 0, levels);
-        if (isomwarn(result)) {
-            omsysinfo_append(OMLOC);
-            result = omerrorvalue();
-            break;
-        }
-        if (text.size() >= C_Piece) {
-            flush();
-        }
+        tree.write(*entry, text, 0, levels);
     }
     // The lines written before a failure stay in the file, as a partial
     // export always did; the write itself still replaces the file whole.
-    flush();
+    flush(text);
     if (write_failed || !file.commit()) {
         file.cancelWriting();
         return omwarnuser(OmErrC_FileWrite, OMLOC, "Could not write the file %s", filename.c_str());

@@ -6,7 +6,6 @@
 #include <iosfwd>
 #include <string>
 
-class ColumnTextWriter;
 class OmIdList;
 class RirizEntry;
 class Zizev;
@@ -34,8 +33,4 @@ public:
     static int export_csv(const Zizev& ririz, const RirizEntry& entry, std::ostream& os, int depth,
                           int levels);
     static std::string header_line();
-
-private:
-    static int export_tree(const Zizev& ririz, const RirizEntry& entry, ColumnTextWriter& writer,
-                           std::string& text, int depth, int levels);
 };

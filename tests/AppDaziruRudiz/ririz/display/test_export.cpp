@@ -1,13 +1,17 @@
 // The CSV export of entries: exact bytes, levels, failures, and reading the
 // file back.
 #include "AppDaziruRudiz/ririz/export.h"
+#include "LibCore/ptrarray/omptrarray.h"
 #include "LibCore/textstr/format.h"
+#include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
 #include "LibObject/object/omidlist.h"
 #include "displaytest.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -268,5 +272,87 @@ TEST_F(ExportTest, LinesAreTheColumnTextsInEveryLocaleForm)
                 ASSERT_EQ(line, expected) << "format " << option << " decimal " << s.decimal;
             }
         }
+    }
+}
+
+// The export's own walk gives the lines of the column functions in the
+// entry lists' display order, over random trees with ties in every key of
+// that order: display order, type, priority, completion, start, due, and
+// entries active or not through their own start, a dependency or a child.
+TEST_F(ExportTest, TreesComeOutInTheListsDisplayOrder)
+{
+    std::mt19937 random(23);
+    const auto draw = [&random](int n) { return static_cast<int>(random() % n); };
+    static const char types[] = {'O', 'O', 'T', 'T', 'A', 'J', 'N'};
+    const OmDate now = OmDateUtils::now();
+    const auto date = [&]() -> OmDate {
+        if (draw(5) == 0) {
+            return OmDate::C_Blank;
+        }
+        return now + OmDuration(static_cast<std::int64_t>(draw(5) - 2) * 86400);
+    };
+    std::vector<RirizEntry*> entries;
+    std::vector<RirizEntry*> roots;
+    for (int i = 0; i < 400; ++i) {
+        // Parents from the first entries, so that many share a parent.
+        RirizEntry* parent = entries.empty() || draw(10) == 0
+                                 ? nullptr
+                                 : entries[random() % std::min<std::size_t>(entries.size(), 60)];
+        RirizEntry* e = add_entry(*m_project, parent, types[draw(7)],
+                                  draw(3) == 0 ? "Same" : "Entry " + std::to_string(draw(50)));
+        const OmDate start = date();
+        e->edit_etime().set_calc_date(OmDateSlot(start, date()));
+        e->start_pair().calc = start;
+        e->edit_due().set_due_calc(date());
+        e->edit_due().set_startafter_calc(date());
+        e->edit_due().set_completion_orig(draw(4) == 0 ? 100 : draw(2) * 50);
+        e->priority_pair().calc = draw(2) * 100.0;
+        e->edit_depend().set_activedepends(draw(6) == 0 ? 1 : 0);
+        entries.push_back(e);
+        if (parent == nullptr) {
+            roots.push_back(e);
+        }
+    }
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        (*it)->update_derived_type();
+        // On leaves only: a parent numbers its children one after another.
+        if ((*it)->get_nchildren() == 0 && draw(4) == 0) {
+            (*it)->edit_priority().push_display_order(0, draw(2));
+        }
+    }
+    // What the export did before it had a walk of its own: each entry's
+    // column texts, then its children sorted as the entry lists sort them.
+    const std::function<void(const RirizEntry&, int, int, std::string&)> expected_of =
+        [&](const RirizEntry& e, int depth, int levels, std::string& out) {
+            for (int c = 0; c < RirizDisplay::C_ColumnCount; ++c) {
+                if (c > 0) {
+                    out += ',';
+                }
+                om_csv_append(out, RirizDisplay::get_column_value(c, e));
+            }
+            out += '\n';
+            if (levels > 0 && depth + 1 >= levels) {
+                return;
+            }
+            OmPtrArray<RirizEntry> children(false);
+            for (int c = 0; c < e.get_nchildren(); ++c) {
+                children.push_back(e.get_child_no(c));
+            }
+            RirizEntry::sort_entries(children, RirizEntry::E_SortDisplay);
+            for (int c = 0; c < children.size(); ++c) {
+                expected_of(*children[c], depth + 1, levels, out);
+            }
+        };
+    const std::string file = path("tree.csv");
+    for (const int levels : {0, 1, 2, 3}) {
+        SCOPED_TRACE(levels);
+        std::string expected = C_Header;
+        OmIdList list;
+        for (const RirizEntry* root : roots) {
+            expected_of(*root, 0, levels, expected);
+            list.add(root->get_id(), -1, -1);
+        }
+        ASSERT_EQ(Export::export_csv(*m_project, list, file, levels), OmErrC_ok);
+        EXPECT_EQ(read(file), expected);
     }
 }
