@@ -65,6 +65,9 @@ public:
     int set_planned(int record_id, bool planned);
     // Moves the day page to the date read from the text.
     int go_date(const string& text);
+    // The ratings the food and exercise lists let through: bit k for
+    // rating k, one per ticked box of the bar.
+    unsigned get_rating_flags() const;
 
     // For the tests and the screens built on the window.
     Ui_OmCalMainQt& form() { return ui; }
@@ -92,6 +95,9 @@ public Q_SLOTS:
     void on_summaryTable_cellClicked(int row, int column);
     void on_summaryTable_itemSelectionChanged();
     void on_actionDelete_triggered();
+    // Opens the history of the selected record, measurement, food or
+    // exercise.
+    void on_actionDetails_triggered();
     void remove_record(string confirmation, OmId id);
     void plan_changed(bool planned);
     void add_pressed();

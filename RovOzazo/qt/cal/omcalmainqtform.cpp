@@ -197,9 +197,10 @@ int OmCalMainQt::display_tab(const string& filter, bool)
 {
     QWidget* tab = ui.tabWidget->currentWidget();
     OmCalMainQtImpl& p = *impl;
+    const char ratings = static_cast<char>(get_rating_flags());
     if (tab == ui.myFoodTab) {
         OM_PROPAGATE(OmDInputSelectQt::display_foods(*ui.foodList, m_ririz, filter, "",
-                                                     ui.foodList->m_selected, 31, true));
+                                                     ui.foodList->m_selected, ratings, true));
         for (OmIdList* list :
              {&p.m_measurementIds, &p.m_foodDBIds, &p.m_exerciseIds, &p.m_summaryIds}) {
             list->clear();
@@ -208,15 +209,15 @@ int OmCalMainQt::display_tab(const string& filter, bool)
         OmNuttab* table = OmCalMgr::get_altdb();
         if (table != nullptr && table->nuttab_loaded() == OmErrC_ok) {
             OM_PROPAGATE(OmDInputSelectQt::display_foods(*ui.foodDBList, *table, filter, "",
-                                                         ui.foodDBList->m_selected, 31, true));
+                                                         ui.foodDBList->m_selected, ratings, true));
         }
         for (OmIdList* list :
              {&p.m_measurementIds, &p.m_foodIds, &p.m_exerciseIds, &p.m_summaryIds}) {
             list->clear();
         }
     } else if (tab == ui.exerciseTab) {
-        OM_PROPAGATE(OmDInputSelectQt::display_exercise(*ui.exerciseList, m_ririz, filter, "",
-                                                        ui.exerciseList->m_selected, 31, true));
+        OM_PROPAGATE(OmDInputSelectQt::display_exercise(
+            *ui.exerciseList, m_ririz, filter, "", ui.exerciseList->m_selected, ratings, true));
         for (OmIdList* list :
              {&p.m_measurementIds, &p.m_foodIds, &p.m_foodDBIds, &p.m_summaryIds}) {
             list->clear();

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the medals of the calorie history dialog as PNG files (run it here to
+"""Draws the medals of the calorie history dialog and the heart that marks a
+favourite in the food and exercise lists as PNG files (run it here to
 regenerate them; it needs nothing beyond the Python standard library)."""
 import ast
 import os
@@ -24,6 +25,15 @@ def band(x0, x1, y0, y1, lean):
     return inside
 
 
+def heart(scale):
+    """The classic heart curve, point down, filling about scale of the icon."""
+    def inside(x, y):
+        u = (x - 0.5) * 2.5 / scale
+        v = (0.53 - y) * 2.5 / scale
+        return (u * u + v * v - 1.0) ** 3 - u * u * v ** 3 <= 0.0
+    return inside
+
+
 MEDALS = {
     "Gold": ((255, 196, 0), (190, 130, 0)),
     "Silver": ((214, 214, 224), (140, 140, 156)),
@@ -44,6 +54,12 @@ def main():
             (circle(0.44, 0.58, 0.09), tuple(min(255, c + 40) for c in face)),
         ]
         png(os.path.join(folder, name + ".png"), 32, 32, render(32, layers))
+    heart_layers = [
+        (heart(1.0), (150, 20, 40)),
+        (heart(0.86), (225, 40, 70)),
+        (circle(0.34, 0.34, 0.07), (250, 150, 170)),
+    ]
+    png(os.path.join(folder, "HeartFilled.png"), 32, 32, render(32, heart_layers))
 
 
 if __name__ == "__main__":

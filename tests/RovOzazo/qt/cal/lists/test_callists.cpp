@@ -1,0 +1,218 @@
+// The calorie window's food and exercise lists: the Details command opens
+// the history of what is selected on the tab in front, and the five rating
+// boxes of the bar let through only the items of their ratings.
+#include "tests/RovOzazo/qt/cal/calmainfixture.h"
+
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "RovOzazo/qt/cal/omdinputhistoryqt.h"
+
+#include <QAction>
+#include <QCheckBox>
+
+#include <functional>
+#include <set>
+
+namespace caltest
+{
+namespace
+{
+
+class CalLists : public CalMainFixture
+{
+protected:
+    static void select(OmIdList& list, int id)
+    {
+        list.clear();
+        list.add(OmId(id, -1, -1));
+    }
+    // A fibre target of 100 to 1,000 a day, nothing eaten of it yet: one
+    // serving of 50 helps, 150 reaches the minimum, 500 is large against
+    // the room left and 1,500 goes over the maximum.
+    OmDCalTarget* make_fibre()
+    {
+        OmDCalTarget* fibre = ensure_target(7, "Fibre", true, false);
+        fibre->set_calculated(false);
+        fibre->set_minimum(100);
+        fibre->set_maximum(1000);
+        return fibre;
+    }
+    static std::set<std::string> shown(const OmTreeWidgetQt& tree)
+    {
+        std::set<std::string> names;
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* group = tree.topLevelItem(i);
+            for (int j = 0; j < group->childCount(); ++j) {
+                names.insert(group->child(j)->text(0).toStdString());
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(CalLists, DetailsOpensTheHistoryOfWhatIsSelectedOnTheTabInFront)
+{
+    OmCalMainQt& w = open_window();
+    Ui_OmCalMainQt& ui = w.form();
+    OmCalMainQtImpl& p = w.get_impl();
+    const OmDCalTarget* weight = cal().get_target_value(100);
+    ASSERT_NE(weight, nullptr);
+    const auto weighings = cal().query_measurements(OmDateSlot(), weight->get_id());
+    ASSERT_EQ(weighings.size(), 1U);
+    const int weighing = weighings[0]->get_id();
+    const int gone = m_apple->get_id() + 100000;
+
+    // tab: home, day, my foods, food table, exercise, summary; opened: the
+    // id the history shows, -1 when nothing opens.
+    const struct {
+        const char* what;
+        int tab;
+        std::function<void()> choose;
+        int opened;
+    } cases[] = {
+        {"a record of the day", 1,
+         [&] {
+             p.m_lastList = ui.dayTable;
+             select(ui.dayTable->m_selected, m_toastToday->get_id());
+         },
+         m_toastToday->get_id()},
+        {"a record from the home page", 0,
+         [&] {
+             p.m_lastList = ui.dayTable;
+             select(ui.dayTable->m_selected, m_toastToday->get_id());
+         },
+         m_toastToday->get_id()},
+        {"the weighing", 1,
+         [&] {
+             p.m_lastList = ui.measurementList;
+             select(ui.dayTable->m_selected, m_toastToday->get_id());
+             select(ui.measurementList->m_selected, weighing);
+         },
+         weighing},
+        {"a food", 2, [&] { select(ui.foodList->m_selected, m_apple->get_id()); },
+         m_apple->get_id()},
+        {"an exercise", 4, [&] { select(ui.exerciseList->m_selected, m_run->get_id()); },
+         m_run->get_id()},
+        {"a category row", 2, [&] { select(ui.foodList->m_selected, -1); }, -1},
+        {"a food that is gone", 2, [&] { select(ui.foodList->m_selected, gone); }, -1},
+        {"no record", 1,
+         [&] {
+             p.m_lastList = ui.dayTable;
+             ui.dayTable->m_selected.clear();
+         },
+         -1},
+        {"a weighing that is gone", 1,
+         [&] {
+             p.m_lastList = ui.measurementList;
+             select(ui.dayTable->m_selected, m_toastToday->get_id());
+             select(ui.measurementList->m_selected, gone);
+         },
+         -1},
+        {"the food table", 3, [&] { select(ui.foodDBList->m_selected, m_apple->get_id()); }, -1},
+        {"the summary", 5, [&] { select(ui.foodList->m_selected, m_apple->get_id()); }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.tabWidget->setCurrentIndex(c.tab);
+        ASSERT_EQ(w.update_display(), OmErrC_ok) << last_error();
+        c.choose();
+        const std::size_t runs = OmWidgetMgrQt::test_log().size();
+        int opened = -1;
+        if (c.opened >= 0) {
+            answer_dialog<OmDInputHistory>(OmErrC_ok, [&](OmDInputHistory& h) {
+                opened = h.get_id();
+                // What the dialog shows is the subject itself, not only its id.
+                if (c.opened == weighing) {
+                    EXPECT_NE(h.get_measurement(), nullptr);
+                } else if (c.opened == m_toastToday->get_id()) {
+                    EXPECT_EQ(h.get_record(), m_toastToday);
+                } else {
+                    ASSERT_NE(h.get_input(), nullptr);
+                    EXPECT_EQ(h.get_input()->get_id(), c.opened);
+                }
+            });
+        }
+        ui.actionDetails->trigger();
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(OmWidgetMgrQt::test_log().size(), runs + (c.opened >= 0 ? 1 : 0));
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    }
+}
+
+TEST_F(CalLists, EachRatingBoxLetsThroughTheItemsOfItsRating)
+{
+    const OmDCalTarget* fibre = make_fibre();
+    const double amounts[] = {0, 50, 500, 150, 1500};
+    std::vector<OmDInput*> rated;
+    for (int r = 0; r < 5; ++r) {
+        OmDInput* item = make_input("Rated " + std::to_string(r), true, 0);
+        item->set_input_target(fibre->get_id(), amounts[r], cal(), false);
+        rated.push_back(item);
+    }
+    ASSERT_EQ(cal().resolve_targets(), OmErrC_ok) << last_error();
+    OmCalMainQt& w = open_window(2);
+    Ui_OmCalMainQt& ui = w.form();
+    OmCalMainQtImpl& p = w.get_impl();
+    for (int r = 0; r < 5; ++r) {
+        ASSERT_EQ(rated[r]->get_rating(-1), r);
+    }
+    EXPECT_EQ(w.get_rating_flags(), 31U);
+    const std::set<std::string> all = shown(*ui.foodList);
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(all.count("Rated " + std::to_string(r)), 1U) << r;
+    }
+
+    // The boxes stand in the bar from very good to very bad; the flags
+    // count rating k as bit k.
+    const struct {
+        QCheckBox* box;
+        int rating;
+        unsigned flag;
+    } boxes[] = {
+        {p.m_showVeryGood, 3, 8}, {p.m_showGood, 1, 2},     {p.m_showNormal, 0, 1},
+        {p.m_showBad, 2, 4},      {p.m_showVeryBad, 4, 16},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box->objectName().toStdString());
+        ASSERT_TRUE(b.box->isChecked());
+        b.box->setChecked(false);
+        EXPECT_EQ(w.get_rating_flags(), 31U - b.flag);
+        const std::set<std::string> now = shown(*ui.foodList);
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(now.count("Rated " + std::to_string(r)), r == b.rating ? 0U : 1U) << r;
+        }
+        EXPECT_EQ(now.count("Toast"), m_toast->get_rating(-1) == b.rating ? 0U : 1U);
+        if (b.rating == 2) {
+            ui.foodList->show();
+            grab(w, "lists_bad_unticked");
+        }
+        b.box->setChecked(true);
+        EXPECT_EQ(shown(*ui.foodList), all);
+    }
+
+    // The exercise list answers to the same boxes.
+    ui.tabWidget->setCurrentIndex(4);
+    ASSERT_EQ(w.update_display(), OmErrC_ok) << last_error();
+    EXPECT_EQ(shown(*ui.exerciseList).count("Evening Run"), 1U);
+    QCheckBox* run_box = nullptr;
+    for (const auto& b : boxes) {
+        if (b.rating == m_run->get_rating(-1)) {
+            run_box = b.box;
+        }
+    }
+    ASSERT_NE(run_box, nullptr);
+    run_box->setChecked(false);
+    EXPECT_EQ(shown(*ui.exerciseList).count("Evening Run"), 0U);
+
+    // With no box ticked both lists are empty.
+    for (const auto& b : boxes) {
+        b.box->setChecked(false);
+    }
+    EXPECT_EQ(w.get_rating_flags(), 0U);
+    EXPECT_EQ(ui.exerciseList->topLevelItemCount(), 0);
+    ui.tabWidget->setCurrentIndex(2);
+    ASSERT_EQ(w.update_display(), OmErrC_ok) << last_error();
+    EXPECT_EQ(ui.foodList->topLevelItemCount(), 0);
+}
+
+} // namespace
+} // namespace caltest
