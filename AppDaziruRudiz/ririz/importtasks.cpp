@@ -16,12 +16,16 @@
 
 #include <QSysInfo>
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <unistd.h>
+#include <utility>
 
 const std::string ImportTasks::C_ObjectParent = "ObjectParent";
 const std::string ImportTasks::C_ObjectSpec = "ObjectSpec";
@@ -69,6 +73,44 @@ public:
 
 private:
     int m_fd = -1;
+};
+
+// The log goes to disk in pieces of about this size as the run goes.
+constexpr std::size_t C_LogPiece = 64 * 1024;
+
+// The run's CSV text, read through here so that its log goes to disk in
+// pieces as the run goes: the rows are read whole before each is applied,
+// so whenever the reader needs more of the file every row read so far has
+// all its lines in the log, and a run that stops half way leaves the log of
+// what it did.
+class LoggedFeed : public std::streambuf
+{
+public:
+    LoggedFeed(std::streambuf& source, std::function<void()> between)
+        : m_source(source), m_between(std::move(between))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        m_between();
+        const std::streamsize n = m_source.sgetn(m_buffer.data(), C_Chunk);
+        if (n <= 0) {
+            return traits_type::eof();
+        }
+        setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + n);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    static constexpr std::streamsize C_Chunk = 8192;
+    std::streambuf& m_source;
+    std::function<void()> m_between;
+    std::array<char, C_Chunk> m_buffer{};
 };
 
 const char* yes_no(bool on)
@@ -284,11 +326,24 @@ int ImportTasks::import(Zizev& ririz, bool from_script)
         return omwarnuser(OmErrC_FileOpen, OMLOC, "Could not open the log file %s",
                           logName.c_str());
     }
+    // After a failed write the rest is dropped; the run reports it at the end.
+    bool written = true;
     std::string log = "Opening " + m_file + "\n";
-    const int r = import_rows(ririz, in, log);
+    const auto spill = [&written, &logFile, &log] {
+        written = written && logFile.flush(log);
+        log.clear();
+    };
+    LoggedFeed feed(*in.rdbuf(), [&spill, &log] {
+        if (log.size() >= C_LogPiece) {
+            spill();
+        }
+    });
+    std::istream rows(&feed);
+    spill();
+    const int r = import_rows(ririz, rows, log);
     // Whatever the rows did is one undoable step, also when a row failed.
     const int done = ririz.complete_operation(C_Operation);
-    const bool written = logFile.flush(log);
+    spill();
     if (isomwarn(r)) {
         omsysinfo_append(OMLOC);
         return r;

@@ -14,9 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -277,6 +282,80 @@ TEST_F(ImportTest, ForeignOrScriptedRunsAskFirstAndTheLogFollowsNoLink)
     EXPECT_TRUE(isomwarn(run()));
     EXPECT_EQ(last_raised().text, "Could not open the log file " + m_def.get_file() + ".omlog");
     EXPECT_EQ(read_file(victim), "precious");
+}
+
+TEST_F(ImportTest, ALongRunWritesItsLogAsItGoes)
+{
+    // The file is a pipe the test feeds, so the log can be looked at while
+    // the run still waits for the last rows.
+    const std::string feed = path("feed.csv");
+    ASSERT_EQ(::mkfifo(feed.c_str(), 0600), 0) << errno;
+    m_def.set_file(feed);
+    // Open for both, so neither the run's open nor this one waits.
+    const int pipe = ::open(feed.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(pipe, 0) << errno;
+    // A small pipe, so the writer is at most a few rows ahead of the run.
+    ASSERT_GE(::fcntl(pipe, F_SETPIPE_SZ, 4096), 0) << errno;
+    const auto rows = [](int from, int to) {
+        std::string text;
+        for (int i = from; i < to; ++i) {
+            text += "K" + std::to_string(i) + ",Task number " + std::to_string(i) + "\n";
+        }
+        return text;
+    };
+    const auto send = [pipe](const std::string& text) {
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(pipe, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    };
+    const std::string logName = feed + ImportTasks::C_LogSuffix;
+    constexpr int C_Rows = 3000;
+    off_t during = -1;
+    std::thread writer([&] {
+        send("Code,Details\n" + rows(0, C_Rows - 10));
+        // The pipe and the run's read buffer hold a few hundred rows at most:
+        // the rows before them are done and their lines must be on disk.
+        struct stat st {
+        };
+        if (::stat(logName.c_str(), &st) == 0) {
+            during = st.st_size;
+        }
+        send(rows(C_Rows - 10, C_Rows));
+        ::close(pipe);
+    });
+    const int r = run();
+    {
+        // Should the run have stopped reading early, the writer still ends.
+        const int drain = ::open(feed.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (drain >= 0) {
+            ::fcntl(drain, F_SETFL, 0);
+            char buffer[4096];
+            while (::read(drain, buffer, sizeof buffer) > 0) {
+            }
+            ::close(drain);
+        }
+    }
+    writer.join();
+    ASSERT_EQ(r, OmErrC_ok) << last_raised().text;
+    const std::string log = log_text();
+    std::size_t echoes = 0;
+    for (std::size_t at = log.find(std::string(52, '-')); at != std::string::npos;
+         at = log.find(std::string(52, '-'), at + 1)) {
+        ++echoes;
+    }
+    EXPECT_EQ(echoes, static_cast<std::size_t>(C_Rows));
+    EXPECT_EQ(log.rfind("Opening DIR/feed.csv\n", 0), 0u);
+    // Each row logs over 200 bytes: most of the run was on disk before the
+    // last rows were even sent.
+    EXPECT_GT(during, static_cast<off_t>(log.size() / 2)) << log.size();
+    EXPECT_NE(by_key("K" + std::to_string(C_Rows - 1)), nullptr);
 }
 
 TEST_F(ImportTest, RowRulesForRemainingResourcesAndSessions)
