@@ -270,10 +270,28 @@ public:
     static void end_altdb_load();
 
 private:
+    struct TotalsIndex;
+    // Keeps the records ordered by their zone-free start while it lives, so
+    // the many period totals of one update read only their own records.
+    class TotalsScope
+    {
+    public:
+        explicit TotalsScope(OmCalMgr& manager);
+        ~TotalsScope();
+        TotalsScope(const TotalsScope&) = delete;
+        TotalsScope& operator=(const TotalsScope&) = delete;
+
+    private:
+        OmCalMgr& m_manager;
+    };
+
     void mark_ririz();
+    double record_value(const OmDRecord& record, const OmDInput* item, int targetId, bool sign,
+                        bool net) const;
     // Height, weight and body fat at the date, with the formulas' stand-ins
     // for a height or weight never measured.
     void body_at(const OmDate& date, double& height, double& weight, double& fat) const;
 
     OmCalData& m_data;
+    const TotalsIndex* m_totalsIndex = nullptr;
 };

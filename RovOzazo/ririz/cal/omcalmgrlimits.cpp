@@ -134,6 +134,7 @@ int OmCalMgr::update_targets(const OmDate& date)
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
+    const TotalsScope totals(*this);
     for (OmDCalTarget* target : m_data.m_targets.get_objects()) {
         const int period = target->get_period();
         target->set_period(100, true);

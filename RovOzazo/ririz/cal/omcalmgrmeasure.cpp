@@ -237,9 +237,10 @@ int OmCalMgr::populate_table(OmDateTable& table, int step) const
         if (start < from || start > to) {
             continue;
         }
+        const OmDInput* item = record_input(*record);
         for (int row = 0; row < table.get_nrows(); ++row) {
             values[static_cast<std::size_t>(row)] =
-                get_record_value(*record, table.get_id_for_row(row), true, true);
+                record_value(*record, item, table.get_id_for_row(row), true, true);
         }
         table.add(start, values);
     }

@@ -11,6 +11,7 @@
 
 int OmCalMgr::rate_input()
 {
+    std::vector<OmDInput::RatingLimits> limits;
     for (const OmDCalTarget* target : m_data.m_targets.get_objects()) {
         const double pmin = target->m_periodMinimum;
         double pmax = target->m_periodMaximum;
@@ -28,9 +29,12 @@ int OmCalMgr::rate_input()
         if (pmax <= 0.0) {
             large = 0.3 * target->get_maximum();
         }
-        for (OmDInput* item : m_data.m_inputs.get_objects()) {
-            item->compute_rating(target->get_id(), pmin, small, pmax, large, sofar);
-        }
+        limits.push_back({target->get_id(), pmin, small, pmax, large, sofar});
+    }
+    // One walk over each item's entries instead of a lookup per target:
+    // the entries of thousands of items do not stay in the cache.
+    for (OmDInput* item : m_data.m_inputs.get_objects()) {
+        item->compute_ratings(limits);
     }
     return OmErrC_ok;
 }

@@ -7,6 +7,9 @@
 #include "omcaldata.h"
 #include "omcalmgr.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 
@@ -79,10 +82,53 @@ OmDate OmCalMgr::expired_plans() const
     return found;
 }
 
+struct OmCalMgr::TotalsIndex {
+    struct Entry {
+        OmDate start;
+        std::size_t order;
+        const OmDRecord* record;
+    };
+    // Only records whose start is a date: a blank start lies after every
+    // period end and is never counted.
+    std::vector<Entry> byStart;
+};
+
+OmCalMgr::TotalsScope::TotalsScope(OmCalMgr& manager) : m_manager(manager)
+{
+    auto* index = new TotalsIndex();
+    std::size_t order = 0;
+    for (const OmDRecord* record : manager.m_data.m_records.get_objects()) {
+        if (record != nullptr) {
+            const OmDate start = OmDateUtils::ignore_zone(record->get_time().m_start);
+            if (start.is_ok()) {
+                index->byStart.push_back({start, order, record});
+            }
+        }
+        ++order;
+    }
+    std::stable_sort(index->byStart.begin(), index->byStart.end(),
+                     [](const TotalsIndex::Entry& a, const TotalsIndex::Entry& b) {
+                         return a.start < b.start;
+                     });
+    delete manager.m_totalsIndex;
+    manager.m_totalsIndex = index;
+}
+
+OmCalMgr::TotalsScope::~TotalsScope()
+{
+    delete m_manager.m_totalsIndex;
+    m_manager.m_totalsIndex = nullptr;
+}
+
 double OmCalMgr::get_record_value(const OmDRecord& record, int targetId, bool sign, bool net) const
 {
+    return record_value(record, record_input(record), targetId, sign, net);
+}
+
+double OmCalMgr::record_value(const OmDRecord& record, const OmDInput* item, int targetId,
+                              bool sign, bool net) const
+{
     const OmDCalTarget* target = get_target_id(targetId);
-    const OmDInput* item = record_input(record);
     if (target == nullptr || item == nullptr) {
         return 0.0;
     }
@@ -130,35 +176,61 @@ double OmCalMgr::get_total(const OmDateSlot& slot, bool positive, bool negative,
     const OmDate to = OmDateUtils::ignore_zone(slot.m_end);
     double sum = 0.0;
     int count = 0;
-    for (const OmDRecord* record : m_data.m_records.get_objects()) {
+    // The record lies in the slot; it is added as the stored order meets it.
+    const auto add = [&](const OmDRecord* record) {
         if (record == nullptr || (record->get_planned() && !planned)) {
-            continue;
-        }
-        const OmDate start = OmDateUtils::ignore_zone(record->get_time().m_start);
-        if (start < from || start > to) {
-            continue;
+            return;
         }
         double value = 0.0;
         if (meal >= 0) {
             if (record->get_meal() != meal) {
-                continue;
+                return;
             }
             value = get_record_value(*record, targetId, false, true);
         } else {
             if (meal == OmDInput::C_ExcludeDay && (record->get_meal() == m_data.m_dailyMeal ||
                                                    record->get_meal() == m_data.m_dayMeal)) {
-                continue;
+                return;
             }
             value = get_record_value(*record, targetId, true, true);
             if ((value > 0.0 && !positive) || (value < 0.0 && !negative)) {
-                continue;
+                return;
             }
         }
         if (value == 0.0) {
-            continue;
+            return;
         }
         sum += value;
         ++count;
+    };
+    if (m_totalsIndex != nullptr) {
+        const auto& all = m_totalsIndex->byStart;
+        auto it = std::lower_bound(
+            all.begin(), all.end(), from,
+            [](const TotalsIndex::Entry& e, const OmDate& date) { return e.start < date; });
+        std::vector<const TotalsIndex::Entry*> found;
+        for (; it != all.end() && !(it->start > to); ++it) {
+            found.push_back(&*it);
+        }
+        // The same sum to the last bit: added in the stored order.
+        std::sort(found.begin(), found.end(),
+                  [](const TotalsIndex::Entry* a, const TotalsIndex::Entry* b) {
+                      return a->order < b->order;
+                  });
+        for (const TotalsIndex::Entry* e : found) {
+            add(e->record);
+        }
+    } else {
+        for (const OmDRecord* record : m_data.m_records.get_objects()) {
+            if (record == nullptr) {
+                continue;
+            }
+            const OmDate start = OmDateUtils::ignore_zone(record->get_time().m_start);
+            if (start < from || start > to) {
+                continue;
+            }
+            add(record);
+        }
     }
     if (OmDCalValue::should_average(kind)) {
         return count > 0 ? sum / count : 0.0;

@@ -606,6 +606,25 @@ void OmDInput::compute_rating(int target, double minimum, double small, double m
     }
 }
 
+void OmDInput::compute_ratings(const std::vector<RatingLimits>& limits)
+{
+    // As a lookup by target would, only the first entry of a target is rated.
+    std::vector<bool> rated(limits.size(), false);
+    for (OmDInputTarget* t : m_target) {
+        for (std::size_t k = 0; k < limits.size(); ++k) {
+            const RatingLimits& l = limits[k];
+            if (l.target != t->get_target()) {
+                continue;
+            }
+            if (!rated[k]) {
+                rated[k] = true;
+                t->compute_rating(l.minimum, l.small, l.maximum, l.large, l.sofar);
+            }
+            break;
+        }
+    }
+}
+
 int OmDInput::get_rating(int target) const
 {
     int rating = 0;

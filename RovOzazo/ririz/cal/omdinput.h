@@ -115,6 +115,18 @@ public:
     void add_use(const OmDate& date, const OmDate& now, double quantity);
     void compute_rating(int target, double minimum, double small, double maximum, double large,
                         double sofar);
+    // The limits one target rates items against.
+    struct RatingLimits {
+        int target;
+        double minimum;
+        double small;
+        double maximum;
+        double large;
+        double sofar;
+    };
+    // Rates against every target of the list in one walk over the item's
+    // own entries: what compute_rating does for each of them.
+    void compute_ratings(const std::vector<RatingLimits>& limits);
     int get_rating(int target) const;
 
     static const std::string C_DailyInput;

@@ -13,6 +13,7 @@
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace caltest
@@ -231,7 +232,11 @@ TEST_F(CalMain, NewRecordBringsTheDayForwardAndChecksFeedbackWhenNothingIsMissin
         return record;
     };
 
-    // Breakfast of yesterday is missing: no feedback.
+    // Breakfast and lunch are checked; yesterday's breakfast is missing:
+    // no feedback.
+    m_breakfast->set_check(true);
+    m_lunch->set_check(true);
+    ASSERT_EQ(m_ririz->complete_operation("Check"), OmErrC_ok);
     int meal = -1;
     ASSERT_TRUE(cal().get_missing_meals(meal).is_ok());
     const OmDRecord* first = add(4);
@@ -242,7 +247,7 @@ TEST_F(CalMain, NewRecordBringsTheDayForwardAndChecksFeedbackWhenNothingIsMissin
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(day_table().get_item_id(current).m_id, first->get_id());
     EXPECT_EQ(current->column(), 0);
-    EXPECT_EQ(day_table().state(), QAbstractItemView::EditingState)
+    EXPECT_FALSE(day_table().viewport()->findChildren<QLineEdit*>().isEmpty())
         << "the quantity is open for typing";
     QTest::qWait(OmCalMainQt::C_FeedbackDelayMs + 300);
     EXPECT_EQ(omparam()->get_system_value(OmFeedbackQt::C_FeedbackParam), due);
@@ -274,7 +279,8 @@ TEST_F(CalMain, NewRecordBringsTheDayForwardAndChecksFeedbackWhenNothingIsMissin
 // chose) is not written again.
 TEST_F(CalMain, StartingWithoutASettingsFileShowsNoError)
 {
-    m_ririz->set_autosave(false);
+    // Without settings autosave is on: no file, so nothing is saved.
+    m_ririz->set_filename("");
     OmSingleton<OmParam>::release();
     ASSERT_EQ(omparam()->get_user_config(), nullptr);
     std::vector<std::string> shown;
@@ -290,11 +296,14 @@ TEST_F(CalMain, StartingWithoutASettingsFileShowsNoError)
     m_window->frequent_timer().stop();
     EXPECT_TRUE(m_window->is_load_complete());
     EXPECT_TRUE(wait_until([] { return !OmCalMgr::get_altdb()->is_loading(); }));
-    om_error_hooks().error_dialog = saved;
     EXPECT_TRUE(shown.empty()) << shown.front();
     Ui_OmCalMainQt& ui = m_window->form();
     EXPECT_EQ(ui.tabWidget->currentWidget(), ui.homeTab);
     EXPECT_TRUE(ui.actionWeekView->isEnabled()) << "the actions follow the home page";
+    // Closing stores the window's geometry, which fails here too; the
+    // window goes while the failures are only counted.
+    delete m_window.data();
+    om_error_hooks().error_dialog = saved;
 }
 
 TEST_F(CalMain, ActionsFollowTheTab)
