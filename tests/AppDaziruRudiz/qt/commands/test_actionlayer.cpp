@@ -89,6 +89,11 @@ TEST_F(ActionLayerTest, EditorsOpenOneAfterAnotherUntilOneIsCancelled)
         for (const int answer : c.answers) {
             script(OmWidgetMgrQt::E_ModalDialog, answer, "", [&opened](OmDialogQt& d) {
                 opened.push_back(dynamic_cast<RirizEntryQt&>(d).get_entry().get_summary());
+                // The second editor of a queue, as the user meets it.
+                const QByteArray dir = qgetenv("OM_SCREENSHOT_DIR");
+                if (opened.size() == 2 && !dir.isEmpty()) {
+                    d.grab().save(QString::fromLocal8Bit(dir) + "/edit_queue_second.png");
+                }
             });
         }
         OmIdList ids;
