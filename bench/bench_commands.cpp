@@ -5,6 +5,7 @@
 // look-ahead; sizes are counts of open tasks.
 #include "AppDaziruRudiz/qt/ririzmainqt.h"
 #include "AppDaziruRudiz/qt/ririzqtdata.h"
+#include "AppDaziruRudiz/ririz/ririzactionparam.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdate.h"
@@ -16,6 +17,7 @@
 #include "projectgenerator.h"
 #include "tests/common/omtestsettings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -108,6 +110,15 @@ std::vector<int> task_ids(RirizMainQt& w)
     return ids;
 }
 
+// The values the window gives an action it starts.
+RirizActionParam parameters(RirizMainQt& w)
+{
+    RirizActionParam param;
+    w.fill_parameters(param);
+    param.m_date = w.get_selected_date();
+    return param;
+}
+
 OmIdList one(int id)
 {
     OmIdList list;
@@ -190,9 +201,34 @@ void bm_cleanup_selection(benchmark::State& state)
     close_window(w);
 }
 
+// The Next Task key as the user presses it: the form action's trigger
+// through the window's action layer to the move and the refill; arg 1
+// runs the same action by its name, without the layer.
+void bm_next_task_key(benchmark::State& state)
+{
+    RirizMainQt* w = open_window(static_cast<int>(state.range(0)));
+    if (w == nullptr) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    const std::vector<int> ids = task_ids(*w);
+    w->set_selected(one(ids.front()));
+    auto* next = w->findChild<QAction*>("actionNextTask");
+    for (auto _ : state) {
+        if (state.range(1) == 0) {
+            next->trigger();
+        } else {
+            w->run_action(RirizActionMgr::C_ActGoNextTask, parameters(*w), "");
+            omhandle_error(w->update_display(), 2);
+        }
+    }
+    close_window(w);
+}
+
 } // namespace
 
 BENCHMARK(bm_select_next)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_next_task_key)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_context_menu)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_sort_order)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 // Each pass sets the selection again (untimed, with the window's refill),

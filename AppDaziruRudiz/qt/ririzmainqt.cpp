@@ -427,8 +427,9 @@ int RirizMainQt::update_calcs()
 
 void RirizMainQt::fill_parameters(RirizActionParam& param)
 {
-    param.initialise(m_selected, m_details->get_selected_cmds(), RirizQtData::instance().get_user(),
-                     m_calendarMgr.get_day_range());
+    // The commands of the details on show: the focus page has its own.
+    param.initialise(m_selected, get_entry_display()->get_selected_cmds(),
+                     RirizQtData::instance().get_user(), m_calendarMgr.get_day_range());
 }
 
 int RirizMainQt::start_action(QAction* action, bool refresh, const RirizActionParam* param)

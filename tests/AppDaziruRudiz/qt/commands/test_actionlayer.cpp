@@ -4,6 +4,7 @@
 // opens them one at a time, as each one closes.
 #include "commandsfixture.h"
 
+#include "AppDaziruRudiz/qt/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/ririzentryqt.h"
 #include "AppDaziruRudiz/ririz/ririzactionparam.h"
 #include "LibCore/error/omerrdetails.h"
@@ -89,6 +90,11 @@ TEST_F(ActionLayerTest, EditorsOpenOneAfterAnotherUntilOneIsCancelled)
         for (const int answer : c.answers) {
             script(OmWidgetMgrQt::E_ModalDialog, answer, "", [&opened](OmDialogQt& d) {
                 opened.push_back(dynamic_cast<RirizEntryQt&>(d).get_entry().get_summary());
+                // The second editor of a queue, as the user meets it.
+                const QByteArray dir = qgetenv("OM_SCREENSHOT_DIR");
+                if (opened.size() == 2 && !dir.isEmpty()) {
+                    d.grab().save(QString::fromLocal8Bit(dir) + "/edit_queue_second.png");
+                }
             });
         }
         OmIdList ids;
@@ -278,6 +284,25 @@ TEST_F(ActionLayerTest, StartActionTakesTheCallersValuesOrTheWindows)
     w->fill_parameters(filled);
     EXPECT_EQ(filled.m_selectedId, windowSelection);
     EXPECT_EQ(filled.m_date, OmDate(2030, 1, 1, 0, 0, 0, 0, 0));
+
+    // The commands chosen in the details on show: the focus page's own
+    // on its tab, the pane's elsewhere.
+    EntryDetailsQt* pane = w->findChild<EntryDetailsQt*>("detailsPane");
+    ASSERT_NE(pane, nullptr);
+    const struct {
+        const char* tab;
+        EntryDetailsQt* details;
+    } shown[] = {{"focusTab", w->get_focus_widget()}, {"treeTab", pane}};
+    for (const auto& s : shown) {
+        ASSERT_TRUE(w->show_tab(s.tab));
+        pane->get_selected_cmds().clear();
+        w->get_focus_widget()->get_selected_cmds().clear();
+        s.details->get_selected_cmds().add(OmId(1, -1, -1));
+        RirizActionParam cmds;
+        w->fill_parameters(cmds);
+        ASSERT_EQ(cmds.m_selectedCmd.size(), 1) << s.tab;
+        EXPECT_EQ(cmds.m_selectedCmd[0].m_id, 1) << s.tab;
+    }
 }
 
 } // namespace
