@@ -44,7 +44,7 @@ void append_duration(std::string& out, const OmDuration& d)
 }
 } // namespace
 
-ColumnTextWriter::ColumnTextWriter()
+ColumnTextWriter::ColumnTextWriter() : m_dayTexts(std::size_t{1} << C_DayTextBits)
 {
     // The day text is the date's "%E" form: the locale's day format with
     // its codes replaced. Formats of plain text and the day, month and year
@@ -102,6 +102,19 @@ void ColumnTextWriter::append_day(std::string& out, const OmDate& date)
         out += date.to_string("%E");
         return;
     }
+    const DateKey key{date.get_year(), date.get_day_of_year(), date.get_second_of_day(),
+                      date.get_microsecond(), date.get_timezone()};
+    std::uint64_t hash =
+        static_cast<std::uint32_t>(key.year) * 367u + static_cast<std::uint32_t>(key.day);
+    hash = hash * 86413u + static_cast<std::uint32_t>(key.second);
+    hash = (hash * 1000003u + static_cast<std::uint32_t>(key.micro)) * 31u +
+           static_cast<std::uint32_t>(key.zone);
+    DayText& memo = m_dayTexts[(hash * 0x9E3779B97F4A7C15ull) >> (64 - C_DayTextBits)];
+    if (memo.used && memo.date == key) {
+        out += memo.text;
+        return;
+    }
+    const std::size_t start = out.size();
     const OmDateDetails dd(date, OmDate::C_OriginalTime);
     for (const Piece& piece : m_dayPieces) {
         switch (piece.code) {
@@ -130,6 +143,9 @@ void ColumnTextWriter::append_day(std::string& out, const OmDate& date)
             break;
         }
     }
+    memo.used = true;
+    memo.date = key;
+    memo.text.assign(out, start, std::string::npos);
 }
 
 void ColumnTextWriter::append_completion(std::string& out, const RirizEntry& entry, bool work)
