@@ -234,8 +234,11 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
                           filename.c_str());
     }
     bool write_failed = false;
-    // Written a piece at a time through one reused text: a text of the
-    // whole export would cost fresh memory pages for every megabyte of it.
+    // Written a piece at a time through one reused text. The pieces are
+    // small enough for the allocator to serve from memory it already has:
+    // a text of the whole export, or a piece of a few hundred kilobytes,
+    // takes fresh pages from the system on every export, and the system
+    // clears each one first.
     const auto flush = [&](std::string& text) {
         if (!write_failed && !text.empty()) {
             write_failed = file.write(text.data(), static_cast<qint64>(text.size())) !=
@@ -243,10 +246,9 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
         }
         text.clear();
     };
-    constexpr std::size_t C_Piece = 256 * 1024;
-    std::string text;
-    text.reserve(C_Piece + 64 * 1024);
-    text = header_line();
+    constexpr std::size_t C_Piece = 60 * 1024;
+    std::string text = header_line();
+    text.reserve(C_Piece + 4 * 1024);
     ColumnTextWriter writer;
     ExportTree tree(writer, flush, C_Piece);
     int result = OmErrC_ok;
