@@ -48,6 +48,28 @@ unsigned kind_of(char type)
     }
 }
 
+// Asks for the memory of an entry's own fields ahead of their use: on a
+// large project the walk waits on memory far more than it computes, and
+// the entries of a subtree are known before they are read.
+void prefetch_object(const void* object, std::size_t size)
+{
+    const char* p = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size && offset < 512; offset += 64) {
+        __builtin_prefetch(p + offset);
+    }
+}
+
+// The parts the lines and the order read live apart from the entry;
+// finding where they are reads only the entry's own fields.
+void prefetch_parts(const RirizEntry& entry)
+{
+    prefetch_object(&entry.get_due(), sizeof(EntryDue));
+    prefetch_object(&entry.get_priority(), sizeof(EntryPriority));
+    prefetch_object(&entry.get_plan(), sizeof(EntryPlan));
+    prefetch_object(&entry.get_spent(), sizeof(EntrySpent));
+    prefetch_object(&entry.get_depend(), sizeof(EntryDepend));
+}
+
 // One listed entry's subtree laid out flat, each entry's children side by
 // side after it. What a line and the display order ask of a whole subtree
 // (the kinds of work in it, whether it is active) is worked out once from
@@ -99,11 +121,16 @@ private:
     {
         m_nodes.clear();
         m_nodes.push_back({&root, 0, 0, 0, false});
+        prefetch_parts(root);
         for (std::size_t i = 0; i < m_nodes.size(); ++i) {
             const RirizEntry& entry = *m_nodes[i].entry;
+            if (i + C_Ahead < m_nodes.size()) {
+                prefetch_parts(*m_nodes[i + C_Ahead].entry);
+            }
             const int first = static_cast<int>(m_nodes.size());
             for (int c = 0; c < entry.get_nchildren(); ++c) {
                 if (const RirizEntry* child = entry.get_child_no(c)) {
+                    prefetch_object(child, sizeof(RirizEntry));
                     m_nodes.push_back({child, 0, 0, 0, false});
                 }
             }
@@ -178,6 +205,9 @@ private:
         k.planStart = entry.first_plan_time();
         return k;
     }
+
+    // How many entries ahead of the one read the parts are asked for.
+    static constexpr std::size_t C_Ahead = 2;
 
     ColumnTextWriter& m_writer;
     Flush m_flush;
