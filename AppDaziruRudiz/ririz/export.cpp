@@ -282,11 +282,17 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
     ColumnTextWriter writer;
     ExportTree tree(writer, flush, C_Piece);
     int result = OmErrC_ok;
+    const RirizEntry* next = ids.size() > 0 ? ririz.get_entry_id(ids[0].m_id) : nullptr;
     for (int i = 0; i < ids.size(); ++i) {
-        const RirizEntry* entry = ririz.get_entry_id(ids[i].m_id);
+        const RirizEntry* entry = next;
         if (entry == nullptr) {
             result = omwarning(OmErrC_Assert, OMLOC, "Assertion Failed: entry != nullptr");
             break;
+        }
+        // The next listed entry is asked for while this one is written.
+        next = i + 1 < ids.size() ? ririz.get_entry_id(ids[i + 1].m_id) : nullptr;
+        if (next != nullptr) {
+            prefetch_object(next, sizeof(RirizEntry));
         }
         tree.write(*entry, text, 0, levels);
     }
