@@ -48,9 +48,9 @@ unsigned kind_of(char type)
     }
 }
 
-// Asks for the memory of an entry's own fields ahead of their use: on a
-// large project the walk waits on memory far more than it computes, and
-// the entries of a subtree are known before they are read.
+// Asks for the memory of an object (its first 512 bytes) ahead of its use:
+// on a large project the export waits on memory far more than it computes,
+// and the entries of a subtree are known before they are read.
 void prefetch_object(const void* object, std::size_t size)
 {
     const char* p = static_cast<const char*>(object);
