@@ -25,26 +25,36 @@ std::uint64_t bits_of(double value)
     return b;
 }
 
-// OmDuration::to_string(true), without a text of its own.
-void append_duration(std::string& out, const OmDuration& d)
+// A number at least two digits wide, as om_put_padded writes it; most are
+// 0 to 99 and take no division loop.
+char* put_two(char* out, long long value)
+{
+    if (value < 0 || value > 99) {
+        return om_put_padded(out, value, 2);
+    }
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+    return out + 2;
+}
+
+// OmDuration::to_string(true), written at out; at most 41 bytes.
+char* put_duration(char* out, const OmDuration& d)
 {
     const std::int64_t seconds = d.get_seconds();
-    const long long hours = static_cast<long long>(24 * d.get_days() + seconds / 3600);
-    const int minutes = static_cast<int>((seconds % 3600) / 60);
-    const int secs = static_cast<int>(seconds % 60);
-    om_append_padded(out, hours, 2);
-    out += ':';
-    om_append_padded(out, minutes, 2);
-    out += ':';
-    om_append_padded(out, secs, 2);
+    out = put_two(out, static_cast<long long>(24 * d.get_days() + seconds / 3600));
+    *out++ = ':';
+    out = put_two(out, (seconds % 3600) / 60);
+    *out++ = ':';
+    out = put_two(out, seconds % 60);
     if (d.get_micro() != 0) {
-        out += '.';
-        om_append_padded(out, d.get_micro(), 6);
+        *out++ = '.';
+        out = om_put_padded(out, d.get_micro(), 6);
     }
+    return out;
 }
 } // namespace
 
-ColumnTextWriter::ColumnTextWriter()
+ColumnTextWriter::ColumnTextWriter() : m_dayTexts(std::size_t{1} << C_DayTextBits)
 {
     // The day text is the date's "%E" form: the locale's day format with
     // its codes replaced. Formats of plain text and the day, month and year
@@ -102,6 +112,19 @@ void ColumnTextWriter::append_day(std::string& out, const OmDate& date)
         out += date.to_string("%E");
         return;
     }
+    const DateKey key{date.get_year(), date.get_day_of_year(), date.get_second_of_day(),
+                      date.get_microsecond(), date.get_timezone()};
+    std::uint64_t hash =
+        static_cast<std::uint32_t>(key.year) * 367u + static_cast<std::uint32_t>(key.day);
+    hash = hash * 86413u + static_cast<std::uint32_t>(key.second);
+    hash = (hash * 1000003u + static_cast<std::uint32_t>(key.micro)) * 31u +
+           static_cast<std::uint32_t>(key.zone);
+    DayText& memo = m_dayTexts[(hash * 0x9E3779B97F4A7C15ull) >> (64 - C_DayTextBits)];
+    if (memo.used && memo.date == key) {
+        out += memo.text;
+        return;
+    }
+    const std::size_t start = out.size();
     const OmDateDetails dd(date, OmDate::C_OriginalTime);
     for (const Piece& piece : m_dayPieces) {
         switch (piece.code) {
@@ -130,6 +153,9 @@ void ColumnTextWriter::append_day(std::string& out, const OmDate& date)
             break;
         }
     }
+    memo.used = true;
+    memo.date = key;
+    memo.text.assign(out, start, std::string::npos);
 }
 
 void ColumnTextWriter::append_completion(std::string& out, const RirizEntry& entry, bool work)
@@ -208,24 +234,22 @@ void ColumnTextWriter::append_line(std::string& out, const RirizEntry& entry, un
     append_completion(out, entry, work);
     close_field(out, start);
 
-    const OmDuration* durations[3] = {nullptr, nullptr, nullptr};
-    OmDuration total;
-    OmDuration spent;
-    OmDuration remaining;
+    // The three duration fields, written in one piece.
+    char fields[3 * 48];
+    char* end = fields;
+    const auto put_field = [&end](const OmDuration& d) {
+        *end++ = ',';
+        *end++ = '"';
+        end = put_duration(end, d);
+        *end++ = '"';
+    };
     if (work) {
-        total = entry.get_due().get_total_duration();
-        spent = entry.get_spent().get_time_spent();
-        remaining = entry.get_due().get_total_remaining();
-        durations[0] = &total;
-        durations[1] = &spent;
-        durations[2] = &remaining;
-    }
-    for (const OmDuration* d : durations) {
-        out += ",\"";
-        if (d != nullptr) {
-            append_duration(out, *d);
-        }
-        out += '"';
+        put_field(entry.get_due().get_total_duration());
+        put_field(entry.get_spent().get_time_spent());
+        put_field(entry.get_due().get_total_remaining());
+        out.append(fields, static_cast<std::size_t>(end - fields));
+    } else {
+        out += ",\"\",\"\",\"\"";
     }
 
     out += ",\"";

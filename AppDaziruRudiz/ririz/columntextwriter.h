@@ -44,6 +44,29 @@ private:
     // date's own formatting is used then.
     std::vector<Piece> m_dayPieces;
     bool m_dayFast = false;
+    // Day texts of recent dates, by a hash of the date: the dates of a
+    // project repeat (same days, same hours), and the text of a date is
+    // fixed for the run.
+    // The fields that make a date equal to another.
+    struct DateKey {
+        int year = 0;
+        int day = 0;
+        int second = 0;
+        int micro = 0;
+        int zone = 0;
+        bool operator==(const DateKey& o) const
+        {
+            return year == o.year && day == o.day && second == o.second && micro == o.micro &&
+                   zone == o.zone;
+        }
+    };
+    struct DayText {
+        bool used = false;
+        DateKey date;
+        std::string text;
+    };
+    static constexpr int C_DayTextBits = 10;
+    std::vector<DayText> m_dayTexts;
     std::string m_monthShort[12];
     std::string m_monthLong[12];
     // Numbers as the locale writes them, by the bits of the value: a

@@ -48,6 +48,28 @@ unsigned kind_of(char type)
     }
 }
 
+// Asks for the memory of an object (its first 512 bytes) ahead of its use:
+// on a large project the export waits on memory far more than it computes,
+// and the entries of a subtree are known before they are read.
+void prefetch_object(const void* object, std::size_t size)
+{
+    const char* p = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size && offset < 512; offset += 64) {
+        __builtin_prefetch(p + offset);
+    }
+}
+
+// The parts the lines and the order read live apart from the entry;
+// finding where they are reads only the entry's own fields.
+void prefetch_parts(const RirizEntry& entry)
+{
+    prefetch_object(&entry.get_due(), sizeof(EntryDue));
+    prefetch_object(&entry.get_priority(), sizeof(EntryPriority));
+    prefetch_object(&entry.get_plan(), sizeof(EntryPlan));
+    prefetch_object(&entry.get_spent(), sizeof(EntrySpent));
+    prefetch_object(&entry.get_depend(), sizeof(EntryDepend));
+}
+
 // One listed entry's subtree laid out flat, each entry's children side by
 // side after it. What a line and the display order ask of a whole subtree
 // (the kinds of work in it, whether it is active) is worked out once from
@@ -99,11 +121,16 @@ private:
     {
         m_nodes.clear();
         m_nodes.push_back({&root, 0, 0, 0, false});
+        prefetch_parts(root);
         for (std::size_t i = 0; i < m_nodes.size(); ++i) {
             const RirizEntry& entry = *m_nodes[i].entry;
+            if (i + C_Ahead < m_nodes.size()) {
+                prefetch_parts(*m_nodes[i + C_Ahead].entry);
+            }
             const int first = static_cast<int>(m_nodes.size());
             for (int c = 0; c < entry.get_nchildren(); ++c) {
                 if (const RirizEntry* child = entry.get_child_no(c)) {
+                    prefetch_object(child, sizeof(RirizEntry));
                     m_nodes.push_back({child, 0, 0, 0, false});
                 }
             }
@@ -179,6 +206,9 @@ private:
         return k;
     }
 
+    // How many entries ahead of the one read the parts are asked for.
+    static constexpr std::size_t C_Ahead = 2;
+
     ColumnTextWriter& m_writer;
     Flush m_flush;
     std::size_t m_piece;
@@ -234,8 +264,11 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
                           filename.c_str());
     }
     bool write_failed = false;
-    // Written a piece at a time through one reused text: a text of the
-    // whole export would cost fresh memory pages for every megabyte of it.
+    // Written a piece at a time through one reused text. The pieces are
+    // small enough for the allocator to serve from memory it already has:
+    // a text of the whole export, or a piece of a few hundred kilobytes,
+    // takes fresh pages from the system on every export, and the system
+    // clears each one first.
     const auto flush = [&](std::string& text) {
         if (!write_failed && !text.empty()) {
             write_failed = file.write(text.data(), static_cast<qint64>(text.size())) !=
@@ -243,18 +276,23 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
         }
         text.clear();
     };
-    constexpr std::size_t C_Piece = 256 * 1024;
-    std::string text;
-    text.reserve(C_Piece + 64 * 1024);
-    text = header_line();
+    constexpr std::size_t C_Piece = 60 * 1024;
+    std::string text = header_line();
+    text.reserve(C_Piece + 4 * 1024);
     ColumnTextWriter writer;
     ExportTree tree(writer, flush, C_Piece);
     int result = OmErrC_ok;
+    const RirizEntry* next = ids.size() > 0 ? ririz.get_entry_id(ids[0].m_id) : nullptr;
     for (int i = 0; i < ids.size(); ++i) {
-        const RirizEntry* entry = ririz.get_entry_id(ids[i].m_id);
+        const RirizEntry* entry = next;
         if (entry == nullptr) {
             result = omwarning(OmErrC_Assert, OMLOC, "Assertion Failed: entry != nullptr");
             break;
+        }
+        // The next listed entry is asked for while this one is written.
+        next = i + 1 < ids.size() ? ririz.get_entry_id(ids[i + 1].m_id) : nullptr;
+        if (next != nullptr) {
+            prefetch_object(next, sizeof(RirizEntry));
         }
         tree.write(*entry, text, 0, levels);
     }

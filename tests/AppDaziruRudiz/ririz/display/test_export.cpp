@@ -234,6 +234,15 @@ TEST_F(ExportTest, LinesAreTheColumnTextsInEveryLocaleForm)
         e->edit_priority().set_priority(draw(2) == 0 ? calc + draw(3) * 0.25 : draw(100));
         entries.push_back(e);
     }
+    // Durations of a hundred hours and more.
+    for (const int days : {4, 5, 420, 50000}) {
+        RirizEntry* e = add_entry(*m_project, nullptr, 'T', "Long");
+        e->edit_due().set_duration_orig(OmDuration(days, 3599, days == 5 ? 0 : 120));
+        e->edit_due().recalculate_duration(true);
+        e->edit_spent().edit_session().add(
+            OmDateSlot(pdate(2020, 1, 4, 9), pdate(2027, 1, 4, 9) + OmDuration(days, 61, 0)), -1);
+        entries.push_back(e);
+    }
     // The locale's forms come back however the test ends.
     struct Restore {
         OmLocale* locale = omlocale();
