@@ -301,6 +301,20 @@ int TimesheetQt::load_table(bool full)
     }
     const QColor grey(240, 240, 240);
     const QColor white(255, 255, 255);
+    // Cells start as copies of these, sharing their colours and flags until
+    // a value is written: most cells of a week are empty.
+    QTableWidgetItem greyCell(QString{});
+    greyCell.setData(Qt::BackgroundRole, grey);
+    QTableWidgetItem whiteCell(QString{});
+    whiteCell.setData(Qt::BackgroundRole, white);
+    const std::unique_ptr<QTableWidgetItem> totalCell(total_item(OmDuration(0)));
+    const auto copy_of = [](const QTableWidgetItem& proto, const OmDuration& v) {
+        QTableWidgetItem* item = proto.clone();
+        if (v > OmDuration(0)) {
+            item->setText(duration_text(v));
+        }
+        return item;
+    };
     OmDuration grand(0);
     std::vector<OmDuration> dayTotal(static_cast<std::size_t>(d), OmDuration(0));
     for (int r = 0; r < n; ++r) {
@@ -317,7 +331,8 @@ int TimesheetQt::load_table(bool full)
                 dayTotal[static_cast<std::size_t>(c)] += v;
             }
             rowTotal += v;
-            const QColor& background = sheet.get_avail(c) == OmDuration(0) ? grey : white;
+            const bool off = sheet.get_avail(c) == OmDuration(0);
+            const QColor& background = off ? grey : white;
             if (!full && table->currentRow() == r && table->currentColumn() == c) {
                 // The cell being edited keeps its item; only its colour follows.
                 QTableWidgetItem* current = table->item(r, c);
@@ -327,11 +342,9 @@ int TimesheetQt::load_table(bool full)
                 continue;
             }
             // Filled before it joins the table, so the grid hears one change per cell.
-            auto* item = new QTableWidgetItem(duration_text(v));
-            item->setData(Qt::BackgroundRole, background);
-            table->setItem(r, c, item);
+            table->setItem(r, c, copy_of(off ? greyCell : whiteCell, v));
         }
-        table->setItem(r, d, total_item(rowTotal));
+        table->setItem(r, d, copy_of(*totalCell, rowTotal));
         grand += rowTotal;
     }
     table->verticalHeader()->setMaximumWidth(width() / 2);
@@ -339,7 +352,8 @@ int TimesheetQt::load_table(bool full)
         table->setVerticalHeaderItem(n, new QTableWidgetItem("Total"));
     }
     for (int c = 0; c <= d; ++c) {
-        table->setItem(n, c, total_item(c < d ? dayTotal[static_cast<std::size_t>(c)] : grand));
+        table->setItem(n, c,
+                       copy_of(*totalCell, c < d ? dayTotal[static_cast<std::size_t>(c)] : grand));
     }
     if (full) {
         // The day headers and durations stay whole. Measured from the texts'

@@ -304,6 +304,7 @@ TEST_F(TimesheetDialogTest, ACellTypedWithoutTheCursorShowsTheStandardForm)
     EXPECT_EQ(cell(2, m_tue), "03:15:00");
     EXPECT_EQ(cell(2, 7), "03:15:00");
     EXPECT_TRUE(m_sheet->submitButton->isEnabled());
+    shoot(*m_sheet, "timesheet_typed");
     // The totals are not cells to type in: writing one changes nothing.
     t.item(2, m_tue)->setText("9:00");
     EXPECT_EQ(m_sheet->get_timesheet().get_row_no(row_of("Write"))->m_updated[m_tue], hours(3.25));
