@@ -1,7 +1,8 @@
 // CSV task import and timesheets at growing sizes: importing N rows with
 // parent keys into a project of N entries, as new rows and as updates of
-// rows already there; collecting a timesheet for a week and a month; and
-// submitting 20 changed cells at 5,000 entries.
+// rows already there; a whole run from a file with its log; collecting a
+// timesheet for a week and a month; and submitting 20 changed cells at 5,000
+// entries.
 #include "AppDaziruRudiz/ririz/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entryspent.h"
 #include "AppDaziruRudiz/ririz/importtasks.h"
@@ -15,6 +16,7 @@
 
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -108,6 +110,38 @@ BENCHMARK(BM_ImportUpdateRowsNoSessions)
     ->Arg(5000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
+
+// A whole run from a file, the log written next to it as the run goes.
+void BM_ImportRunWithLog(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("rows.csv").toStdString();
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << csv_rows("N", n, false);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        int spec = -1;
+        auto project = open_project(spec);
+        ImportTasks definition;
+        definition.set_entry(project->get_id());
+        definition.set_spec(spec);
+        definition.set_preclose(false);
+        definition.set_file(file);
+        definition.mark_local();
+        state.ResumeTiming();
+        definition.import(*project);
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_row"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ImportRunWithLog)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // Tasks of one resource with sessions over the coming two months.
 std::unique_ptr<Zizev> sheet_project(int count, int& who)

@@ -1,8 +1,10 @@
 // The resource and timesheet screens offscreen: the timesheet tab's refresh
-// of a week (the sheet collected from the project, then the grid) at 10k
-// and 50k entries holding 100k work sessions, one keystroke in a sheet of
-// 300 rows, and the resource calendar window's refresh with 500 events.
+// of a week (the sheet collected from the project, then the grid) and a
+// change of tab back to it in the window, at 1k to 50k entries holding 100k
+// work sessions, one keystroke in a sheet of 300 rows, and the resource
+// calendar window's refresh with 500 events.
 #include "AppDaziruRudiz/qt/resourcecalqt.h"
+#include "AppDaziruRudiz/qt/ririzmainqt.h"
 #include "AppDaziruRudiz/qt/ririzqtdata.h"
 #include "AppDaziruRudiz/qt/timesheetqt.h"
 #include "AppDaziruRudiz/ririz/daytype.h"
@@ -13,6 +15,7 @@
 #include "AppDaziruRudiz/ririz/resourcecalentry.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
 #include "AppDaziruRudiz/ririz/ririzregister.h"
+#include "AppDaziruRudiz/ririz/ririzsettings.h"
 #include "AppDaziruRudiz/ririz/timesheet.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibCore/error/omerror.h"
@@ -88,7 +91,29 @@ void BM_TimesheetWeek(benchmark::State& state)
     }
     state.counters["rows"] = sheet.get_timesheet().get_nrows();
 }
-BENCHMARK(BM_TimesheetWeek)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimesheetWeek)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Back to the timesheet tab of the window from the day list; only the
+// change to the timesheet is timed.
+void BM_TimesheetTabSwitch(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)), 100000);
+    p.ririz->edit_settings().set_issetup(true); // no welcome dialog
+    RirizQtData::instance().set_user(p.resource);
+    RirizMainQt window(*p.ririz, 1);
+    window.show_dialog();
+    window.resize(1431, 743);
+    QApplication::processEvents();
+    window.timesheet_selected();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.show_tab("dayListTab");
+        state.ResumeTiming();
+        window.show_tab("timesheetPage");
+    }
+    state.counters["rows"] = window.get_timesheet()->get_timesheet().get_nrows();
+}
+BENCHMARK(BM_TimesheetTabSwitch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The sheet's own collection, without the grid.
 void BM_TimesheetExecute(benchmark::State& state)
@@ -102,7 +127,7 @@ void BM_TimesheetExecute(benchmark::State& state)
     }
     state.counters["rows"] = sheet.get_nrows();
 }
-BENCHMARK(BM_TimesheetExecute)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimesheetExecute)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // One changed cell of a sheet of range(0) rows: read back, totals, grid.
 void BM_TimesheetKeystroke(benchmark::State& state)

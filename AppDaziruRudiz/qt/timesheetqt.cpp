@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 using resourceform::appended;
@@ -41,6 +42,66 @@ QString duration_text(const OmDuration& d)
 {
     return d > OmDuration(0) ? QString::fromStdString(d.to_string(true)) : QString();
 }
+
+QTableWidgetItem* total_item(const OmDuration& d)
+{
+    auto* total = new QTableWidgetItem(duration_text(d));
+    total->setData(Qt::ForegroundRole, QColor(50, 50, 255));
+    total->setData(Qt::BackgroundRole, QColor(240, 240, 150));
+    total->setFlags(Qt::NoItemFlags);
+    return total;
+}
+
+// What a collection gave, to tell whether the next one changes the grid.
+class Collected
+{
+public:
+    explicit Collected(const Timesheet& sheet)
+    {
+        for (int i = 0; i < sheet.get_ndays(); ++i) {
+            m_days.push_back(*sheet.get_day_no(i));
+            m_avail.push_back(sheet.get_avail(i));
+        }
+        m_rows.reserve(static_cast<std::size_t>(sheet.get_nrows()));
+        for (int r = 0; r < sheet.get_nrows(); ++r) {
+            const TimesheetRow* row = sheet.get_row_no(r);
+            m_rows.push_back({row->m_id, row->m_title, row->m_value, row->m_updated});
+        }
+    }
+    bool same_as(const Timesheet& sheet) const
+    {
+        if (static_cast<int>(m_days.size()) != sheet.get_ndays() ||
+            static_cast<int>(m_rows.size()) != sheet.get_nrows()) {
+            return false;
+        }
+        for (int i = 0; i < sheet.get_ndays(); ++i) {
+            if (m_days[static_cast<std::size_t>(i)] != *sheet.get_day_no(i) ||
+                m_avail[static_cast<std::size_t>(i)] != sheet.get_avail(i)) {
+                return false;
+            }
+        }
+        for (int r = 0; r < sheet.get_nrows(); ++r) {
+            const TimesheetRow& row = *sheet.get_row_no(r);
+            const Row& was = m_rows[static_cast<std::size_t>(r)];
+            if (was.m_id != row.m_id || was.m_title != row.m_title || was.m_value != row.m_value ||
+                was.m_updated != row.m_updated) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Row {
+        OmId m_id;
+        std::string m_title;
+        std::vector<OmDuration> m_value;
+        std::vector<OmDuration> m_updated;
+    };
+    std::vector<OmDateSlot> m_days;
+    std::vector<OmDuration> m_avail;
+    std::vector<Row> m_rows;
+};
 } // namespace
 
 struct TimesheetQt::Impl {
@@ -240,6 +301,20 @@ int TimesheetQt::load_table(bool full)
     }
     const QColor grey(240, 240, 240);
     const QColor white(255, 255, 255);
+    // Cells start as copies of these, sharing their colours and flags until
+    // a value is written: most cells of a week are empty.
+    QTableWidgetItem greyCell(QString{});
+    greyCell.setData(Qt::BackgroundRole, grey);
+    QTableWidgetItem whiteCell(QString{});
+    whiteCell.setData(Qt::BackgroundRole, white);
+    const std::unique_ptr<QTableWidgetItem> totalCell(total_item(OmDuration(0)));
+    const auto copy_of = [](const QTableWidgetItem& proto, const OmDuration& v) {
+        QTableWidgetItem* item = proto.clone();
+        if (v > OmDuration(0)) {
+            item->setText(duration_text(v));
+        }
+        return item;
+    };
     OmDuration grand(0);
     std::vector<OmDuration> dayTotal(static_cast<std::size_t>(d), OmDuration(0));
     for (int r = 0; r < n; ++r) {
@@ -256,7 +331,8 @@ int TimesheetQt::load_table(bool full)
                 dayTotal[static_cast<std::size_t>(c)] += v;
             }
             rowTotal += v;
-            const QColor& background = sheet.get_avail(c) == OmDuration(0) ? grey : white;
+            const bool off = sheet.get_avail(c) == OmDuration(0);
+            const QColor& background = off ? grey : white;
             if (!full && table->currentRow() == r && table->currentColumn() == c) {
                 // The cell being edited keeps its item; only its colour follows.
                 QTableWidgetItem* current = table->item(r, c);
@@ -266,15 +342,9 @@ int TimesheetQt::load_table(bool full)
                 continue;
             }
             // Filled before it joins the table, so the grid hears one change per cell.
-            auto* item = new QTableWidgetItem(duration_text(v));
-            item->setData(Qt::BackgroundRole, background);
-            table->setItem(r, c, item);
+            table->setItem(r, c, copy_of(off ? greyCell : whiteCell, v));
         }
-        auto* total = new QTableWidgetItem(duration_text(rowTotal));
-        total->setData(Qt::ForegroundRole, QColor(50, 50, 255));
-        total->setData(Qt::BackgroundRole, QColor(240, 240, 150));
-        total->setFlags(Qt::NoItemFlags);
-        table->setItem(r, d, total);
+        table->setItem(r, d, copy_of(*totalCell, rowTotal));
         grand += rowTotal;
     }
     table->verticalHeader()->setMaximumWidth(width() / 2);
@@ -282,12 +352,8 @@ int TimesheetQt::load_table(bool full)
         table->setVerticalHeaderItem(n, new QTableWidgetItem("Total"));
     }
     for (int c = 0; c <= d; ++c) {
-        auto* total = new QTableWidgetItem(
-            duration_text(c < d ? dayTotal[static_cast<std::size_t>(c)] : grand));
-        total->setData(Qt::ForegroundRole, QColor(50, 50, 255));
-        total->setData(Qt::BackgroundRole, QColor(240, 240, 150));
-        total->setFlags(Qt::NoItemFlags);
-        table->setItem(n, c, total);
+        table->setItem(n, c,
+                       copy_of(*totalCell, c < d ? dayTotal[static_cast<std::size_t>(c)] : grand));
     }
     if (full) {
         // The day headers and durations stay whole. Measured from the texts'
@@ -329,17 +395,61 @@ int TimesheetQt::read_values()
     return OmErrC_ok;
 }
 
-void TimesheetQt::on_table_cellChanged(int, int)
+// A keystroke changes one cell: only it, its row's and day's totals and the
+// grand total are read and shown again, whatever the size of the sheet.
+void TimesheetQt::on_table_cellChanged(int r, int c)
 {
-    if (omhandle_error(read_values(), 2) < 2) {
-        omhandle_error(load_table(false), 2);
+    Timesheet& sheet = impl->m_timesheet;
+    TimesheetRow* row = sheet.get_row_no(r);
+    const int d = sheet.get_ndays();
+    QTableWidgetItem* item = table->item(r, c);
+    if (row == nullptr || item == nullptr || c < 0 || c >= d ||
+        static_cast<std::size_t>(c) >= row->m_updated.size()) {
+        return;
     }
+    OmDuration value(0);
+    value.from_string(item->text().toStdString(), 0);
+    row->m_updated[static_cast<std::size_t>(c)] = value;
+    const QSignalBlocker block(table);
+    if (table->currentRow() != r || table->currentColumn() != c) {
+        // Not being edited: it shows the standard form at once.
+        item->setText(duration_text(value));
+    }
+    OmDuration rowTotal(0);
+    for (const OmDuration& v : row->m_updated) {
+        rowTotal += v;
+    }
+    OmDuration dayTotal(0);
+    OmDuration grand(0);
+    for (int i = 0; i < sheet.get_nrows(); ++i) {
+        const TimesheetRow* other = sheet.get_row_no(i);
+        for (std::size_t k = 0; k < other->m_updated.size(); ++k) {
+            grand += other->m_updated[k];
+            if (k == static_cast<std::size_t>(c)) {
+                dayTotal += other->m_updated[k];
+            }
+        }
+    }
+    const int n = sheet.get_nrows();
+    table->setItem(r, d, total_item(rowTotal));
+    table->setItem(n, c, total_item(dayTotal));
+    table->setItem(n, d, total_item(grand));
+    submitButton->setEnabled(sheet.has_changed());
 }
 
-void TimesheetQt::on_table_currentCellChanged(int, int, int, int)
+// The cell left shows its value in the standard form; nothing else changes.
+void TimesheetQt::on_table_currentCellChanged(int, int, int row, int col)
 {
-    if (omhandle_error(read_values(), 2) < 2) {
-        omhandle_error(load_table(true), 2);
+    const TimesheetRow* left = impl->m_timesheet.get_row_no(row);
+    QTableWidgetItem* item = table->item(row, col);
+    if (left == nullptr || item == nullptr || col < 0 || col >= impl->m_timesheet.get_ndays() ||
+        static_cast<std::size_t>(col) >= left->m_updated.size()) {
+        return;
+    }
+    const QString text = duration_text(left->m_updated[static_cast<std::size_t>(col)]);
+    if (item->text() != text) {
+        const QSignalBlocker block(table);
+        item->setText(text);
     }
 }
 
@@ -461,9 +571,18 @@ void TimesheetQt::close_pressed()
 
 int TimesheetQt::refresh()
 {
-    if (impl->m_timesheet.has_changed()) {
+    Timesheet& sheet = impl->m_timesheet;
+    if (sheet.has_changed()) {
         return appended(load_table(false), OMLOC);
     }
-    OM_PROPAGATE(appended(impl->m_timesheet.execute(impl->m_ririz), OMLOC));
+    const Collected shown(sheet);
+    OM_PROPAGATE(appended(sheet.execute(impl->m_ririz), OMLOC));
+    // Nothing new since the grid was filled: it stays as it is, and so does
+    // the user's place in it.
+    if (shown.same_as(sheet) && table->rowCount() == sheet.get_nrows() + 1 &&
+        table->columnCount() == sheet.get_ndays() + 1) {
+        table->verticalHeader()->setMaximumWidth(width() / 2);
+        return OmErrC_ok;
+    }
     return appended(load_table(true), OMLOC);
 }

@@ -75,14 +75,11 @@ private:
     int m_fd = -1;
 };
 
-// The log goes to disk in pieces of about this size as the run goes.
-constexpr std::size_t C_LogPiece = 64 * 1024;
-
-// The run's CSV text, read through here so that its log goes to disk in
-// pieces as the run goes: the rows are read whole before each is applied,
-// so whenever the reader needs more of the file every row read so far has
-// all its lines in the log, and a run that stops half way leaves the log of
-// what it did.
+// The run's CSV text, read through here so that its log goes to disk as the
+// run goes: the rows are read whole before each is applied, so whenever the
+// reader needs more of the file every row read so far has all its lines in
+// the log, and a run that stops half way leaves the log of what it did, short
+// of at most the rows of the last piece read.
 class LoggedFeed : public std::streambuf
 {
 public:
@@ -334,7 +331,7 @@ int ImportTasks::import(Zizev& ririz, bool from_script)
         log.clear();
     };
     LoggedFeed feed(*in.rdbuf(), [&spill, &log] {
-        if (log.size() >= C_LogPiece) {
+        if (!log.empty()) {
             spill();
         }
     });

@@ -143,6 +143,9 @@ int Timesheet::execute(const Zizev& ririz)
     rows.reserve(static_cast<std::size_t>(ririz.get_nobjects()));
     const OmDuration ahead(28 * C_Day);
     const OmDuration behind(14 * C_Day);
+    // One pair of day buffers for the whole walk: most entries get no row.
+    std::vector<OmDuration> spent(static_cast<std::size_t>(ndays), OmDuration(0));
+    std::vector<OmDuration> children(spent);
     for (int o = 0; o < ririz.get_nobjects(); ++o) {
         auto* entry = dynamic_cast<RirizEntry*>(ririz.get_object_by_index(o));
         if (entry == nullptr || entry->get_obj_state() == OmDBObject::E_StateDeleted) {
@@ -150,7 +153,8 @@ int Timesheet::execute(const Zizev& ririz)
         }
         bool shown = false;
         const char type = entry->get_entrytype();
-        if ((type == 'T' || type == 'A') && entry->get_nchildren() == 0 &&
+        const bool parent = entry->get_nchildren() > 0;
+        if ((type == 'T' || type == 'A') && !parent &&
             entry->get_props().get_resource_calc() == m_user) {
             bool consider = true;
             if (entry->is_complete()) {
@@ -171,31 +175,35 @@ int Timesheet::execute(const Zizev& ririz)
                 shown = entry->get_etime().get_calc_date().m_start < range.m_end + ahead;
             }
         }
-        std::vector<OmDuration> spent(static_cast<std::size_t>(ndays), OmDuration(0));
-        std::vector<OmDuration> children(spent);
         const OmDateSet& sessions = entry->get_spent().get_session();
-        if (sessions.size() > 0 && !(range.m_end < sessions.start()) &&
-            !(range.m_start > sessions.end())) {
+        const bool booked = sessions.size() > 0 && !(range.m_end < sessions.start()) &&
+                            !(range.m_start > sessions.end());
+        if (booked) {
             for (int i = 0; i < ndays; ++i) {
                 spent[i] = entry->get_spent(m_day[i], m_user, false);
                 if (spent[i].get_seconds() > 0) {
                     shown = true;
                 }
-                if (entry->get_nchildren() > 0) {
+                if (parent) {
                     const OmDuration own = entry->get_spent(m_day[i], m_user, true);
                     children[i] = OmDuration(spent[i].get_seconds() - own.get_seconds());
                 }
             }
         }
-        if (!shown) {
-            continue;
+        if (shown) {
+            auto row = std::make_unique<TimesheetRow>(entry->get_ids(-1), ndays);
+            row->m_title = entry->get_summary();
+            if (booked) {
+                row->m_value = spent;
+                row->m_updated = spent;
+                row->m_children = children;
+            }
+            rows.push_back(std::move(row));
         }
-        auto row = std::make_unique<TimesheetRow>(entry->get_ids(-1), ndays);
-        row->m_title = entry->get_summary();
-        row->m_value = spent;
-        row->m_updated = spent;
-        row->m_children = std::move(children);
-        rows.push_back(std::move(row));
+        if (booked) {
+            std::fill(spent.begin(), spent.end(), OmDuration(0));
+            std::fill(children.begin(), children.end(), OmDuration(0));
+        }
     }
     // Ascending by title, equal titles in the reverse of their collection
     // order, in n log n: reversed first, then a stable sort.

@@ -14,6 +14,9 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
+#include <functional>
+#include <vector>
+
 namespace
 {
 
@@ -239,6 +242,72 @@ TEST_F(TimesheetDialogTest, TypedCellsAreNeverLostWithoutAsking)
     EXPECT_EQ(own(write, m_tue), hours(5));
     EXPECT_EQ(m_sheet->get_user(), m_ann->get_id());
     EXPECT_EQ(m_sheet->table->rowCount(), 1);
+}
+
+TEST_F(TimesheetDialogTest, RefreshKeepsTheGridUntilTheProjectChangesIt)
+{
+    RirizEntry* write = task(nullptr, "Write");
+    RirizEntry* read = task(nullptr, "Read");
+    write->edit_spent().add_session(pdate(2027, 1, 5, 9), hours(2), m_bob->get_id());
+    ASSERT_EQ(m_sheet->update_display(), OmErrC_ok);
+    QTableWidget& t = *m_sheet->table;
+    t.setCurrentCell(row_of("Write"), m_tue);
+    const QTableWidgetItem* before = t.item(row_of("Write"), m_tue);
+    // Nothing new: the same grid, the user's place in it kept.
+    ASSERT_EQ(m_sheet->refresh(), OmErrC_ok);
+    EXPECT_EQ(t.item(row_of("Write"), m_tue), before);
+    EXPECT_EQ(t.currentRow(), row_of("Write"));
+    EXPECT_EQ(t.currentColumn(), m_tue);
+    // Each kind of change reaches the grid.
+    struct Case {
+        const char* note;
+        std::function<void()> change;
+        std::function<void()> expect;
+    };
+    const std::vector<Case> cases = {
+        {"time booked",
+         [&] { read->edit_spent().add_session(pdate(2027, 1, 5, 13), hours(1), m_bob->get_id()); },
+         [&] {
+             EXPECT_EQ(cell(row_of("Read"), m_tue), "01:00:00");
+             EXPECT_EQ(cell(2, m_tue), "03:00:00");
+         }},
+        {"title", [&] { write->set_summary("Written"); },
+         [&] {
+             EXPECT_EQ(row_of("Write"), -1);
+             EXPECT_EQ(cell(row_of("Written"), m_tue), "02:00:00");
+         }},
+        {"new row", [&] { task(nullptr, "Check"); },
+         [&] {
+             EXPECT_EQ(t.rowCount(), 4);
+             EXPECT_EQ(row_of("Check"), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        c.change();
+        ASSERT_EQ(m_sheet->refresh(), OmErrC_ok);
+        c.expect();
+    }
+}
+
+TEST_F(TimesheetDialogTest, ACellTypedWithoutTheCursorShowsTheStandardForm)
+{
+    RirizEntry* write = task(nullptr, "Write");
+    task(nullptr, "Read");
+    write->edit_spent().add_session(pdate(2027, 1, 5, 9), hours(2), m_bob->get_id());
+    ASSERT_EQ(m_sheet->update_display(), OmErrC_ok);
+    QTableWidget& t = *m_sheet->table;
+    t.setCurrentCell(row_of("Read"), 7);
+    t.item(row_of("Write"), m_tue)->setText("3:15");
+    EXPECT_EQ(cell(row_of("Write"), m_tue), "03:15:00");
+    EXPECT_EQ(cell(row_of("Write"), 7), "03:15:00");
+    EXPECT_EQ(cell(2, m_tue), "03:15:00");
+    EXPECT_EQ(cell(2, 7), "03:15:00");
+    EXPECT_TRUE(m_sheet->submitButton->isEnabled());
+    shoot(*m_sheet, "timesheet_typed");
+    // The totals are not cells to type in: writing one changes nothing.
+    t.item(2, m_tue)->setText("9:00");
+    EXPECT_EQ(m_sheet->get_timesheet().get_row_no(row_of("Write"))->m_updated[m_tue], hours(3.25));
 }
 
 TEST_F(TimesheetDialogTest, UsersOutsideTheWeekAreNotListed)

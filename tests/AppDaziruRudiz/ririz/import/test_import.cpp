@@ -358,6 +358,25 @@ TEST_F(ImportTest, ALongRunWritesItsLogAsItGoes)
     EXPECT_NE(by_key("K" + std::to_string(C_Rows - 1)), nullptr);
 }
 
+TEST_F(ImportTest, ACellAcrossTheFilesReadPiecesArrivesWhole)
+{
+    // The file is read in pieces of 8 KB; a quoted cell over two lines that
+    // straddles a piece's end is still one cell of one row.
+    std::string csv = "Code,Details\n";
+    for (int i = 0; csv.size() < 8100; ++i) {
+        csv += "F" + std::to_string(i) + ",Filler\n";
+    }
+    const std::string title = std::string(100, 'a') + "\n" + std::string(100, 'b');
+    csv += "X,\"" + title + "\"\nY,After\n";
+    ASSERT_GT(csv.find("\nY,"), 8192u);
+    write_csv(csv);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    ASSERT_NE(by_key("X"), nullptr);
+    EXPECT_EQ(by_key("X")->get_summary(), title);
+    ASSERT_NE(by_key("Y"), nullptr);
+    EXPECT_EQ(by_key("Y")->get_summary(), "After");
+}
+
 TEST_F(ImportTest, RowRulesForRemainingResourcesAndSessions)
 {
     write_csv("Code\nA\nB\nC\nD\nE\n");

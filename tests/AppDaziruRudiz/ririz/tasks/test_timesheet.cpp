@@ -147,6 +147,48 @@ TEST_F(TimesheetTest, ParentRowsShowChildTimeAndSubmitItOnce)
     EXPECT_EQ(parent->get_spent(*m_sheet.get_day_no(1), m_bob, false), hours(6));
 }
 
+TEST_F(TimesheetTest, EachRowHoldsOnlyItsOwnEntrysTime)
+{
+    // Booked and unbooked entries, parents and leaves, one after another in
+    // the walk: no row takes time that belongs to the one before it.
+    RirizEntry* parent = task(nullptr, "P");
+    RirizEntry* booked = task(parent, "C1");
+    task(parent, "C2");
+    RirizEntry* leaf = task(nullptr, "L");
+    task(nullptr, "Z");
+    parent->edit_spent().add_session(pdate(2027, 1, 5, 9), hours(1), m_bob);
+    booked->edit_spent().add_session(pdate(2027, 1, 6, 9), hours(2), m_bob);
+    leaf->edit_spent().add_session(pdate(2027, 1, 4, 9), hours(0.5), m_bob);
+    leaf->edit_spent().add_session(pdate(2027, 1, 5, 9), hours(1), m_ann);
+    collect();
+    const auto week = [](std::vector<std::pair<int, double>> days) {
+        std::vector<OmDuration> out(7, OmDuration(0));
+        for (const auto& d : days) {
+            out[static_cast<std::size_t>(d.first)] = hours(d.second);
+        }
+        return out;
+    };
+    struct Expected {
+        const char* title;
+        std::vector<OmDuration> value;
+        std::vector<OmDuration> children;
+    };
+    const std::vector<Expected> expected = {
+        {"C1", week({{2, 2}}), week({})},  {"C2", week({}), week({})},
+        {"L", week({{0, 0.5}}), week({})}, {"P", week({{1, 1}, {2, 2}}), week({{2, 2}})},
+        {"Z", week({}), week({})},
+    };
+    ASSERT_EQ(m_sheet.get_nrows(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].title);
+        const TimesheetRow* row = m_sheet.get_row_no(static_cast<int>(i));
+        EXPECT_EQ(row->m_title, expected[i].title);
+        EXPECT_EQ(row->m_value, expected[i].value);
+        EXPECT_EQ(row->m_updated, expected[i].value);
+        EXPECT_EQ(row->m_children, expected[i].children);
+    }
+}
+
 TEST(RirizCommandItem, FieldsTagsAndExecutedMarks)
 {
     struct Case {
