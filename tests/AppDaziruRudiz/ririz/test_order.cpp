@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -83,10 +84,27 @@ EntrySortKey random_key(std::mt19937& rng, int id)
 class EntryOrderTest : public PlannerFixture
 {
 protected:
-    static std::function<RirizEntry*(RirizEntry*, char, const std::string&)> adder(Zizev& project)
+    // Entries get ids in a shuffled order, so that no list is already in
+    // id order and the orders' ties by id show.
+    static std::function<RirizEntry*(RirizEntry*, char, const std::string&)>
+    adder(Zizev& project, std::mt19937& rng)
     {
-        return [&project](RirizEntry* parent, char type, const std::string& title) {
-            return add_entry(project, parent, type, title);
+        auto ids = std::make_shared<std::vector<int>>();
+        for (int i = 0; i < 400; ++i) {
+            ids->push_back(5000 + i);
+        }
+        std::shuffle(ids->begin(), ids->end(), rng);
+        return [&project, ids](RirizEntry* parent, char type, const std::string& title) {
+            auto* entry = new RirizEntry;
+            entry->set_entrytype(type);
+            entry->set_summary(title);
+            OmDBObject* owner = parent != nullptr ? static_cast<OmDBObject*>(parent)
+                                                  : static_cast<OmDBObject*>(&project);
+            EXPECT_EQ(project.add_object(entry, owner, ZaZorad::C_EntryTag, "", -1, std::string(),
+                                         ids->back()),
+                      OmErrC_ok);
+            ids->pop_back();
+            return entry;
         };
     }
 };
@@ -431,7 +449,7 @@ TEST_F(EntryOrderTest, ActiveMemoAnswersAsTheSubtreeWalk)
     for (unsigned seed = 1; seed <= 40; ++seed) {
         auto project = open_project();
         std::mt19937 rng(seed);
-        std::vector<RirizEntry*> all = random_tree(adder(*project), rng, 60);
+        std::vector<RirizEntry*> all = random_tree(adder(*project, rng), rng, 60);
         std::vector<bool> expected;
         for (const RirizEntry* e : all) {
             expected.push_back(e->is_active());
@@ -473,7 +491,7 @@ TEST_F(EntryOrderTest, ThePassOrdersEqualThePlainRulesOnRandomTrees)
     for (unsigned seed = 1; seed <= 20; ++seed) {
         auto project = open_project();
         std::mt19937 rng(seed * 7919);
-        const std::vector<RirizEntry*> all = random_tree(adder(*project), rng, 80);
+        const std::vector<RirizEntry*> all = random_tree(adder(*project, rng), rng, 80);
         ASSERT_EQ(project->calc_priority_order(), OmErrC_ok);
 
         PlainOrders plain;
