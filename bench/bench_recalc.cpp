@@ -189,26 +189,6 @@ int report(int tasks, int resources)
         available.push_back(seconds_since(begin));
     }
     std::printf("  available time over the look-ahead %.1f ms\n", median(available) * 1e3);
-    {
-        // The predictions' share of loading a result, from a copy recalculated
-        // like the background one.
-        Zizev copy;
-        copy.load(file, false, "", false, false, true);
-        copy.force_recalculate(true, true, true, true);
-        copy.recalculate(OmDatabase::E_RecalcChanges);
-        std::vector<double> predicted;
-        const int rounds = std::getenv("OM_BENCH_ROUNDS") != nullptr
-                               ? std::atoi(std::getenv("OM_BENCH_ROUNDS"))
-                               : 5;
-        for (int i = 0; i < rounds; ++i) {
-            const auto begin = Clock::now();
-            for (int e = 0; e < live.get_nentries(); ++e) {
-                live.get_entry_index(e)->load_predicted(copy, INT64_MAX);
-            }
-            predicted.push_back(seconds_since(begin));
-        }
-        std::printf("  predictions loaded from a copy %.1f ms\n", median(predicted) * 1e3);
-    }
 
     // A background run: the GUI thread keeps running ordinary passes; the
     // longest of them is the longest stall, the one that loads the result
@@ -249,6 +229,24 @@ int report(int tasks, int resources)
     live.stop_recalc_thread();
     std::printf("  stop latency %.1f ms\n", seconds_since(stop) * 1e3);
     std::printf("  peak memory %ld MiB\n", peak_mib());
+    {
+        // The predictions' share of loading a result, from a copy recalculated
+        // like the background one; after the peak is taken, as the copy
+        // would raise it.
+        Zizev copy;
+        copy.load(file, false, "", false, false, true);
+        copy.force_recalculate(true, true, true, true);
+        copy.recalculate(OmDatabase::E_RecalcChanges);
+        std::vector<double> predicted;
+        for (int i = 0; i < 5; ++i) {
+            const auto begin = Clock::now();
+            for (int e = 0; e < live.get_nentries(); ++e) {
+                live.get_entry_index(e)->load_predicted(copy, INT64_MAX);
+            }
+            predicted.push_back(seconds_since(begin));
+        }
+        std::printf("  predictions loaded from a copy %.1f ms\n", median(predicted) * 1e3);
+    }
     std::remove(file.c_str());
     return 0;
 }
