@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -351,6 +352,28 @@ int parts(int tasks)
     }
     std::printf("%d tasks: pass %.1f  priority order %.1f  entry phases %.1f  display order %.1f\n",
                 tasks, median(whole), median(priority), median(entries), median(display));
+    // Each entry phase on its own, as the pass runs them.
+    std::vector<std::vector<double>> phases(RirizEntry::C_RecalculatePhases);
+    for (int i = 0; i < 9; ++i) {
+        const int pass = Zizev::get_pass_number();
+        for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+            const auto begin = Clock::now();
+            std::optional<EntryTime::PassPushes> pushes;
+            if (phase == 4) {
+                pushes.emplace(p);
+            }
+            for (int e = 0; e < p.get_nentries(); ++e) {
+                p.get_entry_index(e)->recalculate(phase, p, pass);
+            }
+            phases[static_cast<std::size_t>(phase)].push_back(seconds_since(begin) * 1e3);
+        }
+        Zizev::set_pass_number(pass + 1);
+    }
+    std::printf("  phases:");
+    for (const std::vector<double>& t : phases) {
+        std::printf(" %.1f", median(t));
+    }
+    std::printf("\n");
     return 0;
 }
 
