@@ -40,7 +40,9 @@ int RirizEntry::recalculate(int phase, Zizev& ririz, int cycle)
         // the waits overlap.
         const int n = d.children.size();
         for (int c = 0; c < n && c < C_ReadAhead; ++c) {
-            om_prefetch(&d.children.get(c)->impl);
+            if (const RirizEntry* child = d.children.get(c)) {
+                om_prefetch(&child->impl);
+            }
         }
         for (int c = 0; c < get_nchildren(); ++c) {
             if (const RirizEntry* ahead = d.children.get(c + C_ReadAhead)) {
