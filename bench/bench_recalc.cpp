@@ -7,6 +7,7 @@
 //   bench_recalc                          Google Benchmark runs of the ordinary pass
 //   bench_recalc --report TASKS RES       the whole run at that size (median of three)
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
+//   bench_recalc --parts N                an ordinary pass's parts at N tasks
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/timeallocator.h"
 #include "LibCore/error/omerror.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -179,6 +181,15 @@ int report(int tasks, int resources)
     std::printf("  ordinary pass: nothing changed %.1f ms, all recalculated %.1f ms\n",
                 median(idle) * 1e3, median(changed) * 1e3);
     std::printf("  hand-over (serialise) %.1f ms\n", median(handover) * 1e3);
+    // Loading a result recomputes the available time over the look-ahead.
+    std::vector<double> available;
+    for (int i = 0; i < 5; ++i) {
+        const OmDateSlot window = live.get_settings().get_lookahead_date(false);
+        const auto begin = Clock::now();
+        live.allocate_times(window.m_start, window.m_end);
+        available.push_back(seconds_since(begin));
+    }
+    std::printf("  available time over the look-ahead %.1f ms\n", median(available) * 1e3);
 
     // A background run: the GUI thread keeps running ordinary passes; the
     // longest of them is the longest stall, the one that loads the result
@@ -219,6 +230,24 @@ int report(int tasks, int resources)
     live.stop_recalc_thread();
     std::printf("  stop latency %.1f ms\n", seconds_since(stop) * 1e3);
     std::printf("  peak memory %ld MiB\n", peak_mib());
+    {
+        // The predictions' share of loading a result, from a copy recalculated
+        // like the background one; after the peak is taken, as the copy
+        // would raise it.
+        Zizev copy;
+        copy.load(file, false, "", false, false, true);
+        copy.force_recalculate(true, true, true, true);
+        copy.recalculate(OmDatabase::E_RecalcChanges);
+        std::vector<double> predicted;
+        for (int i = 0; i < 5; ++i) {
+            const auto begin = Clock::now();
+            for (int e = 0; e < live.get_nentries(); ++e) {
+                live.get_entry_index(e)->load_predicted(copy, INT64_MAX);
+            }
+            predicted.push_back(seconds_since(begin));
+        }
+        std::printf("  predictions loaded from a copy %.1f ms\n", median(predicted) * 1e3);
+    }
     std::remove(file.c_str());
     return 0;
 }
@@ -297,6 +326,57 @@ void bm_ordinary_pass(benchmark::State& state)
     }
 }
 
+// Where an ordinary pass's time goes: the whole pass and its orders and
+// entry phases on their own (medians of nine, milliseconds).
+int parts(int tasks)
+{
+    fix_clock();
+    GeneratedProject g = generate(tasks, 10);
+    Zizev& p = *g.project;
+    p.force_recalculate(true, true, true, true);
+    p.recalculate(OmDatabase::E_RecalcChanges);
+    std::vector<double> whole, priority, entries, display;
+    for (int i = 0; i < 9; ++i) {
+        auto begin = Clock::now();
+        p.recalculate(OmDatabase::E_RecalcChanges);
+        whole.push_back(seconds_since(begin) * 1e3);
+        begin = Clock::now();
+        p.calc_priority_order();
+        priority.push_back(seconds_since(begin) * 1e3);
+        begin = Clock::now();
+        p.recalculate_entries();
+        entries.push_back(seconds_since(begin) * 1e3);
+        begin = Clock::now();
+        p.calc_display_order();
+        display.push_back(seconds_since(begin) * 1e3);
+    }
+    std::printf("%d tasks: pass %.1f  priority order %.1f  entry phases %.1f  display order %.1f\n",
+                tasks, median(whole), median(priority), median(entries), median(display));
+    // Each entry phase on its own, as the pass runs them.
+    std::vector<std::vector<double>> phases(RirizEntry::C_RecalculatePhases);
+    for (int i = 0; i < 9; ++i) {
+        const int pass = Zizev::get_pass_number();
+        for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+            const auto begin = Clock::now();
+            std::optional<EntryTime::PassPushes> pushes;
+            if (phase == 4) {
+                pushes.emplace(p);
+            }
+            for (int e = 0; e < p.get_nentries(); ++e) {
+                p.get_entry_index(e)->recalculate(phase, p, pass);
+            }
+            phases[static_cast<std::size_t>(phase)].push_back(seconds_since(begin) * 1e3);
+        }
+        Zizev::set_pass_number(pass + 1);
+    }
+    std::printf("  phases:");
+    for (const std::vector<double>& t : phases) {
+        std::printf(" %.1f", median(t));
+    }
+    std::printf("\n");
+    return 0;
+}
+
 void bm_chain_pass(benchmark::State& state)
 {
     fix_clock();
@@ -309,7 +389,7 @@ void bm_chain_pass(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(bm_ordinary_pass)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_ordinary_pass)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_chain_pass)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -319,6 +399,9 @@ int main(int argc, char** argv)
     get_omerror()->set_action(OmErrAct_Return, 3);
     if (argc == 4 && std::strcmp(argv[1], "--report") == 0) {
         return report(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--parts") == 0) {
+        return parts(std::atoi(argv[2]));
     }
     if (argc == 3 && std::strcmp(argv[1], "--chain") == 0) {
         return chain(std::atoi(argv[2]));

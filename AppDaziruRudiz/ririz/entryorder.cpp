@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <vector>
 
-EntrySortKey EntrySortKey::of(const RirizEntry& entry)
+EntrySortKey EntrySortKey::of(const RirizEntry& entry, bool withSummary)
 {
     EntrySortKey k;
-    k.summary = entry.get_summary();
+    if (withSummary) {
+        k.summary = entry.get_summary();
+    }
     k.type = entry.get_entrytype();
     k.derived = entry.get_derived_entrytype();
     k.complete = entry.is_complete();
@@ -234,6 +236,39 @@ KeyCompare compare_of(int order)
     }
 }
 
+namespace
+{
+// Taking the comparison as a parameter picks the key version of the name.
+bool same(KeyCompare compare, KeyCompare other)
+{
+    return compare == other;
+}
+
+// The keys the comparison reads. The order by child priority, taken for
+// every parent in every pass, reads two numbers; the summary is copied only
+// where a comparison can reach it.
+EntrySortKey key_for(const RirizEntry& entry, KeyCompare compare)
+{
+    if (same(compare, &compare_child_priority)) {
+        EntrySortKey k;
+        k.maxChildPriority = entry.get_priority().get_maxchildpriority();
+        k.id = entry.get_id();
+        return k;
+    }
+    if (same(compare, &compare_alphabetical) || same(compare, &compare_type)) {
+        return EntrySortKey::of(entry);
+    }
+    const bool known = same(compare, &compare_application) || same(compare, &compare_start_date) ||
+                       same(compare, &compare_due_date) || same(compare, &compare_display_order) ||
+                       same(compare, &compare_priority) || same(compare, &compare_plan);
+    const char derived = entry.get_derived_entrytype();
+    // These orders compare summaries only between entries of one derived
+    // type other than appointments, tasks and notes.
+    const bool summary = !known || (derived != 'A' && derived != 'T' && derived != 'J');
+    return EntrySortKey::of(entry, summary);
+}
+} // namespace
+
 void sort(OmPtrArray<RirizEntry>& list, KeyCompare compare)
 {
     const int n = list.size();
@@ -251,7 +286,7 @@ void sort(OmPtrArray<RirizEntry>& list, KeyCompare compare)
         }
     }
     for (int i = 0; i < n; ++i) {
-        keys.push_back(EntrySortKey::of(*entries[static_cast<std::size_t>(i)]));
+        keys.push_back(key_for(*entries[static_cast<std::size_t>(i)], compare));
         order.push_back(i);
     }
     om_insertion_sort(order, [&](int x, int y) {

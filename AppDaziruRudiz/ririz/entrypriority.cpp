@@ -142,6 +142,20 @@ double EntryPriority::upgrade_priority(double p, Zizev& ririz, int sourceId, boo
     // on its own trail is a cycle (a dependency on an ancestor, or entries
     // waiting on each other) and goes no further, where it would otherwise
     // raise the same entries by a step on every lap without end.
+    {
+        // Most raises stop at the entry itself: a leaf that nothing waits
+        // for needs no work lists.
+        RirizEntry& entry = *m_owner;
+        OmCalcPair<double>& pair = entry.priority_pair();
+        if (!(p > pair.calc + m_priorityOrder) || entry.is_complete()) {
+            return pair.calc;
+        }
+        if (entry.get_nchildren() == 0 && entry.get_depend().get_full_depends().empty()) {
+            pair.calc = p;
+            pair.id = sourceId;
+            return pair.calc;
+        }
+    }
     struct Step {
         RirizEntry* entry;
         const RirizEntry* from; // the parent whose priority the child takes, or null

@@ -25,5 +25,6 @@ struct EntrySortKey {
     OmDate due;        // calculated due date
     OmDate planStart;  // first planned time
 
-    static EntrySortKey of(const RirizEntry& entry);
+    // Without the summary for orders that never compare it.
+    static EntrySortKey of(const RirizEntry& entry, bool withSummary = true);
 };

@@ -1,5 +1,6 @@
 #include "ririzentry.h"
 
+#include "entryactivememo.h"
 #include "entryorder.h"
 
 #include "LibCore/omdump.h"
@@ -17,6 +18,8 @@
 #include "timetype.h"
 #include "zizev.h"
 
+#include <atomic>
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -487,27 +490,120 @@ void RirizEntry::clear_predicted(bool force)
     }
 }
 
+namespace
+{
+// The stamp of the memo that lives on this thread; 0 without one.
+thread_local std::uint64_t t_activeStamp = 0;
+std::atomic<std::uint64_t> g_activeStamps{0};
+} // namespace
+
+EntryActiveMemo::EntryActiveMemo() : m_previous(t_activeStamp)
+{
+    // A fresh stamp: states kept under any earlier memo, on any thread, no
+    // longer count.
+    t_activeStamp = ++g_activeStamps;
+}
+
+EntryActiveMemo::~EntryActiveMemo()
+{
+    t_activeStamp = m_previous;
+}
+
 bool RirizEntry::is_active() const
 {
-    const OmDate now = OmDateUtils::now();
     // An entry is active when it is open and not held by a dependency, and
     // it either has started (a leaf) or has an active child.
-    std::vector<const RirizEntry*> stack{this};
-    while (!stack.empty()) {
-        const RirizEntry* e = stack.back();
-        stack.pop_back();
-        if (e == nullptr || e->is_complete() || e->get_depend().get_activedepends() > 0) {
-            continue;
+    const auto open = [](const RirizEntry& e) {
+        return !e.is_complete() && e.get_depend().get_activedepends() <= 0;
+    };
+    const auto started = [](const RirizEntry& e, const OmDate& now) {
+        const OmDate& start = e.m_start.calc;
+        return start.is_blank() || now >= start;
+    };
+    const std::uint64_t stamp = t_activeStamp;
+    if (stamp != 0 && impl->activeStamp == stamp) {
+        return impl->activeMemo;
+    }
+    const OmDate now = OmDateUtils::now();
+    if (stamp == 0) {
+        // Most entries are leaves: no work list for them.
+        if (!open(*this)) {
+            return false;
         }
-        if (e->get_nchildren() == 0) {
-            const OmDate& start = e->m_start.calc;
-            if (start.is_blank() || now >= start) {
-                return true;
+        if (get_nchildren() == 0) {
+            return started(*this, now);
+        }
+        std::vector<const RirizEntry*> stack;
+        for (int c = get_nchildren() - 1; c >= 0; --c) {
+            stack.push_back(get_child_no(c));
+        }
+        while (!stack.empty()) {
+            const RirizEntry* e = stack.back();
+            stack.pop_back();
+            if (e == nullptr || !open(*e)) {
+                continue;
             }
+            if (e->get_nchildren() == 0) {
+                if (started(*e, now)) {
+                    return true;
+                }
+                continue;
+            }
+            for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+                stack.push_back(e->get_child_no(c));
+            }
+        }
+        return false;
+    }
+
+    // With a memo every entry of the subtree that gets an answer keeps it,
+    // so each subtree is walked once however often its ancestors ask.
+    const auto keep = [stamp](const RirizEntry& e, bool value) {
+        e.impl->activeStamp = stamp;
+        e.impl->activeMemo = value;
+        return value;
+    };
+    // Answers an entry that needs no walk below it.
+    const auto direct = [&](const RirizEntry* e, bool& value) {
+        if (e == nullptr) {
+            value = false;
+        } else if (e->impl->activeStamp == stamp) {
+            value = e->impl->activeMemo;
+        } else if (!open(*e)) {
+            value = keep(*e, false);
+        } else if (e->get_nchildren() == 0) {
+            value = keep(*e, started(*e, now));
+        } else {
+            return false;
+        }
+        return true;
+    };
+    bool value = false;
+    if (direct(this, value)) {
+        return value;
+    }
+    struct Frame {
+        const RirizEntry* entry;
+        int next;
+    };
+    std::vector<Frame> stack{{this, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next >= f.entry->get_nchildren()) {
+            keep(*f.entry, false);
+            stack.pop_back();
             continue;
         }
-        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
-            stack.push_back(e->get_child_no(c));
+        const RirizEntry* child = f.entry->get_child_no(f.next++);
+        if (!direct(child, value)) {
+            stack.push_back({child, 0});
+        } else if (value) {
+            // An active child makes every open entry above it on the walk
+            // active.
+            for (const Frame& g : stack) {
+                keep(*g.entry, true);
+            }
+            return true;
         }
     }
     return false;

@@ -29,4 +29,8 @@ struct RirizEntry::Impl {
     std::int64_t lastRecalculate = 0;
     OmDuration timeQuery;
     OmDate planStart;
+    // The active state as an EntryActiveMemo of this thread last worked it
+    // out; stamp 0 never matches a memo.
+    std::uint64_t activeStamp = 0;
+    bool activeMemo = false;
 };

@@ -4,6 +4,7 @@
 // baseline roll-up, the first plan and the loading of predictions from a
 // recalculated copy.
 #include "LibCore/error/omerror.h"
+#include "LibCore/omprefetch.h"
 #include "LibDate/date/omdateutils.h"
 #include "ririzentry.h"
 #include "ririzentryimpl.h"
@@ -34,7 +35,22 @@ int RirizEntry::recalculate(int phase, Zizev& ririz, int cycle)
 {
     Impl& d = *impl;
     const auto children = [&](int p) -> int {
+        // Children lie apart in memory, and a phase is mostly waits for
+        // their lines: each child's are asked for a few children ahead, so
+        // the waits overlap.
+        const int n = d.children.size();
+        for (int c = 0; c < n && c < C_ReadAhead; ++c) {
+            if (const RirizEntry* child = d.children.get(c)) {
+                om_prefetch(&child->impl);
+            }
+        }
         for (int c = 0; c < get_nchildren(); ++c) {
+            if (const RirizEntry* ahead = d.children.get(c + C_ReadAhead)) {
+                om_prefetch(&ahead->impl);
+            }
+            if (const RirizEntry* next = d.children.get(c + 1)) {
+                om_prefetch_lines(next->impl.get(), 2);
+            }
             if (RirizEntry* child = get_child_no(c)) {
                 OM_PROPAGATE(child->recalculate(p, ririz, cycle));
             }
@@ -207,8 +223,11 @@ void RirizEntry::upgrade_active_depend(Zizev& ririz)
         std::size_t index;
         bool waiting;
     };
-    std::vector<Frame> stack;
     impl->depend.set_activedepends(0);
+    if (impl->depend.get_full_depends().empty()) {
+        return;
+    }
+    std::vector<Frame> stack;
     stack.push_back({this, 0, false});
     while (!stack.empty()) {
         Frame& f = stack.back();

@@ -4,6 +4,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
+#include "entryactivememo.h"
 #include "entrydepend.h"
 #include "entrytime.h"
 #include "recalculatemgr.h"
@@ -132,6 +133,9 @@ int Zizev::recalculate_entries()
 
 int Zizev::calc_priority_order()
 {
+    // Nothing an entry's active state depends on changes while the orders
+    // are taken.
+    const EntryActiveMemo memo;
     OmPtrArray<RirizEntry> top(false);
     for (int i = 0; i < get_nentries(); ++i) {
         if (RirizEntry* e = get_entry_index(i)) {
@@ -155,6 +159,7 @@ int Zizev::calc_priority_order()
 
 int Zizev::calc_display_order()
 {
+    const EntryActiveMemo memo;
     OmPtrArray<RirizEntry> top(false);
     for (int i = 0; i < get_nentries(); ++i) {
         if (RirizEntry* e = get_entry_index(i)) {

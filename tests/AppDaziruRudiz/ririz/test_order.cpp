@@ -1,12 +1,16 @@
 // Entry list orders: each comparison's keys, directions and ties, and the
 // fast insertion sort proven equal to the plain binary insertion sort of the
 // entry arrays on random lists full of ties.
+#include "AppDaziruRudiz/ririz/entryactivememo.h"
 #include "AppDaziruRudiz/ririz/entryorder.h"
 #include "AppDaziruRudiz/ririz/ominsertionsort.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "plannertest.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -79,6 +83,30 @@ EntrySortKey random_key(std::mt19937& rng, int id)
 
 class EntryOrderTest : public PlannerFixture
 {
+protected:
+    // Entries get ids in a shuffled order, so that no list is already in
+    // id order and the orders' ties by id show.
+    static std::function<RirizEntry*(RirizEntry*, char, const std::string&)>
+    adder(Zizev& project, std::mt19937& rng)
+    {
+        auto ids = std::make_shared<std::vector<int>>();
+        for (int i = 0; i < 400; ++i) {
+            ids->push_back(5000 + i);
+        }
+        std::shuffle(ids->begin(), ids->end(), rng);
+        return [&project, ids](RirizEntry* parent, char type, const std::string& title) {
+            auto* entry = new RirizEntry;
+            entry->set_entrytype(type);
+            entry->set_summary(title);
+            OmDBObject* owner = parent != nullptr ? static_cast<OmDBObject*>(parent)
+                                                  : static_cast<OmDBObject*>(&project);
+            EXPECT_EQ(project.add_object(entry, owner, ZaZorad::C_EntryTag, "", -1, std::string(),
+                                         ids->back()),
+                      OmErrC_ok);
+            ids->pop_back();
+            return entry;
+        };
+    }
 };
 
 TEST_F(EntryOrderTest, FastSortEqualsLiteralSortForEveryOrderOnRandomListsWithTies)
@@ -291,5 +319,215 @@ TEST_F(EntryOrderTest, TypeWeights)
     }
     for (char c : std::string("ZBCa9 ")) {
         EXPECT_EQ(EntryOrder::type_priority(c), 12) << c;
+    }
+}
+
+namespace
+{
+// A random tree of entries whose active states vary: open or complete,
+// held by a dependency or not, started or starting later, nested up to four
+// deep. Returns every entry, parents before children.
+using AddEntry = std::function<RirizEntry*(RirizEntry* parent, char type, const std::string&)>;
+
+std::vector<RirizEntry*> random_tree(const AddEntry& add, std::mt19937& rng, int n)
+{
+    auto pick = [&rng](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+    static const char types[] = {'T', 'T', 'T', 'A', 'O', 'P'};
+    std::vector<RirizEntry*> all;
+    std::vector<int> depth;
+    for (int i = 0; i < n; ++i) {
+        int parent = all.empty() || pick(3) == 0 ? -1 : pick(static_cast<int>(all.size()));
+        if (parent >= 0 && depth[static_cast<std::size_t>(parent)] >= 3) {
+            parent = -1;
+        }
+        RirizEntry* e = add(parent < 0 ? nullptr : all[static_cast<std::size_t>(parent)],
+                            types[pick(6)], std::string(1, static_cast<char>('a' + pick(3))));
+        if (pick(5) == 0) {
+            e->edit_due().set_completion_orig(100.0);
+        }
+        e->edit_depend().set_activedepends(pick(5) == 0 ? 1 : pick(2) - 1);
+        const int start = pick(4);
+        e->start_pair().calc = start == 0   ? OmDate(OmDate::E_InitBlank)
+                               : start == 1 ? pdate(2027, 3, 1)
+                                            : pdate(2026, 12, 1 + pick(20));
+        e->priority_pair().orig = static_cast<double>(pick(3) * 100);
+        e->priority_pair().calc = static_cast<double>(pick(3) * 100);
+        all.push_back(e);
+        depth.push_back(parent < 0 ? 0 : depth[static_cast<std::size_t>(parent)] + 1);
+    }
+    return all;
+}
+
+using EntryCompare = int (*)(const RirizEntry&, const RirizEntry&);
+
+// The array sort with the comparison of whole entries, each pair's keys
+// taken afresh.
+std::vector<RirizEntry*> plain_sorted(std::vector<RirizEntry*> list, EntryCompare compare)
+{
+    OmPtrArray<RirizEntry> array(false);
+    for (RirizEntry* e : list) {
+        array.push_back(e);
+    }
+    static EntryCompare current;
+    current = compare;
+    EXPECT_EQ(array.sort([](RirizEntry& a, RirizEntry& b) { return current(a, b); }), OmErrC_ok);
+    return std::vector<RirizEntry*>(array.begin(), array.end());
+}
+
+std::vector<RirizEntry*> children_of(const RirizEntry& e)
+{
+    std::vector<RirizEntry*> out;
+    for (int c = 0; c < e.get_nchildren(); ++c) {
+        out.push_back(e.get_child_no(c));
+    }
+    return out;
+}
+
+std::vector<RirizEntry*> top_of(const Zizev& project)
+{
+    std::vector<RirizEntry*> out;
+    for (int i = 0; i < project.get_nentries(); ++i) {
+        out.push_back(project.get_entry_index(i));
+    }
+    return out;
+}
+
+// The priority and display orders as the plain rules give them: every
+// active question walks its subtree, every sort takes every key.
+struct PlainOrders {
+    std::map<const RirizEntry*, double> maxChild;
+    std::map<const RirizEntry*, double> priorityOrder;
+    std::map<const RirizEntry*, int> displayOrder;
+
+    double max_child(const RirizEntry& e)
+    {
+        double m = 0.0;
+        std::vector<double> below;
+        for (const RirizEntry* c : children_of(e)) {
+            below.push_back(max_child(*c));
+        }
+        if (e.is_active()) {
+            m = e.priority_pair().orig;
+            int i = 0;
+            for (const RirizEntry* c : children_of(e)) {
+                if (c->is_active() && below[static_cast<std::size_t>(i)] > m) {
+                    m = below[static_cast<std::size_t>(i)];
+                }
+                ++i;
+            }
+        }
+        maxChild[&e] = m;
+        return m;
+    }
+    double push_priority(const RirizEntry& e, double next, double step)
+    {
+        const std::vector<RirizEntry*> kids =
+            plain_sorted(children_of(e), &EntryOrder::compare_child_priority);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            next = push_priority(**it, next, step);
+        }
+        if (e.is_active()) {
+            priorityOrder[&e] = next;
+            next += step;
+        }
+        return next;
+    }
+    int push_display(const RirizEntry& e, EntryCompare compare, int next)
+    {
+        displayOrder[&e] = next;
+        int free = next + 1;
+        for (RirizEntry* c : plain_sorted(children_of(e), compare)) {
+            free = push_display(*c, compare, free);
+        }
+        return free;
+    }
+};
+} // namespace
+
+TEST_F(EntryOrderTest, ActiveMemoAnswersAsTheSubtreeWalk)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        auto project = open_project();
+        std::mt19937 rng(seed);
+        std::vector<RirizEntry*> all = random_tree(adder(*project, rng), rng, 60);
+        std::vector<bool> expected;
+        for (const RirizEntry* e : all) {
+            expected.push_back(e->is_active());
+        }
+        std::vector<std::size_t> asks;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            asks.push_back(i);
+            asks.push_back(i);
+        }
+        std::shuffle(asks.begin(), asks.end(), rng);
+        {
+            const EntryActiveMemo memo;
+            for (std::size_t i : asks) {
+                ASSERT_EQ(all[i]->is_active(), expected[i]) << "seed " << seed << " entry " << i;
+            }
+        }
+        // A state changed after a memo ended is seen by the next one.
+        for (RirizEntry* e : all) {
+            e->edit_depend().set_activedepends(e->get_depend().get_activedepends() > 0 ? -1 : 1);
+        }
+        std::vector<bool> changed;
+        for (const RirizEntry* e : all) {
+            changed.push_back(e->is_active());
+        }
+        const EntryActiveMemo memo;
+        for (std::size_t i : asks) {
+            ASSERT_EQ(all[i]->is_active(), changed[i]) << "seed " << seed << " entry " << i;
+        }
+    }
+}
+
+TEST_F(EntryOrderTest, ThePassOrdersEqualThePlainRulesOnRandomTrees)
+{
+    const std::vector<std::pair<int, EntryCompare>> orders = {
+        {0, &EntryOrder::compare_application},   {1, &EntryOrder::compare_alphabetical},
+        {2, &EntryOrder::compare_start_date},    {3, &EntryOrder::compare_display_order},
+        {4, &EntryOrder::compare_due_date},      {5, &EntryOrder::compare_priority},
+        {6, &EntryOrder::compare_child_priority}};
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        auto project = open_project();
+        std::mt19937 rng(seed * 7919);
+        const std::vector<RirizEntry*> all = random_tree(adder(*project, rng), rng, 80);
+        ASSERT_EQ(project->calc_priority_order(), OmErrC_ok);
+
+        PlainOrders plain;
+        double step = 0.1;
+        for (double n = project->get_nobjects(); n > 1.0; n /= 10.0) {
+            step /= 10.0;
+        }
+        for (const RirizEntry* e : top_of(*project)) {
+            plain.max_child(*e);
+        }
+        const std::vector<RirizEntry*> top =
+            plain_sorted(top_of(*project), &EntryOrder::compare_child_priority);
+        double value = 0.0;
+        for (auto it = top.rbegin(); it != top.rend(); ++it) {
+            value = plain.push_priority(**it, value, step);
+        }
+        for (const RirizEntry* e : all) {
+            ASSERT_EQ(e->get_priority().get_maxchildpriority(), plain.maxChild[e])
+                << "seed " << seed << " " << e->get_id();
+            if (plain.priorityOrder.count(e) != 0) {
+                ASSERT_EQ(e->get_priority().get_priorityorder(), plain.priorityOrder[e])
+                    << "seed " << seed << " " << e->get_id();
+            }
+        }
+
+        for (const auto& [order, compare] : orders) {
+            project->set_sortorder(order);
+            plain.displayOrder.clear();
+            int counter = 0;
+            for (const RirizEntry* e : plain_sorted(top_of(*project), compare)) {
+                counter = plain.push_display(*e, compare, counter);
+            }
+            for (const RirizEntry* e : all) {
+                ASSERT_EQ(e->get_priority().get_displayorder(), plain.displayOrder[e])
+                    << "seed " << seed << " order " << order << " " << e->get_id();
+            }
+        }
     }
 }
