@@ -169,6 +169,25 @@ void BM_DetailsParentFirst(benchmark::State& state)
 }
 BENCHMARK(BM_DetailsParentFirst)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The first display and every row after it, as the idle time would add them.
+void BM_DetailsParentComplete(benchmark::State& state)
+{
+    BigParent b = make_big_parent(static_cast<int>(state.range(0)));
+    RirizDisplay display(*b.project.ririz);
+    EntryDetailsQt pane;
+    pane.resize(500, 700);
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane.set_entry(*b.project.ririz, display, b.other);
+        pane.update_display();
+        state.ResumeTiming();
+        pane.set_entry(*b.project.ririz, display, b.parent);
+        pane.update_display();
+        pane.complete_page();
+    }
+}
+BENCHMARK(BM_DetailsParentComplete)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 // A refresh of the same page (the periodic update, a selection elsewhere).
 void BM_DetailsParentRefresh(benchmark::State& state)
 {
