@@ -224,6 +224,9 @@ void EntryDetailsQt::build_form()
     m_detailsField->setReadOnly(true);
     m_detailsField->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_detailsField->setToolTip(QStringLiteral("The details of this entry."));
+    // Words stay whole: breaking anywhere let a table a little wider than
+    // the pane squeeze every column, cutting dates and times in the middle.
+    m_detailsField->setWordWrapMode(QTextOption::WordWrap);
     m_commands = new EntryCommandQt(m_mainFrame);
     m_commands->setObjectName(QStringLiteral("commands"));
     m_layout->addWidget(m_buttonBox);

@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <QUrl>
@@ -361,10 +362,38 @@ TEST_F(DetailsTest, Screenshot)
     set_commands(m_a1, "Docs,https://a.example/docs;Mail,mailto:ann@example.org;Call,tel:123",
                  "1;");
     m_a1->set_text("Write the first draft of the report.\nSee https://example.org/style.");
+    // Date tables below the fields: the spent sessions show their last three.
+    const OmDate day(2027, 0, 4, 9, 0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        m_a1->edit_spent().add_session(day + OmDuration(i * 86400), OmDuration(5400),
+                                       m_ann->get_id());
+    }
     m_pane->show();
     show(m_a1);
     click("Show Details");
     shoot(*m_pane, "entrydetails");
+    QScrollBar* bar = m_pane->get_browser()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    shoot(*m_pane, "entrydetails_dates");
+    // A second person adds a column; in a pane too narrow for the table
+    // the cells keep their words whole instead of breaking dates and times.
+    Resource* bob = add_resource(*m_project, "bob");
+    m_a1->edit_spent().add_session(day + OmDuration(5 * 86400), OmDuration(5400), bob->get_id());
+    m_pane->resize(470, 560);
+    ASSERT_EQ(m_pane->update_display(), OmErrC_ok);
+    bar->setValue(bar->maximum());
+    QTextDocument* document = m_pane->get_browser()->document();
+    for (const char* word : {"Duration", "Resource", "09:00:00", "10:30:00", "Jan-2027"}) {
+        const QTextCursor at = document->find(QString::fromLatin1(word));
+        ASSERT_FALSE(at.isNull()) << word;
+        const QTextLayout* layout = at.block().layout();
+        const int from = at.selectionStart() - at.block().position();
+        const int to = at.selectionEnd() - at.block().position() - 1;
+        EXPECT_EQ(layout->lineForTextPosition(from).lineNumber(),
+                  layout->lineForTextPosition(to).lineNumber())
+            << word;
+    }
+    shoot(*m_pane, "entrydetails_dates_narrow");
     m_pane->open_toolbars();
     shoot(*m_pane, "entrydetails_toolbars");
     m_pane->hide();
