@@ -19,6 +19,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFrame>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -458,6 +459,17 @@ void EntryDetailsQt::append_parts()
 {
     if (append_part() && !m_parts.empty()) {
         m_partTimer->start();
+    }
+}
+
+void EntryDetailsQt::resizeEvent(QResizeEvent* event)
+{
+    OmWidgetQt::resizeEvent(event);
+    // Cut tables have the columns of the width they were shown at: another
+    // width shows the page again, as one table would have laid itself out.
+    if (!m_tails.empty() && event->size().width() != event->oldSize().width()) {
+        m_shownHtml.clear();
+        omhandle_error(update_display(), 2);
     }
 }
 

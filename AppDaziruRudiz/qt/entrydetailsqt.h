@@ -22,6 +22,7 @@ class OmButtonQt;
 class OmDate;
 class OmTextBrowserQt;
 class QFrame;
+class QResizeEvent;
 class QTextTable;
 class QTimer;
 class QUrl;
@@ -80,6 +81,9 @@ public Q_SLOTS:
     void close_toolbars();
     void show_command();
     void close_pressed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Rows of a long table that follow its shown part, as a table of their own.

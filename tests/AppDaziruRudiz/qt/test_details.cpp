@@ -291,6 +291,12 @@ TEST_F(DetailsTest, LongTablesFollowWhileIdleAndEndAsTheWholePage)
         m_pane->complete_page();
         EXPECT_TRUE(m_pane->is_page_complete());
         EXPECT_TRUE(field->toPlainText().contains("After the table, changed"));
+        // A narrower pane lays the columns out for its width.
+        m_pane->resize(360, 560);
+        m_pane->complete_page();
+        QApplication::processEvents();
+        EXPECT_EQ(field->horizontalScrollBar()->maximum(), 0);
+        m_pane->resize(480, 560);
         m_pane->hide();
     }
 }
