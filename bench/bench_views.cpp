@@ -124,29 +124,84 @@ void BM_DayView(benchmark::State& state)
 }
 BENCHMARK(BM_DayView)->ArgsProduct({{1000, 10000, 50000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-void BM_DetailsParent(benchmark::State& state)
+struct BigParent {
+    Project project;
+    int parent = -1;
+    int other = -1;
+};
+
+// A parent of `leaves` tasks beside the usual project.
+BigParent make_big_parent(int leaves)
 {
-    Project p = make_project(100, 0);
+    BigParent b{make_project(100, 0)};
     RirizEntry* parent = nullptr;
-    p.ririz->create_entry(nullptr, "", -1, parent);
+    b.project.ririz->create_entry(nullptr, "", -1, parent);
     parent->set_entrytype('T');
     parent->set_summary("Big parent");
-    for (int i = 0; i < state.range(0); ++i) {
+    for (int i = 0; i < leaves; ++i) {
         RirizEntry* leaf = nullptr;
-        p.ririz->create_entry(parent, "", -1, leaf);
+        b.project.ririz->create_entry(parent, "", -1, leaf);
         leaf->set_entrytype('T');
         leaf->set_summary("Leaf " + std::to_string(i));
-        leaf->person_pair().calc = p.resource;
+        leaf->person_pair().calc = b.project.resource;
     }
-    RirizDisplay display(*p.ririz);
+    b.parent = parent->get_id();
+    b.other = b.project.parents.front() + 1;
+    return b;
+}
+
+// The first display of the parent's page after another entry was shown:
+// what a click on the parent in the tree costs before the pane answers.
+void BM_DetailsParentFirst(benchmark::State& state)
+{
+    BigParent b = make_big_parent(static_cast<int>(state.range(0)));
+    RirizDisplay display(*b.project.ririz);
     EntryDetailsQt pane;
     pane.resize(500, 700);
-    pane.set_entry(*p.ririz, display, parent->get_id());
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane.set_entry(*b.project.ririz, display, b.other);
+        pane.update_display();
+        state.ResumeTiming();
+        pane.set_entry(*b.project.ririz, display, b.parent);
+        pane.update_display();
+    }
+}
+BENCHMARK(BM_DetailsParentFirst)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The first display and every row after it, as the idle time would add them.
+void BM_DetailsParentComplete(benchmark::State& state)
+{
+    BigParent b = make_big_parent(static_cast<int>(state.range(0)));
+    RirizDisplay display(*b.project.ririz);
+    EntryDetailsQt pane;
+    pane.resize(500, 700);
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane.set_entry(*b.project.ririz, display, b.other);
+        pane.update_display();
+        state.ResumeTiming();
+        pane.set_entry(*b.project.ririz, display, b.parent);
+        pane.update_display();
+        pane.complete_page();
+    }
+}
+BENCHMARK(BM_DetailsParentComplete)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A refresh of the same page (the periodic update, a selection elsewhere).
+void BM_DetailsParentRefresh(benchmark::State& state)
+{
+    BigParent b = make_big_parent(static_cast<int>(state.range(0)));
+    RirizDisplay display(*b.project.ririz);
+    EntryDetailsQt pane;
+    pane.resize(500, 700);
+    pane.set_entry(*b.project.ririz, display, b.parent);
+    pane.update_display();
     for (auto _ : state) {
         pane.update_display();
     }
 }
-BENCHMARK(BM_DetailsParent)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailsParentRefresh)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectView(benchmark::State& state)
 {

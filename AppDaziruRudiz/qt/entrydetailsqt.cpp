@@ -17,13 +17,21 @@
 #include "LibMarkup/html/omhtmlrenderer.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFrame>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 
 namespace
@@ -54,6 +62,121 @@ int read_id(const std::string& text)
         return 0;
     }
     return static_cast<int>(value);
+}
+
+// The toolkit lays out and fills a table in one piece, so a parent of
+// thousands of entries kept the pane busy for a second or more. A long
+// table shows its first rows at once; the others follow in tables of their
+// own, with the same columns, while the program is idle.
+const int C_FirstRows = 60;
+const int C_PartRows = 150;
+const int C_CutAbove = 2 * C_FirstRows;
+
+bool starts_with(const std::string& text, std::size_t at, const char* word)
+{
+    return text.compare(at, std::char_traits<char>::length(word), word) == 0;
+}
+
+// Where the row starting at `at` ends, after its line end, and how many
+// tables it holds: nested tables are passed over, an unclosed row runs to
+// the end.
+std::size_t row_end(const std::string& html, std::size_t at, int& tables)
+{
+    int depth = 0;
+    for (std::size_t i = html.find('<', at + 1); i != std::string::npos;
+         i = html.find('<', i + 1)) {
+        if (starts_with(html, i, "<table")) {
+            ++depth;
+            ++tables;
+        } else if (starts_with(html, i, "</table>")) {
+            --depth;
+        } else if (depth == 0 && starts_with(html, i, "</tr>")) {
+            std::size_t end = i + 5;
+            if (end < html.size() && html[end] == '\n') {
+                ++end;
+            }
+            return end;
+        }
+    }
+    return html.size();
+}
+
+// The renderer's page with every long table cut after its first rows; the
+// rows cut off go to `parts`, each part naming the cut table by its place
+// among the tables of the returned page. Text never holds a raw "<" (the
+// renderer escapes it), so every "<" starts a tag.
+std::string cut_long_tables(const std::string& html,
+                            std::vector<std::pair<int, std::string>>& parts)
+{
+    // Rows of each table, by its place in the whole page.
+    std::vector<int> rows;
+    std::vector<int> open;
+    for (std::size_t i = html.find('<'); i != std::string::npos; i = html.find('<', i + 1)) {
+        if (starts_with(html, i, "<table")) {
+            open.push_back(static_cast<int>(rows.size()));
+            rows.push_back(0);
+        } else if (starts_with(html, i, "</table>") && !open.empty()) {
+            open.pop_back();
+        } else if (starts_with(html, i, "<tr>") && !open.empty()) {
+            ++rows[open.back()];
+        }
+    }
+    if (std::none_of(rows.begin(), rows.end(), [](int n) { return n > C_CutAbove; })) {
+        return html;
+    }
+    struct Open {
+        int source;
+        int shown;
+        int rows;
+        std::string tag;
+        std::size_t part;
+    };
+    std::vector<Open> stack;
+    std::string first;
+    first.reserve(html.size() / 4);
+    int source = 0;
+    int shown = 0;
+    std::size_t copied = 0;
+    for (std::size_t i = html.find('<'); i != std::string::npos; i = html.find('<', i + 1)) {
+        if (starts_with(html, i, "<table")) {
+            const std::size_t close = html.find('>', i);
+            stack.push_back({source++, shown++, 0,
+                             html.substr(i, close == std::string::npos ? 0 : close + 1 - i), 0});
+        } else if (starts_with(html, i, "</table>") && !stack.empty()) {
+            stack.pop_back();
+        } else if (starts_with(html, i, "<tr>") && !stack.empty()) {
+            Open& table = stack.back();
+            if (rows[table.source] > C_CutAbove && table.rows++ >= C_FirstRows) {
+                int nested = 0;
+                const std::size_t end = row_end(html, i, nested);
+                first.append(html, copied, i - copied);
+                if ((table.rows - C_FirstRows - 1) % C_PartRows == 0) {
+                    table.part = parts.size();
+                    parts.emplace_back(table.shown, table.tag + "\n");
+                }
+                parts[table.part].second.append(html, i, end - i);
+                source += nested;
+                copied = end;
+                i = end - 1;
+            }
+        }
+    }
+    first.append(html, copied, std::string::npos);
+    for (auto& part : parts) {
+        part.second += "</table>\n";
+    }
+    return first;
+}
+
+// The tables of the document in the order their tags came.
+void tables_in_order(QTextFrame* frame, std::vector<QTextTable*>& out)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+            out.push_back(table);
+        }
+        tables_in_order(child, out);
+    }
 }
 
 // Only web pages leave the program from this page; another scheme that
@@ -102,6 +225,9 @@ void EntryDetailsQt::build_form()
     m_detailsField->setReadOnly(true);
     m_detailsField->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_detailsField->setToolTip(QStringLiteral("The details of this entry."));
+    // Words stay whole: breaking anywhere let a table a little wider than
+    // the pane squeeze every column, cutting dates and times in the middle.
+    m_detailsField->setWordWrapMode(QTextOption::WordWrap);
     m_commands = new EntryCommandQt(m_mainFrame);
     m_commands->setObjectName(QStringLiteral("commands"));
     m_layout->addWidget(m_buttonBox);
@@ -110,6 +236,10 @@ void EntryDetailsQt::build_form()
     m_layout->addWidget(m_buttonBox3);
     m_layout->addWidget(m_detailsField, 1);
     m_layout->addWidget(m_commands);
+    m_partTimer = new QTimer(this);
+    m_partTimer->setSingleShot(true);
+    m_partTimer->setInterval(0);
+    connect(m_partTimer, &QTimer::timeout, this, &EntryDetailsQt::append_parts);
 }
 
 void EntryDetailsQt::set_defaults(bool)
@@ -180,6 +310,9 @@ void EntryDetailsQt::set_entry(Zizev& ririz, RirizDisplay& display, int entry)
 int EntryDetailsQt::update_display()
 {
     if (m_entry < 0 || m_ririz == nullptr || m_display == nullptr) {
+        m_partTimer->stop();
+        m_parts.clear();
+        m_tails.clear();
         m_detailsField->set_html_text(std::string());
         m_shownHtml.clear();
         m_shownRevision = -1;
@@ -192,13 +325,11 @@ int EntryDetailsQt::update_display()
                                m_showRelated, m_showAllLinks, false);
     // Laying out a page of thousands of rows is the costly part, and most
     // refreshes (the periodic update, a selection elsewhere) bring the same
-    // page again.
+    // page again, complete or still being filled.
     std::string html = OmHtmlRenderer::to_string(page);
-    QTextDocument* document = m_detailsField->document();
-    if (html != m_shownHtml || document->revision() != m_shownRevision) {
-        m_detailsField->set_html_text(html);
+    if (html != m_shownHtml || m_detailsField->document()->revision() != m_shownRevision) {
+        show_page(html, m_keepScroll ? pos : -1);
         m_shownHtml = std::move(html);
-        m_shownRevision = document->revision();
     }
     bar->setValue(m_keepScroll ? pos : 0);
     m_keepScroll = true;
@@ -219,6 +350,134 @@ int EntryDetailsQt::update_display()
     m_commandButton->setVisible(entry != nullptr && !entry->get_command().get_commands().empty() &&
                                 !m_commands->isVisibleTo(this));
     return OmErrC_ok;
+}
+
+void EntryDetailsQt::show_page(const std::string& html, int keep_scroll)
+{
+    m_partTimer->stop();
+    m_parts.clear();
+    m_tails.clear();
+    std::vector<std::pair<int, std::string>> parts;
+    m_detailsField->set_html_text(cut_long_tables(html, parts));
+    QTextDocument* document = m_detailsField->document();
+    if (!parts.empty()) {
+        std::vector<QTextTable*> tables;
+        tables_in_order(document->rootFrame(), tables);
+        for (auto& part : parts) {
+            if (part.first < static_cast<int>(tables.size())) {
+                m_tails.emplace(part.first, tables[static_cast<std::size_t>(part.first)]);
+                m_parts.push_back({part.first, std::move(part.second)});
+            }
+        }
+    }
+    // A refresh keeps the place the user scrolled to, so the rows down to
+    // it are needed now.
+    if (keep_scroll > 0) {
+        QAbstractTextDocumentLayout* layout = document->documentLayout();
+        const double need = keep_scroll + m_detailsField->viewport()->height();
+        while (layout->documentSize().height() < need && append_part()) {
+        }
+    }
+    m_shownRevision = document->revision();
+    if (!m_parts.empty()) {
+        m_partTimer->start();
+    }
+}
+
+bool EntryDetailsQt::append_part()
+{
+    if (m_parts.empty()) {
+        return false;
+    }
+    TablePart part = std::move(m_parts.front());
+    m_parts.pop_front();
+    QPointer<QTextTable>& tail = m_tails[part.table];
+    QTextDocument* document = m_detailsField->document();
+    if (tail.isNull() || tail->document() != document) {
+        // The field was filled by other means since.
+        m_parts.clear();
+        return false;
+    }
+    QTextTableFormat format = tail->format();
+    const QVector<QTextLength> given = format.columnWidthConstraints();
+    if (std::any_of(
+            given.begin(), given.end(),
+            [](const QTextLength& length) { return length.type() != QTextLength::FixedLength; }) ||
+        given.size() != tail->columns()) {
+        // The continuing tables take the columns of the first, as the
+        // toolkit sizes each table by its own rows. The widest column
+        // (the summaries) takes the room the page leaves, so a longer text
+        // further down has room as it had in one table.
+        QVector<QTextLength> widths;
+        QAbstractTextDocumentLayout* layout = document->documentLayout();
+        // A cell is its text, its padding and its border on both sides.
+        const qreal padding = 2 * (format.cellPadding() + format.border());
+        std::vector<qreal> cells;
+        for (int c = 0; c < tail->columns(); ++c) {
+            const QTextBlock block = tail->cellAt(0, c).firstCursorPosition().block();
+            cells.push_back(layout->blockBoundingRect(block).width() + padding);
+        }
+        if (!cells.empty()) {
+            const auto widest = std::max_element(cells.begin(), cells.end());
+            const qreal others = std::accumulate(cells.begin(), cells.end(), qreal(0)) - *widest;
+            const qreal room = document->textWidth() - 2 * document->documentMargin() -
+                               format.leftMargin() - format.rightMargin() - 2 * format.border() -
+                               (tail->columns() + 1) * format.cellSpacing() - others;
+            // A few pixels short of the edge: the toolkit rounds each column.
+            *widest = std::max(*widest, std::floor(room) - tail->columns() * 2);
+        }
+        for (const qreal width : cells) {
+            widths.push_back(QTextLength(QTextLength::FixedLength, width));
+        }
+        format.setColumnWidthConstraints(widths);
+    }
+    QTextTableFormat joined = format;
+    joined.setBottomMargin(0);
+    tail->setFormat(joined);
+    QTextFrame* parent = tail->parentFrame();
+    const int before = parent != nullptr ? parent->childFrames().indexOf(tail.data()) : -1;
+    QTextCursor cursor(document);
+    cursor.setPosition(tail->lastPosition() + 1);
+    cursor.insertHtml(QString::fromUtf8(part.html.data(), static_cast<int>(part.html.size())));
+    const QList<QTextFrame*> siblings =
+        parent != nullptr ? parent->childFrames() : QList<QTextFrame*>();
+    auto* next = before >= 0 && before + 1 < siblings.size()
+                     ? qobject_cast<QTextTable*>(siblings[before + 1])
+                     : nullptr;
+    if (next == nullptr) {
+        m_parts.clear();
+        return false;
+    }
+    format.setTopMargin(0);
+    next->setFormat(format);
+    tail = next;
+    m_shownRevision = document->revision();
+    return true;
+}
+
+void EntryDetailsQt::append_parts()
+{
+    if (append_part() && !m_parts.empty()) {
+        m_partTimer->start();
+    }
+}
+
+void EntryDetailsQt::resizeEvent(QResizeEvent* event)
+{
+    OmWidgetQt::resizeEvent(event);
+    // Cut tables have the columns of the width they were shown at: another
+    // width shows the page again, as one table would have laid itself out.
+    if (!m_tails.empty() && event->size().width() != event->oldSize().width()) {
+        m_shownHtml.clear();
+        omhandle_error(update_display(), 2);
+    }
+}
+
+void EntryDetailsQt::complete_page()
+{
+    m_partTimer->stop();
+    while (append_part()) {
+    }
 }
 
 OmButtonBoxQt* EntryDetailsQt::get_button_box(int n) const

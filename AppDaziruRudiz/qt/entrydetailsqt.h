@@ -8,7 +8,11 @@
 #include "LibGui/qt/framework/omwidgetqt.h"
 #include "LibObject/object/omidlist.h"
 
+#include <QPointer>
+
+#include <deque>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,9 @@ class OmButtonQt;
 class OmDate;
 class OmTextBrowserQt;
 class QFrame;
+class QResizeEvent;
+class QTextTable;
+class QTimer;
 class QUrl;
 class QVBoxLayout;
 class RirizDisplay;
@@ -54,6 +61,11 @@ public:
     OmButtonQt* get_command_button() const { return m_commandButton; }
     OmButtonQt* get_toolbar_button() const { return m_toolbarButton; }
     OmButtonQt* get_close_button() const { return m_closeButton; }
+    // Rows of long tables not yet in the field: they follow part by part
+    // while the program is idle.
+    bool is_page_complete() const { return m_parts.empty(); }
+    // Puts every row that is still to come into the field now.
+    void complete_page();
 
 Q_SIGNALS:
     void update_display_needed();
@@ -70,8 +82,20 @@ public Q_SLOTS:
     void show_command();
     void close_pressed();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Rows of a long table that follow its shown part, as a table of their own.
+    struct TablePart {
+        int table = -1;
+        std::string html;
+    };
+
     void build_form();
+    void show_page(const std::string& html, int keep_scroll);
+    bool append_part();
+    void append_parts();
 
     QVBoxLayout* m_outerLayout = nullptr;
     QFrame* m_mainFrame = nullptr;
@@ -95,6 +119,11 @@ private:
     std::string m_shownHtml;
     int m_shownRevision = -1;
     std::vector<int> m_history;
+    std::deque<TablePart> m_parts;
+    // The last table shown of each cut table, by the cut table's place
+    // among the tables of the field.
+    std::map<int, QPointer<QTextTable>> m_tails;
+    QTimer* m_partTimer = nullptr;
     OmButtonQt* m_closeButton = nullptr;
     OmButtonQt* m_toolbarButton = nullptr;
     OmButtonQt* m_backButton = nullptr;

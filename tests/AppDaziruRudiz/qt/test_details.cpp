@@ -8,8 +8,18 @@
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
+#include "LibMarkup/html/omhtmlrenderer.h"
+#include "LibMarkup/markup/ommarkuppage.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include <QUrl>
 #include <algorithm>
@@ -190,6 +200,107 @@ TEST_F(DetailsTest, ScrollKeptForTheSameEntry)
     m_pane->hide();
 }
 
+// The page's lines without the blank ones between tables.
+QStringList lines(const QString& text)
+{
+    QStringList out = text.split(QLatin1Char('\n'));
+    out.removeAll(QString());
+    return out;
+}
+
+// A parent with thousands of children shows its first rows at once and the
+// others while the program is idle; in the end the page holds what the
+// whole page holds, in the same order, with the columns of the first rows.
+TEST_F(DetailsTest, LongTablesFollowWhileIdleAndEndAsTheWholePage)
+{
+    struct Case {
+        int leaves;
+        bool at_once;
+    };
+    for (const Case c : {Case{100, true}, Case{700, false}}) {
+        SCOPED_TRACE(c.leaves);
+        RirizEntry* big = add_entry(*m_project, nullptr, 'T', "Big");
+        big->set_text("After the table");
+        for (int i = 0; i < c.leaves; ++i) {
+            add_entry(*m_project, big, 'T', "Leaf-" + std::to_string(i) + ".");
+        }
+        QTextDocument whole;
+        whole.setHtml(QString::fromStdString(OmHtmlRenderer::to_string(
+            m_display->dump_markup(big->get_id(), m_ann->get_id(), false, false, false, false))));
+
+        m_pane->show();
+        show(big);
+        EXPECT_EQ(m_pane->is_page_complete(), c.at_once);
+        OmTextBrowserQt* field = m_pane->get_browser();
+        EXPECT_TRUE(field->toPlainText().contains("Leaf-0."));
+        EXPECT_TRUE(field->toPlainText().contains("After the table"));
+        EXPECT_EQ(field->toPlainText().contains("Leaf-" + QString::number(c.leaves - 1) + "."),
+                  c.at_once);
+        if (!c.at_once) {
+            shoot(*m_pane, "entrydetails_long_first");
+        }
+        for (int i = 0; i < 100 && !m_pane->is_page_complete(); ++i) {
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(m_pane->is_page_complete());
+        EXPECT_EQ(lines(field->toPlainText()), lines(whole.toPlainText()));
+        if (!c.at_once) {
+            // Where the first continuing table meets the first rows.
+            std::vector<QTextTable*> tables;
+            for (QTextFrame* f : field->document()->rootFrame()->childFrames()) {
+                if (auto* t = qobject_cast<QTextTable*>(f)) {
+                    tables.push_back(t);
+                }
+            }
+            ASSERT_GE(tables.size(), 2u);
+            field->setTextCursor(tables[1]->cellAt(0, 1).firstCursorPosition());
+            field->ensureCursorVisible();
+            field->verticalScrollBar()->setValue(field->verticalScrollBar()->value() + 200);
+            shoot(*m_pane, "entrydetails_long_seam");
+            field->moveCursor(QTextCursor::Start);
+            shoot(*m_pane, "entrydetails_long_top");
+            OmTextBrowserQt one(nullptr);
+            one.resize(field->size());
+            one.setDocument(&whole);
+            one.show();
+            shoot(one, "entrydetails_long_onetable");
+            one.setDocument(nullptr);
+        }
+
+        // Every row keeps the columns of the first.
+        QTextDocument* document = field->document();
+        QAbstractTextDocumentLayout* layout = document->documentLayout();
+        const QRectF first = layout->blockBoundingRect(document->find("Leaf-0.").block());
+        const QRectF last = layout->blockBoundingRect(
+            document->find("Leaf-" + QString::number(c.leaves - 1) + ".").block());
+        EXPECT_NEAR(first.left(), last.left(), 1.0);
+        EXPECT_NEAR(first.width(), last.width(), 1.0);
+
+        // A refresh of the same page leaves it; a changed page keeps the
+        // place the user scrolled to.
+        const int revision = document->revision();
+        ASSERT_EQ(m_pane->update_display(), OmErrC_ok);
+        EXPECT_EQ(document->revision(), revision);
+        QScrollBar* bar = field->verticalScrollBar();
+        bar->setValue(bar->maximum() - 10);
+        const int pos = bar->value();
+        big->set_text("After the table, changed");
+        ASSERT_EQ(m_pane->update_display(), OmErrC_ok);
+        EXPECT_NE(document->revision(), revision);
+        EXPECT_EQ(bar->value(), pos);
+        m_pane->complete_page();
+        EXPECT_TRUE(m_pane->is_page_complete());
+        EXPECT_TRUE(field->toPlainText().contains("After the table, changed"));
+        // A narrower pane lays the columns out for its width.
+        m_pane->resize(360, 560);
+        m_pane->complete_page();
+        QApplication::processEvents();
+        EXPECT_EQ(field->horizontalScrollBar()->maximum(), 0);
+        m_pane->resize(480, 560);
+        m_pane->hide();
+    }
+}
+
 TEST_F(DetailsTest, CommandsBoxVisibility)
 {
     EntryCommandQt* box = m_pane->get_commands();
@@ -257,10 +368,38 @@ TEST_F(DetailsTest, Screenshot)
     set_commands(m_a1, "Docs,https://a.example/docs;Mail,mailto:ann@example.org;Call,tel:123",
                  "1;");
     m_a1->set_text("Write the first draft of the report.\nSee https://example.org/style.");
+    // Date tables below the fields: the spent sessions show their last three.
+    const OmDate day(2027, 0, 4, 9, 0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        m_a1->edit_spent().add_session(day + OmDuration(i * 86400), OmDuration(5400),
+                                       m_ann->get_id());
+    }
     m_pane->show();
     show(m_a1);
     click("Show Details");
     shoot(*m_pane, "entrydetails");
+    QScrollBar* bar = m_pane->get_browser()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    shoot(*m_pane, "entrydetails_dates");
+    // A second person adds a column; in a pane too narrow for the table
+    // the cells keep their words whole instead of breaking dates and times.
+    Resource* bob = add_resource(*m_project, "bob");
+    m_a1->edit_spent().add_session(day + OmDuration(5 * 86400), OmDuration(5400), bob->get_id());
+    m_pane->resize(470, 560);
+    ASSERT_EQ(m_pane->update_display(), OmErrC_ok);
+    bar->setValue(bar->maximum());
+    QTextDocument* document = m_pane->get_browser()->document();
+    for (const char* word : {"Duration", "Resource", "09:00:00", "10:30:00", "Jan-2027"}) {
+        const QTextCursor at = document->find(QString::fromLatin1(word));
+        ASSERT_FALSE(at.isNull()) << word;
+        const QTextLayout* layout = at.block().layout();
+        const int from = at.selectionStart() - at.block().position();
+        const int to = at.selectionEnd() - at.block().position() - 1;
+        EXPECT_EQ(layout->lineForTextPosition(from).lineNumber(),
+                  layout->lineForTextPosition(to).lineNumber())
+            << word;
+    }
+    shoot(*m_pane, "entrydetails_dates_narrow");
     m_pane->open_toolbars();
     shoot(*m_pane, "entrydetails_toolbars");
     m_pane->hide();

@@ -110,6 +110,18 @@ TEST_F(ButtonRowsTest, RowsHoldTheirButtonsInOrder)
     w->resize(1431, 743);
     QApplication::processEvents();
     shoot(*w, "rows_main_window");
+    // With an entry selected the context row holds its most buttons.
+    OmIdList one;
+    one.add(OmId(entry(*w, "Alpha")->get_id(), -1, -1));
+    w->set_selected(one);
+    QApplication::processEvents();
+    shoot(*w, "rows_main_window_selected");
+    for (const char* tab : {"dayTab", "weekTab", "monthTab", "planningTab", "dayListTab"}) {
+        if (w->show_tab(tab)) {
+            QApplication::processEvents();
+            shoot(*w, (std::string("rows_main_window_") + tab).c_str());
+        }
+    }
 }
 
 // A hide-when-disabled button leaves its row while its action is off; the
