@@ -3,13 +3,16 @@
 // boxes of the bar let through only the items of their ratings.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
+#include "LibCore/maths/omrecentset.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "RovOzazo/qt/cal/omdinputhistoryqt.h"
+#include "RovOzazo/qt/cal/omdinputselectqt.h"
 
 #include <QAction>
 #include <QCheckBox>
 
 #include <functional>
+#include <random>
 #include <set>
 
 namespace caltest
@@ -212,6 +215,62 @@ TEST_F(CalLists, EachRatingBoxLetsThroughTheItemsOfItsRating)
     ui.tabWidget->setCurrentIndex(2);
     ASSERT_EQ(w.update_display(), OmErrC_ok) << last_error();
     EXPECT_EQ(ui.foodList->topLevelItemCount(), 0);
+}
+
+TEST_F(CalLists, PreselectionIsTheRecentSetsBestInput)
+{
+    // Random uses over two categories, with exact ties (inputs used at the
+    // same moments), inputs never used, and planned uses ahead of today:
+    // the list offers the input the recent set ranks last, as it always did.
+    const OmDate now = OmDateUtils::now();
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const std::string a = "Seed" + std::to_string(seed) + "a";
+        const std::string b = "Seed" + std::to_string(seed) + "b";
+        std::vector<OmDInput*> items;
+        for (int i = 0; i < 24; ++i) {
+            OmDInput* item = make_input("Food " + std::to_string(i), true, 10);
+            item->set_category(i % 3 == 0 ? b : a);
+            items.push_back(item);
+        }
+        std::uniform_int_distribution<int> pick(0, 23);
+        std::uniform_int_distribution<int> hours(-24 * 40, seed % 3 == 0 ? 24 * 3 : 0);
+        const int uses = static_cast<int>(seed % 4) * 6;
+        for (int u = 0; u < uses; ++u) {
+            const OmDate when = now + OmDuration(static_cast<long>(hours(random)) * 3600L);
+            const int first = pick(random);
+            make_record(when, *m_lunch, *items[static_cast<std::size_t>(first)], 1);
+            if (u % 3 == 0) {
+                // The same moment for the next input: an exact tie when
+                // both are used only so.
+                make_record(when, *m_lunch, *items[static_cast<std::size_t>((first + 1) % 24)], 1);
+            }
+        }
+        const std::string categories = b + "," + a;
+
+        OmRecentSet<int> expected(true);
+        for (const std::string& category : {b, a}) {
+            for (const OmDInput* item : cal().get_inputs(category, true, "", 31)) {
+                expected.add_value(item->get_id());
+            }
+        }
+        for (const OmDRecord* record : cal().query_records(OmDateSlot(), -1)) {
+            expected.add_value_date_restricted(record->get_input_oneoff(),
+                                               record->get_time().m_start);
+        }
+        const std::vector<int> ranked = expected.calculate(100.0, 2.0);
+        ASSERT_FALSE(ranked.empty());
+
+        OmTreeWidgetQt tree;
+        OmIdList selection;
+        ASSERT_EQ(
+            OmDInputSelectQt::display_foods(tree, *m_ririz, "", categories, selection, 31, false),
+            OmErrC_ok);
+        EXPECT_EQ(selection.first_id(), ranked.back());
+        ASSERT_EQ(tree.selectedItems().size(), 1);
+        EXPECT_EQ(tree.get_item_id(tree.selectedItems().front()).m_id, ranked.back());
+    }
 }
 
 } // namespace
