@@ -15,6 +15,7 @@
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdcaltarget.h"
 #include "RovOzazo/ririz/cal/omdinput.h"
+#include "RovOzazo/ririz/cal/omdinputtarget.h"
 #include "RovOzazo/ririz/cal/omdrecord.h"
 #include "RovOzazo/ririz/zazorad.h"
 
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -58,13 +60,33 @@ bool rating_colour(int rating, QColor& colour)
     }
 }
 
-void set_rating(QTreeWidgetItem& row, int column, int rating)
+// The rating backgrounds of one fill, made once: the rows share them
+// instead of each cell making its own brush.
+class RatingBrushes
 {
-    QColor colour;
-    if (rating_colour(rating, colour)) {
-        row.setBackground(column, QBrush(colour));
+public:
+    RatingBrushes()
+    {
+        for (int rating = 0; rating < C_Ratings; ++rating) {
+            QColor colour;
+            m_set[rating] = rating_colour(rating, colour);
+            if (m_set[rating]) {
+                m_brush[rating] = QBrush(colour);
+            }
+        }
     }
-}
+    void paint(QTreeWidgetItem& row, int column, int rating) const
+    {
+        if (rating >= 0 && rating < C_Ratings && m_set[rating]) {
+            row.setBackground(column, m_brush[rating]);
+        }
+    }
+
+private:
+    static constexpr int C_Ratings = 5;
+    QBrush m_brush[C_Ratings];
+    bool m_set[C_Ratings] = {};
+};
 
 // The recency ranking of the listed inputs: the recent set's scores (a use
 // counts from 1 at the start of the covered time to about the weight at its
@@ -214,6 +236,12 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
     // row in the tree tells the view of every cell set, which dominated the
     // fill of a long list.
     const QIcon favourite(":/LibGui/images/32/HeartFilled.png");
+    const RatingBrushes brushes;
+    std::unordered_map<int, std::size_t> column_of;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        column_of.emplace(columns[k]->get_id(), k);
+    }
+    std::vector<const OmDInputTarget*> cells(columns.size());
     QList<QTreeWidgetItem*> groups;
     std::vector<QTreeWidgetItem*> chosen;
     for (const string& raw : categories) {
@@ -241,14 +269,30 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
             if (item->get_favourite()) {
                 row->setIcon(0, favourite);
             }
+            // The item's first amount for each column's target, found in one
+            // pass over its amounts rather than a search per column.
+            std::fill(cells.begin(), cells.end(), nullptr);
+            for (int i = 0; i < item->get_ntargets(); ++i) {
+                const OmDInputTarget* amount = item->get_target_no(i);
+                const auto it = column_of.find(amount->get_target());
+                if (it != column_of.end() && cells[it->second] == nullptr) {
+                    cells[it->second] = amount;
+                }
+            }
             for (std::size_t k = 0; k < columns.size(); ++k) {
                 const int column = 4 + static_cast<int>(k);
                 const OmDCalTarget& target = *columns[k];
-                row->setText(column, QString::fromStdString(
-                                         item->format_total(target.get_id(), target.get_units())));
-                set_rating(*row, column, item->get_rating(target.get_id()));
+                // As the item's format_total and get_rating answer for a
+                // target: no amount or a negative total is a blank.
+                const OmDInputTarget* amount = cells[k];
+                const bool shown = amount != nullptr && amount->get_total() >= 0.0;
+                row->setText(column,
+                             shown ? QString::fromStdString(OmUnits::to_text(
+                                         amount->get_total(), target.get_units(), -1, true, false))
+                                   : QString());
+                brushes.paint(*row, column, amount != nullptr ? amount->get_rating() : 0);
             }
-            set_rating(*row, 0, item->get_rating(-1));
+            brushes.paint(*row, 0, item->get_rating(-1));
             rows.append(row);
         }
         group->addChildren(rows);

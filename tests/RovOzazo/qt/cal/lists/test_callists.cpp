@@ -217,6 +217,61 @@ TEST_F(CalLists, EachRatingBoxLetsThroughTheItemsOfItsRating)
     EXPECT_EQ(ui.foodList->topLevelItemCount(), 0);
 }
 
+TEST_F(CalLists, ValueCellsAreWhatTheItemsAnswerForTheirTargets)
+{
+    // Fibre in four amounts, blank, and a food without an amount for it;
+    // energy shows beside it.
+    const OmDCalTarget* fibre = make_fibre();
+    const double amounts[] = {0, 50, 500, 150, 1500, -1};
+    for (std::size_t i = 0; i < 6; ++i) {
+        OmDInput* item = make_input("Fibre " + std::to_string(i), true, 120.5 * i);
+        if (amounts[i] >= 0) {
+            item->set_input_target(fibre->get_id(), amounts[i], cal(), false);
+        }
+    }
+    OmCalMainQt& w = open_window(2);
+    const OmTreeWidgetQt& tree = *w.form().foodList;
+    std::vector<const OmDCalTarget*> columns;
+    for (int c = 4; c < tree.columnCount(); ++c) {
+        const std::string heading = tree.headerItem()->text(c).toStdString();
+        for (const OmDCalTarget* target : cal().get_sorted_targets()) {
+            if (heading.rfind(target->get_name() + ", ", 0) == 0) {
+                columns.push_back(target);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(columns.size(), static_cast<std::size_t>(tree.columnCount() - 4));
+    const QColor colours[] = {QColor(), QColor(200, 255, 200), QColor(255, 200, 200),
+                              QColor(100, 255, 100), QColor(255, 100, 100)};
+    int rows = 0;
+    int coloured = 0;
+    for (int g = 0; g < tree.topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = tree.topLevelItem(g);
+        for (int r = 0; r < group->childCount(); ++r, ++rows) {
+            const QTreeWidgetItem* row = group->child(r);
+            const OmDInput* item = cal().get_input_id(tree.get_item_id(row).m_id);
+            ASSERT_NE(item, nullptr);
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const int c = 4 + static_cast<int>(k);
+                const int target = columns[k]->get_id();
+                EXPECT_EQ(row->text(c).toStdString(),
+                          item->format_total(target, columns[k]->get_units()))
+                    << item->get_name() << " " << columns[k]->get_name();
+                const int rating = item->get_rating(target);
+                const QBrush brush = row->background(c);
+                EXPECT_EQ(brush.style() != Qt::NoBrush, rating > 0) << item->get_name();
+                if (rating > 0) {
+                    EXPECT_EQ(brush.color(), colours[rating]) << item->get_name();
+                    ++coloured;
+                }
+            }
+        }
+    }
+    EXPECT_GE(rows, 6);
+    EXPECT_GE(coloured, 3);
+}
+
 TEST_F(CalLists, PreselectionIsTheRecentSetsBestInput)
 {
     // Random uses over two categories, with exact ties (inputs used at the
