@@ -220,7 +220,7 @@ TEST_F(CalLists, EachRatingBoxLetsThroughTheItemsOfItsRating)
 TEST_F(CalLists, ValueCellsAreWhatTheItemsAnswerForTheirTargets)
 {
     // Fibre in four amounts, blank, and a food without an amount for it;
-    // energy shows beside it.
+    // energy shows beside it. Toast is a favourite.
     const OmDCalTarget* fibre = make_fibre();
     const double amounts[] = {0, 50, 500, 150, 1500, -1};
     for (std::size_t i = 0; i < 6; ++i) {
@@ -229,6 +229,7 @@ TEST_F(CalLists, ValueCellsAreWhatTheItemsAnswerForTheirTargets)
             item->set_input_target(fibre->get_id(), amounts[i], cal(), false);
         }
     }
+    m_toast->set_favourite(true);
     OmCalMainQt& w = open_window(2);
     const OmTreeWidgetQt& tree = *w.form().foodList;
     std::vector<const OmDCalTarget*> columns;
@@ -252,6 +253,9 @@ TEST_F(CalLists, ValueCellsAreWhatTheItemsAnswerForTheirTargets)
             const QTreeWidgetItem* row = group->child(r);
             const OmDInput* item = cal().get_input_id(tree.get_item_id(row).m_id);
             ASSERT_NE(item, nullptr);
+            // A favourite is marked by a heart that is there to be drawn.
+            EXPECT_EQ(!row->icon(0).availableSizes().isEmpty(), item == m_toast)
+                << item->get_name();
             for (std::size_t k = 0; k < columns.size(); ++k) {
                 const int c = 4 + static_cast<int>(k);
                 const int target = columns[k]->get_id();
