@@ -12,10 +12,12 @@
 #include <QLocale>
 
 #include <cfloat>
+#include <charconv>
 #include <cstdint>
 #include <ctime>
 #include <mutex>
 #include <ostream>
+#include <utility>
 
 const char* const OmLocale::C_SysFirstDay = "DateFirstDay";
 const char* const OmLocale::C_SysDayFormat = "DateDayFormat";
@@ -606,17 +608,28 @@ std::string OmLocale::to_string(double value, const std::string& pattern) const
     if (value == DBL_MAX) {
         return std::string();
     }
-    std::string format;
-    if (pattern.empty() || !safe_pattern(pattern, false, format)) {
-        format = "%f";
+    std::string s;
+    if (pattern == "%g") {
+        // The general form fills whole lists of values; the standard's
+        // general form with precision 6 is printf's "%g" in the C locale,
+        // character for character, without printf's cost.
+        char text[32];
+        const std::to_chars_result r =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+        s.assign(text, r.ptr);
+    } else {
+        std::string format;
+        if (pattern.empty() || !safe_pattern(pattern, false, format)) {
+            format = "%f";
+        }
+        s = om_c_sprintf(format.c_str(), value);
     }
-    std::string s = om_c_sprintf(format.c_str(), value);
     const auto dot = s.find('.');
     const std::size_t k = dot == std::string::npos ? s.size() : dot;
     if (dot != std::string::npos) {
         s = replace_all(s, ".", m_decimal);
     }
-    return group_digits(s, k, m_groupSep);
+    return group_digits(std::move(s), k, m_groupSep);
 }
 
 std::string OmLocale::to_currency(double value, const std::string& pattern,

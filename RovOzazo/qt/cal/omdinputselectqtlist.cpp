@@ -3,16 +3,19 @@
 #include "omdinputselectqt.h"
 
 #include "LibCore/error/omerror.h"
-#include "LibCore/maths/omrecentset.h"
 #include "LibCore/omunits.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/number.h"
 #include "LibCore/textstr/whitespace.h"
+#include "LibDate/date/omdateslot.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "LibObject/object/omidlist.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdcaltarget.h"
 #include "RovOzazo/ririz/cal/omdinput.h"
+#include "RovOzazo/ririz/cal/omdinputtarget.h"
 #include "RovOzazo/ririz/cal/omdrecord.h"
 #include "RovOzazo/ririz/zazorad.h"
 
@@ -24,7 +27,11 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -53,13 +60,121 @@ bool rating_colour(int rating, QColor& colour)
     }
 }
 
-void set_rating(QTreeWidgetItem& row, int column, int rating)
+// The rating backgrounds of one fill, made once: the rows share them
+// instead of each cell making its own brush.
+class RatingBrushes
 {
-    QColor colour;
-    if (rating_colour(rating, colour)) {
-        row.setBackground(column, QBrush(colour));
+public:
+    RatingBrushes()
+    {
+        for (int rating = 0; rating < C_Ratings; ++rating) {
+            QColor colour;
+            m_set[rating] = rating_colour(rating, colour);
+            if (m_set[rating]) {
+                m_brush[rating] = QBrush(colour);
+            }
+        }
     }
-}
+    void paint(QTreeWidgetItem& row, int column, int rating) const
+    {
+        if (rating >= 0 && rating < C_Ratings && m_set[rating]) {
+            row.setBackground(column, m_brush[rating]);
+        }
+    }
+
+private:
+    static constexpr int C_Ratings = 5;
+    QBrush m_brush[C_Ratings];
+    bool m_set[C_Ratings] = {};
+};
+
+// The recency ranking of the listed inputs: the recent set's scores (a use
+// counts from 1 at the start of the covered time to about the weight at its
+// end, falling with the power of its age in days) in flat arrays by listing
+// position. The recent set's keyed entries cost more than the rest of a
+// long fill, and only its best input is wanted here.
+class Ranking
+{
+public:
+    Ranking()
+    {
+        m_range.m_start = OmDateUtils::now();
+        m_range.m_end = m_range.m_start;
+    }
+
+    // An input listed twice (a category named twice) keeps its first row.
+    void list(int id, QTreeWidgetItem* row)
+    {
+        if (m_position.emplace(id, m_ids.size()).second) {
+            m_ids.push_back(id);
+            m_rows.push_back(row);
+        }
+    }
+    bool empty() const { return m_ids.empty(); }
+    QTreeWidgetItem* row(int id) const
+    {
+        const auto it = m_position.find(id);
+        return it == m_position.end() ? nullptr : m_rows[it->second];
+    }
+
+    // Every use of a listed input widens the covered time; uses of inputs
+    // not listed are ignored. The best score wins; among equal scores the
+    // input listed first, which is where the recent set's sort leaves it.
+    int best(const OmPtrArray<OmDRecord>& records, double weight, double exponent)
+    {
+        struct Use {
+            std::size_t position;
+            const OmDate* date;
+        };
+        std::vector<Use> uses;
+        uses.reserve(static_cast<std::size_t>(records.size()));
+        for (const OmDRecord* record : records) {
+            const auto it = m_position.find(record->get_input_oneoff());
+            if (it != m_position.end()) {
+                const OmDate& date = record->get_time().m_start;
+                widen(date);
+                uses.push_back({it->second, &date});
+            }
+        }
+        const double span = (m_range.m_end - m_range.m_start).get_as_days() + 1.0;
+        const double floor = std::pow(1.0 / span, exponent);
+        std::vector<double> score(m_ids.size(), 0.0);
+        for (const Use& use : uses) {
+            const double age = (m_range.m_end - *use.date).get_as_days() + 1.0;
+            score[use.position] += (std::pow(1.0 / age, exponent) - floor) * (weight - 1.0) + 1.0;
+        }
+        std::size_t top = 0;
+        for (std::size_t i = 1; i < score.size(); ++i) {
+            if (score[i] > score[top]) {
+                top = i;
+            }
+        }
+        return m_ids.empty() ? -1 : m_ids[top];
+    }
+
+private:
+    // As the recent set widens its range: blank dates never move it.
+    void widen(const OmDate& date)
+    {
+        OmDate& start = m_range.m_start;
+        OmDate& end = m_range.m_end;
+        if (!end.is_ok()) {
+            end = date.is_ok() ? date : start;
+        } else if (date.is_ok() && end < date) {
+            end = date;
+        }
+        if (!start.is_ok()) {
+            start = date;
+        } else if (date.is_ok() && date < start) {
+            start = date;
+        }
+    }
+
+    OmDateSlot m_range;
+    std::vector<int> m_ids;
+    std::vector<QTreeWidgetItem*> m_rows;
+    std::unordered_map<int, std::size_t> m_position;
+};
 
 } // namespace
 
@@ -110,7 +225,7 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
     tree.setColumnCount(headings.size());
     tree.setHeaderLabels(headings);
 
-    OmRecentSet<int> ranking(true);
+    Ranking ranking;
     std::vector<string> categories;
     if (!category.empty()) {
         categories = om_tokenise(category, ',');
@@ -121,6 +236,12 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
     // row in the tree tells the view of every cell set, which dominated the
     // fill of a long list.
     const QIcon favourite(":/LibGui/images/32/HeartFilled.png");
+    const RatingBrushes brushes;
+    std::unordered_map<int, std::size_t> column_of;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        column_of.emplace(columns[k]->get_id(), k);
+    }
+    std::vector<const OmDInputTarget*> cells(columns.size());
     QList<QTreeWidgetItem*> groups;
     std::vector<QTreeWidgetItem*> chosen;
     for (const string& raw : categories) {
@@ -135,9 +256,9 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
         QList<QTreeWidgetItem*> rows;
         rows.reserve(items.size());
         for (const OmDInput* item : items) {
-            ranking.add_value(item->get_id());
             const OmId id(item->get_id(), -1, -1);
             auto* row = new QTreeWidgetItem();
+            ranking.list(item->get_id(), row);
             tree.fill_item(row, id, false,
                            {item->get_name(), item->get_servingname(),
                             om_double_to_string(item->get_servingsize(), "%.1f", C_NoBlank),
@@ -148,14 +269,30 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
             if (item->get_favourite()) {
                 row->setIcon(0, favourite);
             }
+            // The item's first amount for each column's target, found in one
+            // pass over its amounts rather than a search per column.
+            std::fill(cells.begin(), cells.end(), nullptr);
+            for (int i = 0; i < item->get_ntargets(); ++i) {
+                const OmDInputTarget* amount = item->get_target_no(i);
+                const auto it = column_of.find(amount->get_target());
+                if (it != column_of.end() && cells[it->second] == nullptr) {
+                    cells[it->second] = amount;
+                }
+            }
             for (std::size_t k = 0; k < columns.size(); ++k) {
                 const int column = 4 + static_cast<int>(k);
                 const OmDCalTarget& target = *columns[k];
-                row->setText(column, QString::fromStdString(
-                                         item->format_total(target.get_id(), target.get_units())));
-                set_rating(*row, column, item->get_rating(target.get_id()));
+                // As the item's format_total and get_rating answer for a
+                // target: no amount or a negative total is a blank.
+                const OmDInputTarget* amount = cells[k];
+                const bool shown = amount != nullptr && amount->get_total() >= 0.0;
+                row->setText(column,
+                             shown ? QString::fromStdString(OmUnits::to_text(
+                                         amount->get_total(), target.get_units(), -1, true, false))
+                                   : QString());
+                brushes.paint(*row, column, amount != nullptr ? amount->get_rating() : 0);
             }
-            set_rating(*row, 0, item->get_rating(-1));
+            brushes.paint(*row, 0, item->get_rating(-1));
             rows.append(row);
         }
         group->addChildren(rows);
@@ -175,21 +312,20 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
         tree.resizeColumnToContents(c);
     }
 
-    for (const OmDRecord* record : cal.query_records(OmDateSlot(), -1)) {
-        ranking.add_value_date_restricted(record->get_input_oneoff(), record->get_time().m_start);
-    }
-    const std::vector<int> ranked = ranking.calculate(100.0, 2.0);
-
+    // The rows are known by their ids from the fill; a search through the
+    // tree would read every row's id back. Id -1 names the first group.
+    const auto row_of = [&](int id) {
+        return id == -1 ? (groups.empty() ? nullptr : groups.front()) : ranking.row(id);
+    };
     if (keepSelection) {
+        // The ranking would go unused: the records are not read.
         selection = kept;
-        if (QTreeWidgetItem* row = tree.get_item(OmId(kept.first_id(), -1, -1))) {
+        if (QTreeWidgetItem* row = row_of(kept.first_id())) {
             tree.scrollToItem(row);
         }
-    } else if (!ranked.empty()) {
-        // The scores come lowest first; among equal scores the input listed
-        // later stands later, so the last is the one to offer.
-        const OmId best(ranked.back(), -1, -1);
-        if (QTreeWidgetItem* row = tree.get_item(best)) {
+    } else if (!ranking.empty()) {
+        const OmId best(ranking.best(cal.query_records(OmDateSlot(), -1), 100.0, 2.0), -1, -1);
+        if (QTreeWidgetItem* row = row_of(best.m_id)) {
             row->setSelected(true);
             tree.setCurrentItem(row);
             tree.scrollToItem(row);

@@ -7,8 +7,12 @@
 
 #include <cfloat>
 #include <clocale>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <random>
+#include <utility>
+#include <vector>
 
 using namespace omdatetest;
 
@@ -335,6 +339,36 @@ TEST_F(LocaleTest, NumberText)
     EXPECT_DOUBLE_EQ(l->to_double("$ 1.234,50"), 1234.5);
     // What is shown reads back the same.
     EXPECT_DOUBLE_EQ(l->to_double(l->to_string(-98765.25, "%.2f")), -98765.25);
+}
+
+TEST_F(LocaleTest, GeneralFormMatchesPrintfOverEveryKindOfValue)
+{
+    // "%g" is written without printf; "%.6g" is the same conversion through
+    // printf, so the two must agree on every value, under either locale.
+    std::vector<double> values = {0.0,      -0.0,     1.0,       -1.0,     0.5,       2.5,
+                                  1e-5,     1e-4,     0.0001234, 123456.,  999999.5,  1e6,
+                                  1234567,  1e15,     1e16,      1e-300,   5e-324,    DBL_MAX / 2,
+                                  -DBL_MIN, 71.67094, 100.0 / 3, HUGE_VAL, -HUGE_VAL, NAN};
+    std::mt19937_64 random(64);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    std::uniform_int_distribution<int> whole(-2000000, 2000000);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+        values.push_back(whole(random) / 8.0);
+    }
+    OmLocale* l = omlocale();
+    for (const auto& sep : {std::make_pair(",", "."), std::make_pair(".", ",")}) {
+        l->set_groupsep(sep.first);
+        l->set_decimal(sep.second);
+        for (double v : values) {
+            ASSERT_EQ(l->to_string(v, "%g"), l->to_string(v, "%.6g")) << v;
+        }
+    }
+    l->set_groupsep(",");
+    l->set_decimal(".");
+    EXPECT_EQ(l->to_string(1500.0, "%g"), "1,500");
+    EXPECT_EQ(l->to_string(0.000012345, "%g"), "1.2345e-05");
 }
 
 TEST_F(LocaleTest, StoredTextIgnoresTheProcessNumberLocale)

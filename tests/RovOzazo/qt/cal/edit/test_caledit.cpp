@@ -440,6 +440,7 @@ TEST_F(CalEdit, ScreensGrab)
     meals.show();
     ASSERT_EQ(meals.update_display(), OmErrC_ok);
     grab(meals, "meal_select");
+    m_toast->set_favourite(true);
     OmDInputSelectQt chooser(*m_ririz, true, false, false, "", "", nullptr, nullptr);
     chooser.show();
     ASSERT_EQ(chooser.update_display(), OmErrC_ok);

@@ -3,13 +3,16 @@
 // boxes of the bar let through only the items of their ratings.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
+#include "LibCore/maths/omrecentset.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "RovOzazo/qt/cal/omdinputhistoryqt.h"
+#include "RovOzazo/qt/cal/omdinputselectqt.h"
 
 #include <QAction>
 #include <QCheckBox>
 
 #include <functional>
+#include <random>
 #include <set>
 
 namespace caltest
@@ -212,6 +215,121 @@ TEST_F(CalLists, EachRatingBoxLetsThroughTheItemsOfItsRating)
     ui.tabWidget->setCurrentIndex(2);
     ASSERT_EQ(w.update_display(), OmErrC_ok) << last_error();
     EXPECT_EQ(ui.foodList->topLevelItemCount(), 0);
+}
+
+TEST_F(CalLists, ValueCellsAreWhatTheItemsAnswerForTheirTargets)
+{
+    // Fibre in four amounts, blank, and a food without an amount for it;
+    // energy shows beside it. Toast is a favourite.
+    const OmDCalTarget* fibre = make_fibre();
+    const double amounts[] = {0, 50, 500, 150, 1500, -1};
+    for (std::size_t i = 0; i < 6; ++i) {
+        OmDInput* item = make_input("Fibre " + std::to_string(i), true, 120.5 * i);
+        if (amounts[i] >= 0) {
+            item->set_input_target(fibre->get_id(), amounts[i], cal(), false);
+        }
+    }
+    m_toast->set_favourite(true);
+    OmCalMainQt& w = open_window(2);
+    const OmTreeWidgetQt& tree = *w.form().foodList;
+    std::vector<const OmDCalTarget*> columns;
+    for (int c = 4; c < tree.columnCount(); ++c) {
+        const std::string heading = tree.headerItem()->text(c).toStdString();
+        for (const OmDCalTarget* target : cal().get_sorted_targets()) {
+            if (heading.rfind(target->get_name() + ", ", 0) == 0) {
+                columns.push_back(target);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(columns.size(), static_cast<std::size_t>(tree.columnCount() - 4));
+    const QColor colours[] = {QColor(), QColor(200, 255, 200), QColor(255, 200, 200),
+                              QColor(100, 255, 100), QColor(255, 100, 100)};
+    int rows = 0;
+    int coloured = 0;
+    for (int g = 0; g < tree.topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = tree.topLevelItem(g);
+        for (int r = 0; r < group->childCount(); ++r, ++rows) {
+            const QTreeWidgetItem* row = group->child(r);
+            const OmDInput* item = cal().get_input_id(tree.get_item_id(row).m_id);
+            ASSERT_NE(item, nullptr);
+            // A favourite is marked by a heart that is there to be drawn.
+            EXPECT_EQ(!row->icon(0).availableSizes().isEmpty(), item == m_toast)
+                << item->get_name();
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const int c = 4 + static_cast<int>(k);
+                const int target = columns[k]->get_id();
+                EXPECT_EQ(row->text(c).toStdString(),
+                          item->format_total(target, columns[k]->get_units()))
+                    << item->get_name() << " " << columns[k]->get_name();
+                const int rating = item->get_rating(target);
+                const QBrush brush = row->background(c);
+                EXPECT_EQ(brush.style() != Qt::NoBrush, rating > 0) << item->get_name();
+                if (rating > 0) {
+                    EXPECT_EQ(brush.color(), colours[rating]) << item->get_name();
+                    ++coloured;
+                }
+            }
+        }
+    }
+    EXPECT_GE(rows, 6);
+    EXPECT_GE(coloured, 3);
+}
+
+TEST_F(CalLists, PreselectionIsTheRecentSetsBestInput)
+{
+    // Random uses over two categories, with exact ties (inputs used at the
+    // same moments), inputs never used, and planned uses ahead of today:
+    // the list offers the input the recent set ranks last, as it always did.
+    const OmDate now = OmDateUtils::now();
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const std::string a = "Seed" + std::to_string(seed) + "a";
+        const std::string b = "Seed" + std::to_string(seed) + "b";
+        std::vector<OmDInput*> items;
+        for (int i = 0; i < 24; ++i) {
+            OmDInput* item = make_input("Food " + std::to_string(i), true, 10);
+            item->set_category(i % 3 == 0 ? b : a);
+            items.push_back(item);
+        }
+        std::uniform_int_distribution<int> pick(0, 23);
+        std::uniform_int_distribution<int> hours(-24 * 40, seed % 3 == 0 ? 24 * 3 : 0);
+        const int uses = static_cast<int>(seed % 4) * 6;
+        for (int u = 0; u < uses; ++u) {
+            const OmDate when = now + OmDuration(static_cast<long>(hours(random)) * 3600L);
+            const int first = pick(random);
+            make_record(when, *m_lunch, *items[static_cast<std::size_t>(first)], 1);
+            if (u % 3 == 0) {
+                // The same moment for the next input: an exact tie when
+                // both are used only so.
+                make_record(when, *m_lunch, *items[static_cast<std::size_t>((first + 1) % 24)], 1);
+            }
+        }
+        const std::string categories = b + "," + a;
+
+        OmRecentSet<int> expected(true);
+        for (const std::string& category : {b, a}) {
+            for (const OmDInput* item : cal().get_inputs(category, true, "", 31)) {
+                expected.add_value(item->get_id());
+            }
+        }
+        for (const OmDRecord* record : cal().query_records(OmDateSlot(), -1)) {
+            expected.add_value_date_restricted(record->get_input_oneoff(),
+                                               record->get_time().m_start);
+        }
+        const std::vector<int> ranked = expected.calculate(100.0, 2.0);
+        ASSERT_FALSE(ranked.empty());
+
+        OmTreeWidgetQt tree;
+        OmIdList selection;
+        ASSERT_EQ(
+            OmDInputSelectQt::display_foods(tree, *m_ririz, "", categories, selection, 31, false),
+            OmErrC_ok);
+        EXPECT_EQ(selection.first_id(), ranked.back());
+        ASSERT_EQ(tree.selectedItems().size(), 1);
+        EXPECT_EQ(tree.get_item_id(tree.selectedItems().front()).m_id, ranked.back());
+    }
 }
 
 } // namespace
