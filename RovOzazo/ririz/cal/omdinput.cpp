@@ -509,14 +509,26 @@ int OmDInput::recalculate(OmCalMgr& manager, int level, RecalcPass& pass)
         return OmErrC_ok;
     }
     pass.open.insert(this);
+    // The targets the item does not count have no value; one walk over the
+    // entries clears them and the totals (many items do not stay cached).
+    std::vector<int> others;
     for (int i = 0; i < manager.get_ntargets(); ++i) {
         const OmDCalTarget* target = manager.get_target_no(i);
         if (target != nullptr && !relevant_to(*target, *this)) {
-            set_input_target(target->get_id(), -1.0, manager, false);
+            others.push_back(target->get_id());
         }
     }
+    bool cleared = false;
     for (OmDInputTarget* t : m_target) {
+        if (t->get_amount() != -1.0 &&
+            std::find(others.begin(), others.end(), t->get_target()) != others.end()) {
+            t->set_amount(-1.0);
+            cleared = true;
+        }
         t->reset_total();
+    }
+    if (cleared) {
+        mark();
     }
     int result = OmErrC_ok;
     for (int i = m_link.size() - 1; i >= 0; --i) {
