@@ -106,10 +106,9 @@ OmCalMgr::TotalsScope::TotalsScope(OmCalMgr& manager) : m_manager(manager)
         }
         ++order;
     }
-    std::stable_sort(index->byStart.begin(), index->byStart.end(),
-                     [](const TotalsIndex::Entry& a, const TotalsIndex::Entry& b) {
-                         return a.start < b.start;
-                     });
+    std::stable_sort(
+        index->byStart.begin(), index->byStart.end(),
+        [](const TotalsIndex::Entry& a, const TotalsIndex::Entry& b) { return a.start < b.start; });
     delete manager.m_totalsIndex;
     manager.m_totalsIndex = index;
 }

@@ -303,8 +303,8 @@ TEST_F(CalLimits, UpdatedTotalsEqualThePlainSums)
         const int day = 1 + static_cast<int>(next(28));
         const OmDate when(2027, 0, day, static_cast<int>(next(24)), static_cast<int>(next(60)), 0,
                           0, zones[next(5)]);
-        add_record(when, *meals[next(3)], *items[next(items.size())],
-                   1 + static_cast<int>(next(3)), next(7) == 0);
+        add_record(when, *meals[next(3)], *items[next(items.size())], 1 + static_cast<int>(next(3)),
+                   next(7) == 0);
     }
     for (int day : {1, 4, 10, 17, 28, 31}) {
         const OmDate date = at(2027, 1, day, 12);
