@@ -509,14 +509,29 @@ int OmDInput::recalculate(OmCalMgr& manager, int level, RecalcPass& pass)
         return OmErrC_ok;
     }
     pass.open.insert(this);
+    // The targets the item does not count have no value; one walk over the
+    // entries clears them and the totals (many items do not stay cached).
+    // Filled and read before any linked item is recalculated, so one list
+    // serves every item of a pass.
+    static thread_local std::vector<int> others;
+    others.clear();
     for (int i = 0; i < manager.get_ntargets(); ++i) {
         const OmDCalTarget* target = manager.get_target_no(i);
         if (target != nullptr && !relevant_to(*target, *this)) {
-            set_input_target(target->get_id(), -1.0, manager, false);
+            others.push_back(target->get_id());
         }
     }
+    bool cleared = false;
     for (OmDInputTarget* t : m_target) {
+        if (t->get_amount() != -1.0 &&
+            std::find(others.begin(), others.end(), t->get_target()) != others.end()) {
+            t->set_amount(-1.0);
+            cleared = true;
+        }
         t->reset_total();
+    }
+    if (cleared) {
+        mark();
     }
     int result = OmErrC_ok;
     for (int i = m_link.size() - 1; i >= 0; --i) {
@@ -608,16 +623,24 @@ void OmDInput::compute_rating(int target, double minimum, double small, double m
 
 void OmDInput::compute_ratings(const std::vector<RatingLimits>& limits)
 {
-    // As a lookup by target would, only the first entry of a target is rated.
-    std::vector<bool> rated(limits.size(), false);
+    // As a lookup by target would, only the first entry of a target is
+    // rated. The marks stay on the stack for the usual few dozen targets.
+    constexpr std::size_t C_Few = 64;
+    bool few[C_Few] = {};
+    std::vector<bool> many(limits.size() > C_Few ? limits.size() : 0, false);
     for (OmDInputTarget* t : m_target) {
         for (std::size_t k = 0; k < limits.size(); ++k) {
             const RatingLimits& l = limits[k];
             if (l.target != t->get_target()) {
                 continue;
             }
-            if (!rated[k]) {
-                rated[k] = true;
+            const bool rated = k < C_Few ? few[k] : many[k];
+            if (!rated) {
+                if (k < C_Few) {
+                    few[k] = true;
+                } else {
+                    many[k] = true;
+                }
                 t->compute_rating(l.minimum, l.small, l.maximum, l.large, l.sofar);
             }
             break;

@@ -249,6 +249,7 @@ TEST_F(CalMain, NewRecordBringsTheDayForwardAndChecksFeedbackWhenNothingIsMissin
     EXPECT_EQ(current->column(), 0);
     EXPECT_FALSE(day_table().viewport()->findChildren<QLineEdit*>().isEmpty())
         << "the quantity is open for typing";
+    grab(w, "new_record_day");
     QTest::qWait(OmCalMainQt::C_FeedbackDelayMs + 300);
     EXPECT_EQ(omparam()->get_system_value(OmFeedbackQt::C_FeedbackParam), due);
 

@@ -7,6 +7,10 @@
 #include "RovOzazo/ririz/cal/omdrecord.h"
 #include "caltest.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -268,3 +272,57 @@ TEST_F(CalLimits, EnergyTargetsAreBalanced)
 }
 
 } // namespace
+
+// The totals an update keeps for each target are the plain sums over every
+// record, to the last bit: records written in other zones, planned ones,
+// several meals, averaged and summed kinds, days and weeks.
+TEST_F(CalLimits, UpdatedTotalsEqualThePlainSums)
+{
+    OmDCalTarget* energy = add_target(*m_ririz, 0, 0, true, true, "Energy");
+    OmDCalTarget* protein = add_target(*m_ririz, 8, 100, true, false, "Protein");
+    OmDCalTarget* carbs = add_target(*m_ririz, 5, 100, true, false, "Carbs");
+    carbs->set_period(100);
+    OmDCalTarget* time = add_target(*m_ririz, 130, 400, false, true, "Time");
+    OmDMeal* meals[] = {add_meal("Breakfast", -2, 7), add_meal("Lunch", -2, 12),
+                        add_meal("Gym", -3, 18)};
+    std::vector<OmDInput*> items;
+    for (int i = 0; i < 12; ++i) {
+        items.push_back(item_with(i % 4 != 3, "Item" + std::to_string(i),
+                                  {{energy, kcal(100 + 37 * i)},
+                                   {protein, 3.1 * i + 0.7},
+                                   {carbs, 11.3 * (i % 5)},
+                                   {time, 600.0 * (i % 3)}}));
+    }
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    const int zones[] = {0, 3600, -18000, 34200, OmDate::C_DefaultTime};
+    for (int n = 0; n < 400; ++n) {
+        const int day = 1 + static_cast<int>(next(28));
+        const OmDate when(2027, 0, day, static_cast<int>(next(24)), static_cast<int>(next(60)), 0,
+                          0, zones[next(5)]);
+        add_record(when, *meals[next(3)], *items[next(items.size())], 1 + static_cast<int>(next(3)),
+                   next(7) == 0);
+    }
+    for (int day : {1, 4, 10, 17, 28, 31}) {
+        const OmDate date = at(2027, 1, day, 12);
+        ASSERT_EQ(cal().update_targets(date), OmErrC_ok);
+        for (OmDCalTarget* t : {energy, protein, carbs, time}) {
+            const int period = t->get_period();
+            EXPECT_EQ(t->m_periodTotal, cal().get_total_for_period(date, *t))
+                << t->get_name() << " on " << day;
+            if (t != energy) {
+                EXPECT_EQ(t->m_periodProjected, cal().project_target(*t, date))
+                    << t->get_name() << " on " << day;
+            }
+            t->set_period(100, true);
+            EXPECT_EQ(t->m_weekTotal, cal().get_total_for_period(date, *t))
+                << t->get_name() << " on " << day;
+            EXPECT_EQ(t->m_weekProjected, cal().project_target(*t, date))
+                << t->get_name() << " on " << day;
+            t->set_period(period, true);
+        }
+    }
+}
