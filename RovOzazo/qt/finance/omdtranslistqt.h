@@ -10,6 +10,9 @@
 #include "LibObject/object/omid.h"
 #include "LibObject/object/omidlist.h"
 
+#include <QString>
+
+#include <array>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -82,10 +85,15 @@ public Q_SLOTS:
     void confirm_delete(std::string option, OmIdList ids);
 
 private:
-    // One transaction row as composed before it goes into the tree.
+    // The text columns of a row: the tick and icon columns, date, details,
+    // debit, credit, balance and the accounts or budgets.
+    static constexpr int C_Texts = 8;
+    // One transaction row as composed before it goes into the tree. Texts
+    // that repeat (the blanks, one day's date, the same sides) share one
+    // string with the rows and cells that show them.
     struct Row {
         OmId id;
-        std::vector<std::string> texts;
+        std::array<QString, C_Texts> texts;
         const QIcon* icon = nullptr;
         bool future = false;
         bool alert = false;
