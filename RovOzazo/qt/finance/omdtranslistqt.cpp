@@ -34,6 +34,9 @@
 namespace
 {
 
+// Rows measured when a column is sized to its contents.
+constexpr int C_MeasuredRows = 100;
+
 // The date column's text. Rows come in date order, many on one day: the
 // day's text is made once and shared while the moments fall in that day.
 class DayText
@@ -131,6 +134,10 @@ OmDTransListQt::OmDTransListQt(QWidget* parent) : OmWidgetQt(parent)
     transactionList->setColumnCount(9);
     transactionList->setHeaderLabels(
         {"", "", "Date", "Details", "Debit", "Credit", "Balance", "Account/Budget", ""});
+    // Every refill sizes the columns to their contents. Measuring the rows
+    // on screen and their neighbours, not a thousand rows a column, keeps a
+    // keystroke in a long account's filter from waiting on text layout.
+    transactionList->header()->setResizeContentsPrecision(C_MeasuredRows);
     verticalLayout->addWidget(transactionList, 1);
     details1 = new OmDEntryViewQt(this);
     details1->setObjectName("details1");
