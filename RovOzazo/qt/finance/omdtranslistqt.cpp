@@ -90,11 +90,6 @@ private:
     std::map<std::array<int, 4>, QString> m_texts;
 };
 
-QString money_text(OmMoney value)
-{
-    return QString::fromUtf8(OmFinMoneyQt::to_text(value).c_str());
-}
-
 // Whether the text holds the upper-case needle, ASCII case ignored; no copy
 // of either is made, as the filter tests every transaction of the owner.
 bool holds_nocase(const std::string& text, const std::string& upper)
@@ -278,19 +273,16 @@ int OmDTransListQt::update_display()
                 !holds_nocase(t->get_organisation(), filter)) {
                 continue;
             }
-            static const QString blank(QStringLiteral(" "));
             Row row;
             row.id = t->get_ids(-1);
             row.icon = &OmDTransEditQt::get_icon(t->get_state(m_id), t->get_paid());
-            row.texts[0] = blank;
-            row.texts[1] = blank;
-            row.texts[2] = day.text(t->get_time());
-            row.texts[3] = QString::fromUtf8(t->get_comb_details().c_str());
+            row.date = day.text(t->get_time());
+            row.details = t->get_comb_details();
             if (column != E_None) {
-                row.texts[column == E_Debit ? 4 : 5] = money_text(amount);
+                (column == E_Debit ? row.debit : row.credit) = OmFinMoneyQt::to_text(amount);
             }
-            row.texts[6] = money_text(running);
-            row.texts[7] = sides.text(*t);
+            row.balance = OmFinMoneyQt::to_text(running);
+            row.sides = sides.text(*t);
             row.future = today_end < t->get_time();
             row.alert = t->is_alert();
             row.fixed = !t->can_modify_amount();
@@ -319,6 +311,47 @@ int OmDTransListQt::update_display()
         }
     }
     return OmErrC_ok;
+}
+
+QString OmDTransListQt::Row::text(int c) const
+{
+    static const QString blank(QStringLiteral(" "));
+    switch (c) {
+    case 2:
+        return date;
+    case 3:
+        return QString::fromUtf8(details.c_str());
+    case 4:
+        return QString::fromUtf8(debit.c_str());
+    case 5:
+        return QString::fromUtf8(credit.c_str());
+    case 6:
+        return QString::fromUtf8(balance.c_str());
+    case 7:
+        return sides;
+    default:
+        return blank;
+    }
+}
+
+bool OmDTransListQt::Row::same_text(const Row& other, int c) const
+{
+    switch (c) {
+    case 2:
+        return date == other.date;
+    case 3:
+        return details == other.details;
+    case 4:
+        return debit == other.debit;
+    case 5:
+        return credit == other.credit;
+    case 6:
+        return balance == other.balance;
+    case 7:
+        return sides == other.sides;
+    default:
+        return true;
+    }
 }
 
 int OmDTransListQt::fill_rows(std::vector<Row>& rows, double fraction)
@@ -363,9 +396,13 @@ int OmDTransListQt::fill_rows(std::vector<Row>& rows, double fraction)
     };
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(rows.size()));
+    std::array<QString, C_Texts> texts;
     for (const Row& row : rows) {
         auto* item = new QTreeWidgetItem(pattern_of(row));
-        transactionList->fill_item(item, row.id, false, row.texts.data(), C_Texts);
+        for (int c = 0; c < C_Texts; ++c) {
+            texts[static_cast<std::size_t>(c)] = row.text(c);
+        }
+        transactionList->fill_item(item, row.id, false, texts.data(), C_Texts);
         if (m_reverse) {
             items.prepend(item);
         } else {
@@ -455,8 +492,8 @@ bool OmDTransListQt::refresh_rows(const std::vector<Row>& rows)
         Row& was = m_shown[k];
         QTreeWidgetItem* item = item_of(k);
         for (int c = 0; c < C_Texts; ++c) {
-            if (row.texts[c] != was.texts[c]) {
-                item->setText(c, row.texts[c]);
+            if (!row.same_text(was, c)) {
+                item->setText(c, row.text(c));
                 changed = true;
             }
         }
