@@ -263,8 +263,7 @@ TEST_F(CalendarTest, DayViewImagesAreTheirSourceOrThePlaceholder)
     ASSERT_FALSE(expected.isNull());
     for (int round = 0; round < 2; ++round) {
         OmDayViewQt view;
-        const QVariant found =
-            view.document()->resource(QTextDocument::ImageResource, QUrl(real));
+        const QVariant found = view.document()->resource(QTextDocument::ImageResource, QUrl(real));
         EXPECT_EQ(found.value<QImage>(), expected) << round;
         for (const char* name : {"Todo", "no/such/image.png"}) {
             const QVariant none =
