@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -109,6 +110,12 @@ public:
         m_range.m_end = m_range.m_start;
     }
 
+    void reserve(std::size_t inputs)
+    {
+        m_ids.reserve(inputs);
+        m_rows.reserve(inputs);
+        m_position.reserve(inputs);
+    }
     // An input listed twice (a category named twice) keeps its first row.
     void list(int id, QTreeWidgetItem* row)
     {
@@ -208,54 +215,52 @@ public:
     void begin(const void* source, bool food, const QStringList& headings)
     {
         m_filling = true;
-        const Key key{source, food, headings, m_tree.get_mode_column()};
-        if (m_outside || !(key == m_key)) {
-            m_shown.clear();
-            m_extra.clear();
-            if (!(key == m_key)) {
-                m_spare.clear();
-                m_parked = std::make_unique<QTreeWidgetItem>();
-                m_key = key;
-            }
-        }
-        m_outside = false;
         // A row leaving the tree keeps its selected state unless the
         // selection is cleared first.
         m_tree.selectionModel()->clear();
-        if (!m_shown.empty()) {
+        const Key key{source, food, headings, m_tree.get_mode_column()};
+        if (!(key == m_key)) {
+            m_parked = std::make_unique<QTreeWidgetItem>();
+            m_rows.clear();
+            m_key = key;
+        } else if (m_outside) {
+            // The rows of the last fill may be gone: only the waiting ones
+            // are still this object's.
+            for (auto it = m_rows.begin(); it != m_rows.end();) {
+                it = it->second.fill == m_fill ? m_rows.erase(it) : std::next(it);
+            }
+        } else {
             for (QTreeWidgetItem* group : m_tree.invisibleRootItem()->takeChildren()) {
                 group->takeChildren();
                 delete group;
-            }
-            for (const auto& shown : m_shown) {
-                m_spare.emplace(shown.first, shown.second);
             }
             for (QTreeWidgetItem* row : m_extra) {
                 delete row;
             }
         }
-        m_shown.clear();
         m_extra.clear();
+        m_outside = false;
         m_tree.clear();
         m_parked->takeChildren();
+        ++m_fill;
     }
 
     // A kept row of the input, or a new one; an input listed twice gets a
     // new row the second time.
     QTreeWidgetItem* row(int id)
     {
-        QTreeWidgetItem* row = nullptr;
-        const auto it = m_spare.find(id);
-        if (it != m_spare.end()) {
-            row = it->second;
-            m_spare.erase(it);
-        } else {
-            row = new QTreeWidgetItem();
+        const auto it = m_rows.find(id);
+        if (it == m_rows.end()) {
+            auto* row = new QTreeWidgetItem();
+            m_rows.emplace(id, Kept{row, m_fill});
+            return row;
         }
-        if (!m_shown.emplace(id, row).second) {
-            m_extra.push_back(row);
+        if (it->second.fill == m_fill) {
+            m_extra.push_back(new QTreeWidgetItem());
+            return m_extra.back();
         }
-        return row;
+        it->second.fill = m_fill;
+        return it->second.row;
     }
 
     // The fill is in the tree: the rows not listed wait, detached, for a
@@ -263,9 +268,10 @@ public:
     void end()
     {
         QList<QTreeWidgetItem*> waiting;
-        waiting.reserve(static_cast<int>(m_spare.size()));
-        for (const auto& spare : m_spare) {
-            waiting.append(spare.second);
+        for (const auto& kept : m_rows) {
+            if (kept.second.fill != m_fill) {
+                waiting.append(kept.second.row);
+            }
         }
         m_parked->addChildren(waiting);
         m_filling = false;
@@ -282,6 +288,11 @@ private:
             return source == other.source && food == other.food &&
                    headings == other.headings && modeColumn == other.modeColumn;
         }
+    };
+    // A row and the last fill that listed it.
+    struct Kept {
+        QTreeWidgetItem* row;
+        unsigned long long fill;
     };
 
     explicit InputRows(OmTreeWidgetQt& tree) : QObject(&tree), m_tree(tree)
@@ -300,13 +311,13 @@ private:
 
     OmTreeWidgetQt& m_tree;
     Key m_key;
-    // Rows in the tree by input id (the first row of each input), and the
-    // second rows of inputs listed twice.
-    std::unordered_map<int, QTreeWidgetItem*> m_shown;
+    // One row per input id: in the tree when the last fill listed it,
+    // otherwise owned by m_parked. Second rows of inputs listed twice are
+    // in m_extra.
+    std::unordered_map<int, Kept> m_rows;
     std::vector<QTreeWidgetItem*> m_extra;
-    // Rows out of the tree by input id, owned by m_parked between fills.
-    std::unordered_map<int, QTreeWidgetItem*> m_spare;
     std::unique_ptr<QTreeWidgetItem> m_parked = std::make_unique<QTreeWidgetItem>();
+    unsigned long long m_fill = 0;
     bool m_filling = false;
     bool m_outside = false;
 };
@@ -373,6 +384,11 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
     }
     const std::vector<std::vector<const OmDInput*>> found =
         cal.get_inputs_by_category(categories, food, search, ratings);
+    std::size_t listed = 0;
+    for (const std::vector<const OmDInput*>& items : found) {
+        listed += items.size();
+    }
+    ranking.reserve(listed);
     // Rows are filled before they join the tree and join it in one batch: a
     // row in the tree tells the view of every cell set, which dominated the
     // fill of a long list.
