@@ -434,9 +434,17 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
             }
             // The item's first amount for each column's target, found in one
             // pass over its amounts rather than a search per column.
+            // The same pass finds the item's overall rating as get_rating(-1)
+            // answers it: the highest, unless an amount names no target.
             std::fill(cells.begin(), cells.end(), nullptr);
+            int overall = 0;
+            const OmDInputTarget* unnamed = nullptr;
             for (int i = 0; i < item->get_ntargets(); ++i) {
                 const OmDInputTarget* amount = item->get_target_no(i);
+                overall = std::max(overall, amount->get_rating());
+                if (unnamed == nullptr && amount->get_target() == -1) {
+                    unnamed = amount;
+                }
                 const auto it = column_of.find(amount->get_target());
                 if (it != column_of.end() && cells[it->second] == nullptr) {
                     cells[it->second] = amount;
@@ -455,7 +463,7 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
                                    : QString());
                 brushes.paint(*row, column, amount != nullptr ? amount->get_rating() : 0);
             }
-            brushes.paint(*row, 0, item->get_rating(-1));
+            brushes.paint(*row, 0, unnamed != nullptr ? unnamed->get_rating() : overall);
             rows.append(row);
         }
         group->addChildren(rows);

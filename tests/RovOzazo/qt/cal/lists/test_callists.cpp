@@ -393,6 +393,8 @@ TEST_F(CalLists, SearchKeystrokesShowWhatAFreshListShows)
     }
     foods[2]->set_favourite(true);
     foods[5]->set_favourite(true);
+    const QColor colours[] = {QColor(), QColor(200, 255, 200), QColor(255, 200, 200),
+                              QColor(100, 255, 100), QColor(255, 100, 100)};
     ASSERT_EQ(cal().resolve_targets(), OmErrC_ok) << last_error();
 
     // Between some keystrokes the foods change as an edit would change
@@ -438,6 +440,21 @@ TEST_F(CalLists, SearchKeystrokesShowWhatAFreshListShows)
                                                           control_selection, 31, keep),
                           OmErrC_ok);
                 EXPECT_EQ(cells(tree), cells(control));
+                // The food column wears the colour of the item's overall
+                // rating.
+                for (const QTreeWidgetItem* row : tree.get_all_items()) {
+                    if (row->parent() == nullptr) {
+                        continue;
+                    }
+                    const OmDInput* item = cal().get_input_id(tree.get_item_id(row).m_id);
+                    ASSERT_NE(item, nullptr);
+                    const QBrush brush = row->background(0);
+                    const int rating = item->get_rating(-1);
+                    EXPECT_EQ(brush.style() != Qt::NoBrush, rating > 0) << item->get_name();
+                    if (rating > 0) {
+                        EXPECT_EQ(brush.color(), colours[rating]) << item->get_name();
+                    }
+                }
                 EXPECT_EQ(selection.get_ids(), control_selection.get_ids());
                 // A refilled list differs from a new one only in its current
                 // row when the fill keeps the selection (the toolkit moves it
