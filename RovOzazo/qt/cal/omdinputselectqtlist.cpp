@@ -285,8 +285,8 @@ private:
         int modeColumn = -1;
         bool operator==(const Key& other) const
         {
-            return source == other.source && food == other.food &&
-                   headings == other.headings && modeColumn == other.modeColumn;
+            return source == other.source && food == other.food && headings == other.headings &&
+                   modeColumn == other.modeColumn;
         }
     };
     // A row and the last fill that listed it.
@@ -417,12 +417,11 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
             const OmId id(item->get_id(), -1, -1);
             QTreeWidgetItem* row = pool.row(item->get_id());
             ranking.list(item->get_id(), row);
-            const QString serving[] = {
-                QString::fromStdString(item->get_name()),
-                QString::fromStdString(item->get_servingname()),
-                QString::fromStdString(
-                    om_double_to_string(item->get_servingsize(), "%.1f", C_NoBlank)),
-                QString::fromStdString(item->get_servingunits())};
+            const QString serving[] = {QString::fromStdString(item->get_name()),
+                                       QString::fromStdString(item->get_servingname()),
+                                       QString::fromStdString(om_double_to_string(
+                                           item->get_servingsize(), "%.1f", C_NoBlank)),
+                                       QString::fromStdString(item->get_servingunits())};
             tree.fill_item(row, id, false, serving, 4);
             if (keepSelection && kept.is_marked(id)) {
                 chosen.push_back(row);

@@ -359,14 +359,15 @@ std::vector<std::string> cells(const OmTreeWidgetQt& tree)
         for (int c = 0; c < tree.columnCount(); ++c) {
             const QBrush background = item->background(c);
             const QImage picture = item->icon(c).pixmap(16, 16).toImage();
-            row += " | " + item->text(c).toStdString() + " " +
-                   (picture.isNull() ? std::string("-")
-                                     : std::to_string(qHashBits(picture.constBits(),
-                                                                static_cast<std::size_t>(
-                                                                    picture.sizeInBytes())))) +
-                   " " + std::to_string(static_cast<int>(background.style())) + " " +
-                   background.color().name().toStdString() + " " +
-                   std::to_string(item->textAlignment(c));
+            row +=
+                " | " + item->text(c).toStdString() + " " +
+                (picture.isNull()
+                     ? std::string("-")
+                     : std::to_string(qHashBits(picture.constBits(),
+                                                static_cast<std::size_t>(picture.sizeInBytes())))) +
+                " " + std::to_string(static_cast<int>(background.style())) + " " +
+                background.color().name().toStdString() + " " +
+                std::to_string(item->textAlignment(c));
         }
         out.push_back(row);
     }
@@ -381,9 +382,10 @@ TEST_F(CalLists, SearchKeystrokesShowWhatAFreshListShows)
     const OmDCalTarget* fibre = make_fibre();
     const double amounts[] = {0, 50, 500, 150, 1500};
     std::vector<OmDInput*> foods;
-    const char* const names[] = {"Brown bread", "Bran flakes", "Berry",  "Broad beans",
-                                 "Bread roll",  "Bread roll",  "Brie",   ":/LibGui/images/32/Add.png",
-                                 "Rye bread",   "Barley",      "Banana", "Beetroot"};
+    const char* const names[] = {
+        "Brown bread", "Bran flakes", "Berry",  "Broad beans",
+        "Bread roll",  "Bread roll",  "Brie",   ":/LibGui/images/32/Add.png",
+        "Rye bread",   "Barley",      "Banana", "Beetroot"};
     const char* const groups[] = {"Bread", "Cereal", "Fruit"};
     for (std::size_t i = 0; i < std::size(names); ++i) {
         OmDInput* item = make_input(names[i], true, 100.0 * static_cast<double>(i));
@@ -481,14 +483,13 @@ TEST_F(CalLists, SearchKeystrokesShowWhatAFreshListShows)
     OmTreeWidgetQt tree;
     OmIdList selection;
     const auto fill = [&](const char* search) {
-        ASSERT_EQ(
-            OmDInputSelectQt::display_foods(tree, *m_ririz, search, "", selection, 31, true),
-            OmErrC_ok);
+        ASSERT_EQ(OmDInputSelectQt::display_foods(tree, *m_ririz, search, "", selection, 31, true),
+                  OmErrC_ok);
         OmTreeWidgetQt fresh;
         OmIdList fresh_selection = selection;
-        ASSERT_EQ(OmDInputSelectQt::display_foods(fresh, *m_ririz, search, "", fresh_selection,
-                                                  31, true),
-                  OmErrC_ok);
+        ASSERT_EQ(
+            OmDInputSelectQt::display_foods(fresh, *m_ririz, search, "", fresh_selection, 31, true),
+            OmErrC_ok);
         EXPECT_EQ(cells(tree), cells(fresh));
     };
     fill("b");
