@@ -209,6 +209,11 @@ public:
     // (a wildcard pattern, any letter case); by name.
     OmPtrArray<const OmDInput> get_inputs(const std::string& category, bool food,
                                           const std::string& search, char ratings) const;
+    // The same lists for several categories (a name given twice gets the
+    // same list twice), found in one pass over the items.
+    std::vector<std::vector<const OmDInput*>>
+    get_inputs_by_category(const std::vector<std::string>& categories, bool food,
+                           const std::string& search, char ratings) const;
     std::vector<std::string> get_serving_units() const;
     std::vector<std::string> get_input_categories(bool food) const;
     int get_missing_inputs(std::vector<int>& items, std::vector<int>& records) const;
