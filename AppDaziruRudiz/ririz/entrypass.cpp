@@ -12,7 +12,7 @@
 namespace
 {
 // The phases whose own steps come before the children's.
-bool parents_first(int phase)
+bool own_steps_first(int phase)
 {
     return phase == 1 || phase == 4;
 }
@@ -75,7 +75,7 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
     if (ririz.get_last_structure_change() != m_structure) {
         lay_out(ririz);
     }
-    const std::vector<RirizEntry*>& order = parents_first(phase) ? m_parentsFirst : m_childrenFirst;
+    const std::vector<RirizEntry*>& order = own_steps_first(phase) ? m_parentsFirst : m_childrenFirst;
     const int n = static_cast<int>(order.size());
     // Two steps of read-ahead: first the entry with its pointer to its
     // parts, then, once that is in, the parts' lines this phase uses.
