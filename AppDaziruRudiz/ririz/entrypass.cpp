@@ -75,7 +75,8 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
     if (ririz.get_last_structure_change() != m_structure) {
         lay_out(ririz);
     }
-    const std::vector<RirizEntry*>& order = own_steps_first(phase) ? m_parentsFirst : m_childrenFirst;
+    const std::vector<RirizEntry*>& order =
+        own_steps_first(phase) ? m_parentsFirst : m_childrenFirst;
     const int n = static_cast<int>(order.size());
     // Two steps of read-ahead: first the entry with its pointer to its
     // parts, then, once that is in, the parts' lines this phase uses.
@@ -90,9 +91,48 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
         if (k < n) {
             const RirizEntry* e = order[static_cast<std::size_t>(k)];
             const RirizEntry::Impl* d = e->impl.get();
+            // Every phase reads the flags, the type, the child list and the
+            // completion; then the parts its own steps use.
             om_prefetch(&d->needRecalculate);
             om_prefetch(&d->entryType);
             om_prefetch(&d->children);
+            om_prefetch(&e->m_duration);
+            switch (phase) {
+            case 1:
+                om_prefetch_lines(&d->due, 2);
+                om_prefetch(&d->oldRepeat);
+                om_prefetch(&d->command);
+                om_prefetch(&d->priority);
+                om_prefetch(&d->depend);
+                break;
+            case 2:
+                om_prefetch_lines(&d->due, 2);
+                om_prefetch(&d->depend);
+                break;
+            case 3:
+                om_prefetch_lines(&d->due, 2);
+                om_prefetch_lines(&d->repeat, 2);
+                om_prefetch(&d->spent);
+                om_prefetch(&d->time);
+                om_prefetch_lines(&d->plan, 2);
+                break;
+            case 4:
+                om_prefetch_lines(&d->depend, 2);
+                om_prefetch(&d->time);
+                om_prefetch(&d->priority);
+                om_prefetch_lines(&d->due, 2);
+                break;
+            case 5:
+                om_prefetch_lines(&d->plan, 2);
+                om_prefetch(&d->priority);
+                om_prefetch(&d->props);
+                om_prefetch_lines(&d->baseline, 2);
+                om_prefetch(&d->planStart);
+                om_prefetch(&e->m_tags);
+                break;
+            default:
+                break;
+            }
         }
     };
     for (int k = 0; k < C_ReadAhead * 2 && k < n; ++k) {

@@ -165,9 +165,9 @@ std::unique_ptr<Zizev> random_project(unsigned seed, int n)
         e->set_summary("e" + std::to_string(i));
         OmDBObject* owner = parent < 0 ? static_cast<OmDBObject*>(project.get())
                                        : all[static_cast<std::size_t>(parent)];
-        EXPECT_EQ(project->add_object(e, owner, ZaZorad::C_EntryTag, "", -1, std::string(),
-                                      1000 + i),
-                  OmErrC_ok);
+        EXPECT_EQ(
+            project->add_object(e, owner, ZaZorad::C_EntryTag, "", -1, std::string(), 1000 + i),
+            OmErrC_ok);
         const OmDate day = pdate(2026, 12, 20) + OmDuration(pick(40) * 86400LL + 9 * 3600LL);
         switch (pick(4)) {
         case 0:
@@ -197,9 +197,10 @@ std::unique_ptr<Zizev> random_project(unsigned seed, int n)
         e->edit_priority().set_priority(pick(5) * 20);
         for (int k = pick(3); k > 0 && !all.empty(); --k) {
             // Mostly on earlier entries, now and then a later one: circles.
-            const int on = pick(10) == 0 ? 1000 + pick(n) : all[static_cast<std::size_t>(
-                                                                 pick(static_cast<int>(all.size())))]
-                                                                ->get_id();
+            const int on =
+                pick(10) == 0
+                    ? 1000 + pick(n)
+                    : all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))]->get_id();
             if (on != e->get_id()) {
                 e->edit_depend().add_depend(on);
             }
