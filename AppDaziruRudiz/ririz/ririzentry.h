@@ -240,8 +240,11 @@ public:
     static void sort_entries(OmPtrArray<RirizEntry>& list, int order);
 
 private:
+    friend class EntryPass;
     struct Impl;
     void attach_parts();
+    // The entry's own steps of one phase (0 to 5), without its children.
+    int recalculate_own(int phase, Zizev& ririz, int cycle);
     std::unique_ptr<Impl> impl;
 };
 

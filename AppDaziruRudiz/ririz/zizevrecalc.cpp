@@ -6,6 +6,7 @@
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "entryactivememo.h"
 #include "entrydepend.h"
+#include "entrypass.h"
 #include "entrytime.h"
 #include "recalculatemgr.h"
 #include "resource.h"
@@ -114,18 +115,17 @@ int Zizev::recalculate_entries()
 {
     m_delayedRange.clear();
     const int pass = pass_number().load();
+    // Each phase walks the entries as each top-level entry's recursion
+    // would, over one flat list laid out once for the six.
+    EntryPass entries(*this);
     for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
         // The phase in which every entry pushes its end along its dependants.
         std::optional<EntryTime::PassPushes> pushes;
         if (phase == 4) {
             pushes.emplace(*this);
         }
-        for (int i = 0; i < get_nentries(); ++i) {
-            if (RirizEntry* e = get_entry_index(i)) {
-                // A failing entry stops neither the phase nor the pass.
-                e->recalculate(phase, *this, pass);
-            }
-        }
+        // A failing entry stops neither the phase nor the pass.
+        entries.run(phase, *this, pass);
     }
     ++pass_number();
     return OmErrC_ok;
