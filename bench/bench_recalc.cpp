@@ -239,15 +239,24 @@ int report(int tasks, int resources)
         copy.load(file, false, "", false, false, true);
         copy.force_recalculate(true, true, true, true);
         copy.recalculate(OmDatabase::E_RecalcChanges);
-        std::vector<double> predicted;
+        // Copied, as before, and moved, as a hand-back does, in turns; a
+        // move leaves the live plans in the copy, so the next one moves
+        // them back.
+        std::vector<double> predicted, taken;
         for (int i = 0; i < 5; ++i) {
-            const auto begin = Clock::now();
+            auto begin = Clock::now();
             for (int e = 0; e < live.get_nentries(); ++e) {
                 live.get_entry_index(e)->load_predicted(copy, INT64_MAX);
             }
             predicted.push_back(seconds_since(begin));
+            begin = Clock::now();
+            for (int e = 0; e < live.get_nentries(); ++e) {
+                live.get_entry_index(e)->take_predicted(copy, INT64_MAX);
+            }
+            taken.push_back(seconds_since(begin));
         }
-        std::printf("  predictions loaded from a copy %.1f ms\n", median(predicted) * 1e3);
+        std::printf("  predictions copied from a copy %.1f ms, moved %.1f ms\n",
+                    median(predicted) * 1e3, median(taken) * 1e3);
     }
     std::remove(file.c_str());
     return 0;

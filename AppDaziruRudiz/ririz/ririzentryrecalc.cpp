@@ -330,21 +330,35 @@ void RirizEntry::update_first_plan()
 
 int RirizEntry::load_predicted(const Zizev& copy, std::int64_t since)
 {
+    return load_predicted_from(copy, since, false);
+}
+
+int RirizEntry::take_predicted(Zizev& copy, std::int64_t since)
+{
+    return load_predicted_from(copy, since, true);
+}
+
+int RirizEntry::load_predicted_from(const Zizev& copy, std::int64_t since, bool take)
+{
     Impl& d = *impl;
     const bool changedSince = get_last_update() > since;
     if (!changedSince) {
-        const RirizEntry* other = copy.get_entry_id(get_id());
+        RirizEntry* other = copy.get_entry_id(get_id());
         if (other == nullptr) {
             d.plan.load_predicted(nullptr);
         } else {
-            d.plan.load_predicted(&other->get_plan());
+            if (take) {
+                d.plan.take_predicted(other->impl->plan);
+            } else {
+                d.plan.load_predicted(&other->get_plan());
+            }
             d.repeat.load_slots(other->get_repeat());
             OM_PROPAGATE(d.depend.upload(other->get_depend()));
         }
     }
     for (int c = 0; c < get_nchildren(); ++c) {
         if (RirizEntry* child = get_child_no(c)) {
-            OM_PROPAGATE(child->load_predicted(copy, since));
+            OM_PROPAGATE(child->load_predicted_from(copy, since, take));
         }
     }
     if (!changedSince) {
