@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 
 const std::string OmDayViewQt::C_DayTag = "Day";
 const std::string OmDayViewQt::C_IdTag = "Id";
@@ -55,6 +56,19 @@ std::string plain(const std::string& text)
 
 // What the text layout draws for an image it cannot load.
 const char* const C_MissingImage = ":/qt-project.org/styles/commonstyle/images/file-16.png";
+
+// Every entry of a day names its image and a month lays out hundreds:
+// each name is read once per run, not once per entry and refill.
+struct ImageStore {
+    QHash<QString, QImage> images;
+    OmDayViewQt::ImageSource source;
+};
+
+ImageStore& image_store()
+{
+    static ImageStore store;
+    return store;
+}
 
 // The heading day: a little past midnight, so a day that starts with a
 // clock change still names itself.
@@ -265,27 +279,37 @@ QVariant OmDayViewQt::loadResource(int type, const QUrl& name)
     if (type != QTextDocument::ImageResource) {
         return OmTextBrowserQt::loadResource(type, name);
     }
-    // Every entry of a day names its image and a month lays out hundreds:
-    // each name is read once per run, not once per entry and refill. A name
-    // that finds nothing would otherwise search the disk again for every
-    // entry; it gets the picture the layout draws for it anyway.
-    static QHash<QString, QImage> s_images;
+    // A name that finds nothing would otherwise search the disk again for
+    // every entry; it gets the picture the layout draws for it anyway.
+    ImageStore& store = image_store();
     const QString key = name.toString();
-    auto found = s_images.constFind(key);
-    if (found == s_images.constEnd()) {
-        const QVariant data = OmTextBrowserQt::loadResource(type, name);
+    auto found = store.images.constFind(key);
+    if (found == store.images.constEnd()) {
         QImage image;
-        if (data.userType() == QMetaType::QImage) {
-            image = data.value<QImage>();
-        } else if (data.userType() == QMetaType::QByteArray) {
-            image.loadFromData(data.toByteArray());
+        if (store.source) {
+            image = store.source(key);
+        }
+        if (image.isNull()) {
+            const QVariant data = OmTextBrowserQt::loadResource(type, name);
+            if (data.userType() == QMetaType::QImage) {
+                image = data.value<QImage>();
+            } else if (data.userType() == QMetaType::QByteArray) {
+                image.loadFromData(data.toByteArray());
+            }
         }
         if (image.isNull()) {
             image.load(C_MissingImage);
         }
-        found = s_images.insert(key, image);
+        found = store.images.insert(key, image);
     }
     return *found;
+}
+
+void OmDayViewQt::set_image_source(ImageSource source)
+{
+    ImageStore& store = image_store();
+    store.source = std::move(source);
+    store.images.clear();
 }
 
 void OmDayViewQt::urlClicked(const QUrl& link)

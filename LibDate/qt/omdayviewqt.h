@@ -8,6 +8,9 @@
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibObject/object/omid.h"
 
+#include <QImage>
+
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -41,6 +44,12 @@ public:
     static OmDate get_date_url(const std::string& text);
 
     const OmDateSlot& get_day_slot() const { return m_daySlot; }
+
+    // Entries name their images in the program's own words; the program
+    // says which picture each word means. A null image leaves the name to
+    // the browser's own lookup. Pictures already read are forgotten.
+    using ImageSource = std::function<QImage(const QString& name)>;
+    static void set_image_source(ImageSource source);
 
     static const std::string C_DayTag;
     static const std::string C_IdTag;
