@@ -331,7 +331,10 @@ TEST_F(DayViewTest, DayCellsShowTheTreesIconForEveryImageName)
             EXPECT_NE(image, missing);
             const QIcon icon = RirizQtData::instance().get_icon(shown[i]);
             ASSERT_FALSE(icon.isNull());
-            EXPECT_EQ(image, icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32));
+            // A resource path is its file; a word is the tree's icon.
+            const QImage expected = shown[i][0] == ':' ? QImage(QString::fromStdString(shown[i]))
+                                                       : icon.pixmap(16, 16).toImage();
+            EXPECT_EQ(image, expected.convertToFormat(QImage::Format_ARGB32));
         }
     }
 }
