@@ -20,8 +20,8 @@
 #include <map>
 #include <string>
 #include <tuple>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // What a fill works out once per value instead of once per row: the time

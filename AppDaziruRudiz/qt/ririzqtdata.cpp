@@ -57,8 +57,7 @@ void RirizQtData::install_images()
     // The day cells show the same icon as the tree for each name.
     OmDayViewQt::set_image_source([](const QString& name) {
         const QIcon icon = instance().get_icon(name.toStdString());
-        return icon.isNull() ? QImage()
-                             : icon.pixmap(C_DayImageSize, C_DayImageSize).toImage();
+        return icon.isNull() ? QImage() : icon.pixmap(C_DayImageSize, C_DayImageSize).toImage();
     });
 }
 

@@ -272,9 +272,8 @@ std::vector<QImage> page_images(const OmDayViewQt& view, std::vector<std::string
 // never the placeholder the layout draws for a name it cannot find.
 TEST_F(DayViewTest, DayCellsShowTheTreesIconForEveryImageName)
 {
-    const QImage missing =
-        QImage(":/qt-project.org/styles/commonstyle/images/file-16.png").convertToFormat(
-            QImage::Format_ARGB32);
+    const QImage missing = QImage(":/qt-project.org/styles/commonstyle/images/file-16.png")
+                               .convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(missing.isNull());
     const std::vector<std::string> names = {RirizDisplay::C_ObjectImage,
                                             RirizDisplay::C_JournalImage,
