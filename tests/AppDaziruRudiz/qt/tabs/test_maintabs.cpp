@@ -128,6 +128,10 @@ TEST_F(MainTabsTest, CalendarTabsShowTheEntriesOwnIcons)
     const OmDateSlot meeting(pdate(2027, 1, 4, 11, 30), pdate(2027, 1, 4, 12, 30));
     m_meeting->edit_etime().set_orig_date(meeting);
     m_meeting->edit_etime().set_calc_date(meeting);
+    m_meeting->edit_props().set_resource_orig(m_ann->get_id());
+    m_beta->edit_due().set_due_orig(pdate(2027, 1, 5, 17));
+    m_a1->edit_due().set_due_orig(pdate(2027, 1, 4, 17));
+    ASSERT_EQ(m_project->full_recalculate(), OmErrC_ok);
     for (const char* name : {"journalTab", "weekTab", "monthTab"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(m_window->show_tab(name));
