@@ -153,6 +153,16 @@ TEST_F(DayViewTest, GroupedOrTimeOrder)
               (std::vector<std::string>{"g200 at 8", "g5 at 9", "g3 at 10", "g3 at 11"}));
 }
 
+// A title that looks like an image path is still the row's text.
+TEST_F(DayViewTest, ATitleLikeAnImagePathIsShownAsText)
+{
+    m_items = {item(m_beta->get_id(), 1, 'p', 1, ":/images/32/Gold.png", pdate(2027, 1, 4, 9),
+                    pdate(2027, 1, 4, 10))};
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(column(1), std::vector<std::string>{":/images/32/Gold.png"});
+    EXPECT_TRUE(m_view->topLevelItem(0)->icon(1).isNull());
+}
+
 TEST_F(DayViewTest, ColoursByKind)
 {
     const OmDate a = pdate(2027, 1, 4, 9);
