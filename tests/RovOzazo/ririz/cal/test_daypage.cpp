@@ -212,33 +212,23 @@ TEST_F(CalDayPage, RedisplayAfterADayChangeEqualsAFreshPass)
 {
     const struct {
         const char* what;
-        std::function<void(CalDayPage&)> change;
+        std::function<void()> change;
         bool changes;
     } cases[] = {
-        {"nothing", [](CalDayPage&) {}, false},
-        {"a record's quantity", [](CalDayPage& t) { t.m_breakfastRecord->set_quantity(3); }, true},
+        {"nothing", [] {}, false},
+        {"a record's quantity", [this] { m_breakfastRecord->set_quantity(3); }, true},
         {"a new record of another day",
-         [](CalDayPage& t) {
-             make_record(*t.m_ririz, at(2027, 1, 2, 7), *t.m_breakfast, *t.m_toast, 2);
-         },
-         true},
+         [this] { make_record(*m_ririz, at(2027, 1, 2, 7), *m_breakfast, *m_toast, 2); }, true},
         {"a record deleted",
-         [](CalDayPage& t) {
-             EXPECT_EQ(t.m_ririz->delete_object(t.m_gymRecord->get_id(), "Delete"), OmErrC_ok);
-         },
+         [this] { EXPECT_EQ(m_ririz->delete_object(m_gymRecord->get_id(), "Delete"), OmErrC_ok); },
          true},
-        {"a target's maximum", [](CalDayPage& t) { t.m_protein->set_maximum(9); }, true},
+        {"a target's maximum", [this] { m_protein->set_maximum(9); }, true},
         {"a weighing",
-         [](CalDayPage& t) {
-             add_measurement(*t.m_ririz, t.m_weight->get_id(), at(2027, 1, 4, 7), 71000);
-         },
-         true},
+         [this] { add_measurement(*m_ririz, m_weight->get_id(), at(2027, 1, 4, 7), 71000); }, true},
         {"an item's amount",
-         [](CalDayPage& t) {
-             t.m_toast->set_input_target(t.m_protein->get_id(), 7, t.m_ririz->cal(), false);
-         },
+         [this] { m_toast->set_input_target(m_protein->get_id(), 7, m_ririz->cal(), false); },
          true},
-        {"the clock's next second", [](CalDayPage&) { set_now(C_RirizClock + 1000000); }, true},
+        {"the clock's next second", [] { set_now(C_RirizClock + 1000000); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,7 +237,7 @@ TEST_F(CalDayPage, RedisplayAfterADayChangeEqualsAFreshPass)
         OmCalMgr& cal = m_ririz->cal();
         ASSERT_EQ(cal.set_date(at(2027, 1, 4, 12)), OmErrC_ok) << last_raised().text;
         const std::string moved = pass_result(cal);
-        c.change(*this);
+        c.change();
         ASSERT_EQ(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
         const std::string shown = pass_result(cal);
         EXPECT_EQ(shown != moved, c.changes);
