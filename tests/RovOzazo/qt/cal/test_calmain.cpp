@@ -168,6 +168,9 @@ TEST_F(CalMain, DayNavigation)
     ASSERT_EQ(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
     ASSERT_EQ(w.update_display(), OmErrC_ok);
     EXPECT_EQ(texts(), shown);
+    // As the user sees it: the emptied measurement list's room goes back to
+    // the table once the layout has run.
+    QCoreApplication::processEvents();
     grab(w, "day_after_change");
 }
 
