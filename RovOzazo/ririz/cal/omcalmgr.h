@@ -8,6 +8,7 @@
 #include "LibCore/omidstring.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDate/date/omdate.h"
 #include "RovOzazo/ririz/zazoradmgr.h"
 
 #include <string>
@@ -76,7 +77,9 @@ public:
     int get_mainhome() const;
     void set_mainhome(int id);
     const OmDCalPage& day() const;
-    // Moves the day page to the date and recalculates.
+    // Moves the day page to the date and recalculates. The next
+    // recalculation keeps this one's results when nothing it reads has
+    // changed since: no stamp drawn, the same day, the same second.
     int set_date(const OmDate& date);
 
     // --- Ratings, suggestions and likely quantities ---------------------------------------
@@ -297,6 +300,18 @@ private:
     // for a height or weight never measured.
     void body_at(const OmDate& date, double& height, double& weight, double& fat) const;
 
+    // What a finished pass read besides the stored data, and the last
+    // stamp drawn when it ended.
+    struct PassKey {
+        long stamp = -1;
+        OmDate day;
+        OmDate now;
+        bool whole = false;
+        bool offered = false;
+    };
+    bool repeats_pass();
+
     OmCalData& m_data;
     const TotalsIndex* m_totalsIndex = nullptr;
+    PassKey m_pass;
 };
