@@ -22,6 +22,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "tests/common/omtestsettings.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -182,6 +183,9 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     om_bench_private_home(home);
     QApplication app(argc, argv);
+    // The windows keep their tab and splitter in the user settings, as in
+    // the program: without a settings file each store is a warning.
+    TestSettings settings;
     get_omerror()->set_action(OmErrAct_Return, 3);
     get_omerror()->set_stream(nullptr, 5);
     om_planner_register_classes();

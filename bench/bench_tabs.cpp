@@ -14,6 +14,7 @@
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "tests/common/omtestsettings.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -149,6 +150,9 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     om_bench_private_home(home);
     QApplication app(argc, argv);
+    // The windows keep their tab and splitter in the user settings, as in
+    // the program: without a settings file each store is a warning.
+    TestSettings settings;
     get_omerror()->set_action(OmErrAct_Return, 3);
     get_omerror()->set_stream(nullptr, 5);
     om_planner_register_classes();

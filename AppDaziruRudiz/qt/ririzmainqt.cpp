@@ -13,6 +13,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
+#include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDatabase/qt/setup/omsetupimages.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
@@ -224,10 +225,9 @@ void RirizMainQt::build_menus()
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("menuEdit");
-    connect(add_action(*edit, "actionUndo", "&Undo", QKeySequence::Undo), &QAction::triggered, this,
-            &OmDBManagerQt::undo_selected);
-    connect(add_action(*edit, "actionRedo", "&Redo", QKeySequence::Redo), &QAction::triggered, this,
-            &OmDBManagerQt::redo_selected);
+    // Named, so that the enabling follows the undo steps there are.
+    add_entry_action(*edit, "actionUndo", "&Undo", QKeySequence::Undo, C_ActUndo);
+    add_entry_action(*edit, "actionRedo", "&Redo", QKeySequence::Redo, C_ActRedo);
     edit->addSeparator();
     add_entry_action(*edit, "actionCopy", "&Copy", QKeySequence::Copy, C_ActCopy);
     add_entry_action(*edit, "actionCut", "Cu&t", QKeySequence::Cut, C_ActCut);
@@ -398,11 +398,38 @@ int RirizMainQt::update_display()
         m_details->set_entry(m_ririz, m_ririzDisplay, entry);
         OM_PROPAGATE(m_details->update_display());
     }
+    update_enabling();
+    note_shown();
+    return OmErrC_ok;
+}
+
+void RirizMainQt::update_enabling()
+{
     update_command_rows();
     show_calc_state();
     set_sort_toggles();
     set_window_title();
-    return OmErrC_ok;
+}
+
+void RirizMainQt::note_shown()
+{
+    ++m_redraws;
+    m_shown.stamp = OmUpdateCounter::get_counter(false);
+    m_shown.selected = m_selected;
+    m_shown.page = m_mainTab->currentWidget();
+    m_shown.details = m_details->isVisible();
+    m_shown.days = m_calendarMgr.get_day_range();
+    m_shown.user = RirizQtData::instance().get_user();
+}
+
+bool RirizMainQt::shown_current() const
+{
+    // No stamp drawn anywhere since: no object of the project changed.
+    return m_shown.stamp == OmUpdateCounter::get_counter(false) &&
+           m_shown.selected == m_selected && m_shown.page == m_mainTab->currentWidget() &&
+           m_shown.details == m_details->isVisible() &&
+           m_shown.days == m_calendarMgr.get_day_range() &&
+           m_shown.user == RirizQtData::instance().get_user();
 }
 
 int RirizMainQt::new_window(const string& file, bool create, OmDBManagerQt*& window) const
@@ -454,6 +481,7 @@ int RirizMainQt::run_named(const string& name, bool refresh, const RirizActionPa
         // The copy leaves the note text behind; here it is the caller's.
         p.m_noteText = param->m_noteText;
     }
+    const long redraws = m_redraws;
     if (!name.empty()) {
         const int r = run_action(name, p, "");
         if (isomwarn(r)) {
@@ -461,9 +489,16 @@ int RirizMainQt::run_named(const string& name, bool refresh, const RirizActionPa
             return omerrorvalue();
         }
     }
-    if (refresh) {
-        OM_PROPAGATE(update_display());
+    if (!refresh) {
+        return OmErrC_ok;
     }
+    if (m_redraws != redraws && shown_current()) {
+        // The handler's own redraw (a new selection) still shows it all;
+        // the enabling does not: the undo step is recorded after it.
+        update_enabling();
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(update_display());
     return OmErrC_ok;
 }
 

@@ -9,6 +9,7 @@
 #include "AppDaziruRudiz/ririz/ririzdisplay.h"
 #include "LibDatabase/qt/omdbmanagerqt.h"
 #include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateslot.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/framework/omactionmapperqt.h"
 #include "LibObject/object/omidlist.h"
@@ -111,6 +112,8 @@ public:
     bool details_shown() const;
     // The result of the last dispatched action.
     int get_last_result() const { return m_lastResult; }
+    // How often the window has been redrawn in full.
+    long get_redraws() const { return m_redraws; }
 
 Q_SIGNALS:
     // An entry dialog ended and the window has taken in its change.
@@ -157,6 +160,22 @@ private:
     bool m_opened = false;
     bool m_refreshQueued = false;
     int m_lastResult = 0;
+    // What the last redraw showed: an action whose own handler redrew the
+    // window, with nothing changed since, needs no second fill.
+    struct Shown {
+        long stamp = -1;
+        OmIdList selected;
+        const QWidget* page = nullptr;
+        bool details = false;
+        OmDateSlot days;
+        int user = -1;
+    };
+    Shown m_shown;
+    long m_redraws = 0;
+    void note_shown();
+    bool shown_current() const;
+    // The menus, rows and title after a redraw or an action.
+    void update_enabling();
 
     QSplitter* m_splitter = nullptr;
     QTabWidget* m_mainTab = nullptr;

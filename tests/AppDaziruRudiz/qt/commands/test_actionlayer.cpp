@@ -133,6 +133,8 @@ TEST_F(ActionLayerTest, FormActionsCarryTheirActionNames)
         {"actionDelete", M::C_ActDelete},
         {"actionEdit", M::C_ActEdit},
         {"actionEditEntry", M::C_ActEditEntry},
+        {"actionUndo", M::C_ActUndo},
+        {"actionRedo", M::C_ActRedo},
         {"actionFind", M::C_ActFind},
         {"actionAddNote", M::C_ActNote},
         {"actionShowHTML", M::C_ActShowHTML},
@@ -303,6 +305,59 @@ TEST_F(ActionLayerTest, StartActionTakesTheCallersValuesOrTheWindows)
         ASSERT_EQ(cmds.m_selectedCmd.size(), 1) << s.tab;
         EXPECT_EQ(cmds.m_selectedCmd[0].m_id, 1) << s.tab;
     }
+}
+
+// After an action the menus follow the state it left, as a fresh pass of
+// the enabling gives it: Cut redraws the window itself and its undo step
+// is recorded after that, yet Undo is enabled at its end; the Next Task
+// key moves the selection with one fill of the page, and the enabling is
+// the new selection's.
+TEST_F(ActionLayerTest, EnablingFollowsEachActionAndANavigationKeyFillsOnce)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    const auto find = [w](const char* name) { return w->findChild<QAction*>(name); };
+    const auto enabling = [w] {
+        std::vector<std::pair<std::string, std::pair<bool, QString>>> states;
+        for (QAction* a : w->findChildren<QAction*>()) {
+            if (!w->action_name(a).empty()) {
+                states.push_back({a->objectName().toStdString(), {a->isEnabled(), a->toolTip()}});
+            }
+        }
+        return states;
+    };
+    const auto fresh = [&] {
+        w->update_actions();
+        return enabling();
+    };
+    QAction* undo = find("actionUndo");
+    ASSERT_NE(undo, nullptr);
+    w->set_selected(OmIdList());
+    w->set_selected([&] {
+        OmIdList ids;
+        ids.add(OmId(id_of(*w, "Alpha"), -1, -1));
+        return ids;
+    }());
+    ASSERT_FALSE(project(*w).can_undo());
+    EXPECT_FALSE(undo->isEnabled());
+
+    find("actionCut")->trigger();
+    EXPECT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
+    ASSERT_EQ(project(*w).get_undo_operation(), "Cut Entry");
+    EXPECT_TRUE(undo->isEnabled());
+    auto shown = enabling();
+    EXPECT_EQ(shown, fresh());
+
+    const int from = w->get_selected().first_id();
+    const long redraws = w->get_redraws();
+    find("actionNextTask")->trigger();
+    EXPECT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
+    EXPECT_NE(w->get_selected().first_id(), from);
+    EXPECT_EQ(w->get_redraws(), redraws + 1);
+    shown = enabling();
+    EXPECT_EQ(shown, fresh());
+    EXPECT_TRUE(undo->isEnabled());
 }
 
 } // namespace
