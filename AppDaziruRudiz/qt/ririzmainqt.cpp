@@ -425,8 +425,8 @@ void RirizMainQt::note_shown()
 bool RirizMainQt::shown_current() const
 {
     // No stamp drawn anywhere since: no object of the project changed.
-    return m_shown.stamp == OmUpdateCounter::get_counter(false) &&
-           m_shown.selected == m_selected && m_shown.page == m_mainTab->currentWidget() &&
+    return m_shown.stamp == OmUpdateCounter::get_counter(false) && m_shown.selected == m_selected &&
+           m_shown.page == m_mainTab->currentWidget() &&
            m_shown.details == m_details->isVisible() &&
            m_shown.days == m_calendarMgr.get_day_range() &&
            m_shown.user == RirizQtData::instance().get_user();

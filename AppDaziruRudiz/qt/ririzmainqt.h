@@ -165,7 +165,7 @@ private:
     struct Shown {
         long stamp = -1;
         OmIdList selected;
-        const QWidget* page = nullptr;
+        QPointer<QWidget> page;
         bool details = false;
         OmDateSlot days;
         int user = -1;

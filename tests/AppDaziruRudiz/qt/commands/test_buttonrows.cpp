@@ -212,6 +212,9 @@ TEST_F(ButtonRowsTest, ScriptsFollowTheSelection)
 
     auto* scripts = w->findChild<QMenu*>("menuScript");
     ASSERT_NE(scripts, nullptr);
+    // Before any selection the form's menu stands there, empty.
+    EXPECT_TRUE(scripts->menuAction()->isVisible());
+    EXPECT_TRUE(scripts->actions().isEmpty());
     OmIdList ids;
     ids.add(OmId(alpha->get_id(), -1, -1));
     w->set_selected(ids);
