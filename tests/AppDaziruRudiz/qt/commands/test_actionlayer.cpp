@@ -308,7 +308,7 @@ TEST_F(ActionLayerTest, StartActionTakesTheCallersValuesOrTheWindows)
 }
 
 // After an action the menus follow the state it left, as a fresh pass of
-// the enabling gives it: Cut redraws the window itself and its undo step
+// the enabling gives it: Paste redraws the window itself and its undo step
 // is recorded after that, yet Undo is enabled at its end; the Next Task
 // key moves the selection with one fill of the page, and the enabling is
 // the new selection's.
@@ -344,7 +344,15 @@ TEST_F(ActionLayerTest, EnablingFollowsEachActionAndANavigationKeyFillsOnce)
 
     find("actionCut")->trigger();
     EXPECT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
-    ASSERT_EQ(project(*w).get_undo_operation(), "Cut Entry");
+    w->set_selected([&] {
+        OmIdList ids;
+        ids.add(OmId(id_of(*w, "Beta"), -1, -1));
+        return ids;
+    }());
+    ASSERT_FALSE(project(*w).can_undo());
+    find("actionPaste")->trigger();
+    EXPECT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
+    ASSERT_EQ(project(*w).get_undo_operation(), "Paste Entry");
     EXPECT_TRUE(undo->isEnabled());
     auto shown = enabling();
     EXPECT_EQ(shown, fresh());
