@@ -150,9 +150,10 @@ BigParent make_big_parent(int leaves)
     return b;
 }
 
-// The first display of the parent's page after another entry was shown:
-// what a click on the parent in the tree costs before the pane answers.
-void BM_DetailsParentFirst(benchmark::State& state)
+// The parent's page shown after another entry's: what a click on the parent
+// in the tree costs before the pane answers; with complete, also every row
+// the idle time would add after it.
+void details_parent_shown(benchmark::State& state, bool complete)
 {
     BigParent b = make_big_parent(static_cast<int>(state.range(0)));
     RirizDisplay display(*b.project.ririz);
@@ -165,26 +166,21 @@ void BM_DetailsParentFirst(benchmark::State& state)
         state.ResumeTiming();
         pane.set_entry(*b.project.ririz, display, b.parent);
         pane.update_display();
+        if (complete) {
+            pane.complete_page();
+        }
     }
+}
+
+void BM_DetailsParentFirst(benchmark::State& state)
+{
+    details_parent_shown(state, false);
 }
 BENCHMARK(BM_DetailsParentFirst)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The first display and every row after it, as the idle time would add them.
 void BM_DetailsParentComplete(benchmark::State& state)
 {
-    BigParent b = make_big_parent(static_cast<int>(state.range(0)));
-    RirizDisplay display(*b.project.ririz);
-    EntryDetailsQt pane;
-    pane.resize(500, 700);
-    for (auto _ : state) {
-        state.PauseTiming();
-        pane.set_entry(*b.project.ririz, display, b.other);
-        pane.update_display();
-        state.ResumeTiming();
-        pane.set_entry(*b.project.ririz, display, b.parent);
-        pane.update_display();
-        pane.complete_page();
-    }
+    details_parent_shown(state, true);
 }
 BENCHMARK(BM_DetailsParentComplete)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 

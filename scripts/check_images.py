@@ -3,8 +3,10 @@
 
 A missing image leaves a blank button or tab (the code falls back to words
 where it can), so the names are checked here, before anyone runs the
-program. Sources: AppDaziruRudiz. Resources: every .qrc under resources/
-that the planner's libraries compile in.
+program. Each source folder is checked against the resources its own
+library and the libraries beneath it compile in (VISIBLE below): a screen
+that a library's tests open finds only those, and the program's own
+resources serve the program's sources alone.
 
 Names are found as they are written in the code:
 - full resource paths (":/images/32/Tree.png", ":images/32/Find.png");
@@ -22,10 +24,21 @@ import sys
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SOURCES = ["AppDaziruRudiz"]
-# The program's own resources are compiled into the executable only; the
-# planner's libraries (and their tests) never see them.
-SKIP_QRC = {os.path.join("resources", "AppRadaruDidizar", "radarudidizar_images.qrc")}
+# Source folder: the folders under resources/ whose .qrc files are compiled
+# into its library or one it links (see CMakeLists.txt). The program's own
+# resources (AppRadaruDidizar) are in the executable only: the planner's
+# libraries and their tests never see them.
+VISIBLE = {
+    "LibGui": ["LibGui"],
+    "LibImage": ["LibGui"],
+    "LibProcess": ["LibProcess"],
+    "LibDate": ["LibDate", "LibGui"],
+    "LibDatabase": ["LibDatabase", "LibGui"],
+    "RovOzazo": ["RovOzazo", "LibDatabase", "LibDate", "LibGui"],
+    "AppDaziruRudiz": ["AppDaziruRudiz", "RovOzazo", "LibDatabase", "LibDate", "LibGui"],
+    "AppRadaruDidizar": ["AppRadaruDidizar", "AppDaziruRudiz", "RovOzazo", "LibDatabase",
+                         "LibDate", "LibGui", "LibProcess"],
+}
 PLANNER_PREFIX = ":/AppDaziruRudiz/images/32/"
 TAB_PREFIX = ":/images/32/"
 
@@ -43,16 +56,21 @@ def normal(path):
     return ":/" + path[1:].lstrip("/") if path.startswith(":") else path
 
 
-def resources():
+def resources(tops):
+    """The resource paths the .qrc files under resources/TOP compile in."""
     found = set()
-    base = os.path.join(ROOT, "resources")
-    for folder, _, files in os.walk(base):
+    for top in tops:
+        found |= resources_of(top)
+    return found
+
+
+def resources_of(top):
+    found = set()
+    for folder, _, files in os.walk(os.path.join(ROOT, "resources", top)):
         for name in files:
             if not name.endswith(".qrc"):
                 continue
             path = os.path.join(folder, name)
-            if os.path.relpath(path, ROOT) in SKIP_QRC:
-                continue
             for res in ET.parse(path).getroot().iter("qresource"):
                 prefix = res.get("prefix", "/")
                 for entry in res.iter("file"):
@@ -81,34 +99,40 @@ def names_in(text):
             yield PLANNER_PREFIX + name + ".png"
 
 
-def used():
+def used(top):
     names = {}
-    for top in SOURCES:
-        for folder, _, files in os.walk(os.path.join(ROOT, top)):
-            for name in sorted(files):
-                if not name.endswith((".cpp", ".h")):
-                    continue
-                path = os.path.join(folder, name)
-                with open(path, encoding="utf-8") as f:
-                    for image in names_in(f.read()):
-                        names.setdefault(image, set()).add(os.path.relpath(path, ROOT))
+    for folder, _, files in os.walk(os.path.join(ROOT, top)):
+        for name in sorted(files):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8") as f:
+                for image in names_in(f.read()):
+                    names.setdefault(image, set()).add(os.path.relpath(path, ROOT))
     return names
 
 
 def main():
-    have = resources()
-    names = used()
-    missing = sorted(n for n in names if n not in have)
-    if "--list" in sys.argv:
-        for n in sorted(names):
-            print(("missing " if n in missing else "ok      ") + n)
-    for n in missing:
-        print(n + "  (" + ", ".join(sorted(names[n])) + ")", file=sys.stderr)
-    if missing:
-        print("%d of %d images named in %s are not in the resources" %
-              (len(missing), len(names), ", ".join(SOURCES)), file=sys.stderr)
-        return 1
-    return 0
+    failed = False
+    # A new screen library must say which resources it sees.
+    for top in sorted(os.listdir(ROOT)):
+        if os.path.isdir(os.path.join(ROOT, top, "qt")) and top not in VISIBLE:
+            print(top + " has screens but no entry in VISIBLE", file=sys.stderr)
+            failed = True
+    for top in VISIBLE:
+        have = resources(VISIBLE[top])
+        names = used(top)
+        missing = sorted(n for n in names if n not in have)
+        if "--list" in sys.argv:
+            for n in sorted(names):
+                print(("missing " if n in missing else "ok      ") + n + "  [" + top + "]")
+        for n in missing:
+            print(n + "  (" + ", ".join(sorted(names[n])) + ")", file=sys.stderr)
+        if missing:
+            print("%d of %d images named in %s are not in its resources (%s)" %
+                  (len(missing), len(names), top, ", ".join(VISIBLE[top])), file=sys.stderr)
+            failed = True
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -89,6 +89,11 @@ void RirizMainQt::show_context_menu(QWidget& over, const QPoint& pos)
     }
 }
 
+void RirizMainQt::id_context(const OmId& id, const QPoint& pos, QWidget* widget)
+{
+    id_context_date(id, pos, OmDate(), widget);
+}
+
 void RirizMainQt::id_context_date(const OmId& id, const QPoint& pos, const OmDate&, QWidget* widget)
 {
     if (m_ririz.get_entry_id(id.m_id) == nullptr) {

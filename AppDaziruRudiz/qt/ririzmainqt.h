@@ -321,6 +321,7 @@ public:
     void fill_context_menu(QMenu& menu);
     void show_context_menu(QWidget& over, const QPoint& pos);
     // The menu for an entry of another view: selects it first.
+    void id_context(const OmId& id, const QPoint& pos, QWidget* widget);
     void id_context_date(const OmId& id, const QPoint& pos, const OmDate& date, QWidget* widget);
 
 public Q_SLOTS:

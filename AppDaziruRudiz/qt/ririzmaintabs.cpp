@@ -119,6 +119,18 @@ void RirizMainQt::build_tabs()
     connect(m_dayView, &DayViewQt::id_triggered, this, &RirizMainQt::edit_id_seq);
     connect(m_planningPage, &OmDPlanningPageQt::refresh, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
+    // A page's context menu is the window's entry menu for the row asked about.
+    connect(m_summaryPage, &SummaryPageQt::context_menu, this,
+            [this](int id, const QPoint& pos, QWidget* widget) {
+                id_context(OmId(id, -1, -1), pos, widget);
+            });
+    connect(m_planningPage, &OmDPlanningPageQt::context_menu, this,
+            [this](int id, const QPoint& pos, QWidget* widget) {
+                id_context(OmId(id, -1, -1), pos, widget);
+            });
+    connect(m_summaryPage, &SummaryPageQt::create_child_id, this, &RirizMainQt::create_child_id);
+    connect(m_planningPage, &OmDPlanningPageQt::create_child_id, this,
+            &RirizMainQt::create_child_id);
     connect(m_projectPage, &ProjectViewQt::selectId, this, &RirizMainQt::tab_select_id);
     connect(&m_calendarMgr, &OmCalendarMgrQt::dateSelected, this,
             &RirizMainQt::calendar_date_selected);

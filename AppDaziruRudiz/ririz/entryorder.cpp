@@ -10,6 +10,11 @@
 
 EntrySortKey EntrySortKey::of(const RirizEntry& entry, bool withSummary)
 {
+    return with_active(entry, entry.is_active(), withSummary);
+}
+
+EntrySortKey EntrySortKey::with_active(const RirizEntry& entry, bool active, bool withSummary)
+{
     EntrySortKey k;
     if (withSummary) {
         k.summary = entry.get_summary();
@@ -17,7 +22,7 @@ EntrySortKey EntrySortKey::of(const RirizEntry& entry, bool withSummary)
     k.type = entry.get_entrytype();
     k.derived = entry.get_derived_entrytype();
     k.complete = entry.is_complete();
-    k.active = entry.is_active();
+    k.active = active;
     k.priority = entry.get_priority().get_calc_priority();
     k.maxChildPriority = entry.get_priority().get_maxchildpriority();
     k.displayOrder = entry.get_priority().get_displayorder();

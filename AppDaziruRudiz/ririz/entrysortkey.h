@@ -27,4 +27,6 @@ struct EntrySortKey {
 
     // Without the summary for orders that never compare it.
     static EntrySortKey of(const RirizEntry& entry, bool withSummary = true);
+    // The same with the entry's active state already worked out.
+    static EntrySortKey with_active(const RirizEntry& entry, bool active, bool withSummary = true);
 };

@@ -186,24 +186,7 @@ private:
     // The entry's sort key with the active state already known.
     static EntrySortKey key_of(const Node& node)
     {
-        const RirizEntry& entry = *node.entry;
-        EntrySortKey k;
-        k.summary = entry.get_summary();
-        k.type = entry.get_entrytype();
-        k.derived = entry.get_derived_entrytype();
-        k.complete = entry.is_complete();
-        k.active = node.active;
-        k.priority = entry.get_priority().get_calc_priority();
-        k.maxChildPriority = entry.get_priority().get_maxchildpriority();
-        k.displayOrder = entry.get_priority().get_displayorder();
-        k.id = entry.get_id();
-        const OmDateSlot& slot = entry.get_etime().get_calc_date();
-        k.start = slot.m_start;
-        k.end = slot.m_end;
-        k.startAfter = entry.get_due().get_startafter_calc();
-        k.due = entry.get_due().get_due_calc();
-        k.planStart = entry.first_plan_time();
-        return k;
+        return EntrySortKey::with_active(*node.entry, node.active);
     }
 
     // How many entries ahead of the one read the parts are asked for.

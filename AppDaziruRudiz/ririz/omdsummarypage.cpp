@@ -12,6 +12,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/dateset/omdateset.h"
+#include "entryactivememo.h"
 #include "entryorder.h"
 #include "entryplan.h"
 #include "entrypriority.h"
@@ -148,12 +149,23 @@ int OmDSummaryPage::get_due_today(const Zizev& ririz, const RirizDisplay& displa
     int urgent = 0;
     int behind = 0;
     int delayed = 0;
+    // Nothing changes an entry below, so each one's active state is worked
+    // out once however often the sorts and the groups ask for it.
+    const EntryActiveMemo memo;
+    // The same walk gathers this person's tasks as the task list keeps
+    // them: open tasks, and appointments not yet over.
+    OmPtrArray<RirizEntry> kept(false);
     for (int i = 0; i < ririz.get_nobjects(); ++i) {
         const OmDBObject* object = ririz.get_object_by_index(i);
         if (!live_leaf_of(object, resource)) {
             continue;
         }
-        const double p = static_cast<const RirizEntry*>(object)->get_priority().get_calc_priority();
+        const auto* leaf = static_cast<const RirizEntry*>(object);
+        if (!leaf->is_complete() ||
+            (leaf->get_entrytype() == 'A' && leaf->get_etime().get_calc_date().m_end > now)) {
+            kept.push_back(const_cast<RirizEntry*>(leaf));
+        }
+        const double p = leaf->get_priority().get_calc_priority();
         if (p > EntryPriority::C_PriorityDue) {
             ++overdue;
         } else if (p > EntryPriority::C_PriorityUrgent) {
@@ -166,11 +178,22 @@ int OmDSummaryPage::get_due_today(const Zizev& ririz, const RirizDisplay& displa
     }
 
     // 2. Candidates and one record per time type.
-    std::vector<int> ids;
     // Only this person's tasks are kept below, so only they are sorted: the
     // sort keeps equal tasks in project order, so the order is the same as
     // in the list of everyone's. The people report asks once per person.
-    display.update_sorted_tasks(ids, resource >= 0 ? resource : -1, true, false);
+    OmPtrArray<RirizEntry> candidates(false);
+    if (resource >= 0) {
+        EntryOrder::sort(kept, EntryOrder::compare_of(RirizEntry::E_SortPriority));
+        move_onto(candidates, kept);
+    } else {
+        std::vector<int> ids;
+        display.update_sorted_tasks(ids, -1, true, false);
+        for (const int id : ids) {
+            if (RirizEntry* entry = ririz.get_entry_id(id)) {
+                candidates.push_back(entry);
+            }
+        }
+    }
     std::vector<std::unique_ptr<TimeTypeInfo>> records;
     std::unordered_map<int, TimeTypeInfo*> by_type;
     for (int i = 0; i < ririz.get_ntimetypes(); ++i) {
@@ -191,8 +214,8 @@ int OmDSummaryPage::get_due_today(const Zizev& ririz, const RirizDisplay& displa
     OmPtrArray<RirizEntry> week(false);
     EntrySet future_set;
     OmDuration work;
-    for (const int id : ids) {
-        RirizEntry* entry = ririz.get_entry_id(id);
+    for (int c = 0; c < candidates.size(); ++c) {
+        RirizEntry* entry = candidates[c];
         if (entry == nullptr || entry->get_obj_state() == OmDBObject::E_StateDeleted ||
             entry->is_complete() || entry->get_props().get_resource_calc() != resource) {
             continue;

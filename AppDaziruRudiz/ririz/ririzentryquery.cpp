@@ -113,6 +113,14 @@ OmDuration RirizEntry::get_range_time(const OmDateSlot& range, int resource, int
 
 int RirizEntry::time_query_run(int kind, const OmDateSlot& range, int resource)
 {
+    // On a large project the query waits on memory, not on sums: the
+    // children's parts are asked for before the first one is read.
+    for (int c = 0; c < get_nchildren(); ++c) {
+        if (const RirizEntry* child = get_child_no(c)) {
+            __builtin_prefetch(child->impl.get());
+            __builtin_prefetch(&child->impl->spent);
+        }
+    }
     for (int c = 0; c < get_nchildren(); ++c) {
         if (RirizEntry* child = get_child_no(c)) {
             OM_PROPAGATE(child->time_query_run(kind, range, resource));

@@ -16,6 +16,8 @@
 #include "LibMarkup/markup/ommarkuptable.h"
 #include "LibMarkup/markup/ommarkuptextelement.h"
 
+#include <QHash>
+#include <QImage>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QUrl>
@@ -50,6 +52,9 @@ std::string plain(const std::string& text)
     out.erase(std::remove(out.begin(), out.end(), '\x1b'), out.end());
     return out;
 }
+
+// What the text layout draws for an image it cannot load.
+const char* const C_MissingImage = ":/qt-project.org/styles/commonstyle/images/file-16.png";
 
 // The heading day: a little past midnight, so a day that starts with a
 // clock change still names itself.
@@ -253,6 +258,34 @@ OmDate OmDayViewQt::get_date_url(const std::string& text)
     OmDate date;
     date.from_string(value, nullptr, nullptr);
     return date;
+}
+
+QVariant OmDayViewQt::loadResource(int type, const QUrl& name)
+{
+    if (type != QTextDocument::ImageResource) {
+        return OmTextBrowserQt::loadResource(type, name);
+    }
+    // Every entry of a day names its image and a month lays out hundreds:
+    // each name is read once per run, not once per entry and refill. A name
+    // that finds nothing would otherwise search the disk again for every
+    // entry; it gets the picture the layout draws for it anyway.
+    static QHash<QString, QImage> s_images;
+    const QString key = name.toString();
+    auto found = s_images.constFind(key);
+    if (found == s_images.constEnd()) {
+        const QVariant data = OmTextBrowserQt::loadResource(type, name);
+        QImage image;
+        if (data.userType() == QMetaType::QImage) {
+            image = data.value<QImage>();
+        } else if (data.userType() == QMetaType::QByteArray) {
+            image.loadFromData(data.toByteArray());
+        }
+        if (image.isNull()) {
+            image.load(C_MissingImage);
+        }
+        found = s_images.insert(key, image);
+    }
+    return *found;
 }
 
 void OmDayViewQt::urlClicked(const QUrl& link)

@@ -54,6 +54,9 @@ public Q_SLOTS:
     void urlClicked(const QUrl& link);
     void urlContext(const QString& anchor, const QPoint& pos);
 
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
 private:
     OmDateSlot m_daySlot;
     // The page last laid out and the document's revision after it: the same

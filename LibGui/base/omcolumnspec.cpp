@@ -102,6 +102,18 @@ bool OmColumnSpec::adjust_height(int available, int content, int extra, int& min
     return true;
 }
 
+bool OmColumnSpec::uses_contents(int column) const
+{
+    if (column < 0) {
+        return false;
+    }
+    if (column >= static_cast<int>(m_column.size())) {
+        return m_mode == E_FitContents;
+    }
+    const OmColumnDetails& d = m_column[static_cast<std::size_t>(column)];
+    return !d.m_hidden && d.m_resize && d.m_min < d.m_max;
+}
+
 bool OmColumnSpec::calculate(int available, int extra, bool grow, const std::vector<int>& actual,
                              const std::vector<int>& contents, std::vector<int>& widths,
                              int& min_width, int& max_width, bool& scroll) const

@@ -51,6 +51,10 @@ public:
     bool calculate(int available, int extra, bool grow, const std::vector<int>& actual,
                    const std::vector<int>& contents, std::vector<int>& widths, int& min_width,
                    int& max_width, bool& scroll) const;
+    // Whether calculate reads the column's contents width: not for a hidden
+    // column, one that keeps its width, or one held to a single width.
+    // Measuring the others' contents can be skipped.
+    bool uses_contents(int column) const;
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 

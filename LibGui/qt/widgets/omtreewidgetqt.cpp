@@ -15,6 +15,7 @@
 #include <QMetaMethod>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -160,6 +161,31 @@ void OmTreeWidgetQt::fill_item(QTreeWidgetItem* row, const OmId& id, bool select
     set_text(row, 0, n > 0 ? texts[0] : string());
     for (int c = 1; c < n && c < columnCount(); ++c) {
         set_text(row, c, texts[c]);
+    }
+    if (m_expanded.is_marked(id)) {
+        row->setExpanded(true);
+    }
+    if (m_modeColumn >= 0 && m_modeColumn < columnCount() &&
+        (row->flags() & Qt::ItemIsSelectable) != 0) {
+        set_mode_image(row, id);
+    }
+    blockSignals(blocked);
+}
+
+void OmTreeWidgetQt::fill_item(QTreeWidgetItem* row, const OmId& id, bool selected,
+                               const QString* texts, int count)
+{
+    const bool blocked = blockSignals(true);
+    row->setData(0, Qt::UserRole, id.to_qline());
+    if (selected != row->isSelected()) {
+        row->setSelected(selected);
+    }
+    if (selected && currentItem() == nullptr) {
+        setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    }
+    const int n = std::min({C_Columns, count, std::max(1, columnCount())});
+    for (int c = 0; c < n; ++c) {
+        row->setData(c, Qt::DisplayRole, texts[c]);
     }
     if (m_expanded.is_marked(id)) {
         row->setExpanded(true);

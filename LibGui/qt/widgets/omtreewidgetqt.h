@@ -48,6 +48,9 @@ public:
     QTreeWidgetItem* add(QTreeWidgetItem* parent, const OmId& id, const std::vector<string>& texts);
     void fill_item(QTreeWidgetItem* row, const OmId& id, bool selected,
                    const std::vector<string>& texts);
+    // The same with texts shown as they are (never taken for an icon).
+    void fill_item(QTreeWidgetItem* row, const OmId& id, bool selected, const QString* texts,
+                   int count);
     // A text ":...png" sets the column's icon; any other text its display text.
     int set_text(QTreeWidgetItem* item, int column, const string& text);
     OmId get_item_id(const QTreeWidgetItem* row) const;

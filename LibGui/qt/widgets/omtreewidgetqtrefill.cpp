@@ -137,9 +137,14 @@ int OmTreeWidgetQt::resize_columns()
     QTreeWidgetItem* head = headerItem();
     for (int c = 0; c < n; ++c) {
         actual.push_back(columnWidth(c));
-        int w = sizeHintForColumn(c);
-        if (head != nullptr && !header()->isHidden()) {
-            w = std::max(w, text_width(head, c, head->text(c)) + 10);
+        // Measuring lays out the text of up to a thousand rows: only the
+        // columns whose width follows their contents are measured.
+        int w = 0;
+        if (m_colSpec.uses_contents(c)) {
+            w = sizeHintForColumn(c);
+            if (head != nullptr && !header()->isHidden()) {
+                w = std::max(w, text_width(head, c, head->text(c)) + 10);
+            }
         }
         contents.push_back(w);
     }

@@ -24,29 +24,36 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <ostream>
+#include <utility>
 
 namespace
 {
 
+// Rows measured when a column is sized to its contents.
+constexpr int C_MeasuredRows = 100;
+
 // The date column's text. Rows come in date order, many on one day: the
-// day's text is made once and kept while the moments fall in that day.
+// day's text is made once and shared while the moments fall in that day.
 class DayText
 {
 public:
-    const std::string& text(const OmDateSlot& time)
+    const QString& text(const OmDateSlot& time)
     {
         const OmDate& start = time.m_start;
         // A span (shown as "... to ...") or an unreadable date: as it is.
         if (!start.is_ok() || (time.m_end.is_ok() && !(time.m_end == start))) {
-            m_other = time.to_string("%D");
+            m_other = QString::fromUtf8(time.to_string("%D").c_str());
             return m_other;
         }
         if (!m_valid || start < m_first || m_last < start) {
             m_first = OmDateUtils::start_day(start);
             m_last = OmDateUtils::end_day(start);
-            m_text = time.to_string("%D");
+            m_text = QString::fromUtf8(time.to_string("%D").c_str());
             m_valid = true;
         }
         return m_text;
@@ -56,8 +63,31 @@ private:
     bool m_valid = false;
     OmDate m_first;
     OmDate m_last;
-    std::string m_text;
-    std::string m_other;
+    QString m_text;
+    QString m_other;
+};
+
+// The accounts and budgets column: one text for each set of sides, made
+// once a redisplay (names can change between redisplays).
+class SidesText
+{
+public:
+    explicit SidesText(const ZaZorad& ririz) : m_ririz(ririz) {}
+    const QString& text(const OmDTransaction& t)
+    {
+        const std::array<int, 4> sides{t.get_fromaccount(), t.get_toaccount(), t.get_frombudget(),
+                                       t.get_tobudget()};
+        auto found = m_texts.find(sides);
+        if (found == m_texts.end()) {
+            const std::string text = OmFinanceDisplay::account_budget_details(m_ririz, t);
+            found = m_texts.emplace(sides, QString::fromUtf8(text.c_str())).first;
+        }
+        return found->second;
+    }
+
+private:
+    const ZaZorad& m_ririz;
+    std::map<std::array<int, 4>, QString> m_texts;
 };
 
 // Whether the text holds the upper-case needle, ASCII case ignored; no copy
@@ -99,6 +129,10 @@ OmDTransListQt::OmDTransListQt(QWidget* parent) : OmWidgetQt(parent)
     transactionList->setColumnCount(9);
     transactionList->setHeaderLabels(
         {"", "", "Date", "Details", "Debit", "Credit", "Balance", "Account/Budget", ""});
+    // Every refill sizes the columns to their contents. Measuring the rows
+    // on screen and their neighbours, not a thousand rows a column, keeps a
+    // keystroke in a long account's filter from waiting on text layout.
+    transactionList->header()->setResizeContentsPrecision(C_MeasuredRows);
     verticalLayout->addWidget(transactionList, 1);
     details1 = new OmDEntryViewQt(this);
     details1->setObjectName("details1");
@@ -210,6 +244,7 @@ int OmDTransListQt::update_display()
     }
     if (m_ririz != nullptr) {
         const OmFinanceMgr& fin = m_ririz->finC();
+        SidesText sides(*m_ririz);
         for (int tid : m_transIds) {
             const OmDTransaction* t = fin.get_transaction_by_id(tid);
             if (t == nullptr) {
@@ -238,23 +273,16 @@ int OmDTransListQt::update_display()
                 !holds_nocase(t->get_organisation(), filter)) {
                 continue;
             }
-            std::string debit;
-            std::string credit;
-            if (column != E_None) {
-                (column == E_Debit ? debit : credit) = OmFinMoneyQt::to_text(amount);
-            }
             Row row;
             row.id = t->get_ids(-1);
             row.icon = &OmDTransEditQt::get_icon(t->get_state(m_id), t->get_paid());
-            row.texts.reserve(8);
-            row.texts.emplace_back(" ");
-            row.texts.emplace_back(" ");
-            row.texts.push_back(day.text(t->get_time()));
-            row.texts.push_back(t->get_comb_details());
-            row.texts.push_back(std::move(debit));
-            row.texts.push_back(std::move(credit));
-            row.texts.push_back(OmFinMoneyQt::to_text(running));
-            row.texts.push_back(OmFinanceDisplay::account_budget_details(*m_ririz, *t));
+            row.date = day.text(t->get_time());
+            row.details = t->get_comb_details();
+            if (column != E_None) {
+                (column == E_Debit ? row.debit : row.credit) = OmFinMoneyQt::to_text(amount);
+            }
+            row.balance = OmFinMoneyQt::to_text(running);
+            row.sides = sides.text(*t);
             row.future = today_end < t->get_time();
             row.alert = t->is_alert();
             row.fixed = !t->can_modify_amount();
@@ -285,6 +313,47 @@ int OmDTransListQt::update_display()
     return OmErrC_ok;
 }
 
+QString OmDTransListQt::Row::text(int c) const
+{
+    static const QString blank(QStringLiteral(" "));
+    switch (c) {
+    case 2:
+        return date;
+    case 3:
+        return QString::fromUtf8(details.c_str());
+    case 4:
+        return QString::fromUtf8(debit.c_str());
+    case 5:
+        return QString::fromUtf8(credit.c_str());
+    case 6:
+        return QString::fromUtf8(balance.c_str());
+    case 7:
+        return sides;
+    default:
+        return blank;
+    }
+}
+
+bool OmDTransListQt::Row::same_text(const Row& other, int c) const
+{
+    switch (c) {
+    case 2:
+        return date == other.date;
+    case 3:
+        return details == other.details;
+    case 4:
+        return debit == other.debit;
+    case 5:
+        return credit == other.credit;
+    case 6:
+        return balance == other.balance;
+    case 7:
+        return sides == other.sides;
+    default:
+        return true;
+    }
+}
+
 int OmDTransListQt::fill_rows(std::vector<Row>& rows, double fraction)
 {
     const bool carried = m_balance != 0.0;
@@ -301,16 +370,39 @@ int OmDTransListQt::fill_rows(std::vector<Row>& rows, double fraction)
         add_carried();
     }
     // Rows are filled before they join the tree and join it together, so
-    // the tree's model reports one insertion instead of one per cell.
+    // the tree's model reports one insertion instead of one per cell. Rows
+    // of one look are copies of one pattern row: a copy shares the pattern's
+    // cells, alignments, colours and icon until its own texts are set, so a
+    // row costs a few allocations instead of one for each cell and colour.
+    std::vector<std::pair<const Row*, std::unique_ptr<QTreeWidgetItem>>> patterns;
+    const auto pattern_of = [&](const Row& row) -> const QTreeWidgetItem& {
+        for (const auto& p : patterns) {
+            const Row& r = *p.first;
+            if (r.icon == row.icon && r.future == row.future && r.alert == row.alert &&
+                r.fixed == row.fixed) {
+                return *p.second;
+            }
+        }
+        auto pattern = std::make_unique<QTreeWidgetItem>();
+        for (int c = 0; c < C_Texts; ++c) {
+            pattern->setText(c, QString());
+        }
+        for (int c = 4; c <= 6; ++c) {
+            pattern->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        decorate(*pattern, row);
+        patterns.emplace_back(&row, std::move(pattern));
+        return *patterns.back().second;
+    };
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(rows.size()));
+    std::array<QString, C_Texts> texts;
     for (const Row& row : rows) {
-        auto* item = new QTreeWidgetItem();
-        transactionList->fill_item(item, row.id, false, row.texts);
-        for (int c = 4; c <= 6; ++c) {
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        auto* item = new QTreeWidgetItem(pattern_of(row));
+        for (int c = 0; c < C_Texts; ++c) {
+            texts[static_cast<std::size_t>(c)] = row.text(c);
         }
-        decorate(*item, row);
+        transactionList->fill_item(item, row.id, false, texts.data(), C_Texts);
         if (m_reverse) {
             items.prepend(item);
         } else {
@@ -399,9 +491,9 @@ bool OmDTransListQt::refresh_rows(const std::vector<Row>& rows)
         const Row& row = rows[k];
         Row& was = m_shown[k];
         QTreeWidgetItem* item = item_of(k);
-        for (std::size_t c = 0; c < row.texts.size() && c < was.texts.size(); ++c) {
-            if (row.texts[c] != was.texts[c]) {
-                tree.set_text(item, static_cast<int>(c), row.texts[c]);
+        for (int c = 0; c < C_Texts; ++c) {
+            if (!row.same_text(was, c)) {
+                item->setText(c, row.text(c));
                 changed = true;
             }
         }

@@ -10,6 +10,9 @@
 #include "LibObject/object/omid.h"
 #include "LibObject/object/omidlist.h"
 
+#include <QString>
+
+#include <array>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -82,14 +85,28 @@ public Q_SLOTS:
     void confirm_delete(std::string option, OmIdList ids);
 
 private:
-    // One transaction row as composed before it goes into the tree.
+    // The text columns of a row: the tick and icon columns, date, details,
+    // debit, credit, balance and the accounts or budgets.
+    static constexpr int C_Texts = 8;
+    // One transaction row as composed before it goes into the tree. Texts
+    // that repeat (one day's date, the same sides) are one string shared
+    // with the rows and cells that show them; the others stay as composed
+    // until a cell takes them, so a refill of unchanged rows converts none.
     struct Row {
         OmId id;
-        std::vector<std::string> texts;
+        QString date;
+        std::string details;
+        std::string debit;
+        std::string credit;
+        std::string balance;
+        QString sides;
         const QIcon* icon = nullptr;
         bool future = false;
         bool alert = false;
         bool fixed = false;
+        // Column c's text (c below C_Texts) as the tree shows it.
+        QString text(int c) const;
+        bool same_text(const Row& other, int c) const;
     };
     int handle_selection(bool open);
     int fill_rows(std::vector<Row>& rows, double fraction);

@@ -47,6 +47,18 @@ curl = union(ring(0.5, 0.5, 0.22, 0.32))
 arrow_left = union(poly([(0.08, 0.5), (0.4, 0.22), (0.4, 0.78)]), rect(0.38, 0.42, 0.8, 0.58))
 arrow_right = union(poly([(0.92, 0.5), (0.6, 0.22), (0.6, 0.78)]), rect(0.2, 0.42, 0.62, 0.58))
 door = rect(0.25, 0.1, 0.7, 0.9)
+clock_face = circle(0.42, 0.5, 0.34)
+clock_rim = ring(0.42, 0.5, 0.28, 0.34)
+clock_hands = union(seg(0.42, 0.5, 0.42, 0.28, 0.07), seg(0.42, 0.5, 0.58, 0.58, 0.07))
+# The ledger's order: newest first runs down from the latest, oldest first up.
+sort_down = union(rect(0.82, 0.1, 0.9, 0.7), poly([(0.72, 0.62), (1.0, 0.62), (0.86, 0.92)]))
+sort_up = union(rect(0.82, 0.3, 0.9, 0.9), poly([(0.72, 0.38), (1.0, 0.38), (0.86, 0.08)]))
+printer = rect(0.08, 0.38, 0.92, 0.74)
+printer_paper_in = rect(0.24, 0.1, 0.76, 0.4)
+printer_paper_out = rect(0.24, 0.62, 0.76, 0.92)
+paper_lines = union(*[rect(0.32, y, 0.68, y + 0.04) for y in (0.7, 0.8)])
+rows = union(*[rect(0.12, y, 0.7, y + 0.12) for y in (0.14, 0.36, 0.58)])
+pencil = union(seg(0.5, 0.9, 0.9, 0.5, 0.14), poly([(0.4, 0.98), (0.44, 0.82), (0.56, 0.94)]))
 
 icons = {
     "Income": [(coin, GREEN), (arrow_in, WHITE)],
@@ -68,11 +80,20 @@ icons = {
     "Exit": [(door, (120, 80, 40)), (arrow_right, RED)],
     "Undo": [(arrow_left, BLUE)],
     "Redo": [(arrow_right, BLUE)],
+    "SortTime": [(clock_face, WHITE), (clock_rim, DARK), (clock_hands, DARK), (sort_down, BLUE)],
+    "SortRTime": [(clock_face, WHITE), (clock_rim, DARK), (clock_hands, DARK), (sort_up, BLUE)],
+    "Print": [(printer_paper_in, WHITE),
+              (union(rect(0.22, 0.08, 0.78, 0.11), rect(0.22, 0.08, 0.25, 0.4),
+                     rect(0.75, 0.08, 0.78, 0.4)), GREY), (printer, DARK),
+              (circle(0.8, 0.48, 0.04), GREEN), (printer_paper_out, WHITE), (paper_lines, GREY)],
+    # Several transactions changed at once.
+    "BulkEdit": [(rows, BLUE), (pencil, GOLD), (seg(0.4, 0.98, 0.44, 0.9, 0.05), DARK)],
 }
 small = ["Income", "Expense", "Account", "Budget", "Clear", "Unclear", "Balance", "Statement",
-         "Estimate", "CloseEstimate", "TodoMark", "TodoComplete", "Locked", "Unlock"]
+         "Estimate", "CloseEstimate", "TodoMark", "TodoComplete", "Locked", "Unlock", "SortTime",
+         "SortRTime", "Print"]
 large = ["Blank", "Clear", "Estimate", "Locked", "TodoMark", "TodoComplete", "Exit", "Undo",
-         "Redo"]
+         "Redo", "Account", "Budget", "BulkEdit"]
 os.makedirs(os.path.join(here, "32"), exist_ok=True)
 os.makedirs(os.path.join(here, "128"), exist_ok=True)
 os.makedirs(os.path.join(here, "original"), exist_ok=True)

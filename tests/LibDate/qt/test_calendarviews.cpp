@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <ctime>
@@ -249,6 +250,31 @@ TEST_F(CalendarTest, DayViewTimesLinksAndFilters)
     const OmId contextId = context.at(0).at(0).value<OmId>();
     EXPECT_EQ(contextId.m_id, 1);
     EXPECT_EQ(contextId.m_seq, -1);
+}
+
+// Images are read once per name: a real one comes as it is, one that finds
+// nothing as the placeholder the layout draws; views share what was read.
+TEST_F(CalendarTest, DayViewImagesAreTheirSourceOrThePlaceholder)
+{
+    const QImage missing(":/qt-project.org/styles/commonstyle/images/file-16.png");
+    ASSERT_FALSE(missing.isNull());
+    const QString real = "qrc:/images/omcalendar.png";
+    const QImage expected(":/images/omcalendar.png");
+    ASSERT_FALSE(expected.isNull());
+    for (int round = 0; round < 2; ++round) {
+        OmDayViewQt view;
+        const QVariant found = view.document()->resource(QTextDocument::ImageResource, QUrl(real));
+        EXPECT_EQ(found.value<QImage>(), expected) << round;
+        for (const char* name : {"Todo", "no/such/image.png"}) {
+            const QVariant none =
+                view.document()->resource(QTextDocument::ImageResource, QUrl(name));
+            EXPECT_EQ(none.value<QImage>().size(), missing.size()) << name << round;
+        }
+        // A page with both lays out a line as tall as the taller image.
+        view.setHtml(QString("<p><img src=\"%1\"><img src=\"Todo\">x</p>").arg(real));
+        view.document()->setTextWidth(300);
+        EXPECT_GE(view.document()->size().height(), expected.height()) << round;
+    }
 }
 
 TEST_F(CalendarTest, DayCellsAreColouredByTodayAndMonth)

@@ -159,6 +159,21 @@ TEST_F(OmColumnSpecTest, Widths)
         EXPECT_EQ(max_width, c.out.max_width) << c.note;
         EXPECT_EQ(scroll, c.out.scroll) << c.note;
         EXPECT_EQ(result, c.out.result) << c.note;
+        // A column whose contents the spec says it does not read can be
+        // measured as anything: the widths stay the same.
+        for (std::size_t k = 0; k < c.in.contents.size(); ++k) {
+            if (spec.uses_contents(static_cast<int>(k))) {
+                continue;
+            }
+            for (const int other : {0, 1, 9999}) {
+                Widths contents = c.in.contents;
+                contents[k] = other;
+                Widths again;
+                spec.calculate(c.in.available, c.in.extra, c.in.grow, c.in.actual, contents, again,
+                               min_width, max_width, scroll);
+                EXPECT_EQ(again, widths) << c.note << ", column " << k << " as " << other;
+            }
+        }
     }
 }
 
@@ -245,6 +260,26 @@ TEST_F(OmColumnSpecTest, DetailsAndDefaults)
     EXPECT_EQ(spec.get_ndetails(), 0);
     EXPECT_EQ(spec.get_fill_mode(), OmColumnSpec::E_FitContents);
     EXPECT_EQ(spec.get_fill_column(), 2);
+}
+
+TEST_F(OmColumnSpecTest, OnlyColumnsSizedToContentsReadThem)
+{
+    OmColumnSpec spec(OmColumnSpec::E_FitContents, -1);
+    spec.add(true, false, 0, 100);  // sized to contents
+    spec.add(true, false, 30, 30);  // one width
+    spec.add(true, false, 80, 40);  // minimum above maximum: one width
+    spec.add(false, false, 0, 100); // keeps its width
+    spec.add(true, true, 0, 100);   // hidden below
+    spec.edit_column(4)->m_hidden = true;
+    const bool expected[] = {true, false, false, false, false};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(spec.uses_contents(c), expected[c]) << c;
+    }
+    // A column without details follows the mode.
+    EXPECT_TRUE(spec.uses_contents(5));
+    spec.set_fill_mode(OmColumnSpec::E_KeepWidth);
+    EXPECT_FALSE(spec.uses_contents(5));
+    EXPECT_FALSE(spec.uses_contents(-1));
 }
 
 } // namespace

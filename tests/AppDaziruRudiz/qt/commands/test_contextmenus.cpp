@@ -2,9 +2,13 @@
 // clipboard commands only over the tree, and never an empty group.
 #include "commandsfixture.h"
 
+#include "AppDaziruRudiz/qt/omdplanningpageqt.h"
+#include "AppDaziruRudiz/qt/summarypageqt.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -79,6 +83,49 @@ TEST_F(ContextMenusTest, ANonEntryIsIgnored)
     const int resource = project(*w).get_resource_by_index(0)->get_id();
     w->id_context_date(OmId(resource, -1, -1), QPoint(1, 1), OmDate(), w);
     EXPECT_EQ(w->get_selected(), selected);
+}
+
+// The summary and planning pages hand their rows' requests to the window:
+// a context menu is the entry menu of that row, which becomes the selection,
+// and a create request selects the parent and starts the create step.
+TEST_F(ContextMenusTest, ThePagesRowsOpenTheEntryMenuAndCreateUnderThem)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const OmId alpha(entry(*w, "Alpha")->get_id(), -1, -1);
+    OmIdList expected;
+    expected.add(alpha);
+    auto* summary = w->findChild<SummaryPageQt*>("summaryPage");
+    auto* planning = w->findChild<OmDPlanningPageQt*>("planningPage");
+    ASSERT_NE(summary, nullptr);
+    ASSERT_NE(planning, nullptr);
+    const std::vector<std::function<void()>> asks = {
+        [&] { emit summary->context_menu(alpha.m_id, QPoint(2, 2), summary); },
+        [&] { emit planning->context_menu(alpha.m_id, QPoint(2, 2), planning); }};
+    for (const auto& ask : asks) {
+        w->set_selected(OmIdList());
+        std::string shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shown = popup->objectName().toStdString();
+                popup->close();
+            }
+        });
+        ask();
+        EXPECT_EQ(shown, "contextMenu");
+        EXPECT_EQ(w->get_selected(), expected);
+    }
+
+    const int before = project(*w).get_nobjects();
+    for (const auto& create :
+         std::vector<std::function<void()>>{[&] { emit summary->create_child_id(alpha); },
+                                            [&] { emit planning->create_child_id(alpha); }}) {
+        w->set_selected(OmIdList());
+        create();
+        EXPECT_EQ(w->get_selected(), expected);
+    }
+    EXPECT_EQ(project(*w).get_nobjects(), before + 2)
+        << "each request started a new entry for its editor";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -509,4 +510,43 @@ TEST_F(SummaryTest, MultiUserTitles)
     const OmMarkupPage page =
         RirizDisplay(*m_project).dump_markup(later->get_id(), -1, false, false, false, false);
     EXPECT_NE(OmHtmlRenderer::to_string(page).find("Me (Desk time)"), std::string::npos);
+}
+
+// The start-now group keeps the order of the person's task list: over random
+// priorities, dues, completions and owners, each person's today list is
+// their open tasks exactly as the task list sorts them.
+TEST_F(SummaryTest, StartNowGroupFollowsTheTaskList)
+{
+    Resource* other = add_resource(*m_project, "Other");
+    std::mt19937 rng(7);
+    for (int i = 0; i < 120; ++i) {
+        RirizEntry* e = task("Task " + std::to_string(i), static_cast<double>(rng() % 40));
+        const int who = rng() % 2 == 0 ? m_me->get_id() : other->get_id();
+        e->person_pair().calc = who;
+        e->due_pair().calc = pdate(2027, 1, 5 + static_cast<int>(rng() % 4));
+        e->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 11)),
+                                          who);
+        if (rng() % 5 == 0) {
+            e->set_completion(100.0, true);
+        }
+    }
+    RirizDisplay display(*m_project);
+    OmCalendar calendar;
+    for (const Resource* person : {m_me, other}) {
+        SCOPED_TRACE(person->get_username());
+        std::vector<int> ids;
+        ASSERT_EQ(display.update_sorted_tasks(ids, person->get_id(), true, false), OmErrC_ok);
+        std::vector<std::string> expected;
+        for (const int id : ids) {
+            expected.push_back(m_project->get_entry_id(id)->get_summary());
+        }
+        EntrySet out;
+        double level = 0;
+        std::string message;
+        ASSERT_EQ(OmDSummaryPage::get_due_today(*m_project, display, person->get_id(), calendar,
+                                                out, level, message, true),
+                  OmErrC_ok);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(titles(out), expected);
+    }
 }

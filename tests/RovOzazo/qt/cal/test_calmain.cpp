@@ -243,6 +243,13 @@ TEST_F(CalMain, NewRecordBringsTheDayForwardAndChecksFeedbackWhenNothingIsMissin
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(ui.tabWidget->currentWidget(), ui.ririzTab);
     EXPECT_EQ(m_ririz->get_undo_operation(), "Add Entry");
+    // A day asked for by its local time finds the record made for it.
+    bool found = false;
+    for (const OmDRecord* r :
+         cal().query_records(OmDateUtils::day_slot(local(2027, 3, 15, 0, 0, 0)), -1)) {
+        found = found || r == first;
+    }
+    EXPECT_TRUE(found) << first->get_time().m_start.to_string("%F %T %z");
     const QTableWidgetItem* current = day_table().currentItem();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(day_table().get_item_id(current).m_id, first->get_id());

@@ -15,6 +15,10 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -168,6 +172,88 @@ TEST_F(TransListTest, ColoursMarkAlertsFutureAndFixedAmounts)
     }
     EXPECT_EQ(b->icon(1).cacheKey(), OmDTransEditQt::get_icon(10, later->get_paid()).cacheKey());
     EXPECT_NE(b->textAlignment(4) & Qt::AlignRight, 0);
+}
+
+// Every cell of the tree as one line: text, icon, colour, alignment, and the
+// row's id, flags and selection.
+std::vector<std::string> cells(const OmTreeWidgetQt& tree)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree.topLevelItem(i);
+        std::string row = std::to_string(tree.get_item_id(item).m_id) + " " +
+                          std::to_string(static_cast<int>(item->flags())) +
+                          (item->isSelected() ? " selected" : "");
+        for (int c = 0; c < tree.columnCount(); ++c) {
+            const QBrush background = item->background(c);
+            row += " | " + item->text(c).toStdString() + " " +
+                   std::to_string(item->icon(c).cacheKey()) + " " +
+                   std::to_string(static_cast<int>(background.style())) + " " +
+                   background.color().name().toStdString() + " " +
+                   std::to_string(item->textAlignment(c));
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+TEST_F(TransListTest, FilterKeystrokesShowWhatAFreshListShows)
+{
+    // Rows of every look: alert, future, cleared, fixed (locked), transfers
+    // and income, several on one day, and a summary that looks like an
+    // image name (always shown as text).
+    const int save = add_account("Rainy Day")->get_id();
+    std::vector<int> ids;
+    const auto add = [&](OmDTransaction* t) { ids.push_back(t->get_id()); };
+    add(add_trans('I', "Pay", "Work", 100000, local(2027, 3, 1, 9, 0, 0), -1, m_cheque, -1,
+                  m_food));
+    add(add_expense("Bread", "Bakery", 450, local(2027, 3, 1, 10, 0, 0), m_cheque, m_food));
+    add(add_expense(":/LibGui/images/32/Add.png", "", 300, local(2027, 3, 1, 11, 0, 0), m_cheque,
+                    m_food));
+    add(add_trans('A', "Move", "Brbank", 2000, local(2027, 3, 2, 9, 0, 0), m_cheque, save, -1, -1));
+    OmDTransaction* locked =
+        add_expense("Brush", "", 700, local(2027, 3, 3, 9, 0, 0), m_cheque, m_food);
+    ASSERT_EQ(locked->set_state(m_cheque, OmDTransaction::E_Locked, true), OmErrC_ok);
+    add(locked);
+    OmDTransaction* cleared =
+        add_expense("Later", "Brewer", 100, local(2027, 3, 16, 9, 0, 0), m_cheque, m_food);
+    ASSERT_EQ(cleared->set_state(m_cheque, OmDTransaction::E_Cleared, true), OmErrC_ok);
+    add(cleared);
+    OmDTransaction* planned =
+        add_expense("Planned", "", 100, local(2027, 3, 14, 9, 0, 0), m_cheque, m_food);
+    planned->set_planned(true);
+    add(planned);
+    add(add_expense("Tea", "Cafe", 200, local(2027, 3, 20, 9, 0, 0), m_cheque, m_food));
+
+    m_list->resize(700, 400);
+    m_list->show();
+    for (const bool reverse : {false, true}) {
+        OmTreeWidgetQt* tree = m_list->transactionList;
+        tree->m_selected.clear();
+        tree->m_selected.add(OmId(ids[3], -1, -1));
+        for (const char* filter : {"", "b", "br", "bre", "bre", "b", "", "BR", "x", "br"}) {
+            SCOPED_TRACE(std::string(reverse ? "newest first, " : "oldest first, ") + filter);
+            show(m_cheque, ids, 10.0, reverse, filter);
+            OmDTransListQt fresh;
+            fresh.resize(700, 400);
+            fresh.show();
+            fresh.transactionList->m_selected = tree->m_selected;
+            ASSERT_EQ(fresh.initialise(*m_ririz, m_cheque, ids, 10.0, reverse, true, false, false,
+                                       filter),
+                      OmErrC_ok);
+            ASSERT_EQ(fresh.update_display(), OmErrC_ok) << last_error();
+            EXPECT_EQ(cells(*tree), cells(*fresh.transactionList));
+        }
+        const std::vector<std::string> details = column(3);
+        EXPECT_EQ(std::count(details.begin(), details.end(), "Move - Brbank"), 1);
+    }
+    show(m_cheque, ids, 10.0, false, ".png");
+    ASSERT_EQ(m_list->transactionList->topLevelItemCount(), 2);
+    QTreeWidgetItem* image_like = m_list->transactionList->topLevelItem(1);
+    EXPECT_EQ(image_like->text(3).toStdString(), ":/LibGui/images/32/Add.png");
+    EXPECT_TRUE(image_like->icon(3).isNull());
+    show(m_cheque, ids, 10.0, false, "r");
+    grab(*m_list, "finance_transaction_list_filtered");
 }
 
 TEST_F(TransListTest, SelectionSurvivesRefillAndDetailsOpenWhereThereIsRoom)
