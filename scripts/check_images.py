@@ -16,6 +16,9 @@ Names are found as they are written in the code:
   planner's own icon look-up (get_icon("Todo"), the display's image list),
   which add their folder and ".png" themselves.
 
+Every library's resources share one name space in the program, so a
+resource path that two .qrc files fill with different pictures fails too.
+
 Exit status 1 lists the names that do not resolve; --list prints every
 name found with its state."""
 import os
@@ -81,6 +84,32 @@ def resources_of(top):
     return found
 
 
+def clashes():
+    """Resource paths that two .qrc files fill with different pictures.
+
+    Every library's resources share one name space in the program, so which
+    picture such a name shows would depend on the order the libraries
+    register theirs."""
+    seen = {}
+    for folder, _, files in os.walk(os.path.join(ROOT, "resources")):
+        for name in sorted(files):
+            if not name.endswith(".qrc"):
+                continue
+            path = os.path.join(folder, name)
+            for res in ET.parse(path).getroot().iter("qresource"):
+                prefix = res.get("prefix", "/")
+                for entry in res.iter("file"):
+                    alias = entry.get("alias") or entry.text.strip()
+                    target = os.path.normpath(os.path.join(folder, entry.text.strip()))
+                    if os.path.isfile(target):
+                        with open(target, "rb") as f:
+                            content = f.read()
+                        key = normal(":" + prefix + "/" + alias)
+                        seen.setdefault(key, {}).setdefault(content, []).append(
+                            os.path.relpath(path, ROOT))
+    return {k: v for k, v in seen.items() if len(v) > 1}
+
+
 def names_in(text):
     """Yields the resource paths one source file names."""
     literals = [m.group(1) for m in LITERAL.finditer(text)]
@@ -119,6 +148,10 @@ def main():
         if os.path.isdir(os.path.join(ROOT, top, "qt")) and top not in VISIBLE:
             print(top + " has screens but no entry in VISIBLE", file=sys.stderr)
             failed = True
+    for key, pictures in sorted(clashes().items()):
+        print("%s has %d different pictures (%s)" % (key, len(pictures), "; ".join(
+            ", ".join(sorted(set(q))) for q in pictures.values())), file=sys.stderr)
+        failed = True
     for top in VISIBLE:
         have = resources(VISIBLE[top])
         names = used(top)
