@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -185,6 +186,22 @@ QAction* RirizMainQt::add_entry_action(QMenu& menu, const char* name, const QStr
 
 void RirizMainQt::connect_action(QAction* action, const string& name)
 {
+    // Commands with steps of their own before the action.
+    using Slot = void (RirizMainQt::*)();
+    static const std::pair<const string*, Slot> C_OwnSlots[] = {
+        {&C_ActCut, &RirizMainQt::cut_selected},
+        {&C_ActCopy, &RirizMainQt::copy_selected},
+        {&C_ActPaste, &RirizMainQt::paste_selected},
+        {&C_ActPasteAs, &RirizMainQt::paste_as_selected},
+        {&C_ActDelete, &RirizMainQt::delete_selected},
+        {&C_ActCreateChild, &RirizMainQt::create_child_selected},
+        {&C_ActCreateSibling, &RirizMainQt::create_sibling_selected}};
+    for (const auto& own : C_OwnSlots) {
+        if (name == *own.first) {
+            connect(action, &QAction::triggered, this, own.second);
+            return;
+        }
+    }
     if (name == C_ActEdit || name == C_ActEditEntry) {
         // Each entry once, whole on the tree; the editors' ends tell the
         // window what changed.

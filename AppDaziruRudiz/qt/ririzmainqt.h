@@ -338,6 +338,16 @@ public Q_SLOTS:
     // Runs the selection's open commands, then marks it complete.
     void complete_selected();
     void complete_query(int result);
+    // The clipboard, delete and create commands as the menus run them: the
+    // checks, selection and question before the named action.
+    void cut_selected();
+    void copy_selected();
+    void paste_selected();
+    void paste_as_selected();
+    void delete_selected();
+    void confirm_delete(string answer);
+    void create_child_selected();
+    void create_sibling_selected();
 
 private:
     void build_commands();
@@ -353,6 +363,12 @@ private:
     int dispatch_view(const string& name, const RirizActionParam& param);
     // start_action once the name is known.
     int run_named(const string& name, bool refresh, const RirizActionParam* param);
+    // An own slot's action through the layer, its result shown; returns
+    // the severity.
+    int run_own(const string& name, const RirizActionParam* param);
+    void clip_selected(bool cut);
+    void paste_first(bool as);
+    void create_under_first(bool sibling);
     QAction* action_for(const string& name) const;
     OmIdList m_pendingEdit;
     int m_linkFrom = -1;
