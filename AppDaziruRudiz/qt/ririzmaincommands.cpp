@@ -19,10 +19,10 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/textstr/number.h"
-#include "LibDate/calendar/omdaterepeat.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
+#include "LibDate/calendar/omdaterepeat.h"
 #include "LibGui/qt/dialogs/omfeedbackqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
@@ -616,10 +616,9 @@ void RirizMainQt::delete_selected()
     }
     const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
     if (recorded) {
-        OmMessageBoxQt::question(
-            this, &RirizMainQt::confirm_delete, "Delete Entry",
-            name + " contains recorded time. Are you sure you want to delete?", OmMessageBox::C_Yes,
-            OmMessageBox::C_No, this);
+        OmMessageBoxQt::question(this, &RirizMainQt::confirm_delete, "Delete Entry",
+                                 name + " contains recorded time. Are you sure you want to delete?",
+                                 OmMessageBox::C_Yes, OmMessageBox::C_No, this);
     } else if (plain) {
         OmMessageBoxQt::question(this, &RirizMainQt::confirm_delete, "Delete Entry",
                                  "Are you sure you want to delete " + name + "?",
@@ -648,8 +647,8 @@ void RirizMainQt::confirm_delete(string answer)
     if (run_own(C_ActDelete, &param) >= 2) {
         return;
     }
-    const RirizEntry* first = m_selected.size() > 0 ? m_ririz.get_entry_id(m_selected[0].m_id)
-                                                    : nullptr;
+    const RirizEntry* first =
+        m_selected.size() > 0 ? m_ririz.get_entry_id(m_selected[0].m_id) : nullptr;
     if (first == nullptr || first->get_obj_state() == OmDBObject::E_StateDeleted) {
         m_details->set_entry(m_ririz, m_ririzDisplay, -1);
     }

@@ -9,8 +9,8 @@
 #include "AppDaziruRudiz/qt/ririzqtdata.h"
 #include "AppDaziruRudiz/ririz/ririzactionparam.h"
 #include "LibCore/error/omerrdetails.h"
-#include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omactionparam.h"
+#include "LibGui/base/ommessagebox.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -422,11 +422,10 @@ TEST_F(ActionLayerTest, OwnSlotsCheckAskAndSelectBeforeTheirActions)
         void (RirizMainQt::*slot)();
         const char* title;
         const char* text;
-    } clips[] = {
-        {&RirizMainQt::cut_selected, "Cut Value",
-         "Cutting entries can only be done from the tree view."},
-        {&RirizMainQt::copy_selected, "Copy Value",
-         "Copying entries can only be done from the tree view."}};
+    } clips[] = {{&RirizMainQt::cut_selected, "Cut Value",
+                  "Cutting entries can only be done from the tree view."},
+                 {&RirizMainQt::copy_selected, "Copy Value",
+                  "Copying entries can only be done from the tree view."}};
     for (const auto& c : clips) {
         SCOPED_TRACE(c.title);
         script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_Ok);
