@@ -250,7 +250,8 @@ int RirizMainQt::dispatch_entry(const string& name, const RirizActionParam& para
         // The selection keeps no entry that is gone.
         OmIdList kept;
         for (int i = 0; i < m_selected.size(); ++i) {
-            if (m_ririz.get_entry_id(m_selected[i].m_id) != nullptr) {
+            const RirizEntry* left = m_ririz.get_entry_id(m_selected[i].m_id);
+            if (left != nullptr && left->get_obj_state() != OmDBObject::E_StateDeleted) {
                 kept.add(m_selected[i]);
             }
         }
