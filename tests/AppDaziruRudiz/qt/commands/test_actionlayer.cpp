@@ -11,6 +11,7 @@
 #include "LibCore/error/omerrdetails.h"
 #include "LibGui/base/omactionparam.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -462,6 +463,13 @@ TEST_F(ActionLayerTest, OwnSlotsCheckAskAndSelectBeforeTheirActions)
     find("actionDelete")->trigger();
     EXPECT_TRUE(omtest::wait_until([&] { return gone("Gamma"); })) << asked();
     EXPECT_EQ(last_message(), "Are you sure you want to delete \"Gamma\"?");
+    {
+        // The question as the user sees it.
+        OmMessageBoxQt box(OmIdList(), "", "Delete Entry", last_message(), "", OmMessageBox::C_Yes,
+                           OmMessageBox::C_No, "", "", OmMessageBoxQt::question_icon(), w);
+        box.show();
+        shoot(box, "delete_question");
+    }
     EXPECT_EQ(w->get_selected().size(), 0);
     EXPECT_FALSE(gone("Alpha"));
 
