@@ -67,31 +67,10 @@ def resources(tops):
     return found
 
 
-def resources_of(top):
-    found = set()
+def qrc_files(top):
+    """Yields (resource path, file, .qrc file) for every existing file the .qrc
+    files under resources/TOP compile in."""
     for folder, _, files in os.walk(os.path.join(ROOT, "resources", top)):
-        for name in files:
-            if not name.endswith(".qrc"):
-                continue
-            path = os.path.join(folder, name)
-            for res in ET.parse(path).getroot().iter("qresource"):
-                prefix = res.get("prefix", "/")
-                for entry in res.iter("file"):
-                    alias = entry.get("alias") or entry.text.strip()
-                    target = os.path.normpath(os.path.join(folder, entry.text.strip()))
-                    if os.path.isfile(target):
-                        found.add(normal(":" + prefix + "/" + alias))
-    return found
-
-
-def clashes():
-    """Resource paths that two .qrc files fill with different pictures.
-
-    Every library's resources share one name space in the program, so which
-    picture such a name shows would depend on the order the libraries
-    register theirs."""
-    seen = {}
-    for folder, _, files in os.walk(os.path.join(ROOT, "resources")):
         for name in sorted(files):
             if not name.endswith(".qrc"):
                 continue
@@ -102,11 +81,24 @@ def clashes():
                     alias = entry.get("alias") or entry.text.strip()
                     target = os.path.normpath(os.path.join(folder, entry.text.strip()))
                     if os.path.isfile(target):
-                        with open(target, "rb") as f:
-                            content = f.read()
-                        key = normal(":" + prefix + "/" + alias)
-                        seen.setdefault(key, {}).setdefault(content, []).append(
-                            os.path.relpath(path, ROOT))
+                        yield normal(":" + prefix + "/" + alias), target, path
+
+
+def resources_of(top):
+    return {key for key, _, _ in qrc_files(top)}
+
+
+def clashes():
+    """Resource paths that two .qrc files fill with different pictures.
+
+    Every library's resources share one name space in the program, so which
+    picture such a name shows would depend on the order the libraries
+    register theirs."""
+    seen = {}
+    for key, target, qrc in qrc_files(""):
+        with open(target, "rb") as f:
+            content = f.read()
+        seen.setdefault(key, {}).setdefault(content, []).append(os.path.relpath(qrc, ROOT))
     return {k: v for k, v in seen.items() if len(v) > 1}
 
 
