@@ -14,6 +14,7 @@
 #include "RovOzazo/ririz/zazorad.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "benchnuttab.h"
 #include "benchririz.h"
 
 #include <QCoreApplication>
@@ -147,45 +148,13 @@ BENCHMARK(BM_CalorieLoad)
     ->Args({10000, 100000})
     ->Unit(benchmark::kMillisecond);
 
-const char* const C_Codes[] = {"ENERGY-04DF", "FAT",         "TOTAL_SATURAT-04",
-                               "AVAILCHOCNS", "TOTALSUGARS", "AOACDFTOTW",
-                               "PROT",        "NA",          "CA",
-                               "K",           "FE",          "MG",
-                               "P",           "ZN",          "FOLATETOT",
-                               "RET",         "B1",          "B2",
-                               "B3",          "VITC",        "VITE",
-                               "CHOL",        "ETOHM",       "CAFFEINE",
-                               "XYZ"};
-
 // NUTTAB-shaped files of invented foods in a folder of their own.
 std::string nuttab_folder(int foods, std::size_t& bytes)
 {
     const QString name = QString("nuttab%1").arg(foods);
     QDir(g_dir->path()).mkpath(name);
     const std::string folder = g_dir->filePath(name).toStdString();
-    std::ostringstream food;
-    std::ostringstream vals;
-    food << "\"Food ID\",\"Food Name\",\"Survey ID\",\"Derivation\",\"Sampling\",\"Description\","
-            "\"Scientific Name\",\"Nitrogen Factor\",\"Specific Gravity\",\"Fat Factor\","
-            "\"Sample Count\",\"Inedible Portion\",\"Group\",\"Subgroup\",\"Notes\"\n";
-    vals << "\"Food ID\",\"Nutrient Code\",\"Nutrient Name\",\"Unit\",\"Value\",\"Derivation\","
-            "\"Source\"\n";
-    for (int i = 0; i < foods; ++i) {
-        const std::string id = "B" + std::to_string(100000 + i);
-        food << '"' << id << "\",\"Invented food number " << i
-             << "\",\"S\",\"Analysed\",\"Shop\",\"An invented food for timing\",\"\",\"6.25\","
-                "\"1.0"
-             << i % 10 << "\",\"0.956\",\"3\",\"0\",\"Group " << i % 20
-             << "\",\"Sub\",\"invented\"\n";
-        for (const char* code : C_Codes) {
-            vals << '"' << id << "\",\"" << code << "\",\"Nutrient name\",\""
-                 << (code[0] == 'E' ? "kJ" : "mg") << "\",\"" << (i % 500) + 0.25
-                 << "\",\"Analysed\",\"invented\"\n";
-        }
-    }
-    std::ofstream(folder + "/NUTTABFood.txt", std::ios::binary | std::ios::trunc) << food.str();
-    std::ofstream(folder + "/NUTTABVals.txt", std::ios::binary | std::ios::trunc) << vals.str();
-    bytes = food.str().size() + vals.str().size();
+    bytes = om_bench_write_nuttab(folder, foods);
     return folder;
 }
 

@@ -15,10 +15,12 @@
 #include "RovOzazo/ririz/cal/omdmeal.h"
 #include "RovOzazo/ririz/cal/omdmeasurement.h"
 #include "RovOzazo/ririz/cal/omdrecord.h"
+#include "RovOzazo/ririz/cal/omnuttab.h"
 #include "RovOzazo/ririz/omririzregister.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "benchnuttab.h"
 #include "tests/common/omtestsettings.h"
 
 #include "LibGui/qt/framework/omapplicationqt.h"
@@ -251,6 +253,10 @@ int main(int argc, char** argv)
     get_omerror()->set_action(OmErrAct_Return, 3);
     get_omerror()->set_stream(nullptr, 5);
     om_ririz_register_classes();
+    // The window loads the food table from the program's resources: an
+    // empty one of our own, as the benchmark machine has none.
+    om_bench_write_nuttab(files.path().toStdString(), 0);
+    OmCalMgr::get_altdb()->set_resources_dir(files.path().toStdString());
     // Monday 15 March 2027, 10:30 UTC.
     OmDateUtils::set_clock([] { return 1805106600LL * 1000000LL; });
     // A settings file of its own: the window stores its tab and columns.
