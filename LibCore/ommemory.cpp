@@ -64,6 +64,12 @@ void om_keep_freed_memory()
     const int C_KeepFree = 512 << 20;
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, C_KeepFree);
+    // One heap for every thread: what one thread freed serves the next
+    // request of any thread. With a heap per thread, the memory a save or
+    // a load freed on the window's thread stays idle while the
+    // recalculation thread grows a heap of its own for its copy, and the
+    // process holds both.
+    mallopt(M_ARENA_MAX, 1);
 }
 
 void om_use_large_pages()

@@ -2,10 +2,11 @@
 // written or read, an export, a rendered page) are built again and again;
 // memory handed back to the system comes back one page fault at a time,
 // which costs more than building the text. Freed memory is kept for reuse
-// instead.
+// instead, by whichever thread asks next.
 #pragma once
 
-// Called once at start-up, before large texts are built.
+// Called once at start-up, before other threads start and large texts are
+// built.
 void om_keep_freed_memory();
 
 // Called first thing in a program's main: starts the program again with the

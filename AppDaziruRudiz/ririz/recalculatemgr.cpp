@@ -284,7 +284,9 @@ int RecalculateMgr::background_recalculate(Zizev& live)
             }
             OM_PROPAGATE(read);
         }
-        pending->text = std::string();
+        // The text's room goes now, before the pass that needs the most:
+        // assigning an empty text would keep it.
+        std::string().swap(pending->text);
         // Set again once read, in case reading reset the copy's defaults.
         copy->set_recalculate_parent(&live);
         copy->set_scripts_off(!pending->scriptsAllowed);

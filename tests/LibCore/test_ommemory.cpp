@@ -2,9 +2,14 @@
 #include "tests/common/omchildrun.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <cstddef>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -64,6 +69,57 @@ TEST(LargePages, TheProgramStartsAgainOnceWithItsArgumentsAndSettings)
         // user's own setting.
         EXPECT_EQ(r.last("tunables"), c.given);
     }
+}
+
+// Many small blocks, as a loaded project is made of: 64 MiB in all.
+std::vector<std::unique_ptr<char[]>> project_sized_blocks()
+{
+    const std::size_t C_Block = 1024;
+    std::vector<std::unique_ptr<char[]>> blocks(64 * 1024);
+    for (auto& b : blocks) {
+        b.reset(new char[C_Block]);
+        // Touched, so the pages are really taken.
+        b[0] = 1;
+        b[C_Block - 1] = 1;
+    }
+    return blocks;
+}
+
+std::string heap_mib()
+{
+    return std::to_string(mallinfo2().arena >> 20);
+}
+
+// Run by the test below in a child process, whose heap settings are its
+// own: a second thread builds and frees a project's worth of blocks, then
+// the first thread builds the same.
+TEST(DISABLED_FreedMemoryChild, Run)
+{
+    om_keep_freed_memory();
+    omtest::report_to_parent("start", heap_mib());
+    std::thread other([] { project_sized_blocks(); });
+    other.join();
+    omtest::report_to_parent("freed", heap_mib());
+    const auto kept = project_sized_blocks();
+    omtest::report_to_parent("again", heap_mib());
+}
+
+TEST(FreedMemory, WhatOneThreadFreedServesAnother)
+{
+    // The recalculation thread frees its copy of a project and the window's
+    // thread loads the next file, or the other way round: the process must
+    // not hold a heap for each.
+    const omtest::ChildResult r = omtest::run_test_child("DISABLED_FreedMemoryChild.Run", {});
+    ASSERT_TRUE(r.finished);
+    EXPECT_FALSE(r.crashed);
+    const int start = r.last_int("start", -1);
+    const int freed = r.last_int("freed", -1);
+    const int again = r.last_int("again", -1);
+    ASSERT_GE(start, 0);
+    // The other thread's blocks were kept for reuse, not handed back...
+    EXPECT_GE(freed - start, 64);
+    // ...and served the first thread's.
+    EXPECT_LE(again - freed, 8);
 }
 
 } // namespace

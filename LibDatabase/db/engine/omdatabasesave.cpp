@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <sys/stat.h>
 
 const std::string OmDatabase::Impl::C_NewExtension = ".new";
@@ -35,6 +37,31 @@ namespace
 {
 // Rotations closer together than this only drop the earlier file.
 const std::int64_t C_BackupInterval = 7200;
+
+// Writes straight into a text: a string stream would hold the file's text
+// twice when it is taken out.
+class AppendSink final : public std::streambuf
+{
+public:
+    explicit AppendSink(std::string& text) : m_text(text) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            m_text.push_back(traits_type::to_char_type(c));
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override
+    {
+        m_text.append(text, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    std::string& m_text;
+};
 } // namespace
 
 int OmDatabase::Impl::clamp_backups(int count)
@@ -104,17 +131,26 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
         }
     }
 
-    // The whole text first: a writer failure leaves nothing on disk.
-    std::ostringstream buffer;
-    OM_PROPAGATE(write(buffer, 0, false, "", -1));
-    const std::string text = buffer.str();
-    const int failure = OmDBFileIO::write_file(new_file, text);
-    if (failure < 0) {
-        return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not create the file %s",
-                          new_file.c_str());
-    }
-    if (failure > 0) {
-        return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s", new_file.c_str());
+    // The whole text first: a writer failure leaves nothing on disk. The
+    // text is gone before the file is read back: the check holds a second
+    // project meanwhile.
+    std::string digest;
+    {
+        std::string text;
+        {
+            AppendSink sink(text);
+            std::ostream buffer(&sink);
+            OM_PROPAGATE(write(buffer, 0, false, "", -1));
+        }
+        const int failure = OmDBFileIO::write_file(new_file, text);
+        if (failure < 0) {
+            return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not create the file %s",
+                              new_file.c_str());
+        }
+        if (failure > 0) {
+            return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s", new_file.c_str());
+        }
+        digest = OmDBJournalScan::digest(text);
     }
 
     // The base copy is made while the earlier file is still in place. When
@@ -137,7 +173,6 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
     // The journal learns which text goes in place before it does: from then
     // on its blocks continue that text, and a load finds a stopped save's
     // ".new" complete.
-    const std::string digest = OmDBJournalScan::digest(text);
     const int tied = d.tie_journal(digest);
     if (isomwarn(tied)) {
         om_delete_file(new_file, false);
