@@ -10,6 +10,7 @@
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
 //   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
 //                                         and three look-aheads
+#include "AppDaziruRudiz/ririz/calendardays.h"
 #include "AppDaziruRudiz/ririz/entrypass.h"
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/resource.h"
@@ -381,6 +382,33 @@ int avail(int tasks)
     return 0;
 }
 
+// The available time alone, run again and again, for a profiler.
+int avail_loop(int tasks, int resources, int runs)
+{
+    fix_clock();
+    GeneratedProject g = generate(tasks, resources);
+    Zizev& p = *g.project;
+    p.force_recalculate(true, true, true, true);
+    p.recalculate(OmDatabase::E_RecalcChanges);
+    const OmDateSlot window = p.get_settings().get_lookahead_date(false);
+    const auto begin = Clock::now();
+    for (int i = 0; i < runs; ++i) {
+        p.allocate_times(window.m_start, window.m_end);
+    }
+    const double whole = seconds_since(begin) * 1e3 / runs;
+    const auto calendars = Clock::now();
+    for (int i = 0; i < runs; ++i) {
+        const CalendarDays days(window.m_start, window.m_end, p.get_calendar(), p);
+        for (int r = 0; r < p.get_nresources(); ++r) {
+            p.get_resource_by_index(r)->allocate_times(window.m_start, window.m_end,
+                                                       p.get_calendar(), p, &days);
+        }
+    }
+    std::printf("%.2f ms a run, the calendars %.2f ms\n", whole,
+                seconds_since(calendars) * 1e3 / runs);
+    return 0;
+}
+
 // A chain of n tasks, each waiting for the one before, and 50 weekly
 // appointments linked one after the other.
 std::unique_ptr<Zizev> chain_project(int n)
@@ -536,6 +564,9 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--avail") == 0) {
         return avail(std::atoi(argv[2]));
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--avail-loop") == 0) {
+        return avail_loop(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     }
     if (argc == 3 && std::strcmp(argv[1], "--chain") == 0) {
         return chain(std::atoi(argv[2]));

@@ -324,7 +324,7 @@ int ResourceCalendar::allocate_times(const OmDate& start, const OmDate& end, int
         }
         return found;
     };
-    const DayType* standard[7];
+    const CalendarDays::Slices* standard[7];
     for (int w = 0; w < 7; ++w) {
         const DayType* found = get_standard_day(w);
         const ResourceCalendar* holder = this;
@@ -332,7 +332,8 @@ int ResourceCalendar::allocate_times(const OmDate& start, const OmDate& end, int
             found = defaults.get_standard_day(w);
             holder = &defaults;
         }
-        standard[w] = follow_links(found, holder, w);
+        found = follow_links(found, holder, w);
+        standard[w] = found != nullptr ? &days.slices_of(*found) : nullptr;
     }
 
     // Each calendar's exceptions are found through an index that follows
@@ -358,16 +359,18 @@ int ResourceCalendar::allocate_times(const OmDate& start, const OmDate& end, int
             found = defaults.get_daytype_by_id(day.common->get_daytype());
             holder = &defaults;
         }
+        const CalendarDays::Slices* day_slices = nullptr;
         if (found == nullptr) {
-            found = weekday >= 0 && weekday < 7 ? standard[weekday] : nullptr;
+            day_slices = weekday >= 0 && weekday < 7 ? standard[weekday] : nullptr;
         } else {
             found = follow_links(found, holder, weekday);
+            day_slices = found != nullptr ? &days.slices_of(*found) : nullptr;
         }
-        if (found == nullptr) {
+        if (day_slices == nullptr) {
             continue;
         }
         // The day's slices, as DayType::populate adds them.
-        const CalendarDays::Slices& slices = days.slices_of(*found);
+        const CalendarDays::Slices& slices = *day_slices;
         workdays.add_day(day.details, slices.timetypes);
         if (sets.size() < static_cast<std::size_t>(days.get_nnames())) {
             sets.resize(static_cast<std::size_t>(days.get_nnames()), nullptr);

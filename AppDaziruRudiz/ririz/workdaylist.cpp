@@ -48,6 +48,7 @@ void WorkDayList::add_day(const OmDateDetails& day, const std::vector<int>& time
         m_key.push_back(key);
         m_types.emplace_back();
         types = &m_types.back();
+        types->reserve(timetypes.size());
     }
     for (int t : timetypes) {
         if (t >= 0 && std::find(types->begin(), types->end(), t) == types->end()) {
