@@ -17,22 +17,6 @@
 
 namespace
 {
-// The exception of a calendar that decides a day, by a scan in list order.
-const ResourceCalEntry* scan(const ResourceCalendar& c, const OmDateSlot& window, int weekday)
-{
-    const ResourceCalEntry* taken = nullptr;
-    for (int i = 0; i < c.get_nentries(); ++i) {
-        const ResourceCalEntry* e = c.get_entry_by_index(i);
-        if (!OmDateSlot::intersects(e->get_date(), window) || !e->get_day_applic(weekday)) {
-            continue;
-        }
-        if (taken == nullptr || e->get_date().m_start > taken->get_date().m_start) {
-            taken = e;
-        }
-    }
-    return taken;
-}
-
 // The walk as the calendar describes it: each day its exceptions scanned,
 // its day type looked up and populated on its own.
 void walk(const ResourceCalendar& own, const ResourceCalendar& defaults, const OmDate& start,
@@ -57,12 +41,12 @@ void walk(const ResourceCalendar& own, const ResourceCalendar& defaults, const O
         const int w = day.m_dayWeek;
         const DayType* found = nullptr;
         const ResourceCalendar* holder = &own;
-        if (const ResourceCalEntry* e = scan(own, window, w)) {
+        if (const ResourceCalEntry* e = scan_exceptions(own, window, w)) {
             found = own.get_daytype_by_id(e->get_daytype());
         }
         if (found == nullptr) {
             holder = &defaults;
-            if (const ResourceCalEntry* e = scan(defaults, window, w)) {
+            if (const ResourceCalEntry* e = scan_exceptions(defaults, window, w)) {
                 found = defaults.get_daytype_by_id(e->get_daytype());
             }
         }
