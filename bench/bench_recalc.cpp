@@ -8,10 +8,15 @@
 //   bench_recalc --report TASKS RES       the whole run at that size (median of three)
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
+//   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
+//                                         and three look-aheads
+#include "AppDaziruRudiz/ririz/calendardays.h"
 #include "AppDaziruRudiz/ririz/entrypass.h"
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/resource.h"
 #include "AppDaziruRudiz/ririz/timeallocator.h"
 #include "LibCore/error/omerror.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
 #include "benchhome.h"
@@ -102,6 +107,72 @@ GeneratedProject generate(int tasks, int resources)
     GeneratedProject g = ProjectGenerator(shape).build();
     as_entered(g);
     return g;
+}
+
+// The GUI thread's share of a background run, step by step: the hand-over
+// (schedule_recalculate with the thread running), the copy's pass (on this
+// thread, the real one paused, not timed), then load_background alone.
+// Medians of five.
+void gui_steps(const std::string& file)
+{
+    Zizev live;
+    live.load(file, false, "", false, false, true);
+    live.force_recalculate(true, true, true, true);
+    live.recalculate(OmDatabase::E_RecalcChanges);
+    live.start_recalc_thread(OmThread::E_ThreadPriority(0));
+    live.pause_background(true);
+    RecalculateMgr& mgr = live.get_recalcmgr();
+    std::vector<double> handover, load;
+    for (int i = 0; i < 5; ++i) {
+        live.force_recalculate(false, true, false, true);
+        auto begin = Clock::now();
+        mgr.schedule_recalculate(live);
+        handover.push_back(seconds_since(begin));
+        live.background_recalculate();
+        begin = Clock::now();
+        mgr.load_background(live);
+        load.push_back(seconds_since(begin));
+    }
+    live.stop_recalc_thread();
+    std::printf("  GUI steps: hand-over %.1f ms, load_background %.1f ms\n", median(handover) * 1e3,
+                median(load) * 1e3);
+}
+
+// Where a load's time goes, on a copy recalculated as the background one:
+// the checker cleared, the predictions moved, the checker's findings
+// uploaded, the available time; and what freeing the copy would cost here
+// (a load leaves that to the thread). Medians of five.
+void load_parts(Zizev& live, const std::string& file)
+{
+    std::vector<double> cleared, moved, uploaded, available, freed;
+    for (int i = 0; i < 5; ++i) {
+        auto copy = std::make_unique<Zizev>();
+        copy->load(file, false, "", false, false, true);
+        copy->force_recalculate(true, true, true, true);
+        copy->recalculate(OmDatabase::E_RecalcChanges);
+        auto begin = Clock::now();
+        live.edit_checker().clear_error(-1);
+        cleared.push_back(seconds_since(begin));
+        begin = Clock::now();
+        for (int e = 0; e < live.get_nentries(); ++e) {
+            live.get_entry_index(e)->take_predicted(*copy, INT64_MAX);
+        }
+        moved.push_back(seconds_since(begin));
+        begin = Clock::now();
+        live.edit_checker().upload(copy->get_checker());
+        uploaded.push_back(seconds_since(begin));
+        const OmDateSlot window = live.get_settings().get_lookahead_date(false);
+        begin = Clock::now();
+        live.allocate_times(window.m_start, window.m_end);
+        available.push_back(seconds_since(begin));
+        begin = Clock::now();
+        copy.reset();
+        freed.push_back(seconds_since(begin));
+    }
+    std::printf("  load parts: checker cleared %.2f ms, predictions moved %.1f ms, findings "
+                "uploaded %.1f ms, available time %.1f ms (freeing the copy %.1f ms)\n",
+                median(cleared) * 1e3, median(moved) * 1e3, median(uploaded) * 1e3,
+                median(available) * 1e3, median(freed) * 1e3);
 }
 
 int report(int tasks, int resources)
@@ -258,7 +329,83 @@ int report(int tasks, int resources)
         std::printf("  predictions copied from a copy %.1f ms, moved %.1f ms\n",
                     median(predicted) * 1e3, median(taken) * 1e3);
     }
+    load_parts(live, file);
+    gui_steps(file);
     std::remove(file.c_str());
+    return 0;
+}
+
+// The available time over the look-ahead at growing sizes: the project's
+// allocate_times (every resource's calendar, then the appointments and fixed
+// plans taken out), median of five, and per resource-day.
+int avail(int tasks)
+{
+    fix_clock();
+    std::printf("available time, %d open tasks (median of 5)\n", tasks);
+    for (const char* ahead : {"1 month", "1 year", "3 years"}) {
+        for (int resources : {10, 50, 200}) {
+            ProjectShape shape = ProjectShape::named("L");
+            shape.name = "bench";
+            shape.open_tasks = tasks;
+            shape.resources = resources;
+            shape.lookahead = ahead;
+            GeneratedProject g = ProjectGenerator(shape).build();
+            as_entered(g);
+            Zizev& p = *g.project;
+            p.force_recalculate(true, true, true, true);
+            p.recalculate(OmDatabase::E_RecalcChanges);
+            const OmDateSlot window = p.get_settings().get_lookahead_date(false);
+            const double days = (window.m_end - window.m_start).get_as_seconds() / 86400.0;
+            std::vector<double> took, calendars;
+            for (int i = 0; i < 5; ++i) {
+                auto begin = Clock::now();
+                p.allocate_times(window.m_start, window.m_end);
+                took.push_back(seconds_since(begin));
+                // The calendars alone, on copies of the resources.
+                std::vector<Resource> copies;
+                for (int r = 0; r < p.get_nresources(); ++r) {
+                    copies.push_back(*p.get_resource_by_index(r));
+                }
+                begin = Clock::now();
+                for (Resource& r : copies) {
+                    r.allocate_times(window.m_start, window.m_end, p.get_calendar(), p);
+                }
+                calendars.push_back(seconds_since(begin));
+            }
+            const double per = days * p.get_nresources();
+            std::printf("  %-8s %3d resources: %8.2f ms, %6.1f ns per resource-day; calendars "
+                        "alone %8.2f ms, %6.1f ns\n",
+                        ahead, resources, median(took) * 1e3, median(took) / per * 1e9,
+                        median(calendars) * 1e3, median(calendars) / per * 1e9);
+        }
+    }
+    return 0;
+}
+
+// The available time alone, run again and again, for a profiler.
+int avail_loop(int tasks, int resources, int runs)
+{
+    fix_clock();
+    GeneratedProject g = generate(tasks, resources);
+    Zizev& p = *g.project;
+    p.force_recalculate(true, true, true, true);
+    p.recalculate(OmDatabase::E_RecalcChanges);
+    const OmDateSlot window = p.get_settings().get_lookahead_date(false);
+    const auto begin = Clock::now();
+    for (int i = 0; i < runs; ++i) {
+        p.allocate_times(window.m_start, window.m_end);
+    }
+    const double whole = seconds_since(begin) * 1e3 / runs;
+    const auto calendars = Clock::now();
+    for (int i = 0; i < runs; ++i) {
+        const CalendarDays days(window.m_start, window.m_end, p.get_calendar(), p);
+        for (int r = 0; r < p.get_nresources(); ++r) {
+            p.get_resource_by_index(r)->allocate_times(window.m_start, window.m_end,
+                                                       p.get_calendar(), p, &days);
+        }
+    }
+    std::printf("%.2f ms a run, the calendars %.2f ms\n", whole,
+                seconds_since(calendars) * 1e3 / runs);
     return 0;
 }
 
@@ -414,6 +561,12 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--parts") == 0) {
         return parts(std::atoi(argv[2]));
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--avail") == 0) {
+        return avail(std::atoi(argv[2]));
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--avail-loop") == 0) {
+        return avail_loop(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     }
     if (argc == 3 && std::strcmp(argv[1], "--chain") == 0) {
         return chain(std::atoi(argv[2]));

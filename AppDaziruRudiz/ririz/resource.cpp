@@ -133,7 +133,8 @@ ResourceCalendar& Resource::edit_calendar()
 }
 
 int Resource::allocate_times(const OmDate& start, const OmDate& end,
-                             const ResourceCalendar& defaults, const Zizev& ririz)
+                             const ResourceCalendar& defaults, const Zizev& ririz,
+                             const CalendarDays* days)
 {
     OmDate from = start;
     if (impl->m_startDate.is_ok() && impl->m_startDate > from) {
@@ -149,7 +150,7 @@ int Resource::allocate_times(const OmDate& start, const OmDate& end,
         return OmErrC_ok;
     }
     OM_PROPAGATE(impl->m_calendar.allocate_times(from, to, get_id(), impl->m_availTime,
-                                                 impl->m_workdayList, defaults, ririz));
+                                                 impl->m_workdayList, defaults, ririz, days));
     return OmErrC_ok;
 }
 

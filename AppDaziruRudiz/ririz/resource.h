@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class CalendarDays;
 class OmCalendar;
 class OmDate;
 class OmDateSetGroup;
@@ -54,9 +55,10 @@ public:
     ResourceCalendar& edit_calendar();
 
     // Recomputes the available time and work days over the window, narrowed
-    // to the employment dates.
+    // to the employment dates; days shared by the project's resources may
+    // be passed.
     int allocate_times(const OmDate& start, const OmDate& end, const ResourceCalendar& defaults,
-                       const Zizev& ririz);
+                       const Zizev& ririz, const CalendarDays* days = nullptr);
     const OmDateSetGroup& get_avail_time() const;
     // Does not mark the resource changed.
     OmDateSetGroup& edit_avail_time();

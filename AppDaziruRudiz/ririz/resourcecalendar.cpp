@@ -11,6 +11,7 @@
 #include "LibDate/dateset/omdatesetgroup.h"
 #include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "calendardays.h"
 #include "calendarexceptionindex.h"
 #include "daytype.h"
 #include "resourcecalentry.h"
@@ -297,63 +298,93 @@ int ResourceCalendar::setup_defaults(bool is_default, bool multi_user, const Tim
 
 int ResourceCalendar::allocate_times(const OmDate& start, const OmDate& end, int resource,
                                      OmDateSetGroup& group, WorkDayList& workdays,
-                                     const ResourceCalendar& defaults, const Zizev& ririz) const
+                                     const ResourceCalendar& defaults, const Zizev& ririz,
+                                     const CalendarDays* shared) const
 {
     group.set_defaults(true);
     workdays.set_defaults(true);
 
-    const int zone = omlocale()->get_timezone();
-    OmDateDetails day(start, zone);
-    day.m_hour = 0;
-    day.m_minute = 0;
-    day.m_second = 0;
-    day.m_micro = 0;
-    OmDate midnight = day.get_date(zone);
+    std::unique_ptr<CalendarDays> own_days;
+    int first = -1;
+    if (shared != nullptr && shared->serves(defaults, ririz)) {
+        first = shared->first_day(start, end);
+    }
+    if (first < 0) {
+        own_days = std::make_unique<CalendarDays>(start, end, defaults, ririz);
+        shared = own_days.get();
+        first = 0;
+    }
+    const CalendarDays& days = *shared;
 
-    // Each calendar's exceptions are found through an index that follows
-    // the walk, so a calendar with many exceptions costs no scan per day.
-    CalendarExceptionIndex own(impl->m_entry);
-    CalendarExceptionIndex common(defaults.impl->m_entry);
-
-    while (midnight.is_ok() && !(midnight > end)) {
-        // The window ends at 22:59:59: an exception starting later that
-        // day, or ending exactly at midnight, does not decide it.
-        OmDateDetails late(day);
-        late.m_hour = 22;
-        late.m_minute = 59;
-        late.m_second = 59;
-        const OmDateSlot window(midnight, late.get_date(zone));
-        const int weekday = day.m_dayWeek;
-
-        const DayType* found = nullptr;
-        const ResourceCalendar* holder = nullptr;
-        if (const ResourceCalEntry* e = own.winner(window, weekday)) {
-            found = get_daytype_by_id(e->get_daytype());
-            holder = this;
-        }
-        if (found == nullptr) {
-            if (const ResourceCalEntry* e = common.winner(window, weekday)) {
-                found = defaults.get_daytype_by_id(e->get_daytype());
-                holder = &defaults;
-            }
-        }
-        if (found == nullptr) {
-            found = get_standard_day(weekday);
-            holder = this;
-            if (found == nullptr) {
-                found = defaults.get_standard_day(weekday);
-                holder = &defaults;
-            }
-        }
+    // A day without exception takes its weekday's day type: found once.
+    const auto follow_links = [](const DayType* found, const ResourceCalendar* holder,
+                                 int weekday) {
         for (int link = 0; found != nullptr && found->has_references() && link < 5; ++link) {
             found = holder->get_daytype_by_id(found->get_reference(weekday));
         }
-        if (found != nullptr) {
-            OM_PROPAGATE(found->populate(ririz, midnight, day, resource, group, workdays));
+        return found;
+    };
+    const CalendarDays::Slices* standard[7];
+    for (int w = 0; w < 7; ++w) {
+        const DayType* found = get_standard_day(w);
+        const ResourceCalendar* holder = this;
+        if (found == nullptr) {
+            found = defaults.get_standard_day(w);
+            holder = &defaults;
         }
-        day.m_dayMonth += 1;
-        day.recalculate();
-        midnight = day.get_date(zone);
+        found = follow_links(found, holder, w);
+        standard[w] = found != nullptr ? &days.slices_of(*found) : nullptr;
+    }
+
+    // Each calendar's exceptions are found through an index that follows
+    // the walk, so a calendar with many exceptions costs no scan per day;
+    // the default calendar's are the days' own.
+    CalendarExceptionIndex own(impl->m_entry);
+    // The group's set of each time type name, once it has one.
+    std::vector<OmDateSet*> sets;
+
+    for (int i = first; i < days.size(); ++i) {
+        const CalendarDays::Day& day = days.day(i);
+        if (day.midnight > end) {
+            break;
+        }
+        const int weekday = day.details.m_dayWeek;
+        const DayType* found = nullptr;
+        const ResourceCalendar* holder = nullptr;
+        if (const ResourceCalEntry* e = own.winner(day.window, weekday)) {
+            found = get_daytype_by_id(e->get_daytype());
+            holder = this;
+        }
+        if (found == nullptr && day.common != nullptr) {
+            found = defaults.get_daytype_by_id(day.common->get_daytype());
+            holder = &defaults;
+        }
+        const CalendarDays::Slices* day_slices = nullptr;
+        if (found == nullptr) {
+            day_slices = weekday >= 0 && weekday < 7 ? standard[weekday] : nullptr;
+        } else {
+            found = follow_links(found, holder, weekday);
+            day_slices = found != nullptr ? &days.slices_of(*found) : nullptr;
+        }
+        if (day_slices == nullptr) {
+            continue;
+        }
+        // The day's slices, as DayType::populate adds them.
+        const CalendarDays::Slices& slices = *day_slices;
+        workdays.add_day(day.details, slices.timetypes);
+        if (sets.size() < static_cast<std::size_t>(days.get_nnames())) {
+            sets.resize(static_cast<std::size_t>(days.get_nnames()), nullptr);
+        }
+        for (const CalendarDays::Slices::Slice& s : slices.slices) {
+            const OmDateSlot slot(days.moment(s.start, i), days.moment(s.end, i), true);
+            OmDateSet*& set = sets[static_cast<std::size_t>(s.name)];
+            if (set == nullptr) {
+                OM_PROPAGATE(group.add(slot, resource, days.name(s.name), true));
+                set = group.get_dateset(days.name(s.name));
+            } else {
+                set->bulk_add(slot, resource);
+            }
+        }
     }
     OM_PROPAGATE(group.finish_bulk_add());
     OM_PROPAGATE(group.subtract(OmDateSlot(OmDateUtils::start_day(start), start, true)));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CalendarDays;
 class DayType;
 class OmCalendar;
 class OmDate;
@@ -64,10 +65,12 @@ public:
     int setup_defaults(bool is_default, bool multi_user, const TimeType& work);
 
     // The resource's available time and work days from start to end, this
-    // being its own calendar and defaults the project's.
+    // being its own calendar and defaults the project's. Days worked out
+    // for several resources may be passed; days that do not serve this
+    // walk are worked out anew.
     int allocate_times(const OmDate& start, const OmDate& end, int resource, OmDateSetGroup& group,
-                       WorkDayList& workdays, const ResourceCalendar& defaults,
-                       const Zizev& ririz) const;
+                       WorkDayList& workdays, const ResourceCalendar& defaults, const Zizev& ririz,
+                       const CalendarDays* shared = nullptr) const;
     int populate_calendar(OmCalendar& calendar) const;
 
     static constexpr int C_DefaultStdDay = -1;

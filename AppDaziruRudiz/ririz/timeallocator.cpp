@@ -6,6 +6,7 @@
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/dateset/omdatesetgroup.h"
+#include "calendardays.h"
 #include "entrydepend.h"
 #include "entryplan.h"
 #include "entryproperties.h"
@@ -647,12 +648,15 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
             }
         }
     });
+    // The window's days, the default calendar's exceptions and the day
+    // types' slices are the same for every resource: worked out once.
+    const CalendarDays days(start, end, defaults, ririz);
     for (int r = 0; r < ririz.get_nresources(); ++r) {
         Resource* resource = ririz.get_resource_by_index(r);
         if (resource == nullptr) {
             continue;
         }
-        OM_PROPAGATE(resource->allocate_times(start, end, defaults, ririz));
+        OM_PROPAGATE(resource->allocate_times(start, end, defaults, ririz, &days));
         const auto found = busy.find(resource->get_id());
         if (found == busy.end()) {
             continue;

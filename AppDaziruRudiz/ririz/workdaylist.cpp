@@ -16,22 +16,50 @@ long WorkDayList::date_index(const OmDateDetails& day)
     return static_cast<long>(key);
 }
 
+const std::vector<int>* WorkDayList::find(long key) const
+{
+    if (m_ascending) {
+        const auto it = std::lower_bound(m_key.begin(), m_key.end(), key);
+        if (it == m_key.end() || *it != key) {
+            return nullptr;
+        }
+        return &m_types[static_cast<std::size_t>(it - m_key.begin())];
+    }
+    const auto it = std::find(m_key.begin(), m_key.end(), key);
+    return it == m_key.end() ? nullptr : &m_types[static_cast<std::size_t>(it - m_key.begin())];
+}
+
+std::vector<int>* WorkDayList::find(long key)
+{
+    return const_cast<std::vector<int>*>(static_cast<const WorkDayList*>(this)->find(key));
+}
+
 void WorkDayList::add_entry(const OmDateDetails& day, int timetype)
 {
+    add_day(day, timetype >= 0 ? std::vector<int>{timetype} : std::vector<int>());
+}
+
+void WorkDayList::add_day(const OmDateDetails& day, const std::vector<int>& timetypes)
+{
     const long key = date_index(day);
-    std::vector<int>* types = m_entry.get(key);
+    std::vector<int>* types = m_key.empty() || m_key.back() < key ? nullptr : find(key);
     if (types == nullptr) {
-        types = new std::vector<int>;
-        m_entry.add(key, types);
+        m_ascending = m_ascending && (m_key.empty() || m_key.back() < key);
+        m_key.push_back(key);
+        m_types.emplace_back();
+        types = &m_types.back();
+        types->reserve(timetypes.size());
     }
-    if (timetype >= 0 && std::find(types->begin(), types->end(), timetype) == types->end()) {
-        types->push_back(timetype);
+    for (int t : timetypes) {
+        if (t >= 0 && std::find(types->begin(), types->end(), t) == types->end()) {
+            types->push_back(t);
+        }
     }
 }
 
 bool WorkDayList::is_workday(const OmDateDetails& day, int timetype) const
 {
-    const std::vector<int>* types = m_entry.get(date_index(day));
+    const std::vector<int>* types = find(date_index(day));
     if (types == nullptr) {
         return OmDateDetails::is_workday(day);
     }
@@ -44,13 +72,10 @@ bool WorkDayList::is_workday(const OmDateDetails& day, int timetype) const
 int WorkDayList::get_nonworking_days(int timetype) const
 {
     int n = 0;
-    for (const std::vector<int>* types : m_entry) {
-        if (types == nullptr) {
-            continue;
-        }
+    for (const std::vector<int>& types : m_types) {
         const bool off = timetype < 0
-                             ? types->empty()
-                             : std::find(types->begin(), types->end(), timetype) == types->end();
+                             ? types.empty()
+                             : std::find(types.begin(), types.end(), timetype) == types.end();
         n += off ? 1 : 0;
     }
     return n;
@@ -59,12 +84,10 @@ int WorkDayList::get_nonworking_days(int timetype) const
 std::ostream& WorkDayList::dump(std::ostream& os, int indent) const
 {
     OmDump d("WorkDayList", os, indent);
-    for (int i = 0; i < m_entry.size(); ++i) {
-        std::string text = std::to_string(m_entry.tag(i)) + ": ";
-        if (m_entry[i] != nullptr) {
-            for (int t : *m_entry[i]) {
-                text += std::to_string(t) + " ";
-            }
+    for (std::size_t i = 0; i < m_key.size(); ++i) {
+        std::string text = std::to_string(m_key[i]) + ": ";
+        for (int t : m_types[i]) {
+            text += std::to_string(t) + " ";
         }
         d.add_entry("m_entry[" + std::to_string(i) + "]", text);
     }

@@ -3,8 +3,6 @@
 // cache: never stored, and a copy starts empty.
 #pragma once
 
-#include "LibCore/ptrarray/omptrarrayindex.h"
-
 #include <iosfwd>
 #include <vector>
 
@@ -22,23 +20,38 @@ public:
     // Any two lists compare equal: the list plays no part in comparing resources.
     bool operator==(const WorkDayList&) const { return true; }
     bool operator!=(const WorkDayList&) const { return false; }
-    void set_defaults(bool) { m_entry.clear(); }
+    void set_defaults(bool)
+    {
+        m_key.clear();
+        m_types.clear();
+        m_ascending = true;
+    }
 
     // Makes sure the day is held; a time type of 0 or more is added once.
     void add_entry(const OmDateDetails& day, int timetype);
+    // As add_entry with -1 and then each of the time types.
+    void add_day(const OmDateDetails& day, const std::vector<int>& timetypes);
     // A day the list does not hold falls back to Monday to Friday.
     bool is_workday(const OmDateDetails& day, int timetype) const;
     // Days held that are off: for a negative id, days with no time type;
     // otherwise days without that one.
     int get_nonworking_days(int timetype) const;
-    int get_ndays() const { return m_entry.size(); }
+    int get_ndays() const { return static_cast<int>(m_key.size()); }
 
     static long date_index(const OmDateDetails& day);
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
 private:
-    OmPtrArrayIndex<std::vector<int>, long> m_entry;
+    // The day's time types, or null when the list does not hold it.
+    std::vector<int>* find(long key);
+    const std::vector<int>* find(long key) const;
+
+    // The days in the order they were added; a calendar adds them in
+    // ascending order, which lets a look-up bisect.
+    std::vector<long> m_key;
+    std::vector<std::vector<int>> m_types;
+    bool m_ascending = true;
 };
 
 std::ostream& operator<<(std::ostream& os, const WorkDayList& list);

@@ -11,6 +11,25 @@
 
 #include <vector>
 
+// The literal rule for the exception that decides a day: scan in list
+// order, a later candidate replaces the taken one only when it starts
+// strictly later.
+inline const ResourceCalEntry* scan_exceptions(const ResourceCalendar& c, const OmDateSlot& window,
+                                               int weekday)
+{
+    const ResourceCalEntry* taken = nullptr;
+    for (int i = 0; i < c.get_nentries(); ++i) {
+        const ResourceCalEntry* e = c.get_entry_by_index(i);
+        if (!OmDateSlot::intersects(e->get_date(), window) || !e->get_day_applic(weekday)) {
+            continue;
+        }
+        if (taken == nullptr || e->get_date().m_start > taken->get_date().m_start) {
+            taken = e;
+        }
+    }
+    return taken;
+}
+
 class CalendarFixture : public PlannerFixture
 {
 protected:

@@ -140,23 +140,6 @@ TEST_F(CalendarTest, EdgesOfTheWindow)
               (std::vector<OmDateSlot>{hours_of(2027, 1, 4, 9, 17), hours_of(2027, 1, 5, 9, 17)}));
 }
 
-// The literal rule: scan in list order, a later candidate replaces the
-// taken one only when it starts strictly later.
-const ResourceCalEntry* scan(const ResourceCalendar& c, const OmDateSlot& window, int weekday)
-{
-    const ResourceCalEntry* taken = nullptr;
-    for (int i = 0; i < c.get_nentries(); ++i) {
-        const ResourceCalEntry* e = c.get_entry_by_index(i);
-        if (!OmDateSlot::intersects(e->get_date(), window) || !e->get_day_applic(weekday)) {
-            continue;
-        }
-        if (taken == nullptr || e->get_date().m_start > taken->get_date().m_start) {
-            taken = e;
-        }
-    }
-    return taken;
-}
-
 TEST_F(CalendarTest, ExceptionIndexAgreesWithAScan)
 {
     std::mt19937 random(20270104);
@@ -189,7 +172,7 @@ TEST_F(CalendarTest, ExceptionIndexAgreesWithAScan)
             const OmDate midnight = pdate(2027, 1, 1) + OmDuration(day * 86400LL);
             const OmDateSlot window(midnight, midnight + OmDuration(82799));
             const int weekday = (5 + day) % 7; // 1 Jan 2027 is a Friday
-            EXPECT_EQ(index.winner(window, weekday), scan(c, window, weekday))
+            EXPECT_EQ(index.winner(window, weekday), scan_exceptions(c, window, weekday))
                 << "round " << round << " day " << day;
         }
     }

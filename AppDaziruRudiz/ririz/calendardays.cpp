@@ -1,0 +1,141 @@
+#include "calendardays.h"
+
+#include "LibCore/ptrarray/omptrarray.h"
+#include "LibDate/date/omduration.h"
+#include "LibDate/date/omlocale.h"
+#include "calendarexceptionindex.h"
+#include "daytype.h"
+#include "resourcecalendar.h"
+#include "resourcecalentry.h"
+#include "timetype.h"
+#include "zizev.h"
+
+#include <algorithm>
+
+CalendarDays::CalendarDays(const OmDate& start, const OmDate& end, const ResourceCalendar& defaults,
+                           const Zizev& ririz)
+    : m_defaults(defaults), m_ririz(ririz), m_zone(omlocale()->get_timezone()), m_end(end)
+{
+    OmDateDetails day(start, m_zone);
+    day.m_hour = 0;
+    day.m_minute = 0;
+    day.m_second = 0;
+    day.m_micro = 0;
+    OmDate midnight = day.get_date(m_zone);
+
+    OmPtrArray<ResourceCalEntry> entries(false);
+    for (int i = 0; i < defaults.get_nentries(); ++i) {
+        entries += defaults.get_entry_by_index(i);
+    }
+    CalendarExceptionIndex common(entries);
+
+    while (midnight.is_ok() && !(midnight > end)) {
+        // The window ends at 22:59:59: an exception starting later that
+        // day, or ending exactly at midnight, does not decide it.
+        OmDateDetails late(day);
+        late.m_hour = 22;
+        late.m_minute = 59;
+        late.m_second = 59;
+        const OmDateSlot window(midnight, late.get_date(m_zone));
+        m_day.push_back({midnight, window, day, common.winner(window, day.m_dayWeek)});
+        day.m_dayMonth += 1;
+        day.recalculate();
+        midnight = day.get_date(m_zone);
+    }
+}
+
+CalendarDays::~CalendarDays() = default;
+
+int CalendarDays::first_day(const OmDate& from, const OmDate& to) const
+{
+    if (omlocale()->get_timezone() != m_zone || to > m_end) {
+        return -1;
+    }
+    OmDateDetails day(from, m_zone);
+    day.m_hour = 0;
+    day.m_minute = 0;
+    day.m_second = 0;
+    day.m_micro = 0;
+    const OmDate midnight = day.get_date(m_zone);
+    const auto it = std::lower_bound(m_day.begin(), m_day.end(), midnight,
+                                     [](const Day& d, const OmDate& m) { return d.midnight < m; });
+    // The same day with the same fields: the walk from there is this one.
+    if (it == m_day.end() || !(it->midnight == midnight) || !(it->details == day)) {
+        return -1;
+    }
+    return static_cast<int>(it - m_day.begin());
+}
+
+bool CalendarDays::serves(const ResourceCalendar& defaults, const Zizev& ririz) const
+{
+    return &defaults == &m_defaults && &ririz == &m_ririz && omlocale()->get_timezone() == m_zone;
+}
+
+int CalendarDays::moment_key(int seconds) const
+{
+    const auto found = m_momentKey.find(seconds);
+    if (found != m_momentKey.end()) {
+        return found->second;
+    }
+    auto moments = std::make_unique<Moments>();
+    moments->seconds = seconds;
+    moments->at.resize(m_day.size());
+    moments->known.assign(m_day.size(), 0);
+    m_moments.push_back(std::move(moments));
+    const int key = static_cast<int>(m_moments.size()) - 1;
+    m_momentKey.emplace(seconds, key);
+    return key;
+}
+
+const OmDate& CalendarDays::moment(int key, int index) const
+{
+    Moments& moments = *m_moments[static_cast<std::size_t>(key)];
+    const auto i = static_cast<std::size_t>(index);
+    if (moments.known[i] == 0) {
+        const Day& d = m_day[i];
+        if (m_zone == 0) {
+            // Greenwich: the clocks never change.
+            moments.at[i] = d.midnight + OmDuration(moments.seconds);
+        } else {
+            OmDateDetails at(d.details);
+            at.m_hour = 0;
+            at.m_minute = 0;
+            at.m_second = moments.seconds;
+            at.m_micro = 0;
+            moments.at[i] = at.get_date(m_zone);
+        }
+        moments.known[i] = 1;
+    }
+    return moments.at[i];
+}
+
+const CalendarDays::Slices& CalendarDays::slices_of(const DayType& daytype) const
+{
+    std::unique_ptr<Slices>& found = m_slices[&daytype];
+    if (found) {
+        return *found;
+    }
+    found = std::make_unique<Slices>();
+    for (int i = 0; i < daytype.get_nentries(); ++i) {
+        const DayTypeEntry* e = daytype.get_entry_by_index(i);
+        if (e == nullptr) {
+            continue;
+        }
+        const TimeType* type = m_ririz.get_timetype_by_id(e->get_timetype());
+        if (type == nullptr) {
+            continue;
+        }
+        const auto named = std::find(m_name.begin(), m_name.end(), type->get_name());
+        const int name = static_cast<int>(named - m_name.begin());
+        if (named == m_name.end()) {
+            m_name.push_back(type->get_name());
+        }
+        found->slices.push_back({moment_key(e->get_start()), moment_key(e->get_end()), name});
+        const int id = e->get_timetype();
+        if (id >= 0 && std::find(found->timetypes.begin(), found->timetypes.end(), id) ==
+                           found->timetypes.end()) {
+            found->timetypes.push_back(id);
+        }
+    }
+    return *found;
+}

@@ -1,0 +1,306 @@
+// Available time worked out with the days shared between resources gives
+// what the plain day-by-day walk gives: random calendars (day types with
+// slices of several time types, links, standard days that name nothing,
+// overlapping exceptions for some weekdays), random windows and employment
+// dates, edits between runs, in Greenwich and in zones whose clocks change.
+#include "calendartest.h"
+
+#include "AppDaziruRudiz/ririz/calendardays.h"
+#include "AppDaziruRudiz/ririz/timeallocator.h"
+#include "LibDate/date/omdatedetails.h"
+#include "LibDate/date/omlocale.h"
+#include "tests/LibDate/date/datetestutil.h"
+
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// The walk as the calendar describes it: each day its exceptions scanned,
+// its day type looked up and populated on its own.
+void walk(const ResourceCalendar& own, const ResourceCalendar& defaults, const OmDate& start,
+          const OmDate& end, int resource, OmDateSetGroup& group, WorkDayList& days,
+          const Zizev& ririz)
+{
+    group.set_defaults(true);
+    days.set_defaults(true);
+    const int zone = omlocale()->get_timezone();
+    OmDateDetails day(start, zone);
+    day.m_hour = 0;
+    day.m_minute = 0;
+    day.m_second = 0;
+    day.m_micro = 0;
+    OmDate midnight = day.get_date(zone);
+    while (midnight.is_ok() && !(midnight > end)) {
+        OmDateDetails late(day);
+        late.m_hour = 22;
+        late.m_minute = 59;
+        late.m_second = 59;
+        const OmDateSlot window(midnight, late.get_date(zone));
+        const int w = day.m_dayWeek;
+        const DayType* found = nullptr;
+        const ResourceCalendar* holder = &own;
+        if (const ResourceCalEntry* e = scan_exceptions(own, window, w)) {
+            found = own.get_daytype_by_id(e->get_daytype());
+        }
+        if (found == nullptr) {
+            holder = &defaults;
+            if (const ResourceCalEntry* e = scan_exceptions(defaults, window, w)) {
+                found = defaults.get_daytype_by_id(e->get_daytype());
+            }
+        }
+        if (found == nullptr) {
+            found = own.get_standard_day(w);
+            holder = &own;
+            if (found == nullptr) {
+                found = defaults.get_standard_day(w);
+                holder = &defaults;
+            }
+        }
+        for (int link = 0; found != nullptr && found->has_references() && link < 5; ++link) {
+            found = holder->get_daytype_by_id(found->get_reference(w));
+        }
+        if (found != nullptr) {
+            ASSERT_EQ(found->populate(ririz, midnight, day, resource, group, days), OmErrC_ok);
+        }
+        day.m_dayMonth += 1;
+        day.recalculate();
+        midnight = day.get_date(zone);
+    }
+    ASSERT_EQ(group.finish_bulk_add(), OmErrC_ok);
+    group.subtract(OmDateSlot(OmDateUtils::start_day(start), start, true));
+    group.subtract(OmDateSlot(end, OmDateUtils::end_day(end), true));
+}
+
+// Everything an allocation leaves: set names and order, every slot with its
+// zone and id, and the work days with their time types.
+std::string result_of(const OmDateSetGroup& group, const WorkDayList& days)
+{
+    std::ostringstream out;
+    for (int i = 0; i < group.get_ndatesets(); ++i) {
+        out << '[' << group.get_dateset_name_by_index(i) << ']';
+        const OmDateSet& set = *group.get_dateset_by_index(i);
+        for (int k = 0; k < set.size(); ++k) {
+            const OmDateSlot& s = set[k].m_date;
+            out << ' ' << s.m_start.get_time_t() << '/' << s.m_start.get_timezone() << '-'
+                << s.m_end.get_time_t() << '/' << s.m_end.get_timezone() << ':' << set[k].m_id;
+        }
+        out << '\n';
+    }
+    days.dump(out, 0);
+    return out.str();
+}
+
+class AvailabilityTest : public CalendarFixture
+{
+protected:
+    void SetUp() override
+    {
+        CalendarFixture::SetUp();
+        support = add_timetype(*project, "Support");
+        meet = add_timetype(*project, "Meet");
+    }
+
+    int type_id()
+    {
+        switch (random() % 5) {
+        case 0:
+            return support->get_id();
+        case 1:
+            return meet->get_id();
+        case 2:
+            return 99999; // no such time type: the slice is passed over
+        default:
+            return work->get_id();
+        }
+    }
+    OmDate any_date(const OmDate& from, int days)
+    {
+        return from + OmDuration(static_cast<std::int64_t>(random() % (days * 96)) * 900);
+    }
+
+    // Day types of random slices, some linked; standard days and exceptions
+    // that name day types, -1 or ids the calendar lacks.
+    void fill(ResourceCalendar& c, const OmDate& around)
+    {
+        c.set_defaults(false);
+        const int types = 1 + static_cast<int>(random() % 4);
+        for (int t = 0; t < types; ++t) {
+            auto* d = new DayType;
+            d->set_name("Day " + std::to_string(t));
+            const int slices = static_cast<int>(random() % 4);
+            for (int s = 0; s < slices; ++s) {
+                const int from = static_cast<int>(random() % 96) * 900;
+                const int to = from + static_cast<int>(1 + random() % 40) * 900;
+                d->add_entry(new DayTypeEntry(from, to, type_id(), "slice"));
+            }
+            c.add_daytype(d);
+        }
+        for (int t = 0; t < c.get_ndaytypes(); ++t) {
+            if (random() % 4 == 0) {
+                DayType* d = c.get_daytype_by_index(t);
+                for (int w = 0; w < 7; ++w) {
+                    d->set_reference(w, static_cast<int>(random() % (types + 2)) - 1);
+                }
+            }
+        }
+        for (int w = 0; w < 7; ++w) {
+            c.set_standard_day(w, static_cast<int>(random() % (types + 2)) - 1);
+        }
+        const int exceptions = static_cast<int>(random() % 7);
+        for (int i = 0; i < exceptions; ++i) {
+            auto* e = new ResourceCalEntry;
+            const OmDate first = any_date(around - OmDuration(20 * 86400), 100);
+            e->set_date(OmDateSlot(first, any_date(first, 1 + static_cast<int>(random() % 12))));
+            e->set_daytype(static_cast<int>(random() % (types + 1)));
+            for (int w = 0; w < 7; ++w) {
+                if (random() % 4 == 0) {
+                    e->set_day_applic(w, false);
+                }
+            }
+            c.add_entry(e);
+        }
+    }
+
+    // One edit of the kind the calendar editor makes.
+    void edit(ResourceCalendar& c, const OmDate& around)
+    {
+        switch (random() % 3) {
+        case 0: {
+            auto* e = new ResourceCalEntry;
+            const OmDate first = any_date(around, 60);
+            e->set_date(OmDateSlot(first, first + OmDuration(3 * 86400)));
+            e->set_daytype(0);
+            c.add_entry(e);
+            break;
+        }
+        case 1:
+            c.set_standard_day(static_cast<int>(random() % 7), 0);
+            break;
+        default:
+            if (DayType* d = c.get_daytype_by_index(0)) {
+                d->add_entry(new DayTypeEntry(3600, 7200, work->get_id(), "early"));
+            }
+        }
+    }
+
+    // Resources over one window, each clipped to its own dates, against the
+    // plain walk; with the window's days shared and without.
+    void check_round(int round)
+    {
+        fill(defaults, pdate(2027, 1, 10));
+        const OmDate start = any_date(pdate(2027, 1, 1), 30);
+        const OmDate end = any_date(start - OmDuration(2 * 86400), 90);
+        std::vector<ResourceCalendar> own(4);
+        for (ResourceCalendar& c : own) {
+            fill(c, start);
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            const CalendarDays days(start, end, defaults, *project);
+            for (std::size_t r = 0; r < own.size(); ++r) {
+                OmDate from = start;
+                OmDate to = end;
+                if (r > 0 && random() % 2 == 0) {
+                    from = any_date(start, 40);
+                }
+                if (r > 0 && random() % 2 == 0) {
+                    to = any_date(start, 80);
+                }
+                OmDateSetGroup expected;
+                WorkDayList expected_days;
+                walk(own[r], defaults, from, to, 7, expected, expected_days, *project);
+                for (const CalendarDays* shared :
+                     {&days, static_cast<const CalendarDays*>(nullptr)}) {
+                    OmDateSetGroup got;
+                    WorkDayList got_days;
+                    ASSERT_EQ(own[r].allocate_times(from, to, 7, got, got_days, defaults, *project,
+                                                    shared),
+                              OmErrC_ok);
+                    ASSERT_EQ(result_of(got, got_days), result_of(expected, expected_days))
+                        << "round " << round << " pass " << pass << " resource " << r
+                        << (shared != nullptr ? " shared" : " alone");
+                }
+            }
+            edit(defaults, start);
+            edit(own[static_cast<std::size_t>(random() % own.size())], start);
+        }
+    }
+
+    std::mt19937 random{20270104};
+    TimeType* support = nullptr;
+    TimeType* meet = nullptr;
+};
+
+TEST_F(AvailabilityTest, SharedDaysGiveWhatTheWalkGivesInGreenwich)
+{
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(0);
+    for (int round = 0; round < 60; ++round) {
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+struct Zone {
+    const char* tz;
+};
+
+class AvailabilityZoneTest : public AvailabilityTest, public ::testing::WithParamInterface<Zone>
+{
+};
+
+TEST_P(AvailabilityZoneTest, SharedDaysGiveWhatTheWalkGivesWhereClocksChange)
+{
+    const omdatetest::TzScope tz(GetParam().tz);
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    // Windows around the spring change of both zones.
+    for (int round = 0; round < 25; ++round) {
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, AvailabilityZoneTest,
+                         ::testing::Values(Zone{"America/New_York"}, Zone{"Europe/Berlin"}));
+
+// The project's allocation shares the days between its resources: each
+// resource, clipped to its own dates, gets what its own walk gives.
+TEST_F(AvailabilityTest, TheProjectsResourcesEachGetTheirOwnWalk)
+{
+    project->edit_settings().enable_feature(Zizev::C_FeatureMultiUser, true);
+    project->edit_calendar() = defaults;
+    const OmDate start = pdate(2027, 1, 4, 9);
+    const OmDate end = pdate(2027, 4, 4, 9);
+    for (int r = 0; r < 5; ++r) {
+        Resource* who = add_resource(*project, "person " + std::to_string(r));
+        fill(who->edit_calendar(), start);
+        if (r % 2 == 1) {
+            who->set_startdate(any_date(start, 30));
+        }
+        if (r % 3 == 1) {
+            who->set_enddate(any_date(start + OmDuration(30 * 86400), 40));
+        }
+    }
+    ASSERT_EQ(project->allocate_times(start, end), OmErrC_ok) << last_raised().text;
+    for (int r = 0; r < project->get_nresources(); ++r) {
+        const Resource& who = *project->get_resource_by_index(r);
+        OmDate from = start;
+        if (who.get_startdate().is_ok() && who.get_startdate() > from) {
+            from = who.get_startdate();
+        }
+        OmDate to = end;
+        if (who.get_enddate().is_ok() && who.get_enddate() < to) {
+            to = who.get_enddate();
+        }
+        OmDateSetGroup expected;
+        WorkDayList expected_days;
+        walk(who.get_calendar(), project->get_calendar(), from, to, who.get_id(), expected,
+             expected_days, *project);
+        EXPECT_EQ(result_of(who.get_avail_time(), who.get_workday_list()),
+                  result_of(expected, expected_days))
+            << who.get_username();
+    }
+}
+} // namespace
