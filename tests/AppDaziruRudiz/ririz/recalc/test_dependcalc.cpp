@@ -1,7 +1,8 @@
 // The dependency calculation over a project: full and reverse lists on
 // chains, diamonds, summaries and completed entries, the prevent flags,
 // block titles, circles reported once to the checker, and a long chain
-// walked without deep recursion.
+// walked without deep recursion; and the answers on random graphs against a
+// plain closure built here.
 #include "AppDaziruRudiz/ririz/entrydepend.h"
 #include "AppDaziruRudiz/ririz/ririzerrors.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
@@ -10,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace
@@ -202,5 +208,166 @@ TEST_F(DependCalcTest, LongChainWithoutDeepRecursion)
     // The active-dependency walk of phase 4 is iterative too.
     chain.back()->upgrade_active_depend(*project);
     EXPECT_EQ(chain.back()->get_depend().get_activedepends(), 1);
+}
+
+// The rule as written, on plain sets: what each task waits for, found by a
+// descent that remembers each task once expanded and leaves out what would
+// close a circle on the way, and who waits for whom.
+struct PlainClosure {
+    std::map<int, std::set<int>> full;
+    std::map<int, std::set<int>> waiting;
+    std::vector<std::pair<int, int>> circles; // (entry, the other)
+
+    PlainClosure(const std::vector<int>& order, const std::map<int, std::set<int>>& on,
+                 const std::set<int>& complete)
+    {
+        // Two tasks naming each other are each a circle before the descent.
+        std::map<int, std::vector<int>> taken;
+        for (int e : order) {
+            for (int d : on.at(e)) {
+                if (on.at(d).count(e) > 0) {
+                    circles.emplace_back(e, d);
+                } else {
+                    taken[e].push_back(d);
+                }
+            }
+        }
+        std::set<int> expanded;
+        std::vector<int> path;
+        std::function<void(int)> expand = [&](int e) {
+            if (expanded.count(e) > 0) {
+                return;
+            }
+            path.push_back(e);
+            for (int x : taken[e]) {
+                if (std::find(path.begin(), path.end(), x) != path.end()) {
+                    circles.emplace_back(e, x);
+                    continue;
+                }
+                if (complete.count(x) == 0) {
+                    full[e].insert(x);
+                }
+                expand(x);
+                full[e].insert(full[x].begin(), full[x].end());
+            }
+            if (complete.count(e) == 0) {
+                for (int w : full[e]) {
+                    waiting[w].insert(e);
+                }
+            }
+            expanded.insert(e);
+            path.pop_back();
+        };
+        for (int e : order) {
+            expand(e);
+        }
+    }
+};
+
+TEST_F(DependCalcTest, RandomGraphsAnswerAsThePlainClosure)
+{
+    // Chains both ways, diamonds, circles, fans in and out and loose random
+    // links, with some tasks complete; every entry's lists, the circles and
+    // the active-dependency answer agree with the plain rule.
+    enum Shape { E_ChainUp, E_ChainDown, E_Diamonds, E_Circles, E_FanIn, E_FanOut, E_Random };
+    std::mt19937 random(40);
+    for (int round = 0; round < 70; ++round) {
+        const Shape shape = static_cast<Shape>(round % 7);
+        project = open_project();
+        const int n = 5 + static_cast<int>(random() % 40);
+        std::vector<RirizEntry*> tasks;
+        for (int i = 0; i < n; ++i) {
+            tasks.push_back(task("t" + std::to_string(i)));
+        }
+        const auto link = [&](int from, int to) {
+            if (from != to) {
+                on(*tasks[static_cast<std::size_t>(from)], *tasks[static_cast<std::size_t>(to)]);
+            }
+        };
+        const auto any = [&] { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        for (int i = 1; i < n; ++i) {
+            switch (shape) {
+            case E_ChainUp:
+                link(i, i - 1);
+                break;
+            case E_ChainDown:
+                link(i - 1, i);
+                break;
+            case E_Diamonds:
+                link(i, (i - 1) / 2);
+                link(i, std::max(0, (i - 2) / 2));
+                break;
+            case E_Circles:
+                link(i, i - 1);
+                if (i % 5 == 0) {
+                    link(i - 4, i);
+                }
+                break;
+            case E_FanIn:
+                link(0, i);
+                link(i, any());
+                break;
+            case E_FanOut:
+                link(i, 0);
+                link(any(), i);
+                break;
+            case E_Random:
+                link(any(), any());
+                link(any(), any());
+                break;
+            }
+        }
+        std::set<int> complete;
+        for (RirizEntry* t : tasks) {
+            if (random() % 6 == 0) {
+                t->edit_due().set_completion_orig(100);
+                complete.insert(t->get_id());
+            }
+        }
+        std::vector<int> order;
+        std::map<int, std::set<int>> named;
+        for (RirizEntry* t : tasks) {
+            order.push_back(t->get_id());
+            const Ids& ids = t->get_depend().get_depend_ids();
+            named[t->get_id()] = std::set<int>(ids.begin(), ids.end());
+        }
+        const PlainClosure plain(order, named, complete);
+
+        ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+        for (RirizEntry* t : tasks) {
+            const std::set<int>& f = plain.full.count(t->get_id()) > 0
+                                         ? plain.full.at(t->get_id())
+                                         : std::set<int>();
+            const std::set<int>& w = plain.waiting.count(t->get_id()) > 0
+                                         ? plain.waiting.at(t->get_id())
+                                         : std::set<int>();
+            EXPECT_EQ(full(*t), Ids(f.begin(), f.end())) << "round " << round;
+            EXPECT_EQ(waiting(*t), Ids(w.begin(), w.end())) << "round " << round;
+        }
+        std::vector<std::pair<int, std::string>> expected;
+        for (const auto& [e, other] : plain.circles) {
+            expected.emplace_back(e, "This depends on " +
+                                         project->get_entry_id(other)->get_summary() + " (ID " +
+                                         std::to_string(other) + "), which depends back on this.");
+        }
+        auto found = circles();
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << "round " << round;
+
+        // Whether an entry waits for an active one: anything it waits for
+        // being active, or waiting for an active one itself.
+        for (RirizEntry* t : tasks) {
+            t->edit_depend().set_activedepends(-1);
+        }
+        for (RirizEntry* t : tasks) {
+            t->upgrade_active_depend(*project);
+            bool active = false;
+            for (int id : full(*t)) {
+                active = active || project->get_entry_id(id)->is_active();
+            }
+            EXPECT_EQ(t->get_depend().get_activedepends() > 0, active) << "round " << round;
+        }
+    }
 }
 } // namespace
