@@ -145,11 +145,13 @@ void push_walk(RirizEntry& root, const OmDate& date, int source, bool force, Fin
 {
     struct Frame {
         RirizEntry* entry;
-        const std::vector<int>* depends; // null for a complete entry
-        std::size_t index;               // one past the list is the parent
+        std::vector<int> depends; // empty for a complete entry
+        std::size_t index;        // one past the list is the parent
     };
     const auto frame_of = [](RirizEntry& entry) {
-        return Frame{&entry, entry.is_complete() ? nullptr : &entry.get_depend().get_depends_this(),
+        return Frame{&entry,
+                     entry.is_complete() ? std::vector<int>()
+                                         : entry.get_depend().get_depends_this(),
                      0};
     };
     bool changed = false;
@@ -162,14 +164,14 @@ void push_walk(RirizEntry& root, const OmDate& date, int source, bool force, Fin
     stack.push_back(frame_of(root));
     while (!stack.empty()) {
         Frame& top = stack.back();
-        const std::size_t n = top.depends != nullptr ? top.depends->size() : 0;
+        const std::size_t n = top.depends.size();
         if (top.index > n) {
             stack.pop_back();
             continue;
         }
         RirizEntry* entry = nullptr;
         if (top.index < n) {
-            const std::vector<int>& list = *top.depends;
+            const std::vector<int>& list = top.depends;
             const int id = list[top.index++];
             if (done.has(id)) {
                 // A task reached again already ends at the date: only its
@@ -492,8 +494,8 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
     const OmDate value = entries[origin]->time_pair().calc.m_end;
     struct Frame {
         std::size_t index;
-        const std::vector<int>* list; // null for a complete entry
-        std::size_t at;               // one past the list is the parent
+        std::vector<int> list; // empty for a complete entry
+        std::size_t at;        // one past the list is the parent
     };
     std::vector<Frame> stack;
     const auto reach = [&](std::size_t index) {
@@ -501,13 +503,13 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
         last[index] = value;
         marks.add(entries[index]->get_id());
         if (!entries[index]->is_complete()) {
-            stack.push_back({index, &entries[index]->get_depend().get_depends_this(), 0});
+            stack.push_back({index, entries[index]->get_depend().get_depends_this(), 0});
         }
     };
     reach(origin);
     while (!stack.empty()) {
         Frame& top = stack.back();
-        const std::size_t n = top.list->size();
+        const std::size_t n = top.list.size();
         if (top.at > n) {
             stack.pop_back();
             continue;
@@ -520,7 +522,7 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
             }
             continue;
         }
-        const std::vector<int>& list = *top.list;
+        const std::vector<int>& list = top.list;
         const int id = list[top.at++];
         if (marks.has(id)) {
             top.at = marks.skip_reached(id, list, top.at);

@@ -277,19 +277,21 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     for (std::size_t i = 0; i < m_request.size(); ++i) {
         positions[m_request[i]->get_entry_id()].push_back(static_cast<int>(i));
     }
-    std::unordered_map<int, const std::vector<int>*> depends;
-    static const std::vector<int> none;
+    // What an entry waits for is walked when asked: kept for the entry of
+    // the last request only, as holding every entry's would cost a list per
+    // link on a long chain.
+    int listed = -1;
+    std::vector<int> depends;
     for (std::size_t i = 0; i < m_request.size(); ++i) {
         TimeRequest& r = *m_request[i];
-        auto known = depends.find(r.get_entry_id());
-        if (known == depends.end()) {
-            const RirizEntry* entry = ririz.get_entry_id(r.get_entry_id());
-            known = depends
-                        .emplace(r.get_entry_id(),
-                                 entry != nullptr ? &entry->get_depend().get_full_depends() : &none)
-                        .first;
+        if (r.get_entry_id() != listed) {
+            listed = r.get_entry_id();
+            const RirizEntry* entry = ririz.get_entry_id(listed);
+            depends = entry != nullptr && entry->get_depend().has_full_depends()
+                          ? entry->get_depend().get_full_depends()
+                          : std::vector<int>();
         }
-        for (int d : *known->second) {
+        for (int d : depends) {
             const auto found = positions.find(d);
             if (found == positions.end()) {
                 continue;
