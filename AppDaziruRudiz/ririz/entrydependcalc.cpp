@@ -148,7 +148,8 @@ void EntryDepend::splice_out(const Zizev& ririz)
         EntryDepend& b = before->edit_depend();
         remove_id(b.m_takenOver, self);
         for (int over : m_takenOver) {
-            if (std::find(b.m_takenOver.begin(), b.m_takenOver.end(), over) == b.m_takenOver.end()) {
+            if (std::find(b.m_takenOver.begin(), b.m_takenOver.end(), over) ==
+                b.m_takenOver.end()) {
                 b.m_takenOver.push_back(over);
             }
         }

@@ -149,10 +149,9 @@ void push_walk(RirizEntry& root, const OmDate& date, int source, bool force, Fin
         std::size_t index;        // one past the list is the parent
     };
     const auto frame_of = [](RirizEntry& entry) {
-        return Frame{&entry,
-                     entry.is_complete() ? std::vector<int>()
-                                         : entry.get_depend().get_depends_this(),
-                     0};
+        return Frame{
+            &entry,
+            entry.is_complete() ? std::vector<int>() : entry.get_depend().get_depends_this(), 0};
     };
     bool changed = false;
     if (!push_step(root, date, source, force, changed) || (changed && moved(root))) {
@@ -368,6 +367,10 @@ struct EntryTime::PassPushes::Plan {
     std::unordered_map<int, int> far; // index by id, past the bound
     std::vector<OmDate> last;         // the end the pushes leave at each entry reached
     std::vector<char> reached;
+    // Entries walked through (complete when the dependencies were worked
+    // out, or reached without a turn of their own): what lies beyond them
+    // was reached then.
+    std::vector<char> passed;
     std::map<OmDate, int> open; // tasks still short of each such end, by the end
 
     int index_of(int id) const
@@ -492,23 +495,70 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
 void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& marks)
 {
     const OmDate value = entries[origin]->time_pair().calc.m_end;
+    // An entry's waiting list is everything reached over the links the
+    // dependency calculation took, so the walk follows those links (a list
+    // given as it is is read as before). The reached entries are the same
+    // whatever the order, as the end passed on is the same all along.
     struct Frame {
         std::size_t index;
-        std::vector<int> list; // empty for a complete entry
-        std::size_t at;        // one past the list is the parent
+        std::vector<int> list; // a list given as it is, or the links left to follow
+        bool links;
+        std::size_t at; // one past the list is the parent
     };
+    if (passed.size() != entries.size()) {
+        passed.assign(entries.size(), 0);
+    }
     std::vector<Frame> stack;
     const auto reach = [&](std::size_t index) {
         reached[index] = 1;
         last[index] = value;
         marks.add(entries[index]->get_id());
-        if (!entries[index]->is_complete()) {
-            stack.push_back({index, entries[index]->get_depend().get_depends_this(), 0});
+        const RirizEntry& e = *entries[index];
+        if (e.is_complete()) {
+            return false;
         }
+        const EntryDepend& d = e.get_depend();
+        if (d.get_taken_by().empty()) {
+            stack.push_back({index, d.get_depends_this(), false, 0});
+        } else {
+            stack.push_back(
+                {index, d.was_complete() ? std::vector<int>() : d.get_taken_by(), true, 0});
+        }
+        return true;
     };
     reach(origin);
     while (!stack.empty()) {
         Frame& top = stack.back();
+        if (top.links) {
+            if (!top.list.empty()) {
+                const int index = index_of(top.list.back());
+                top.list.pop_back();
+                if (index < 0 || passed[static_cast<std::size_t>(index)] != 0) {
+                    continue;
+                }
+                const auto at = static_cast<std::size_t>(index);
+                const RirizEntry& e = *entries[at];
+                bool through = e.get_depend().was_complete();
+                if (!through) {
+                    if (marks.has(e.get_id())) {
+                        // Reached with a turn of its own: its walk reaches
+                        // what lies beyond.
+                        through = e.is_complete();
+                    } else if (reached[at] == 0) {
+                        through = !reach(at);
+                    }
+                }
+                if (through) {
+                    passed[at] = 1;
+                    Frame& again = stack.back();
+                    const std::vector<int>& beyond = e.get_depend().get_taken_by();
+                    again.list.insert(again.list.end(), beyond.begin(), beyond.end());
+                }
+                continue;
+            }
+            top.at = 0;
+            top.links = false;
+        }
         const std::size_t n = top.list.size();
         if (top.at > n) {
             stack.pop_back();

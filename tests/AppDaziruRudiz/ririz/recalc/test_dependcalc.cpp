@@ -210,6 +210,22 @@ TEST_F(DependCalcTest, LongChainWithoutDeepRecursion)
     EXPECT_EQ(chain.back()->get_depend().get_activedepends(), 1);
 }
 
+TEST_F(DependCalcTest, RemovedEntryKeepsTheChainBehindIt)
+{
+    // a <- b <- c: b leaves the project before the next calculation; c
+    // still waits for a, and a is still waited for by c.
+    RirizEntry* a = task("a");
+    RirizEntry* b = task("b");
+    RirizEntry* c = task("c");
+    on(*b, *a);
+    on(*c, *b);
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+    const int removed = b->get_id();
+    ASSERT_EQ(project->delete_object(removed, ""), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(full(*c), (Ids{a->get_id()}));
+    EXPECT_EQ(waiting(*a), (Ids{c->get_id()}));
+}
+
 // The rule as written, on plain sets: what each task waits for, found by a
 // descent that remembers each task once expanded and leaves out what would
 // close a circle on the way, and who waits for whom.
@@ -335,9 +351,8 @@ TEST_F(DependCalcTest, RandomGraphsAnswerAsThePlainClosure)
 
         ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
         for (RirizEntry* t : tasks) {
-            const std::set<int>& f = plain.full.count(t->get_id()) > 0
-                                         ? plain.full.at(t->get_id())
-                                         : std::set<int>();
+            const std::set<int>& f =
+                plain.full.count(t->get_id()) > 0 ? plain.full.at(t->get_id()) : std::set<int>();
             const std::set<int>& w = plain.waiting.count(t->get_id()) > 0
                                          ? plain.waiting.at(t->get_id())
                                          : std::set<int>();
