@@ -138,20 +138,22 @@ bool push_step(RirizEntry& entry, const OmDate& date, int from, bool forced, boo
 // the push): each is done once met, and ids already met are skipped before
 // they are looked up. Find looks an id up; an entry Pass accepts is passed
 // over once met; Moved hears of each moved end and ends the walk by
-// returning true.
-template <class Find, class Pass, class Moved>
+// returning true; Beyond tells an entry whose waiting list Pass would pass
+// over whole (reading the list then changes nothing).
+template <class Find, class Pass, class Moved, class Beyond>
 void push_walk(RirizEntry& root, const OmDate& date, int source, bool force, Find find, Pass pass,
-               Moved moved)
+               Moved moved, Beyond beyond)
 {
     struct Frame {
         RirizEntry* entry;
         std::vector<int> depends; // empty for a complete entry
         std::size_t index;        // one past the list is the parent
     };
-    const auto frame_of = [](RirizEntry& entry) {
-        return Frame{
-            &entry,
-            entry.is_complete() ? std::vector<int>() : entry.get_depend().get_depends_this(), 0};
+    const auto frame_of = [&beyond](RirizEntry& entry) {
+        return Frame{&entry,
+                     entry.is_complete() || beyond(entry) ? std::vector<int>()
+                                                          : entry.get_depend().get_depends_this(),
+                     0};
     };
     bool changed = false;
     if (!push_step(root, date, source, force, changed) || (changed && moved(root))) {
@@ -353,7 +355,8 @@ int EntryTime::upgrade_date(const OmDate& date, Zizev& ririz, int source, bool f
     }
     push_walk(
         *m_owner, date, source, force, [&ririz](int id) { return ririz.get_entry_id(id); },
-        [](const RirizEntry&) { return false; }, [](const RirizEntry&) { return false; });
+        [](const RirizEntry&) { return false; }, [](const RirizEntry&) { return false; },
+        [](const RirizEntry&) { return false; });
     return OmErrC_ok;
 }
 
@@ -638,6 +641,38 @@ int EntryTime::push_end(Zizev& ririz)
         [plan, &date, &left](const RirizEntry& e) {
             const OmDate* end = plan->last_of(e);
             return end != nullptr && !(*end > date) && !(date > *end) && --left == 0;
+        },
+        [plan, &date](const RirizEntry& e) {
+            // An open entry reached with a later end had its whole waiting
+            // list reached with one as late: when the first open entries
+            // over the links are such, the list is passed over whole.
+            const EntryDepend& d = e.get_depend();
+            if (d.get_taken_by().empty() || d.was_complete()) {
+                return false;
+            }
+            std::vector<int> todo = d.get_taken_by();
+            std::unordered_set<int> seen;
+            while (!todo.empty()) {
+                const int id = todo.back();
+                todo.pop_back();
+                if (!seen.insert(id).second) {
+                    continue;
+                }
+                const RirizEntry* next = plan->find(id);
+                if (next == nullptr) {
+                    return false;
+                }
+                if (next->get_depend().was_complete()) {
+                    const std::vector<int>& more = next->get_depend().get_taken_by();
+                    todo.insert(todo.end(), more.begin(), more.end());
+                    continue;
+                }
+                const OmDate* end = plan->last_of(*next);
+                if (next->is_complete() || end == nullptr || !(*end > date)) {
+                    return false;
+                }
+            }
+            return true;
         });
     return OmErrC_ok;
 }
