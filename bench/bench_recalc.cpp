@@ -390,7 +390,7 @@ void bm_chain_pass(benchmark::State& state)
 } // namespace
 
 BENCHMARK(bm_ordinary_pass)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_chain_pass)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_chain_pass)->Arg(500)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

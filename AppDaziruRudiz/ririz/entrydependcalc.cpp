@@ -115,7 +115,10 @@ std::vector<int> EntryDepend::walk_taken(bool waiting, bool stop) const
             stack.push_back(e);
         }
     }
-    std::sort(out.begin(), out.end());
+    // A chain is met in order; only a branching walk needs the sort.
+    if (!std::is_sorted(out.begin(), out.end())) {
+        std::sort(out.begin(), out.end());
+    }
     return out;
 }
 
