@@ -135,6 +135,30 @@ BENCHMARK(BM_FoodListFill)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
 
+// The food list's first fill, into a list that has never shown a row:
+// nothing to keep from an earlier fill.
+void BM_FoodListFirstFill(benchmark::State& state)
+{
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = std::make_unique<OmTreeWidgetQt>();
+        state.ResumeTiming();
+        OmDInputSelectQt::display_foods(*tree, *f.ririz, "", "", tree->m_selected, 31, false);
+        benchmark::DoNotOptimize(tree->topLevelItemCount());
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["foods"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FoodListFirstFill)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
 // A keystroke in the editor's values table of a recipe whose components
 // are recipes of recipes, `width` components at each level.
 void BM_RecipeTotalsThreeLevels(benchmark::State& state)

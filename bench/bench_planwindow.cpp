@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -142,6 +143,10 @@ private:
 void bm_startup(benchmark::State& state)
 {
     const std::string& file = project_file(static_cast<int>(state.range(0)));
+    // The process's first window pays for what is set up once (fonts,
+    // style, images): the start-up of a real program. Later ones do not.
+    static bool first_window = true;
+    std::vector<double> later;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -156,9 +161,20 @@ void bm_startup(benchmark::State& state)
         w->grab();
         qApp->removeEventFilter(&painted);
         const qint64 ready = clock.nsecsElapsed();
-        state.SetIterationTime((painted.at >= 0 ? painted.at : ready) / 1e9);
+        const double paint_ms = (painted.at >= 0 ? painted.at : ready) / 1e6;
+        state.SetIterationTime(paint_ms / 1e3);
         state.counters["ready_ms"] = ready / 1e6;
+        if (first_window) {
+            state.counters["first_ms"] = paint_ms;
+            first_window = false;
+        } else {
+            later.push_back(paint_ms);
+        }
         close_window(w);
+    }
+    if (!later.empty()) {
+        std::sort(later.begin(), later.end());
+        state.counters["later_median_ms"] = later[later.size() / 2];
     }
 }
 

@@ -8,6 +8,7 @@
 //   bench_recalc --report TASKS RES       the whole run at that size (median of three)
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
+#include "AppDaziruRudiz/ririz/entrypass.h"
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/timeallocator.h"
 #include "LibCore/error/omerror.h"
@@ -238,15 +239,24 @@ int report(int tasks, int resources)
         copy.load(file, false, "", false, false, true);
         copy.force_recalculate(true, true, true, true);
         copy.recalculate(OmDatabase::E_RecalcChanges);
-        std::vector<double> predicted;
+        // Copied, as before, and moved, as a hand-back does, in turns; a
+        // move leaves the live plans in the copy, so the next one moves
+        // them back.
+        std::vector<double> predicted, taken;
         for (int i = 0; i < 5; ++i) {
-            const auto begin = Clock::now();
+            auto begin = Clock::now();
             for (int e = 0; e < live.get_nentries(); ++e) {
                 live.get_entry_index(e)->load_predicted(copy, INT64_MAX);
             }
             predicted.push_back(seconds_since(begin));
+            begin = Clock::now();
+            for (int e = 0; e < live.get_nentries(); ++e) {
+                live.get_entry_index(e)->take_predicted(copy, INT64_MAX);
+            }
+            taken.push_back(seconds_since(begin));
         }
-        std::printf("  predictions loaded from a copy %.1f ms\n", median(predicted) * 1e3);
+        std::printf("  predictions copied from a copy %.1f ms, moved %.1f ms\n",
+                    median(predicted) * 1e3, median(taken) * 1e3);
     }
     std::remove(file.c_str());
     return 0;
@@ -352,24 +362,26 @@ int parts(int tasks)
     }
     std::printf("%d tasks: pass %.1f  priority order %.1f  entry phases %.1f  display order %.1f\n",
                 tasks, median(whole), median(priority), median(entries), median(display));
-    // Each entry phase on its own, as the pass runs them.
-    std::vector<std::vector<double>> phases(RirizEntry::C_RecalculatePhases);
+    // Each entry phase on its own, as the pass runs them; the first figure
+    // is laying the entries out.
+    std::vector<std::vector<double>> phases(RirizEntry::C_RecalculatePhases + 1);
     for (int i = 0; i < 9; ++i) {
         const int pass = Zizev::get_pass_number();
+        const auto start = Clock::now();
+        EntryPass flat(p);
+        phases[0].push_back(seconds_since(start) * 1e3);
         for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
             const auto begin = Clock::now();
             std::optional<EntryTime::PassPushes> pushes;
             if (phase == 4) {
                 pushes.emplace(p);
             }
-            for (int e = 0; e < p.get_nentries(); ++e) {
-                p.get_entry_index(e)->recalculate(phase, p, pass);
-            }
-            phases[static_cast<std::size_t>(phase)].push_back(seconds_since(begin) * 1e3);
+            flat.run(phase, p, pass);
+            phases[static_cast<std::size_t>(phase) + 1].push_back(seconds_since(begin) * 1e3);
         }
         Zizev::set_pass_number(pass + 1);
     }
-    std::printf("  phases:");
+    std::printf("  lay-out and phases:");
     for (const std::vector<double>& t : phases) {
         std::printf(" %.1f", median(t));
     }

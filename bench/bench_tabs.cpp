@@ -12,6 +12,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibDate/qt/omdayviewqt.h"
 #include "benchhome.h"
 #include "benchmain.h"
 #include "tests/common/omtestsettings.h"
@@ -141,6 +142,41 @@ void BM_TabTo(benchmark::State& state)
     state.SetLabel(tab);
 }
 BENCHMARK(BM_TabTo)->ArgsProduct({{10000}, {0, 1, 2, 3, 4, 5}})->Unit(benchmark::kMillisecond);
+
+// The first change to the month in a new window, every cell built; with
+// range(1) also what the window does when idle afterwards (cells that
+// come in after the first paint).
+void BM_MonthFirst(benchmark::State& state)
+{
+    Project p = make_project(static_cast<int>(state.range(0)));
+    p.ririz->edit_settings().set_issetup(true); // no welcome dialog
+    const bool idle = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<RirizMainQt>(*p.ririz, 1);
+        window->show_dialog();
+        window->resize(1431, 743);
+        window->show_tab("dayListTab");
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window->show_tab("monthTab");
+        if (idle) {
+            for (OmDayViewQt* cell : window->findChildren<OmDayViewQt*>()) {
+                cell->complete_page();
+            }
+        }
+        state.PauseTiming();
+        // The window keeps its tab for the next one: not the month.
+        window->show_tab("dayListTab");
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MonthFirst)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

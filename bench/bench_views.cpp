@@ -122,7 +122,11 @@ void BM_DayView(benchmark::State& state)
     }
     state.counters["rows"] = view.topLevelItemCount();
 }
-BENCHMARK(BM_DayView)->ArgsProduct({{1000, 10000, 50000}, {0, 1}})->Unit(benchmark::kMillisecond);
+// Every day of the four weeks once, so runs of any length average the same days.
+BENCHMARK(BM_DayView)
+    ->ArgsProduct({{1000, 10000, 50000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(28);
 
 struct BigParent {
     Project project;

@@ -16,6 +16,9 @@ Names are found as they are written in the code:
   planner's own icon look-up (get_icon("Todo"), the display's image list),
   which add their folder and ".png" themselves.
 
+Every library's resources share one name space in the program, so a
+resource path that two .qrc files fill with different pictures fails too.
+
 Exit status 1 lists the names that do not resolve; --list prints every
 name found with its state."""
 import os
@@ -64,10 +67,11 @@ def resources(tops):
     return found
 
 
-def resources_of(top):
-    found = set()
+def qrc_files(top):
+    """Yields (resource path, file, .qrc file) for every existing file the .qrc
+    files under resources/TOP compile in."""
     for folder, _, files in os.walk(os.path.join(ROOT, "resources", top)):
-        for name in files:
+        for name in sorted(files):
             if not name.endswith(".qrc"):
                 continue
             path = os.path.join(folder, name)
@@ -77,8 +81,25 @@ def resources_of(top):
                     alias = entry.get("alias") or entry.text.strip()
                     target = os.path.normpath(os.path.join(folder, entry.text.strip()))
                     if os.path.isfile(target):
-                        found.add(normal(":" + prefix + "/" + alias))
-    return found
+                        yield normal(":" + prefix + "/" + alias), target, path
+
+
+def resources_of(top):
+    return {key for key, _, _ in qrc_files(top)}
+
+
+def clashes():
+    """Resource paths that two .qrc files fill with different pictures.
+
+    Every library's resources share one name space in the program, so which
+    picture such a name shows would depend on the order the libraries
+    register theirs."""
+    seen = {}
+    for key, target, qrc in qrc_files(""):
+        with open(target, "rb") as f:
+            content = f.read()
+        seen.setdefault(key, {}).setdefault(content, []).append(os.path.relpath(qrc, ROOT))
+    return {k: v for k, v in seen.items() if len(v) > 1}
 
 
 def names_in(text):
@@ -119,6 +140,10 @@ def main():
         if os.path.isdir(os.path.join(ROOT, top, "qt")) and top not in VISIBLE:
             print(top + " has screens but no entry in VISIBLE", file=sys.stderr)
             failed = True
+    for key, pictures in sorted(clashes().items()):
+        print("%s has %d different pictures (%s)" % (key, len(pictures), "; ".join(
+            ", ".join(sorted(set(q))) for q in pictures.values())), file=sys.stderr)
+        failed = True
     for top in VISIBLE:
         have = resources(VISIBLE[top])
         names = used(top)

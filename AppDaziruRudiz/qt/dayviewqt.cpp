@@ -17,7 +17,59 @@
 #include <QBrush>
 #include <QScrollBar>
 
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+// What a fill works out once per value instead of once per row: the time
+// texts (the rows share few times), the entries' colours (an entry has a
+// row for each of its slots), the escaped summaries and the brushes.
+struct DayViewQt::RowMemo {
+    std::map<std::tuple<std::int64_t, int, int>, QString> times;
+    std::unordered_map<int, QColor> colours;
+    std::unordered_map<std::string, QString> summaries;
+    std::unordered_map<quint64, std::pair<QBrush, QBrush>> brushes;
+
+    const QString& time_text(const OmDate& date)
+    {
+        const auto key =
+            std::make_tuple(date.get_time_t(), date.get_microsecond(), date.get_timezone());
+        auto found = times.find(key);
+        if (found == times.end()) {
+            found = times.emplace(key, QString::fromStdString(date.to_string("%t"))).first;
+        }
+        return found->second;
+    }
+    // The summary column is drawn as rich text: an entry's title is text,
+    // so its markup characters are escaped.
+    const QString& summary(const std::string& text)
+    {
+        auto found = summaries.find(text);
+        if (found == summaries.end()) {
+            found = summaries.emplace(text, QString::fromStdString(text).toHtmlEscaped()).first;
+        }
+        return found->second;
+    }
+    // The background's brush and the text's brush of a row of that colour.
+    std::pair<QBrush, QBrush> row_brushes(const QColor& back)
+    {
+        if (back.spec() != QColor::Rgb) {
+            return {QBrush(back), QBrush(OmQtUtils::get_foreground(back))};
+        }
+        const quint64 key = back.rgba64();
+        auto found = brushes.find(key);
+        if (found == brushes.end()) {
+            found = brushes
+                        .emplace(key, std::make_pair(QBrush(back),
+                                                     QBrush(OmQtUtils::get_foreground(back))))
+                        .first;
+        }
+        return found->second;
+    }
+};
 
 namespace
 {
@@ -176,17 +228,32 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
             order.insert(order.end(), group.begin(), group.end());
         }
     }
+    // The rows are filled before they join the tree and join it at once: a
+    // row in the tree reports each value set on it to the view.
+    RowMemo memo;
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<int>(order.size()));
+    int r = OmErrC_ok;
     for (OmCalendarEntry* entry : order) {
         if (entry == nullptr) {
             continue;
         }
         auto* row = new QTreeWidgetItem();
-        addTopLevelItem(row);
-        const int r = fill_item(*row, *entry, ririz, data);
+        rows.push_back(row);
+        r = fill_row(*row, *entry, ririz, data, memo);
         if (isomwarn(r)) {
-            complete_refill();
-            OM_PROPAGATE(r);
+            break;
         }
+    }
+    addTopLevelItems(rows);
+    for (QTreeWidgetItem* row : rows) {
+        if (m_selected.is_marked(get_item_id(row))) {
+            mark_selected(*row);
+        }
+    }
+    if (isomwarn(r)) {
+        complete_refill();
+        OM_PROPAGATE(r);
     }
     OM_PROPAGATE(complete_refill());
     if (!same_days) {
@@ -199,36 +266,60 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
 int DayViewQt::fill_item(QTreeWidgetItem& row, OmCalendarEntry& entry, const Zizev& ririz,
                          const RirizQtData& data)
 {
+    RowMemo memo;
+    OM_PROPAGATE(fill_row(row, entry, ririz, data, memo));
+    mark_selected(row);
+    return OmErrC_ok;
+}
+
+int DayViewQt::fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, const Zizev& ririz,
+                        const RirizQtData& data, RowMemo& memo) const
+{
     OmDateSlot slot = entry.get_time();
     slot.m_start.set_timezone(OmDate::C_DefaultTime);
     slot.m_end.set_timezone(OmDate::C_DefaultTime);
-    std::string time = slot.m_start < m_daySlot.m_start ? "..." : slot.m_start.to_string("%t");
+    QString time =
+        slot.m_start < m_daySlot.m_start ? QStringLiteral("...") : memo.time_text(slot.m_start);
     const QRect area = rect();
     if (slot.m_end.is_ok() && slot.m_end != slot.m_start && area.right() - area.left() > 598) {
-        time += " - ";
-        time += m_daySlot.m_end < slot.m_end ? "..." : slot.m_end.to_string("%t");
+        time += QStringLiteral(" - ");
+        time += m_daySlot.m_end < slot.m_end ? QStringLiteral("...") : memo.time_text(slot.m_end);
     }
     const OmId id = entry.get_id();
-    // The summary column is drawn as rich text: an entry's title is text, so
-    // its markup characters are escaped.
-    const std::string summary =
-        QString::fromStdString(entry.get_summary()).toHtmlEscaped().toStdString();
-    OmTreeWidgetQt::fill_item(&row, id, m_selected.is_marked(id), {time, summary});
+    row.setData(0, Qt::UserRole, id.to_qline());
+    row.setData(0, Qt::DisplayRole, time);
+    row.setData(1, Qt::DisplayRole, memo.summary(entry.get_summary()));
     row.setIcon(0, data.get_icon(entry.get_image()));
-    QColor entry_colour(255, 255, 255);
-    if (const RirizEntry* owner = ririz.get_entry_id(id.m_id)) {
-        const QColor c = data.get_colour(*owner, true, m_daySlot);
-        if (c.isValid()) {
-            entry_colour = c;
+    auto found = memo.colours.find(id.m_id);
+    if (found == memo.colours.end()) {
+        QColor c(255, 255, 255);
+        if (const RirizEntry* owner = ririz.get_entry_id(id.m_id)) {
+            const QColor shown = data.get_colour(*owner, true, m_daySlot);
+            if (shown.isValid()) {
+                c = shown;
+            }
         }
+        found = memo.colours.emplace(id.m_id, c).first;
     }
-    const QColor back = fixed_colour(entry.get_data_type(), entry_colour);
-    const QBrush fore(OmQtUtils::get_foreground(back));
+    const auto brushes = memo.row_brushes(fixed_colour(entry.get_data_type(), found->second));
     for (int c = 0; c < 2; ++c) {
-        row.setBackground(c, QBrush(back));
-        row.setForeground(c, fore);
+        row.setBackground(c, brushes.first);
+        row.setForeground(c, brushes.second);
     }
     return OmErrC_ok;
+}
+
+void DayViewQt::mark_selected(QTreeWidgetItem& row)
+{
+    const bool blocked = blockSignals(true);
+    const bool on = m_selected.is_marked(get_item_id(&row));
+    if (on != row.isSelected()) {
+        row.setSelected(on);
+    }
+    if (on && currentItem() == nullptr) {
+        setCurrentItem(&row, 0, QItemSelectionModel::NoUpdate);
+    }
+    blockSignals(blocked);
 }
 
 void DayViewQt::set_selected(const OmIdList& ids)

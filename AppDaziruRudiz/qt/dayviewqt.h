@@ -62,6 +62,12 @@ public Q_SLOTS:
     void item_triggered(QTreeWidgetItem* item, int column);
 
 private:
+    struct RowMemo;
+    // fill_item without the selection, with what earlier rows worked out.
+    int fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, const Zizev& ririz,
+                 const RirizQtData& data, RowMemo& memo) const;
+    void mark_selected(QTreeWidgetItem& row);
+
     OmCalendar m_calendar;
     OmDateSlot m_daySlot;
     long m_lastUpdate = -1;

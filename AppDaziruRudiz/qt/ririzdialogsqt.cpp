@@ -63,13 +63,15 @@ int RirizDialogsQt::paste_as(RirizMainQt& window, int parent)
                                    refresh_slot(window), &window);
 }
 
-int RirizDialogsQt::adjust_completion(RirizMainQt& window, int entry, bool)
+int RirizDialogsQt::adjust_completion(RirizMainQt& window, int entry, bool session)
 {
     RirizEntry* e = project_of(window).get_entry_id(entry);
     if (e == nullptr) {
         return OmErrC_ok;
     }
-    return AdjustCompleteQt::start_edit(project_of(window), *e, false, refresh_slot(window),
+    // After a session the dialog is only offered: a task it cannot adjust
+    // (automatic progress, children) is passed over without a message.
+    return AdjustCompleteQt::start_edit(project_of(window), *e, session, refresh_slot(window),
                                         &window);
 }
 

@@ -22,6 +22,7 @@
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
+#include "LibDate/calendar/omdaterepeat.h"
 #include "LibGui/qt/dialogs/omfeedbackqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
@@ -226,6 +227,8 @@ int RirizMainQt::dispatch_entry(const string& name, const RirizActionParam& para
         if (entry == nullptr) {
             return OmErrC_ok;
         }
+        // Open, so that the pasted entries show under it.
+        m_treeView->set_expanded(OmId(entry->get_id(), -1, -1), true);
         OM_PROPAGATE(name == C_ActPaste ? RirizDialogsQt::paste(*this, entry->get_id())
                                         : RirizDialogsQt::paste_as(*this, entry->get_id()));
         return on_db_changed();
@@ -247,7 +250,8 @@ int RirizMainQt::dispatch_entry(const string& name, const RirizActionParam& para
         // The selection keeps no entry that is gone.
         OmIdList kept;
         for (int i = 0; i < m_selected.size(); ++i) {
-            if (m_ririz.get_entry_id(m_selected[i].m_id) != nullptr) {
+            const RirizEntry* left = m_ririz.get_entry_id(m_selected[i].m_id);
+            if (left != nullptr && left->get_obj_state() != OmDBObject::E_StateDeleted) {
                 kept.add(m_selected[i]);
             }
         }
@@ -505,6 +509,159 @@ void RirizMainQt::complete_selected()
                           verdict.startsWith(QLatin1String("Well done... Everything under "
                                                            "control for today!"));
     omhandle_error(OmFeedbackQt::check(this, !positive), 2);
+}
+
+int RirizMainQt::run_own(const string& name, const RirizActionParam* param)
+{
+    m_lastResult = start_action(action_for(name), true, param);
+    return omhandle_error(m_lastResult, 2);
+}
+
+void RirizMainQt::clip_selected(bool cut)
+{
+    // Only the tree shows whole entries where a paste puts them.
+    if (!m_treeView->isVisible()) {
+        OmMessageBoxQt::information(this, cut ? "Cut Value" : "Copy Value",
+                                    cut ? "Cutting entries can only be done from the tree view."
+                                        : "Copying entries can only be done from the tree view.");
+        return;
+    }
+    cleanup_selected();
+    run_own(cut ? C_ActCut : C_ActCopy, nullptr);
+}
+
+void RirizMainQt::cut_selected()
+{
+    clip_selected(true);
+}
+
+void RirizMainQt::copy_selected()
+{
+    clip_selected(false);
+}
+
+void RirizMainQt::paste_first(bool as)
+{
+    // The entries go under the first selected entry, which becomes the
+    // selection.
+    if (m_selected.size() > 0) {
+        selected_id(m_selected[0]);
+    }
+    run_own(as ? C_ActPasteAs : C_ActPaste, nullptr);
+}
+
+void RirizMainQt::paste_selected()
+{
+    paste_first(false);
+}
+
+void RirizMainQt::paste_as_selected()
+{
+    paste_first(true);
+}
+
+void RirizMainQt::create_under_first(bool sibling)
+{
+    if (m_selected.size() > 0) {
+        const OmId first = m_selected[0];
+        selected_id(first);
+        // Open, so that the new entry shows under it.
+        m_treeView->set_expanded(first, true);
+    }
+    run_own(sibling ? C_ActCreateSibling : C_ActCreateChild, nullptr);
+}
+
+void RirizMainQt::create_child_selected()
+{
+    create_under_first(false);
+}
+
+void RirizMainQt::create_sibling_selected()
+{
+    create_under_first(true);
+}
+
+void RirizMainQt::delete_selected()
+{
+    if (m_selected.size() == 0) {
+        return;
+    }
+    string name = m_selected.size() > 1 ? std::to_string(m_selected.size()) + " entries" : string();
+    bool repeating = false;
+    bool recorded = false;
+    bool plain = false;
+    for (int i = 0; i < m_selected.size(); ++i) {
+        const OmId& id = m_selected[i];
+        const RirizEntry* entry = m_ririz.get_entry_id(id.m_id);
+        if (entry == nullptr || entry->get_obj_state() == OmDBObject::E_StateDeleted) {
+            OmMessageBoxQt::information(this, "Delete", "Please select an entry to delete.");
+            return;
+        }
+        const string quoted = "\"" + entry->get_summary() + "\"";
+        if (name.empty()) {
+            name = quoted;
+        }
+        if (id.m_seq > 0) {
+            // A plan slot or session: the entry itself is not asked about.
+            continue;
+        }
+        if (m_selectedDate.is_ok() && entry->get_repeat().is_repeating()) {
+            repeating = true;
+            continue;
+        }
+        plain = true;
+        if (entry->get_spent(OmDateSlot::C_Blank, -1, false) > 0) {
+            recorded = true;
+            name = quoted;
+        }
+    }
+    const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
+    if (recorded) {
+        OmMessageBoxQt::question(this, &RirizMainQt::confirm_delete, "Delete Entry",
+                                 name + " contains recorded time. Are you sure you want to delete?",
+                                 OmMessageBox::C_Yes, OmMessageBox::C_No, this);
+    } else if (plain) {
+        OmMessageBoxQt::question(this, &RirizMainQt::confirm_delete, "Delete Entry",
+                                 "Are you sure you want to delete " + name + "?",
+                                 OmMessageBox::C_Yes, OmMessageBox::C_No, this);
+    } else if (repeating) {
+        OmMessageBoxQt::question(
+            this, &RirizMainQt::confirm_delete, "Delete Entry",
+            "Do you want to delete this one instance (One) or the whole series (All)?",
+            OmMessageBox::C_One, OmMessageBox::C_All, OmMessageBox::C_Cancel, this);
+    }
+}
+
+void RirizMainQt::confirm_delete(string answer)
+{
+    if (answer != OmMessageBox::C_Yes && answer != OmMessageBox::C_One &&
+        answer != OmMessageBox::C_All) {
+        return;
+    }
+    // The selection as the answer finds it, parts included: the action
+    // removes the selected plan slots and sessions itself.
+    RirizActionParam param;
+    fill_parameters(param);
+    param.m_date = m_selectedDate;
+    param.m_instance = answer == OmMessageBox::C_One;
+    cleanup_selected();
+    if (run_own(C_ActDelete, &param) >= 2) {
+        return;
+    }
+    const RirizEntry* first =
+        m_selected.size() > 0 ? m_ririz.get_entry_id(m_selected[0].m_id) : nullptr;
+    if (first == nullptr || first->get_obj_state() == OmDBObject::E_StateDeleted) {
+        m_details->set_entry(m_ririz, m_ririzDisplay, -1);
+    }
+    omhandle_error(update_calcs(), 2);
+    if (m_details->isVisible()) {
+        omhandle_error(m_details->update_display(), 2);
+    }
+    // A details pane that leaves the views no room closes.
+    if (details_shown() && width() - m_details->width() <= 99) {
+        handle_selection(false, true);
+    }
+    omhandle_error(update_display(), 2);
 }
 
 void RirizMainQt::do_link()

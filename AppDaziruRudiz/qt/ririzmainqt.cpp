@@ -13,6 +13,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
+#include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDatabase/qt/setup/omsetupimages.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -184,6 +186,22 @@ QAction* RirizMainQt::add_entry_action(QMenu& menu, const char* name, const QStr
 
 void RirizMainQt::connect_action(QAction* action, const string& name)
 {
+    // Commands with steps of their own before the action.
+    using Slot = void (RirizMainQt::*)();
+    static const std::pair<const string*, Slot> C_OwnSlots[] = {
+        {&C_ActCut, &RirizMainQt::cut_selected},
+        {&C_ActCopy, &RirizMainQt::copy_selected},
+        {&C_ActPaste, &RirizMainQt::paste_selected},
+        {&C_ActPasteAs, &RirizMainQt::paste_as_selected},
+        {&C_ActDelete, &RirizMainQt::delete_selected},
+        {&C_ActCreateChild, &RirizMainQt::create_child_selected},
+        {&C_ActCreateSibling, &RirizMainQt::create_sibling_selected}};
+    for (const auto& own : C_OwnSlots) {
+        if (name == *own.first) {
+            connect(action, &QAction::triggered, this, own.second);
+            return;
+        }
+    }
     if (name == C_ActEdit || name == C_ActEditEntry) {
         // Each entry once, whole on the tree; the editors' ends tell the
         // window what changed.
@@ -224,10 +242,9 @@ void RirizMainQt::build_menus()
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->setObjectName("menuEdit");
-    connect(add_action(*edit, "actionUndo", "&Undo", QKeySequence::Undo), &QAction::triggered, this,
-            &OmDBManagerQt::undo_selected);
-    connect(add_action(*edit, "actionRedo", "&Redo", QKeySequence::Redo), &QAction::triggered, this,
-            &OmDBManagerQt::redo_selected);
+    // Named, so that the enabling follows the undo steps there are.
+    add_entry_action(*edit, "actionUndo", "&Undo", QKeySequence::Undo, C_ActUndo);
+    add_entry_action(*edit, "actionRedo", "&Redo", QKeySequence::Redo, C_ActRedo);
     edit->addSeparator();
     add_entry_action(*edit, "actionCopy", "&Copy", QKeySequence::Copy, C_ActCopy);
     add_entry_action(*edit, "actionCut", "Cu&t", QKeySequence::Cut, C_ActCut);
@@ -398,11 +415,38 @@ int RirizMainQt::update_display()
         m_details->set_entry(m_ririz, m_ririzDisplay, entry);
         OM_PROPAGATE(m_details->update_display());
     }
+    update_enabling();
+    note_shown();
+    return OmErrC_ok;
+}
+
+void RirizMainQt::update_enabling()
+{
     update_command_rows();
     show_calc_state();
     set_sort_toggles();
     set_window_title();
-    return OmErrC_ok;
+}
+
+void RirizMainQt::note_shown()
+{
+    ++m_redraws;
+    m_shown.stamp = OmUpdateCounter::get_counter(false);
+    m_shown.selected = m_selected;
+    m_shown.page = m_mainTab->currentWidget();
+    m_shown.details = m_details->isVisible();
+    m_shown.days = m_calendarMgr.get_day_range();
+    m_shown.user = RirizQtData::instance().get_user();
+}
+
+bool RirizMainQt::shown_current() const
+{
+    // No stamp drawn anywhere since: no object of the project changed.
+    return m_shown.stamp == OmUpdateCounter::get_counter(false) && m_shown.selected == m_selected &&
+           m_shown.page == m_mainTab->currentWidget() &&
+           m_shown.details == m_details->isVisible() &&
+           m_shown.days == m_calendarMgr.get_day_range() &&
+           m_shown.user == RirizQtData::instance().get_user();
 }
 
 int RirizMainQt::new_window(const string& file, bool create, OmDBManagerQt*& window) const
@@ -454,6 +498,7 @@ int RirizMainQt::run_named(const string& name, bool refresh, const RirizActionPa
         // The copy leaves the note text behind; here it is the caller's.
         p.m_noteText = param->m_noteText;
     }
+    const long redraws = m_redraws;
     if (!name.empty()) {
         const int r = run_action(name, p, "");
         if (isomwarn(r)) {
@@ -461,9 +506,16 @@ int RirizMainQt::run_named(const string& name, bool refresh, const RirizActionPa
             return omerrorvalue();
         }
     }
-    if (refresh) {
-        OM_PROPAGATE(update_display());
+    if (!refresh) {
+        return OmErrC_ok;
     }
+    if (m_redraws != redraws && shown_current()) {
+        // The handler's own redraw (a new selection) still shows it all;
+        // the enabling does not: the undo step is recorded after it.
+        update_enabling();
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(update_display());
     return OmErrC_ok;
 }
 

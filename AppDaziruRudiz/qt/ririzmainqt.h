@@ -9,6 +9,7 @@
 #include "AppDaziruRudiz/ririz/ririzdisplay.h"
 #include "LibDatabase/qt/omdbmanagerqt.h"
 #include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateslot.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/framework/omactionmapperqt.h"
 #include "LibObject/object/omidlist.h"
@@ -111,6 +112,8 @@ public:
     bool details_shown() const;
     // The result of the last dispatched action.
     int get_last_result() const { return m_lastResult; }
+    // How often the window has been redrawn in full.
+    long get_redraws() const { return m_redraws; }
 
 Q_SIGNALS:
     // An entry dialog ended and the window has taken in its change.
@@ -157,6 +160,22 @@ private:
     bool m_opened = false;
     bool m_refreshQueued = false;
     int m_lastResult = 0;
+    // What the last redraw showed: an action whose own handler redrew the
+    // window, with nothing changed since, needs no second fill.
+    struct Shown {
+        long stamp = -1;
+        OmIdList selected;
+        QPointer<QWidget> page;
+        bool details = false;
+        OmDateSlot days;
+        int user = -1;
+    };
+    Shown m_shown;
+    long m_redraws = 0;
+    void note_shown();
+    bool shown_current() const;
+    // The menus, rows and title after a redraw or an action.
+    void update_enabling();
 
     QSplitter* m_splitter = nullptr;
     QTabWidget* m_mainTab = nullptr;
@@ -319,6 +338,16 @@ public Q_SLOTS:
     // Runs the selection's open commands, then marks it complete.
     void complete_selected();
     void complete_query(int result);
+    // The clipboard, delete and create commands as the menus run them: the
+    // checks, selection and question before the named action.
+    void cut_selected();
+    void copy_selected();
+    void paste_selected();
+    void paste_as_selected();
+    void delete_selected();
+    void confirm_delete(string answer);
+    void create_child_selected();
+    void create_sibling_selected();
 
 private:
     void build_commands();
@@ -334,6 +363,12 @@ private:
     int dispatch_view(const string& name, const RirizActionParam& param);
     // start_action once the name is known.
     int run_named(const string& name, bool refresh, const RirizActionParam* param);
+    // An own slot's action through the layer, its result shown; returns
+    // the severity.
+    int run_own(const string& name, const RirizActionParam* param);
+    void clip_selected(bool cut);
+    void paste_first(bool as);
+    void create_under_first(bool sibling);
     QAction* action_for(const string& name) const;
     OmIdList m_pendingEdit;
     int m_linkFrom = -1;

@@ -2,6 +2,7 @@
 
 #include "AppDaziruRudiz/ririz/ririzdisplay.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "LibDate/qt/omdayviewqt.h"
 #include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/widgets/omfieldutil.h"
 
@@ -22,6 +23,13 @@ static void init_resources()
 }
 
 const char* const RirizQtData::C_RirizExtension = ".omd";
+
+namespace
+{
+// The day, week and month cells draw an entry's image inside its line of
+// text, at the size of the tree's icons.
+constexpr int C_DayImageSize = 16;
+} // namespace
 
 RirizQtData& RirizQtData::instance()
 {
@@ -46,6 +54,11 @@ void RirizQtData::install_images()
                               "TimeSpent",        "TimeAvail",       "TimePlanned",
                               "TimePredicted",    "BaselineNone",    "BaselineGood",
                               "BaselineMarg",     "BaselinePoor",    "BaselineProg"});
+    // The day cells show the same icon as the tree for each name.
+    OmDayViewQt::set_image_source([](const QString& name) {
+        const QIcon icon = instance().get_icon(name.toStdString());
+        return icon.isNull() ? QImage() : icon.pixmap(C_DayImageSize, C_DayImageSize).toImage();
+    });
 }
 
 QIcon RirizQtData::get_icon(const std::string& name) const

@@ -10,27 +10,68 @@
 #include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <map>
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 namespace
 {
 constexpr int C_Columns = 5;
 constexpr int C_DurationColumn = 3;
-
-void paint(QTreeWidgetItem& row, int column, const OmColour& colour)
-{
-    const QColor back = OmQtUtils::to_qcolor(colour);
-    if (!back.isValid()) {
-        return;
-    }
-    row.setBackground(column, QBrush(back));
-    row.setForeground(column, QBrush(OmQtUtils::get_foreground(back)));
-}
 } // namespace
+
+// What many rows of one fill share: the brushes of a handful of colours (made
+// once instead of twice per cell) and the texts of their dates.
+class TaskListQt::RowMemo
+{
+public:
+    void paint(QTreeWidgetItem& row, int column, const OmColour& colour)
+    {
+        const QColor back = OmQtUtils::to_qcolor(colour);
+        if (!back.isValid()) {
+            return;
+        }
+        const QRgb key = back.rgba();
+        auto found = std::find_if(m_brushes.begin(), m_brushes.end(),
+                                  [key](const Brushes& b) { return b.key == key; });
+        if (found == m_brushes.end()) {
+            m_brushes.push_back({key, QBrush(back), QBrush(OmQtUtils::get_foreground(back))});
+            found = m_brushes.end() - 1;
+        }
+        row.setBackground(column, found->back);
+        row.setForeground(column, found->fore);
+    }
+
+    // The due column's text: many rows share a date, and the text is the
+    // same for each while the list fills.
+    const std::string& date_text(const OmDate& date)
+    {
+        const DateKey key{date.get_year(), date.get_day_of_year(), date.get_second_of_day(),
+                          date.get_microsecond(), date.get_timezone()};
+        auto found = m_dates.find(key);
+        if (found == m_dates.end()) {
+            found = m_dates.emplace(key, date.to_string("%C")).first;
+        }
+        return found->second;
+    }
+
+private:
+    using DateKey = std::tuple<int, int, int, int, int>;
+    std::map<DateKey, std::string> m_dates;
+    struct Brushes {
+        QRgb key;
+        QBrush back;
+        QBrush fore;
+    };
+    std::vector<Brushes> m_brushes;
+};
 
 TaskListQt::TaskListQt(QWidget* parent) : QWidget(parent)
 {
@@ -111,8 +152,15 @@ int TaskListQt::update(const Zizev& ririz, const RirizQtData& data, const EntryS
     return OmErrC_ok;
 }
 
-int TaskListQt::display_set(const Zizev& ririz, const RirizQtData& data, const EntrySet& set,
-                            const OmDateSlot& slot, int user, QTreeWidgetItem* parent)
+int TaskListQt::display_set(const Zizev&, const RirizQtData& data, const EntrySet& set,
+                            const OmDateSlot&, int, QTreeWidgetItem* parent)
+{
+    RowMemo memo;
+    return fill_set(data, set, parent, memo);
+}
+
+int TaskListQt::fill_set(const RirizQtData& data, const EntrySet& set, QTreeWidgetItem* parent,
+                         RowMemo& memo)
 {
     QTreeWidgetItem* target = parent;
     if (!set.get_title().empty()) {
@@ -127,34 +175,64 @@ int TaskListQt::display_set(const Zizev& ririz, const RirizQtData& data, const E
         header->setFlags(header->flags() & ~Qt::ItemIsSelectable);
         target = header;
     }
+    // The rows are filled before they join the list, which then takes them
+    // in one go: a row in the list reports every value set on it to the
+    // view. Selection and expansion need the list, so they follow.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(set.size());
+    std::vector<OmId> ids;
+    std::vector<bool> picked;
+    ids.reserve(static_cast<size_t>(set.size()));
+    picked.reserve(static_cast<size_t>(set.size()));
     for (int i = 0; i < set.size(); ++i) {
         const EntrySetLine& line = set.get_line(i);
         const RirizEntry* entry = line.m_ririzEntry;
         if (entry == nullptr) {
             continue;
         }
-        const std::vector<std::string> texts{entry->get_summary(), line.m_entryDate.to_string("%C"),
+        const std::vector<std::string> texts{entry->get_summary(), memo.date_text(line.m_entryDate),
                                              RirizDisplay::get_priority_column(*entry),
                                              line.m_entryDuration.to_string(true), ""};
-        const bool on = m_selected.is_marked(entry->get_id(), -1, -1);
         const OmId id = entry->get_ids(-1);
-        QTreeWidgetItem* row =
-            target == nullptr ? taskList->add(id, on, texts) : taskList->add(target, id, on, texts);
+        auto* row = new QTreeWidgetItem();
+        taskList->fill_item(row, id, false, texts);
         for (int c = 0; c < C_DurationColumn; ++c) {
-            paint(*row, c, line.m_rowColour);
+            memo.paint(*row, c, line.m_rowColour);
         }
-        paint(*row, C_DurationColumn, line.m_entryDurColour);
+        memo.paint(*row, C_DurationColumn, line.m_entryDurColour);
         row->setIcon(0, data.get_icon(*entry, true, false, !line.m_isActive, data.get_user()));
+        rows.push_back(row);
+        ids.push_back(id);
+        picked.push_back(m_selected.is_marked(entry->get_id(), -1, -1));
     }
+    if (target == nullptr) {
+        taskList->addTopLevelItems(rows);
+    } else {
+        target->addChildren(rows);
+    }
+    const bool blocked = taskList->blockSignals(true);
+    for (int i = 0; i < rows.size(); ++i) {
+        const auto n = static_cast<size_t>(i);
+        if (picked[n]) {
+            rows[i]->setSelected(true);
+            if (taskList->currentItem() == nullptr) {
+                taskList->setCurrentItem(rows[i], 0, QItemSelectionModel::NoUpdate);
+            }
+        }
+        if (taskList->m_expanded.is_marked(ids[n])) {
+            rows[i]->setExpanded(true);
+        }
+    }
+    taskList->blockSignals(blocked);
     for (int i = 0; i < set.get_nsubsets(); ++i) {
-        OM_PROPAGATE(display_set(ririz, data, set.get_subset(i), slot, user, target));
+        OM_PROPAGATE(fill_set(data, set.get_subset(i), target, memo));
     }
     if (target != nullptr) {
         target->setExpanded(true);
         if (!(set.get_duration() < OmDuration())) {
             target->setText(C_DurationColumn,
                             QString::fromStdString(set.get_duration().to_string(true)));
-            paint(*target, C_DurationColumn, set.get_durcolour());
+            memo.paint(*target, C_DurationColumn, set.get_durcolour());
         }
     }
     return OmErrC_ok;

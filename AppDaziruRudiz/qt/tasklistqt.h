@@ -54,6 +54,10 @@ public Q_SLOTS:
     void context_requested(const QPoint& pos);
 
 private:
+    class RowMemo;
+    int fill_set(const RirizQtData& data, const EntrySet& set, QTreeWidgetItem* parent,
+                 RowMemo& memo);
+
     QVBoxLayout* verticalLayout = nullptr;
     OmTreeWidgetQt* taskList = nullptr;
     std::string m_title;

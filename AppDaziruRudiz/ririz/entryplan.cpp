@@ -363,6 +363,20 @@ void EntryPlan::load_predicted(const EntryPlan* other)
     m_totalPlan = m_predicted.duration() + m_planned.duration();
 }
 
+void EntryPlan::take_predicted(EntryPlan& other)
+{
+    m_predicted.swap_slots(other.m_predicted);
+    m_mustStart = other.m_mustStart;
+    m_plannedStart = other.m_plannedStart;
+    m_clash.swap(other.m_clash);
+    m_predStart = other.m_predStart;
+    m_predDue = other.m_predDue;
+    m_preTime = other.m_preTime;
+    m_problemDate.swap(other.m_problemDate);
+    m_predictedTrans = true;
+    m_totalPlan = m_predicted.duration() + m_planned.duration();
+}
+
 void EntryPlan::clear_predicted()
 {
     m_predicted.clear();

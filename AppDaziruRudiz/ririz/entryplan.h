@@ -81,6 +81,9 @@ public:
     };
     void add_predicted(const std::vector<PredictedPart>& parts);
     void load_predicted(const EntryPlan* other);
+    // As load_predicted, moving the predictions out of a copy that is done
+    // with (it gets this plan's old ones, to be freed with it).
+    void take_predicted(EntryPlan& other);
     void clear_predicted();
     int recalculate_isplanned(bool recalc);
     int recalculate_overruns();

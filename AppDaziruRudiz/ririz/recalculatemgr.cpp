@@ -14,8 +14,8 @@
 #include <functional>
 #include <istream>
 #include <ostream>
-#include <sstream>
 #include <streambuf>
+#include <string>
 
 namespace
 {
@@ -48,6 +48,31 @@ private:
     std::string& m_text;
     std::function<bool()> m_stopped;
     std::size_t m_next = 0;
+};
+
+// Writes straight into the text handed over: a string stream would hold the
+// project's text twice while its copy is taken.
+class TextSink final : public std::streambuf
+{
+public:
+    explicit TextSink(std::string& text) : m_text(text) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            m_text.push_back(traits_type::to_char_type(c));
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override
+    {
+        m_text.append(text, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    std::string& m_text;
 };
 } // namespace
 
@@ -83,6 +108,7 @@ void RecalculateMgr::set_defaults(bool)
     m_recalcCount = 0;
     m_recalcParent = nullptr;
     m_copyCounter = -1;
+    m_lastTextSize = 0;
 }
 
 int RecalculateMgr::initialise(Zizev& project)
@@ -169,6 +195,9 @@ int RecalculateMgr::recalculate_in_place(Zizev& project)
         OmMutexLocker lock(m_backgroundMutex);
         m_background.reset();
     }
+    if (project.is_recalc_stopping()) {
+        return OmErrC_ok;
+    }
     OM_PROPAGATE(allocate_lookahead(project));
     return OmErrC_ok;
 }
@@ -195,9 +224,13 @@ int RecalculateMgr::hand_over(Zizev& project)
     // file's scripts run; the worker cannot ask.
     pending->scriptsAllowed = OmDBNatives::may_run(&project);
     {
-        std::ostringstream text;
+        // Room for the last text and a little more, so the text is not
+        // moved while it grows.
+        pending->text.reserve(m_lastTextSize + m_lastTextSize / 8);
+        TextSink sink(pending->text);
+        std::ostream text(&sink);
         OM_PROPAGATE(project.write(text, 0, false, std::string(), -1));
-        pending->text = text.str();
+        m_lastTextSize = pending->text.size();
     }
     {
         OmMutexLocker lock(m_textMutex);
@@ -259,8 +292,16 @@ int RecalculateMgr::background_recalculate(Zizev& live)
             return OmErrC_ok;
         }
         OM_PROPAGATE(copy->initialise(true));
+        if (live.is_stopping()) {
+            return OmErrC_ok;
+        }
         copy->force_recalculate(true, true, true, true);
         OM_PROPAGATE(copy->recalculate(OmDatabase::E_RecalcChanges));
+        if (live.is_stopping()) {
+            // The stop may have cut the pass short: such a copy is no plan,
+            // and loading it later would wipe the live predictions.
+            return OmErrC_ok;
+        }
         bool newer = false;
         {
             OmMutexLocker lock(m_textMutex);
@@ -314,7 +355,8 @@ int RecalculateMgr::load_background(Zizev& live)
             if (RirizEntry* entry = live.get_entry_index(i)) {
                 // The stamp the copy's own text was taken at: an entry
                 // edited after that keeps its live predictions.
-                OM_PROPAGATE(entry->load_predicted(*result->copy, result->since));
+                // The copy is freed next: its plans are moved, not copied.
+                OM_PROPAGATE(entry->take_predicted(*result->copy, result->since));
             }
         }
         OM_PROPAGATE(live.edit_checker().upload(result->copy->get_checker()));

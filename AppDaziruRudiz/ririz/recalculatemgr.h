@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -91,6 +92,8 @@ private:
     std::int32_t m_recalcCount = 0;
     Zizev* m_recalcParent = nullptr;
     std::int64_t m_copyCounter = -1;
+    // The length of the last text handed over, to make room for the next.
+    std::size_t m_lastTextSize = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const RecalculateMgr& mgr);

@@ -47,9 +47,10 @@ OmDuration RirizEntry::get_spent(const OmDateSlot& range, int resource, bool own
         }
     }
     if (sessions.size() > 0) {
-        const bool overlaps = range.m_end >= sessions[0].m_date.m_start &&
-                              range.m_start <= sessions[sessions.size() - 1].m_date.m_end;
-        if (overlaps || !range.is_ok()) {
+        // Ordered by start, so nothing can meet a range that ends before the
+        // first start. The latest end is not the last entry's (another
+        // person's longer session): the query's own search finds the ends.
+        if (range.m_end >= sessions[0].m_date.m_start || !range.is_ok()) {
             total += sessions.query_range(range, resource);
         }
     }

@@ -58,7 +58,35 @@ int RirizEntry::recalculate(int phase, Zizev& ririz, int cycle)
         }
         return OmErrC_ok;
     };
-    const auto phase1 = [&]() -> int {
+
+    if (phase < 0) {
+        OM_PROPAGATE(recalculate_own(1, ririz, cycle));
+        OM_PROPAGATE(children(phase));
+        OM_PROPAGATE(recalculate_own(3, ririz, cycle));
+        OM_PROPAGATE(recalculate_own(5, ririz, cycle));
+        return OmErrC_ok;
+    }
+    if (phase >= C_RecalculatePhases) {
+        return OmErrC_ok;
+    }
+    if (phase == 1 || phase == 4) {
+        OM_PROPAGATE(recalculate_own(phase, ririz, cycle));
+        OM_PROPAGATE(children(phase));
+    } else {
+        OM_PROPAGATE(children(phase));
+        OM_PROPAGATE(recalculate_own(phase, ririz, cycle));
+    }
+    return OmErrC_ok;
+}
+
+int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
+{
+    Impl& d = *impl;
+    switch (phase) {
+    case 0:
+        recalculate_recalculate(cycle);
+        break;
+    case 1:
         OM_PROPAGATE(d.oldRepeat.update(d.due, d.command));
         if (d.needRecalculate) {
             OM_PROPAGATE(d.command.update_commands());
@@ -66,50 +94,8 @@ int RirizEntry::recalculate(int phase, Zizev& ririz, int cycle)
         OM_PROPAGATE(recalculate_push_down(ririz));
         d.depend.set_activedepends(-1);
         clear_tags();
-        return OmErrC_ok;
-    };
-    const auto phase3 = [&]() -> int {
-        update_derived_type();
-        d.repeat.initialise(this);
-        OM_PROPAGATE(d.due.recalculate_start_after());
-        OM_PROPAGATE(d.due.recalculate_due());
-        OM_PROPAGATE(d.spent.recalculate_spent(d.needRecalculate));
-        OM_PROPAGATE(d.due.recalculate_autocompletion(d.needRecalculate));
-        OM_PROPAGATE(d.time.recalculate_date());
-        OM_PROPAGATE(d.due.recalculate_duration(d.needRecalculate));
-        OM_PROPAGATE(d.plan.recalculate_isplanned(d.needRecalculate));
-        return OmErrC_ok;
-    };
-    const auto phase5 = [&]() -> int {
-        OM_PROPAGATE(d.plan.recalculate_overruns());
-        OM_PROPAGATE(d.priority.recalculate_priority());
-        OM_PROPAGATE(d.props.update_alerts());
-        OM_PROPAGATE(recalculate_baseline());
-        OM_PROPAGATE(update_tags(ririz));
-        update_first_plan();
-        d.needRecalculate = false;
-        d.lastRecalculate = get_last_update();
-        return OmErrC_ok;
-    };
-
-    if (phase < 0) {
-        OM_PROPAGATE(phase1());
-        OM_PROPAGATE(children(phase));
-        OM_PROPAGATE(phase3());
-        OM_PROPAGATE(phase5());
-        return OmErrC_ok;
-    }
-    switch (phase) {
-    case 0:
-        OM_PROPAGATE(children(phase));
-        recalculate_recalculate(cycle);
-        break;
-    case 1:
-        OM_PROPAGATE(phase1());
-        OM_PROPAGATE(children(phase));
         break;
     case 2:
-        OM_PROPAGATE(children(phase));
         if (get_nchildren() == 0 && !is_complete()) {
             const bool appointment = is_appointment(*this);
             const OmDateSlot& own = d.time.get_orig_date();
@@ -144,18 +130,30 @@ int RirizEntry::recalculate(int phase, Zizev& ririz, int cycle)
         }
         break;
     case 3:
-        OM_PROPAGATE(children(phase));
-        OM_PROPAGATE(phase3());
+        update_derived_type();
+        d.repeat.initialise(this);
+        OM_PROPAGATE(d.due.recalculate_start_after());
+        OM_PROPAGATE(d.due.recalculate_due());
+        OM_PROPAGATE(d.spent.recalculate_spent(d.needRecalculate));
+        OM_PROPAGATE(d.due.recalculate_autocompletion(d.needRecalculate));
+        OM_PROPAGATE(d.time.recalculate_date());
+        OM_PROPAGATE(d.due.recalculate_duration(d.needRecalculate));
+        OM_PROPAGATE(d.plan.recalculate_isplanned(d.needRecalculate));
         break;
     case 4:
         upgrade_active_depend(ririz);
         d.time.push_end(ririz);
         OM_PROPAGATE(d.priority.calc_initial_priority(ririz));
-        OM_PROPAGATE(children(phase));
         break;
     case 5:
-        OM_PROPAGATE(children(phase));
-        OM_PROPAGATE(phase5());
+        OM_PROPAGATE(d.plan.recalculate_overruns());
+        OM_PROPAGATE(d.priority.recalculate_priority());
+        OM_PROPAGATE(d.props.update_alerts());
+        OM_PROPAGATE(recalculate_baseline());
+        OM_PROPAGATE(update_tags(ririz));
+        update_first_plan();
+        d.needRecalculate = false;
+        d.lastRecalculate = get_last_update();
         break;
     default:
         break;
@@ -400,21 +398,35 @@ void RirizEntry::update_first_plan()
 
 int RirizEntry::load_predicted(const Zizev& copy, std::int64_t since)
 {
+    return load_predicted_from(copy, since, false);
+}
+
+int RirizEntry::take_predicted(Zizev& copy, std::int64_t since)
+{
+    return load_predicted_from(copy, since, true);
+}
+
+int RirizEntry::load_predicted_from(const Zizev& copy, std::int64_t since, bool take)
+{
     Impl& d = *impl;
     const bool changedSince = get_last_update() > since;
     if (!changedSince) {
-        const RirizEntry* other = copy.get_entry_id(get_id());
+        RirizEntry* other = copy.get_entry_id(get_id());
         if (other == nullptr) {
             d.plan.load_predicted(nullptr);
         } else {
-            d.plan.load_predicted(&other->get_plan());
+            if (take) {
+                d.plan.take_predicted(other->impl->plan);
+            } else {
+                d.plan.load_predicted(&other->get_plan());
+            }
             d.repeat.load_slots(other->get_repeat());
             OM_PROPAGATE(d.depend.upload(other->get_depend()));
         }
     }
     for (int c = 0; c < get_nchildren(); ++c) {
         if (RirizEntry* child = get_child_no(c)) {
-            OM_PROPAGATE(child->load_predicted(copy, since));
+            OM_PROPAGATE(child->load_predicted_from(copy, since, take));
         }
     }
     if (!changedSince) {

@@ -6,6 +6,7 @@
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "entryactivememo.h"
 #include "entrydepend.h"
+#include "entrypass.h"
 #include "entrytime.h"
 #include "recalculatemgr.h"
 #include "resource.h"
@@ -60,6 +61,10 @@ int Zizev::recalculate(E_RecalcLevel level)
     }
     const OmDateSlot window = m_settings.get_lookahead_date(false);
     OM_PROPAGATE(m_recalcMgr->recalculate_available(*this, window.m_start, window.m_end));
+    if (m_recalcMgr->is_parent_stopping()) {
+        // A background copy whose owner stops: its result is dropped.
+        return OmErrC_ok;
+    }
     if (get_nresources() == 1) {
         const int resource = get_resource_by_index(0)->get_id();
         for (int i = 0; i < get_nentries(); ++i) {
@@ -91,6 +96,9 @@ int Zizev::recalculate(E_RecalcLevel level)
     OM_PROPAGATE(m_recalcMgr->load_background(*this));
     OM_PROPAGATE(calc_priority_order());
     OM_PROPAGATE(recalculate_entries());
+    if (m_recalcMgr->is_parent_stopping()) {
+        return OmErrC_ok;
+    }
     OM_PROPAGATE(calc_display_order());
     OM_PROPAGATE(m_recalcMgr->schedule_recalculate(*this));
     return OmErrC_ok;
@@ -104,7 +112,13 @@ int Zizev::full_recalculate()
         return OmErrC_ok;
     }
     OM_PROPAGATE(recalculate_entries());
+    if (is_recalc_stopping()) {
+        return OmErrC_ok;
+    }
     OM_PROPAGATE(calculate_time_allocation());
+    if (is_recalc_stopping()) {
+        return OmErrC_ok;
+    }
     OM_PROPAGATE(recalculate_entries());
     m_recalcMgr->force(false, false, true, false, false);
     return OmErrC_ok;
@@ -114,18 +128,20 @@ int Zizev::recalculate_entries()
 {
     m_delayedRange.clear();
     const int pass = pass_number().load();
+    // Each phase walks the entries as each top-level entry's recursion
+    // would, over one flat list laid out once for the six.
+    EntryPass entries(*this);
     for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
         // The phase in which every entry pushes its end along its dependants.
+        if (m_recalcMgr->is_parent_stopping()) {
+            break; // a background copy whose result is dropped
+        }
         std::optional<EntryTime::PassPushes> pushes;
         if (phase == 4) {
             pushes.emplace(*this);
         }
-        for (int i = 0; i < get_nentries(); ++i) {
-            if (RirizEntry* e = get_entry_index(i)) {
-                // A failing entry stops neither the phase nor the pass.
-                e->recalculate(phase, *this, pass);
-            }
-        }
+        // A failing entry stops neither the phase nor the pass.
+        entries.run(phase, *this, pass);
     }
     ++pass_number();
     return OmErrC_ok;

@@ -20,6 +20,22 @@
 #include <ostream>
 #include <vector>
 
+namespace
+{
+// The first pass hands the whole database to the background thread, which
+// takes a while on a large file: the user sees the loaded file first. Only
+// the layout is brought up to date; nothing else queued runs ahead of the
+// pass.
+void paint_loaded(QWidget& window)
+{
+    if (!window.isVisible() || window.isMinimized()) {
+        return;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window.repaint();
+}
+} // namespace
+
 OmDBManagerQt::OmDBManagerQt(OmDatabase& db, QWidget* parent)
     : OmDBWindowQt(parent), OmDBManager(db), m_clipboard(db)
 {
@@ -154,6 +170,8 @@ void OmDBManagerQt::db_loaded(string loadFileName)
         }
         if (shown == OmErrC_okShutdown) {
             QCoreApplication::exit(OmErrC_okShutdown);
+        } else {
+            paint_loaded(*this);
         }
         if (omhandle_error(do_periodic_update(), 2) > 1) {
             return;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
+#include <utility>
 
 OmDateSet::OmDateSet(const OmDateSet& other) : OmObject(other)
 {
@@ -45,6 +46,16 @@ bool OmDateSet::operator==(const OmDateSet& other) const
         }
     }
     return true;
+}
+
+void OmDateSet::swap_slots(OmDateSet& other) noexcept
+{
+    m_slot.swap(other.m_slot);
+    m_bulkSlot.swap(other.m_bulkSlot);
+    std::swap(m_keepDuration, other.m_keepDuration);
+    std::swap(m_order, other.m_order);
+    std::swap(m_maxLength, other.m_maxLength);
+    std::swap(m_endsSorted, other.m_endsSorted);
 }
 
 void OmDateSet::set_defaults(bool full)

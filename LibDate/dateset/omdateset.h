@@ -26,6 +26,9 @@ public:
 
     void set_defaults(bool full = true);
     void clear();
+    // Exchanges the slots (and what is known of their order) with another
+    // set, without copying them; the sets' object data stay their own.
+    void swap_slots(OmDateSet& other) noexcept;
 
     int size() const { return m_slot.size(); }
     // No bounds check: callers stay within 0 .. size-1.

@@ -195,6 +195,17 @@ void OmDateSetEntryList::assign(std::vector<OmDateSetEntry*>&& entries)
     entries.clear();
 }
 
+void OmDateSetEntryList::swap(OmDateSetEntryList& other) noexcept
+{
+    m_blocks.swap(other.m_blocks);
+    m_heads.swap(other.m_heads);
+    std::swap(m_size, other.m_size);
+    std::swap(m_hint, other.m_hint);
+    std::swap(m_tree, other.m_tree);
+    std::swap(m_searches, other.m_searches);
+    m_index.swap(other.m_index);
+}
+
 void OmDateSetEntryList::build_index() const
 {
     if (!m_index) {

@@ -47,6 +47,8 @@ public:
     // Replaces the contents (deleting the old entries) by the given entries.
     // Leaves the copies of their ends to be made by visit_keying.
     void assign(std::vector<OmDateSetEntry*>&& entries);
+    // Exchanges the whole contents, copies and search tree included.
+    void swap(OmDateSetEntryList& other) noexcept;
 
     // Calls f on the entries in order until it returns false.
     template <class F> void visit(F f) const

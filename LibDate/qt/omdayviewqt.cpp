@@ -18,13 +18,17 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <ostream>
+#include <utility>
 
 const std::string OmDayViewQt::C_DayTag = "Day";
 const std::string OmDayViewQt::C_IdTag = "Id";
@@ -55,6 +59,59 @@ std::string plain(const std::string& text)
 
 // What the text layout draws for an image it cannot load.
 const char* const C_MissingImage = ":/qt-project.org/styles/commonstyle/images/file-16.png";
+
+// Every entry of a day names its image and a month lays out hundreds:
+// each name is read once per run, not once per entry and refill.
+struct ImageStore {
+    QHash<QString, QImage> images;
+    OmDayViewQt::ImageSource source;
+};
+
+ImageStore& image_store()
+{
+    static ImageStore store;
+    return store;
+}
+
+// The least height of an entry's line in a cell: a month cell takes at
+// once as many entries as lines this tall fill it.
+constexpr int C_MinLineHeight = 4;
+
+// Cells waiting for their whole page, completed one per idle turn so the
+// window paints and answers in between.
+std::deque<QPointer<OmDayViewQt>>& waiting_cells()
+{
+    static std::deque<QPointer<OmDayViewQt>> cells;
+    return cells;
+}
+
+void complete_next()
+{
+    auto& cells = waiting_cells();
+    while (!cells.empty()) {
+        QPointer<OmDayViewQt> cell = cells.front();
+        cells.pop_front();
+        if (cell != nullptr) {
+            cell->complete_page();
+            break;
+        }
+    }
+    if (!cells.empty()) {
+        QTimer::singleShot(0, &complete_next);
+    }
+}
+
+void queue_completion(OmDayViewQt* cell)
+{
+    auto& cells = waiting_cells();
+    if (std::find(cells.begin(), cells.end(), cell) != cells.end()) {
+        return;
+    }
+    cells.emplace_back(cell);
+    if (cells.size() == 1) {
+        QTimer::singleShot(0, &complete_next);
+    }
+}
 
 // The heading day: a little past midnight, so a day that starts with a
 // clock change still names itself.
@@ -122,8 +179,22 @@ int OmDayViewQt::display(const OmCalendarQuery& query, const OmCalendar& calenda
     }
     const std::string html =
         display_day(query, calendar, format, mode, first, detail, small, group);
+    m_shownKey = key;
     if (html != m_shownHtml || document()->revision() != m_shownRevision) {
-        setHtml(QString::fromUtf8(html.c_str()));
+        // A month lays out thousands of entries in cells that show a few
+        // each: a cell takes at once the entries that fill it (at least a
+        // line each) and the whole page when the program is idle.
+        const int fits = std::max(0, viewport()->height()) / C_MinLineHeight + 2;
+        std::string start;
+        if (mode == E_MonthCell &&
+            display_day_start(query, format, mode, first, small, group, fits, start)) {
+            setHtml(QString::fromUtf8(start.c_str()));
+            m_pendingHtml = html;
+            queue_completion(this);
+        } else {
+            setHtml(QString::fromUtf8(html.c_str()));
+            m_pendingHtml.clear();
+        }
         m_shownHtml = html;
     }
     document()->setMetaInformation(QTextDocument::DocumentTitle, QString::fromUtf8(key.c_str()));
@@ -146,28 +217,60 @@ int OmDayViewQt::display(const OmCalendarQuery& query, const OmCalendar& calenda
     return OmErrC_ok;
 }
 
+namespace
+{
+// The heading and the entries of a day, up to limit entries shown (-1: all);
+// the number of entries that were not shown.
+int day_entries(const OmCalendarQuery& query, const std::string& format, int mode, bool first_only,
+                int detail, bool small_heading, bool group, int limit, OmMarkupPage& page)
+{
+    const int level = small_heading ? 5 : 3;
+    const OmDate day = heading_date(query.get_range());
+    auto* heading = new OmMarkupParagraph();
+    auto* text = new OmMarkupTextElement(day.to_string(format), false);
+    text->set_anchor(OmDayViewQt::date_url(day));
+    heading->add_element(text);
+    heading->set_header_level(level);
+    page.append(heading);
+    int shown = 0;
+    int left = 0;
+    for (int i = 0; i < query.get_nresults(); ++i) {
+        const OmCalendarEntry* entry = query.get_result_no(i);
+        if (entry != nullptr && entry->get_viewtype() >= mode) {
+            if (limit >= 0 && shown >= limit) {
+                ++left;
+            } else {
+                OmDayViewQt::display_entry(query, *entry, page, first_only, detail == 2, true);
+                ++shown;
+            }
+        }
+        if (!group && first_only) {
+            break;
+        }
+    }
+    return left;
+}
+} // namespace
+
+bool OmDayViewQt::display_day_start(const OmCalendarQuery& query, const std::string& format,
+                                    int mode, bool first_only, bool small_heading, bool group,
+                                    int entries, std::string& html)
+{
+    OmMarkupPage page(false);
+    if (day_entries(query, format, mode, first_only, 0, small_heading, group, entries, page) == 0) {
+        return false;
+    }
+    html = OmHtmlRenderer::to_string(page);
+    return true;
+}
+
 std::string OmDayViewQt::display_day(const OmCalendarQuery& query, const OmCalendar& calendar,
                                      const std::string& format, int mode, bool first_only,
                                      int detail, bool small_heading, bool group)
 {
     OmMarkupPage page(false);
     const int level = small_heading ? 5 : 3;
-    const OmDate day = heading_date(query.get_range());
-    auto* heading = new OmMarkupParagraph();
-    auto* text = new OmMarkupTextElement(day.to_string(format), false);
-    text->set_anchor(date_url(day));
-    heading->add_element(text);
-    heading->set_header_level(level);
-    page.append(heading);
-    for (int i = 0; i < query.get_nresults(); ++i) {
-        const OmCalendarEntry* entry = query.get_result_no(i);
-        if (entry != nullptr && entry->get_viewtype() >= mode) {
-            display_entry(query, *entry, page, first_only, detail == 2, true);
-        }
-        if (!group && first_only) {
-            break;
-        }
-    }
+    day_entries(query, format, mode, first_only, detail, small_heading, group, -1, page);
     for (int i = 0; i < calendar.get_nreporters(); ++i) {
         const OmCalendarReporter* reporter = calendar.get_reporter_by_index(i);
         if (reporter == nullptr) {
@@ -265,27 +368,54 @@ QVariant OmDayViewQt::loadResource(int type, const QUrl& name)
     if (type != QTextDocument::ImageResource) {
         return OmTextBrowserQt::loadResource(type, name);
     }
-    // Every entry of a day names its image and a month lays out hundreds:
-    // each name is read once per run, not once per entry and refill. A name
-    // that finds nothing would otherwise search the disk again for every
-    // entry; it gets the picture the layout draws for it anyway.
-    static QHash<QString, QImage> s_images;
+    // A name that finds nothing would otherwise search the disk again for
+    // every entry; it gets the picture the layout draws for it anyway.
+    ImageStore& store = image_store();
     const QString key = name.toString();
-    auto found = s_images.constFind(key);
-    if (found == s_images.constEnd()) {
-        const QVariant data = OmTextBrowserQt::loadResource(type, name);
+    auto found = store.images.constFind(key);
+    if (found == store.images.constEnd()) {
         QImage image;
-        if (data.userType() == QMetaType::QImage) {
-            image = data.value<QImage>();
-        } else if (data.userType() == QMetaType::QByteArray) {
-            image.loadFromData(data.toByteArray());
+        if (store.source) {
+            image = store.source(key);
+        }
+        if (image.isNull()) {
+            const QVariant data = OmTextBrowserQt::loadResource(type, name);
+            if (data.userType() == QMetaType::QImage) {
+                image = data.value<QImage>();
+            } else if (data.userType() == QMetaType::QByteArray) {
+                image.loadFromData(data.toByteArray());
+            }
         }
         if (image.isNull()) {
             image.load(C_MissingImage);
         }
-        found = s_images.insert(key, image);
+        found = store.images.insert(key, image);
     }
     return *found;
+}
+
+void OmDayViewQt::set_image_source(ImageSource source)
+{
+    ImageStore& store = image_store();
+    store.source = std::move(source);
+    store.images.clear();
+}
+
+void OmDayViewQt::complete_page()
+{
+    if (m_pendingHtml.empty()) {
+        return;
+    }
+    // Nobody else changed the text since: the cell still shows the start.
+    if (document()->revision() == m_shownRevision) {
+        const int scroll = verticalScrollBar()->value();
+        setHtml(QString::fromUtf8(m_pendingHtml.c_str()));
+        document()->setMetaInformation(QTextDocument::DocumentTitle,
+                                       QString::fromUtf8(m_shownKey.c_str()));
+        m_shownRevision = document()->revision();
+        verticalScrollBar()->setValue(scroll);
+    }
+    m_pendingHtml.clear();
 }
 
 void OmDayViewQt::urlClicked(const QUrl& link)

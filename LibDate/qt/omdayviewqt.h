@@ -8,6 +8,9 @@
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibObject/object/omid.h"
 
+#include <QImage>
+
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -34,6 +37,11 @@ public:
     static std::string display_day(const OmCalendarQuery& query, const OmCalendar& calendar,
                                    const std::string& format, int mode, bool first_only, int detail,
                                    bool small_heading, bool group);
+    // display_day up to the given number of entries shown, without reports;
+    // false (and nothing built) when the day has no more entries than that.
+    static bool display_day_start(const OmCalendarQuery& query, const std::string& format, int mode,
+                                  bool first_only, bool small_heading, bool group, int entries,
+                                  std::string& html);
     static void display_entry(const OmCalendarQuery& query, const OmCalendarEntry& entry,
                               OmMarkupPage& page, bool image_only, bool details, bool image);
     static std::string display_time(const OmDateSlot& entry, const OmDateSlot& day);
@@ -41,6 +49,17 @@ public:
     static OmDate get_date_url(const std::string& text);
 
     const OmDateSlot& get_day_slot() const { return m_daySlot; }
+
+    // A month cell shows at once only the entries that fill its height; the
+    // rest of its page follows when the program is idle. This puts the whole
+    // page in now.
+    void complete_page();
+
+    // Entries name their images in the program's own words; the program
+    // says which picture each word means. A null image leaves the name to
+    // the browser's own lookup. Pictures already read are forgotten.
+    using ImageSource = std::function<QImage(const QString& name)>;
+    static void set_image_source(ImageSource source);
 
     static const std::string C_DayTag;
     static const std::string C_IdTag;
@@ -63,6 +82,9 @@ private:
     // page again (a refresh with nothing changed) is not laid out again.
     std::string m_shownHtml;
     int m_shownRevision = -1;
+    // The whole page while the cell shows its first entries only.
+    std::string m_pendingHtml;
+    std::string m_shownKey;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDayViewQt& view);

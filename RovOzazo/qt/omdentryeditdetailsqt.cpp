@@ -8,6 +8,7 @@
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omwindow.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
+#include "LibGui/qt/framework/omdialogqt.h"
 #include "RovOzazo/ririz/omdentry.h"
 #include "RovOzazo/ririz/zazorad.h"
 
@@ -57,6 +58,15 @@ const SysField C_SysFields[] = {
     {'A', "End_Time", "The end time for the event."},
     {'A', "Complete", "The percent complete for the event."},
 };
+
+// A closed editor lives on until its deferred deletion, and a late focus
+// change still finishes its fields; the entry it was given may be in
+// another edit by then, or gone (an undo loads every object anew).
+bool editor_closed(const QWidget& page)
+{
+    const auto* dialog = dynamic_cast<const OmDialogQt*>(page.window());
+    return dialog != nullptr && dialog->is_closing();
+}
 
 } // namespace
 
@@ -215,7 +225,7 @@ int OmDEntryEditDetailsQt::select_first()
 
 void OmDEntryEditDetailsQt::titleform_modified(const QString& field, const QString& value)
 {
-    if (is_closing() || !m_entry.is_edited()) {
+    if (is_closing() || editor_closed(*this) || !m_entry.is_edited()) {
         return;
     }
     const std::string tag = field.toUtf8().toStdString();
@@ -258,6 +268,9 @@ void OmDEntryEditDetailsQt::titleform_modified(const QString& field, const QStri
 
 void OmDEntryEditDetailsQt::on_entryDetails_textChanged()
 {
+    if (is_closing() || editor_closed(*this)) {
+        return;
+    }
     m_entry.set_text(ui.entryDetails->get_text());
     int u = update_display();
     if (isomwarn(u)) {
@@ -270,6 +283,9 @@ void OmDEntryEditDetailsQt::on_entryDetails_textChanged()
 
 void OmDEntryEditDetailsQt::on_resourceCombo_idSelected(const OmId& id)
 {
+    if (is_closing() || editor_closed(*this)) {
+        return;
+    }
     m_entry.set_person(id.m_id);
     Q_EMIT modified();
 }

@@ -1,4 +1,5 @@
 #include "omdialogqt.h"
+#include "omgeometryreport.h"
 #include "omswipegesture.h"
 #include "omwidgetmgrqt.h"
 
@@ -233,7 +234,7 @@ void OmDialogQt::do_update()
         omsysinfo_append(OMLOC);
         v = omerrorvalue();
     }
-    omhandle_error(v, 2);
+    om_report_geometry(v, 2);
 }
 
 void OmDialogQt::dialog_rejected()
@@ -279,7 +280,7 @@ void OmDialogQt::closeEvent(QCloseEvent* e)
         omsysinfo_append(OMLOC);
         v = omerrorvalue();
     }
-    if (omhandle_error(v, 2) < 2 && !OmWindow::is_mobile() && !is_closing()) {
+    if (om_report_geometry(v, 2) < 2 && !OmWindow::is_mobile() && !is_closing()) {
         Q_EMIT reject_dialog();
     }
     e->accept();
@@ -292,5 +293,5 @@ void OmDialogQt::hideEvent(QHideEvent*)
         omsysinfo_append(OMLOC);
         v = omerrorvalue();
     }
-    omhandle_error(v, 2);
+    om_report_geometry(v, 2);
 }

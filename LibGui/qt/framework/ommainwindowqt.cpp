@@ -1,5 +1,6 @@
 #include "ommainwindowqt.h"
 #include "omappstatusqt.h"
+#include "omgeometryreport.h"
 
 #include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
@@ -119,7 +120,7 @@ void OmMainWindowQt::store_on_leave()
         omsysinfo_append(OMLOC);
         v = omerrorvalue();
     }
-    omhandle_error(v, 2);
+    om_report_geometry(v, 2);
 }
 
 void OmMainWindowQt::hideEvent(QHideEvent*)

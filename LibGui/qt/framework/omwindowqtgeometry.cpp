@@ -2,6 +2,7 @@
 // "System" settings. Every write goes through the parameter object, which
 // rewrites the configuration file atomically and readable by its owner only;
 // unchanged values are not written at all.
+#include "omgeometryreport.h"
 #include "omwindowqt.h"
 
 #include "LibCore/error/omerror.h"
@@ -68,8 +69,33 @@ std::string OmWindowQt::control_key(const QWidget& control)
     return window_key(*control.window()) + "." + window_key(control);
 }
 
+namespace
+{
+
+int geometry_busy = 0;
+
+struct GeometryBusy {
+    GeometryBusy() { ++geometry_busy; }
+    ~GeometryBusy() { --geometry_busy; }
+    GeometryBusy(const GeometryBusy&) = delete;
+    GeometryBusy& operator=(const GeometryBusy&) = delete;
+};
+
+} // namespace
+
+int om_report_geometry(int value, int level)
+{
+    GeometryBusy busy;
+    return omhandle_error(value, level);
+}
+
 int OmWindowQt::store_geometry(const QWidget& widget)
 {
+    if (geometry_busy > 0) {
+        // Nested in another store or a failure's report.
+        return OmErrC_ok;
+    }
+    GeometryBusy busy;
     const std::string name = window_key(widget);
     const QPoint pos = widget.pos();
     const bool max = (widget.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;

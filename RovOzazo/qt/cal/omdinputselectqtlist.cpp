@@ -24,13 +24,18 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QList>
+#include <QObject>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +84,9 @@ public:
     {
         if (rating >= 0 && rating < C_Ratings && m_set[rating]) {
             row.setBackground(column, m_brush[rating]);
+        } else if (row.data(column, Qt::BackgroundRole).isValid()) {
+            // A kept row loses the colour of its earlier rating.
+            row.setData(column, Qt::BackgroundRole, QVariant());
         }
     }
 
@@ -102,6 +110,12 @@ public:
         m_range.m_end = m_range.m_start;
     }
 
+    void reserve(std::size_t inputs)
+    {
+        m_ids.reserve(inputs);
+        m_rows.reserve(inputs);
+        m_position.reserve(inputs);
+    }
     // An input listed twice (a category named twice) keeps its first row.
     void list(int id, QTreeWidgetItem* row)
     {
@@ -176,6 +190,138 @@ private:
     std::unordered_map<int, std::size_t> m_position;
 };
 
+// The input rows of one list kept between its fills. A keystroke in the
+// search refills the list with mostly the same inputs: deleting thousands
+// of rows and building them again cost most of the refill. A fill takes
+// the rows of the inputs it lists again and sets every cell it fills, so a
+// kept row shows what a new one would; rows not listed wait, detached,
+// under one holder item. Anything else that adds or removes rows of the
+// tree makes the next fill start afresh, so no row is ever owned twice.
+class InputRows : public QObject
+{
+public:
+    static InputRows& of(OmTreeWidgetQt& tree)
+    {
+        for (QObject* child : tree.children()) {
+            if (auto* rows = dynamic_cast<InputRows*>(child)) {
+                return *rows;
+            }
+        }
+        return *new InputRows(tree);
+    }
+
+    // Empties the tree, keeping the rows this object put there when they
+    // fit the coming fill: the same source, kind, columns and tick mode.
+    void begin(const void* source, bool food, const QStringList& headings)
+    {
+        m_filling = true;
+        // A row leaving the tree keeps its selected state unless the
+        // selection is cleared first.
+        m_tree.selectionModel()->clear();
+        const Key key{source, food, headings, m_tree.get_mode_column()};
+        if (!(key == m_key)) {
+            m_parked = std::make_unique<QTreeWidgetItem>();
+            m_rows.clear();
+            m_key = key;
+        } else if (m_outside) {
+            // The rows of the last fill may be gone: only the waiting ones
+            // are still this object's.
+            for (auto it = m_rows.begin(); it != m_rows.end();) {
+                it = it->second.fill == m_fill ? m_rows.erase(it) : std::next(it);
+            }
+        } else {
+            for (QTreeWidgetItem* group : m_tree.invisibleRootItem()->takeChildren()) {
+                group->takeChildren();
+                delete group;
+            }
+            for (QTreeWidgetItem* row : m_extra) {
+                delete row;
+            }
+        }
+        m_extra.clear();
+        m_outside = false;
+        m_tree.clear();
+        m_parked->takeChildren();
+        ++m_fill;
+    }
+
+    // A kept row of the input, or a new one; an input listed twice gets a
+    // new row the second time.
+    QTreeWidgetItem* row(int id)
+    {
+        const auto it = m_rows.find(id);
+        if (it == m_rows.end()) {
+            auto* row = new QTreeWidgetItem();
+            m_rows.emplace(id, Kept{row, m_fill});
+            return row;
+        }
+        if (it->second.fill == m_fill) {
+            m_extra.push_back(new QTreeWidgetItem());
+            return m_extra.back();
+        }
+        it->second.fill = m_fill;
+        return it->second.row;
+    }
+
+    // The fill is in the tree: the rows not listed wait, detached, for a
+    // later fill.
+    void end()
+    {
+        QList<QTreeWidgetItem*> waiting;
+        for (const auto& kept : m_rows) {
+            if (kept.second.fill != m_fill) {
+                waiting.append(kept.second.row);
+            }
+        }
+        m_parked->addChildren(waiting);
+        m_filling = false;
+    }
+
+private:
+    struct Key {
+        const void* source = nullptr;
+        bool food = false;
+        QStringList headings;
+        int modeColumn = -1;
+        bool operator==(const Key& other) const
+        {
+            return source == other.source && food == other.food && headings == other.headings &&
+                   modeColumn == other.modeColumn;
+        }
+    };
+    // A row and the last fill that listed it.
+    struct Kept {
+        QTreeWidgetItem* row;
+        unsigned long long fill;
+    };
+
+    explicit InputRows(OmTreeWidgetQt& tree) : QObject(&tree), m_tree(tree)
+    {
+        const QAbstractItemModel* model = tree.model();
+        const auto outside = [this] {
+            if (!m_filling) {
+                m_outside = true;
+            }
+        };
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, outside);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, outside);
+        connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, outside);
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, outside);
+    }
+
+    OmTreeWidgetQt& m_tree;
+    Key m_key;
+    // One row per input id: in the tree when the last fill listed it,
+    // otherwise owned by m_parked. Second rows of inputs listed twice are
+    // in m_extra.
+    std::unordered_map<int, Kept> m_rows;
+    std::vector<QTreeWidgetItem*> m_extra;
+    std::unique_ptr<QTreeWidgetItem> m_parked = std::make_unique<QTreeWidgetItem>();
+    unsigned long long m_fill = 0;
+    bool m_filling = false;
+    bool m_outside = false;
+};
+
 } // namespace
 
 int OmDInputSelectQt::display_foods(OmTreeWidgetQt& tree, const ZaZorad& ririz,
@@ -199,7 +345,6 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
     const QSignalBlocker block(&tree);
     const OmIdList kept = selection;
     const int scroll = tree.verticalScrollBar()->value();
-    tree.clear();
     const OmCalMgr& cal = ririz.calC();
 
     std::vector<const OmDCalTarget*> columns;
@@ -222,6 +367,8 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
         headings << QString::fromStdString(target->get_name() + ", " +
                                            OmUnits::get_unit_name(target->get_units()));
     }
+    InputRows& pool = InputRows::of(tree);
+    pool.begin(&ririz, food, headings);
     tree.setColumnCount(headings.size());
     tree.setHeaderLabels(headings);
 
@@ -232,6 +379,16 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
     } else {
         categories = cal.get_input_categories(food);
     }
+    for (string& name : categories) {
+        name = om_clean_string(name, true, true, true, true);
+    }
+    const std::vector<std::vector<const OmDInput*>> found =
+        cal.get_inputs_by_category(categories, food, search, ratings);
+    std::size_t listed = 0;
+    for (const std::vector<const OmDInput*>& items : found) {
+        listed += items.size();
+    }
+    ranking.reserve(listed);
     // Rows are filled before they join the tree and join it in one batch: a
     // row in the tree tells the view of every cell set, which dominated the
     // fill of a long list.
@@ -244,36 +401,49 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
     std::vector<const OmDInputTarget*> cells(columns.size());
     QList<QTreeWidgetItem*> groups;
     std::vector<QTreeWidgetItem*> chosen;
-    for (const string& raw : categories) {
-        const string name = om_clean_string(raw, true, true, true, true);
-        const OmPtrArray<const OmDInput> items = cal.get_inputs(name, food, search, ratings);
+    for (std::size_t g = 0; g < categories.size(); ++g) {
+        const std::vector<const OmDInput*>& items = found[g];
         if (items.empty()) {
             continue;
         }
-        // A category row carries no input: its id is -1.
+        // A category row carries no input: its id is -1. Names are always
+        // shown as text, even one that looks like an image name.
         auto* group = new QTreeWidgetItem();
-        tree.fill_item(group, OmId(-1, -1, -1), false, {name});
+        const QString name = QString::fromStdString(categories[g]);
+        tree.fill_item(group, OmId(-1, -1, -1), false, &name, 1);
         QList<QTreeWidgetItem*> rows;
-        rows.reserve(items.size());
+        rows.reserve(static_cast<int>(items.size()));
         for (const OmDInput* item : items) {
             const OmId id(item->get_id(), -1, -1);
-            auto* row = new QTreeWidgetItem();
+            QTreeWidgetItem* row = pool.row(item->get_id());
             ranking.list(item->get_id(), row);
-            tree.fill_item(row, id, false,
-                           {item->get_name(), item->get_servingname(),
-                            om_double_to_string(item->get_servingsize(), "%.1f", C_NoBlank),
-                            item->get_servingunits()});
+            const QString serving[] = {QString::fromStdString(item->get_name()),
+                                       QString::fromStdString(item->get_servingname()),
+                                       QString::fromStdString(om_double_to_string(
+                                           item->get_servingsize(), "%.1f", C_NoBlank)),
+                                       QString::fromStdString(item->get_servingunits())};
+            tree.fill_item(row, id, false, serving, 4);
             if (keepSelection && kept.is_marked(id)) {
                 chosen.push_back(row);
             }
             if (item->get_favourite()) {
                 row->setIcon(0, favourite);
+            } else if (row->data(0, Qt::DecorationRole).isValid()) {
+                row->setData(0, Qt::DecorationRole, QVariant());
             }
             // The item's first amount for each column's target, found in one
             // pass over its amounts rather than a search per column.
+            // The same pass finds the item's overall rating as get_rating(-1)
+            // answers it: the highest, unless an amount names no target.
             std::fill(cells.begin(), cells.end(), nullptr);
+            int overall = 0;
+            const OmDInputTarget* unnamed = nullptr;
             for (int i = 0; i < item->get_ntargets(); ++i) {
                 const OmDInputTarget* amount = item->get_target_no(i);
+                overall = std::max(overall, amount->get_rating());
+                if (unnamed == nullptr && amount->get_target() == -1) {
+                    unnamed = amount;
+                }
                 const auto it = column_of.find(amount->get_target());
                 if (it != column_of.end() && cells[it->second] == nullptr) {
                     cells[it->second] = amount;
@@ -292,13 +462,14 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
                                    : QString());
                 brushes.paint(*row, column, amount != nullptr ? amount->get_rating() : 0);
             }
-            brushes.paint(*row, 0, item->get_rating(-1));
+            brushes.paint(*row, 0, unnamed != nullptr ? unnamed->get_rating() : overall);
             rows.append(row);
         }
         group->addChildren(rows);
         groups.append(group);
     }
     tree.addTopLevelItems(groups);
+    pool.end();
     for (QTreeWidgetItem* group : groups) {
         group->setExpanded(true);
     }

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <ostream>
+#include <unordered_map>
 
 std::ostream& OmCalMgr::dump(std::ostream& os, int indent) const
 {
@@ -323,32 +324,91 @@ int OmCalMgr::copy_entry(int id, OmCalMgr* source, int& new_id)
 
 // --- Searching and the editors' lists --------------------------------------------------
 
+namespace
+{
+
+// The editors' lists show an item whose rating is let through and whose name
+// or category holds the search text.
+class InputFilter
+{
+public:
+    InputFilter(const std::string& search, char ratings)
+        : m_wanted(QString::fromStdString(search)), m_any(search.empty()),
+          m_mask(static_cast<unsigned char>(ratings))
+    {
+    }
+    bool passes(const OmDInput& item) const
+    {
+        const int rating = item.get_rating(-1);
+        if (rating < 0 || rating > 7 || (m_mask & (1U << static_cast<unsigned>(rating))) == 0) {
+            return false;
+        }
+        return m_any || contains(item.get_name()) || contains(item.get_category());
+    }
+
+private:
+    // A plain substring in any letter case: pattern characters a user types
+    // ("*", "?", "[") are part of the name looked for, not a pattern.
+    bool contains(const std::string& text) const
+    {
+        return QString::fromStdString(text).contains(m_wanted, Qt::CaseInsensitive);
+    }
+    QString m_wanted;
+    bool m_any;
+    unsigned m_mask;
+};
+
+} // namespace
+
 OmPtrArray<const OmDInput> OmCalMgr::get_inputs(const std::string& category, bool food,
                                                 const std::string& search, char ratings) const
 {
     OmPtrArray<const OmDInput> result(false);
-    // A plain substring in any letter case: pattern characters a user types
-    // ("*", "?", "[") are part of the name looked for, not a pattern.
-    const QString wanted = QString::fromStdString(search);
-    const auto contains = [&wanted](const std::string& text) {
-        return QString::fromStdString(text).contains(wanted, Qt::CaseInsensitive);
-    };
-    const unsigned mask = static_cast<unsigned char>(ratings);
+    const InputFilter filter(search, ratings);
     for (const OmDInput* item : m_data.m_inputs.get_objects()) {
-        if (item->is_food() != food || item->get_category() != category) {
-            continue;
+        if (item->is_food() == food && item->get_category() == category && filter.passes(*item)) {
+            result += item;
         }
-        const int rating = item->get_rating(-1);
-        if (rating < 0 || rating > 7 || (mask & (1U << static_cast<unsigned>(rating))) == 0) {
-            continue;
-        }
-        if (!search.empty() && !contains(item->get_name()) && !contains(item->get_category())) {
-            continue;
-        }
-        result += item;
     }
     result.sort(OmDInput::greater);
     return result;
+}
+
+std::vector<std::vector<const OmDInput*>>
+OmCalMgr::get_inputs_by_category(const std::vector<std::string>& categories, bool food,
+                                 const std::string& search, char ratings) const
+{
+    std::vector<std::vector<const OmDInput*>> lists(categories.size());
+    // Each category's first place; a name given again copies that list.
+    std::unordered_map<std::string, std::size_t> first;
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        first.emplace(categories[i], i);
+    }
+    const InputFilter filter(search, ratings);
+    for (const OmDInput* item : m_data.m_inputs.get_objects()) {
+        if (item->is_food() != food) {
+            continue;
+        }
+        const auto it = first.find(item->get_category());
+        if (it != first.end() && filter.passes(*item)) {
+            lists[it->second].push_back(item);
+        }
+    }
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        std::vector<const OmDInput*>& list = lists[i];
+        const std::size_t at = first[categories[i]];
+        if (at != i) {
+            list = lists[at];
+            continue;
+        }
+        // By name as get_inputs sorts: equal names end in the reverse of
+        // the items' order.
+        std::reverse(list.begin(), list.end());
+        std::stable_sort(list.begin(), list.end(), [](const OmDInput* a, const OmDInput* b) {
+            return a->get_name() < b->get_name();
+        });
+    }
+    return lists;
 }
 
 std::vector<std::string> OmCalMgr::get_serving_units() const

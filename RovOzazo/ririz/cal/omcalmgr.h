@@ -8,6 +8,7 @@
 #include "LibCore/omidstring.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDate/date/omdate.h"
 #include "RovOzazo/ririz/zazoradmgr.h"
 
 #include <string>
@@ -76,7 +77,9 @@ public:
     int get_mainhome() const;
     void set_mainhome(int id);
     const OmDCalPage& day() const;
-    // Moves the day page to the date and recalculates.
+    // Moves the day page to the date and recalculates. The next
+    // recalculation keeps this one's results when nothing it reads has
+    // changed since: no stamp drawn, the same day, the same second.
     int set_date(const OmDate& date);
 
     // --- Ratings, suggestions and likely quantities ---------------------------------------
@@ -209,6 +212,11 @@ public:
     // (a wildcard pattern, any letter case); by name.
     OmPtrArray<const OmDInput> get_inputs(const std::string& category, bool food,
                                           const std::string& search, char ratings) const;
+    // The same lists for several categories (a name given twice gets the
+    // same list twice), found in one pass over the items.
+    std::vector<std::vector<const OmDInput*>>
+    get_inputs_by_category(const std::vector<std::string>& categories, bool food,
+                           const std::string& search, char ratings) const;
     std::vector<std::string> get_serving_units() const;
     std::vector<std::string> get_input_categories(bool food) const;
     int get_missing_inputs(std::vector<int>& items, std::vector<int>& records) const;
@@ -292,6 +300,18 @@ private:
     // for a height or weight never measured.
     void body_at(const OmDate& date, double& height, double& weight, double& fat) const;
 
+    // What a finished pass read besides the stored data, and the last
+    // stamp drawn when it ended.
+    struct PassKey {
+        long stamp = -1;
+        OmDate day;
+        OmDate now;
+        bool whole = false;
+        bool offered = false;
+    };
+    bool repeats_pass();
+
     OmCalData& m_data;
     const TotalsIndex* m_totalsIndex = nullptr;
+    PassKey m_pass;
 };

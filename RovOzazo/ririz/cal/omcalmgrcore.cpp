@@ -1,4 +1,5 @@
 // The manager's settings, current day, achievements and module hooks.
+#include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "RovOzazo/ririz/zazorad.h"
@@ -135,7 +136,20 @@ int OmCalMgr::set_date(const OmDate& date)
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
+    // The window redisplays right after moving the day, and its pass would
+    // repeat this one. Not while an edit is open: a cancelled edit puts
+    // values back without drawing a stamp.
+    m_pass.offered = m_pass.whole && !m_ririz.object_edited();
     return OmErrC_ok;
+}
+
+bool OmCalMgr::repeats_pass()
+{
+    const bool same = m_pass.offered && m_pass.stamp == OmUpdateCounter::get_counter(false) &&
+                      m_pass.day == m_data.m_day.get_date() && m_pass.now == OmDateUtils::now();
+    m_pass.offered = false;
+    m_pass.whole = same;
+    return same;
 }
 
 int OmCalMgr::get_achievement(int inputId, int targetId) const
@@ -189,6 +203,11 @@ int OmCalMgr::initialise()
 
 int OmCalMgr::recalculate(OmDatabase::E_RecalcLevel)
 {
+    // The pass depends on the stored data, the day and "now" to the second
+    // only, and running it again on the same gives the same results.
+    if (repeats_pass()) {
+        return OmErrC_ok;
+    }
     const OmDate now = OmDateUtils::now();
     for (OmDInput* item : m_data.m_inputs.get_objects()) {
         if (isomwarn(item->recalculate(*this, 50))) {
@@ -221,6 +240,11 @@ int OmCalMgr::recalculate(OmDatabase::E_RecalcLevel)
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
+    // A pass across a second's end read two different times.
+    m_pass.whole = OmDateUtils::now() == now;
+    m_pass.stamp = OmUpdateCounter::get_counter(false);
+    m_pass.day = m_data.m_day.get_date();
+    m_pass.now = now;
     return OmErrC_ok;
 }
 

@@ -2,10 +2,14 @@
 
 #include "AppDaziruRudiz/qt/dayviewqt.h"
 #include "LibDate/calendar/omcalendarentry.h"
+#include "LibDate/calendar/omcalendarquery.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibDate/qt/omdayviewqt.h"
 #include "LibGui/qt/framework/omqtutils.h"
 
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -149,6 +153,16 @@ TEST_F(DayViewTest, GroupedOrTimeOrder)
               (std::vector<std::string>{"g200 at 8", "g5 at 9", "g3 at 10", "g3 at 11"}));
 }
 
+// A title that looks like an image path is still the row's text.
+TEST_F(DayViewTest, ATitleLikeAnImagePathIsShownAsText)
+{
+    m_items = {item(m_beta->get_id(), 1, 'p', 1, ":/images/32/Gold.png", pdate(2027, 1, 4, 9),
+                    pdate(2027, 1, 4, 10))};
+    ASSERT_EQ(fill(), OmErrC_ok);
+    EXPECT_EQ(column(1), std::vector<std::string>{":/images/32/Gold.png"});
+    EXPECT_TRUE(m_view->topLevelItem(0)->icon(1).isNull());
+}
+
 TEST_F(DayViewTest, ColoursByKind)
 {
     const OmDate a = pdate(2027, 1, 4, 9);
@@ -237,6 +251,101 @@ TEST_F(DayViewTest, ProjectRowsAndScreenshot)
     m_view->show();
     shoot(*m_view, "dayview");
     m_view->hide();
+}
+
+// The images a day page lays out, as the text layout asks for them (a
+// resource path is read as a "qrc" address).
+std::vector<QImage> page_images(const OmDayViewQt& view, std::vector<std::string>& names)
+{
+    std::vector<QImage> out;
+    QTextDocument* doc = view.document();
+    for (QTextBlock b = doc->begin(); b != doc->end(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) {
+                continue;
+            }
+            QString name = f.toImageFormat().name();
+            names.push_back(name.toStdString());
+            if (name.startsWith(":/")) {
+                name.prepend("qrc");
+            }
+            out.push_back(doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>());
+        }
+    }
+    return out;
+}
+
+// Every image name the day, week and month cells can be given (each entry
+// kind and state, each slot kind, the reports' heading, the resource
+// calendar's days) shows the tree's icon for that name at the tree's size,
+// never the placeholder the layout draws for a name it cannot find.
+TEST_F(DayViewTest, DayCellsShowTheTreesIconForEveryImageName)
+{
+    const QImage missing = QImage(":/qt-project.org/styles/commonstyle/images/file-16.png")
+                               .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(missing.isNull());
+    const std::vector<std::string> names = {RirizDisplay::C_ObjectImage,
+                                            RirizDisplay::C_JournalImage,
+                                            RirizDisplay::C_PersonImage,
+                                            RirizDisplay::C_AddressImage,
+                                            RirizDisplay::C_PlaceImage,
+                                            RirizDisplay::C_TodoImage,
+                                            RirizDisplay::C_TodoImageOther,
+                                            RirizDisplay::C_TodoImageDone,
+                                            RirizDisplay::C_TodoImageOtherDone,
+                                            RirizDisplay::C_TodoImagePend,
+                                            RirizDisplay::C_TodoImageOtherPend,
+                                            RirizDisplay::C_AppointmentImage,
+                                            RirizDisplay::C_AppointmentImageOther,
+                                            RirizDisplay::C_AppointmentImageDone,
+                                            RirizDisplay::C_AppointmentImageOtherDone,
+                                            RirizDisplay::C_TimeSpentImage,
+                                            RirizDisplay::C_TimeAvailImage,
+                                            RirizDisplay::C_TimePlannedImage,
+                                            RirizDisplay::C_TimePredictedImage,
+                                            RirizDisplay::C_BaselineNoneImage,
+                                            RirizDisplay::C_BaselineGoodImage,
+                                            RirizDisplay::C_BaselineMargImage,
+                                            RirizDisplay::C_BaselinePoorImage,
+                                            RirizDisplay::C_BaselineProgImage,
+                                            ":/LibGui/images/16/Calendar.png"};
+    const OmDate day = pdate(2027, 1, 4);
+    OmCalendar cal;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const OmDate at = day + hours(1 + static_cast<double>(i) / 4);
+        cal.add_entry(new OmCalendarEntry(OmId(static_cast<int>(i), -1, -1), 'T', 0, names[i],
+                                          "entry " + std::to_string(i), std::string(),
+                                          OmDateSlot(at, at + hours(0.25))));
+    }
+    cal.sort();
+    OmCalendarQuery query(cal);
+    query.set_range(OmDateSlot(day, day + OmDuration(86399), true), false);
+    ASSERT_EQ(query.do_query(), OmErrC_ok);
+    for (const int mode : {OmDayViewQt::E_Day, OmDayViewQt::E_WeekCell, OmDayViewQt::E_MonthCell}) {
+        SCOPED_TRACE(mode);
+        OmDayViewQt view;
+        ASSERT_EQ(view.display(query, cal, false, mode, day), OmErrC_ok);
+        std::vector<std::string> shown;
+        const std::vector<QImage> images = page_images(view, shown);
+        std::vector<std::string> sorted = shown;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::string> expected = names;
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(sorted, expected);
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            SCOPED_TRACE(shown[i]);
+            const QImage image = images[i].convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(image.size(), QSize(16, 16));
+            EXPECT_NE(image, missing);
+            const QIcon icon = RirizQtData::instance().get_icon(shown[i]);
+            ASSERT_FALSE(icon.isNull());
+            // A resource path is its file; a word is the tree's icon.
+            const QImage expected = shown[i][0] == ':' ? QImage(QString::fromStdString(shown[i]))
+                                                       : icon.pixmap(16, 16).toImage();
+            EXPECT_EQ(image, expected.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
 }
 
 } // namespace

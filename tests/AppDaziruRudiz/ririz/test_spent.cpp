@@ -112,6 +112,25 @@ TEST_F(SpentTest, JournalNotesSpendTheirSlot)
     EXPECT_EQ(note.get_spent().get_time_spent(), hours(0.5));
 }
 
+TEST_F(SpentTest, RangeQueriesSeeASessionThatOutlastsLaterOnes)
+{
+    // Two people on one task: the sessions are ordered by start, so the last
+    // one need not end last.
+    RirizEntry task;
+    OmDateSet& sessions = task.edit_spent().edit_session();
+    sessions.add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 17)), 1);
+    sessions.add(OmDateSlot(pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 11)), 2);
+    const OmDateSlot noon(pdate(2027, 1, 4, 12), pdate(2027, 1, 4, 13));
+    EXPECT_EQ(task.get_spent(noon, -1, true), hours(1));
+    EXPECT_EQ(task.get_spent(noon, 1, true), hours(1));
+    EXPECT_EQ(task.get_spent(noon, 2, true), hours(0));
+    EXPECT_EQ(task.get_spent(OmDateSlot(pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 12)), -1, true),
+              hours(3));
+    EXPECT_EQ(task.get_spent(OmDateSlot(pdate(2027, 1, 4, 18), pdate(2027, 1, 4, 19)), -1, true),
+              hours(0));
+    EXPECT_EQ(task.get_spent(OmDateSlot(pdate(2027, 1, 3), pdate(2027, 1, 4)), -1, true), hours(0));
+}
+
 TEST_F(SpentTest, CalendarShowsOnlyTheResourcesSessions)
 {
     auto project = open_project();

@@ -72,6 +72,9 @@ public:
     }
     int update_calcs() override
     {
+        if (m_calcs == 0) {
+            m_paintsBeforePass = m_paintsShown;
+        }
         ++m_calcs;
         return m_failCalcs ? omwarning(OmErrC_InvalidValue, OMLOC, "Recalculation failed.")
                            : OmErrC_ok;
@@ -101,6 +104,13 @@ public:
         m_schemaOpened.push_back(specId);
         return OmErrC_ok;
     }
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (m_shows > 0) {
+            ++m_paintsShown;
+        }
+        OmDBManagerQt::paintEvent(event);
+    }
 
     OmNotifyBarQt* m_bar = nullptr;
     OmTreeWidgetQt* m_tree = nullptr;
@@ -112,6 +122,8 @@ public:
     int m_calcs = 0;
     int m_generated = 0;
     int m_displayStarted = 0;
+    int m_paintsShown = 0;      // paints after show_dialog
+    int m_paintsBeforePass = 0; // of those, before the first periodic pass
     bool m_failCalcs = false;
     OmIdList m_selected;
     std::vector<int> m_activated;

@@ -51,6 +51,16 @@ TEST_F(DbWindowFixture, StartUpLoadsTheFileIntoTheWindow)
     grab(w, "dbwindow_loaded");
 }
 
+// The first pass can take a while on a large file: the user sees the
+// loaded file before it, and the pass still runs before start-up ends.
+TEST_F(DbWindowFixture, TheLoadedFileIsPaintedBeforeTheFirstPass)
+{
+    TestWindow& w = started(project());
+    ASSERT_TRUE(w.is_load_complete()) << last_error();
+    EXPECT_EQ(w.m_calcs, 1);
+    EXPECT_GE(w.m_paintsBeforePass, 1);
+}
+
 TEST_F(DbWindowFixture, StartUpWithNoFileCreatesTheDefaultFile)
 {
     TestWindow& w = started("");

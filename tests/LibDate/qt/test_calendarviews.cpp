@@ -16,6 +16,7 @@
 #include "LibGui/qt/widgets/omscrollareaqt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QScrollBar>
@@ -299,6 +300,56 @@ TEST_F(CalendarTest, DayCellsAreColouredByTodayAndMonth)
     query.set_range(OmDateSlot(today, today + OmDuration(86399), true), false);
     alone.display(query, cal, false, OmDayViewQt::E_Day, today);
     EXPECT_EQ(alone.styleSheet(), "QTextBrowser { color: blue }");
+}
+
+// A month cell with far more entries than it can show takes the ones that
+// fill it at once and the whole page when the program is idle: what the cell
+// shows is the same either way, and the finished page is the whole day; a
+// week cell always takes the whole page.
+TEST_F(CalendarTest, AFullMonthCellShowsItsTopAtOnceAndTheRestWhenIdle)
+{
+    OmCalendar cal;
+    const OmDate day = local(2027, 3, 15, 0, 0, 0);
+    for (int i = 0; i < 300; ++i) {
+        const OmDate at = day + OmDuration(6 * 3600 + i * 60);
+        cal.add_entry(new OmCalendarEntry(OmId(i, 1, 2), 0, 0, "", "Entry " + std::to_string(i), "",
+                                          OmDateSlot(at, at + OmDuration(600), true), "", 3));
+    }
+    OmCalendarQuery query(cal);
+    query.set_range(OmDateSlot(day, day + OmDuration(86399), true), false);
+    ASSERT_EQ(query.do_query(), OmErrC_ok);
+    const std::string whole = OmDayViewQt::display_day(query, cal, "%d", OmDayViewQt::E_MonthCell,
+                                                       false, 0, false, false);
+    for (const int mode : {OmDayViewQt::E_MonthCell, OmDayViewQt::E_WeekCell}) {
+        SCOPED_TRACE(mode);
+        OmDayViewQt cell;
+        cell.resize(200, 120);
+        cell.show();
+        ASSERT_EQ(cell.display(query, cal, false, mode, day), OmErrC_ok);
+        const bool cut = mode == OmDayViewQt::E_MonthCell;
+        EXPECT_NE(cell.toPlainText().indexOf("Entry 0\n"), -1);
+        EXPECT_EQ(cell.toPlainText().indexOf("Entry 299") == -1, cut);
+        const QImage top = cell.viewport()->grab().toImage();
+        const int revision = cell.document()->revision();
+        ASSERT_EQ(cell.display(query, cal, false, mode, day), OmErrC_ok);
+        EXPECT_EQ(cell.document()->revision(), revision) << "the same page is not laid out again";
+        for (int turn = 0; turn < 5; ++turn) {
+            QApplication::processEvents();
+        }
+        EXPECT_NE(cell.toPlainText().indexOf("Entry 299"), -1);
+        EXPECT_EQ(cell.viewport()->grab().toImage(), top);
+        OmTextBrowserQt plain;
+        plain.setHtml(QString::fromStdString(whole));
+        if (cut) {
+            EXPECT_EQ(cell.toPlainText(), plain.toPlainText());
+            EXPECT_EQ(cell.document()->blockCount(), plain.document()->blockCount());
+        }
+        EXPECT_EQ(cell.document()->metaInformation(QTextDocument::DocumentTitle).toStdString(),
+                  (day + OmDuration(4000)).to_string("%D"));
+        const int done = cell.document()->revision();
+        ASSERT_EQ(cell.display(query, cal, false, mode, day), OmErrC_ok);
+        EXPECT_EQ(cell.document()->revision(), done) << "nor is the finished page";
+    }
 }
 
 TEST_F(CalendarTest, MonthViewShowsOnlyTheMonthsDays)

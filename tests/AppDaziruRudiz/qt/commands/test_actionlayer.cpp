@@ -6,9 +6,12 @@
 
 #include "AppDaziruRudiz/qt/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/ririzentryqt.h"
+#include "AppDaziruRudiz/qt/ririzqtdata.h"
 #include "AppDaziruRudiz/ririz/ririzactionparam.h"
 #include "LibCore/error/omerrdetails.h"
 #include "LibGui/base/omactionparam.h"
+#include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -133,6 +136,8 @@ TEST_F(ActionLayerTest, FormActionsCarryTheirActionNames)
         {"actionDelete", M::C_ActDelete},
         {"actionEdit", M::C_ActEdit},
         {"actionEditEntry", M::C_ActEditEntry},
+        {"actionUndo", M::C_ActUndo},
+        {"actionRedo", M::C_ActRedo},
         {"actionFind", M::C_ActFind},
         {"actionAddNote", M::C_ActNote},
         {"actionShowHTML", M::C_ActShowHTML},
@@ -303,6 +308,191 @@ TEST_F(ActionLayerTest, StartActionTakesTheCallersValuesOrTheWindows)
         ASSERT_EQ(cmds.m_selectedCmd.size(), 1) << s.tab;
         EXPECT_EQ(cmds.m_selectedCmd[0].m_id, 1) << s.tab;
     }
+}
+
+// After an action the menus follow the state it left, as a fresh pass of
+// the enabling gives it: Paste redraws the window itself and leaves an
+// undo step, and Undo is enabled at its end; the Next Task
+// key moves the selection with one fill of the page, and the enabling is
+// the new selection's.
+TEST_F(ActionLayerTest, EnablingFollowsEachActionAndANavigationKeyFillsOnce)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    const auto find = [w](const char* name) { return w->findChild<QAction*>(name); };
+    const auto enabling = [w] {
+        std::vector<std::pair<std::string, std::pair<bool, QString>>> states;
+        for (QAction* a : w->findChildren<QAction*>()) {
+            if (!w->action_name(a).empty()) {
+                states.push_back({a->objectName().toStdString(), {a->isEnabled(), a->toolTip()}});
+            }
+        }
+        return states;
+    };
+    const auto fresh = [&] {
+        w->update_actions();
+        return enabling();
+    };
+    QAction* undo = find("actionUndo");
+    ASSERT_NE(undo, nullptr);
+    ASSERT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
+    // From a task that has a next one in the tree's order.
+    int to = -1;
+    for (const char* title : {"Alpha", "Beta"}) {
+        OmDate due;
+        const int from = id_of(*w, title);
+        const RirizEntry* e = entry(*w, title);
+        RirizQtData::instance().set_user(e->get_props().get_resource_calc());
+        to = w->get_display().get_next_task(from, e->get_props().get_resource_calc(), due, false);
+        if (to >= 0) {
+            OmIdList ids;
+            ids.add(OmId(from, -1, -1));
+            w->set_selected(ids);
+            break;
+        }
+    }
+    ASSERT_GE(to, 0);
+    const long redraws = w->get_redraws();
+    find("actionNextTask")->trigger();
+    EXPECT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
+    EXPECT_EQ(w->get_selected().first_id(), to);
+    EXPECT_EQ(w->get_redraws(), redraws + 1);
+    auto keyed = enabling();
+    EXPECT_EQ(keyed, fresh());
+    w->set_selected(OmIdList());
+    w->set_selected([&] {
+        OmIdList ids;
+        ids.add(OmId(id_of(*w, "Alpha"), -1, -1));
+        return ids;
+    }());
+    ASSERT_FALSE(project(*w).can_undo());
+    EXPECT_FALSE(undo->isEnabled());
+
+    find("actionCut")->trigger();
+    EXPECT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
+    w->set_selected([&] {
+        OmIdList ids;
+        ids.add(OmId(id_of(*w, "Beta"), -1, -1));
+        return ids;
+    }());
+    ASSERT_FALSE(project(*w).can_undo());
+    find("actionPaste")->trigger();
+    EXPECT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
+    ASSERT_TRUE(project(*w).can_undo());
+    EXPECT_TRUE(undo->isEnabled());
+    auto shown = enabling();
+    EXPECT_EQ(shown, fresh());
+
+    EXPECT_TRUE(undo->isEnabled());
+}
+
+} // namespace
+
+namespace
+{
+
+// The clipboard, delete and create commands as the menus and keys run
+// them: Cut and Copy only from the tree, Delete after its question, Paste
+// and the create commands on the first selected entry alone.
+TEST_F(ActionLayerTest, OwnSlotsCheckAskAndSelectBeforeTheirActions)
+{
+    RirizMainQt* w = open_three();
+    ASSERT_NE(w, nullptr);
+    const auto find = [w](const char* name) { return w->findChild<QAction*>(name); };
+    const auto ids = [&](std::initializer_list<const char*> titles) {
+        OmIdList out;
+        for (const char* t : titles) {
+            out.add(OmId(id_of(*w, t), -1, -1));
+        }
+        return out;
+    };
+    const auto last_message = [] {
+        const auto& shown = om_messagebox_test_messages();
+        return shown.empty() ? std::string() : shown.back();
+    };
+    const auto gone = [&](const char* title) {
+        const RirizEntry* e = entry(*w, title);
+        return e == nullptr || e->get_obj_state() == OmDBObject::E_StateDeleted;
+    };
+
+    // Away from the tree: a word to the user, the clipboard untouched.
+    ASSERT_TRUE(w->show_tab("summaryTab"));
+    w->set_selected(ids({"Alpha"}));
+    const struct {
+        void (RirizMainQt::*slot)();
+        const char* title;
+        const char* text;
+    } clips[] = {{&RirizMainQt::cut_selected, "Cut Value",
+                  "Cutting entries can only be done from the tree view."},
+                 {&RirizMainQt::copy_selected, "Copy Value",
+                  "Copying entries can only be done from the tree view."}};
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.title);
+        script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_Ok);
+        (w->*c.slot)();
+        EXPECT_EQ(last_message(), c.text);
+        EXPECT_FALSE(w->get_clipboard().objects_cut());
+        EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0);
+    }
+
+    // Delete asks first, with the entry's name or the count; No keeps all.
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    const struct {
+        std::vector<const char*> selected;
+        const char* question;
+    } asks[] = {{{"Alpha"}, "Are you sure you want to delete \"Alpha\"?"},
+                {{"Alpha", "Beta"}, "Are you sure you want to delete 2 entries?"}};
+    for (const auto& a : asks) {
+        SCOPED_TRACE(a.question);
+        OmIdList sel;
+        for (const char* t : a.selected) {
+            sel.add(OmId(id_of(*w, t), -1, -1));
+        }
+        w->set_selected(sel);
+        script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_No);
+        find("actionDelete")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(last_message(), a.question);
+        EXPECT_FALSE(gone("Alpha"));
+        EXPECT_FALSE(gone("Beta"));
+    }
+    // Yes deletes, and the selection keeps nothing that is gone.
+    w->set_selected(ids({"Gamma"}));
+    script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_Yes);
+    find("actionDelete")->trigger();
+    EXPECT_TRUE(omtest::wait_until([&] { return gone("Gamma"); })) << asked();
+    EXPECT_EQ(last_message(), "Are you sure you want to delete \"Gamma\"?");
+    {
+        // The question as the user sees it.
+        OmMessageBoxQt box(OmIdList(), "", "Delete Entry", last_message(), "", OmMessageBox::C_Yes,
+                           OmMessageBox::C_No, "", "", OmMessageBoxQt::question_icon(), w);
+        box.show();
+        shoot(box, "delete_question");
+    }
+    EXPECT_EQ(w->get_selected().size(), 0);
+    EXPECT_FALSE(gone("Alpha"));
+
+    // Paste goes under the first selected entry, which is then the
+    // selection.
+    w->set_selected(ids({"Alpha"}));
+    find("actionCut")->trigger();
+    EXPECT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
+    ASSERT_TRUE(w->get_clipboard().objects_cut());
+    w->set_selected(ids({"Beta", "Alpha"}));
+    find("actionPaste")->trigger();
+    EXPECT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
+    EXPECT_EQ(w->get_selected(), ids({"Beta"}));
+    EXPECT_FALSE(w->get_clipboard().objects_cut());
+
+    // Create Child: the first selected entry alone, its row open, and the
+    // create dialog for a child of it (cancelled here).
+    const int entries = project(*w).get_nentries();
+    w->set_selected(ids({"Beta", "Alpha"}));
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
+    find("actionCreateChild")->trigger();
+    EXPECT_EQ(w->get_selected(), ids({"Beta"}));
+    EXPECT_EQ(project(*w).get_nentries(), entries);
 }
 
 } // namespace

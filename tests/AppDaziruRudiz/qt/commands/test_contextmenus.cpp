@@ -38,6 +38,8 @@ TEST_F(ContextMenusTest, TheMenuFollowsTheSelectionTheTabAndTheClipboard)
 {
     RirizMainQt* w = open(project_file());
     ASSERT_NE(w, nullptr);
+    // The tab an earlier test left in the settings is not this test's.
+    ASSERT_TRUE(w->show_tab("treeTab"));
     OmIdList selected;
     selected.add(OmId(entry(*w, "Alpha")->get_id(), -1, -1));
     w->set_selected(selected);

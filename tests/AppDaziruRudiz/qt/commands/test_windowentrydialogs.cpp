@@ -11,6 +11,7 @@
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -133,6 +134,37 @@ TEST_F(WindowEntryDialogsTest, UndoOfAnEditGivesBackTheProjectByteForByte)
         }
         close_all();
     }
+}
+
+// A closed editor lives until its deferred deletion; a field of it that
+// finishes late (a focus change) writes nothing into the entry, which a
+// later edit may hold or an undo may have loaded anew (the undo test above
+// met that as a crash now and then).
+TEST_F(WindowEntryDialogsTest, AClosedEditorsLateFieldWritesNothing)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const int alpha = entry(*w, "Alpha")->get_id();
+    QPointer<OmDEntryEditDetailsQt> first;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&](OmDialogQt& d) {
+        auto& ed = dynamic_cast<RirizEntryQt&>(d);
+        first = ed.get_details();
+        first->titleform_modified("Title", "Alpha two");
+    });
+    EXPECT_EQ(act(*w, RirizActionMgr::C_ActEdit, ids({alpha})), OmErrC_ok) << error_text();
+    ASSERT_TRUE(omtest::wait_until([&] {
+        return project(*w).get_undo_operation() == "Edit Entry";
+    })) << asked();
+    ASSERT_FALSE(first.isNull()) << "the closed editor is already gone";
+    // Its field finishes while the same entry is open in a second editor.
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&](OmDialogQt&) {
+        if (!first.isNull()) {
+            first->titleform_modified("Title", "Stale");
+        }
+    });
+    EXPECT_EQ(act(*w, RirizActionMgr::C_ActEdit, ids({alpha})), OmErrC_ok) << error_text();
+    omtest::wait_until([] { return OmWidgetMgrQt::unscripted_count() == 0; });
+    EXPECT_EQ(project(*w).get_entry_id(alpha)->get_summary(), "Alpha two");
 }
 
 // The tags page's add button opens the window's create dialog; the new

@@ -4,6 +4,7 @@
 #include "AppDaziruRudiz/qt/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/ririztreeqt.h"
 #include "AppDaziruRudiz/qt/timesheetqt.h"
+#include "AppDaziruRudiz/ririz/entrydue.h"
 #include "AppDaziruRudiz/ririz/entryproperties.h"
 #include "LibDatabase/qt/schema/omqueryresultqt.h"
 #include "LibDatabase/qt/schema/omsearchfieldqt.h"
@@ -461,6 +462,32 @@ TEST_F(NavigateTest, TheCurrentSessionButton)
     w->set_selected(ids({beta}));
     button->click();
     EXPECT_EQ(w->get_selected().first_id(), alpha);
+}
+
+// Stopping a session offers the task's progress quietly: a task whose
+// progress is automatic, or that has children, is left without a word.
+TEST_F(NavigateTest, StoppingASessionAsksNothingOfATaskItCannotAdjust)
+{
+    RirizMainQt* w = open(tree_file());
+    ASSERT_NE(w, nullptr);
+    RirizEntry* beta = entry(*w, "Beta");
+    beta->edit_due().set_autoprogress(1);
+    struct Case {
+        const char* task; // Alpha has Gamma under it
+    };
+    for (const Case c : {Case{"Alpha"}, Case{"Beta"}}) {
+        SCOPED_TRACE(c.task);
+        om_messagebox_test_messages().clear();
+        const std::size_t logged = OmWidgetMgrQt::test_log().size();
+        w->set_selected(ids({entry(*w, c.task)->get_id()}));
+        action(*w, "actionStartSession")->trigger();
+        ASSERT_NE(project(*w).get_current_session(), nullptr) << error_text();
+        action(*w, "actionStopSession")->trigger();
+        EXPECT_EQ(project(*w).get_current_session(), nullptr);
+        EXPECT_TRUE(om_messagebox_test_messages().empty()) << om_messagebox_test_messages().front();
+        EXPECT_EQ(OmWidgetMgrQt::test_log().size(), logged) << asked();
+        EXPECT_EQ(w->get_selected().first_id(), entry(*w, c.task)->get_id());
+    }
 }
 
 // A choice in a calendar comes with its day, which the actions get; the

@@ -8,13 +8,18 @@
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibDate/qt/omdayviewqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <string>
 #include <vector>
@@ -111,6 +116,50 @@ TEST_F(MainTabsTest, EachTabIsFilledWhenItBecomesCurrent)
         ASSERT_TRUE(m_window->show_tab(name));
         EXPECT_TRUE(tabs().currentWidget()->isVisible()) << name;
         shoot(*m_window, name);
+    }
+}
+
+// The day, week and month tabs draw every entry with the planner's own icon
+// for it, never the placeholder the layout draws for a name it cannot find.
+TEST_F(MainTabsTest, CalendarTabsShowTheEntriesOwnIcons)
+{
+    const QImage missing = QImage(":/qt-project.org/styles/commonstyle/images/file-16.png")
+                               .convertToFormat(QImage::Format_ARGB32);
+    const OmDateSlot meeting(pdate(2027, 1, 4, 11, 30), pdate(2027, 1, 4, 12, 30));
+    m_meeting->edit_etime().set_orig_date(meeting);
+    m_meeting->edit_etime().set_calc_date(meeting);
+    m_meeting->edit_props().set_resource_orig(m_ann->get_id());
+    m_beta->edit_due().set_due_orig(pdate(2027, 1, 5, 17));
+    m_a1->edit_due().set_due_orig(pdate(2027, 1, 4, 17));
+    ASSERT_EQ(m_project->full_recalculate(), OmErrC_ok);
+    for (const char* name : {"journalTab", "weekTab", "monthTab"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(m_window->show_tab(name));
+        QApplication::processEvents();
+        int images = 0;
+        for (OmDayViewQt* cell : tabs().currentWidget()->findChildren<OmDayViewQt*>()) {
+            QTextDocument* doc = cell->document();
+            for (QTextBlock b = doc->begin(); b != doc->end(); b = b.next()) {
+                for (auto it = b.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat f = it.fragment().charFormat();
+                    if (!f.isImageFormat()) {
+                        continue;
+                    }
+                    QString image = f.toImageFormat().name();
+                    if (image.startsWith(":/")) {
+                        image.prepend("qrc");
+                    }
+                    const QImage shown = doc->resource(QTextDocument::ImageResource, QUrl(image))
+                                             .value<QImage>()
+                                             .convertToFormat(QImage::Format_ARGB32);
+                    EXPECT_FALSE(shown.isNull()) << image.toStdString();
+                    EXPECT_NE(shown, missing) << image.toStdString();
+                    ++images;
+                }
+            }
+        }
+        EXPECT_GT(images, 0);
+        shoot(*m_window, (std::string(name) + "_icons").c_str());
     }
 }
 

@@ -3,11 +3,14 @@
 #include "AppDaziruRudiz/qt/tasklistqt.h"
 #include "AppDaziruRudiz/ririz/entryset.h"
 #include "LibDate/date/omdateslot.h"
+#include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTreeWidgetItem>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,116 @@ protected:
     OmTreeWidgetQt& tree() { return *m_list->get_tree(); }
     std::unique_ptr<TaskListQt> m_list;
 };
+
+// The list as it was once filled: each row joins the tree and then gets its
+// texts, colours and icon one by one.
+void paint_one(QTreeWidgetItem& row, int column, const OmColour& colour)
+{
+    const QColor back = OmQtUtils::to_qcolor(colour);
+    if (back.isValid()) {
+        row.setBackground(column, QBrush(back));
+        row.setForeground(column, QBrush(OmQtUtils::get_foreground(back)));
+    }
+}
+
+void add_one_by_one(OmTreeWidgetQt& tree, const EntrySet& set, QTreeWidgetItem* parent)
+{
+    QTreeWidgetItem* target = parent;
+    if (!set.get_title().empty()) {
+        const std::vector<std::string> texts{set.get_title(), "", "", "", ""};
+        target = parent == nullptr ? tree.add(OmId(-1, -1, -1), false, texts)
+                                   : tree.add(parent, OmId(-1, -1, -1), false, texts);
+        QFont font = target->font(0);
+        font.setPointSize(parent == nullptr ? 16 : 14);
+        target->setFont(0, font);
+        target->setFlags(target->flags() & ~Qt::ItemIsSelectable);
+    }
+    for (int i = 0; i < set.size(); ++i) {
+        const EntrySetLine& line = set.get_line(i);
+        const RirizEntry* entry = line.m_ririzEntry;
+        const std::vector<std::string> texts{entry->get_summary(), line.m_entryDate.to_string("%C"),
+                                             RirizDisplay::get_priority_column(*entry),
+                                             line.m_entryDuration.to_string(true), ""};
+        const bool on = tree.m_selected.is_marked(entry->get_id(), -1, -1);
+        QTreeWidgetItem* row = target == nullptr ? tree.add(entry->get_ids(-1), on, texts)
+                                                 : tree.add(target, entry->get_ids(-1), on, texts);
+        for (int c = 0; c < 3; ++c) {
+            paint_one(*row, c, line.m_rowColour);
+        }
+        paint_one(*row, 3, line.m_entryDurColour);
+        const RirizQtData& data = RirizQtData::instance();
+        row->setIcon(0, data.get_icon(*entry, true, false, !line.m_isActive, data.get_user()));
+    }
+    for (int i = 0; i < set.get_nsubsets(); ++i) {
+        add_one_by_one(tree, set.get_subset(i), target);
+    }
+    if (target != nullptr) {
+        target->setExpanded(true);
+        if (!(set.get_duration() < OmDuration())) {
+            target->setText(3, QString::fromStdString(set.get_duration().to_string(true)));
+            paint_one(*target, 3, set.get_durcolour());
+        }
+    }
+}
+
+// Everything a user sees of each row, in order.
+std::string describe(const OmTreeWidgetQt& tree)
+{
+    std::ostringstream out;
+    for (QTreeWidgetItem* row : tree.get_all_items()) {
+        out << tree.get_item_id(row).m_id << " flags " << row->flags() << " selected "
+            << row->isSelected() << " expanded " << row->isExpanded() << " current "
+            << (tree.currentItem() == row) << " depth "
+            << (row->parent() == nullptr             ? 0
+                : row->parent()->parent() == nullptr ? 1
+                                                     : 2);
+        for (int c = 0; c < 5; ++c) {
+            out << " | " << row->text(c).toStdString() << " "
+                << row->background(c).color().name(QColor::HexArgb).toStdString() << "/"
+                << row->background(c).style() << " "
+                << row->foreground(c).color().name(QColor::HexArgb).toStdString() << "/"
+                << row->foreground(c).style() << " " << row->font(c).pointSize();
+        }
+        const QImage icon = row->icon(0).pixmap(16, 16).toImage();
+        out << " icon " << icon.isNull() << " "
+            << qHash(QByteArray(reinterpret_cast<const char*>(icon.bits()),
+                                static_cast<int>(icon.sizeInBytes())))
+            << "\n";
+    }
+    return out.str();
+}
+
+TEST_F(TaskListTest, RowsAreThoseOfAListFilledOneRowAtATime)
+{
+    EntrySet late;
+    late.set_title("Late");
+    for (RirizEntry* e : {m_beta, m_a1, m_a2, m_beta}) {
+        late.add(e, OmDateSlot(), OmDuration(1800), true);
+    }
+    EntrySet all = nested();
+    all.add_set(late, OmDuration(-1), true);
+    EntrySet flat;
+    flat.add(m_a2, OmDateSlot(), OmDuration(), false);
+    flat.add(m_beta, OmDateSlot(), OmDuration(), false);
+    flat.add_set(all, OmDuration(-1), false);
+    OmIdList picked;
+    picked.add(m_a2->get_id(), -1, -1);
+    picked.add(m_beta->get_id(), -1, -1);
+    for (const EntrySet* set : {&all, &flat}) {
+        for (const bool with_selection : {false, true}) {
+            m_list = std::make_unique<TaskListQt>();
+            m_list->initialise("Today");
+            m_list->set_selected(with_selection ? picked : OmIdList());
+            ASSERT_EQ(fill(*set, true), OmErrC_ok);
+            OmTreeWidgetQt expected;
+            expected.setColumnCount(5);
+            expected.m_selected = with_selection ? picked : OmIdList();
+            add_one_by_one(expected, *set, nullptr);
+            EXPECT_EQ(describe(tree()), describe(expected)) << with_selection;
+            EXPECT_EQ(tree().get_all_items().size(), expected.get_all_items().size());
+        }
+    }
+}
 
 TEST_F(TaskListTest, RowsFollowTheSetsWithHeadersAndTotals)
 {

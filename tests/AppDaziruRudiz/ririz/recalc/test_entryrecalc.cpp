@@ -2,11 +2,15 @@
 // children and parents in the phases, the first plan, and predictions
 // loaded from a recalculated copy.
 #include "AppDaziruRudiz/ririz/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entrypass.h"
+#include "AppDaziruRudiz/ririz/entrytime.h"
 #include "LibDate/dateset/omdateset.h"
 #include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <sstream>
 
 namespace
@@ -136,5 +140,189 @@ TEST_F(EntryRecalcTest, ChangedEntryKeepsItsPredictionsWhileItsChildrenLoad)
     EXPECT_EQ(parent->get_plan().get_predicted().size(), 0);
     ASSERT_EQ(child->get_plan().get_predicted().size(), 1);
     EXPECT_EQ(child->first_plan_time(), pdate(2027, 1, 5, 9));
+}
+
+// A project of n entries from the seed, with the same ids every time it is
+// built: trees of uneven depth, tasks, appointments, notes and parents,
+// complete and repeating entries, plans and dependencies (circles too).
+std::unique_ptr<Zizev> random_project(unsigned seed, int n)
+{
+    std::mt19937 rng(seed);
+    const auto pick = [&rng](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+    auto project = std::make_unique<Zizev>();
+    EXPECT_EQ(project->load("", false, "", false, false, false), OmErrC_ok);
+    const int who = project->get_resource_by_index(0)->get_id();
+    static const char types[] = {'T', 'T', 'T', 'T', 'A', 'A', 'J', 'O'};
+    std::vector<RirizEntry*> all;
+    std::vector<int> depth;
+    for (int i = 0; i < n; ++i) {
+        int parent = all.empty() || pick(4) == 0 ? -1 : pick(static_cast<int>(all.size()));
+        if (parent >= 0 && depth[static_cast<std::size_t>(parent)] >= 4) {
+            parent = -1;
+        }
+        auto* e = new RirizEntry;
+        e->set_entrytype(types[pick(8)]);
+        e->set_summary("e" + std::to_string(i));
+        OmDBObject* owner = parent < 0 ? static_cast<OmDBObject*>(project.get())
+                                       : all[static_cast<std::size_t>(parent)];
+        EXPECT_EQ(
+            project->add_object(e, owner, ZaZorad::C_EntryTag, "", -1, std::string(), 1000 + i),
+            OmErrC_ok);
+        const OmDate day = pdate(2026, 12, 20) + OmDuration(pick(40) * 86400LL + 9 * 3600LL);
+        switch (pick(4)) {
+        case 0:
+            e->edit_due().set_due_orig(day + OmDuration(8 * 3600));
+            break;
+        case 1:
+            e->edit_due().set_startafter_orig(day);
+            e->edit_due().set_due_orig(day + OmDuration(pick(10) * 86400LL));
+            break;
+        default:
+            break;
+        }
+        e->edit_due().set_duration_orig(hours(pick(12) * 0.5));
+        if (e->get_entrytype() == 'A') {
+            e->edit_etime().set_orig_date(OmDateSlot(day, day + OmDuration(3600 * (1 + pick(3)))));
+        }
+        if (pick(6) == 0) {
+            e->edit_due().set_completion_orig(pick(2) == 0 ? 100.0 : 50.0);
+        }
+        if (pick(12) == 0) {
+            e->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+            e->edit_repeat().set_interval(1 + pick(7));
+        }
+        if (pick(8) == 0) {
+            e->edit_plan().edit_planned().add(OmDateSlot(day, day + OmDuration(3600)), who);
+        }
+        e->edit_priority().set_priority(pick(5) * 20);
+        for (int k = pick(3); k > 0 && !all.empty(); --k) {
+            // Mostly on earlier entries, now and then a later one: circles.
+            const int on =
+                pick(10) == 0
+                    ? 1000 + pick(n)
+                    : all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))]->get_id();
+            if (on != e->get_id()) {
+                e->edit_depend().add_depend(on);
+            }
+        }
+        all.push_back(e);
+        depth.push_back(parent < 0 ? 0 : depth[static_cast<std::size_t>(parent)] + 1);
+    }
+    return project;
+}
+
+// What a pass leaves in each entry, parents before children, without the
+// change stamps (they differ between two projects built one after the other).
+std::string pass_results(const Zizev& project)
+{
+    std::ostringstream out;
+    std::vector<const RirizEntry*> work;
+    for (int i = project.get_nentries() - 1; i >= 0; --i) {
+        work.push_back(project.get_entry_index(i));
+    }
+    while (!work.empty()) {
+        const RirizEntry* e = work.back();
+        work.pop_back();
+        std::ostringstream dump;
+        e->dump(dump, 0);
+        std::istringstream lines(dump.str());
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("astUpdate") == std::string::npos &&
+                line.find("astRecalculate") == std::string::npos) {
+                out << line << "\n";
+            }
+        }
+        out << e->needs_recalculate() << " " << (e->last_recalculate() == e->get_last_update())
+            << " " << e->first_plan_time().to_string("%Y-%m-%d %H:%M") << "\n";
+        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+            work.push_back(e->get_child_no(c));
+        }
+    }
+    return out.str();
+}
+
+// The phases as each top-level entry's recursion runs them.
+void recursive_phases(Zizev& project, int cycle)
+{
+    for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+        std::optional<EntryTime::PassPushes> pushes;
+        if (phase == 4) {
+            pushes.emplace(project);
+        }
+        for (int i = 0; i < project.get_nentries(); ++i) {
+            project.get_entry_index(i)->recalculate(phase, project, cycle);
+        }
+    }
+}
+
+void flat_phases(Zizev& project, int cycle)
+{
+    EntryPass pass(project);
+    for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+        std::optional<EntryTime::PassPushes> pushes;
+        if (phase == 4) {
+            pushes.emplace(project);
+        }
+        pass.run(phase, project, cycle);
+    }
+}
+
+TEST_F(EntryRecalcTest, TheFlatPassLeavesWhatEachEntrysRecursionLeaves)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::unique_ptr<Zizev> plain = random_project(seed, 40 + static_cast<int>(seed) * 10);
+        std::unique_ptr<Zizev> flat = random_project(seed, 40 + static_cast<int>(seed) * 10);
+        ASSERT_EQ(plain->calculate_dependencies(), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(flat->calculate_dependencies(), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(pass_results(*plain), pass_results(*flat)) << "seed " << seed;
+        std::mt19937 rng(seed);
+        for (int cycle = 0; cycle < 11; ++cycle) {
+            // The same edits to both between passes: completions, dates and
+            // the clock, so entries drop in and out of a full recalculation.
+            for (int k = 0; k < 3; ++k) {
+                const int id = 1000 + static_cast<int>(rng() % 40);
+                const double percent = rng() % 3 == 0 ? 100.0 : 0.0;
+                const OmDate due = pdate(2027, 1, 5) + OmDuration((rng() % 20) * 86400LL);
+                for (Zizev* p : {plain.get(), flat.get()}) {
+                    RirizEntry* e = p->get_entry_id(id);
+                    ASSERT_NE(e, nullptr);
+                    e->set_completion(percent, false);
+                    e->edit_due().set_due_orig(due);
+                }
+            }
+            set_now(pdate(2027, 1, 4, 9) + OmDuration(cycle * 20000LL));
+            recursive_phases(*plain, cycle);
+            flat_phases(*flat, cycle);
+            ASSERT_EQ(pass_results(*plain), pass_results(*flat))
+                << "seed " << seed << " cycle " << cycle;
+        }
+    }
+}
+
+TEST_F(EntryRecalcTest, TheFlatPassListsParentsAndChildrenInTheRecursionsOrders)
+{
+    std::unique_ptr<Zizev> p = random_project(7, 120);
+    std::vector<RirizEntry*> pre;
+    std::vector<RirizEntry*> post;
+    // Plain recursion, in each of its two orders.
+    struct Walk {
+        std::vector<RirizEntry*>& pre;
+        std::vector<RirizEntry*>& post;
+        void operator()(RirizEntry* e)
+        {
+            pre.push_back(e);
+            for (int c = 0; c < e->get_nchildren(); ++c) {
+                (*this)(e->get_child_no(c));
+            }
+            post.push_back(e);
+        }
+    } walk{pre, post};
+    for (int i = 0; i < p->get_nentries(); ++i) {
+        walk(p->get_entry_index(i));
+    }
+    const EntryPass pass(*p);
+    EXPECT_EQ(pass.parents_first(), pre);
+    EXPECT_EQ(pass.children_first(), post);
+    EXPECT_EQ(pre.size(), 120U);
 }
 } // namespace

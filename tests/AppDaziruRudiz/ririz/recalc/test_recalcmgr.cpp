@@ -8,12 +8,53 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
+// Every plan value a loaded entry shows, in one line per entry.
+std::string plans_of(const Zizev& project)
+{
+    std::ostringstream out;
+    std::vector<const RirizEntry*> work;
+    for (int i = 0; i < project.get_nentries(); ++i) {
+        work.push_back(project.get_entry_index(i));
+    }
+    while (!work.empty()) {
+        const RirizEntry* e = work.back();
+        work.pop_back();
+        const EntryPlan& plan = e->get_plan();
+        out << e->get_id() << ':';
+        for (int i = 0; i < plan.get_predicted().size(); ++i) {
+            const OmDateSetEntry& slot = plan.get_predicted()[i];
+            out << ' ' << slot.m_date.m_start.get_time_t() << '-' << slot.m_date.m_end.get_time_t()
+                << '/' << slot.m_id;
+        }
+        out << " must " << plan.get_muststart().get_time_t() << " planned "
+            << plan.get_plannedstart().get_time_t() << " start "
+            << plan.get_predstart().calc.get_time_t() << " due "
+            << plan.get_preddue().calc.get_time_t() << " pre " << plan.get_pretime().get_seconds()
+            << " total " << plan.get_total_planned().get_seconds() << " moved "
+            << plan.is_transferred() << " first " << e->first_plan_time().get_time_t();
+        for (const std::string& c : plan.get_clashing()) {
+            out << " clash " << c;
+        }
+        for (const OmDate& d : plan.get_problem_dates()) {
+            out << " problem " << d.get_time_t();
+        }
+        out << '\n';
+        for (int c = 0; c < e->get_nchildren(); ++c) {
+            work.push_back(e->get_child_no(c));
+        }
+    }
+    return out.str();
+}
+
 class RecalcMgrTest : public PlannerFixture
 {
 protected:
@@ -187,6 +228,101 @@ TEST_F(RecalcMgrTest, StopDuringABackgroundPass)
         EXPECT_EQ(copy.get_entry_index(i)->get_plan().get_predicted().size(), 0);
     }
     EXPECT_FALSE(copy.needs_calendar_populate());
+}
+
+TEST_F(RecalcMgrTest, AStopAnywhereInThePassEndsItAndKeepsNothing)
+{
+    // The clock stands for the pass's progress: the stop is asked for at
+    // its n-th reading, from the start of the pass to its end.
+    const std::int64_t micro = pdate(2027, 1, 4, 9).get_time_t() * 1000000LL;
+    std::atomic<int> reads{0};
+    std::atomic<int> stopAt{-1};
+    std::atomic<Zizev*> stopping{nullptr};
+    OmDateUtils::set_clock([&] {
+        if (++reads == stopAt.load()) {
+            stopping.load()->mark_stop();
+        }
+        return micro;
+    });
+    start_paused();
+    const auto hand_over = [this] {
+        live->force_recalculate(true, true, false, true);
+        ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    };
+    hand_over();
+    Zizev never;
+    stopping = &never;
+    reads = 0;
+    ASSERT_EQ(live->get_recalcmgr().background_recalculate(never), OmErrC_ok);
+    const int whole = reads.load();
+    ASSERT_GT(whole, 50);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    ASSERT_EQ(predicted_entries(), tasks);
+    const std::uint64_t loaded = TimeAllocator::digest(*live);
+    const std::string plans = plans_of(*live);
+
+    for (int part = 1; part < 20; ++part) {
+        const int at = whole * part / 20;
+        SCOPED_TRACE("stop at reading " + std::to_string(at) + " of " + std::to_string(whole));
+        hand_over();
+        Zizev stopped;
+        stopping = &stopped;
+        reads = 0;
+        stopAt = at;
+        ASSERT_EQ(live->get_recalcmgr().background_recalculate(stopped), OmErrC_ok);
+        stopAt = -1;
+        // Promptly: at most a tenth of the pass's work once asked.
+        EXPECT_LE(reads.load() - at, whole / 10);
+        EXPECT_FALSE(live->get_recalcmgr().has_background());
+        EXPECT_NE(live->get_recalc_state(), 2);
+        ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        EXPECT_EQ(TimeAllocator::digest(*live), loaded);
+        EXPECT_EQ(plans_of(*live), plans);
+    }
+}
+
+TEST_F(RecalcMgrTest, TakingTheCopysPlansEqualsCopyingThem)
+{
+    // Children with a due date that cannot be met, so problem dates travel
+    // too, and an appointment in the way.
+    const int who = live->get_resource_by_index(0)->get_id();
+    RirizEntry* parent = add_entry(*live, nullptr, 'T', "parent");
+    for (int i = 0; i < 3; ++i) {
+        RirizEntry* child = add_entry(*live, parent, 'T', "child " + std::to_string(i));
+        child->edit_props().set_resource_orig(who);
+        child->edit_due().set_duration_orig(hours(6));
+        child->edit_due().set_due_orig(pdate(2027, 1, 5, 12));
+    }
+    RirizEntry* meeting = add_entry(*live, nullptr, 'A', "meeting");
+    meeting->edit_props().set_resource_orig(who);
+    meeting->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 12)));
+    std::ostringstream text;
+    ASSERT_EQ(live->write(text, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+    const auto read = [&text](bool recalculated) {
+        auto p = std::make_unique<Zizev>();
+        p->set_background_copy(true);
+        std::istringstream in(text.str());
+        EXPECT_EQ(p->read(in, false, true), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(p->initialise(true), OmErrC_ok) << last_raised().text;
+        if (recalculated) {
+            p->force_recalculate(true, true, true, true);
+            EXPECT_EQ(p->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        }
+        return p;
+    };
+    const std::unique_ptr<Zizev> copied = read(false);
+    const std::unique_ptr<Zizev> taken = read(false);
+    const std::unique_ptr<Zizev> first = read(true);
+    const std::unique_ptr<Zizev> second = read(true);
+    ASSERT_EQ(plans_of(*first), plans_of(*second));
+    for (int i = 0; i < copied->get_nentries(); ++i) {
+        ASSERT_EQ(copied->get_entry_index(i)->load_predicted(*first, INT64_MAX), OmErrC_ok);
+        ASSERT_EQ(taken->get_entry_index(i)->take_predicted(*second, INT64_MAX), OmErrC_ok);
+    }
+    const std::string plans = plans_of(*copied);
+    EXPECT_EQ(plans_of(*taken), plans);
+    EXPECT_NE(plans.find("problem"), std::string::npos) << plans;
+    EXPECT_EQ(TimeAllocator::digest(*taken), TimeAllocator::digest(*first));
 }
 
 TEST_F(RecalcMgrTest, TheThreadHandsItsResultBack)

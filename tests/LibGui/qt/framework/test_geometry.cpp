@@ -5,6 +5,7 @@
 #include "LibGui/qt/testdialogs.h"
 
 #include "LibCore/param/omparam.h"
+#include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/framework/omwindowqt.h"
 
 #include <QApplication>
@@ -142,6 +143,19 @@ TEST_F(GeometryTest, FailedWriteIsReported)
     const int v = OmWindowQt::store_geometry(w);
     EXPECT_TRUE(isomwarn(v));
     EXPECT_NE(last_error().find("No user config file set."), std::string::npos);
+}
+
+TEST_F(GeometryTest, AFailedStoreIsReportedOnceThoughItsReportHidesToo)
+{
+    // Without a settings file. The report is a dialog that stores its own
+    // geometry when it hides; that store fails the same way and must not open
+    // a report of its own (before, one report opened the next until the stack
+    // ran out).
+    OmSingleton<OmParam>::release();
+    TestDialog dialog(nullptr, "Nowhere");
+    dialog.show();
+    dialog.hide();
+    EXPECT_EQ(OmErrorQt::reports().size(), 1u);
 }
 
 TEST_F(GeometryTest, TabsColumnsAndSplitters)

@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <string>
+#include <vector>
+
 namespace caltest
 {
 namespace
@@ -146,6 +149,29 @@ TEST_F(CalMain, DayNavigation)
     EXPECT_EQ(page_day(), "2027-03-12 12:00");
     EXPECT_EQ(field->get_text(), cal().day().get_date().to_string("%F"));
     EXPECT_GE(row_of("Apple"), 0) << "the day's lunch is shown";
+
+    // The redisplay after a move may keep the move's pass: the day shows
+    // what a pass of its own would.
+    const auto texts = [this] {
+        std::vector<std::string> out;
+        const OmTableWidgetQt& t = day_table();
+        for (int r = 0; r < t.rowCount(); ++r) {
+            for (int c = 0; c < t.columnCount(); ++c) {
+                const QTableWidgetItem* item = t.item(r, c);
+                out.push_back(item != nullptr ? item->text().toStdString() : std::string());
+            }
+        }
+        return out;
+    };
+    w.on_actionNextDay_triggered();
+    const std::vector<std::string> shown = texts();
+    ASSERT_EQ(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    ASSERT_EQ(w.update_display(), OmErrC_ok);
+    EXPECT_EQ(texts(), shown);
+    // As the user sees it: the emptied measurement list's room goes back to
+    // the table once the layout has run.
+    QCoreApplication::processEvents();
+    grab(w, "day_after_change");
 }
 
 TEST_F(CalMain, QuantityEditsReadBackThroughTheLocaleAndCloseAnOperation)

@@ -4,6 +4,10 @@
 #include "RovOzazo/ririz/cal/omdtracker.h"
 #include "caltest.h"
 
+#include <functional>
+#include <sstream>
+#include <string>
+
 namespace
 {
 
@@ -13,6 +17,10 @@ protected:
     void SetUp() override
     {
         CalFixture::SetUp();
+        build();
+    }
+    void build()
+    {
         m_ririz = open_ririz();
         OmCalMgr& cal = m_ririz->cal();
         m_energy = add_target(*m_ririz, 0, 1, true, true, "Energy");
@@ -29,14 +37,15 @@ protected:
         }
         OmDInput* toast = add_input(*m_ririz, true, "Toast");
         OmDInput* run = add_input(*m_ririz, false, "Run");
+        m_toast = toast;
         EXPECT_EQ(cal.resolve_targets(), OmErrC_ok);
         toast->set_input_target(m_energy->get_id(), 1000, cal, false);
         toast->set_input_target(m_protein->get_id(), 5, cal, false);
         run->set_input_target(m_energy->get_id(), 1500, cal, false);
         m_breakfast = make_meal(*m_ririz, "Breakfast", -2, 7);
         m_gym = make_meal(*m_ririz, "Gym", -3, 18);
-        make_record(*m_ririz, at(2027, 1, 4, 7), *m_breakfast, *toast, 2);
-        make_record(*m_ririz, at(2027, 1, 4, 8), *m_gym, *run);
+        m_breakfastRecord = make_record(*m_ririz, at(2027, 1, 4, 7), *m_breakfast, *toast, 2);
+        m_gymRecord = make_record(*m_ririz, at(2027, 1, 4, 8), *m_gym, *run);
         add_measurement(*m_ririz, m_weight->get_id(), at(2027, 1, 4, 6), 70000);
         // Another day's record stays off the page.
         make_record(*m_ririz, at(2027, 1, 3, 7), *m_breakfast, *toast, 5);
@@ -58,6 +67,9 @@ protected:
     OmDCalTarget* m_weight = nullptr;
     OmDMeal* m_breakfast = nullptr;
     OmDMeal* m_gym = nullptr;
+    OmDInput* m_toast = nullptr;
+    OmDRecord* m_breakfastRecord = nullptr;
+    OmDRecord* m_gymRecord = nullptr;
 };
 
 TEST_F(CalDayPage, HandWorkedDay)
@@ -161,6 +173,100 @@ TEST_F(CalDayPage, OverTheMaximum)
     ASSERT_EQ(cal.set_date(at(2027, 1, 5, 12)), OmErrC_ok);
     EXPECT_TRUE(cal.day().m_food[0]->m_entry.empty());
     EXPECT_TRUE(cal.day().m_measurement.empty());
+}
+
+// Everything a pass leaves: each item's recency and the totals and ratings
+// of its amounts, each target's limits and running figures, the day page.
+std::string pass_result(const OmCalMgr& cal)
+{
+    std::ostringstream out;
+    out.precision(17);
+    for (int i = 0; i < cal.get_ninputs(); ++i) {
+        const OmDInput* item = cal.get_input_no(i);
+        out << item->get_name() << ' ' << item->recent_rating() << ' ' << item->uses_repeats();
+        for (int k = 0; k < item->get_ntargets(); ++k) {
+            const OmDInputTarget* t = item->get_target_no(k);
+            out << " [" << t->get_target() << ' ' << t->get_amount() << ' ' << t->get_total() << ' '
+                << t->get_rating() << ']';
+        }
+        out << '\n';
+    }
+    for (int i = 0; i < cal.get_ntargets(); ++i) {
+        const OmDCalTarget* t = cal.get_target_no(i);
+        for (double v : {t->get_minimum(), t->get_maximum(), t->m_weekTotal, t->m_weekMinimum,
+                         t->m_weekMaximum, t->m_weekProjected, t->m_periodTotal, t->m_periodMinimum,
+                         t->m_periodMaximum, t->m_periodProjected}) {
+            out << v << ' ';
+        }
+        out << '\n';
+    }
+    out << cal.day();
+    return out.str();
+}
+
+// The window recalculates twice on a day change: moving the day, then its
+// redisplay. The second pass keeps the first's results when nothing it
+// reads has changed in between, and its results are always those of a
+// fresh pass.
+TEST_F(CalDayPage, RedisplayAfterADayChangeEqualsAFreshPass)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool changes;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a record's quantity", [this] { m_breakfastRecord->set_quantity(3); }, true},
+        {"a new record of another day",
+         [this] { make_record(*m_ririz, at(2027, 1, 2, 7), *m_breakfast, *m_toast, 2); }, true},
+        {"a record deleted",
+         [this] { EXPECT_EQ(m_ririz->delete_object(m_gymRecord->get_id(), "Delete"), OmErrC_ok); },
+         true},
+        {"a target's maximum", [this] { m_protein->set_maximum(9); }, true},
+        {"a weighing",
+         [this] { add_measurement(*m_ririz, m_weight->get_id(), at(2027, 1, 4, 7), 71000); }, true},
+        {"an item's amount",
+         [this] { m_toast->set_input_target(m_protein->get_id(), 7, m_ririz->cal(), false); },
+         true},
+        {"the clock's next second", [] { set_now(C_RirizClock + 1000000); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_now(C_RirizClock);
+        build();
+        OmCalMgr& cal = m_ririz->cal();
+        ASSERT_EQ(cal.set_date(at(2027, 1, 4, 12)), OmErrC_ok) << last_raised().text;
+        const std::string moved = pass_result(cal);
+        c.change();
+        ASSERT_EQ(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        const std::string shown = pass_result(cal);
+        EXPECT_EQ(shown != moved, c.changes);
+        // A pass that is never kept: the reference.
+        ASSERT_EQ(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        EXPECT_EQ(shown, pass_result(cal));
+    }
+}
+
+// Only the recalculation right after the day moved can be spared, and only
+// with no edit open: a cancelled edit puts its values back unstamped.
+TEST_F(CalDayPage, OnlyTheRedisplayRightAfterTheMoveIsSpared)
+{
+    OmCalMgr& cal = m_ririz->cal();
+    ASSERT_EQ(cal.set_date(at(2027, 1, 4, 12)), OmErrC_ok);
+    // A figure no stamp covers shows whether the pass ran.
+    m_protein->m_periodTotal = -1;
+    ASSERT_EQ(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_EQ(m_protein->m_periodTotal, -1);
+    ASSERT_EQ(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_EQ(m_protein->m_periodTotal, 10);
+
+    const std::string before = pass_result(cal);
+    ASSERT_EQ(m_ririz->edit_object(m_toast->get_id(), false, -1), OmErrC_ok);
+    m_toast->set_input_target(m_protein->get_id(), 7, cal, false);
+    ASSERT_EQ(cal.set_date(at(2027, 1, 4, 12)), OmErrC_ok);
+    ASSERT_EQ(m_ririz->revert_object(m_toast->get_id()), OmErrC_ok);
+    ASSERT_EQ(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_EQ(pass_result(cal), before);
 }
 
 } // namespace

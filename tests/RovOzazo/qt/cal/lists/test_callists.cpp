@@ -10,8 +10,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHash>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
 
 #include <functional>
+#include <iterator>
+#include <map>
 #include <random>
 #include <set>
 
@@ -329,6 +335,257 @@ TEST_F(CalLists, PreselectionIsTheRecentSetsBestInput)
         EXPECT_EQ(selection.first_id(), ranked.back());
         ASSERT_EQ(tree.selectedItems().size(), 1);
         EXPECT_EQ(tree.get_item_id(tree.selectedItems().front()).m_id, ranked.back());
+    }
+}
+
+// Every row of the tree as one line: id, flags, selection, current and
+// expansion, and per column the text, the icon's picture, the background
+// and the alignment.
+std::vector<std::string> cells(const OmTreeWidgetQt& tree)
+{
+    std::vector<std::string> out;
+    std::string header;
+    for (int c = 0; c < tree.columnCount(); ++c) {
+        header += tree.headerItem()->text(c).toStdString() + " | ";
+    }
+    out.push_back(header);
+    for (const QTreeWidgetItem* item : tree.get_all_items()) {
+        std::string row = std::to_string(tree.get_item_id(item).m_id) + " " +
+                          std::to_string(static_cast<int>(item->flags())) +
+                          (item->isSelected() ? " selected" : "") +
+                          (item == tree.currentItem() ? " current" : "") +
+                          (item->isExpanded() ? " expanded" : "") + " " +
+                          std::to_string(item->columnCount());
+        for (int c = 0; c < tree.columnCount(); ++c) {
+            const QBrush background = item->background(c);
+            const QImage picture = item->icon(c).pixmap(16, 16).toImage();
+            row +=
+                " | " + item->text(c).toStdString() + " " +
+                (picture.isNull()
+                     ? std::string("-")
+                     : std::to_string(qHashBits(picture.constBits(),
+                                                static_cast<std::size_t>(picture.sizeInBytes())))) +
+                " " + std::to_string(static_cast<int>(background.style())) + " " +
+                background.color().name().toStdString() + " " +
+                std::to_string(item->textAlignment(c));
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+TEST_F(CalLists, SearchKeystrokesShowWhatAFreshListShows)
+{
+    // Foods of every look: each rating, a favourite, two foods of one
+    // name, a name that looks like an image name (shown as text), in three
+    // categories, one given twice in the category list.
+    const OmDCalTarget* fibre = make_fibre();
+    const double amounts[] = {0, 50, 500, 150, 1500};
+    std::vector<OmDInput*> foods;
+    const char* const names[] = {
+        "Brown bread", "Bran flakes", "Berry",  "Broad beans",
+        "Bread roll",  "Bread roll",  "Brie",   ":/LibGui/images/32/Add.png",
+        "Rye bread",   "Barley",      "Banana", "Beetroot"};
+    const char* const groups[] = {"Bread", "Cereal", "Fruit"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        OmDInput* item = make_input(names[i], true, 100.0 * static_cast<double>(i));
+        item->set_category(groups[i % 3]);
+        item->set_input_target(fibre->get_id(), amounts[i % 5], cal(), false);
+        foods.push_back(item);
+    }
+    foods[2]->set_favourite(true);
+    foods[5]->set_favourite(true);
+    const QColor colours[] = {QColor(), QColor(200, 255, 200), QColor(255, 200, 200),
+                              QColor(100, 255, 100), QColor(255, 100, 100)};
+    ASSERT_EQ(cal().resolve_targets(), OmErrC_ok) << last_error();
+
+    // Between some keystrokes the foods change as an edit would change
+    // them: a rating moves, a favourite goes, a name changes.
+    const std::map<std::string, std::function<void()>> edits = {
+        {"bre", [&] { foods[0]->set_input_target(fibre->get_id(), 1500, cal(), false); }},
+        {"b ", [&] { foods[2]->set_favourite(false); }},
+        {"r", [&] { foods[1]->set_name("Bran muffin"); }},
+        {"be", [&] { foods[3]->set_input_target(fibre->get_id(), 0, cal(), false); }},
+    };
+    const char* const keystrokes[] = {"",  "b",   "br", "bre", "bread", "brea", "b",
+                                      "",  "xyz", "b ", "B",   "r",     "",     "be",
+                                      "e", "",    "BR", "bre", "brea",  "b"};
+    for (const bool keep : {false, true}) {
+        for (const std::string& categories : {std::string(), std::string("Fruit, Bread,Fruit")}) {
+            // The control list is emptied by someone else before each fill,
+            // so it never keeps a row: it is refilled as every list was
+            // before rows were kept.
+            OmTreeWidgetQt tree;
+            OmTreeWidgetQt control;
+            for (OmTreeWidgetQt* list : {&tree, &control}) {
+                list->resize(600, 300);
+                list->show();
+            }
+            OmIdList selection;
+            if (keep) {
+                selection.add(OmId(foods[4]->get_id(), -1, -1));
+            }
+            OmIdList control_selection = selection;
+            for (const char* search : keystrokes) {
+                SCOPED_TRACE(std::string(keep ? "kept, " : "ranked, ") + "[" + categories + "] " +
+                             search);
+                const auto edit = edits.find(search);
+                if (edit != edits.end()) {
+                    edit->second();
+                }
+                const OmIdList before = selection;
+                ASSERT_EQ(OmDInputSelectQt::display_foods(tree, *m_ririz, search, categories,
+                                                          selection, 31, keep),
+                          OmErrC_ok);
+                control.clear();
+                ASSERT_EQ(OmDInputSelectQt::display_foods(control, *m_ririz, search, categories,
+                                                          control_selection, 31, keep),
+                          OmErrC_ok);
+                EXPECT_EQ(cells(tree), cells(control));
+                // The food column wears the colour of the item's overall
+                // rating.
+                for (const QTreeWidgetItem* row : tree.get_all_items()) {
+                    if (row->parent() == nullptr) {
+                        continue;
+                    }
+                    const OmDInput* item = cal().get_input_id(tree.get_item_id(row).m_id);
+                    ASSERT_NE(item, nullptr);
+                    const QBrush brush = row->background(0);
+                    const int rating = item->get_rating(-1);
+                    EXPECT_EQ(brush.style() != Qt::NoBrush, rating > 0) << item->get_name();
+                    if (rating > 0) {
+                        EXPECT_EQ(brush.color(), colours[rating]) << item->get_name();
+                    }
+                }
+                EXPECT_EQ(selection.get_ids(), control_selection.get_ids());
+                // A refilled list differs from a new one only in its current
+                // row when the fill keeps the selection (the toolkit moves it
+                // to the first row).
+                OmTreeWidgetQt fresh;
+                fresh.resize(600, 300);
+                fresh.show();
+                OmIdList fresh_selection = before;
+                ASSERT_EQ(OmDInputSelectQt::display_foods(fresh, *m_ririz, search, categories,
+                                                          fresh_selection, 31, keep),
+                          OmErrC_ok);
+                EXPECT_EQ(selection.get_ids(), fresh_selection.get_ids());
+                if (!keep) {
+                    EXPECT_EQ(cells(tree), cells(fresh));
+                    selection.clear();
+                    control_selection.clear();
+                }
+            }
+        }
+    }
+
+    // Rows changed or removed by someone else between fills: the next fill
+    // starts afresh and still shows what a fresh list shows.
+    OmTreeWidgetQt tree;
+    OmIdList selection;
+    const auto fill = [&](const char* search) {
+        ASSERT_EQ(OmDInputSelectQt::display_foods(tree, *m_ririz, search, "", selection, 31, true),
+                  OmErrC_ok);
+        OmTreeWidgetQt fresh;
+        OmIdList fresh_selection = selection;
+        ASSERT_EQ(
+            OmDInputSelectQt::display_foods(fresh, *m_ririz, search, "", fresh_selection, 31, true),
+            OmErrC_ok);
+        EXPECT_EQ(cells(tree), cells(fresh));
+    };
+    fill("b");
+    tree.clear();
+    fill("br");
+    tree.add(OmId(99999, -1, -1), false, {"Someone else's row"});
+    fill("b");
+    delete tree.topLevelItem(0);
+    fill("");
+    // A list of another kind in the same tree.
+    ASSERT_EQ(OmDInputSelectQt::display_exercise(tree, *m_ririz, "", "", selection, 31, true),
+              OmErrC_ok);
+    EXPECT_EQ(shown(tree).count("Evening Run"), 1U);
+    fill("b");
+
+    // The image-like name is text, with no picture.
+    fill(".png");
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    const QTreeWidgetItem* image_like = tree.topLevelItem(0)->child(0);
+    EXPECT_EQ(image_like->text(0).toStdString(), ":/LibGui/images/32/Add.png");
+    EXPECT_TRUE(image_like->icon(0).isNull());
+}
+
+TEST_F(CalLists, ChooserKeystrokesShowWhatAFreshListShows)
+{
+    for (int i = 0; i < 40; ++i) {
+        OmDInput* item = make_input("Snack " + std::to_string(i % 13), true, 10.0 * i);
+        item->set_category(i % 2 == 0 ? "Sweet" : "Savoury");
+        item->set_favourite(i % 7 == 0);
+        if (i % 5 == 0) {
+            make_record(local(2027, 3, 10 + i % 5, 15, 0, 0), *m_lunch, *item, 1);
+        }
+    }
+    ASSERT_EQ(cal().resolve_targets(), OmErrC_ok) << last_error();
+    OmDInputSelectQt chooser(*m_ririz, true, false, false, "", "", nullptr, nullptr);
+    chooser.resize(613, 573);
+    chooser.show();
+    ASSERT_EQ(chooser.update_display(), OmErrC_ok);
+    for (const char* text : {"s", "sn", "snack 1", "snack 12", "snack 1", "sn", "", "SWEET", "s"}) {
+        SCOPED_TRACE(text);
+        chooser.searchField->setText(text);
+        ASSERT_FALSE(chooser.uses_food_table());
+        OmTreeWidgetQt fresh;
+        fresh.resize(chooser.inputList->size());
+        fresh.show();
+        OmIdList selection;
+        ASSERT_EQ(OmDInputSelectQt::display_foods(fresh, *m_ririz, text, "", selection, 31, false),
+                  OmErrC_ok);
+        EXPECT_EQ(cells(*chooser.inputList), cells(fresh));
+        EXPECT_EQ(chooser.inputList->m_selected.get_ids(), selection.get_ids());
+    }
+    grab(chooser, "chooser_after_keystrokes");
+}
+
+TEST_F(CalLists, OnePassFindsWhatEachCategorysSearchFinds)
+{
+    // Random foods and exercises in categories that differ in case and
+    // blanks, with names repeated (ties in the order by name), random
+    // ratings and favourites.
+    const OmDCalTarget* fibre = make_fibre();
+    const double amounts[] = {0, 50, 500, 150, 1500};
+    const char* const groups[] = {"Bread", "bread", "Fruit", "Fruit ", "", "Drinks"};
+    const char* const words[] = {"Oat", "oat", "Tea", "Pear", "[x]", "Oat cake", "Apple"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, 1000);
+    for (int i = 0; i < 120; ++i) {
+        const bool food = i % 9 != 0;
+        OmDInput* item = make_input(words[pick(random) % 7], food, pick(random));
+        item->set_category(groups[pick(random) % 6]);
+        item->set_input_target(fibre->get_id(), amounts[pick(random) % 5], cal(), false);
+    }
+    ASSERT_EQ(cal().resolve_targets(), OmErrC_ok) << last_error();
+    const std::vector<std::string> lists[] = {
+        {"Bread", "bread", "Fruit", "Fruit ", "", "Drinks", "None"},
+        {"Fruit", "Bread", "Fruit"},
+        {},
+    };
+    for (const bool food : {true, false}) {
+        for (const std::vector<std::string>& categories : lists) {
+            for (const char* search : {"", "oat", "OAT C", "a", "[", "bread", "zz"}) {
+                for (const int mask : {31, 1, 6, 20, 0}) {
+                    const char ratings = static_cast<char>(mask);
+                    SCOPED_TRACE(std::string(search) + " " + std::to_string(mask) + " " +
+                                 std::to_string(categories.size()) + (food ? " food" : ""));
+                    const std::vector<std::vector<const OmDInput*>> found =
+                        cal().get_inputs_by_category(categories, food, search, ratings);
+                    ASSERT_EQ(found.size(), categories.size());
+                    for (std::size_t c = 0; c < categories.size(); ++c) {
+                        const OmPtrArray<const OmDInput> one =
+                            cal().get_inputs(categories[c], food, search, ratings);
+                        EXPECT_EQ(found[c], std::vector<const OmDInput*>(one.begin(), one.end()))
+                            << categories[c];
+                    }
+                }
+            }
+        }
     }
 }
 
