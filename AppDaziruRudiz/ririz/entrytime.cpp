@@ -130,6 +130,44 @@ bool push_step(RirizEntry& entry, const OmDate& date, int from, bool forced, boo
     return forced;
 }
 
+// The entries a push goes on to from an entry: those waiting for it. Where
+// the dependency calculation kept its links, only the nearest open ones
+// (passing through entries complete when it ran); the rest lie beyond them
+// and are reached through them with the same date, which a long chain
+// would otherwise hand on along a list per entry that grows with the chain.
+// A list given as it is is read as it stands.
+std::vector<int> waiting_of(const RirizEntry& entry)
+{
+    const EntryDepend& d = entry.get_depend();
+    if (d.get_taken_by().empty()) {
+        return d.get_depends_this();
+    }
+    std::vector<int> out;
+    const Zizev* ririz = entry.get_ririz();
+    if (d.was_complete() || ririz == nullptr) {
+        return out;
+    }
+    std::vector<int> todo(d.get_taken_by().begin(), d.get_taken_by().end());
+    std::vector<int> through;
+    while (!todo.empty()) {
+        const int id = todo.back();
+        todo.pop_back();
+        const RirizEntry* next = ririz->get_entry_id(id);
+        if (next == nullptr || !next->get_depend().was_complete()) {
+            out.push_back(id);
+            continue;
+        }
+        if (std::find(through.begin(), through.end(), id) == through.end()) {
+            through.push_back(id);
+            const std::vector<int>& beyond = next->get_depend().get_taken_by();
+            todo.insert(todo.end(), beyond.begin(), beyond.end());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 // The push follows the order of the recursion it stands for: the entries
 // that come next are those waiting for this one, then the parent. The date
 // is the same all along, so an entry that passed it on once has nothing new
@@ -151,8 +189,7 @@ void push_walk(RirizEntry& root, const OmDate& date, int source, bool force, Fin
     };
     const auto frame_of = [&beyond](RirizEntry& entry) {
         return Frame{&entry,
-                     entry.is_complete() || beyond(entry) ? std::vector<int>()
-                                                          : entry.get_depend().get_depends_this(),
+                     entry.is_complete() || beyond(entry) ? std::vector<int>() : waiting_of(entry),
                      0};
     };
     bool changed = false;
