@@ -329,49 +329,107 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
         std::sort(out.begin(), out.end());
         return out;
     };
-    std::vector<int> work;
-    std::unordered_set<int> met;
+    // The request an entry's requests offer to the request at a position:
+    // the nearest before it, else the first after it that starts before
+    // its due date; or none.
+    const auto choose = [this](const std::vector<int>& at, std::size_t i) -> TimeRequest* {
+        const TimeRequest& r = *m_request[i];
+        const auto before = std::lower_bound(at.begin(), at.end(), static_cast<int>(i));
+        if (before != at.begin()) {
+            return m_request[static_cast<std::size_t>(*(before - 1))];
+        }
+        for (auto it = std::upper_bound(at.begin(), at.end(), static_cast<int>(i)); it != at.end();
+             ++it) {
+            TimeRequest* q = m_request[static_cast<std::size_t>(*it)];
+            if (!q->get_start().is_ok() || !r.get_due().is_ok() || q->get_start() < r.get_due()) {
+                return q;
+            }
+        }
+        return nullptr;
+    };
+    // A request reaches over a link all that the linked request reaches,
+    // save what that one could not link to (or links to a request of its
+    // own choosing, for entries with several): those it looks at itself.
+    // Each request is linked after the ones it links to, with a work list.
+    std::vector<std::size_t> position(m_owned.size(), 0);
     for (std::size_t i = 0; i < m_request.size(); ++i) {
+        position[static_cast<std::size_t>(m_request[i]->get_id())] = i;
+    }
+    enum { E_New, E_Linking, E_Linked };
+    std::vector<char> state(m_owned.size(), E_New);
+    std::vector<std::vector<int>> unreached(m_owned.size());
+    struct Frame {
+        std::size_t at;
+        bool links;
+        std::vector<int> work;
+        std::unordered_set<int> met;
+        int waits = -1; // the linked request being linked first
+    };
+    std::vector<Frame> stack;
+    const auto open = [&](std::size_t i) {
         TimeRequest& r = *m_request[i];
+        state[static_cast<std::size_t>(r.get_id())] = E_Linking;
         const RirizEntry* entry = ririz.get_entry_id(r.get_entry_id());
-        const bool links = entry != nullptr && !entry->get_depend().get_taken_over().empty();
+        Frame f{i, entry != nullptr && !entry->get_depend().get_taken_over().empty(), {}, {}, -1};
         const std::vector<int>& first = nearest_of(r.get_entry_id());
-        work.assign(first.rbegin(), first.rend());
-        met.clear();
-        while (!work.empty()) {
-            const int d = work.back();
-            work.pop_back();
-            if (links && !met.insert(d).second) {
+        f.work.assign(first.rbegin(), first.rend());
+        stack.push_back(std::move(f));
+    };
+    for (std::size_t start = 0; start < m_request.size(); ++start) {
+        if (state[static_cast<std::size_t>(m_request[start]->get_id())] != E_New) {
+            continue;
+        }
+        open(start);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            TimeRequest& r = *m_request[f.at];
+            const auto own = static_cast<std::size_t>(r.get_id());
+            if (f.waits >= 0) {
+                const std::vector<int>& more = unreached[static_cast<std::size_t>(f.waits)];
+                f.work.insert(f.work.end(), more.rbegin(), more.rend());
+                f.waits = -1;
+            }
+            if (f.work.empty()) {
+                state[own] = E_Linked;
+                stack.pop_back();
+                continue;
+            }
+            const int d = f.work.back();
+            f.work.pop_back();
+            if (f.links && !f.met.insert(d).second) {
                 continue;
             }
             const auto found = positions.find(d);
             if (found == positions.end()) {
                 continue;
             }
-            const std::vector<int>& at = found->second;
-            TimeRequest* p = nullptr;
-            const auto before = std::lower_bound(at.begin(), at.end(), static_cast<int>(i));
-            if (before != at.begin()) {
-                p = m_request[static_cast<std::size_t>(*(before - 1))];
-            } else {
-                for (auto it = std::upper_bound(at.begin(), at.end(), static_cast<int>(i));
-                     it != at.end(); ++it) {
-                    TimeRequest* q = m_request[static_cast<std::size_t>(*it)];
-                    if (!q->get_start().is_ok() || !r.get_due().is_ok() ||
-                        q->get_start() < r.get_due()) {
-                        p = q;
-                        break;
-                    }
+            if (f.links && found->second.size() > 1) {
+                unreached[own].push_back(d);
+            }
+            TimeRequest* p = choose(found->second, f.at);
+            if (p == nullptr) {
+                if (f.links) {
+                    unreached[own].push_back(d);
+                    const std::vector<int>& beyond = nearest_of(d);
+                    f.work.insert(f.work.end(), beyond.rbegin(), beyond.rend());
                 }
+                continue;
             }
-            if (p != nullptr) {
-                r.add_depend(p->get_id());
-                p->add_rdepend(r.get_id());
-                ++m_stats.links;
-            } else if (links) {
-                const std::vector<int>& beyond = nearest_of(d);
-                work.insert(work.end(), beyond.rbegin(), beyond.rend());
+            r.add_depend(p->get_id());
+            p->add_rdepend(r.get_id());
+            ++m_stats.links;
+            if (!f.links) {
+                continue;
             }
+            const auto linked = static_cast<std::size_t>(p->get_id());
+            if (state[linked] == E_Linked) {
+                const std::vector<int>& more = unreached[linked];
+                f.work.insert(f.work.end(), more.rbegin(), more.rend());
+            } else if (state[linked] == E_New) {
+                f.waits = p->get_id();
+                open(position[linked]);
+            }
+            // A request still being linked lies on a circle, reported below.
         }
     }
     return report_cycles(ririz);

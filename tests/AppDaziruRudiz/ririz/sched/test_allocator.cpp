@@ -232,17 +232,17 @@ TEST_F(AllocatorTest, RunsAreRepeatable)
 
 // Random projects: chains both ways, diamonds, fans and loose links (some
 // closing circles, which the dependency calculation leaves out) over tasks
-// with and without due and start dates, complete tasks, summaries and
-// appointments, on two resources. Every start lies before every due date:
-// a request is not linked to a predecessor's that comes after it and
-// starts at or after its due date, and there linking along the nearest
-// entries can leave out entries further back that the whole list links.
+// with and without due and start dates, complete and weekly tasks,
+// summaries and appointments (some weekly), on two resources. Starts and due dates are drawn apart,
+// so that many a predecessor comes after what waits for it and starts after its due date: a request
+// is not linked to such a one, and the entries behind it must then still be reached.
 class NearestLinksTest : public AllocatorTest, public ::testing::WithParamInterface<int>
 {
 };
 
 TEST_P(NearestLinksTest, PlanAsLinksToEveryEntryWaitedFor)
 {
+    project->edit_settings().set_lookahead("6 weeks");
     std::mt19937 random(static_cast<unsigned>(GetParam()) * 7919u + 17u);
     const auto pick = [&random](int n) {
         return static_cast<int>(random() % static_cast<unsigned>(n));
@@ -257,11 +257,17 @@ TEST_P(NearestLinksTest, PlanAsLinksToEveryEntryWaitedFor)
         const int kind = pick(10);
         if (kind == 0) {
             RirizEntry* a = add_entry(*project, nullptr, 'A', title);
-            const OmDate at = pdate(2027, 1, 4 + pick(2), 10 + pick(6));
+            const OmDate at = pdate(2027, 1, 4 + pick(20), 10 + pick(6));
             a->edit_etime().set_orig_date(OmDateSlot(at, at + hours(1)));
             a->edit_etime().recalculate_date();
             set_owner(*a, owner);
             a->timetype_pair().calc = TimeType::C_BlockingTimeTypeId;
+            if (pick(3) == 0) {
+                // A request per week: which one a link takes depends on
+                // where the request that waits lies.
+                a->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+                a->edit_repeat().set_interval(7);
+            }
             entries.push_back(a);
             continue;
         }
@@ -277,13 +283,16 @@ TEST_P(NearestLinksTest, PlanAsLinksToEveryEntryWaitedFor)
         t->edit_due().set_duration_orig(hours(1 + pick(12)));
         t->edit_due().recalculate_duration(true);
         if (pick(10) < 7) {
-            t->edit_due().set_due_calc(pdate(2027, 1, 6 + pick(25), 17));
+            t->edit_due().set_due_calc(pdate(2027, 1, 5 + pick(25), 17));
         }
         if (pick(10) < 3) {
-            t->edit_due().set_startafter_calc(pdate(2027, 1, 4, 9) + OmDuration(60 * pick(60)));
+            t->edit_due().set_startafter_calc(pdate(2027, 1, 4 + pick(10), 9 + pick(8)));
         }
         if (pick(8) == 0) {
             t->edit_due().set_completion_orig(100);
+        } else if (pick(8) == 0) {
+            t->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+            t->edit_repeat().set_interval(7);
         }
         set_owner(*t, owner);
         entries.push_back(t);
