@@ -410,8 +410,9 @@ int avail_loop(int tasks, int resources, int runs)
 }
 
 // A chain of n tasks, each waiting for the one before, and 50 weekly
-// appointments linked one after the other.
-std::unique_ptr<Zizev> chain_project(int n)
+// appointments linked one after the other. Dated, each task may start from
+// the first day, which the pass's start-after pushes hand along the chain.
+std::unique_ptr<Zizev> chain_project(int n, bool dated = false)
 {
     om_planner_register_classes();
     auto p = std::make_unique<Zizev>();
@@ -430,6 +431,9 @@ std::unique_ptr<Zizev> chain_project(int n)
     for (int i = 0; i < n; ++i) {
         RirizEntry* t = add('T', "Step " + std::to_string(i));
         t->edit_due().set_duration_orig(OmDuration(3600));
+        if (dated) {
+            t->edit_due().set_startafter_orig(OmDateUtils::start_day(OmDateUtils::now()));
+        }
         if (previous != nullptr) {
             t->edit_depend().add_depend(previous->get_id());
         }
@@ -539,7 +543,7 @@ int parts(int tasks)
 void bm_chain_pass(benchmark::State& state)
 {
     fix_clock();
-    std::unique_ptr<Zizev> p = chain_project(static_cast<int>(state.range(0)));
+    std::unique_ptr<Zizev> p = chain_project(static_cast<int>(state.range(0)), state.range(1) != 0);
     p->force_recalculate(true, true, true, true);
     p->recalculate(OmDatabase::E_RecalcChanges);
     for (auto _ : state) {
@@ -549,7 +553,9 @@ void bm_chain_pass(benchmark::State& state)
 } // namespace
 
 BENCHMARK(bm_ordinary_pass)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_chain_pass)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_chain_pass)
+    ->ArgsProduct({{500, 1250, 2500, 5000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

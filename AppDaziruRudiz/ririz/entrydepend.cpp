@@ -31,6 +31,10 @@ EntryDepend& EntryDepend::operator=(const EntryDepend& other)
         m_isExpanded = other.m_isExpanded;
         m_fullDepend = other.m_fullDepend;
         m_dependOnThis = other.m_dependOnThis;
+        m_takenOver = other.m_takenOver;
+        m_takenBy = other.m_takenBy;
+        m_hasFull = other.m_hasFull;
+        m_wasComplete = other.m_wasComplete;
         m_activeDepends = other.m_activeDepends;
         m_doDebug = other.m_doDebug;
         m_debugInfo = other.m_debugInfo;
@@ -46,6 +50,8 @@ bool EntryDepend::operator==(const EntryDepend& other) const
            m_baseBlock == other.m_baseBlock && m_leafNode == other.m_leafNode &&
            m_nonExpanded == other.m_nonExpanded && m_isExpanded == other.m_isExpanded &&
            m_fullDepend == other.m_fullDepend && m_dependOnThis == other.m_dependOnThis &&
+           m_takenOver == other.m_takenOver && m_takenBy == other.m_takenBy &&
+           m_hasFull == other.m_hasFull && m_wasComplete == other.m_wasComplete &&
            m_activeDepends == other.m_activeDepends && m_doDebug == other.m_doDebug &&
            m_debugInfo == other.m_debugInfo;
 }
@@ -70,6 +76,10 @@ void EntryDepend::clear_intermediate()
     m_nonExpanded.clear();
     m_fullDepend.clear();
     m_dependOnThis.clear();
+    m_takenOver.clear();
+    m_takenBy.clear();
+    m_hasFull = false;
+    m_wasComplete = false;
     m_debugInfo.clear();
     m_isExpanded = false;
 }
@@ -117,6 +127,10 @@ std::ostream& EntryDepend::dump(std::ostream& os, int indent) const
     d.add("m_isExpanded", m_isExpanded);
     dump_ids(d, "m_fullDepend", m_fullDepend);
     dump_ids(d, "m_dependOnThis", m_dependOnThis);
+    dump_ids(d, "m_takenOver", m_takenOver);
+    dump_ids(d, "m_takenBy", m_takenBy);
+    d.add("m_hasFull", m_hasFull);
+    d.add("m_wasComplete", m_wasComplete);
     d.add("m_activeDepends", m_activeDepends);
     d.add("m_doDebug", m_doDebug);
     d.add_entry("m_debugInfo", m_debugInfo);
@@ -257,6 +271,10 @@ int EntryDepend::upload(const EntryDepend& other)
 {
     m_fullDepend = other.m_fullDepend;
     m_dependOnThis = other.m_dependOnThis;
+    m_takenOver = other.m_takenOver;
+    m_takenBy = other.m_takenBy;
+    m_hasFull = other.m_hasFull;
+    m_wasComplete = other.m_wasComplete;
     m_debugInfo = other.m_debugInfo;
     m_baseDepend = other.m_baseDepend;
     m_idBlock = other.m_idBlock;

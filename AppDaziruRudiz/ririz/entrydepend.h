@@ -60,8 +60,19 @@ public:
     int get_activedepends() const { return m_activeDepends; }
     void set_activedepends(int n) { m_activeDepends = n; }
     const std::vector<int>& get_leaf_nodes() const { return m_leafNode; }
-    const std::vector<int>& get_full_depends() const { return m_fullDepend; }
-    const std::vector<int>& get_depends_this() const { return m_dependOnThis; }
+    // What this leaf waits for, directly or not (the open entries), and the
+    // open leaves waiting for it, each ascending. The calculation keeps only
+    // the links it took (a long chain would otherwise hold a list per link
+    // that grows with the chain); these walk them on demand.
+    std::vector<int> get_full_depends() const;
+    std::vector<int> get_depends_this() const;
+    // Whether those lists have anything, without building them.
+    bool has_full_depends() const { return !m_fullDepend.empty() || m_hasFull; }
+    bool has_depends_this() const;
+    // The leaves this one took over in the expansion, and the reverse.
+    const std::vector<int>& get_taken_over() const { return m_takenOver; }
+    const std::vector<int>& get_taken_by() const { return m_takenBy; }
+    bool was_complete() const { return m_wasComplete; }
     void mark_debug() { m_doDebug = true; }
     const std::string& get_debug() const { return m_debugInfo; }
 
@@ -77,6 +88,9 @@ public:
     int upload(const EntryDepend& other);
     // Clears the links an entry being removed leaves in the derived lists.
     void clear_intermediate();
+    // An entry leaving the project: the leaves that took it over take over
+    // what it took, so they still reach what they reached through it.
+    void splice_out(const Zizev& ririz);
 
     // The id of the entry a title names, or -1; blocks: resolve "[BLOCK]"
     // titles (and only those).
@@ -94,8 +108,9 @@ public:
     static int calculate_leaf_nodes(Zizev& ririz, RirizEntry& entry);
     static int push_down_direct(const std::vector<int>& fromParent, RirizEntry& entry,
                                 Zizev& ririz);
-    // The transitive closure. Walked with a work list, so a long chain of
-    // dependencies does not recurse; each leaf is expanded once.
+    // The transitive expansion. Walked with a work list, so a long chain of
+    // dependencies does not recurse; each leaf is expanded once and keeps
+    // the leaves it took over, from which the full lists are walked.
     static int distribute_depends(RirizEntry& entry, Zizev& ririz, std::vector<int>& path);
     static int finalise_depends(RirizEntry& entry, Zizev& ririz);
     void debug_titles(const std::vector<int>& ids, const Zizev& ririz, const std::string& heading);
@@ -109,7 +124,8 @@ public:
     static void eliminate_duplicates(std::vector<int>& list);
     void add_reverse(int id) { push_sorted(m_dependOnThis, id); }
 
-    // Fills the derived lists (the dependency calculation works through these).
+    // Lists given as they are, answered as given until the next calculation
+    // (generated projects and tests set them without one).
     std::vector<int>& edit_full_depends() { return m_fullDepend; }
     std::vector<int>& edit_depends_this() { return m_dependOnThis; }
     std::vector<int>& edit_leaf_nodes() { return m_leafNode; }
@@ -125,6 +141,9 @@ public:
 
 private:
     void changed(bool structure);
+    // The open entries reached over the links taken (waiting: backwards),
+    // ascending; with stop, only whether there is one (a list of one id).
+    std::vector<int> walk_taken(bool waiting, bool stop) const;
     std::vector<std::pair<int, std::string>>
     list_entries(const Zizev& ririz, const std::vector<int>& ids, int order) const;
 
@@ -140,6 +159,11 @@ private:
     bool m_isExpanded = false;
     std::vector<int> m_fullDepend;
     std::vector<int> m_dependOnThis;
+    std::vector<int> m_takenOver;
+    std::vector<int> m_takenBy;
+    bool m_hasFull = false;
+    // Complete when expanded: the lists stand as the calculation found them.
+    bool m_wasComplete = false;
     int m_activeDepends = 0;
     bool m_doDebug = false;
     std::string m_debugInfo;

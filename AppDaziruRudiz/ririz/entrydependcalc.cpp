@@ -1,7 +1,8 @@
 // The dependency calculation: from what the user entered on each entry to
-// the full list of unfinished entries every leaf waits for and the reverse
-// list of entries waiting for it, with circular dependencies reported to
-// the project's checker. All derived lists are kept ascending.
+// the leaves each leaf takes over, from which the full list of unfinished
+// entries it waits for and the reverse list of entries waiting for it are
+// walked, with circular dependencies reported to the project's checker.
+// All derived lists are kept ascending.
 #include "LibCore/error/omerror.h"
 #include "LibCore/textstr/format.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
@@ -11,6 +12,7 @@
 #include "zizev.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 
 namespace
@@ -28,7 +30,147 @@ void remove_id(std::vector<int>& list, int id)
 {
     list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
+
+// The marks of one walk: a stamp per id, so a new walk clears nothing; ids
+// past the flat range go to a set.
+class WalkMarks
+{
+public:
+    WalkMarks()
+    {
+        Table& t = table();
+        if (++t.mark == 0) {
+            std::fill(t.stamp.begin(), t.stamp.end(), 0u);
+            t.mark = 1;
+        }
+        m_mark = t.mark;
+    }
+    // True when the id was not marked yet (it is now).
+    bool add(int id)
+    {
+        if (id >= 0 && id < C_Flat) {
+            Table& t = table();
+            const auto at = static_cast<std::size_t>(id);
+            if (at >= t.stamp.size()) {
+                t.stamp.resize(std::max<std::size_t>(at + 1, t.stamp.size() * 2), 0u);
+            }
+            if (t.stamp[at] == m_mark) {
+                return false;
+            }
+            t.stamp[at] = m_mark;
+            return true;
+        }
+        return m_far.insert(id).second;
+    }
+
+private:
+    static constexpr int C_Flat = 1 << 22;
+    struct Table {
+        std::vector<std::uint32_t> stamp;
+        std::uint32_t mark = 0;
+    };
+    static Table& table()
+    {
+        thread_local Table t;
+        return t;
+    }
+    std::uint32_t m_mark = 0;
+    std::unordered_set<int> m_far;
+};
 } // namespace
+
+std::vector<int> EntryDepend::walk_taken(bool waiting, bool stop) const
+{
+    std::vector<int> out;
+    const Zizev* ririz = m_owner != nullptr ? m_owner->get_ririz() : nullptr;
+    if (ririz == nullptr) {
+        return out;
+    }
+    // The expansion took each leaf's list over whole, so everything reached
+    // over its links is on the list: the open entries of those reached. An
+    // entry waits only while open, and only for open entries.
+    if (waiting && m_wasComplete) {
+        return out;
+    }
+    WalkMarks marks;
+    marks.add(m_owner->get_id());
+    std::vector<const RirizEntry*> stack{m_owner};
+    while (!stack.empty()) {
+        const EntryDepend& d = stack.back()->get_depend();
+        stack.pop_back();
+        for (int id : waiting ? d.m_takenBy : d.m_takenOver) {
+            if (!marks.add(id)) {
+                continue;
+            }
+            const RirizEntry* e = ririz->get_entry_id(id);
+            if (e == nullptr) {
+                continue;
+            }
+            if (!e->get_depend().m_wasComplete) {
+                out.push_back(id);
+                if (stop) {
+                    return out;
+                }
+            }
+            stack.push_back(e);
+        }
+    }
+    // A chain is met in order; only a branching walk needs the sort.
+    if (!std::is_sorted(out.begin(), out.end())) {
+        std::sort(out.begin(), out.end());
+    }
+    return out;
+}
+
+std::vector<int> EntryDepend::get_full_depends() const
+{
+    return m_takenOver.empty() ? m_fullDepend : walk_taken(false, false);
+}
+
+std::vector<int> EntryDepend::get_depends_this() const
+{
+    return m_takenBy.empty() ? m_dependOnThis : walk_taken(true, false);
+}
+
+bool EntryDepend::has_depends_this() const
+{
+    return !m_dependOnThis.empty() || (!m_takenBy.empty() && !walk_taken(true, true).empty());
+}
+
+void EntryDepend::splice_out(const Zizev& ririz)
+{
+    if (m_owner == nullptr || (m_takenOver.empty() && m_takenBy.empty())) {
+        return;
+    }
+    const int self = m_owner->get_id();
+    for (int by : m_takenBy) {
+        RirizEntry* before = ririz.get_entry_id(by);
+        if (before == nullptr) {
+            continue;
+        }
+        EntryDepend& b = before->edit_depend();
+        remove_id(b.m_takenOver, self);
+        for (int over : m_takenOver) {
+            if (std::find(b.m_takenOver.begin(), b.m_takenOver.end(), over) ==
+                b.m_takenOver.end()) {
+                b.m_takenOver.push_back(over);
+            }
+        }
+    }
+    for (int over : m_takenOver) {
+        RirizEntry* after = ririz.get_entry_id(over);
+        if (after == nullptr) {
+            continue;
+        }
+        EntryDepend& a = after->edit_depend();
+        remove_id(a.m_takenBy, self);
+        for (int by : m_takenBy) {
+            if (std::find(a.m_takenBy.begin(), a.m_takenBy.end(), by) == a.m_takenBy.end()) {
+                a.m_takenBy.push_back(by);
+            }
+        }
+    }
+}
 
 void EntryDepend::push_sorted(std::vector<int>& list, int id)
 {
@@ -173,16 +315,17 @@ int EntryDepend::push_down_direct(const std::vector<int>& fromParent, RirizEntry
 
 int EntryDepend::distribute_depends(RirizEntry& top, Zizev& ririz, std::vector<int>& path)
 {
-    // Each frame is one call of the rule; pending is the entry whose call
-    // the frame waits on (a child, or a dependency being expanded).
+    // Each frame is one call of the rule. A leaf takes over, in order, each
+    // leaf of its list that is not on the path (expanding it first); what
+    // it waits for is everything reached over the links so taken, so it
+    // keeps the links rather than a copy of the lists behind them.
     struct Frame {
         RirizEntry* entry;
         std::size_t index;
-        RirizEntry* pending;
         bool started;
     };
     std::unordered_set<int> onPath(path.begin(), path.end());
-    std::vector<Frame> stack{{&top, 0, nullptr, false}};
+    std::vector<Frame> stack{{&top, 0, false}};
     const auto leave = [&](RirizEntry& e) {
         path.pop_back();
         onPath.erase(e.get_id());
@@ -201,22 +344,12 @@ int EntryDepend::distribute_depends(RirizEntry& top, Zizev& ririz, std::vector<i
                 continue;
             }
         }
-        if (RirizEntry* done = stack[at].pending) {
-            if (e.get_nchildren() == 0) {
-                append_vector(done->get_depend().m_fullDepend, d.m_fullDepend);
-            }
-            stack[at].pending = nullptr;
-            ++stack[at].index;
-        }
         if (e.get_nchildren() > 0) {
             if (stack[at].index < static_cast<std::size_t>(e.get_nchildren())) {
-                RirizEntry* child = e.get_child_no(static_cast<int>(stack[at].index));
-                if (child == nullptr) {
-                    ++stack[at].index;
-                    continue;
+                RirizEntry* child = e.get_child_no(static_cast<int>(stack[at].index++));
+                if (child != nullptr) {
+                    stack.push_back({child, 0, false});
                 }
-                stack[at].pending = child;
-                stack.push_back({child, 0, nullptr, false});
                 continue;
             }
             leave(e);
@@ -224,35 +357,37 @@ int EntryDepend::distribute_depends(RirizEntry& top, Zizev& ririz, std::vector<i
         }
         bool called = false;
         while (stack[at].index < d.m_nonExpanded.size()) {
-            const int id = d.m_nonExpanded[stack[at].index];
+            const int id = d.m_nonExpanded[stack[at].index++];
             RirizEntry* x = ririz.get_entry_id(id);
             if (x == nullptr) {
-                ++stack[at].index;
                 continue;
             }
             if (onPath.count(id) > 0) {
                 record_circular(ririz, e, *x);
-                ++stack[at].index;
                 continue;
             }
-            if (!x->is_complete()) {
-                push_sorted(d.m_fullDepend, id);
+            d.m_takenOver.push_back(id);
+            x->edit_depend().m_takenBy.push_back(e.get_id());
+            if (x->get_nchildren() > 0 || !x->get_depend().m_isExpanded) {
+                stack.push_back({x, 0, false});
+                called = true;
+                break;
             }
-            stack[at].pending = x;
-            stack.push_back({x, 0, nullptr, false});
-            called = true;
-            break;
         }
         if (called) {
             continue;
         }
-        d.debug_titles(d.m_fullDepend, ririz, "Full Dependancy List");
-        if (!e.is_complete()) {
-            for (int id : d.m_fullDepend) {
-                if (RirizEntry* w = ririz.get_entry_id(id)) {
-                    w->edit_depend().add_reverse(e.get_id());
-                }
+        // Each leaf taken over is finished by now.
+        d.m_wasComplete = e.is_complete();
+        for (int id : d.m_takenOver) {
+            const RirizEntry* x = ririz.get_entry_id(id);
+            if (x != nullptr && (!x->get_depend().m_wasComplete || x->get_depend().m_hasFull)) {
+                d.m_hasFull = true;
+                break;
             }
+        }
+        if (d.m_doDebug) {
+            d.debug_titles(d.get_full_depends(), ririz, "Full Dependancy List");
         }
         d.m_isExpanded = true;
         std::vector<int>().swap(d.m_leafNode);
@@ -270,7 +405,9 @@ int EntryDepend::finalise_depends(RirizEntry& entry, Zizev& ririz)
         }
     }
     EntryDepend& d = entry.edit_depend();
-    d.debug_titles(d.m_dependOnThis, ririz, "Depends on this...");
+    if (d.m_doDebug) {
+        d.debug_titles(d.get_depends_this(), ririz, "Depends on this...");
+    }
     d.m_doDebug = false;
     return OmErrC_ok;
 }
@@ -304,7 +441,7 @@ std::vector<int> EntryDepend::calc_dep_nodes(const Zizev& ririz) const
     std::vector<int> marked;
     for (int leaf : leaves) {
         if (const RirizEntry* e = ririz.get_entry_id(leaf)) {
-            append_vector(e->get_depend().m_fullDepend, marked);
+            append_vector(e->get_depend().get_full_depends(), marked);
         }
     }
     std::vector<int> sortedLeaves = leaves;
@@ -331,6 +468,6 @@ void EntryDepend::get_exclude_depend(const Zizev& ririz, const RirizEntry& entry
         out.push_back(e->get_id());
     }
     // out is not kept sorted; callers only test membership.
-    out.insert(out.end(), entry.get_depend().m_dependOnThis.begin(),
-               entry.get_depend().m_dependOnThis.end());
+    const std::vector<int> waiting = entry.get_depend().get_depends_this();
+    out.insert(out.end(), waiting.begin(), waiting.end());
 }

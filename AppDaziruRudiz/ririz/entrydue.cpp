@@ -291,7 +291,7 @@ OmDate EntryDue::upgrade(const OmDate& date, bool propagate, Zizev& ririz, int s
     // The date the entry pushes on, and whether it pushes at all.
     const auto pushed = [later](const RirizEntry& entry, OmDate& out) {
         const EntryDepend& depend = entry.get_depend();
-        if (depend.get_full_depends().empty() || entry.is_complete()) {
+        if (!depend.has_full_depends() || entry.is_complete()) {
             return false;
         }
         OmDuration work = entry.progress_pair().calc.get_remaining();
@@ -308,12 +308,12 @@ OmDate EntryDue::upgrade(const OmDate& date, bool propagate, Zizev& ririz, int s
     struct Frame {
         RirizEntry* entry;
         OmDate date;
-        const std::vector<int>* next;
+        std::vector<int> next;
         std::size_t index;
     };
     const auto next_of = [later](const RirizEntry& entry) {
-        return later ? &entry.get_depend().get_depends_this()
-                     : &entry.get_depend().get_full_depends();
+        return later ? entry.get_depend().get_depends_this()
+                     : entry.get_depend().get_full_depends();
     };
     std::unordered_set<int> on_way{self->get_id()};
     std::vector<Frame> stack;
@@ -323,12 +323,12 @@ OmDate EntryDue::upgrade(const OmDate& date, bool propagate, Zizev& ririz, int s
     }
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.index >= top.next->size()) {
+        if (top.index >= top.next.size()) {
             on_way.erase(top.entry->get_id());
             stack.pop_back();
             continue;
         }
-        RirizEntry* entry = ririz.get_entry_id((*top.next)[top.index++]);
+        RirizEntry* entry = ririz.get_entry_id(top.next[top.index++]);
         if (entry == nullptr || on_way.count(entry->get_id()) > 0) {
             continue;
         }

@@ -150,7 +150,7 @@ double EntryPriority::upgrade_priority(double p, Zizev& ririz, int sourceId, boo
         if (!(p > pair.calc + m_priorityOrder) || entry.is_complete()) {
             return pair.calc;
         }
-        if (entry.get_nchildren() == 0 && entry.get_depend().get_full_depends().empty()) {
+        if (entry.get_nchildren() == 0 && !entry.get_depend().has_full_depends()) {
             pair.calc = p;
             pair.id = sourceId;
             return pair.calc;
@@ -202,10 +202,10 @@ double EntryPriority::upgrade_priority(double p, Zizev& ririz, int sourceId, boo
             }
             continue;
         }
-        const std::vector<int>& full = entry.get_depend().get_full_depends();
-        if (full.empty()) {
+        if (!entry.get_depend().has_full_depends()) {
             continue;
         }
+        const std::vector<int> full = entry.get_depend().get_full_depends();
         double next = pair.calc + C_PriorityStep;
         if (step.addOrder) {
             next += part.m_priorityOrder;

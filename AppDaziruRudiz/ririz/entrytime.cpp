@@ -130,6 +130,44 @@ bool push_step(RirizEntry& entry, const OmDate& date, int from, bool forced, boo
     return forced;
 }
 
+// The entries a push goes on to from an entry: those waiting for it. Where
+// the dependency calculation kept its links, only the nearest open ones
+// (passing through entries complete when it ran); the rest lie beyond them
+// and are reached through them with the same date, which a long chain
+// would otherwise hand on along a list per entry that grows with the chain.
+// A list given as it is is read as it stands.
+std::vector<int> waiting_of(const RirizEntry& entry)
+{
+    const EntryDepend& d = entry.get_depend();
+    if (d.get_taken_by().empty()) {
+        return d.get_depends_this();
+    }
+    std::vector<int> out;
+    const Zizev* ririz = entry.get_ririz();
+    if (d.was_complete() || ririz == nullptr) {
+        return out;
+    }
+    std::vector<int> todo(d.get_taken_by().begin(), d.get_taken_by().end());
+    std::vector<int> through;
+    while (!todo.empty()) {
+        const int id = todo.back();
+        todo.pop_back();
+        const RirizEntry* next = ririz->get_entry_id(id);
+        if (next == nullptr || !next->get_depend().was_complete()) {
+            out.push_back(id);
+            continue;
+        }
+        if (std::find(through.begin(), through.end(), id) == through.end()) {
+            through.push_back(id);
+            const std::vector<int>& beyond = next->get_depend().get_taken_by();
+            todo.insert(todo.end(), beyond.begin(), beyond.end());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 // The push follows the order of the recursion it stands for: the entries
 // that come next are those waiting for this one, then the parent. The date
 // is the same all along, so an entry that passed it on once has nothing new
@@ -138,18 +176,20 @@ bool push_step(RirizEntry& entry, const OmDate& date, int from, bool forced, boo
 // the push): each is done once met, and ids already met are skipped before
 // they are looked up. Find looks an id up; an entry Pass accepts is passed
 // over once met; Moved hears of each moved end and ends the walk by
-// returning true.
-template <class Find, class Pass, class Moved>
+// returning true; Beyond tells an entry whose waiting list Pass would pass
+// over whole (reading the list then changes nothing).
+template <class Find, class Pass, class Moved, class Beyond>
 void push_walk(RirizEntry& root, const OmDate& date, int source, bool force, Find find, Pass pass,
-               Moved moved)
+               Moved moved, Beyond beyond)
 {
     struct Frame {
         RirizEntry* entry;
-        const std::vector<int>* depends; // null for a complete entry
-        std::size_t index;               // one past the list is the parent
+        std::vector<int> depends; // empty for a complete entry
+        std::size_t index;        // one past the list is the parent
     };
-    const auto frame_of = [](RirizEntry& entry) {
-        return Frame{&entry, entry.is_complete() ? nullptr : &entry.get_depend().get_depends_this(),
+    const auto frame_of = [&beyond](RirizEntry& entry) {
+        return Frame{&entry,
+                     entry.is_complete() || beyond(entry) ? std::vector<int>() : waiting_of(entry),
                      0};
     };
     bool changed = false;
@@ -162,14 +202,14 @@ void push_walk(RirizEntry& root, const OmDate& date, int source, bool force, Fin
     stack.push_back(frame_of(root));
     while (!stack.empty()) {
         Frame& top = stack.back();
-        const std::size_t n = top.depends != nullptr ? top.depends->size() : 0;
+        const std::size_t n = top.depends.size();
         if (top.index > n) {
             stack.pop_back();
             continue;
         }
         RirizEntry* entry = nullptr;
         if (top.index < n) {
-            const std::vector<int>& list = *top.depends;
+            const std::vector<int>& list = top.depends;
             const int id = list[top.index++];
             if (done.has(id)) {
                 // A task reached again already ends at the date: only its
@@ -352,7 +392,8 @@ int EntryTime::upgrade_date(const OmDate& date, Zizev& ririz, int source, bool f
     }
     push_walk(
         *m_owner, date, source, force, [&ririz](int id) { return ririz.get_entry_id(id); },
-        [](const RirizEntry&) { return false; }, [](const RirizEntry&) { return false; });
+        [](const RirizEntry&) { return false; }, [](const RirizEntry&) { return false; },
+        [](const RirizEntry&) { return false; });
     return OmErrC_ok;
 }
 
@@ -366,6 +407,10 @@ struct EntryTime::PassPushes::Plan {
     std::unordered_map<int, int> far; // index by id, past the bound
     std::vector<OmDate> last;         // the end the pushes leave at each entry reached
     std::vector<char> reached;
+    // Entries walked through (complete when the dependencies were worked
+    // out, or reached without a turn of their own): what lies beyond them
+    // was reached then.
+    std::vector<char> passed;
     std::map<OmDate, int> open; // tasks still short of each such end, by the end
 
     int index_of(int id) const
@@ -490,24 +535,71 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
 void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& marks)
 {
     const OmDate value = entries[origin]->time_pair().calc.m_end;
+    // An entry's waiting list is everything reached over the links the
+    // dependency calculation took, so the walk follows those links (a list
+    // given as it is is read as before). The reached entries are the same
+    // whatever the order, as the end passed on is the same all along.
     struct Frame {
         std::size_t index;
-        const std::vector<int>* list; // null for a complete entry
-        std::size_t at;               // one past the list is the parent
+        std::vector<int> list; // a list given as it is, or the links left to follow
+        bool links;
+        std::size_t at; // one past the list is the parent
     };
+    if (passed.size() != entries.size()) {
+        passed.assign(entries.size(), 0);
+    }
     std::vector<Frame> stack;
     const auto reach = [&](std::size_t index) {
         reached[index] = 1;
         last[index] = value;
         marks.add(entries[index]->get_id());
-        if (!entries[index]->is_complete()) {
-            stack.push_back({index, &entries[index]->get_depend().get_depends_this(), 0});
+        const RirizEntry& e = *entries[index];
+        if (e.is_complete()) {
+            return false;
         }
+        const EntryDepend& d = e.get_depend();
+        if (d.get_taken_by().empty()) {
+            stack.push_back({index, d.get_depends_this(), false, 0});
+        } else {
+            stack.push_back(
+                {index, d.was_complete() ? std::vector<int>() : d.get_taken_by(), true, 0});
+        }
+        return true;
     };
     reach(origin);
     while (!stack.empty()) {
         Frame& top = stack.back();
-        const std::size_t n = top.list->size();
+        if (top.links) {
+            if (!top.list.empty()) {
+                const int index = index_of(top.list.back());
+                top.list.pop_back();
+                if (index < 0 || passed[static_cast<std::size_t>(index)] != 0) {
+                    continue;
+                }
+                const auto at = static_cast<std::size_t>(index);
+                const RirizEntry& e = *entries[at];
+                bool through = e.get_depend().was_complete();
+                if (!through) {
+                    if (marks.has(e.get_id())) {
+                        // Reached with a turn of its own: its walk reaches
+                        // what lies beyond.
+                        through = e.is_complete();
+                    } else if (reached[at] == 0) {
+                        through = !reach(at);
+                    }
+                }
+                if (through) {
+                    passed[at] = 1;
+                    Frame& again = stack.back();
+                    const std::vector<int>& beyond = e.get_depend().get_taken_by();
+                    again.list.insert(again.list.end(), beyond.begin(), beyond.end());
+                }
+                continue;
+            }
+            top.at = 0;
+            top.links = false;
+        }
+        const std::size_t n = top.list.size();
         if (top.at > n) {
             stack.pop_back();
             continue;
@@ -520,7 +612,7 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
             }
             continue;
         }
-        const std::vector<int>& list = *top.list;
+        const std::vector<int>& list = top.list;
         const int id = list[top.at++];
         if (marks.has(id)) {
             top.at = marks.skip_reached(id, list, top.at);
@@ -586,6 +678,38 @@ int EntryTime::push_end(Zizev& ririz)
         [plan, &date, &left](const RirizEntry& e) {
             const OmDate* end = plan->last_of(e);
             return end != nullptr && !(*end > date) && !(date > *end) && --left == 0;
+        },
+        [plan, &date](const RirizEntry& e) {
+            // An open entry reached with a later end had its whole waiting
+            // list reached with one as late: when the first open entries
+            // over the links are such, the list is passed over whole.
+            const EntryDepend& d = e.get_depend();
+            if (d.get_taken_by().empty() || d.was_complete()) {
+                return false;
+            }
+            std::vector<int> todo = d.get_taken_by();
+            std::unordered_set<int> seen;
+            while (!todo.empty()) {
+                const int id = todo.back();
+                todo.pop_back();
+                if (!seen.insert(id).second) {
+                    continue;
+                }
+                const RirizEntry* next = plan->find(id);
+                if (next == nullptr) {
+                    return false;
+                }
+                if (next->get_depend().was_complete()) {
+                    const std::vector<int>& more = next->get_depend().get_taken_by();
+                    todo.insert(todo.end(), more.begin(), more.end());
+                    continue;
+                }
+                const OmDate* end = plan->last_of(*next);
+                if (next->is_complete() || end == nullptr || !(*end > date)) {
+                    return false;
+                }
+            }
+            return true;
         });
     return OmErrC_ok;
 }

@@ -734,6 +734,9 @@ int RirizEntry::remap_id(int old_id, int new_id)
 
 int RirizEntry::on_remove()
 {
+    if (const Zizev* ririz = get_ririz()) {
+        impl->depend.splice_out(*ririz);
+    }
     impl->depend.clear_intermediate();
     return OmErrC_ok;
 }

@@ -10,6 +10,7 @@
 #include "ririzentryimpl.h"
 #include "zizev.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -98,8 +99,9 @@ int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
         if (get_nchildren() == 0 && !is_complete()) {
             const bool appointment = is_appointment(*this);
             const OmDateSlot& own = d.time.get_orig_date();
-            const std::vector<int>& after = d.depend.get_depends_this();
             const OmDate& start = d.due.get_startafter_calc();
+            const std::vector<int> after =
+                start.is_blank() ? std::vector<int>() : d.depend.get_depends_this();
             if (!after.empty() && !start.is_blank()) {
                 const OmDate pushed = appointment ? start + (own.m_end - own.m_start)
                                                   : start + d.due.get_remaining_calc();
@@ -111,8 +113,9 @@ int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
                     }
                 }
             }
-            const std::vector<int>& before = d.depend.get_full_depends();
             const OmDate& due = d.due.get_due_calc();
+            const std::vector<int> before =
+                due.is_blank() ? std::vector<int>() : d.depend.get_full_depends();
             if (!before.empty() && !due.is_blank()) {
                 const OmDate pushed = appointment ? due - (own.m_end - own.m_start)
                                                   : due - d.due.get_remaining_calc();
@@ -212,24 +215,89 @@ int RirizEntry::recalculate_push_down(Zizev& ririz)
     return OmErrC_ok;
 }
 
+namespace
+{
+// Whether an entry waits for an active one, over the links the dependency
+// calculation took: it does when one it reaches over them is open and
+// active, or waits for an active one itself. Each open entry's answer is
+// kept as its own; a complete one is only walked through.
+void upgrade_active_links(RirizEntry& self, Zizev& ririz)
+{
+    std::vector<std::pair<RirizEntry*, std::size_t>> stack{{&self, 0}};
+    std::unordered_map<const RirizEntry*, bool> passed;
+    const auto known = [&passed](const RirizEntry& y, bool& out) {
+        if (y.get_depend().was_complete()) {
+            const auto at = passed.find(&y);
+            if (at == passed.end()) {
+                return false;
+            }
+            out = at->second;
+            return true;
+        }
+        if (y.get_depend().get_activedepends() < 0) {
+            return false;
+        }
+        out = y.get_depend().get_activedepends() > 0 || y.is_active();
+        return true;
+    };
+    const auto settle = [&](RirizEntry& x, bool value) {
+        if (&x != &self && x.get_depend().was_complete()) {
+            passed[&x] = value;
+        } else {
+            x.edit_depend().set_activedepends(value ? 1 : 0);
+        }
+    };
+    while (!stack.empty()) {
+        RirizEntry& x = *stack.back().first;
+        const std::size_t index = stack.back().second;
+        const std::vector<int>& links = x.get_depend().get_taken_over();
+        if (index >= links.size()) {
+            settle(x, false);
+            stack.pop_back();
+            continue;
+        }
+        RirizEntry* y = ririz.get_entry_id(links[index]);
+        bool value = false;
+        if (y != nullptr && !known(*y, value)) {
+            if (!y->get_depend().was_complete()) {
+                y->edit_depend().set_activedepends(0);
+            }
+            stack.emplace_back(y, 0);
+            continue;
+        }
+        if (value) {
+            settle(x, true);
+            stack.pop_back();
+            continue;
+        }
+        ++stack.back().second;
+    }
+}
+} // namespace
+
 void RirizEntry::upgrade_active_depend(Zizev& ririz)
 {
     // The recursion of the rule, on an explicit stack: a frame waits on the
     // predecessor at its index until that one is resolved.
     struct Frame {
         RirizEntry* entry;
+        std::vector<int> full;
         std::size_t index;
         bool waiting;
     };
     impl->depend.set_activedepends(0);
-    if (impl->depend.get_full_depends().empty()) {
+    if (!impl->depend.has_full_depends()) {
+        return;
+    }
+    if (!impl->depend.get_taken_over().empty()) {
+        upgrade_active_links(*this, ririz);
         return;
     }
     std::vector<Frame> stack;
-    stack.push_back({this, 0, false});
+    stack.push_back({this, impl->depend.get_full_depends(), 0, false});
     while (!stack.empty()) {
         Frame& f = stack.back();
-        const std::vector<int>& full = f.entry->get_depend().get_full_depends();
+        const std::vector<int>& full = f.full;
         if (f.index >= full.size()) {
             stack.pop_back();
             continue;
@@ -242,7 +310,7 @@ void RirizEntry::upgrade_active_depend(Zizev& ririz)
         if (!f.waiting && p->get_depend().get_activedepends() < 0) {
             f.waiting = true;
             p->impl->depend.set_activedepends(0);
-            stack.push_back({p, 0, false});
+            stack.push_back({p, p->get_depend().get_full_depends(), 0, false});
             continue;
         }
         f.waiting = false;

@@ -278,44 +278,159 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     for (std::size_t i = 0; i < m_request.size(); ++i) {
         positions[m_request[i]->get_entry_id()].push_back(static_cast<int>(i));
     }
-    std::unordered_map<int, const std::vector<int>*> depends;
-    static const std::vector<int> none;
-    for (std::size_t i = 0; i < m_request.size(); ++i) {
-        TimeRequest& r = *m_request[i];
-        auto known = depends.find(r.get_entry_id());
-        if (known == depends.end()) {
-            const RirizEntry* entry = ririz.get_entry_id(r.get_entry_id());
-            known = depends
-                        .emplace(r.get_entry_id(),
-                                 entry != nullptr ? &entry->get_depend().get_full_depends() : &none)
-                        .first;
+    // Each request links to the requests of the nearest entries its entry
+    // waits for: the open entries with requests reached over the links the
+    // dependency calculation took, passing through complete entries and
+    // those without requests. What lies further back follows along the
+    // links, so a chain costs a link per step instead of one per pair. An
+    // entry none of whose requests the request can follow (all come after
+    // it and start at or after its due date) is passed through, as the
+    // entries behind it are still waited for. An entry whose list was given
+    // as it is links to that whole list.
+    std::unordered_map<int, std::vector<int>> nearest;
+    std::vector<int> todo;
+    std::unordered_set<int> seen;
+    const auto nearest_of = [&](int id) -> const std::vector<int>& {
+        auto known = nearest.find(id);
+        if (known != nearest.end()) {
+            return known->second;
         }
-        for (int d : *known->second) {
+        std::vector<int>& out = nearest[id];
+        const RirizEntry* entry = ririz.get_entry_id(id);
+        if (entry == nullptr) {
+            return out;
+        }
+        const EntryDepend& own = entry->get_depend();
+        if (own.get_taken_over().empty()) {
+            if (own.has_full_depends()) {
+                out = own.get_full_depends();
+            }
+            return out;
+        }
+        seen.clear();
+        seen.insert(id);
+        todo.assign(own.get_taken_over().begin(), own.get_taken_over().end());
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            if (!seen.insert(at).second) {
+                continue;
+            }
+            const RirizEntry* next = ririz.get_entry_id(at);
+            if (next == nullptr) {
+                continue;
+            }
+            const EntryDepend& d = next->get_depend();
+            if (!d.was_complete() && positions.count(at) > 0) {
+                out.push_back(at);
+                continue;
+            }
+            todo.insert(todo.end(), d.get_taken_over().begin(), d.get_taken_over().end());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // The request an entry's requests offer to the request at a position:
+    // the nearest before it, else the first after it that starts before
+    // its due date; or none.
+    const auto choose = [this](const std::vector<int>& at, std::size_t i) -> TimeRequest* {
+        const TimeRequest& r = *m_request[i];
+        const auto before = std::lower_bound(at.begin(), at.end(), static_cast<int>(i));
+        if (before != at.begin()) {
+            return m_request[static_cast<std::size_t>(*(before - 1))];
+        }
+        for (auto it = std::upper_bound(at.begin(), at.end(), static_cast<int>(i)); it != at.end();
+             ++it) {
+            TimeRequest* q = m_request[static_cast<std::size_t>(*it)];
+            if (!q->get_start().is_ok() || !r.get_due().is_ok() || q->get_start() < r.get_due()) {
+                return q;
+            }
+        }
+        return nullptr;
+    };
+    // A request reaches over a link all that the linked request reaches,
+    // save what that one could not link to (or links to a request of its
+    // own choosing, for entries with several): those it looks at itself.
+    // Each request is linked after the ones it links to, with a work list.
+    std::vector<std::size_t> position(m_owned.size(), 0);
+    for (std::size_t i = 0; i < m_request.size(); ++i) {
+        position[static_cast<std::size_t>(m_request[i]->get_id())] = i;
+    }
+    enum { E_New, E_Linking, E_Linked };
+    std::vector<char> state(m_owned.size(), E_New);
+    std::vector<std::vector<int>> unreached(m_owned.size());
+    struct Frame {
+        std::size_t at;
+        bool links;
+        std::vector<int> work;
+        std::unordered_set<int> met;
+        int waits = -1; // the linked request being linked first
+    };
+    std::vector<Frame> stack;
+    const auto open = [&](std::size_t i) {
+        TimeRequest& r = *m_request[i];
+        state[static_cast<std::size_t>(r.get_id())] = E_Linking;
+        const RirizEntry* entry = ririz.get_entry_id(r.get_entry_id());
+        Frame f{i, entry != nullptr && !entry->get_depend().get_taken_over().empty(), {}, {}, -1};
+        const std::vector<int>& first = nearest_of(r.get_entry_id());
+        f.work.assign(first.rbegin(), first.rend());
+        stack.push_back(std::move(f));
+    };
+    for (std::size_t start = 0; start < m_request.size(); ++start) {
+        if (state[static_cast<std::size_t>(m_request[start]->get_id())] != E_New) {
+            continue;
+        }
+        open(start);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            TimeRequest& r = *m_request[f.at];
+            const auto own = static_cast<std::size_t>(r.get_id());
+            if (f.waits >= 0) {
+                const std::vector<int>& more = unreached[static_cast<std::size_t>(f.waits)];
+                f.work.insert(f.work.end(), more.rbegin(), more.rend());
+                f.waits = -1;
+            }
+            if (f.work.empty()) {
+                state[own] = E_Linked;
+                stack.pop_back();
+                continue;
+            }
+            const int d = f.work.back();
+            f.work.pop_back();
+            if (f.links && !f.met.insert(d).second) {
+                continue;
+            }
             const auto found = positions.find(d);
             if (found == positions.end()) {
                 continue;
             }
-            const std::vector<int>& at = found->second;
-            TimeRequest* p = nullptr;
-            const auto before = std::lower_bound(at.begin(), at.end(), static_cast<int>(i));
-            if (before != at.begin()) {
-                p = m_request[static_cast<std::size_t>(*(before - 1))];
-            } else {
-                for (auto it = std::upper_bound(at.begin(), at.end(), static_cast<int>(i));
-                     it != at.end(); ++it) {
-                    TimeRequest* q = m_request[static_cast<std::size_t>(*it)];
-                    if (!q->get_start().is_ok() || !r.get_due().is_ok() ||
-                        q->get_start() < r.get_due()) {
-                        p = q;
-                        break;
-                    }
+            if (f.links && found->second.size() > 1) {
+                unreached[own].push_back(d);
+            }
+            TimeRequest* p = choose(found->second, f.at);
+            if (p == nullptr) {
+                if (f.links) {
+                    unreached[own].push_back(d);
+                    const std::vector<int>& beyond = nearest_of(d);
+                    f.work.insert(f.work.end(), beyond.rbegin(), beyond.rend());
                 }
+                continue;
             }
-            if (p != nullptr) {
-                r.add_depend(p->get_id());
-                p->add_rdepend(r.get_id());
-                ++m_stats.links;
+            r.add_depend(p->get_id());
+            p->add_rdepend(r.get_id());
+            ++m_stats.links;
+            if (!f.links) {
+                continue;
             }
+            const auto linked = static_cast<std::size_t>(p->get_id());
+            if (state[linked] == E_Linked) {
+                const std::vector<int>& more = unreached[linked];
+                f.work.insert(f.work.end(), more.rbegin(), more.rend());
+            } else if (state[linked] == E_New) {
+                f.waits = p->get_id();
+                open(position[linked]);
+            }
+            // A request still being linked lies on a circle, reported below.
         }
     }
     return report_cycles(ririz);
@@ -383,6 +498,58 @@ int TimeAllocator::report_cycles(const Zizev& ririz) const
 
 // --- allocate ------------------------------------------------------------------
 
+namespace
+{
+// A date handed along the links and the entry it came from.
+struct Handed {
+    OmDate date;
+    int source = -1;
+};
+
+// Keeps the earlier (or, later, the later) of two dates handed on; the one
+// held wins a tie.
+void keep(Handed& held, const Handed& other, bool later)
+{
+    if (!other.date.is_ok()) {
+        return;
+    }
+    if (!held.date.is_ok() || (later ? other.date > held.date : other.date < held.date)) {
+        held = other;
+    }
+}
+} // namespace
+
+std::vector<TimeRequest*> TimeAllocator::dependency_order() const
+{
+    // Requests with nothing left to wait for are taken in turn; any left
+    // over lie on a circle (reported when linked) and come last as they are.
+    const std::size_t n = m_owned.size();
+    std::vector<int> waiting(n, 0);
+    std::vector<TimeRequest*> order;
+    order.reserve(m_request.size());
+    for (TimeRequest* r : m_request) {
+        waiting[static_cast<std::size_t>(r->get_id())] = static_cast<int>(r->get_depend().size());
+        if (r->get_depend().empty()) {
+            order.push_back(r);
+        }
+    }
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        for (int s : order[at]->get_rdepend()) {
+            if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                order.push_back(get_request_by_id(s));
+            }
+        }
+    }
+    if (order.size() < m_request.size()) {
+        for (TimeRequest* r : m_request) {
+            if (waiting[static_cast<std::size_t>(r->get_id())] > 0) {
+                order.push_back(r);
+            }
+        }
+    }
+    return order;
+}
+
 int TimeAllocator::upgrade_times()
 {
     for (TimeRequest* r : m_request) {
@@ -393,140 +560,65 @@ int TimeAllocator::upgrade_times()
             r->set_must_start(get_dateset(*r).time_before(r->get_due(), r->get_duration()));
         }
     }
-    // Due dates move back along predecessors and starts forward along
-    // successors, each to the same dates whatever the order of the walks.
-    // With the full (transitive) lists, an entry waits for more entries than
-    // anything it waits for, so walking the due dates from the longest list
-    // down and the starts from the shortest up settles each entry of a
-    // chain once, where the run's order would settle it again for every
-    // later link.
-    std::vector<TimeRequest*> order = m_request;
-    std::stable_sort(order.begin(), order.end(), [](const TimeRequest* a, const TimeRequest* b) {
-        return a->get_depend().size() > b->get_depend().size();
-    });
-    for (TimeRequest* r : order) {
-        OM_PROPAGATE(upgrade_due(*r, r->get_due(), r->get_entry_id(), true));
-        if (stopping()) {
-            return OmErrC_ok;
-        }
-    }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        OM_PROPAGATE(upgrade_start(**it, (*it)->get_start(), (*it)->get_entry_id(), true));
-        if (stopping()) {
-            return OmErrC_ok;
-        }
-    }
-    return OmErrC_ok;
-}
-
-namespace
-{
-// A step of an upgrade walk: the request whose neighbours are visited next,
-// and the date and source handed on to them.
-struct Step {
-    TimeRequest* request;
-    std::size_t next;
-    OmDate date;
-    int source;
-};
-} // namespace
-
-int TimeAllocator::upgrade_due(TimeRequest& first, const OmDate& first_date, int first_source,
-                               bool first_force)
-{
-    // Each visit of the recursive rule, with the walk kept in a work list.
-    // An appointment hands on its own date whatever reaches it, so it is
-    // walked once per walk: linked appointments would otherwise be walked
-    // once per path, exponentially often.
-    std::unordered_set<const TimeRequest*> appointments;
-    const auto visit = [this, &appointments](TimeRequest& r, const OmDate& date, int source,
-                                             bool force, std::vector<Step>& work) {
-        ++m_stats.upgrade_steps;
-        if (r.get_entry_type() == 'A') {
-            if (appointments.insert(&r).second) {
-                work.push_back({&r, 0, r.get_start(), r.get_entry_id()});
-            }
-            return;
-        }
-        if (!date.is_ok()) {
-            return;
-        }
-        if (!r.get_due().is_ok() || r.get_due() > date) {
-            r.set_due(date, source);
-            r.set_must_start(get_dateset(r).time_before(date, r.get_duration()));
-        } else if (!force) {
-            return;
-        }
-        work.push_back({&r, 0, r.get_must_start(), r.get_entry_id()});
-    };
-    std::vector<Step> work;
-    visit(first, first_date, first_source, first_force, work);
-    while (!work.empty()) {
-        m_stats.deepest_upgrade =
-            std::max<std::int64_t>(m_stats.deepest_upgrade, static_cast<std::int64_t>(work.size()));
-        Step& top = work.back();
-        const std::vector<int>& preds = top.request->get_depend();
-        if (top.next >= preds.size()) {
-            work.pop_back();
-            continue;
-        }
-        // Nearest predecessors first (the list is ascending, and a chain
-        // made in order has its nearest link last): each is then set once
-        // from the tightest date, where the other order sets every entry
-        // of a chain again for each entry after it. The dates reached are
-        // the same either way.
-        TimeRequest* p = get_request_by_id(preds[preds.size() - 1 - top.next++]);
-        if (p != nullptr) {
-            const OmDate date = top.date;
-            const int source = top.source;
-            visit(*p, date, source, false, work);
-        }
-    }
-    return OmErrC_ok;
-}
-
-int TimeAllocator::upgrade_start(TimeRequest& first, const OmDate& first_date, int first_source,
-                                 bool first_force)
-{
+    // Due dates move back along the links and starts forward, each request
+    // settled once in the order of the links: a request takes the earliest
+    // must-start of all that wait for it, directly or not (an appointment
+    // hands on its own start, but lets an earlier date from beyond it
+    // through), and the latest finish of all it waits for. Walking the
+    // links from every request instead would settle a chain again for
+    // every later link.
+    const std::vector<TimeRequest*> order = dependency_order();
+    std::vector<Handed> onward(m_owned.size());
     const OmDate now = OmDateUtils::now();
-    std::unordered_set<const TimeRequest*> appointments;
-    const auto visit = [this, &now, &appointments](TimeRequest& r, const OmDate& date, int source,
-                                                   bool force, std::vector<Step>& work) {
-        ++m_stats.upgrade_steps;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        TimeRequest& r = **it;
+        Handed in;
+        for (int s : r.get_rdepend()) {
+            ++m_stats.upgrade_steps;
+            keep(in, onward[static_cast<std::size_t>(s)], false);
+        }
+        Handed& out = onward[static_cast<std::size_t>(r.get_id())];
         if (r.get_entry_type() == 'A') {
-            if (appointments.insert(&r).second) {
-                work.push_back({&r, 0, r.get_due(), r.get_entry_id()});
+            out = {r.get_start(), r.get_entry_id()};
+        } else {
+            if (in.date.is_ok() && (!r.get_due().is_ok() || r.get_due() > in.date)) {
+                r.set_due(in.date, in.source);
+                r.set_must_start(get_dateset(r).time_before(in.date, r.get_duration()));
             }
-            return;
+            if (r.get_due().is_ok()) {
+                out = {r.get_must_start(), r.get_entry_id()};
+            }
         }
-        const OmDate base = (!date.is_ok() || date < now) ? now : date;
-        const bool moves = date.is_ok() && (!r.get_start().is_ok() || r.get_start() < date);
-        if (moves) {
-            r.set_start(date, source);
-        }
-        const OmDate after = get_dateset(r).time_after(base, r.get_duration());
-        if (moves || force) {
-            work.push_back({&r, 0, after, r.get_entry_id()});
-        }
-    };
-    std::vector<Step> work;
-    visit(first, first_date, first_source, first_force, work);
-    while (!work.empty()) {
-        m_stats.deepest_upgrade =
-            std::max<std::int64_t>(m_stats.deepest_upgrade, static_cast<std::int64_t>(work.size()));
-        Step& top = work.back();
-        const std::vector<int>& succs = top.request->get_rdepend();
-        if (top.next >= succs.size()) {
-            work.pop_back();
-            continue;
-        }
-        TimeRequest* s = get_request_by_id(succs[top.next++]);
-        if (s != nullptr) {
-            const OmDate date = top.date;
-            const int source = top.source;
-            visit(*s, date, source, false, work);
+        keep(out, in, false);
+        if (stopping()) {
+            return OmErrC_ok;
         }
     }
+    std::fill(onward.begin(), onward.end(), Handed());
+    for (TimeRequest* request : order) {
+        TimeRequest& r = *request;
+        Handed in;
+        for (int p : r.get_depend()) {
+            ++m_stats.upgrade_steps;
+            keep(in, onward[static_cast<std::size_t>(p)], true);
+        }
+        Handed& out = onward[static_cast<std::size_t>(r.get_id())];
+        if (r.get_entry_type() == 'A') {
+            out = {r.get_due(), r.get_entry_id()};
+        } else {
+            if (in.date.is_ok() && (!r.get_start().is_ok() || r.get_start() < in.date)) {
+                r.set_start(in.date, in.source);
+            }
+            const OmDate base =
+                (!r.get_start().is_ok() || r.get_start() < now) ? now : r.get_start();
+            out = {get_dateset(r).time_after(base, r.get_duration()), r.get_entry_id()};
+        }
+        keep(out, in, true);
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    m_stats.deepest_upgrade = order.empty() ? 0 : 1;
     return OmErrC_ok;
 }
 

@@ -67,8 +67,6 @@ public:
     int create_requests(Zizev& ririz, RirizEntry& entry, const OmDate& end);
     int assign_dependencies(Zizev& ririz);
     int upgrade_times();
-    int upgrade_due(TimeRequest& request, const OmDate& date, int source, bool force);
-    int upgrade_start(TimeRequest& request, const OmDate& date, int source, bool force);
     const OmDateSet& get_dateset(const TimeRequest& request) const;
 
     int get_nrequests() const { return static_cast<int>(m_request.size()); }
@@ -100,6 +98,8 @@ public:
 
 private:
     int report_cycles(const Zizev& ririz) const;
+    // Every request after those it waits for.
+    std::vector<TimeRequest*> dependency_order() const;
 
     std::vector<std::unique_ptr<TimeRequest>> m_owned; // by id
     std::vector<TimeRequest*> m_request;               // the run's order

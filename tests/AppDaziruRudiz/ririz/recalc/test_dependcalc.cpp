@@ -1,8 +1,12 @@
 // The dependency calculation over a project: full and reverse lists on
 // chains, diamonds, summaries and completed entries, the prevent flags,
 // block titles, circles reported once to the checker, and a long chain
-// walked without deep recursion.
+// walked without deep recursion; and the answers on random graphs against a
+// plain closure built here; and the time pushes over the links taken
+// against pushes over the whole lists.
 #include "AppDaziruRudiz/ririz/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entrydue.h"
+#include "AppDaziruRudiz/ririz/entrytime.h"
 #include "AppDaziruRudiz/ririz/ririzerrors.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/engine/omdbcheckitem.h"
@@ -10,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace
@@ -202,5 +211,336 @@ TEST_F(DependCalcTest, LongChainWithoutDeepRecursion)
     // The active-dependency walk of phase 4 is iterative too.
     chain.back()->upgrade_active_depend(*project);
     EXPECT_EQ(chain.back()->get_depend().get_activedepends(), 1);
+}
+
+TEST_F(DependCalcTest, RemovedEntryKeepsTheChainBehindIt)
+{
+    // a <- b <- c: b leaves the project before the next calculation; c
+    // still waits for a, and a is still waited for by c.
+    RirizEntry* a = task("a");
+    RirizEntry* b = task("b");
+    RirizEntry* c = task("c");
+    on(*b, *a);
+    on(*c, *b);
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+    const int removed = b->get_id();
+    ASSERT_EQ(project->delete_object(removed, ""), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(full(*c), (Ids{a->get_id()}));
+    EXPECT_EQ(waiting(*a), (Ids{c->get_id()}));
+}
+
+// The rule as written, on plain sets: what each task waits for, found by a
+// descent that remembers each task once expanded and leaves out what would
+// close a circle on the way, and who waits for whom.
+struct PlainClosure {
+    std::map<int, std::set<int>> full;
+    std::map<int, std::set<int>> waiting;
+    std::vector<std::pair<int, int>> circles; // (entry, the other)
+
+    PlainClosure(const std::vector<int>& order, const std::map<int, std::set<int>>& on,
+                 const std::set<int>& complete)
+    {
+        // Two tasks naming each other are each a circle before the descent.
+        std::map<int, std::vector<int>> taken;
+        for (int e : order) {
+            for (int d : on.at(e)) {
+                if (on.at(d).count(e) > 0) {
+                    circles.emplace_back(e, d);
+                } else {
+                    taken[e].push_back(d);
+                }
+            }
+        }
+        std::set<int> expanded;
+        std::vector<int> path;
+        std::function<void(int)> expand = [&](int e) {
+            if (expanded.count(e) > 0) {
+                return;
+            }
+            path.push_back(e);
+            for (int x : taken[e]) {
+                if (std::find(path.begin(), path.end(), x) != path.end()) {
+                    circles.emplace_back(e, x);
+                    continue;
+                }
+                if (complete.count(x) == 0) {
+                    full[e].insert(x);
+                }
+                expand(x);
+                full[e].insert(full[x].begin(), full[x].end());
+            }
+            if (complete.count(e) == 0) {
+                for (int w : full[e]) {
+                    waiting[w].insert(e);
+                }
+            }
+            expanded.insert(e);
+            path.pop_back();
+        };
+        for (int e : order) {
+            expand(e);
+        }
+    }
+};
+
+TEST_F(DependCalcTest, RandomGraphsAnswerAsThePlainClosure)
+{
+    // Chains both ways, diamonds, circles, fans in and out and loose random
+    // links, with some tasks complete; every entry's lists, the circles and
+    // the active-dependency answer agree with the plain rule.
+    enum Shape { E_ChainUp, E_ChainDown, E_Diamonds, E_Circles, E_FanIn, E_FanOut, E_Random };
+    std::mt19937 random(40);
+    for (int round = 0; round < 70; ++round) {
+        const Shape shape = static_cast<Shape>(round % 7);
+        project = open_project();
+        const int n = 5 + static_cast<int>(random() % 40);
+        std::vector<RirizEntry*> tasks;
+        for (int i = 0; i < n; ++i) {
+            tasks.push_back(task("t" + std::to_string(i)));
+        }
+        const auto link = [&](int from, int to) {
+            if (from != to) {
+                on(*tasks[static_cast<std::size_t>(from)], *tasks[static_cast<std::size_t>(to)]);
+            }
+        };
+        const auto any = [&] { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        for (int i = 1; i < n; ++i) {
+            switch (shape) {
+            case E_ChainUp:
+                link(i, i - 1);
+                break;
+            case E_ChainDown:
+                link(i - 1, i);
+                break;
+            case E_Diamonds:
+                link(i, (i - 1) / 2);
+                link(i, std::max(0, (i - 2) / 2));
+                break;
+            case E_Circles:
+                link(i, i - 1);
+                if (i % 5 == 0) {
+                    link(i - 4, i);
+                }
+                break;
+            case E_FanIn:
+                link(0, i);
+                link(i, any());
+                break;
+            case E_FanOut:
+                link(i, 0);
+                link(any(), i);
+                break;
+            case E_Random:
+                link(any(), any());
+                link(any(), any());
+                break;
+            }
+        }
+        std::set<int> complete;
+        for (RirizEntry* t : tasks) {
+            if (random() % 6 == 0) {
+                t->edit_due().set_completion_orig(100);
+                complete.insert(t->get_id());
+            }
+        }
+        std::vector<int> order;
+        std::map<int, std::set<int>> named;
+        for (RirizEntry* t : tasks) {
+            order.push_back(t->get_id());
+            const Ids& ids = t->get_depend().get_depend_ids();
+            named[t->get_id()] = std::set<int>(ids.begin(), ids.end());
+        }
+        const PlainClosure plain(order, named, complete);
+
+        ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+        for (RirizEntry* t : tasks) {
+            const std::set<int>& f =
+                plain.full.count(t->get_id()) > 0 ? plain.full.at(t->get_id()) : std::set<int>();
+            const std::set<int>& w = plain.waiting.count(t->get_id()) > 0
+                                         ? plain.waiting.at(t->get_id())
+                                         : std::set<int>();
+            EXPECT_EQ(full(*t), Ids(f.begin(), f.end())) << "round " << round;
+            EXPECT_EQ(waiting(*t), Ids(w.begin(), w.end())) << "round " << round;
+        }
+        std::vector<std::pair<int, std::string>> expected;
+        for (const auto& [e, other] : plain.circles) {
+            expected.emplace_back(e, "This depends on " +
+                                         project->get_entry_id(other)->get_summary() + " (ID " +
+                                         std::to_string(other) + "), which depends back on this.");
+        }
+        auto found = circles();
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << "round " << round;
+
+        // Whether an entry waits for an active one: anything it waits for
+        // being active, or waiting for an active one itself.
+        for (RirizEntry* t : tasks) {
+            t->edit_depend().set_activedepends(-1);
+        }
+        for (RirizEntry* t : tasks) {
+            t->upgrade_active_depend(*project);
+            bool active = false;
+            for (int id : full(*t)) {
+                active = active || project->get_entry_id(id)->is_active();
+            }
+            EXPECT_EQ(t->get_depend().get_activedepends() > 0, active) << "round " << round;
+        }
+    }
+}
+
+// One random project, the same for the same seed: tasks (some under a
+// summary, some complete, most with an end), appointments, and links in one
+// of the random graphs' shapes; its dependencies worked out. With whole,
+// each entry's lists are then given as they are, without the links taken.
+struct PushProject {
+    std::unique_ptr<Zizev> project;
+    std::vector<RirizEntry*> all;
+};
+
+class PushTest : public PlannerFixture
+{
+protected:
+    static PushProject push_project(unsigned seed, bool whole)
+    {
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) {
+            return static_cast<int>(random() % static_cast<unsigned>(n));
+        };
+        PushProject r{open_project(), {}};
+        Zizev& p = *r.project;
+        const int n = 6 + pick(60);
+        const int spread = pick(2) == 0 ? 4 : 2000;
+        RirizEntry* summary = nullptr;
+        for (int i = 0; i < n; ++i) {
+            const std::string title = "e" + std::to_string(i);
+            const int kind = pick(10);
+            RirizEntry* e = nullptr;
+            if (kind == 0) {
+                e = add_entry(p, nullptr, 'A', title);
+            } else if (kind == 1 && summary == nullptr) {
+                summary = add_entry(p, nullptr, 'T', title);
+                e = summary;
+            } else {
+                e = add_entry(p, summary != nullptr && pick(3) == 0 ? summary : nullptr, 'T',
+                              title);
+                if (pick(7) == 0) {
+                    e->edit_due().set_completion_orig(100);
+                }
+            }
+            if (pick(5) > 0) {
+                e->time_pair().calc.m_end = pdate(2027, 1, 1) + OmDuration(3600LL * pick(spread));
+            }
+            r.all.push_back(e);
+        }
+        const auto link = [&](int from, int to) {
+            if (from != to) {
+                r.all[static_cast<std::size_t>(from)]->edit_depend().add_depend(
+                    r.all[static_cast<std::size_t>(to)]->get_id());
+            }
+        };
+        for (int i = 1; i < n; ++i) {
+            switch (seed % 6) {
+            case 0:
+                link(i, i - 1);
+                break;
+            case 1:
+                link(i - 1, i);
+                break;
+            case 2:
+                link(i, (i - 1) / 2);
+                link(i, std::max(0, (i - 2) / 2));
+                break;
+            case 3:
+                link(i, i - 1);
+                if (i % 5 == 0) {
+                    link(i - 4, i);
+                }
+                break;
+            case 4:
+                link(0, i);
+                link(i, pick(n));
+                break;
+            default:
+                link(pick(n), pick(n));
+                link(pick(n), pick(n));
+                break;
+            }
+        }
+        EXPECT_EQ(p.calculate_dependencies(), OmErrC_ok);
+        if (whole) {
+            std::vector<std::pair<Ids, Ids>> lists;
+            for (const RirizEntry* e : r.all) {
+                lists.emplace_back(e->get_depend().get_full_depends(),
+                                   e->get_depend().get_depends_this());
+            }
+            for (std::size_t i = 0; i < r.all.size(); ++i) {
+                EntryDepend& d = r.all[i]->edit_depend();
+                d.clear_intermediate();
+                d.edit_full_depends() = lists[i].first;
+                d.edit_depends_this() = lists[i].second;
+            }
+        }
+        return r;
+    }
+};
+
+std::vector<RirizEntry*> tree_order(Zizev& project)
+{
+    std::vector<RirizEntry*> order;
+    std::vector<RirizEntry*> stack;
+    for (int i = project.get_nentries(); i-- > 0;) {
+        stack.push_back(project.get_entry_index(i));
+    }
+    while (!stack.empty()) {
+        RirizEntry* e = stack.back();
+        stack.pop_back();
+        order.push_back(e);
+        for (int c = e->get_nchildren(); c-- > 0;) {
+            stack.push_back(e->get_child_no(c));
+        }
+    }
+    return order;
+}
+
+TEST_F(PushTest, PushesOverTheLinksTakenEndAsPushesOverTheWholeLists)
+{
+    // Each entry in the tree's order pushes its end on to what waits for it
+    // (phase 4's time upgrade): over the links the calculation took, in the
+    // pass's planned form and pushed in full, every entry ends at the date
+    // that pushing in full along the whole lists leaves. Few distinct ends
+    // (spread 4) make ties common; circles, complete entries, appointments
+    // and a summary take part.
+    for (unsigned seed = 1; seed <= 90; ++seed) {
+        PushProject reference = push_project(seed, true);
+        PushProject planned = push_project(seed, false);
+        PushProject full = push_project(seed, false);
+        for (PushProject* x : {&reference, &full}) {
+            for (RirizEntry* e : tree_order(*x->project)) {
+                const OmDate end = e->time_pair().calc.m_end;
+                ASSERT_EQ(e->edit_etime().upgrade_date(end, *x->project, e->get_id(), true),
+                          OmErrC_ok);
+            }
+        }
+        {
+            EntryTime::PassPushes pass(*planned.project);
+            for (RirizEntry* e : tree_order(*planned.project)) {
+                ASSERT_EQ(e->edit_etime().push_end(*planned.project), OmErrC_ok);
+            }
+        }
+        for (std::size_t i = 0; i < reference.all.size(); ++i) {
+            const OmDate& want = reference.all[i]->time_pair().calc.m_end;
+            EXPECT_TRUE(planned.all[i]->time_pair().calc.m_end == want)
+                << "seed " << seed << " entry " << i;
+            EXPECT_TRUE(full.all[i]->time_pair().calc.m_end == want)
+                << "seed " << seed << " entry " << i;
+            // Over the links, an end's source is the entry next to it on
+            // the way the date came, where the whole lists name the first
+            // entry whose list held it: the planned pass leaves the sources
+            // that pushing in full over the links leaves.
+            EXPECT_EQ(planned.all[i]->time_pair().id, full.all[i]->time_pair().id)
+                << "seed " << seed << " entry " << i;
+        }
+    }
 }
 } // namespace

@@ -1,6 +1,8 @@
 // Whole runs of the scheduler on small projects worked by hand: the start
 // time, dependencies across resources, appointments, cycles, a project
-// without resources, and the same digest on every run.
+// without resources, and the same digest on every run; and on random
+// dependency graphs, requests linked to the nearest entries waited for plan
+// as requests linked to every entry waited for.
 #include "AppDaziruRudiz/ririz/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entrydue.h"
 #include "AppDaziruRudiz/ririz/entryplan.h"
@@ -10,6 +12,8 @@
 #include "AppDaziruRudiz/ririz/timerequest.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "calendartest.h"
+
+#include <random>
 
 namespace
 {
@@ -225,4 +229,149 @@ TEST_F(AllocatorTest, RunsAreRepeatable)
         EXPECT_GE(all.start(), pdate(2027, 1, 4, 9, 1));
     }
 }
+
+// Random projects: chains both ways, diamonds, fans and loose links (some
+// closing circles, which the dependency calculation leaves out) over tasks
+// with and without due and start dates, complete and weekly tasks,
+// summaries and appointments (some weekly), on two resources. Starts and due dates are drawn apart,
+// so that many a predecessor comes after what waits for it and starts after its due date: a request
+// is not linked to such a one, and the entries behind it must then still be reached.
+class NearestLinksTest : public AllocatorTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(NearestLinksTest, PlanAsLinksToEveryEntryWaitedFor)
+{
+    project->edit_settings().set_lookahead("6 weeks");
+    std::mt19937 random(static_cast<unsigned>(GetParam()) * 7919u + 17u);
+    const auto pick = [&random](int n) {
+        return static_cast<int>(random() % static_cast<unsigned>(n));
+    };
+    Resource* who[] = {person("Ann"), person("Bob")};
+    const int n = 8 + pick(30);
+    std::vector<RirizEntry*> entries;
+    RirizEntry* summary = nullptr;
+    for (int i = 0; i < n; ++i) {
+        const std::string title = "E" + std::to_string(i);
+        Resource* owner = who[pick(2)];
+        const int kind = pick(10);
+        if (kind == 0) {
+            RirizEntry* a = add_entry(*project, nullptr, 'A', title);
+            const OmDate at = pdate(2027, 1, 4 + pick(20), 10 + pick(6));
+            a->edit_etime().set_orig_date(OmDateSlot(at, at + hours(1)));
+            a->edit_etime().recalculate_date();
+            set_owner(*a, owner);
+            a->timetype_pair().calc = TimeType::C_BlockingTimeTypeId;
+            if (pick(3) == 0) {
+                // A request per week: which one a link takes depends on
+                // where the request that waits lies.
+                a->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+                a->edit_repeat().set_interval(7);
+            }
+            entries.push_back(a);
+            continue;
+        }
+        if (kind == 1 && summary == nullptr) {
+            summary = add_entry(*project, nullptr, 'T', title);
+            set_owner(*summary, owner);
+            entries.push_back(summary);
+            continue;
+        }
+        RirizEntry* t = summary != nullptr && pick(3) == 0
+                            ? add_entry(*project, summary, 'T', title)
+                            : add_entry(*project, nullptr, 'T', title);
+        t->edit_due().set_duration_orig(hours(1 + pick(12)));
+        t->edit_due().recalculate_duration(true);
+        if (pick(10) < 7) {
+            t->edit_due().set_due_calc(pdate(2027, 1, 5 + pick(25), 17));
+        }
+        if (pick(10) < 3) {
+            t->edit_due().set_startafter_calc(pdate(2027, 1, 4 + pick(10), 9 + pick(8)));
+        }
+        if (pick(8) == 0) {
+            t->edit_due().set_completion_orig(100);
+        } else if (pick(8) == 0) {
+            t->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+            t->edit_repeat().set_interval(7);
+        }
+        set_owner(*t, owner);
+        entries.push_back(t);
+    }
+    const auto link = [&](int from, int to) {
+        if (from != to) {
+            entries[static_cast<std::size_t>(from)]->edit_depend().add_depend(
+                entries[static_cast<std::size_t>(to)]->get_id());
+        }
+    };
+    for (int i = 1; i < n; ++i) {
+        switch (GetParam() % 6) {
+        case 0:
+            link(i, i - 1);
+            break;
+        case 1:
+            link(i - 1, i);
+            break;
+        case 2:
+            link(i, (i - 1) / 2);
+            link(i, std::max(0, (i - 2) / 2));
+            break;
+        case 3:
+            link(0, i);
+            link(i, pick(i));
+            break;
+        case 4:
+            link(i, 0);
+            link(pick(i), i);
+            break;
+        default:
+            link(pick(n), pick(n));
+            link(pick(n), pick(n));
+            break;
+        }
+    }
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+
+    struct Plan {
+        std::vector<OmDateSlot> predicted;
+        OmDate planned;
+        OmDate must;
+        bool operator==(const Plan& o) const
+        {
+            return predicted == o.predicted && planned == o.planned && must == o.must;
+        }
+    };
+    const auto plans = [&] {
+        std::vector<Plan> out;
+        for (const RirizEntry* e : entries) {
+            out.push_back(
+                {predicted(*e), e->get_plan().get_plannedstart(), e->get_plan().get_muststart()});
+        }
+        return out;
+    };
+    const int nearest = run();
+    const std::vector<Plan> byNearest = plans();
+    const std::uint64_t digest = TimeAllocator::digest(*project);
+
+    // The same lists given as they are: each request is then linked to the
+    // requests of every entry its entry waits for, directly or not.
+    std::vector<std::pair<std::vector<int>, std::vector<int>>> lists;
+    for (const RirizEntry* e : entries) {
+        lists.emplace_back(e->get_depend().get_full_depends(), e->get_depend().get_depends_this());
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EntryDepend& d = entries[i]->edit_depend();
+        d.clear_intermediate();
+        d.edit_full_depends() = lists[i].first;
+        d.edit_depends_this() = lists[i].second;
+    }
+    const int whole = run();
+    EXPECT_EQ(isomwarn(nearest), isomwarn(whole));
+    const std::vector<Plan> byWhole = plans();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_TRUE(byNearest[i] == byWhole[i]) << entries[i]->get_summary();
+    }
+    EXPECT_EQ(TimeAllocator::digest(*project), digest);
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomGraphs, NearestLinksTest, ::testing::Range(0, 48));
 } // namespace
