@@ -1,5 +1,7 @@
 #include "entrytime.h"
 
+#include "LibCore/omprefetch.h"
+
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
@@ -389,7 +391,7 @@ struct EntryTime::PassPushes::Plan {
                    ? &last[static_cast<std::size_t>(at)]
                    : nullptr;
     }
-    bool build(Zizev& ririz);
+    bool build(Zizev& ririz, const std::vector<RirizEntry*>* parentsFirst);
     void reach_from(std::size_t origin, PushMarks& marks);
 };
 
@@ -398,31 +400,49 @@ namespace
 thread_local EntryTime::PassPushes::Plan* t_plan = nullptr;
 } // namespace
 
-bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
+bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* parentsFirst)
 {
-    std::vector<RirizEntry*> stack;
-    for (int i = ririz.get_nentries(); i-- > 0;) {
-        if (RirizEntry* e = ririz.get_entry_index(i)) {
-            stack.push_back(e);
-        }
-    }
-    int highest = 0;
-    while (!stack.empty()) {
-        RirizEntry* e = stack.back();
-        stack.pop_back();
-        entries.push_back(e);
-        highest = std::max(highest, e->get_id());
-        for (int c = e->get_nchildren(); c-- > 0;) {
-            if (RirizEntry* child = e->get_child_no(c)) {
-                stack.push_back(child);
+    if (parentsFirst != nullptr) {
+        entries = *parentsFirst;
+    } else {
+        std::vector<RirizEntry*> stack;
+        for (int i = ririz.get_nentries(); i-- > 0;) {
+            if (RirizEntry* e = ririz.get_entry_index(i)) {
+                stack.push_back(e);
             }
         }
+        while (!stack.empty()) {
+            RirizEntry* e = stack.back();
+            stack.pop_back();
+            entries.push_back(e);
+            for (int c = e->get_nchildren(); c-- > 0;) {
+                if (RirizEntry* child = e->get_child_no(c)) {
+                    stack.push_back(child);
+                }
+            }
+        }
+    }
+    // The entries lie apart in memory: each loop over them asks for the
+    // entry a few steps ahead while it works on one.
+    const auto ahead = [this](std::size_t i) {
+        if (i + C_ReadAhead < entries.size()) {
+            om_prefetch(entries[i + C_ReadAhead]);
+        }
+    };
+    int highest = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ahead(i);
+        highest = std::max(highest, entries[i]->get_id());
     }
     // Every entry a look-up can find must be one of the tree's: an entry
     // outside it has no turn of its own, and the ends worked out here count
     // on each entry pushing its own.
     std::size_t known = 0;
-    for (int i = 1; i < ririz.get_nobjects(); ++i) {
+    const int objects = ririz.get_nobjects();
+    for (int i = 1; i < objects; ++i) {
+        if (i + C_ReadAhead < objects) {
+            om_prefetch(ririz.get_object_by_index(i + C_ReadAhead));
+        }
         if (dynamic_cast<RirizEntry*>(ririz.get_object_by_index(i)) != nullptr) {
             ++known;
         }
@@ -433,6 +453,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
     const std::size_t bound = entries.size() * 4 + 4096;
     slot.assign(std::min(static_cast<std::size_t>(highest) + 1, bound), 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        ahead(i);
         const int id = entries[i]->get_id();
         if (index_of(id) >= 0 || ririz.get_entry_id(id) != entries[i]) {
             return false;
@@ -445,6 +466,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
     }
     parent.assign(entries.size(), -1);
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        ahead(i);
         if (const RirizEntry* up = entries[i]->edit_parent_entry()) {
             parent[i] = index_of(up->get_id());
             if (parent[i] < 0) {
@@ -460,14 +482,21 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
     last.assign(entries.size(), OmDate());
     reached.assign(entries.size(), 0);
     std::vector<std::size_t> origins;
+    // The ends are gathered once: the sort compares them many times.
+    std::vector<OmDate> ends(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i + C_ReadAhead < entries.size()) {
+            om_prefetch(&entries[i + C_ReadAhead]->progress_pair());
+            om_prefetch_span(&entries[i + C_ReadAhead]->time_pair(),
+                             sizeof(entries[i]->time_pair()));
+        }
         if (!entries[i]->is_complete() && entries[i]->time_pair().calc.m_end.is_ok()) {
             origins.push_back(i);
+            ends[i] = entries[i]->time_pair().calc.m_end;
         }
     }
-    std::sort(origins.begin(), origins.end(), [this](std::size_t a, std::size_t b) {
-        return entries[b]->time_pair().calc.m_end < entries[a]->time_pair().calc.m_end;
-    });
+    std::sort(origins.begin(), origins.end(),
+              [&ends](std::size_t a, std::size_t b) { return ends[b] < ends[a]; });
     // One set of marks for all origins: the ids reached are then passed
     // over by runs, whichever origin reached them.
     PushMarks marks;
@@ -537,7 +566,16 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
 EntryTime::PassPushes::PassPushes(Zizev& ririz) : m_plan(std::make_unique<Plan>())
 {
     m_plan->project = &ririz;
-    m_plan->usable = m_plan->build(ririz);
+    m_plan->usable = m_plan->build(ririz, nullptr);
+    m_plan->outer = t_plan;
+    t_plan = m_plan.get();
+}
+
+EntryTime::PassPushes::PassPushes(Zizev& ririz, const std::vector<RirizEntry*>& parentsFirst)
+    : m_plan(std::make_unique<Plan>())
+{
+    m_plan->project = &ririz;
+    m_plan->usable = m_plan->build(ririz, &parentsFirst);
     m_plan->outer = t_plan;
     t_plan = m_plan.get();
 }
