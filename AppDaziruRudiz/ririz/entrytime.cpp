@@ -369,6 +369,11 @@ struct EntryTime::PassPushes::Plan {
     std::vector<OmDate> last;         // the end the pushes leave at each entry reached
     std::vector<char> reached;
     std::map<OmDate, int> open; // tasks still short of each such end, by the end
+    // What the walks read of each entry, gathered in one pass over them.
+    std::vector<int> ids;
+    std::vector<char> complete;
+    std::vector<OmDate> ends;                        // calculated ends
+    std::vector<const std::vector<int>*> dependants; // null when there are none
 
     int index_of(int id) const
     {
@@ -430,9 +435,11 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
         }
     };
     int highest = 0;
+    ids.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         ahead(i);
-        highest = std::max(highest, entries[i]->get_id());
+        ids[i] = entries[i]->get_id();
+        highest = std::max(highest, ids[i]);
     }
     // Every entry a look-up can find must be one of the tree's: an entry
     // outside it has no turn of its own, and the ends worked out here count
@@ -453,8 +460,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     const std::size_t bound = entries.size() * 4 + 4096;
     slot.assign(std::min(static_cast<std::size_t>(highest) + 1, bound), 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        ahead(i);
-        const int id = entries[i]->get_id();
+        const int id = ids[i];
         if (index_of(id) >= 0 || ririz.get_entry_id(id) != entries[i]) {
             return false;
         }
@@ -482,17 +488,33 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     last.assign(entries.size(), OmDate());
     reached.assign(entries.size(), 0);
     std::vector<std::size_t> origins;
-    // The ends are gathered once: the sort compares them many times.
-    std::vector<OmDate> ends(entries.size());
+    // The states, ends and dependants are gathered once, in the entries'
+    // order with the memory asked for ahead: the sort compares the ends many
+    // times, and the walks reach the entries in the order of their ends.
+    complete.assign(entries.size(), 0);
+    ends.assign(entries.size(), OmDate());
+    dependants.assign(entries.size(), nullptr);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i + C_ReadAhead < entries.size()) {
-            om_prefetch(&entries[i + C_ReadAhead]->progress_pair());
-            om_prefetch_span(&entries[i + C_ReadAhead]->time_pair(),
-                             sizeof(entries[i]->time_pair()));
+        if (i + 2 * C_ReadAhead < entries.size()) {
+            // The last line holds the pointer to the entry's parts.
+            const RirizEntry* far = entries[i + 2 * C_ReadAhead];
+            om_prefetch(reinterpret_cast<const char*>(far) + sizeof(RirizEntry) - 1);
         }
-        if (!entries[i]->is_complete() && entries[i]->time_pair().calc.m_end.is_ok()) {
+        if (i + C_ReadAhead < entries.size()) {
+            const RirizEntry* near = entries[i + C_ReadAhead];
+            om_prefetch(&near->progress_pair());
+            om_prefetch_span(&near->time_pair(), sizeof(near->time_pair()));
+            om_prefetch(&near->get_depend().get_depends_this());
+        }
+        const RirizEntry& e = *entries[i];
+        complete[i] = e.is_complete() ? 1 : 0;
+        ends[i] = e.time_pair().calc.m_end;
+        const std::vector<int>& after = e.get_depend().get_depends_this();
+        if (!after.empty()) {
+            dependants[i] = &after;
+        }
+        if (complete[i] == 0 && ends[i].is_ok()) {
             origins.push_back(i);
-            ends[i] = entries[i]->time_pair().calc.m_end;
         }
     }
     std::sort(origins.begin(), origins.end(),
@@ -506,10 +528,9 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
         }
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const RirizEntry& e = *entries[i];
-        const OmDate& end = e.time_pair().calc.m_end;
-        if (reached[i] != 0 && e.get_entrytype() == 'T' && !e.is_complete() &&
-            (!end.is_ok() || last[i] > end)) {
+        const OmDate& end = ends[i];
+        if (reached[i] != 0 && complete[i] == 0 && (!end.is_ok() || last[i] > end) &&
+            entries[i]->get_entrytype() == 'T') {
             ++open[last[i]];
         }
     }
@@ -518,25 +539,25 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
 
 void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& marks)
 {
-    const OmDate value = entries[origin]->time_pair().calc.m_end;
+    const OmDate value = ends[origin];
     struct Frame {
         std::size_t index;
-        const std::vector<int>* list; // null for a complete entry
+        const std::vector<int>* list; // null when nothing waits for the entry
         std::size_t at;               // one past the list is the parent
     };
     std::vector<Frame> stack;
     const auto reach = [&](std::size_t index) {
         reached[index] = 1;
         last[index] = value;
-        marks.add(entries[index]->get_id());
-        if (!entries[index]->is_complete()) {
-            stack.push_back({index, &entries[index]->get_depend().get_depends_this(), 0});
+        marks.add(ids[index]);
+        if (complete[index] == 0) {
+            stack.push_back({index, dependants[index], 0});
         }
     };
     reach(origin);
     while (!stack.empty()) {
         Frame& top = stack.back();
-        const std::size_t n = top.list->size();
+        const std::size_t n = top.list != nullptr ? top.list->size() : 0;
         if (top.at > n) {
             stack.pop_back();
             continue;
