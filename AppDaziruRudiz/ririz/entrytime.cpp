@@ -518,7 +518,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
         }
     }
     std::sort(origins.begin(), origins.end(),
-              [&ends](std::size_t a, std::size_t b) { return ends[b] < ends[a]; });
+              [this](std::size_t a, std::size_t b) { return ends[b] < ends[a]; });
     // One set of marks for all origins: the ids reached are then passed
     // over by runs, whichever origin reached them.
     PushMarks marks;
