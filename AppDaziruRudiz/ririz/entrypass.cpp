@@ -150,14 +150,17 @@ void EntryPass::work_out_active()
     const OmDate now = OmDateUtils::now();
     const std::size_t n = m_parentsFirst.size();
     m_active.assign(n, 0);
+    m_ids.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         if (k + C_ReadAhead < n) {
             const RirizEntry* ahead = m_childrenFirst[k + C_ReadAhead];
+            om_prefetch(ahead);
             om_prefetch(&ahead->progress_pair());
             om_prefetch(ahead->impl.get());
         }
         const int i = m_postPlace[k];
         const RirizEntry& e = *m_childrenFirst[k];
+        m_ids[static_cast<std::size_t>(i)] = e.get_id();
         if (e.is_complete() || e.impl->depend.get_activedepends() > 0) {
             continue;
         }
@@ -202,6 +205,7 @@ void EntryPass::priority_order(Zizev& ririz)
     const std::size_t n = m_parentsFirst.size();
     // Each entry's highest entered priority among itself and its active
     // descendants, children first (the reset of every top-level entry).
+    m_highest.assign(n, 0.0);
     for (std::size_t k = 0; k < n; ++k) {
         if (k + C_ReadAhead < n) {
             const RirizEntry* ahead = m_childrenFirst[k + C_ReadAhead];
@@ -219,12 +223,13 @@ void EntryPass::priority_order(Zizev& ririz)
         for (int j = m_firstKid[static_cast<std::size_t>(i)];
              j < m_firstKid[static_cast<std::size_t>(i) + 1]; ++j) {
             const std::size_t kid = static_cast<std::size_t>(m_kids[static_cast<std::size_t>(j)]);
-            const double theirs = m_parentsFirst[kid]->impl->priority.m_maxChildPriority;
+            const double theirs = m_highest[kid];
             if (m_active[kid] != 0 && theirs > best) {
                 best = theirs;
             }
         }
         part.m_maxChildPriority = best;
+        m_highest[static_cast<std::size_t>(i)] = best;
     }
     double count = static_cast<double>(ririz.get_nobjects());
     double step = 0.1;
@@ -235,12 +240,10 @@ void EntryPass::priority_order(Zizev& ririz)
     // The order by child priority reads each entry's highest priority and
     // id; both are gathered once, by place.
     const auto compare = [this](int a, int b) {
-        const RirizEntry& x = *m_parentsFirst[static_cast<std::size_t>(a)];
-        const RirizEntry& y = *m_parentsFirst[static_cast<std::size_t>(b)];
-        const double mx = x.impl->priority.m_maxChildPriority;
-        const double my = y.impl->priority.m_maxChildPriority;
+        const double mx = m_highest[static_cast<std::size_t>(a)];
+        const double my = m_highest[static_cast<std::size_t>(b)];
         if (std::fabs(mx - my) < 1e-8) {
-            return x.get_id() >= y.get_id() ? 1 : 0;
+            return m_ids[static_cast<std::size_t>(a)] >= m_ids[static_cast<std::size_t>(b)] ? 1 : 0;
         }
         return mx <= my ? 1 : 0;
     };
@@ -289,36 +292,49 @@ void EntryPass::display_order(Zizev& ririz, int sortOrder)
 {
     follow(ririz);
     work_out_active();
-    // Every number is 0 while the keys are taken, as after the reset.
-    for (RirizEntry* e : m_parentsFirst) {
-        e->impl->priority.m_displayOrder = 0;
-    }
+    // Every number is 0 while the keys are taken, as after the reset. The
+    // keys of every entry are taken in one walk in the entries' order with
+    // the memory asked for ahead; nothing a key reads changes while the
+    // entries are numbered.
     const EntryOrder::KeyCompare compare = EntryOrder::compare_of(sortOrder);
-    std::vector<EntrySortKey> keys;
-    std::vector<int> local;
-    std::vector<int> sorted;
+    const std::size_t n = m_parentsFirst.size();
+    if (compare != nullptr) {
+        m_keys.resize(n);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * C_ReadAhead < n) {
+            om_prefetch(&m_parentsFirst[i + 2 * C_ReadAhead]->impl);
+        }
+        if (i + C_ReadAhead < n) {
+            const RirizEntry* ahead = m_parentsFirst[i + C_ReadAhead];
+            const RirizEntry::Impl* d = ahead->impl.get();
+            om_prefetch(&d->priority);
+            if (compare != nullptr) {
+                om_prefetch(ahead);
+                om_prefetch(&d->entryType);
+                om_prefetch(&d->planStart);
+                om_prefetch_span(
+                    &ahead->m_time,
+                    static_cast<std::size_t>(reinterpret_cast<const char*>(&ahead->m_person) -
+                                             reinterpret_cast<const char*>(&ahead->m_time)));
+            }
+        }
+        RirizEntry& e = *m_parentsFirst[i];
+        e.impl->priority.m_displayOrder = 0;
+        if (compare != nullptr) {
+            m_keys[i] = EntryOrder::key_of(e, compare, m_active[i] != 0);
+        }
+    }
     // Sorts a run of places in the list order; an order without a
     // comparison keeps the run as it is.
     const auto sort_run = [&](int* places, int count) {
-        if (compare == nullptr || count < 2) {
+        if (compare == nullptr) {
             return;
         }
-        keys.resize(static_cast<std::size_t>(count));
-        local.resize(static_cast<std::size_t>(count));
-        for (int k = 0; k < count; ++k) {
-            const std::size_t at = static_cast<std::size_t>(places[k]);
-            keys[static_cast<std::size_t>(k)] =
-                EntryOrder::key_of(*m_parentsFirst[at], compare, m_active[at] != 0);
-            local[static_cast<std::size_t>(k)] = k;
-        }
-        sort_places(local.data(), count, [&](int a, int b) {
-            return compare(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+        sort_places(places, count, [&](int a, int b) {
+            return compare(m_keys[static_cast<std::size_t>(a)],
+                           m_keys[static_cast<std::size_t>(b)]);
         });
-        sorted.resize(static_cast<std::size_t>(count));
-        for (int k = 0; k < count; ++k) {
-            sorted[static_cast<std::size_t>(k)] = places[local[static_cast<std::size_t>(k)]];
-        }
-        std::copy(sorted.begin(), sorted.end(), places);
     };
     std::vector<int> tops(m_tops.begin(), m_tops.end() - 1);
     sort_run(tops.data(), static_cast<int>(tops.size()));

@@ -5,6 +5,8 @@
 // waits for their memory overlap.
 #pragma once
 
+#include "entrysortkey.h"
+
 #include <vector>
 
 class RirizEntry;
@@ -74,5 +76,8 @@ private:
     EntryPass* m_outer = nullptr;
     // Scratch of the orders, kept for the next use.
     std::vector<char> m_active;
+    std::vector<int> m_ids;
+    std::vector<double> m_highest;
+    std::vector<EntrySortKey> m_keys;
     std::vector<int> m_sorted;
 };
