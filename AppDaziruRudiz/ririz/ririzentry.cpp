@@ -552,7 +552,11 @@ bool RirizEntry::is_active() const
         if (get_nchildren() == 0) {
             return started(*this, now);
         }
-        std::vector<const RirizEntry*> stack;
+        // The work list is kept for the thread's next question: a pass asks
+        // every parent.
+        thread_local std::vector<const RirizEntry*> t_work;
+        std::vector<const RirizEntry*>& stack = t_work;
+        stack.clear();
         for (int c = get_nchildren() - 1; c >= 0; --c) {
             stack.push_back(get_child_no(c));
         }
@@ -605,7 +609,9 @@ bool RirizEntry::is_active() const
         const RirizEntry* entry;
         int next;
     };
-    std::vector<Frame> stack{{this, 0}};
+    thread_local std::vector<Frame> t_frames;
+    std::vector<Frame>& stack = t_frames;
+    stack.assign(1, {this, 0});
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.next >= f.entry->get_nchildren()) {
