@@ -94,15 +94,19 @@ int Zizev::recalculate(E_RecalcLevel level)
     }
     OM_PROPAGATE(update_session());
     OM_PROPAGATE(m_recalcMgr->load_background(*this));
-    // The tree is laid out once for both orders and the phases.
-    EntryPass laidOut(*this);
-    const EntryPass::Scope scope(laidOut);
-    OM_PROPAGATE(calc_priority_order());
-    OM_PROPAGATE(recalculate_entries());
-    if (m_recalcMgr->is_parent_stopping()) {
-        return OmErrC_ok;
+    {
+        // The tree is laid out once for both orders and the phases; a full
+        // pass started below lays it out afresh, as its scripts may change
+        // the tree.
+        EntryPass laidOut(*this);
+        const EntryPass::Scope scope(laidOut);
+        OM_PROPAGATE(calc_priority_order());
+        OM_PROPAGATE(recalculate_entries());
+        if (m_recalcMgr->is_parent_stopping()) {
+            return OmErrC_ok;
+        }
+        OM_PROPAGATE(calc_display_order());
     }
-    OM_PROPAGATE(calc_display_order());
     OM_PROPAGATE(m_recalcMgr->schedule_recalculate(*this));
     return OmErrC_ok;
 }
