@@ -292,52 +292,71 @@ void EntryPass::display_order(Zizev& ririz, int sortOrder)
 {
     follow(ririz);
     work_out_active();
-    // Every number is 0 while the keys are taken, as after the reset. The
-    // keys of every entry are taken in one walk in the entries' order with
-    // the memory asked for ahead; nothing a key reads changes while the
-    // entries are numbered.
     const EntryOrder::KeyCompare compare = EntryOrder::compare_of(sortOrder);
     const std::size_t n = m_parentsFirst.size();
-    if (compare != nullptr) {
-        m_keys.resize(n);
-    }
+    // Every number is 0 while the keys are taken, as after the reset;
+    // nothing else a key reads changes while the entries are numbered.
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 2 * C_ReadAhead < n) {
             om_prefetch(&m_parentsFirst[i + 2 * C_ReadAhead]->impl);
         }
         if (i + C_ReadAhead < n) {
-            const RirizEntry* ahead = m_parentsFirst[i + C_ReadAhead];
-            const RirizEntry::Impl* d = ahead->impl.get();
-            om_prefetch(&d->priority);
-            if (compare != nullptr) {
+            om_prefetch(&m_parentsFirst[i + C_ReadAhead]->impl->priority);
+        }
+        m_parentsFirst[i]->impl->priority.m_displayOrder = 0;
+    }
+    // The keys of a run of places, from the key of place first on: each
+    // top-level entry's subtree takes consecutive places, and its keys are
+    // taken in one walk in the entries' order with the memory asked for
+    // ahead.
+    const auto take_keys = [&](const int* places, int count) {
+        m_keys.resize(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            if (k + C_ReadAhead < count) {
+                const RirizEntry* ahead =
+                    m_parentsFirst[static_cast<std::size_t>(places[k + C_ReadAhead])];
+                const RirizEntry::Impl* d = ahead->impl.get();
                 om_prefetch(ahead);
                 om_prefetch(&d->entryType);
+                om_prefetch(&d->priority);
                 om_prefetch(&d->planStart);
                 om_prefetch_span(
                     &ahead->m_time,
                     static_cast<std::size_t>(reinterpret_cast<const char*>(&ahead->m_person) -
                                              reinterpret_cast<const char*>(&ahead->m_time)));
             }
+            const std::size_t at = static_cast<std::size_t>(places[k]);
+            m_keys[static_cast<std::size_t>(k)] =
+                EntryOrder::key_of(*m_parentsFirst[at], compare, m_active[at] != 0);
         }
-        RirizEntry& e = *m_parentsFirst[i];
-        e.impl->priority.m_displayOrder = 0;
-        if (compare != nullptr) {
-            m_keys[i] = EntryOrder::key_of(e, compare, m_active[i] != 0);
-        }
-    }
-    // Sorts a run of places in the list order; an order without a
-    // comparison keeps the run as it is.
+    };
+    // Sorts a run of places in the list order, with the keys counted from
+    // place first; an order without a comparison keeps the run as it is.
+    int first = 0;
     const auto sort_run = [&](int* places, int count) {
         if (compare == nullptr) {
             return;
         }
         sort_places(places, count, [&](int a, int b) {
+            return compare(m_keys[static_cast<std::size_t>(a - first)],
+                           m_keys[static_cast<std::size_t>(b - first)]);
+        });
+    };
+    // The top-level entries by the rank of each in the list, whose keys
+    // are taken first.
+    const int ntops = static_cast<int>(m_tops.size()) - 1;
+    std::vector<int> ranks(static_cast<std::size_t>(ntops));
+    std::vector<int> topPlaces(m_tops.begin(), m_tops.end() - 1);
+    for (int t = 0; t < ntops; ++t) {
+        ranks[static_cast<std::size_t>(t)] = t;
+    }
+    if (compare != nullptr && ntops >= 2) {
+        take_keys(topPlaces.data(), ntops);
+        sort_places(ranks.data(), ntops, [&](int a, int b) {
             return compare(m_keys[static_cast<std::size_t>(a)],
                            m_keys[static_cast<std::size_t>(b)]);
         });
-    };
-    std::vector<int> tops(m_tops.begin(), m_tops.end() - 1);
-    sort_run(tops.data(), static_cast<int>(tops.size()));
+    }
     // Depth first, each entry numbered before its children in their order.
     struct Frame {
         int start;
@@ -345,8 +364,19 @@ void EntryPass::display_order(Zizev& ririz, int sortOrder)
         int end;
     };
     std::vector<Frame> frames;
+    std::vector<int> subtree;
     int counter = 0;
-    for (const int top : tops) {
+    for (const int t : ranks) {
+        const int top = m_tops[static_cast<std::size_t>(t)];
+        const int last = m_tops[static_cast<std::size_t>(t) + 1];
+        if (compare != nullptr && last - top > 1) {
+            subtree.resize(static_cast<std::size_t>(last - top));
+            for (int k = 0; k < last - top; ++k) {
+                subtree[static_cast<std::size_t>(k)] = top + k;
+            }
+            take_keys(subtree.data(), last - top);
+            first = top;
+        }
         m_sorted.assign(1, top);
         frames.push_back({0, 0, 1});
         while (!frames.empty()) {
