@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -487,8 +488,18 @@ void bm_ordinary_pass(benchmark::State& state)
     }
 }
 
+// This thread's processor time: on a shared machine a pass's own work,
+// without the time others held the core.
+double cpu_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Where an ordinary pass's time goes: the whole pass and its orders and
-// entry phases on their own (medians of nine, milliseconds).
+// entry phases on their own (medians of nine, milliseconds of processor
+// time).
 int parts(int tasks)
 {
     fix_clock();
@@ -498,37 +509,58 @@ int parts(int tasks)
     p.recalculate(OmDatabase::E_RecalcChanges);
     std::vector<double> whole, priority, entries, display;
     for (int i = 0; i < 9; ++i) {
-        auto begin = Clock::now();
+        auto begin = cpu_seconds();
         p.recalculate(OmDatabase::E_RecalcChanges);
-        whole.push_back(seconds_since(begin) * 1e3);
-        begin = Clock::now();
+        whole.push_back((cpu_seconds() - begin) * 1e3);
+        begin = cpu_seconds();
         p.calc_priority_order();
-        priority.push_back(seconds_since(begin) * 1e3);
-        begin = Clock::now();
+        priority.push_back((cpu_seconds() - begin) * 1e3);
+        begin = cpu_seconds();
         p.recalculate_entries();
-        entries.push_back(seconds_since(begin) * 1e3);
-        begin = Clock::now();
+        entries.push_back((cpu_seconds() - begin) * 1e3);
+        begin = cpu_seconds();
         p.calc_display_order();
-        display.push_back(seconds_since(begin) * 1e3);
+        display.push_back((cpu_seconds() - begin) * 1e3);
     }
-    std::printf("%d tasks: pass %.1f  priority order %.1f  entry phases %.1f  display order %.1f\n",
-                tasks, median(whole), median(priority), median(entries), median(display));
+    // Every entry marked for a full recalculation before each pass.
+    std::vector<double> changed;
+    for (int i = 0; i < 9; ++i) {
+        std::vector<RirizEntry*> work;
+        for (int e = 0; e < p.get_nentries(); ++e) {
+            work.push_back(p.get_entry_index(e));
+        }
+        while (!work.empty()) {
+            RirizEntry* e = work.back();
+            work.pop_back();
+            e->set_needs_recalculate(true);
+            for (int c = 0; c < e->get_nchildren(); ++c) {
+                work.push_back(e->get_child_no(c));
+            }
+        }
+        const double begin = cpu_seconds();
+        p.recalculate(OmDatabase::E_RecalcChanges);
+        changed.push_back((cpu_seconds() - begin) * 1e3);
+    }
+    std::printf("%d tasks (CPU ms): pass %.1f (all changed %.1f)  priority order %.1f  entry "
+                "phases %.1f  display order %.1f\n",
+                tasks, median(whole), median(changed), median(priority), median(entries),
+                median(display));
     // Each entry phase on its own, as the pass runs them; the first figure
     // is laying the entries out.
     std::vector<std::vector<double>> phases(RirizEntry::C_RecalculatePhases + 1);
     for (int i = 0; i < 9; ++i) {
         const int pass = Zizev::get_pass_number();
-        const auto start = Clock::now();
+        const double start = cpu_seconds();
         EntryPass flat(p);
-        phases[0].push_back(seconds_since(start) * 1e3);
+        phases[0].push_back((cpu_seconds() - start) * 1e3);
         for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
-            const auto begin = Clock::now();
+            const auto begin = cpu_seconds();
             std::optional<EntryTime::PassPushes> pushes;
             if (phase == 4) {
                 pushes.emplace(p);
             }
             flat.run(phase, p, pass);
-            phases[static_cast<std::size_t>(phase) + 1].push_back(seconds_since(begin) * 1e3);
+            phases[static_cast<std::size_t>(phase) + 1].push_back((cpu_seconds() - begin) * 1e3);
         }
         Zizev::set_pass_number(pass + 1);
     }

@@ -251,8 +251,10 @@ bool same(KeyCompare compare, KeyCompare other)
 
 // The keys the comparison reads. The order by child priority, taken for
 // every parent in every pass, reads two numbers; the summary is copied only
-// where a comparison can reach it.
-EntrySortKey key_for(const RirizEntry& entry, KeyCompare compare)
+// where a comparison can reach it. The active state is asked only where a
+// key holds it.
+template <class Active>
+EntrySortKey key_with(const RirizEntry& entry, KeyCompare compare, Active active)
 {
     if (same(compare, &compare_child_priority)) {
         EntrySortKey k;
@@ -261,7 +263,7 @@ EntrySortKey key_for(const RirizEntry& entry, KeyCompare compare)
         return k;
     }
     if (same(compare, &compare_alphabetical) || same(compare, &compare_type)) {
-        return EntrySortKey::of(entry);
+        return EntrySortKey::with_active(entry, active());
     }
     const bool known = same(compare, &compare_application) || same(compare, &compare_start_date) ||
                        same(compare, &compare_due_date) || same(compare, &compare_display_order) ||
@@ -270,9 +272,19 @@ EntrySortKey key_for(const RirizEntry& entry, KeyCompare compare)
     // These orders compare summaries only between entries of one derived
     // type other than appointments, tasks and notes.
     const bool summary = !known || (derived != 'A' && derived != 'T' && derived != 'J');
-    return EntrySortKey::of(entry, summary);
+    return EntrySortKey::with_active(entry, active(), summary);
+}
+
+EntrySortKey key_for(const RirizEntry& entry, KeyCompare compare)
+{
+    return key_with(entry, compare, [&entry] { return entry.is_active(); });
 }
 } // namespace
+
+EntrySortKey key_of(const RirizEntry& entry, KeyCompare compare, bool active)
+{
+    return key_with(entry, compare, [active] { return active; });
+}
 
 void sort(OmPtrArray<RirizEntry>& list, KeyCompare compare)
 {

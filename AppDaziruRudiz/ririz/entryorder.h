@@ -44,6 +44,9 @@ int compare_plan(const RirizEntry& a, const RirizEntry& b);
 // The comparison of a list order (0 to 6), else null.
 KeyCompare compare_of(int order);
 
+// The keys the comparison reads, with the entry's active state known.
+EntrySortKey key_of(const RirizEntry& entry, KeyCompare compare, bool active);
+
 // Sorts the list with the comparison; the result is that of the entry
 // array's binary insertion sort, in far fewer steps.
 void sort(OmPtrArray<RirizEntry>& list, KeyCompare compare);

@@ -168,8 +168,14 @@ double EntryPriority::upgrade_priority(double p, Zizev& ririz, int sourceId, boo
         const RirizEntry* entry;
         int trail;
     };
-    std::vector<Raised> raised;
-    std::vector<Step> stack{{m_owner, nullptr, p, sourceId, addOrder, -1}};
+    // The lists are kept for the thread's next raise: a pass raises every
+    // parent.
+    thread_local std::vector<Raised> t_raised;
+    thread_local std::vector<Step> t_steps;
+    std::vector<Raised>& raised = t_raised;
+    std::vector<Step>& stack = t_steps;
+    raised.clear();
+    stack.assign(1, {m_owner, nullptr, p, sourceId, addOrder, -1});
     const auto on_trail = [&raised](const RirizEntry* entry, int at) {
         for (; at >= 0; at = raised[static_cast<std::size_t>(at)].trail) {
             if (raised[static_cast<std::size_t>(at)].entry == entry) {

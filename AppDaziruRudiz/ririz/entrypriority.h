@@ -77,6 +77,8 @@ public:
     static constexpr double C_PriorityDue = 400.0;
 
 private:
+    // The pass numbers the orders over the whole tree laid out flat.
+    friend class EntryPass;
     double m_nonDueEntryPriority = 0.0;
     double m_maxChildPriority = 0.0;
     int m_displayOrder = 0;

@@ -1,5 +1,7 @@
 #include "entrytime.h"
 
+#include "LibCore/omprefetch.h"
+
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
@@ -412,6 +414,10 @@ struct EntryTime::PassPushes::Plan {
     // was reached then.
     std::vector<char> passed;
     std::map<OmDate, int> open; // tasks still short of each such end, by the end
+    // What the walks read of each entry, gathered in one pass over them.
+    std::vector<int> ids;
+    std::vector<char> complete;
+    std::vector<OmDate> ends; // calculated ends
 
     int index_of(int id) const
     {
@@ -434,7 +440,7 @@ struct EntryTime::PassPushes::Plan {
                    ? &last[static_cast<std::size_t>(at)]
                    : nullptr;
     }
-    bool build(Zizev& ririz);
+    bool build(Zizev& ririz, const std::vector<RirizEntry*>* parentsFirst);
     void reach_from(std::size_t origin, PushMarks& marks);
 };
 
@@ -443,31 +449,51 @@ namespace
 thread_local EntryTime::PassPushes::Plan* t_plan = nullptr;
 } // namespace
 
-bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
+bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* parentsFirst)
 {
-    std::vector<RirizEntry*> stack;
-    for (int i = ririz.get_nentries(); i-- > 0;) {
-        if (RirizEntry* e = ririz.get_entry_index(i)) {
-            stack.push_back(e);
-        }
-    }
-    int highest = 0;
-    while (!stack.empty()) {
-        RirizEntry* e = stack.back();
-        stack.pop_back();
-        entries.push_back(e);
-        highest = std::max(highest, e->get_id());
-        for (int c = e->get_nchildren(); c-- > 0;) {
-            if (RirizEntry* child = e->get_child_no(c)) {
-                stack.push_back(child);
+    if (parentsFirst != nullptr) {
+        entries = *parentsFirst;
+    } else {
+        std::vector<RirizEntry*> stack;
+        for (int i = ririz.get_nentries(); i-- > 0;) {
+            if (RirizEntry* e = ririz.get_entry_index(i)) {
+                stack.push_back(e);
             }
         }
+        while (!stack.empty()) {
+            RirizEntry* e = stack.back();
+            stack.pop_back();
+            entries.push_back(e);
+            for (int c = e->get_nchildren(); c-- > 0;) {
+                if (RirizEntry* child = e->get_child_no(c)) {
+                    stack.push_back(child);
+                }
+            }
+        }
+    }
+    // The entries lie apart in memory: each loop over them asks for the
+    // entry a few steps ahead while it works on one.
+    const auto ahead = [this](std::size_t i) {
+        if (i + C_ReadAhead < entries.size()) {
+            om_prefetch(entries[i + C_ReadAhead]);
+        }
+    };
+    int highest = 0;
+    ids.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ahead(i);
+        ids[i] = entries[i]->get_id();
+        highest = std::max(highest, ids[i]);
     }
     // Every entry a look-up can find must be one of the tree's: an entry
     // outside it has no turn of its own, and the ends worked out here count
     // on each entry pushing its own.
     std::size_t known = 0;
-    for (int i = 1; i < ririz.get_nobjects(); ++i) {
+    const int objects = ririz.get_nobjects();
+    for (int i = 1; i < objects; ++i) {
+        if (i + C_ReadAhead < objects) {
+            om_prefetch(ririz.get_object_by_index(i + C_ReadAhead));
+        }
         if (dynamic_cast<RirizEntry*>(ririz.get_object_by_index(i)) != nullptr) {
             ++known;
         }
@@ -478,7 +504,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
     const std::size_t bound = entries.size() * 4 + 4096;
     slot.assign(std::min(static_cast<std::size_t>(highest) + 1, bound), 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int id = entries[i]->get_id();
+        const int id = ids[i];
         if (index_of(id) >= 0 || ririz.get_entry_id(id) != entries[i]) {
             return false;
         }
@@ -490,6 +516,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
     }
     parent.assign(entries.size(), -1);
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        ahead(i);
         if (const RirizEntry* up = entries[i]->edit_parent_entry()) {
             parent[i] = index_of(up->get_id());
             if (parent[i] < 0) {
@@ -505,14 +532,32 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
     last.assign(entries.size(), OmDate());
     reached.assign(entries.size(), 0);
     std::vector<std::size_t> origins;
+    // The states and ends are gathered once, in the entries'
+    // order with the memory asked for ahead: the sort compares the ends many
+    // times, and the walks reach the entries in the order of their ends.
+    complete.assign(entries.size(), 0);
+    ends.assign(entries.size(), OmDate());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i]->is_complete() && entries[i]->time_pair().calc.m_end.is_ok()) {
+        if (i + 2 * C_ReadAhead < entries.size()) {
+            // The last line holds the pointer to the entry's parts.
+            const RirizEntry* far = entries[i + 2 * C_ReadAhead];
+            om_prefetch(reinterpret_cast<const char*>(far) + sizeof(RirizEntry) - 1);
+        }
+        if (i + C_ReadAhead < entries.size()) {
+            const RirizEntry* near = entries[i + C_ReadAhead];
+            om_prefetch(&near->progress_pair());
+            om_prefetch_span(&near->time_pair(), sizeof(near->time_pair()));
+            om_prefetch(&near->get_depend().get_taken_by());
+        }
+        const RirizEntry& e = *entries[i];
+        complete[i] = e.is_complete() ? 1 : 0;
+        ends[i] = e.time_pair().calc.m_end;
+        if (complete[i] == 0 && ends[i].is_ok()) {
             origins.push_back(i);
         }
     }
-    std::sort(origins.begin(), origins.end(), [this](std::size_t a, std::size_t b) {
-        return entries[b]->time_pair().calc.m_end < entries[a]->time_pair().calc.m_end;
-    });
+    std::sort(origins.begin(), origins.end(),
+              [this](std::size_t a, std::size_t b) { return ends[b] < ends[a]; });
     // One set of marks for all origins: the ids reached are then passed
     // over by runs, whichever origin reached them.
     PushMarks marks;
@@ -522,10 +567,9 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
         }
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const RirizEntry& e = *entries[i];
-        const OmDate& end = e.time_pair().calc.m_end;
-        if (reached[i] != 0 && e.get_entrytype() == 'T' && !e.is_complete() &&
-            (!end.is_ok() || last[i] > end)) {
+        const OmDate& end = ends[i];
+        if (reached[i] != 0 && complete[i] == 0 && (!end.is_ok() || last[i] > end) &&
+            entries[i]->get_entrytype() == 'T') {
             ++open[last[i]];
         }
     }
@@ -534,7 +578,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz)
 
 void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& marks)
 {
-    const OmDate value = entries[origin]->time_pair().calc.m_end;
+    const OmDate value = ends[origin];
     // An entry's waiting list is everything reached over the links the
     // dependency calculation took, so the walk follows those links (a list
     // given as it is is read as before). The reached entries are the same
@@ -552,12 +596,11 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
     const auto reach = [&](std::size_t index) {
         reached[index] = 1;
         last[index] = value;
-        marks.add(entries[index]->get_id());
-        const RirizEntry& e = *entries[index];
-        if (e.is_complete()) {
+        marks.add(ids[index]);
+        if (complete[index] != 0) {
             return false;
         }
-        const EntryDepend& d = e.get_depend();
+        const EntryDepend& d = entries[index]->get_depend();
         if (d.get_taken_by().empty()) {
             stack.push_back({index, d.get_depends_this(), false, 0});
         } else {
@@ -629,7 +672,16 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
 EntryTime::PassPushes::PassPushes(Zizev& ririz) : m_plan(std::make_unique<Plan>())
 {
     m_plan->project = &ririz;
-    m_plan->usable = m_plan->build(ririz);
+    m_plan->usable = m_plan->build(ririz, nullptr);
+    m_plan->outer = t_plan;
+    t_plan = m_plan.get();
+}
+
+EntryTime::PassPushes::PassPushes(Zizev& ririz, const std::vector<RirizEntry*>& parentsFirst)
+    : m_plan(std::make_unique<Plan>())
+{
+    m_plan->project = &ririz;
+    m_plan->usable = m_plan->build(ririz, &parentsFirst);
     m_plan->outer = t_plan;
     t_plan = m_plan.get();
 }

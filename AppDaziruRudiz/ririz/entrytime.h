@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 class OmDate;
 class RirizEntry;
@@ -58,6 +59,8 @@ public:
     {
     public:
         explicit PassPushes(Zizev& ririz);
+        // With the tree already laid out parents first, as the pass has it.
+        PassPushes(Zizev& ririz, const std::vector<RirizEntry*>& parentsFirst);
         ~PassPushes();
         PassPushes(const PassPushes&) = delete;
         PassPushes& operator=(const PassPushes&) = delete;

@@ -12,10 +12,46 @@
 #include <cstddef>
 #include <vector>
 
+// Short lists, most of them a parent's children: the sorted tail is the end
+// of the list itself, with the same probes and no memory asked for.
+template <class T, class Compare> void om_insertion_sort_short(T* items, int n, Compare compare)
+{
+    for (int i = n - 2; i >= 0; --i) {
+        const T x = items[i];
+        T* tail = items + i + 1;
+        const int size = n - 1 - i;
+        int low = 0;
+        int high = size;
+        int place = 0;
+        for (;;) {
+            const int mid = (low + high) / 2;
+            if (compare(tail[mid], x) != 0) {
+                if (low >= mid) {
+                    place = 0;
+                    break;
+                }
+                high = mid;
+            } else {
+                if (high - mid <= 1) {
+                    place = mid + 1;
+                    break;
+                }
+                low = mid;
+            }
+        }
+        std::copy(tail, tail + place, tail - 1);
+        tail[place - 1] = x;
+    }
+}
+
 template <class T, class Compare> void om_insertion_sort(std::vector<T>& items, Compare compare)
 {
     const int n = static_cast<int>(items.size());
     if (n < 2) {
+        return;
+    }
+    if (n <= 64) {
+        om_insertion_sort_short(items.data(), n, compare);
         return;
     }
     const std::size_t blockSize =

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ostream>
+#include <typeinfo>
 #include <vector>
 
 const std::string RirizEntry::C_StartTrigger = "start";
@@ -344,14 +345,28 @@ void RirizEntry::sysval_time_modified()
 
 // --- Tree -----------------------------------------------------------------------
 
+namespace
+{
+// The object as an entry, or null. Almost every parent is an entry of this
+// very class: its type is compared at once, without a search of the class
+// tree; anything else goes through the full cast.
+RirizEntry* as_entry(OmDBObject* object)
+{
+    if (object != nullptr && typeid(*object) == typeid(RirizEntry)) {
+        return static_cast<RirizEntry*>(object);
+    }
+    return dynamic_cast<RirizEntry*>(object);
+}
+} // namespace
+
 const RirizEntry* RirizEntry::get_parent_entry() const
 {
-    return dynamic_cast<const RirizEntry*>(get_parent());
+    return as_entry(get_parent());
 }
 
 RirizEntry* RirizEntry::edit_parent_entry() const
 {
-    return dynamic_cast<RirizEntry*>(get_parent());
+    return as_entry(get_parent());
 }
 
 int RirizEntry::get_nchildren() const
@@ -366,7 +381,11 @@ RirizEntry* RirizEntry::get_child_no(int index) const
 
 Zizev* RirizEntry::get_ririz() const
 {
-    return dynamic_cast<Zizev*>(get_database());
+    OmDatabase* database = get_database();
+    if (database != nullptr && typeid(*database) == typeid(Zizev)) {
+        return static_cast<Zizev*>(database);
+    }
+    return dynamic_cast<Zizev*>(database);
 }
 
 // --- Queries --------------------------------------------------------------------
@@ -533,7 +552,11 @@ bool RirizEntry::is_active() const
         if (get_nchildren() == 0) {
             return started(*this, now);
         }
-        std::vector<const RirizEntry*> stack;
+        // The work list is kept for the thread's next question: a pass asks
+        // every parent.
+        thread_local std::vector<const RirizEntry*> t_work;
+        std::vector<const RirizEntry*>& stack = t_work;
+        stack.clear();
         for (int c = get_nchildren() - 1; c >= 0; --c) {
             stack.push_back(get_child_no(c));
         }
@@ -586,7 +609,9 @@ bool RirizEntry::is_active() const
         const RirizEntry* entry;
         int next;
     };
-    std::vector<Frame> stack{{this, 0}};
+    thread_local std::vector<Frame> t_frames;
+    std::vector<Frame>& stack = t_frames;
+    stack.assign(1, {this, 0});
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.next >= f.entry->get_nchildren()) {

@@ -9,8 +9,16 @@
 
 struct RirizEntry::Impl {
     OmDBContainer<RirizEntry> children{ZaZorad::C_EntryTag};
+    // What every phase of a pass reads or writes for each entry lies
+    // together with the end of the child list: one line of memory.
     bool childrenAdded = false;
+    bool needRecalculate = true;
+    // The active state as an EntryActiveMemo of this thread last worked it
+    // out; stamp 0 never matches a memo.
+    bool activeMemo = false;
     OmCalcPair<char> entryType;
+    std::int64_t lastRecalculate = 0;
+    std::uint64_t activeStamp = 0;
     EntryProperties props;
     EntryDue due;
     EntryBaseline baseline;
@@ -25,12 +33,6 @@ struct RirizEntry::Impl {
     EntryPlan plan;
     EntryDepend depend;
     EntryCommand command;
-    bool needRecalculate = true;
-    std::int64_t lastRecalculate = 0;
     OmDuration timeQuery;
     OmDate planStart;
-    // The active state as an EntryActiveMemo of this thread last worked it
-    // out; stamp 0 never matches a memo.
-    std::uint64_t activeStamp = 0;
-    bool activeMemo = false;
 };

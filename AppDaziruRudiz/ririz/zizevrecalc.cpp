@@ -94,12 +94,19 @@ int Zizev::recalculate(E_RecalcLevel level)
     }
     OM_PROPAGATE(update_session());
     OM_PROPAGATE(m_recalcMgr->load_background(*this));
-    OM_PROPAGATE(calc_priority_order());
-    OM_PROPAGATE(recalculate_entries());
-    if (m_recalcMgr->is_parent_stopping()) {
-        return OmErrC_ok;
+    {
+        // The tree is laid out once for both orders and the phases; a full
+        // pass started below lays it out afresh, as its scripts may change
+        // the tree.
+        EntryPass laidOut(*this);
+        const EntryPass::Scope scope(laidOut);
+        OM_PROPAGATE(calc_priority_order());
+        OM_PROPAGATE(recalculate_entries());
+        if (m_recalcMgr->is_parent_stopping()) {
+            return OmErrC_ok;
+        }
+        OM_PROPAGATE(calc_display_order());
     }
-    OM_PROPAGATE(calc_display_order());
     OM_PROPAGATE(m_recalcMgr->schedule_recalculate(*this));
     return OmErrC_ok;
 }
@@ -130,7 +137,11 @@ int Zizev::recalculate_entries()
     const int pass = pass_number().load();
     // Each phase walks the entries as each top-level entry's recursion
     // would, over one flat list laid out once for the six.
-    EntryPass entries(*this);
+    std::optional<EntryPass> own;
+    EntryPass* entries = EntryPass::current(*this);
+    if (entries == nullptr) {
+        entries = &own.emplace(*this);
+    }
     for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
         // The phase in which every entry pushes its end along its dependants.
         if (m_recalcMgr->is_parent_stopping()) {
@@ -138,10 +149,10 @@ int Zizev::recalculate_entries()
         }
         std::optional<EntryTime::PassPushes> pushes;
         if (phase == 4) {
-            pushes.emplace(*this);
+            pushes.emplace(*this, entries->laid_out(*this));
         }
         // A failing entry stops neither the phase nor the pass.
-        entries.run(phase, *this, pass);
+        entries->run(phase, *this, pass);
     }
     ++pass_number();
     return OmErrC_ok;
@@ -152,43 +163,24 @@ int Zizev::calc_priority_order()
     // Nothing an entry's active state depends on changes while the orders
     // are taken.
     const EntryActiveMemo memo;
-    OmPtrArray<RirizEntry> top(false);
-    for (int i = 0; i < get_nentries(); ++i) {
-        if (RirizEntry* e = get_entry_index(i)) {
-            e->edit_priority().reset_priority_order();
-            top.push_back(e);
-        }
+    std::optional<EntryPass> own;
+    EntryPass* entries = EntryPass::current(*this);
+    if (entries == nullptr) {
+        entries = &own.emplace(*this);
     }
-    double n = static_cast<double>(get_nobjects());
-    double step = 0.1;
-    while (n > 1.0) {
-        n /= 10.0;
-        step /= 10.0;
-    }
-    RirizEntry::sort_entries(top, RirizEntry::E_SortChildPriority);
-    double value = 0.0;
-    for (int i = top.size() - 1; i >= 0; --i) {
-        value = top[i]->edit_priority().push_priority_order(value, step);
-    }
+    entries->priority_order(*this);
     return OmErrC_ok;
 }
 
 int Zizev::calc_display_order()
 {
     const EntryActiveMemo memo;
-    OmPtrArray<RirizEntry> top(false);
-    for (int i = 0; i < get_nentries(); ++i) {
-        if (RirizEntry* e = get_entry_index(i)) {
-            e->edit_priority().reset_display_order();
-            top.push_back(e);
-        }
+    std::optional<EntryPass> own;
+    EntryPass* entries = EntryPass::current(*this);
+    if (entries == nullptr) {
+        entries = &own.emplace(*this);
     }
-    const int order = m_settings.get_sortorder();
-    RirizEntry::sort_entries(top, order);
-    int counter = 0;
-    for (int i = 0; i < top.size(); ++i) {
-        counter = top[i]->edit_priority().push_display_order(order, counter);
-    }
+    entries->display_order(*this, m_settings.get_sortorder());
     return OmErrC_ok;
 }
 

@@ -171,6 +171,32 @@ TEST_F(EntryOrderTest, FastSortEqualsLiteralSortForAnyComparison)
     }
 }
 
+TEST_F(EntryOrderTest, ShortListsSortAsTheLiteralSortForAnyComparison)
+{
+    // Lists up to 64 long are sorted in place: every length up to past that
+    // bound, with comparisons that answer at random per pair.
+    std::mt19937 rng(11);
+    for (int n = 0; n <= 70; ++n) {
+        for (int trial = 0; trial < 6; ++trial) {
+            std::vector<unsigned char> table(static_cast<std::size_t>(n * n));
+            for (unsigned char& t : table) {
+                t = static_cast<unsigned char>(rng() % 2);
+            }
+            auto cmp = [&](int a, int b) {
+                return static_cast<int>(table[static_cast<std::size_t>(a * n + b)]);
+            };
+            std::vector<int> fast;
+            for (int i = 0; i < n; ++i) {
+                fast.push_back(i);
+            }
+            std::vector<int> literal = fast;
+            literal_sort(literal, cmp);
+            om_insertion_sort(fast, cmp);
+            ASSERT_EQ(fast, literal) << "size " << n << " trial " << trial;
+        }
+    }
+}
+
 TEST_F(EntryOrderTest, SortEntriesMatchesTheArraySortOnProjectEntries)
 {
     auto project = open_project();

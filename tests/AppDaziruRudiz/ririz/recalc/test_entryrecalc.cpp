@@ -299,6 +299,58 @@ TEST_F(EntryRecalcTest, TheFlatPassLeavesWhatEachEntrysRecursionLeaves)
     }
 }
 
+TEST_F(EntryRecalcTest, APassLaidOutOnceFollowsTheTreeAsItChanges)
+{
+    // The orders and the phases share one lay-out while a pass lives; an
+    // entry added or moved meanwhile is laid out again before the next use.
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        std::unique_ptr<Zizev> shared = random_project(seed, 60);
+        std::unique_ptr<Zizev> fresh = random_project(seed, 60);
+        ASSERT_EQ(shared->calculate_dependencies(), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(fresh->calculate_dependencies(), OmErrC_ok) << last_raised().text;
+        EntryPass laidOut(*shared);
+        const EntryPass::Scope scope(laidOut);
+        ASSERT_EQ(EntryPass::current(*shared), &laidOut);
+        ASSERT_EQ(EntryPass::current(*fresh), nullptr);
+        for (int step = 0; step < 4; ++step) {
+            set_now(pdate(2027, 1, 4, 9) + OmDuration(step * 30000LL));
+            for (Zizev* p : {shared.get(), fresh.get()}) {
+                switch (step) {
+                case 1: {
+                    // A new child under a leaf: the leaf becomes a parent.
+                    RirizEntry* leaf = p->get_entry_id(1000 + 7 * static_cast<int>(seed));
+                    ASSERT_NE(leaf, nullptr);
+                    RirizEntry* child = add_entry(*p, leaf, 'T', "added");
+                    child->edit_priority().set_priority(95);
+                    break;
+                }
+                case 2:
+                    // A new top-level entry with a high priority.
+                    add_entry(*p, nullptr, 'T', "top")->edit_priority().set_priority(99);
+                    break;
+                case 3:
+                    p->get_entry_id(1000 + static_cast<int>(seed))->set_completion(100.0, false);
+                    break;
+                default:
+                    break;
+                }
+                ASSERT_EQ(p->calc_priority_order(), OmErrC_ok);
+                ASSERT_EQ(p->recalculate_entries(), OmErrC_ok);
+                ASSERT_EQ(p->calc_display_order(), OmErrC_ok);
+            }
+            ASSERT_EQ(pass_results(*shared), pass_results(*fresh))
+                << "seed " << seed << " step " << step;
+            std::size_t entries = 0;
+            for (int i = 0; i < fresh->get_nobjects(); ++i) {
+                if (dynamic_cast<RirizEntry*>(fresh->get_object_by_index(i)) != nullptr) {
+                    ++entries;
+                }
+            }
+            EXPECT_EQ(laidOut.parents_first().size(), entries) << "seed " << seed;
+        }
+    }
+}
+
 TEST_F(EntryRecalcTest, TheFlatPassListsParentsAndChildrenInTheRecursionsOrders)
 {
     std::unique_ptr<Zizev> p = random_project(7, 120);
