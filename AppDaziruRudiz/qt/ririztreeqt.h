@@ -1,8 +1,9 @@
 // The task tree of the planner: one row per entry of a project with a
-// chosen list of display columns. Every fill rebuilds the rows from the
-// project, keeps expansion and selection, and fills the children of a row
-// only while it is expanded. Rows the program opened to reveal a selection
-// are remembered apart from those the user opened.
+// chosen list of display columns. Every fill makes the rows from the
+// project (kept on show when they show the same), keeps expansion and
+// selection, and fills the children of a row only while it is expanded.
+// Rows the program opened to reveal a selection are remembered apart from
+// those the user opened.
 #pragma once
 
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
