@@ -178,6 +178,11 @@ void bm_startup(benchmark::State& state)
     }
 }
 
+// The tabs a stall is measured on (the second argument); the first is the
+// one a new window opens on.
+const char* const C_StallTabs[] = {"treeTab",    "summaryTab", "planningTab", "focusTab",
+                                   "journalTab", "weekTab",    "monthTab"};
+
 // The longest gap between two turns of the event loop while a background
 // pass is handed over, worked out and loaded.
 void bm_stall_during_pass(benchmark::State& state)
@@ -186,6 +191,16 @@ void bm_stall_during_pass(benchmark::State& state)
     if (w == nullptr) {
         state.SkipWithError("the window did not open");
         return;
+    }
+    const auto tab = static_cast<std::size_t>(state.range(1));
+    if (tab > 0) {
+        state.SetLabel(C_StallTabs[tab]);
+        w->show_tab(C_StallTabs[tab]);
+        // The first showing's own fill, and the month's cells left for idle
+        // turns, are not what is measured here.
+        QElapsedTimer settle;
+        settle.start();
+        run_until([&] { return settle.elapsed() > 1000; }, 5);
     }
     Zizev& p = w->get_ririz();
     run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
@@ -270,8 +285,14 @@ BENCHMARK(bm_startup)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_stall_during_pass)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({10000, 2})
+    ->Args({10000, 3})
+    ->Args({10000, 4})
+    ->Args({10000, 5})
+    ->Args({10000, 6})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

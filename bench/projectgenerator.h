@@ -334,7 +334,10 @@ private:
         e->set_summary(title);
         OmDBObject* owner =
             parent != nullptr ? static_cast<OmDBObject*>(parent) : static_cast<OmDBObject*>(&p);
-        p.add_object(e, owner, ZaZorad::C_EntryTag, "", -1, std::string(), -1);
+        // The member tag the program's own commands give an entry, so that
+        // the database checker finds every child in its place.
+        p.add_object(e, owner, ZaZorad::C_EntryTag, OmDatabase::C_DefaultChildName, -1,
+                     std::string(), -1);
         return e;
     }
     static ResourceCalEntry* exception(const OmDate& first, int days, int daytype,

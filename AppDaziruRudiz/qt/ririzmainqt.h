@@ -204,11 +204,15 @@ public:
     EntryDetailsQt* get_entry_display() const;
     // Recommends the task to work on now in the focus page's button row.
     int update_focus();
-    // Fills the calendar views' calendar again when the project changed.
-    int update_calendars();
+    // Fills the calendar views' calendar again when the project or its plan
+    // changed; with may_defer, a plan just loaded from the background is
+    // left for a turn of its own.
+    int update_calendars(bool may_defer = false);
 
 public Q_SLOTS:
     void tab_changed();
+    // The turn after a background plan was loaded, with a calendar on show.
+    void calendar_turn();
     void tab_list_selected(const OmIdList& ids);
     void tab_display_selected();
     void tab_select_id(const OmId& id);
@@ -237,6 +241,8 @@ private:
     QWidget* m_weekTab = nullptr;
     QWidget* m_monthTab = nullptr;
     long m_calendarUpdateCount = -1;
+    // A new background plan waits for the calendar's own turn.
+    bool m_calendarPending = false;
     bool m_tabsOpened = false;
     // --- end of the tabs ---
     // The entry actions and the action names they run.

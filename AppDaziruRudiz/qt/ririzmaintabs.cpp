@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -173,12 +174,20 @@ EntryDetailsQt* RirizMainQt::get_entry_display() const
     return m_mainTab->currentWidget() == m_focusTab ? m_focusWidget : m_details;
 }
 
-int RirizMainQt::update_calendars()
+int RirizMainQt::update_calendars(bool may_defer)
 {
-    if (!m_ririz.db_has_changed_since(m_calendarUpdateCount) &&
-        !m_ririz.needs_calendar_populate()) {
+    const bool edited = m_ririz.db_has_changed_since(m_calendarUpdateCount);
+    if (!edited && !m_calendarPending && !m_ririz.needs_calendar_populate()) {
         return OmErrC_ok;
     }
+    if (!edited && !m_calendarPending && may_defer) {
+        // Only a background plan came in, in the turn that loaded it (with
+        // the project's pass): the calendar takes a turn of its own.
+        m_calendarPending = true;
+        QTimer::singleShot(0, this, &RirizMainQt::calendar_turn);
+        return OmErrC_ok;
+    }
+    m_calendarPending = false;
     OmCalendar& calendar = m_calendarMgr.get_calendar();
     calendar.remove_all();
     const int r =
@@ -191,13 +200,28 @@ int RirizMainQt::update_calendars()
     return OmErrC_ok;
 }
 
+void RirizMainQt::calendar_turn()
+{
+    QWidget* current = m_mainTab->currentWidget();
+    // Done meanwhile, or left for the next calendar shown.
+    if (!m_calendarPending ||
+        (current != m_journalTab && current != m_weekTab && current != m_monthTab)) {
+        return;
+    }
+    if (omhandle_error(update_calendars(false), 2) < 2) {
+        omhandle_error(m_calendarMgr.update_display(), 2);
+    }
+}
+
 int RirizMainQt::update_tabs(QWidget* current, bool& done)
 {
     done = true;
     RirizQtData& data = RirizQtData::instance();
     // Only a calendar on show costs a filling.
     if (current == m_journalTab || current == m_weekTab || current == m_monthTab) {
-        OM_PROPAGATE(update_calendars());
+        // A plan loaded by the periodic update shows a turn later; a tab
+        // just chosen shows it at once.
+        OM_PROPAGATE(update_calendars(in_periodic_update()));
         OM_PROPAGATE(m_calendarMgr.update_display());
     }
     if (current == m_summaryTab) {

@@ -15,6 +15,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QHeaderView>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -102,8 +103,6 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
     if (selected != nullptr) {
         m_selected = *selected;
     }
-    OM_PROPAGATE(start_refill());
-    setup_columns();
     OmPtrArray<RirizEntry> top(false);
     for (int i = 0; i < ririz.get_nentries(); ++i) {
         RirizEntry* entry = ririz.get_entry_index(i);
@@ -112,11 +111,36 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
         }
     }
     display_order(top);
+    // The rows are made before they join the tree, which then takes them
+    // in one go: a row in the tree reports every value set on it to the
+    // view. Selection and expansion need the tree, so they follow.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(top.size());
+    std::vector<Made> made;
+    made.reserve(static_cast<std::size_t>(top.size()));
     for (int i = 0; i < top.size(); ++i) {
-        const int r = fill_tree_item(*top[i], nullptr, ririz, data);
-        if (isomwarn(r)) {
-            complete_refill();
-            OM_PROPAGATE(r);
+        rows.push_back(make_row(*top[i], ririz, data, made));
+    }
+    // Most passes change nothing the tree shows: the rows on show stay,
+    // with their scroll position and column widths.
+    if (!m_scrollSelected && shows_already(rows, made)) {
+        qDeleteAll(rows);
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(start_refill());
+    setup_columns();
+    addTopLevelItems(rows);
+    for (const Made& m : made) {
+        // As a row filled in the tree: selected, current if the first
+        // selected, opened if marked, and a parent opened on its children.
+        if (m_selected.is_marked(m.id)) {
+            m.row->setSelected(true);
+            if (currentItem() == nullptr) {
+                setCurrentItem(m.row, 0, QItemSelectionModel::NoUpdate);
+            }
+        }
+        if (m_expanded.is_marked(m.id) || m.row->childCount() > 0) {
+            m.row->setExpanded(true);
         }
     }
     OM_PROPAGATE(complete_refill());
@@ -128,17 +152,20 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
         }
     }
     m_scrollSelected = false;
+    note_filled();
     return OmErrC_ok;
 }
 
-int RirizTreeQt::fill_tree_item(const RirizEntry& entry, QTreeWidgetItem* parent,
-                                const Zizev& ririz, const RirizQtData& data)
+QTreeWidgetItem* RirizTreeQt::make_row(const RirizEntry& entry, const Zizev& ririz,
+                                       const RirizQtData& data, std::vector<Made>& made)
 {
     const OmId key = entry.get_ids(-1);
-    QTreeWidgetItem* row =
-        parent != nullptr ? add(parent, key, std::vector<std::string>()) : add(key, {});
+    auto* row = new QTreeWidgetItem();
+    row->setData(0, Qt::UserRole, key.to_qline());
+    made.push_back({row, key});
     const int user = data.get_user();
-    for (int k = 0; k < static_cast<int>(m_column.size()); ++k) {
+    const int n = static_cast<int>(m_column.size());
+    for (int k = 0; k < n; ++k) {
         const int c = m_column[static_cast<std::size_t>(k)];
         row->setData(k, Qt::DisplayRole,
                      QString::fromStdString(RirizDisplay::get_column_value(c, entry)));
@@ -149,14 +176,16 @@ int RirizTreeQt::fill_tree_item(const RirizEntry& entry, QTreeWidgetItem* parent
             row->setTextAlignment(k, Qt::AlignRight | Qt::AlignVCenter);
         }
     }
-    if (!m_column.empty()) {
+    if (n == 0) {
+        row->setData(0, Qt::DisplayRole, QString());
+    } else {
         row->setIcon(0, data.get_icon(entry, true, false, false, user));
     }
     const QColor background = data.get_colour(entry, false, OmDateSlot());
     if (background.isValid()) {
         const QBrush back(background);
         const QBrush fore(OmQtUtils::get_foreground(background));
-        for (int k = 0; k < columnCount(); ++k) {
+        for (int k = 0; k < n; ++k) {
             row->setBackground(k, back);
             row->setForeground(k, fore);
         }
@@ -170,7 +199,7 @@ int RirizTreeQt::fill_tree_item(const RirizEntry& entry, QTreeWidgetItem* parent
         if (entry.get_nchildren() > 0) {
             row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
-        return OmErrC_ok;
+        return row;
     }
     OmPtrArray<RirizEntry> children(false);
     for (int i = 0; i < entry.get_nchildren(); ++i) {
@@ -180,18 +209,115 @@ int RirizTreeQt::fill_tree_item(const RirizEntry& entry, QTreeWidgetItem* parent
         }
     }
     display_order(children);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(children.size());
     for (int i = 0; i < children.size(); ++i) {
-        OM_PROPAGATE(fill_tree_item(*children[i], row, ririz, data));
+        rows.push_back(make_row(*children[i], ririz, data, made));
     }
-    // Qt ignores an expansion asked for before the row had children.
-    if (row->childCount() > 0) {
-        const bool blocked = blockSignals(true);
-        row->setExpanded(true);
-        blockSignals(blocked);
-    } else if (entry.get_nchildren() > 0) {
+    row->addChildren(rows);
+    if (rows.isEmpty() && entry.get_nchildren() > 0) {
         row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
-    return OmErrC_ok;
+    return row;
+}
+
+namespace
+{
+// Everything a row holds in one column, as a fill sets it.
+bool same_cell(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column)
+{
+    for (const int role : {Qt::DisplayRole, Qt::UserRole, Qt::TextAlignmentRole, Qt::BackgroundRole,
+                           Qt::ForegroundRole, Qt::FontRole}) {
+        if (a.data(column, role) != b.data(column, role)) {
+            return false;
+        }
+    }
+    // Icons have no equality: the same image shares one icon.
+    return a.icon(column).cacheKey() == b.icon(column).cacheKey();
+}
+
+bool same_rows(const QTreeWidgetItem& shown, const QTreeWidgetItem& made, int columns)
+{
+    if (shown.childCount() != made.childCount() || shown.flags() != made.flags() ||
+        shown.childIndicatorPolicy() != made.childIndicatorPolicy() || shown.isHidden() ||
+        shown.columnCount() != made.columnCount()) {
+        return false;
+    }
+    for (int c = 0; c < std::max(columns, made.columnCount()); ++c) {
+        if (!same_cell(shown, made, c)) {
+            return false;
+        }
+    }
+    for (int i = 0; i < made.childCount(); ++i) {
+        if (!same_rows(*shown.child(i), *made.child(i), columns)) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool RirizTreeQt::shows_already(const QList<QTreeWidgetItem*>& top,
+                                const std::vector<Made>& made) const
+{
+    // Sorting by a column orders the rows apart from the fill; a row put
+    // in or taken out by anyone else shows in the counts.
+    if (!m_filled.valid || m_filled.columns != m_column || isSortingEnabled() ||
+        m_filled.size != size() || m_filled.windowWidth != window()->width() ||
+        m_filled.font != font() || topLevelItemCount() != top.size()) {
+        return false;
+    }
+    const int n = columnCount();
+    if (n != static_cast<int>(m_column.size()) || static_cast<int>(m_filled.widths.size()) != n) {
+        return false;
+    }
+    for (int c = 0; c < n; ++c) {
+        const auto k = static_cast<std::size_t>(c);
+        if (columnWidth(c) != m_filled.widths[k] || isColumnHidden(c) != m_filled.hidden[k]) {
+            return false;
+        }
+    }
+    for (int i = 0; i < top.size(); ++i) {
+        if (!same_rows(*topLevelItem(i), *top[i], n)) {
+            return false;
+        }
+    }
+    // The rows are alike, one for one: their states must be a fill's too.
+    std::vector<QTreeWidgetItem*> shown;
+    shown.reserve(made.size());
+    for (QTreeWidgetItemIterator it(const_cast<RirizTreeQt*>(this)); *it != nullptr; ++it) {
+        shown.push_back(*it);
+    }
+    if (shown.size() != made.size()) {
+        return false;
+    }
+    const QTreeWidgetItem* current = nullptr;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const bool selected = m_selected.is_marked(made[i].id);
+        if (selected && current == nullptr) {
+            current = shown[i];
+        }
+        const bool expanded = m_expanded.is_marked(made[i].id) || made[i].row->childCount() > 0;
+        if (shown[i]->isSelected() != selected || shown[i]->isExpanded() != expanded) {
+            return false;
+        }
+    }
+    return currentItem() == current;
+}
+
+void RirizTreeQt::note_filled()
+{
+    m_filled.valid = true;
+    m_filled.columns = m_column;
+    m_filled.widths.clear();
+    m_filled.hidden.clear();
+    for (int c = 0; c < columnCount(); ++c) {
+        m_filled.widths.push_back(columnWidth(c));
+        m_filled.hidden.push_back(isColumnHidden(c));
+    }
+    m_filled.size = size();
+    m_filled.windowWidth = window()->width();
+    m_filled.font = font();
 }
 
 void RirizTreeQt::set_system_expanded(const OmId& id, bool expand)

@@ -85,6 +85,8 @@ public:
     QTimer& detail_timer() { return m_detailTimer; }
     QTimer& interact_timer() { return m_interactTimer; }
     bool user_idle() const { return !m_interactTimer.isActive(); }
+    // True while the periodic update runs (its redisplay included).
+    bool in_periodic_update() const { return m_inPeriodicUpdate; }
 
     // --- Opening and creating files -------------------------------------------
     int user_create(const string& caption, const string& filter, const string& path, bool replace);

@@ -7,6 +7,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
+#include <sstream>
 
 namespace
 {
@@ -43,6 +47,41 @@ protected:
     static OmId key(const RirizEntry* e) { return OmId(e->get_id(), -1, -1); }
     std::unique_ptr<RirizTreeQt> m_tree;
 };
+
+// Everything a user sees of the tree: each row's cells with their colours,
+// fonts, alignment and icon, its states, and the column layout.
+std::string describe(RirizTreeQt& tree)
+{
+    std::ostringstream out;
+    for (int c = 0; c < tree.columnCount(); ++c) {
+        out << "column " << c << " " << tree.headerItem()->text(c).toStdString() << " hidden "
+            << tree.isColumnHidden(c) << "\n";
+    }
+    for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) {
+        const QTreeWidgetItem* row = *it;
+        int depth = 0;
+        for (const QTreeWidgetItem* p = row->parent(); p != nullptr; p = p->parent()) {
+            ++depth;
+        }
+        out << tree.get_item_id(row).m_id << " depth " << depth << " selected " << row->isSelected()
+            << " expanded " << row->isExpanded() << " current " << (tree.currentItem() == row)
+            << " hidden " << row->isHidden() << " indicator " << row->childIndicatorPolicy()
+            << " flags " << row->flags();
+        for (int c = 0; c < tree.columnCount(); ++c) {
+            const QImage icon = row->icon(c).pixmap(16, 16).toImage();
+            out << " | " << row->text(c).toStdString() << " "
+                << row->background(c).color().name(QColor::HexArgb).toStdString() << "/"
+                << row->background(c).style() << " "
+                << row->foreground(c).color().name(QColor::HexArgb).toStdString() << "/"
+                << row->foreground(c).style() << " " << row->font(c).bold() << " "
+                << row->textAlignment(c) << " "
+                << qHash(QByteArray(reinterpret_cast<const char*>(icon.bits()),
+                                    static_cast<int>(icon.sizeInBytes())));
+        }
+        out << "\n";
+    }
+    return out.str();
+}
 
 TEST_F(TaskTreeTest, RowsColumnsAndAlignment)
 {
@@ -95,6 +134,77 @@ TEST_F(TaskTreeTest, ColumnListsAndSearchColumn)
     m_tree->add_column(0, false);
     m_tree->setup_columns();
     EXPECT_EQ(m_tree->columnCount(), 2) << "a column number may repeat";
+}
+
+TEST_F(TaskTreeTest, ARefillShowsWhatAFreshTreeShows)
+{
+    // Each step changes one thing the tree shows, or nothing; after the
+    // refill the tree must look as a new tree filled once with the same
+    // selection, expansion and size.
+    struct Step {
+        const char* note;
+        std::function<void()> change;
+        bool kept; // the rows on show stay
+    };
+    OmIdList beta_only;
+    beta_only.add(key(m_beta));
+    const OmIdList* selected = nullptr;
+    const Step steps[] = {
+        {"nothing", [] {}, true},
+        {"a title", [&] { m_beta->set_summary("Beta two"); }, false},
+        {"a duration under a closed row",
+         [&] {
+             m_a1->edit_due().set_duration_orig(hours(6));
+             m_a1->edit_due().recalculate_duration(true);
+         },
+         true},
+        {"a duration on show",
+         [&] {
+             m_beta->edit_due().set_duration_orig(hours(7));
+             m_beta->edit_due().recalculate_duration(true);
+         },
+         false},
+        {"nothing again", [] {}, true},
+        {"the user opens a row", [&] { row_of(m_alpha)->setExpanded(true); }, false},
+        {"a child under the open row", [&] { add_entry(*m_project, m_alpha, 'T', "A3"); }, false},
+        {"a session", [&] { m_project->set_session_id(m_beta->get_id()); }, false},
+        {"a selection", [&] { selected = &beta_only; }, false},
+        {"the same selection", [] {}, true},
+        {"the current row moved", [&] { m_tree->setCurrentItem(row_of(m_meeting)); }, false},
+        {"a row hidden by someone", [&] { row_of(m_notes)->setHidden(true); }, false},
+        {"a row added by someone",
+         [&] { m_tree->addTopLevelItem(new QTreeWidgetItem(QStringList("stray"))); }, false},
+        {"an entry deleted", [&] { m_notes->set_state(OmDBObject::E_StateDeleted); }, false},
+        {"the tree narrower", [&] { m_tree->resize(700, 400); }, false},
+        {"a column dragged wider", [&] { m_tree->setColumnWidth(2, 300); }, false},
+        {"the user closes the row", [&] { row_of(m_alpha)->setExpanded(false); }, false},
+        {"nothing at the end", [] {}, true},
+    };
+    m_tree->show();
+    QApplication::processEvents();
+    fill();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        step.change();
+        QApplication::processEvents();
+        const QTreeWidgetItem* first = m_tree->topLevelItem(0);
+        fill(selected);
+        selected = nullptr;
+        EXPECT_EQ(m_tree->topLevelItem(0) == first, step.kept);
+
+        RirizTreeQt fresh;
+        for (const int c : m_tree->get_columns()) {
+            fresh.add_column(c, false);
+        }
+        fresh.resize(m_tree->size());
+        fresh.show();
+        fresh.m_expanded = m_tree->m_expanded;
+        OmIdList picked = m_tree->m_selected;
+        ASSERT_EQ(fresh.fill_tree(*m_project, RirizQtData::instance(), &picked), OmErrC_ok);
+        EXPECT_EQ(describe(*m_tree), describe(fresh));
+        fresh.hide();
+    }
+    m_tree->hide();
 }
 
 TEST_F(TaskTreeTest, ChildrenOnlyForExpandedRows)

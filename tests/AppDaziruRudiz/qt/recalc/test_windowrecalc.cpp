@@ -4,11 +4,14 @@
 // F7 runs the full pass on this thread; closing the window stops the thread
 // even while a pass runs, and what the user did is in the file.
 #include "AppDaziruRudiz/qt/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/ririzqtdata.h"
 #include "AppDaziruRudiz/qt/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
+#include "LibDate/calendar/omcalendar.h"
+#include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "tests/AppDaziruRudiz/qt/viewsfixture.h"
 #include "tests/common/omtestutil.h"
@@ -21,7 +24,9 @@
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -102,6 +107,23 @@ protected:
         return n;
     }
 
+    // The same entries, whatever order the views sorted them into.
+    static bool same_calendar(const OmCalendar& a, const OmCalendar& b)
+    {
+        OmCalendar x(a);
+        OmCalendar y(b);
+        if (x.sort() != OmErrC_ok || y.sort() != OmErrC_ok ||
+            x.get_nentries() != y.get_nentries()) {
+            return false;
+        }
+        for (int i = 0; i < x.get_nentries(); ++i) {
+            if (!(*x.get_entry_no(i) == *y.get_entry_no(i))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     static bool same_icon(const QIcon& a, const char* path)
     {
         return a.pixmap(32).toImage() == QIcon(path).pixmap(32).toImage();
@@ -142,6 +164,57 @@ TEST_F(WindowRecalcTest, TheBackgroundPlanReachesTheProjectAndTheTree)
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(same_icon(action->icon(), ":/images/32/CalculateDone.png"));
     shoot(*w, "recalc_done");
+}
+
+TEST_F(WindowRecalcTest, ABackgroundPlanReachesTheCalendarInATurnOfItsOwn)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return p.get_recalc_state() == 0; }));
+    ASSERT_TRUE(w->show_tab("weekTab"));
+    QCoreApplication::processEvents();
+    const OmCalendar& shown = w->get_calendar_mgr().get_calendar();
+    const auto fresh = [&] {
+        OmCalendar calendar;
+        EXPECT_EQ(w->get_display().populate_calendar(calendar, w->get_selected(),
+                                                     RirizQtData::instance().get_user()),
+                  OmErrC_ok);
+        return calendar;
+    };
+    EXPECT_TRUE(same_calendar(shown, fresh()));
+
+    // A longer first task: the edit fills the calendar in the pass that
+    // hands the project over; the plan that moves the others comes later.
+    RirizEntry* first = nullptr;
+    for (int i = 0; i < p.get_nentries() && first == nullptr; ++i) {
+        if (p.get_entry_index(i)->get_summary() == "task 0") {
+            first = p.get_entry_index(i);
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    first->edit_due().set_duration_orig(OmDuration(20 * 3600));
+    first->edit_due().recalculate_duration(true);
+    p.force_recalculate(true, true, false, true);
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(same_calendar(shown, fresh()));
+    // The result is ready; no event runs meanwhile, so the window's own
+    // poll cannot load it first.
+    for (int waited = 0; !p.get_recalcmgr().has_background() && waited < 30000; waited += 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(p.get_recalcmgr().has_background());
+    const OmCalendar before = shown;
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(p.get_recalcmgr().has_background());
+    EXPECT_TRUE(same_calendar(shown, before)) << "the turn that loads the plan leaves the calendar";
+    EXPECT_EQ(shown.get_updatecount(), before.get_updatecount()) << "not filled again yet";
+
+    QCoreApplication::processEvents();
+    EXPECT_GT(shown.get_updatecount(), before.get_updatecount());
+    EXPECT_TRUE(same_calendar(shown, fresh()));
+    shoot(*w, "recalc_week_after_load");
 }
 
 TEST_F(WindowRecalcTest, TheCalcStateChoosesTheIconAndNoButtonLeavesTheActionAlone)
