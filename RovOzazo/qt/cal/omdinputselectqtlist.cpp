@@ -33,9 +33,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -94,6 +98,67 @@ private:
     static constexpr int C_Ratings = 5;
     QBrush m_brush[C_Ratings];
     bool m_set[C_Ratings] = {};
+};
+
+// The texts of one fill, one QString per distinct value: amounts, serving
+// sizes, names and units repeat across a long list, and a cell that shares
+// the text of an earlier one spares its formatting, its conversion and its
+// allocation. A slot holds the last value that hashed to it, so a list of
+// all-different values costs one look per cell and the memo stays small.
+class SharedTexts
+{
+public:
+    // The text of `value` made by `make`; `code` tells apart the ways of
+    // making it (one per column). Keyed by the bits, so -0 keeps its sign.
+    template <typename Make>
+    const QString& number(double value, int code, const Make& make)
+    {
+        std::uint64_t bits = 0;
+        static_assert(sizeof bits == sizeof value, "a double is 64 bits");
+        std::memcpy(&bits, &value, sizeof bits);
+        const std::uint64_t key = bits ^ (static_cast<std::uint64_t>(code) * C_Mix);
+        Number& slot = m_numbers[slot_of(key)];
+        if (!slot.used || slot.bits != bits || slot.code != code) {
+            slot.text = make();
+            slot.bits = bits;
+            slot.code = code;
+            slot.used = true;
+        }
+        return slot.text;
+    }
+    const QString& text(const std::string& value)
+    {
+        Text& slot = m_texts[slot_of(std::hash<std::string>()(value))];
+        if (!slot.used || slot.value != value) {
+            slot.text = QString::fromStdString(value);
+            slot.value = value;
+            slot.used = true;
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr std::size_t C_Slots = 4096;
+    static constexpr std::uint64_t C_Mix = 0x9E3779B97F4A7C15ULL;
+    static std::size_t slot_of(std::uint64_t key)
+    {
+        key ^= key >> 29;
+        key *= C_Mix;
+        return static_cast<std::size_t>(key >> 52) & (C_Slots - 1);
+    }
+    struct Number {
+        std::uint64_t bits = 0;
+        int code = 0;
+        bool used = false;
+        QString text;
+    };
+    struct Text {
+        std::string value;
+        bool used = false;
+        QString text;
+    };
+    std::vector<Number> m_numbers = std::vector<Number>(C_Slots);
+    std::vector<Text> m_texts = std::vector<Text>(C_Slots);
 };
 
 // The recency ranking of the listed inputs: the recent set's scores (a use
@@ -394,6 +459,7 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
     // fill of a long list.
     const QIcon favourite(":/LibGui/images/32/HeartFilled.png");
     const RatingBrushes brushes;
+    SharedTexts texts;
     std::unordered_map<int, std::size_t> column_of;
     for (std::size_t k = 0; k < columns.size(); ++k) {
         column_of.emplace(columns[k]->get_id(), k);
@@ -413,24 +479,19 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
         tree.fill_item(group, OmId(-1, -1, -1), false, &name, 1);
         QList<QTreeWidgetItem*> rows;
         rows.reserve(static_cast<int>(items.size()));
-        for (const OmDInput* item : items) {
+        for (std::size_t n = 0; n < items.size(); ++n) {
+            const OmDInput* item = items[n];
+            // The amounts lie all over the heap: asking for the next row's
+            // while this one is made hides most of the wait for them.
+            if (n + 1 < items.size()) {
+                const OmDInput* next = items[n + 1];
+                for (int i = 0; i < next->get_ntargets(); ++i) {
+                    __builtin_prefetch(next->get_target_no(i));
+                }
+            }
             const OmId id(item->get_id(), -1, -1);
             QTreeWidgetItem* row = pool.row(item->get_id());
             ranking.list(item->get_id(), row);
-            const QString serving[] = {QString::fromStdString(item->get_name()),
-                                       QString::fromStdString(item->get_servingname()),
-                                       QString::fromStdString(om_double_to_string(
-                                           item->get_servingsize(), "%.1f", C_NoBlank)),
-                                       QString::fromStdString(item->get_servingunits())};
-            tree.fill_item(row, id, false, serving, 4);
-            if (keepSelection && kept.is_marked(id)) {
-                chosen.push_back(row);
-            }
-            if (item->get_favourite()) {
-                row->setIcon(0, favourite);
-            } else if (row->data(0, Qt::DecorationRole).isValid()) {
-                row->setData(0, Qt::DecorationRole, QVariant());
-            }
             // The item's first amount for each column's target, found in one
             // pass over its amounts rather than a search per column.
             // The same pass finds the item's overall rating as get_rating(-1)
@@ -449,6 +510,25 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
                     cells[it->second] = amount;
                 }
             }
+            // The colours from the last column back, then the texts in
+            // order: a new row sizes its columns once at the first colour,
+            // and each text joins the row's texts at their end (a text set
+            // before those of the columns ahead of it costs a comparison
+            // with each blank put there for them).
+            for (std::size_t k = columns.size(); k-- > 0;) {
+                const OmDInputTarget* amount = cells[k];
+                brushes.paint(*row, 4 + static_cast<int>(k),
+                              amount != nullptr ? amount->get_rating() : 0);
+            }
+            const auto size = [&] {
+                return QString::fromStdString(
+                    om_double_to_string(item->get_servingsize(), "%.1f", C_NoBlank));
+            };
+            const QString serving[] = {QString::fromStdString(item->get_name()),
+                                       texts.text(item->get_servingname()),
+                                       texts.number(item->get_servingsize(), -1, size),
+                                       texts.text(item->get_servingunits())};
+            tree.fill_item(row, id, false, serving, 4);
             for (std::size_t k = 0; k < columns.size(); ++k) {
                 const int column = 4 + static_cast<int>(k);
                 const OmDCalTarget& target = *columns[k];
@@ -456,11 +536,20 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
                 // target: no amount or a negative total is a blank.
                 const OmDInputTarget* amount = cells[k];
                 const bool shown = amount != nullptr && amount->get_total() >= 0.0;
+                const auto format = [&] {
+                    return QString::fromStdString(OmUnits::to_text(
+                        amount->get_total(), target.get_units(), -1, true, false));
+                };
                 row->setText(column,
-                             shown ? QString::fromStdString(OmUnits::to_text(
-                                         amount->get_total(), target.get_units(), -1, true, false))
-                                   : QString());
-                brushes.paint(*row, column, amount != nullptr ? amount->get_rating() : 0);
+                             shown ? texts.number(amount->get_total(), column, format) : QString());
+            }
+            if (keepSelection && kept.is_marked(id)) {
+                chosen.push_back(row);
+            }
+            if (item->get_favourite()) {
+                row->setIcon(0, favourite);
+            } else if (row->data(0, Qt::DecorationRole).isValid()) {
+                row->setData(0, Qt::DecorationRole, QVariant());
             }
             brushes.paint(*row, 0, unnamed != nullptr ? unnamed->get_rating() : overall);
             rows.append(row);
