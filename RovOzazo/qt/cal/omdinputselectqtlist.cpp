@@ -110,8 +110,7 @@ class SharedTexts
 public:
     // The text of `value` made by `make`; `code` tells apart the ways of
     // making it (one per column). Keyed by the bits, so -0 keeps its sign.
-    template <typename Make>
-    const QString& number(double value, int code, const Make& make)
+    template <typename Make> const QString& number(double value, int code, const Make& make)
     {
         std::uint64_t bits = 0;
         static_assert(sizeof bits == sizeof value, "a double is 64 bits");
@@ -537,8 +536,8 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
                 const OmDInputTarget* amount = cells[k];
                 const bool shown = amount != nullptr && amount->get_total() >= 0.0;
                 const auto format = [&] {
-                    return QString::fromStdString(OmUnits::to_text(
-                        amount->get_total(), target.get_units(), -1, true, false));
+                    return QString::fromStdString(
+                        OmUnits::to_text(amount->get_total(), target.get_units(), -1, true, false));
                 };
                 row->setText(column,
                              shown ? texts.number(amount->get_total(), column, format) : QString());
