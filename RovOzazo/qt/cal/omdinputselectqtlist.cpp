@@ -108,6 +108,16 @@ private:
 class SharedTexts
 {
 public:
+    // Room for about one text per row, up to a few thousand.
+    explicit SharedTexts(std::size_t rows)
+    {
+        while (m_mask + 1 < rows && m_mask + 1 < C_MostSlots) {
+            m_mask = m_mask * 2 + 1;
+        }
+        m_numbers.resize(m_mask + 1);
+        m_texts.resize(m_mask + 1);
+    }
+
     // The text of `value` made by `make`; `code` tells apart the ways of
     // making it (one per column). Keyed by the bits, so -0 keeps its sign.
     template <typename Make> const QString& number(double value, int code, const Make& make)
@@ -137,13 +147,13 @@ public:
     }
 
 private:
-    static constexpr std::size_t C_Slots = 4096;
+    static constexpr std::size_t C_MostSlots = 4096;
     static constexpr std::uint64_t C_Mix = 0x9E3779B97F4A7C15ULL;
-    static std::size_t slot_of(std::uint64_t key)
+    std::size_t slot_of(std::uint64_t key) const
     {
         key ^= key >> 29;
         key *= C_Mix;
-        return static_cast<std::size_t>(key >> 52) & (C_Slots - 1);
+        return static_cast<std::size_t>(key >> 40) & m_mask;
     }
     struct Number {
         std::uint64_t bits = 0;
@@ -156,8 +166,9 @@ private:
         bool used = false;
         QString text;
     };
-    std::vector<Number> m_numbers = std::vector<Number>(C_Slots);
-    std::vector<Text> m_texts = std::vector<Text>(C_Slots);
+    std::size_t m_mask = 63;
+    std::vector<Number> m_numbers;
+    std::vector<Text> m_texts;
 };
 
 // The recency ranking of the listed inputs: the recent set's scores (a use
@@ -453,12 +464,12 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
         listed += items.size();
     }
     ranking.reserve(listed);
+    SharedTexts texts(listed);
     // Rows are filled before they join the tree and join it in one batch: a
     // row in the tree tells the view of every cell set, which dominated the
     // fill of a long list.
     const QIcon favourite(":/LibGui/images/32/HeartFilled.png");
     const RatingBrushes brushes;
-    SharedTexts texts;
     std::unordered_map<int, std::size_t> column_of;
     for (std::size_t k = 0; k < columns.size(); ++k) {
         column_of.emplace(columns[k]->get_id(), k);
