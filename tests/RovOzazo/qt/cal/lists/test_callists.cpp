@@ -645,6 +645,17 @@ TEST_F(CalLists, LongListsShowWhatARowByRowFillShows)
             }
         }
     }
+    // And the two look the same, given the same column widths.
+    for (OmTreeWidgetQt* list : {&tree, &reference}) {
+        list->resize(900, 400);
+    }
+    for (int c = 0; c < tree.columnCount(); ++c) {
+        reference.setColumnWidth(c, tree.columnWidth(c));
+    }
+    const QImage picture = tree.grab().toImage();
+    EXPECT_EQ(picture, reference.grab().toImage());
+    grab(tree, "long_food_list");
+    grab(reference, "long_food_list_row_by_row");
 }
 
 TEST_F(CalLists, ChooserKeystrokesShowWhatAFreshListShows)
