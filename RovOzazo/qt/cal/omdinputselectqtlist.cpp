@@ -171,6 +171,49 @@ private:
     std::vector<Text> m_texts;
 };
 
+// The value column of each target id, -1 for a target without one: a
+// table by id, as target ids are small, or a map for ids that are not.
+class ColumnOf
+{
+public:
+    explicit ColumnOf(const std::vector<const OmDCalTarget*>& columns)
+    {
+        int highest = -1;
+        for (const OmDCalTarget* target : columns) {
+            highest = std::max(highest, target->get_id());
+        }
+        const bool table = highest < C_TableIds;
+        if (table) {
+            m_table.assign(static_cast<std::size_t>(highest + 1), -1);
+        }
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const int id = columns[k]->get_id();
+            if (table && id >= 0) {
+                int& column = m_table[static_cast<std::size_t>(id)];
+                column = column < 0 ? static_cast<int>(k) : column;
+            } else {
+                m_map.emplace(id, static_cast<int>(k));
+            }
+        }
+    }
+    int operator()(int id) const
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < m_table.size()) {
+            return m_table[static_cast<std::size_t>(id)];
+        }
+        if (m_map.empty()) {
+            return -1;
+        }
+        const auto it = m_map.find(id);
+        return it == m_map.end() ? -1 : it->second;
+    }
+
+private:
+    static constexpr int C_TableIds = 1 << 16;
+    std::vector<int> m_table;
+    std::unordered_map<int, int> m_map;
+};
+
 // The recency ranking of the listed inputs: the recent set's scores (a use
 // counts from 1 at the start of the covered time to about the weight at its
 // end, falling with the power of its age in days) in flat arrays by listing
@@ -320,6 +363,8 @@ public:
         ++m_fill;
     }
 
+    void reserve(std::size_t rows) { m_rows.reserve(rows); }
+
     // A kept row of the input, or a new one; an input listed twice gets a
     // new row the second time.
     QTreeWidgetItem* row(int id)
@@ -464,16 +509,14 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
         listed += items.size();
     }
     ranking.reserve(listed);
+    pool.reserve(listed);
     SharedTexts texts(listed);
     // Rows are filled before they join the tree and join it in one batch: a
     // row in the tree tells the view of every cell set, which dominated the
     // fill of a long list.
     const QIcon favourite(":/LibGui/images/32/HeartFilled.png");
     const RatingBrushes brushes;
-    std::unordered_map<int, std::size_t> column_of;
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        column_of.emplace(columns[k]->get_id(), k);
-    }
+    const ColumnOf column_of(columns);
     std::vector<const OmDInputTarget*> cells(columns.size());
     QList<QTreeWidgetItem*> groups;
     std::vector<QTreeWidgetItem*> chosen;
@@ -515,9 +558,9 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
                 if (unnamed == nullptr && amount->get_target() == -1) {
                     unnamed = amount;
                 }
-                const auto it = column_of.find(amount->get_target());
-                if (it != column_of.end() && cells[it->second] == nullptr) {
-                    cells[it->second] = amount;
+                const int k = column_of(amount->get_target());
+                if (k >= 0 && cells[static_cast<std::size_t>(k)] == nullptr) {
+                    cells[static_cast<std::size_t>(k)] = amount;
                 }
             }
             // The colours from the last column back, then the texts in
