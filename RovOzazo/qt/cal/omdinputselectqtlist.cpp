@@ -534,8 +534,15 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
         rows.reserve(static_cast<int>(items.size()));
         for (std::size_t n = 0; n < items.size(); ++n) {
             const OmDInput* item = items[n];
-            // The amounts lie all over the heap: asking for the next row's
-            // while this one is made hides most of the wait for them.
+            // The items and their amounts lie all over the heap: asking for
+            // the item two rows on and for the next row's amounts while
+            // this row is made hides most of the wait for them.
+            if (n + 2 < items.size()) {
+                const char* ahead = reinterpret_cast<const char*>(items[n + 2]);
+                for (std::size_t offset = 0; offset < sizeof(OmDInput); offset += 64) {
+                    __builtin_prefetch(ahead + offset);
+                }
+            }
             if (n + 1 < items.size()) {
                 const OmDInput* next = items[n + 1];
                 for (int i = 0; i < next->get_ntargets(); ++i) {
