@@ -101,7 +101,7 @@ private:
 };
 
 // The texts of one fill, one QString per distinct value: amounts, serving
-// sizes, names and units repeat across a long list, and a cell that shares
+// names, sizes and units repeat across a long list, and a cell that shares
 // the text of an earlier one spares its formatting, its conversion and its
 // allocation. A slot holds the last value that hashed to it, so a list of
 // all-different values costs one look per cell and the memo stays small.
