@@ -118,9 +118,10 @@ public:
         m_texts.resize(m_mask + 1);
     }
 
-    // The text of `value` made by `make`; `code` tells apart the ways of
-    // making it (one per column). Keyed by the bits, so -0 keeps its sign.
-    template <typename Make> const QString& number(double value, int code, const Make& make)
+    // The text of `value` made by `make`, held as a cell holds it; `code`
+    // tells apart the ways of making it (one per column). Keyed by the
+    // bits, so -0 keeps its sign.
+    template <typename Make> const QVariant& number(double value, int code, const Make& make)
     {
         std::uint64_t bits = 0;
         static_assert(sizeof bits == sizeof value, "a double is 64 bits");
@@ -159,7 +160,7 @@ private:
         std::uint64_t bits = 0;
         int code = 0;
         bool used = false;
-        QString text;
+        QVariant text;
     };
     struct Text {
         std::string value;
@@ -511,6 +512,7 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
     ranking.reserve(listed);
     pool.reserve(listed);
     SharedTexts texts(listed);
+    const QVariant blank{QString()};
     // Rows are filled before they join the tree and join it in one batch: a
     // row in the tree tells the view of every cell set, which dominated the
     // fill of a long list.
@@ -586,7 +588,7 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
             };
             const QString serving[] = {QString::fromStdString(item->get_name()),
                                        texts.text(item->get_servingname()),
-                                       texts.number(item->get_servingsize(), -1, size),
+                                       texts.number(item->get_servingsize(), -1, size).toString(),
                                        texts.text(item->get_servingunits())};
             tree.fill_item(row, id, false, serving, 4);
             for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -600,8 +602,8 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
                     return QString::fromStdString(
                         OmUnits::to_text(amount->get_total(), target.get_units(), -1, true, false));
                 };
-                row->setText(column,
-                             shown ? texts.number(amount->get_total(), column, format) : QString());
+                row->setData(column, Qt::DisplayRole,
+                             shown ? texts.number(amount->get_total(), column, format) : blank);
             }
             if (keepSelection && kept.is_marked(id)) {
                 chosen.push_back(row);
