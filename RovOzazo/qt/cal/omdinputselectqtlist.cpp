@@ -33,9 +33,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -94,6 +98,121 @@ private:
     static constexpr int C_Ratings = 5;
     QBrush m_brush[C_Ratings];
     bool m_set[C_Ratings] = {};
+};
+
+// The texts of one fill, one QString per distinct value: amounts, serving
+// names, sizes and units repeat across a long list, and a cell that shares
+// the text of an earlier one spares its formatting, its conversion and its
+// allocation. A slot holds the last value that hashed to it, so a list of
+// all-different values costs one look per cell and the memo stays small.
+class SharedTexts
+{
+public:
+    // Room for about one text per row, up to a few thousand.
+    explicit SharedTexts(std::size_t rows)
+    {
+        while (m_mask + 1 < rows && m_mask + 1 < C_MostSlots) {
+            m_mask = m_mask * 2 + 1;
+        }
+        m_numbers.resize(m_mask + 1);
+        m_texts.resize(m_mask + 1);
+    }
+
+    // The text of `value` made by `make`, held as a cell holds it; `code`
+    // tells apart the ways of making it (one per column). Keyed by the
+    // bits, so -0 keeps its sign.
+    template <typename Make> const QVariant& number(double value, int code, const Make& make)
+    {
+        std::uint64_t bits = 0;
+        static_assert(sizeof bits == sizeof value, "a double is 64 bits");
+        std::memcpy(&bits, &value, sizeof bits);
+        const std::uint64_t key = bits ^ (static_cast<std::uint64_t>(code) * C_Mix);
+        Number& slot = m_numbers[slot_of(key)];
+        if (!slot.used || slot.bits != bits || slot.code != code) {
+            slot.text = make();
+            slot.bits = bits;
+            slot.code = code;
+            slot.used = true;
+        }
+        return slot.text;
+    }
+    const QString& text(const std::string& value)
+    {
+        Text& slot = m_texts[slot_of(std::hash<std::string>()(value))];
+        if (!slot.used || slot.value != value) {
+            slot.text = QString::fromStdString(value);
+            slot.value = value;
+            slot.used = true;
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr std::size_t C_MostSlots = 4096;
+    static constexpr std::uint64_t C_Mix = 0x9E3779B97F4A7C15ULL;
+    std::size_t slot_of(std::uint64_t key) const
+    {
+        key ^= key >> 29;
+        key *= C_Mix;
+        return static_cast<std::size_t>(key >> 40) & m_mask;
+    }
+    struct Number {
+        std::uint64_t bits = 0;
+        int code = 0;
+        bool used = false;
+        QVariant text;
+    };
+    struct Text {
+        std::string value;
+        bool used = false;
+        QString text;
+    };
+    std::size_t m_mask = 63;
+    std::vector<Number> m_numbers;
+    std::vector<Text> m_texts;
+};
+
+// The value column of each target id, -1 for a target without one: a
+// table by id, as target ids are small, or a map for ids that are not.
+class ColumnOf
+{
+public:
+    explicit ColumnOf(const std::vector<const OmDCalTarget*>& columns)
+    {
+        int highest = -1;
+        for (const OmDCalTarget* target : columns) {
+            highest = std::max(highest, target->get_id());
+        }
+        const bool table = highest < C_TableIds;
+        if (table) {
+            m_table.assign(static_cast<std::size_t>(highest + 1), -1);
+        }
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const int id = columns[k]->get_id();
+            if (table && id >= 0) {
+                int& column = m_table[static_cast<std::size_t>(id)];
+                column = column < 0 ? static_cast<int>(k) : column;
+            } else {
+                m_map.emplace(id, static_cast<int>(k));
+            }
+        }
+    }
+    int operator()(int id) const
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < m_table.size()) {
+            return m_table[static_cast<std::size_t>(id)];
+        }
+        if (m_map.empty()) {
+            return -1;
+        }
+        const auto it = m_map.find(id);
+        return it == m_map.end() ? -1 : it->second;
+    }
+
+private:
+    static constexpr int C_TableIds = 1 << 16;
+    std::vector<int> m_table;
+    std::unordered_map<int, int> m_map;
 };
 
 // The recency ranking of the listed inputs: the recent set's scores (a use
@@ -245,6 +364,8 @@ public:
         ++m_fill;
     }
 
+    void reserve(std::size_t rows) { m_rows.reserve(rows); }
+
     // A kept row of the input, or a new one; an input listed twice gets a
     // new row the second time.
     QTreeWidgetItem* row(int id)
@@ -389,15 +510,15 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
         listed += items.size();
     }
     ranking.reserve(listed);
+    pool.reserve(listed);
+    SharedTexts texts(listed);
+    const QVariant blank{QString()};
     // Rows are filled before they join the tree and join it in one batch: a
     // row in the tree tells the view of every cell set, which dominated the
     // fill of a long list.
     const QIcon favourite(":/LibGui/images/32/HeartFilled.png");
     const RatingBrushes brushes;
-    std::unordered_map<int, std::size_t> column_of;
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        column_of.emplace(columns[k]->get_id(), k);
-    }
+    const ColumnOf column_of(columns);
     std::vector<const OmDInputTarget*> cells(columns.size());
     QList<QTreeWidgetItem*> groups;
     std::vector<QTreeWidgetItem*> chosen;
@@ -413,24 +534,26 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
         tree.fill_item(group, OmId(-1, -1, -1), false, &name, 1);
         QList<QTreeWidgetItem*> rows;
         rows.reserve(static_cast<int>(items.size()));
-        for (const OmDInput* item : items) {
+        for (std::size_t n = 0; n < items.size(); ++n) {
+            const OmDInput* item = items[n];
+            // The items and their amounts lie all over the heap: asking for
+            // the item two rows on and for the next row's amounts while
+            // this row is made hides most of the wait for them.
+            if (n + 2 < items.size()) {
+                const char* ahead = reinterpret_cast<const char*>(items[n + 2]);
+                for (std::size_t offset = 0; offset < sizeof(OmDInput); offset += 64) {
+                    __builtin_prefetch(ahead + offset);
+                }
+            }
+            if (n + 1 < items.size()) {
+                const OmDInput* next = items[n + 1];
+                for (int i = 0; i < next->get_ntargets(); ++i) {
+                    __builtin_prefetch(next->get_target_no(i));
+                }
+            }
             const OmId id(item->get_id(), -1, -1);
             QTreeWidgetItem* row = pool.row(item->get_id());
             ranking.list(item->get_id(), row);
-            const QString serving[] = {QString::fromStdString(item->get_name()),
-                                       QString::fromStdString(item->get_servingname()),
-                                       QString::fromStdString(om_double_to_string(
-                                           item->get_servingsize(), "%.1f", C_NoBlank)),
-                                       QString::fromStdString(item->get_servingunits())};
-            tree.fill_item(row, id, false, serving, 4);
-            if (keepSelection && kept.is_marked(id)) {
-                chosen.push_back(row);
-            }
-            if (item->get_favourite()) {
-                row->setIcon(0, favourite);
-            } else if (row->data(0, Qt::DecorationRole).isValid()) {
-                row->setData(0, Qt::DecorationRole, QVariant());
-            }
             // The item's first amount for each column's target, found in one
             // pass over its amounts rather than a search per column.
             // The same pass finds the item's overall rating as get_rating(-1)
@@ -444,11 +567,30 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
                 if (unnamed == nullptr && amount->get_target() == -1) {
                     unnamed = amount;
                 }
-                const auto it = column_of.find(amount->get_target());
-                if (it != column_of.end() && cells[it->second] == nullptr) {
-                    cells[it->second] = amount;
+                const int k = column_of(amount->get_target());
+                if (k >= 0 && cells[static_cast<std::size_t>(k)] == nullptr) {
+                    cells[static_cast<std::size_t>(k)] = amount;
                 }
             }
+            // The colours from the last column back, then the texts in
+            // order: a new row sizes its columns once at the first colour,
+            // and each text joins the row's texts at their end (a text set
+            // before those of the columns ahead of it costs a comparison
+            // with each blank put there for them).
+            for (std::size_t k = columns.size(); k-- > 0;) {
+                const OmDInputTarget* amount = cells[k];
+                brushes.paint(*row, 4 + static_cast<int>(k),
+                              amount != nullptr ? amount->get_rating() : 0);
+            }
+            const auto size = [&] {
+                return QString::fromStdString(
+                    om_double_to_string(item->get_servingsize(), "%.1f", C_NoBlank));
+            };
+            const QString serving[] = {QString::fromStdString(item->get_name()),
+                                       texts.text(item->get_servingname()),
+                                       texts.number(item->get_servingsize(), -1, size).toString(),
+                                       texts.text(item->get_servingunits())};
+            tree.fill_item(row, id, false, serving, 4);
             for (std::size_t k = 0; k < columns.size(); ++k) {
                 const int column = 4 + static_cast<int>(k);
                 const OmDCalTarget& target = *columns[k];
@@ -456,11 +598,20 @@ int OmDInputSelectQt::display_inputs(OmTreeWidgetQt& tree, const ZaZorad& ririz,
                 // target: no amount or a negative total is a blank.
                 const OmDInputTarget* amount = cells[k];
                 const bool shown = amount != nullptr && amount->get_total() >= 0.0;
-                row->setText(column,
-                             shown ? QString::fromStdString(OmUnits::to_text(
-                                         amount->get_total(), target.get_units(), -1, true, false))
-                                   : QString());
-                brushes.paint(*row, column, amount != nullptr ? amount->get_rating() : 0);
+                const auto format = [&] {
+                    return QString::fromStdString(
+                        OmUnits::to_text(amount->get_total(), target.get_units(), -1, true, false));
+                };
+                row->setData(column, Qt::DisplayRole,
+                             shown ? texts.number(amount->get_total(), column, format) : blank);
+            }
+            if (keepSelection && kept.is_marked(id)) {
+                chosen.push_back(row);
+            }
+            if (item->get_favourite()) {
+                row->setIcon(0, favourite);
+            } else if (row->data(0, Qt::DecorationRole).isValid()) {
+                row->setData(0, Qt::DecorationRole, QVariant());
             }
             brushes.paint(*row, 0, unnamed != nullptr ? unnamed->get_rating() : overall);
             rows.append(row);

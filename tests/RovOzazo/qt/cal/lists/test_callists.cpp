@@ -4,19 +4,25 @@
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
 #include "LibCore/maths/omrecentset.h"
+#include "LibCore/textstr/number.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "RovOzazo/qt/cal/omdinputhistoryqt.h"
 #include "RovOzazo/qt/cal/omdinputselectqt.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QCheckBox>
 #include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QMap>
 #include <QPixmap>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -511,6 +517,145 @@ TEST_F(CalLists, SearchKeystrokesShowWhatAFreshListShows)
     const QTreeWidgetItem* image_like = tree.topLevelItem(0)->child(0);
     EXPECT_EQ(image_like->text(0).toStdString(), ":/LibGui/images/32/Add.png");
     EXPECT_TRUE(image_like->icon(0).isNull());
+}
+
+TEST_F(CalLists, LongListsShowWhatARowByRowFillShows)
+{
+    // More foods than the fill's shared texts have room for, so texts are
+    // shared by many rows, pushed out and made again: amounts that repeat
+    // and amounts that never do, zero and negative zero, serving names,
+    // sizes and units both shared and unique, blanks, favourites.
+    OmDCalTarget* fibre = make_fibre();
+    OmDCalTarget* salt = ensure_target(9, "Salt", true, false);
+    salt->set_calculated(false);
+    salt->set_minimum(1);
+    salt->set_maximum(6);
+    const char* const units[] = {"g", "ml", "", "slice"};
+    for (int i = 0; i < 6000; ++i) {
+        OmDInput* item = nullptr;
+        ASSERT_EQ(cal().create_input(item, true), OmErrC_ok) << last_error();
+        item->set_name("Food " + std::to_string(i % 4500));
+        item->set_input_target(m_energy->get_id(), 10.0 * (i % 97), cal(), false);
+        item->set_category(i % 3 == 0 ? "Bread" : (i % 3 == 1 ? "Fruit" : "Dairy"));
+        item->set_servingname(i % 5 == 0 ? "portion " + std::to_string(i) : "serving");
+        item->set_servingsize(i % 7 == 0 ? 0.37 * i : 100.0, false);
+        item->set_servingunits(i % 11 == 0 ? "unit " + std::to_string(i) : units[i % 4]);
+        item->set_favourite(i % 13 == 0);
+        if (i % 17 != 0) {
+            item->set_input_target(fibre->get_id(), i % 2 == 0 ? 50.0 * (i % 31) : 0.013 * i, cal(),
+                                   false);
+        }
+        item->set_input_target(salt->get_id(), i % 19 == 0 ? -0.0 : 0.5 * (i % 23), cal(), false);
+    }
+    ASSERT_EQ(cal().resolve_targets(), OmErrC_ok) << last_error();
+    cal().recalculate(OmDatabase::E_RecalcChanges);
+
+    // Neither list is shown: the first shown would take the focus, and
+    // with it a current row.
+    OmTreeWidgetQt tree;
+    OmIdList selection;
+    ASSERT_EQ(OmDInputSelectQt::display_foods(tree, *m_ririz, "", "", selection, 31, true),
+              OmErrC_ok);
+
+    // The same list as each row was once filled: a cell at a time from
+    // what each item answers, one category after another.
+    OmTreeWidgetQt reference;
+    QStringList headings;
+    std::vector<const OmDCalTarget*> columns;
+    for (int c = 0; c < tree.columnCount(); ++c) {
+        headings << tree.headerItem()->text(c);
+        for (const OmDCalTarget* target : cal().get_sorted_targets()) {
+            if (c >= 4 &&
+                headings.back().startsWith(QString::fromStdString(target->get_name()) + ", ")) {
+                columns.push_back(target);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(columns.size(), static_cast<std::size_t>(tree.columnCount() - 4));
+    reference.setColumnCount(headings.size());
+    reference.setHeaderLabels(headings);
+    const QColor colours[] = {QColor(), QColor(200, 255, 200), QColor(255, 200, 200),
+                              QColor(100, 255, 100), QColor(255, 100, 100)};
+    const auto paint = [&](QTreeWidgetItem& row, int column, int rating) {
+        if (rating > 0 && rating < 5) {
+            row.setBackground(column, QBrush(colours[rating]));
+        }
+    };
+    int rows = 0;
+    for (const std::string& category : cal().get_input_categories(true)) {
+        const OmPtrArray<const OmDInput> items = cal().get_inputs(category, true, "", 31);
+        if (items.size() == 0) {
+            continue;
+        }
+        QTreeWidgetItem* group = reference.add(OmId(-1, -1, -1), false, {category});
+        for (const OmDInput* item : items) {
+            QTreeWidgetItem* row =
+                reference.add(group, OmId(item->get_id(), -1, -1), false,
+                              {item->get_name(), item->get_servingname(),
+                               om_double_to_string(item->get_servingsize(), "%.1f",
+                                                   std::numeric_limits<double>::max()),
+                               item->get_servingunits()});
+            if (item->get_favourite()) {
+                row->setIcon(0, QIcon(":/LibGui/images/32/HeartFilled.png"));
+            }
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const int c = 4 + static_cast<int>(k);
+                row->setText(c, QString::fromStdString(item->format_total(
+                                    columns[k]->get_id(), columns[k]->get_units())));
+                paint(*row, c, item->get_rating(columns[k]->get_id()));
+            }
+            paint(*row, 0, item->get_rating(-1));
+            ++rows;
+        }
+        group->setExpanded(true);
+    }
+    EXPECT_EQ(rows, 6003);
+    EXPECT_EQ(cells(tree), cells(reference));
+    const std::vector<std::string> lines = cells(tree);
+    // Every rating's colour is among them.
+    for (const char* colour : {"#c8ffc8", "#ffc8c8", "#64ff64", "#ff6464"}) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(colour) != std::string::npos;
+        })) << colour;
+    }
+    // Every role each cell holds, not only those a look shows.
+    const auto roles = [](const OmTreeWidgetQt& list, QTreeWidgetItem& row, int column) {
+        QTreeWidgetItem* group = row.parent();
+        const QAbstractItemModel& model = *list.model();
+        const QModelIndex index =
+            group == nullptr ? model.index(list.indexOfTopLevelItem(&row), column)
+                             : model.index(group->indexOfChild(&row), column,
+                                           model.index(list.indexOfTopLevelItem(group), 0));
+        return model.itemData(index);
+    };
+    const std::vector<QTreeWidgetItem*> filled = tree.get_all_items();
+    const std::vector<QTreeWidgetItem*> expected = reference.get_all_items();
+    ASSERT_EQ(filled.size(), expected.size());
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        ASSERT_EQ(filled[i]->columnCount(), expected[i]->columnCount());
+        for (int c = 0; c < filled[i]->columnCount(); ++c) {
+            const QMap<int, QVariant> got = roles(tree, *filled[i], c);
+            const QMap<int, QVariant> want = roles(reference, *expected[i], c);
+            ASSERT_EQ(got.keys(), want.keys()) << i << " " << c;
+            for (const int role : got.keys()) {
+                if (role != Qt::DecorationRole) {
+                    EXPECT_EQ(got[role], want[role]) << i << " " << c << " " << role;
+                }
+            }
+        }
+    }
+    // And the two look the same, given the same column widths.
+    for (OmTreeWidgetQt* list : {&tree, &reference}) {
+        list->resize(900, 400);
+    }
+    for (int c = 0; c < tree.columnCount(); ++c) {
+        reference.setColumnWidth(c, tree.columnWidth(c));
+    }
+    const QImage picture = tree.grab().toImage();
+    EXPECT_EQ(picture, reference.grab().toImage());
+    grab(tree, "long_food_list");
+    grab(reference, "long_food_list_row_by_row");
 }
 
 TEST_F(CalLists, ChooserKeystrokesShowWhatAFreshListShows)
