@@ -25,33 +25,107 @@
 #include <vector>
 
 // What a fill works out once per value instead of once per row: the time
-// texts (the rows share few times), the entries' colours (an entry has a
-// row for each of its slots), the escaped summaries and the brushes.
+// texts (the rows share few times), and per entry (an entry has a row for
+// each of its slots) its colour, escaped summary and icon; the brushes.
+// A summary or image is reused only when its text is the one seen before.
 struct DayViewQt::RowMemo {
-    std::map<std::tuple<std::int64_t, int, int>, QString> times;
-    std::unordered_map<int, QColor> colours;
-    std::unordered_map<std::string, QString> summaries;
+    struct TimeKey {
+        std::int64_t start;
+        std::int64_t end;
+        int start_us;
+        int end_us;
+        int start_zone;
+        int end_zone;
+        // The start: 0 "...", 1 its time; the end: 0 none, 1 "...", 2 its time.
+        int kinds;
+        bool operator==(const TimeKey& o) const
+        {
+            return start == o.start && end == o.end && start_us == o.start_us &&
+                   end_us == o.end_us && start_zone == o.start_zone && end_zone == o.end_zone &&
+                   kinds == o.kinds;
+        }
+    };
+    struct TimeHash {
+        std::size_t operator()(const TimeKey& k) const
+        {
+            std::uint64_t h = static_cast<std::uint64_t>(k.start) * 0x9E3779B97F4A7C15ULL;
+            h ^= static_cast<std::uint64_t>(k.end) + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
+            h ^= static_cast<std::uint64_t>(k.start_us) * 31U +
+                 static_cast<std::uint64_t>(k.end_us) + (h << 6) + (h >> 2);
+            h ^= static_cast<std::uint64_t>(k.kinds) + (h << 6) + (h >> 2);
+            return static_cast<std::size_t>(h);
+        }
+    };
+    struct Owner {
+        bool have_colour = false;
+        bool have_summary = false;
+        bool have_icon = false;
+        QColor colour;
+        std::string summary;
+        QString html;
+        std::string image;
+        QIcon icon;
+    };
+    std::unordered_map<TimeKey, QString, TimeHash> times;
+    std::map<std::tuple<std::int64_t, int, int>, QString> dates;
+    std::unordered_map<int, Owner> owners;
     std::unordered_map<quint64, std::pair<QBrush, QBrush>> brushes;
 
-    const QString& time_text(const OmDate& date)
+    const QString& date_text(const OmDate& date)
     {
         const auto key =
             std::make_tuple(date.get_time_t(), date.get_microsecond(), date.get_timezone());
+        auto found = dates.find(key);
+        if (found == dates.end()) {
+            found = dates.emplace(key, QString::fromStdString(date.to_string("%t"))).first;
+        }
+        return found->second;
+    }
+    // Column 0: the start or "...", then " - " and the end or "..." when
+    // the end is shown.
+    const QString& time_text(const OmDateSlot& slot, bool start_shown, int end_kind)
+    {
+        TimeKey key{0, 0, 0, 0, 0, 0, (start_shown ? 1 : 0) + 4 * end_kind};
+        if (start_shown) {
+            key.start = slot.m_start.get_time_t();
+            key.start_us = slot.m_start.get_microsecond();
+            key.start_zone = slot.m_start.get_timezone();
+        }
+        if (end_kind == 2) {
+            key.end = slot.m_end.get_time_t();
+            key.end_us = slot.m_end.get_microsecond();
+            key.end_zone = slot.m_end.get_timezone();
+        }
         auto found = times.find(key);
         if (found == times.end()) {
-            found = times.emplace(key, QString::fromStdString(date.to_string("%t"))).first;
+            QString text = start_shown ? date_text(slot.m_start) : QStringLiteral("...");
+            if (end_kind != 0) {
+                text += QStringLiteral(" - ");
+                text += end_kind == 2 ? date_text(slot.m_end) : QStringLiteral("...");
+            }
+            found = times.emplace(key, text).first;
         }
         return found->second;
     }
     // The summary column is drawn as rich text: an entry's title is text,
     // so its markup characters are escaped.
-    const QString& summary(const std::string& text)
+    const QString& summary(Owner& owner, const std::string& text)
     {
-        auto found = summaries.find(text);
-        if (found == summaries.end()) {
-            found = summaries.emplace(text, QString::fromStdString(text).toHtmlEscaped()).first;
+        if (!owner.have_summary || owner.summary != text) {
+            owner.summary = text;
+            owner.html = QString::fromStdString(text).toHtmlEscaped();
+            owner.have_summary = true;
         }
-        return found->second;
+        return owner.html;
+    }
+    const QIcon& icon(Owner& owner, const std::string& name, const RirizQtData& data)
+    {
+        if (!owner.have_icon || owner.image != name) {
+            owner.image = name;
+            owner.icon = data.get_icon(name);
+            owner.have_icon = true;
+        }
+        return owner.icon;
     }
     // The background's brush and the text's brush of a row of that colour.
     std::pair<QBrush, QBrush> row_brushes(const QColor& back)
@@ -206,7 +280,10 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
             }
         }
     }
-    OM_PROPAGATE(start_refill());
+    // The rows of the last fill are filled again out of the tree: a row
+    // costs no allocation then, and the old rows need not be deleted.
+    QList<QTreeWidgetItem*> spare;
+    OM_PROPAGATE(start_refill(spare));
     m_calendar.sort();
     std::vector<OmCalendarEntry*> order;
     order.reserve(static_cast<std::size_t>(m_calendar.get_nentries()));
@@ -231,23 +308,41 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
     // The rows are filled before they join the tree and join it at once: a
     // row in the tree reports each value set on it to the view.
     RowMemo memo;
+    memo.owners.reserve(order.size() / 4 + 16);
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<int>(order.size()));
     int r = OmErrC_ok;
+    int reused = 0;
     for (OmCalendarEntry* entry : order) {
         if (entry == nullptr) {
             continue;
         }
-        auto* row = new QTreeWidgetItem();
+        QTreeWidgetItem* row = nullptr;
+        // Only rows without children are filled again; every row here has
+        // the same values set on it, so a filled row equals a new one.
+        while (row == nullptr && reused < spare.size()) {
+            QTreeWidgetItem*& old = spare[reused++];
+            if (old->childCount() == 0) {
+                row = old;
+                old = nullptr;
+            }
+        }
+        if (row == nullptr) {
+            row = new QTreeWidgetItem();
+        }
         rows.push_back(row);
         r = fill_row(*row, *entry, ririz, data, memo);
         if (isomwarn(r)) {
             break;
         }
     }
+    qDeleteAll(spare);
+    spare.clear();
     addTopLevelItems(rows);
     for (QTreeWidgetItem* row : rows) {
-        if (m_selected.is_marked(get_item_id(row))) {
+        // A row filled again may still think itself selected.
+        if (row->isSelected() ||
+            (m_selected.size() > 0 && m_selected.is_marked(get_item_id(row)))) {
             mark_selected(*row);
         }
     }
@@ -278,30 +373,30 @@ int DayViewQt::fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, cons
     OmDateSlot slot = entry.get_time();
     slot.m_start.set_timezone(OmDate::C_DefaultTime);
     slot.m_end.set_timezone(OmDate::C_DefaultTime);
-    QString time =
-        slot.m_start < m_daySlot.m_start ? QStringLiteral("...") : memo.time_text(slot.m_start);
+    const bool start_shown = !(slot.m_start < m_daySlot.m_start);
+    int end_kind = 0;
     const QRect area = rect();
     if (slot.m_end.is_ok() && slot.m_end != slot.m_start && area.right() - area.left() > 598) {
-        time += QStringLiteral(" - ");
-        time += m_daySlot.m_end < slot.m_end ? QStringLiteral("...") : memo.time_text(slot.m_end);
+        end_kind = m_daySlot.m_end < slot.m_end ? 1 : 2;
     }
     const OmId id = entry.get_id();
+    RowMemo::Owner& owner = memo.owners[id.m_id];
     row.setData(0, Qt::UserRole, id.to_qline());
-    row.setData(0, Qt::DisplayRole, time);
-    row.setData(1, Qt::DisplayRole, memo.summary(entry.get_summary()));
-    row.setIcon(0, data.get_icon(entry.get_image()));
-    auto found = memo.colours.find(id.m_id);
-    if (found == memo.colours.end()) {
+    row.setData(0, Qt::DisplayRole, memo.time_text(slot, start_shown, end_kind));
+    row.setData(1, Qt::DisplayRole, memo.summary(owner, entry.get_summary()));
+    row.setIcon(0, memo.icon(owner, entry.get_image(), data));
+    if (!owner.have_colour) {
         QColor c(255, 255, 255);
-        if (const RirizEntry* owner = ririz.get_entry_id(id.m_id)) {
-            const QColor shown = data.get_colour(*owner, true, m_daySlot);
+        if (const RirizEntry* found = ririz.get_entry_id(id.m_id)) {
+            const QColor shown = data.get_colour(*found, true, m_daySlot);
             if (shown.isValid()) {
                 c = shown;
             }
         }
-        found = memo.colours.emplace(id.m_id, c).first;
+        owner.colour = c;
+        owner.have_colour = true;
     }
-    const auto brushes = memo.row_brushes(fixed_colour(entry.get_data_type(), found->second));
+    const auto brushes = memo.row_brushes(fixed_colour(entry.get_data_type(), owner.colour));
     for (int c = 0; c < 2; ++c) {
         row.setBackground(c, brushes.first);
         row.setForeground(c, brushes.second);

@@ -33,6 +33,16 @@ int text_width(const QTreeWidgetItem* row, int column, const QString& text)
 
 int OmTreeWidgetQt::start_refill()
 {
+    return begin_refill(nullptr);
+}
+
+int OmTreeWidgetQt::start_refill(QList<QTreeWidgetItem*>& taken)
+{
+    return begin_refill(&taken);
+}
+
+int OmTreeWidgetQt::begin_refill(QList<QTreeWidgetItem*>* taken)
+{
     blockSignals(true);
     m_refilling = true;
     m_hscrollPos = horizontalScrollBar()->value();
@@ -52,6 +62,11 @@ int OmTreeWidgetQt::start_refill()
         header()->setSectionResizeMode(n - 1, QHeaderView::Stretch);
     }
     updateGeometry();
+    if (taken != nullptr) {
+        // Unselected first, as clear() leaves the rows it deletes.
+        selectionModel()->clear();
+        *taken = invisibleRootItem()->takeChildren();
+    }
     clear();
     // Rows that vanish take their anchors with them.
     m_tickAnchor = m_prevTickAnchor = nullptr;
