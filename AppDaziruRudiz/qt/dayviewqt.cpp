@@ -15,7 +15,10 @@
 #include "LibGui/qt/widgets/omhtmldelegateqt.h"
 
 #include <QBrush>
+#include <QHash>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 
 #include <map>
 #include <string>
@@ -68,7 +71,22 @@ struct DayViewQt::RowMemo {
     };
     std::unordered_map<TimeKey, QString, TimeHash> times;
     std::map<std::tuple<std::int64_t, int, int>, QString> dates;
-    std::unordered_map<int, Owner> owners;
+    // Entries by id number: ids are dense, so most sit in a flat table.
+    std::vector<Owner> flat;
+    std::unordered_map<int, Owner> others;
+    std::size_t flat_limit = 4096;
+
+    Owner& owner(int id)
+    {
+        const auto at = static_cast<std::size_t>(id);
+        if (id >= 0 && at < flat_limit) {
+            if (at >= flat.size()) {
+                flat.resize(at + 1);
+            }
+            return flat[at];
+        }
+        return others[id];
+    }
     std::unordered_map<quint64, std::pair<QBrush, QBrush>> brushes;
 
     const QString& date_text(const OmDate& date)
@@ -149,6 +167,119 @@ namespace
 {
 constexpr int C_Groupings = 128;
 
+// Switched on while a fill sizes the columns.
+class MeasureSwitch
+{
+public:
+    virtual ~MeasureSwitch() = default;
+    virtual void set_measuring(bool on) = 0;
+};
+
+// While a fill sizes the columns, the toolkit measures up to a thousand
+// rows a column, and every row of this view sets only its texts, icon,
+// colours and id: a cell's size then follows from its text and icon (and
+// the view's options, the same for the whole pass), so each distinct text
+// and icon is measured once. Outside the pass every call measures.
+template <class Base> class MeasureMemo : public Base, public MeasureSwitch
+{
+public:
+    explicit MeasureMemo(QObject* parent) : Base(parent) {}
+
+    void set_measuring(bool on) override
+    {
+        m_on = on;
+        m_haveFont = false;
+        m_sizes.clear();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!m_on) {
+            return Base::sizeHint(option, index);
+        }
+        if (!m_haveFont) {
+            m_font = option.font;
+            m_haveFont = true;
+        } else if (!(option.font == m_font)) {
+            return Base::sizeHint(option, index);
+        }
+        const auto* tree = qobject_cast<const QTreeView*>(option.widget);
+        Key key;
+        key.text = index.data(Qt::DisplayRole).toString();
+        key.icon = index.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+        key.rect = option.rect;
+        key.decoration = option.decorationSize;
+        key.column = index.column();
+        key.width = tree != nullptr ? tree->columnWidth(index.column()) : -1;
+        key.depth = 0;
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) {
+            ++key.depth;
+        }
+        key.flags = static_cast<int>(option.features) ^ (static_cast<int>(option.state) << 8) ^
+                    (static_cast<int>(option.displayAlignment) << 20) ^
+                    (static_cast<int>(option.decorationPosition) << 28);
+        auto found = m_sizes.find(key);
+        if (found == m_sizes.end()) {
+            found = m_sizes.emplace(key, Base::sizeHint(option, index)).first;
+        }
+        return found->second;
+    }
+
+private:
+    struct Key {
+        QString text;
+        qint64 icon = 0;
+        QRect rect;
+        QSize decoration;
+        int column = 0;
+        int width = 0;
+        int depth = 0;
+        int flags = 0;
+        bool operator==(const Key& o) const
+        {
+            return icon == o.icon && column == o.column && width == o.width && depth == o.depth &&
+                   flags == o.flags && rect == o.rect && decoration == o.decoration &&
+                   text == o.text;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return qHash(k.text) ^ static_cast<std::size_t>(k.icon * 31 + k.column * 7 + k.width);
+        }
+    };
+    bool m_on = false;
+    mutable bool m_haveFont = false;
+    mutable QFont m_font;
+    mutable std::unordered_map<Key, QSize, KeyHash> m_sizes;
+};
+
+// Measuring memo on while it lives, for the view's own delegates.
+class MeasureScope
+{
+public:
+    MeasureScope(QAbstractItemView& view, bool on)
+    {
+        for (int c = 0; c < 2 && on; ++c) {
+            if (auto* m = dynamic_cast<MeasureSwitch*>(view.itemDelegateForColumn(c))) {
+                m->set_measuring(true);
+                m_on.push_back(m);
+            }
+        }
+    }
+    ~MeasureScope()
+    {
+        for (MeasureSwitch* m : m_on) {
+            m->set_measuring(false);
+        }
+    }
+    MeasureScope(const MeasureScope&) = delete;
+    MeasureScope& operator=(const MeasureScope&) = delete;
+
+private:
+    std::vector<MeasureSwitch*> m_on;
+};
+
 QColor fixed_colour(int data_type, const QColor& entry_colour)
 {
     switch (data_type) {
@@ -196,8 +327,11 @@ void DayViewQt::set_defaults(bool)
             Qt::UniqueConnection);
     connect(this, &QTreeWidget::itemActivated, this, &DayViewQt::item_triggered,
             Qt::UniqueConnection);
+    if (itemDelegateForColumn(0) == nullptr) {
+        setItemDelegateForColumn(0, new MeasureMemo<QStyledItemDelegate>(this));
+    }
     if (itemDelegateForColumn(1) == nullptr) {
-        setItemDelegateForColumn(1, new OmHtmlDelegateQt(this));
+        setItemDelegateForColumn(1, new MeasureMemo<OmHtmlDelegateQt>(this));
     }
 }
 
@@ -308,7 +442,7 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
     // The rows are filled before they join the tree and join it at once: a
     // row in the tree reports each value set on it to the view.
     RowMemo memo;
-    memo.owners.reserve(order.size() / 4 + 16);
+    memo.flat_limit += 4 * order.size();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<int>(order.size()));
     int r = OmErrC_ok;
@@ -346,11 +480,14 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
             mark_selected(*row);
         }
     }
-    if (isomwarn(r)) {
-        complete_refill();
-        OM_PROPAGATE(r);
+    {
+        const MeasureScope measuring(*this, m_measureMemo);
+        if (isomwarn(r)) {
+            complete_refill();
+            OM_PROPAGATE(r);
+        }
+        OM_PROPAGATE(complete_refill());
     }
-    OM_PROPAGATE(complete_refill());
     if (!same_days) {
         scrollToTop();
     }
@@ -380,7 +517,7 @@ int DayViewQt::fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, cons
         end_kind = m_daySlot.m_end < slot.m_end ? 1 : 2;
     }
     const OmId id = entry.get_id();
-    RowMemo::Owner& owner = memo.owners[id.m_id];
+    RowMemo::Owner& owner = memo.owner(id.m_id);
     row.setData(0, Qt::UserRole, id.to_qline());
     row.setData(0, Qt::DisplayRole, memo.time_text(slot, start_shown, end_kind));
     row.setData(1, Qt::DisplayRole, memo.summary(owner, entry.get_summary()));

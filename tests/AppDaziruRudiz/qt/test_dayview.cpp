@@ -363,8 +363,9 @@ std::vector<OmCalendarEntry> day_items(int count, int salt, const std::vector<in
     return out;
 }
 
-// A fill that fills the last fill's rows again shows what a fill into new
-// rows shows (every cell, state, column width and pixel), and every row
+// A fill that fills the last fill's rows again and measures each text once
+// shows what a fill into new rows that measures every row shows (every
+// cell, state, column width and pixel), and every row
 // holds what a row filled alone holds; at both widths, in both orders, with
 // and without a selection, with more rows and fewer.
 TEST_F(DayViewTest, RowsFilledAgainEqualNewRows)
@@ -395,7 +396,7 @@ TEST_F(DayViewTest, RowsFilledAgainEqualNewRows)
                      << c.width << " order " << c.order << " select " << c.select);
         m_project->edit_settings().set_daysortorder(c.order);
         // Both go through the same fills; the twin's rows are deleted
-        // before each, so it fills new rows.
+        // before each, so it fills new rows, and it measures every row.
         DayViewQt view;
         DayViewQt twin;
         for (DayViewQt* v : {&view, &twin}) {
@@ -404,6 +405,7 @@ TEST_F(DayViewTest, RowsFilledAgainEqualNewRows)
             v->resize(c.width, 320);
             v->show();
         }
+        twin.set_measure_memo(false);
         for (const int count : {40, 90, 25, 60}) {
             SCOPED_TRACE(count);
             m_items = day_items(count, count + c.width, ids);
