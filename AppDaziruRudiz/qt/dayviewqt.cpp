@@ -447,7 +447,17 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
     rows.reserve(static_cast<int>(order.size()));
     int r = OmErrC_ok;
     int reused = 0;
-    for (OmCalendarEntry* entry : order) {
+    // The entries lie scattered in memory and a fill reads each once: ask
+    // for those a few rows ahead while this one is filled.
+    constexpr std::size_t C_Ahead = 8;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + C_Ahead < order.size() && order[i + C_Ahead] != nullptr) {
+            const char* ahead = reinterpret_cast<const char*>(order[i + C_Ahead]);
+            for (std::size_t line = 0; line < sizeof(OmCalendarEntry); line += 64) {
+                __builtin_prefetch(ahead + line);
+            }
+        }
+        OmCalendarEntry* entry = order[i];
         if (entry == nullptr) {
             continue;
         }
