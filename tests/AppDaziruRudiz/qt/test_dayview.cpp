@@ -446,6 +446,33 @@ TEST_F(DayViewTest, RowsFilledAgainEqualNewRows)
     }
 }
 
+// The view at two widths in both orders with a selected row, after a
+// second fill (which fills the first fill's rows again).
+TEST_F(DayViewTest, ScreenshotsAtTwoWidthsInBothOrders)
+{
+    const std::vector<int> ids = {m_beta->get_id(), m_a1->get_id(), m_meeting->get_id(), 9999,
+                                  DayViewQt::C_CurrentTimeId};
+    OmIdList selected;
+    selected.add(m_beta->get_id(), 1, -1);
+    for (const int width : {720, 520}) {
+        for (const int order : {0, 2}) {
+            m_project->edit_settings().set_daysortorder(order);
+            m_view->resize(width, 360);
+            m_view->show();
+            m_view->set_selected(selected);
+            for (const int count : {24, 30}) {
+                m_items = day_items(count, 3, ids);
+                add_entry(*m_project, nullptr, 'J', "note");
+                ASSERT_EQ(fill(), OmErrC_ok);
+            }
+            const std::string name =
+                "dayview_w" + std::to_string(width) + "_o" + std::to_string(order);
+            shoot(*m_view, name.c_str());
+        }
+    }
+    m_view->hide();
+}
+
 // The images a day page lays out, as the text layout asks for them (a
 // resource path is read as a "qrc" address).
 std::vector<QImage> page_images(const OmDayViewQt& view, std::vector<std::string>& names)
