@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -145,6 +146,40 @@ TEST_F(TreeTest, RefillKeepsSelectionExpansionAndScroll)
     QTest::keyClick(m_tree, Qt::Key_Left);
     fill(4);
     EXPECT_EQ(selected_ids(), (std::vector<int>{3}));
+}
+
+// A refill may hand its old rows to the screen instead of deleting them:
+// they leave the tree unselected with their children, without a signal,
+// and the scroll position is still the one before the refill.
+TEST_F(TreeTest, ARefillCanHandItsRowsOver)
+{
+    m_window.show();
+    fill(60);
+    QTreeWidgetItem* r3 = m_tree->get_item(OmId(3));
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      m_tree->visualItemRect(r3).center());
+    ASSERT_TRUE(r3->isSelected());
+    m_tree->verticalScrollBar()->setValue(10);
+    const int scroll = m_tree->verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+    QSignalSpy changed(m_tree, &QTreeWidget::itemSelectionChanged);
+
+    QList<QTreeWidgetItem*> taken;
+    ASSERT_EQ(m_tree->start_refill(taken), OmErrC_ok);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(m_tree->topLevelItemCount(), 0);
+    ASSERT_EQ(taken.size(), 60);
+    EXPECT_EQ(taken[2], r3);
+    for (QTreeWidgetItem* row : taken) {
+        EXPECT_EQ(row->treeWidget(), nullptr);
+        EXPECT_FALSE(row->isSelected());
+        EXPECT_EQ(row->childCount(), 2);
+    }
+    m_tree->addTopLevelItems(taken);
+    ASSERT_EQ(m_tree->complete_refill(), OmErrC_ok);
+    EXPECT_EQ(m_tree->topLevelItemCount(), 60);
+    EXPECT_EQ(m_tree->verticalScrollBar()->value(), scroll);
+    EXPECT_EQ(changed.count(), 0);
 }
 
 TEST_F(TreeTest, RefillKeepsSortOrder)
