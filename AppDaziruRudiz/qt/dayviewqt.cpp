@@ -20,6 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -443,6 +444,9 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
     // row in the tree reports each value set on it to the view.
     RowMemo memo;
     memo.flat_limit += 4 * order.size();
+    // Entry ids run up to about the project's count of objects.
+    memo.flat.reserve(
+        std::min(memo.flat_limit, static_cast<std::size_t>(std::max(0, ririz.get_nobjects())) + 1));
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<int>(order.size()));
     int r = OmErrC_ok;
