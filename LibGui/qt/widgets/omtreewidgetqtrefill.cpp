@@ -147,6 +147,13 @@ int OmTreeWidgetQt::resize_columns()
     m_colSpec.adjust_height(height(), contents_height(),
                             horizontalScrollBar()->sizeHint().height() + 5, min_height, max_height,
                             vscroll);
+    // Rows of their own heights: the toolkit measures a column on a copy of
+    // the laid-out rows and, noting the heights of the rows on show in it,
+    // copies every row. Asking for the row at the foot of the view notes
+    // the same heights first, so the measuring only reads them.
+    if (!uniformRowHeights() && topLevelItemCount() > 0) {
+        indexAt(QPoint(0, viewport()->height()));
+    }
     std::vector<int> actual;
     std::vector<int> contents;
     QTreeWidgetItem* head = headerItem();

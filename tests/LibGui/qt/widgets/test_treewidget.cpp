@@ -182,6 +182,47 @@ TEST_F(TreeTest, ARefillCanHandItsRowsOver)
     EXPECT_EQ(changed.count(), 0);
 }
 
+// Rows of their own heights: sizing notes the heights of the rows on show
+// before the toolkit measures, which measures the same rows then (every
+// column's contents width as on a tree that was not asked first).
+TEST_F(TreeTest, NotingRowHeightsFirstMeasuresTheSameRows)
+{
+    const auto make = [](QWidget& window, OmTreeWidgetQt& tree) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&tree);
+        tree.setColumnCount(3);
+        tree.setItemDelegateForColumn(2, new OmHtmlDelegateQt(&tree));
+        tree.setUniformRowHeights(false);
+        for (int i = 0; i < 1500; ++i) {
+            auto* row = new QTreeWidgetItem();
+            // Rows further down are wider; some rows wrap over lines.
+            row->setText(0, QString("Row %1 ").arg(i) + QString("x").repeated(i / 50));
+            row->setText(1, QString::number(i * 7));
+            row->setText(2, i % 5 == 0 ? QString("<b>Many</b> ") + QString("words ").repeated(30)
+                                       : QString("<i>one</i>"));
+            tree.addTopLevelItem(row);
+        }
+        window.resize(500, 300);
+        window.show();
+        QCoreApplication::processEvents();
+        tree.verticalScrollBar()->setValue(600);
+        QCoreApplication::processEvents();
+    };
+    QWidget asked_window;
+    OmTreeWidgetQt asked;
+    make(asked_window, asked);
+    QWidget plain_window;
+    OmTreeWidgetQt plain;
+    make(plain_window, plain);
+    asked.indexAt(QPoint(0, asked.viewport()->height()));
+    // The toolkit's own measuring, as sizing calls it.
+    const QAbstractItemView& a = asked;
+    const QAbstractItemView& p = plain;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(a.sizeHintForColumn(c), p.sizeHintForColumn(c)) << "column " << c;
+    }
+}
+
 TEST_F(TreeTest, RefillKeepsSortOrder)
 {
     m_tree->setSortingEnabled(true);
