@@ -15,8 +15,12 @@
 #include "LibGui/qt/widgets/omhtmldelegateqt.h"
 
 #include <QBrush>
+#include <QHash>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -25,33 +29,122 @@
 #include <vector>
 
 // What a fill works out once per value instead of once per row: the time
-// texts (the rows share few times), the entries' colours (an entry has a
-// row for each of its slots), the escaped summaries and the brushes.
+// texts (the rows share few times), and per entry (an entry has a row for
+// each of its slots) its colour, escaped summary and icon; the brushes.
+// A summary or image is reused only when its text is the one seen before.
 struct DayViewQt::RowMemo {
-    std::map<std::tuple<std::int64_t, int, int>, QString> times;
-    std::unordered_map<int, QColor> colours;
-    std::unordered_map<std::string, QString> summaries;
+    struct TimeKey {
+        std::int64_t start;
+        std::int64_t end;
+        int start_us;
+        int end_us;
+        int start_zone;
+        int end_zone;
+        // The start: 0 "...", 1 its time; the end: 0 none, 1 "...", 2 its time.
+        int kinds;
+        bool operator==(const TimeKey& o) const
+        {
+            return start == o.start && end == o.end && start_us == o.start_us &&
+                   end_us == o.end_us && start_zone == o.start_zone && end_zone == o.end_zone &&
+                   kinds == o.kinds;
+        }
+    };
+    struct TimeHash {
+        std::size_t operator()(const TimeKey& k) const
+        {
+            std::uint64_t h = static_cast<std::uint64_t>(k.start) * 0x9E3779B97F4A7C15ULL;
+            h ^= static_cast<std::uint64_t>(k.end) + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
+            h ^= static_cast<std::uint64_t>(k.start_us) * 31U +
+                 static_cast<std::uint64_t>(k.end_us) + (h << 6) + (h >> 2);
+            h ^= static_cast<std::uint64_t>(k.kinds) + (h << 6) + (h >> 2);
+            return static_cast<std::size_t>(h);
+        }
+    };
+    struct Owner {
+        bool have_colour = false;
+        bool have_summary = false;
+        bool have_icon = false;
+        QColor colour;
+        std::string summary;
+        QString html;
+        std::string image;
+        QIcon icon;
+    };
+    std::unordered_map<TimeKey, QString, TimeHash> times;
+    std::map<std::tuple<std::int64_t, int, int>, QString> dates;
+    // Entries by id number: ids are dense, so most sit in a flat table.
+    std::vector<Owner> flat;
+    std::unordered_map<int, Owner> others;
+    std::size_t flat_limit = 4096;
+
+    Owner& owner(int id)
+    {
+        const auto at = static_cast<std::size_t>(id);
+        if (id >= 0 && at < flat_limit) {
+            if (at >= flat.size()) {
+                flat.resize(at + 1);
+            }
+            return flat[at];
+        }
+        return others[id];
+    }
     std::unordered_map<quint64, std::pair<QBrush, QBrush>> brushes;
 
-    const QString& time_text(const OmDate& date)
+    const QString& date_text(const OmDate& date)
     {
         const auto key =
             std::make_tuple(date.get_time_t(), date.get_microsecond(), date.get_timezone());
+        auto found = dates.find(key);
+        if (found == dates.end()) {
+            found = dates.emplace(key, QString::fromStdString(date.to_string("%t"))).first;
+        }
+        return found->second;
+    }
+    // Column 0: the start or "...", then " - " and the end or "..." when
+    // the end is shown.
+    const QString& time_text(const OmDateSlot& slot, bool start_shown, int end_kind)
+    {
+        TimeKey key{0, 0, 0, 0, 0, 0, (start_shown ? 1 : 0) + 4 * end_kind};
+        if (start_shown) {
+            key.start = slot.m_start.get_time_t();
+            key.start_us = slot.m_start.get_microsecond();
+            key.start_zone = slot.m_start.get_timezone();
+        }
+        if (end_kind == 2) {
+            key.end = slot.m_end.get_time_t();
+            key.end_us = slot.m_end.get_microsecond();
+            key.end_zone = slot.m_end.get_timezone();
+        }
         auto found = times.find(key);
         if (found == times.end()) {
-            found = times.emplace(key, QString::fromStdString(date.to_string("%t"))).first;
+            QString text = start_shown ? date_text(slot.m_start) : QStringLiteral("...");
+            if (end_kind != 0) {
+                text += QStringLiteral(" - ");
+                text += end_kind == 2 ? date_text(slot.m_end) : QStringLiteral("...");
+            }
+            found = times.emplace(key, text).first;
         }
         return found->second;
     }
     // The summary column is drawn as rich text: an entry's title is text,
     // so its markup characters are escaped.
-    const QString& summary(const std::string& text)
+    const QString& summary(Owner& owner, const std::string& text)
     {
-        auto found = summaries.find(text);
-        if (found == summaries.end()) {
-            found = summaries.emplace(text, QString::fromStdString(text).toHtmlEscaped()).first;
+        if (!owner.have_summary || owner.summary != text) {
+            owner.summary = text;
+            owner.html = QString::fromStdString(text).toHtmlEscaped();
+            owner.have_summary = true;
         }
-        return found->second;
+        return owner.html;
+    }
+    const QIcon& icon(Owner& owner, const std::string& name, const RirizQtData& data)
+    {
+        if (!owner.have_icon || owner.image != name) {
+            owner.image = name;
+            owner.icon = data.get_icon(name);
+            owner.have_icon = true;
+        }
+        return owner.icon;
     }
     // The background's brush and the text's brush of a row of that colour.
     std::pair<QBrush, QBrush> row_brushes(const QColor& back)
@@ -74,6 +167,119 @@ struct DayViewQt::RowMemo {
 namespace
 {
 constexpr int C_Groupings = 128;
+
+// Switched on while a fill sizes the columns.
+class MeasureSwitch
+{
+public:
+    virtual ~MeasureSwitch() = default;
+    virtual void set_measuring(bool on) = 0;
+};
+
+// While a fill sizes the columns, the toolkit measures up to a thousand
+// rows a column, and every row of this view sets only its texts, icon,
+// colours and id: a cell's size then follows from its text and icon (and
+// the view's options, the same for the whole pass), so each distinct text
+// and icon is measured once. Outside the pass every call measures.
+template <class Base> class MeasureMemo : public Base, public MeasureSwitch
+{
+public:
+    explicit MeasureMemo(QObject* parent) : Base(parent) {}
+
+    void set_measuring(bool on) override
+    {
+        m_on = on;
+        m_haveFont = false;
+        m_sizes.clear();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!m_on) {
+            return Base::sizeHint(option, index);
+        }
+        if (!m_haveFont) {
+            m_font = option.font;
+            m_haveFont = true;
+        } else if (!(option.font == m_font)) {
+            return Base::sizeHint(option, index);
+        }
+        const auto* tree = qobject_cast<const QTreeView*>(option.widget);
+        Key key;
+        key.text = index.data(Qt::DisplayRole).toString();
+        key.icon = index.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+        key.rect = option.rect;
+        key.decoration = option.decorationSize;
+        key.column = index.column();
+        key.width = tree != nullptr ? tree->columnWidth(index.column()) : -1;
+        key.depth = 0;
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) {
+            ++key.depth;
+        }
+        key.flags = static_cast<int>(option.features) ^ (static_cast<int>(option.state) << 8) ^
+                    (static_cast<int>(option.displayAlignment) << 20) ^
+                    (static_cast<int>(option.decorationPosition) << 28);
+        auto found = m_sizes.find(key);
+        if (found == m_sizes.end()) {
+            found = m_sizes.emplace(key, Base::sizeHint(option, index)).first;
+        }
+        return found->second;
+    }
+
+private:
+    struct Key {
+        QString text;
+        qint64 icon = 0;
+        QRect rect;
+        QSize decoration;
+        int column = 0;
+        int width = 0;
+        int depth = 0;
+        int flags = 0;
+        bool operator==(const Key& o) const
+        {
+            return icon == o.icon && column == o.column && width == o.width && depth == o.depth &&
+                   flags == o.flags && rect == o.rect && decoration == o.decoration &&
+                   text == o.text;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return qHash(k.text) ^ static_cast<std::size_t>(k.icon * 31 + k.column * 7 + k.width);
+        }
+    };
+    bool m_on = false;
+    mutable bool m_haveFont = false;
+    mutable QFont m_font;
+    mutable std::unordered_map<Key, QSize, KeyHash> m_sizes;
+};
+
+// Measuring memo on while it lives, for the view's own delegates.
+class MeasureScope
+{
+public:
+    MeasureScope(QAbstractItemView& view, bool on)
+    {
+        for (int c = 0; c < 2 && on; ++c) {
+            if (auto* m = dynamic_cast<MeasureSwitch*>(view.itemDelegateForColumn(c))) {
+                m->set_measuring(true);
+                m_on.push_back(m);
+            }
+        }
+    }
+    ~MeasureScope()
+    {
+        for (MeasureSwitch* m : m_on) {
+            m->set_measuring(false);
+        }
+    }
+    MeasureScope(const MeasureScope&) = delete;
+    MeasureScope& operator=(const MeasureScope&) = delete;
+
+private:
+    std::vector<MeasureSwitch*> m_on;
+};
 
 QColor fixed_colour(int data_type, const QColor& entry_colour)
 {
@@ -122,8 +328,11 @@ void DayViewQt::set_defaults(bool)
             Qt::UniqueConnection);
     connect(this, &QTreeWidget::itemActivated, this, &DayViewQt::item_triggered,
             Qt::UniqueConnection);
+    if (itemDelegateForColumn(0) == nullptr) {
+        setItemDelegateForColumn(0, new MeasureMemo<QStyledItemDelegate>(this));
+    }
     if (itemDelegateForColumn(1) == nullptr) {
-        setItemDelegateForColumn(1, new OmHtmlDelegateQt(this));
+        setItemDelegateForColumn(1, new MeasureMemo<OmHtmlDelegateQt>(this));
     }
 }
 
@@ -206,7 +415,10 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
             }
         }
     }
-    OM_PROPAGATE(start_refill());
+    // The rows of the last fill are filled again out of the tree: a row
+    // costs no allocation then, and the old rows need not be deleted.
+    QList<QTreeWidgetItem*> spare;
+    OM_PROPAGATE(start_refill(spare));
     m_calendar.sort();
     std::vector<OmCalendarEntry*> order;
     order.reserve(static_cast<std::size_t>(m_calendar.get_nentries()));
@@ -231,31 +443,65 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
     // The rows are filled before they join the tree and join it at once: a
     // row in the tree reports each value set on it to the view.
     RowMemo memo;
+    memo.flat_limit += 4 * order.size();
+    // Entry ids run up to about the project's count of objects.
+    memo.flat.reserve(
+        std::min(memo.flat_limit, static_cast<std::size_t>(std::max(0, ririz.get_nobjects())) + 1));
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<int>(order.size()));
     int r = OmErrC_ok;
-    for (OmCalendarEntry* entry : order) {
+    int reused = 0;
+    // The entries lie scattered in memory and a fill reads each once: ask
+    // for those a few rows ahead while this one is filled.
+    constexpr std::size_t C_Ahead = 8;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + C_Ahead < order.size() && order[i + C_Ahead] != nullptr) {
+            const char* ahead = reinterpret_cast<const char*>(order[i + C_Ahead]);
+            for (std::size_t line = 0; line < sizeof(OmCalendarEntry); line += 64) {
+                __builtin_prefetch(ahead + line);
+            }
+        }
+        OmCalendarEntry* entry = order[i];
         if (entry == nullptr) {
             continue;
         }
-        auto* row = new QTreeWidgetItem();
+        QTreeWidgetItem* row = nullptr;
+        // Only rows without children are filled again; every row here has
+        // the same values set on it, so a filled row equals a new one.
+        while (row == nullptr && reused < spare.size()) {
+            QTreeWidgetItem*& old = spare[reused++];
+            if (old->childCount() == 0) {
+                row = old;
+                old = nullptr;
+            }
+        }
+        if (row == nullptr) {
+            row = new QTreeWidgetItem();
+        }
         rows.push_back(row);
         r = fill_row(*row, *entry, ririz, data, memo);
         if (isomwarn(r)) {
             break;
         }
     }
+    qDeleteAll(spare);
+    spare.clear();
     addTopLevelItems(rows);
     for (QTreeWidgetItem* row : rows) {
-        if (m_selected.is_marked(get_item_id(row))) {
+        // A row filled again may still think itself selected.
+        if (row->isSelected() ||
+            (m_selected.size() > 0 && m_selected.is_marked(get_item_id(row)))) {
             mark_selected(*row);
         }
     }
-    if (isomwarn(r)) {
-        complete_refill();
-        OM_PROPAGATE(r);
+    {
+        const MeasureScope measuring(*this, m_measureMemo);
+        if (isomwarn(r)) {
+            complete_refill();
+            OM_PROPAGATE(r);
+        }
+        OM_PROPAGATE(complete_refill());
     }
-    OM_PROPAGATE(complete_refill());
     if (!same_days) {
         scrollToTop();
     }
@@ -278,30 +524,30 @@ int DayViewQt::fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, cons
     OmDateSlot slot = entry.get_time();
     slot.m_start.set_timezone(OmDate::C_DefaultTime);
     slot.m_end.set_timezone(OmDate::C_DefaultTime);
-    QString time =
-        slot.m_start < m_daySlot.m_start ? QStringLiteral("...") : memo.time_text(slot.m_start);
+    const bool start_shown = !(slot.m_start < m_daySlot.m_start);
+    int end_kind = 0;
     const QRect area = rect();
     if (slot.m_end.is_ok() && slot.m_end != slot.m_start && area.right() - area.left() > 598) {
-        time += QStringLiteral(" - ");
-        time += m_daySlot.m_end < slot.m_end ? QStringLiteral("...") : memo.time_text(slot.m_end);
+        end_kind = m_daySlot.m_end < slot.m_end ? 1 : 2;
     }
     const OmId id = entry.get_id();
+    RowMemo::Owner& owner = memo.owner(id.m_id);
     row.setData(0, Qt::UserRole, id.to_qline());
-    row.setData(0, Qt::DisplayRole, time);
-    row.setData(1, Qt::DisplayRole, memo.summary(entry.get_summary()));
-    row.setIcon(0, data.get_icon(entry.get_image()));
-    auto found = memo.colours.find(id.m_id);
-    if (found == memo.colours.end()) {
+    row.setData(0, Qt::DisplayRole, memo.time_text(slot, start_shown, end_kind));
+    row.setData(1, Qt::DisplayRole, memo.summary(owner, entry.get_summary()));
+    row.setIcon(0, memo.icon(owner, entry.get_image(), data));
+    if (!owner.have_colour) {
         QColor c(255, 255, 255);
-        if (const RirizEntry* owner = ririz.get_entry_id(id.m_id)) {
-            const QColor shown = data.get_colour(*owner, true, m_daySlot);
+        if (const RirizEntry* found = ririz.get_entry_id(id.m_id)) {
+            const QColor shown = data.get_colour(*found, true, m_daySlot);
             if (shown.isValid()) {
                 c = shown;
             }
         }
-        found = memo.colours.emplace(id.m_id, c).first;
+        owner.colour = c;
+        owner.have_colour = true;
     }
-    const auto brushes = memo.row_brushes(fixed_colour(entry.get_data_type(), found->second));
+    const auto brushes = memo.row_brushes(fixed_colour(entry.get_data_type(), owner.colour));
     for (int c = 0; c < 2; ++c) {
         row.setBackground(c, brushes.first);
         row.setForeground(c, brushes.second);

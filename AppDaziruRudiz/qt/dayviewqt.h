@@ -47,6 +47,8 @@ public:
                              int user);
     // Tests put a failing or counting query here.
     void set_query(Query query) { m_query = std::move(query); }
+    // Tests measure every row of the columns as the toolkit does alone.
+    void set_measure_memo(bool on) { m_measureMemo = on; }
 
     const OmCalendar& get_calendar() const { return m_calendar; }
     const OmDateSlot& get_day_slot() const { return m_daySlot; }
@@ -76,4 +78,5 @@ private:
     // The stamps of the calendar on show are those of a query that worked.
     bool m_queryFailed = false;
     Query m_query;
+    bool m_measureMemo = true;
 };

@@ -78,6 +78,10 @@ public:
 
     // Refill: start_refill, add every row again, complete_refill.
     int start_refill();
+    // The same, but the top-level rows are handed to the caller (out of the
+    // tree, children and all) instead of deleted, so that a screen can fill
+    // them again.
+    int start_refill(QList<QTreeWidgetItem*>& taken);
     int complete_refill();
     int load(const OmIdString& rows);
     int resize_columns();
@@ -150,6 +154,7 @@ private:
     bool is_ticked(const OmId& id);
     // Sets a range of rows between the two anchors (or from one anchor on).
     void tick_range(QTreeWidgetItem* first, QTreeWidgetItem* second, bool on);
+    int begin_refill(QList<QTreeWidgetItem*>* taken);
 
     OmListMenuQt m_listMenu;
     TreeMode m_mode = 0;

@@ -33,6 +33,16 @@ int text_width(const QTreeWidgetItem* row, int column, const QString& text)
 
 int OmTreeWidgetQt::start_refill()
 {
+    return begin_refill(nullptr);
+}
+
+int OmTreeWidgetQt::start_refill(QList<QTreeWidgetItem*>& taken)
+{
+    return begin_refill(&taken);
+}
+
+int OmTreeWidgetQt::begin_refill(QList<QTreeWidgetItem*>* taken)
+{
     blockSignals(true);
     m_refilling = true;
     m_hscrollPos = horizontalScrollBar()->value();
@@ -52,6 +62,11 @@ int OmTreeWidgetQt::start_refill()
         header()->setSectionResizeMode(n - 1, QHeaderView::Stretch);
     }
     updateGeometry();
+    if (taken != nullptr) {
+        // Unselected first, as clear() leaves the rows it deletes.
+        selectionModel()->clear();
+        *taken = invisibleRootItem()->takeChildren();
+    }
     clear();
     // Rows that vanish take their anchors with them.
     m_tickAnchor = m_prevTickAnchor = nullptr;
@@ -132,6 +147,13 @@ int OmTreeWidgetQt::resize_columns()
     m_colSpec.adjust_height(height(), contents_height(),
                             horizontalScrollBar()->sizeHint().height() + 5, min_height, max_height,
                             vscroll);
+    // Rows of their own heights: the toolkit measures a column on a copy of
+    // the laid-out rows and, noting the heights of the rows on show in it,
+    // copies every row. Asking for the row at the foot of the view notes
+    // the same heights first, so the measuring only reads them.
+    if (!uniformRowHeights() && topLevelItemCount() > 0) {
+        indexAt(QPoint(0, viewport()->height()));
+    }
     std::vector<int> actual;
     std::vector<int> contents;
     QTreeWidgetItem* head = headerItem();

@@ -7,6 +7,8 @@
 #include "LibDate/qt/omdayviewqt.h"
 #include "LibGui/qt/framework/omqtutils.h"
 
+#include <QDataStream>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -250,6 +252,224 @@ TEST_F(DayViewTest, ProjectRowsAndScreenshot)
     m_view->resize(720, 320);
     m_view->show();
     shoot(*m_view, "dayview");
+    m_view->hide();
+}
+
+// Rows made one at a time, each filled inside the tree (the plain way): the
+// calendar's order, grouped unless the sort order is 2.
+void fill_one_at_a_time(DayViewQt& view, const Zizev& project, const OmCalendarMgrQt& calendar,
+                        int user)
+{
+    ASSERT_EQ(view.fill_day_view(project, calendar, OmIdList(), RirizQtData::instance(), user),
+              OmErrC_ok);
+    const OmCalendar& cal = view.get_calendar();
+    std::vector<OmCalendarEntry*> order;
+    const bool by_time = project.get_settings().get_daysortorder() == 2;
+    for (int g = by_time ? -1 : 0; g < (by_time ? 0 : 128); ++g) {
+        for (int i = 0; i < cal.get_nentries(); ++i) {
+            OmCalendarEntry* e = const_cast<OmCalendarEntry*>(cal.get_entry_no(i));
+            if (by_time || e->get_grouping() == g) {
+                order.push_back(e);
+            }
+        }
+    }
+    ASSERT_EQ(view.start_refill(), OmErrC_ok);
+    for (OmCalendarEntry* e : order) {
+        auto* row = new QTreeWidgetItem();
+        view.addTopLevelItem(row);
+        ASSERT_EQ(view.fill_item(*row, *e, project, RirizQtData::instance()), OmErrC_ok);
+    }
+    ASSERT_EQ(view.complete_refill(), OmErrC_ok);
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->minimum());
+}
+
+QByteArray row_bytes(const QTreeWidgetItem& row)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    row.write(out);
+    return bytes;
+}
+
+// Every cell's values (all roles, in the order they were set), the rows'
+// states, the current row, the columns and the pixels.
+void expect_same_view(DayViewQt& got, DayViewQt& want)
+{
+    ASSERT_EQ(got.topLevelItemCount(), want.topLevelItemCount());
+    for (int i = 0; i < want.topLevelItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QTreeWidgetItem* g = got.topLevelItem(i);
+        const QTreeWidgetItem* w = want.topLevelItem(i);
+        EXPECT_EQ(g->text(0), w->text(0));
+        EXPECT_EQ(g->text(1), w->text(1));
+        EXPECT_EQ(row_bytes(*g), row_bytes(*w));
+        EXPECT_EQ(g->flags(), w->flags());
+        EXPECT_EQ(g->isSelected(), w->isSelected());
+        EXPECT_EQ(got.selectionModel()->isRowSelected(i, QModelIndex()),
+                  want.selectionModel()->isRowSelected(i, QModelIndex()));
+        EXPECT_EQ(g->isHidden(), w->isHidden());
+        EXPECT_EQ(g->childCount(), 0);
+    }
+    const auto row_of = [](DayViewQt& v) {
+        return v.currentItem() != nullptr ? v.indexOfTopLevelItem(v.currentItem()) : -1;
+    };
+    EXPECT_EQ(row_of(got), row_of(want));
+    EXPECT_EQ(got.selectedItems().size(), want.selectedItems().size());
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(got.columnWidth(c), want.columnWidth(c)) << "column " << c;
+        EXPECT_EQ(got.isColumnHidden(c), want.isColumnHidden(c));
+        EXPECT_EQ(got.headerItem()->text(c), want.headerItem()->text(c));
+    }
+    EXPECT_EQ(got.minimumSize(), want.minimumSize());
+    EXPECT_EQ(got.maximumSize(), want.maximumSize());
+    EXPECT_EQ(got.verticalScrollBar()->value(), want.verticalScrollBar()->value());
+    EXPECT_EQ(got.uniformRowHeights(), want.uniformRowHeights());
+    QApplication::processEvents();
+    EXPECT_TRUE(got.grab().toImage() == want.grab().toImage()) << "the pixels differ";
+}
+
+// Items of one day: entries with several slots, an entry whose slots
+// carry other titles and images, kinds with fixed colours, ids of no
+// entry, starts before the day, ends after it, points, groupings out of
+// range, a title with markup.
+std::vector<OmCalendarEntry> day_items(int count, int salt, const std::vector<int>& ids)
+{
+    static const std::vector<std::string> images = {
+        "", RirizDisplay::C_TodoImage, RirizDisplay::C_AppointmentImage,
+        RirizDisplay::C_TimeSpentImage, ":/LibGui/images/16/Calendar.png"};
+    static const char kinds[] = {'s', 'p', 'r', 'A', 'T', 'n', 'd', 'J'};
+    const OmDate day = pdate(2027, 1, 4);
+    std::vector<OmCalendarEntry> out;
+    for (int i = 0; i < count; ++i) {
+        const int k = i + salt;
+        const int id = ids[static_cast<std::size_t>(k) % ids.size()];
+        OmDate start = day + OmDuration(static_cast<std::int64_t>((k * 37) % 1440) * 60);
+        if (k % 9 == 0) {
+            start = day - OmDuration(2 * 3600);
+        }
+        OmDate end = start + OmDuration(45 * 60);
+        if (k % 5 == 0) {
+            end = start;
+        } else if (k % 7 == 0) {
+            end = day + OmDuration(25 * 3600);
+        }
+        const std::string title = k % 6 == 0   ? "A1 <b>draft</b>"
+                                  : k % 4 == 0 ? "Slot " + std::to_string(k % 3)
+                                               : "Entry " + std::to_string(id);
+        out.emplace_back(OmId(id, k % 5, -1), kinds[k % 8], (k * 7) % 131,
+                         images[static_cast<std::size_t>(k / 3) % images.size()], title,
+                         std::string(), OmDateSlot(start, end));
+    }
+    return out;
+}
+
+// A fill that fills the last fill's rows again and measures each text once
+// shows what a fill into new rows that measures every row shows (every
+// cell, state, column width and pixel), and every row
+// holds what a row filled alone holds; at both widths, in both orders, with
+// and without a selection, with more rows and fewer.
+TEST_F(DayViewTest, RowsFilledAgainEqualNewRows)
+{
+    const std::vector<int> ids = {m_beta->get_id(),
+                                  m_a1->get_id(),
+                                  m_meeting->get_id(),
+                                  m_a2->get_id(),
+                                  9999,
+                                  DayViewQt::C_CurrentTimeId,
+                                  -1,
+                                  m_alpha->get_id()};
+    struct Case {
+        int width;
+        int order;
+        bool select;
+    };
+    const Case cases[] = {{720, 0, false}, {720, 2, true}, {560, 0, true}, {560, 2, false}};
+    const auto query = [this](const Zizev&, const OmDateSlot&, OmCalendar& cal, int) {
+        cal.remove_all();
+        for (const OmCalendarEntry& e : m_items) {
+            cal.add_entry(new OmCalendarEntry(e));
+        }
+        return static_cast<int>(OmErrC_ok);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " order " << c.order << " select " << c.select);
+        m_project->edit_settings().set_daysortorder(c.order);
+        // Both go through the same fills; the twin's rows are deleted
+        // before each, so it fills new rows, and it measures every row.
+        DayViewQt view;
+        DayViewQt twin;
+        for (DayViewQt* v : {&view, &twin}) {
+            v->set_query(query);
+            v->setFocusPolicy(Qt::NoFocus);
+            v->resize(c.width, 320);
+            v->show();
+        }
+        twin.set_measure_memo(false);
+        for (const int count : {40, 90, 25, 60}) {
+            SCOPED_TRACE(count);
+            m_items = day_items(count, count + c.width, ids);
+            // A new project stamp: every fill queries.
+            add_entry(*m_project, nullptr, 'J', "note");
+            if (c.select && count == 25) {
+                OmIdList selected;
+                selected.add(m_beta->get_id(), 1, -1);
+                selected.add(9999, 3, -1);
+                view.set_selected(selected);
+                twin.set_selected(selected);
+            }
+            twin.blockSignals(true);
+            qDeleteAll(twin.invisibleRootItem()->takeChildren());
+            twin.blockSignals(false);
+            for (DayViewQt* v : {&view, &twin}) {
+                ASSERT_EQ(v->fill_day_view(*m_project, *m_calendar, OmIdList(),
+                                           RirizQtData::instance(), m_ann->get_id()),
+                          OmErrC_ok);
+            }
+            expect_same_view(view, twin);
+
+            DayViewQt alone;
+            alone.set_query(query);
+            alone.resize(c.width, 320);
+            alone.set_selected(view.m_selected);
+            fill_one_at_a_time(alone, *m_project, *m_calendar, m_ann->get_id());
+            ASSERT_EQ(alone.topLevelItemCount(), view.topLevelItemCount());
+            for (int i = 0; i < view.topLevelItemCount(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(row_bytes(*view.topLevelItem(i)), row_bytes(*alone.topLevelItem(i)));
+                EXPECT_EQ(view.topLevelItem(i)->isSelected(), alone.topLevelItem(i)->isSelected());
+            }
+        }
+        const std::string name =
+            "dayview_filled_again_" + std::to_string(c.width) + "_" + std::to_string(c.order);
+        shoot(view, name.c_str());
+    }
+}
+
+// The view at two widths in both orders with a selected row, after a
+// second fill (which fills the first fill's rows again).
+TEST_F(DayViewTest, ScreenshotsAtTwoWidthsInBothOrders)
+{
+    const std::vector<int> ids = {m_beta->get_id(), m_a1->get_id(), m_meeting->get_id(), 9999,
+                                  DayViewQt::C_CurrentTimeId};
+    OmIdList selected;
+    selected.add(m_beta->get_id(), 1, -1);
+    for (const int width : {720, 520}) {
+        for (const int order : {0, 2}) {
+            m_project->edit_settings().set_daysortorder(order);
+            m_view->resize(width, 360);
+            m_view->show();
+            m_view->set_selected(selected);
+            for (const int count : {24, 30}) {
+                m_items = day_items(count, 3, ids);
+                add_entry(*m_project, nullptr, 'J', "note");
+                ASSERT_EQ(fill(), OmErrC_ok);
+            }
+            const std::string name =
+                "dayview_w" + std::to_string(width) + "_o" + std::to_string(order);
+            shoot(*m_view, name.c_str());
+        }
+    }
     m_view->hide();
 }
 

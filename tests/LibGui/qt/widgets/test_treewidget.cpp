@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -145,6 +146,81 @@ TEST_F(TreeTest, RefillKeepsSelectionExpansionAndScroll)
     QTest::keyClick(m_tree, Qt::Key_Left);
     fill(4);
     EXPECT_EQ(selected_ids(), (std::vector<int>{3}));
+}
+
+// A refill may hand its old rows to the screen instead of deleting them:
+// they leave the tree unselected with their children, without a signal,
+// and the scroll position is still the one before the refill.
+TEST_F(TreeTest, ARefillCanHandItsRowsOver)
+{
+    m_window.show();
+    fill(60);
+    QTreeWidgetItem* r3 = m_tree->get_item(OmId(3));
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      m_tree->visualItemRect(r3).center());
+    ASSERT_TRUE(r3->isSelected());
+    m_tree->verticalScrollBar()->setValue(10);
+    const int scroll = m_tree->verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+    QSignalSpy changed(m_tree, &QTreeWidget::itemSelectionChanged);
+
+    QList<QTreeWidgetItem*> taken;
+    ASSERT_EQ(m_tree->start_refill(taken), OmErrC_ok);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(m_tree->topLevelItemCount(), 0);
+    ASSERT_EQ(taken.size(), 60);
+    EXPECT_EQ(taken[2], r3);
+    for (QTreeWidgetItem* row : taken) {
+        EXPECT_EQ(row->treeWidget(), nullptr);
+        EXPECT_FALSE(row->isSelected());
+        EXPECT_EQ(row->childCount(), 2);
+    }
+    m_tree->addTopLevelItems(taken);
+    ASSERT_EQ(m_tree->complete_refill(), OmErrC_ok);
+    EXPECT_EQ(m_tree->topLevelItemCount(), 60);
+    EXPECT_EQ(m_tree->verticalScrollBar()->value(), scroll);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+// Rows of their own heights: sizing notes the heights of the rows on show
+// before the toolkit measures, which measures the same rows then (every
+// column's contents width as on a tree that was not asked first).
+TEST_F(TreeTest, NotingRowHeightsFirstMeasuresTheSameRows)
+{
+    const auto make = [](QWidget& window, OmTreeWidgetQt& tree) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&tree);
+        tree.setColumnCount(3);
+        tree.setItemDelegateForColumn(2, new OmHtmlDelegateQt(&tree));
+        tree.setUniformRowHeights(false);
+        for (int i = 0; i < 1500; ++i) {
+            auto* row = new QTreeWidgetItem();
+            // Rows further down are wider; some rows wrap over lines.
+            row->setText(0, QString("Row %1 ").arg(i) + QString("x").repeated(i / 50));
+            row->setText(1, QString::number(i * 7));
+            row->setText(2, i % 5 == 0 ? QString("<b>Many</b> ") + QString("words ").repeated(30)
+                                       : QString("<i>one</i>"));
+            tree.addTopLevelItem(row);
+        }
+        window.resize(500, 300);
+        window.show();
+        QCoreApplication::processEvents();
+        tree.verticalScrollBar()->setValue(600);
+        QCoreApplication::processEvents();
+    };
+    QWidget asked_window;
+    OmTreeWidgetQt asked;
+    make(asked_window, asked);
+    QWidget plain_window;
+    OmTreeWidgetQt plain;
+    make(plain_window, plain);
+    asked.indexAt(QPoint(0, asked.viewport()->height()));
+    // The toolkit's own measuring, as sizing calls it.
+    const QAbstractItemView& a = asked;
+    const QAbstractItemView& p = plain;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(a.sizeHintForColumn(c), p.sizeHintForColumn(c)) << "column " << c;
+    }
 }
 
 TEST_F(TreeTest, RefillKeepsSortOrder)
