@@ -3,6 +3,7 @@
 #include "LibComms/thread/ommutexlocker.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/omtextsink.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
@@ -50,30 +51,6 @@ private:
     std::size_t m_next = 0;
 };
 
-// Writes straight into the text handed over: a string stream would hold the
-// project's text twice while its copy is taken.
-class TextSink final : public std::streambuf
-{
-public:
-    explicit TextSink(std::string& text) : m_text(text) {}
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            m_text.push_back(traits_type::to_char_type(c));
-        }
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* text, std::streamsize n) override
-    {
-        m_text.append(text, static_cast<std::size_t>(n));
-        return n;
-    }
-
-private:
-    std::string& m_text;
-};
 } // namespace
 
 RecalculateMgr::RecalculateMgr()
@@ -227,7 +204,7 @@ int RecalculateMgr::hand_over(Zizev& project)
         // Room for the last text and a little more, so the text is not
         // moved while it grows.
         pending->text.reserve(m_lastTextSize + m_lastTextSize / 8);
-        TextSink sink(pending->text);
+        OmTextSink sink(pending->text);
         std::ostream text(&sink);
         OM_PROPAGATE(project.write(text, 0, false, std::string(), -1));
         m_lastTextSize = pending->text.size();

@@ -1,6 +1,7 @@
 #include "omobject.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/omtextsink.h"
 #include "omconnectiondata.h"
 #include "omkeptlines.h"
 #include "omlinereader.h"
@@ -389,38 +390,10 @@ int OmObject::read_entries(OmLineReader& reader, bool block)
     return omerror(OmErrC_FileTooShort, OMLOC, "Could not find the end of the class marker.");
 }
 
-namespace
-{
-// Appends what is written to a string: the text is built where it ends up,
-// without the copy a string stream hands out at the end.
-class AppendSink final : public std::streambuf
-{
-public:
-    explicit AppendSink(std::string& target) : m_target(target) {}
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            m_target.push_back(traits_type::to_char_type(c));
-        }
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* text, std::streamsize n) override
-    {
-        m_target.append(text, static_cast<std::size_t>(n));
-        return n;
-    }
-
-private:
-    std::string& m_target;
-};
-} // namespace
-
 int OmObject::object_to_string(std::string& text, int version) const
 {
     std::string built;
-    AppendSink sink(built);
+    OmTextSink sink(built);
     std::ostream s(&sink);
     OM_PROPAGATE(write_class(s, version));
     text.swap(built);

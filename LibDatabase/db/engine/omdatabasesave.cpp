@@ -10,6 +10,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/log/omlog.h"
 #include "LibCore/param/omparam.h"
+#include "LibCore/textstr/omtextsink.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "omdatabase.h"
@@ -24,7 +25,6 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
-#include <streambuf>
 #include <sys/stat.h>
 
 const std::string OmDatabase::Impl::C_NewExtension = ".new";
@@ -38,30 +38,6 @@ namespace
 // Rotations closer together than this only drop the earlier file.
 const std::int64_t C_BackupInterval = 7200;
 
-// Writes straight into a text: a string stream would hold the file's text
-// twice when it is taken out.
-class AppendSink final : public std::streambuf
-{
-public:
-    explicit AppendSink(std::string& text) : m_text(text) {}
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            m_text.push_back(traits_type::to_char_type(c));
-        }
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* text, std::streamsize n) override
-    {
-        m_text.append(text, static_cast<std::size_t>(n));
-        return n;
-    }
-
-private:
-    std::string& m_text;
-};
 } // namespace
 
 int OmDatabase::Impl::clamp_backups(int count)
@@ -138,7 +114,7 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
     {
         std::string text;
         {
-            AppendSink sink(text);
+            OmTextSink sink(text);
             std::ostream buffer(&sink);
             OM_PROPAGATE(write(buffer, 0, false, "", -1));
         }
