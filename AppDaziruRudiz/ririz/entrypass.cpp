@@ -6,6 +6,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "entryorder.h"
 #include "ominsertionsort.h"
+#include "recalculatemgr.h"
 #include "ririzentry.h"
 #include "ririzentryimpl.h"
 #include "zizev.h"
@@ -492,8 +493,15 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
         ask_entry(i + C_ReadAhead * 2);
         ask_parts(i + C_ReadAhead);
         RirizEntry* e = order[static_cast<std::size_t>(i)];
-        while (m_tops[top + 1] <= i) {
-            ++top;
+        if (m_tops[top + 1] <= i) {
+            while (m_tops[top + 1] <= i) {
+                ++top;
+            }
+            // A background copy whose live project stops is dropped: its
+            // phase ends at the next top-level entry.
+            if (ririz.get_recalcmgr().is_parent_stopping()) {
+                return;
+            }
         }
         if (isomwarn(e->recalculate_own(phase, ririz, cycle))) {
             // The recursion returns through every level up to the top-level
