@@ -354,6 +354,32 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
             return OmErrC_ok;
         }
     }
+    // The same spec applied again to an object whose leading variables are
+    // still to be made (a loaded child reached through its parent's slot and
+    // then on its own): those would be made as they stand, so they are left
+    // to be made on use. Making them here cost every entry of a large file
+    // its whole list of variables.
+    if (d.lazyCount.load() > 0 && d.specId == spec.get_id() && d.lazySpecs != nullptr &&
+        leading_specs(spec) == d.lazySpecs) {
+        const int lazy = d.lazyCount.load();
+        bool same = d.variablesMade.size() == spec.get_nvarspecs() - lazy;
+        for (int i = 0; same && i < d.variablesMade.size(); ++i) {
+            same = d.variablesMade[i]->get_tag() == spec.get_varspec_by_index(lazy + i)->get_tag();
+        }
+        if (same) {
+            for (int i = 0; i < d.variablesMade.size(); ++i) {
+                d.variablesMade[i]->link(*spec.get_varspec_by_index(lazy + i));
+            }
+            d.objectSerialised = false;
+            const int r = update_vars();
+            if (isomwarn(r)) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+            set_specid(spec.get_id());
+            return OmErrC_ok;
+        }
+    }
     // Applied again, the variables usually stand in the spec's order: look
     // at the same place first.
     const auto at_same_place = [&d](int i, const std::string& tag) -> OmVariable* {

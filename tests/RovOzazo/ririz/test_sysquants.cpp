@@ -2,6 +2,7 @@
 // the variable interface of an entry, and the stored form of entries whose
 // specs hold them.
 #include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDatabase/db/objects/omdbobjectimpl.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/db/objects/omvariable.h"
 #include "LibDatabase/db/objects/omvarspec.h"
@@ -179,6 +180,44 @@ TEST_F(LoadedSysQuantTest, VariablesStandInTheOrderOfTheSpec)
         EXPECT_EQ(event->get_var_value("Title", false, false), event->get_summary());
     }
     EXPECT_EQ(written(*loaded), m_saved) << "saved again after reading every variable";
+}
+
+// The same spec applied again (a child reached through its parent's slot,
+// then on its own) leaves the leading values to be made on use, and the
+// variables read as those of an object whose list was made first.
+TEST_F(LoadedSysQuantTest, TheSameSpecAppliedAgainMakesNothing)
+{
+    auto lazy = load_saved();
+    auto made = load_saved();
+    OmObjectSpec* spec = lazy->get_objectspec_by_name(ZaZorad::C_EventSpec);
+    OmObjectSpec* madeSpec = made->get_objectspec_by_name(ZaZorad::C_EventSpec);
+    ASSERT_NE(spec, nullptr);
+    ASSERT_NE(madeSpec, nullptr);
+    const std::vector<OmDEvent*> a = events(*lazy);
+    const std::vector<OmDEvent*> b = events(*made);
+    ASSERT_EQ(a.size(), 4u);
+    ASSERT_EQ(b.size(), a.size());
+    for (std::size_t e = 0; e < a.size(); ++e) {
+        ASSERT_EQ(a[e]->made_vars(), nullptr);
+        ASSERT_NE(b[e]->get_var_by_index(0, false), nullptr); // makes the list
+        ASSERT_NE(b[e]->made_vars(), nullptr);
+        ASSERT_EQ(a[e]->apply_objectspec(*spec), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(b[e]->apply_objectspec(*madeSpec), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(a[e]->made_vars(), nullptr) << "applied again, the list was made";
+        EXPECT_EQ(a[e]->get_specid(), b[e]->get_specid());
+        ASSERT_EQ(a[e]->get_nvars(false), b[e]->get_nvars(false));
+        for (int i = 0; i < b[e]->get_nvars(false); ++i) {
+            const OmVariable* x = a[e]->get_var_by_index(i, false);
+            const OmVariable* y = b[e]->get_var_by_index(i, false);
+            ASSERT_NE(x, nullptr);
+            ASSERT_NE(y, nullptr);
+            EXPECT_EQ(x->get_tag(), y->get_tag()) << i;
+            EXPECT_EQ(x->get_value(), y->get_value()) << y->get_tag();
+            EXPECT_EQ(x->isinitialised(), y->isinitialised()) << y->get_tag();
+        }
+    }
+    EXPECT_EQ(written(*lazy), written(*made));
+    EXPECT_EQ(written(*lazy), m_saved);
 }
 
 TEST_F(LoadedSysQuantTest, ASpecChangeAfterLoadingKeepsTheFields)
