@@ -109,6 +109,9 @@ TEST(FreedMemory, WhatOneThreadFreedServesAnother)
     // The recalculation thread frees its copy of a project and the window's
     // thread loads the next file, or the other way round: the process must
     // not hold a heap for each.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address checker's allocator keeps its own heaps";
+#endif
     const omtest::ChildResult r = omtest::run_test_child("DISABLED_FreedMemoryChild.Run", {});
     ASSERT_TRUE(r.finished);
     EXPECT_FALSE(r.crashed);
