@@ -12,15 +12,25 @@
 
 #include <algorithm>
 
-CalendarDays::CalendarDays(const OmDate& start, const OmDate& end, const ResourceCalendar& defaults,
-                           const Zizev& ririz)
-    : m_defaults(defaults), m_ririz(ririz), m_zone(omlocale()->get_timezone()), m_end(end)
+namespace
 {
-    OmDateDetails day(start, m_zone);
+// The fields of the day a date falls on, at its midnight.
+OmDateDetails day_of(const OmDate& date, int zone)
+{
+    OmDateDetails day(date, zone);
     day.m_hour = 0;
     day.m_minute = 0;
     day.m_second = 0;
     day.m_micro = 0;
+    return day;
+}
+} // namespace
+
+CalendarDays::CalendarDays(const OmDate& start, const OmDate& end, const ResourceCalendar& defaults,
+                           const Zizev& ririz)
+    : m_defaults(defaults), m_ririz(ririz), m_zone(omlocale()->get_timezone()), m_end(end)
+{
+    OmDateDetails day = day_of(start, m_zone);
     OmDate midnight = day.get_date(m_zone);
 
     OmPtrArray<ResourceCalEntry> entries(false);
@@ -51,11 +61,7 @@ int CalendarDays::first_day(const OmDate& from, const OmDate& to) const
     if (omlocale()->get_timezone() != m_zone || to > m_end) {
         return -1;
     }
-    OmDateDetails day(from, m_zone);
-    day.m_hour = 0;
-    day.m_minute = 0;
-    day.m_second = 0;
-    day.m_micro = 0;
+    OmDateDetails day = day_of(from, m_zone);
     const OmDate midnight = day.get_date(m_zone);
     const auto it = std::lower_bound(m_day.begin(), m_day.end(), midnight,
                                      [](const Day& d, const OmDate& m) { return d.midnight < m; });

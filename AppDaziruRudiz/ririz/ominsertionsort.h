@@ -12,6 +12,29 @@
 #include <cstddef>
 #include <vector>
 
+// Where x goes in a sorted run of `size` elements read through `at`: the
+// bisection's probes, the same for every caller.
+template <class T, class At, class Compare>
+int om_insertion_place(int size, At at, const T& x, Compare compare)
+{
+    int low = 0;
+    int high = size;
+    for (;;) {
+        const int mid = (low + high) / 2;
+        if (compare(at(mid), x) != 0) {
+            if (low >= mid) {
+                return 0;
+            }
+            high = mid;
+        } else {
+            if (high - mid <= 1) {
+                return mid + 1;
+            }
+            low = mid;
+        }
+    }
+}
+
 // Short lists, most of them a parent's children: the sorted tail is the end
 // of the list itself, with the same probes and no memory asked for.
 template <class T, class Compare> void om_insertion_sort_short(T* items, int n, Compare compare)
@@ -20,25 +43,8 @@ template <class T, class Compare> void om_insertion_sort_short(T* items, int n, 
         const T x = items[i];
         T* tail = items + i + 1;
         const int size = n - 1 - i;
-        int low = 0;
-        int high = size;
-        int place = 0;
-        for (;;) {
-            const int mid = (low + high) / 2;
-            if (compare(tail[mid], x) != 0) {
-                if (low >= mid) {
-                    place = 0;
-                    break;
-                }
-                high = mid;
-            } else {
-                if (high - mid <= 1) {
-                    place = mid + 1;
-                    break;
-                }
-                low = mid;
-            }
-        }
+        const int place = om_insertion_place(
+            size, [tail](int k) -> const T& { return tail[k]; }, x, compare);
         std::copy(tail, tail + place, tail - 1);
         tail[place - 1] = x;
     }
@@ -95,25 +101,7 @@ template <class T, class Compare> void om_insertion_sort(std::vector<T>& items, 
         const T x = items[static_cast<std::size_t>(i)];
         // Positions within the sorted tail; the probes are those of the
         // array sort over the whole array, shifted by i + 1.
-        int low = 0;
-        int high = size;
-        int place = 0;
-        for (;;) {
-            const int mid = (low + high) / 2;
-            if (compare(at(mid), x) != 0) {
-                if (low >= mid) {
-                    place = 0;
-                    break;
-                }
-                high = mid;
-            } else {
-                if (high - mid <= 1) {
-                    place = mid + 1;
-                    break;
-                }
-                low = mid;
-            }
-        }
+        const int place = om_insertion_place(size, at, x, compare);
         insert(place, x);
     }
     std::size_t k = 0;

@@ -32,6 +32,13 @@ bool unset_id(int id)
     return id == Resource::C_UnassignedResourceId || id == Resource::C_ParentResourceId ||
            id == Resource::C_UnknownResourceId;
 }
+
+// The lay-out of the pass under way, or one of the step's own in `own`.
+EntryPass* pass_for(const Zizev& ririz, std::optional<EntryPass>& own)
+{
+    EntryPass* current = EntryPass::current(ririz);
+    return current != nullptr ? current : &own.emplace(ririz);
+}
 } // namespace
 
 int Zizev::get_pass_number()
@@ -138,10 +145,7 @@ int Zizev::recalculate_entries()
     // Each phase walks the entries as each top-level entry's recursion
     // would, over one flat list laid out once for the six.
     std::optional<EntryPass> own;
-    EntryPass* entries = EntryPass::current(*this);
-    if (entries == nullptr) {
-        entries = &own.emplace(*this);
-    }
+    EntryPass* entries = pass_for(*this, own);
     for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
         // The phase in which every entry pushes its end along its dependants.
         if (m_recalcMgr->is_parent_stopping()) {
@@ -164,10 +168,7 @@ int Zizev::calc_priority_order()
     // are taken.
     const EntryActiveMemo memo;
     std::optional<EntryPass> own;
-    EntryPass* entries = EntryPass::current(*this);
-    if (entries == nullptr) {
-        entries = &own.emplace(*this);
-    }
+    EntryPass* entries = pass_for(*this, own);
     entries->priority_order(*this);
     return OmErrC_ok;
 }
@@ -176,10 +177,7 @@ int Zizev::calc_display_order()
 {
     const EntryActiveMemo memo;
     std::optional<EntryPass> own;
-    EntryPass* entries = EntryPass::current(*this);
-    if (entries == nullptr) {
-        entries = &own.emplace(*this);
-    }
+    EntryPass* entries = pass_for(*this, own);
     entries->display_order(*this, m_settings.get_sortorder());
     return OmErrC_ok;
 }

@@ -330,6 +330,18 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
                        "This object does not use object specs.");
     }
     Impl& d = *impl;
+    // Every way through ends with the values worked out and the spec noted.
+    const auto settle = [&]() {
+        d.objectSerialised = false;
+        const int r = update_vars();
+        if (isomwarn(r)) {
+            omsysinfo_append(OMLOC);
+            return omerrorvalue();
+        }
+        // A spec change is a change of the object's record.
+        set_specid(spec.get_id());
+        return static_cast<int>(OmErrC_ok);
+    };
     // Just read from a record and holding no variable: the leading system
     // variables, which only mirror the entry's fields, are made when the
     // list is first used; most objects of a loaded file are never asked.
@@ -344,14 +356,7 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
                 add_var(new OmVariable(*varspec, std::string(), !varspec->isderived()));
             }
             d.lazyCount.store(lazy);
-            d.objectSerialised = false;
-            const int r = update_vars();
-            if (isomwarn(r)) {
-                omsysinfo_append(OMLOC);
-                return omerrorvalue();
-            }
-            set_specid(spec.get_id());
-            return OmErrC_ok;
+            return settle();
         }
     }
     // The same spec applied again to an object whose leading variables are
@@ -370,14 +375,7 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
             for (int i = 0; i < d.variablesMade.size(); ++i) {
                 d.variablesMade[i]->link(*spec.get_varspec_by_index(lazy + i));
             }
-            d.objectSerialised = false;
-            const int r = update_vars();
-            if (isomwarn(r)) {
-                omsysinfo_append(OMLOC);
-                return omerrorvalue();
-            }
-            set_specid(spec.get_id());
-            return OmErrC_ok;
+            return settle();
         }
     }
     // Applied again, the variables usually stand in the spec's order: look
@@ -414,15 +412,7 @@ int OmDBObject::apply_objectspec(OmObjectSpec& spec)
             }
         }
     }
-    d.objectSerialised = false;
-    const int r = update_vars();
-    if (isomwarn(r)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    // A spec change is a change of the object's record.
-    set_specid(spec.get_id());
-    return OmErrC_ok;
+    return settle();
 }
 
 void OmDBObject::Impl::make_lazy() const
