@@ -7,10 +7,12 @@
 //   bench_recalc                          Google Benchmark runs of the ordinary pass
 //   bench_recalc --report TASKS RES       the whole run at that size (median of three)
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
+//   bench_recalc --chain-dated N          the same, every task with a start-after date
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
 //   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
 //                                         and three look-aheads
 #include "AppDaziruRudiz/ririz/calendardays.h"
+#include "AppDaziruRudiz/ririz/entrydatepushes.h"
 #include "AppDaziruRudiz/ririz/entrypass.h"
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/resource.h"
@@ -454,10 +456,19 @@ std::unique_ptr<Zizev> chain_project(int n, bool dated = false)
     return p;
 }
 
-int chain(int n)
+// This thread's processor time: on a shared machine a pass's own work,
+// without the time others held the core.
+double cpu_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+int chain(int n, bool dated)
 {
     fix_clock();
-    std::unique_ptr<Zizev> p = chain_project(n);
+    std::unique_ptr<Zizev> p = chain_project(n, dated);
     const auto begin = Clock::now();
     p->force_recalculate(true, true, true, true);
     if (p->recalculate(OmDatabase::E_RecalcChanges) != OmErrC_ok) {
@@ -465,14 +476,46 @@ int chain(int n)
         return 1;
     }
     const double full = seconds_since(begin);
-    std::vector<double> ordinary;
-    for (int i = 0; i < 3; ++i) {
+    std::vector<double> ordinary, cpu;
+    for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
+        const double startCpu = cpu_seconds();
         p->recalculate(OmDatabase::E_RecalcChanges);
+        cpu.push_back(cpu_seconds() - startCpu);
         ordinary.push_back(seconds_since(start));
     }
-    std::printf("chain %d: full pass %.3f s, ordinary pass %.1f ms, peak %ld MiB\n", n, full,
-                median(ordinary) * 1e3, peak_mib());
+    std::printf("%schain %d: full pass %.3f s, ordinary pass %.1f ms (CPU %.1f ms, %.2f us a "
+                "link), peak %ld MiB\n",
+                dated ? "dated " : "", n, full, median(ordinary) * 1e3, median(cpu) * 1e3,
+                median(cpu) * 1e6 / n, peak_mib());
+    // The date pushes on their own (CPU ms), worked out at once and, for
+    // comparison, pushed entry by entry; the first phases run before each.
+    std::vector<double> planned, stepped;
+    EntryPass flat(*p);
+    for (int i = 0; i < 6; ++i) {
+        const int pass = Zizev::get_pass_number();
+        flat.run(0, *p, pass);
+        flat.run(1, *p, pass);
+        const double start = cpu_seconds();
+        if (i % 2 == 0) {
+            EntryDatePushes pushes(*p, flat.parents_first());
+            flat.run(2, *p, pass);
+            planned.push_back((cpu_seconds() - start) * 1e3);
+        } else {
+            flat.run(2, *p, pass);
+            stepped.push_back((cpu_seconds() - start) * 1e3);
+        }
+        for (int phase = 3; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+            std::optional<EntryTime::PassPushes> ends;
+            if (phase == 4) {
+                ends.emplace(*p);
+            }
+            flat.run(phase, *p, pass);
+        }
+        Zizev::set_pass_number(pass + 1);
+    }
+    std::printf("  date pushes: at once %.2f ms, entry by entry %.2f ms\n", median(planned),
+                median(stepped));
     return 0;
 }
 
@@ -486,15 +529,6 @@ void bm_ordinary_pass(benchmark::State& state)
     for (auto _ : state) {
         p.recalculate(OmDatabase::E_RecalcChanges);
     }
-}
-
-// This thread's processor time: on a shared machine a pass's own work,
-// without the time others held the core.
-double cpu_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Where an ordinary pass's time goes: the whole pass and its orders and
@@ -559,6 +593,10 @@ int parts(int tasks)
             if (phase == 4) {
                 pushes.emplace(p);
             }
+            std::optional<EntryDatePushes> datePushes;
+            if (phase == 2) {
+                datePushes.emplace(p);
+            }
             flat.run(phase, p, pass);
             phases[static_cast<std::size_t>(phase) + 1].push_back((cpu_seconds() - begin) * 1e3);
         }
@@ -607,7 +645,10 @@ int main(int argc, char** argv)
         return avail_loop(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     }
     if (argc == 3 && std::strcmp(argv[1], "--chain") == 0) {
-        return chain(std::atoi(argv[2]));
+        return chain(std::atoi(argv[2]), false);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--chain-dated") == 0) {
+        return chain(std::atoi(argv[2]), true);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -6,6 +6,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omprefetch.h"
 #include "LibDate/date/omdateutils.h"
+#include "entrydatepushes.h"
 #include "ririzentry.h"
 #include "ririzentryimpl.h"
 #include "zizev.h"
@@ -96,38 +97,7 @@ int RirizEntry::recalculate_own(int phase, Zizev& ririz, int cycle)
         clear_tags();
         break;
     case 2:
-        if (get_nchildren() == 0 && !is_complete()) {
-            const bool appointment = is_appointment(*this);
-            const OmDateSlot& own = d.time.get_orig_date();
-            const OmDate& start = d.due.get_startafter_calc();
-            const std::vector<int> after =
-                start.is_blank() ? std::vector<int>() : d.depend.get_depends_this();
-            if (!after.empty() && !start.is_blank()) {
-                const OmDate pushed = appointment ? start + (own.m_end - own.m_start)
-                                                  : start + d.due.get_remaining_calc();
-                const int source = d.due.get_startafter_id();
-                for (int id : after) {
-                    RirizEntry* e = ririz.get_entry_id(id);
-                    if (e != nullptr && !e->is_complete()) {
-                        e->edit_due().upgrade_start_after(pushed, true, ririz, source);
-                    }
-                }
-            }
-            const OmDate& due = d.due.get_due_calc();
-            const std::vector<int> before =
-                due.is_blank() ? std::vector<int>() : d.depend.get_full_depends();
-            if (!before.empty() && !due.is_blank()) {
-                const OmDate pushed = appointment ? due - (own.m_end - own.m_start)
-                                                  : due - d.due.get_remaining_calc();
-                const int source = d.due.get_due_id();
-                for (int id : before) {
-                    RirizEntry* e = ririz.get_entry_id(id);
-                    if (e != nullptr && !e->is_complete()) {
-                        e->edit_due().upgrade_due(pushed, true, ririz, source);
-                    }
-                }
-            }
-        }
+        OM_PROPAGATE(EntryDatePushes::push_dates(*this, ririz));
         break;
     case 3:
         update_derived_type();

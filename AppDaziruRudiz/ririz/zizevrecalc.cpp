@@ -5,6 +5,7 @@
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "entryactivememo.h"
+#include "entrydatepushes.h"
 #include "entrydepend.h"
 #include "entrypass.h"
 #include "entrytime.h"
@@ -154,6 +155,10 @@ int Zizev::recalculate_entries()
         std::optional<EntryTime::PassPushes> pushes;
         if (phase == 4) {
             pushes.emplace(*this, entries->laid_out(*this));
+        }
+        std::optional<EntryDatePushes> datePushes;
+        if (phase == 2) {
+            datePushes.emplace(*this, entries->laid_out(*this));
         }
         // A failing entry stops neither the phase nor the pass.
         entries->run(phase, *this, pass);

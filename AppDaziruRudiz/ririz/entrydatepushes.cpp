@@ -1,0 +1,365 @@
+#include "entrydatepushes.h"
+
+#include "LibCore/error/omerror.h"
+#include "LibDate/calendar/omdaterepeat.h"
+#include "LibDate/date/omdateslot.h"
+#include "entrydepend.h"
+#include "entrydue.h"
+#include "ririzentry.h"
+#include "zizev.h"
+
+#include <unordered_map>
+
+namespace
+{
+// The work an entry pushes on by: an appointment's slot, else what is left.
+// Its own turn asks whether it is an appointment through and through; a
+// push passed on asks only its own type.
+OmDuration step_work(const RirizEntry& entry)
+{
+    if (entry.get_entrytype() == 'A' && entry.get_derived_entrytype() == 'A') {
+        const OmDateSlot& slot = entry.time_pair().orig;
+        return slot.m_end - slot.m_start;
+    }
+    return entry.progress_pair().calc.get_remaining();
+}
+
+OmDuration passed_work(const RirizEntry& entry)
+{
+    if (entry.get_entrytype() == 'A') {
+        const OmDateSlot& slot = entry.time_pair().orig;
+        return slot.m_end - slot.m_start;
+    }
+    return entry.progress_pair().calc.get_remaining();
+}
+
+bool beyond(const OmDate& a, const OmDate& b, bool later)
+{
+    return later ? a > b : a < b;
+}
+} // namespace
+
+struct EntryDatePushes::Plan {
+    Zizev* project = nullptr;
+    Plan* outer = nullptr;
+    bool settled[2] = {false, false}; // due, start-after
+    std::vector<RirizEntry*> entries;
+    std::vector<int> slot;            // index + 1 by id, for ids up to a bound
+    std::unordered_map<int, int> far; // index by id, past the bound
+    // The links by index, both ways: first[i]..first[i + 1] in next.
+    std::vector<int> firstBy, nextBy;     // taken by: who waits for it
+    std::vector<int> firstOver, nextOver; // taken over: what it waits for
+
+    int index_of(int id) const
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < slot.size()) {
+            return slot[static_cast<std::size_t>(id)] - 1;
+        }
+        const auto found = far.find(id);
+        return found != far.end() ? found->second : -1;
+    }
+    RirizEntry* find(int id) const
+    {
+        const int at = index_of(id);
+        return at >= 0 ? entries[static_cast<std::size_t>(at)] : nullptr;
+    }
+    bool build(Zizev& ririz, const std::vector<RirizEntry*>* given);
+    bool settle(bool later);
+};
+
+namespace
+{
+thread_local EntryDatePushes::Plan* t_datePlan = nullptr;
+constexpr int C_FlatIds = 1 << 22;
+} // namespace
+
+bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* given)
+{
+    if (given != nullptr) {
+        entries = *given;
+    } else {
+        std::vector<RirizEntry*> stack;
+        for (int i = ririz.get_nentries(); i-- > 0;) {
+            if (RirizEntry* e = ririz.get_entry_index(i)) {
+                stack.push_back(e);
+            }
+        }
+        while (!stack.empty()) {
+            RirizEntry* e = stack.back();
+            stack.pop_back();
+            entries.push_back(e);
+            for (int c = e->get_nchildren(); c-- > 0;) {
+                if (RirizEntry* child = e->get_child_no(c)) {
+                    stack.push_back(child);
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int id = entries[i]->get_id();
+        if (id >= 0 && id < C_FlatIds) {
+            if (static_cast<std::size_t>(id) >= slot.size()) {
+                slot.resize(static_cast<std::size_t>(id) + 1, 0);
+            }
+            int& at = slot[static_cast<std::size_t>(id)];
+            if (at != 0) {
+                return false;
+            }
+            at = static_cast<int>(i) + 1;
+        } else if (!far.emplace(id, static_cast<int>(i)).second) {
+            return false;
+        }
+    }
+    // The order-free form holds on links between open leaves, with the
+    // completion the calculation saw; anything else goes the old way.
+    const auto plain = [](const RirizEntry& e) {
+        return e.get_nchildren() == 0 && e.is_complete() == e.get_depend().was_complete();
+    };
+    const auto gather = [&](const std::vector<int>& ids, std::vector<int>& next) {
+        for (int id : ids) {
+            const RirizEntry* e = ririz.get_entry_id(id);
+            const int at = index_of(id);
+            if (e == nullptr && at < 0) {
+                continue; // gone: the walks skip it too
+            }
+            if (e == nullptr || at < 0 || entries[static_cast<std::size_t>(at)] != e ||
+                !plain(*e)) {
+                return false;
+            }
+            next.push_back(at);
+        }
+        return true;
+    };
+    firstBy.reserve(entries.size() + 1);
+    firstOver.reserve(entries.size() + 1);
+    for (const RirizEntry* e : entries) {
+        firstBy.push_back(static_cast<int>(nextBy.size()));
+        firstOver.push_back(static_cast<int>(nextOver.size()));
+        const EntryDepend& d = e->get_depend();
+        // Without links of its own an entry answers with the lists it was
+        // given, if any: those are not walked, so the old way takes them.
+        const bool byLinks = !d.get_taken_by().empty();
+        const bool overLinks = !d.get_taken_over().empty();
+        if ((!byLinks && d.has_depends_this()) || (!overLinks && !d.get_full_depends().empty())) {
+            return false;
+        }
+        if (!byLinks && !overLinks) {
+            continue;
+        }
+        if (!plain(*e) || !gather(d.get_taken_by(), nextBy) ||
+            !gather(d.get_taken_over(), nextOver)) {
+            return false;
+        }
+    }
+    firstBy.push_back(static_cast<int>(nextBy.size()));
+    firstOver.push_back(static_cast<int>(nextOver.size()));
+    return true;
+}
+
+bool EntryDatePushes::Plan::settle(bool later)
+{
+    const std::vector<int>& first = later ? firstBy : firstOver;
+    const std::vector<int>& next = later ? nextBy : nextOver;
+    const std::size_t n = entries.size();
+    // Dependency order; an entry left over lies on a circle.
+    std::vector<int> waits(n, 0);
+    for (int to : next) {
+        ++waits[static_cast<std::size_t>(to)];
+    }
+    std::vector<int> order;
+    order.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (waits[i] == 0) {
+            order.push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto i = static_cast<std::size_t>(order[k]);
+        for (int j = first[i]; j < first[i + 1]; ++j) {
+            const auto to = static_cast<std::size_t>(next[static_cast<std::size_t>(j)]);
+            if (--waits[to] == 0) {
+                order.push_back(static_cast<int>(to));
+            }
+        }
+    }
+    if (order.size() != n) {
+        return false;
+    }
+    // The furthest date pushed to each entry and the sources of the pushes
+    // that bring it (two different ones: which came first depends on the
+    // order, so the old walk decides).
+    struct Arrival {
+        OmDate date;
+        int source[2] = {0, 0};
+        int nsources = 0;
+        bool any = false;
+    };
+    std::vector<Arrival> arrival(n);
+    const auto add_source = [](Arrival& a, int source) {
+        for (int s = 0; s < a.nsources; ++s) {
+            if (a.source[s] == source) {
+                return;
+            }
+        }
+        if (a.nsources < 2) {
+            a.source[a.nsources++] = source;
+        }
+    };
+    const auto arrive = [&](std::size_t to, const Arrival& push) {
+        Arrival& a = arrival[to];
+        if (!a.any || beyond(push.date, a.date, later)) {
+            a = push;
+        } else if (push.date == a.date) {
+            for (int s = 0; s < push.nsources; ++s) {
+                add_source(a, push.source[s]);
+            }
+        }
+    };
+    struct Raised {
+        std::size_t at;
+        OmDate date;
+        int source;
+    };
+    std::vector<Raised> raised;
+    for (int index : order) {
+        const auto i = static_cast<std::size_t>(index);
+        const bool pushes = first[i] < first[i + 1];
+        const Arrival& in = arrival[i];
+        if (!in.any && !pushes) {
+            continue;
+        }
+        RirizEntry& e = *entries[i];
+        Arrival out;
+        if (e.get_depend().was_complete()) {
+            // Walked through, never moved: what reaches it goes on as it is.
+            out = in;
+        } else {
+            const OmCalcPair<OmDate>& pair = later ? e.start_pair() : e.due_pair();
+            OmDate date = pair.calc;
+            int source = pair.id;
+            bool moved = false;
+            if (in.any && (date.is_blank() || beyond(in.date, date, later))) {
+                if (e.get_repeat().is_repeating()) {
+                    const OmDate& other = later ? e.due_pair().orig : e.start_pair().orig;
+                    if (!other.is_blank() && beyond(in.date, other, later)) {
+                        return false;
+                    }
+                }
+                if (in.nsources != 1 || (pushes && !e.get_depend().has_full_depends())) {
+                    return false;
+                }
+                date = in.date;
+                source = in.source[0];
+                moved = true;
+                raised.push_back({i, date, source});
+            }
+            if (pushes && !date.is_blank()) {
+                const OmDuration work = step_work(e);
+                if (!date.is_ok() || work < OmDuration() || (moved && passed_work(e) != work)) {
+                    return false;
+                }
+                out.date = later ? date + work : date - work;
+                if (!out.date.is_ok()) {
+                    return false;
+                }
+                out.any = true;
+                add_source(out, source);
+                // A push of no work passes the dates that reached it on
+                // unchanged, so theirs arrive together with its own.
+                if (work == OmDuration() && in.any && in.date == date) {
+                    for (int s = 0; s < in.nsources; ++s) {
+                        add_source(out, in.source[s]);
+                    }
+                }
+            }
+        }
+        if (!out.any) {
+            continue;
+        }
+        for (int j = first[i]; j < first[i + 1]; ++j) {
+            arrive(static_cast<std::size_t>(next[static_cast<std::size_t>(j)]), out);
+        }
+    }
+    for (const Raised& r : raised) {
+        RirizEntry& e = *entries[r.at];
+        OmCalcPair<OmDate>& pair = later ? e.start_pair() : e.due_pair();
+        pair.calc = r.date;
+        pair.id = r.source;
+    }
+    return true;
+}
+
+EntryDatePushes::DatePushes(Zizev& ririz) : m_plan(std::make_unique<Plan>())
+{
+    m_plan->project = &ririz;
+    if (m_plan->build(ririz, nullptr)) {
+        m_plan->settled[1] = m_plan->settle(true);
+        m_plan->settled[0] = m_plan->settle(false);
+    }
+    m_plan->outer = t_datePlan;
+    t_datePlan = m_plan.get();
+}
+
+EntryDatePushes::DatePushes(Zizev& ririz, const std::vector<RirizEntry*>& entries)
+    : m_plan(std::make_unique<Plan>())
+{
+    m_plan->project = &ririz;
+    if (m_plan->build(ririz, &entries)) {
+        m_plan->settled[1] = m_plan->settle(true);
+        m_plan->settled[0] = m_plan->settle(false);
+    }
+    m_plan->outer = t_datePlan;
+    t_datePlan = m_plan.get();
+}
+
+EntryDatePushes::~DatePushes()
+{
+    t_datePlan = m_plan->outer;
+}
+
+bool EntryDatePushes::settled(bool later) const
+{
+    return m_plan->settled[later ? 1 : 0];
+}
+
+int EntryDue::push_dates(Zizev& ririz)
+{
+    RirizEntry* self = m_owner;
+    if (self == nullptr || self->get_nchildren() > 0 || self->is_complete()) {
+        return OmErrC_ok;
+    }
+    const DatePushes::Plan* plan = t_datePlan;
+    while (plan != nullptr && plan->project != &ririz) {
+        plan = plan->outer;
+    }
+    if (plan != nullptr && plan->find(self->get_id()) != self) {
+        plan = nullptr;
+    }
+    const EntryDepend& depend = self->get_depend();
+    const OmDuration work = step_work(*self);
+    const OmDate& start = own.get_startafter_calc();
+    if (!start.is_blank() && (plan == nullptr || !plan->settled[1])) {
+        const std::vector<int> after = depend.get_depends_this();
+        const OmDate pushed = start + work;
+        const int source = own.get_startafter_id();
+        for (int id : after) {
+            RirizEntry* e = ririz.get_entry_id(id);
+            if (e != nullptr && !e->is_complete()) {
+                e->edit_due().upgrade_start_after(pushed, true, ririz, source);
+            }
+        }
+    }
+    const OmDate& due = own.get_due_calc();
+    if (!due.is_blank() && (plan == nullptr || !plan->settled[0])) {
+        const std::vector<int> before = depend.get_full_depends();
+        const OmDate pushed = due - work;
+        const int source = own.get_due_id();
+        for (int id : before) {
+            RirizEntry* e = ririz.get_entry_id(id);
+            if (e != nullptr && !e->is_complete()) {
+                e->edit_due().upgrade_due(pushed, true, ririz, source);
+            }
+        }
+    }
+    return OmErrC_ok;
+}
