@@ -289,7 +289,7 @@ bool EntryDatePushes::Plan::settle(bool later)
     return true;
 }
 
-EntryDatePushes::DatePushes(Zizev& ririz) : m_plan(std::make_unique<Plan>())
+EntryDatePushes::EntryDatePushes(Zizev& ririz) : m_plan(std::make_unique<Plan>())
 {
     m_plan->project = &ririz;
     if (m_plan->build(ririz, nullptr)) {
@@ -300,7 +300,7 @@ EntryDatePushes::DatePushes(Zizev& ririz) : m_plan(std::make_unique<Plan>())
     t_datePlan = m_plan.get();
 }
 
-EntryDatePushes::DatePushes(Zizev& ririz, const std::vector<RirizEntry*>& entries)
+EntryDatePushes::EntryDatePushes(Zizev& ririz, const std::vector<RirizEntry*>& entries)
     : m_plan(std::make_unique<Plan>())
 {
     m_plan->project = &ririz;
@@ -312,7 +312,7 @@ EntryDatePushes::DatePushes(Zizev& ririz, const std::vector<RirizEntry*>& entrie
     t_datePlan = m_plan.get();
 }
 
-EntryDatePushes::~DatePushes()
+EntryDatePushes::~EntryDatePushes()
 {
     t_datePlan = m_plan->outer;
 }
@@ -322,13 +322,14 @@ bool EntryDatePushes::settled(bool later) const
     return m_plan->settled[later ? 1 : 0];
 }
 
-int EntryDue::push_dates(Zizev& ririz)
+int EntryDatePushes::push_dates(RirizEntry& entry, Zizev& ririz)
 {
-    RirizEntry* self = m_owner;
-    if (self == nullptr || self->get_nchildren() > 0 || self->is_complete()) {
+    RirizEntry* self = &entry;
+    if (self->get_nchildren() > 0 || self->is_complete()) {
         return OmErrC_ok;
     }
-    const DatePushes::Plan* plan = t_datePlan;
+    const EntryDue& own = self->get_due();
+    const Plan* plan = t_datePlan;
     while (plan != nullptr && plan->project != &ririz) {
         plan = plan->outer;
     }
