@@ -150,6 +150,8 @@ enum Variant { E_AsCalculated, E_Removed, E_CompletedSince, E_Given, E_Variants 
 struct DateProject {
     std::unique_ptr<Zizev> project;
     std::vector<RirizEntry*> all;
+    // Neither repeating entries nor few distinct dates, and as calculated.
+    bool plain = false;
 };
 
 class DatePushTest : public PlannerFixture
@@ -167,6 +169,8 @@ protected:
         const int n = 6 + pick(60);
         // Few distinct dates and works of nothing make equal dates common.
         const int spread = pick(2) == 0 ? 3 : 400;
+        // Some projects repeat entries, whose own dates limit the pushes.
+        const bool repeats = seed % 3 == 0;
         const OmDate base = pdate(2027, 1, 4);
         const auto at = [&](int h) { return base + hours(h); };
         RirizEntry* summary = nullptr;
@@ -178,7 +182,7 @@ protected:
                 e = add_entry(p, nullptr, 'A', title);
                 const OmDate from = at(pick(spread));
                 e->edit_etime().set_orig_date(OmDateSlot(from, from + hours(pick(3))));
-                if (pick(4) == 0) {
+                if (repeats && pick(4) == 0) {
                     e->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
                     e->edit_repeat().set_interval(7);
                 }
@@ -197,7 +201,7 @@ protected:
                 }
                 if (pick(7) == 0) {
                     e->edit_due().set_completion_orig(100);
-                } else if (pick(8) == 0) {
+                } else if (repeats && pick(8) == 0) {
                     e->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
                     e->edit_repeat().set_interval(7);
                 }
@@ -242,6 +246,11 @@ protected:
                 break;
             }
         }
+        // As a full pass has it: the dependencies worked out on a project
+        // that has been through a pass.
+        const int cycle = Zizev::get_pass_number();
+        EXPECT_EQ(p.recalculate_entries(), OmErrC_ok);
+        Zizev::set_pass_number(cycle);
         EXPECT_EQ(p.calculate_dependencies(), OmErrC_ok);
         std::vector<RirizEntry*> leaves;
         for (RirizEntry* e : r.all) {
@@ -249,7 +258,9 @@ protected:
                 leaves.push_back(e);
             }
         }
-        switch (static_cast<Variant>((seed / 7) % E_Variants)) {
+        const Variant variant = static_cast<Variant>((seed / 7) % E_Variants);
+        r.plain = !repeats && spread > 3 && variant == E_AsCalculated;
+        switch (variant) {
         case E_Removed: {
             RirizEntry* gone =
                 leaves[static_cast<std::size_t>(pick(static_cast<int>(leaves.size())))];
@@ -358,12 +369,12 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
     // pushes worked out at once, then through the pass itself; the other
     // through the same phases with the pushes made entry by entry. Every
     // entry's start-after and due dates and their sources agree after the
-    // pushes and after each whole pass. Most projects as calculated are
-    // worked out at once; the rest go the old way.
+    // pushes and after each whole pass.
     int settledBoth = 0;
     int plainRounds = 0;
     int fellBack = 0;
-    for (unsigned seed = 1; seed <= 168; ++seed) {
+    int directions = 0;
+    for (unsigned seed = 1; seed <= 420; ++seed) {
         DateProject planned = date_project(seed);
         DateProject stepped = date_project(seed);
         const int cycle = Zizev::get_pass_number();
@@ -374,11 +385,12 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
         run_pass(*stepped.project, cycle, true, [&] { steppedPushes = dates_of(stepped); });
         expect_same(plannedPushes, steppedPushes, seed, "after the pushes");
         expect_same(dates_of(planned), dates_of(stepped), seed, "after a pass");
-        if (static_cast<Variant>((seed / 7) % E_Variants) == E_AsCalculated) {
+        if (planned.plain) {
             ++plainRounds;
             settledBoth += settled[0] && settled[1] ? 1 : 0;
         }
         fellBack += settled[0] && settled[1] ? 0 : 1;
+        directions += (settled[0] ? 1 : 0) + (settled[1] ? 1 : 0);
         // A second pass: the project's own against the old pushes.
         Zizev::set_pass_number(cycle + 1);
         ASSERT_EQ(planned.project->recalculate_entries(), OmErrC_ok);
@@ -386,8 +398,12 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
         expect_same(dates_of(planned), dates_of(stepped), seed, "after the second pass");
         Zizev::set_pass_number(cycle + 2);
     }
-    EXPECT_GT(settledBoth * 2, plainRounds) << settledBoth << " of " << plainRounds;
-    EXPECT_GT(fellBack, 20);
+    // Projects as calculated, without repeating entries or few dates, are
+    // worked out at once but for a rare tie; the others often go the old
+    // way, as they should.
+    EXPECT_GE(settledBoth * 10, plainRounds * 7) << settledBoth << " of " << plainRounds;
+    EXPECT_GT(directions, 200);
+    EXPECT_GT(fellBack, 100);
 }
 
 TEST_F(DatePushTest, ADatedChainSettlesAtOnce)
