@@ -1,6 +1,7 @@
 #include "entrydatepushes.h"
 
 #include "LibCore/error/omerror.h"
+#include "LibCore/omprefetch.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateslot.h"
 #include "entrydepend.h"
@@ -49,6 +50,15 @@ struct EntryDatePushes::Plan {
     // The links by index, both ways: first[i]..first[i + 1] in next.
     std::vector<int> firstBy, nextBy;     // taken by: who waits for it
     std::vector<int> firstOver, nextOver; // taken over: what it waits for
+    // What the pushes read of each linked entry, gathered once.
+    struct Node {
+        OmDate date[2];      // due, start-after (calculated)
+        int source[2];       // their sources
+        bool closed = false; // complete when the links were taken
+        bool hasFull = false;
+    };
+    std::vector<Node> nodes;
+    std::vector<char> known;
 
     int index_of(int id) const
     {
@@ -64,6 +74,8 @@ struct EntryDatePushes::Plan {
         return at >= 0 ? entries[static_cast<std::size_t>(at)] : nullptr;
     }
     bool build(Zizev& ririz, const std::vector<RirizEntry*>* given);
+    // Whether the linked entry may take part; its record gathered.
+    bool take(std::size_t at);
     bool settle(bool later);
 };
 
@@ -110,32 +122,48 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
             return false;
         }
     }
-    // The order-free form holds on links between open leaves, with the
-    // completion the calculation saw; anything else goes the old way.
-    const auto plain = [](const RirizEntry& e) {
-        return e.get_nchildren() == 0 && e.is_complete() == e.get_depend().was_complete();
-    };
+    const std::size_t n = entries.size();
+    nodes.resize(n);
+    known.assign(n, 0);
     const auto gather = [&](const std::vector<int>& ids, std::vector<int>& next) {
         for (int id : ids) {
-            const RirizEntry* e = ririz.get_entry_id(id);
             const int at = index_of(id);
-            if (e == nullptr && at < 0) {
+            if (at < 0) {
+                if (ririz.get_entry_id(id) != nullptr) {
+                    return false; // an entry outside the tree
+                }
                 continue; // gone: the walks skip it too
-            }
-            if (e == nullptr || at < 0 || entries[static_cast<std::size_t>(at)] != e ||
-                !plain(*e)) {
-                return false;
             }
             next.push_back(at);
         }
         return true;
     };
-    firstBy.reserve(entries.size() + 1);
-    firstOver.reserve(entries.size() + 1);
-    for (const RirizEntry* e : entries) {
+    firstBy.reserve(n + 1);
+    firstOver.reserve(n + 1);
+    // The entries lie apart in memory: each is asked for a few steps
+    // ahead, then its links' part, then the lists of links.
+    const auto ask = [&](std::size_t k, int stage) {
+        if (k >= n) {
+            return;
+        }
+        const RirizEntry* e = entries[k];
+        if (stage == 0) {
+            om_prefetch_lines(e, 2);
+        } else if (stage == 1) {
+            om_prefetch(&e->get_depend());
+        } else {
+            const EntryDepend& d = e->get_depend();
+            om_prefetch(d.get_taken_by().data());
+            om_prefetch(d.get_taken_over().data());
+        }
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        ask(i + 3 * C_ReadAhead, 0);
+        ask(i + 2 * C_ReadAhead, 1);
+        ask(i + C_ReadAhead, 2);
         firstBy.push_back(static_cast<int>(nextBy.size()));
         firstOver.push_back(static_cast<int>(nextOver.size()));
-        const EntryDepend& d = e->get_depend();
+        const EntryDepend& d = entries[i]->get_depend();
         // Without links of its own an entry answers with the lists it was
         // given, if any: those are not walked, so the old way takes them.
         const bool byLinks = !d.get_taken_by().empty();
@@ -146,13 +174,44 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
         if (!byLinks && !overLinks) {
             continue;
         }
-        if (!plain(*e) || !gather(d.get_taken_by(), nextBy) ||
+        if (!take(i) || !gather(d.get_taken_by(), nextBy) ||
             !gather(d.get_taken_over(), nextOver)) {
             return false;
         }
     }
     firstBy.push_back(static_cast<int>(nextBy.size()));
     firstOver.push_back(static_cast<int>(nextOver.size()));
+    // An entry linked to without links of its own.
+    for (const std::vector<int>* next : {&nextBy, &nextOver}) {
+        for (int at : *next) {
+            if (known[static_cast<std::size_t>(at)] == 0 && !take(static_cast<std::size_t>(at))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool EntryDatePushes::Plan::take(std::size_t at)
+{
+    const RirizEntry& e = *entries[at];
+    const EntryDepend& d = e.get_depend();
+    // The order-free form holds on links between leaves, with the
+    // completion the calculation saw; anything else goes the old way.
+    if (e.get_nchildren() > 0 || e.is_complete() != d.was_complete()) {
+        return false;
+    }
+    Node& node = nodes[at];
+    known[at] = 1;
+    node.closed = d.was_complete();
+    if (node.closed) {
+        return true;
+    }
+    node.hasFull = d.has_full_depends();
+    node.date[0] = e.due_pair().calc;
+    node.date[1] = e.start_pair().calc;
+    node.source[0] = e.due_pair().id;
+    node.source[1] = e.start_pair().id;
     return true;
 }
 
@@ -228,24 +287,25 @@ bool EntryDatePushes::Plan::settle(bool later)
         if (!in.any && !pushes) {
             continue;
         }
-        RirizEntry& e = *entries[i];
+        const Node& e = nodes[i];
+        const int way = later ? 1 : 0;
         Arrival out;
-        if (e.get_depend().was_complete()) {
+        if (e.closed) {
             // Walked through, never moved: what reaches it goes on as it is.
             out = in;
         } else {
-            const OmCalcPair<OmDate>& pair = later ? e.start_pair() : e.due_pair();
-            OmDate date = pair.calc;
-            int source = pair.id;
+            OmDate date = e.date[way];
+            int source = e.source[way];
             bool moved = false;
+            const RirizEntry& entry = *entries[i];
             if (in.any && (date.is_blank() || beyond(in.date, date, later))) {
-                if (e.get_repeat().is_repeating()) {
-                    const OmDate& other = later ? e.due_pair().orig : e.start_pair().orig;
-                    if (!other.is_blank() && beyond(in.date, other, later)) {
+                if (entry.get_repeat().is_repeating()) {
+                    const OmDate& limit = later ? entry.due_pair().orig : entry.start_pair().orig;
+                    if (!limit.is_blank() && beyond(in.date, limit, later)) {
                         return false;
                     }
                 }
-                if (in.nsources != 1 || (pushes && !e.get_depend().has_full_depends())) {
+                if (in.nsources != 1 || (pushes && !e.hasFull)) {
                     return false;
                 }
                 date = in.date;
@@ -254,8 +314,8 @@ bool EntryDatePushes::Plan::settle(bool later)
                 raised.push_back({i, date, source});
             }
             if (pushes && !date.is_blank()) {
-                const OmDuration work = step_work(e);
-                if (!date.is_ok() || work < OmDuration() || (moved && passed_work(e) != work)) {
+                const OmDuration work = step_work(entry);
+                if (!date.is_ok() || work < OmDuration() || (moved && passed_work(entry) != work)) {
                     return false;
                 }
                 out.date = later ? date + work : date - work;
