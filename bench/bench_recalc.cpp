@@ -499,7 +499,9 @@ int chain(int n, bool dated)
         const double start = cpu_seconds();
         if (i % 2 == 0) {
             EntryDatePushes pushes(*p, flat.parents_first());
-            flat.run(2, *p, pass);
+            if (!pushes.settled(true) || !pushes.settled(false)) {
+                flat.run(2, *p, pass);
+            }
             planned.push_back((cpu_seconds() - start) * 1e3);
         } else {
             flat.run(2, *p, pass);
@@ -597,7 +599,9 @@ int parts(int tasks)
             if (phase == 2) {
                 datePushes.emplace(p);
             }
-            flat.run(phase, p, pass);
+            if (!datePushes || !datePushes->settled(true) || !datePushes->settled(false)) {
+                flat.run(phase, p, pass);
+            }
             phases[static_cast<std::size_t>(phase) + 1].push_back((cpu_seconds() - begin) * 1e3);
         }
         Zizev::set_pass_number(pass + 1);

@@ -397,11 +397,10 @@ int EntryDatePushes::push_dates(RirizEntry& entry, Zizev& ririz)
         plan = nullptr;
     }
     const EntryDepend& depend = self->get_depend();
-    const OmDuration work = step_work(*self);
     const OmDate& start = own.get_startafter_calc();
     if (!start.is_blank() && (plan == nullptr || !plan->settled[1])) {
         const std::vector<int> after = depend.get_depends_this();
-        const OmDate pushed = start + work;
+        const OmDate pushed = start + step_work(*self);
         const int source = own.get_startafter_id();
         for (int id : after) {
             RirizEntry* e = ririz.get_entry_id(id);
@@ -413,7 +412,7 @@ int EntryDatePushes::push_dates(RirizEntry& entry, Zizev& ririz)
     const OmDate& due = own.get_due_calc();
     if (!due.is_blank() && (plan == nullptr || !plan->settled[0])) {
         const std::vector<int> before = depend.get_full_depends();
-        const OmDate pushed = due - work;
+        const OmDate pushed = due - step_work(*self);
         const int source = own.get_due_id();
         for (int id : before) {
             RirizEntry* e = ririz.get_entry_id(id);

@@ -159,6 +159,10 @@ int Zizev::recalculate_entries()
         std::optional<EntryDatePushes> datePushes;
         if (phase == 2) {
             datePushes.emplace(*this, entries->laid_out(*this));
+            // The date pushes are all the phase does.
+            if (datePushes->settled(true) && datePushes->settled(false)) {
+                continue;
+            }
         }
         // A failing entry stops neither the phase nor the pass.
         entries->run(phase, *this, pass);

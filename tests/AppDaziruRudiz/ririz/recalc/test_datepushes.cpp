@@ -316,7 +316,9 @@ protected:
                         settled[0] = pushes.settled(false);
                         settled[1] = pushes.settled(true);
                     }
-                    flat.run(phase, p, cycle);
+                    if (!pushes.settled(false) || !pushes.settled(true)) {
+                        flat.run(phase, p, cycle);
+                    }
                 }
                 afterDates();
                 continue;
