@@ -465,6 +465,40 @@ double cpu_seconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The date pushes on their own (CPU ms), worked out at once and, for
+// comparison, pushed entry by entry; the first phases run before each.
+void date_push_figures(Zizev& p)
+{
+    std::vector<double> planned, stepped;
+    EntryPass flat(p);
+    for (int i = 0; i < 6; ++i) {
+        const int pass = Zizev::get_pass_number();
+        flat.run(0, p, pass);
+        flat.run(1, p, pass);
+        const double start = cpu_seconds();
+        if (i % 2 == 0) {
+            EntryDatePushes pushes(p, flat.parents_first());
+            if (!pushes.settled(true) || !pushes.settled(false)) {
+                flat.run(2, p, pass);
+            }
+            planned.push_back((cpu_seconds() - start) * 1e3);
+        } else {
+            flat.run(2, p, pass);
+            stepped.push_back((cpu_seconds() - start) * 1e3);
+        }
+        for (int phase = 3; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+            std::optional<EntryTime::PassPushes> ends;
+            if (phase == 4) {
+                ends.emplace(p);
+            }
+            flat.run(phase, p, pass);
+        }
+        Zizev::set_pass_number(pass + 1);
+    }
+    std::printf("  date pushes: at once %.2f ms, entry by entry %.2f ms\n", median(planned),
+                median(stepped));
+}
+
 int chain(int n, bool dated)
 {
     fix_clock();
@@ -488,36 +522,7 @@ int chain(int n, bool dated)
                 "link), peak %ld MiB\n",
                 dated ? "dated " : "", n, full, median(ordinary) * 1e3, median(cpu) * 1e3,
                 median(cpu) * 1e6 / n, peak_mib());
-    // The date pushes on their own (CPU ms), worked out at once and, for
-    // comparison, pushed entry by entry; the first phases run before each.
-    std::vector<double> planned, stepped;
-    EntryPass flat(*p);
-    for (int i = 0; i < 6; ++i) {
-        const int pass = Zizev::get_pass_number();
-        flat.run(0, *p, pass);
-        flat.run(1, *p, pass);
-        const double start = cpu_seconds();
-        if (i % 2 == 0) {
-            EntryDatePushes pushes(*p, flat.parents_first());
-            if (!pushes.settled(true) || !pushes.settled(false)) {
-                flat.run(2, *p, pass);
-            }
-            planned.push_back((cpu_seconds() - start) * 1e3);
-        } else {
-            flat.run(2, *p, pass);
-            stepped.push_back((cpu_seconds() - start) * 1e3);
-        }
-        for (int phase = 3; phase < RirizEntry::C_RecalculatePhases; ++phase) {
-            std::optional<EntryTime::PassPushes> ends;
-            if (phase == 4) {
-                ends.emplace(*p);
-            }
-            flat.run(phase, *p, pass);
-        }
-        Zizev::set_pass_number(pass + 1);
-    }
-    std::printf("  date pushes: at once %.2f ms, entry by entry %.2f ms\n", median(planned),
-                median(stepped));
+    date_push_figures(*p);
     return 0;
 }
 
@@ -611,6 +616,12 @@ int parts(int tasks)
         std::printf(" %.1f", median(t));
     }
     std::printf("\n");
+    {
+        const EntryDatePushes pushes(p);
+        std::printf("  date pushes worked out at once: start-after %s, due %s\n",
+                    pushes.settled(true) ? "yes" : "no", pushes.settled(false) ? "yes" : "no");
+    }
+    date_push_figures(p);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "ririzentry.h"
 #include "zizev.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace
@@ -107,41 +108,13 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
             }
         }
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int id = entries[i]->get_id();
-        if (id >= 0 && id < C_FlatIds) {
-            if (static_cast<std::size_t>(id) >= slot.size()) {
-                slot.resize(static_cast<std::size_t>(id) + 1, 0);
-            }
-            int& at = slot[static_cast<std::size_t>(id)];
-            if (at != 0) {
-                return false;
-            }
-            at = static_cast<int>(i) + 1;
-        } else if (!far.emplace(id, static_cast<int>(i)).second) {
-            return false;
-        }
-    }
     const std::size_t n = entries.size();
-    nodes.resize(n);
-    known.assign(n, 0);
-    const auto gather = [&](const std::vector<int>& ids, std::vector<int>& next) {
-        for (int id : ids) {
-            const int at = index_of(id);
-            if (at < 0) {
-                if (ririz.get_entry_id(id) != nullptr) {
-                    return false; // an entry outside the tree
-                }
-                continue; // gone: the walks skip it too
-            }
-            next.push_back(at);
-        }
-        return true;
-    };
+    std::vector<int> ids(n);
     firstBy.reserve(n + 1);
     firstOver.reserve(n + 1);
     // The entries lie apart in memory: each is asked for a few steps
-    // ahead, then its links' part, then the lists of links.
+    // ahead, then its links' part, then the lists of links. Each is read
+    // once; the links are kept by id and turned into places after.
     const auto ask = [&](std::size_t k, int stage) {
         if (k >= n) {
             return;
@@ -158,29 +131,72 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
         }
     };
     for (std::size_t i = 0; i < n; ++i) {
-        ask(i + 3 * C_ReadAhead, 0);
-        ask(i + 2 * C_ReadAhead, 1);
-        ask(i + C_ReadAhead, 2);
+        ask(i + 6 * C_ReadAhead, 0);
+        ask(i + 4 * C_ReadAhead, 1);
+        ask(i + 2 * C_ReadAhead, 2);
         firstBy.push_back(static_cast<int>(nextBy.size()));
         firstOver.push_back(static_cast<int>(nextOver.size()));
+        ids[i] = entries[i]->get_id();
         const EntryDepend& d = entries[i]->get_depend();
         // Without links of its own an entry answers with the lists it was
-        // given, if any: those are not walked, so the old way takes them.
-        const bool byLinks = !d.get_taken_by().empty();
-        const bool overLinks = !d.get_taken_over().empty();
-        if ((!byLinks && d.has_depends_this()) || (!overLinks && !d.get_full_depends().empty())) {
+        // given, if any: those are not walked, so the old way takes them
+        // (as it takes a mark of a list left without its links).
+        const std::vector<int>& by = d.get_taken_by();
+        const std::vector<int>& over = d.get_taken_over();
+        if ((by.empty() && d.has_depends_this()) || (over.empty() && d.has_full_depends())) {
             return false;
         }
-        if (!byLinks && !overLinks) {
+        if (by.empty() && over.empty()) {
             continue;
         }
-        if (!take(i) || !gather(d.get_taken_by(), nextBy) ||
-            !gather(d.get_taken_over(), nextOver)) {
+        if (!take(i)) {
             return false;
         }
+        nextBy.insert(nextBy.end(), by.begin(), by.end());
+        nextOver.insert(nextOver.end(), over.begin(), over.end());
     }
     firstBy.push_back(static_cast<int>(nextBy.size()));
     firstOver.push_back(static_cast<int>(nextOver.size()));
+    if (nextBy.empty() && nextOver.empty()) {
+        return true; // no links: nothing pushes beyond itself
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const int id = ids[i];
+        if (id >= 0 && id < C_FlatIds) {
+            if (static_cast<std::size_t>(id) >= slot.size()) {
+                slot.resize(std::max(static_cast<std::size_t>(id) + 1, slot.size() * 2), 0);
+            }
+            int& at = slot[static_cast<std::size_t>(id)];
+            if (at != 0) {
+                return false;
+            }
+            at = static_cast<int>(i) + 1;
+        } else if (!far.emplace(id, static_cast<int>(i)).second) {
+            return false;
+        }
+    }
+    // The links' ids to places; an id that names nothing is dropped, as the
+    // walks skip it.
+    for (int way = 0; way < 2; ++way) {
+        std::vector<int>& first = way == 0 ? firstBy : firstOver;
+        std::vector<int>& next = way == 0 ? nextBy : nextOver;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto from = static_cast<std::size_t>(first[i]);
+            const auto to = static_cast<std::size_t>(first[i + 1]);
+            first[i] = static_cast<int>(kept);
+            for (std::size_t j = from; j < to; ++j) {
+                const int at = index_of(next[j]);
+                if (at >= 0) {
+                    next[kept++] = at;
+                } else if (ririz.get_entry_id(next[j]) != nullptr) {
+                    return false; // an entry outside the tree
+                }
+            }
+        }
+        first[n] = static_cast<int>(kept);
+        next.resize(kept);
+    }
     // An entry linked to without links of its own.
     for (const std::vector<int>* next : {&nextBy, &nextOver}) {
         for (int at : *next) {
@@ -201,6 +217,10 @@ bool EntryDatePushes::Plan::take(std::size_t at)
     if (e.get_nchildren() > 0 || e.is_complete() != d.was_complete()) {
         return false;
     }
+    if (nodes.empty()) {
+        nodes.resize(entries.size());
+        known.assign(entries.size(), 0);
+    }
     Node& node = nodes[at];
     known[at] = 1;
     node.closed = d.was_complete();
@@ -219,6 +239,9 @@ bool EntryDatePushes::Plan::settle(bool later)
 {
     const std::vector<int>& first = later ? firstBy : firstOver;
     const std::vector<int>& next = later ? nextBy : nextOver;
+    if (next.empty()) {
+        return true; // no links: nothing pushes beyond itself
+    }
     const std::size_t n = entries.size();
     // Dependency order; an entry left over lies on a circle.
     std::vector<int> waits(n, 0);
