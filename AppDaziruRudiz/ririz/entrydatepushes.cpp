@@ -243,16 +243,41 @@ bool EntryDatePushes::Plan::settle(bool later)
         return true; // no links: nothing pushes beyond itself
     }
     const std::size_t n = entries.size();
-    // Dependency order; an entry left over lies on a circle.
+    const int way = later ? 1 : 0;
+    // Only what the pushes reach takes part: each open entry with a date and
+    // links, and all it reaches over them.
+    std::vector<char> reached(n, 0);
+    std::vector<int> part;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (first[i] < first[i + 1] && known[i] != 0 && !nodes[i].closed &&
+            !nodes[i].date[way].is_blank()) {
+            reached[i] = 1;
+            part.push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t k = 0; k < part.size(); ++k) {
+        const auto i = static_cast<std::size_t>(part[k]);
+        for (int j = first[i]; j < first[i + 1]; ++j) {
+            const auto to = static_cast<std::size_t>(next[static_cast<std::size_t>(j)]);
+            if (reached[to] == 0) {
+                reached[to] = 1;
+                part.push_back(static_cast<int>(to));
+            }
+        }
+    }
+    // Dependency order among them; one left over lies on a circle.
     std::vector<int> waits(n, 0);
-    for (int to : next) {
-        ++waits[static_cast<std::size_t>(to)];
+    for (int i : part) {
+        for (int j = first[static_cast<std::size_t>(i)]; j < first[static_cast<std::size_t>(i) + 1];
+             ++j) {
+            ++waits[static_cast<std::size_t>(next[static_cast<std::size_t>(j)])];
+        }
     }
     std::vector<int> order;
-    order.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (waits[i] == 0) {
-            order.push_back(static_cast<int>(i));
+    order.reserve(part.size());
+    for (int i : part) {
+        if (waits[static_cast<std::size_t>(i)] == 0) {
+            order.push_back(i);
         }
     }
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -264,7 +289,7 @@ bool EntryDatePushes::Plan::settle(bool later)
             }
         }
     }
-    if (order.size() != n) {
+    if (order.size() != part.size()) {
         return false;
     }
     // The furthest date pushed to each entry and the sources of the pushes
@@ -311,7 +336,6 @@ bool EntryDatePushes::Plan::settle(bool later)
             continue;
         }
         const Node& e = nodes[i];
-        const int way = later ? 1 : 0;
         Arrival out;
         if (e.closed) {
             // Walked through, never moved: what reaches it goes on as it is.
