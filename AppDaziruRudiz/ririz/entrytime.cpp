@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -494,7 +495,9 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
         if (i + C_ReadAhead < objects) {
             om_prefetch(ririz.get_object_by_index(i + C_ReadAhead));
         }
-        if (dynamic_cast<RirizEntry*>(ririz.get_object_by_index(i)) != nullptr) {
+        OmDBObject* object = ririz.get_object_by_index(i);
+        if (object != nullptr && (typeid(*object) == typeid(RirizEntry) ||
+                                  dynamic_cast<RirizEntry*>(object) != nullptr)) {
             ++known;
         }
     }
