@@ -9,6 +9,7 @@
 #include "zizev.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <ostream>
 #include <typeinfo>
@@ -559,8 +560,17 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
             origins.push_back(i);
         }
     }
+    // Every origin's end is a real date, and two real dates compare by their
+    // UTC fields alone: the sort compares those fields, gathered once, and
+    // so makes the very moves the dates' own comparison would.
+    std::vector<std::array<int, 4>> instants(entries.size());
+    for (const std::size_t i : origins) {
+        const OmDate& end = ends[i];
+        instants[i] = {end.get_year(), end.get_day_of_year(), end.get_second_of_day(),
+                       end.get_microsecond()};
+    }
     std::sort(origins.begin(), origins.end(),
-              [this](std::size_t a, std::size_t b) { return ends[b] < ends[a]; });
+              [&instants](std::size_t a, std::size_t b) { return instants[b] < instants[a]; });
     // One set of marks for all origins: the ids reached are then passed
     // over by runs, whichever origin reached them.
     PushMarks marks;
