@@ -221,9 +221,13 @@ int EntryProperties::update_alerts()
         }
     }
 
-    const Zizev* ririz = entry.get_ririz();
-    const int reminder = ririz != nullptr ? ririz->get_settings().get_remindertime() : 15;
-    const OmDate horizon = now + OmDuration(static_cast<std::int64_t>(reminder) * 60);
+    // The reminder's horizon, worked out only for an appointment that has a
+    // start.
+    const auto horizon = [&entry, &now] {
+        const Zizev* ririz = entry.get_ririz();
+        const int reminder = ririz != nullptr ? ririz->get_settings().get_remindertime() : 15;
+        return now + OmDuration(static_cast<std::int64_t>(reminder) * 60);
+    };
     const OmId id(entry.get_id(), -1, -1);
     // Few entries have a notice: the summary is copied only for one.
     const auto summary = [&entry] { return entry.get_summary(); };
@@ -246,7 +250,7 @@ int EntryProperties::update_alerts()
             notify("Delayed: " + summary(), Zizev::C_NotifyDelayed, priority);
         }
     }
-    if (appointment && start.is_ok() && start < horizon && start > now && !running && !complete) {
+    if (appointment && start.is_ok() && start < horizon() && start > now && !running && !complete) {
         notify("Reminder: " + summary() + " at " + start.to_string("%t"), Zizev::C_NotifyReminder,
                priority);
     }
