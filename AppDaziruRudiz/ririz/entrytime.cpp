@@ -605,7 +605,10 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
     if (passed.size() != entries.size()) {
         passed.assign(entries.size(), 0);
     }
-    std::vector<Frame> stack;
+    // A pass walks from many origins: the work list is kept for the next.
+    thread_local std::vector<Frame> t_stack;
+    std::vector<Frame>& stack = t_stack;
+    stack.clear();
     const auto reach = [&](std::size_t index) {
         reached[index] = 1;
         last[index] = value;
