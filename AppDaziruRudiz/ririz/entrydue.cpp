@@ -471,7 +471,8 @@ int EntryDue::recalculate_duration(bool recalc)
         progress.calc = progress.orig;
         OmDateRepeat& rule = entry.edit_repeat();
         const bool repeats = rule.is_repeating();
-        if (!entry.is_active() && repeats) {
+        // Only a repeating entry asks whether it is active.
+        if (repeats && !entry.is_active()) {
             progress.calc.set_completion(100.0);
         }
         const std::int64_t back = static_cast<std::int64_t>(rule.get_back_slots().size());

@@ -221,11 +221,16 @@ int EntryProperties::update_alerts()
         }
     }
 
-    const Zizev* ririz = entry.get_ririz();
-    const int reminder = ririz != nullptr ? ririz->get_settings().get_remindertime() : 15;
-    const OmDate horizon = now + OmDuration(static_cast<std::int64_t>(reminder) * 60);
+    // The reminder's horizon, worked out only for an appointment that has a
+    // start.
+    const auto horizon = [&entry, &now] {
+        const Zizev* ririz = entry.get_ririz();
+        const int reminder = ririz != nullptr ? ririz->get_settings().get_remindertime() : 15;
+        return now + OmDuration(static_cast<std::int64_t>(reminder) * 60);
+    };
     const OmId id(entry.get_id(), -1, -1);
-    const std::string summary = entry.get_summary();
+    // Few entries have a notice: the summary is copied only for one.
+    const auto summary = [&entry] { return entry.get_summary(); };
     const auto notify = [&entry, &id](const std::string& text, int scheme, double p) {
         entry.add_notify(new OmNotifyItem(text, id, scheme, p, OmDate::C_Blank));
     };
@@ -234,31 +239,31 @@ int EntryProperties::update_alerts()
     const OmDate& start = entry.get_etime().get_calc_date().m_start;
     if (!complete) {
         if (!due.get_due_orig().is_blank() && now >= due.get_due_orig()) {
-            notify("OVERDUE: " + summary, Zizev::C_NotifyOverdue, priority);
+            notify("OVERDUE: " + summary(), Zizev::C_NotifyOverdue, priority);
         } else if (appointment && start.is_ok() && start < now && !running) {
-            notify("OVERDUE: " + summary, Zizev::C_NotifyOverdue, priority);
+            notify("OVERDUE: " + summary(), Zizev::C_NotifyOverdue, priority);
         } else if (!plan.get_muststart().is_blank() && now >= plan.get_muststart() && !running &&
                    !plan.is_planned() && entry.get_nchildren() == 0) {
-            notify("Urgent: " + summary, Zizev::C_NotifyUrgent, priority);
+            notify("Urgent: " + summary(), Zizev::C_NotifyUrgent, priority);
         } else if (plan.could_overrun() && !running && entry.get_nchildren() == 0 &&
                    !plan.should_start()) {
-            notify("Delayed: " + summary, Zizev::C_NotifyDelayed, priority);
+            notify("Delayed: " + summary(), Zizev::C_NotifyDelayed, priority);
         }
     }
-    if (appointment && start.is_ok() && start < horizon && start > now && !running && !complete) {
-        notify("Reminder: " + summary + " at " + start.to_string("%t"), Zizev::C_NotifyReminder,
+    if (appointment && start.is_ok() && start < horizon() && start > now && !running && !complete) {
+        notify("Reminder: " + summary() + " at " + start.to_string("%t"), Zizev::C_NotifyReminder,
                priority);
     }
     if (plan.should_start()) {
-        notify("Should start: " + summary, Zizev::C_NotifyShouldStart, priority);
+        notify("Should start: " + summary(), Zizev::C_NotifyShouldStart, priority);
     }
     if (!plan.get_clashing().empty()) {
         notify("Time Clash with: " + plan.get_clashing().front(), Zizev::C_NotifyClash, 300.0);
     }
     if (over_spent) {
-        notify("Over Spent: " + summary, Zizev::C_NotifyOverSpend, 100.0);
+        notify("Over Spent: " + summary(), Zizev::C_NotifyOverSpend, 100.0);
     } else if (may_over_spend) {
-        notify("May Over Spend: " + summary, Zizev::C_NotifyMayOverSpend, 50.0);
+        notify("May Over Spend: " + summary(), Zizev::C_NotifyMayOverSpend, 50.0);
     }
     for (int c = 0; c < entry.get_nchildren(); ++c) {
         const RirizEntry* child = entry.get_child_no(c);

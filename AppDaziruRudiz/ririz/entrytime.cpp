@@ -9,8 +9,10 @@
 #include "zizev.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <ostream>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -494,7 +496,9 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
         if (i + C_ReadAhead < objects) {
             om_prefetch(ririz.get_object_by_index(i + C_ReadAhead));
         }
-        if (dynamic_cast<RirizEntry*>(ririz.get_object_by_index(i)) != nullptr) {
+        OmDBObject* object = ririz.get_object_by_index(i);
+        if (object != nullptr && (typeid(*object) == typeid(RirizEntry) ||
+                                  dynamic_cast<RirizEntry*>(object) != nullptr)) {
             ++known;
         }
     }
@@ -556,8 +560,17 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
             origins.push_back(i);
         }
     }
+    // Every origin's end is a real date, and two real dates compare by their
+    // UTC fields alone: the sort compares those fields, gathered once, and
+    // so makes the very moves the dates' own comparison would.
+    std::vector<std::array<int, 4>> instants(entries.size());
+    for (const std::size_t i : origins) {
+        const OmDate& end = ends[i];
+        instants[i] = {end.get_year(), end.get_day_of_year(), end.get_second_of_day(),
+                       end.get_microsecond()};
+    }
     std::sort(origins.begin(), origins.end(),
-              [this](std::size_t a, std::size_t b) { return ends[b] < ends[a]; });
+              [&instants](std::size_t a, std::size_t b) { return instants[b] < instants[a]; });
     // One set of marks for all origins: the ids reached are then passed
     // over by runs, whichever origin reached them.
     PushMarks marks;
@@ -592,7 +605,10 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
     if (passed.size() != entries.size()) {
         passed.assign(entries.size(), 0);
     }
-    std::vector<Frame> stack;
+    // A pass walks from many origins: the work list is kept for the next.
+    thread_local std::vector<Frame> t_stack;
+    std::vector<Frame>& stack = t_stack;
+    stack.clear();
     const auto reach = [&](std::size_t index) {
         reached[index] = 1;
         last[index] = value;

@@ -193,7 +193,11 @@ namespace
 // kept as its own; a complete one is only walked through.
 void upgrade_active_links(RirizEntry& self, Zizev& ririz)
 {
-    std::vector<std::pair<RirizEntry*, std::size_t>> stack{{&self, 0}};
+    // Every entry with links walks them once a pass: the work list is kept
+    // from one walk to the next instead of being made for each.
+    thread_local std::vector<std::pair<RirizEntry*, std::size_t>> stack;
+    stack.clear();
+    stack.emplace_back(&self, 0);
     std::unordered_map<const RirizEntry*, bool> passed;
     const auto known = [&passed](const RirizEntry& y, bool& out) {
         if (y.get_depend().was_complete()) {

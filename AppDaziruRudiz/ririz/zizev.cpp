@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <ostream>
+#include <typeinfo>
 #include <vector>
 
 const std::string Zizev::C_RirizEntryType = "DaziruRudiz";
@@ -248,7 +249,13 @@ int Zizev::serialise(std::istream* in, std::ostream* out, const std::string& tag
 
 RirizEntry* Zizev::get_entry_id(int id) const
 {
-    return dynamic_cast<RirizEntry*>(get_object_by_id(id));
+    // Almost every object found is an entry of this very class: its type
+    // is compared at once, without a search of the class tree.
+    OmDBObject* object = get_object_by_id(id);
+    if (object != nullptr && typeid(*object) == typeid(RirizEntry)) {
+        return static_cast<RirizEntry*>(object);
+    }
+    return dynamic_cast<RirizEntry*>(object);
 }
 
 Resource* Zizev::get_resource_by_id(int id) const

@@ -52,7 +52,31 @@ struct NowState {
     std::int64_t lastTime = 0;
     int lastZone = 0;
     bool valid = false;
+    // Read without the lock, as a pass asks for the time many times per
+    // entry: whether a clock is set, and a stamp moved whenever a date
+    // worked out before may no longer hold.
+    std::atomic<bool> hasClock{false};
+    std::atomic<std::uint64_t> stamp{0};
 };
+
+// The last date this thread was given, for the stamp, second and zone it
+// was worked out for.
+struct ThreadNow {
+    std::uint64_t stamp = 0;
+    std::int64_t second = 0;
+    int zone = 0;
+    bool valid = false;
+    OmDate result;
+};
+thread_local ThreadNow t_now;
+
+// This thread's copy of the clock set, for the stamp it was taken at.
+struct ThreadClock {
+    std::uint64_t stamp = 0;
+    bool valid = false;
+    OmDateUtils::Clock clock;
+};
+thread_local ThreadClock t_clock;
 
 NowState& now_state()
 {
@@ -497,19 +521,27 @@ void OmDateUtils::set_clock(Clock clock)
     std::lock_guard<std::mutex> lock(st.mutex);
     st.clock = std::move(clock);
     st.valid = false;
+    st.hasClock.store(static_cast<bool>(st.clock), std::memory_order_release);
+    st.stamp.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::int64_t OmDateUtils::clock_microseconds()
 {
     NowState& st = now_state();
-    Clock clock;
-    {
-        std::lock_guard<std::mutex> lock(st.mutex);
-        if (!st.clock) {
-            return system_microseconds();
-        }
-        clock = st.clock;
+    if (!st.hasClock.load(std::memory_order_acquire)) {
+        return system_microseconds();
     }
+    if (!t_clock.valid || t_clock.stamp != st.stamp.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(st.mutex);
+        t_clock.clock = st.clock;
+        t_clock.stamp = st.stamp.load(std::memory_order_relaxed);
+        t_clock.valid = true;
+    }
+    if (!t_clock.clock) {
+        return system_microseconds();
+    }
+    // Called on a copy, as each reading always was.
+    Clock clock = t_clock.clock;
     return clock();
 }
 
@@ -521,6 +553,7 @@ void OmDateUtils::reset_zone_cache()
         NowState& st = now_state();
         std::lock_guard<std::mutex> lock(st.mutex);
         st.valid = false;
+        st.stamp.fetch_add(1, std::memory_order_acq_rel);
     }
     if (OmLocale* locale = OmLocale::get_instance()) {
         locale->set_local_timezone(OmLocale::system_local_timezone());
@@ -536,9 +569,14 @@ OmDate now_at(std::int64_t second)
 {
     NowState& st = now_state();
     const int zone = omlocale()->get_timezone();
+    const std::uint64_t stamp = st.stamp.load(std::memory_order_acquire);
+    if (t_now.valid && t_now.stamp == stamp && t_now.second == second && t_now.zone == zone) {
+        return t_now.result;
+    }
     {
         std::lock_guard<std::mutex> lock(st.mutex);
         if (st.valid && st.lastTime == second && st.lastZone == zone) {
+            t_now = {stamp, second, zone, true, st.result};
             return st.result;
         }
     }
@@ -551,6 +589,7 @@ OmDate now_at(std::int64_t second)
         st.lastZone = zone;
         st.valid = true;
     }
+    t_now = {stamp, second, zone, true, st.result};
     return st.result;
 }
 

@@ -77,13 +77,14 @@ void OmProgress::add_component(const OmProgress& c)
     m_completed += c.m_completed;
     const int before = m_addCount;
     m_addCount += c.m_addCount != 0 ? c.m_addCount : 1;
-    if (!(m_duration > 0)) {
+    const bool positive = m_duration > OmDuration::C_Zero;
+    if (!positive) {
         const double weight = c.m_addCount != 0 ? c.m_addCount * c.m_completion : c.m_completion;
         m_completion = (before * m_completion + weight) / m_addCount;
     } else {
         m_completion = (m_completed / m_duration) * 100.0;
     }
-    if (m_duration > 0 && m_duration * (100.0 - m_completion) == OmDuration::C_Zero) {
+    if (positive && m_duration * (100.0 - m_completion) == OmDuration::C_Zero) {
         m_completion = 100.0;
     }
 }

@@ -3,6 +3,9 @@
 #include "LibDate/date/omdatedetails.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -167,6 +170,48 @@ TEST_F(DateUtilsTest, NowComesFromTheClock)
     us = -1500000;
     EXPECT_EQ(OmDateUtils::unow().get_time_t(), -2);
     EXPECT_EQ(OmDateUtils::unow().get_microsecond(), 500000);
+}
+
+TEST_F(DateUtilsTest, NowFollowsZoneRulesAndTheClockWithinOneSecond)
+{
+    // Each thread keeps the last date it was given: a change of the zone
+    // rules, of the clock, or a return to the system clock within the same
+    // second must not serve it again.
+    freeze(utc(2026, 5, 4, 10, 20, 30));
+    std::string inUtc;
+    std::string inTokyo;
+    {
+        TzScope tz("UTC");
+        inUtc = OmDateUtils::now().to_string("%H:%M");
+        {
+            TzScope tokyo("Asia/Tokyo");
+            inTokyo = OmDateUtils::now().to_string("%H:%M");
+        }
+        EXPECT_EQ(OmDateUtils::now().to_string("%H:%M"), inUtc);
+    }
+    EXPECT_EQ(inUtc, "10:20");
+    EXPECT_EQ(inTokyo, "19:20");
+
+    OmDateUtils::set_clock(OmDateUtils::Clock());
+    const std::int64_t system = OmDateUtils::now().get_time_t();
+    EXPECT_LE(std::llabs(system - static_cast<std::int64_t>(std::time(nullptr))), 2);
+    freeze(utc(2026, 5, 4, 10, 20, 30));
+    EXPECT_EQ(OmDateUtils::now().get_time_t(), utc(2026, 5, 4, 10, 20, 30));
+
+    // Another thread's kept date is not this one's, and a clock set
+    // elsewhere reaches a thread that asked before.
+    std::int64_t seen = 0;
+    std::thread other([&seen] {
+        OmDateUtils::now();
+        seen = OmDateUtils::now().get_time_t();
+    });
+    other.join();
+    EXPECT_EQ(seen, utc(2026, 5, 4, 10, 20, 30));
+    freeze(utc(2027, 1, 2, 3, 4, 5));
+    std::thread again([&seen] { seen = OmDateUtils::now().get_time_t(); });
+    again.join();
+    EXPECT_EQ(seen, utc(2027, 1, 2, 3, 4, 5));
+    EXPECT_EQ(OmDateUtils::now().get_time_t(), utc(2027, 1, 2, 3, 4, 5));
 }
 
 TEST_F(DateUtilsTest, NowFromTwoThreads)
