@@ -8,6 +8,7 @@
 #include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbobject.h"
+#include "availtimecache.h"
 #include "ririzentry.h"
 #include "zizev.h"
 
@@ -53,7 +54,7 @@ private:
 
 } // namespace
 
-RecalculateMgr::RecalculateMgr()
+RecalculateMgr::RecalculateMgr() : m_availCache(std::make_unique<AvailTimeCache>())
 {
     set_defaults(false);
 }
@@ -66,6 +67,7 @@ void RecalculateMgr::set_defaults(bool)
     m_needsTimeslots.set_defaults(true);
     m_needsRecalc.set_defaults(true);
     m_needsCalendar.set_defaults(true);
+    m_availCache->clear();
     {
         OmMutexLocker lock(m_textMutex);
         m_recalcText.reset();
