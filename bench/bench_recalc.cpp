@@ -10,6 +10,7 @@
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
 //   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
 //                                         and three look-aheads
+#include "AppDaziruRudiz/ririz/availtimecache.h"
 #include "AppDaziruRudiz/ririz/calendardays.h"
 #include "AppDaziruRudiz/ririz/entrypass.h"
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
@@ -338,13 +339,25 @@ int report(int tasks, int resources)
 
 // The available time over the look-ahead at growing sizes: the project's
 // allocate_times (every resource's calendar, then the appointments and fixed
-// plans taken out), median of five, and per resource-day.
+// plans taken out), median of five, and per resource-day. Worked out afresh
+// (nothing kept), again with nothing changed, a minute later and just past
+// each next midnight (the window moving with the clock).
+void set_clock_at(const OmDate& date)
+{
+    const std::int64_t micro = date.get_time_t() * 1000000LL;
+    OmDateUtils::set_clock([micro] { return micro; });
+}
+
 int avail(int tasks)
 {
     fix_clock();
-    std::printf("available time, %d open tasks (median of 5)\n", tasks);
+    const OmDate base = OmDateUtils::now();
+    std::printf("available time, %d open tasks (median of 5): fresh, unchanged, a minute later, "
+                "past midnight\n",
+                tasks);
     for (const char* ahead : {"1 month", "1 year", "3 years"}) {
         for (int resources : {10, 50, 200}) {
+            set_clock_at(base);
             ProjectShape shape = ProjectShape::named("L");
             shape.name = "bench";
             shape.open_tasks = tasks;
@@ -357,29 +370,32 @@ int avail(int tasks)
             p.recalculate(OmDatabase::E_RecalcChanges);
             const OmDateSlot window = p.get_settings().get_lookahead_date(false);
             const double days = (window.m_end - window.m_start).get_as_seconds() / 86400.0;
-            std::vector<double> took, calendars;
+            AvailTimeCache& cache = p.get_recalcmgr().get_avail_cache();
+            const auto timed = [&p](const OmDate& at) {
+                set_clock_at(at);
+                const OmDateSlot w = p.get_settings().get_lookahead_date(false);
+                const auto begin = Clock::now();
+                p.allocate_times(w.m_start, w.m_end);
+                return seconds_since(begin);
+            };
+            std::vector<double> fresh, kept, minute, midnight;
             for (int i = 0; i < 5; ++i) {
-                auto begin = Clock::now();
-                p.allocate_times(window.m_start, window.m_end);
-                took.push_back(seconds_since(begin));
-                // The calendars alone, on copies of the resources.
-                std::vector<Resource> copies;
-                for (int r = 0; r < p.get_nresources(); ++r) {
-                    copies.push_back(*p.get_resource_by_index(r));
-                }
-                begin = Clock::now();
-                for (Resource& r : copies) {
-                    r.allocate_times(window.m_start, window.m_end, p.get_calendar(), p);
-                }
-                calendars.push_back(seconds_since(begin));
+                // 10:00 on a day, then one second past its midnight.
+                const OmDate day = base + OmDuration(static_cast<std::int64_t>(i) * 86400);
+                cache.clear();
+                fresh.push_back(timed(day));
+                kept.push_back(timed(day));
+                minute.push_back(timed(day + OmDuration(60)));
+                midnight.push_back(timed(day + OmDuration(14 * 3600 + 1)));
             }
             const double per = days * p.get_nresources();
-            std::printf("  %-8s %3d resources: %8.2f ms, %6.1f ns per resource-day; calendars "
-                        "alone %8.2f ms, %6.1f ns\n",
-                        ahead, resources, median(took) * 1e3, median(took) / per * 1e9,
-                        median(calendars) * 1e3, median(calendars) / per * 1e9);
+            std::printf("  %-8s %3d resources: fresh %7.2f ms (%5.1f ns per resource-day), "
+                        "unchanged %6.2f ms, a minute later %6.2f ms, past midnight %6.2f ms\n",
+                        ahead, resources, median(fresh) * 1e3, median(fresh) / per * 1e9,
+                        median(kept) * 1e3, median(minute) * 1e3, median(midnight) * 1e3);
         }
     }
+    set_clock_at(base);
     return 0;
 }
 
