@@ -342,6 +342,15 @@ int report(int tasks, int resources)
 // plans taken out), median of five, and per resource-day. Worked out afresh
 // (nothing kept), again with nothing changed, a minute later and just past
 // each next midnight (the window moving with the clock).
+// The thread's processor time: on a loaded machine the wall clock also
+// counts other programs' turns.
+double cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void set_clock_at(const OmDate& date)
 {
     const std::int64_t micro = date.get_time_t() * 1000000LL;
@@ -352,7 +361,8 @@ int avail(int tasks)
 {
     fix_clock();
     const OmDate base = OmDateUtils::now();
-    std::printf("available time, %d open tasks (median of 5): fresh, unchanged, a minute later, "
+    std::printf("available time, %d open tasks (processor time, median of 5): fresh, unchanged, a "
+                "minute later, "
                 "past midnight\n",
                 tasks);
     for (const char* ahead : {"1 month", "1 year", "3 years"}) {
@@ -374,25 +384,40 @@ int avail(int tasks)
             const auto timed = [&p](const OmDate& at) {
                 set_clock_at(at);
                 const OmDateSlot w = p.get_settings().get_lookahead_date(false);
-                const auto begin = Clock::now();
+                const double begin = cpu_seconds();
                 p.allocate_times(w.m_start, w.m_end);
-                return seconds_since(begin);
+                return cpu_seconds() - begin;
             };
-            std::vector<double> fresh, kept, minute, midnight;
+            // The calendars' share alone, with nothing changed.
+            const auto calendars = [&p, &cache] {
+                const OmDateSlot w = p.get_settings().get_lookahead_date(false);
+                const double begin = cpu_seconds();
+                cache.begin(p.get_calendar(), p, w.m_start, w.m_end);
+                for (int r = 0; r < p.get_nresources(); ++r) {
+                    cache.allocate(*p.get_resource_by_index(r));
+                }
+                cache.finish();
+                return cpu_seconds() - begin;
+            };
+            std::vector<double> fresh, kept, minute, midnight, alone;
             for (int i = 0; i < 5; ++i) {
                 // 10:00 on a day, then one second past its midnight.
                 const OmDate day = base + OmDuration(static_cast<std::int64_t>(i) * 86400);
                 cache.clear();
                 fresh.push_back(timed(day));
                 kept.push_back(timed(day));
+                alone.push_back(calendars());
                 minute.push_back(timed(day + OmDuration(60)));
                 midnight.push_back(timed(day + OmDuration(14 * 3600 + 1)));
             }
             const double per = days * p.get_nresources();
-            std::printf("  %-8s %3d resources: fresh %7.2f ms (%5.1f ns per resource-day), "
-                        "unchanged %6.2f ms, a minute later %6.2f ms, past midnight %6.2f ms\n",
-                        ahead, resources, median(fresh) * 1e3, median(fresh) / per * 1e9,
-                        median(kept) * 1e3, median(minute) * 1e3, median(midnight) * 1e3);
+            std::printf(
+                "  %-8s %3d resources: fresh %7.2f ms (%5.1f ns per resource-day), "
+                "unchanged %6.2f ms (calendars %6.2f ms), a minute later %6.2f ms, past midnight "
+                "%6.2f ms\n",
+                ahead, resources, median(fresh) * 1e3, median(fresh) / per * 1e9,
+                median(kept) * 1e3, median(alone) * 1e3, median(minute) * 1e3,
+                median(midnight) * 1e3);
         }
     }
     set_clock_at(base);

@@ -27,11 +27,14 @@ public:
         m_ascending = true;
     }
 
-    // The days and time types of another list, which a plain copy leaves out.
+    // The days and time types of another list, which a plain copy leaves
+    // out; a list that holds them already is left as it is.
     void assign(const WorkDayList& other)
     {
-        m_key = other.m_key;
-        m_types = other.m_types;
+        if (m_key != other.m_key || m_types != other.m_types) {
+            m_key = other.m_key;
+            m_types = other.m_types;
+        }
         m_ascending = other.m_ascending;
     }
 
