@@ -529,15 +529,6 @@ void bm_ordinary_pass(benchmark::State& state)
     }
 }
 
-// This thread's processor time: on a shared machine a pass's own work,
-// without the time others held the core.
-double cpu_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // Where an ordinary pass's time goes: the whole pass and its orders and
 // entry phases on their own (medians of nine, milliseconds of processor
 // time).
