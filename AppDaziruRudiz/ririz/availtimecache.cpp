@@ -23,8 +23,8 @@
 
 namespace
 {
-// A working day as the walk left it: its slices, in order, are the pieces
-// from begin to end.
+// A working day as the walk left it: its slices' slots, in order, are the
+// pieces from begin to end.
 struct Day {
     OmDate midnight;
     OmDateDetails details;
@@ -103,8 +103,8 @@ struct AvailTimeCache::Impl {
         h.kinds.push_back(timetypes);
         return static_cast<int>(h.kinds.size()) - 1;
     }
-    // The working days of the window's days first up to stop, added to
-    // days and pieces.
+    // The working days of the window's days first up to stop, added to out
+    // with their slots.
     int make(const Resource& resource, Held& h, int first, int stop, std::vector<Day>& out,
              std::vector<Slot>& pieces)
     {
