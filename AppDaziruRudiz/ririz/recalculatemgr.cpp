@@ -278,6 +278,8 @@ int RecalculateMgr::background_recalculate(Zizev& live)
         }
         copy->force_recalculate(true, true, true, true);
         OM_PROPAGATE(copy->recalculate(OmDatabase::E_RecalcChanges));
+        // The copy allocates no more: its kept days would only wait with it.
+        copy->get_recalcmgr().get_avail_cache().clear();
         if (live.is_stopping()) {
             // The stop may have cut the pass short: such a copy is no plan,
             // and loading it later would wipe the live predictions.
