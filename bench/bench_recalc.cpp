@@ -6,11 +6,13 @@
 //
 //   bench_recalc                          Google Benchmark runs of the ordinary pass
 //   bench_recalc --report TASKS RES       the whole run at that size (median of three)
+//   bench_recalc --gui TASKS RES          the GUI thread's steps of a background run
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
 //   bench_recalc --chain-dated N          the same, every task with a start-after date
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
 //   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
 //                                         and three look-aheads
+#include "AppDaziruRudiz/ririz/availtimecache.h"
 #include "AppDaziruRudiz/ririz/calendardays.h"
 #include "AppDaziruRudiz/ririz/entrydatepushes.h"
 #include "AppDaziruRudiz/ririz/entrypass.h"
@@ -55,6 +57,15 @@ void fix_clock()
 double seconds_since(Clock::time_point begin)
 {
     return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+// The thread's processor time: on a loaded machine the wall clock also
+// counts other programs' turns.
+double cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 long peak_mib()
@@ -115,7 +126,9 @@ GeneratedProject generate(int tasks, int resources)
 // The GUI thread's share of a background run, step by step: the hand-over
 // (schedule_recalculate with the thread running), the copy's pass (on this
 // thread, the real one paused, not timed), then load_background alone.
-// Medians of five.
+// Medians of five, wall clock and processor time; then processor time with
+// the calendars' days forgotten before each step, as every step worked them
+// out before they were kept.
 void gui_steps(const std::string& file)
 {
     Zizev live;
@@ -125,20 +138,37 @@ void gui_steps(const std::string& file)
     live.start_recalc_thread(OmThread::E_ThreadPriority(0));
     live.pause_background(true);
     RecalculateMgr& mgr = live.get_recalcmgr();
-    std::vector<double> handover, load;
-    for (int i = 0; i < 5; ++i) {
+    std::vector<double> handover, load, handoverCpu, loadCpu, handoverFresh, loadFresh;
+    for (int i = 0; i < 10; ++i) {
+        const bool forget = i % 2 == 1;
         live.force_recalculate(false, true, false, true);
+        if (forget) {
+            mgr.get_avail_cache().clear();
+        }
         auto begin = Clock::now();
+        double cpu = cpu_seconds();
         mgr.schedule_recalculate(live);
-        handover.push_back(seconds_since(begin));
+        (forget ? handoverFresh : handoverCpu).push_back(cpu_seconds() - cpu);
+        if (!forget) {
+            handover.push_back(seconds_since(begin));
+        }
         live.background_recalculate();
+        if (forget) {
+            mgr.get_avail_cache().clear();
+        }
         begin = Clock::now();
+        cpu = cpu_seconds();
         mgr.load_background(live);
-        load.push_back(seconds_since(begin));
+        (forget ? loadFresh : loadCpu).push_back(cpu_seconds() - cpu);
+        if (!forget) {
+            load.push_back(seconds_since(begin));
+        }
     }
     live.stop_recalc_thread();
-    std::printf("  GUI steps: hand-over %.1f ms, load_background %.1f ms\n", median(handover) * 1e3,
-                median(load) * 1e3);
+    std::printf("  GUI steps: hand-over %.1f ms, load_background %.1f ms; processor time %.1f / "
+                "%.1f ms, with the days forgotten %.1f / %.1f ms\n",
+                median(handover) * 1e3, median(load) * 1e3, median(handoverCpu) * 1e3,
+                median(loadCpu) * 1e3, median(handoverFresh) * 1e3, median(loadFresh) * 1e3);
 }
 
 // Where a load's time goes, on a copy recalculated as the background one:
@@ -176,6 +206,27 @@ void load_parts(Zizev& live, const std::string& file)
                 "uploaded %.1f ms, available time %.1f ms (freeing the copy %.1f ms)\n",
                 median(cleared) * 1e3, median(moved) * 1e3, median(uploaded) * 1e3,
                 median(available) * 1e3, median(freed) * 1e3);
+}
+
+// The GUI steps alone, on a generated project saved and loaded again.
+int gui_only(int tasks, int resources)
+{
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    TestSettings settings;
+    fix_clock();
+    GeneratedProject g = generate(tasks, resources);
+    const std::string file = scratch_file("gui");
+    g.project->set_filename(file);
+    if (g.project->save(true, false, false) != OmErrC_ok) {
+        std::printf("the generated project could not be saved\n");
+        return 1;
+    }
+    g.project.reset();
+    std::printf("GUI steps, %d open tasks, %d resources, one year ahead\n", tasks, resources);
+    gui_steps(file);
+    std::remove(file.c_str());
+    return 0;
 }
 
 int report(int tasks, int resources)
@@ -340,13 +391,26 @@ int report(int tasks, int resources)
 
 // The available time over the look-ahead at growing sizes: the project's
 // allocate_times (every resource's calendar, then the appointments and fixed
-// plans taken out), median of five, and per resource-day.
+// plans taken out), median of five, and per resource-day. Worked out afresh
+// (nothing kept), again with nothing changed, a minute later and just past
+// each next midnight (the window moving with the clock).
+void set_clock_at(const OmDate& date)
+{
+    const std::int64_t micro = date.get_time_t() * 1000000LL;
+    OmDateUtils::set_clock([micro] { return micro; });
+}
+
 int avail(int tasks)
 {
     fix_clock();
-    std::printf("available time, %d open tasks (median of 5)\n", tasks);
+    const OmDate base = OmDateUtils::now();
+    std::printf("available time, %d open tasks (processor time, median of 5): fresh, unchanged, a "
+                "minute later, "
+                "past midnight\n",
+                tasks);
     for (const char* ahead : {"1 month", "1 year", "3 years"}) {
         for (int resources : {10, 50, 200}) {
+            set_clock_at(base);
             ProjectShape shape = ProjectShape::named("L");
             shape.name = "bench";
             shape.open_tasks = tasks;
@@ -359,29 +423,47 @@ int avail(int tasks)
             p.recalculate(OmDatabase::E_RecalcChanges);
             const OmDateSlot window = p.get_settings().get_lookahead_date(false);
             const double days = (window.m_end - window.m_start).get_as_seconds() / 86400.0;
-            std::vector<double> took, calendars;
-            for (int i = 0; i < 5; ++i) {
-                auto begin = Clock::now();
-                p.allocate_times(window.m_start, window.m_end);
-                took.push_back(seconds_since(begin));
-                // The calendars alone, on copies of the resources.
-                std::vector<Resource> copies;
+            AvailTimeCache& cache = p.get_recalcmgr().get_avail_cache();
+            const auto timed = [&p](const OmDate& at) {
+                set_clock_at(at);
+                const OmDateSlot w = p.get_settings().get_lookahead_date(false);
+                const double begin = cpu_seconds();
+                p.allocate_times(w.m_start, w.m_end);
+                return cpu_seconds() - begin;
+            };
+            // The calendars' share alone, with nothing changed.
+            const auto calendars = [&p, &cache] {
+                const OmDateSlot w = p.get_settings().get_lookahead_date(false);
+                const double begin = cpu_seconds();
+                cache.begin(p.get_calendar(), p, w.m_start, w.m_end);
                 for (int r = 0; r < p.get_nresources(); ++r) {
-                    copies.push_back(*p.get_resource_by_index(r));
+                    cache.allocate(*p.get_resource_by_index(r));
                 }
-                begin = Clock::now();
-                for (Resource& r : copies) {
-                    r.allocate_times(window.m_start, window.m_end, p.get_calendar(), p);
-                }
-                calendars.push_back(seconds_since(begin));
+                cache.finish();
+                return cpu_seconds() - begin;
+            };
+            std::vector<double> fresh, kept, minute, midnight, alone;
+            for (int i = 0; i < 5; ++i) {
+                // 10:00 on a day, then one second past its midnight.
+                const OmDate day = base + OmDuration(static_cast<std::int64_t>(i) * 86400);
+                cache.clear();
+                fresh.push_back(timed(day));
+                kept.push_back(timed(day));
+                alone.push_back(calendars());
+                minute.push_back(timed(day + OmDuration(60)));
+                midnight.push_back(timed(day + OmDuration(14 * 3600 + 1)));
             }
             const double per = days * p.get_nresources();
-            std::printf("  %-8s %3d resources: %8.2f ms, %6.1f ns per resource-day; calendars "
-                        "alone %8.2f ms, %6.1f ns\n",
-                        ahead, resources, median(took) * 1e3, median(took) / per * 1e9,
-                        median(calendars) * 1e3, median(calendars) / per * 1e9);
+            std::printf(
+                "  %-8s %3d resources: fresh %7.2f ms (%5.1f ns per resource-day), "
+                "unchanged %6.2f ms (calendars %6.2f ms), a minute later %6.2f ms, past midnight "
+                "%6.2f ms\n",
+                ahead, resources, median(fresh) * 1e3, median(fresh) / per * 1e9,
+                median(kept) * 1e3, median(alone) * 1e3, median(minute) * 1e3,
+                median(midnight) * 1e3);
         }
     }
+    set_clock_at(base);
     return 0;
 }
 
@@ -647,6 +729,9 @@ int main(int argc, char** argv)
     om_use_large_pages();
     om_keep_freed_memory();
     get_omerror()->set_action(OmErrAct_Return, 3);
+    if (argc == 4 && std::strcmp(argv[1], "--gui") == 0) {
+        return gui_only(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
     if (argc == 4 && std::strcmp(argv[1], "--report") == 0) {
         return report(std::atoi(argv[2]), std::atoi(argv[3]));
     }

@@ -1,5 +1,6 @@
 #include "calendardays.h"
 
+#include "LibCore/error/omerror.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
@@ -12,10 +13,7 @@
 
 #include <algorithm>
 
-namespace
-{
-// The fields of the day a date falls on, at its midnight.
-OmDateDetails day_of(const OmDate& date, int zone)
+OmDateDetails CalendarDays::day_of(const OmDate& date, int zone)
 {
     OmDateDetails day(date, zone);
     day.m_hour = 0;
@@ -24,7 +22,6 @@ OmDateDetails day_of(const OmDate& date, int zone)
     day.m_micro = 0;
     return day;
 }
-} // namespace
 
 CalendarDays::CalendarDays(const OmDate& start, const OmDate& end, const ResourceCalendar& defaults,
                            const Zizev& ririz)
@@ -75,6 +72,64 @@ int CalendarDays::first_day(const OmDate& from, const OmDate& to) const
 bool CalendarDays::serves(const ResourceCalendar& defaults, const Zizev& ririz) const
 {
     return &defaults == &m_defaults && &ririz == &m_ririz && omlocale()->get_timezone() == m_zone;
+}
+
+int CalendarDays::walk(const ResourceCalendar& calendar, const ResourceCalendar& defaults,
+                       int first, int stop, const Visit& visit) const
+{
+    // A day without exception takes its weekday's day type: found once.
+    const auto follow_links = [](const DayType* found, const ResourceCalendar* holder,
+                                 int weekday) {
+        for (int link = 0; found != nullptr && found->has_references() && link < 5; ++link) {
+            found = holder->get_daytype_by_id(found->get_reference(weekday));
+        }
+        return found;
+    };
+    const Slices* standard[7];
+    for (int w = 0; w < 7; ++w) {
+        const DayType* found = calendar.get_standard_day(w);
+        const ResourceCalendar* holder = &calendar;
+        if (found == nullptr) {
+            found = defaults.get_standard_day(w);
+            holder = &defaults;
+        }
+        found = follow_links(found, holder, w);
+        standard[w] = found != nullptr ? &slices_of(*found) : nullptr;
+    }
+
+    // Each calendar's exceptions are found through an index that follows
+    // the walk, so a calendar with many exceptions costs no scan per day;
+    // the default calendar's are the days' own.
+    OmPtrArray<ResourceCalEntry> entries(false);
+    for (int i = 0; i < calendar.get_nentries(); ++i) {
+        entries += calendar.get_entry_by_index(i);
+    }
+    CalendarExceptionIndex own(entries);
+    for (int i = first; i < stop && i < size(); ++i) {
+        const Day& day = m_day[static_cast<std::size_t>(i)];
+        const int weekday = day.details.m_dayWeek;
+        const DayType* found = nullptr;
+        const ResourceCalendar* holder = nullptr;
+        if (const ResourceCalEntry* e = own.winner(day.window, weekday)) {
+            found = calendar.get_daytype_by_id(e->get_daytype());
+            holder = &calendar;
+        }
+        if (found == nullptr && day.common != nullptr) {
+            found = defaults.get_daytype_by_id(day.common->get_daytype());
+            holder = &defaults;
+        }
+        const Slices* day_slices = nullptr;
+        if (found == nullptr) {
+            day_slices = weekday >= 0 && weekday < 7 ? standard[weekday] : nullptr;
+        } else {
+            found = follow_links(found, holder, weekday);
+            day_slices = found != nullptr ? &slices_of(*found) : nullptr;
+        }
+        if (day_slices != nullptr) {
+            OM_PROPAGATE(visit(i, *day_slices));
+        }
+    }
+    return OmErrC_ok;
 }
 
 int CalendarDays::moment_key(int seconds) const

@@ -10,6 +10,7 @@
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateslot.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,14 @@ public:
         std::vector<int> timetypes;
     };
 
+    // Each working day of a calendar from day first up to stop (an index
+    // past the last), with its day type's slices, in walk order; days
+    // without slices are passed over. A non-zero return of visit ends the
+    // walk with it.
+    using Visit = std::function<int(int day, const Slices& slices)>;
+    int walk(const ResourceCalendar& calendar, const ResourceCalendar& defaults, int first,
+             int stop, const Visit& visit) const;
+
     int size() const { return static_cast<int>(m_day.size()); }
     const Day& day(int index) const { return m_day[static_cast<std::size_t>(index)]; }
     // The day a walk from the date to the end begins with, when its walk
@@ -56,6 +65,8 @@ public:
     int first_day(const OmDate& from, const OmDate& to) const;
     // Whether these days serve a calendar walk with these defaults now.
     bool serves(const ResourceCalendar& defaults, const Zizev& ririz) const;
+    // The fields of the day a date falls on, at its midnight.
+    static OmDateDetails day_of(const OmDate& date, int zone);
 
     // The moment a time of day is reached on the day, by the key slices
     // give for it (seconds after midnight by the wall clock: on a day whose

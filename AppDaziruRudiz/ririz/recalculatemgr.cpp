@@ -8,6 +8,7 @@
 #include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbobject.h"
+#include "availtimecache.h"
 #include "ririzentry.h"
 #include "zizev.h"
 
@@ -53,7 +54,7 @@ private:
 
 } // namespace
 
-RecalculateMgr::RecalculateMgr()
+RecalculateMgr::RecalculateMgr() : m_availCache(std::make_unique<AvailTimeCache>())
 {
     set_defaults(false);
 }
@@ -66,6 +67,7 @@ void RecalculateMgr::set_defaults(bool)
     m_needsTimeslots.set_defaults(true);
     m_needsRecalc.set_defaults(true);
     m_needsCalendar.set_defaults(true);
+    m_availCache->clear();
     {
         OmMutexLocker lock(m_textMutex);
         m_recalcText.reset();
@@ -276,6 +278,8 @@ int RecalculateMgr::background_recalculate(Zizev& live)
         }
         copy->force_recalculate(true, true, true, true);
         OM_PROPAGATE(copy->recalculate(OmDatabase::E_RecalcChanges));
+        // The copy allocates no more: its kept days would only wait with it.
+        copy->get_recalcmgr().get_avail_cache().clear();
         if (live.is_stopping()) {
             // The stop may have cut the pass short: such a copy is no plan,
             // and loading it later would wipe the live predictions.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+class AvailTimeCache;
 class OmDate;
 class Zizev;
 
@@ -48,6 +49,9 @@ public:
     bool has_background() const;
     // Whether the waiting copy runs its scripts; false when none waits.
     bool background_runs_scripts() const;
+    // The calendar share of the resources' available time, kept from one
+    // allocation of this project to the next (used on one thread only).
+    AvailTimeCache& get_avail_cache() { return *m_availCache; }
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
 signals:
@@ -94,6 +98,7 @@ private:
     std::int64_t m_copyCounter = -1;
     // The length of the last text handed over, to make room for the next.
     std::size_t m_lastTextSize = 0;
+    std::unique_ptr<AvailTimeCache> m_availCache;
 };
 
 std::ostream& operator<<(std::ostream& os, const RecalculateMgr& mgr);

@@ -12,7 +12,6 @@
 #include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "calendardays.h"
-#include "calendarexceptionindex.h"
 #include "daytype.h"
 #include "resourcecalentry.h"
 #include "timetype.h"
@@ -315,77 +314,32 @@ int ResourceCalendar::allocate_times(const OmDate& start, const OmDate& end, int
         first = 0;
     }
     const CalendarDays& days = *shared;
-
-    // A day without exception takes its weekday's day type: found once.
-    const auto follow_links = [](const DayType* found, const ResourceCalendar* holder,
-                                 int weekday) {
-        for (int link = 0; found != nullptr && found->has_references() && link < 5; ++link) {
-            found = holder->get_daytype_by_id(found->get_reference(weekday));
-        }
-        return found;
-    };
-    const CalendarDays::Slices* standard[7];
-    for (int w = 0; w < 7; ++w) {
-        const DayType* found = get_standard_day(w);
-        const ResourceCalendar* holder = this;
-        if (found == nullptr) {
-            found = defaults.get_standard_day(w);
-            holder = &defaults;
-        }
-        found = follow_links(found, holder, w);
-        standard[w] = found != nullptr ? &days.slices_of(*found) : nullptr;
+    int stop = first;
+    while (stop < days.size() && !(days.day(stop).midnight > end)) {
+        ++stop;
     }
 
-    // Each calendar's exceptions are found through an index that follows
-    // the walk, so a calendar with many exceptions costs no scan per day;
-    // the default calendar's are the days' own.
-    CalendarExceptionIndex own(impl->m_entry);
     // The group's set of each time type name, once it has one.
     std::vector<OmDateSet*> sets;
-
-    for (int i = first; i < days.size(); ++i) {
-        const CalendarDays::Day& day = days.day(i);
-        if (day.midnight > end) {
-            break;
-        }
-        const int weekday = day.details.m_dayWeek;
-        const DayType* found = nullptr;
-        const ResourceCalendar* holder = nullptr;
-        if (const ResourceCalEntry* e = own.winner(day.window, weekday)) {
-            found = get_daytype_by_id(e->get_daytype());
-            holder = this;
-        }
-        if (found == nullptr && day.common != nullptr) {
-            found = defaults.get_daytype_by_id(day.common->get_daytype());
-            holder = &defaults;
-        }
-        const CalendarDays::Slices* day_slices = nullptr;
-        if (found == nullptr) {
-            day_slices = weekday >= 0 && weekday < 7 ? standard[weekday] : nullptr;
-        } else {
-            found = follow_links(found, holder, weekday);
-            day_slices = found != nullptr ? &days.slices_of(*found) : nullptr;
-        }
-        if (day_slices == nullptr) {
-            continue;
-        }
-        // The day's slices, as DayType::populate adds them.
-        const CalendarDays::Slices& slices = *day_slices;
-        workdays.add_day(day.details, slices.timetypes);
-        if (sets.size() < static_cast<std::size_t>(days.get_nnames())) {
-            sets.resize(static_cast<std::size_t>(days.get_nnames()), nullptr);
-        }
-        for (const CalendarDays::Slices::Slice& s : slices.slices) {
-            const OmDateSlot slot(days.moment(s.start, i), days.moment(s.end, i), true);
-            OmDateSet*& set = sets[static_cast<std::size_t>(s.name)];
-            if (set == nullptr) {
-                OM_PROPAGATE(group.add(slot, resource, days.name(s.name), true));
-                set = group.get_dateset(days.name(s.name));
-            } else {
-                set->bulk_add(slot, resource);
+    OM_PROPAGATE(days.walk(
+        *this, defaults, first, stop, [&](int i, const CalendarDays::Slices& slices) -> int {
+            // The day's slices, as DayType::populate adds them.
+            workdays.add_day(days.day(i).details, slices.timetypes);
+            if (sets.size() < static_cast<std::size_t>(days.get_nnames())) {
+                sets.resize(static_cast<std::size_t>(days.get_nnames()), nullptr);
             }
-        }
-    }
+            for (const CalendarDays::Slices::Slice& s : slices.slices) {
+                const OmDateSlot slot(days.moment(s.start, i), days.moment(s.end, i), true);
+                OmDateSet*& set = sets[static_cast<std::size_t>(s.name)];
+                if (set == nullptr) {
+                    OM_PROPAGATE(group.add(slot, resource, days.name(s.name), true));
+                    set = group.get_dateset(days.name(s.name));
+                } else {
+                    set->bulk_add(slot, resource);
+                }
+            }
+            return OmErrC_ok;
+        }));
     OM_PROPAGATE(group.finish_bulk_add());
     OM_PROPAGATE(group.subtract(OmDateSlot(OmDateUtils::start_day(start), start, true)));
     OM_PROPAGATE(group.subtract(OmDateSlot(end, OmDateUtils::end_day(end), true)));

@@ -6,12 +6,13 @@
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/dateset/omdatesetgroup.h"
-#include "calendardays.h"
+#include "availtimecache.h"
 #include "entrydepend.h"
 #include "entryplan.h"
 #include "entryproperties.h"
 #include "entryrepeat.h"
 #include "entrytime.h"
+#include "recalculatemgr.h"
 #include "requestorder.h"
 #include "resource.h"
 #include "resourcecalendar.h"
@@ -740,15 +741,20 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
             }
         }
     });
-    // The window's days, the default calendar's exceptions and the day
-    // types' slices are the same for every resource: worked out once.
-    const CalendarDays days(start, end, defaults, ririz);
+    // The calendars' share is kept from the last allocation: only days
+    // that are new, or whose calendars changed, are worked out.
+    AvailTimeCache& cache = ririz.get_recalcmgr().get_avail_cache();
+    cache.begin(defaults, ririz, start, end);
+    struct Finish {
+        AvailTimeCache& cache;
+        ~Finish() { cache.finish(); }
+    } finish{cache};
     for (int r = 0; r < ririz.get_nresources(); ++r) {
         Resource* resource = ririz.get_resource_by_index(r);
         if (resource == nullptr) {
             continue;
         }
-        OM_PROPAGATE(resource->allocate_times(start, end, defaults, ririz, &days));
+        OM_PROPAGATE(cache.allocate(*resource));
         const auto found = busy.find(resource->get_id());
         if (found == busy.end()) {
             continue;

@@ -27,6 +27,17 @@ public:
         m_ascending = true;
     }
 
+    // The days and time types of another list, which a plain copy leaves
+    // out; a list that holds them already is left as it is.
+    void assign(const WorkDayList& other)
+    {
+        if (m_key != other.m_key || m_types != other.m_types) {
+            m_key = other.m_key;
+            m_types = other.m_types;
+        }
+        m_ascending = other.m_ascending;
+    }
+
     // Makes sure the day is held; a time type of 0 or more is added once.
     void add_entry(const OmDateDetails& day, int timetype);
     // As add_entry with -1 and then each of the time types.

@@ -3,9 +3,14 @@
 // slices of several time types, links, standard days that name nothing,
 // overlapping exceptions for some weekdays), random windows and employment
 // dates, edits between runs, in Greenwich and in zones whose clocks change.
+// The project keeps each resource's days from one allocation to the next:
+// after every kind of edit and clock move, what it gives is what a fresh
+// computation gives.
 #include "calendartest.h"
 
+#include "AppDaziruRudiz/ririz/availtimecache.h"
 #include "AppDaziruRudiz/ririz/calendardays.h"
+#include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/timeallocator.h"
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omlocale.h"
@@ -302,5 +307,205 @@ TEST_F(AvailabilityTest, TheProjectsResourcesEachGetTheirOwnWalk)
                   result_of(expected, expected_days))
             << who.get_username();
     }
+}
+
+// The project's allocations with its kept days, the clock moving and the
+// inputs edited between calls, each against a fresh computation of every
+// resource (a copy of it allocated on its own).
+class KeptDaysTest : public AvailabilityTest
+{
+protected:
+    void SetUp() override
+    {
+        AvailabilityTest::SetUp();
+        project->edit_settings().enable_feature(Zizev::C_FeatureMultiUser, true);
+        project->edit_settings().set_lookahead("1 month");
+    }
+
+    void set_clock(const OmDate& date)
+    {
+        now = date;
+        set_now(date);
+    }
+
+    void fill_resource(Resource& who)
+    {
+        fill(who.edit_calendar(), now);
+        who.set_startdate(random() % 3 == 0 ? any_date(now - OmDuration(40 * 86400), 60)
+                                            : OmDate::C_Blank);
+        who.set_enddate(random() % 3 == 0 ? any_date(now, 60) : OmDate::C_Blank);
+    }
+
+    // One change between two calls; its name for the messages.
+    std::string change()
+    {
+        switch (random() % 13) {
+        case 0:
+            set_clock(now + OmDuration(static_cast<std::int64_t>(1 + random() % 90)));
+            return "seconds";
+        case 1: {
+            // Just past the next midnight of the zone.
+            OmDateDetails day = CalendarDays::day_of(now, omlocale()->get_timezone());
+            day.m_dayMonth += 1;
+            day.recalculate();
+            set_clock(day.get_date(omlocale()->get_timezone()) +
+                      OmDuration(static_cast<std::int64_t>(random() % 5)));
+            return "midnight";
+        }
+        case 2:
+            set_clock(now + OmDuration(static_cast<std::int64_t>(random() % (3 * 86400))));
+            return "hours";
+        case 3:
+            edit(project->edit_calendar(), now);
+            return "project calendar";
+        case 4:
+            edit(any_resource().edit_calendar(), now);
+            return "resource calendar";
+        case 5:
+            fill_resource(any_resource());
+            return "resource dates and calendar";
+        case 6: {
+            Resource& who = any_resource();
+            who.set_startdate(random() % 2 == 0 ? OmDate::C_Blank : any_date(now, 40));
+            return "resource start";
+        }
+        case 7:
+            fill_resource(*add_resource(*project, "person " + std::to_string(++people)));
+            return "resource added";
+        case 8:
+            if (project->get_nresources() > 1) {
+                const Resource& who = any_resource();
+                EXPECT_EQ(project->delete_object(who.get_id(), ""), OmErrC_ok)
+                    << last_raised().text;
+            }
+            return "resource deleted";
+        case 9:
+            (random() % 2 == 0 ? support : meet)->set_name("Type " + std::to_string(random() % 3));
+            return "time type renamed";
+        case 10:
+            project->edit_settings().set_lookahead(
+                std::vector<std::string>{"1 month", "2 weeks", "3 months",
+                                         "10 days"}[static_cast<std::size_t>(random() % 4)]);
+            return "look-ahead";
+        case 11:
+            // A day type changed in place, which marks nothing.
+            if (DayType* d = any_resource().get_calendar().get_daytype_by_index(0)) {
+                d->add_entry(new DayTypeEntry(1800, 5400, meet->get_id(), "edited in place"));
+            }
+            return "day type edited in place";
+        default:
+            return "nothing";
+        }
+    }
+
+    Resource& any_resource()
+    {
+        return *project->get_resource_by_index(
+            static_cast<int>(random() % static_cast<unsigned>(project->get_nresources())));
+    }
+
+    void check_round(int round)
+    {
+        fill(project->edit_calendar(), now);
+        for (int r = 0; r < 1 + static_cast<int>(random() % 4); ++r) {
+            fill_resource(*add_resource(*project, "person " + std::to_string(++people)));
+        }
+        for (int step = 0; step < 14; ++step) {
+            const std::string what = step == 0 ? "first" : change();
+            const OmDateSlot window = project->get_settings().get_lookahead_date(false);
+            ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok)
+                << last_raised().text;
+            const int made = project->get_recalcmgr().get_avail_cache().get_days_made();
+            if (what == "seconds" || what == "nothing") {
+                EXPECT_EQ(made, 0) << "round " << round << " step " << step << ' ' << what;
+            }
+            for (int r = 0; r < project->get_nresources(); ++r) {
+                const Resource& who = *project->get_resource_by_index(r);
+                Resource fresh(who);
+                ASSERT_EQ(fresh.allocate_times(window.m_start, window.m_end,
+                                               project->get_calendar(), *project),
+                          OmErrC_ok);
+                ASSERT_EQ(result_of(who.get_avail_time(), who.get_workday_list()),
+                          result_of(fresh.get_avail_time(), fresh.get_workday_list()))
+                    << "round " << round << " step " << step << " after " << what << ", "
+                    << who.get_username();
+            }
+        }
+        while (project->get_nresources() > 0) {
+            ASSERT_EQ(project->delete_object(project->get_resource_by_index(0)->get_id(), ""),
+                      OmErrC_ok);
+        }
+    }
+
+    OmDate now;
+    int people = 0;
+};
+
+TEST_F(KeptDaysTest, EachAllocationGivesWhatAFreshOneGivesInGreenwich)
+{
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(0);
+    for (int round = 0; round < 25; ++round) {
+        set_clock(any_date(pdate(2027, 1, 1), 200));
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+class KeptDaysZoneTest : public KeptDaysTest, public ::testing::WithParamInterface<Zone>
+{
+};
+
+TEST_P(KeptDaysZoneTest, EachAllocationGivesWhatAFreshOneGivesWhereClocksChange)
+{
+    const omdatetest::TzScope tz(GetParam().tz);
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    // The clock walks across the spring change of both zones, and the
+    // windows' ends across the autumn one.
+    for (int round = 0; round < 15; ++round) {
+        set_clock(any_date(pdate(2027, 3, 6), 28));
+        check_round(round);
+    }
+    for (int round = 0; round < 8; ++round) {
+        set_clock(any_date(pdate(2027, 10, 1), 35));
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, KeptDaysZoneTest,
+                         ::testing::Values(Zone{"America/New_York"}, Zone{"Europe/Berlin"}));
+
+// Nothing changed but the clock within the day: no day is walked again, and
+// the next midnight walks only the days the window gains.
+TEST_F(KeptDaysTest, OnlyNewDaysAreWorkedOut)
+{
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(0);
+    set_clock(pdate(2027, 1, 4, 9));
+    for (int r = 0; r < 3; ++r) {
+        add_resource(*project, "person " + std::to_string(r));
+    }
+    const AvailTimeCache& cache = project->get_recalcmgr().get_avail_cache();
+    const auto allocate = [&] {
+        const OmDateSlot window = project->get_settings().get_lookahead_date(false);
+        EXPECT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok);
+        return cache.get_days_made();
+    };
+    // One month back and ahead, every day of it for every resource (the
+    // project's own included).
+    const OmDateSlot window = project->get_settings().get_lookahead_date(false);
+    const int days =
+        CalendarDays(window.m_start, window.m_end, project->get_calendar(), *project).size();
+    const int resources = project->get_nresources();
+    EXPECT_EQ(allocate(), days * resources);
+    set_clock(pdate(2027, 1, 4, 15));
+    EXPECT_EQ(allocate(), 0);
+    set_clock(pdate(2027, 1, 5, 0) + OmDuration(1));
+    EXPECT_EQ(allocate(), resources);
+    project->get_resource_by_index(0)->edit_calendar().set_standard_day(3, -1);
+    EXPECT_EQ(allocate(), days);
+    omlocale()->set_timezone(zone);
 }
 } // namespace

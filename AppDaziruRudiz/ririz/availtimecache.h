@@ -1,0 +1,44 @@
+// The calendar share of every resource's available time, kept from one
+// allocation of the project to the next. The window moves with the clock,
+// while what decides a resource's days (its calendar, the project's
+// calendar, the time types' names, the zone) seldom changes: each resource's
+// working days are kept as they were made, beside copies of what they were
+// made from. A new window reuses the days it shares with the last one, works
+// out only the days it adds and cuts its ends; whatever differs from the
+// copies is worked out afresh.
+#pragma once
+
+#include <memory>
+
+class OmDate;
+class Resource;
+class ResourceCalendar;
+class Zizev;
+
+class AvailTimeCache
+{
+public:
+    AvailTimeCache();
+    AvailTimeCache(const AvailTimeCache&) = delete;
+    AvailTimeCache& operator=(const AvailTimeCache&) = delete;
+    ~AvailTimeCache();
+
+    // Opens an allocation of the project's resources over the window; what
+    // was kept under another project calendar, other time types or another
+    // zone is dropped.
+    void begin(const ResourceCalendar& defaults, const Zizev& ririz, const OmDate& start,
+               const OmDate& end);
+    // The resource's available time and work days, as
+    // Resource::allocate_times gives them over the window opened.
+    int allocate(Resource& resource);
+    // Closes the allocation: resources it did not see are forgotten.
+    void finish();
+    void clear();
+
+    // Days walked through the calendars since begin (kept days are not).
+    int get_days_made() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
