@@ -361,19 +361,18 @@ int DayViewQt::project_query(const Zizev& ririz, const OmDateSlot& days, OmCalen
             const int resource = entry->get_props().get_resource_calc();
             if ((user < 0 || resource < 0 || resource == user) &&
                 OmDateSlot::intersection(slot, days, overlap)) {
-                calendar.add_entry(new OmCalendarEntry(
-                    entry->get_ids(-1), 'A', RirizDisplay::get_group_number(*entry, 'A'),
-                    RirizDisplay::get_image(*entry, user, -1), entry->get_summary(), std::string(),
-                    slot, RirizDisplay::get_display_group(*entry),
-                    RirizDisplay::get_display_priority(*entry), 0, false));
+                calendar.add_entry(entry->get_ids(-1), 'A',
+                                   RirizDisplay::get_group_number(*entry, 'A'),
+                                   RirizDisplay::get_image(*entry, user, -1), entry->get_summary(),
+                                   std::string(), slot, RirizDisplay::get_display_group(*entry),
+                                   RirizDisplay::get_display_priority(*entry), 0, false);
             }
         }
     }
     const OmDate now = OmDateUtils::now();
     if (!(now < days.m_start) && !(days.m_end < now)) {
-        calendar.add_entry(new OmCalendarEntry(OmId(C_CurrentTimeId, -1, -1), 'n', 0, std::string(),
-                                               "Current Time", std::string(),
-                                               OmDateSlot(now, now)));
+        calendar.add_entry(OmId(C_CurrentTimeId, -1, -1), 'n', 0, std::string(), "Current Time",
+                           std::string(), OmDateSlot(now, now), std::string(), 3, 0, false);
     }
     return OmErrC_ok;
 }
