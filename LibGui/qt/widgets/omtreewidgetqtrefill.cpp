@@ -144,7 +144,9 @@ int OmTreeWidgetQt::resize_columns()
     int min_height = minimumHeight();
     int max_height = maximumHeight();
     bool vscroll = false;
-    m_colSpec.adjust_height(height(), contents_height(),
+    // Counted once: nothing below changes the rows or their height.
+    const int rows_height = contents_height();
+    m_colSpec.adjust_height(height(), rows_height,
                             horizontalScrollBar()->sizeHint().height() + 5, min_height, max_height,
                             vscroll);
     // Rows of their own heights: the toolkit measures a column on a copy of
@@ -177,7 +179,7 @@ int OmTreeWidgetQt::resize_columns()
     m_colSpec.calculate(width(), verticalScrollBar()->sizeHint().width() + 5, true, actual,
                         contents, widths, min_width, max_width, hscroll);
     if (!hscroll) {
-        m_colSpec.adjust_height(height(), contents_height(), 5, min_height, max_height, vscroll);
+        m_colSpec.adjust_height(height(), rows_height, 5, min_height, max_height, vscroll);
         if (!vscroll) {
             m_colSpec.calculate(width(), 5, true, actual, contents, widths, min_width, max_width,
                                 hscroll);
