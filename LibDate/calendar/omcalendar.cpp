@@ -121,9 +121,14 @@ void OmCalendar::add_entry(const OmId& id, int data_type, int grouping, const st
         m_spare.remove(m_spare.size() - 1);
     }
     if (m_spare.empty()) {
-        m_entry.push_back(new OmCalendarEntry(id, data_type, grouping, image, summary, details, time,
-                                              group, view_type, priority, highlighted));
+        m_entry.push_back(new OmCalendarEntry(id, data_type, grouping, image, summary, details,
+                                              time, group, view_type, priority, highlighted));
     } else {
+        // The entries set aside lie scattered: ask for one a few calls ahead.
+        if (m_spare.size() > C_ReadAhead) {
+            om_prefetch_lines(m_spare[m_spare.size() - 1 - C_ReadAhead],
+                              sizeof(OmCalendarEntry) / C_CacheLine + 1);
+        }
         OmCalendarEntry* entry = m_spare.take(m_spare.size() - 1);
         entry->assign(id, data_type, grouping, image, summary, details, time, group, view_type,
                       priority, highlighted);
