@@ -24,11 +24,10 @@ OmCalendarEntry::OmCalendarEntry(const OmId& id, int data_type, int grouping,
            highlighted);
 }
 
-void OmCalendarEntry::assign(const OmId& id, int data_type, int grouping,
-                             const std::string& image, const std::string& summary,
-                             const std::string& details, const OmDateSlot& time,
-                             const std::string& group, int view_type, int priority,
-                             bool highlighted)
+void OmCalendarEntry::assign(const OmId& id, int data_type, int grouping, const std::string& image,
+                             const std::string& summary, const std::string& details,
+                             const OmDateSlot& time, const std::string& group, int view_type,
+                             int priority, bool highlighted)
 {
     // Lines kept from a read belong to what the entry was before.
     OmObject::set_defaults(true);

@@ -146,9 +146,8 @@ int OmTreeWidgetQt::resize_columns()
     bool vscroll = false;
     // Counted once: nothing below changes the rows or their height.
     const int rows_height = contents_height();
-    m_colSpec.adjust_height(height(), rows_height,
-                            horizontalScrollBar()->sizeHint().height() + 5, min_height, max_height,
-                            vscroll);
+    m_colSpec.adjust_height(height(), rows_height, horizontalScrollBar()->sizeHint().height() + 5,
+                            min_height, max_height, vscroll);
     // Rows of their own heights: the toolkit measures a column on a copy of
     // the laid-out rows and, noting the heights of the rows on show in it,
     // copies every row. Asking for the row at the foot of the view notes

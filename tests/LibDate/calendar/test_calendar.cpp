@@ -316,8 +316,8 @@ TEST_F(CalendarTest, EntriesFilledAgainEqualNewEntries)
             const std::string& summary = texts[random() % 4];
             const std::string& details = texts[random() % 4];
             const std::string& group = texts[random() % 4];
-            OmDate start = utc(2026, 1, 1 + static_cast<int>(random() % 20),
-                               static_cast<int>(random() % 24));
+            OmDate start =
+                utc(2026, 1, 1 + static_cast<int>(random() % 20), static_cast<int>(random() % 24));
             if (random() % 17 == 0) {
                 start = OmDate(OmDate::C_Blank);
             }
