@@ -16,9 +16,11 @@
 
 #include <QBrush>
 #include <QHash>
+#include <QIcon>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <QVariant>
 
 #include <algorithm>
 #include <map>
@@ -32,6 +34,9 @@
 // texts (the rows share few times), and per entry (an entry has a row for
 // each of its slots) its colour, escaped summary and icon; the brushes.
 // A summary or image is reused only when its text is the one seen before.
+// Values are kept as the variants the rows store, so a row takes shares of
+// them. The view keeps its memo between fills (emptied at each), so a
+// fill does not spend its time on the first touch of new memory.
 struct DayViewQt::RowMemo {
     struct TimeKey {
         std::int64_t start;
@@ -66,29 +71,51 @@ struct DayViewQt::RowMemo {
         bool have_icon = false;
         QColor colour;
         std::string summary;
-        QString html;
+        QVariant html;
         std::string image;
-        QIcon icon;
+        QVariant icon;
     };
-    std::unordered_map<TimeKey, QString, TimeHash> times;
+    std::unordered_map<TimeKey, QVariant, TimeHash> times;
     std::map<std::tuple<std::int64_t, int, int>, QString> dates;
-    // Entries by id number: ids are dense, so most sit in a flat table.
-    std::vector<Owner> flat;
+    // Entries by id number: ids are dense, so most have a place in a flat
+    // table of places in the list of entries seen.
+    std::vector<int> places;
+    std::vector<Owner> owners;
     std::unordered_map<int, Owner> others;
     std::size_t flat_limit = 4096;
 
+    // Empty again, for a fill of about `rows` rows of a project of
+    // `objects` objects.
+    void reset(std::size_t rows, std::size_t objects)
+    {
+        times.clear();
+        dates.clear();
+        others.clear();
+        brushes.clear();
+        owners.clear();
+        flat_limit = 4096 + 4 * rows;
+        // Entry ids run up to about the project's count of objects.
+        places.assign(std::min(flat_limit, objects + 1), -1);
+        owners.reserve(places.size());
+    }
+    // The reference lasts until the next call.
     Owner& owner(int id)
     {
         const auto at = static_cast<std::size_t>(id);
         if (id >= 0 && at < flat_limit) {
-            if (at >= flat.size()) {
-                flat.resize(at + 1);
+            if (at >= places.size()) {
+                places.resize(at + 1, -1);
             }
-            return flat[at];
+            int& place = places[at];
+            if (place < 0) {
+                place = static_cast<int>(owners.size());
+                owners.emplace_back();
+            }
+            return owners[static_cast<std::size_t>(place)];
         }
         return others[id];
     }
-    std::unordered_map<quint64, std::pair<QBrush, QBrush>> brushes;
+    std::unordered_map<quint64, std::pair<QVariant, QVariant>> brushes;
 
     const QString& date_text(const OmDate& date)
     {
@@ -102,7 +129,7 @@ struct DayViewQt::RowMemo {
     }
     // Column 0: the start or "...", then " - " and the end or "..." when
     // the end is shown.
-    const QString& time_text(const OmDateSlot& slot, bool start_shown, int end_kind)
+    const QVariant& time_text(const OmDateSlot& slot, bool start_shown, int end_kind)
     {
         TimeKey key{0, 0, 0, 0, 0, 0, (start_shown ? 1 : 0) + 4 * end_kind};
         if (start_shown) {
@@ -122,43 +149,48 @@ struct DayViewQt::RowMemo {
                 text += QStringLiteral(" - ");
                 text += end_kind == 2 ? date_text(slot.m_end) : QStringLiteral("...");
             }
-            found = times.emplace(key, text).first;
+            found = times.emplace(key, QVariant(text)).first;
         }
         return found->second;
     }
     // The summary column is drawn as rich text: an entry's title is text,
     // so its markup characters are escaped.
-    const QString& summary(Owner& owner, const std::string& text)
+    const QVariant& summary(Owner& owner, const std::string& text)
     {
         if (!owner.have_summary || owner.summary != text) {
             owner.summary = text;
-            owner.html = QString::fromStdString(text).toHtmlEscaped();
+            owner.html = QVariant(QString::fromStdString(text).toHtmlEscaped());
             owner.have_summary = true;
         }
         return owner.html;
     }
-    const QIcon& icon(Owner& owner, const std::string& name, const RirizQtData& data)
+    const QVariant& icon(Owner& owner, const std::string& name, const RirizQtData& data)
     {
         if (!owner.have_icon || owner.image != name) {
             owner.image = name;
-            owner.icon = data.get_icon(name);
+            owner.icon = QVariant(data.get_icon(name));
             owner.have_icon = true;
         }
         return owner.icon;
     }
     // The background's brush and the text's brush of a row of that colour.
-    std::pair<QBrush, QBrush> row_brushes(const QColor& back)
+    std::pair<QVariant, QVariant> row_brushes(const QColor& back)
     {
+        // As the row's own setBackground and setForeground store a brush.
+        const auto stored = [](const QBrush& brush) {
+            return brush.style() != Qt::NoBrush ? QVariant(brush) : QVariant();
+        };
+        const auto made = [&back, &stored] {
+            return std::make_pair(stored(QBrush(back)),
+                                  stored(QBrush(OmQtUtils::get_foreground(back))));
+        };
         if (back.spec() != QColor::Rgb) {
-            return {QBrush(back), QBrush(OmQtUtils::get_foreground(back))};
+            return made();
         }
         const quint64 key = back.rgba64();
         auto found = brushes.find(key);
         if (found == brushes.end()) {
-            found = brushes
-                        .emplace(key, std::make_pair(QBrush(back),
-                                                     QBrush(OmQtUtils::get_foreground(back))))
-                        .first;
+            found = brushes.emplace(key, made()).first;
         }
         return found->second;
     }
@@ -361,19 +393,18 @@ int DayViewQt::project_query(const Zizev& ririz, const OmDateSlot& days, OmCalen
             const int resource = entry->get_props().get_resource_calc();
             if ((user < 0 || resource < 0 || resource == user) &&
                 OmDateSlot::intersection(slot, days, overlap)) {
-                calendar.add_entry(new OmCalendarEntry(
-                    entry->get_ids(-1), 'A', RirizDisplay::get_group_number(*entry, 'A'),
-                    RirizDisplay::get_image(*entry, user, -1), entry->get_summary(), std::string(),
-                    slot, RirizDisplay::get_display_group(*entry),
-                    RirizDisplay::get_display_priority(*entry), 0, false));
+                calendar.add_entry(entry->get_ids(-1), 'A',
+                                   RirizDisplay::get_group_number(*entry, 'A'),
+                                   RirizDisplay::get_image(*entry, user, -1), entry->get_summary(),
+                                   std::string(), slot, RirizDisplay::get_display_group(*entry),
+                                   RirizDisplay::get_display_priority(*entry), 0, false);
             }
         }
     }
     const OmDate now = OmDateUtils::now();
     if (!(now < days.m_start) && !(days.m_end < now)) {
-        calendar.add_entry(new OmCalendarEntry(OmId(C_CurrentTimeId, -1, -1), 'n', 0, std::string(),
-                                               "Current Time", std::string(),
-                                               OmDateSlot(now, now)));
+        calendar.add_entry(OmId(C_CurrentTimeId, -1, -1), 'n', 0, std::string(), "Current Time",
+                           std::string(), OmDateSlot(now, now), std::string(), 3, 0, false);
     }
     return OmErrC_ok;
 }
@@ -442,11 +473,11 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
     }
     // The rows are filled before they join the tree and join it at once: a
     // row in the tree reports each value set on it to the view.
-    RowMemo memo;
-    memo.flat_limit += 4 * order.size();
-    // Entry ids run up to about the project's count of objects.
-    memo.flat.reserve(
-        std::min(memo.flat_limit, static_cast<std::size_t>(std::max(0, ririz.get_nobjects())) + 1));
+    if (!m_memo) {
+        m_memo = std::make_unique<RowMemo>();
+    }
+    RowMemo& memo = *m_memo;
+    memo.reset(order.size(), static_cast<std::size_t>(std::max(0, ririz.get_nobjects())));
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<int>(order.size()));
     int r = OmErrC_ok;
@@ -535,7 +566,7 @@ int DayViewQt::fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, cons
     row.setData(0, Qt::UserRole, id.to_qline());
     row.setData(0, Qt::DisplayRole, memo.time_text(slot, start_shown, end_kind));
     row.setData(1, Qt::DisplayRole, memo.summary(owner, entry.get_summary()));
-    row.setIcon(0, memo.icon(owner, entry.get_image(), data));
+    row.setData(0, Qt::DecorationRole, memo.icon(owner, entry.get_image(), data));
     if (!owner.have_colour) {
         QColor c(255, 255, 255);
         if (const RirizEntry* found = ririz.get_entry_id(id.m_id)) {
@@ -549,8 +580,8 @@ int DayViewQt::fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, cons
     }
     const auto brushes = memo.row_brushes(fixed_colour(entry.get_data_type(), owner.colour));
     for (int c = 0; c < 2; ++c) {
-        row.setBackground(c, brushes.first);
-        row.setForeground(c, brushes.second);
+        row.setData(c, Qt::BackgroundRole, brushes.first);
+        row.setData(c, Qt::ForegroundRole, brushes.second);
     }
     return OmErrC_ok;
 }

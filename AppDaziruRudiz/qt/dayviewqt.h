@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 
 class OmCalendarEntry;
 class OmCalendarMgrQt;
@@ -79,4 +80,5 @@ private:
     bool m_queryFailed = false;
     Query m_query;
     bool m_measureMemo = true;
+    std::unique_ptr<RowMemo> m_memo;
 };

@@ -644,6 +644,10 @@ int EntryPlan::detailed_query(const OmDateSlot& range, OmCalendar& calendar, int
         return OmErrC_ok;
     }
     const RirizEntry& entry = *m_owner;
+    // The entry's grouping is the same for each of its slots.
+    std::string group;
+    int priority = 0;
+    bool grouped = false;
     const auto query = [&](const OmDateSet& set, char kind) {
         if (set.size() == 0 || set.start() > range.m_end || set.end() < range.m_start) {
             return;
@@ -654,11 +658,15 @@ int EntryPlan::detailed_query(const OmDateSlot& range, OmCalendar& calendar, int
             if (s.m_id != resource || !OmDateSlot::intersection(s.m_date, range, overlap)) {
                 continue;
             }
-            calendar.add_entry(new OmCalendarEntry(
-                OmId(entry.get_id(), RirizEntry::get_sequence(i, kind), -1), kind,
-                RirizDisplay::get_group_number(entry, kind), RirizDisplay::get_image(kind),
-                entry.get_summary(), std::string(), overlap, RirizDisplay::get_display_group(entry),
-                RirizDisplay::get_display_priority(entry), 0, false));
+            if (!grouped) {
+                group = RirizDisplay::get_display_group(entry);
+                priority = RirizDisplay::get_display_priority(entry);
+                grouped = true;
+            }
+            calendar.add_entry(OmId(entry.get_id(), RirizEntry::get_sequence(i, kind), -1), kind,
+                               RirizDisplay::get_group_number(entry, kind),
+                               RirizDisplay::get_image(kind), entry.get_summary(), std::string(),
+                               overlap, group, priority, 0, false);
         }
     };
     query(m_predicted, 'r');

@@ -250,17 +250,24 @@ int EntrySpent::detailed_query(const OmDateSlot& range, OmCalendar& calendar, in
         return OmErrC_ok;
     }
     const RirizEntry& entry = *m_owner;
+    // The entry's grouping is the same for each of its sessions.
+    std::string group;
+    int priority = 0;
+    bool grouped = false;
     for (int i = 0; i < m_session.size(); ++i) {
         const OmDateSetEntry& s = m_session[i];
         OmDateSlot overlap;
         if (s.m_id != resource || !OmDateSlot::intersection(s.m_date, range, overlap)) {
             continue;
         }
-        calendar.add_entry(new OmCalendarEntry(
-            OmId(entry.get_id(), RirizEntry::get_sequence(i, 's'), -1), 's',
-            RirizDisplay::get_group_number(entry, 's'), RirizDisplay::get_image('s'),
-            entry.get_summary(), std::string(), overlap, RirizDisplay::get_display_group(entry),
-            RirizDisplay::get_display_priority(entry), 0, false));
+        if (!grouped) {
+            group = RirizDisplay::get_display_group(entry);
+            priority = RirizDisplay::get_display_priority(entry);
+            grouped = true;
+        }
+        calendar.add_entry(OmId(entry.get_id(), RirizEntry::get_sequence(i, 's'), -1), 's',
+                           RirizDisplay::get_group_number(entry, 's'), RirizDisplay::get_image('s'),
+                           entry.get_summary(), std::string(), overlap, group, priority, 0, false);
     }
     return OmErrC_ok;
 }

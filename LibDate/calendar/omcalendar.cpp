@@ -66,6 +66,7 @@ void OmCalendar::set_defaults(bool full)
         OmObject::set_defaults(true);
     }
     m_entry.clear();
+    m_spare.clear();
     m_sorted = false;
     m_updateCount = 0;
     m_reporters.clear();
@@ -107,9 +108,39 @@ int OmCalendar::add_entry(OmCalendarEntry* entry)
     return OmErrC_ok;
 }
 
+void OmCalendar::add_entry(const OmId& id, int data_type, int grouping, const std::string& image,
+                           const std::string& summary, const std::string& details,
+                           const OmDateSlot& time, const std::string& group, int view_type,
+                           int priority, bool highlighted)
+{
+    if (!time.m_start.is_ok()) {
+        return;
+    }
+    // An entry someone connected to is not handed on.
+    while (!m_spare.empty() && m_spare.back()->get_connection_data() != nullptr) {
+        m_spare.remove(m_spare.size() - 1);
+    }
+    if (m_spare.empty()) {
+        m_entry.push_back(new OmCalendarEntry(id, data_type, grouping, image, summary, details,
+                                              time, group, view_type, priority, highlighted));
+    } else {
+        // The entries set aside lie scattered: ask for one a few calls ahead.
+        if (m_spare.size() > C_ReadAhead) {
+            om_prefetch_lines(m_spare[m_spare.size() - 1 - C_ReadAhead],
+                              sizeof(OmCalendarEntry) / C_CacheLine + 1);
+        }
+        OmCalendarEntry* entry = m_spare.take(m_spare.size() - 1);
+        entry->assign(id, data_type, grouping, image, summary, details, time, group, view_type,
+                      priority, highlighted);
+        m_entry.push_back(entry);
+    }
+    m_sorted = false;
+}
+
 void OmCalendar::remove_all()
 {
-    m_entry.clear();
+    m_spare.clear();
+    m_spare.take_all(m_entry);
     ++m_updateCount;
     m_sorted = true;
 }
@@ -124,25 +155,30 @@ int OmCalendar::sort()
         // with a strict comparator gives exactly the order of the insertion
         // rule. The starts are copied out in one pass and sorted as compact
         // keys, so the sort does not visit the scattered entries again.
-        std::vector<OmCalendarOrderKey> keys(static_cast<std::size_t>(m_entry.size()));
+        std::vector<OmCalendarOrderKey>& keys = m_sortKeys;
+        keys.clear();
+        keys.reserve(static_cast<std::size_t>(m_entry.size()));
         for (int i = 0; i < m_entry.size(); ++i) {
             if (i + C_ReadAhead < m_entry.size()) {
                 om_prefetch(&m_entry[i + C_ReadAhead]->get_time());
             }
-            keys[static_cast<std::size_t>(i)] = OmCalendarOrderKey(
-                0, m_entry[i]->get_time().m_start, static_cast<std::uint32_t>(i));
+            keys.emplace_back(0, m_entry[i]->get_time().m_start, static_cast<std::uint32_t>(i));
         }
-        OmCalendarOrderKey::sort(keys);
-        std::vector<OmCalendarEntry*> order;
-        order.reserve(keys.size());
+        OmCalendarOrderKey::sort(keys, m_sortSpace);
+        // The entries in their new order, then (not owned there) the old
+        // list behind them, which leaves the calendar's list empty with
+        // its memory kept; the new order moves in. None is deleted.
+        const int n = m_entry.size();
+        m_sortOrder.clear();
+        m_sortOrder.reserve(2 * n);
         for (const OmCalendarOrderKey& key : keys) {
-            order.push_back(m_entry[static_cast<int>(key.m_index)]);
+            m_sortOrder.push_back(m_entry[static_cast<int>(key.m_index)]);
         }
-        OmPtrArray<OmCalendarEntry> released(false);
-        released.take_all(m_entry);
-        for (OmCalendarEntry* entry : order) {
-            m_entry.push_back(entry);
+        m_sortOrder.take_all(m_entry);
+        for (int i = 0; i < n; ++i) {
+            m_entry.push_back(m_sortOrder[i]);
         }
+        m_sortOrder.clear();
     }
     m_sorted = true;
     ++m_updateCount;

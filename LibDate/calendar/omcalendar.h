@@ -5,10 +5,12 @@
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibObject/object/omobject.h"
 #include "omcalendarentry.h"
+#include "omcalendarorderkey.h"
 #include "omcalendarreporter.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 class OmIdList;
 
@@ -32,6 +34,14 @@ public:
 
     // Takes ownership; an entry without a real start is dropped.
     int add_entry(OmCalendarEntry* entry);
+    // The same for an entry made of these values (as the entry's
+    // constructor takes them): one that remove_all set aside is filled
+    // again when there is one, so a query run again allocates nothing.
+    void add_entry(const OmId& id, int data_type, int grouping, const std::string& image,
+                   const std::string& summary, const std::string& details, const OmDateSlot& time,
+                   const std::string& group, int view_type, int priority, bool highlighted);
+    // The entries are gone from the calendar; they are kept aside (until
+    // the next remove_all) for add_entry to fill again.
     void remove_all();
     int sort();
     int get_nentries() const { return static_cast<int>(m_entry.size()); }
@@ -47,6 +57,11 @@ public:
 
 private:
     OmPtrArray<OmCalendarEntry> m_entry{true};
+    OmPtrArray<OmCalendarEntry> m_spare{true};
+    // Sorting again and again reuses its working memory.
+    std::vector<OmCalendarOrderKey> m_sortKeys;
+    OmCalendarOrderKey::Space m_sortSpace;
+    OmPtrArray<OmCalendarEntry> m_sortOrder{false};
     bool m_sorted = false;
     std::int64_t m_updateCount = 0;
     OmPtrArray<OmCalendarReporter> m_reporters{true};

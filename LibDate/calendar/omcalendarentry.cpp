@@ -20,6 +20,17 @@ OmCalendarEntry::OmCalendarEntry(const OmId& id, int data_type, int grouping,
                                  bool highlighted)
 {
     set_defaults(false);
+    assign(id, data_type, grouping, image, summary, details, time, group, view_type, priority,
+           highlighted);
+}
+
+void OmCalendarEntry::assign(const OmId& id, int data_type, int grouping, const std::string& image,
+                             const std::string& summary, const std::string& details,
+                             const OmDateSlot& time, const std::string& group, int view_type,
+                             int priority, bool highlighted)
+{
+    // Lines kept from a read belong to what the entry was before.
+    OmObject::set_defaults(true);
     m_id = id;
     m_dataType = data_type;
     m_grouping = grouping;

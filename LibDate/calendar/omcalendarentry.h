@@ -19,6 +19,11 @@ public:
                     const OmDateSlot& time = C_DefaultTime, const std::string& group = "",
                     int view_type = 3, int priority = 0, bool highlighted = false);
     OmCalendarEntry(const OmCalendarEntry& other);
+    // Becomes what the constructor makes of the same values, keeping the
+    // memory of its texts.
+    void assign(const OmId& id, int data_type, int grouping, const std::string& image,
+                const std::string& summary, const std::string& details, const OmDateSlot& time,
+                const std::string& group, int view_type, int priority, bool highlighted);
     OmCalendarEntry& operator=(const OmCalendarEntry& other);
     ~OmCalendarEntry() override;
 

@@ -8,10 +8,7 @@ namespace
 // Below this many keys a comparison sort is cheaper than counting passes.
 const std::size_t C_RadixKeys = 64;
 
-struct Packed {
-    std::uint64_t key;
-    std::uint32_t index;
-};
+using Packed = OmCalendarOrderKey::Packed;
 
 // Bits needed for values from 0 to `top`.
 int width(std::uint64_t top)
@@ -79,13 +76,13 @@ bool pack(const std::vector<OmCalendarOrderKey>& keys, std::vector<Packed>& out)
 
 // A stable least-significant-byte radix sort over the bytes that differ
 // between the keys.
-void radix_sort(std::vector<Packed>& items)
+void radix_sort(std::vector<Packed>& items, std::vector<Packed>& spare)
 {
     std::uint64_t differ = 0;
     for (const Packed& item : items) {
         differ |= item.key ^ items[0].key;
     }
-    std::vector<Packed> spare(items.size());
+    spare.resize(items.size());
     std::uint32_t counts[256];
     for (int shift = 0; shift < 64; shift += 8) {
         if (((differ >> shift) & 0xff) == 0) {
@@ -111,15 +108,21 @@ void radix_sort(std::vector<Packed>& items)
 
 void OmCalendarOrderKey::sort(std::vector<OmCalendarOrderKey>& keys)
 {
-    std::vector<Packed> packed;
-    if (keys.size() < C_RadixKeys || !pack(keys, packed)) {
+    Space space;
+    sort(keys, space);
+}
+
+void OmCalendarOrderKey::sort(std::vector<OmCalendarOrderKey>& keys, Space& space)
+{
+    if (keys.size() < C_RadixKeys || !pack(keys, space.packed)) {
         std::stable_sort(keys.begin(), keys.end());
         return;
     }
-    radix_sort(packed);
-    std::vector<OmCalendarOrderKey> sorted;
+    radix_sort(space.packed, space.spare);
+    std::vector<OmCalendarOrderKey>& sorted = space.sorted;
+    sorted.clear();
     sorted.reserve(keys.size());
-    for (const Packed& item : packed) {
+    for (const Packed& item : space.packed) {
         sorted.push_back(keys[item.index]);
     }
     keys.swap(sorted);

@@ -48,6 +48,21 @@ struct OmCalendarOrderKey {
     // keys fit one 64-bit number each, as those of real calendars do.
     static void sort(std::vector<OmCalendarOrderKey>& keys);
 
+    // A key as one number, and its place among the keys.
+    struct Packed {
+        std::uint64_t key;
+        std::uint32_t index;
+    };
+    // The working memory of a sort, kept by a caller that sorts again and
+    // again: a large sort in new memory spends more on the memory's first
+    // touch than on sorting.
+    struct Space {
+        std::vector<Packed> packed;
+        std::vector<Packed> spare;
+        std::vector<OmCalendarOrderKey> sorted;
+    };
+    static void sort(std::vector<OmCalendarOrderKey>& keys, Space& space);
+
     int m_lead = 0;
     int m_unset = 0; // 1 for a blank or invalid start
     int m_year = 0;

@@ -144,9 +144,10 @@ int OmTreeWidgetQt::resize_columns()
     int min_height = minimumHeight();
     int max_height = maximumHeight();
     bool vscroll = false;
-    m_colSpec.adjust_height(height(), contents_height(),
-                            horizontalScrollBar()->sizeHint().height() + 5, min_height, max_height,
-                            vscroll);
+    // Counted once: nothing below changes the rows or their height.
+    const int rows_height = contents_height();
+    m_colSpec.adjust_height(height(), rows_height, horizontalScrollBar()->sizeHint().height() + 5,
+                            min_height, max_height, vscroll);
     // Rows of their own heights: the toolkit measures a column on a copy of
     // the laid-out rows and, noting the heights of the rows on show in it,
     // copies every row. Asking for the row at the foot of the view notes
@@ -177,7 +178,7 @@ int OmTreeWidgetQt::resize_columns()
     m_colSpec.calculate(width(), verticalScrollBar()->sizeHint().width() + 5, true, actual,
                         contents, widths, min_width, max_width, hscroll);
     if (!hscroll) {
-        m_colSpec.adjust_height(height(), contents_height(), 5, min_height, max_height, vscroll);
+        m_colSpec.adjust_height(height(), rows_height, 5, min_height, max_height, vscroll);
         if (!vscroll) {
             m_colSpec.calculate(width(), 5, true, actual, contents, widths, min_width, max_width,
                                 hscroll);

@@ -249,6 +249,9 @@ TEST_F(CalendarTest, OrderKeysSortAsStartsCompare)
         {2000, 40, 2000000000, 0, "leads too far apart for one number"},
         {3000, 1, 1, 0, "many ties"},
     };
+    // One working space for every case, as a calendar keeps it: larger
+    // sorts and smaller ones after them.
+    OmCalendarOrderKey::Space space;
     for (const auto& c : cases) {
         std::vector<std::pair<int, OmDate>> items;
         std::vector<OmCalendarOrderKey> keys;
@@ -278,12 +281,62 @@ TEST_F(CalendarTest, OrderKeysSortAsStartsCompare)
             }
             return x.second < y.second;
         });
+        std::vector<OmCalendarOrderKey> again = keys;
         OmCalendarOrderKey::sort(keys);
+        OmCalendarOrderKey::sort(again, space);
         std::vector<int> got;
-        for (const auto& key : keys) {
-            got.push_back(static_cast<int>(key.m_index));
+        std::vector<int> got_again;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            got.push_back(static_cast<int>(keys[i].m_index));
+            got_again.push_back(static_cast<int>(again[i].m_index));
         }
         EXPECT_EQ(got, want) << c.note;
+        EXPECT_EQ(got_again, want) << c.note << " (kept space)";
+    }
+}
+
+// A calendar whose query runs again and again fills the entries it set
+// aside: after each round it holds what a new calendar given new entries
+// holds, entry for entry (every field), in the same order, with more
+// entries than before and fewer, blank starts dropped both ways.
+TEST_F(CalendarTest, EntriesFilledAgainEqualNewEntries)
+{
+    std::mt19937 random(11);
+    OmCalendar kept;
+    const std::string texts[] = {"", "Task", "A summary longer than any short text buffer", "x"};
+    for (const int count : {0, 300, 1200, 40, 900, 1, 700}) {
+        SCOPED_TRACE(count);
+        OmCalendar fresh;
+        kept.remove_all();
+        for (int i = 0; i < count; ++i) {
+            const OmId id(static_cast<int>(random() % 50), static_cast<int>(random() % 4), -1);
+            const int type = "sprAn"[random() % 5];
+            const int grouping = static_cast<int>(random() % 40);
+            const std::string& image = texts[random() % 4];
+            const std::string& summary = texts[random() % 4];
+            const std::string& details = texts[random() % 4];
+            const std::string& group = texts[random() % 4];
+            OmDate start =
+                utc(2026, 1, 1 + static_cast<int>(random() % 20), static_cast<int>(random() % 24));
+            if (random() % 17 == 0) {
+                start = OmDate(OmDate::C_Blank);
+            }
+            const OmDateSlot time(start, utc(2026, 2, 1, 0), false);
+            const int view_type = static_cast<int>(random() % 4);
+            const int priority = static_cast<int>(random() % 50);
+            const bool highlighted = random() % 3 == 0;
+            fresh.add_entry(new OmCalendarEntry(id, type, grouping, image, summary, details, time,
+                                                group, view_type, priority, highlighted));
+            kept.add_entry(id, type, grouping, image, summary, details, time, group, view_type,
+                           priority, highlighted);
+        }
+        ASSERT_EQ(kept.get_nentries(), fresh.get_nentries());
+        fresh.sort();
+        kept.sort();
+        for (int i = 0; i < fresh.get_nentries(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(*kept.get_entry_no(i) == *fresh.get_entry_no(i));
+        }
     }
 }
 
