@@ -538,15 +538,6 @@ std::unique_ptr<Zizev> chain_project(int n, bool dated = false)
     return p;
 }
 
-// This thread's processor time: on a shared machine a pass's own work,
-// without the time others held the core.
-double cpu_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The date pushes on their own (CPU ms), worked out at once and, for
 // comparison, pushed entry by entry; the first phases run before each.
 void date_push_figures(Zizev& p)
