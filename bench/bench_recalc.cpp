@@ -629,9 +629,16 @@ void bm_write_project(benchmark::State& state)
     std::snprintf(label, sizeof label, "%zu bytes, digest %016llx", size,
                   static_cast<unsigned long long>(digest));
     state.SetLabel(label);
-    state.counters["per_task"] = benchmark::Counter(
-        static_cast<double>(tasks),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_task"] = benchmark::Counter(static_cast<double>(tasks),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+    if (std::getenv("KEEPTEXT") != nullptr) {
+        std::FILE* f = std::fopen(std::getenv("KEEPTEXT"), "w");
+        if (f != nullptr) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+    }
     std::remove(file.c_str());
 }
 } // namespace

@@ -1,6 +1,8 @@
 // Property: any entry the parts can hold, written in the current form and
 // read back, is the same entry: its record reads back to the same text,
 // every entered value survives, and the copy compares equal.
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDatabase/db/objects/omvarspec.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "plannertest.h"
 
@@ -172,6 +174,49 @@ TEST_F(RoundTripTest, TreesOfEntriesReadBackWhole)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->get_nchildren(), root->get_nchildren());
     EXPECT_EQ(again->get_child_no(0)->get_nchildren(), root->get_child_no(0)->get_nchildren());
+}
+
+TEST_F(RoundTripTest, ACommandIsWrittenWhileItsSpecLetsItBeStored)
+{
+    // A command the entry's spec derives is not stored. Whether it is, is
+    // asked once per written entry and may be remembered between entries:
+    // each edit of the spec between two writes must show in the next.
+    auto project = open_project();
+    std::vector<RirizEntry*> entries;
+    for (int i = 0; i < 6; ++i) {
+        RirizEntry* e = add_entry(*project, nullptr, 'T', "Task " + std::to_string(i));
+        e->edit_command().set_command("Docs,https://example.org/" + std::to_string(i));
+        entries.push_back(e);
+    }
+    const OmObjectSpec* spec = project->get_objectspec_by_id(entries[0]->get_specid());
+    ASSERT_NE(spec, nullptr);
+    OmVarSpec* command = spec->get_varspec_by_name(OmDEntry::C_SysCommand);
+    if (command == nullptr) {
+        command =
+            new OmVarSpec(OmDEntry::C_SysCommand, "", false, false, true, false, false, 0, "");
+        ASSERT_EQ(const_cast<OmObjectSpec*>(spec)->add_varspec(command), OmErrC_ok);
+    }
+    const bool was_derived = command->isderived();
+    auto written = [&project]() {
+        std::ostringstream text;
+        EXPECT_EQ(project->write(text, 0, false, "", -1), OmErrC_ok) << last_raised().text;
+        return text.str();
+    };
+    auto commands = [](const std::string& text) {
+        int n = 0;
+        for (std::size_t at = text.find("!cd!"); at != std::string::npos;
+             at = text.find("!cd!", at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (const bool derived : {false, true, true, false, true, false}) {
+        command->set_isderived(derived);
+        const std::string text = written();
+        EXPECT_EQ(commands(text), derived ? 0 : 6) << derived;
+        EXPECT_EQ(written(), text);
+    }
+    command->set_isderived(was_derived);
 }
 
 } // namespace
