@@ -4,6 +4,7 @@
 #include "datetestutil.h"
 
 #include "LibCore/textstr/format.h"
+#include "LibDate/date/omdatetextutil.h"
 #include "LibDate/date/omprogress.h"
 
 #include <cmath>
