@@ -4,7 +4,8 @@
 // loading a result, the longest stall while the thread works); how fast a
 // background pass stops; and long dependency chains.
 //
-//   bench_recalc                          Google Benchmark runs of the ordinary pass
+//   bench_recalc                          Google Benchmark runs of the ordinary pass and of
+//                                         writing the whole project
 //   bench_recalc --report TASKS RES       the whole run at that size (median of three)
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
@@ -237,6 +238,7 @@ int report(int tasks, int resources)
     live.force_recalculate(true, true, true, true);
     live.recalculate(OmDatabase::E_RecalcChanges);
     std::vector<double> idle, changed, handover;
+    std::size_t handover_size = 0;
     for (int i = 0; i < 5; ++i) {
         auto begin = Clock::now();
         live.recalculate(OmDatabase::E_RecalcChanges);
@@ -247,9 +249,14 @@ int report(int tasks, int resources)
         begin = Clock::now();
         live.recalculate(OmDatabase::E_RecalcChanges);
         changed.push_back(seconds_since(begin));
+        // As the hand-over writes it: into a text with room for the last.
         begin = Clock::now();
-        std::ostringstream text;
-        live.write(text, 0, false, std::string(), -1);
+        std::string text;
+        text.reserve(handover_size + handover_size / 8);
+        OmTextSink sink(text);
+        std::ostream out(&sink);
+        live.write(out, 0, false, std::string(), -1);
+        handover_size = text.size();
         handover.push_back(seconds_since(begin));
     }
     std::printf("  ordinary pass: nothing changed %.1f ms, all recalculated %.1f ms\n",
@@ -632,13 +639,6 @@ void bm_write_project(benchmark::State& state)
     state.counters["per_task"] = benchmark::Counter(static_cast<double>(tasks),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
-    if (std::getenv("KEEPTEXT") != nullptr) {
-        std::FILE* f = std::fopen(std::getenv("KEEPTEXT"), "w");
-        if (f != nullptr) {
-            std::fwrite(text.data(), 1, text.size(), f);
-            std::fclose(f);
-        }
-    }
     std::remove(file.c_str());
 }
 } // namespace

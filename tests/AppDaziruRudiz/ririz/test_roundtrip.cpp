@@ -182,21 +182,17 @@ TEST_F(RoundTripTest, ACommandIsWrittenWhileItsSpecLetsItBeStored)
     // asked once per written entry and may be remembered between entries:
     // each edit of the spec between two writes must show in the next.
     auto project = open_project();
-    std::vector<RirizEntry*> entries;
+    auto* spec = new OmObjectSpec;
+    spec->set_name("Work");
+    ASSERT_EQ(project->add_objectspec(spec), OmErrC_ok) << last_raised().text;
+    auto* command =
+        new OmVarSpec(OmDEntry::C_SysCommand, "", false, false, true, false, false, 0, "");
+    ASSERT_EQ(spec->add_varspec(command), OmErrC_ok);
     for (int i = 0; i < 6; ++i) {
         RirizEntry* e = add_entry(*project, nullptr, 'T', "Task " + std::to_string(i));
+        e->set_specid(spec->get_id());
         e->edit_command().set_command("Docs,https://example.org/" + std::to_string(i));
-        entries.push_back(e);
     }
-    const OmObjectSpec* spec = project->get_objectspec_by_id(entries[0]->get_specid());
-    ASSERT_NE(spec, nullptr);
-    OmVarSpec* command = spec->get_varspec_by_name(OmDEntry::C_SysCommand);
-    if (command == nullptr) {
-        command =
-            new OmVarSpec(OmDEntry::C_SysCommand, "", false, false, true, false, false, 0, "");
-        ASSERT_EQ(const_cast<OmObjectSpec*>(spec)->add_varspec(command), OmErrC_ok);
-    }
-    const bool was_derived = command->isderived();
     auto written = [&project]() {
         std::ostringstream text;
         EXPECT_EQ(project->write(text, 0, false, "", -1), OmErrC_ok) << last_raised().text;
@@ -216,7 +212,6 @@ TEST_F(RoundTripTest, ACommandIsWrittenWhileItsSpecLetsItBeStored)
         EXPECT_EQ(commands(text), derived ? 0 : 6) << derived;
         EXPECT_EQ(written(), text);
     }
-    command->set_isderived(was_derived);
 }
 
 } // namespace
