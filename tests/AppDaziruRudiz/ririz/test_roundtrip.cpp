@@ -185,9 +185,9 @@ TEST_F(RoundTripTest, ACommandIsWrittenWhileItsSpecLetsItBeStored)
     auto* spec = new OmObjectSpec;
     spec->set_name("Work");
     ASSERT_EQ(project->add_objectspec(spec), OmErrC_ok) << last_raised().text;
-    auto* command =
-        new OmVarSpec(OmDEntry::C_SysCommand, "", false, false, true, false, false, 0, "");
-    ASSERT_EQ(spec->add_varspec(command), OmErrC_ok);
+    ASSERT_EQ(spec->add_varspec(new OmVarSpec(OmDEntry::C_SysCommand, "", false, false, true, false,
+                                              false, 0, "")),
+              OmErrC_ok);
     for (int i = 0; i < 6; ++i) {
         RirizEntry* e = add_entry(*project, nullptr, 'T', "Task " + std::to_string(i));
         e->set_specid(spec->get_id());
@@ -207,6 +207,9 @@ TEST_F(RoundTripTest, ACommandIsWrittenWhileItsSpecLetsItBeStored)
         return n;
     };
     for (const bool derived : {false, true, true, false, true, false}) {
+        // The spec's own, asked for again: an edit may replace it.
+        OmVarSpec* command = spec->get_varspec_by_name(OmDEntry::C_SysCommand);
+        ASSERT_NE(command, nullptr);
         command->set_isderived(derived);
         const std::string text = written();
         EXPECT_EQ(commands(text), derived ? 0 : 6) << derived;
