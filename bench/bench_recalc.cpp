@@ -4,7 +4,8 @@
 // loading a result, the longest stall while the thread works); how fast a
 // background pass stops; and long dependency chains.
 //
-//   bench_recalc                          Google Benchmark runs of the ordinary pass
+//   bench_recalc                          Google Benchmark runs of the ordinary pass and of
+//                                         writing the whole project
 //   bench_recalc --report TASKS RES       the whole run at that size (median of three)
 //   bench_recalc --gui TASKS RES          the GUI thread's steps of a background run
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
@@ -20,6 +21,7 @@
 #include "AppDaziruRudiz/ririz/resource.h"
 #include "AppDaziruRudiz/ririz/timeallocator.h"
 #include "LibCore/error/omerror.h"
+#include "LibCore/textstr/omtextsink.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
@@ -289,6 +291,7 @@ int report(int tasks, int resources)
     live.force_recalculate(true, true, true, true);
     live.recalculate(OmDatabase::E_RecalcChanges);
     std::vector<double> idle, changed, handover;
+    std::size_t handover_size = 0;
     for (int i = 0; i < 5; ++i) {
         auto begin = Clock::now();
         live.recalculate(OmDatabase::E_RecalcChanges);
@@ -299,9 +302,14 @@ int report(int tasks, int resources)
         begin = Clock::now();
         live.recalculate(OmDatabase::E_RecalcChanges);
         changed.push_back(seconds_since(begin));
+        // As the hand-over writes it: into a text with room for the last.
         begin = Clock::now();
-        std::ostringstream text;
-        live.write(text, 0, false, std::string(), -1);
+        std::string text;
+        text.reserve(handover_size + handover_size / 8);
+        OmTextSink sink(text);
+        std::ostream out(&sink);
+        live.write(out, 0, false, std::string(), -1);
+        handover_size = text.size();
         handover.push_back(seconds_since(begin));
     }
     std::printf("  ordinary pass: nothing changed %.1f ms, all recalculated %.1f ms\n",
@@ -708,9 +716,61 @@ void bm_chain_pass(benchmark::State& state)
         p->recalculate(OmDatabase::E_RecalcChanges);
     }
 }
+
+// Writing the whole project as text, as the hand-over does: a loaded and
+// fully recalculated project written into a reserved text through the text
+// sink. The label carries the text's size and digest, so runs of two builds
+// can be checked for the same bytes.
+void bm_write_project(benchmark::State& state)
+{
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    TestSettings settings;
+    fix_clock();
+    const int tasks = static_cast<int>(state.range(0));
+    const std::string file = scratch_file("write");
+    {
+        GeneratedProject g = generate(tasks, 50);
+        g.project->set_filename(file);
+        if (g.project->save(true, false, false) != OmErrC_ok) {
+            state.SkipWithError("the generated project could not be saved");
+            return;
+        }
+    }
+    Zizev live;
+    if (live.load(file, false, "", false, false, true) != OmErrC_ok) {
+        state.SkipWithError("the project did not load");
+        return;
+    }
+    live.force_recalculate(true, true, true, true);
+    live.recalculate(OmDatabase::E_RecalcChanges);
+    std::string text;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        text.clear();
+        text.reserve(size + size / 8);
+        OmTextSink sink(text);
+        std::ostream out(&sink);
+        live.write(out, 0, false, std::string(), -1);
+        size = text.size();
+    }
+    std::uint64_t digest = 14695981039346656037ULL;
+    for (const char c : text) {
+        digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    char label[64];
+    std::snprintf(label, sizeof label, "%zu bytes, digest %016llx", size,
+                  static_cast<unsigned long long>(digest));
+    state.SetLabel(label);
+    state.counters["per_task"] = benchmark::Counter(static_cast<double>(tasks),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+    std::remove(file.c_str());
+}
 } // namespace
 
 BENCHMARK(bm_ordinary_pass)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_write_project)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_chain_pass)
     ->ArgsProduct({{500, 1250, 2500, 5000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

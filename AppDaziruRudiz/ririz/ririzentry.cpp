@@ -452,8 +452,25 @@ bool RirizEntry::needs_serialise(const std::string& name, std::ostream* out) con
     if (spec == nullptr) {
         return true;
     }
+    // Asked for every entry a project writes, nearly all of one spec; the
+    // answer holds while no specification is edited, made or destroyed.
+    struct Answer {
+        const OmObjectSpec* spec = nullptr;
+        std::uint64_t edits = 0;
+        std::string name;
+        bool needed = true;
+    };
+    thread_local Answer last;
+    const std::uint64_t edits = OmVarSpec::edit_count();
+    if (last.spec == spec && last.edits == edits && last.name == name) {
+        return last.needed;
+    }
     const OmVarSpec* var = spec->get_varspec_by_name(name);
-    return var == nullptr || !var->isderived();
+    last.spec = spec;
+    last.edits = edits;
+    last.name = name;
+    last.needed = var == nullptr || !var->isderived();
+    return last.needed;
 }
 
 OmDate RirizEntry::first_plan_time() const

@@ -224,17 +224,35 @@ char* om_put_padded(char* out, long long value, int width)
         magnitude = 0ull - magnitude;
         --width;
     }
+    // Two digits a step: every stored date and duration comes through here.
+    static const char C_Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233"
+        "34353637383940414243444546474849505152535455565758596061626364656667"
+        "6869707172737475767778798081828384858687888990919293949596979899";
     char digits[20];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    char* const last = digits + sizeof digits;
+    char* p = last;
+    while (magnitude >= 100) {
+        const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        magnitude /= 100;
+        p -= 2;
+        p[0] = C_Pairs[pair];
+        p[1] = C_Pairs[pair + 1];
+    }
+    if (magnitude >= 10) {
+        const auto pair = static_cast<std::size_t>(magnitude) * 2;
+        p -= 2;
+        p[0] = C_Pairs[pair];
+        p[1] = C_Pairs[pair + 1];
+    } else {
+        *--p = static_cast<char>('0' + magnitude);
+    }
+    const auto n = static_cast<int>(last - p);
     for (int i = n; i < width; ++i) {
         *out++ = '0';
     }
-    while (n > 0) {
-        *out++ = digits[--n];
+    for (; p < last; ++p) {
+        *out++ = *p;
     }
     return out;
 }

@@ -366,13 +366,17 @@ std::ostream& OmDuration::dump(std::ostream& os, int indent) const
 
 std::ostream& operator<<(std::ostream& os, const OmDuration& duration)
 {
+    // Every stored duration and progress goes through here: written as
+    // "%08lld%08lld[%06d]@" would write it, without a formatted print. Each
+    // field takes at most 20 digits and a sign.
+    char text[3 * 21 + 1];
+    char* end = om_put_padded(text, static_cast<long long>(duration.get_days()), 8);
+    end = om_put_padded(end, static_cast<long long>(duration.get_seconds()), 8);
     if (duration.get_micro() != 0) {
-        os << om_sprintf("%08lld%08lld%06d@", static_cast<long long>(duration.get_days()),
-                         static_cast<long long>(duration.get_seconds()), duration.get_micro());
-    } else {
-        os << om_sprintf("%08lld%08lld@", static_cast<long long>(duration.get_days()),
-                         static_cast<long long>(duration.get_seconds()));
+        end = om_put_padded(end, duration.get_micro(), 6);
     }
+    *end++ = '@';
+    os.write(text, end - text);
     return os;
 }
 

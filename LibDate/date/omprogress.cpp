@@ -9,6 +9,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string>
 
 const OmProgress OmProgress::C_Zero;
 
@@ -105,7 +106,15 @@ std::ostream& OmProgress::dump(std::ostream& os, int indent) const
 
 std::ostream& operator<<(std::ostream& os, const OmProgress& progress)
 {
-    return os << progress.get_duration() << om_c_sprintf("%.12f@", progress.get_completion());
+    os << progress.get_duration();
+    // The percent as "%.12f" writes it in the "C" locale, without a
+    // formatted print; the text keeps its room from one value to the next.
+    thread_local std::string percent;
+    percent.clear();
+    om_append_double(percent, progress.get_completion(), 12);
+    percent += '@';
+    os.write(percent.data(), static_cast<std::streamsize>(percent.size()));
+    return os;
 }
 
 std::istream& operator>>(std::istream& is, OmProgress& progress)

@@ -94,10 +94,14 @@ void drop_later(OmKeptLines& lines, OmSerialisationEntry::E_ReadMode kind, std::
 int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
                               std::string_view tag, OmSrl& binder, bool fallback)
 {
-    std::string storage;
-    const std::string_view ctag = ctag_of(outer, tag, storage);
     if (out != nullptr) {
+        // Most fields of a record hold their default and write nothing.
         const int n = binder.get_nentries();
+        if (n <= 0 || binder.is_default()) {
+            return OmErrC_ok;
+        }
+        std::string storage;
+        const std::string_view ctag = ctag_of(outer, tag, storage);
         // One text per thread keeps its room from value to value; a binder
         // that writes fields of its own while it runs gets a fresh one.
         thread_local std::string scratch;
@@ -106,9 +110,6 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         std::string& value = busy ? own : scratch;
         ScratchUse use(busy, &value == &scratch);
         for (int i = 0; i < n; ++i) {
-            if (binder.is_default()) {
-                continue;
-            }
             value.clear();
             OM_SRL_PROPAGATE(binder.write_text(value, i));
             OM_SRL_PROPAGATE(
@@ -119,6 +120,8 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     if (in == nullptr) {
         return OmErrC_ok;
     }
+    std::string storage;
+    const std::string_view ctag = ctag_of(outer, tag, storage);
     OM_SRL_PROPAGATE(binder.start_read());
     binder.set_to_default();
     const bool multiple = binder.handle_multiple();

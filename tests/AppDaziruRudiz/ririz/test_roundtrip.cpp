@@ -1,6 +1,8 @@
 // Property: any entry the parts can hold, written in the current form and
 // read back, is the same entry: its record reads back to the same text,
 // every entered value survives, and the copy compares equal.
+#include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDatabase/db/objects/omvarspec.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "plannertest.h"
 
@@ -172,6 +174,47 @@ TEST_F(RoundTripTest, TreesOfEntriesReadBackWhole)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->get_nchildren(), root->get_nchildren());
     EXPECT_EQ(again->get_child_no(0)->get_nchildren(), root->get_child_no(0)->get_nchildren());
+}
+
+TEST_F(RoundTripTest, ACommandIsWrittenWhileItsSpecLetsItBeStored)
+{
+    // A command the entry's spec derives is not stored. Whether it is, is
+    // asked once per written entry and may be remembered between entries:
+    // each edit of the spec between two writes must show in the next.
+    auto project = open_project();
+    auto* spec = new OmObjectSpec;
+    spec->set_name("Work");
+    ASSERT_EQ(project->add_objectspec(spec), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(spec->add_varspec(new OmVarSpec(OmDEntry::C_SysCommand, "", false, false, true, false,
+                                              false, 0, "")),
+              OmErrC_ok);
+    for (int i = 0; i < 6; ++i) {
+        RirizEntry* e = add_entry(*project, nullptr, 'T', "Task " + std::to_string(i));
+        e->set_specid(spec->get_id());
+        e->edit_command().set_command("Docs,https://example.org/" + std::to_string(i));
+    }
+    auto written = [&project]() {
+        std::ostringstream text;
+        EXPECT_EQ(project->write(text, 0, false, "", -1), OmErrC_ok) << last_raised().text;
+        return text.str();
+    };
+    auto commands = [](const std::string& text) {
+        int n = 0;
+        for (std::size_t at = text.find("!cd!"); at != std::string::npos;
+             at = text.find("!cd!", at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (const bool derived : {false, true, true, false, true, false}) {
+        // The spec's own, asked for again: an edit may replace it.
+        OmVarSpec* command = spec->get_varspec_by_name(OmDEntry::C_SysCommand);
+        ASSERT_NE(command, nullptr);
+        command->set_isderived(derived);
+        const std::string text = written();
+        EXPECT_EQ(commands(text), derived ? 0 : 6) << derived;
+        EXPECT_EQ(written(), text);
+    }
 }
 
 } // namespace

@@ -276,4 +276,16 @@ TEST(Number, PaddedWritesAsTheFormattedPrint)
             EXPECT_EQ(text, "x" + om_sprintf("%0*lld", width, value)) << value << " " << width;
         }
     }
+    // Every count of digits, both signs, at the widths dates and durations use.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = static_cast<int>(random() % 19) + 1;
+        long long value = static_cast<long long>(random() >> (64 - 3 * digits));
+        value = (random() & 1) != 0 ? -value : value;
+        for (const int width : {2, 5, 6, 8}) {
+            std::string text;
+            om_append_padded(text, value, width);
+            ASSERT_EQ(text, om_sprintf("%0*lld", width, value)) << value << " " << width;
+        }
+    }
 }
