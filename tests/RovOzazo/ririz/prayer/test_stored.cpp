@@ -504,6 +504,58 @@ TEST_F(StoredTest, EarlierFilesStillRead)
     ririz.unload();
 }
 
+// Types and shortcuts whose stored-object part stands under the outer tag
+// are the early form only while nothing stands under "D": a record with lines
+// under both reads as a current one. Either way the text written reads back
+// as the same record and writes the same text again.
+TEST_F(StoredTest, EarlyRecordsWithLinesUnderTheBaseTagWriteStably)
+{
+    const std::string stamp = "000009030002027000000";
+    const std::string plain = "!I!8\n!P!0\n!C!z\n!M!z\n!O!1\n!V!v#1 Thanks\n!CT!" + stamp + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int id;
+        const char* container;
+    } cases[] = {
+        {"type, a second id and order under D",
+         "{OmDPrayerType\n" + plain +
+             "!D+WriteHost!fixture-host\n!D+AppType!Zizev\n!D+I!9\n!D+O!2\n!D+MT!" + stamp +
+             "\n}\n",
+         9, ""},
+        {"type, database fields under D only",
+         "{OmDPrayerType\n" + plain + "!D+WriteHost!fixture-host\n!D+AppType!Zizev\n}\n", 8, "z"},
+        {"type, a child block under D",
+         "{OmDPrayerType\n" + plain + "@D+MC\n{OmDPrayerType\n!D+I!12\n}\n}\n", 8, ""},
+        {"shortcut, a second id and container under D",
+         "{OmDPrayerShortcut\n!I!9\n!P!0\n!C!s\n!M!s\n!O!1\n!D+I!11\n!D+C!s\n}\n", 11, "s"},
+        {"early type with other lines", "{OmDPrayerType\n" + plain + "!x!1\n!OmDBObject+I!3\n}\n",
+         8, "z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OmObject* read = nullptr;
+        ASSERT_FALSE(isomwarn(OmObject::object_from_string(c.text, read, 15)))
+            << last_raised().text;
+        std::unique_ptr<OmDBObject> first(dynamic_cast<OmDBObject*>(read));
+        ASSERT_NE(first, nullptr);
+        const std::string written = text_of(*first);
+        OmObject* again = nullptr;
+        ASSERT_FALSE(isomwarn(OmObject::object_from_string(written, again, 15)))
+            << last_raised().text;
+        std::unique_ptr<OmDBObject> second(dynamic_cast<OmDBObject*>(again));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(text_of(*second), written);
+        EXPECT_EQ(second->get_id(), first->get_id());
+        EXPECT_EQ(container_of(*second), container_of(*first));
+        EXPECT_EQ(second->get_specid(), first->get_specid());
+        EXPECT_EQ(second->get_modify_time(), first->get_modify_time());
+        EXPECT_EQ(second->get_nserentries(), first->get_nserentries()) << written;
+        EXPECT_EQ(first->get_id(), c.id) << written;
+        EXPECT_EQ(container_of(*first), c.container) << written;
+    }
+}
+
 // Random values of every stored field, awkward texts among them, read back
 // equal and written again the same, in the current form.
 TEST_F(StoredTest, RandomRecordsRoundTrip)
