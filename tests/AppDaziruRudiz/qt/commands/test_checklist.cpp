@@ -95,7 +95,7 @@ TEST_F(ChecklistTest, TheFirstRunWritesThePlannerSettings)
         const std::string config = first_run(files[i], before);
         for (const Case& c : run) {
             EXPECT_EQ(omparam()->get_system_value(c.tag), c.after) << c.tag;
-            const std::string line = std::string(c.tag) + "=" + c.after + "\n";
+            const std::string line = "\nSystem=" + std::string(c.tag) + "=" + c.after + "\n";
             EXPECT_NE(config.find(line), std::string::npos) << line << "\n" << config;
         }
         close_all();

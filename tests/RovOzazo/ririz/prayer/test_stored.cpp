@@ -556,6 +556,35 @@ TEST_F(StoredTest, EarlyRecordsWithLinesUnderTheBaseTagWriteStably)
     }
 }
 
+// The same in a whole file: an early file whose type also carries lines under
+// "D" (a second id and order, the database's own fields) is written, read
+// and written again to the same text.
+TEST_F(StoredTest, AnEarlyFileWithLinesUnderTheBaseTagWritesStably)
+{
+    std::string file = omtest::read_data("db/ririz_prayer_early.omp");
+    const std::string type_end = "!V!v#1 Thanks\n!CT!000009030002027000000\n}";
+    const std::size_t at = file.find(type_end);
+    ASSERT_NE(at, std::string::npos);
+    file.insert(at + type_end.size() - 1,
+                "!D+WriteHost!fixture-host\n!D+AppType!Zizev\n!D+I!20\n!D+O!2\n"
+                "!D+MT!000009030002027000000\n");
+    auto text_of_db = [](const std::string& text, int* types) {
+        ZaZorad ririz("Zizev");
+        std::istringstream in(text);
+        EXPECT_EQ(ririz.read(in, false, false), OmErrC_ok) << last_raised().text;
+        *types = ririz.prayerC().get_ntypes();
+        std::ostringstream out;
+        EXPECT_EQ(ririz.write(out, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+        return out.str();
+    };
+    int types = 0;
+    const std::string first = text_of_db(file, &types);
+    int again = 0;
+    const std::string second = text_of_db(first, &again);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(again, types);
+}
+
 // Random values of every stored field, awkward texts among them, read back
 // equal and written again the same, in the current form.
 TEST_F(StoredTest, RandomRecordsRoundTrip)
