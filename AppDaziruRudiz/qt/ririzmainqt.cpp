@@ -8,6 +8,7 @@
 #include "AppDaziruRudiz/qt/welcomeqt.h"
 #include "AppDaziruRudiz/ririz/resource.h"
 #include "AppDaziruRudiz/ririz/ririzactionparam.h"
+#include "AppDaziruRudiz/ririz/ririzsettings.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,27 @@ QWidget* page(QTabWidget& tabs, QWidget* view, const char* name)
     return tab;
 }
 
+// The planner's own settings get their defaults the first time, so the
+// preferences show them; a value the user set stays.
+void write_setting_defaults()
+{
+    OmParam* param = omparam();
+    if (param == nullptr || param->get_user_config() == nullptr) {
+        return;
+    }
+    const std::pair<const std::string*, const char*> defaults[] = {
+        {&RirizSettings::C_ReminderTimeTag, "15"},
+        {&RirizSettings::C_PlanDaysTag, "7"},
+        {&RirizSettings::C_EditPasteAsTag, "1"},
+        {&RirizSettings::C_DisplayAllSlots, "0"},
+    };
+    for (const auto& [tag, value] : defaults) {
+        if (param->get_system_value(*tag).empty()) {
+            param->set_system_value(*tag, value);
+        }
+    }
+}
+
 } // namespace
 
 int RirizMainQt::start_ririz(const string& file, bool create, const string& user, int mode, int id,
@@ -68,6 +91,7 @@ int RirizMainQt::start_ririz(const string& file, bool create, const string& user
 {
     Zizev::set_app_mode(static_cast<Zizev::E_Mode>(mode));
     projects().push_back(std::make_unique<Zizev>());
+    write_setting_defaults();
     window = new RirizMainQt(*projects().back(), mode);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->set_startup_user(user);

@@ -188,8 +188,35 @@ int OmDatabase::RecordReader::take(const OmSerialisationEntry& entry, bool skip)
     }
     std::unique_ptr<OmDBObject> owned(object);
     const OmDatabase* database = dynamic_cast<const OmDatabase*>(object);
-    const int id = object->get_id();
     const std::string name = record_class(line);
+    // The database record is read in the end with the version it carries,
+    // under whose tags its fields may read otherwise: it is checked as that
+    // reading gives it.
+    for (int version = d.m_appFileVersion, tries = 0;
+         database != nullptr && database->impl->m_appFileVersion != version; ++tries) {
+        if (tries == 2) {
+            return omerror(OmErrC_FileInvalid, OMLOC,
+                           "The %s record at position %d gives another file version each time "
+                           "it is read; the file is damaged.",
+                           name.c_str(), m_position);
+        }
+        version = database->impl->m_appFileVersion;
+        OmObject* again = nullptr;
+        const int read_again = read_record(entry, &again, nullptr, version, m_in);
+        auto* database_again = dynamic_cast<OmDatabase*>(again);
+        if (isomwarn(read_again) || database_again == nullptr) {
+            delete again;
+            if (isomwarn(read_again)) {
+                omsysinfo_append(OMLOC);
+                return omerrorvalue();
+            }
+            return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to a OmDBObject.");
+        }
+        owned.reset(database_again);
+        object = database_again;
+        database = database_again;
+    }
+    const int id = object->get_id();
     // A record that would take the database's place, or one the store could
     // not keep apart from others, is damage: reading on would lose data.
     if (database != nullptr && id != m_db.get_id()) {

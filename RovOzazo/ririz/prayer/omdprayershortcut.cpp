@@ -144,7 +144,8 @@ int OmDPrayerShortcut::serialise(std::istream* in, std::ostream* out, const std:
     const bool reading = in != nullptr;
     // Records written before the field tags were settled hold only the
     // stored-object part, under the outer tag.
-    const bool early = reading && current && omprayer::has_field(*this, tag, "C");
+    const std::string base_tag = "D";
+    const bool early = reading && current && omprayer::is_early(*this, tag, base_tag);
     OM_PROPAGATE(serialise_string(in, out, tag, current ? "n" : "name", m_name, false));
     auto new_type = omprayer::kept_field(m_newType, -1, reading);
     OM_PROPAGATE(serialise_value(in, out, tag, current ? "t" : "newType", new_type));
@@ -175,7 +176,7 @@ int OmDPrayerShortcut::serialise(std::istream* in, std::ostream* out, const std:
     OM_PROPAGATE(
         serialise_string(in, out, tag, current ? "d" : "description", m_description, false));
     if (current) {
-        OM_PROPAGATE(OmDBObject::serialise(in, out, early ? tag : std::string("D"), version));
+        OM_PROPAGATE(OmDBObject::serialise(in, out, early ? tag : base_tag, version));
         return OmErrC_ok;
     }
     OM_PROPAGATE(OmDBObject::serialise(in, out, "OmObject", version));

@@ -118,7 +118,8 @@ int OmDPrayerType::serialise(std::istream* in, std::ostream* out, const std::str
     const bool reading = in != nullptr;
     // Records written before the field tags were settled hold only the
     // stored-object part, under the outer tag.
-    const bool early = reading && current && omprayer::has_field(*this, tag, "C");
+    const std::string base_tag = "D";
+    const bool early = reading && current && omprayer::is_early(*this, tag, base_tag);
     OM_PROPAGATE(serialise_string(in, out, tag, current ? "n" : "Name", m_name, false));
     OmSrlObject<OmDPrayerSchedule> schedule(m_schedule, version);
     OM_PROPAGATE(serialise_object(in, out, tag, current ? "s" : "schedule", schedule));
@@ -142,7 +143,7 @@ int OmDPrayerType::serialise(std::istream* in, std::ostream* out, const std::str
         omprayer::kept_field(m_reminder, OmDuration(std::int64_t(C_NoReminder)), reading);
     OM_PROPAGATE(serialise_value(in, out, tag, current ? "rm" : "reminder", reminder));
     if (current) {
-        OM_PROPAGATE(OmDBObject::serialise(in, out, early ? tag : std::string("D"), version));
+        OM_PROPAGATE(OmDBObject::serialise(in, out, early ? tag : base_tag, version));
         return OmErrC_ok;
     }
     OM_PROPAGATE(OmDBObject::serialise(in, out, "OmDBObject", version));

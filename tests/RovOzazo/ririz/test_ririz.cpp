@@ -178,6 +178,48 @@ TEST_F(RirizTest, RecordByVersion)
     EXPECT_EQ(keeps.personC().get_contacturl(), "tel:9");
 }
 
+// The ririz record of a file is checked as it is read in the end, with the
+// version it carries: a record whose fields give another id under the tags
+// of that version is refused, not taken in to write a file that no longer
+// opens.
+TEST_F(RirizTest, TheRecordIsCheckedWithItsOwnVersion)
+{
+    const struct {
+        const char* lines;
+        bool loads;
+    } cases[] = {
+        {"!D+UnID!18\n!D+AFV!15\n!D+I!0\n", true},
+        {"!D+UnID!18\n!D+AFV!15\n!x+I!0\n!D+I!0\n", true},
+        {"!D+UnID!18\n!D+AFV!15\n!x+I!0\n!D+I!1\n", false},
+        {"!UnID!18\n!AFV!11\n!I!0\n!D+I!1\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string file =
+            std::string("OmDatabase:7685\n!Version!0\n@O:\n{ZaZorad\n") + c.lines + "}\n";
+        ZaZorad ririz("");
+        std::istringstream in(file);
+        int r = OmErrC_ok;
+        try {
+            r = ririz.read(in, false, false);
+        } catch (const OmErrDetails&) {
+            r = omerrorvalue();
+        }
+        EXPECT_EQ(!isomwarn(r), c.loads) << last_raised().text;
+        if (!c.loads) {
+            EXPECT_NE(last_raised().text.find("database record with the id 1"), std::string::npos)
+                << last_raised().text;
+            continue;
+        }
+        EXPECT_EQ(ririz.get_id(), 0);
+        std::ostringstream out;
+        ASSERT_EQ(ririz.write(out, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+        ZaZorad again("");
+        std::istringstream back(out.str());
+        EXPECT_EQ(again.read(back, false, false), OmErrC_ok) << last_raised().text << out.str();
+    }
+}
+
 TEST_F(RirizTest, CopiesHaveTheirOwnManagers)
 {
     ZaZorad a("Zizev");

@@ -10,6 +10,7 @@
 #include "AppDaziruRudiz/qt/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/ririzsettings.h"
+#include "LibCore/param/omparamfile.h"
 #include "LibDatabase/qt/schema/omsearchfieldqt.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
@@ -20,6 +21,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -33,7 +40,67 @@ protected:
         EXPECT_NE(a, nullptr) << name;
         return a;
     }
+
+    // The program started on a project with the planner's four settings as
+    // given ("" for never set); the configuration file is read back after.
+    std::string first_run(const char* name,
+                          const std::vector<std::pair<const char*, const char*>>& before)
+    {
+        const std::string file = project_file(name);
+        start_app({file});
+        for (const auto& [tag, value] : before) {
+            EXPECT_EQ(omparam()->set_system_value(tag, value), OmErrC_ok) << tag;
+        }
+        EXPECT_EQ(m_app->run(), OmErrC_ok) << error_text();
+        RirizMainQt* w = m_app->get_main_window();
+        EXPECT_NE(w, nullptr);
+        if (w != nullptr) {
+            EXPECT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); })) << error_text();
+        }
+        const OmParamFile* config = omparam()->get_user_config();
+        EXPECT_NE(config, nullptr);
+        std::ifstream in(config != nullptr ? config->get_name() : std::string());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 };
+
+// The planner's settings hold their defaults in the configuration file from
+// the first run on; values already set are left alone.
+TEST_F(ChecklistTest, TheFirstRunWritesThePlannerSettings)
+{
+    struct Case {
+        const char* tag;
+        const char* before;
+        const char* after;
+    };
+    const std::vector<std::vector<Case>> runs = {
+        {{"ReminderTime", "", "15"},
+         {"PlanDays", "", "7"},
+         {"EditPasteAs", "", "1"},
+         {"DisplayAllSlots", "", "0"}},
+        {{"ReminderTime", "5", "5"},
+         {"PlanDays", "30", "30"},
+         {"EditPasteAs", "0", "0"},
+         {"DisplayAllSlots", "1", "1"}},
+    };
+    const char* const files[] = {"First.omp", "Again.omp"};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::vector<Case>& run = runs[i];
+        std::vector<std::pair<const char*, const char*>> before;
+        for (const Case& c : run) {
+            before.emplace_back(c.tag, c.before);
+        }
+        const std::string config = first_run(files[i], before);
+        for (const Case& c : run) {
+            EXPECT_EQ(omparam()->get_system_value(c.tag), c.after) << c.tag;
+            const std::string line = "\nSystem=" + std::string(c.tag) + "=" + c.after + "\n";
+            EXPECT_NE(config.find(line), std::string::npos) << line << "\n" << config;
+        }
+        close_all();
+    }
+}
 
 TEST_F(ChecklistTest, AUserWorksThroughTheWindow)
 {

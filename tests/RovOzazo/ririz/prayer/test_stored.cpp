@@ -504,6 +504,87 @@ TEST_F(StoredTest, EarlierFilesStillRead)
     ririz.unload();
 }
 
+// Types and shortcuts whose stored-object part stands under the outer tag
+// are the early form only while nothing stands under "D": a record with lines
+// under both reads as a current one. Either way the text written reads back
+// as the same record and writes the same text again.
+TEST_F(StoredTest, EarlyRecordsWithLinesUnderTheBaseTagWriteStably)
+{
+    const std::string stamp = "000009030002027000000";
+    const std::string plain = "!I!8\n!P!0\n!C!z\n!M!z\n!O!1\n!V!v#1 Thanks\n!CT!" + stamp + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int id;
+        const char* container;
+    } cases[] = {
+        {"type, a second id and order under D",
+         "{OmDPrayerType\n" + plain +
+             "!D+WriteHost!fixture-host\n!D+AppType!Zizev\n!D+I!9\n!D+O!2\n!D+MT!" + stamp +
+             "\n}\n",
+         9, ""},
+        {"type, database fields under D only",
+         "{OmDPrayerType\n" + plain + "!D+WriteHost!fixture-host\n!D+AppType!Zizev\n}\n", 8, "z"},
+        {"type, a child block under D",
+         "{OmDPrayerType\n" + plain + "@D+MC\n{OmDPrayerType\n!D+I!12\n}\n}\n", 8, ""},
+        {"shortcut, a second id and container under D",
+         "{OmDPrayerShortcut\n!I!9\n!P!0\n!C!s\n!M!s\n!O!1\n!D+I!11\n!D+C!s\n}\n", 11, "s"},
+        {"early type with other lines", "{OmDPrayerType\n" + plain + "!x!1\n!OmDBObject+I!3\n}\n",
+         8, "z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OmObject* read = nullptr;
+        ASSERT_FALSE(isomwarn(OmObject::object_from_string(c.text, read, 15)))
+            << last_raised().text;
+        std::unique_ptr<OmDBObject> first(dynamic_cast<OmDBObject*>(read));
+        ASSERT_NE(first, nullptr);
+        const std::string written = text_of(*first);
+        OmObject* again = nullptr;
+        ASSERT_FALSE(isomwarn(OmObject::object_from_string(written, again, 15)))
+            << last_raised().text;
+        std::unique_ptr<OmDBObject> second(dynamic_cast<OmDBObject*>(again));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(text_of(*second), written);
+        EXPECT_EQ(second->get_id(), first->get_id());
+        EXPECT_EQ(container_of(*second), container_of(*first));
+        EXPECT_EQ(second->get_specid(), first->get_specid());
+        EXPECT_EQ(second->get_modify_time(), first->get_modify_time());
+        EXPECT_EQ(second->get_nserentries(), first->get_nserentries()) << written;
+        EXPECT_EQ(first->get_id(), c.id) << written;
+        EXPECT_EQ(container_of(*first), c.container) << written;
+    }
+}
+
+// The same in a whole file: an early file whose type also carries lines under
+// "D" (a second id and order, the database's own fields) is written, read
+// and written again to the same text.
+TEST_F(StoredTest, AnEarlyFileWithLinesUnderTheBaseTagWritesStably)
+{
+    std::string file = omtest::read_data("db/ririz_prayer_early.omp");
+    const std::string type_end = "!V!v#1 Thanks\n!CT!000009030002027000000\n}";
+    const std::size_t at = file.find(type_end);
+    ASSERT_NE(at, std::string::npos);
+    file.insert(at + type_end.size() - 1,
+                "!D+WriteHost!fixture-host\n!D+AppType!Zizev\n!D+I!20\n!D+O!2\n"
+                "!D+MT!000009030002027000000\n");
+    auto text_of_db = [](const std::string& text, int* types) {
+        ZaZorad ririz("Zizev");
+        std::istringstream in(text);
+        EXPECT_EQ(ririz.read(in, false, false), OmErrC_ok) << last_raised().text;
+        *types = ririz.prayerC().get_ntypes();
+        std::ostringstream out;
+        EXPECT_EQ(ririz.write(out, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+        return out.str();
+    };
+    int types = 0;
+    const std::string first = text_of_db(file, &types);
+    int again = 0;
+    const std::string second = text_of_db(first, &again);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(again, types);
+}
+
 // Random values of every stored field, awkward texts among them, read back
 // equal and written again the same, in the current form.
 TEST_F(StoredTest, RandomRecordsRoundTrip)
