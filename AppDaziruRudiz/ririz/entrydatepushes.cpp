@@ -6,6 +6,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "entrydepend.h"
 #include "entrydue.h"
+#include "entrypass.h"
 #include "ririzentry.h"
 #include "zizev.h"
 
@@ -91,22 +92,7 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
     if (given != nullptr) {
         entries = *given;
     } else {
-        std::vector<RirizEntry*> stack;
-        for (int i = ririz.get_nentries(); i-- > 0;) {
-            if (RirizEntry* e = ririz.get_entry_index(i)) {
-                stack.push_back(e);
-            }
-        }
-        while (!stack.empty()) {
-            RirizEntry* e = stack.back();
-            stack.pop_back();
-            entries.push_back(e);
-            for (int c = e->get_nchildren(); c-- > 0;) {
-                if (RirizEntry* child = e->get_child_no(c)) {
-                    stack.push_back(child);
-                }
-            }
-        }
+        entries = EntryPass(ririz).parents_first();
     }
     const std::size_t n = entries.size();
     std::vector<int> ids(n);

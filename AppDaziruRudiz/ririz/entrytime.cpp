@@ -5,6 +5,7 @@
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
+#include "entrypass.h"
 #include "ririzentry.h"
 #include "zizev.h"
 
@@ -456,22 +457,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     if (parentsFirst != nullptr) {
         entries = *parentsFirst;
     } else {
-        std::vector<RirizEntry*> stack;
-        for (int i = ririz.get_nentries(); i-- > 0;) {
-            if (RirizEntry* e = ririz.get_entry_index(i)) {
-                stack.push_back(e);
-            }
-        }
-        while (!stack.empty()) {
-            RirizEntry* e = stack.back();
-            stack.pop_back();
-            entries.push_back(e);
-            for (int c = e->get_nchildren(); c-- > 0;) {
-                if (RirizEntry* child = e->get_child_no(c)) {
-                    stack.push_back(child);
-                }
-            }
-        }
+        entries = EntryPass(ririz).parents_first();
     }
     // The entries lie apart in memory: each loop over them asks for the
     // entry a few steps ahead while it works on one.
