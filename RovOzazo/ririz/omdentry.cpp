@@ -220,7 +220,14 @@ int OmDEntry::serialise(std::istream* in, std::ostream* out, const std::string& 
         OM_PROPAGATE(serialise_value(in, out, none, tags[F_Due], due));
         OmSrlValue<double> priority(m_priority.orig, 0.0, -1);
         OM_PROPAGATE(serialise_value(in, out, none, tags[F_Priority], priority));
-        OmSrlValue<OmProgress> duration(m_duration.orig, OmProgress::C_Zero, -1);
+        // The text holds the duration and the percent, not how many parts
+        // were added up: a zero progress that added up parts is written as
+        // none too, or it would be written once and not after reading back.
+        const OmProgress& progress = m_duration.orig;
+        const bool zero = progress.get_duration() == OmProgress::C_Zero.get_duration() &&
+                          progress.get_completion() == OmProgress::C_Zero.get_completion();
+        OmSrlValue<OmProgress> duration(m_duration.orig,
+                                        out != nullptr && zero ? progress : OmProgress::C_Zero, -1);
         OM_PROPAGATE(serialise_value(in, out, none, tags[F_Duration], duration));
         OmSrlValue<int> person(m_person.orig, -2, -1);
         OM_PROPAGATE(serialise_value(in, out, none, tags[F_Person], person));

@@ -176,6 +176,31 @@ TEST_F(RoundTripTest, TreesOfEntriesReadBackWhole)
     EXPECT_EQ(again->get_child_no(0)->get_nchildren(), root->get_child_no(0)->get_nchildren());
 }
 
+TEST_F(RoundTripTest, AZeroProgressThatAddedUpPartsWritesAsNone)
+{
+    // The text does not hold how many parts a progress added up: a zero
+    // progress worked out from parts must write as a blank one does, so
+    // that what is written, read and written again is the same text.
+    auto project = open_project();
+    add_entry(*project, nullptr, 'O', "Blank");
+    RirizEntry* summed = add_entry(*project, nullptr, 'O', "Summed");
+    OmProgress zero;
+    zero.add_component(OmProgress::C_Zero);
+    ASSERT_NE(zero.get_add_count(), 0);
+    summed->progress_pair().orig = zero;
+    auto written = [](Zizev& p) {
+        std::ostringstream text;
+        EXPECT_EQ(p.write(text, 0, false, "", -1), OmErrC_ok) << last_raised().text;
+        return text.str();
+    };
+    const std::string first = written(*project);
+    auto copy = std::make_unique<Zizev>();
+    std::istringstream in(first);
+    ASSERT_EQ(copy->read(in, false, true), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(written(*copy), first);
+    EXPECT_EQ(first.find("!D+d!"), std::string::npos);
+}
+
 TEST_F(RoundTripTest, ACommandIsWrittenWhileItsSpecLetsItBeStored)
 {
     // A command the entry's spec derives is not stored. Whether it is, is
