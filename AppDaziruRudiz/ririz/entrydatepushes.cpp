@@ -6,6 +6,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "entrydepend.h"
 #include "entrydue.h"
+#include "entryidplaces.h"
 #include "entrypass.h"
 #include "ririzentry.h"
 #include "zizev.h"
@@ -42,13 +43,10 @@ bool beyond(const OmDate& a, const OmDate& b, bool later)
 }
 } // namespace
 
-struct EntryDatePushes::Plan {
+struct EntryDatePushes::Plan : EntryIdPlaces {
     Zizev* project = nullptr;
     Plan* outer = nullptr;
     bool settled[2] = {false, false}; // due, start-after
-    std::vector<RirizEntry*> entries;
-    std::vector<int> slot;            // index + 1 by id, for ids up to a bound
-    std::unordered_map<int, int> far; // index by id, past the bound
     // The links by index, both ways: first[i]..first[i + 1] in next.
     std::vector<int> firstBy, nextBy;     // taken by: who waits for it
     std::vector<int> firstOver, nextOver; // taken over: what it waits for
@@ -62,19 +60,6 @@ struct EntryDatePushes::Plan {
     std::vector<Node> nodes;
     std::vector<char> known;
 
-    int index_of(int id) const
-    {
-        if (id >= 0 && static_cast<std::size_t>(id) < slot.size()) {
-            return slot[static_cast<std::size_t>(id)] - 1;
-        }
-        const auto found = far.find(id);
-        return found != far.end() ? found->second : -1;
-    }
-    RirizEntry* find(int id) const
-    {
-        const int at = index_of(id);
-        return at >= 0 ? entries[static_cast<std::size_t>(at)] : nullptr;
-    }
     bool build(Zizev& ririz, const std::vector<RirizEntry*>* given);
     // Whether the linked entry may take part; its record gathered.
     bool take(std::size_t at);

@@ -5,6 +5,7 @@
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
+#include "entryidplaces.h"
 #include "entrypass.h"
 #include "ririzentry.h"
 #include "zizev.h"
@@ -402,15 +403,12 @@ int EntryTime::upgrade_date(const OmDate& date, Zizev& ririz, int source, bool f
     return OmErrC_ok;
 }
 
-struct EntryTime::PassPushes::Plan {
+struct EntryTime::PassPushes::Plan : EntryIdPlaces {
     Zizev* project = nullptr;
     Plan* outer = nullptr;
     bool usable = false;
-    std::vector<RirizEntry*> entries;
-    std::vector<int> parent;          // index, or -1
-    std::vector<int> slot;            // index + 1 by id, for ids up to a bound
-    std::unordered_map<int, int> far; // index by id, past the bound
-    std::vector<OmDate> last;         // the end the pushes leave at each entry reached
+    std::vector<int> parent;  // index, or -1
+    std::vector<OmDate> last; // the end the pushes leave at each entry reached
     std::vector<char> reached;
     // Entries walked through (complete when the dependencies were worked
     // out, or reached without a turn of their own): what lies beyond them
@@ -422,19 +420,6 @@ struct EntryTime::PassPushes::Plan {
     std::vector<char> complete;
     std::vector<OmDate> ends; // calculated ends
 
-    int index_of(int id) const
-    {
-        if (id >= 0 && static_cast<std::size_t>(id) < slot.size()) {
-            return slot[static_cast<std::size_t>(id)] - 1;
-        }
-        const auto found = far.find(id);
-        return found != far.end() ? found->second : -1;
-    }
-    RirizEntry* find(int id) const
-    {
-        const int at = index_of(id);
-        return at >= 0 ? entries[static_cast<std::size_t>(at)] : nullptr;
-    }
     // The last end of an entry the plan knows, or null.
     const OmDate* last_of(const RirizEntry& entry) const
     {
