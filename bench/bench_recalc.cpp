@@ -83,29 +83,10 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// The generator writes each task's dependencies straight into its derived
-// list; a whole pass works them out from what the user entered, so they
-// become entered dependencies, and the generated default calendar becomes
-// the project's.
-void as_entered(GeneratedProject& g)
+// The generated default calendar becomes the project's.
+void use_generated_calendar(GeneratedProject& g)
 {
-    Zizev& p = *g.project;
-    p.edit_calendar() = g.calendar;
-    std::vector<RirizEntry*> work;
-    for (int i = 0; i < p.get_nentries(); ++i) {
-        work.push_back(p.get_entry_index(i));
-    }
-    while (!work.empty()) {
-        RirizEntry* e = work.back();
-        work.pop_back();
-        const std::vector<int> ids = e->get_depend().get_full_depends();
-        for (int id : ids) {
-            e->edit_depend().add_depend(id);
-        }
-        for (int c = 0; c < e->get_nchildren(); ++c) {
-            work.push_back(e->get_child_no(c));
-        }
-    }
+    g.project->edit_calendar() = g.calendar;
 }
 
 std::string scratch_file(const std::string& name)
@@ -121,7 +102,7 @@ GeneratedProject generate(int tasks, int resources)
     shape.resources = resources;
     shape.lookahead = "1 year";
     GeneratedProject g = ProjectGenerator(shape).build();
-    as_entered(g);
+    use_generated_calendar(g);
     return g;
 }
 
@@ -425,7 +406,7 @@ int avail(int tasks)
             shape.resources = resources;
             shape.lookahead = ahead;
             GeneratedProject g = ProjectGenerator(shape).build();
-            as_entered(g);
+            use_generated_calendar(g);
             Zizev& p = *g.project;
             p.force_recalculate(true, true, true, true);
             p.recalculate(OmDatabase::E_RecalcChanges);

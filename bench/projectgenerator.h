@@ -258,6 +258,10 @@ public:
                                 ? parents[pick(parents.size())]
                                 : made[made.size() - 1 -
                                        pick(std::min<std::size_t>(made.size(), 200))];
+                        // Entered as the user would, so the project text
+                        // keeps it; the full list serves runs without a
+                        // dependency calculation.
+                        t->edit_depend().add_depend(on->get_id());
                         t->edit_depend().edit_full_depends().push_back(on->get_id());
                     }
                 }
