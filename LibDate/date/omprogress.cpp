@@ -88,11 +88,10 @@ void OmProgress::add_component(const OmProgress& c)
     m_addCount += c.m_addCount != 0 ? c.m_addCount : 1;
     // A normalised duration has no part of the other sign ahead of its
     // first non-zero part.
-    const bool positive =
-        m_duration.get_days() > 0 ||
-        (m_duration.get_days() == 0 &&
-         (m_duration.get_seconds() > 0 ||
-          (m_duration.get_seconds() == 0 && m_duration.get_micro() > 0)));
+    const bool positive = m_duration.get_days() > 0 ||
+                          (m_duration.get_days() == 0 &&
+                           (m_duration.get_seconds() > 0 ||
+                            (m_duration.get_seconds() == 0 && m_duration.get_micro() > 0)));
     if (!positive) {
         const double weight = c.m_addCount != 0 ? c.m_addCount * c.m_completion : c.m_completion;
         m_completion = (before * m_completion + weight) / m_addCount;

@@ -89,8 +89,8 @@ TEST(ProgressTest, AddComponent)
 }
 
 // The sum as the duration's own operators work it out, kept to compare with.
-void add_as_operators(OmDuration& duration, OmDuration& completed, double& completion,
-                      int& count, const OmProgress& c)
+void add_as_operators(OmDuration& duration, OmDuration& completed, double& completion, int& count,
+                      const OmProgress& c)
 {
     duration = duration + c.get_duration();
     completed = completed + c.get_completed();
@@ -98,8 +98,8 @@ void add_as_operators(OmDuration& duration, OmDuration& completed, double& compl
     count += c.get_add_count() != 0 ? c.get_add_count() : 1;
     const bool positive = duration > OmDuration::C_Zero;
     if (!positive) {
-        const double weight = c.get_add_count() != 0 ? c.get_add_count() * c.get_completion()
-                                                     : c.get_completion();
+        const double weight =
+            c.get_add_count() != 0 ? c.get_add_count() * c.get_completion() : c.get_completion();
         completion = (before * completion + weight) / count;
     } else {
         completion = (completed / duration) * 100.0;
@@ -142,8 +142,8 @@ TEST(ProgressTest, SumsAsTheDurationsOperatorsWorkThemOut)
                 total = OmDuration(pick(30) * 3600);
                 break;
             }
-            const double percent = pick(3) == 0 ? percents[pick(10)]
-                                                : static_cast<double>(pick(1000001)) / 10000.0;
+            const double percent =
+                pick(3) == 0 ? percents[pick(10)] : static_cast<double>(pick(1000001)) / 10000.0;
             OmProgress c = make(total, percent);
             if (pick(5) == 0) {
                 // Itself a sum of parts.
