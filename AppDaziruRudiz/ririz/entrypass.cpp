@@ -88,10 +88,18 @@ void EntryPass::lay_out(const Zizev& ririz)
             m_parentsFirst.push_back(item.first);
             parent.push_back(item.second);
             const RirizEntry::Impl& d = *item.first->impl;
+            // Each entry is one wait for its pointer to its parts and one
+            // for its child list: the children's pointers are asked for as
+            // they are stacked, and the child list of the entry after next
+            // while this one is laid out.
             for (int c = d.children.size() - 1; c >= 0; --c) {
                 if (RirizEntry* child = d.children.get(c)) {
+                    om_prefetch(&child->impl);
                     work.emplace_back(child, place);
                 }
+            }
+            if (work.size() >= 2) {
+                om_prefetch(&work[work.size() - 2].first->impl->children);
             }
         }
     }
