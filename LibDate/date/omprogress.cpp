@@ -97,7 +97,13 @@ void OmProgress::add_component(const OmProgress& c)
         m_completion = (before * m_completion + weight) / m_addCount;
         return;
     }
-    m_completion = (m_completed / m_duration) * 100.0;
+    // The ratio as the duration's division works it out, in days.
+    const auto days = [](const OmDuration& x) {
+        return static_cast<double>(x.get_days()) + static_cast<double>(x.get_seconds()) / 86400.0 +
+               static_cast<double>(x.get_micro()) / 86400000000.0;
+    };
+    const double whole = days(m_duration);
+    m_completion = (whole == 0.0 ? 0.0 : days(m_completed) / whole) * 100.0;
     // A positive duration scaled by a factor from 1 to 100 keeps at least
     // a microsecond, so only a completion above 99 can round the rest away.
     const double rest = 100.0 - m_completion;
