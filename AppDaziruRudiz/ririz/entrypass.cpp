@@ -444,16 +444,24 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
     const int begin = m_tops[static_cast<std::size_t>(firstTop)];
     // Two steps of read-ahead: first the entry with its pointer to its
     // parts, then, once that is in, the parts' lines this phase uses.
+    // Past the last subtree of this walk the read-ahead goes on into the
+    // next subtree in the order of the walk that comes next there: the
+    // first two phases walk each subtree in turn, phase 0 first.
+    const int horizon = static_cast<int>(order.size());
+    const auto entry_at = [&](int k) {
+        return k < n ? order[static_cast<std::size_t>(k)]
+                     : m_childrenFirst[static_cast<std::size_t>(k)];
+    };
     const auto ask_entry = [&](int k) {
-        if (k < n) {
-            const RirizEntry* e = order[static_cast<std::size_t>(k)];
+        if (k < horizon) {
+            const RirizEntry* e = entry_at(k);
             om_prefetch(e);
             om_prefetch(&e->impl);
         }
     };
     const auto ask_parts = [&](int k) {
-        if (k < n) {
-            const RirizEntry* e = order[static_cast<std::size_t>(k)];
+        if (k < horizon) {
+            const RirizEntry* e = entry_at(k);
             const RirizEntry::Impl* d = e->impl.get();
             // Every phase reads the flags, the type, the child list and the
             // completion; then the parts its own steps use, and the entry's
@@ -466,7 +474,7 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
                 om_prefetch_span(from, static_cast<std::size_t>(static_cast<const char*>(to) -
                                                                 static_cast<const char*>(from)));
             };
-            switch (phase) {
+            switch (k < n ? phase : 0) {
             case 0:
                 om_prefetch(&d->repeat);
                 break;
