@@ -689,7 +689,7 @@ int parts(int tasks)
             }
             std::optional<EntryDatePushes> datePushes;
             if (phase == 2) {
-                datePushes.emplace(p);
+                datePushes.emplace(p, flat.parents_first());
             }
             if (!datePushes || !datePushes->settled(true) || !datePushes->settled(false)) {
                 flat.run(phase, p, pass);
