@@ -86,8 +86,8 @@ void OmProgress::add_component(const OmProgress& c)
                              m_completed.get_micro() + k.get_micro());
     const int before = m_addCount;
     m_addCount += c.m_addCount != 0 ? c.m_addCount : 1;
-    // A normalised duration has no part of the other sign ahead of its
-    // first non-zero part.
+    // Above zero in the duration's own order: days, then seconds, then
+    // microseconds.
     const bool positive = m_duration.get_days() > 0 ||
                           (m_duration.get_days() == 0 &&
                            (m_duration.get_seconds() > 0 ||
