@@ -649,14 +649,20 @@ int parts(int tasks)
                 tasks, median(whole), median(changed), median(priority), median(entries),
                 median(display));
     // Each entry phase on its own, as the pass runs them; the first figure
-    // is laying the entries out.
+    // is laying the entries out, the second phases 0 and 1, which the pass
+    // runs together one subtree after the other.
     std::vector<std::vector<double>> phases(RirizEntry::C_RecalculatePhases + 1);
     for (int i = 0; i < 9; ++i) {
         const int pass = Zizev::get_pass_number();
         const double start = cpu_seconds();
         EntryPass flat(p);
         phases[0].push_back((cpu_seconds() - start) * 1e3);
-        for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+        {
+            const auto begin = cpu_seconds();
+            flat.run_first_phases(p, pass);
+            phases[1].push_back((cpu_seconds() - begin) * 1e3);
+        }
+        for (int phase = 2; phase < RirizEntry::C_RecalculatePhases; ++phase) {
             const auto begin = cpu_seconds();
             std::optional<EntryTime::PassPushes> pushes;
             if (phase == 4) {
@@ -664,7 +670,7 @@ int parts(int tasks)
             }
             std::optional<EntryDatePushes> datePushes;
             if (phase == 2) {
-                datePushes.emplace(p);
+                datePushes.emplace(p, flat.parents_first());
             }
             if (!datePushes || !datePushes->settled(true) || !datePushes->settled(false)) {
                 flat.run(phase, p, pass);
@@ -673,9 +679,10 @@ int parts(int tasks)
         }
         Zizev::set_pass_number(pass + 1);
     }
-    std::printf("  lay-out and phases:");
-    for (const std::vector<double>& t : phases) {
-        std::printf(" %.1f", median(t));
+    std::printf("  lay-out %.1f, phases 0-1 %.1f, phases 2-5:", median(phases[0]),
+                median(phases[1]));
+    for (std::size_t t = 3; t < phases.size(); ++t) {
+        std::printf(" %.1f", median(phases[t]));
     }
     std::printf("\n");
     {

@@ -165,6 +165,10 @@ std::string EntryCommand::expand(OmDBObject& owner, const std::string& text, boo
 int EntryCommand::update_commands()
 {
     m_list.clear();
+    // Every open entry comes here on every pass; most have no commands.
+    if (m_commands.empty()) {
+        return OmErrC_ok;
+    }
     std::vector<std::string> tokens;
     om_tokenise(m_commands, RirizCommand::C_CommandSeparator[0], tokens);
     bool auto_start = false;

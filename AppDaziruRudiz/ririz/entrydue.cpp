@@ -354,7 +354,7 @@ OmDate EntryDue::upgrade_due(const OmDate& date, bool propagate, Zizev& ririz, i
     return upgrade(date, propagate, ririz, source, false);
 }
 
-int EntryDue::recalculate_push_down(const RirizEntry* parent, Zizev& ririz, int source)
+int EntryDue::recalculate_push_down(const RirizEntry* parent, Zizev&, int source)
 {
     if (m_owner == nullptr) {
         return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: get_parent() != nullptr");
@@ -368,8 +368,10 @@ int EntryDue::recalculate_push_down(const RirizEntry* parent, Zizev& ririz, int 
     if (appointment) {
         start.orig = start.calc = entry.time_pair().orig.m_start;
     }
+    // The parent's dates are taken without pushing them on: only the
+    // entry's own date moves, and its answer is not needed.
     if (parent != nullptr) {
-        upgrade_start_after(parent->start_pair().calc, false, ririz, source);
+        upgrade_one(entry, parent->start_pair().calc, source, true);
     }
     due.calc = due.orig;
     due.id = entry.get_id();
@@ -377,7 +379,7 @@ int EntryDue::recalculate_push_down(const RirizEntry* parent, Zizev& ririz, int 
         due.orig = due.calc = entry.time_pair().orig.m_end;
     }
     if (parent != nullptr) {
-        upgrade_due(parent->due_pair().calc, false, ririz, source);
+        upgrade_one(entry, parent->due_pair().calc, source, false);
     }
     return OmErrC_ok;
 }

@@ -88,10 +88,18 @@ void EntryPass::lay_out(const Zizev& ririz)
             m_parentsFirst.push_back(item.first);
             parent.push_back(item.second);
             const RirizEntry::Impl& d = *item.first->impl;
+            // Each entry is one wait for its pointer to its parts and one
+            // for its child list: the children's pointers are asked for as
+            // they are stacked, and the child list of the entry after next
+            // while this one is laid out.
             for (int c = d.children.size() - 1; c >= 0; --c) {
                 if (RirizEntry* child = d.children.get(c)) {
+                    om_prefetch(&child->impl);
                     work.emplace_back(child, place);
                 }
+            }
+            if (work.size() >= 2) {
+                om_prefetch(&work[work.size() - 2].first->impl->children);
             }
         }
     }
@@ -405,21 +413,55 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
     // The steps add and remove no entries; should one ever do, the lists
     // follow before the next phase.
     follow(ririz);
+    walk(phase, 0, static_cast<int>(m_tops.size()) - 1, ririz, cycle);
+}
+
+void EntryPass::run_first_phases(Zizev& ririz, int cycle)
+{
+    // Phase 0 reads and writes only the entry and its children, and phase 1
+    // only the entry and its parent: both stay within one top-level
+    // entry's subtree. Running the two over one subtree after the other
+    // leaves what the two phases over all leave, and the second finds the
+    // subtree's memory still in the cache.
+    follow(ririz);
+    const int ntops = static_cast<int>(m_tops.size()) - 1;
+    for (int t = 0; t < ntops; ++t) {
+        // A background copy whose live project stops is dropped: both
+        // phases end at the next top-level entry.
+        if (t > 0 && ririz.get_recalcmgr().is_parent_stopping()) {
+            return;
+        }
+        walk(0, t, t + 1, ririz, cycle);
+        walk(1, t, t + 1, ririz, cycle);
+    }
+}
+
+bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycle)
+{
     const std::vector<RirizEntry*>& order =
         own_steps_first(phase) ? m_parentsFirst : m_childrenFirst;
-    const int n = static_cast<int>(order.size());
+    const int n = m_tops[static_cast<std::size_t>(endTop)];
+    const int begin = m_tops[static_cast<std::size_t>(firstTop)];
     // Two steps of read-ahead: first the entry with its pointer to its
     // parts, then, once that is in, the parts' lines this phase uses.
+    // Past the last subtree of this walk the read-ahead goes on into the
+    // next subtree in the order of the walk that comes next there: the
+    // first two phases walk each subtree in turn, phase 0 first.
+    const int horizon = static_cast<int>(order.size());
+    const auto entry_at = [&](int k) {
+        return k < n ? order[static_cast<std::size_t>(k)]
+                     : m_childrenFirst[static_cast<std::size_t>(k)];
+    };
     const auto ask_entry = [&](int k) {
-        if (k < n) {
-            const RirizEntry* e = order[static_cast<std::size_t>(k)];
+        if (k < horizon) {
+            const RirizEntry* e = entry_at(k);
             om_prefetch(e);
             om_prefetch(&e->impl);
         }
     };
     const auto ask_parts = [&](int k) {
-        if (k < n) {
-            const RirizEntry* e = order[static_cast<std::size_t>(k)];
+        if (k < horizon) {
+            const RirizEntry* e = entry_at(k);
             const RirizEntry::Impl* d = e->impl.get();
             // Every phase reads the flags, the type, the child list and the
             // completion; then the parts its own steps use, and the entry's
@@ -432,7 +474,7 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
                 om_prefetch_span(from, static_cast<std::size_t>(static_cast<const char*>(to) -
                                                                 static_cast<const char*>(from)));
             };
-            switch (phase) {
+            switch (k < n ? phase : 0) {
             case 0:
                 om_prefetch(&d->repeat);
                 break;
@@ -481,14 +523,14 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
             }
         }
     };
-    for (int k = 0; k < C_ReadAhead * 2 && k < n; ++k) {
+    for (int k = begin; k < begin + C_ReadAhead * 2 && k < n; ++k) {
         ask_entry(k);
     }
-    for (int k = 0; k < C_ReadAhead && k < n; ++k) {
+    for (int k = begin; k < begin + C_ReadAhead && k < n; ++k) {
         ask_parts(k);
     }
-    std::size_t top = 0;
-    int i = 0;
+    std::size_t top = static_cast<std::size_t>(firstTop);
+    int i = begin;
     while (i < n) {
         ask_entry(i + C_ReadAhead * 2);
         ask_parts(i + C_ReadAhead);
@@ -500,7 +542,7 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
             // A background copy whose live project stops is dropped: its
             // phase ends at the next top-level entry.
             if (ririz.get_recalcmgr().is_parent_stopping()) {
-                return;
+                return false;
             }
         }
         if (isomwarn(e->recalculate_own(phase, ririz, cycle))) {
@@ -513,4 +555,5 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
         }
         ++i;
     }
+    return true;
 }

@@ -21,6 +21,8 @@ public:
     // run it. A step that fails ends its top-level entry's phase where the
     // recursion would have stopped; the other top-level entries go on.
     void run(int phase, Zizev& ririz, int cycle);
+    // Phases 0 and 1, leaving what run(0) and then run(1) leave.
+    void run_first_phases(Zizev& ririz, int cycle);
 
     // Parents before their children, and children before their parents.
     const std::vector<RirizEntry*>& parents_first() const { return m_parentsFirst; }
@@ -55,6 +57,9 @@ public:
     };
 
 private:
+    // One phase over the subtrees of the top-level entries from firstTop
+    // up to endTop; false when a stopping background copy ended it.
+    bool walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycle);
     void lay_out(const Zizev& ririz);
     void follow(const Zizev& ririz);
     // Each entry's active state (by parents-first place), children first.

@@ -406,10 +406,18 @@ int EntryPlan::recalculate_isplanned(bool recalc)
         }
         return OmErrC_ok;
     }
+    // Most entries have no plan and no planned start: the clock is read
+    // only for one that has.
+    const bool planned = m_planned.size() > 0;
+    const bool started = m_plannedStart.is_ok();
+    if (!planned && !started) {
+        m_isPlanned = entry.is_complete();
+        return OmErrC_ok;
+    }
     const OmDate now = OmDateUtils::now();
     const EntryDue& due = entry.get_due();
     m_isPlanned = false;
-    if (m_planned.size() > 0) {
+    if (planned) {
         OmDuration covered = m_planned.duration();
         const OmDate& due_calc = due.get_due_calc();
         if (due_calc.is_ok() && due_calc < m_planned[m_planned.size() - 1].m_date.m_end) {
@@ -427,7 +435,7 @@ int EntryPlan::recalculate_isplanned(bool recalc)
     if (entry.is_complete()) {
         m_isPlanned = true;
     }
-    if (m_plannedStart.is_ok() && now >= m_plannedStart) {
+    if (started && now >= m_plannedStart) {
         Zizev* ririz = entry.get_ririz();
         if (ririz != nullptr) {
             ririz->set_delayed_range(entry.get_props().get_resource_calc(), due.get_due_calc());

@@ -147,7 +147,12 @@ int Zizev::recalculate_entries()
     // would, over one flat list laid out once for the six.
     std::optional<EntryPass> own;
     EntryPass* entries = pass_for(*this, own);
-    for (int phase = 0; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+    // The first two phases stay within each top-level entry's subtree and
+    // run over one subtree after the other.
+    if (!m_recalcMgr->is_parent_stopping()) {
+        entries->run_first_phases(*this, pass);
+    }
+    for (int phase = 2; phase < RirizEntry::C_RecalculatePhases; ++phase) {
         // The phase in which every entry pushes its end along its dependants.
         if (m_recalcMgr->is_parent_stopping()) {
             break; // a background copy whose result is dropped

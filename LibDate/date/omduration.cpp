@@ -183,13 +183,13 @@ OmDuration OmDuration::operator-(const OmDuration& other) const
 
 OmDuration& OmDuration::operator+=(const OmDuration& other)
 {
-    *this = *this + other;
+    set_duration(m_days + other.m_days, m_seconds + other.m_seconds, m_micro + other.m_micro);
     return *this;
 }
 
 OmDuration& OmDuration::operator-=(const OmDuration& other)
 {
-    *this = *this - other;
+    set_duration(m_days - other.m_days, m_seconds - other.m_seconds, m_micro - other.m_micro);
     return *this;
 }
 

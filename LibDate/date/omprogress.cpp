@@ -74,18 +74,40 @@ void OmProgress::set_duration(const OmDuration& duration)
 
 void OmProgress::add_component(const OmProgress& c)
 {
-    m_duration += c.m_duration;
-    m_completed += c.m_completed;
+    // A parent adds up every child on every pass: the sums are normalised
+    // in place, without the temporaries of the duration's operators.
+    const OmDuration& d = c.m_duration;
+    const OmDuration& k = c.m_completed;
+    m_duration.set_duration(m_duration.get_days() + d.get_days(),
+                            m_duration.get_seconds() + d.get_seconds(),
+                            m_duration.get_micro() + d.get_micro());
+    m_completed.set_duration(m_completed.get_days() + k.get_days(),
+                             m_completed.get_seconds() + k.get_seconds(),
+                             m_completed.get_micro() + k.get_micro());
     const int before = m_addCount;
     m_addCount += c.m_addCount != 0 ? c.m_addCount : 1;
-    const bool positive = m_duration > OmDuration::C_Zero;
+    // Above zero in the duration's own order: days, then seconds, then
+    // microseconds.
+    const bool positive = m_duration.get_days() > 0 ||
+                          (m_duration.get_days() == 0 &&
+                           (m_duration.get_seconds() > 0 ||
+                            (m_duration.get_seconds() == 0 && m_duration.get_micro() > 0)));
     if (!positive) {
         const double weight = c.m_addCount != 0 ? c.m_addCount * c.m_completion : c.m_completion;
         m_completion = (before * m_completion + weight) / m_addCount;
-    } else {
-        m_completion = (m_completed / m_duration) * 100.0;
+        return;
     }
-    if (positive && m_duration * (100.0 - m_completion) == OmDuration::C_Zero) {
+    // The ratio as the duration's division works it out, in days.
+    const auto days = [](const OmDuration& x) {
+        return static_cast<double>(x.get_days()) + static_cast<double>(x.get_seconds()) / 86400.0 +
+               static_cast<double>(x.get_micro()) / 86400000000.0;
+    };
+    const double whole = days(m_duration);
+    m_completion = (whole == 0.0 ? 0.0 : days(m_completed) / whole) * 100.0;
+    // A positive duration scaled by a factor from 1 to 100 keeps at least
+    // a microsecond, so only a completion above 99 can round the rest away.
+    const double rest = 100.0 - m_completion;
+    if (!(rest >= 1.0 && rest <= 100.0) && m_duration * rest == OmDuration::C_Zero) {
         m_completion = 100.0;
     }
 }

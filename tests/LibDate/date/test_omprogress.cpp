@@ -2,6 +2,8 @@
 
 #include "LibDate/date/omprogress.h"
 
+#include <cmath>
+#include <random>
 #include <sstream>
 
 using namespace omdatetest;
@@ -84,6 +86,85 @@ TEST(ProgressTest, AddComponent)
     done.add_component(make(OmDuration(0, 0, 500000), 99.9998));
     ASSERT_EQ(done.get_completed(), OmDuration(0, 0, 999999));
     EXPECT_DOUBLE_EQ(done.get_completion(), 100.0);
+}
+
+// The sum as the duration's own operators work it out, kept to compare with.
+void add_as_operators(OmDuration& duration, OmDuration& completed, double& completion, int& count,
+                      const OmProgress& c)
+{
+    duration = duration + c.get_duration();
+    completed = completed + c.get_completed();
+    const int before = count;
+    count += c.get_add_count() != 0 ? c.get_add_count() : 1;
+    const bool positive = duration > OmDuration::C_Zero;
+    if (!positive) {
+        const double weight =
+            c.get_add_count() != 0 ? c.get_add_count() * c.get_completion() : c.get_completion();
+        completion = (before * completion + weight) / count;
+    } else {
+        completion = (completed / duration) * 100.0;
+    }
+    if (positive && duration * (100.0 - completion) == OmDuration::C_Zero) {
+        completion = 100.0;
+    }
+}
+
+TEST(ProgressTest, SumsAsTheDurationsOperatorsWorkThemOut)
+{
+    // Random components of every sign and size, tiny ones near completion
+    // among them, summed both ways; every field must match exactly.
+    std::mt19937_64 rng(2027);
+    const auto pick = [&rng](std::int64_t below) {
+        return static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(below));
+    };
+    static const double percents[] = {0, 100, 50, 99.9998, 99.5, 1e-9, 33.3333, -20, 250, 99};
+    for (int round = 0; round < 4000; ++round) {
+        OmProgress sum;
+        OmDuration duration;
+        OmDuration completed;
+        double completion = 0.0;
+        int count = 0;
+        const int parts = 1 + static_cast<int>(pick(12));
+        for (int i = 0; i < parts; ++i) {
+            OmDuration total;
+            switch (pick(4)) {
+            case 0:
+                total = OmDuration(0, 0, static_cast<int>(pick(2000000) - 1000000));
+                break;
+            case 1:
+                total = OmDuration(pick(400000) - 100000);
+                break;
+            case 2:
+                total = OmDuration(pick(3), pick(200000) - 100000,
+                                   static_cast<int>(pick(2000000) - 1000000));
+                break;
+            default:
+                total = OmDuration(pick(30) * 3600);
+                break;
+            }
+            const double percent =
+                pick(3) == 0 ? percents[pick(10)] : static_cast<double>(pick(1000001)) / 10000.0;
+            OmProgress c = make(total, percent);
+            if (pick(5) == 0) {
+                // Itself a sum of parts.
+                OmProgress inner;
+                for (int k = 0; k < 3; ++k) {
+                    inner.add_component(make(total, percents[pick(10)]));
+                }
+                c = inner;
+            }
+            sum.add_component(c);
+            add_as_operators(duration, completed, completion, count, c);
+            ASSERT_EQ(sum.get_duration(), duration) << "round " << round;
+            ASSERT_EQ(sum.get_completed(), completed) << "round " << round;
+            ASSERT_EQ(sum.get_add_count(), count) << "round " << round;
+            if (std::isnan(completion)) {
+                ASSERT_TRUE(std::isnan(sum.get_completion())) << "round " << round;
+            } else {
+                ASSERT_EQ(sum.get_completion(), completion) << "round " << round;
+            }
+        }
+    }
 }
 
 TEST(ProgressTest, TextRoundTrip)

@@ -299,6 +299,66 @@ TEST_F(EntryRecalcTest, TheFlatPassLeavesWhatEachEntrysRecursionLeaves)
     }
 }
 
+// The pass's own way: the first two phases one top-level subtree after
+// the other, then the rest phase by phase.
+void subtree_phases(Zizev& project, int cycle)
+{
+    EntryPass pass(project);
+    pass.run_first_phases(project, cycle);
+    for (int phase = 2; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+        std::optional<EntryTime::PassPushes> pushes;
+        if (phase == 4) {
+            pushes.emplace(project);
+        }
+        pass.run(phase, project, cycle);
+    }
+}
+
+TEST_F(EntryRecalcTest, TheFirstTwoPhasesBySubtreeLeaveWhatTheyLeavePhaseByPhase)
+{
+    for (unsigned seed = 11; seed <= 14; ++seed) {
+        const int n = 40 + static_cast<int>(seed) * 3;
+        std::unique_ptr<Zizev> plain = random_project(seed, n);
+        std::unique_ptr<Zizev> fused = random_project(seed, n);
+        ASSERT_EQ(plain->calculate_dependencies(), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(fused->calculate_dependencies(), OmErrC_ok) << last_raised().text;
+        std::mt19937 rng(seed);
+        for (int cycle = 0; cycle < 10; ++cycle) {
+            // The same edits to both: completions (repeating entries reopen
+            // or close in phase 1), dates, types and commands, and the clock.
+            for (int k = 0; k < 4; ++k) {
+                const int id = 1000 + static_cast<int>(rng() % static_cast<unsigned>(n));
+                const unsigned what = rng() % 4;
+                const double percent = rng() % 3 == 0 ? 100.0 : 0.0;
+                const OmDate due = pdate(2027, 1, 5) + OmDuration((rng() % 20) * 86400LL);
+                for (Zizev* p : {plain.get(), fused.get()}) {
+                    RirizEntry* e = p->get_entry_id(id);
+                    ASSERT_NE(e, nullptr);
+                    switch (what) {
+                    case 0:
+                        e->set_completion(percent, false);
+                        break;
+                    case 1:
+                        e->edit_due().set_due_orig(due);
+                        break;
+                    case 2:
+                        e->edit_due().set_startafter_orig(due - OmDuration(3 * 86400LL));
+                        break;
+                    default:
+                        e->set_needs_recalculate(true);
+                        break;
+                    }
+                }
+            }
+            set_now(pdate(2027, 1, 4, 9) + OmDuration(cycle * 43000LL));
+            flat_phases(*plain, cycle);
+            subtree_phases(*fused, cycle);
+            ASSERT_EQ(pass_results(*plain), pass_results(*fused))
+                << "seed " << seed << " cycle " << cycle;
+        }
+    }
+}
+
 TEST_F(EntryRecalcTest, APassLaidOutOnceFollowsTheTreeAsItChanges)
 {
     // The orders and the phases share one lay-out while a pass lives; an
