@@ -174,12 +174,14 @@ int RirizEntry::recalculate_push_down(Zizev& ririz)
     const RirizEntry* parent = get_parent_entry();
     OM_PROPAGATE(d.due.recalculate_push_down(parent, ririz,
                                              parent != nullptr ? parent->get_id() : get_id()));
+    // The upgrades answer the new ids, not error values: the special ids
+    // are negative and would read as a failure while a warning is pending.
     if (parent != nullptr) {
-        OM_PROPAGATE(d.props.upgrade_resource(parent->get_props().get_resource_calc()));
-        OM_PROPAGATE(d.props.upgrade_time_type(parent->get_props().get_timetype_calc()));
+        d.props.upgrade_resource(parent->get_props().get_resource_calc());
+        d.props.upgrade_time_type(parent->get_props().get_timetype_calc());
     } else {
-        OM_PROPAGATE(d.props.upgrade_resource(d.props.get_resource_orig()));
-        OM_PROPAGATE(d.props.upgrade_time_type(d.props.get_timetype_orig()));
+        d.props.upgrade_resource(d.props.get_resource_orig());
+        d.props.upgrade_time_type(d.props.get_timetype_orig());
     }
     d.priority.reset_initial_priority();
     return OmErrC_ok;

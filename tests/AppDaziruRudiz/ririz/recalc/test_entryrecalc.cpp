@@ -85,6 +85,23 @@ TEST_F(EntryRecalcTest, ChildrenBeforeParentsInTheLastPhase)
     EXPECT_FALSE(child->needs_recalculate());
 }
 
+TEST_F(EntryRecalcTest, AWarningLeftFromEarlierDoesNotStopThePushDown)
+{
+    // An appointment's time type (blocking) is a negative id: taken for an
+    // error value while a warning was pending, it ended the parent's loop
+    // before the task after it took the parent's resource.
+    Resource* other = add_resource(*project, "other");
+    RirizEntry* parent = add_entry(*project, nullptr, 'T', "parent");
+    parent->edit_props().set_resource_orig(other->get_id());
+    add_entry(*project, parent, 'A', "appointment");
+    RirizEntry* task = add_entry(*project, parent, 'T', "task");
+    task->edit_props().set_resource_orig(Resource::C_ParentResourceId);
+    omwarning(OmErrC_Assert, OMLOC, "left from an earlier step");
+    project->recalculate(OmDatabase::E_RecalcChanges);
+    get_omerror()->clear_last_error();
+    EXPECT_EQ(task->get_props().get_resource_calc(), other->get_id());
+}
+
 TEST_F(EntryRecalcTest, NewEntryOnItsOwnLeavesPhaseFourToThePass)
 {
     RirizEntry* e = add_entry(*project, nullptr, 'T', "new");
