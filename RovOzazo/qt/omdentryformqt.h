@@ -5,6 +5,8 @@
 #include "LibCore/error/omerror.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QWidget>
 
 #include <string>
@@ -17,6 +19,16 @@ template <class L> L* make_label(QWidget* parent, const char* name, const char* 
     auto* label = new L(parent);
     label->setObjectName(name);
     label->setText(text);
+    return label;
+}
+
+// A label put into a form's grid, by default in the first column.
+inline QLabel* grid_label(QGridLayout* grid, QWidget* parent, const char* name, const char* text,
+                          int row, int column = 0)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    grid->addWidget(label, row, column);
     return label;
 }
 
