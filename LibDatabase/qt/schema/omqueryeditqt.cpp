@@ -92,17 +92,7 @@ void OmQueryEditQt::set_defaults(bool all)
     if (all) {
         OmDialogQt::set_defaults(true);
     }
-    m_testResults.clear();
-    m_changed = false;
-    buttonBox->set_link(mButtonBox);
-    add_okcancel(this);
-    buttonBox->add_help(this, "ririz_query.html",
-                        "This window lets you edit the details of a query.");
-    add_build_buttons();
-    connect(this, &OmDialogQt::reject_dialog, this, &OmQueryEditQt::cancel_pressed,
-            Qt::UniqueConnection);
-    buildBox->hide();
-    m_text = m_query.get_text();
+    set_source_defaults("ririz_query.html", "This window lets you edit the details of a query.");
 }
 
 int OmQueryEditQt::update_display()

@@ -39,8 +39,8 @@ public:
 public Q_SLOTS:
     void on_queryNameField_textChanged(const QString& text);
     void on_queryDetails_textChanged();
-    void ok_pressed();
-    void cancel_pressed();
+    void ok_pressed() override;
+    void cancel_pressed() override;
     void cancel_confirmed(string option);
     void build_pressed() override;
 

@@ -74,8 +74,13 @@ void OmSourceEditQt::add_build_box(QVBoxLayout* layout, const char* tip, int spa
     layout->addWidget(buildBox);
 }
 
-void OmSourceEditQt::add_build_buttons()
+void OmSourceEditQt::set_source_defaults(const char* help_page, const char* help_text)
 {
+    m_testResults.clear();
+    m_changed = false;
+    buttonBox->set_link(mButtonBox);
+    add_okcancel(this);
+    buttonBox->add_help(this, help_page, help_text);
     buttonBox->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", true, false,
                           this, &OmSourceEditQt::build_pressed, "Ctrl+B");
     if (!OmEditorFileQt::editor().empty()) {
@@ -84,6 +89,10 @@ void OmSourceEditQt::add_build_buttons()
     }
     connect(buildCloseButton, &QPushButton::clicked, this, &OmSourceEditQt::build_close_pressed,
             Qt::UniqueConnection);
+    connect(this, &OmDialogQt::reject_dialog, this, &OmSourceEditQt::cancel_pressed,
+            Qt::UniqueConnection);
+    buildBox->hide();
+    m_text = source_text();
 }
 
 int OmSourceEditQt::update_results()

@@ -39,6 +39,8 @@ public:
     QPushButton* buildCloseButton = nullptr;
 
 public Q_SLOTS:
+    virtual void ok_pressed() = 0;
+    virtual void cancel_pressed() = 0;
     virtual void build_pressed() = 0;
     void build_close_pressed();
     void edit_pressed();
@@ -58,8 +60,10 @@ protected:
     static OmTextEditQt* make_source_field(QWidget* parent, const char* name, const char* tip);
     // The results pane below the text, with its close button at the right.
     void add_build_box(QVBoxLayout* layout, const char* tip, int spacer_width, bool flat_close);
-    // Test build, and the external editor when one is set.
-    void add_build_buttons();
+    // A fresh start: no results, no change, the stored text taken; OK,
+    // Cancel, the help page, test build and the external editor when one is
+    // set on the bar; the results pane hidden.
+    void set_source_defaults(const char* help_page, const char* help_text);
     // Shows the stored text without counting it as a change.
     void show_source_text();
     // Keeps the results of a parse; a failed one moves the cursor to its line.

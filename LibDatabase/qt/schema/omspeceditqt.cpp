@@ -100,16 +100,7 @@ void OmSpecEditQt::set_defaults(bool all)
     if (all) {
         OmDialogQt::set_defaults(true);
     }
-    m_testResults.clear();
-    m_changed = false;
-    buttonBox->set_link(mButtonBox);
-    add_okcancel(this);
-    buttonBox->add_help(this, "ririz_spec.html", "This dialog lets you edit an object spec.");
-    add_build_buttons();
-    connect(this, &OmDialogQt::reject_dialog, this, &OmSpecEditQt::cancel_pressed,
-            Qt::UniqueConnection);
-    buildBox->hide();
-    m_text = m_spec.get_text();
+    set_source_defaults("ririz_spec.html", "This dialog lets you edit an object spec.");
     m_name = m_spec.get_name();
 }
 

@@ -42,8 +42,8 @@ public Q_SLOTS:
     void on_specNameField_textChanged(const QString& text);
     void on_specDetails_textChanged();
     void build_pressed() override;
-    void ok_pressed();
-    void cancel_pressed();
+    void ok_pressed() override;
+    void cancel_pressed() override;
     void confirm_cancel(string option);
 
 protected:
