@@ -28,14 +28,19 @@ void register_images()
     std::call_once(once, [] { init_resource_dialog_images(); });
 }
 
+OmButtonBoxQt* button_row(QWidget* parent, const char* name)
+{
+    auto* row = new OmButtonBoxQt(parent);
+    row->setObjectName(name);
+    row->setFrameShape(QFrame::StyledPanel);
+    row->setFrameShadow(QFrame::Raised);
+    return row;
+}
+
 OmButtonBoxQt* button_box(QWidget* parent, const char* name)
 {
     register_images();
-    auto* b = new OmButtonBoxQt(parent);
-    b->setObjectName(name);
-    b->setFrameShape(QFrame::StyledPanel);
-    b->setFrameShadow(QFrame::Raised);
-    return b;
+    return button_row(parent, name);
 }
 
 QVBoxLayout* begin_dialog(QWidget* dialog, const char* layout_name, OmButtonBoxQt*& top)

@@ -1,6 +1,7 @@
-// Small helpers shared by the resource, calendar and timesheet dialogs'
-// hand-built forms: the button rows, the white main frame, labelled fields,
-// dates shown as text and errors handed on with their location.
+// Small helpers shared by the resource, calendar, timesheet, import and
+// export dialogs' hand-built forms: the button rows, the white main frame,
+// labelled fields, dates shown as text and errors handed on with their
+// location.
 #pragma once
 
 #include "LibGui/qt/framework/omdialogqt.h"
@@ -22,6 +23,8 @@ namespace resourceform
 // Registers the dialogs' images once (the library is static).
 void register_images();
 // A styled, raised button row.
+OmButtonBoxQt* button_row(QWidget* parent, const char* name);
+// The same, once the resource dialogs' images are registered.
 OmButtonBoxQt* button_box(QWidget* parent, const char* name);
 // The dialog's own layout, without spacing or margins, holding the top
 // button row ("mButtonBox"); the body follows, then end_dialog adds the
