@@ -1,4 +1,5 @@
 #include "omdplanningpageqt.h"
+#include "resourceformqt.h"
 
 #include "ririzqtdata.h"
 #include "tasklistqt.h"
@@ -23,17 +24,10 @@
 #include <string>
 #include <utility>
 
+using resourceform::button_row;
+
 namespace
 {
-OmButtonBoxQt* button_row(QWidget* parent, const char* name)
-{
-    auto* row = new OmButtonBoxQt(parent);
-    row->setObjectName(name);
-    row->setFrameShape(QFrame::StyledPanel);
-    row->setFrameShadow(QFrame::Raised);
-    return row;
-}
-
 // A step taken whole periods at a time when the plan date is far from the
 // date asked for; the last few steps are taken one by one.
 constexpr std::int64_t C_FarPeriods = 4;

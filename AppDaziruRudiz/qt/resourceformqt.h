@@ -1,7 +1,7 @@
-// Small helpers shared by the resource, calendar, timesheet, import and
-// export dialogs' hand-built forms: the button rows, the white main frame,
-// labelled fields, dates shown as text and errors handed on with their
-// location.
+// Small helpers shared by the planner's hand-built dialog forms (first made
+// for the resource, calendar and timesheet dialogs): the button rows, the
+// white main frame, labelled fields, dates shown as text and errors handed on
+// with their location.
 #pragma once
 
 #include "LibGui/qt/framework/omdialogqt.h"
