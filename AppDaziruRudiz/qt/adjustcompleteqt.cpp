@@ -1,4 +1,5 @@
 #include "adjustcompleteqt.h"
+#include "resourceformqt.h"
 
 #include "AppDaziruRudiz/ririz/entrydue.h"
 #include "AppDaziruRudiz/ririz/entryspent.h"
@@ -57,10 +58,7 @@ AdjustCompleteQt::AdjustCompleteQt(Zizev& ririz, RirizEntry& entry, QWidget* wid
     resize(305, 188);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    mButtonBox = resourceform::button_row(this, "mButtonBox");
     layout->addWidget(mButtonBox);
     layout->addStretch();
     auto* grid = new QGridLayout;
@@ -96,10 +94,7 @@ AdjustCompleteQt::AdjustCompleteQt(Zizev& ririz, RirizEntry& entry, QWidget* wid
     }
     layout->addLayout(grid);
     layout->addStretch();
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = resourceform::button_row(this, "buttonBox");
     layout->addWidget(buttonBox);
     connect(timeSpentField, &QLineEdit::textEdited, this,
             &AdjustCompleteQt::on_timeSpentField_textEdited);

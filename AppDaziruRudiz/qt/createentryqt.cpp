@@ -1,4 +1,5 @@
 #include "createentryqt.h"
+#include "resourceformqt.h"
 
 #include "ririzentryqt.h"
 #include "ririzqtdata.h"
@@ -41,10 +42,7 @@ CreateEntryQt::CreateEntryQt(Zizev& ririz, RirizQtData& qtData, RirizDisplay& di
     verticalLayout = new QVBoxLayout(this);
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    mButtonBox = resourceform::button_row(this, "mButtonBox");
     verticalLayout->addWidget(mButtonBox);
     createList = new OmTreeWidgetQt(this);
     createList->setObjectName("createList");
@@ -57,10 +55,7 @@ CreateEntryQt::CreateEntryQt(Zizev& ririz, RirizQtData& qtData, RirizDisplay& di
     createList->setExpandsOnDoubleClick(false);
     createList->setToolTip("The list of entry types you could create.");
     verticalLayout->addWidget(createList, 1);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = resourceform::button_row(this, "buttonBox");
     verticalLayout->addWidget(buttonBox);
     set_defaults(false);
 }

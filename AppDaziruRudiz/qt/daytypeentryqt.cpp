@@ -48,26 +48,16 @@ void DayTypeEntryQt::setup_form()
     setWindowIcon(QIcon(":/images/128/Calendar.png"));
     setModal(true);
     setWindowTitle("Day Type Entry");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = resourceform::button_box(this, "mButtonBox");
-    layout->addWidget(mButtonBox);
+    auto* layout = resourceform::begin_dialog(this, "verticalLayout", mButtonBox);
     mainFrame = resourceform::main_frame(this);
     auto* grid = new QGridLayout(mainFrame);
     grid->setObjectName("gridLayout");
-    grid->addWidget(resourceform::label(mainFrame, "commentLabel", "Comment"), 0, 0);
-    commentField =
-        resourceform::line_edit(mainFrame, "commentField", "Describe this entry (optional).");
-    grid->addWidget(commentField, 0, 1);
-    grid->addWidget(resourceform::label(mainFrame, "startLabel", "Start Time"), 1, 0);
-    startField =
-        resourceform::line_edit(mainFrame, "startField", "The time of day this entry starts.");
-    grid->addWidget(startField, 1, 1);
-    grid->addWidget(resourceform::label(mainFrame, "endLabel", "End Time"), 2, 0);
-    endField = resourceform::line_edit(mainFrame, "endField", "The time of day this entry ends.");
-    grid->addWidget(endField, 2, 1);
+    commentField = resourceform::field_row(grid, 0, mainFrame, "commentLabel", "Comment",
+                                           "commentField", "Describe this entry (optional).");
+    startField = resourceform::field_row(grid, 1, mainFrame, "startLabel", "Start Time",
+                                         "startField", "The time of day this entry starts.");
+    endField = resourceform::field_row(grid, 2, mainFrame, "endLabel", "End Time", "endField",
+                                       "The time of day this entry ends.");
     grid->addWidget(resourceform::label(mainFrame, "timeTypeLabel", "Time Type"), 3, 0);
     timeTypeCombo = new OmComboBoxQt(mainFrame);
     timeTypeCombo->setObjectName("timeTypeCombo");
@@ -76,8 +66,7 @@ void DayTypeEntryQt::setup_form()
     grid->addWidget(timeTypeCombo, 3, 1);
     grid->addItem(new QSpacerItem(20, 93, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 1);
     layout->addWidget(mainFrame, 1);
-    buttonBox = resourceform::button_box(this, "buttonBox");
-    layout->addWidget(buttonBox);
+    buttonBox = resourceform::end_dialog(this, layout);
 }
 
 int DayTypeEntryQt::start_edit(Zizev& ririz, DayType& daytype, int index, QWidget* parent)
@@ -102,17 +91,9 @@ void DayTypeEntryQt::set_defaults(bool reset)
     if (reset) {
         OmDialogQt::set_defaults(true);
     }
-    buttonBox->set_link(mButtonBox);
-    buttonBox->clear();
-    buttonBox->add_okcancel(this, &DayTypeEntryQt::ok_pressed, this,
-                            &DayTypeEntryQt::cancel_pressed);
-    buttonBox->add_help(
+    resourceform::ok_cancel_help(
         this, "ririz_workhours.html",
         "This dialog lets you add or edit a new time slice for a day type for your calendar.");
-    connect(this, &OmDialogQt::reject_dialog, this, &DayTypeEntryQt::cancel_pressed,
-            Qt::UniqueConnection);
-    connect(this, &OmDialogQt::accept_dialog, this, &DayTypeEntryQt::ok_pressed,
-            Qt::UniqueConnection);
 }
 
 int DayTypeEntryQt::update_display()

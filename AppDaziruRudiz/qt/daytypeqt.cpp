@@ -64,12 +64,7 @@ void DayTypeQt::setup_form()
     setWindowIcon(QIcon(":/images/128/Calendar.png"));
     setModal(true);
     setWindowTitle("Day Type");
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_2");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = resourceform::button_box(this, "mButtonBox");
-    outer->addWidget(mButtonBox);
+    auto* outer = resourceform::begin_dialog(this, "verticalLayout_2", mButtonBox);
     mainFrame = resourceform::main_frame(this);
     auto* layout = new QVBoxLayout(mainFrame);
     layout->setObjectName("verticalLayout");
@@ -141,8 +136,7 @@ void DayTypeQt::setup_form()
     stack->setCurrentIndex(1);
     layout->addWidget(stack, 1);
     outer->addWidget(mainFrame, 1);
-    buttonBox = resourceform::button_box(this, "buttonBox");
-    outer->addWidget(buttonBox);
+    buttonBox = resourceform::end_dialog(this, outer);
 }
 
 int DayTypeQt::start_edit(Zizev& ririz, ResourceCalendar& calendar, const OmId& id, QWidget* parent)

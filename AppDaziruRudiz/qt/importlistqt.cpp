@@ -1,4 +1,5 @@
 #include "importlistqt.h"
+#include "resourceformqt.h"
 
 #include "AppDaziruRudiz/qt/importtasksqt.h"
 #include "AppDaziruRudiz/ririz/importtasks.h"
@@ -18,19 +19,7 @@
 
 #include <ostream>
 
-namespace
-{
-
-OmButtonBoxQt* button_row(QWidget* parent, const char* name)
-{
-    auto* row = new OmButtonBoxQt(parent);
-    row->setObjectName(name);
-    row->setFrameShape(QFrame::StyledPanel);
-    row->setFrameShadow(QFrame::Raised);
-    return row;
-}
-
-} // namespace
+using resourceform::button_row;
 
 ImportListQt::ImportListQt(Zizev& ririz, RirizDisplay& display, QWidget* parent)
     : OmDialogQt(parent), m_ririz(ririz), m_display(display)

@@ -1,4 +1,5 @@
 #include "importtasksqt.h"
+#include "resourceformqt.h"
 
 #include "AppDaziruRudiz/qt/ririzdialogsqt.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
@@ -21,19 +22,7 @@
 
 #include <ostream>
 
-namespace
-{
-
-OmButtonBoxQt* button_row(QWidget* parent, const char* name)
-{
-    auto* row = new OmButtonBoxQt(parent);
-    row->setObjectName(name);
-    row->setFrameShape(QFrame::StyledPanel);
-    row->setFrameShadow(QFrame::Raised);
-    return row;
-}
-
-} // namespace
+using resourceform::button_row;
 
 ImportTasksQt::ImportTasksQt(Zizev& ririz, RirizDisplay& display, int index, QWidget* parent)
     : OmDialogQt(parent), m_ririz(&ririz), m_display(&display)

@@ -1,4 +1,5 @@
 #include "itemsearchqt.h"
+#include "resourceformqt.h"
 
 #include "ririzqtdata.h"
 #include "ririztreeqt.h"
@@ -36,10 +37,7 @@ ItemSearchQt::ItemSearchQt(Zizev& ririz, RirizQtData& qtData, RirizDisplay& disp
     verticalLayout = new QVBoxLayout(this);
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    mButtonBox = resourceform::button_row(this, "mButtonBox");
     verticalLayout->addWidget(mButtonBox);
     mainFrame = new QFrame(this);
     mainFrame->setObjectName("mainFrame");
@@ -58,10 +56,7 @@ ItemSearchQt::ItemSearchQt(Zizev& ririz, RirizQtData& qtData, RirizDisplay& disp
     itemDetails->setToolTip("The details of the selected item.");
     horizontalLayout->addWidget(itemDetails);
     verticalLayout->addWidget(mainFrame, 1);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = resourceform::button_row(this, "buttonBox");
     verticalLayout->addWidget(buttonBox);
     set_defaults(false);
 }

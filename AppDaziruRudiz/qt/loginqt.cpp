@@ -30,12 +30,7 @@ LoginQt::LoginQt(Zizev& project, int user, QWidget* parent)
     setWindowTitle("Orvane Project Login");
     setWindowIcon(QIcon(":/images/original/RadaruDidizar.png"));
     resize(352, 141);
-    verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName("verticalLayout");
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = resourceform::button_box(this, "mButtonBox");
-    verticalLayout->addWidget(mButtonBox);
+    verticalLayout = resourceform::begin_dialog(this, "verticalLayout", mButtonBox);
     mainFrame = new QFrame(this);
     mainFrame->setObjectName("mainFrame");
     mainFrame->setFrameShape(QFrame::StyledPanel);
@@ -50,8 +45,7 @@ LoginQt::LoginQt(Zizev& project, int user, QWidget* parent)
     inner->addWidget(resourceCombo);
     inner->addItem(new QSpacerItem(20, 32, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout->addWidget(mainFrame, 1);
-    buttonBox = resourceform::button_box(this, "buttonBox");
-    verticalLayout->addWidget(buttonBox);
+    buttonBox = resourceform::end_dialog(this, verticalLayout);
     QMetaObject::connectSlotsByName(this);
     set_defaults(false);
 }

@@ -1,4 +1,5 @@
 #include "omdexporttreeqt.h"
+#include "resourceformqt.h"
 
 #include "AppDaziruRudiz/ririz/export.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
@@ -20,19 +21,7 @@
 
 #include <ostream>
 
-namespace
-{
-
-OmButtonBoxQt* button_row(QWidget* parent, const char* name)
-{
-    auto* row = new OmButtonBoxQt(parent);
-    row->setObjectName(name);
-    row->setFrameShape(QFrame::StyledPanel);
-    row->setFrameShadow(QFrame::Raised);
-    return row;
-}
-
-} // namespace
+using resourceform::button_row;
 
 OmDExportTreeQt::OmDExportTreeQt(Zizev& ririz, const std::string& fileName, int depth,
                                  const OmIdList& ids, QWidget* parent)

@@ -1,4 +1,5 @@
 #include "omdplanningpageqt.h"
+#include "resourceformqt.h"
 
 #include "ririzqtdata.h"
 #include "tasklistqt.h"
@@ -23,23 +24,16 @@
 #include <string>
 #include <utility>
 
+using resourceform::button_row;
+
 namespace
 {
-OmButtonBoxQt* button_row(QWidget* parent, const char* name)
-{
-    auto* row = new OmButtonBoxQt(parent);
-    row->setObjectName(name);
-    row->setFrameShape(QFrame::StyledPanel);
-    row->setFrameShadow(QFrame::Raised);
-    return row;
-}
-
 // A step taken whole periods at a time when the plan date is far from the
 // date asked for; the last few steps are taken one by one.
 constexpr std::int64_t C_FarPeriods = 4;
 } // namespace
 
-OmDPlanningPageQt::OmDPlanningPageQt(QWidget* parent) : QWidget(parent)
+OmDPlanningPageQt::OmDPlanningPageQt(QWidget* parent) : TaskListPageQt(parent)
 {
     setObjectName(QStringLiteral("OmDPlanningPageQt"));
     resize(712, 676);
@@ -89,16 +83,7 @@ int OmDPlanningPageQt::initialise(Zizev& ririz, OmCalendarMgrQt& calendars)
     m_ririz = &ririz;
     m_calendarMgr = &calendars;
     todayTaskList->initialise("Zizev");
-    connect(todayTaskList, &TaskListQt::selected, this, &OmDPlanningPageQt::list_selection,
-            Qt::UniqueConnection);
-    connect(todayTaskList, &TaskListQt::display_selected, this,
-            &OmDPlanningPageQt::display_selected, Qt::UniqueConnection);
-    connect(todayTaskList, &TaskListQt::context_menu, this, &OmDPlanningPageQt::context_requested,
-            Qt::UniqueConnection);
-    connect(todayTaskList, &TaskListQt::edit, this, &OmDPlanningPageQt::edit_item,
-            Qt::UniqueConnection);
-    connect(todayTaskList, &TaskListQt::refresh, this, &OmDPlanningPageQt::do_refresh,
-            Qt::UniqueConnection);
+    pass_on(todayTaskList);
     // A later project in the same window keeps the rows it has.
     if (m_day1Button == nullptr) {
         RirizQtData::load_images();
@@ -240,22 +225,7 @@ void OmDPlanningPageQt::adjust_days(OmDate date)
 void OmDPlanningPageQt::list_selection(const OmIdList& ids)
 {
     m_selected = ids;
-    Q_EMIT selected(ids);
-}
-
-void OmDPlanningPageQt::context_requested(int id, const QPoint& pos, QWidget* widget)
-{
-    Q_EMIT context_menu(id, pos, widget);
-}
-
-void OmDPlanningPageQt::edit_item(int id)
-{
-    Q_EMIT edit(id);
-}
-
-void OmDPlanningPageQt::do_refresh()
-{
-    Q_EMIT refresh();
+    TaskListPageQt::list_selection(ids);
 }
 
 void OmDPlanningPageQt::day1_pressed()

@@ -4,13 +4,11 @@
 // sets the start and due dates of the selected tasks to that period.
 #pragma once
 
+#include "tasklistpageqt.h"
+
 #include "AppDaziruRudiz/ririz/omdsummarypage.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateslot.h"
-#include "LibObject/object/omid.h"
-#include "LibObject/object/omidlist.h"
-
-#include <QWidget>
 
 #include <iosfwd>
 
@@ -24,7 +22,7 @@ class RirizQtData;
 class TaskListQt;
 class Zizev;
 
-class OmDPlanningPageQt : public QWidget
+class OmDPlanningPageQt : public TaskListPageQt
 {
     Q_OBJECT
 public:
@@ -46,19 +44,8 @@ public:
     OmButtonBoxQt* get_date_row() const { return dateButtonBox; }
     OmButtonBoxQt* get_plan_row() const { return planButtonBox; }
 
-Q_SIGNALS:
-    void selected(const OmIdList& selected);
-    void display_selected();
-    void context_menu(int id, const QPoint& pos, QWidget* widget);
-    void edit(int id);
-    void refresh();
-    void create_child_id(OmId id);
-
 public Q_SLOTS:
-    void list_selection(const OmIdList& ids);
-    void context_requested(int id, const QPoint& pos, QWidget* widget);
-    void edit_item(int id);
-    void do_refresh();
+    void list_selection(const OmIdList& ids) override;
     void day1_pressed();
     void dayN_pressed();
     void next_pressed();

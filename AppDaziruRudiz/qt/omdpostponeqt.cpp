@@ -1,4 +1,5 @@
 #include "omdpostponeqt.h"
+#include "resourceformqt.h"
 
 #include "AppDaziruRudiz/ririz/entrydue.h"
 #include "AppDaziruRudiz/ririz/entrytime.h"
@@ -77,10 +78,7 @@ void OmDPostponeQt::build_form()
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(5);
     layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    mButtonBox = resourceform::button_row(this, "mButtonBox");
     layout->addWidget(mButtonBox);
     auto* timeGroup = new QFrame(this);
     timeGroup->setObjectName("timeGroup");
@@ -186,10 +184,7 @@ void OmDPostponeQt::build_form()
     steps->setRowStretch(5, 1);
     row->addWidget(adjustGroup);
     layout->addLayout(row, 1);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = resourceform::button_row(this, "buttonBox");
     layout->addWidget(buttonBox);
     setTabOrder(hourButton, dayButton);
     setTabOrder(dayButton, weekButton);

@@ -1,4 +1,5 @@
 #include "planqt.h"
+#include "resourceformqt.h"
 
 #include "AppDaziruRudiz/ririz/entrydue.h"
 #include "AppDaziruRudiz/ririz/entryplan.h"
@@ -64,10 +65,7 @@ void PlanQt::build_form()
     auto* outer = new QVBoxLayout(this);
     outer->setSpacing(0);
     outer->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    mButtonBox = resourceform::button_row(this, "mButtonBox");
     outer->addWidget(mButtonBox);
     auto* body = new QVBoxLayout;
     body->setSpacing(10);
@@ -136,10 +134,7 @@ void PlanQt::build_form()
     planLabel->setWordWrap(true);
     body->addWidget(planLabel);
     outer->addLayout(body, 1);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = resourceform::button_row(this, "buttonBox");
     outer->addWidget(buttonBox);
     connect(startField, &QLineEdit::textEdited, this, &PlanQt::on_startField_textEdited);
     connect(endField, &QLineEdit::textEdited, this, &PlanQt::on_endField_textEdited);

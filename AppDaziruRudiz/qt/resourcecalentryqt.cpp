@@ -51,27 +51,16 @@ void ResourceCalEntryQt::setup_form()
     resize(406, 420);
     setWindowIcon(QIcon(":/images/16/Calendar.png"));
     setWindowTitle("Calendar Entry");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = resourceform::button_box(this, "mButtonBox");
-    layout->addWidget(mButtonBox);
+    auto* layout = resourceform::begin_dialog(this, "verticalLayout", mButtonBox);
     mainFrame = resourceform::main_frame(this);
     auto* grid = new QGridLayout(mainFrame);
     grid->setObjectName("gridLayout");
-    grid->addWidget(resourceform::label(mainFrame, "commentLabel", "Comment"), 0, 0);
-    commentField =
-        resourceform::line_edit(mainFrame, "commentField", "An optional description of the event.");
-    grid->addWidget(commentField, 0, 1);
-    grid->addWidget(resourceform::label(mainFrame, "startLabel", "Start Date"), 1, 0);
-    startField =
-        resourceform::line_edit(mainFrame, "startField", "The start date of the calendar event.");
-    grid->addWidget(startField, 1, 1);
-    grid->addWidget(resourceform::label(mainFrame, "endLabel", "End Date"), 2, 0);
-    endField =
-        resourceform::line_edit(mainFrame, "endField", "The end date of the calendar event.");
-    grid->addWidget(endField, 2, 1);
+    commentField = resourceform::field_row(grid, 0, mainFrame, "commentLabel", "Comment",
+                                           "commentField", "An optional description of the event.");
+    startField = resourceform::field_row(grid, 1, mainFrame, "startLabel", "Start Date",
+                                         "startField", "The start date of the calendar event.");
+    endField = resourceform::field_row(grid, 2, mainFrame, "endLabel", "End Date", "endField",
+                                       "The end date of the calendar event.");
     grid->addWidget(resourceform::label(mainFrame, "typeLabel", "Day Type"), 3, 0);
     dayTypeCombo = new OmComboBoxQt(mainFrame);
     dayTypeCombo->setObjectName("dayTypeCombo");
@@ -89,8 +78,7 @@ void ResourceCalEntryQt::setup_form()
     grid->addWidget(applicableList, 4, 1);
     grid->setRowStretch(4, 1);
     layout->addWidget(mainFrame, 1);
-    buttonBox = resourceform::button_box(this, "buttonBox");
-    layout->addWidget(buttonBox);
+    buttonBox = resourceform::end_dialog(this, layout);
     setTabOrder(commentField, startField);
     setTabOrder(startField, endField);
     setTabOrder(endField, dayTypeCombo);
@@ -122,16 +110,8 @@ void ResourceCalEntryQt::set_defaults(bool reset)
     if (reset) {
         OmDialogQt::set_defaults(true);
     }
-    buttonBox->set_link(mButtonBox);
-    buttonBox->clear();
-    buttonBox->add_okcancel(this, &ResourceCalEntryQt::ok_pressed, this,
-                            &ResourceCalEntryQt::cancel_pressed);
-    buttonBox->add_help(this, "ririz_workhours.html",
-                        "This dialog lets you edit a specific event in your calendar.");
-    connect(this, &OmDialogQt::reject_dialog, this, &ResourceCalEntryQt::cancel_pressed,
-            Qt::UniqueConnection);
-    connect(this, &OmDialogQt::accept_dialog, this, &ResourceCalEntryQt::ok_pressed,
-            Qt::UniqueConnection);
+    resourceform::ok_cancel_help(this, "ririz_workhours.html",
+                                 "This dialog lets you edit a specific event in your calendar.");
     applicableList->m_colSpec.clear();
     applicableList->m_colSpec.add(true, false, 50, 50);
     applicableList->m_colSpec.add(true, true, 0, 10000);

@@ -59,12 +59,7 @@ void ResourceCalQt::setup_form()
     setWindowIcon(QIcon(":/images/16/Calendar.png"));
     setModal(true);
     setWindowTitle("Resource Calendar");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = resourceform::button_box(this, "mButtonBox");
-    layout->addWidget(mButtonBox);
+    auto* layout = resourceform::begin_dialog(this, "verticalLayout", mButtonBox);
     mainFrame = new QFrame(this);
     mainFrame->setObjectName("mainFrame");
     mainFrame->setFrameShape(QFrame::StyledPanel);
@@ -135,8 +130,7 @@ void ResourceCalQt::setup_form()
     tabWidget->setCurrentIndex(0);
     inner->addWidget(tabWidget, 1);
     layout->addWidget(mainFrame, 1);
-    buttonBox = resourceform::button_box(this, "buttonBox");
-    layout->addWidget(buttonBox);
+    buttonBox = resourceform::end_dialog(this, layout);
 }
 
 int ResourceCalQt::start(Zizev& ririz, int resource, const OmSlotQt& callback, QWidget* parent)

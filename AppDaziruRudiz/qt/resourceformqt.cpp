@@ -7,7 +7,9 @@
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <mutex>
 
@@ -26,14 +28,37 @@ void register_images()
     std::call_once(once, [] { init_resource_dialog_images(); });
 }
 
+OmButtonBoxQt* button_row(QWidget* parent, const char* name)
+{
+    auto* row = new OmButtonBoxQt(parent);
+    row->setObjectName(name);
+    row->setFrameShape(QFrame::StyledPanel);
+    row->setFrameShadow(QFrame::Raised);
+    return row;
+}
+
 OmButtonBoxQt* button_box(QWidget* parent, const char* name)
 {
     register_images();
-    auto* b = new OmButtonBoxQt(parent);
-    b->setObjectName(name);
-    b->setFrameShape(QFrame::StyledPanel);
-    b->setFrameShadow(QFrame::Raised);
-    return b;
+    return button_row(parent, name);
+}
+
+QVBoxLayout* begin_dialog(QWidget* dialog, const char* layout_name, OmButtonBoxQt*& top)
+{
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setObjectName(layout_name);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    top = button_box(dialog, "mButtonBox");
+    layout->addWidget(top);
+    return layout;
+}
+
+OmButtonBoxQt* end_dialog(QWidget* dialog, QVBoxLayout* layout)
+{
+    OmButtonBoxQt* bottom = button_box(dialog, "buttonBox");
+    layout->addWidget(bottom);
+    return bottom;
 }
 
 QFrame* main_frame(QWidget* parent)
@@ -60,6 +85,15 @@ OmLineEditQt* line_edit(QWidget* parent, const char* name, const char* tip)
     f->setToolTip(QString::fromUtf8(tip));
     f->set_focusselect(true);
     return f;
+}
+
+OmLineEditQt* field_row(QGridLayout* grid, int row, QWidget* parent, const char* label_name,
+                        const char* label_text, const char* name, const char* tip)
+{
+    grid->addWidget(label(parent, label_name, label_text), row, 0);
+    OmLineEditQt* field = line_edit(parent, name, tip);
+    grid->addWidget(field, row, 1);
+    return field;
 }
 
 std::string date_text(const OmDate& date, const std::string& pattern)

@@ -38,28 +38,18 @@ void ResourceQt::setup_form()
     resize(317, 179);
     setWindowIcon(QIcon(":/images/16/Person.png"));
     setWindowTitle("User Details");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = resourceform::button_box(this, "mButtonBox");
-    layout->addWidget(mButtonBox);
+    auto* layout = resourceform::begin_dialog(this, "verticalLayout", mButtonBox);
     mainFrame = resourceform::main_frame(this);
     auto* grid = new QGridLayout(mainFrame);
     grid->setObjectName("gridLayout");
-    grid->addWidget(resourceform::label(mainFrame, "nameLabel", "Name"), 0, 0);
-    nameField = resourceform::line_edit(mainFrame, "nameField", "The name of the person.");
-    grid->addWidget(nameField, 0, 1);
-    grid->addWidget(resourceform::label(mainFrame, "startLabel", "Start Date"), 1, 0);
-    startField =
-        resourceform::line_edit(mainFrame, "startField", "The date they start work for you.");
-    grid->addWidget(startField, 1, 1);
-    grid->addWidget(resourceform::label(mainFrame, "endLabel", "End Date"), 2, 0);
-    endField = resourceform::line_edit(mainFrame, "endField", "The date they finish work for you.");
-    grid->addWidget(endField, 2, 1);
+    nameField = resourceform::field_row(grid, 0, mainFrame, "nameLabel", "Name", "nameField",
+                                        "The name of the person.");
+    startField = resourceform::field_row(grid, 1, mainFrame, "startLabel", "Start Date",
+                                         "startField", "The date they start work for you.");
+    endField = resourceform::field_row(grid, 2, mainFrame, "endLabel", "End Date", "endField",
+                                       "The date they finish work for you.");
     layout->addWidget(mainFrame, 1);
-    buttonBox = resourceform::button_box(this, "buttonBox");
-    layout->addWidget(buttonBox);
+    buttonBox = resourceform::end_dialog(this, layout);
     startField->add_expand_button(this, &ResourceQt::browse_start);
     endField->add_expand_button(this, &ResourceQt::browse_end);
 }
@@ -98,14 +88,8 @@ void ResourceQt::set_defaults(bool reset)
     if (reset) {
         OmDialogQt::set_defaults(true);
     }
-    buttonBox->set_link(mButtonBox);
-    buttonBox->clear();
-    buttonBox->add_okcancel(this, &ResourceQt::ok_pressed, this, &ResourceQt::cancel_pressed);
-    buttonBox->add_help(this, "ririz_people.html",
-                        "This dialog lets edit the details of a person.");
-    connect(this, &OmDialogQt::reject_dialog, this, &ResourceQt::cancel_pressed,
-            Qt::UniqueConnection);
-    connect(this, &OmDialogQt::accept_dialog, this, &ResourceQt::ok_pressed, Qt::UniqueConnection);
+    resourceform::ok_cancel_help(this, "ririz_people.html",
+                                 "This dialog lets edit the details of a person.");
 }
 
 int ResourceQt::update_display()

@@ -28,12 +28,7 @@ ResourcesQt::ResourcesQt(Zizev& ririz, QWidget* parent) : OmDialogQt(parent), m_
     resize(548, 406);
     setWindowIcon(QIcon(":/images/16/Person.png"));
     setWindowTitle("Resources");
-    verticalLayout = new QVBoxLayout(this);
-    verticalLayout->setObjectName("verticalLayout");
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = resourceform::button_box(this, "mButtonBox");
-    verticalLayout->addWidget(mButtonBox);
+    verticalLayout = resourceform::begin_dialog(this, "verticalLayout", mButtonBox);
     resourceList = new OmTreeWidgetQt(this);
     resourceList->setObjectName("resourceList");
     resourceList->setRootIsDecorated(false);
@@ -41,8 +36,7 @@ ResourcesQt::ResourcesQt(Zizev& ririz, QWidget* parent) : OmDialogQt(parent), m_
     resourceList->setHeaderLabels({"Name", "Start", "End"});
     resourceList->setToolTip("The list of available people.");
     verticalLayout->addWidget(resourceList, 1);
-    buttonBox = resourceform::button_box(this, "buttonBox");
-    verticalLayout->addWidget(buttonBox);
+    buttonBox = resourceform::end_dialog(this, verticalLayout);
     QMetaObject::connectSlotsByName(this);
     set_defaults(false);
 }

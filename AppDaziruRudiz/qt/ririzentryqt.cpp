@@ -1,4 +1,5 @@
 #include "ririzentryqt.h"
+#include "resourceformqt.h"
 
 #include "itemsearchqt.h"
 #include "ririzqtdata.h"
@@ -180,10 +181,7 @@ void RirizEntryQt::build_form()
     tabWidget->setFocusPolicy(Qt::NoFocus);
     frameLayout->addWidget(tabWidget, 1);
     layout->addWidget(mainFrame, 1);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = resourceform::button_row(this, "buttonBox");
     layout->addWidget(buttonBox);
 
     tagsTab = build_tags_tab();

@@ -1,4 +1,5 @@
 #include "ririzjotqt.h"
+#include "resourceformqt.h"
 
 #include "ririzqtdata.h"
 
@@ -69,10 +70,7 @@ RirizJotQt::RirizJotQt(Zizev& ririz, RirizQtData& qtData, RirizDisplay& display,
     auto* outer = new QVBoxLayout(this);
     outer->setSpacing(0);
     outer->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    mButtonBox = resourceform::button_row(this, "mButtonBox");
     outer->addWidget(mButtonBox);
     auto* frame = new QFrame(this);
     frame->setObjectName("mainFrame");
@@ -103,10 +101,7 @@ RirizJotQt::RirizJotQt(Zizev& ririz, RirizQtData& qtData, RirizDisplay& display,
     keepCheck->setObjectName("keepCheck");
     layout->addWidget(keepCheck);
     outer->addWidget(frame, 1);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = resourceform::button_row(this, "buttonBox");
     outer->addWidget(buttonBox);
     set_defaults(false);
 }

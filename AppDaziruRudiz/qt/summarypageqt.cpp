@@ -30,7 +30,7 @@ QFrame* panel(QWidget* parent, const char* name)
 }
 } // namespace
 
-SummaryPageQt::SummaryPageQt(QWidget* parent) : QWidget(parent)
+SummaryPageQt::SummaryPageQt(QWidget* parent) : TaskListPageQt(parent)
 {
     setObjectName(QStringLiteral("SummaryPageQt"));
     resize(712, 676);
@@ -101,16 +101,7 @@ int SummaryPageQt::initialise(Zizev& ririz, OmCalendarMgrQt& calendars)
     m_ririz = &ririz;
     m_calendarMgr = &calendars;
     todayTaskList->initialise("Zizev");
-    connect(todayTaskList, &TaskListQt::selected, this, &SummaryPageQt::list_selection,
-            Qt::UniqueConnection);
-    connect(todayTaskList, &TaskListQt::display_selected, this, &SummaryPageQt::display_selected,
-            Qt::UniqueConnection);
-    connect(todayTaskList, &TaskListQt::context_menu, this, &SummaryPageQt::context_requested,
-            Qt::UniqueConnection);
-    connect(todayTaskList, &TaskListQt::edit, this, &SummaryPageQt::edit_item,
-            Qt::UniqueConnection);
-    connect(todayTaskList, &TaskListQt::refresh, this, &SummaryPageQt::do_refresh,
-            Qt::UniqueConnection);
+    pass_on(todayTaskList);
     return OmErrC_ok;
 }
 
@@ -148,24 +139,4 @@ int SummaryPageQt::update_display(Zizev& ririz, RirizDisplay& display, const Rir
 void SummaryPageQt::set_selected(const OmIdList& ids)
 {
     todayTaskList->set_selected(ids);
-}
-
-void SummaryPageQt::list_selection(const OmIdList& ids)
-{
-    Q_EMIT selected(ids);
-}
-
-void SummaryPageQt::context_requested(int id, const QPoint& pos, QWidget* widget)
-{
-    Q_EMIT context_menu(id, pos, widget);
-}
-
-void SummaryPageQt::edit_item(int id)
-{
-    Q_EMIT edit(id);
-}
-
-void SummaryPageQt::do_refresh()
-{
-    Q_EMIT refresh();
 }

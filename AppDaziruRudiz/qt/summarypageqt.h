@@ -4,11 +4,9 @@
 // page shows them and passes the list's requests on to the main window.
 #pragma once
 
-#include "AppDaziruRudiz/ririz/omdsummarypage.h"
-#include "LibObject/object/omid.h"
-#include "LibObject/object/omidlist.h"
+#include "tasklistpageqt.h"
 
-#include <QWidget>
+#include "AppDaziruRudiz/ririz/omdsummarypage.h"
 
 #include <iosfwd>
 
@@ -23,7 +21,7 @@ class RirizQtData;
 class TaskListQt;
 class Zizev;
 
-class SummaryPageQt : public QWidget
+class SummaryPageQt : public TaskListPageQt
 {
     Q_OBJECT
 public:
@@ -38,20 +36,6 @@ public:
     TaskListQt* get_tasklist() const { return todayTaskList; }
     // The badge's style for a score from 0 (red) to 100 (green).
     static QString badge_style(double score);
-
-Q_SIGNALS:
-    void selected(const OmIdList& selected);
-    void display_selected();
-    void context_menu(int id, const QPoint& pos, QWidget* widget);
-    void edit(int id);
-    void refresh();
-    void create_child_id(OmId id);
-
-public Q_SLOTS:
-    void list_selection(const OmIdList& ids);
-    void context_requested(int id, const QPoint& pos, QWidget* widget);
-    void edit_item(int id);
-    void do_refresh();
 
 private:
     QVBoxLayout* verticalLayout = nullptr;

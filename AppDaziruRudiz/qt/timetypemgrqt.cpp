@@ -26,12 +26,7 @@ TimeTypeMgrQt::TimeTypeMgrQt(Zizev& ririz, QWidget* parent) : OmDialogQt(parent)
     setWindowTitle("Time Types");
     resize(422, 424);
     setWindowIcon(QIcon(":/images/16/Calendar.png"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = resourceform::button_box(this, "mButtonBox");
-    layout->addWidget(mButtonBox);
+    auto* layout = resourceform::begin_dialog(this, "verticalLayout", mButtonBox);
     timeTypeList = new OmTreeWidgetQt(this);
     timeTypeList->setObjectName("timeTypeList");
     timeTypeList->setRootIsDecorated(false);
@@ -41,8 +36,7 @@ TimeTypeMgrQt::TimeTypeMgrQt(Zizev& ririz, QWidget* parent) : OmDialogQt(parent)
     timeTypeList->setHeaderLabels({"Time Types"});
     timeTypeList->setToolTip("The list of possible time types.");
     layout->addWidget(timeTypeList, 1);
-    buttonBox = resourceform::button_box(this, "buttonBox");
-    layout->addWidget(buttonBox);
+    buttonBox = resourceform::end_dialog(this, layout);
     QMetaObject::connectSlotsByName(this);
     set_defaults(false);
 }

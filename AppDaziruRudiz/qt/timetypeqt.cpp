@@ -27,12 +27,7 @@ TimeTypeQt::TimeTypeQt(Zizev& ririz, TimeType& timetype, QWidget* parent)
     setWindowTitle("Time Type");
     resize(214, 118);
     setWindowIcon(QIcon(":/images/128/Calendar.png"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = resourceform::button_box(this, "mButtonBox");
-    layout->addWidget(mButtonBox);
+    auto* layout = resourceform::begin_dialog(this, "verticalLayout", mButtonBox);
     mainFrame = resourceform::main_frame(this);
     auto* row = new QHBoxLayout(mainFrame);
     row->setObjectName("horizontalLayout");
@@ -42,8 +37,7 @@ TimeTypeQt::TimeTypeQt(Zizev& ririz, TimeType& timetype, QWidget* parent)
     timeTypeField->set_focusselect(false);
     row->addWidget(timeTypeField, 1);
     layout->addWidget(mainFrame, 1);
-    buttonBox = resourceform::button_box(this, "buttonBox");
-    layout->addWidget(buttonBox);
+    buttonBox = resourceform::end_dialog(this, layout);
     QMetaObject::connectSlotsByName(this);
     set_defaults(false);
 }
@@ -86,14 +80,8 @@ void TimeTypeQt::set_defaults(bool reset)
     if (reset) {
         OmDialogQt::set_defaults(true);
     }
-    buttonBox->set_link(mButtonBox);
-    buttonBox->clear();
-    buttonBox->add_okcancel(this, &TimeTypeQt::ok_pressed, this, &TimeTypeQt::cancel_pressed);
-    buttonBox->add_help(this, "ririz_workhours.html",
-                        "This dialog lets you add or edit a time type.");
-    connect(this, &OmDialogQt::reject_dialog, this, &TimeTypeQt::cancel_pressed,
-            Qt::UniqueConnection);
-    connect(this, &OmDialogQt::accept_dialog, this, &TimeTypeQt::ok_pressed, Qt::UniqueConnection);
+    resourceform::ok_cancel_help(this, "ririz_workhours.html",
+                                 "This dialog lets you add or edit a time type.");
 }
 
 int TimeTypeQt::update_display()

@@ -1,4 +1,5 @@
 #include "welcomeqt.h"
+#include "resourceformqt.h"
 
 #include "AppDaziruRudiz/ririz/resource.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
@@ -92,10 +93,7 @@ WelcomeQt::WelcomeQt(Zizev& ririz, QWidget* parent) : OmDialogQt(parent), m_riri
     inner->addLayout(nameRow);
     outer->addWidget(mainFrame);
 
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = resourceform::button_row(this, "buttonBox");
     outer->addWidget(buttonBox);
     set_defaults(false);
 }

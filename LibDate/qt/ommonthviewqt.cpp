@@ -56,7 +56,7 @@ void Ui_OmMonthViewQt::setupUi(QWidget* view)
     }
 }
 
-OmMonthViewQt::OmMonthViewQt(QWidget* parent) : QWidget(parent)
+OmMonthViewQt::OmMonthViewQt(QWidget* parent) : OmDayGridQt(parent)
 {
     m_ui.setupUi(this);
     set_defaults(false);
@@ -73,9 +73,7 @@ void OmMonthViewQt::set_defaults(bool)
     m_dayViews.clear();
     for (OmDayViewQt* cell : m_ui.browser) {
         m_dayViews.push_back(cell);
-        connect(cell, &OmDayViewQt::selectId, this, &OmMonthViewQt::item_selected);
-        connect(cell, &OmDayViewQt::contextId, this, &OmMonthViewQt::context_requested);
-        connect(cell, &OmDayViewQt::dateSelected, this, &OmMonthViewQt::date_selected);
+        relay_cell(cell);
     }
 }
 
@@ -109,20 +107,4 @@ int OmMonthViewQt::display(const OmCalendarQuery& query, const OmCalendar& calen
         }
     }
     return OmErrC_ok;
-}
-
-void OmMonthViewQt::item_selected(OmId id, const OmDate& date)
-{
-    Q_EMIT selectId(id, date);
-}
-
-void OmMonthViewQt::context_requested(OmId id, const QPoint& point, const OmDate& date,
-                                      QWidget* widget)
-{
-    Q_EMIT contextId(id, point, date, widget);
-}
-
-void OmMonthViewQt::date_selected(const OmDate& date)
-{
-    Q_EMIT dateSelected(date);
 }

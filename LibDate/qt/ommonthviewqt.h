@@ -3,10 +3,7 @@
 // the calendar controller; passes on what the user picks in a cell.
 #pragma once
 
-#include "LibDate/date/omdate.h"
-#include "LibObject/object/omid.h"
-
-#include <QWidget>
+#include "omdaygridqt.h"
 
 #include <iosfwd>
 #include <vector>
@@ -28,7 +25,7 @@ public:
     void setupUi(QWidget* view);
 };
 
-class OmMonthViewQt : public QWidget
+class OmMonthViewQt : public OmDayGridQt
 {
     Q_OBJECT
 public:
@@ -40,16 +37,6 @@ public:
                 const OmDate& date);
 
     Ui_OmMonthViewQt m_ui;
-
-Q_SIGNALS:
-    void selectId(OmId id, const OmDate& date);
-    void contextId(OmId id, const QPoint& point, const OmDate& date, QWidget* widget);
-    void dateSelected(const OmDate& date);
-
-public Q_SLOTS:
-    void item_selected(OmId id, const OmDate& date);
-    void context_requested(OmId id, const QPoint& point, const OmDate& date, QWidget* widget);
-    void date_selected(const OmDate& date);
 
 private:
     std::vector<OmDayViewQt*> m_dayViews;

@@ -43,7 +43,7 @@ void Ui_OmWeekViewQt::setupUi(QWidget* view)
     verticalLayout->addWidget(scrollArea);
 }
 
-OmWeekViewQt::OmWeekViewQt(QWidget* parent) : QWidget(parent)
+OmWeekViewQt::OmWeekViewQt(QWidget* parent) : OmDayGridQt(parent)
 {
     m_ui.setupUi(this);
     set_defaults(false);
@@ -58,9 +58,7 @@ std::ostream& OmWeekViewQt::dump(std::ostream& os, int indent) const
 void OmWeekViewQt::set_defaults(bool)
 {
     for (OmDayViewQt* day : m_ui.dayDisplay) {
-        connect(day, &OmDayViewQt::selectId, this, &OmWeekViewQt::item_selected);
-        connect(day, &OmDayViewQt::contextId, this, &OmWeekViewQt::context_requested);
-        connect(day, &OmDayViewQt::dateSelected, this, &OmWeekViewQt::date_selected);
+        relay_cell(day);
     }
     m_ui.scrollArea->set_scrollmode(2, 1000, 0);
     m_date = OmDate::C_Blank;
@@ -92,20 +90,4 @@ int OmWeekViewQt::display(const OmCalendarQuery& query, const OmCalendar& calend
         }
     }
     return OmErrC_ok;
-}
-
-void OmWeekViewQt::item_selected(OmId id, const OmDate& date)
-{
-    Q_EMIT selectId(id, date);
-}
-
-void OmWeekViewQt::context_requested(OmId id, const QPoint& point, const OmDate& date,
-                                     QWidget* widget)
-{
-    Q_EMIT contextId(id, point, date, widget);
-}
-
-void OmWeekViewQt::date_selected(const OmDate& date)
-{
-    Q_EMIT dateSelected(date);
 }

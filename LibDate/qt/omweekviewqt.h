@@ -3,10 +3,7 @@
 // controller; passes on what the user picks in its days.
 #pragma once
 
-#include "LibDate/date/omdate.h"
-#include "LibObject/object/omid.h"
-
-#include <QWidget>
+#include "omdaygridqt.h"
 
 #include <iosfwd>
 
@@ -29,7 +26,7 @@ public:
     void setupUi(QWidget* view);
 };
 
-class OmWeekViewQt : public QWidget
+class OmWeekViewQt : public OmDayGridQt
 {
     Q_OBJECT
 public:
@@ -41,16 +38,6 @@ public:
                 const OmDate& date);
 
     Ui_OmWeekViewQt m_ui;
-
-Q_SIGNALS:
-    void selectId(OmId id, const OmDate& date);
-    void contextId(OmId id, const QPoint& point, const OmDate& date, QWidget* widget);
-    void dateSelected(const OmDate& date);
-
-public Q_SLOTS:
-    void item_selected(OmId id, const OmDate& date);
-    void context_requested(OmId id, const QPoint& point, const OmDate& date, QWidget* widget);
-    void date_selected(const OmDate& date);
 
 private:
     OmDate m_date = OmDate::C_Blank;

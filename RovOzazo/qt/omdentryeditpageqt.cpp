@@ -2,6 +2,7 @@
 
 #include "omdentryeditqt.h"
 
+#include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 
 #include <QtGlobal>
@@ -42,6 +43,20 @@ void OmDEntryEditPageQt::set_defaults(bool full)
 OmButtonBoxQt* OmDEntryEditPageQt::get_toolbar() const
 {
     return m_editor != nullptr ? m_editor->get_toolbar() : nullptr;
+}
+
+void OmDEntryEditPageQt::pass_ok(int read_result)
+{
+    if (omhandle_error(read_result, 2) < 2 && m_editor != nullptr) {
+        m_editor->ok_pressed();
+    }
+}
+
+void OmDEntryEditPageQt::pass_cancel()
+{
+    if (m_editor != nullptr) {
+        m_editor->cancel_pressed();
+    }
 }
 
 std::ostream& operator<<(std::ostream& os, const OmDEntryEditPageQt& page)

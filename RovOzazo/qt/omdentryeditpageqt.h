@@ -34,6 +34,11 @@ Q_SIGNALS:
     void ok_signal();
 
 protected:
+    // OK and Cancel go on to the hosting editor; OK only when reading the
+    // page's fields gave no error of severity 2 or more.
+    void pass_ok(int read_result);
+    void pass_cancel();
+
     ZaZorad& m_ririz;
     OmDEntry& m_entry;
     OmDEntryEditQt* m_editor = nullptr;

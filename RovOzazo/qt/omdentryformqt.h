@@ -1,10 +1,14 @@
-// Small helpers shared by the entry view pages' hand-built forms: labels and
-// frames made the same way, and errors handed on with their location.
+// Small helpers shared by the entry view pages' hand-built forms: labels,
+// frames and button rows made the same way, and errors handed on with their
+// location.
 #pragma once
 
 #include "LibCore/error/omerror.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QWidget>
 
 #include <string>
@@ -18,6 +22,26 @@ template <class L> L* make_label(QWidget* parent, const char* name, const char* 
     label->setObjectName(name);
     label->setText(text);
     return label;
+}
+
+// A label put into a form's grid, by default in the first column.
+inline QLabel* grid_label(QGridLayout* grid, QWidget* parent, const char* name, const char* text,
+                          int row, int column = 0)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    grid->addWidget(label, row, column);
+    return label;
+}
+
+// A styled, raised row of buttons (the bars above and below a page).
+inline OmButtonBoxQt* button_row(QWidget* parent, const char* name)
+{
+    auto* row = new OmButtonBoxQt(parent);
+    row->setObjectName(name);
+    row->setFrameShape(QFrame::StyledPanel);
+    row->setFrameShadow(QFrame::Raised);
+    return row;
 }
 
 // A frame that only holds a row of widgets.

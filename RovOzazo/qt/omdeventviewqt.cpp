@@ -11,6 +11,7 @@
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
 #include "LibMarkup/markup/ommarkuptextelement.h"
+#include "RovOzazo/qt/omdentryformqt.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdperson.h"
 #include "RovOzazo/ririz/omjournalmgr.h"
@@ -71,10 +72,7 @@ void OmDEventViewQt::build_form(QWidget& page, QVBoxLayout*& layout, OmButtonBox
     layout->setObjectName("verticalLayout");
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    top = new OmButtonBoxQt(&page);
-    top->setObjectName("mButtonBox");
-    top->setFrameShape(QFrame::StyledPanel);
-    top->setFrameShadow(QFrame::Raised);
+    top = entryform::button_row(&page, "mButtonBox");
     layout->addWidget(top);
     frame = new QFrame(&page);
     frame->setObjectName("mainFrame");
@@ -88,10 +86,7 @@ void OmDEventViewQt::build_form(QWidget& page, QVBoxLayout*& layout, OmButtonBox
     browser->setObjectName("textBrowser");
     frame_layout->addWidget(browser);
     layout->addWidget(frame, frame_stretch);
-    bottom = new OmButtonBoxQt(&page);
-    bottom->setObjectName("buttonBox");
-    bottom->setFrameShape(QFrame::StyledPanel);
-    bottom->setFrameShadow(QFrame::Raised);
+    bottom = entryform::button_row(&page, "buttonBox");
     layout->addWidget(bottom);
     setup_browser(*browser);
 }

@@ -176,16 +176,12 @@ int OmDGroupEditQt::read_display(bool commit)
 
 void OmDGroupEditQt::ok_pressed()
 {
-    if (omhandle_error(appended(read_display(false)), 2) < 2 && m_editor != nullptr) {
-        m_editor->ok_pressed();
-    }
+    pass_ok(appended(read_display(false)));
 }
 
 void OmDGroupEditQt::cancel_pressed()
 {
-    if (m_editor != nullptr) {
-        m_editor->cancel_pressed();
-    }
+    pass_cancel();
 }
 
 void OmDGroupEditQt::on_scheduleButton_pressed()

@@ -18,6 +18,7 @@
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/omdentryformqt.h"
 #include "RovOzazo/ririz/omdgroup.h"
 #include "RovOzazo/ririz/omdperson.h"
 #include "RovOzazo/ririz/ompersonmgr.h"
@@ -87,10 +88,7 @@ void OmDGroupViewQt::setup_form()
     verticalLayout_3->setObjectName("verticalLayout_3");
     verticalLayout_3->setSpacing(0);
     verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    mButtonBox = entryform::button_row(this, "mButtonBox");
     verticalLayout_3->addWidget(mButtonBox);
     verticalLayout_2 = new QVBoxLayout();
     verticalLayout_2->setObjectName("verticalLayout_2");
@@ -150,10 +148,7 @@ void OmDGroupViewQt::setup_form()
     horizontalLayout->addLayout(verticalLayout);
     verticalLayout_2->addLayout(horizontalLayout);
     verticalLayout_3->addLayout(verticalLayout_2);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = entryform::button_row(this, "buttonBox");
     verticalLayout_3->addWidget(buttonBox);
 }
 

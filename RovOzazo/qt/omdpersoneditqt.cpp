@@ -218,16 +218,12 @@ void OmDPersonEditQt::ok_pressed()
         omsysinfo_append(OMLOC);
         r = omerrorvalue();
     }
-    if (omhandle_error(r, 2) < 2 && m_editor != nullptr) {
-        m_editor->ok_pressed();
-    }
+    pass_ok(r);
 }
 
 void OmDPersonEditQt::cancel_pressed()
 {
-    if (m_editor != nullptr) {
-        m_editor->cancel_pressed();
-    }
+    pass_cancel();
 }
 
 void OmDPersonEditQt::enter_pressed()

@@ -15,6 +15,7 @@
 #include "LibGui/qt/widgets/omlabelqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "LibObject/object/omid.h"
+#include "RovOzazo/qt/omdentryformqt.h"
 #include "RovOzazo/ririz/omdperson.h"
 #include "RovOzazo/ririz/ompersonmgr.h"
 #include "RovOzazo/ririz/prayer/omdprayer.h"
@@ -54,10 +55,7 @@ void OmDPersonListQt::setup_form()
     verticalLayout->setObjectName("verticalLayout");
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    mButtonBox = entryform::button_row(this, "mButtonBox");
     verticalLayout->addWidget(mButtonBox);
     guideForm = new OmGuideFormQt(this);
     guideForm->setObjectName("guideForm");
@@ -89,10 +87,7 @@ void OmDPersonListQt::setup_form()
         "&quot;+&quot; button to add more people to this list.</p><p>(This doesn't have to be "
         "just people - It could be groups, countries, the world...)</p></body></html>");
     verticalLayout->addWidget(personList);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = entryform::button_row(this, "buttonBox");
     verticalLayout->addWidget(buttonBox);
     QMetaObject::connectSlotsByName(this);
 }

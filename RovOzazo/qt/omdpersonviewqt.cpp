@@ -98,10 +98,7 @@ void OmDPersonViewQt::setup_form()
     verticalLayout->setObjectName("verticalLayout");
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    mButtonBox = entryform::button_row(this, "mButtonBox");
     verticalLayout->addWidget(mButtonBox);
     gridLayout = new QGridLayout();
     gridLayout->setObjectName("gridLayout");
@@ -167,10 +164,7 @@ void OmDPersonViewQt::setup_form()
         "<html><head/><body><p>A list of all prayers for this person.</p></body></html>");
     gridLayout->addWidget(prayerList, 6, 0, 1, 2);
     verticalLayout->addLayout(gridLayout);
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = entryform::button_row(this, "buttonBox");
     verticalLayout->addWidget(buttonBox);
 }
 

@@ -5,6 +5,7 @@
 #include "omchangedids.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
+#include "omdbtreecopy.h"
 
 #include <string>
 #include <unordered_set>
@@ -17,36 +18,18 @@ namespace
 int copy_tree(const OmDBObjectStore& store, const OmDBObject& object, OmDBObject*& copy,
               std::unordered_set<int>& seen)
 {
-    // A damaged file can hold a loop of parent ids.
-    if (!seen.insert(object.get_id()).second) {
-        return omerror(OmErrC_InvalidValue, OMLOC, "Object %d is its own ancestor.",
-                       object.get_id());
-    }
-    OmObject* made = object.clone_class();
-    copy = dynamic_cast<OmDBObject*>(made);
-    if (copy == nullptr) {
-        delete made;
-        return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to OmDBObject.");
-    }
-    std::vector<OmDBObject*> children;
-    store.children_of(object.get_id(), children);
-    // Taken from the last child to the first, each in front: the copy holds
-    // its children in store order.
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        OmDBObject* child_copy = nullptr;
-        const int r = copy_tree(store, **it, child_copy, seen);
-        if (isomwarn(r) || child_copy == nullptr) {
-            delete copy;
-            copy = nullptr;
+    const auto children = [&store](int id, const auto& visit) {
+        std::vector<OmDBObject*> found;
+        store.children_of(id, found);
+        for (auto it = found.rbegin(); it != found.rend(); ++it) {
+            const int r = visit(**it);
             if (isomwarn(r)) {
-                omsysinfo_append(OMLOC);
-                return omerrorvalue();
+                return r;
             }
-            return omerror(OmErrC_NullPointer, OMLOC, "Could not extract child object.");
         }
-        copy->add_managed_child(child_copy);
-    }
-    return OmErrC_ok;
+        return OmErrC_ok;
+    };
+    return om_copy_subtree(object, copy, seen, children);
 }
 
 // Lists in the container what a rebuild of the whole tree would: the

@@ -7,6 +7,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
+#include "omdbtreecopy.h"
 
 #include <algorithm>
 #include <fstream>
@@ -386,34 +387,16 @@ private:
 int clone_tree(const OmDBObjectStore& store, const StoreChildren& children,
                const OmDBObject& object, OmDBObject*& copy, std::unordered_set<int>& seen)
 {
-    // A damaged file can hold a loop of parent ids.
-    if (!seen.insert(object.get_id()).second) {
-        return omerror(OmErrC_InvalidValue, OMLOC, "Object %d is its own ancestor.",
-                       object.get_id());
-    }
-    OmObject* made = object.clone_class();
-    copy = dynamic_cast<OmDBObject*>(made);
-    if (copy == nullptr) {
-        delete made;
-        return omerror(OmErrC_DynamicCast, OMLOC, "Could not cast to OmDBObject.");
-    }
-    for (int i = children.last(object.get_id()); i >= 0; i = children.prev(i)) {
-        OmDBObject* child_copy = nullptr;
-        const int r = clone_tree(store, children, *store[i], child_copy, seen);
-        if (isomwarn(r) || child_copy == nullptr) {
-            delete copy;
-            copy = nullptr;
+    const auto walk = [&store, &children](int id, const auto& visit) {
+        for (int i = children.last(id); i >= 0; i = children.prev(i)) {
+            const int r = visit(*store[i]);
             if (isomwarn(r)) {
-                omsysinfo_append(OMLOC);
-                return omerrorvalue();
+                return r;
             }
-            return omerror(OmErrC_NullPointer, OMLOC, "Could not extract child object.");
         }
-        // Taken from the last child to the first, each in front: the copy
-        // holds its children in store order.
-        copy->add_managed_child(child_copy);
-    }
-    return OmErrC_ok;
+        return OmErrC_ok;
+    };
+    return om_copy_subtree(object, copy, seen, walk);
 }
 
 } // namespace

@@ -7,18 +7,14 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/engine/omdatabase.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
-#include "LibGui/base/ommessagebox.h"
-#include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
-#include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -64,7 +60,7 @@ int OmSpecEditQt::start_edit(OmDatabase& db, int spec_id, int copy_id, const OmS
 }
 
 OmSpecEditQt::OmSpecEditQt(OmDatabase& db, OmObjectSpec& spec, QWidget* parent)
-    : OmBarDialogQt(parent), m_db(db), m_spec(spec)
+    : OmSourceEditQt(db, parent), m_spec(spec)
 {
     build_form();
     set_defaults(false);
@@ -79,47 +75,13 @@ void OmSpecEditQt::build_form()
     auto* editLayout = new QVBoxLayout(editFrame);
     editLayout->setSpacing(0);
     editLayout->setContentsMargins(0, 0, 0, 0);
-    auto* nameRow = new QHBoxLayout;
-    specNameLabel = new QLabel("Spec Name", editFrame);
-    specNameLabel->setObjectName("specNameLabel");
-    specNameLabel->setMargin(5);
-    specNameField = new OmLineEditQt(editFrame);
-    specNameField->setObjectName("specNameField");
-    specNameField->setToolTip("The name to give to the new spec.");
-    nameRow->addWidget(specNameLabel);
-    nameRow->addWidget(specNameField);
-    editLayout->addLayout(nameRow);
-    specDetails = new OmTextEditQt(editFrame);
-    specDetails->setObjectName("specDetails");
-    specDetails->setFont(QFont("Courier"));
-    specDetails->setAcceptRichText(false);
-    specDetails->setToolTip("The actual details of the spec.");
-    QSizePolicy grow(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    grow.setVerticalStretch(1);
-    specDetails->setSizePolicy(grow);
+    editLayout->addLayout(make_name_row(editFrame, specNameLabel, "specNameLabel", "Spec Name",
+                                        specNameField, "specNameField",
+                                        "The name to give to the new spec."));
+    specDetails = make_source_field(editFrame, "specDetails", "The actual details of the spec.");
     editLayout->addWidget(specDetails, 1);
     layout->addWidget(editFrame, 1);
-
-    buildBox = new QGroupBox("Build Results", this);
-    buildBox->setObjectName("buildBox");
-    buildBox->setMaximumHeight(120);
-    auto* buildRow = new QHBoxLayout(buildBox);
-    buildText = new OmTextBrowserQt(buildBox);
-    buildText->setObjectName("buildText");
-    buildText->setMaximumHeight(100);
-    buildText->setToolTip("The results of the build of the script.");
-    buildRow->addWidget(buildText);
-    auto* closeColumn = new QVBoxLayout;
-    closeColumn->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    buildCloseButton = new QPushButton(buildBox);
-    buildCloseButton->setObjectName("buildCloseButton");
-    buildCloseButton->setFlat(true);
-    buildCloseButton->setMaximumSize(24, 24);
-    buildCloseButton->setIcon(QIcon(":/LibGui/images/32/Close.png"));
-    buildCloseButton->setToolTip("Close the build results window.");
-    closeColumn->addWidget(buildCloseButton);
-    buildRow->addLayout(closeColumn);
-    layout->addWidget(buildBox);
+    add_build_box(layout, "The results of the build of the script.", 20, true);
     end_bars(layout);
     QMetaObject::connectSlotsByName(this);
 }
@@ -138,23 +100,7 @@ void OmSpecEditQt::set_defaults(bool all)
     if (all) {
         OmDialogQt::set_defaults(true);
     }
-    m_testResults.clear();
-    m_changed = false;
-    buttonBox->set_link(mButtonBox);
-    add_okcancel(this);
-    buttonBox->add_help(this, "ririz_spec.html", "This dialog lets you edit an object spec.");
-    buttonBox->add_button(":/LibGui/images/32/Refresh.png", "Test build the spec.", true, false,
-                          this, &OmSpecEditQt::build_pressed, "Ctrl+B");
-    if (!OmEditorFileQt::editor().empty()) {
-        buttonBox->add_button(":/LibGui/images/32/Edit.png", "Edit using the external editor.",
-                              true, false, this, &OmSpecEditQt::edit_pressed, "Ctrl+E");
-    }
-    connect(buildCloseButton, &QPushButton::clicked, this, &OmSpecEditQt::build_close_pressed,
-            Qt::UniqueConnection);
-    connect(this, &OmDialogQt::reject_dialog, this, &OmSpecEditQt::cancel_pressed,
-            Qt::UniqueConnection);
-    buildBox->hide();
-    m_text = m_spec.get_text();
+    set_source_defaults("ririz_spec.html", "This dialog lets you edit an object spec.");
     m_name = m_spec.get_name();
 }
 
@@ -164,18 +110,23 @@ int OmSpecEditQt::update_display()
         const QSignalBlocker block(specNameField);
         specNameField->setText(QString::fromStdString(m_spec.get_name()));
     }
-    {
-        const QSignalBlocker block(specDetails);
-        specDetails->setAcceptRichText(false);
-        specDetails->setPlainText(QString::fromStdString(m_spec.get_text()));
-    }
+    show_source_text();
     return update_results();
 }
 
-int OmSpecEditQt::update_results()
+int OmSpecEditQt::source_id() const
 {
-    buildText->setPlainText(QString::fromStdString(m_testResults));
-    return OmErrC_ok;
+    return m_spec.get_id();
+}
+
+const OmSourceEditQt::string& OmSpecEditQt::source_text() const
+{
+    return m_spec.get_text();
+}
+
+void OmSpecEditQt::set_source_text(const string& text)
+{
+    m_spec.set_text(text);
 }
 
 void OmSpecEditQt::on_specNameField_textChanged(const QString& text)
@@ -194,17 +145,7 @@ int OmSpecEditQt::compile()
 {
     int line = -1;
     const int r = m_db.parse_objectspec(m_spec, &line);
-    if (isomerr(r)) {
-        return r;
-    }
-    if (isomwarn(r)) {
-        m_testResults = omuserinfo_get();
-        get_omerror()->clear_last_error();
-        OmEditorFileQt::move_to_line(*specDetails, line);
-        return r;
-    }
-    m_testResults = "Passed";
-    return r;
+    return take_build_result(r, line);
 }
 
 void OmSpecEditQt::build_pressed()
@@ -216,25 +157,9 @@ void OmSpecEditQt::build_pressed()
     }
 }
 
-void OmSpecEditQt::build_close_pressed()
-{
-    buildBox->hide();
-}
-
 void OmSpecEditQt::ok_pressed()
 {
-    if (m_externalEdit || is_closing()) {
-        return;
-    }
-    m_spec.set_text(m_text);
-    const int r = compile();
-    if (omhandle_error(r, 3) >= 3) {
-        return;
-    }
-    if (isomwarn(r)) {
-        update_results();
-        OmMessageBoxQt::information("Build Error",
-                                    "There is an error in this spec (see build results).", this);
+    if (!built_for_ok("There is an error in this spec (see build results).")) {
         return;
     }
     // A name other specs cannot refer to, or one that would make two specs
@@ -260,51 +185,10 @@ void OmSpecEditQt::ok_pressed()
 
 void OmSpecEditQt::cancel_pressed()
 {
-    if (m_externalEdit || is_closing()) {
-        return;
-    }
-    if (m_changed) {
-        OmMessageBoxQt::question(
-            this, &OmSpecEditQt::confirm_cancel, "Cancel Edit",
-            "If you Cancel, you will lose your changes. Are you sure you want to cancel?",
-            OmMessageBox::C_Yes, OmMessageBox::C_No, this);
-        return;
-    }
-    confirm_cancel(OmMessageBox::C_Yes);
+    ask_cancel(this, &OmSpecEditQt::confirm_cancel);
 }
 
 void OmSpecEditQt::confirm_cancel(string option)
 {
-    if (option != OmMessageBox::C_Yes || is_closing()) {
-        return;
-    }
-    if (omhandle_error(m_db.revert_object(m_spec.get_id()), 2) < 2) {
-        dialog_done(-1, false);
-    }
-}
-
-void OmSpecEditQt::edit_pressed()
-{
-    if (m_externalEdit || OmEditorFileQt::editor().empty()) {
-        return;
-    }
-    m_externalEdit = true;
-    setEnabled(false);
-    string text;
-    // The editor gets what the user sees, built or not.
-    const int r = OmEditorFileQt::run(m_db, m_spec.get_id(), m_text, text);
-    setEnabled(true);
-    m_externalEdit = false;
-    if (isomwarn(r)) {
-        omhandle_error(r, 2);
-        return;
-    }
-    m_spec.set_text(text);
-    m_text = text;
-    {
-        const QSignalBlocker block(specDetails);
-        specDetails->setAcceptRichText(false);
-        specDetails->setPlainText(QString::fromStdString(m_spec.get_text()));
-    }
-    m_changed = true;
+    revert_on_yes(option);
 }

@@ -3,7 +3,7 @@
 // renames and commits or Cancel that reverts.
 #pragma once
 
-#include "LibGui/qt/dialogs/ombardialogqt.h"
+#include "omsourceeditqt.h"
 
 #include <iosfwd>
 #include <string>
@@ -12,18 +12,13 @@ class OmDatabase;
 class OmLineEditQt;
 class OmObjectSpec;
 class OmSlotQt;
-class OmTextBrowserQt;
 class OmTextEditQt;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 
-class OmSpecEditQt : public OmBarDialogQt
+class OmSpecEditQt : public OmSourceEditQt
 {
     Q_OBJECT
 public:
-    using string = std::string;
-
     // spec_id >= 0 edits that spec; otherwise copy_id >= 0 clones that spec
     // and -1, -1 adds a new one. The slot hears the spec's id after Ok and
     // -1 after Cancel.
@@ -35,40 +30,31 @@ public:
     std::ostream& dump(std::ostream& os, int indent) const override;
     void set_defaults(bool all);
     int update_display() override;
-    int compile();
-    int update_results();
+    int compile() override;
 
     const string& get_name() const { return m_name; }
-    const string& get_text() const { return m_text; }
-    const string& get_test_results() const { return m_testResults; }
-    bool is_changed() const { return m_changed; }
 
     QLabel* specNameLabel = nullptr;
     OmLineEditQt* specNameField = nullptr;
     OmTextEditQt* specDetails = nullptr;
-    QGroupBox* buildBox = nullptr;
-    OmTextBrowserQt* buildText = nullptr;
-    QPushButton* buildCloseButton = nullptr;
 
 public Q_SLOTS:
     void on_specNameField_textChanged(const QString& text);
     void on_specDetails_textChanged();
-    void build_pressed();
-    void build_close_pressed();
-    void ok_pressed();
-    void cancel_pressed();
+    void build_pressed() override;
+    void ok_pressed() override;
+    void cancel_pressed() override;
     void confirm_cancel(string option);
-    void edit_pressed();
+
+protected:
+    int source_id() const override;
+    const string& source_text() const override;
+    void set_source_text(const string& text) override;
+    OmTextEditQt* source_field() const override { return specDetails; }
 
 private:
     void build_form();
 
-    OmDatabase& m_db;
     OmObjectSpec& m_spec;
     string m_name;
-    string m_text;
-    string m_testResults;
-    bool m_changed = false;
-    // While the external editor runs the dialog takes no answer.
-    bool m_externalEdit = false;
 };

@@ -9,6 +9,7 @@
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtimeselectqt.h"
+#include "RovOzazo/qt/omdentryformqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdcaltarget.h"
 #include "RovOzazo/ririz/cal/omdmeal.h"
@@ -41,31 +42,26 @@ OmDMealEditQt::OmDMealEditQt(ZaZorad& ririz, OmDMeal& meal, QWidget* parent)
     mainFrame->setStyleSheet("QFrame\n{\n  background: white;\n}");
     auto* grid = new QGridLayout(mainFrame);
     grid->setObjectName("gridLayout");
-    const auto label = [this, grid](const char* name, const char* text, int row) {
-        auto* l = new QLabel(text, mainFrame);
-        l->setObjectName(name);
-        grid->addWidget(l, row, 0);
-    };
-    label("nameLabel", "Name", 0);
+    entryform::grid_label(grid, mainFrame, "nameLabel", "Name", 0);
     nameField = new OmLineEditQt(mainFrame);
     nameField->setObjectName("nameField");
     nameField->setToolTip("The name of this meal or exercise session.");
     grid->addWidget(nameField, 0, 1);
-    label("timeLabel", "Time", 1);
+    entryform::grid_label(grid, mainFrame, "timeLabel", "Time", 1);
     timeField = new OmTimeSelectQt(mainFrame);
     timeField->setObjectName("timeField");
     timeField->setToolTip("The usual time for this meal or exercise session.");
     grid->addWidget(timeField, 1, 1);
-    label("reminderLabel", "Reminder", 2);
+    entryform::grid_label(grid, mainFrame, "reminderLabel", "Reminder", 2);
     reminderField = new OmTimeSelectQt(mainFrame);
     reminderField->setObjectName("reminderField");
     reminderField->setToolTip("Show a reminder to record this (no reminder if blank).");
     grid->addWidget(reminderField, 2, 1);
-    label("measureLabel", "Record", 3);
+    entryform::grid_label(grid, mainFrame, "measureLabel", "Record", 3);
     measureCombo = new OmComboBoxQt(mainFrame);
     measureCombo->setObjectName("measureCombo");
     grid->addWidget(measureCombo, 3, 1);
-    label("label", "Category", 4);
+    entryform::grid_label(grid, mainFrame, "label", "Category", 4);
     categoryField = new OmLineEditQt(mainFrame);
     categoryField->setObjectName("categoryField");
     categoryField->setToolTip("Search just in this category for the meal/session.");

@@ -159,21 +159,14 @@ int OmDMeasurementEditQt::read_display(bool commit)
 
 void OmDMeasurementEditQt::ok_pressed()
 {
-    if (!validate_display()) {
-        return;
-    }
-    if (omhandle_error(appended(read_display(false)), 2) < 2) {
-        if (OmDEntryEditQt* editor = get_editor()) {
-            editor->ok_pressed();
-        }
+    if (validate_display()) {
+        pass_ok(appended(read_display(false)));
     }
 }
 
 void OmDMeasurementEditQt::cancel_pressed()
 {
-    if (OmDEntryEditQt* editor = get_editor()) {
-        editor->cancel_pressed();
-    }
+    pass_cancel();
 }
 
 void OmDMeasurementEditQt::date_browse()

@@ -15,6 +15,7 @@
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
+#include "RovOzazo/qt/omdentryformqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdinput.h"
 #include "RovOzazo/ririz/cal/omdmeal.h"
@@ -63,24 +64,19 @@ OmDRecordEditQt::OmDRecordEditQt(ZaZorad& ririz, OmDRecord& record, bool newEntr
     auto* grid = new QGridLayout(mainFrame);
     grid->setObjectName("gridLayout");
     grid->setContentsMargins(12, 6, 12, 6);
-    const auto label = [this, grid](const char* name, const char* text, int row) {
-        auto* l = new QLabel(text, mainFrame);
-        l->setObjectName(name);
-        grid->addWidget(l, row, 0);
-    };
-    label("mealLabel", "Meal", 0);
+    entryform::grid_label(grid, mainFrame, "mealLabel", "Meal", 0);
     mealCombo = new OmComboBoxQt(mainFrame);
     mealCombo->setObjectName("mealCombo");
     grid->addWidget(mealCombo, 0, 1);
-    label("timeLabel", "Time", 1);
+    entryform::grid_label(grid, mainFrame, "timeLabel", "Time", 1);
     timeField = new OmLineEditQt(mainFrame);
     timeField->setObjectName("timeField");
     grid->addWidget(timeField, 1, 1);
-    label("quantityLabel", "Quantity", 2);
+    entryform::grid_label(grid, mainFrame, "quantityLabel", "Quantity", 2);
     quantityField = new OmLineEditQt(mainFrame);
     quantityField->setObjectName("quantityField");
     grid->addWidget(quantityField, 2, 1);
-    label("foodLabel", "Food", 3);
+    entryform::grid_label(grid, mainFrame, "foodLabel", "Food", 3);
     foodField = new OmLineEditQt(mainFrame);
     foodField->setObjectName("foodField");
     foodField->setReadOnly(true);
@@ -186,21 +182,14 @@ int OmDRecordEditQt::read_display(bool commit)
 
 void OmDRecordEditQt::ok_pressed()
 {
-    if (!validate_display()) {
-        return;
-    }
-    if (omhandle_error(appended(read_display(false)), 2) < 2) {
-        if (OmDEntryEditQt* editor = get_editor()) {
-            editor->ok_pressed();
-        }
+    if (validate_display()) {
+        pass_ok(appended(read_display(false)));
     }
 }
 
 void OmDRecordEditQt::cancel_pressed()
 {
-    if (OmDEntryEditQt* editor = get_editor()) {
-        editor->cancel_pressed();
-    }
+    pass_cancel();
 }
 
 void OmDRecordEditQt::date_browsed()

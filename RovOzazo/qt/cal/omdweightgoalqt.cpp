@@ -13,6 +13,7 @@
 #include "LibGui/qt/framework/omwindowqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/omdentryformqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/zazorad.h"
 
@@ -71,12 +72,6 @@ void OmDWeightGoalQt::build_form()
     layout->addWidget(goalCheckbox);
     auto* grid = new QGridLayout();
     grid->setObjectName("gridLayout");
-    const auto label = [this, grid](const char* name, const char* text, int row, int column) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        grid->addWidget(l, row, column);
-        return l;
-    };
     const auto field = [this](const char* name, const char* tip) {
         auto* f = new OmLineEditQt(this);
         f->setObjectName(name);
@@ -85,20 +80,20 @@ void OmDWeightGoalQt::build_form()
         }
         return f;
     };
-    label("goalLabel", "Weight Goal", 0, 0);
+    entryform::grid_label(grid, this, "goalLabel", "Weight Goal", 0, 0);
     goalField = field("goalField", "What your final weight goal is.");
     grid->addWidget(goalField, 0, 1, 1, 2);
-    label("targetLabel", "Weight/Week", 1, 0);
+    entryform::grid_label(grid, this, "targetLabel", "Weight/Week", 1, 0);
     targetField = field("targetField", "How much you want to lose/gain each week.");
     grid->addWidget(targetField, 1, 1);
     maxField = field("maxField", "The maximum amount to lose/gain to catch up to your target.");
     grid->addWidget(maxField, 1, 2);
-    label("minLabel", "Minimum", 2, 1);
-    label("maxLabel", "Maximum", 2, 2);
-    energyLabel = label("energyLabel", "Target Energy", 3, 0);
+    entryform::grid_label(grid, this, "minLabel", "Minimum", 2, 1);
+    entryform::grid_label(grid, this, "maxLabel", "Maximum", 2, 2);
+    energyLabel = entryform::grid_label(grid, this, "energyLabel", "Target Energy", 3, 0);
     energyField = field("energyField", nullptr);
     grid->addWidget(energyField, 3, 1, 1, 2);
-    label("reactionLabel", "Response Time", 4, 0);
+    entryform::grid_label(grid, this, "reactionLabel", "Response Time", 4, 0);
     reactionSlider = new QSlider(Qt::Horizontal, this);
     reactionSlider->setObjectName("reactionSlider");
     reactionSlider->setRange(1, 10);
@@ -110,8 +105,9 @@ void OmDWeightGoalQt::build_form()
         "<html><head/><body><p>How quickly the weight goal adjusts consumption if you are behind "
         "(small number means react quickly).</p></body></html>");
     grid->addWidget(reactionSlider, 4, 1, 1, 2);
-    label("fastLabel", "Fast", 5, 1);
-    label("slowLabel", "Slow", 5, 2)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    entryform::grid_label(grid, this, "fastLabel", "Fast", 5, 1);
+    entryform::grid_label(grid, this, "slowLabel", "Slow", 5, 2)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addLayout(grid);
     stepsLabel = new QLabel("The steps towards your goal...", this);
     stepsLabel->setObjectName("stepsLabel");

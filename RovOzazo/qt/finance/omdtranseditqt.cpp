@@ -580,9 +580,7 @@ void OmDTransEditQt::ok_pressed()
 
 void OmDTransEditQt::cancel_pressed()
 {
-    if (OmDEntryEditQt* editor = get_editor()) {
-        editor->cancel_pressed();
-    }
+    pass_cancel();
 }
 
 void OmDTransEditQt::change_and_redraw(void (OmDTransaction::*change)(bool), bool value)

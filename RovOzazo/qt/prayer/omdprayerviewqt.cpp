@@ -126,10 +126,7 @@ void OmDPrayerViewQt::setup_form()
     verticalLayout->setObjectName("verticalLayout");
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new OmButtonBoxQt(this);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    mButtonBox = entryform::button_row(this, "mButtonBox");
     verticalLayout->addWidget(mButtonBox);
 
     mainFrame = new QFrame(this);
@@ -288,10 +285,7 @@ void OmDPrayerViewQt::setup_form()
     gridLayout->addWidget(creationLabel, 6, 0, 1, 2);
     verticalLayout->addWidget(mainFrame);
 
-    buttonBox = new OmButtonBoxQt(this);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = entryform::button_row(this, "buttonBox");
     verticalLayout->addWidget(buttonBox);
 }
 
