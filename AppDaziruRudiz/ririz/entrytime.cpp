@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <typeinfo>
@@ -419,6 +420,9 @@ struct EntryTime::PassPushes::Plan : EntryIdPlaces {
     std::vector<int> ids;
     std::vector<char> complete;
     std::vector<OmDate> ends; // calculated ends
+    // Whether anything waits for the entry (a link taken or a list given):
+    // a walk reaching one that nothing waits for goes on to its parent only.
+    std::vector<char> waited;
 
     // The last end of an entry the plan knows, or null.
     const OmDate* last_of(const RirizEntry& entry) const
@@ -435,6 +439,8 @@ struct EntryTime::PassPushes::Plan : EntryIdPlaces {
 namespace
 {
 thread_local EntryTime::PassPushes::Plan* t_plan = nullptr;
+// Years the packed sort key holds: 46 bits go to the rest of the date.
+constexpr std::int64_t C_PackedYears = std::int64_t(1) << 16;
 } // namespace
 
 bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* parentsFirst)
@@ -512,6 +518,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     // times, and the walks reach the entries in the order of their ends.
     complete.assign(entries.size(), 0);
     ends.assign(entries.size(), OmDate());
+    waited.assign(entries.size(), 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i + 2 * C_ReadAhead < entries.size()) {
             // The last line holds the pointer to the entry's parts.
@@ -522,11 +529,17 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
             const RirizEntry* near = entries[i + C_ReadAhead];
             om_prefetch(&near->progress_pair());
             om_prefetch_span(&near->time_pair(), sizeof(near->time_pair()));
-            om_prefetch(&near->get_depend().get_taken_by());
+            // The dependants list lies just before the links taken.
+            const EntryDepend& d = near->get_depend();
+            om_prefetch_ends(reinterpret_cast<const char*>(&d.get_taken_over()) -
+                                 sizeof(std::vector<int>),
+                             &d.get_taken_by() + 1);
         }
         const RirizEntry& e = *entries[i];
         complete[i] = e.is_complete() ? 1 : 0;
         ends[i] = e.time_pair().calc.m_end;
+        const EntryDepend& d = e.get_depend();
+        waited[i] = !d.get_taken_by().empty() || d.has_depends_this() ? 1 : 0;
         if (complete[i] == 0 && ends[i].is_ok()) {
             origins.push_back(i);
         }
@@ -534,14 +547,36 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     // Every origin's end is a real date, and two real dates compare by their
     // UTC fields alone: the sort compares those fields, gathered once, and
     // so makes the very moves the dates' own comparison would.
-    std::vector<std::array<int, 4>> instants(entries.size());
+    // Within the usual ranges the four fields pack into one number that
+    // orders as they do.
+    std::vector<std::int64_t> packed(entries.size());
+    bool packs = true;
     for (const std::size_t i : origins) {
         const OmDate& end = ends[i];
-        instants[i] = {end.get_year(), end.get_day_of_year(), end.get_second_of_day(),
-                       end.get_microsecond()};
+        const std::int64_t year = end.get_year();
+        const std::int64_t day = end.get_day_of_year();
+        const std::int64_t second = end.get_second_of_day();
+        const std::int64_t micro = end.get_microsecond();
+        if (year <= -C_PackedYears || year >= C_PackedYears || day < 0 || day >= 512 ||
+            second < 0 || second >= 131072 || micro < 0 || micro >= 1048576) {
+            packs = false;
+            break;
+        }
+        packed[i] = ((year * 512 + day) * 131072 + second) * 1048576 + micro;
     }
-    std::sort(origins.begin(), origins.end(),
-              [&instants](std::size_t a, std::size_t b) { return instants[b] < instants[a]; });
+    if (packs) {
+        std::sort(origins.begin(), origins.end(),
+                  [&packed](std::size_t a, std::size_t b) { return packed[b] < packed[a]; });
+    } else {
+        std::vector<std::array<int, 4>> instants(entries.size());
+        for (const std::size_t i : origins) {
+            const OmDate& end = ends[i];
+            instants[i] = {end.get_year(), end.get_day_of_year(), end.get_second_of_day(),
+                           end.get_microsecond()};
+        }
+        std::sort(origins.begin(), origins.end(),
+                  [&instants](std::size_t a, std::size_t b) { return instants[b] < instants[a]; });
+    }
     // One set of marks for all origins: the ids reached are then passed
     // over by runs, whichever origin reached them.
     PushMarks marks;
@@ -586,6 +621,10 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
         marks.add(ids[index]);
         if (complete[index] != 0) {
             return false;
+        }
+        if (waited[index] == 0) {
+            stack.push_back({index, std::vector<int>(), false, 0});
+            return true;
         }
         const EntryDepend& d = entries[index]->get_depend();
         if (d.get_taken_by().empty()) {
