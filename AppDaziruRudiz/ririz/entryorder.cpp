@@ -296,6 +296,12 @@ EntrySortKey key_for(const RirizEntry& entry, KeyCompare compare)
 }
 } // namespace
 
+bool reads_display_order(KeyCompare compare)
+{
+    return same(compare, &compare_display_order) || same(compare, &compare_priority) ||
+           same(compare, &compare_plan);
+}
+
 EntrySortKey key_of(const RirizEntry& entry, KeyCompare compare, bool active)
 {
     return key_with(entry, compare, [active] { return active; });
