@@ -450,19 +450,52 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     } else {
         entries = EntryPass(ririz).parents_first();
     }
-    // The entries lie apart in memory: each loop over them asks for the
-    // entry a few steps ahead while it works on one.
-    const auto ahead = [this](std::size_t i) {
-        if (i + C_ReadAhead < entries.size()) {
-            om_prefetch(entries[i + C_ReadAhead]);
-        }
-    };
+    // The entries lie apart in memory: what the walks read of each (its id,
+    // its parent's, its state, end and whether anything waits for it) is
+    // gathered in one loop over them in their order, asking for the entry a
+    // few steps ahead while it works on one. The sort compares the ends many
+    // times, and the walks reach the entries in the order of their ends.
+    const std::size_t n = entries.size();
     int highest = 0;
-    ids.resize(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        ahead(i);
-        ids[i] = entries[i]->get_id();
+    ids.resize(n);
+    // The parent's id, where there is a parent.
+    std::vector<int> parentIds(n, 0);
+    std::vector<char> hasParent(n, 0);
+    std::vector<std::size_t> origins;
+    complete.assign(n, 0);
+    ends.assign(n, OmDate());
+    waited.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * C_ReadAhead < n) {
+            // The first line holds the id, the last the pointer to the parts.
+            const RirizEntry* far = entries[i + 2 * C_ReadAhead];
+            om_prefetch(far);
+            om_prefetch(reinterpret_cast<const char*>(far) + sizeof(RirizEntry) - 1);
+        }
+        if (i + C_ReadAhead < n) {
+            const RirizEntry* near = entries[i + C_ReadAhead];
+            om_prefetch(&near->progress_pair());
+            om_prefetch_span(&near->time_pair(), sizeof(near->time_pair()));
+            // The dependants list lies just before the links taken.
+            const EntryDepend& d = near->get_depend();
+            om_prefetch_ends(reinterpret_cast<const char*>(&d.get_taken_over()) -
+                                 sizeof(std::vector<int>),
+                             &d.get_taken_by() + 1);
+        }
+        const RirizEntry& e = *entries[i];
+        ids[i] = e.get_id();
         highest = std::max(highest, ids[i]);
+        if (const RirizEntry* up = e.edit_parent_entry()) {
+            parentIds[i] = up->get_id();
+            hasParent[i] = 1;
+        }
+        complete[i] = e.is_complete() ? 1 : 0;
+        ends[i] = e.time_pair().calc.m_end;
+        const EntryDepend& d = e.get_depend();
+        waited[i] = !d.get_taken_by().empty() || d.has_depends_this() ? 1 : 0;
+        if (complete[i] == 0 && ends[i].is_ok()) {
+            origins.push_back(i);
+        }
     }
     // Every entry a look-up can find must be one of the tree's: an entry
     // outside it has no turn of its own, and the ends worked out here count
@@ -479,12 +512,12 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
             ++known;
         }
     }
-    if (known != entries.size()) {
+    if (known != n) {
         return false;
     }
-    const std::size_t bound = entries.size() * 4 + 4096;
+    const std::size_t bound = n * 4 + 4096;
     slot.assign(std::min(static_cast<std::size_t>(highest) + 1, bound), 0);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const int id = ids[i];
         if (index_of(id) >= 0 || ririz.get_entry_id(id) != entries[i]) {
             return false;
@@ -495,11 +528,10 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
             far.emplace(id, static_cast<int>(i));
         }
     }
-    parent.assign(entries.size(), -1);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        ahead(i);
-        if (const RirizEntry* up = entries[i]->edit_parent_entry()) {
-            parent[i] = index_of(up->get_id());
+    parent.assign(n, -1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (hasParent[i] != 0) {
+            parent[i] = index_of(parentIds[i]);
             if (parent[i] < 0) {
                 return false;
             }
@@ -510,40 +542,8 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     // one that reaches it, so an entry is finally left with the latest end
     // among the entries it can be reached from. Worked out latest first:
     // an entry reached once has its last end, and what lies beyond it too.
-    last.assign(entries.size(), OmDate());
-    reached.assign(entries.size(), 0);
-    std::vector<std::size_t> origins;
-    // The states and ends are gathered once, in the entries'
-    // order with the memory asked for ahead: the sort compares the ends many
-    // times, and the walks reach the entries in the order of their ends.
-    complete.assign(entries.size(), 0);
-    ends.assign(entries.size(), OmDate());
-    waited.assign(entries.size(), 0);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i + 2 * C_ReadAhead < entries.size()) {
-            // The last line holds the pointer to the entry's parts.
-            const RirizEntry* far = entries[i + 2 * C_ReadAhead];
-            om_prefetch(reinterpret_cast<const char*>(far) + sizeof(RirizEntry) - 1);
-        }
-        if (i + C_ReadAhead < entries.size()) {
-            const RirizEntry* near = entries[i + C_ReadAhead];
-            om_prefetch(&near->progress_pair());
-            om_prefetch_span(&near->time_pair(), sizeof(near->time_pair()));
-            // The dependants list lies just before the links taken.
-            const EntryDepend& d = near->get_depend();
-            om_prefetch_ends(reinterpret_cast<const char*>(&d.get_taken_over()) -
-                                 sizeof(std::vector<int>),
-                             &d.get_taken_by() + 1);
-        }
-        const RirizEntry& e = *entries[i];
-        complete[i] = e.is_complete() ? 1 : 0;
-        ends[i] = e.time_pair().calc.m_end;
-        const EntryDepend& d = e.get_depend();
-        waited[i] = !d.get_taken_by().empty() || d.has_depends_this() ? 1 : 0;
-        if (complete[i] == 0 && ends[i].is_ok()) {
-            origins.push_back(i);
-        }
-    }
+    last.assign(n, OmDate());
+    reached.assign(n, 0);
     // Every origin's end is a real date, and two real dates compare by their
     // UTC fields alone: the sort compares those fields, gathered once, and
     // so makes the very moves the dates' own comparison would.
