@@ -463,14 +463,11 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
                 pairs(&e->m_time, &e->m_person);
                 break;
             case 4:
-                // The dependency lists and the active count after them.
-                om_prefetch_ends(reinterpret_cast<const char*>(&d->depend.get_taken_over()) -
-                                     2 * sizeof(std::vector<int>),
-                                 reinterpret_cast<const char*>(&d->depend.get_taken_by() + 1) +
-                                     2 * sizeof(int));
+                om_prefetch_span(&d->depend, sizeof(d->depend));
                 om_prefetch(&d->time);
                 om_prefetch(&d->priority);
-                pairs(&e->m_time, &e->m_ackTime);
+                om_prefetch_lines(&d->due, 2);
+                pairs(&e->m_time, &e->m_duration);
                 break;
             case 5:
                 om_prefetch_lines(&d->plan, 2);
@@ -478,11 +475,6 @@ void EntryPass::run(int phase, Zizev& ririz, int cycle)
                 om_prefetch(&d->props);
                 om_prefetch_lines(&d->baseline, 2);
                 om_prefetch(&d->planStart);
-                om_prefetch_lines(&d->due, 2);
-                om_prefetch(&d->spent);
-                om_prefetch(&d->repeat);
-                // The active count, just after the links.
-                om_prefetch(&d->depend.get_taken_by() + 1);
                 om_prefetch_span(&e->m_tags, sizeof(e->m_tags));
                 pairs(&e->m_time, &e->m_ackTime);
                 break;
