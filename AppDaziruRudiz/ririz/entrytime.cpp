@@ -580,7 +580,20 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     // One set of marks for all origins: the ids reached are then passed
     // over by runs, whichever origin reached them.
     PushMarks marks;
-    for (const std::size_t origin : origins) {
+    // The origins come in the order of their ends, far apart in memory: the
+    // dependency part of one that others wait for is asked for a few
+    // origins ahead, its entry's line with the pointer to it before that.
+    const std::size_t norigins = origins.size();
+    for (std::size_t k = 0; k < norigins; ++k) {
+        if (k + 2 * C_ReadAhead < norigins && waited[origins[k + 2 * C_ReadAhead]] != 0) {
+            om_prefetch(reinterpret_cast<const char*>(entries[origins[k + 2 * C_ReadAhead]]) +
+                        sizeof(RirizEntry) - 1);
+        }
+        if (k + C_ReadAhead < norigins && waited[origins[k + C_ReadAhead]] != 0) {
+            const EntryDepend& d = entries[origins[k + C_ReadAhead]]->get_depend();
+            om_prefetch_ends(&d.get_taken_by(), &d.get_taken_by() + 1);
+        }
+        const std::size_t origin = origins[k];
         if (reached[origin] == 0) {
             reach_from(origin, marks);
         }
