@@ -299,7 +299,8 @@ void EntryPass::display_order(Zizev& ririz, int sortOrder)
     // nothing else a key reads changes while the entries are numbered. The
     // walk below numbers every entry, so the reset shows only to the orders
     // that compare those numbers.
-    for (std::size_t i = 0; i < n && EntryOrder::reads_display_order(compare); ++i) {
+    const std::size_t reset = EntryOrder::reads_display_order(compare) ? n : 0;
+    for (std::size_t i = 0; i < reset; ++i) {
         if (i + 2 * C_ReadAhead < n) {
             om_prefetch(&m_parentsFirst[i + 2 * C_ReadAhead]->impl);
         }
