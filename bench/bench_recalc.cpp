@@ -666,7 +666,7 @@ int parts(int tasks)
             const auto begin = cpu_seconds();
             std::optional<EntryTime::PassPushes> pushes;
             if (phase == 4) {
-                pushes.emplace(p);
+                pushes.emplace(p, flat.parents_first());
             }
             std::optional<EntryDatePushes> datePushes;
             if (phase == 2) {

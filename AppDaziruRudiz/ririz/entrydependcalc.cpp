@@ -94,7 +94,15 @@ std::vector<int> EntryDepend::walk_taken(bool waiting, bool stop) const
     }
     WalkMarks marks;
     marks.add(m_owner->get_id());
-    std::vector<const RirizEntry*> stack{m_owner};
+    // A pass asks for many entries' lists: the work list and the list being
+    // gathered are kept for the thread's next walk, and the answer is made
+    // once at its size.
+    thread_local std::vector<const RirizEntry*> t_stack;
+    thread_local std::vector<int> t_found;
+    std::vector<const RirizEntry*>& stack = t_stack;
+    std::vector<int>& found = t_found;
+    stack.assign(1, m_owner);
+    found.clear();
     while (!stack.empty()) {
         const EntryDepend& d = stack.back()->get_depend();
         stack.pop_back();
@@ -107,8 +115,9 @@ std::vector<int> EntryDepend::walk_taken(bool waiting, bool stop) const
                 continue;
             }
             if (!e->get_depend().m_wasComplete) {
-                out.push_back(id);
+                found.push_back(id);
                 if (stop) {
+                    out.assign(found.begin(), found.end());
                     return out;
                 }
             }
@@ -116,9 +125,10 @@ std::vector<int> EntryDepend::walk_taken(bool waiting, bool stop) const
         }
     }
     // A chain is met in order; only a branching walk needs the sort.
-    if (!std::is_sorted(out.begin(), out.end())) {
-        std::sort(out.begin(), out.end());
+    if (!std::is_sorted(found.begin(), found.end())) {
+        std::sort(found.begin(), found.end());
     }
+    out.assign(found.begin(), found.end());
     return out;
 }
 

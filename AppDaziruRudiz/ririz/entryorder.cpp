@@ -13,7 +13,12 @@ EntrySortKey EntrySortKey::of(const RirizEntry& entry, bool withSummary)
     return with_active(entry, entry.is_active(), withSummary);
 }
 
-EntrySortKey EntrySortKey::with_active(const RirizEntry& entry, bool active, bool withSummary)
+namespace
+{
+// The key with or without the two order numbers and the first plan time,
+// which only some orders compare. The priority and dates come from the
+// entry's own pairs, as the priority, due and time parts answer them.
+EntrySortKey take_key(const RirizEntry& entry, bool active, bool withSummary, bool withOrders)
 {
     EntrySortKey k;
     if (withSummary) {
@@ -23,17 +28,25 @@ EntrySortKey EntrySortKey::with_active(const RirizEntry& entry, bool active, boo
     k.derived = entry.get_derived_entrytype();
     k.complete = entry.is_complete();
     k.active = active;
-    k.priority = entry.get_priority().get_calc_priority();
-    k.maxChildPriority = entry.get_priority().get_maxchildpriority();
-    k.displayOrder = entry.get_priority().get_displayorder();
+    k.priority = entry.priority_pair().calc;
+    if (withOrders) {
+        k.maxChildPriority = entry.get_priority().get_maxchildpriority();
+        k.displayOrder = entry.get_priority().get_displayorder();
+        k.planStart = entry.first_plan_time();
+    }
     k.id = entry.get_id();
-    const OmDateSlot& slot = entry.get_etime().get_calc_date();
+    const OmDateSlot& slot = entry.time_pair().calc;
     k.start = slot.m_start;
     k.end = slot.m_end;
-    k.startAfter = entry.get_due().get_startafter_calc();
-    k.due = entry.get_due().get_due_calc();
-    k.planStart = entry.first_plan_time();
+    k.startAfter = entry.start_pair().calc;
+    k.due = entry.due_pair().calc;
     return k;
+}
+} // namespace
+
+EntrySortKey EntrySortKey::with_active(const RirizEntry& entry, bool active, bool withSummary)
+{
+    return take_key(entry, active, withSummary, true);
 }
 
 namespace EntryOrder
@@ -265,14 +278,16 @@ EntrySortKey key_with(const RirizEntry& entry, KeyCompare compare, Active active
     if (same(compare, &compare_alphabetical) || same(compare, &compare_type)) {
         return EntrySortKey::with_active(entry, active());
     }
-    const bool known = same(compare, &compare_application) || same(compare, &compare_start_date) ||
-                       same(compare, &compare_due_date) || same(compare, &compare_display_order) ||
+    // These three compare neither order number nor the first plan time.
+    const bool dated = same(compare, &compare_application) || same(compare, &compare_start_date) ||
+                       same(compare, &compare_due_date);
+    const bool known = dated || same(compare, &compare_display_order) ||
                        same(compare, &compare_priority) || same(compare, &compare_plan);
     const char derived = entry.get_derived_entrytype();
     // These orders compare summaries only between entries of one derived
     // type other than appointments, tasks and notes.
     const bool summary = !known || (derived != 'A' && derived != 'T' && derived != 'J');
-    return EntrySortKey::with_active(entry, active(), summary);
+    return take_key(entry, active(), summary, !dated);
 }
 
 EntrySortKey key_for(const RirizEntry& entry, KeyCompare compare)
@@ -280,6 +295,12 @@ EntrySortKey key_for(const RirizEntry& entry, KeyCompare compare)
     return key_with(entry, compare, [&entry] { return entry.is_active(); });
 }
 } // namespace
+
+bool reads_display_order(KeyCompare compare)
+{
+    return same(compare, &compare_display_order) || same(compare, &compare_priority) ||
+           same(compare, &compare_plan);
+}
 
 EntrySortKey key_of(const RirizEntry& entry, KeyCompare compare, bool active)
 {

@@ -44,6 +44,9 @@ int compare_plan(const RirizEntry& a, const RirizEntry& b);
 // The comparison of a list order (0 to 6), else null.
 KeyCompare compare_of(int order);
 
+// Whether the comparison reads the entries' display order numbers.
+bool reads_display_order(KeyCompare compare);
+
 // The keys the comparison reads, with the entry's active state known.
 EntrySortKey key_of(const RirizEntry& entry, KeyCompare compare, bool active);
 

@@ -304,8 +304,11 @@ void EntryPass::display_order(Zizev& ririz, int sortOrder)
     const EntryOrder::KeyCompare compare = EntryOrder::compare_of(sortOrder);
     const std::size_t n = m_parentsFirst.size();
     // Every number is 0 while the keys are taken, as after the reset;
-    // nothing else a key reads changes while the entries are numbered.
-    for (std::size_t i = 0; i < n; ++i) {
+    // nothing else a key reads changes while the entries are numbered. The
+    // walk below numbers every entry, so the reset shows only to the orders
+    // that compare those numbers.
+    const std::size_t reset = EntryOrder::reads_display_order(compare) ? n : 0;
+    for (std::size_t i = 0; i < reset; ++i) {
         if (i + 2 * C_ReadAhead < n) {
             om_prefetch(&m_parentsFirst[i + 2 * C_ReadAhead]->impl);
         }

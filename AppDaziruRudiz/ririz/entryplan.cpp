@@ -452,10 +452,11 @@ int EntryPlan::recalculate_overruns()
     }
     const RirizEntry& entry = *m_owner;
     const EntryDue& due = entry.get_due();
-    const OmDate& due_calc = due.get_due_calc();
+    // The entry's own pairs, as the due and time parts answer them.
+    const OmDate& due_calc = entry.due_pair().calc;
     if (entry.get_entrytype() == 'T' && entry.get_nchildren() == 0 && !due_calc.is_blank()) {
         const bool repeats = entry.get_repeat().is_repeating();
-        const OmDate& end = entry.get_etime().get_calc_date().m_end;
+        const OmDate& end = entry.time_pair().calc.m_end;
         if (!repeats && !entry.is_complete() && !end.is_blank() && end > due_calc) {
             m_likelyOverdue = true;
             return OmErrC_ok;

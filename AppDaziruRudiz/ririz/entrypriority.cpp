@@ -239,9 +239,11 @@ int EntryPriority::recalculate_priority()
     if (entry.is_complete()) {
         pair.calc = C_PriorityComplete;
     } else {
+        // The dates are read from the entry's own pairs, as the due and time
+        // parts answer them, without a visit to those parts.
         const OmDate now = OmDateUtils::now();
-        const OmDate& due = entry.get_due().get_due_calc();
-        const OmDate& start = entry.get_etime().get_calc_date().m_start;
+        const OmDate& due = entry.due_pair().calc;
+        const OmDate& start = entry.time_pair().calc.m_start;
         const OmDate& mustStart = entry.get_plan().get_muststart();
         if (due.is_ok() && now >= due) {
             pair.calc += C_PriorityDue;

@@ -204,7 +204,9 @@ int EntryProperties::update_alerts()
         }
     }
 
-    const double priority = entry.get_priority().get_calc_priority();
+    // The priority and dates below are read from the entry's own pairs, as
+    // the priority, due and time parts answer them.
+    const double priority = entry.priority_pair().calc;
     const OmDatabase* db = entry.get_database();
     const bool checked = db != nullptr && db->get_checker().has_error(entry.get_id());
     if (priority >= EntryPriority::C_PriorityDue || checked) {
@@ -236,9 +238,10 @@ int EntryProperties::update_alerts()
     };
     const bool complete = entry.is_complete();
     const bool appointment = entry.get_entrytype() == 'A';
-    const OmDate& start = entry.get_etime().get_calc_date().m_start;
+    const OmDate& start = entry.time_pair().calc.m_start;
     if (!complete) {
-        if (!due.get_due_orig().is_blank() && now >= due.get_due_orig()) {
+        const OmDate& dueOrig = entry.due_pair().orig;
+        if (!dueOrig.is_blank() && now >= dueOrig) {
             notify("OVERDUE: " + summary(), Zizev::C_NotifyOverdue, priority);
         } else if (appointment && start.is_ok() && start < now && !running) {
             notify("OVERDUE: " + summary(), Zizev::C_NotifyOverdue, priority);

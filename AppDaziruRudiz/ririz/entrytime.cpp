@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <typeinfo>
@@ -419,6 +420,9 @@ struct EntryTime::PassPushes::Plan : EntryIdPlaces {
     std::vector<int> ids;
     std::vector<char> complete;
     std::vector<OmDate> ends; // calculated ends
+    // Whether anything waits for the entry (a link taken or a list given):
+    // a walk reaching one that nothing waits for goes on to its parent only.
+    std::vector<char> waited;
 
     // The last end of an entry the plan knows, or null.
     const OmDate* last_of(const RirizEntry& entry) const
@@ -435,6 +439,8 @@ struct EntryTime::PassPushes::Plan : EntryIdPlaces {
 namespace
 {
 thread_local EntryTime::PassPushes::Plan* t_plan = nullptr;
+// Years the packed sort key holds: 46 bits go to the rest of the date.
+constexpr std::int64_t C_PackedYears = std::int64_t(1) << 16;
 } // namespace
 
 bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* parentsFirst)
@@ -444,19 +450,52 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     } else {
         entries = EntryPass(ririz).parents_first();
     }
-    // The entries lie apart in memory: each loop over them asks for the
-    // entry a few steps ahead while it works on one.
-    const auto ahead = [this](std::size_t i) {
-        if (i + C_ReadAhead < entries.size()) {
-            om_prefetch(entries[i + C_ReadAhead]);
-        }
-    };
+    // The entries lie apart in memory: what the walks read of each (its id,
+    // its parent's, its state, end and whether anything waits for it) is
+    // gathered in one loop over them in their order, asking for the entry a
+    // few steps ahead while it works on one. The sort compares the ends many
+    // times, and the walks reach the entries in the order of their ends.
+    const std::size_t n = entries.size();
     int highest = 0;
-    ids.resize(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        ahead(i);
-        ids[i] = entries[i]->get_id();
+    ids.resize(n);
+    // The parent's id, where there is a parent.
+    std::vector<int> parentIds(n, 0);
+    std::vector<char> hasParent(n, 0);
+    std::vector<std::size_t> origins;
+    complete.assign(n, 0);
+    ends.assign(n, OmDate());
+    waited.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * C_ReadAhead < n) {
+            // The first line holds the id, the last the pointer to the parts.
+            const RirizEntry* far = entries[i + 2 * C_ReadAhead];
+            om_prefetch(far);
+            om_prefetch(reinterpret_cast<const char*>(far) + sizeof(RirizEntry) - 1);
+        }
+        if (i + C_ReadAhead < n) {
+            const RirizEntry* near = entries[i + C_ReadAhead];
+            om_prefetch(&near->progress_pair());
+            om_prefetch_span(&near->time_pair(), sizeof(near->time_pair()));
+            // The dependants list lies just before the links taken.
+            const EntryDepend& d = near->get_depend();
+            om_prefetch_ends(reinterpret_cast<const char*>(&d.get_taken_over()) -
+                                 sizeof(std::vector<int>),
+                             &d.get_taken_by() + 1);
+        }
+        const RirizEntry& e = *entries[i];
+        ids[i] = e.get_id();
         highest = std::max(highest, ids[i]);
+        if (const RirizEntry* up = e.edit_parent_entry()) {
+            parentIds[i] = up->get_id();
+            hasParent[i] = 1;
+        }
+        complete[i] = e.is_complete() ? 1 : 0;
+        ends[i] = e.time_pair().calc.m_end;
+        const EntryDepend& d = e.get_depend();
+        waited[i] = !d.get_taken_by().empty() || d.has_depends_this() ? 1 : 0;
+        if (complete[i] == 0 && ends[i].is_ok()) {
+            origins.push_back(i);
+        }
     }
     // Every entry a look-up can find must be one of the tree's: an entry
     // outside it has no turn of its own, and the ends worked out here count
@@ -473,12 +512,12 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
             ++known;
         }
     }
-    if (known != entries.size()) {
+    if (known != n) {
         return false;
     }
-    const std::size_t bound = entries.size() * 4 + 4096;
+    const std::size_t bound = n * 4 + 4096;
     slot.assign(std::min(static_cast<std::size_t>(highest) + 1, bound), 0);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const int id = ids[i];
         if (index_of(id) >= 0 || ririz.get_entry_id(id) != entries[i]) {
             return false;
@@ -489,11 +528,10 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
             far.emplace(id, static_cast<int>(i));
         }
     }
-    parent.assign(entries.size(), -1);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        ahead(i);
-        if (const RirizEntry* up = entries[i]->edit_parent_entry()) {
-            parent[i] = index_of(up->get_id());
+    parent.assign(n, -1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (hasParent[i] != 0) {
+            parent[i] = index_of(parentIds[i]);
             if (parent[i] < 0) {
                 return false;
             }
@@ -504,48 +542,58 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     // one that reaches it, so an entry is finally left with the latest end
     // among the entries it can be reached from. Worked out latest first:
     // an entry reached once has its last end, and what lies beyond it too.
-    last.assign(entries.size(), OmDate());
-    reached.assign(entries.size(), 0);
-    std::vector<std::size_t> origins;
-    // The states and ends are gathered once, in the entries'
-    // order with the memory asked for ahead: the sort compares the ends many
-    // times, and the walks reach the entries in the order of their ends.
-    complete.assign(entries.size(), 0);
-    ends.assign(entries.size(), OmDate());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i + 2 * C_ReadAhead < entries.size()) {
-            // The last line holds the pointer to the entry's parts.
-            const RirizEntry* far = entries[i + 2 * C_ReadAhead];
-            om_prefetch(reinterpret_cast<const char*>(far) + sizeof(RirizEntry) - 1);
-        }
-        if (i + C_ReadAhead < entries.size()) {
-            const RirizEntry* near = entries[i + C_ReadAhead];
-            om_prefetch(&near->progress_pair());
-            om_prefetch_span(&near->time_pair(), sizeof(near->time_pair()));
-            om_prefetch(&near->get_depend().get_taken_by());
-        }
-        const RirizEntry& e = *entries[i];
-        complete[i] = e.is_complete() ? 1 : 0;
-        ends[i] = e.time_pair().calc.m_end;
-        if (complete[i] == 0 && ends[i].is_ok()) {
-            origins.push_back(i);
-        }
-    }
+    last.assign(n, OmDate());
+    reached.assign(n, 0);
     // Every origin's end is a real date, and two real dates compare by their
     // UTC fields alone: the sort compares those fields, gathered once, and
     // so makes the very moves the dates' own comparison would.
-    std::vector<std::array<int, 4>> instants(entries.size());
+    // Within the usual ranges the four fields pack into one number that
+    // orders as they do.
+    std::vector<std::int64_t> packed(entries.size());
+    bool packs = true;
     for (const std::size_t i : origins) {
         const OmDate& end = ends[i];
-        instants[i] = {end.get_year(), end.get_day_of_year(), end.get_second_of_day(),
-                       end.get_microsecond()};
+        const std::int64_t year = end.get_year();
+        const std::int64_t day = end.get_day_of_year();
+        const std::int64_t second = end.get_second_of_day();
+        const std::int64_t micro = end.get_microsecond();
+        if (year <= -C_PackedYears || year >= C_PackedYears || day < 0 || day >= 512 ||
+            second < 0 || second >= 131072 || micro < 0 || micro >= 1048576) {
+            packs = false;
+            break;
+        }
+        packed[i] = ((year * 512 + day) * 131072 + second) * 1048576 + micro;
     }
-    std::sort(origins.begin(), origins.end(),
-              [&instants](std::size_t a, std::size_t b) { return instants[b] < instants[a]; });
+    if (packs) {
+        std::sort(origins.begin(), origins.end(),
+                  [&packed](std::size_t a, std::size_t b) { return packed[b] < packed[a]; });
+    } else {
+        std::vector<std::array<int, 4>> instants(entries.size());
+        for (const std::size_t i : origins) {
+            const OmDate& end = ends[i];
+            instants[i] = {end.get_year(), end.get_day_of_year(), end.get_second_of_day(),
+                           end.get_microsecond()};
+        }
+        std::sort(origins.begin(), origins.end(),
+                  [&instants](std::size_t a, std::size_t b) { return instants[b] < instants[a]; });
+    }
     // One set of marks for all origins: the ids reached are then passed
     // over by runs, whichever origin reached them.
     PushMarks marks;
-    for (const std::size_t origin : origins) {
+    // The origins come in the order of their ends, far apart in memory: the
+    // dependency part of one that others wait for is asked for a few
+    // origins ahead, its entry's line with the pointer to it before that.
+    const std::size_t norigins = origins.size();
+    for (std::size_t k = 0; k < norigins; ++k) {
+        if (k + 2 * C_ReadAhead < norigins && waited[origins[k + 2 * C_ReadAhead]] != 0) {
+            om_prefetch(reinterpret_cast<const char*>(entries[origins[k + 2 * C_ReadAhead]]) +
+                        sizeof(RirizEntry) - 1);
+        }
+        if (k + C_ReadAhead < norigins && waited[origins[k + C_ReadAhead]] != 0) {
+            const EntryDepend& d = entries[origins[k + C_ReadAhead]]->get_depend();
+            om_prefetch_ends(&d.get_taken_by(), &d.get_taken_by() + 1);
+        }
+        const std::size_t origin = origins[k];
         if (reached[origin] == 0) {
             reach_from(origin, marks);
         }
@@ -586,6 +634,10 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
         marks.add(ids[index]);
         if (complete[index] != 0) {
             return false;
+        }
+        if (waited[index] == 0) {
+            stack.push_back({index, std::vector<int>(), false, 0});
+            return true;
         }
         const EntryDepend& d = entries[index]->get_depend();
         if (d.get_taken_by().empty()) {

@@ -337,7 +337,10 @@ int RirizEntry::recalculate_baseline()
         start = OmDate(OmDate::E_InitBlank);
         end = OmDate(OmDate::E_InitBlank);
     }
-    const int saved = d.baseline.auto_save(d.due.get_duration_calc(), d.time.get_calc_date());
+    // The calculated duration and slot from the entry's own pairs, as the
+    // due and time parts answer them.
+    const OmDateSlot& slot = time_pair().calc;
+    const int saved = d.baseline.auto_save(progress_pair().calc.get_duration(), slot);
     if (isomwarn(saved)) {
         omsysinfo_append(OMLOC);
         return omerrorvalue();
@@ -346,8 +349,7 @@ int RirizEntry::recalculate_baseline()
         mark_changed(OM_CHANGELOC, true);
     }
     OM_PROPAGATE(d.baseline.update_calcs(d.spent.get_time_spent(), d.due.get_total_remaining(),
-                                         d.time.get_calc_date().m_end, sum,
-                                         OmDateSlot(start, end, true)));
+                                         slot.m_end, sum, OmDateSlot(start, end, true)));
     return OmErrC_ok;
 }
 

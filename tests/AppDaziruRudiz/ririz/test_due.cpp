@@ -332,7 +332,13 @@ TEST_F(DueTest, ThePassPushesLeaveWhatPushingEachInFullLeaves)
         int size, spread;
         bool circles;
     };
-    const Shape shapes[] = {{120, 2000, false}, {120, 12, false}, {200, 40, true}, {60, 3, true}};
+    // The last spreads the ends over tens of thousands of years, past what
+    // the pass's packed sort keys hold.
+    const Shape shapes[] = {{120, 2000, false},
+                            {120, 12, false},
+                            {200, 40, true},
+                            {60, 3, true},
+                            {120, 800000000, false}};
     for (const Shape& shape : shapes) {
         for (unsigned seed = 1; seed <= 40; ++seed) {
             RandomProject full = random_project(seed, shape.size, shape.spread, shape.circles);
