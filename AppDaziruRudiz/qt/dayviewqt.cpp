@@ -277,8 +277,11 @@ public:
     }
     QTreeWidgetItem* clone() const override
     {
-        const_cast<Row*>(this)->store();
-        return QTreeWidgetItem::clone();
+        QTreeWidgetItem* copy = QTreeWidgetItem::clone();
+        if (m_compact) {
+            put_stored(*copy);
+        }
+        return copy;
     }
     void read(QDataStream& in) override
     {
@@ -300,15 +303,18 @@ private:
     // The values as a filled row stores them (flags and the rest kept).
     void store()
     {
-        if (!m_compact) {
-            return;
+        if (m_compact) {
+            put_stored(*this);
+            drop();
         }
+    }
+    void put_stored(QTreeWidgetItem& row) const
+    {
         QTreeWidgetItem stored;
-        stored.setFlags(flags());
-        stored.setChildIndicatorPolicy(childIndicatorPolicy());
+        stored.setFlags(row.flags());
+        stored.setChildIndicatorPolicy(row.childIndicatorPolicy());
         m_cells.put([&stored](int c, int r, const QVariant& v) { stored.setData(c, r, v); });
-        QTreeWidgetItem::operator=(stored);
-        drop();
+        row.QTreeWidgetItem::operator=(stored);
     }
     void drop()
     {
