@@ -16,9 +16,11 @@
 
 #include <QBrush>
 #include <QDataStream>
+#include <QEvent>
 #include <QHash>
 #include <QIcon>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVariant>
@@ -343,19 +345,40 @@ public:
 
 // While a fill sizes the columns, the toolkit measures up to a thousand
 // rows a column, and every row of this view sets only its texts, icon,
-// colours and id: a cell's size then follows from its text and icon (and
-// the view's options, the same for the whole pass), so each distinct text
-// and icon is measured once. Outside the pass every call measures.
+// colours and id: a cell's size then follows from its text and icon, the
+// view's options for the cell, and the font, style and screen, so each
+// distinct cell is measured once. The sizes are kept for later fills (whose
+// rows mostly show the same texts) while the font, style and screen stay
+// as they were. Outside a fill every call measures.
 template <class Base> class MeasureMemo : public Base, public MeasureSwitch
 {
 public:
-    explicit MeasureMemo(QObject* parent) : Base(parent) {}
+    explicit MeasureMemo(QWidget* view) : Base(view)
+    {
+        if (view != nullptr) {
+            view->installEventFilter(this);
+        }
+    }
 
     void set_measuring(bool on) override
     {
         m_on = on;
-        m_haveFont = false;
-        m_sizes.clear();
+        m_checked = false;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::ScreenChangeInternal:
+        case QEvent::LayoutDirectionChange:
+            m_sizes.clear();
+            break;
+        default:
+            break;
+        }
+        return Base::eventFilter(watched, event);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -363,10 +386,22 @@ public:
         if (!m_on) {
             return Base::sizeHint(option, index);
         }
-        if (!m_haveFont) {
-            m_font = option.font;
-            m_haveFont = true;
-        } else if (!(option.font == m_font)) {
+        if (!m_checked) {
+            Surround now;
+            now.font = option.font;
+            now.style = option.widget != nullptr ? option.widget->style() : nullptr;
+            if (option.widget != nullptr) {
+                now.dpi_x = option.widget->logicalDpiX();
+                now.dpi_y = option.widget->logicalDpiY();
+                now.ratio = option.widget->devicePixelRatioF();
+            }
+            if (!(now == m_surround) || m_sizes.size() > C_KeptSizes) {
+                m_sizes.clear();
+                m_surround = now;
+            }
+            m_checked = true;
+        }
+        if (!(option.font == m_surround.font)) {
             return Base::sizeHint(option, index);
         }
         const auto* tree = qobject_cast<const QTreeView*>(option.widget);
@@ -381,9 +416,13 @@ public:
         for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) {
             ++key.depth;
         }
-        key.flags = static_cast<int>(option.features) ^ (static_cast<int>(option.state) << 8) ^
-                    (static_cast<int>(option.displayAlignment) << 20) ^
-                    (static_cast<int>(option.decorationPosition) << 28);
+        key.features = static_cast<int>(option.features);
+        key.state = static_cast<int>(option.state);
+        key.align = static_cast<int>(option.displayAlignment);
+        key.decoration_align = static_cast<int>(option.decorationAlignment);
+        key.position = static_cast<int>(option.decorationPosition);
+        key.elide = static_cast<int>(option.textElideMode);
+        key.direction = static_cast<int>(option.direction);
         auto found = m_sizes.find(key);
         if (found == m_sizes.end()) {
             found = m_sizes.emplace(key, Base::sizeHint(option, index)).first;
@@ -392,6 +431,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t C_KeptSizes = 1 << 15;
     struct Key {
         QString text;
         qint64 icon = 0;
@@ -400,12 +440,20 @@ private:
         int column = 0;
         int width = 0;
         int depth = 0;
-        int flags = 0;
+        int features = 0;
+        int state = 0;
+        int align = 0;
+        int decoration_align = 0;
+        int position = 0;
+        int elide = 0;
+        int direction = 0;
         bool operator==(const Key& o) const
         {
             return icon == o.icon && column == o.column && width == o.width && depth == o.depth &&
-                   flags == o.flags && rect == o.rect && decoration == o.decoration &&
-                   text == o.text;
+                   features == o.features && state == o.state && align == o.align &&
+                   decoration_align == o.decoration_align && position == o.position &&
+                   elide == o.elide && direction == o.direction && rect == o.rect &&
+                   decoration == o.decoration && text == o.text;
         }
     };
     struct KeyHash {
@@ -414,9 +462,22 @@ private:
             return qHash(k.text) ^ static_cast<std::size_t>(k.icon * 31 + k.column * 7 + k.width);
         }
     };
+    // What every size depends on besides its key.
+    struct Surround {
+        QFont font;
+        const QStyle* style = nullptr;
+        int dpi_x = 0;
+        int dpi_y = 0;
+        qreal ratio = 0;
+        bool operator==(const Surround& o) const
+        {
+            return style == o.style && dpi_x == o.dpi_x && dpi_y == o.dpi_y && ratio == o.ratio &&
+                   font == o.font;
+        }
+    };
     bool m_on = false;
-    mutable bool m_haveFont = false;
-    mutable QFont m_font;
+    mutable bool m_checked = false;
+    mutable Surround m_surround;
     mutable std::unordered_map<Key, QSize, KeyHash> m_sizes;
 };
 

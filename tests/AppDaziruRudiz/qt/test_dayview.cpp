@@ -8,8 +8,11 @@
 #include "LibGui/qt/framework/omqtutils.h"
 
 #include <QDataStream>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -555,6 +558,80 @@ TEST_F(DayViewTest, RowsAnswerAsStoredRowsAndTakeLaterValues)
         EXPECT_EQ(row_bytes(*view.topLevelItem(i)), row_bytes(*twin.topLevelItem(i)));
         EXPECT_EQ(view.topLevelItem(i)->text(1), twin.topLevelItem(i)->text(1));
     }
+}
+
+// Sizes measured in one fill serve the next only while the font and style
+// are those they were measured with: after either changes, the columns are
+// as wide as in a view that measures every row.
+TEST_F(DayViewTest, MeasuredSizesFollowTheFontAndTheStyle)
+{
+    const std::vector<int> ids = {m_beta->get_id(), m_a1->get_id(), m_meeting->get_id(), 9999,
+                                  DayViewQt::C_CurrentTimeId};
+    const auto query = [this](const Zizev&, const OmDateSlot&, OmCalendar& cal, int) {
+        cal.remove_all();
+        for (const OmCalendarEntry& e : m_items) {
+            cal.add_entry(new OmCalendarEntry(e));
+        }
+        return static_cast<int>(OmErrC_ok);
+    };
+    DayViewQt view;
+    DayViewQt twin;
+    for (DayViewQt* v : {&view, &twin}) {
+        v->set_query(query);
+        v->setFocusPolicy(Qt::NoFocus);
+        v->resize(720, 320);
+        v->show();
+    }
+    twin.set_measure_memo(false);
+    // A style whose cells have wider margins.
+    class WideCells : public QProxyStyle
+    {
+    public:
+        WideCells() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+        int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                        const QWidget* widget) const override
+        {
+            if (metric == PM_FocusFrameHMargin) {
+                return 12;
+            }
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    };
+    auto other = std::make_unique<WideCells>();
+    const auto fill_both = [&] {
+        m_items = day_items(30, 7, ids);
+        add_entry(*m_project, nullptr, 'J', "note");
+        for (DayViewQt* v : {&view, &twin}) {
+            ASSERT_EQ(v->fill_day_view(*m_project, *m_calendar, OmIdList(), RirizQtData::instance(),
+                                       m_ann->get_id()),
+                      OmErrC_ok);
+        }
+        expect_same_view(view, twin);
+    };
+    // Twice: the second fill measures at the widths the first left.
+    fill_both();
+    fill_both();
+    const int small_margins = view.columnWidth(0);
+    for (DayViewQt* v : {&view, &twin}) {
+        v->setStyle(other.get());
+    }
+    fill_both();
+    fill_both();
+    EXPECT_GT(view.columnWidth(0), small_margins);
+    const int narrow = view.columnWidth(0);
+    for (DayViewQt* v : {&view, &twin}) {
+        QFont big = v->font();
+        big.setPointSize(big.pointSize() * 2);
+        v->setFont(big);
+    }
+    fill_both();
+    fill_both();
+    EXPECT_GT(view.columnWidth(0), narrow);
+    for (DayViewQt* v : {&view, &twin}) {
+        v->setFont(QFont());
+        v->setStyle(nullptr);
+    }
+    fill_both();
 }
 
 // The view at two widths in both orders with a selected row, after a
