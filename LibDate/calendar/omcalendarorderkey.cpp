@@ -1,5 +1,7 @@
 #include "omcalendarorderkey.h"
 
+#include "LibCore/omprefetch.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -122,8 +124,13 @@ void OmCalendarOrderKey::sort(std::vector<OmCalendarOrderKey>& keys, Space& spac
     std::vector<OmCalendarOrderKey>& sorted = space.sorted;
     sorted.clear();
     sorted.reserve(keys.size());
-    for (const Packed& item : space.packed) {
-        sorted.push_back(keys[item.index]);
+    // The keys are read in their new order, far apart: ask a few ahead.
+    const std::vector<Packed>& order = space.packed;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + C_ReadAhead < order.size()) {
+            om_prefetch(&keys[order[i + C_ReadAhead].index]);
+        }
+        sorted.push_back(keys[order[i].index]);
     }
     keys.swap(sorted);
 }
