@@ -8,6 +8,7 @@
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/omprefetch.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
@@ -653,8 +654,15 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
         }
     } else {
         // One pass into buckets gives the order of a scan per grouping.
+        // The entries lie scattered: ask for those a few ahead.
         std::vector<std::vector<OmCalendarEntry*>> groups(C_Groupings);
-        for (int i = 0; i < m_calendar.get_nentries(); ++i) {
+        const int count = m_calendar.get_nentries();
+        for (int i = 0; i < count; ++i) {
+            if (i + 2 * C_ReadAhead < count) {
+                if (const OmCalendarEntry* ahead = m_calendar.get_entry_no(i + 2 * C_ReadAhead)) {
+                    om_prefetch_span(ahead, sizeof(OmCalendarEntry));
+                }
+            }
             OmCalendarEntry* entry = m_calendar.get_entry_no(i);
             const int g = entry != nullptr ? entry->get_grouping() : -1;
             if (g >= 0 && g < C_Groupings) {
