@@ -7,6 +7,17 @@
 
 namespace
 {
+// Room for n items in memory kept from sort to sort (the sorted keys and
+// the caller's keys trade places at each sort): past its size the
+// memory grows by half, so calendars a little larger each time do not get
+// new memory (touched for the first time) on every sort.
+template <class V> void make_room(V& v, std::size_t n)
+{
+    if (v.capacity() < n) {
+        v.reserve(std::max(n, v.capacity() + v.capacity() / 2));
+    }
+}
+
 // Below this many keys a comparison sort is cheaper than counting passes.
 const std::size_t C_RadixKeys = 64;
 
@@ -123,7 +134,7 @@ void OmCalendarOrderKey::sort(std::vector<OmCalendarOrderKey>& keys, Space& spac
     radix_sort(space.packed, space.spare);
     std::vector<OmCalendarOrderKey>& sorted = space.sorted;
     sorted.clear();
-    sorted.reserve(keys.size());
+    make_room(sorted, keys.size());
     // The keys are read in their new order, far apart: ask a few ahead.
     const std::vector<Packed>& order = space.packed;
     for (std::size_t i = 0; i < order.size(); ++i) {
