@@ -106,6 +106,12 @@ struct DayViewQt::RowMemo {
         // Entry ids run up to about the project's count of objects.
         places.assign(std::min(flat_limit, objects + 1), -1);
     }
+    // False for an entry no row of this fill has asked for yet.
+    bool seen(int id) const
+    {
+        const auto at = static_cast<std::size_t>(id);
+        return id < 0 || at >= places.size() || places[at] >= 0;
+    }
     // The reference lasts until the next call.
     Owner& owner(int id)
     {
@@ -691,12 +697,22 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
     RowCells cells;
     // The entries lie scattered in memory and a fill reads each once: ask
     // for those a few rows ahead while this one is filled.
+    // The project entry of a row that is the first of its entry is read
+    // too (its colour): ask for it once its calendar entry is at hand.
     constexpr std::size_t C_Ahead = 8;
+    for (std::size_t i = 0; i < order.size() && i < 2 * C_Ahead; ++i) {
+        if (order[i] != nullptr) {
+            om_prefetch_span(order[i], sizeof(OmCalendarEntry));
+        }
+    }
     for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + 2 * C_Ahead < order.size() && order[i + 2 * C_Ahead] != nullptr) {
+            om_prefetch_span(order[i + 2 * C_Ahead], sizeof(OmCalendarEntry));
+        }
         if (i + C_Ahead < order.size() && order[i + C_Ahead] != nullptr) {
-            const char* ahead = reinterpret_cast<const char*>(order[i + C_Ahead]);
-            for (std::size_t line = 0; line < sizeof(OmCalendarEntry); line += 64) {
-                __builtin_prefetch(ahead + line);
+            const int id = order[i + C_Ahead]->get_id().m_id;
+            if (!memo.seen(id)) {
+                om_prefetch_lines(ririz.get_object_by_id(id), 2);
             }
         }
         OmCalendarEntry* entry = order[i];
