@@ -8,6 +8,7 @@
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/omprefetch.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
@@ -15,17 +16,22 @@
 #include "LibGui/qt/widgets/omhtmldelegateqt.h"
 
 #include <QBrush>
+#include <QDataStream>
+#include <QEvent>
 #include <QHash>
 #include <QIcon>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVariant>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -34,9 +40,10 @@
 // texts (the rows share few times), and per entry (an entry has a row for
 // each of its slots) its colour, escaped summary and icon; the brushes.
 // A summary or image is reused only when its text is the one seen before.
-// Values are kept as the variants the rows store, so a row takes shares of
-// them. The view keeps its memo between fills (emptied at each), so a
-// fill does not spend its time on the first touch of new memory.
+// Values are kept as the variants the rows hold, and a value once made is
+// never changed or moved: the rows of a fill answer from them. The view
+// keeps its memos between fills (emptied at each), so a fill does not
+// spend its time on the first touch of new memory.
 struct DayViewQt::RowMemo {
     struct TimeKey {
         std::int64_t start;
@@ -67,21 +74,21 @@ struct DayViewQt::RowMemo {
     };
     struct Owner {
         bool have_colour = false;
-        bool have_summary = false;
-        bool have_icon = false;
         QColor colour;
         std::string summary;
-        QVariant html;
+        const QVariant* html = nullptr;
         std::string image;
-        QVariant icon;
+        const QVariant* icon = nullptr;
     };
     std::unordered_map<TimeKey, QVariant, TimeHash> times;
     std::map<std::tuple<std::int64_t, int, int>, QString> dates;
     // Entries by id number: ids are dense, so most have a place in a flat
     // table of places in the list of entries seen.
     std::vector<int> places;
-    std::vector<Owner> owners;
+    std::deque<Owner> owners;
     std::unordered_map<int, Owner> others;
+    // Summaries and icons; an entry whose text changes gets a new one.
+    std::deque<QVariant> kept;
     std::size_t flat_limit = 4096;
 
     // Empty again, for a fill of about `rows` rows of a project of
@@ -92,11 +99,18 @@ struct DayViewQt::RowMemo {
         dates.clear();
         others.clear();
         brushes.clear();
+        odd_brushes.clear();
         owners.clear();
+        kept.clear();
         flat_limit = 4096 + 4 * rows;
         // Entry ids run up to about the project's count of objects.
         places.assign(std::min(flat_limit, objects + 1), -1);
-        owners.reserve(places.size());
+    }
+    // False for an entry no row of this fill has asked for yet.
+    bool seen(int id) const
+    {
+        const auto at = static_cast<std::size_t>(id);
+        return id < 0 || at >= places.size() || places[at] >= 0;
     }
     // The reference lasts until the next call.
     Owner& owner(int id)
@@ -116,6 +130,7 @@ struct DayViewQt::RowMemo {
         return others[id];
     }
     std::unordered_map<quint64, std::pair<QVariant, QVariant>> brushes;
+    std::deque<std::pair<QVariant, QVariant>> odd_brushes;
 
     const QString& date_text(const OmDate& date)
     {
@@ -157,24 +172,24 @@ struct DayViewQt::RowMemo {
     // so its markup characters are escaped.
     const QVariant& summary(Owner& owner, const std::string& text)
     {
-        if (!owner.have_summary || owner.summary != text) {
+        if (owner.html == nullptr || owner.summary != text) {
             owner.summary = text;
-            owner.html = QVariant(QString::fromStdString(text).toHtmlEscaped());
-            owner.have_summary = true;
+            kept.emplace_back(QString::fromStdString(text).toHtmlEscaped());
+            owner.html = &kept.back();
         }
-        return owner.html;
+        return *owner.html;
     }
     const QVariant& icon(Owner& owner, const std::string& name, const RirizQtData& data)
     {
-        if (!owner.have_icon || owner.image != name) {
+        if (owner.icon == nullptr || owner.image != name) {
             owner.image = name;
-            owner.icon = QVariant(data.get_icon(name));
-            owner.have_icon = true;
+            kept.emplace_back(data.get_icon(name));
+            owner.icon = &kept.back();
         }
-        return owner.icon;
+        return *owner.icon;
     }
     // The background's brush and the text's brush of a row of that colour.
-    std::pair<QVariant, QVariant> row_brushes(const QColor& back)
+    const std::pair<QVariant, QVariant>& row_brushes(const QColor& back)
     {
         // As the row's own setBackground and setForeground store a brush.
         const auto stored = [](const QBrush& brush) {
@@ -185,7 +200,8 @@ struct DayViewQt::RowMemo {
                                   stored(QBrush(OmQtUtils::get_foreground(back))));
         };
         if (back.spec() != QColor::Rgb) {
-            return made();
+            odd_brushes.push_back(made());
+            return odd_brushes.back();
         }
         const quint64 key = back.rgba64();
         auto found = brushes.find(key);
@@ -194,6 +210,132 @@ struct DayViewQt::RowMemo {
         }
         return found->second;
     }
+};
+
+// A row's values: its id, and the memo's values of its time, summary,
+// icon and brushes.
+struct DayViewQt::RowCells {
+    OmId id;
+    const QVariant* time = nullptr;
+    const QVariant* summary = nullptr;
+    const QVariant* icon = nullptr;
+    const QVariant* back = nullptr;
+    const QVariant* fore = nullptr;
+
+    // Hands the values to `set` in the order a row is filled.
+    template <class Set> void put(Set set) const
+    {
+        set(0, Qt::UserRole, QVariant(id.to_qline()));
+        set(0, Qt::DisplayRole, *time);
+        set(1, Qt::DisplayRole, *summary);
+        set(0, Qt::DecorationRole, *icon);
+        for (int c = 0; c < 2; ++c) {
+            set(c, Qt::BackgroundRole, *back);
+            set(c, Qt::ForegroundRole, *fore);
+        }
+    }
+};
+
+// A row of the view that answers its values from the memo of the fill that
+// filled it instead of storing each: storing costs most of a fill. Every
+// reader sees what a row filled with setData holds (text, data, the row's
+// serialisation, a copy); the first setData stores the values as such a
+// row holds them, and the row stays stored.
+class DayViewQt::Row : public QTreeWidgetItem
+{
+public:
+    Row()
+    {
+        // Two columns, as a filled row has.
+        QTreeWidgetItem::setData(1, Qt::DisplayRole, QVariant());
+    }
+
+    bool is_stored() const { return m_stored; }
+    void answer(std::shared_ptr<const RowMemo> memo, const RowCells& cells)
+    {
+        m_memo = std::move(memo);
+        m_cells = cells;
+        m_compact = true;
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (m_compact && (column == 0 || column == 1)) {
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return column == 0 ? *m_cells.time : *m_cells.summary;
+            case Qt::DecorationRole:
+                return column == 0 ? *m_cells.icon : QVariant();
+            case Qt::UserRole:
+                return column == 0 ? QVariant(m_cells.id.to_qline()) : QVariant();
+            case Qt::BackgroundRole:
+                return *m_cells.back;
+            case Qt::ForegroundRole:
+                return *m_cells.fore;
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override
+    {
+        store();
+        QTreeWidgetItem::setData(column, role, value);
+    }
+    QTreeWidgetItem* clone() const override
+    {
+        QTreeWidgetItem* copy = QTreeWidgetItem::clone();
+        if (m_compact) {
+            put_stored(*copy);
+        }
+        return copy;
+    }
+    void read(QDataStream& in) override
+    {
+        drop();
+        QTreeWidgetItem::read(in);
+    }
+    void write(QDataStream& out) const override
+    {
+        if (!m_compact) {
+            QTreeWidgetItem::write(out);
+            return;
+        }
+        QTreeWidgetItem stored;
+        m_cells.put([&stored](int c, int r, const QVariant& v) { stored.setData(c, r, v); });
+        stored.write(out);
+    }
+
+private:
+    // The values as a filled row stores them (flags and the rest kept).
+    void store()
+    {
+        if (m_compact) {
+            put_stored(*this);
+            drop();
+        }
+    }
+    void put_stored(QTreeWidgetItem& row) const
+    {
+        QTreeWidgetItem stored;
+        stored.setFlags(row.flags());
+        stored.setChildIndicatorPolicy(row.childIndicatorPolicy());
+        m_cells.put([&stored](int c, int r, const QVariant& v) { stored.setData(c, r, v); });
+        row.QTreeWidgetItem::operator=(stored);
+    }
+    void drop()
+    {
+        m_compact = false;
+        m_stored = true;
+        m_memo.reset();
+    }
+
+    std::shared_ptr<const RowMemo> m_memo;
+    RowCells m_cells;
+    bool m_compact = false;
+    bool m_stored = false;
 };
 
 namespace
@@ -210,19 +352,40 @@ public:
 
 // While a fill sizes the columns, the toolkit measures up to a thousand
 // rows a column, and every row of this view sets only its texts, icon,
-// colours and id: a cell's size then follows from its text and icon (and
-// the view's options, the same for the whole pass), so each distinct text
-// and icon is measured once. Outside the pass every call measures.
+// colours and id: a cell's size then follows from its text and icon, the
+// view's options for the cell, and the font, style and screen, so each
+// distinct cell is measured once. The sizes are kept for later fills (whose
+// rows mostly show the same texts) while the font, style and screen stay
+// as they were. Outside a fill every call measures.
 template <class Base> class MeasureMemo : public Base, public MeasureSwitch
 {
 public:
-    explicit MeasureMemo(QObject* parent) : Base(parent) {}
+    explicit MeasureMemo(QWidget* view) : Base(view)
+    {
+        if (view != nullptr) {
+            view->installEventFilter(this);
+        }
+    }
 
     void set_measuring(bool on) override
     {
         m_on = on;
-        m_haveFont = false;
-        m_sizes.clear();
+        m_checked = false;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::ScreenChangeInternal:
+        case QEvent::LayoutDirectionChange:
+            m_sizes.clear();
+            break;
+        default:
+            break;
+        }
+        return Base::eventFilter(watched, event);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -230,10 +393,22 @@ public:
         if (!m_on) {
             return Base::sizeHint(option, index);
         }
-        if (!m_haveFont) {
-            m_font = option.font;
-            m_haveFont = true;
-        } else if (!(option.font == m_font)) {
+        if (!m_checked) {
+            Surround now;
+            now.font = option.font;
+            now.style = option.widget != nullptr ? option.widget->style() : nullptr;
+            if (option.widget != nullptr) {
+                now.dpi_x = option.widget->logicalDpiX();
+                now.dpi_y = option.widget->logicalDpiY();
+                now.ratio = option.widget->devicePixelRatioF();
+            }
+            if (!(now == m_surround) || m_sizes.size() > C_KeptSizes) {
+                m_sizes.clear();
+                m_surround = now;
+            }
+            m_checked = true;
+        }
+        if (!(option.font == m_surround.font)) {
             return Base::sizeHint(option, index);
         }
         const auto* tree = qobject_cast<const QTreeView*>(option.widget);
@@ -248,9 +423,13 @@ public:
         for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) {
             ++key.depth;
         }
-        key.flags = static_cast<int>(option.features) ^ (static_cast<int>(option.state) << 8) ^
-                    (static_cast<int>(option.displayAlignment) << 20) ^
-                    (static_cast<int>(option.decorationPosition) << 28);
+        key.features = static_cast<int>(option.features);
+        key.state = static_cast<int>(option.state);
+        key.align = static_cast<int>(option.displayAlignment);
+        key.decoration_align = static_cast<int>(option.decorationAlignment);
+        key.position = static_cast<int>(option.decorationPosition);
+        key.elide = static_cast<int>(option.textElideMode);
+        key.direction = static_cast<int>(option.direction);
         auto found = m_sizes.find(key);
         if (found == m_sizes.end()) {
             found = m_sizes.emplace(key, Base::sizeHint(option, index)).first;
@@ -259,6 +438,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t C_KeptSizes = 1 << 15;
     struct Key {
         QString text;
         qint64 icon = 0;
@@ -267,12 +447,20 @@ private:
         int column = 0;
         int width = 0;
         int depth = 0;
-        int flags = 0;
+        int features = 0;
+        int state = 0;
+        int align = 0;
+        int decoration_align = 0;
+        int position = 0;
+        int elide = 0;
+        int direction = 0;
         bool operator==(const Key& o) const
         {
             return icon == o.icon && column == o.column && width == o.width && depth == o.depth &&
-                   flags == o.flags && rect == o.rect && decoration == o.decoration &&
-                   text == o.text;
+                   features == o.features && state == o.state && align == o.align &&
+                   decoration_align == o.decoration_align && position == o.position &&
+                   elide == o.elide && direction == o.direction && rect == o.rect &&
+                   decoration == o.decoration && text == o.text;
         }
     };
     struct KeyHash {
@@ -281,9 +469,22 @@ private:
             return qHash(k.text) ^ static_cast<std::size_t>(k.icon * 31 + k.column * 7 + k.width);
         }
     };
+    // What every size depends on besides its key.
+    struct Surround {
+        QFont font;
+        const QStyle* style = nullptr;
+        int dpi_x = 0;
+        int dpi_y = 0;
+        qreal ratio = 0;
+        bool operator==(const Surround& o) const
+        {
+            return style == o.style && dpi_x == o.dpi_x && dpi_y == o.dpi_y && ratio == o.ratio &&
+                   font == o.font;
+        }
+    };
     bool m_on = false;
-    mutable bool m_haveFont = false;
-    mutable QFont m_font;
+    mutable bool m_checked = false;
+    mutable Surround m_surround;
     mutable std::unordered_map<Key, QSize, KeyHash> m_sizes;
 };
 
@@ -459,8 +660,15 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
         }
     } else {
         // One pass into buckets gives the order of a scan per grouping.
+        // The entries lie scattered: ask for those a few ahead.
         std::vector<std::vector<OmCalendarEntry*>> groups(C_Groupings);
-        for (int i = 0; i < m_calendar.get_nentries(); ++i) {
+        const int count = m_calendar.get_nentries();
+        for (int i = 0; i < count; ++i) {
+            if (i + 2 * C_ReadAhead < count) {
+                if (const OmCalendarEntry* ahead = m_calendar.get_entry_no(i + 2 * C_ReadAhead)) {
+                    om_prefetch_span(ahead, sizeof(OmCalendarEntry));
+                }
+            }
             OmCalendarEntry* entry = m_calendar.get_entry_no(i);
             const int g = entry != nullptr ? entry->get_grouping() : -1;
             if (g >= 0 && g < C_Groupings) {
@@ -472,24 +680,39 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
         }
     }
     // The rows are filled before they join the tree and join it at once: a
-    // row in the tree reports each value set on it to the view.
-    if (!m_memo) {
-        m_memo = std::make_unique<RowMemo>();
+    // row in the tree reports each value set on it to the view. The rows
+    // of the last fill answer from the other memo, so this one is free
+    // unless a row someone took out of the view still answers from it.
+    m_memoTurn ^= 1;
+    std::shared_ptr<RowMemo>& kept = m_memos[m_memoTurn];
+    if (!kept || kept.use_count() > 1) {
+        kept = std::make_shared<RowMemo>();
     }
-    RowMemo& memo = *m_memo;
+    RowMemo& memo = *kept;
     memo.reset(order.size(), static_cast<std::size_t>(std::max(0, ririz.get_nobjects())));
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<int>(order.size()));
     int r = OmErrC_ok;
     int reused = 0;
+    RowCells cells;
     // The entries lie scattered in memory and a fill reads each once: ask
     // for those a few rows ahead while this one is filled.
+    // The project entry of a row that is the first of its entry is read
+    // too (its colour): ask for it once its calendar entry is at hand.
     constexpr std::size_t C_Ahead = 8;
+    for (std::size_t i = 0; i < order.size() && i < 2 * C_Ahead; ++i) {
+        if (order[i] != nullptr) {
+            om_prefetch_span(order[i], sizeof(OmCalendarEntry));
+        }
+    }
     for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + 2 * C_Ahead < order.size() && order[i + 2 * C_Ahead] != nullptr) {
+            om_prefetch_span(order[i + 2 * C_Ahead], sizeof(OmCalendarEntry));
+        }
         if (i + C_Ahead < order.size() && order[i + C_Ahead] != nullptr) {
-            const char* ahead = reinterpret_cast<const char*>(order[i + C_Ahead]);
-            for (std::size_t line = 0; line < sizeof(OmCalendarEntry); line += 64) {
-                __builtin_prefetch(ahead + line);
+            const int id = order[i + C_Ahead]->get_id().m_id;
+            if (!memo.seen(id)) {
+                om_prefetch_lines(ririz.get_object_by_id(id), 2);
             }
         }
         OmCalendarEntry* entry = order[i];
@@ -507,9 +730,16 @@ int DayViewQt::fill_day_view(const Zizev& ririz, const OmCalendarMgrQt& calendar
             }
         }
         if (row == nullptr) {
-            row = new QTreeWidgetItem();
+            row = new Row();
         }
         rows.push_back(row);
+        // A row of this view answers from the memo unless its values were
+        // stored; any other row stores them.
+        if (typeid(*row) == typeid(Row) && !static_cast<Row*>(row)->is_stored()) {
+            row_cells(*entry, ririz, data, memo, cells);
+            static_cast<Row*>(row)->answer(kept, cells);
+            continue;
+        }
         r = fill_row(*row, *entry, ririz, data, memo);
         if (isomwarn(r)) {
             break;
@@ -549,8 +779,8 @@ int DayViewQt::fill_item(QTreeWidgetItem& row, OmCalendarEntry& entry, const Ziz
     return OmErrC_ok;
 }
 
-int DayViewQt::fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, const Zizev& ririz,
-                        const RirizQtData& data, RowMemo& memo) const
+void DayViewQt::row_cells(const OmCalendarEntry& entry, const Zizev& ririz, const RirizQtData& data,
+                          RowMemo& memo, RowCells& cells) const
 {
     OmDateSlot slot = entry.get_time();
     slot.m_start.set_timezone(OmDate::C_DefaultTime);
@@ -561,15 +791,14 @@ int DayViewQt::fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, cons
     if (slot.m_end.is_ok() && slot.m_end != slot.m_start && area.right() - area.left() > 598) {
         end_kind = m_daySlot.m_end < slot.m_end ? 1 : 2;
     }
-    const OmId id = entry.get_id();
-    RowMemo::Owner& owner = memo.owner(id.m_id);
-    row.setData(0, Qt::UserRole, id.to_qline());
-    row.setData(0, Qt::DisplayRole, memo.time_text(slot, start_shown, end_kind));
-    row.setData(1, Qt::DisplayRole, memo.summary(owner, entry.get_summary()));
-    row.setData(0, Qt::DecorationRole, memo.icon(owner, entry.get_image(), data));
+    cells.id = entry.get_id();
+    RowMemo::Owner& owner = memo.owner(cells.id.m_id);
+    cells.time = &memo.time_text(slot, start_shown, end_kind);
+    cells.summary = &memo.summary(owner, entry.get_summary());
+    cells.icon = &memo.icon(owner, entry.get_image(), data);
     if (!owner.have_colour) {
         QColor c(255, 255, 255);
-        if (const RirizEntry* found = ririz.get_entry_id(id.m_id)) {
+        if (const RirizEntry* found = ririz.get_entry_id(cells.id.m_id)) {
             const QColor shown = data.get_colour(*found, true, m_daySlot);
             if (shown.isValid()) {
                 c = shown;
@@ -578,11 +807,17 @@ int DayViewQt::fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, cons
         owner.colour = c;
         owner.have_colour = true;
     }
-    const auto brushes = memo.row_brushes(fixed_colour(entry.get_data_type(), owner.colour));
-    for (int c = 0; c < 2; ++c) {
-        row.setData(c, Qt::BackgroundRole, brushes.first);
-        row.setData(c, Qt::ForegroundRole, brushes.second);
-    }
+    const auto& brushes = memo.row_brushes(fixed_colour(entry.get_data_type(), owner.colour));
+    cells.back = &brushes.first;
+    cells.fore = &brushes.second;
+}
+
+int DayViewQt::fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, const Zizev& ririz,
+                        const RirizQtData& data, RowMemo& memo) const
+{
+    RowCells cells;
+    row_cells(entry, ririz, data, memo, cells);
+    cells.put([&row](int c, int role, const QVariant& v) { row.setData(c, role, v); });
     return OmErrC_ok;
 }
 

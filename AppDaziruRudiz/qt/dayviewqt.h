@@ -66,7 +66,12 @@ public Q_SLOTS:
 
 private:
     struct RowMemo;
-    // fill_item without the selection, with what earlier rows worked out.
+    struct RowCells;
+    class Row;
+    // The values of an entry's row, made of what earlier rows worked out.
+    void row_cells(const OmCalendarEntry& entry, const Zizev& ririz, const RirizQtData& data,
+                   RowMemo& memo, RowCells& cells) const;
+    // fill_item without the selection.
     int fill_row(QTreeWidgetItem& row, const OmCalendarEntry& entry, const Zizev& ririz,
                  const RirizQtData& data, RowMemo& memo) const;
     void mark_selected(QTreeWidgetItem& row);
@@ -80,5 +85,8 @@ private:
     bool m_queryFailed = false;
     Query m_query;
     bool m_measureMemo = true;
-    std::unique_ptr<RowMemo> m_memo;
+    // Two memos in turn: the rows of one fill answer from the memo it
+    // filled, so the next fill fills the other one.
+    std::shared_ptr<RowMemo> m_memos[2];
+    int m_memoTurn = 0;
 };

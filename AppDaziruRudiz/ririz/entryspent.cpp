@@ -1,6 +1,7 @@
 #include "entryspent.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/omprefetch.h"
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/calendar/omcalendarentry.h"
 #include "LibDate/date/omdateslot.h"
@@ -254,7 +255,18 @@ int EntrySpent::detailed_query(const OmDateSlot& range, OmCalendar& calendar, in
     std::string group;
     int priority = 0;
     bool grouped = false;
-    for (int i = 0; i < m_session.size(); ++i) {
+    // The sessions lie scattered in memory and each is read once: ask for
+    // the first few at once and then each a few steps ahead, so the waits
+    // for them overlap.
+    const int n = m_session.size();
+    const auto ask = [this](int i) { om_prefetch_span(&m_session[i], sizeof(OmDateSetEntry)); };
+    for (int i = 0; i < n && i < C_ReadAhead; ++i) {
+        ask(i);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (i + C_ReadAhead < n) {
+            ask(i + C_ReadAhead);
+        }
         const OmDateSetEntry& s = m_session[i];
         OmDateSlot overlap;
         if (s.m_id != resource || !OmDateSlot::intersection(s.m_date, range, overlap)) {

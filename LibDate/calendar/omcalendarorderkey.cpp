@@ -1,10 +1,23 @@
 #include "omcalendarorderkey.h"
 
+#include "LibCore/omprefetch.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace
 {
+// Room for n items in memory kept from sort to sort (the sorted keys and
+// the caller's keys trade places at each sort): past its size the
+// memory grows by half, so calendars a little larger each time do not get
+// new memory (touched for the first time) on every sort.
+template <class V> void make_room(V& v, std::size_t n)
+{
+    if (v.capacity() < n) {
+        v.reserve(std::max(n, v.capacity() + v.capacity() / 2));
+    }
+}
+
 // Below this many keys a comparison sort is cheaper than counting passes.
 const std::size_t C_RadixKeys = 64;
 
@@ -121,9 +134,14 @@ void OmCalendarOrderKey::sort(std::vector<OmCalendarOrderKey>& keys, Space& spac
     radix_sort(space.packed, space.spare);
     std::vector<OmCalendarOrderKey>& sorted = space.sorted;
     sorted.clear();
-    sorted.reserve(keys.size());
-    for (const Packed& item : space.packed) {
-        sorted.push_back(keys[item.index]);
+    make_room(sorted, keys.size());
+    // The keys are read in their new order, far apart: ask a few ahead.
+    const std::vector<Packed>& order = space.packed;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + C_ReadAhead < order.size()) {
+            om_prefetch(&keys[order[i + C_ReadAhead].index]);
+        }
+        sorted.push_back(keys[order[i].index]);
     }
     keys.swap(sorted);
 }

@@ -22,6 +22,19 @@ namespace
 
 const int C_Columns = 8;
 
+// The row and the rows below it that are not hidden, the row's parents
+// being expanded.
+int shown_rows(const QTreeWidgetItem& row)
+{
+    int shown = row.isHidden() ? 0 : 1;
+    if (row.childCount() > 0 && row.isExpanded()) {
+        for (int i = 0; i < row.childCount(); ++i) {
+            shown += shown_rows(*row.child(i));
+        }
+    }
+    return shown;
+}
+
 int text_width(const QTreeWidgetItem* row, int column, const QString& text)
 {
     const QVariant f = row->data(column, Qt::FontRole);
@@ -218,15 +231,11 @@ int OmTreeWidgetQt::contents_height() const
     // so sizing costs no layout pass per row.
     const int measured = visualItemRect(topLevelItem(0)).height();
     const int row = std::max(1, measured > 0 ? measured : sizeHintForRow(0));
+    // Rows not hidden below expanded rows only: the walk never enters a
+    // collapsed row.
     int shown = 0;
-    for (QTreeWidgetItemIterator it(const_cast<OmTreeWidgetQt*>(this),
-                                    QTreeWidgetItemIterator::NotHidden);
-         *it != nullptr; ++it) {
-        bool visible = true;
-        for (const QTreeWidgetItem* p = (*it)->parent(); p != nullptr && visible; p = p->parent()) {
-            visible = p->isExpanded();
-        }
-        shown += visible ? 1 : 0;
+    for (int i = 0; i < n; ++i) {
+        shown += shown_rows(*topLevelItem(i));
     }
     int h = 5 + shown * row;
     if (!header()->isHidden()) {

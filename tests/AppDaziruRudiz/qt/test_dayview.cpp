@@ -8,12 +8,19 @@
 #include "LibGui/qt/framework/omqtutils.h"
 
 #include <QDataStream>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -444,6 +451,187 @@ TEST_F(DayViewTest, RowsFilledAgainEqualNewRows)
             "dayview_filled_again_" + std::to_string(c.width) + "_" + std::to_string(c.order);
         shoot(view, name.c_str());
     }
+}
+
+// A value as bytes: variants of icons and brushes have no equality.
+QByteArray value_bytes(const QVariant& v)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << v;
+    return bytes;
+}
+
+// Every reader of a row gets what a row filled with setData holds: each
+// role of each column, the count of columns, a copy, the serialisation
+// and the CSV export; a value set on a row later is stored as on such a
+// row (and reported to the view), and the next fill fills such a row as a
+// new one.
+TEST_F(DayViewTest, RowsAnswerAsStoredRowsAndTakeLaterValues)
+{
+    const std::vector<int> ids = {m_beta->get_id(), m_a1->get_id(), m_meeting->get_id(), 9999,
+                                  DayViewQt::C_CurrentTimeId};
+    const auto query = [this](const Zizev&, const OmDateSlot&, OmCalendar& cal, int) {
+        cal.remove_all();
+        for (const OmCalendarEntry& e : m_items) {
+            cal.add_entry(new OmCalendarEntry(e));
+        }
+        return static_cast<int>(OmErrC_ok);
+    };
+    m_items = day_items(30, 11, ids);
+    DayViewQt view;
+    DayViewQt alone;
+    for (DayViewQt* v : {&view, &alone}) {
+        v->set_query(query);
+        v->resize(720, 320);
+    }
+    ASSERT_EQ(view.fill_day_view(*m_project, *m_calendar, OmIdList(), RirizQtData::instance(),
+                                 m_ann->get_id()),
+              OmErrC_ok);
+    fill_one_at_a_time(alone, *m_project, *m_calendar, m_ann->get_id());
+    ASSERT_EQ(view.topLevelItemCount(), alone.topLevelItemCount());
+    const std::vector<int> roles = {Qt::DisplayRole,    Qt::DecorationRole, Qt::EditRole,
+                                    Qt::ToolTipRole,    Qt::FontRole,       Qt::BackgroundRole,
+                                    Qt::ForegroundRole, Qt::CheckStateRole, Qt::SizeHintRole,
+                                    Qt::UserRole,       Qt::UserRole + 1};
+    const auto expect_same_rows = [&] {
+        std::ostringstream got;
+        std::ostringstream want;
+        std::vector<std::string> path;
+        for (int i = 0; i < view.topLevelItemCount(); ++i) {
+            ASSERT_EQ(view.write_item(*view.topLevelItem(i), got, path), OmErrC_ok);
+            ASSERT_EQ(alone.write_item(*alone.topLevelItem(i), want, path), OmErrC_ok);
+        }
+        EXPECT_EQ(got.str(), want.str());
+        EXPECT_NE(got.str().find("Slot "), std::string::npos);
+        for (int i = 0; i < view.topLevelItemCount(); ++i) {
+            SCOPED_TRACE(i);
+            QTreeWidgetItem* g = view.topLevelItem(i);
+            QTreeWidgetItem* w = alone.topLevelItem(i);
+            EXPECT_EQ(g->columnCount(), w->columnCount());
+            for (int c = -1; c <= 2; ++c) {
+                for (const int role : roles) {
+                    EXPECT_EQ(value_bytes(g->data(c, role)), value_bytes(w->data(c, role)))
+                        << "column " << c << " role " << role;
+                }
+            }
+            EXPECT_EQ(g->text(0), w->text(0));
+            EXPECT_EQ(view.get_item_id(g), alone.get_item_id(w));
+            EXPECT_EQ(row_bytes(*g), row_bytes(*w));
+            std::unique_ptr<QTreeWidgetItem> copy(g->clone());
+            EXPECT_EQ(row_bytes(*copy), row_bytes(*w));
+            EXPECT_EQ(copy->text(1), w->text(1));
+            EXPECT_EQ(copy->flags(), w->flags());
+        }
+    };
+    expect_same_rows();
+
+    // Later values: a new summary on one row, a font on another.
+    QSignalSpy changed(view.model(), &QAbstractItemModel::dataChanged);
+    for (DayViewQt* v : {&view, &alone}) {
+        v->topLevelItem(2)->setText(1, QStringLiteral("changed"));
+        v->topLevelItem(5)->setData(0, Qt::FontRole, QFont(QStringLiteral("DejaVu Serif"), 14));
+    }
+    EXPECT_EQ(changed.count(), 2);
+    expect_same_rows();
+    EXPECT_EQ(view.topLevelItem(2)->text(1), QStringLiteral("changed"));
+
+    // Filled again, rows that took values fill as rows filled with setData.
+    DayViewQt twin;
+    twin.set_query(query);
+    twin.resize(720, 320);
+    twin.set_measure_memo(false);
+    m_items = day_items(34, 5, ids);
+    add_entry(*m_project, nullptr, 'J', "note");
+    for (DayViewQt* v : {&view, &twin}) {
+        ASSERT_EQ(v->fill_day_view(*m_project, *m_calendar, OmIdList(), RirizQtData::instance(),
+                                   m_ann->get_id()),
+                  OmErrC_ok);
+    }
+    ASSERT_EQ(view.topLevelItemCount(), twin.topLevelItemCount());
+    for (int i = 0; i < view.topLevelItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        // The row that took a font keeps it, as any row filled again does.
+        if (view.topLevelItem(i)->data(0, Qt::FontRole).isValid()) {
+            continue;
+        }
+        EXPECT_EQ(row_bytes(*view.topLevelItem(i)), row_bytes(*twin.topLevelItem(i)));
+        EXPECT_EQ(view.topLevelItem(i)->text(1), twin.topLevelItem(i)->text(1));
+    }
+}
+
+// Sizes measured in one fill serve the next only while the font and style
+// are those they were measured with: after either changes, the columns are
+// as wide as in a view that measures every row.
+TEST_F(DayViewTest, MeasuredSizesFollowTheFontAndTheStyle)
+{
+    const std::vector<int> ids = {m_beta->get_id(), m_a1->get_id(), m_meeting->get_id(), 9999,
+                                  DayViewQt::C_CurrentTimeId};
+    const auto query = [this](const Zizev&, const OmDateSlot&, OmCalendar& cal, int) {
+        cal.remove_all();
+        for (const OmCalendarEntry& e : m_items) {
+            cal.add_entry(new OmCalendarEntry(e));
+        }
+        return static_cast<int>(OmErrC_ok);
+    };
+    DayViewQt view;
+    DayViewQt twin;
+    for (DayViewQt* v : {&view, &twin}) {
+        v->set_query(query);
+        v->setFocusPolicy(Qt::NoFocus);
+        v->resize(720, 320);
+        v->show();
+    }
+    twin.set_measure_memo(false);
+    // A style whose cells have wider margins.
+    class WideCells : public QProxyStyle
+    {
+    public:
+        WideCells() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+        int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                        const QWidget* widget) const override
+        {
+            if (metric == PM_FocusFrameHMargin) {
+                return 12;
+            }
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    };
+    auto other = std::make_unique<WideCells>();
+    const auto fill_both = [&] {
+        m_items = day_items(30, 7, ids);
+        add_entry(*m_project, nullptr, 'J', "note");
+        for (DayViewQt* v : {&view, &twin}) {
+            ASSERT_EQ(v->fill_day_view(*m_project, *m_calendar, OmIdList(), RirizQtData::instance(),
+                                       m_ann->get_id()),
+                      OmErrC_ok);
+        }
+        expect_same_view(view, twin);
+    };
+    // Twice: the second fill measures at the widths the first left.
+    fill_both();
+    fill_both();
+    const int small_margins = view.columnWidth(0);
+    for (DayViewQt* v : {&view, &twin}) {
+        v->setStyle(other.get());
+    }
+    fill_both();
+    fill_both();
+    EXPECT_GT(view.columnWidth(0), small_margins);
+    const int narrow = view.columnWidth(0);
+    for (DayViewQt* v : {&view, &twin}) {
+        QFont big = v->font();
+        big.setPointSize(big.pointSize() * 2);
+        v->setFont(big);
+    }
+    fill_both();
+    fill_both();
+    EXPECT_GT(view.columnWidth(0), narrow);
+    for (DayViewQt* v : {&view, &twin}) {
+        v->setFont(QFont());
+        v->setStyle(nullptr);
+    }
+    fill_both();
 }
 
 // The view at two widths in both orders with a selected row, after a

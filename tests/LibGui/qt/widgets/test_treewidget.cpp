@@ -21,10 +21,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 using guitest::GuiFixture;
@@ -251,6 +253,57 @@ TEST_F(TreeTest, ColumnSizingFitsContentsWithinTheWindow)
     empty.setColumnCount(0);
     EXPECT_EQ(empty.resize_columns(), OmErrC_ok);
     EXPECT_FALSE(get_omerror()->is_error());
+}
+
+// The height of the rows counts each row that is not hidden and whose
+// parents are all expanded, whatever the tree's shape: hidden and collapsed
+// rows at every depth, hidden parents of expanded rows, with and without
+// the header.
+TEST_F(TreeTest, ContentsHeightCountsTheRowsOnShow)
+{
+    m_window.show();
+    std::mt19937 random(53);
+    const auto chance = [&random](int percent) {
+        return static_cast<int>(random() % 100) < percent;
+    };
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        m_tree->start_refill();
+        int id = 1;
+        std::vector<QTreeWidgetItem*> rows;
+        const int top = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < top; ++i) {
+            rows.push_back(m_tree->add(OmId(id++), {"Top " + std::to_string(i), "", ""}));
+        }
+        for (std::size_t r = 0; r < rows.size() && rows.size() < 80; ++r) {
+            const int children = chance(40) ? static_cast<int>(random() % 4) : 0;
+            for (int c = 0; c < children; ++c) {
+                rows.push_back(m_tree->add(rows[r], OmId(id++), {"Row", "", ""}));
+            }
+        }
+        m_tree->complete_refill();
+        for (QTreeWidgetItem* row : rows) {
+            row->setExpanded(chance(60));
+            row->setHidden(chance(round % 3 == 0 ? 0 : 20));
+        }
+        m_tree->header()->setHidden(round % 2 == 1);
+        // The count as a walk over every row that asks each for its parents.
+        int shown = 0;
+        for (QTreeWidgetItemIterator it(m_tree, QTreeWidgetItemIterator::NotHidden); *it != nullptr;
+             ++it) {
+            bool visible = true;
+            for (const QTreeWidgetItem* p = (*it)->parent(); p != nullptr && visible;
+                 p = p->parent()) {
+                visible = p->isExpanded();
+            }
+            shown += visible ? 1 : 0;
+        }
+        const int measured = m_tree->visualItemRect(m_tree->topLevelItem(0)).height();
+        const int row = std::max(1, measured > 0 ? measured : m_tree->sizeHintForRow(0));
+        const int header = m_tree->header()->isHidden() ? 0 : row;
+        EXPECT_EQ(m_tree->contents_height(), 5 + shown * row + header);
+    }
+    m_tree->header()->setHidden(false);
 }
 
 TEST_F(TreeTest, StoredColumnWidths)
