@@ -304,8 +304,13 @@ int AvailTimeCache::allocate(Resource& resource)
         h.pieces.swap(pieces);
         h.first = m0;
         h.last = m1;
-        OM_PROPAGATE(d.assemble(h, resource.get_id(), group, workdays));
-        h.uncut = group;
+        // Made on the side and copied: a copy keeps none of the room the
+        // sets' bulk additions grew, and the resource may keep its sets
+        // for many allocations now.
+        OmDateSetGroup made;
+        OM_PROPAGATE(d.assemble(h, resource.get_id(), made, workdays));
+        h.uncut = made;
+        group = made;
         h.workdays.assign(workdays);
     }
     OM_PROPAGATE(group.subtract(OmDateSlot(OmDateUtils::start_day(from), from, true)));
