@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -52,6 +53,25 @@ struct Held {
 };
 } // namespace
 
+// The last allocation completed, as it left each resource.
+struct Settled {
+    bool valid = false;
+    OmDate start;
+    OmDate end;
+    struct Seen {
+        const Resource* resource;
+        int id;
+        std::uint64_t stamp;
+        OmDate first;
+        OmDate last;
+        // The calendar of a resource whose days are not held.
+        std::shared_ptr<const ResourceCalendar> calendar;
+    };
+    std::vector<Seen> resources;
+    std::vector<int> busy;
+    std::vector<OmDateSlot> busySlots;
+};
+
 struct AvailTimeCache::Impl {
     bool primed = false;
     int zone = 0;
@@ -70,6 +90,24 @@ struct AvailTimeCache::Impl {
     std::unique_ptr<CalendarDays> days; // made once a resource needs new days
     std::vector<int> nameOf;            // the days' name index to names
     int made = 0;
+    Settled settled;
+
+    // The time types as the project has them now.
+    static std::vector<std::pair<int, std::string>> types_of(const Zizev& ririz)
+    {
+        std::vector<std::pair<int, std::string>> types;
+        for (int i = 0; i < ririz.get_ntimetypes(); ++i) {
+            if (const TimeType* t = ririz.get_timetype_by_index(i)) {
+                types.emplace_back(t->get_id(), t->get_name());
+            }
+        }
+        return types;
+    }
+    static std::string zone_name()
+    {
+        const char* tz = std::getenv("TZ");
+        return tz != nullptr ? tz : "";
+    }
 
     const CalendarDays& window_days()
     {
@@ -157,15 +195,10 @@ void AvailTimeCache::begin(const ResourceCalendar& defaults, const Zizev& ririz,
                            const OmDate& start, const OmDate& end)
 {
     Impl& d = *impl;
+    d.settled.valid = false;
     const int zone = omlocale()->get_timezone();
-    const char* tz = std::getenv("TZ");
-    const std::string zoneName = tz != nullptr ? tz : "";
-    std::vector<std::pair<int, std::string>> types;
-    for (int i = 0; i < ririz.get_ntimetypes(); ++i) {
-        if (const TimeType* t = ririz.get_timetype_by_index(i)) {
-            types.emplace_back(t->get_id(), t->get_name());
-        }
-    }
+    const std::string zoneName = Impl::zone_name();
+    std::vector<std::pair<int, std::string>> types = Impl::types_of(ririz);
     if (!d.primed || zone != d.zone || zoneName != d.zoneName || types != d.types ||
         !(defaults == d.defaults)) {
         clear();
@@ -271,8 +304,13 @@ int AvailTimeCache::allocate(Resource& resource)
         h.pieces.swap(pieces);
         h.first = m0;
         h.last = m1;
-        OM_PROPAGATE(d.assemble(h, resource.get_id(), group, workdays));
-        h.uncut = group;
+        // Made on the side and copied: a copy keeps none of the room the
+        // sets' bulk additions grew, and the resource may keep its sets
+        // for many allocations now.
+        OmDateSetGroup made;
+        OM_PROPAGATE(d.assemble(h, resource.get_id(), made, workdays));
+        h.uncut = made;
+        group = made;
         h.workdays.assign(workdays);
     }
     OM_PROPAGATE(group.subtract(OmDateSlot(OmDateUtils::start_day(from), from, true)));
@@ -292,9 +330,86 @@ void AvailTimeCache::finish()
     d.ririz = nullptr;
 }
 
+bool AvailTimeCache::settled(const ResourceCalendar& defaults, const Zizev& ririz,
+                             const OmDate& start, const OmDate& end, const std::vector<int>& busy,
+                             const std::vector<OmDateSlot>& busySlots)
+{
+    Impl& d = *impl;
+    const Settled& s = d.settled;
+    if (!s.valid || !d.primed || !(start == s.start) || !(end == s.end) ||
+        omlocale()->get_timezone() != d.zone || Impl::zone_name() != d.zoneName ||
+        !(defaults == d.defaults) || Impl::types_of(ririz) != d.types ||
+        static_cast<std::size_t>(ririz.get_nresources()) != s.resources.size()) {
+        return false;
+    }
+    for (int r = 0; r < ririz.get_nresources(); ++r) {
+        const Resource* resource = ririz.get_resource_by_index(r);
+        const Settled::Seen& seen = s.resources[static_cast<std::size_t>(r)];
+        if (resource != seen.resource) {
+            return false;
+        }
+        if (resource == nullptr) {
+            continue;
+        }
+        if (resource->get_id() != seen.id || resource->get_avail_stamp() != seen.stamp ||
+            !(resource->get_startdate() == seen.first) || !(resource->get_enddate() == seen.last)) {
+            return false;
+        }
+        const ResourceCalendar* was = seen.calendar.get();
+        if (was == nullptr) {
+            const auto held = d.held.find(seen.id);
+            if (held == d.held.end()) {
+                return false;
+            }
+            was = &held->second.calendar;
+        }
+        if (!(*was == resource->get_calendar())) {
+            return false;
+        }
+    }
+    if (!(busy == s.busy && busySlots == s.busySlots)) {
+        return false;
+    }
+    d.made = 0;
+    return true;
+}
+
+void AvailTimeCache::note_settled(const Zizev& ririz, std::vector<int> busy,
+                                  std::vector<OmDateSlot> busySlots)
+{
+    Impl& d = *impl;
+    Settled& s = d.settled;
+    s.resources.clear();
+    for (int r = 0; r < ririz.get_nresources(); ++r) {
+        const Resource* resource = ririz.get_resource_by_index(r);
+        if (resource == nullptr) {
+            s.resources.push_back({nullptr, 0, 0, OmDate(), OmDate(), nullptr});
+            continue;
+        }
+        s.resources.push_back({resource, resource->get_id(), resource->get_avail_stamp(),
+                               resource->get_startdate(), resource->get_enddate(), nullptr});
+        const auto held = d.held.find(resource->get_id());
+        if (held == d.held.end() || held->second.round != d.round) {
+            s.resources.back().calendar =
+                std::make_shared<const ResourceCalendar>(resource->get_calendar());
+        }
+    }
+    s.start = d.start;
+    s.end = d.end;
+    s.busy = std::move(busy);
+    s.busySlots = std::move(busySlots);
+    s.valid = d.primed;
+}
+
+void AvailTimeCache::unsettle()
+{
+    impl->settled.valid = false;
+}
+
 void AvailTimeCache::clear()
 {
     Impl& d = *impl;
+    d.settled.valid = false;
     d.primed = false;
     d.held.clear();
     d.names.clear();

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 class OmDate;
+class OmDateSlot;
 class Resource;
 class ResourceCalendar;
 class Zizev;
@@ -34,6 +36,17 @@ public:
     // Closes the allocation: resources it did not see are forgotten.
     void finish();
     void clear();
+
+    // Whether the project's last allocation still stands as it left it: the
+    // same window and calendars, the same resources untouched since and the
+    // same busy times (the caller's own exact record of them). When it
+    // does, no day counts as made.
+    bool settled(const ResourceCalendar& defaults, const Zizev& ririz, const OmDate& start,
+                 const OmDate& end, const std::vector<int>& busy,
+                 const std::vector<OmDateSlot>& busySlots);
+    // Notes an allocation just completed over the window opened last.
+    void note_settled(const Zizev& ririz, std::vector<int> busy, std::vector<OmDateSlot> busySlots);
+    void unsettle();
 
     // Days walked through the calendars since begin (kept days are not).
     int get_days_made() const;

@@ -2,6 +2,7 @@
 
 #include "LibComms/thread/ommutexlocker.h"
 #include "LibCore/error/omerror.h"
+#include "LibCore/error/omerrquiet.h"
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/omtextsink.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
@@ -253,12 +254,22 @@ int RecalculateMgr::background_recalculate(Zizev& live)
         copy->set_recalculate_parent(&live);
         copy->set_scripts_off(!pending->scriptsAllowed);
         {
-            StoppableText text(pending->text, [&live] { return live.is_stopping(); });
-            std::istream in(&text);
-            const int read = copy->read(in, false, true);
-            if (live.is_stopping()) {
-                // A text cut short by the stop is no fault of the file.
-                get_omerror()->clear_last_error();
+            const auto stopping = [&live] { return live.is_stopping(); };
+            OmError& errors = *get_omerror();
+            const int before = errors.record_count();
+            int read = OmErrC_ok;
+            {
+                // A text cut short by the stop is no fault of the file: what
+                // the reader says of it once the stop is asked is not shown.
+                const OmErrQuiet quiet(stopping);
+                StoppableText text(pending->text, stopping);
+                std::istream in(&text);
+                read = copy->read(in, false, true);
+            }
+            if (stopping()) {
+                while (errors.record_count() > before) {
+                    errors.clear_last_error();
+                }
                 return OmErrC_ok;
             }
             OM_PROPAGATE(read);

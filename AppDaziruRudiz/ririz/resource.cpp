@@ -11,11 +11,23 @@
 #include "resourcecalendar.h"
 #include "workdaylist.h"
 
+#include <atomic>
 #include <ostream>
 
 const std::string Resource::C_UnknownResourceName = "<Unknown>";
 const std::string Resource::C_ParentResourceName = "<Parent>";
 const std::string Resource::C_UnassignedResourceName = "<Unassigned>";
+
+namespace
+{
+// Shared by every resource, so a stamp never repeats, even for a resource
+// made where another was freed.
+std::uint64_t next_avail_stamp()
+{
+    static std::atomic<std::uint64_t> stamps{0};
+    return ++stamps;
+}
+} // namespace
 
 struct Resource::Impl {
     OmDate m_startDate = OmDate::C_Blank;
@@ -23,6 +35,7 @@ struct Resource::Impl {
     ResourceCalendar m_calendar;
     OmDateSetGroup m_availTime;
     WorkDayList m_workdayList;
+    std::uint64_t m_availStamp = next_avail_stamp();
 };
 
 Resource::Resource() : impl(std::make_unique<Impl>())
@@ -48,6 +61,7 @@ Resource& Resource::operator=(const Resource& other)
         impl->m_availTime = other.impl->m_availTime;
         // The work-day list is not copied: a copy is allocated on its own.
         impl->m_workdayList.set_defaults(true);
+        impl->m_availStamp = next_avail_stamp();
     }
     return *this;
 }
@@ -72,6 +86,7 @@ void Resource::set_defaults(bool full)
     impl->m_calendar.set_defaults(false);
     impl->m_availTime.set_defaults(true);
     impl->m_workdayList.set_defaults(true);
+    impl->m_availStamp = next_avail_stamp();
     register_omobject();
 }
 
@@ -144,6 +159,7 @@ int Resource::allocate_times(const OmDate& start, const OmDate& end,
     if (impl->m_endDate.is_ok() && impl->m_endDate < to) {
         to = impl->m_endDate;
     }
+    impl->m_availStamp = next_avail_stamp();
     if (from > to) {
         impl->m_availTime.set_defaults(true);
         impl->m_workdayList.set_defaults(true);
@@ -161,7 +177,13 @@ const OmDateSetGroup& Resource::get_avail_time() const
 
 OmDateSetGroup& Resource::edit_avail_time()
 {
+    impl->m_availStamp = next_avail_stamp();
     return impl->m_availTime;
+}
+
+std::uint64_t Resource::get_avail_stamp() const
+{
+    return impl->m_availStamp;
 }
 
 const WorkDayList& Resource::get_workday_list() const
@@ -171,6 +193,7 @@ const WorkDayList& Resource::get_workday_list() const
 
 WorkDayList& Resource::edit_workday_list()
 {
+    impl->m_availStamp = next_avail_stamp();
     return impl->m_workdayList;
 }
 

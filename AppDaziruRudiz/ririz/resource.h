@@ -8,6 +8,7 @@
 #include "RovOzazo/ririz/omdperson.h"
 #include "workdaylist.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ public:
     OmDateSetGroup& edit_avail_time();
     const WorkDayList& get_workday_list() const;
     WorkDayList& edit_workday_list();
+    // Moves on whenever the available time or the work days may change
+    // (each edit, copy, reset or allocation), never back.
+    std::uint64_t get_avail_stamp() const;
 
     int detailed_query(const OmDateSlot& slot, OmCalendar& calendar) const;
 

@@ -386,29 +386,60 @@ int RirizEntry::take_predicted(Zizev& copy, std::int64_t since)
 
 int RirizEntry::load_predicted_from(const Zizev& copy, std::int64_t since, bool take)
 {
-    Impl& d = *impl;
-    const bool changedSince = get_last_update() > since;
-    if (!changedSince) {
-        RirizEntry* other = copy.get_entry_id(get_id());
-        if (other == nullptr) {
-            d.plan.load_predicted(nullptr);
-        } else {
-            if (take) {
-                d.plan.take_predicted(other->impl->plan);
+    // Parents before their children, each entry's first plan updated once
+    // its children are done. The copy was read from this project's text,
+    // so an entry's match mostly stands at the same place under its
+    // parent's match: it is taken from there when its id agrees, and
+    // looked up by id otherwise.
+    struct Visit {
+        RirizEntry* entry;
+        RirizEntry* match; // the entry's match in the copy, when known
+        bool changed;
+        int next; // the next child to visit
+    };
+    std::vector<Visit> stack;
+    const auto enter = [&](RirizEntry& entry, RirizEntry* hint) -> int {
+        Impl& d = *entry.impl;
+        const bool changedSince = entry.get_last_update() > since;
+        RirizEntry* other = nullptr;
+        if (!changedSince) {
+            other = hint != nullptr && hint->get_id() == entry.get_id()
+                        ? hint
+                        : copy.get_entry_id(entry.get_id());
+            if (other == nullptr) {
+                d.plan.load_predicted(nullptr);
             } else {
-                d.plan.load_predicted(&other->get_plan());
+                if (take) {
+                    d.plan.take_predicted(other->impl->plan);
+                } else {
+                    d.plan.load_predicted(&other->get_plan());
+                }
+                d.repeat.load_slots(other->get_repeat());
+                OM_PROPAGATE(d.depend.upload(other->get_depend()));
             }
-            d.repeat.load_slots(other->get_repeat());
-            OM_PROPAGATE(d.depend.upload(other->get_depend()));
         }
-    }
-    for (int c = 0; c < get_nchildren(); ++c) {
-        if (RirizEntry* child = get_child_no(c)) {
-            OM_PROPAGATE(child->load_predicted_from(copy, since, take));
+        stack.push_back({&entry, other, changedSince, 0});
+        return OmErrC_ok;
+    };
+    OM_PROPAGATE(enter(*this, nullptr));
+    while (!stack.empty()) {
+        Visit& top = stack.back();
+        if (top.next < top.entry->get_nchildren()) {
+            const int c = top.next++;
+            RirizEntry* child = top.entry->get_child_no(c);
+            if (child == nullptr) {
+                continue;
+            }
+            RirizEntry* hint = top.match != nullptr && c < top.match->get_nchildren()
+                                   ? top.match->get_child_no(c)
+                                   : nullptr;
+            OM_PROPAGATE(enter(*child, hint));
+            continue;
         }
-    }
-    if (!changedSince) {
-        update_first_plan();
+        if (!top.changed) {
+            top.entry->update_first_plan();
+        }
+        stack.pop_back();
     }
     return OmErrC_ok;
 }

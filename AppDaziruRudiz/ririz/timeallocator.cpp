@@ -699,73 +699,116 @@ int TimeAllocator::run(Zizev& ririz, const ResourceCalendar* calendar, std::func
 int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& defaults,
                                           const OmDate& start, const OmDate& end)
 {
-    struct Busy {
-        OmDateSet appointments;
-        std::vector<std::pair<OmDateSlot, std::string>> typed;
-        OmDateSet planned;
-    };
-    std::map<int, Busy> busy;
+    // What the entries take out of the working time, noted exactly (each
+    // record's kind, resource, time type and count, then its slots' ids;
+    // the slots themselves beside), so an allocation whose every input is
+    // as the last one left it is seen to be done already.
+    constexpr int C_Appointment = 1;
+    constexpr int C_Planned = 2;
+    std::vector<int> inputs;
+    std::vector<OmDateSlot> taken;
+    std::vector<const OmDateSet*> plannedSets;
     for_each_entry(ririz, [&](const RirizEntry& e) {
-        const int resource = e.get_props().get_resource_calc();
         const char type = e.get_entrytype();
         if (type == 'A') {
             const int timetype = e.get_props().get_timetype_calc();
             if (timetype == TimeType::C_FreeTimeTypeId) {
                 return;
             }
-            std::vector<OmDateSlot> times;
             const OmDateSet& fixed = e.get_plan().get_planned();
-            for (int i = 0; i < fixed.size(); ++i) {
-                times.push_back(fixed[i].m_date);
+            const bool own = fixed.size() == 0;
+            inputs.insert(inputs.end(), {C_Appointment, e.get_props().get_resource_calc(), timetype,
+                                         own ? 1 : fixed.size()});
+            if (own) {
+                taken.push_back(e.get_etime().get_calc_date());
             }
-            if (times.empty()) {
-                times.push_back(e.get_etime().get_calc_date());
+            for (int i = 0; i < fixed.size(); ++i) {
+                taken.push_back(fixed[i].m_date);
+            }
+        } else if (type == 'T') {
+            const OmDateSet& fixed = e.get_plan().get_planned();
+            if (fixed.size() > 0) {
+                inputs.insert(inputs.end(),
+                              {C_Planned, e.get_props().get_resource_calc(), 0, fixed.size()});
+                for (int i = 0; i < fixed.size(); ++i) {
+                    inputs.push_back(fixed[i].m_id);
+                    taken.push_back(fixed[i].m_date);
+                }
+                plannedSets.push_back(&fixed);
+            }
+        }
+    });
+    AvailTimeCache& cache = ririz.get_recalcmgr().get_avail_cache();
+    if (cache.settled(defaults, ririz, start, end, inputs, taken)) {
+        return OmErrC_ok;
+    }
+    cache.unsettle();
+
+    struct Busy {
+        OmDateSet appointments;
+        std::vector<std::pair<OmDateSlot, std::string>> typed;
+        OmDateSet planned;
+    };
+    std::map<int, Busy> busy;
+    {
+        std::size_t next = 0;
+        std::size_t slot = 0;
+        std::size_t planned = 0;
+        while (next < inputs.size()) {
+            const int kind = inputs[next];
+            const int resource = inputs[next + 1];
+            const int timetype = inputs[next + 2];
+            const auto count = static_cast<std::size_t>(inputs[next + 3]);
+            next += 4;
+            if (kind == C_Planned) {
+                busy[resource].planned.add(*plannedSets[planned++]);
+                next += count;
+                slot += count;
+                continue;
             }
             const TimeType* real = timetype == TimeType::C_BlockingTimeTypeId
                                        ? nullptr
                                        : ririz.get_timetype_by_id(timetype);
             Busy& b = busy[resource];
-            for (const OmDateSlot& slot : times) {
-                if (!slot.is_ok()) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const OmDateSlot& out = taken[slot++];
+                if (!out.is_ok()) {
                     continue;
                 }
-                b.appointments.add(slot, -1);
+                b.appointments.add(out, -1);
                 if (real != nullptr) {
-                    b.typed.emplace_back(slot, real->get_name());
+                    b.typed.emplace_back(out, real->get_name());
                 }
             }
-        } else if (type == 'T') {
-            const OmDateSet& fixed = e.get_plan().get_planned();
-            if (fixed.size() > 0) {
-                busy[resource].planned.add(fixed);
-            }
         }
-    });
+    }
     // The calendars' share is kept from the last allocation: only days
     // that are new, or whose calendars changed, are worked out.
-    AvailTimeCache& cache = ririz.get_recalcmgr().get_avail_cache();
-    cache.begin(defaults, ririz, start, end);
-    struct Finish {
-        AvailTimeCache& cache;
-        ~Finish() { cache.finish(); }
-    } finish{cache};
-    for (int r = 0; r < ririz.get_nresources(); ++r) {
-        Resource* resource = ririz.get_resource_by_index(r);
-        if (resource == nullptr) {
-            continue;
+    {
+        cache.begin(defaults, ririz, start, end);
+        struct Finish {
+            AvailTimeCache& cache;
+            ~Finish() { cache.finish(); }
+        } finish{cache};
+        for (int r = 0; r < ririz.get_nresources(); ++r) {
+            Resource* resource = ririz.get_resource_by_index(r);
+            if (resource == nullptr) {
+                continue;
+            }
+            OM_PROPAGATE(cache.allocate(*resource));
+            const auto found = busy.find(resource->get_id());
+            if (found == busy.end()) {
+                continue;
+            }
+            OmDateSetGroup& group = resource->edit_avail_time();
+            OM_PROPAGATE(group.subtract(found->second.appointments));
+            for (const auto& typed : found->second.typed) {
+                OM_PROPAGATE(group.add(typed.first, resource->get_id(), typed.second, false));
+            }
+            OM_PROPAGATE(group.subtract(found->second.planned));
         }
-        OM_PROPAGATE(cache.allocate(*resource));
-        const auto found = busy.find(resource->get_id());
-        if (found == busy.end()) {
-            continue;
-        }
-        OmDateSetGroup& group = resource->edit_avail_time();
-        OM_PROPAGATE(group.subtract(found->second.appointments));
-        for (const auto& typed : found->second.typed) {
-            OM_PROPAGATE(group.add(typed.first, resource->get_id(), typed.second, false));
-        }
-        OM_PROPAGATE(group.subtract(found->second.planned));
     }
+    cache.note_settled(ririz, std::move(inputs), std::move(taken));
     return OmErrC_ok;
 }
 

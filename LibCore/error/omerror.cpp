@@ -1,6 +1,7 @@
 #include "omerror.h"
 #include "omerrhandler.h"
 #include "omerrorhooks.h"
+#include "omerrquiet.h"
 
 #include "LibCore/omdump.h"
 
@@ -34,7 +35,30 @@ void clear_records_at_thread_end()
     static_cast<void>(cleaner);
 }
 
+// The innermost quiet scope of the calling thread.
+thread_local OmErrQuiet* t_quiet = nullptr;
+
 } // namespace
+
+OmErrQuiet::OmErrQuiet(std::function<bool()> when) : m_when(std::move(when)), m_outer(t_quiet)
+{
+    t_quiet = this;
+}
+
+OmErrQuiet::~OmErrQuiet()
+{
+    t_quiet = m_outer;
+}
+
+bool OmErrQuiet::active()
+{
+    for (const OmErrQuiet* q = t_quiet; q != nullptr; q = q->m_outer) {
+        if (q->m_when && q->m_when()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Records are kept per thread, so a worker thread that appends to its newest
 // record and copies it gets its own error back; everything else is shared and
@@ -384,6 +408,9 @@ int OmError::activate()
     if (impl->newest() == nullptr) {
         return 0;
     }
+    if (OmErrQuiet::active()) {
+        return perform_action();
+    }
     if (handle_error(true, false) == OmErrC_okHandled) {
         return 0;
     }
@@ -476,6 +503,9 @@ void OmError::append_details(const std::string& text, int aspect, const std::str
     if (!location.empty()) {
         r->append_location(location);
     }
+    if (OmErrQuiet::active()) {
+        return;
+    }
     handle_error(false, false);
     if (OmErrDetails* n = impl->newest()) {
         write_stream(*n);
@@ -491,7 +521,9 @@ void OmError::set_details(const std::string& text, int aspect)
         std::abort();
     }
     r->set_details(text, aspect);
-    write_stream(*r);
+    if (!OmErrQuiet::active()) {
+        write_stream(*r);
+    }
 }
 
 void OmError::clear_last_error()

@@ -3,6 +3,7 @@
 #include "LibCore/error/omerrhandler.h"
 #include "LibCore/error/omerrhandlerlogfile.h"
 #include "LibCore/error/omerrhandlerstream.h"
+#include "LibCore/error/omerrquiet.h"
 #include "tests/common/omtestutil.h"
 
 #include <QDir>
@@ -89,6 +90,51 @@ std::vector<std::string> read_lines(const std::string& path)
     return lines;
 }
 
+// Work given up on purpose: once the quiet scope's test says so, what is
+// raised on its thread is recorded and returned but neither written nor
+// shown to handlers; before that, and on other threads, all is as always.
+TEST_F(ErrorFixture, AQuietScopeHidesWhatItsThreadRaisesOnceItsTestSaysSo)
+{
+    std::ostringstream shown;
+    get_omerror()->set_stream(&shown, 5);
+    std::vector<std::string> log;
+    const OmErrHandlerPtr registered(new RecordingHandler("h", log, true, true, false));
+    bool givenUp = false;
+    {
+        const OmErrQuiet quiet([&givenUp] { return givenUp; });
+        EXPECT_TRUE(isomwarn(level1(true)));
+        EXPECT_NE(shown.str().find("read failed"), std::string::npos);
+        EXPECT_FALSE(log.empty());
+        shown.str("");
+        log.clear();
+        clear_errors();
+
+        givenUp = true;
+        EXPECT_TRUE(OmErrQuiet::active());
+        const int records = get_omerror()->record_count();
+        EXPECT_TRUE(isomwarn(level1(true)));
+        EXPECT_EQ(get_omerror()->record_count(), records + 1);
+        EXPECT_EQ(get_omerror()->get_code(), OmErrC_FileRead);
+        EXPECT_EQ(shown.str(), "");
+        EXPECT_TRUE(log.empty());
+
+        // Another thread is not quiet.
+        std::thread other([] {
+            EXPECT_FALSE(OmErrQuiet::active());
+            EXPECT_TRUE(isomwarn(level1(true)));
+            get_omerror()->clear_all();
+        });
+        other.join();
+        EXPECT_NE(shown.str().find("read failed"), std::string::npos);
+        shown.str("");
+        log.clear();
+        clear_errors();
+    }
+    EXPECT_FALSE(OmErrQuiet::active());
+    EXPECT_TRUE(isomwarn(level1(true)));
+    EXPECT_NE(shown.str().find("read failed"), std::string::npos);
+    clear_errors();
+}
 } // namespace
 
 TEST(Location, FileNameAndLine)

@@ -90,6 +90,64 @@ TEST_F(HandoverTest, AStopWhileTheCopyIsReadEndsThePassWithoutAFault)
     EXPECT_TRUE(live->get_recalcmgr().has_background());
 }
 
+TEST_F(HandoverTest, AStopPartWayThroughTheTextIsNotReportedAsADamagedFile)
+{
+    // Entries enough for the text to be served in several pieces.
+    const int who = live->get_resource_by_index(0)->get_id();
+    for (int i = 0; i < 3000; ++i) {
+        RirizEntry* e = add_entry(*live, nullptr, 'T', "filler " + std::to_string(i));
+        e->edit_props().set_resource_orig(who);
+        e->edit_due().set_duration_orig(hours(1));
+    }
+    std::ostringstream text;
+    ASSERT_EQ(live->write(text, 0, true, "", -1), OmErrC_ok);
+    ASSERT_GT(text.str().size(), 4u * 64 * 1024);
+    // How long reading the text takes: the stops below fall before and
+    // while the text is split into its records (the reading's first few
+    // hundredths), where a stop cuts the text short, and after.
+    std::chrono::steady_clock::duration reading{};
+    {
+        Zizev copy;
+        copy.set_background_copy(true);
+        std::istringstream in(text.str());
+        const auto begin = std::chrono::steady_clock::now();
+        ASSERT_EQ(copy.read(in, false, true), OmErrC_ok) << last_raised().text;
+        reading = std::chrono::steady_clock::now() - begin;
+    }
+    ASSERT_EQ(live->start_recalc_thread(OmThread::E_ThreadPriority(0)), OmErrC_ok);
+    live->pause_background(true);
+    std::ostringstream shown;
+    get_omerror()->set_stream(&shown, 5);
+    for (int part = 0; part < 30; ++part) {
+        SCOPED_TRACE("stop after " + std::to_string(part) + " hundredths of the reading");
+        live->force_recalculate(true, true, false, true);
+        ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        shown.str("");
+        Zizev stopped;
+        int r = -1;
+        bool clean = false;
+        std::thread pass([&] {
+            get_omerror()->clear_all();
+            r = live->get_recalcmgr().background_recalculate(stopped);
+            clean = get_omerror()->error_details() == nullptr;
+        });
+        std::this_thread::sleep_for(reading * part / 100);
+        stopped.mark_stop();
+        pass.join();
+        EXPECT_EQ(r, OmErrC_ok);
+        EXPECT_TRUE(clean);
+        EXPECT_EQ(shown.str(), "");
+        EXPECT_FALSE(live->get_recalcmgr().has_background());
+        EXPECT_NE(live->get_recalc_state(), 2);
+    }
+    get_omerror()->set_stream(nullptr, 5);
+    // The next hand-over goes ahead as ever.
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(live->get_recalcmgr().has_background());
+}
+
 TEST_F(HandoverTest, CopiesComeBackAndAreFreedByTheThreadPassAfterPass)
 {
     // The loaded copy goes back to the running thread to be freed while the

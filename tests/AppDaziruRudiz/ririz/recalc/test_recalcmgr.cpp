@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -323,6 +325,155 @@ TEST_F(RecalcMgrTest, TakingTheCopysPlansEqualsCopyingThem)
     EXPECT_EQ(plans_of(*taken), plans);
     EXPECT_NE(plans.find("problem"), std::string::npos) << plans;
     EXPECT_EQ(TimeAllocator::digest(*taken), TimeAllocator::digest(*first));
+}
+
+// A result is loaded into a tree that moved since its text was written:
+// entries moved under other parents or to the top, removed and added, in
+// random projects. Each entry takes the plan of the copy's entry with its id
+// (found where it stood or by its id), an entry the copy lacks keeps none,
+// whether the plans are copied or moved.
+TEST_F(RecalcMgrTest, ALoadFindsEachEntrysPlanWhereverTheTreeMoved)
+{
+    std::mt19937 random(4040);
+    const auto pick = [&random](int n) {
+        return static_cast<int>(random() % static_cast<unsigned>(n));
+    };
+    // Every entry of the tree, parents first.
+    const auto all = [](const Zizev& p) {
+        std::vector<RirizEntry*> out;
+        for (int i = 0; i < p.get_nentries(); ++i) {
+            out.push_back(p.get_entry_index(i));
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            for (int c = 0; c < out[i]->get_nchildren(); ++c) {
+                out.push_back(out[i]->get_child_no(c));
+            }
+        }
+        return out;
+    };
+    // What a load gives an entry: its predictions and repeat slots (its
+    // first plan time also reads its own times, which differ from the
+    // copy's).
+    const auto plan_of = [](const RirizEntry& e) {
+        std::ostringstream out;
+        const EntryPlan& plan = e.get_plan();
+        for (int i = 0; i < plan.get_predicted().size(); ++i) {
+            const OmDateSetEntry& slot = plan.get_predicted()[i];
+            out << ' ' << slot.m_date.m_start.get_time_t() << '-' << slot.m_date.m_end.get_time_t()
+                << '/' << slot.m_id;
+        }
+        out << " must " << plan.get_muststart().get_time_t() << " planned "
+            << plan.get_plannedstart().get_time_t() << " start "
+            << plan.get_predstart().calc.get_time_t() << " due "
+            << plan.get_preddue().calc.get_time_t();
+        for (const OmDate& d : plan.get_problem_dates()) {
+            out << " problem " << d.get_time_t();
+        }
+        for (const OmDateSlot& slot : e.get_repeat().get_slots()) {
+            out << " slot " << slot.m_start.get_time_t();
+        }
+        return out.str();
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto project = open_project();
+        project->edit_settings().set_lookahead("4 weeks");
+        const int person = project->get_resource_by_index(0)->get_id();
+        std::vector<RirizEntry*> made;
+        for (int i = 0; i < 40; ++i) {
+            RirizEntry* parent = made.empty() || pick(3) == 0 ? nullptr : made[pick(made.size())];
+            if (parent != nullptr && parent->get_entrytype() != 'T') {
+                parent = nullptr;
+            }
+            RirizEntry* e =
+                add_entry(*project, parent, pick(5) == 0 ? 'A' : 'T', "entry " + std::to_string(i));
+            e->edit_props().set_resource_orig(person);
+            if (e->get_entrytype() == 'A') {
+                e->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 5 + pick(10), 9 + pick(6)),
+                                                         pdate(2027, 1, 5 + pick(10), 16)));
+            } else {
+                e->edit_due().set_duration_orig(hours(1 + pick(6)));
+                e->edit_due().set_due_orig(pdate(2027, 1, 6 + pick(14), 17));
+            }
+            made.push_back(e);
+        }
+        std::ostringstream text;
+        ASSERT_EQ(project->write(text, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+        const auto recalculated = [&text] {
+            auto copy = std::make_unique<Zizev>();
+            copy->set_background_copy(true);
+            std::istringstream in(text.str());
+            EXPECT_EQ(copy->read(in, false, true), OmErrC_ok) << last_raised().text;
+            EXPECT_EQ(copy->initialise(true), OmErrC_ok) << last_raised().text;
+            copy->force_recalculate(true, true, true, true);
+            EXPECT_EQ(copy->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+            return copy;
+        };
+        const std::unique_ptr<Zizev> copied = recalculated();
+        const std::unique_ptr<Zizev> taken = recalculated();
+        std::map<int, std::string> expected;
+        for (const RirizEntry* e : all(*copied)) {
+            expected[e->get_id()] = plan_of(*e);
+        }
+        // The tree moves before the result comes back.
+        for (int step = 0; step < 12; ++step) {
+            const std::vector<RirizEntry*> now = all(*project);
+            RirizEntry* e = now[static_cast<std::size_t>(pick(static_cast<int>(now.size())))];
+            switch (pick(4)) {
+            case 0: {
+                RirizEntry* to = now[static_cast<std::size_t>(pick(static_cast<int>(now.size())))];
+                bool inside = false;
+                for (const RirizEntry* up = to; up != nullptr;
+                     up = project->get_entry_id(up->get_parent_id())) {
+                    inside = inside || up == e;
+                }
+                if (!inside && to->get_entrytype() == 'T') {
+                    ASSERT_EQ(project->move_object(e, to, ZaZorad::C_EntryTag), OmErrC_ok)
+                        << last_raised().text;
+                }
+                break;
+            }
+            case 1:
+                if (e->get_parent_id() > 0) {
+                    ASSERT_EQ(project->move_object(e, project.get(), ZaZorad::C_EntryTag),
+                              OmErrC_ok)
+                        << last_raised().text;
+                }
+                break;
+            case 2:
+                ASSERT_EQ(project->delete_object(e->get_id(), ""), OmErrC_ok) << last_raised().text;
+                break;
+            default:
+                add_entry(*project, pick(2) == 0 ? nullptr : e, 'T', "added");
+                break;
+            }
+        }
+        std::ostringstream moved;
+        ASSERT_EQ(project->write(moved, 0, true, "", -1), OmErrC_ok);
+        Zizev twin;
+        std::istringstream in(moved.str());
+        ASSERT_EQ(twin.read(in, false, true), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(twin.initialise(true), OmErrC_ok) << last_raised().text;
+        for (int i = 0; i < project->get_nentries(); ++i) {
+            ASSERT_EQ(project->get_entry_index(i)->load_predicted(*copied, INT64_MAX), OmErrC_ok);
+            ASSERT_EQ(twin.get_entry_index(i)->take_predicted(*taken, INT64_MAX), OmErrC_ok);
+        }
+        int found = 0;
+        for (const Zizev* loaded :
+             {static_cast<const Zizev*>(project.get()), static_cast<const Zizev*>(&twin)}) {
+            for (const RirizEntry* e : all(*loaded)) {
+                SCOPED_TRACE("entry " + std::to_string(e->get_id()));
+                const auto want = expected.find(e->get_id());
+                if (want == expected.end()) {
+                    EXPECT_EQ(e->get_plan().get_predicted().size(), 0);
+                } else {
+                    EXPECT_EQ(plan_of(*e), want->second);
+                    found += e->get_plan().get_predicted().size() > 0 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(found, 10);
+    }
 }
 
 TEST_F(RecalcMgrTest, TheThreadHandsItsResultBack)

@@ -477,6 +477,199 @@ TEST_P(KeptDaysZoneTest, EachAllocationGivesWhatAFreshOneGivesWhereClocksChange)
 INSTANTIATE_TEST_SUITE_P(Zones, KeptDaysZoneTest,
                          ::testing::Values(Zone{"America/New_York"}, Zone{"Europe/Berlin"}));
 
+// The whole allocation is skipped when every input is as the last one left
+// it; appointments and fixed plans take their time out of it. After every
+// kind of edit (entries' times, resources and types, calendars, the clock,
+// the resources' own results), each result equals the one worked out afresh
+// with nothing kept, and an allocation with nothing changed touches no
+// resource.
+class SettledAllocationTest : public KeptDaysTest
+{
+protected:
+    OmDateSlot any_slot()
+    {
+        const OmDate start = any_date(now - OmDuration(10 * 86400), 40) +
+                             OmDuration(static_cast<std::int64_t>(random() % 86400));
+        return OmDateSlot(
+            start, start + OmDuration(static_cast<std::int64_t>(900 + random() % (6 * 3600))));
+    }
+    int any_type()
+    {
+        const int types[] = {support->get_id(), meet->get_id(), work->get_id(),
+                             TimeType::C_BlockingTimeTypeId, TimeType::C_FreeTimeTypeId};
+        return types[random() % 5];
+    }
+    RirizEntry* any_entry()
+    {
+        return project->get_nentries() == 0
+                   ? nullptr
+                   : project->get_entry_index(static_cast<int>(
+                         random() % static_cast<unsigned>(project->get_nentries())));
+    }
+    void add_appointment()
+    {
+        RirizEntry* e = add_entry(*project, nullptr, 'A', "meeting " + std::to_string(++made));
+        e->edit_props().set_resource_orig(any_resource().get_id());
+        e->edit_props().set_timetype_orig(any_type());
+        e->edit_etime().set_orig_date(any_slot());
+        if (random() % 3 == 0) {
+            e->edit_plan().edit_planned().add(any_slot(), e->get_id());
+        }
+    }
+    void add_task()
+    {
+        RirizEntry* e = add_entry(*project, nullptr, 'T', "task " + std::to_string(++made));
+        e->edit_props().set_resource_orig(any_resource().get_id());
+        for (int i = 0; i < static_cast<int>(random() % 3); ++i) {
+            e->edit_plan().edit_planned().add(any_slot(), e->get_id());
+        }
+    }
+    // One change between two allocations, the entries' own among them.
+    std::string change_entries()
+    {
+        RirizEntry* e = any_entry();
+        switch (random() % 10) {
+        case 0:
+            add_appointment();
+            return "appointment added";
+        case 1:
+            add_task();
+            return "task added";
+        case 2:
+            if (e != nullptr) {
+                e->edit_etime().set_orig_date(any_slot());
+                e->mark_changed("test", true);
+            }
+            return "entry moved";
+        case 3:
+            if (e != nullptr) {
+                e->edit_props().set_resource_orig(any_resource().get_id());
+            }
+            return "entry given to another";
+        case 4:
+            if (e != nullptr) {
+                e->edit_props().set_timetype_orig(any_type());
+            }
+            return "time type of an entry";
+        case 5:
+            if (e != nullptr) {
+                if (random() % 2 == 0) {
+                    e->edit_plan().edit_planned().add(any_slot(), e->get_id());
+                } else {
+                    e->edit_plan().edit_planned().clear();
+                }
+            }
+            return "fixed plan";
+        case 6:
+            if (e != nullptr) {
+                EXPECT_EQ(project->delete_object(e->get_id(), ""), OmErrC_ok) << last_raised().text;
+            }
+            return "entry deleted";
+        case 7:
+            any_resource().edit_avail_time().set_defaults(true);
+            return "a resource's result cleared";
+        case 8: {
+            Resource& who = any_resource();
+            const Resource copy(who);
+            who = copy;
+            return "a resource copied over";
+        }
+        default:
+            return change();
+        }
+    }
+    static std::vector<std::string> results_of(const Zizev& p)
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < p.get_nresources(); ++r) {
+            const Resource& who = *p.get_resource_by_index(r);
+            out.push_back(who.get_username() + '\n' +
+                          result_of(who.get_avail_time(), who.get_workday_list()));
+        }
+        return out;
+    }
+    std::vector<std::uint64_t> stamps() const
+    {
+        std::vector<std::uint64_t> out;
+        for (int r = 0; r < project->get_nresources(); ++r) {
+            out.push_back(project->get_resource_by_index(r)->get_avail_stamp());
+        }
+        return out;
+    }
+    void check_round(int round)
+    {
+        fill(project->edit_calendar(), now);
+        for (int r = 0; r < 2 + static_cast<int>(random() % 3); ++r) {
+            fill_resource(*add_resource(*project, "person " + std::to_string(++people)));
+        }
+        for (int i = 0; i < 6; ++i) {
+            (i % 2 == 0 ? this->add_appointment() : this->add_task());
+        }
+        std::string what = "first";
+        for (int step = 0; step < 24; ++step) {
+            SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) +
+                         " after " + what);
+            ASSERT_EQ(project->recalculate_entries(), OmErrC_ok) << last_raised().text;
+            const OmDateSlot window = project->get_settings().get_lookahead_date(false);
+            ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok)
+                << last_raised().text;
+            const std::vector<std::string> results = results_of(*project);
+            // Again with nothing changed: nothing is touched.
+            const std::vector<std::uint64_t> before = stamps();
+            if (random() % 2 == 0) {
+                ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok);
+                EXPECT_EQ(stamps(), before);
+                EXPECT_EQ(project->get_recalcmgr().get_avail_cache().get_days_made(), 0);
+            }
+            // Worked out afresh, nothing kept.
+            project->get_recalcmgr().get_avail_cache().clear();
+            ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok)
+                << last_raised().text;
+            ASSERT_EQ(results, results_of(*project));
+            what = change_entries();
+        }
+        while (project->get_nentries() > 0) {
+            ASSERT_EQ(project->delete_object(project->get_entry_index(0)->get_id(), ""), OmErrC_ok);
+        }
+        while (project->get_nresources() > 0) {
+            ASSERT_EQ(project->delete_object(project->get_resource_by_index(0)->get_id(), ""),
+                      OmErrC_ok);
+        }
+    }
+    int made = 0;
+};
+
+TEST_F(SettledAllocationTest, EachAllocationGivesWhatAFreshOneGivesInGreenwich)
+{
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(0);
+    for (int round = 0; round < 12; ++round) {
+        set_clock(any_date(pdate(2027, 1, 1), 200));
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+class SettledAllocationZoneTest : public SettledAllocationTest,
+                                  public ::testing::WithParamInterface<Zone>
+{
+};
+
+TEST_P(SettledAllocationZoneTest, EachAllocationGivesWhatAFreshOneGivesWhereClocksChange)
+{
+    const omdatetest::TzScope tz(GetParam().tz);
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    for (int round = 0; round < 8; ++round) {
+        set_clock(any_date(pdate(2027, 3, 6), 28));
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, SettledAllocationZoneTest,
+                         ::testing::Values(Zone{"America/New_York"}, Zone{"Europe/Berlin"}));
+
 // Nothing changed but the clock within the day: no day is walked again, and
 // the next midnight walks only the days the window gains.
 TEST_F(KeptDaysTest, OnlyNewDaysAreWorkedOut)
