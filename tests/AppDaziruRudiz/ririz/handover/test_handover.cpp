@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -105,14 +106,15 @@ TEST_F(HandoverTest, AStopPartWayThroughTheTextIsNotReportedAsADamagedFile)
     // How long reading the text takes: the stops below fall before and
     // while the text is split into its records (the reading's first few
     // hundredths), where a stop cuts the text short, and after.
-    std::chrono::steady_clock::duration reading{};
-    {
+    // The quickest of three, as a busy machine can stretch any one of them.
+    std::chrono::steady_clock::duration reading = std::chrono::hours(1);
+    for (int i = 0; i < 3; ++i) {
         Zizev copy;
         copy.set_background_copy(true);
         std::istringstream in(text.str());
         const auto begin = std::chrono::steady_clock::now();
         ASSERT_EQ(copy.read(in, false, true), OmErrC_ok) << last_raised().text;
-        reading = std::chrono::steady_clock::now() - begin;
+        reading = std::min(reading, std::chrono::steady_clock::now() - begin);
     }
     ASSERT_EQ(live->start_recalc_thread(OmThread::E_ThreadPriority(0)), OmErrC_ok);
     live->pause_background(true);
@@ -126,17 +128,25 @@ TEST_F(HandoverTest, AStopPartWayThroughTheTextIsNotReportedAsADamagedFile)
         Zizev stopped;
         int r = -1;
         bool clean = false;
+        std::atomic<bool> ended{false};
         std::thread pass([&] {
             get_omerror()->clear_all();
             r = live->get_recalcmgr().background_recalculate(stopped);
             clean = get_omerror()->error_details() == nullptr;
+            ended = true;
         });
         std::this_thread::sleep_for(reading * part / 100);
+        // On a busy machine the whole pass can end before the stop, and
+        // then its result is kept.
+        const bool late = ended;
         stopped.mark_stop();
         pass.join();
         EXPECT_EQ(r, OmErrC_ok);
         EXPECT_TRUE(clean);
         EXPECT_EQ(shown.str(), "");
+        if (late) {
+            ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        }
         EXPECT_FALSE(live->get_recalcmgr().has_background());
         EXPECT_NE(live->get_recalc_state(), 2);
     }
