@@ -38,7 +38,7 @@
 
 // What a fill works out once per value instead of once per row: the time
 // texts (the rows share few times), and per entry (an entry has a row for
-// each of its slots) its colour, escaped summary and icon; the brushes.
+// each of its slots) its colour, summary and icon; the brushes.
 // A summary or image is reused only when its text is the one seen before.
 // Values are kept as the variants the rows hold, and a value once made is
 // never changed or moved: the rows of a fill answer from them. The view
@@ -76,7 +76,7 @@ struct DayViewQt::RowMemo {
         bool have_colour = false;
         QColor colour;
         std::string summary;
-        const QVariant* html = nullptr;
+        const QVariant* title = nullptr;
         std::string image;
         const QVariant* icon = nullptr;
     };
@@ -168,16 +168,16 @@ struct DayViewQt::RowMemo {
         }
         return found->second;
     }
-    // The summary column is drawn as rich text: an entry's title is text,
-    // so its markup characters are escaped.
+    // An entry's title is the user's plain text: the row marks its summary
+    // cell so, and the rich-text column draws it as written.
     const QVariant& summary(Owner& owner, const std::string& text)
     {
-        if (owner.html == nullptr || owner.summary != text) {
+        if (owner.title == nullptr || owner.summary != text) {
             owner.summary = text;
-            kept.emplace_back(QString::fromStdString(text).toHtmlEscaped());
-            owner.html = &kept.back();
+            kept.emplace_back(QString::fromStdString(text));
+            owner.title = &kept.back();
         }
-        return *owner.html;
+        return *owner.title;
     }
     const QVariant& icon(Owner& owner, const std::string& name, const RirizQtData& data)
     {
@@ -228,6 +228,7 @@ struct DayViewQt::RowCells {
         set(0, Qt::UserRole, QVariant(id.to_qline()));
         set(0, Qt::DisplayRole, *time);
         set(1, Qt::DisplayRole, *summary);
+        set(1, OmHtmlDelegateQt::C_PlainTextRole, QVariant(true));
         set(0, Qt::DecorationRole, *icon);
         for (int c = 0; c < 2; ++c) {
             set(c, Qt::BackgroundRole, *back);
@@ -273,6 +274,8 @@ public:
                 return *m_cells.back;
             case Qt::ForegroundRole:
                 return *m_cells.fore;
+            case OmHtmlDelegateQt::C_PlainTextRole:
+                return column == 1 ? QVariant(true) : QVariant();
             default:
                 break;
             }

@@ -50,6 +50,12 @@ int cell_width(const QStyleOptionViewItem& option, const QModelIndex& index)
     return width > 0 ? width : -1;
 }
 
+// Rich text unless the cell says it holds plain text.
+bool is_rich(const QModelIndex& index, const QString& text)
+{
+    return !index.data(OmHtmlDelegateQt::C_PlainTextRole).toBool() && Qt::mightBeRichText(text);
+}
+
 } // namespace
 
 const char* const OmHtmlDelegateQt::C_VariableRowHeights = "variableRowHeights";
@@ -63,7 +69,7 @@ void OmHtmlDelegateQt::paint(QPainter* painter, const QStyleOptionViewItem& opti
                              const QModelIndex& index) const
 {
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (!Qt::mightBeRichText(text)) {
+    if (!is_rich(index, text)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -78,7 +84,7 @@ void OmHtmlDelegateQt::paint(QPainter* painter, const QStyleOptionViewItem& opti
 QSize OmHtmlDelegateQt::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (!Qt::mightBeRichText(text)) {
+    if (!is_rich(index, text)) {
         return QStyledItemDelegate::sizeHint(option, index);
     }
     CellDocument doc(text);

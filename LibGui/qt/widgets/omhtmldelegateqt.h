@@ -17,6 +17,10 @@ public:
     // The property by which a delegate asks its view for rows as tall as
     // their cells; this one sets it, as rich text wraps.
     static const char* const C_VariableRowHeights;
+    // A cell whose data in this role is true holds plain text (a user's
+    // title, say): it is drawn and sized the standard way whatever
+    // characters it holds, so it never turns into markup.
+    static constexpr int C_PlainTextRole = Qt::UserRole + 32;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -6,6 +6,7 @@
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibDate/qt/omdayviewqt.h"
 #include "LibGui/qt/framework/omqtutils.h"
+#include "LibGui/qt/widgets/omhtmldelegateqt.h"
 
 #include <QDataStream>
 #include <QProxyStyle>
@@ -250,15 +251,55 @@ TEST_F(DayViewTest, ProjectRowsAndScreenshot)
     m_project->edit_settings().set_daysortorder(2);
     ASSERT_EQ(fill(), OmErrC_ok);
     const std::vector<std::string> summaries = column(1);
-    for (const char* want :
-         {"Beta", "A1 &lt;b&gt;draft&lt;/b&gt;", "A2 review", "Meeting", "Current Time"}) {
+    for (const char* want : {"Beta", "A1 <b>draft</b>", "A2 review", "Meeting", "Current Time"}) {
         EXPECT_NE(std::find(summaries.begin(), summaries.end(), want), summaries.end()) << want;
     }
-    EXPECT_EQ(std::find(summaries.begin(), summaries.end(), "A1 <b>draft</b>"), summaries.end())
-        << "a title never becomes markup";
+    for (int i = 0; i < m_view->topLevelItemCount(); ++i) {
+        EXPECT_TRUE(m_view->topLevelItem(i)->data(1, OmHtmlDelegateQt::C_PlainTextRole).toBool())
+            << "a title never becomes markup";
+    }
     m_view->resize(720, 320);
     m_view->show();
     shoot(*m_view, "dayview");
+    m_view->hide();
+}
+
+// A title is the user's plain text: with markup characters, or looking
+// like markup, it shows as written, in its row's colour and at the height
+// of every other row, in the first fill and when the rows are filled again.
+TEST_F(DayViewTest, TitlesShowAsWrittenInTheRowsColourAndHeight)
+{
+    const std::vector<std::string> titles = {
+        "Plain title",      "A1 <b>draft</b>", "a &lt; b", "Fish & chips",
+        "Say \"hi\" <now>", "<!doctype html>", "x < y",
+    };
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const int hour = 8 + static_cast<int>(i);
+        m_items.push_back(item(m_beta->get_id(), static_cast<int>(i) + 1, 's', 7, titles[i],
+                               pdate(2027, 1, 4, hour), pdate(2027, 1, 4, hour, 30)));
+    }
+    m_project->edit_settings().set_daysortorder(2);
+    m_view->resize(720, 360);
+    m_view->show();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first fill" : "filled again");
+        add_entry(*m_project, nullptr, 'J', "note");
+        ASSERT_EQ(fill(), OmErrC_ok);
+        EXPECT_EQ(column(1), titles);
+        const QImage shot = m_view->grab().toImage();
+        const QColor grey(210, 210, 210);
+        const int height = m_view->visualItemRect(m_view->topLevelItem(0)).height();
+        for (int i = 0; i < m_view->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = m_view->topLevelItem(i);
+            SCOPED_TRACE(row->text(1).toStdString());
+            const QRect cell = m_view->visualRect(m_view->model()->index(i, 1))
+                                   .translated(m_view->viewport()->pos());
+            EXPECT_EQ(cell.height(), height);
+            EXPECT_EQ(shot.pixelColor(cell.right() - 2, cell.center().y()), grey);
+            EXPECT_EQ(shot.pixelColor(cell.left() + 1, cell.top() + 1), grey);
+        }
+        shoot(*m_view, pass == 0 ? "dayview_titles" : "dayview_titles_again");
+    }
     m_view->hide();
 }
 

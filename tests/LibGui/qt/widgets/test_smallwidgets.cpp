@@ -147,6 +147,45 @@ TEST_F(SmallWidgetTest, HtmlDelegate)
     }
 }
 
+// A cell marked as plain text is a user's text: whatever it holds, it is
+// sized and drawn as the standard delegate does, background and text
+// colour included.
+TEST_F(SmallWidgetTest, HtmlDelegatePlainTextCells)
+{
+    QTreeWidget view;
+    view.setColumnCount(1);
+    view.header()->hide();
+    auto* delegate = new OmHtmlDelegateQt(&view);
+    view.setItemDelegate(delegate);
+    const QColor back(200, 60, 60);
+    for (const char* text :
+         {"<b>Bold</b> words", "a &lt; b", "Tom & Jerry", "x < y > z", "<!doctype html>"}) {
+        auto* row = new QTreeWidgetItem(&view, QStringList{QString::fromUtf8(text)});
+        row->setData(0, OmHtmlDelegateQt::C_PlainTextRole, true);
+        row->setBackground(0, back);
+        row->setForeground(0, QColor(Qt::white));
+    }
+    view.resize(240, 200);
+    view.show();
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.rect = QRect(0, 0, 120, 20);
+    QStyledItemDelegate standard;
+    const QImage shot = view.grab().toImage();
+    for (int i = 0; i < view.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = view.topLevelItem(i);
+        SCOPED_TRACE(row->text(0).toStdString());
+        const QModelIndex index = view.model()->index(i, 0);
+        EXPECT_EQ(delegate->sizeHint(option, index), standard.sizeHint(option, index));
+        const QRect cell = view.visualItemRect(row).translated(view.viewport()->pos());
+        EXPECT_EQ(shot.pixelColor(cell.right() - 3, cell.center().y()), back);
+    }
+    if (!qgetenv("OM_SCREENSHOT_DIR").isEmpty()) {
+        shot.save(QDir(QString::fromLocal8Bit(qgetenv("OM_SCREENSHOT_DIR")))
+                      .filePath("htmldelegate_plain.png"));
+    }
+}
+
 TEST_F(SmallWidgetTest, ScrollAreaModes)
 {
     struct Case {
