@@ -220,6 +220,69 @@ TEST_F(RirizTest, TheRecordIsCheckedWithItsOwnVersion)
     }
 }
 
+// A file found by the load fuzzer: the ririz record carries "AppType" twice
+// (as every file does) and a prayer type holds stored-object lines under "D"
+// as well as under its own tag, beside a spec record with a stray line and a
+// damaged tag. The type reads as a current record, its id from "D": the
+// database's own id there is refused as damage, any other id reads, and what
+// it reads writes a text that reads again the same.
+TEST_F(RirizTest, AFileWithBaseFieldsTwiceWritesStably)
+{
+    const auto file_with = [](const std::string& type_id) {
+        const std::string stamp = "000009030002027000000";
+        return "OmDatabase:7685\n!Version!0\n@O:\n{ZaZorad\n!contactURL!\n!D+UnID!18\n"
+               "!D+AppType!Zizev\n!D+Comment!\n!D+AFV!15\n!D+WriteTime!" +
+               stamp +
+               "\n!D+WriteHost!fixture-host\n!D+AppType!Zizev\n!D+AppRelease!\n!D+NoteURL!\n"
+               "!D+I!0\n!D+O!2\n!D+MT!" +
+               stamp +
+               "\n}\n@O:\n{OmObjectSpec\n!name!Default\n"
+               "!text!# Default objects can also have default objects as children\\n$[Object] = "
+               "${Default}[];\\n\n!I!1\n!P!0\n!C!OS\n!CT!" +
+               stamp +
+               "\ne two\n!d+\xff\xff\xff\xff\xff\xff\xff\x1e!0\n!d+C!j\n!d+M!j\n!d+O!1\n!d+CT!" +
+               stamp +
+               "\n}\n@O:\n{OmDEvent\n!rp!T=3@N=1@O=3610;\n!E+s!Party\n"
+               "!E+T!000018080002027000000=000022080002027000000\n!d+I!6\n!d+P!0\n!d+C!a\n"
+               "!d+M!a\n!d+O!1\n!d+CT!" +
+               stamp +
+               "\n}\n@O:\n{OmDPrayer\n!person!3\n!group!4\n!D+s!For the choir\n!d+I!7\n!d+P!0\n"
+               "!d+C!y\n!d+M!y\n!d+O!1\n!d+CT!" +
+               stamp +
+               "\n}\n@O:\n{OmDPrayerType\n!I!8\n!P!0\n!C!z\n!M!z\n!O!1\n!V!v#1 Thanks\n"
+               "!CT!000202027000000\n!D+WriteHost!fixture-host\n!D+AppType!Zizev\n"
+               "!D+AppRelease!\n!D+NoteURL!\n!D+I!" +
+               type_id + "\n!D+O!2\n!D+MT!" + stamp + "\n}\n";
+    };
+    const auto read = [](ZaZorad& ririz, const std::string& text) {
+        std::istringstream in(text);
+        try {
+            return ririz.read(in, false, false);
+        } catch (const OmErrDetails&) {
+            return omerrorvalue();
+        }
+    };
+    {
+        ZaZorad ririz("");
+        EXPECT_TRUE(isomwarn(read(ririz, file_with("0"))));
+        EXPECT_NE(last_raised().text.find("the file is damaged"), std::string::npos)
+            << last_raised().text;
+    }
+    std::string written[2];
+    std::string text = file_with("9");
+    for (std::string& out : written) {
+        ZaZorad ririz("");
+        ASSERT_FALSE(isomwarn(read(ririz, text))) << last_raised().text;
+        EXPECT_EQ(ririz.get_app_type(), "Zizev");
+        EXPECT_NE(ririz.get_object_by_id(9), nullptr) << "the prayer type";
+        std::ostringstream stream;
+        ASSERT_EQ(ririz.write(stream, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+        out = stream.str();
+        text = out;
+    }
+    EXPECT_EQ(written[1], written[0]);
+}
+
 TEST_F(RirizTest, CopiesHaveTheirOwnManagers)
 {
     ZaZorad a("Zizev");
