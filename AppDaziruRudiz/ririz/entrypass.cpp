@@ -496,7 +496,8 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
                 break;
             case 1:
                 om_prefetch_lines(&d->due, 2);
-                om_prefetch_span(&d->oldRepeat, sizeof(d->oldRepeat) + 64);
+                om_prefetch(&d->oldRepeat);
+                om_prefetch_lines(&d->repeat, 2);
                 om_prefetch(&d->command);
                 om_prefetch(&d->priority);
                 om_prefetch(&d->depend);
@@ -512,8 +513,10 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
                 break;
             case 3:
                 om_prefetch_lines(&d->due, 2);
-                om_prefetch_lines(&d->repeat, 2);
-                om_prefetch(&d->spent);
+                // Every rule is checked, and the capabilities at its end set.
+                om_prefetch_span(&d->repeat, sizeof(d->repeat));
+                om_prefetch_lines(&d->spent, 2);
+                om_prefetch(&d->spent.get_time_spent());
                 om_prefetch(&d->time);
                 plan_lines(d->plan);
                 pairs(&e->m_time, &e->m_person);
@@ -527,6 +530,9 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
                 break;
             case 5:
                 plan_lines(d->plan);
+                om_prefetch_lines(&d->repeat, 2);
+                om_prefetch(&d->spent.get_current_session());
+                om_prefetch(&d->depend);
                 om_prefetch(&d->priority);
                 om_prefetch(&d->props);
                 om_prefetch_span(&d->baseline, sizeof(d->baseline));
