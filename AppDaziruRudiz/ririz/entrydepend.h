@@ -140,6 +140,8 @@ public:
     static const std::string C_TitleIDEnd;
 
 private:
+    // The pass asks for the lines of the fields read first ahead of use.
+    friend class EntryPass;
     void changed(bool structure);
     // The open entries reached over the links taken (waiting: backwards),
     // ascending; with stop, only whether there is one (a list of one id).
@@ -147,25 +149,27 @@ private:
     std::vector<std::pair<int, std::string>>
     list_entries(const Zizev& ririz, const std::vector<int>& ids, int order) const;
 
-    std::vector<int> m_dependId;
-    std::vector<std::string> m_dependTitle;
+    // What the pass reads of every entry lies first, together: the state
+    // and the lists its walks follow.
+    int m_activeDepends = 0;
+    bool m_hasFull = false;
+    // Complete when expanded: the lists stand as the calculation found them.
+    bool m_wasComplete = false;
+    bool m_isExpanded = false;
     bool m_preventOthers = false;
     bool m_preventDepend = false;
+    bool m_doDebug = false;
+    std::vector<int> m_fullDepend;
+    std::vector<int> m_takenOver;
+    std::vector<int> m_takenBy;
+    std::vector<int> m_dependOnThis;
+    std::vector<int> m_dependId;
+    std::vector<std::string> m_dependTitle;
     std::vector<int> m_idBlock;
     std::vector<int> m_baseDepend;
     std::vector<int> m_baseBlock;
     std::vector<int> m_leafNode;
     std::vector<int> m_nonExpanded;
-    bool m_isExpanded = false;
-    std::vector<int> m_fullDepend;
-    std::vector<int> m_dependOnThis;
-    std::vector<int> m_takenOver;
-    std::vector<int> m_takenBy;
-    bool m_hasFull = false;
-    // Complete when expanded: the lists stand as the calculation found them.
-    bool m_wasComplete = false;
-    int m_activeDepends = 0;
-    bool m_doDebug = false;
     std::string m_debugInfo;
 };
 

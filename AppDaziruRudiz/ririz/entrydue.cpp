@@ -477,8 +477,11 @@ int EntryDue::recalculate_duration(bool recalc)
         if (repeats && !entry.is_active()) {
             progress.calc.set_completion(100.0);
         }
-        const std::int64_t back = static_cast<std::int64_t>(rule.get_back_slots().size());
-        const std::int64_t ahead = static_cast<std::int64_t>(rule.get_slots().size());
+        // The occurrences lie far into the rule: counted only for a rule
+        // that repeats.
+        const std::int64_t back =
+            repeats ? static_cast<std::int64_t>(rule.get_back_slots().size()) : 0;
+        const std::int64_t ahead = repeats ? static_cast<std::int64_t>(rule.get_slots().size()) : 0;
         const std::int64_t n = back + ahead;
         if (n >= 1 && repeats) {
             const OmDuration each = progress.calc.get_duration();

@@ -477,13 +477,27 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
                 om_prefetch_span(from, static_cast<std::size_t>(static_cast<const char*>(to) -
                                                                 static_cast<const char*>(from)));
             };
+            // The plan's flags, dates and ends of its predictions, up to the
+            // count of its fixed plans.
+            const auto plan_lines = [](const EntryPlan& plan) {
+                const char* from = reinterpret_cast<const char*>(&plan);
+                const char* to = reinterpret_cast<const char*>(&plan.m_planned) + C_CacheLine;
+                om_prefetch_span(from, static_cast<std::size_t>(to - from));
+            };
+            // The dependency state and the lists the walks follow.
+            const auto depend_lines = [](const EntryDepend& depend) {
+                const char* from = reinterpret_cast<const char*>(&depend);
+                const char* to = reinterpret_cast<const char*>(&depend.m_dependTitle);
+                om_prefetch_span(from, static_cast<std::size_t>(to - from));
+            };
             switch (k < n ? phase : 0) {
             case 0:
                 om_prefetch(&d->repeat);
                 break;
             case 1:
                 om_prefetch_lines(&d->due, 2);
-                om_prefetch_span(&d->oldRepeat, sizeof(d->oldRepeat) + 64);
+                om_prefetch(&d->oldRepeat);
+                om_prefetch_lines(&d->repeat, 2);
                 om_prefetch(&d->command);
                 om_prefetch(&d->priority);
                 om_prefetch(&d->depend);
@@ -494,29 +508,34 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
                 break;
             case 2:
                 om_prefetch_lines(&d->due, 2);
-                om_prefetch_span(&d->depend, sizeof(d->depend));
+                depend_lines(d->depend);
                 pairs(&e->m_time, &e->m_priority);
                 break;
             case 3:
                 om_prefetch_lines(&d->due, 2);
-                om_prefetch_lines(&d->repeat, 2);
-                om_prefetch(&d->spent);
+                // Every rule is checked, and the capabilities at its end set.
+                om_prefetch_span(&d->repeat, sizeof(d->repeat));
+                om_prefetch_lines(&d->spent, 2);
+                om_prefetch(&d->spent.get_time_spent());
                 om_prefetch(&d->time);
-                om_prefetch_lines(&d->plan, 2);
+                plan_lines(d->plan);
                 pairs(&e->m_time, &e->m_person);
                 break;
             case 4:
-                om_prefetch_span(&d->depend, sizeof(d->depend));
+                depend_lines(d->depend);
                 om_prefetch(&d->time);
                 om_prefetch(&d->priority);
                 om_prefetch_lines(&d->due, 2);
                 pairs(&e->m_time, &e->m_duration);
                 break;
             case 5:
-                om_prefetch_lines(&d->plan, 2);
+                plan_lines(d->plan);
+                om_prefetch_lines(&d->repeat, 2);
+                om_prefetch(&d->spent.get_current_session());
+                om_prefetch(&d->depend);
                 om_prefetch(&d->priority);
                 om_prefetch(&d->props);
-                om_prefetch_lines(&d->baseline, 2);
+                om_prefetch_span(&d->baseline, sizeof(d->baseline));
                 om_prefetch(&d->planStart);
                 om_prefetch_span(&e->m_tags, sizeof(e->m_tags));
                 pairs(&e->m_time, &e->m_ackTime);

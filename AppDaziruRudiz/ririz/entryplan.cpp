@@ -35,6 +35,8 @@ EntryPlan& EntryPlan::operator=(const EntryPlan& other)
             FixedTimesIndex::forget();
         }
         m_predicted = other.m_predicted;
+        m_predFirst = other.m_predFirst;
+        m_predLast = other.m_predLast;
         m_planned = other.m_planned;
         m_isPlanned = other.m_isPlanned;
         m_predictedTrans = other.m_predictedTrans;
@@ -68,6 +70,7 @@ void EntryPlan::set_defaults(bool)
         FixedTimesIndex::forget();
     }
     m_predicted.clear();
+    note_predicted();
     m_planned.clear();
     m_isPlanned = true;
     m_predictedTrans = false;
@@ -130,6 +133,12 @@ std::ostream& operator<<(std::ostream& os, const EntryPlan& plan)
     return plan.dump(os, 0);
 }
 
+void EntryPlan::note_predicted()
+{
+    m_predFirst = m_predicted.start();
+    m_predLast = m_predicted.end();
+}
+
 void EntryPlan::changed()
 {
     if (m_ownerObject != nullptr) {
@@ -154,6 +163,7 @@ int EntryPlan::lock_plan(int sequence)
         const OmDateSetEntry slot = m_predicted[index];
         m_planned.add(slot.m_date, slot.m_id);
         m_predicted.erase(index);
+        note_predicted();
         FixedTimesIndex::forget();
     }
     changed();
@@ -211,6 +221,7 @@ int EntryPlan::lock_plans(const OmDateSlot& slot)
                 ++i;
             }
         }
+        plan->note_predicted();
         plan->changed();
         if (plan->m_owner != nullptr) {
             plan->m_owner->clear_predicted(true);
@@ -306,6 +317,7 @@ void EntryPlan::add_predicted(const OmDate& planned_start, const OmDate& must_st
         m_plannedStart = planned_start;
     }
     m_predicted.add(allocated);
+    note_predicted();
     if (!m_predStart.orig.is_ok() || m_predStart.orig > pred_start) {
         m_predStart.orig = pred_start;
         m_predStart.id = pred_start_source;
@@ -344,6 +356,7 @@ void EntryPlan::add_predicted(const std::vector<PredictedPart>& parts)
     }
     merged.finish_bulk_add();
     m_predicted.add(merged);
+    note_predicted();
     m_totalPlan = m_predicted.duration() + m_planned.duration();
 }
 
@@ -351,6 +364,8 @@ void EntryPlan::load_predicted(const EntryPlan* other)
 {
     if (other != nullptr) {
         m_predicted = other->m_predicted;
+        m_predFirst = other->m_predFirst;
+        m_predLast = other->m_predLast;
         m_mustStart = other->m_mustStart;
         m_plannedStart = other->m_plannedStart;
         m_clash = other->m_clash;
@@ -366,6 +381,8 @@ void EntryPlan::load_predicted(const EntryPlan* other)
 void EntryPlan::take_predicted(EntryPlan& other)
 {
     m_predicted.swap_slots(other.m_predicted);
+    note_predicted();
+    other.note_predicted();
     m_mustStart = other.m_mustStart;
     m_plannedStart = other.m_plannedStart;
     m_clash.swap(other.m_clash);
@@ -380,6 +397,7 @@ void EntryPlan::take_predicted(EntryPlan& other)
 void EntryPlan::clear_predicted()
 {
     m_predicted.clear();
+    note_predicted();
     m_problemDate.clear();
     m_plannedStart = OmDate::C_Blank;
     m_mustStart = OmDate::C_Blank;

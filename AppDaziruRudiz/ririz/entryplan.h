@@ -38,6 +38,10 @@ public:
     // --- Accessors ------------------------------------------------------------
     const OmDateSet& get_planned() const { return m_planned; }
     const OmDateSet& get_predicted() const { return m_predicted; }
+    // The first start and the last end of the predictions, as their set
+    // answers them (the zero date when there are none).
+    const OmDate& predicted_start() const { return m_predFirst; }
+    const OmDate& predicted_end() const { return m_predLast; }
     bool is_planned() const { return m_isPlanned; }
     bool is_transferred() const { return m_predictedTrans; }
     OmDuration get_total_planned() const { return m_totalPlan; }
@@ -101,21 +105,30 @@ public:
     int remove_fixed(OmDateSet& free_time, int resource) const;
 
 private:
+    // The pass asks for the lines of the fields below ahead of their use.
+    friend class EntryPass;
     void changed();
+    // Takes the ends of the predictions again after any change to them.
+    void note_predicted();
 
-    OmDateSet m_predicted;
-    OmDateSet m_planned;
+    // What each pass reads lies first, together: the flags, totals and
+    // dates, the ends of the predictions (the set keeps them a few heap
+    // blocks away), then the two sets, whose counts begin them.
     bool m_isPlanned = true;
     bool m_predictedTrans = false;
-    OmDuration m_totalPlan;
-    std::vector<std::string> m_clash;
-    OmCalcPair<OmDate> m_predStart;
-    OmCalcPair<OmDate> m_predDue;
-    OmDate m_plannedStart;
-    OmDate m_mustStart;
-    OmDuration m_preTime;
     bool m_likelyOverdue = false;
+    OmDuration m_totalPlan;
+    OmDate m_mustStart;
+    OmDate m_plannedStart;
+    OmDate m_predFirst;
+    OmDate m_predLast;
+    OmCalcPair<OmDate> m_predDue;
     std::vector<OmDate> m_problemDate;
+    OmDateSet m_predicted;
+    OmDateSet m_planned;
+    OmCalcPair<OmDate> m_predStart;
+    OmDuration m_preTime;
+    std::vector<std::string> m_clash;
 };
 
 std::ostream& operator<<(std::ostream& os, const EntryPlan& plan);

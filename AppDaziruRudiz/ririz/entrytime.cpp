@@ -328,7 +328,9 @@ int EntryTime::recalculate_date()
     OmCalcPair<OmDateSlot>& pair = entry.time_pair();
     pair.calc = pair.orig;
     const OmDateSet& sessions = entry.get_spent().get_session();
-    const OmDateSet& predicted = entry.get_plan().get_predicted();
+    // The ends of the predictions as the plan keeps them beside its flags.
+    const EntryPlan& plan = entry.get_plan();
+    const OmDateSet& predicted = plan.get_predicted();
     const bool appointment = entry.get_entrytype() == 'A';
     if (entry.get_nchildren() == 0) {
         if (sessions.size() > 0 && !appointment) {
@@ -336,7 +338,7 @@ int EntryTime::recalculate_date()
             if (entry.is_complete()) {
                 pair.calc.m_end = sessions.end();
             } else if (predicted.size() > 0) {
-                pair.calc.m_end = predicted.end();
+                pair.calc.m_end = plan.predicted_end();
             } else {
                 pair.calc.m_end = sessions.end();
             }
@@ -346,9 +348,9 @@ int EntryTime::recalculate_date()
             if (predicted.size() == 0) {
                 pair.calc = OmDateSlot::C_Blank;
             } else {
-                pair.calc.m_start = predicted.start();
-                pair.calc.m_end = predicted.end();
-                const OmDateSet& planned = entry.get_plan().get_planned();
+                pair.calc.m_start = plan.predicted_start();
+                pair.calc.m_end = plan.predicted_end();
+                const OmDateSet& planned = plan.get_planned();
                 if (planned.size() > 0) {
                     if (planned.start() < pair.calc.m_start) {
                         pair.calc.m_start = planned.start();
@@ -476,11 +478,11 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
             const RirizEntry* near = entries[i + C_ReadAhead];
             om_prefetch(&near->progress_pair());
             om_prefetch_span(&near->time_pair(), sizeof(near->time_pair()));
-            // The dependants list lies just before the links taken.
+            // The dependants list lies just after the links taken.
             const EntryDepend& d = near->get_depend();
-            om_prefetch_ends(reinterpret_cast<const char*>(&d.get_taken_over()) -
-                                 sizeof(std::vector<int>),
-                             &d.get_taken_by() + 1);
+            om_prefetch_ends(&d.get_taken_over(),
+                             reinterpret_cast<const char*>(&d.get_taken_by() + 1) +
+                                 sizeof(std::vector<int>));
         }
         const RirizEntry& e = *entries[i];
         ids[i] = e.get_id();

@@ -19,20 +19,23 @@ struct RirizEntry::Impl {
     OmCalcPair<char> entryType;
     std::int64_t lastRecalculate = 0;
     std::uint64_t activeStamp = 0;
+    OmDate planStart;
+    // The parts every phase reads follow in the order of their use, the
+    // small ones first so that they share lines; each large part keeps the
+    // fields a pass reads at its start.
     EntryProperties props;
+    EntryPriority priority;
     EntryDue due;
-    EntryBaseline baseline;
+    EntryTime time;
     EntryRepeat oldRepeat;
+    EntryDepend depend;
+    EntryPlan plan;
+    EntrySpent spent;
+    EntryCommand command;
+    EntryBaseline baseline;
     OmDateRepeat repeat;
     // The rule is still the blank one it was made with: reading a record
     // without a rule then needs no comparison with the blank rule.
     bool ruleAsMade = false;
-    EntryPriority priority;
-    EntrySpent spent;
-    EntryTime time;
-    EntryPlan plan;
-    EntryDepend depend;
-    EntryCommand command;
     OmDuration timeQuery;
-    OmDate planStart;
 };

@@ -362,7 +362,7 @@ void RirizEntry::update_first_plan()
         return;
     }
     const OmDate planned = d.plan.get_planned().start();
-    const OmDate predicted = d.plan.get_predicted().start();
+    const OmDate& predicted = d.plan.predicted_start();
     const bool p = counts(planned);
     const bool q = counts(predicted);
     if (p && q) {

@@ -7,6 +7,10 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "plannertest.h"
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -220,6 +224,100 @@ TEST_F(PlanTest, SequenceNumbers)
         if (c.sequence != 0) {
             EXPECT_EQ(RirizEntry::get_index_seq(c.sequence), c.index);
         }
+    }
+}
+
+// The plan keeps the first start and last end of its predictions beside its
+// flags; after every kind of change they are what the set answers.
+TEST_F(PlanTest, ThePredictionEndsFollowEveryChange)
+{
+    auto project = open_project();
+    RirizEntry* parent = add_entry(*project, nullptr, 'O', "Parent");
+    std::vector<RirizEntry*> entries{parent};
+    for (int i = 0; i < 3; ++i) {
+        entries.push_back(add_entry(*project, parent, 'T', "Child " + std::to_string(i)));
+    }
+    RirizEntry loose;
+    loose.set_entrytype('T');
+    std::mt19937 rng(7);
+    const auto pick = [&rng](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+    const auto some_slots = [&] {
+        OmDateSet set;
+        for (int k = pick(4); k > 0; --k) {
+            const int day = 1 + pick(20);
+            const int from = 8 + pick(8);
+            set.add(day_hours(day, from, from + 1 + pick(3)), 1 + pick(3));
+        }
+        return set;
+    };
+    const auto check = [&](int round, const char* what) {
+        for (const RirizEntry* e : entries) {
+            const EntryPlan& plan = e->get_plan();
+            ASSERT_EQ(plan.predicted_start(), plan.get_predicted().start())
+                << "round " << round << " after " << what;
+            ASSERT_EQ(plan.predicted_end(), plan.get_predicted().end())
+                << "round " << round << " after " << what;
+        }
+        ASSERT_EQ(loose.get_plan().predicted_start(), loose.get_plan().get_predicted().start());
+        ASSERT_EQ(loose.get_plan().predicted_end(), loose.get_plan().get_predicted().end());
+    };
+    check(-1, "nothing");
+    for (int round = 0; round < 400; ++round) {
+        RirizEntry& e = *entries[static_cast<std::size_t>(pick(static_cast<int>(entries.size())))];
+        EntryPlan& plan = e.edit_plan();
+        const int what = pick(10);
+        switch (what) {
+        case 0:
+        case 1:
+            plan.add_predicted(OmDate::C_Blank, OmDate::C_Blank, some_slots(), OmDate::C_Blank, -1,
+                               OmDate::C_Blank, -1, OmDuration());
+            break;
+        case 2: {
+            const OmDateSet a = some_slots();
+            const OmDateSet b = some_slots();
+            plan.add_predicted({{OmDate::C_Blank, OmDate::C_Blank, &a, OmDate::C_Blank, -1,
+                                 OmDate::C_Blank, -1, OmDuration()},
+                                {OmDate::C_Blank, OmDate::C_Blank, &b, OmDate::C_Blank, -1,
+                                 OmDate::C_Blank, -1, OmDuration()}});
+            break;
+        }
+        case 3:
+            plan.lock_plan(RirizEntry::get_sequence(pick(3), 'r'));
+            break;
+        case 4:
+            plan.lock_plans(pick(3) == 0 ? OmDateSlot::C_Blank
+                                         : OmDateSlot(pdate(2027, 1, 1 + pick(20)),
+                                                      pdate(2027, 1, 21 + pick(5))));
+            break;
+        case 5:
+            plan.clear_plans(OmDateSlot(OmDate::E_InitZero));
+            break;
+        case 6:
+            e.clear_predicted(false);
+            break;
+        case 7:
+            loose.edit_plan().add_predicted(OmDate::C_Blank, OmDate::C_Blank, some_slots(),
+                                            OmDate::C_Blank, -1, OmDate::C_Blank, -1, OmDuration());
+            if (pick(2) == 0) {
+                plan.load_predicted(&loose.get_plan());
+            } else {
+                plan.take_predicted(loose.edit_plan());
+            }
+            break;
+        case 8: {
+            const EntryPlan copy(plan);
+            loose.edit_plan() = copy;
+            const RirizEntry whole(loose);
+            loose = whole;
+            plan.load_predicted(nullptr);
+            break;
+        }
+        default:
+            loose.edit_plan() = plan;
+            plan.set_defaults(true);
+            break;
+        }
+        check(round, std::to_string(what).c_str());
     }
 }
 
