@@ -207,17 +207,30 @@ void bm_stall_during_pass(benchmark::State& state)
     double pass = 0.0;
     double handover = 0.0;
     double loading = 0.0;
+    double loadTurn = 0.0;
+    double redrawTurn = 0.0;
     for (auto _ : state) {
         const int before = p.get_recalc_count();
         QElapsedTimer clock;
         clock.start();
         qint64 longest = 0;
         qint64 last = 0;
+        // The gaps in which the plan came in and in which the window was
+        // redrawn after it: one gap when both happened between two ticks.
+        qint64 loadGap = 0;
+        qint64 redrawGap = 0;
+        long redraws = -1;
         QTimer tick;
         tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
             longest = std::max(longest, now - last);
+            if (loadGap == 0 && p.get_recalc_count() > before) {
+                loadGap = now - last;
+                redraws = w->get_redraws();
+            } else if (loadGap > 0 && redrawGap == 0 && w->get_redraws() != redraws) {
+                redrawGap = now - last;
+            }
             last = now;
         });
         tick.start();
@@ -232,10 +245,15 @@ void bm_stall_during_pass(benchmark::State& state)
             state.SkipWithError("the background pass did not come back");
             break;
         }
-        // The turn after the one that loaded the result.
-        QCoreApplication::processEvents();
+        // The turns after the one that loaded the result, until the window
+        // has drawn it.
         pass = clock.nsecsElapsed() / 1e9;
-        loading = std::max(longest, clock.nsecsElapsed() - last) / 1e6;
+        QElapsedTimer after;
+        after.start();
+        run_until([&] { return redrawGap > 0 || after.elapsed() > 300; }, 5);
+        loading = longest / 1e6;
+        loadTurn = loadGap / 1e6;
+        redrawTurn = redrawGap / 1e6;
         state.SetIterationTime(std::max(loading, handover) / 1e3);
     }
     state.counters["pass_s"] = pass;
@@ -243,6 +261,10 @@ void bm_stall_during_pass(benchmark::State& state)
     // after it (the one that loads the result).
     state.counters["handover_ms"] = handover;
     state.counters["loading_ms"] = loading;
+    // The gap between two ticks that held the load, and the one that held
+    // the redraw after it (0: the load's own).
+    state.counters["load_turn_ms"] = loadTurn;
+    state.counters["redraw_turn_ms"] = redrawTurn;
     close_window(w);
 }
 

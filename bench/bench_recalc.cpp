@@ -732,6 +732,14 @@ void bm_write_project(benchmark::State& state)
     }
     live.force_recalculate(true, true, true, true);
     live.recalculate(OmDatabase::E_RecalcChanges);
+    if (state.range(1) != 0) {
+        // As in the window, whose checker asks every object for its list:
+        // a loaded object then holds a variable per field, which no record
+        // writes.
+        for (int i = 0; i < live.get_nobjects(); ++i) {
+            live.get_object_by_index(i)->get_nvars(false);
+        }
+    }
     std::string text;
     std::size_t size = 0;
     for (auto _ : state) {
@@ -746,9 +754,10 @@ void bm_write_project(benchmark::State& state)
     for (const char c : text) {
         digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     }
-    char label[64];
-    std::snprintf(label, sizeof label, "%zu bytes, digest %016llx", size,
-                  static_cast<unsigned long long>(digest));
+    char label[80];
+    std::snprintf(label, sizeof label, "%zu bytes, digest %016llx%s", size,
+                  static_cast<unsigned long long>(digest),
+                  state.range(1) != 0 ? ", lists made" : "");
     state.SetLabel(label);
     state.counters["per_task"] = benchmark::Counter(static_cast<double>(tasks),
                                                     benchmark::Counter::kIsIterationInvariantRate |
@@ -758,7 +767,9 @@ void bm_write_project(benchmark::State& state)
 } // namespace
 
 BENCHMARK(bm_ordinary_pass)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_write_project)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_write_project)
+    ->ArgsProduct({{1000, 5000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_chain_pass)
     ->ArgsProduct({{500, 1250, 2500, 5000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

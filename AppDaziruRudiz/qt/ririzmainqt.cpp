@@ -419,6 +419,20 @@ int RirizMainQt::update_display()
     if (!m_opened) {
         return OmErrC_ok;
     }
+    const int plans = m_ririz.get_recalc_count();
+    if (in_periodic_update() && plans != m_plansSeen) {
+        // This turn already loaded a plan with the project's pass: what it
+        // changed is drawn in a turn of its own, so the window answers in
+        // between.
+        m_plansSeen = plans;
+        if (!m_displayPending) {
+            m_displayPending = true;
+            QTimer::singleShot(0, this, &RirizMainQt::display_turn);
+        }
+        return OmErrC_ok;
+    }
+    m_plansSeen = plans;
+    m_displayPending = false;
     RirizQtData& data = RirizQtData::instance();
     QWidget* current = m_mainTab->currentWidget();
     if (current == m_treeTab) {

@@ -213,6 +213,9 @@ public Q_SLOTS:
     void tab_changed();
     // The turn after a background plan was loaded, with a calendar on show.
     void calendar_turn();
+    // The turn after the periodic update that loaded a background plan: the
+    // window shows it here.
+    void display_turn();
     void tab_list_selected(const OmIdList& ids);
     void tab_display_selected();
     void tab_select_id(const OmId& id);
@@ -243,6 +246,10 @@ private:
     long m_calendarUpdateCount = -1;
     // A new background plan waits for the calendar's own turn.
     bool m_calendarPending = false;
+    // A loaded background plan waits for the display's own turn; the plans
+    // loaded (the project's count) when the window last looked.
+    bool m_displayPending = false;
+    int m_plansSeen = 0;
     bool m_tabsOpened = false;
     // --- end of the tabs ---
     // The entry actions and the action names they run.

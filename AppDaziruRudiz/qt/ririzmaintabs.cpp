@@ -213,6 +213,15 @@ void RirizMainQt::calendar_turn()
     }
 }
 
+void RirizMainQt::display_turn()
+{
+    // Shown meanwhile by another way, or the window is no longer open.
+    if (!m_displayPending) {
+        return;
+    }
+    omhandle_error(update_display(), 2);
+}
+
 int RirizMainQt::update_tabs(QWidget* current, bool& done)
 {
     done = true;

@@ -385,7 +385,9 @@ void RecalculateMgr::leave_spent(Zizev& live, std::unique_ptr<Zizev> copy)
         older = std::move(m_spent);
         m_spent = std::move(copy);
     }
-    live.signal_recalc_thread();
+    // The thread frees it when it next wakes (for the next copy, or at the
+    // latest after its wait), not now: woken here, it would take turns with
+    // the rest of the pass that loads the result, on a single core above all.
 }
 
 int RecalculateMgr::get_state() const

@@ -184,8 +184,15 @@ bool OmDBChecker::extra_variables(int id, std::vector<std::string>& names) const
     if (spec == nullptr) {
         return false;
     }
-    for (int i = 0; i < object->get_nvars(false); ++i) {
-        const OmVariable* variable = object->get_var_by_index(i, false);
+    // In list order, without making the variables a loaded object leaves to
+    // be made: they come first.
+    for (const std::string& tag : object->get_pending_var_tags()) {
+        if (spec->get_varspec_by_name(tag) == nullptr) {
+            names.push_back(tag);
+        }
+    }
+    for (int i = 0; i < object->get_nvars_made(); ++i) {
+        const OmVariable* variable = object->get_var_made(i);
         if (variable != nullptr && spec->get_varspec_by_name(variable->get_tag()) == nullptr) {
             names.push_back(variable->get_tag());
         }
@@ -200,8 +207,9 @@ bool OmDBChecker::unfilled_vars(int id, std::vector<std::string>& names) const
     if (object == nullptr) {
         return false;
     }
-    for (int i = 0; i < object->get_nvars(false); ++i) {
-        const OmVariable* variable = object->get_var_by_index(i, false);
+    // The variables still to be made are final values: none is unfilled.
+    for (int i = 0; i < object->get_nvars_made(); ++i) {
+        const OmVariable* variable = object->get_var_made(i);
         if (variable != nullptr && !variable->isinitialised() && !variable->isderived() &&
             variable->isprompt()) {
             names.push_back(variable->get_tag());

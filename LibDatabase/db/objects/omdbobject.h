@@ -267,6 +267,14 @@ public:
     // The list of own variables when every one is made, else nullptr (a
     // loaded object makes its leading system values on first use).
     inline const OmPtrArray<OmVariable>* made_vars() const;
+    // For checks that need no values: the own variables made so far, and the
+    // tags of those a loaded object still leaves to be made (final system
+    // values of its spec, first in the list). Neither makes anything: made,
+    // they cost every object of a large file its whole list, and every later
+    // save or hand-over walks them.
+    int get_nvars_made() const;
+    const OmVariable* get_var_made(int index) const;
+    std::vector<std::string> get_pending_var_tags() const;
     bool var_is_calculated(const std::string& tag) const;
     int get_nassoc(const std::string& key) const;
     OmVariable* get_assoc_by_index(const std::string& key, int n) const;

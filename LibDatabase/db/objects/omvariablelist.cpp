@@ -107,6 +107,31 @@ int OmDBObject::get_nvars(bool inherited) const
     return n;
 }
 
+int OmDBObject::get_nvars_made() const
+{
+    return impl->variablesMade.size();
+}
+
+const OmVariable* OmDBObject::get_var_made(int index) const
+{
+    const OmPtrArray<OmVariable>& made = impl->variablesMade;
+    return index >= 0 && index < made.size() ? made[index] : nullptr;
+}
+
+std::vector<std::string> OmDBObject::get_pending_var_tags() const
+{
+    std::vector<std::string> tags;
+    const Impl& d = *impl;
+    const int pending = d.lazyCount.load();
+    if (pending > 0 && d.lazySpecs != nullptr) {
+        tags.reserve(static_cast<std::size_t>(pending));
+        for (int i = 0; i < pending; ++i) {
+            tags.push_back((*d.lazySpecs)[static_cast<std::size_t>(i)].get_tag());
+        }
+    }
+    return tags;
+}
+
 OmVariable* OmDBObject::get_var_by_index(int index, bool inherited) const
 {
     if (index < 0) {

@@ -1,6 +1,7 @@
 // The system quantities every ririz spec carries, read and written through
 // the variable interface of an entry, and the stored form of entries whose
 // specs hold them.
+#include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/db/objects/omdbobjectimpl.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace
@@ -218,6 +220,52 @@ TEST_F(LoadedSysQuantTest, TheSameSpecAppliedAgainMakesNothing)
     }
     EXPECT_EQ(written(*lazy), written(*made));
     EXPECT_EQ(written(*lazy), m_saved);
+}
+
+// The database's checks find on a loaded object what they find once its
+// list is made, without making the variables it leaves to be made. With the
+// spec emptied, every variable counts as extra, the ones still to be made
+// first.
+TEST_F(LoadedSysQuantTest, TheChecksLeaveTheVariablesToBeMade)
+{
+    auto lazy = load_saved();
+    auto made = load_saved();
+    const std::vector<OmDEvent*> a = events(*lazy);
+    const std::vector<OmDEvent*> b = events(*made);
+    ASSERT_EQ(a.size(), 4u);
+    ASSERT_EQ(b.size(), a.size());
+    for (OmDEvent* event : b) {
+        ASSERT_NE(event->get_var_by_index(0, false), nullptr); // makes the list
+    }
+    using Findings = std::pair<std::vector<std::string>, std::vector<std::string>>;
+    const auto findings = [](const ZaZorad& ririz, const OmDEvent& event) {
+        Findings found;
+        ririz.get_checker().extra_variables(event.get_id(), found.first);
+        ririz.get_checker().unfilled_vars(event.get_id(), found.second);
+        return found;
+    };
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied);
+        if (emptied) {
+            for (ZaZorad* ririz : {lazy.get(), made.get()}) {
+                OmObjectSpec* spec = ririz->get_objectspec_by_name(ZaZorad::C_EventSpec);
+                ASSERT_NE(spec, nullptr);
+                ASSERT_EQ(spec->clear_variables(), OmErrC_ok);
+            }
+        }
+        lazy->edit_checker().force_full_check();
+        made->edit_checker().force_full_check();
+        ASSERT_EQ(lazy->edit_checker().run_checks(), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(made->edit_checker().run_checks(), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(lazy->get_checker().get_nitems(), made->get_checker().get_nitems());
+        for (std::size_t e = 0; e < a.size(); ++e) {
+            const Findings x = findings(*lazy, *a[e]);
+            EXPECT_EQ(x, findings(*made, *b[e])) << a[e]->get_summary();
+            EXPECT_EQ(x.first.size(), emptied ? 41u : 0u);
+            EXPECT_EQ(a[e]->made_vars(), nullptr) << "the checks made the list";
+        }
+    }
+    EXPECT_EQ(written(*lazy), written(*made));
 }
 
 TEST_F(LoadedSysQuantTest, ASpecChangeAfterLoadingKeepsTheFields)

@@ -8,6 +8,7 @@
 #include "AppDaziruRudiz/qt/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "AppDaziruRudiz/ririz/timeallocator.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDate/calendar/omcalendar.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -124,6 +127,36 @@ protected:
         return true;
     }
 
+    // The plan a full pass in place gives the project as it stands.
+    static std::uint64_t in_place_digest(const Zizev& live)
+    {
+        std::ostringstream text;
+        EXPECT_EQ(live.write(text, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+        Zizev copy;
+        copy.set_background_copy(true);
+        std::istringstream in(text.str());
+        EXPECT_EQ(copy.read(in, false, true), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(copy.initialise(true), OmErrC_ok) << last_raised().text;
+        copy.force_recalculate(true, true, true, true);
+        EXPECT_EQ(copy.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
+        return TimeAllocator::digest(copy);
+    }
+
+    // Hands the project over and waits, without running events (so the
+    // window's own poll cannot load the result first), until the result is
+    // back.
+    static bool hand_over_and_wait(RirizMainQt& w, const std::function<void()>& meanwhile)
+    {
+        Zizev& p = w.get_ririz();
+        p.force_recalculate(true, true, false, true);
+        EXPECT_EQ(w.on_db_changed(), OmErrC_ok) << last_raised().text;
+        meanwhile();
+        for (int waited = 0; !p.get_recalcmgr().has_background() && waited < 30000; waited += 5) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return p.get_recalcmgr().has_background();
+    }
+
     static bool same_icon(const QIcon& a, const char* path)
     {
         return a.pixmap(32).toImage() == QIcon(path).pixmap(32).toImage();
@@ -215,6 +248,63 @@ TEST_F(WindowRecalcTest, ABackgroundPlanReachesTheCalendarInATurnOfItsOwn)
     EXPECT_GT(shown.get_updatecount(), before.get_updatecount());
     EXPECT_TRUE(same_calendar(shown, fresh()));
     shoot(*w, "recalc_week_after_load");
+}
+
+// The turn that loads a plan leaves the drawing to a turn of its own; an
+// edit made while the copy is out keeps its entry's plan until the next
+// run, after which the project holds the plan a full pass in place gives.
+TEST_F(WindowRecalcTest, ALoadedPlanIsDrawnATurnLaterAndEditsMeanwhileEndInTheSamePlan)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return p.get_recalc_state() == 0; }));
+    const auto entry = [&p](const std::string& summary) {
+        RirizEntry* found = nullptr;
+        for (int i = 0; i < p.get_nentries() && found == nullptr; ++i) {
+            if (p.get_entry_index(i)->get_summary() == summary) {
+                found = p.get_entry_index(i);
+            }
+        }
+        return found;
+    };
+    RirizEntry* first = entry("task 0");
+    RirizEntry* later = entry("task 4");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(later, nullptr);
+    const OmDate laterStart = later->get_plan().get_predstart().calc;
+
+    // A longer first task moves the others; "task 4" is renamed while the
+    // copy is out, so it keeps the plan it had.
+    first->edit_due().set_duration_orig(OmDuration(20 * 3600));
+    first->edit_due().recalculate_duration(true);
+    ASSERT_TRUE(hand_over_and_wait(*w, [&] {
+        later->set_summary("task 4 renamed");
+        later->mark_changed("test", true);
+    }));
+    const int loaded = p.get_recalc_count();
+    const long redraws = w->get_redraws();
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(p.get_recalc_count(), loaded + 1);
+    EXPECT_EQ(w->get_redraws(), redraws) << "drawn in the turn that loaded the plan";
+    EXPECT_EQ(later->get_plan().get_predstart().calc, laterStart);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->get_redraws(), redraws + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->get_redraws(), redraws + 1) << "drawn twice";
+
+    // The next run takes the edit in: the plan of a full pass in place.
+    ASSERT_TRUE(hand_over_and_wait(*w, [] {}));
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TimeAllocator::digest(p), in_place_digest(p));
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const auto rows = tree->findItems("task 4 renamed", Qt::MatchExactly | Qt::MatchRecursive, 0);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_FALSE(rows.first()->text(1).isEmpty());
+    shoot(*w, "recalc_loaded_turn_later");
 }
 
 TEST_F(WindowRecalcTest, TheCalcStateChoosesTheIconAndNoButtonLeavesTheActionAlone)
