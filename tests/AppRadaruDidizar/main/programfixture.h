@@ -17,6 +17,7 @@
 #include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibGui/qt/framework/omqtapp.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "tests/common/omerrorfixture.h"
 #include "tests/common/omtestscreen.h"
 #include "tests/common/omtestutil.h"
 
@@ -24,12 +25,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-class ProgramFixture : public ::testing::Test
+class ProgramFixture : public OmErrorFixture
 {
 protected:
     // `program` is the name the command line starts with.
@@ -37,10 +37,7 @@ protected:
 
     void SetUp() override
     {
-        OmError* error = get_omerror();
-        error->clear_all();
-        error->set_action(OmErrAct_Return, 3);
-        error->set_stream(nullptr, 5);
+        OmErrorFixture::SetUp();
         ASSERT_TRUE(m_dir.isValid());
     }
     // After the windows are closed: the application object goes, and errors
@@ -49,11 +46,7 @@ protected:
     {
         OmWidgetMgrQt::set_test_mode(false);
         m_app.reset();
-        OmError* error = get_omerror();
-        error->clear_all();
-        error->set_action(OmErrAct_Throw, 3);
-        error->set_stream(&std::cerr, 5);
-        error->set_stream(nullptr, 0);
+        OmErrorFixture::TearDown();
     }
 
     static OmQtApp& app_qt() { return *static_cast<OmQtApp*>(QCoreApplication::instance()); }

@@ -326,16 +326,7 @@ TEST_P(NearestLinksTest, PlanAsLinksToEveryEntryWaitedFor)
 
     // The same lists given as they are: each request is then linked to the
     // requests of every entry its entry waits for, directly or not.
-    std::vector<std::pair<std::vector<int>, std::vector<int>>> lists;
-    for (const RirizEntry* e : entries) {
-        lists.emplace_back(e->get_depend().get_full_depends(), e->get_depend().get_depends_this());
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        EntryDepend& d = entries[i]->edit_depend();
-        d.clear_intermediate();
-        d.edit_full_depends() = lists[i].first;
-        d.edit_depends_this() = lists[i].second;
-    }
+    give_whole_lists(entries);
     const int whole = run();
     EXPECT_EQ(isomwarn(nearest), isomwarn(whole));
     const std::vector<Plan> byWhole = plans();
