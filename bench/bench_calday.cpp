@@ -16,6 +16,7 @@
 #include "RovOzazo/ririz/cal/omdmeal.h"
 #include "RovOzazo/ririz/cal/omdrecord.h"
 #include "RovOzazo/ririz/zazorad.h"
+#include "benchcal.h"
 #include "benchhome.h"
 #include "benchmain.h"
 #include "benchririz.h"
@@ -34,45 +35,18 @@ namespace
 
 QTemporaryDir* g_dir = nullptr;
 
-const int C_Values[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 23};
 constexpr int C_Days = 365;
 constexpr int C_PerDay = 20;
 constexpr int C_PageRecords = 50;
 
-struct Fixture {
-    std::unique_ptr<ZaZorad> ririz;
-    std::vector<OmDInput*> foods;
-    OmDCalTarget* protein = nullptr;
-};
-
 // A year of records, C_PerDay a day over four meals, and C_PageRecords on
 // the last day.
-Fixture make_fixture(int foods)
+CalBench make_fixture(int foods)
 {
-    Fixture f;
-    f.ririz = std::make_unique<ZaZorad>("Zizev");
-    f.ririz->create("", false);
+    CalBench f = om_bench_cal_start();
     OmCalMgr& cal = f.ririz->cal();
-    for (int value : C_Values) {
-        OmDCalTarget* target = nullptr;
-        cal.create_target(target);
-        target->set_value(value);
-        target->set_units(value == 0 ? 1 : 100);
-        target->set_calculated(false);
-        target->set_minimum(10);
-        target->set_maximum(1000);
-        if (value == 8) {
-            f.protein = target;
-        }
-    }
     for (int i = 0; i < foods; ++i) {
-        OmDInput* item = nullptr;
-        cal.create_input_quick(item, true);
-        item->set_name("Food number " + std::to_string(i));
-        for (int t = 0; t < cal.get_ntargets(); ++t) {
-            item->set_input_target(cal.get_target_no(t)->get_id(), 1.0 + (i + t) % 17, cal, false);
-        }
-        f.foods.push_back(item);
+        om_bench_cal_add_food(f, i);
     }
     std::vector<OmDMeal*> meals;
     for (int hour : {7, 12, 16, 19}) {
@@ -82,37 +56,21 @@ Fixture make_fixture(int foods)
         meal->set_time(OmDuration(hour * 3600L));
         meals.push_back(meal);
     }
-    const OmDate today = OmDateUtils::start_day(OmDateUtils::now());
-    std::size_t n = 0;
-    for (int day = C_Days - 1; day >= 0; --day) {
-        const int count = day == 0 ? C_PageRecords : C_PerDay;
-        for (int i = 0; i < count; ++i, ++n) {
-            OmDMeal* meal = meals[static_cast<std::size_t>(i) % meals.size()];
-            const OmDate when = today - OmDuration(day, 0, 0) + meal->get_time();
-            auto* record =
-                new OmDRecord(when, meal->get_id(), f.foods[(n * 7919) % f.foods.size()]->get_id(),
-                              1 + static_cast<int>(n % 3), nullptr, false);
-            f.ririz->add_module_object(record, f.ririz.get(), ZaZorad::C_RecordTag, "");
-        }
-    }
+    om_bench_cal_add_records(
+        f, meals, C_Days, [](int day) { return day == 0 ? C_PageRecords : C_PerDay; },
+        [](std::size_t n) { return 1 + static_cast<int>(n % 3); });
     cal.recalculate(OmDatabase::E_RecalcChanges);
     return f;
 }
 
-// One fixture per food count, built once: building it is not measured.
-Fixture& fixture(int foods)
+CalBench& fixture(int foods)
 {
-    static std::map<int, Fixture> made;
-    auto it = made.find(foods);
-    if (it == made.end()) {
-        it = made.emplace(foods, make_fixture(foods)).first;
-    }
-    return it->second;
+    return om_bench_cal_once(foods, make_fixture);
 }
 
 void BM_CalDayPage(benchmark::State& state)
 {
-    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    CalBench& f = fixture(static_cast<int>(state.range(0)));
     const OmDate day = OmDateUtils::now();
     OmDCalPage page;
     page.set_date(day);
@@ -126,7 +84,7 @@ BENCHMARK(BM_CalDayPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_CalSummaryYear(benchmark::State& state)
 {
-    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    CalBench& f = fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         OmTable table;
         OmCalSummaryPage::create_summary(*f.ririz, table, 0, C_Days);
@@ -138,7 +96,7 @@ BENCHMARK(BM_CalSummaryYear)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 
 void BM_CalSuggestions(benchmark::State& state)
 {
-    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    CalBench& f = fixture(static_cast<int>(state.range(0)));
     OmCalMgr& cal = f.ririz->cal();
     cal.set_suggectcount(5);
     for (auto _ : state) {
@@ -151,7 +109,7 @@ BENCHMARK(BM_CalSuggestions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 
 void BM_CalLikelyQuantity(benchmark::State& state)
 {
-    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    CalBench& f = fixture(static_cast<int>(state.range(0)));
     const OmCalMgr& cal = f.ririz->calC();
     const OmDMeal* meal = cal.get_sorted_meals(true, false, false, false)[0];
     for (auto _ : state) {

@@ -15,6 +15,7 @@
 #include "RovOzazo/ririz/cal/omdmeal.h"
 #include "RovOzazo/ririz/cal/omdrecord.h"
 #include "RovOzazo/ririz/zazorad.h"
+#include "benchcal.h"
 #include "benchmain.h"
 
 #include <QApplication>
@@ -29,76 +30,40 @@
 namespace
 {
 
-const int C_Values[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 23};
 const char* const C_Categories[] = {"Bread", "Fruit", "Dairy", "Meat", "Drinks", "Snacks"};
 
-struct Fixture {
-    std::unique_ptr<ZaZorad> ririz;
-    std::vector<OmDInput*> foods;
-};
-
 // Foods in six categories and a year of records, ten a day.
-Fixture make_fixture(int foods)
+CalBench make_fixture(int foods)
 {
-    Fixture f;
-    f.ririz = std::make_unique<ZaZorad>("Zizev");
-    f.ririz->create("", false);
+    CalBench f = om_bench_cal_start();
     OmCalMgr& cal = f.ririz->cal();
-    for (int value : C_Values) {
-        OmDCalTarget* target = nullptr;
-        cal.create_target(target);
-        target->set_value(value);
-        target->set_units(value == 0 ? 1 : 100);
-        target->set_calculated(false);
-        target->set_minimum(10);
-        target->set_maximum(1000);
-    }
     for (int i = 0; i < foods; ++i) {
-        OmDInput* item = nullptr;
-        cal.create_input_quick(item, true);
-        item->set_name("Food number " + std::to_string(i));
-        item->set_category(C_Categories[i % 6]);
-        item->set_servingsize(100, false);
-        item->set_servingunits("g");
-        for (int t = 0; t < cal.get_ntargets(); ++t) {
-            item->set_input_target(cal.get_target_no(t)->get_id(), 1.0 + (i + t) % 17, cal, false);
-        }
-        f.foods.push_back(item);
+        om_bench_cal_add_food(f, i, [i](OmDInput& item) {
+            item.set_category(C_Categories[i % 6]);
+            item.set_servingsize(100, false);
+            item.set_servingunits("g");
+        });
     }
     OmDMeal* meal = nullptr;
     cal.create_meal(meal);
     meal->set_measurement(OmDMeal::C_MealID);
     meal->set_time(OmDuration(12 * 3600L));
-    const OmDate today = OmDateUtils::start_day(OmDateUtils::now());
-    std::size_t n = 0;
-    for (int day = 364; day >= 0; --day) {
-        for (int i = 0; i < 10; ++i, ++n) {
-            const OmDate when = today - OmDuration(day, 0, 0) + meal->get_time();
-            auto* record =
-                new OmDRecord(when, meal->get_id(), f.foods[(n * 7919) % f.foods.size()]->get_id(),
-                              1, nullptr, false);
-            f.ririz->add_module_object(record, f.ririz.get(), ZaZorad::C_RecordTag, "");
-        }
-    }
+    om_bench_cal_add_records(
+        f, {meal}, 365, [](int) { return 10; }, [](std::size_t) { return 1; });
     cal.recalculate(OmDatabase::E_RecalcChanges);
     return f;
 }
 
-Fixture& fixture(int foods)
+CalBench& fixture(int foods)
 {
-    static std::map<int, Fixture> made;
-    auto it = made.find(foods);
-    if (it == made.end()) {
-        it = made.emplace(foods, make_fixture(foods)).first;
-    }
-    return it->second;
+    return om_bench_cal_once(foods, make_fixture);
 }
 
 // One keystroke in the chooser's search field: "numb" becomes "number 1",
 // which still matches a tenth of the foods.
 void BM_ChooserSearchKeystroke(benchmark::State& state)
 {
-    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    CalBench& f = fixture(static_cast<int>(state.range(0)));
     OmDInputSelectQt chooser(*f.ririz, true, false, false, "", "", nullptr, nullptr);
     chooser.update_display();
     bool longer = false;
@@ -119,7 +84,7 @@ BENCHMARK(BM_ChooserSearchKeystroke)
 // The whole food list, as the main window's food tab fills it.
 void BM_FoodListFill(benchmark::State& state)
 {
-    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    CalBench& f = fixture(static_cast<int>(state.range(0)));
     OmTreeWidgetQt tree;
     for (auto _ : state) {
         tree.m_selected.clear();
@@ -139,7 +104,7 @@ BENCHMARK(BM_FoodListFill)
 // nothing to keep from an earlier fill.
 void BM_FoodListFirstFill(benchmark::State& state)
 {
-    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    CalBench& f = fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         auto tree = std::make_unique<OmTreeWidgetQt>();
@@ -164,7 +129,7 @@ BENCHMARK(BM_FoodListFirstFill)
 void BM_RecipeTotalsThreeLevels(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0));
-    Fixture& f = fixture(1000);
+    CalBench& f = fixture(1000);
     OmCalMgr& cal = f.ririz->cal();
     static std::map<int, OmDInput*> tops;
     OmDInput*& top = tops[width];

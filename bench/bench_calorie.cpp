@@ -98,13 +98,7 @@ std::unique_ptr<ZaZorad> calorie_ririz(int foods, int records)
 void BM_CalorieWrite(benchmark::State& state)
 {
     auto ririz = calorie_ririz(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::ostringstream out;
-        ririz->write(out, 0, true, "", -1);
-        bytes = out.str().size();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    om_bench_ririz_write(state, *ririz);
     state.counters["foods"] = static_cast<double>(state.range(0));
     state.counters["records"] = static_cast<double>(state.range(1));
 }

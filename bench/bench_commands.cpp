@@ -3,79 +3,25 @@
 // context menu, a change of sort order, and the selection clean-up before
 // an entry command. Projects are generated with 10 resources and a year's
 // look-ahead; sizes are counts of open tasks.
-#include "AppDaziruRudiz/qt/ririzmainqt.h"
-#include "AppDaziruRudiz/qt/ririzqtdata.h"
 #include "AppDaziruRudiz/ririz/ririzactionparam.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "LibCore/error/omerror.h"
-#include "LibDate/date/omdate.h"
-#include "LibDate/date/omdateutils.h"
-#include "LibDate/date/omlocale.h"
-#include "LibGui/qt/framework/omwidgetmgrqt.h"
-#include "benchhome.h"
-#include "benchmain.h"
-#include "projectgenerator.h"
-#include "tests/common/omtestsettings.h"
+#include "benchplanwindow.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
-#include <QPointer>
 
 #include <algorithm>
-#include <iostream>
-#include <map>
-#include <string>
-#include <thread>
+#include <vector>
 
 namespace
 {
 
-const std::string& project_file(int tasks)
-{
-    static std::map<int, std::string> files;
-    auto found = files.find(tasks);
-    if (found != files.end()) {
-        return found->second;
-    }
-    Zizev::set_app_mode(Zizev::E_ModeProject);
-    ProjectShape shape = ProjectShape::named("L");
-    shape.name = "commands";
-    shape.open_tasks = std::max(tasks, 1);
-    shape.resources = 10;
-    shape.lookahead = "1 year";
-    GeneratedProject g = ProjectGenerator(shape).build();
-    const std::string file =
-        std::string(getenv("HOME")) + "/bench_commands_" + std::to_string(tasks) + ".omp";
-    g.project->set_filename(file);
-    g.project->edit_settings().set_issetup(true); // no welcome dialog
-    g.project->save(true, false, false);
-    return files.emplace(tasks, file).first->second;
-}
-
-template <class Pred> bool run_until(Pred done, int seconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > seconds * 1000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 // The window on the project, with its background thread stopped so that
 // only the command is timed.
-RirizMainQt* open_window(int tasks)
+RirizMainQt* open_stopped(int tasks)
 {
-    RirizMainQt* w = nullptr;
-    if (isomwarn(
-            RirizMainQt::start_ririz(project_file(tasks), false, "", Zizev::E_ModeProject, 0, w)) ||
-        w == nullptr || !run_until([w] { return w->is_load_complete(); }, 300)) {
+    RirizMainQt* w = open_window(planner_file("commands", tasks), 300);
+    if (w == nullptr) {
         return nullptr;
     }
     w->stop_background();
@@ -83,17 +29,10 @@ RirizMainQt* open_window(int tasks)
     return w;
 }
 
-void close_window(RirizMainQt* w)
+void close_stopped(RirizMainQt* w)
 {
-    QPointer<RirizMainQt> gone(w);
     w->do_unload();
-    w->close();
-    run_until(
-        [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return gone.isNull();
-        },
-        60);
+    close_window(w);
 }
 
 // Task ids of the project, in its order.
@@ -129,7 +68,7 @@ OmIdList one(int id)
 // One step of the selection to the next task, with the window's refill.
 void bm_select_next(benchmark::State& state)
 {
-    RirizMainQt* w = open_window(static_cast<int>(state.range(0)));
+    RirizMainQt* w = open_stopped(static_cast<int>(state.range(0)));
     if (w == nullptr) {
         state.SkipWithError("the window did not open");
         return;
@@ -139,13 +78,13 @@ void bm_select_next(benchmark::State& state)
     for (auto _ : state) {
         w->set_selected(one(ids[at++ % ids.size()]));
     }
-    close_window(w);
+    close_stopped(w);
 }
 
 // The entry context menu for one selected task.
 void bm_context_menu(benchmark::State& state)
 {
-    RirizMainQt* w = open_window(static_cast<int>(state.range(0)));
+    RirizMainQt* w = open_stopped(static_cast<int>(state.range(0)));
     if (w == nullptr) {
         state.SkipWithError("the window did not open");
         return;
@@ -157,14 +96,14 @@ void bm_context_menu(benchmark::State& state)
         w->fill_context_menu(menu);
         benchmark::DoNotOptimize(menu.actions().size());
     }
-    close_window(w);
+    close_stopped(w);
 }
 
 // A change of the tree's sort order, refill included; alternates two
 // orders so that every pass sorts.
 void bm_sort_order(benchmark::State& state)
 {
-    RirizMainQt* w = open_window(static_cast<int>(state.range(0)));
+    RirizMainQt* w = open_stopped(static_cast<int>(state.range(0)));
     if (w == nullptr) {
         state.SkipWithError("the window did not open");
         return;
@@ -173,13 +112,13 @@ void bm_sort_order(benchmark::State& state)
     for (auto _ : state) {
         w->sort_by(RirizMainQt::E_SortTree, (n++ % 2) == 0 ? 1 : 5);
     }
-    close_window(w);
+    close_stopped(w);
 }
 
 // The clean-up of a large tree selection with every entry twice.
 void bm_cleanup_selection(benchmark::State& state)
 {
-    RirizMainQt* w = open_window(static_cast<int>(state.range(0)));
+    RirizMainQt* w = open_stopped(static_cast<int>(state.range(0)));
     if (w == nullptr) {
         state.SkipWithError("the window did not open");
         return;
@@ -198,7 +137,7 @@ void bm_cleanup_selection(benchmark::State& state)
         state.ResumeTiming();
         w->cleanup_selected();
     }
-    close_window(w);
+    close_stopped(w);
 }
 
 // The Next Task key as the user presses it: the form action's trigger
@@ -206,7 +145,7 @@ void bm_cleanup_selection(benchmark::State& state)
 // runs the same action by its name, without the layer.
 void bm_next_task_key(benchmark::State& state)
 {
-    RirizMainQt* w = open_window(static_cast<int>(state.range(0)));
+    RirizMainQt* w = open_stopped(static_cast<int>(state.range(0)));
     if (w == nullptr) {
         state.SkipWithError("the window did not open");
         return;
@@ -222,7 +161,7 @@ void bm_next_task_key(benchmark::State& state)
             omhandle_error(w->update_display(), 2);
         }
     }
-    close_window(w);
+    close_stopped(w);
 }
 
 } // namespace
@@ -241,25 +180,5 @@ BENCHMARK(bm_cleanup_selection)
 
 int main(int argc, char** argv)
 {
-    om_use_large_pages();
-    om_keep_freed_memory();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    om_bench_private_home(home);
-    QApplication app(argc, argv);
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(getenv("OM_BENCH_ERRORS") ? &std::cerr : nullptr, 5);
-    TestSettings settings;
-    const std::int64_t micro = OmDate(2027, 0, 3, 10, 0, 0, 0, 0).get_time_t() * 1000000LL;
-    OmDateUtils::set_clock([micro] { return micro; });
-    omlocale()->set_timezone(0);
-    RirizQtData::install_images();
-    OmWidgetMgrQt::set_test_mode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return planner_bench_main(argc, argv);
 }

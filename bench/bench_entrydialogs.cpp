@@ -24,6 +24,7 @@
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "benchplannerscreens.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -34,13 +35,6 @@
 
 namespace
 {
-const OmDate& base_day()
-{
-    // Monday 4 January 2027.
-    static const OmDate day(2027, 0, 3, 0, 0, 0, 0, 0);
-    return day;
-}
-
 struct Project {
     std::unique_ptr<Zizev> ririz;
     std::unique_ptr<RirizDisplay> display;
@@ -53,12 +47,7 @@ struct Project {
 Project make_project(int count)
 {
     Project p;
-    p.ririz = std::make_unique<Zizev>();
-    p.ririz->load("", false, "", false, false, false);
-    auto* person = new Resource;
-    person->set_username("ann");
-    p.ririz->add_object(person, p.ririz.get(), ZaZorad::C_ResourceTag, "", -1, "", -1);
-    p.resource = person->get_id();
+    p.ririz = om_bench_planner_project(p.resource);
     p.ririz->setup_default_calendar();
     const char types[] = {'T', 'T', 'T', 'P', 'T', 'L', 'T', 'J', 'T', 'O'};
     RirizEntry* parent = nullptr;
@@ -209,12 +198,5 @@ int main(int argc, char** argv)
     om_bench_private_home(home);
     OmQtApp app(argc, argv);
     BenchApp program(argc, argv);
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(nullptr, 5);
-    om_planner_register_classes();
-    RirizQtData::install_images();
-    OmDateUtils::set_clock([] { return base_day().get_time_t() * 1000000LL + 10 * 3600000000LL; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return om_bench_planner_screens_run(argc, argv);
 }

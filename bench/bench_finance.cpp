@@ -122,13 +122,7 @@ void BM_FinanceSave(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     auto ririz = make_book(count);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::ostringstream out;
-        ririz->write(out, 0, true, "", -1);
-        bytes = out.str().size();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    om_bench_ririz_write(state, *ririz);
     state.counters["transactions"] = count;
 }
 BENCHMARK(BM_FinanceSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -4,28 +4,14 @@
 // hand-over and the loading of the result included), and how long closing
 // waits for a running pass to stop. Projects are generated, with a year's
 // look-ahead and 10 resources; sizes are counts of open tasks.
-#include "AppDaziruRudiz/qt/ririzmainqt.h"
-#include "AppDaziruRudiz/qt/ririzqtdata.h"
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/resource.h"
-#include "LibCore/error/omerror.h"
-#include "LibDate/date/omdate.h"
-#include "LibDate/date/omlocale.h"
-#include "LibGui/qt/framework/omwidgetmgrqt.h"
-#include "benchhome.h"
-#include "benchmain.h"
-#include "projectgenerator.h"
-#include "tests/common/omtestsettings.h"
+#include "benchplanwindow.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -34,83 +20,19 @@
 namespace
 {
 
-void fix_clock()
-{
-    const std::int64_t micro = OmDate(2027, 0, 3, 10, 0, 0, 0, 0).get_time_t() * 1000000LL;
-    OmDateUtils::set_clock([micro] { return micro; });
-    omlocale()->set_timezone(0);
-}
-
 // One saved project per size, made once.
 const std::string& project_file(int tasks)
 {
-    static std::map<int, std::string> files;
-    auto found = files.find(tasks);
-    if (found != files.end()) {
-        return found->second;
-    }
-    // Files of the planner's own type, as the window opens them.
-    Zizev::set_app_mode(Zizev::E_ModeProject);
-    ProjectShape shape = ProjectShape::named("L");
-    shape.name = "window";
-    shape.open_tasks = std::max(tasks, 1);
-    shape.resources = 10;
-    shape.lookahead = "1 year";
-    GeneratedProject g = ProjectGenerator(shape).build();
-    if (tasks == 0) {
-        // A new project: one resource, the user, and nothing else.
-        g.project = std::make_unique<Zizev>();
-        g.project->load("", false, "", false, false, false);
-        auto* user = new Resource;
-        user->set_username("ann");
-        g.project->add_object(user, g.project.get(), ZaZorad::C_ResourceTag, "", -1, "", -1);
-    }
-    g.project->edit_settings().set_issetup(true);
-    const std::string file =
-        std::string(getenv("HOME")) + "/bench_window_" + std::to_string(tasks) + ".omp";
-    g.project->set_filename(file);
-    g.project->edit_settings().set_issetup(true); // no welcome dialog
-    g.project->save(true, false, false);
-    return files.emplace(tasks, file).first->second;
-}
-
-template <class Pred> bool run_until(Pred done, int seconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > seconds * 1000) {
-            return false;
+    return planner_file("window", tasks, [tasks](GeneratedProject& g) {
+        if (tasks == 0) {
+            // A new project: one resource, the user, and nothing else.
+            g.project = std::make_unique<Zizev>();
+            g.project->load("", false, "", false, false, false);
+            auto* user = new Resource;
+            user->set_username("ann");
+            g.project->add_object(user, g.project.get(), ZaZorad::C_ResourceTag, "", -1, "", -1);
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-RirizMainQt* open_window(const std::string& file)
-{
-    RirizMainQt* w = nullptr;
-    if (isomwarn(RirizMainQt::start_ririz(file, false, "", Zizev::E_ModeProject, 0, w)) ||
-        w == nullptr) {
-        return nullptr;
-    }
-    if (!run_until([w] { return w->is_load_complete(); }, 120)) {
-        return nullptr;
-    }
-    return w;
-}
-
-void close_window(RirizMainQt* w)
-{
-    QPointer<RirizMainQt> gone(w);
-    w->close();
-    run_until(
-        [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return gone.isNull();
-        },
-        60);
+    });
 }
 
 // Notes the first time a planner window paints with its project loaded.
@@ -328,23 +250,5 @@ BENCHMARK(bm_stop_latency)
 
 int main(int argc, char** argv)
 {
-    om_use_large_pages();
-    om_keep_freed_memory();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    om_bench_private_home(home);
-    QApplication app(argc, argv);
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(getenv("OM_BENCH_ERRORS") ? &std::cerr : nullptr, 5);
-    TestSettings settings;
-    fix_clock();
-    RirizQtData::install_images();
-    OmWidgetMgrQt::set_test_mode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return planner_bench_main(argc, argv);
 }

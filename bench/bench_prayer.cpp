@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -130,18 +131,37 @@ ZaZorad& ririz_of(int prayers, int types, int persons)
     return *slot;
 }
 
-void BM_PrayerRecalculate(benchmark::State& state)
+// Times `pass` on the ririz of the state's sizes until it fails; `before`,
+// untimed and given the pass's number, changes what the next pass reads.
+void time_passes(benchmark::State& state, const std::function<int(ZaZorad&)>& pass,
+                 const char* failed, const std::function<void(ZaZorad&, int)>& before = {})
 {
     const int prayers = static_cast<int>(state.range(0));
     ZaZorad& ririz = ririz_of(prayers, static_cast<int>(state.range(1)), 100);
+    int n = 0;
     for (auto _ : state) {
-        if (ririz.prayer().recalculate(OmDatabase::E_RecalcAll) != OmErrC_ok) {
-            state.SkipWithError("recalculation failed");
+        if (before) {
+            state.PauseTiming();
+            before(ririz, ++n);
+            state.ResumeTiming();
+        }
+        if (pass(ririz) != OmErrC_ok) {
+            state.SkipWithError(failed);
             break;
         }
     }
     state.SetItemsProcessed(state.iterations() * prayers);
     state.counters["prayers"] = prayers;
+}
+
+int recalculate(ZaZorad& ririz)
+{
+    return ririz.prayer().recalculate(OmDatabase::E_RecalcAll);
+}
+
+void BM_PrayerRecalculate(benchmark::State& state)
+{
+    time_passes(state, recalculate, "recalculation failed");
 }
 BENCHMARK(BM_PrayerRecalculate)
     ->ArgsProduct({{0, 100, 1000, 10000}, {10, 50}})
@@ -152,21 +172,9 @@ BENCHMARK(BM_PrayerRecalculate)
 // the previous pass learned from every other prayer's.
 void BM_PrayerRecalculateAfterChange(benchmark::State& state)
 {
-    const int prayers = static_cast<int>(state.range(0));
-    ZaZorad& ririz = ririz_of(prayers, static_cast<int>(state.range(1)), 100);
-    OmDPrayer* first = ririz.prayer().get_prayer_no(0);
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        first->set_summary("Prayer 0, changed " + std::to_string(++n));
-        state.ResumeTiming();
-        if (ririz.prayer().recalculate(OmDatabase::E_RecalcAll) != OmErrC_ok) {
-            state.SkipWithError("recalculation failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * prayers);
-    state.counters["prayers"] = prayers;
+    time_passes(state, recalculate, "recalculation failed", [](ZaZorad& ririz, int n) {
+        ririz.prayer().get_prayer_no(0)->set_summary("Prayer 0, changed " + std::to_string(n));
+    });
 }
 BENCHMARK(BM_PrayerRecalculateAfterChange)
     ->ArgsProduct({{1000, 10000}, {10, 50}})
@@ -176,23 +184,15 @@ BENCHMARK(BM_PrayerRecalculateAfterChange)
 void BM_PrayerRecalculateAfterEventMoved(benchmark::State& state)
 {
     const int prayers = static_cast<int>(state.range(0));
-    ZaZorad& ririz = ririz_of(prayers, static_cast<int>(state.range(1)), 100);
-    OmDPrayer* last = ririz.prayer().get_prayer_no(prayers - 1);
+    OmDPrayer* last = ririz_of(prayers, static_cast<int>(state.range(1)), 100)
+                          .prayer()
+                          .get_prayer_no(prayers - 1);
     OmDEvent* event = const_cast<OmDEvent*>(last->get_events(true)[4]);
     const OmDateSlot slot = event->get_time();
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const OmDuration shift(std::int64_t(++n % 2) * 3600);
+    time_passes(state, recalculate, "recalculation failed", [event, slot](ZaZorad&, int n) {
+        const OmDuration shift(std::int64_t(n % 2) * 3600);
         event->set_time(OmDateSlot(slot.m_start + shift, slot.m_end + shift));
-        state.ResumeTiming();
-        if (ririz.prayer().recalculate(OmDatabase::E_RecalcAll) != OmErrC_ok) {
-            state.SkipWithError("recalculation failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * prayers);
-    state.counters["prayers"] = prayers;
+    });
 }
 BENCHMARK(BM_PrayerRecalculateAfterEventMoved)
     ->ArgsProduct({{1000, 10000}, {10, 50}})
@@ -200,16 +200,9 @@ BENCHMARK(BM_PrayerRecalculateAfterEventMoved)
 
 void BM_PrayerAutoSelect(benchmark::State& state)
 {
-    const int prayers = static_cast<int>(state.range(0));
-    ZaZorad& ririz = ririz_of(prayers, static_cast<int>(state.range(1)), 100);
-    for (auto _ : state) {
-        if (ririz.prayer().update_autoselect() != OmErrC_ok) {
-            state.SkipWithError("selection failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * prayers);
-    state.counters["prayers"] = prayers;
+    time_passes(
+        state, [](ZaZorad& ririz) { return ririz.prayer().update_autoselect(); },
+        "selection failed");
 }
 BENCHMARK(BM_PrayerAutoSelect)
     ->ArgsProduct({{0, 100, 1000, 10000}, {10, 50}})
@@ -243,13 +236,7 @@ void BM_PrayerFileSave(benchmark::State& state)
 {
     const int prayers = static_cast<int>(state.range(0));
     ZaZorad& ririz = ririz_of(prayers, 10, 100);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::ostringstream out;
-        ririz.write(out, 0, true, "", -1);
-        bytes = out.str().size();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    om_bench_ririz_write(state, ririz);
     state.counters["prayers"] = prayers;
 }
 BENCHMARK(BM_PrayerFileSave)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "RovOzazo/ririz/prayer/omdprayertype.h"
 #include "RovOzazo/ririz/prayer/omprayermgr.h"
 #include "RovOzazo/ririz/zazorad.h"
+#include "benchririzscreens.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -126,15 +127,5 @@ BENCHMARK(BM_EmailListFill)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(nullptr, 5);
-    om_ririz_register_classes();
-    OmDateUtils::set_clock([] { return 1799053200LL * 1000000LL; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return om_bench_ririz_screens_main(argc, argv);
 }

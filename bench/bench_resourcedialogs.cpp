@@ -22,6 +22,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "benchhome.h"
 #include "benchmain.h"
+#include "benchplannerscreens.h"
 #include "tests/common/omtestsettings.h"
 
 #include <QApplication>
@@ -33,13 +34,6 @@
 
 namespace
 {
-const OmDate& base_day()
-{
-    // Monday 4 January 2027.
-    static const OmDate day(2027, 0, 3, 0, 0, 0, 0, 0);
-    return day;
-}
-
 struct Project {
     std::unique_ptr<Zizev> ririz;
     int resource = -1;
@@ -50,12 +44,7 @@ struct Project {
 Project make_project(int count, int sessions)
 {
     Project p;
-    p.ririz = std::make_unique<Zizev>();
-    p.ririz->load("", false, "", false, false, false);
-    auto* person = new Resource;
-    person->set_username("ann");
-    p.ririz->add_object(person, p.ririz.get(), ZaZorad::C_ResourceTag, "", -1, "", -1);
-    p.resource = person->get_id();
+    p.ririz = om_bench_planner_project(p.resource);
     p.ririz->setup_default_calendar();
     RirizEntry* parent = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -186,12 +175,5 @@ int main(int argc, char** argv)
     // The windows keep their tab and splitter in the user settings, as in
     // the program: without a settings file each store is a warning.
     TestSettings settings;
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(nullptr, 5);
-    om_planner_register_classes();
-    RirizQtData::install_images();
-    OmDateUtils::set_clock([] { return base_day().get_time_t() * 1000000LL + 10 * 3600000000LL; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return om_bench_planner_screens_run(argc, argv);
 }

@@ -99,13 +99,7 @@ void BM_RirizWrite(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     auto ririz = open_current();
     add_entries(*ririz, count);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::ostringstream out;
-        ririz->write(out, 0, true, "", -1);
-        bytes = out.str().size();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    om_bench_ririz_write(state, *ririz);
     state.counters["entries"] = count;
 }
 BENCHMARK(BM_RirizWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

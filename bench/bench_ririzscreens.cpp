@@ -24,6 +24,7 @@
 #include "RovOzazo/ririz/prayer/omdprayertype.h"
 #include "RovOzazo/ririz/prayer/omprayermgr.h"
 #include "RovOzazo/ririz/zazorad.h"
+#include "benchririzscreens.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -168,15 +169,5 @@ BENCHMARK(BM_GroupViewRefill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    get_omerror()->set_action(OmErrAct_Return, 3);
-    get_omerror()->set_stream(nullptr, 5);
-    om_ririz_register_classes();
-    OmDateUtils::set_clock([] { return 1799053200LL * 1000000LL; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return om_bench_ririz_screens_main(argc, argv);
 }

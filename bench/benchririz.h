@@ -12,7 +12,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
 
 // Times loading `file` into a new ririz; `touch` reads what was loaded so the
@@ -45,6 +47,18 @@ void om_bench_ririz_load(benchmark::State& state, const std::string& file, Touch
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromStdString(file)).size());
+}
+
+// Times writing the whole ririz as the text of its file, into memory.
+inline void om_bench_ririz_write(benchmark::State& state, const ZaZorad& ririz)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::ostringstream out;
+        ririz.write(out, 0, true, "", -1);
+        bytes = out.str().size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 // Runs the benchmarks below a home of their own, with their files in a

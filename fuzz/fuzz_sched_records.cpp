@@ -3,13 +3,10 @@
 // byte picks the file version; a record the reader accepts is written in the
 // current form, read back and written again, and both writes must agree.
 #include "fuzzsupport.h"
+#include "fuzzsupportrecord.h"
 
 #include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "LibCore/error/omerror.h"
-#include "LibObject/object/omobject.h"
 
-#include <memory>
-#include <sstream>
 #include <string>
 
 namespace
@@ -17,15 +14,10 @@ namespace
 
 constexpr int C_Current = 15;
 
-std::unique_ptr<OmObject> read_record(const std::string& text, int version)
+// The input's first line picks the classes; any record read from it counts.
+bool any_record(const OmObject*)
 {
-    OmObject* made = nullptr;
-    const int r = OmObject::object_from_string(text, made, version);
-    std::unique_ptr<OmObject> owned(made);
-    if (r != OmErrC_ok) {
-        return nullptr;
-    }
-    return owned;
+    return true;
 }
 
 } // namespace
@@ -50,30 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ours) {
         return 0;
     }
-    std::unique_ptr<OmObject> first = read_record(input, version);
-    omfuzz::clear_errors();
-    if (first == nullptr) {
-        return 0;
-    }
-    std::ostringstream out;
-    int r = OmErrC_ok;
-    {
-        OmPurgeUnhandled purge(out, version != C_Current);
-        r = first->write_class(out, C_Current);
-    }
-    if (r != OmErrC_ok) {
-        omfuzz::clear_errors();
-        return 0;
-    }
-    const std::string written = out.str();
-    std::unique_ptr<OmObject> second = read_record(written, C_Current);
-    omfuzz::clear_errors();
-    if (second == nullptr) {
-        omfuzz::fail("scheduler record: the written record does not read back", input, written);
-    }
-    std::string again;
-    second->object_to_string(again, C_Current);
-    omfuzz::clear_errors();
-    omfuzz::same_or_abort("scheduler record", input, written, again);
+    omfuzz::record_round_trip("scheduler record", input, version, C_Current, any_record);
     return 0;
 }

@@ -28,6 +28,19 @@ std::string with_extension(const std::string& name)
     const std::string& ext = omapplication().get_extension();
     return om_extension(name) == ext ? name : name + ext;
 }
+
+// Where the application has several windows and this one holds a file, the
+// file (created first, if asked) opens in a window of its own: true when it
+// went there.
+bool opened_elsewhere(const OmDBManagerQt& manager, const std::string& file, bool create)
+{
+    if (!manager.multiple_windows() || !manager.is_db_loaded()) {
+        return false;
+    }
+    OmDBManagerQt* window = nullptr;
+    omhandle_error(manager.new_window(file, create, window), 2);
+    return true;
+}
 } // namespace
 
 void OmDBManagerQt::repaint_now()
@@ -66,9 +79,7 @@ void OmDBManagerQt::file_new_selected(string fileName)
     if (fileName.empty()) {
         return;
     }
-    if (multiple_windows() && m_db.is_loaded()) {
-        OmDBManagerQt* window = nullptr;
-        omhandle_error(new_window(fileName, true, window), 2);
+    if (opened_elsewhere(*this, fileName, true)) {
         return;
     }
     const string name = with_extension(fileName);
@@ -111,9 +122,7 @@ void OmDBManagerQt::db_complete(string fileName)
         }
         // The copy opens in a window of its own where the application has
         // several, else in place of the file open here.
-        if (multiple_windows() && m_db.is_loaded()) {
-            OmDBManagerQt* window = nullptr;
-            omhandle_error(new_window(fileName, false, window), 2);
+        if (opened_elsewhere(*this, fileName, false)) {
             return;
         }
         omhandle_error(
@@ -142,9 +151,7 @@ void OmDBManagerQt::file_open_selected(string fileName)
     if (fileName.empty()) {
         return;
     }
-    if (multiple_windows() && m_db.is_loaded()) {
-        OmDBManagerQt* window = nullptr;
-        omhandle_error(new_window(fileName, false, window), 2);
+    if (opened_elsewhere(*this, fileName, false)) {
         return;
     }
     omhandle_error(do_load(fileName, m_db.get_filename(), false, true), 2);

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <string>
@@ -42,6 +43,20 @@ inline OmButtonBoxQt* button_row(QWidget* parent, const char* name)
     row->setFrameShape(QFrame::StyledPanel);
     row->setFrameShadow(QFrame::Raised);
     return row;
+}
+
+// The raised "mainFrame" that fills an edit page, with no margin around it.
+inline QFrame* page_frame(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame(page);
+    frame->setObjectName("mainFrame");
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    layout->addWidget(frame);
+    return frame;
 }
 
 // A frame that only holds a row of widgets.

@@ -1,15 +1,19 @@
-// Helpers for screen tests: a screenshot when OM_SCREENSHOT_DIR is set, and
-// what the widget manager's test mode was asked, with the last error.
+// Helpers for screen tests: a screenshot when OM_SCREENSHOT_DIR is set, what
+// the widget manager's test mode was asked, with the last error, and the
+// answers scripted for its next dialog or message box.
 #pragma once
 
 #include "LibCore/error/omerror.h"
+#include "LibGui/qt/framework/omdialogqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QWidget>
+#include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace omtest
@@ -39,6 +43,32 @@ inline std::string asked()
         text += line + "\n";
     }
     return text + error_text();
+}
+
+// Scripts the next modal dialog, which must be a D: act on it, then answer
+// with result.
+template <class D> void answer_dialog(int result, std::function<void(D&)> act = {})
+{
+    OmWidgetMgrQt::Answer a;
+    a.kind = OmWidgetMgrQt::E_ModalDialog;
+    a.result = result;
+    a.act = [act](OmDialogQt& d) {
+        D* typed = dynamic_cast<D*>(&d);
+        ASSERT_NE(typed, nullptr) << d.objectName().toStdString();
+        if (act) {
+            act(*typed);
+        }
+    };
+    OmWidgetMgrQt::script(a);
+}
+
+// Scripts the next message box: the option of that text is chosen.
+inline void answer_message(const std::string& option)
+{
+    OmWidgetMgrQt::Answer a;
+    a.kind = OmWidgetMgrQt::E_ModalMessage;
+    a.text = option;
+    OmWidgetMgrQt::script(a);
 }
 
 } // namespace omtest

@@ -12,6 +12,7 @@
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
+#include "RovOzazo/qt/omdentryformqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omdcaltarget.h"
 #include "RovOzazo/ririz/cal/omdmeasurement.h"
@@ -22,7 +23,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QSpacerItem>
-#include <QVBoxLayout>
 
 #include <ostream>
 
@@ -48,13 +48,7 @@ OmDMeasurementEditQt::OmDMeasurementEditQt(ZaZorad& ririz, OmDMeasurement& measu
     setWindowTitle("Measurement");
     setWindowIcon(QIcon(":/images/original/OrvanePlatewell.png"));
     resize(242, 148);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mainFrame = new QFrame(this);
-    mainFrame->setObjectName("mainFrame");
-    mainFrame->setFrameShape(QFrame::StyledPanel);
-    mainFrame->setFrameShadow(QFrame::Raised);
+    mainFrame = entryform::page_frame(this);
     mainFrame->setStyleSheet("QFrame\n{\nbackground: white;\n}");
     auto* grid = new QGridLayout(mainFrame);
     grid->setObjectName("gridLayout");
@@ -77,7 +71,6 @@ OmDMeasurementEditQt::OmDMeasurementEditQt(ZaZorad& ririz, OmDMeasurement& measu
     timeField->setToolTip("The time you took the measurement (10PM, Yesterday 5:30,15-Jun 6PM)");
     grid->addWidget(timeField, 1, 1, 1, 2);
     grid->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1);
-    layout->addWidget(mainFrame);
     set_defaults(false);
 }
 

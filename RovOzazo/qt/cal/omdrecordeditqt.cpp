@@ -28,7 +28,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QSpacerItem>
-#include <QVBoxLayout>
 
 #include <cstdlib>
 #include <ostream>
@@ -54,13 +53,7 @@ OmDRecordEditQt::OmDRecordEditQt(ZaZorad& ririz, OmDRecord& record, bool newEntr
     setWindowTitle("Daily Record");
     setWindowIcon(QIcon(":/images/original/OrvanePlatewell.png"));
     resize(481, 336);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    mainFrame = new QFrame(this);
-    mainFrame->setObjectName("mainFrame");
-    mainFrame->setFrameShape(QFrame::StyledPanel);
-    mainFrame->setFrameShadow(QFrame::Raised);
+    mainFrame = entryform::page_frame(this);
     auto* grid = new QGridLayout(mainFrame);
     grid->setObjectName("gridLayout");
     grid->setContentsMargins(12, 6, 12, 6);
@@ -85,7 +78,6 @@ OmDRecordEditQt::OmDRecordEditQt(ZaZorad& ririz, OmDRecord& record, bool newEntr
     plannedCheckBox->setObjectName("plannedCheckBox");
     grid->addWidget(plannedCheckBox, 4, 1);
     grid->addItem(new QSpacerItem(20, 147, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 1);
-    layout->addWidget(mainFrame);
     set_defaults(false);
 }
 

@@ -64,6 +64,11 @@ void OmDCalPage::set_defaults(bool)
     m_date = OmDateUtils::read_date("12PM", nullptr, nullptr);
     m_exerciseEnergy = m_measuredEnergy = m_activeEnergy = 0.0;
     m_restingEnergy = m_bmrEnergy = m_totalEnergy = 0.0;
+    clear_lists();
+}
+
+void OmDCalPage::clear_lists()
+{
     m_heading.clear();
     m_total.clear();
     m_activeText.clear();

@@ -63,6 +63,8 @@ public:
 
 private:
     void copy_from(const OmDCalPage& other);
+    // Empties the headings, texts, groups and totals of the last build.
+    void clear_lists();
     void update_target(const ZaZorad& ririz, const OmDCalTarget& target);
     int create_record_group(const ZaZorad& ririz, const OmPtrArray<OmDCalTarget>& targets,
                             bool food, bool exercise);

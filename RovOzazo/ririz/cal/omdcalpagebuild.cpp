@@ -115,20 +115,7 @@ int OmDCalPage::update(const ZaZorad& ririz)
     m_bmrEnergy = cal.calculate_bmr(m_date, OmDate::C_DaySecs);
     m_restingEnergy = m_bmrEnergy;
     m_totalEnergy = 0.0;
-    m_heading.clear();
-    m_total.clear();
-    m_activeText.clear();
-    m_restingText.clear();
-    m_minimum.clear();
-    m_maximum.clear();
-    m_remaining.clear();
-    m_food.clear();
-    m_foodTotal.clear();
-    m_foodTotalText.clear();
-    m_exercise.clear();
-    m_exerciseTotal.clear();
-    m_exerciseTotalText.clear();
-    m_measurement.clear();
+    clear_lists();
 
     const OmPtrArray<OmDCalTarget> targets = cal.get_sorted_targets();
     const OmDateSlot day(OmDateUtils::start_day(m_date), OmDateUtils::end_day(m_date), false);

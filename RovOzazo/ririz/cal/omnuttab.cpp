@@ -282,56 +282,71 @@ bool read_number(const std::string& text, double& value)
 // Checking for a stop request costs a lock: once per this many lines.
 constexpr int C_StopCheck = 1024;
 
-} // namespace
-
-int OmNuttab::read_food()
-{
-    const std::string path = get_resources_dir() + "/" + C_FoodFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return omerror(OmErrC_FileOpen, OMLOC, "Could not open %s", path.c_str());
-    }
-    OM_PROPAGATE(read_food(in, path));
-    return OmErrC_ok;
-}
-
-int OmNuttab::read_values()
-{
-    const std::string path = get_resources_dir() + "/" + C_ValuesFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return omerror(OmErrC_FileOpen, OMLOC, "Could not open %s", path.c_str());
-    }
-    OM_PROPAGATE(read_values(in, path));
-    return OmErrC_ok;
-}
-
-int OmNuttab::read_food(std::istream& in, const std::string& path)
+// Reads the lines below the file's heading. A line of `count` fields whose
+// field `at` is a number goes to `take` with that number; any other line
+// that is not blank is damaged. Ends early when the load is asked to stop.
+template <class Take>
+int read_rows(std::istream& in, const std::string& path, std::size_t count, std::size_t at,
+              const OmThread& thread, Damage& damage, Take take)
 {
     std::string line;
     std::vector<std::string> fields;
-    Damage damage;
     if (!std::getline(in, line)) {
         return omwarnuser(OmErrC_InvalidValue, OMLOC, "The file %s is empty.", path.c_str());
     }
-    OmCalMgr& manager = cal();
     for (int number = 2; std::getline(in, line); ++number) {
-        if (number % C_StopCheck == 0 && m_thread.is_stopping()) {
+        if (number % C_StopCheck == 0 && thread.is_stopping()) {
             return OmErrC_okCancel;
         }
         om_elim_whitespace(line, true, true, false, false);
-        split_fields(line, fields);
-        if (fields.size() != 15) {
+        OmNuttab::split_fields(line, fields);
+        if (fields.size() != count) {
             if (line.find_first_not_of(' ') != std::string::npos) {
                 damage.note(number);
             }
             continue;
         }
-        double weight = 0.0;
-        if (!read_number(fields[8], weight)) {
+        double value = 0.0;
+        if (!read_number(fields[at], value)) {
             damage.note(number);
             continue;
         }
+        const int r = take(fields, value);
+        if (isomwarn(r)) {
+            return r;
+        }
+    }
+    return OmErrC_ok;
+}
+
+} // namespace
+
+int OmNuttab::read_file(const std::string& name,
+                        int (OmNuttab::*read)(std::istream&, const std::string&))
+{
+    const std::string path = get_resources_dir() + "/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return omerror(OmErrC_FileOpen, OMLOC, "Could not open %s", path.c_str());
+    }
+    OM_PROPAGATE((this->*read)(in, path));
+    return OmErrC_ok;
+}
+
+int OmNuttab::read_food()
+{
+    return read_file(C_FoodFile, &OmNuttab::read_food);
+}
+
+int OmNuttab::read_values()
+{
+    return read_file(C_ValuesFile, &OmNuttab::read_values);
+}
+
+int OmNuttab::read_food(std::istream& in, const std::string& path)
+{
+    OmCalMgr& manager = cal();
+    const auto add_food = [&manager](const std::vector<std::string>& fields, double weight) {
         OmDInput* item = nullptr;
         OM_PROPAGATE(manager.create_input_quick(item, true));
         item->set_name(fields[1]);
@@ -340,6 +355,12 @@ int OmNuttab::read_food(std::istream& in, const std::string& path)
         item->set_servingsize(100.0, false);
         item->set_servingunits("g");
         item->set_specificweight(weight);
+        return OmErrC_ok;
+    };
+    Damage damage;
+    const int r = read_rows(in, path, 15, 8, m_thread, damage, add_food);
+    if (r != OmErrC_ok) {
+        return r;
     }
     // Each food was resolved alone as it came; its category counts now.
     OM_PROPAGATE(manager.resolve_targets());
@@ -384,12 +405,6 @@ const std::unordered_map<std::string, int>& nutrient_codes()
 
 int OmNuttab::read_values(std::istream& in, const std::string& path)
 {
-    std::string line;
-    std::vector<std::string> fields;
-    Damage damage;
-    if (!std::getline(in, line)) {
-        return omwarnuser(OmErrC_InvalidValue, OMLOC, "The file %s is empty.", path.c_str());
-    }
     OmCalMgr& manager = cal();
     // The first food of each external id, found without a walk per line.
     std::unordered_map<std::string, OmDInput*> byExtId;
@@ -400,23 +415,7 @@ int OmNuttab::read_values(std::istream& in, const std::string& path)
     const auto& codes = nutrient_codes();
     OmDInput* food = nullptr;
     double fat = 0.0;
-    for (int number = 2; std::getline(in, line); ++number) {
-        if (number % C_StopCheck == 0 && m_thread.is_stopping()) {
-            return OmErrC_okCancel;
-        }
-        om_elim_whitespace(line, true, true, false, false);
-        split_fields(line, fields);
-        if (fields.size() != 7) {
-            if (line.find_first_not_of(' ') != std::string::npos) {
-                damage.note(number);
-            }
-            continue;
-        }
-        double amount = 0.0;
-        if (!read_number(fields[4], amount)) {
-            damage.note(number);
-            continue;
-        }
+    const auto add_value = [&](const std::vector<std::string>& fields, double amount) {
         if (food == nullptr || food->get_extid() != fields[0]) {
             const auto found = byExtId.find(fields[0]);
             food = found != byExtId.end() ? found->second : nullptr;
@@ -424,12 +423,12 @@ int OmNuttab::read_values(std::istream& in, const std::string& path)
             fat = 0.0;
         }
         if (food == nullptr) {
-            continue;
+            return OmErrC_ok;
         }
         amount = OmUnits::from_unit(amount, OmUnits::unit_code(fields[3]));
         const auto code = codes.find(fields[1]);
         if (code == codes.end()) {
-            continue;
+            return OmErrC_ok;
         }
         if (code->second == 1) {
             fat = amount;
@@ -440,6 +439,12 @@ int OmNuttab::read_values(std::istream& in, const std::string& path)
         if (target != nullptr) {
             food->set_input_target(target->get_id(), amount, manager, false);
         }
+        return OmErrC_ok;
+    };
+    Damage damage;
+    const int r = read_rows(in, path, 7, 4, m_thread, damage, add_value);
+    if (r != OmErrC_ok) {
+        return r;
     }
     OM_PROPAGATE(damage.report(path));
     return OmErrC_ok;

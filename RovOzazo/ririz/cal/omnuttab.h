@@ -62,6 +62,9 @@ public:
 
 private:
     void set_loaded(bool loaded);
+    // Opens the file of that name in the resources folder for the reader.
+    int read_file(const std::string& name,
+                  int (OmNuttab::*read)(std::istream&, const std::string&));
 
     OmThread m_thread;
     bool m_loaded = false;

@@ -24,6 +24,7 @@
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "LibProcess/qt/omprocessqthooks.h"
 #include "RovOzazo/ririz/omcommandconfirm.h"
+#include "tests/common/omerrorfixture.h"
 #include "tests/common/omtestutil.h"
 
 #include <QDesktopServices>
@@ -179,26 +180,14 @@ public:
     std::vector<std::string> m_urls;
 };
 
-class AppHooksTest : public ::testing::Test
+class AppHooksTest : public OmErrorFixture
 {
 protected:
-    void SetUp() override
-    {
-        OmError* error = get_omerror();
-        error->clear_all();
-        error->set_action(OmErrAct_Return, 3);
-        error->set_stream(nullptr, 5);
-    }
-
     void TearDown() override
     {
         OmWidgetMgrQt::set_test_mode(false);
         m_app.reset();
-        OmError* error = get_omerror();
-        error->clear_all();
-        error->set_action(OmErrAct_Throw, 3);
-        error->set_stream(&std::cerr, 5);
-        error->set_stream(nullptr, 0);
+        OmErrorFixture::TearDown();
     }
 
     // The program's application object with a user configuration file in

@@ -11,15 +11,12 @@
 #include "AppDaziruRudiz/qt/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/resource.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
-#include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/omparam.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
-#include "LibGui/qt/framework/omqtapp.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "tests/AppRadaruDidizar/main/programfixture.h"
 #include "tests/common/omtestscreen.h"
 #include "tests/common/omtestutil.h"
 
@@ -29,82 +26,24 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-OmQtApp& app_qt()
-{
-    return *static_cast<OmQtApp*>(QCoreApplication::instance());
-}
-
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public ProgramFixture
 {
 protected:
-    void SetUp() override
-    {
-        OmError* error = get_omerror();
-        error->clear_all();
-        error->set_action(OmErrAct_Return, 3);
-        error->set_stream(nullptr, 5);
-        ASSERT_TRUE(m_dir.isValid());
-    }
+    MainWindowTest() : ProgramFixture("apptest") {}
+
     void TearDown() override
     {
         close_window();
-        OmWidgetMgrQt::set_test_mode(false);
-        m_app.reset();
-        OmError* error = get_omerror();
-        error->clear_all();
-        error->set_action(OmErrAct_Throw, 3);
-        error->set_stream(&std::cerr, 5);
-        error->set_stream(nullptr, 0);
-    }
-
-    // The application object as the program builds it, its command line
-    // read, and dialogs that take scripted answers.
-    void start_app(std::vector<std::string> args = {})
-    {
-        m_args = {"apptest"};
-        for (std::string& a : args) {
-            m_args.push_back(std::move(a));
-        }
-        m_argv.clear();
-        for (std::string& a : m_args) {
-            m_argv.push_back(a.data());
-        }
-        m_argv.push_back(nullptr);
-        m_argc = static_cast<int>(m_args.size());
-        m_app = std::make_unique<AppProject>(m_argc, m_argv.data(), app_qt());
-        ASSERT_EQ(m_app->setup_parameters(), OmErrC_ok);
-        // Each test starts with no recent files and no project of its own.
-        omparam()->set_system_value(OmApplication::C_LastDBFile, "");
-        omparam()->set_system_value(OmApplication::C_NumLastFiles, "");
-        omparam()->set_system_value(OmApplication::C_LastSession, "");
-        m_app->load_recent();
-        om_delete_file(OmDBManager::get_default_filename(AppProject::C_Application), false);
-        OmWidgetMgrQt::set_test_mode(true);
-    }
-
-    // Runs the program's main work and waits for the window to finish
-    // loading its file.
-    RirizMainQt* open()
-    {
-        EXPECT_EQ(m_app->run(), OmErrC_ok) << error_text();
-        RirizMainQt* w = m_app->get_main_window();
-        if (w == nullptr) {
-            return nullptr;
-        }
-        EXPECT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); })) << error_text();
-        return w;
+        ProgramFixture::TearDown();
     }
 
     void close_window()
@@ -133,40 +72,6 @@ protected:
             << tree->maximumWidth();
     }
 
-    static std::string asked() { return omtest::asked(); }
-    static std::string error_text() { return omtest::error_text(); }
-
-    static void shoot(QWidget& w, const char* name) { omtest::shoot(w, name); }
-
-    // A saved project with the resources ann and bob and the tasks Alpha
-    // and Beta.
-    std::string project_file()
-    {
-        om_planner_register_classes();
-        // Made as the program makes its projects.
-        Zizev::set_app_mode(Zizev::E_ModeProject);
-        const std::string file = m_dir.filePath("Plan.omp").toStdString();
-        Zizev p;
-        EXPECT_EQ(p.create(file, false), OmErrC_ok) << error_text();
-        for (const char* name : {"ann", "bob"}) {
-            auto* r = new Resource;
-            r->set_username(name);
-            EXPECT_EQ(p.add_object(r, &p, ZaZorad::C_ResourceTag, "", -1, std::string(), -1),
-                      OmErrC_ok);
-        }
-        for (const char* title : {"Alpha", "Beta"}) {
-            auto* e = new RirizEntry;
-            e->set_entrytype('T');
-            e->set_summary(title);
-            EXPECT_EQ(p.add_object(e, &p, ZaZorad::C_EntryTag, "", -1, std::string(), -1),
-                      OmErrC_ok);
-        }
-        p.edit_settings().set_issetup(true);
-        EXPECT_EQ(p.save(true, true, false), OmErrC_ok) << error_text();
-        EXPECT_EQ(p.unload(), OmErrC_ok);
-        return file;
-    }
-
     static std::vector<std::string> menu_titles(QMainWindow& w)
     {
         std::vector<std::string> out;
@@ -181,12 +86,6 @@ protected:
         const auto found = tree.findItems(title, Qt::MatchExactly | Qt::MatchRecursive, 0);
         return found.isEmpty() ? nullptr : found.first();
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<AppProject> m_app;
-    std::vector<std::string> m_args;
-    std::vector<char*> m_argv;
-    int m_argc = 1;
 };
 
 TEST_F(MainWindowTest, FreshStartOpensTheDefaultProjectInTheWindow)

@@ -1,5 +1,6 @@
 // Shared helpers of the date tests: readable output of date values, a
-// fixture that puts the locale, the clock and the zone back after each test.
+// fixture that puts the locale, the clock and the zone back after each test,
+// and texts mangled by a seeded generator.
 #pragma once
 
 #include "LibDate/date/omdate.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <ostream>
@@ -110,5 +113,43 @@ protected:
 
     OmLocale m_saved;
 };
+
+// A small seeded generator: the same draws from the same seed on every run.
+class SeededDraw
+{
+public:
+    explicit SeededDraw(std::uint64_t seed) : m_seed(seed) {}
+    // A number from 0 to mod-1.
+    std::size_t operator()(std::uint64_t mod)
+    {
+        m_seed = m_seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((m_seed >> 33) % mod);
+    }
+
+private:
+    std::uint64_t m_seed;
+};
+
+// Up to three bytes of the text replaced, added or cut off from, the new
+// bytes taken from the alphabet.
+inline void mangle(std::string& text, const std::string& alphabet, SeededDraw& next)
+{
+    const std::size_t edits = next(4);
+    for (std::size_t e = 0; e < edits && !text.empty(); ++e) {
+        const std::size_t at = next(text.size());
+        const char c = alphabet[next(alphabet.size())];
+        switch (next(3)) {
+        case 0:
+            text[at] = c;
+            break;
+        case 1:
+            text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+            break;
+        default:
+            text.resize(at);
+            break;
+        }
+    }
+}
 
 } // namespace omdatetest

@@ -221,34 +221,15 @@ TEST_F(StoredDateText, InPlaceReaderMatchesTheStreamReader)
 TEST_F(StoredDateText, InPlaceReaderMatchesOnMangledTexts)
 {
     // Valid texts with bytes replaced, added and cut off.
-    std::uint64_t seed = 777;
-    auto next = [&seed](std::uint64_t mod) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::size_t>((seed >> 33) % mod);
-    };
-    const char alphabet[] = "0123456789-\" x\n\"-9";
+    SeededDraw next(777);
+    const std::string alphabet = "0123456789-\" x\n\"-9";
     for (int i = 0; i < 3000; ++i) {
         const int year = static_cast<int>(next(109999)) - 9999;
         const int day = static_cast<int>(next(OmDateUtils::days_in_year(year)));
         const int micro = i % 2 == 0 ? 0 : static_cast<int>(next(1000000));
         const int zone = static_cast<int>(next(172801)) - 86400;
         std::string text = write(OmDate(year, day, static_cast<int>(next(86400)), micro, zone));
-        const std::size_t edits = next(4);
-        for (std::size_t e = 0; e < edits && !text.empty(); ++e) {
-            const std::size_t at = next(text.size());
-            const char c = alphabet[next(sizeof(alphabet) - 1)];
-            switch (next(3)) {
-            case 0:
-                text[at] = c;
-                break;
-            case 1:
-                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
-                break;
-            default:
-                text.resize(at);
-                break;
-            }
-        }
+        mangle(text, alphabet, next);
         SCOPED_TRACE(i);
         expect_same(text);
     }

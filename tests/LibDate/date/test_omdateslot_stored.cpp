@@ -113,33 +113,14 @@ TEST_F(StoredSlotText, InPlaceReaderMatchesTheStreamReader)
 
 TEST_F(StoredSlotText, InPlaceReaderMatchesOnMangledTexts)
 {
-    std::uint64_t seed = 4242;
-    auto next = [&seed](std::uint64_t mod) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::size_t>((seed >> 33) % mod);
-    };
-    const char alphabet[] = "0123456789-\" x\n=&+";
+    SeededDraw next(4242);
+    const std::string alphabet = "0123456789-\" x\n=&+";
     for (int i = 0; i < 2000; ++i) {
         const OmDate start(2000 + static_cast<int>(next(60)), static_cast<int>(next(365)),
                            static_cast<int>(next(86400)), static_cast<int>(next(1000000)), 0);
         const OmDate end = start + OmDuration(static_cast<std::int64_t>(next(1000000)));
         std::string text = written(OmDateSlot(start, next(4) == 0 ? start : end));
-        const std::size_t edits = next(4);
-        for (std::size_t e = 0; e < edits && !text.empty(); ++e) {
-            const std::size_t at = next(text.size());
-            const char c = alphabet[next(sizeof(alphabet) - 1)];
-            switch (next(3)) {
-            case 0:
-                text[at] = c;
-                break;
-            case 1:
-                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
-                break;
-            default:
-                text.resize(at);
-                break;
-            }
-        }
+        mangle(text, alphabet, next);
         SCOPED_TRACE(i);
         expect_same(text);
     }

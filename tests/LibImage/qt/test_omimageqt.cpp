@@ -22,6 +22,36 @@ class ImageTest : public ImageFixture
 {
 };
 
+// Holds a read of the image open in its create_image receiver, where the
+// file is missing, until release(); the receiver then writes a square image
+// of the given size and colour as the file.
+class HeldRead
+{
+public:
+    HeldRead(OmImageQt& image, const std::string& file, int size, Qt::GlobalColor colour)
+        : m_go(m_release.get_future().share())
+    {
+        QObject::connect(
+            &image, &OmImageQt::create_image, &image,
+            [this, go = m_go, file, size, colour](const QString&) {
+                m_entered.set_value();
+                go.wait();
+                QImage made(size, size, QImage::Format_RGB32);
+                made.fill(colour);
+                made.save(QString::fromStdString(file), "PNG");
+            },
+            Qt::DirectConnection);
+    }
+    // Returns once the read is held in the receiver.
+    void wait_entered() { m_entered.get_future().wait(); }
+    void release() { m_release.set_value(); }
+
+private:
+    std::promise<void> m_entered;
+    std::promise<void> m_release;
+    std::shared_future<void> m_go;
+};
+
 TEST_F(ImageTest, LoadConvertUnload)
 {
     const std::string file = make_image("a.png", 30, 20);
@@ -215,22 +245,10 @@ TEST_F(ImageTest, SecondLoadWaitsForTheFirst)
 {
     const std::string file = missing("late.png");
     OmImageQt image(file);
-    std::promise<void> entered;
-    std::promise<void> release;
-    std::shared_future<void> go = release.get_future().share();
-    QObject::connect(
-        &image, &OmImageQt::create_image, &image,
-        [&, go](const QString&) {
-            entered.set_value();
-            go.wait();
-            QImage made(16, 16, QImage::Format_RGB32);
-            made.fill(Qt::green);
-            made.save(QString::fromStdString(file), "PNG");
-        },
-        Qt::DirectConnection);
+    HeldRead held(image, file, 16, Qt::green);
     int firstResult = -1;
     std::thread first([&] { firstResult = image.load(false); });
-    entered.get_future().wait();
+    held.wait_entered();
     EXPECT_TRUE(image.is_loading());
     EXPECT_EQ(image.load(false), OmErrC_ok);
     EXPECT_FALSE(image.is_loaded());
@@ -240,7 +258,7 @@ TEST_F(ImageTest, SecondLoadWaitsForTheFirst)
         image.load(true);
         loadedWhenReturned = image.is_loaded();
     });
-    release.set_value();
+    held.release();
     second.join();
     first.join();
     EXPECT_EQ(firstResult, OmErrC_ok);
@@ -251,22 +269,10 @@ TEST_F(ImageTest, UnloadWaitsOutARunningRead)
 {
     const std::string file = missing("slow.png");
     OmImageQt image(file);
-    std::promise<void> entered;
-    std::promise<void> release;
-    std::shared_future<void> go = release.get_future().share();
-    QObject::connect(
-        &image, &OmImageQt::create_image, &image,
-        [&, go](const QString&) {
-            entered.set_value();
-            go.wait();
-            QImage made(4, 4, QImage::Format_RGB32);
-            made.fill(Qt::blue);
-            made.save(QString::fromStdString(file), "PNG");
-        },
-        Qt::DirectConnection);
+    HeldRead held(image, file, 4, Qt::blue);
     std::thread reader([&] { image.load(false); });
-    entered.get_future().wait();
-    std::thread releaser([&] { release.set_value(); });
+    held.wait_entered();
+    std::thread releaser([&] { held.release(); });
     // Returns only after the read ended, and then frees what it read.
     EXPECT_EQ(image.unload(), OmErrC_ok);
     EXPECT_FALSE(image.is_loading());

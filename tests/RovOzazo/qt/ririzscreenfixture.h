@@ -20,6 +20,7 @@
 #include "RovOzazo/ririz/ompersonmgr.h"
 #include "RovOzazo/ririz/omririzregister.h"
 #include "RovOzazo/ririz/zazorad.h"
+#include "tests/common/omtestscreen.h"
 
 #include <QApplication>
 #include <QObject>
@@ -120,26 +121,11 @@ protected:
         return group;
     }
 
-    // Scripts the next modal dialog: act on it, then answer with result.
     template <class D> static void answer_dialog(int result, std::function<void(D&)> act)
     {
-        OmWidgetMgrQt::Answer a;
-        a.kind = OmWidgetMgrQt::E_ModalDialog;
-        a.result = result;
-        a.act = [act](OmDialogQt& d) {
-            D* typed = dynamic_cast<D*>(&d);
-            ASSERT_NE(typed, nullptr) << d.objectName().toStdString();
-            act(*typed);
-        };
-        OmWidgetMgrQt::script(a);
+        omtest::answer_dialog<D>(result, std::move(act));
     }
-    static void answer_message(const std::string& option)
-    {
-        OmWidgetMgrQt::Answer a;
-        a.kind = OmWidgetMgrQt::E_ModalMessage;
-        a.text = option;
-        OmWidgetMgrQt::script(a);
-    }
+    static void answer_message(const std::string& option) { omtest::answer_message(option); }
     // Runs the events until the condition holds (five seconds at most).
     static bool wait_until(const std::function<bool()>& done)
     {

@@ -5,49 +5,35 @@
 #pragma once
 
 #include "AppDaziruRudiz/qt/ririzmainqt.h"
-#include "AppDaziruRudiz/ririz/resource.h"
 #include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
 #include "AppDaziruRudiz/ririz/zizev.h"
-#include "AppRadaruDidizar/main/appproject.h"
-#include "LibCore/application/omapplication.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerror.h"
-#include "LibCore/fileutils/fileutils.h"
-#include "LibCore/param/omparam.h"
-#include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/framework/omapplicationqt.h"
-#include "LibGui/qt/framework/omqtapp.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
-#include "tests/common/omtestscreen.h"
+#include "tests/AppRadaruDidizar/main/programfixture.h"
 #include "tests/common/omtestutil.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
-class CommandsFixture : public ::testing::Test
+class CommandsFixture : public ProgramFixture
 {
 protected:
+    CommandsFixture() : ProgramFixture("cmdtest") {}
+
     void SetUp() override
     {
-        OmError* error = get_omerror();
-        error->clear_all();
-        error->set_action(OmErrAct_Return, 3);
-        error->set_stream(nullptr, 5);
-        ASSERT_TRUE(m_dir.isValid());
+        ProgramFixture::SetUp();
         set_now(OmDate(2027, 0, 3, 9, 0, 0, 0, 0));
         om_messagebox_test_messages().clear();
     }
@@ -57,14 +43,8 @@ protected:
         if (m_app != nullptr) {
             om_screen_hooks().open_url = m_savedUrl;
         }
-        OmWidgetMgrQt::set_test_mode(false);
-        m_app.reset();
+        ProgramFixture::TearDown();
         OmDateUtils::set_clock(nullptr);
-        OmError* error = get_omerror();
-        error->clear_all();
-        error->set_action(OmErrAct_Throw, 3);
-        error->set_stream(&std::cerr, 5);
-        error->set_stream(nullptr, 0);
     }
 
     static void set_now(const OmDate& date)
@@ -73,29 +53,10 @@ protected:
         OmDateUtils::set_clock([micro] { return micro; });
     }
 
-    static OmQtApp& app_qt() { return *static_cast<OmQtApp*>(QCoreApplication::instance()); }
-
-    // The application object as the program builds it, with the arguments.
+    // The application object with URLs recorded instead of opened.
     void start_app(std::vector<std::string> args = {})
     {
-        m_args = {"cmdtest"};
-        for (std::string& a : args) {
-            m_args.push_back(std::move(a));
-        }
-        m_argv.clear();
-        for (std::string& a : m_args) {
-            m_argv.push_back(a.data());
-        }
-        m_argv.push_back(nullptr);
-        m_argc = static_cast<int>(m_args.size());
-        m_app = std::make_unique<AppProject>(m_argc, m_argv.data(), app_qt());
-        ASSERT_EQ(m_app->setup_parameters(), OmErrC_ok);
-        omparam()->set_system_value(OmApplication::C_LastDBFile, "");
-        omparam()->set_system_value(OmApplication::C_NumLastFiles, "");
-        omparam()->set_system_value(OmApplication::C_LastSession, "");
-        m_app->load_recent();
-        om_delete_file(OmDBManager::get_default_filename(AppProject::C_Application), false);
-        OmWidgetMgrQt::set_test_mode(true);
+        ProgramFixture::start_app(std::move(args));
         m_savedUrl = om_screen_hooks().open_url;
         om_screen_hooks().open_url = [this](const std::string& url) {
             m_opened.push_back(url);
@@ -107,13 +68,7 @@ protected:
     RirizMainQt* open(const std::string& file)
     {
         start_app({file});
-        EXPECT_EQ(m_app->run(), OmErrC_ok) << error_text();
-        RirizMainQt* w = m_app->get_main_window();
-        if (w == nullptr) {
-            return nullptr;
-        }
-        EXPECT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); })) << error_text();
-        return w;
+        return ProgramFixture::open();
     }
 
     // The planner windows that are open, in the order they were made.
@@ -191,38 +146,6 @@ protected:
         OmWidgetMgrQt::script(a);
     }
 
-    static std::string asked() { return omtest::asked(); }
-    static std::string error_text() { return omtest::error_text(); }
-
-    static void shoot(QWidget& w, const char* name) { omtest::shoot(w, name); }
-
-    // A saved project: resources ann and bob, tasks Alpha and Beta.
-    std::string project_file(const char* name = "Plan.omp", bool setup = true)
-    {
-        om_planner_register_classes();
-        Zizev::set_app_mode(Zizev::E_ModeProject);
-        const std::string file = m_dir.filePath(name).toStdString();
-        Zizev p;
-        EXPECT_EQ(p.create(file, false), OmErrC_ok) << error_text();
-        for (const char* user : {"ann", "bob"}) {
-            auto* r = new Resource;
-            r->set_username(user);
-            EXPECT_EQ(p.add_object(r, &p, ZaZorad::C_ResourceTag, "", -1, std::string(), -1),
-                      OmErrC_ok);
-        }
-        for (const char* title : {"Alpha", "Beta"}) {
-            auto* e = new RirizEntry;
-            e->set_entrytype('T');
-            e->set_summary(title);
-            EXPECT_EQ(p.add_object(e, &p, ZaZorad::C_EntryTag, "", -1, std::string(), -1),
-                      OmErrC_ok);
-        }
-        p.edit_settings().set_issetup(setup);
-        EXPECT_EQ(p.save(true, true, false), OmErrC_ok) << error_text();
-        EXPECT_EQ(p.unload(), OmErrC_ok);
-        return file;
-    }
-
     static Zizev& project(RirizMainQt& w) { return *dynamic_cast<Zizev*>(w.edit_database()); }
 
     static RirizEntry* entry(RirizMainQt& w, const std::string& title)
@@ -237,11 +160,6 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<AppProject> m_app;
-    std::vector<std::string> m_args;
-    std::vector<char*> m_argv;
-    int m_argc = 0;
     std::vector<std::string> m_opened;
     bool m_openWorks = true;
     std::function<bool(const std::string&)> m_savedUrl;

@@ -137,23 +137,9 @@ protected:
 
     template <class D> static void answer_dialog(int result, std::function<void(D&)> act)
     {
-        OmWidgetMgrQt::Answer a;
-        a.kind = OmWidgetMgrQt::E_ModalDialog;
-        a.result = result;
-        a.act = [act](OmDialogQt& d) {
-            D* typed = dynamic_cast<D*>(&d);
-            ASSERT_NE(typed, nullptr) << d.objectName().toStdString();
-            act(*typed);
-        };
-        OmWidgetMgrQt::script(a);
+        omtest::answer_dialog<D>(result, std::move(act));
     }
-    static void answer_message(const std::string& option)
-    {
-        OmWidgetMgrQt::Answer a;
-        a.kind = OmWidgetMgrQt::E_ModalMessage;
-        a.text = option;
-        OmWidgetMgrQt::script(a);
-    }
+    static void answer_message(const std::string& option) { omtest::answer_message(option); }
     static bool wait_until(const std::function<bool()>& done)
     {
         return QTest::qWaitFor(done, 5000);

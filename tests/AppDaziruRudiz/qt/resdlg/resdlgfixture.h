@@ -12,6 +12,7 @@
 #include "LibGui/qt/framework/omdialogqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "tests/common/omtestscreen.h"
 
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -40,28 +41,11 @@ protected:
         ViewsFixture::TearDown();
     }
 
-    // Scripts the next modal dialog: act on it, then answer with result.
     template <class D> static void answer_dialog(int result, std::function<void(D&)> act = {})
     {
-        OmWidgetMgrQt::Answer a;
-        a.kind = OmWidgetMgrQt::E_ModalDialog;
-        a.result = result;
-        a.act = [act](OmDialogQt& d) {
-            D* typed = dynamic_cast<D*>(&d);
-            ASSERT_NE(typed, nullptr) << d.objectName().toStdString();
-            if (act) {
-                act(*typed);
-            }
-        };
-        OmWidgetMgrQt::script(a);
+        omtest::answer_dialog<D>(result, std::move(act));
     }
-    static void answer_message(const std::string& option)
-    {
-        OmWidgetMgrQt::Answer a;
-        a.kind = OmWidgetMgrQt::E_ModalMessage;
-        a.text = option;
-        OmWidgetMgrQt::script(a);
-    }
+    static void answer_message(const std::string& option) { omtest::answer_message(option); }
     // Queued answers arrive from the event loop.
     static void settle()
     {

@@ -12,6 +12,7 @@
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateslot.h"
 #include "tests/AppDaziruRudiz/ririz/plannertest.h"
+#include "tests/AppDaziruRudiz/ririz/randomlinks.h"
 
 #include <gtest/gtest.h>
 
@@ -208,44 +209,10 @@ protected:
             }
             r.all.push_back(e);
         }
-        const auto link = [&](int from, int to) {
-            if (from != to) {
-                r.all[static_cast<std::size_t>(from)]->edit_depend().add_depend(
-                    r.all[static_cast<std::size_t>(to)]->get_id());
-            }
-        };
-        for (int i = 1; i < n; ++i) {
-            switch (seed % 7) {
-            case 0:
-                link(i, i - 1);
-                break;
-            case 1:
-                link(i - 1, i);
-                break;
-            case 2:
-                link(i, (i - 1) / 2);
-                link(i, std::max(0, (i - 2) / 2));
-                break;
-            case 3:
-                link(i, i - 1);
-                if (i % 5 == 0) {
-                    link(i - 4, i);
-                }
-                break;
-            case 4:
-                link(0, i);
-                link(i, pick(n));
-                break;
-            case 5:
-                link(i, 0);
-                link(pick(n), i);
-                break;
-            default:
-                link(pick(n), pick(n));
-                link(pick(n), pick(n));
-                break;
-            }
-        }
+        static const LinkShape C_Shapes[] = {E_LinkChain,      E_LinkChainForward, E_LinkTree,
+                                             E_LinkChainSkips, E_LinkFanOut,       E_LinkFanIn,
+                                             E_LinkScattered};
+        link_in_shape(r.all, C_Shapes[seed % 7], pick);
         // As a full pass has it: the dependencies worked out on a project
         // that has been through a pass.
         const int cycle = Zizev::get_pass_number();
@@ -274,17 +241,7 @@ protected:
                 .set_completion_orig(100);
             break;
         case E_Given: {
-            std::vector<std::pair<Ids, Ids>> lists;
-            for (const RirizEntry* e : r.all) {
-                lists.emplace_back(e->get_depend().get_full_depends(),
-                                   e->get_depend().get_depends_this());
-            }
-            for (std::size_t i = 0; i < r.all.size(); ++i) {
-                EntryDepend& d = r.all[i]->edit_depend();
-                d.clear_intermediate();
-                d.edit_full_depends() = lists[i].first;
-                d.edit_depends_this() = lists[i].second;
-            }
+            give_whole_lists(r.all);
             // An id that names nothing (any more).
             r.all[static_cast<std::size_t>(pick(n))]->edit_depend().edit_depends_this().push_back(
                 900000);

@@ -12,6 +12,7 @@
 #include "AppDaziruRudiz/ririz/timerequest.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "calendartest.h"
+#include "tests/AppDaziruRudiz/ririz/randomlinks.h"
 
 #include <random>
 
@@ -297,38 +298,9 @@ TEST_P(NearestLinksTest, PlanAsLinksToEveryEntryWaitedFor)
         set_owner(*t, owner);
         entries.push_back(t);
     }
-    const auto link = [&](int from, int to) {
-        if (from != to) {
-            entries[static_cast<std::size_t>(from)]->edit_depend().add_depend(
-                entries[static_cast<std::size_t>(to)]->get_id());
-        }
-    };
-    for (int i = 1; i < n; ++i) {
-        switch (GetParam() % 6) {
-        case 0:
-            link(i, i - 1);
-            break;
-        case 1:
-            link(i - 1, i);
-            break;
-        case 2:
-            link(i, (i - 1) / 2);
-            link(i, std::max(0, (i - 2) / 2));
-            break;
-        case 3:
-            link(0, i);
-            link(i, pick(i));
-            break;
-        case 4:
-            link(i, 0);
-            link(pick(i), i);
-            break;
-        default:
-            link(pick(n), pick(n));
-            link(pick(n), pick(n));
-            break;
-        }
-    }
+    static const LinkShape C_Shapes[] = {E_LinkChain,  E_LinkChainForward, E_LinkTree,
+                                         E_LinkFanOut, E_LinkFanIn,        E_LinkScattered};
+    link_in_shape(entries, C_Shapes[GetParam() % 6], pick, true);
     ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
 
     struct Plan {
@@ -354,16 +326,7 @@ TEST_P(NearestLinksTest, PlanAsLinksToEveryEntryWaitedFor)
 
     // The same lists given as they are: each request is then linked to the
     // requests of every entry its entry waits for, directly or not.
-    std::vector<std::pair<std::vector<int>, std::vector<int>>> lists;
-    for (const RirizEntry* e : entries) {
-        lists.emplace_back(e->get_depend().get_full_depends(), e->get_depend().get_depends_this());
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        EntryDepend& d = entries[i]->edit_depend();
-        d.clear_intermediate();
-        d.edit_full_depends() = lists[i].first;
-        d.edit_depends_this() = lists[i].second;
-    }
+    give_whole_lists(entries);
     const int whole = run();
     EXPECT_EQ(isomwarn(nearest), isomwarn(whole));
     const std::vector<Plan> byWhole = plans();

@@ -3,7 +3,7 @@
 // budgets, and transactions in every side state.
 #pragma once
 
-#include "../transfixture.h"
+#include "../bookfixture.h"
 
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -18,28 +18,13 @@
 namespace fintest
 {
 
-class FinBookFixture : public TransFixture
+class FinBookFixture : public BookFixture
 {
 protected:
     void SetUp() override
     {
-        TransFixture::SetUp();
-        m_cheque = add_account("Cheque")->get_id();
-        m_savings = add_account("Savings")->get_id();
-        m_old = add_account("Old Card", true)->get_id();
-        m_food = add_budget("Food")->get_id();
-        m_fun = add_budget("Fun")->get_id();
-        m_pay = add_trans(OmDTransaction::C_Income, "Salary", "Employer", 300000,
-                          local(2027, 3, 1, 9, 0, 0), -1, m_cheque, -1, m_food)
-                    ->get_id();
-        m_bread = add_expense("Bread", "Bakery", 450, local(2027, 3, 2, 9, 0, 0), m_cheque, m_food)
-                      ->get_id();
-        m_cinema = add_expense("Cinema <3D>", "Roxy & Co", 2400, local(2027, 3, 5, 20, 0, 0),
-                               m_cheque, m_fun)
-                       ->get_id();
-        m_transfer = add_trans(OmDTransaction::C_AccountTransfer, "To savings", "", 50000,
-                               local(2027, 3, 6, 9, 0, 0), m_cheque, m_savings, -1, -1)
-                         ->get_id();
+        BookFixture::SetUp();
+        add_book("Cinema <3D>", "Roxy & Co");
         // Salary is balanced already; Bread is cleared since.
         trans(m_pay).set_state(m_cheque, OmDTransaction::E_Locked, true);
         trans(m_bread).set_state(m_cheque, OmDTransaction::E_Cleared, true);
@@ -80,16 +65,6 @@ protected:
         item->setSelected(true);
         tree->update_selection();
     }
-
-    int m_cheque = -1;
-    int m_savings = -1;
-    int m_old = -1;
-    int m_food = -1;
-    int m_fun = -1;
-    int m_pay = -1;
-    int m_bread = -1;
-    int m_cinema = -1;
-    int m_transfer = -1;
 };
 
 } // namespace fintest

@@ -1,7 +1,7 @@
 // The finance main window: its list of accounts and budgets, the pane it
 // chooses, its menus and action states, and its commands, on a ririz with
 // a small realistic book.
-#include "../transfixture.h"
+#include "../bookfixture.h"
 
 #include "LibCore/omtagvalue.h"
 #include "LibCore/param/omparam.h"
@@ -39,25 +39,13 @@ namespace fintest
 namespace
 {
 
-class FinMainTest : public TransFixture
+class FinMainTest : public BookFixture
 {
 protected:
     void SetUp() override
     {
-        TransFixture::SetUp();
-        m_cheque = add_account("Cheque")->get_id();
-        m_savings = add_account("Savings")->get_id();
-        m_old = add_account("Old Card", true)->get_id();
-        m_food = add_budget("Food")->get_id();
-        m_fun = add_budget("Fun")->get_id();
-        m_pay = add_trans(OmDTransaction::C_Income, "Salary", "Employer", 300000,
-                          local(2027, 3, 1, 9, 0, 0), -1, m_cheque, -1, m_food)
-                    ->get_id();
-        m_bread = add_expense("Bread", "Bakery", 450, local(2027, 3, 2, 9, 0, 0), m_cheque, m_food)
-                      ->get_id();
-        add_expense("Cinema", "Roxy", 2400, local(2027, 3, 5, 20, 0, 0), m_cheque, m_fun);
-        add_trans(OmDTransaction::C_AccountTransfer, "To savings", "", 50000,
-                  local(2027, 3, 6, 9, 0, 0), m_cheque, m_savings, -1, -1);
+        BookFixture::SetUp();
+        add_book("Cinema", "Roxy");
         ASSERT_EQ(m_ririz->complete_operation("Fixture"), OmErrC_ok) << last_error();
     }
     void TearDown() override
@@ -66,7 +54,7 @@ protected:
             m_window->hide();
             delete m_window.data();
         }
-        TransFixture::TearDown();
+        BookFixture::TearDown();
     }
     // The window as the load sequence leaves it.
     OmFinanceMainQt& open_window(int width = 1200)
@@ -109,13 +97,6 @@ protected:
     static std::string tip(const QAction* a) { return a->toolTip().toStdString(); }
 
     QPointer<OmFinanceMainQt> m_window;
-    int m_cheque = -1;
-    int m_savings = -1;
-    int m_old = -1;
-    int m_food = -1;
-    int m_fun = -1;
-    int m_pay = -1;
-    int m_bread = -1;
 };
 
 // --- The list and the panes -------------------------------------------------------------

@@ -1,0 +1,128 @@
+// Set-up of the benchmarks that time the planner window: a generated project
+// saved once per size, the window opened on it and closed again, and the
+// program's entry with a fixed clock and scripted dialogs.
+#pragma once
+
+#include "AppDaziruRudiz/qt/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/ririzqtdata.h"
+#include "LibCore/error/omerror.h"
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omlocale.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "benchhome.h"
+#include "benchmain.h"
+#include "projectgenerator.h"
+#include "tests/common/omtestsettings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <thread>
+#include <utility>
+
+// The project of `tasks` open tasks, 10 resources and a year's look-ahead,
+// saved once per size as HOME/bench_<name>_<tasks>.omp; `made` may change
+// the generated project before it is saved.
+inline const std::string& planner_file(const std::string& name, int tasks,
+                                       const std::function<void(GeneratedProject&)>& made = {})
+{
+    static std::map<std::pair<std::string, int>, std::string> files;
+    auto found = files.find({name, tasks});
+    if (found != files.end()) {
+        return found->second;
+    }
+    // Files of the planner's own type, as the window opens them.
+    Zizev::set_app_mode(Zizev::E_ModeProject);
+    ProjectShape shape = ProjectShape::named("L");
+    shape.name = name;
+    shape.open_tasks = std::max(tasks, 1);
+    shape.resources = 10;
+    shape.lookahead = "1 year";
+    GeneratedProject g = ProjectGenerator(shape).build();
+    if (made) {
+        made(g);
+    }
+    const std::string file =
+        std::string(getenv("HOME")) + "/bench_" + name + "_" + std::to_string(tasks) + ".omp";
+    g.project->set_filename(file);
+    g.project->edit_settings().set_issetup(true); // no welcome dialog
+    g.project->save(true, false, false);
+    return files.emplace(std::make_pair(name, tasks), file).first->second;
+}
+
+template <class Pred> bool run_until(Pred done, int seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > seconds * 1000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// The window on `file` once its project has loaded, or null.
+inline RirizMainQt* open_window(const std::string& file, int seconds = 120)
+{
+    RirizMainQt* w = nullptr;
+    if (isomwarn(RirizMainQt::start_ririz(file, false, "", Zizev::E_ModeProject, 0, w)) ||
+        w == nullptr) {
+        return nullptr;
+    }
+    if (!run_until([w] { return w->is_load_complete(); }, seconds)) {
+        return nullptr;
+    }
+    return w;
+}
+
+inline void close_window(RirizMainQt* w)
+{
+    QPointer<RirizMainQt> gone(w);
+    w->close();
+    run_until(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return gone.isNull();
+        },
+        60);
+}
+
+// The benchmarks run offscreen below a home of their own, with the clock
+// at 2027-01-03 10:00 UTC and every dialog answered by the test mode.
+inline int planner_bench_main(int argc, char** argv)
+{
+    om_use_large_pages();
+    om_keep_freed_memory();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    QApplication app(argc, argv);
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    get_omerror()->set_stream(getenv("OM_BENCH_ERRORS") ? &std::cerr : nullptr, 5);
+    TestSettings settings;
+    const std::int64_t micro = OmDate(2027, 0, 3, 10, 0, 0, 0, 0).get_time_t() * 1000000LL;
+    OmDateUtils::set_clock([micro] { return micro; });
+    omlocale()->set_timezone(0);
+    RirizQtData::install_images();
+    OmWidgetMgrQt::set_test_mode(true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
