@@ -15,6 +15,7 @@
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "tests/AppDaziruRudiz/qt/viewsfixture.h"
+#include "tests/AppDaziruRudiz/ririz/inplacedigest.h"
 #include "tests/common/omtestutil.h"
 
 #include <QAction>
@@ -125,21 +126,6 @@ protected:
             }
         }
         return true;
-    }
-
-    // The plan a full pass in place gives the project as it stands.
-    static std::uint64_t in_place_digest(const Zizev& live)
-    {
-        std::ostringstream text;
-        EXPECT_EQ(live.write(text, 0, true, "", -1), OmErrC_ok) << last_raised().text;
-        Zizev copy;
-        copy.set_background_copy(true);
-        std::istringstream in(text.str());
-        EXPECT_EQ(copy.read(in, false, true), OmErrC_ok) << last_raised().text;
-        EXPECT_EQ(copy.initialise(true), OmErrC_ok) << last_raised().text;
-        copy.force_recalculate(true, true, true, true);
-        EXPECT_EQ(copy.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
-        return TimeAllocator::digest(copy);
     }
 
     // Hands the project over and waits, without running events (so the
@@ -298,7 +284,7 @@ TEST_F(WindowRecalcTest, ALoadedPlanIsDrawnATurnLaterAndEditsMeanwhileEndInTheSa
     ASSERT_TRUE(hand_over_and_wait(*w, [] {}));
     ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
     QCoreApplication::processEvents();
-    EXPECT_EQ(TimeAllocator::digest(p), in_place_digest(p));
+    EXPECT_EQ(TimeAllocator::digest(p), OmInPlaceDigest::of(p));
     auto* tree = w->findChild<RirizTreeQt*>("treeView");
     ASSERT_NE(tree, nullptr);
     const auto rows = tree->findItems("task 4 renamed", Qt::MatchExactly | Qt::MatchRecursive, 0);

@@ -5,6 +5,7 @@
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/timeallocator.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
+#include "tests/AppDaziruRudiz/ririz/inplacedigest.h"
 #include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <gtest/gtest.h>
@@ -40,19 +41,7 @@ protected:
         live.reset();
         PlannerFixture::TearDown();
     }
-    std::uint64_t in_place_digest() const
-    {
-        std::ostringstream text;
-        EXPECT_EQ(live->write(text, 0, true, "", -1), OmErrC_ok) << last_raised().text;
-        Zizev copy;
-        copy.set_background_copy(true);
-        std::istringstream in(text.str());
-        EXPECT_EQ(copy.read(in, false, true), OmErrC_ok) << last_raised().text;
-        EXPECT_EQ(copy.initialise(true), OmErrC_ok) << last_raised().text;
-        copy.force_recalculate(true, true, true, true);
-        EXPECT_EQ(copy.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
-        return TimeAllocator::digest(copy);
-    }
+    std::uint64_t in_place_digest() const { return OmInPlaceDigest::of(*live); }
     // Waits for the thread's completion flag, as the window's timer does.
     bool wait_complete() const
     {

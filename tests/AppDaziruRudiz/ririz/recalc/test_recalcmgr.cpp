@@ -4,6 +4,7 @@
 // and the real thread handing its result back.
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/timeallocator.h"
+#include "tests/AppDaziruRudiz/ririz/inplacedigest.h"
 #include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <gtest/gtest.h>
@@ -87,17 +88,10 @@ protected:
     // The live project recalculated in place, on a copy read from its text.
     std::uint64_t in_place_digest() const
     {
-        std::ostringstream text;
-        EXPECT_EQ(live->write(text, 0, true, "", -1), OmErrC_ok) << last_raised().text;
-        Zizev copy;
-        copy.set_background_copy(true);
-        std::istringstream in(text.str());
-        EXPECT_EQ(copy.read(in, false, true), OmErrC_ok) << last_raised().text;
-        EXPECT_EQ(copy.initialise(true), OmErrC_ok) << last_raised().text;
-        copy.force_recalculate(true, true, true, true);
-        EXPECT_EQ(copy.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
-        EXPECT_EQ(copy.get_recalc_count(), 1);
-        return TimeAllocator::digest(copy);
+        int recalcs = 0;
+        const std::uint64_t digest = OmInPlaceDigest::of(*live, &recalcs);
+        EXPECT_EQ(recalcs, 1);
+        return digest;
     }
     int predicted_entries() const
     {

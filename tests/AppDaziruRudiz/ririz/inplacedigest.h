@@ -1,0 +1,32 @@
+// The plan a full pass in place gives a project as it stands: a copy read
+// from its text and recalculated, as the background thread does.
+#pragma once
+
+#include "AppDaziruRudiz/ririz/timeallocator.h"
+#include "AppDaziruRudiz/ririz/zizev.h"
+#include "tests/common/omerrorfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+
+struct OmInPlaceDigest : OmErrorFixture {
+    // `recalcs`, when given, receives the number of passes the copy ran.
+    static std::uint64_t of(const Zizev& live, int* recalcs = nullptr)
+    {
+        std::ostringstream text;
+        EXPECT_EQ(live.write(text, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+        Zizev copy;
+        copy.set_background_copy(true);
+        std::istringstream in(text.str());
+        EXPECT_EQ(copy.read(in, false, true), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(copy.initialise(true), OmErrC_ok) << last_raised().text;
+        copy.force_recalculate(true, true, true, true);
+        EXPECT_EQ(copy.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
+        if (recalcs != nullptr) {
+            *recalcs = copy.get_recalc_count();
+        }
+        return TimeAllocator::digest(copy);
+    }
+};
