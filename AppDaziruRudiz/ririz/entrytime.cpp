@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <ostream>
 #include <typeinfo>
 #include <unordered_map>
@@ -417,7 +416,9 @@ struct EntryTime::PassPushes::Plan : EntryIdPlaces {
     // out, or reached without a turn of their own): what lies beyond them
     // was reached then.
     std::vector<char> passed;
-    std::map<OmDate, int> open; // tasks still short of each such end, by the end
+    // Tasks still short of each such end: one count for each end (ends
+    // that compare equal share it), in the order of the ends.
+    std::vector<std::pair<OmDate, int>> open;
     // What the walks read of each entry, gathered in one pass over them.
     std::vector<int> ids;
     std::vector<char> complete;
@@ -433,6 +434,14 @@ struct EntryTime::PassPushes::Plan : EntryIdPlaces {
         return at >= 0 && reached[static_cast<std::size_t>(at)] != 0
                    ? &last[static_cast<std::size_t>(at)]
                    : nullptr;
+    }
+    // The count of tasks short of the end, or null.
+    int* open_count(const OmDate& end)
+    {
+        const auto at = std::lower_bound(
+            open.begin(), open.end(), end,
+            [](const std::pair<OmDate, int>& x, const OmDate& d) { return x.first < d; });
+        return at != open.end() && !(end < at->first) ? &at->second : nullptr;
     }
     bool build(Zizev& ririz, const std::vector<RirizEntry*>* parentsFirst);
     void reach_from(std::size_t origin, PushMarks& marks);
@@ -604,9 +613,23 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
         const OmDate& end = ends[i];
         if (reached[i] != 0 && complete[i] == 0 && (!end.is_ok() || last[i] > end) &&
             entries[i]->get_entrytype() == 'T') {
-            ++open[last[i]];
+            open.emplace_back(last[i], 1);
         }
     }
+    // Counted by the end, as a map by the end would count them.
+    std::sort(open.begin(), open.end(),
+              [](const std::pair<OmDate, int>& a, const std::pair<OmDate, int>& b) {
+                  return a.first < b.first;
+              });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        if (kept > 0 && !(open[kept - 1].first < open[i].first)) {
+            ++open[kept - 1].second;
+        } else {
+            open[kept++] = open[i];
+        }
+    }
+    open.resize(kept);
     return true;
 }
 
@@ -755,11 +778,11 @@ int EntryTime::push_end(Zizev& ririz)
     if (last == nullptr || *last > date) {
         return OmErrC_ok;
     }
-    const auto open = plan->open.find(date);
-    if (open == plan->open.end() || open->second == 0) {
+    int* const open = plan->open_count(date);
+    if (open == nullptr || *open == 0) {
         return OmErrC_ok;
     }
-    int& left = open->second;
+    int& left = *open;
     // Entries whose last end is later are moved for good by a later push,
     // and so is all that lies beyond them: the push passes them over.
     push_walk(

@@ -1,6 +1,5 @@
 #include "omdate.h"
 #include "omdatedetails.h"
-#include "omdateinstant.h"
 #include "omdateparser.h"
 #include "omdatetextutil.h"
 #include "omdateutils.h"
@@ -304,50 +303,6 @@ void OmDate::recalculate()
         m_year = C_MinYear;
         m_day = m_second = m_micro = 0;
     }
-}
-
-bool OmDate::operator<(const OmDate& other) const
-{
-    if (!is_ok()) {
-        return false;
-    }
-    if (!other.is_ok()) {
-        return true;
-    }
-    return om_date_instant_cmp(*this, other) < 0;
-}
-
-bool OmDate::operator<=(const OmDate& other) const
-{
-    if (!is_ok()) {
-        return false;
-    }
-    if (!other.is_ok()) {
-        return true;
-    }
-    return om_date_instant_cmp(*this, other) <= 0;
-}
-
-bool OmDate::operator>(const OmDate& other) const
-{
-    if (!is_ok()) {
-        return true;
-    }
-    if (!other.is_ok()) {
-        return false;
-    }
-    return om_date_instant_cmp(*this, other) > 0;
-}
-
-bool OmDate::operator>=(const OmDate& other) const
-{
-    if (!is_ok()) {
-        return true;
-    }
-    if (!other.is_ok()) {
-        return false;
-    }
-    return om_date_instant_cmp(*this, other) >= 0;
 }
 
 bool compare_omdates(const OmDate& a, const OmDate& b)

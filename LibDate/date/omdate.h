@@ -64,10 +64,23 @@ public:
                m_micro == other.m_micro && m_timeZone == other.m_timeZone;
     }
     bool operator!=(const OmDate& other) const { return !(*this == other); }
-    bool operator<(const OmDate& other) const;
-    bool operator<=(const OmDate& other) const;
-    bool operator>(const OmDate& other) const;
-    bool operator>=(const OmDate& other) const;
+    // Inline: the recalculation compares dates millions of times a pass.
+    bool operator<(const OmDate& other) const
+    {
+        return is_ok() && (!other.is_ok() || instant_cmp(other) < 0);
+    }
+    bool operator<=(const OmDate& other) const
+    {
+        return is_ok() && (!other.is_ok() || instant_cmp(other) <= 0);
+    }
+    bool operator>(const OmDate& other) const
+    {
+        return !is_ok() || (other.is_ok() && instant_cmp(other) > 0);
+    }
+    bool operator>=(const OmDate& other) const
+    {
+        return !is_ok() || (other.is_ok() && instant_cmp(other) >= 0);
+    }
 
     OmDuration operator-(const OmDate& other) const;
     OmDate operator+(const OmDuration& duration) const;
@@ -144,6 +157,24 @@ public:
 private:
     struct RawTag {
     };
+    // -1, 0 or 1 as this instant is earlier than, at or later than the
+    // other's, on the UTC fields alone.
+    int instant_cmp(const OmDate& other) const
+    {
+        if (m_year != other.m_year) {
+            return m_year < other.m_year ? -1 : 1;
+        }
+        if (m_day != other.m_day) {
+            return m_day < other.m_day ? -1 : 1;
+        }
+        if (m_second != other.m_second) {
+            return m_second < other.m_second ? -1 : 1;
+        }
+        if (m_micro != other.m_micro) {
+            return m_micro < other.m_micro ? -1 : 1;
+        }
+        return 0;
+    }
     // Constant-initialised, so C_Blank and C_Invalid exist before any
     // static initialiser of another file runs.
     constexpr OmDate(RawTag, int year) : m_year(year) {}
