@@ -392,7 +392,7 @@ int EntryDue::recalculate_start_after()
     const RirizEntry& entry = *m_owner;
     bool first = true;
     OmDate result = OmDate::C_Blank;
-    for (int c = 0; c < entry.get_nchildren(); ++c) {
+    for (int c = 0, nkids = entry.get_nchildren(); c < nkids; ++c) {
         const RirizEntry* child = entry.get_child_no(c);
         if (child == nullptr || child->is_complete()) {
             continue;
@@ -421,7 +421,7 @@ int EntryDue::recalculate_due()
     if (entry.get_nchildren() > 0) {
         bool first = true;
         OmDate latest = OmDate::C_Blank;
-        for (int c = 0; c < entry.get_nchildren(); ++c) {
+        for (int c = 0, nkids = entry.get_nchildren(); c < nkids; ++c) {
             const RirizEntry* child = entry.get_child_no(c);
             if (child == nullptr || child->is_complete()) {
                 continue;
@@ -497,7 +497,7 @@ int EntryDue::recalculate_duration(bool recalc)
         return OmErrC_ok;
     }
     progress.orig.clear();
-    for (int c = 0; c < entry.get_nchildren(); ++c) {
+    for (int c = 0, nkids = entry.get_nchildren(); c < nkids; ++c) {
         const RirizEntry* child = entry.get_child_no(c);
         if (child == nullptr) {
             continue;

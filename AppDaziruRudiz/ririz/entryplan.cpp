@@ -415,7 +415,7 @@ int EntryPlan::recalculate_isplanned(bool recalc)
     const RirizEntry& entry = *m_owner;
     if (entry.get_nchildren() > 0) {
         m_isPlanned = true;
-        for (int c = 0; c < entry.get_nchildren(); ++c) {
+        for (int c = 0, nkids = entry.get_nchildren(); c < nkids; ++c) {
             const RirizEntry* child = entry.get_child_no(c);
             if (child != nullptr && !child->get_plan().is_planned()) {
                 m_isPlanned = false;
@@ -504,7 +504,7 @@ int EntryPlan::recalculate_overruns()
             return OmErrC_ok;
         }
     }
-    for (int c = 0; c < entry.get_nchildren(); ++c) {
+    for (int c = 0, nkids = entry.get_nchildren(); c < nkids; ++c) {
         const RirizEntry* child = entry.get_child_no(c);
         if (child != nullptr && child->get_plan().could_overrun()) {
             m_likelyOverdue = true;

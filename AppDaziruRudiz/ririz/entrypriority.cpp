@@ -264,7 +264,7 @@ int EntryPriority::recalculate_priority()
             pair.calc += C_PriorityInactive;
         }
     }
-    for (int c = 0; c < entry.get_nchildren(); ++c) {
+    for (int c = 0, nkids = entry.get_nchildren(); c < nkids; ++c) {
         const RirizEntry* child = entry.get_child_no(c);
         if (child->priority_pair().calc > pair.calc) {
             pair.calc = child->priority_pair().calc;

@@ -268,7 +268,7 @@ int EntryProperties::update_alerts()
     } else if (may_over_spend) {
         notify("May Over Spend: " + summary(), Zizev::C_NotifyMayOverSpend, 50.0);
     }
-    for (int c = 0; c < entry.get_nchildren(); ++c) {
+    for (int c = 0, nkids = entry.get_nchildren(); c < nkids; ++c) {
         const RirizEntry* child = entry.get_child_no(c);
         if (child != nullptr) {
             entry.set_alert_state(child->get_alert_state(), true);

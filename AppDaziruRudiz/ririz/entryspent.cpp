@@ -228,7 +228,7 @@ int EntrySpent::recalculate_spent(bool recalc)
     }
     const RirizEntry& entry = *m_owner;
     OmDuration total;
-    for (int c = 0; c < entry.get_nchildren(); ++c) {
+    for (int c = 0, nkids = entry.get_nchildren(); c < nkids; ++c) {
         const RirizEntry* child = entry.get_child_no(c);
         if (child != nullptr) {
             total += child->get_spent().get_time_spent();

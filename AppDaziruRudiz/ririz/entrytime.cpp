@@ -365,7 +365,7 @@ int EntryTime::recalculate_date()
     }
     const RirizEntry* first = entry.get_child_no(0);
     OmDateSlot running = first != nullptr ? first->get_etime().get_calc_date() : OmDateSlot();
-    for (int c = 1; c < entry.get_nchildren(); ++c) {
+    for (int c = 1, nkids = entry.get_nchildren(); c < nkids; ++c) {
         const RirizEntry* child = entry.get_child_no(c);
         if (child == nullptr) {
             continue;

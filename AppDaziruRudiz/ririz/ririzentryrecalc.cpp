@@ -308,7 +308,7 @@ int RirizEntry::recalculate_baseline()
     bool durationsIncomplete = false;
     bool datesIncomplete = false;
     const auto blankish = [](const OmDate& date) { return date.is_blank() || date.is_zero(); };
-    for (int c = 0; c < get_nchildren(); ++c) {
+    for (int c = 0, nkids = get_nchildren(); c < nkids; ++c) {
         const RirizEntry* child = get_child_no(c);
         if (child == nullptr) {
             continue;
