@@ -81,15 +81,18 @@ void put_digits(char* end, unsigned long long v, int n)
 // trailing zeros, which then is the shortest. Laid out as the library's
 // shortest form is: fixed notation unless the exponent form is shorter.
 // False when the value is not of that kind.
-bool append_short_double(std::string& out, double value)
+char* put_short_double(char* out, double value)
 {
     const double a = std::fabs(value);
     if (!(a < C_FastLimit)) {
-        return false;
+        return nullptr;
     }
     if (a == 0) {
-        out += std::signbit(value) ? "-0" : "0";
-        return true;
+        if (std::signbit(value)) {
+            *out++ = '-';
+        }
+        *out++ = '0';
+        return out;
     }
     // a < 2^e; 10^k <= 2^(50 - e) keeps the product under 2^50 (78913 / 2^18
     // is just below log10(2)).
@@ -105,7 +108,7 @@ bool append_short_double(std::string& out, double value)
     const double m = static_cast<double>(static_cast<long long>(c + 0.5));
     // A valid m lies within c * 2^-52 of c: the far ones need no division.
     if (m == 0 || std::fabs(c - m) > c * 0x1p-51 || m / C_Pow10[k] != a) {
-        return false;
+        return nullptr;
     }
     // value = lead * 10^exp, the n digits of lead without trailing zeros.
     char lead[24];
@@ -121,8 +124,7 @@ bool append_short_double(std::string& out, double value)
     const int ax = x < 0 ? -x : x;
     const int sci = n + (n > 1 ? 1 : 0) + 2 + (ax >= 100 ? 3 : 2);
     const int fixed = exp >= 0 ? n + exp : (x >= 0 ? n + 1 : n + 1 - x);
-    char buf[64];
-    char* p = buf;
+    char* p = out;
     if (std::signbit(value)) {
         *p++ = '-';
     }
@@ -159,8 +161,7 @@ bool append_short_double(std::string& out, double value)
         std::memcpy(p, lead, un);
         p += n;
     }
-    out.append(buf, static_cast<std::size_t>(p - buf));
-    return true;
+    return p;
 }
 
 // Fixed notation with few decimals of a value of moderate size: the exact
@@ -168,17 +169,17 @@ bool append_short_double(std::string& out, double value)
 // as the library's fixed form rounds. Only a product that rounded to a tie
 // can be on either side of it; the product's exact error (a fused
 // multiply-add) tells which. False when out of that range.
-bool append_fixed_double(std::string& out, double value, int precision)
+char* put_fixed_double(char* out, double value, int precision)
 {
     // The scale is also an integer divisor here.
     if (precision > 18) {
-        return false;
+        return nullptr;
     }
     const double a = std::fabs(value);
     const double scale = C_Pow10[precision];
     const double c = a * scale;
     if (!(c < C_FastLimit)) {
-        return false;
+        return nullptr;
     }
     auto whole = static_cast<unsigned long long>(c);
     const double frac = c - static_cast<double>(whole);
@@ -194,44 +195,53 @@ bool append_fixed_double(std::string& out, double value, int precision)
     const auto unit = static_cast<unsigned long long>(scale);
     const unsigned long long ipart = whole / unit;
     const unsigned long long fpart = whole % unit;
-    char buf[64];
-    char* p = buf;
+    char* p = out;
     if (std::signbit(value)) {
         *p++ = '-';
     }
-    p = std::to_chars(p, buf + sizeof buf, ipart).ptr;
+    // ipart < 2^50: at most 16 digits.
+    p = std::to_chars(p, p + 20, ipart).ptr;
     *p++ = '.';
     put_digits(p + precision, fpart, precision);
     p += precision;
-    out.append(buf, static_cast<std::size_t>(p - buf));
-    return true;
+    return p;
+}
+
+template <class F> auto convert_floating(char* first, char* last, F value, int precision)
+{
+    return precision > 0 ? std::to_chars(first, last, value, std::chars_format::fixed, precision)
+                         : std::to_chars(first, last, value);
+}
+
+// Null when the text needs more than C_NumberRoom bytes.
+template <class F> char* put_floating(char* out, F value, int precision)
+{
+    if constexpr (std::is_same<F, double>::value) {
+        // Both quick forms stay within 64 bytes: a sign, 16 digits, a point
+        // and at most 18 decimals, or a shortest form of at most 26.
+        static_assert(C_NumberRoom >= 64, "room for the quick forms");
+        if (char* end = precision > 0 ? put_fixed_double(out, value, precision)
+                                      : put_short_double(out, value)) {
+            return end;
+        }
+    }
+    // Room for every shortest form; fixed notation of a large value or a long
+    // precision may not fit.
+    const auto r = convert_floating(out, out + C_NumberRoom, value, precision);
+    return r.ec == std::errc() ? r.ptr : nullptr;
 }
 
 template <class F> void append_floating(std::string& out, F value, int precision)
 {
-    if constexpr (std::is_same<F, double>::value) {
-        if (precision > 0 ? append_fixed_double(out, value, precision)
-                          : append_short_double(out, value)) {
-            return;
-        }
-    }
-    auto convert = [&](char* first, char* last) {
-        return precision > 0
-                   ? std::to_chars(first, last, value, std::chars_format::fixed, precision)
-                   : std::to_chars(first, last, value);
-    };
-    // Room for every shortest form; fixed notation of a large value or a long
-    // precision takes the sized path below.
-    char small[64];
-    const auto r = convert(small, small + sizeof small);
-    if (r.ec == std::errc()) {
-        out.append(small, static_cast<std::size_t>(r.ptr - small));
+    char small[C_NumberRoom];
+    if (const char* end = put_floating(small, value, precision)) {
+        out.append(small, static_cast<std::size_t>(end - small));
         return;
     }
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(std::numeric_limits<F>::max_exponent10 + 40 +
                                              (precision > 0 ? precision : 0)));
-    const auto big = convert(&out[at], &out[0] + out.size());
+    const auto big = convert_floating(&out[at], &out[0] + out.size(), value, precision);
     out.resize(static_cast<std::size_t>(big.ptr - out.data()));
 }
 
@@ -337,6 +347,16 @@ void om_append_unsigned(std::string& out, unsigned long long value)
 void om_append_double(std::string& out, double value, int precision)
 {
     append_floating(out, value, precision);
+}
+
+char* om_put_double(char* out, double value, int precision)
+{
+    return put_floating(out, value, precision);
+}
+
+char* om_put_float(char* out, float value, int precision)
+{
+    return put_floating(out, value, precision);
 }
 
 void om_append_float(std::string& out, float value, int precision)

@@ -6,6 +6,7 @@
 // range the nearest limit.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,6 +17,22 @@ void om_append_unsigned(std::string& out, unsigned long long value);
 // text that reads back to the same value.
 void om_append_double(std::string& out, double value, int precision);
 void om_append_float(std::string& out, float value, int precision);
+
+// The same texts written at out, which has room for C_NumberRoom bytes, for
+// writers that gather a line in place; they return the end written. The
+// floating forms return null when the text needs more room (fixed notation
+// of a huge value or a long precision): the appending forms take those.
+inline constexpr std::size_t C_NumberRoom = 64;
+inline char* om_put_integer(char* out, long long value)
+{
+    return std::to_chars(out, out + C_NumberRoom, value).ptr;
+}
+inline char* om_put_unsigned(char* out, unsigned long long value)
+{
+    return std::to_chars(out, out + C_NumberRoom, value).ptr;
+}
+char* om_put_double(char* out, double value, int precision);
+char* om_put_float(char* out, float value, int precision);
 
 // The value is clamped to [min, max].
 long long om_read_integer(std::string_view text, long long min, long long max);

@@ -563,22 +563,20 @@ std::ostream& OmDate::dump(std::ostream& os, int indent) const
     return os;
 }
 
-std::ostream& operator<<(std::ostream& os, const OmDate& date)
+char* OmDate::put_stored(char* out) const
 {
     int year = 0;
     int month = 0;
     int day = 0;
-    OmDateUtils::breakdown_yearday(date.get_day_of_year(), date.get_year(), year, month, day);
-    const int s = date.get_second_of_day();
-    const int hour = s / 3600;
-    const int minute = (s % 3600) / 60;
-    const int second = s % 60;
+    OmDateUtils::breakdown_yearday(m_day, m_year, year, month, day);
+    const int hour = m_second / 3600;
+    const int minute = (m_second % 3600) / 60;
+    const int second = m_second % 60;
     // Every stored date goes through here: the fields are written as
     // "%0Nd" would write them, without the cost of a formatted print.
-    char text[8 * 12];
-    char* end = text;
-    if (date.get_microsecond() != 0) {
-        end = om_put_padded(end, date.get_microsecond(), 6);
+    char* end = out;
+    if (m_micro != 0) {
+        end = om_put_padded(end, m_micro, 6);
     }
     end = om_put_padded(end, second, 2);
     end = om_put_padded(end, minute, 2);
@@ -586,8 +584,13 @@ std::ostream& operator<<(std::ostream& os, const OmDate& date)
     end = om_put_padded(end, day, 2);
     end = om_put_padded(end, month, 2);
     end = om_put_padded(end, year, 5);
-    end = om_put_padded(end, date.get_timezone(), 6);
-    os.write(text, end - text);
+    return om_put_padded(end, m_timeZone, 6);
+}
+
+std::ostream& operator<<(std::ostream& os, const OmDate& date)
+{
+    char text[OmDate::C_StoredRoom];
+    os.write(text, date.put_stored(text) - text);
     return os;
 }
 

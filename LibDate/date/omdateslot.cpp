@@ -343,13 +343,21 @@ std::ostream& OmDateSlot::dump(std::ostream& os, int indent) const
     return os;
 }
 
+char* OmDateSlot::put_stored(char* out) const
+{
+    char* end = m_start.put_stored(out);
+    if (m_start == m_end) {
+        *end++ = '&';
+        return end;
+    }
+    *end++ = '=';
+    return m_end.put_stored(end);
+}
+
 std::ostream& operator<<(std::ostream& os, const OmDateSlot& slot)
 {
-    if (slot.m_start == slot.m_end) {
-        os << slot.m_start << '&';
-    } else {
-        os << slot.m_start << '=' << slot.m_end;
-    }
+    char text[OmDateSlot::C_StoredRoom];
+    os.write(text, slot.put_stored(text) - text);
     return os;
 }
 

@@ -69,6 +69,10 @@ public:
     // Reads the stored text at the start of text as operator>> reads it from
     // a stream, without one; returns the count of bytes it took.
     std::size_t read_stored(std::string_view text);
+    // Writes the stored text of operator<< at out, which has room for
+    // C_StoredRoom bytes, without a stream; returns the end written.
+    char* put_stored(char* out) const;
+    static constexpr std::size_t C_StoredRoom = 2 * OmDate::C_StoredRoom + 1;
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 

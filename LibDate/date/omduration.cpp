@@ -364,19 +364,24 @@ std::ostream& OmDuration::dump(std::ostream& os, int indent) const
     return os;
 }
 
-std::ostream& operator<<(std::ostream& os, const OmDuration& duration)
+char* OmDuration::put_stored(char* out) const
 {
     // Every stored duration and progress goes through here: written as
     // "%08lld%08lld[%06d]@" would write it, without a formatted print. Each
     // field takes at most 20 digits and a sign.
-    char text[3 * 21 + 1];
-    char* end = om_put_padded(text, static_cast<long long>(duration.get_days()), 8);
-    end = om_put_padded(end, static_cast<long long>(duration.get_seconds()), 8);
-    if (duration.get_micro() != 0) {
-        end = om_put_padded(end, duration.get_micro(), 6);
+    char* end = om_put_padded(out, static_cast<long long>(m_days), 8);
+    end = om_put_padded(end, static_cast<long long>(m_seconds), 8);
+    if (m_micro != 0) {
+        end = om_put_padded(end, m_micro, 6);
     }
     *end++ = '@';
-    os.write(text, end - text);
+    return end;
+}
+
+std::ostream& operator<<(std::ostream& os, const OmDuration& duration)
+{
+    char text[OmDuration::C_StoredRoom];
+    os.write(text, duration.put_stored(text) - text);
     return os;
 }
 

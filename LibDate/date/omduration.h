@@ -3,6 +3,7 @@
 // Stored objects write it in a fixed-width digit text ending in "@".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -60,6 +61,12 @@ public:
     bool from_string(const std::string& text, std::int64_t default_seconds);
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+    // Writes the stored text of operator<< at out, which has room for
+    // C_StoredRoom bytes, without a stream; returns the end written.
+    char* put_stored(char* out) const;
+    // Three fields of at most 21 characters and the "@".
+    static constexpr std::size_t C_StoredRoom = 3 * 21 + 1;
 
     static const OmDuration C_Zero;
     // The days the stored text holds; every setter keeps within them.

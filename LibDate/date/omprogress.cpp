@@ -5,6 +5,7 @@
 #include "LibCore/textstr/asciichar.h"
 #include "LibCore/textstr/numbertext.h"
 
+#include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -126,16 +127,26 @@ std::ostream& OmProgress::dump(std::ostream& os, int indent) const
     return os;
 }
 
+char* OmProgress::put_stored(char* out) const
+{
+    char* end = m_duration.put_stored(out);
+    // The percent as "%.12f" writes it in the "C" locale, without a
+    // formatted print.
+    char* const limit = out + C_StoredRoom - 1;
+    char* percent = om_put_double(end, m_completion, 12);
+    if (percent == nullptr) {
+        // Far out of range: the long fixed form, as the appending writer
+        // makes it.
+        percent = std::to_chars(end, limit, m_completion, std::chars_format::fixed, 12).ptr;
+    }
+    *percent++ = '@';
+    return percent;
+}
+
 std::ostream& operator<<(std::ostream& os, const OmProgress& progress)
 {
-    os << progress.get_duration();
-    // The percent as "%.12f" writes it in the "C" locale, without a
-    // formatted print; the text keeps its room from one value to the next.
-    thread_local std::string percent;
-    percent.clear();
-    om_append_double(percent, progress.get_completion(), 12);
-    percent += '@';
-    os.write(percent.data(), static_cast<std::streamsize>(percent.size()));
+    char text[OmProgress::C_StoredRoom];
+    os.write(text, progress.put_stored(text) - text);
     return os;
 }
 

@@ -6,6 +6,7 @@
 
 #include "omduration.h"
 
+#include <cstddef>
 #include <iosfwd>
 
 class OmProgress
@@ -33,6 +34,13 @@ public:
     void add_component(const OmProgress& component);
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
+
+    // Writes the stored text of operator<< at out, which has room for
+    // C_StoredRoom bytes, without a stream; returns the end written.
+    char* put_stored(char* out) const;
+    // The duration, then the percent with twelve decimals: at most 309
+    // digits before the point for the largest double, a sign and the "@".
+    static constexpr std::size_t C_StoredRoom = OmDuration::C_StoredRoom + 384;
 
     static const OmProgress C_Zero;
 

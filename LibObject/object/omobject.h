@@ -224,6 +224,9 @@ public:
     static constexpr char C_PrefixSep = '+';
 
 private:
+    // One field line of a value binder's text, the tag combined with outer.
+    static int write_field(std::ostream& out, const std::string& outer, std::string_view tag,
+                           std::string_view value);
     template <class T> static bool kind_check(const OmObjectIndexEntry& entry)
     {
         return entry.is_kind_of<T>();

@@ -161,6 +161,13 @@ int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     return OmErrC_ok;
 }
 
+int OmObject::write_field(std::ostream& out, const std::string& outer, std::string_view tag,
+                          std::string_view value)
+{
+    OM_SRL_PROPAGATE(OmSerialisationEntry::write_tagged_field(outer, tag, value, out));
+    return OmErrC_ok;
+}
+
 bool OmObject::take_field(const std::string& outer, std::string_view tag, bool fallback,
                           std::string_view& value)
 {

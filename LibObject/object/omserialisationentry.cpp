@@ -290,13 +290,26 @@ int OmSerialisationEntry::write_kept(E_ReadMode type, std::string_view tag, std:
 int OmSerialisationEntry::write_tagged_field(std::string_view tag, std::string_view value,
                                              std::ostream& out)
 {
-    const std::size_t length = tag.size() + value.size() + 3;
+    return write_tagged_field(std::string_view(), tag, value, out);
+}
+
+int OmSerialisationEntry::write_tagged_field(std::string_view outer, std::string_view tag,
+                                             std::string_view value, std::ostream& out)
+{
+    const std::size_t tag_size = outer.empty() ? tag.size() : outer.size() + 1 + tag.size();
+    const std::size_t length = tag_size + value.size() + 3;
     if (char* room = om_srl_buffer_room(out, length)) {
         // The usual case: the parts copied straight into the block's buffer,
         // checked on the way for anything that needs escaping.
         char* p = room;
         *p++ = C_MarkTagValue;
-        bool plain = om_srl_copy_plain(p, tag);
+        bool plain = true;
+        if (!outer.empty()) {
+            plain = om_srl_copy_plain(p, outer);
+            p += outer.size();
+            *p++ = OmObject::C_PrefixSep;
+        }
+        plain = om_srl_copy_plain(p, tag) && plain;
         p += tag.size();
         *p++ = C_MarkTagValue;
         plain = om_srl_copy_plain(p, value) && plain;
@@ -307,10 +320,14 @@ int OmSerialisationEntry::write_tagged_field(std::string_view tag, std::string_v
             return OmErrC_ok;
         }
         // Escaped in place when the room allows for every byte doubling.
-        const std::size_t worst = 2 * (tag.size() + value.size()) + 3;
+        const std::size_t worst = 2 * (tag_size + value.size()) + 3;
         if (char* wide = om_srl_buffer_room(out, worst)) {
             char* q = wide;
             *q++ = C_MarkTagValue;
+            if (!outer.empty()) {
+                q = om_srl_escape_into(q, outer);
+                *q++ = OmObject::C_PrefixSep;
+            }
             q = om_srl_escape_into(q, tag);
             *q++ = C_MarkTagValue;
             q = om_srl_escape_into(q, value);
@@ -319,31 +336,17 @@ int OmSerialisationEntry::write_tagged_field(std::string_view tag, std::string_v
             return OmErrC_ok;
         }
     }
-    if (!om_srl_needs_escape(tag) && !om_srl_needs_escape(value)) {
-        // The usual case: one copy of each part into a buffer that only grows.
-        thread_local std::string plain;
-        const std::size_t n = tag.size() + value.size() + 3;
-        if (plain.size() < n) {
-            plain.resize(std::max<std::size_t>(n, 256));
-        }
-        char* p = &plain[0];
-        *p++ = C_MarkTagValue;
-        std::memcpy(p, tag.data(), tag.size());
-        p += tag.size();
-        *p++ = C_MarkTagValue;
-        std::memcpy(p, value.data(), value.size());
-        p += value.size();
-        *p = '\n';
-        put_text(out, plain.data(), n);
-    } else {
-        std::string& line = line_buffer();
-        line += C_MarkTagValue;
-        om_srl_escape_append(line, tag);
-        line += C_MarkTagValue;
-        om_srl_escape_append(line, value);
-        line += '\n';
-        put_text(out, line.data(), line.size());
+    std::string& line = line_buffer();
+    line += C_MarkTagValue;
+    if (!outer.empty()) {
+        om_srl_escape_append(line, outer);
+        line += OmObject::C_PrefixSep;
     }
+    om_srl_escape_append(line, tag);
+    line += C_MarkTagValue;
+    om_srl_escape_append(line, value);
+    line += '\n';
+    put_text(out, line.data(), line.size());
     if (out.fail()) {
         return write_failed();
     }
@@ -368,6 +371,18 @@ int OmSerialisationEntry::write_tagged_field(const std::string& tag, std::ostrea
 
 int OmSerialisationEntry::write_class_tag(std::string_view tag, std::ostream& out)
 {
+    if (char* room = om_srl_buffer_room(out, 2 * tag.size() + 2)) {
+        char* p = room;
+        *p++ = C_MarkIncludedClass;
+        if (om_srl_copy_plain(p, tag)) {
+            p += tag.size();
+        } else {
+            p = om_srl_escape_into(p, tag);
+        }
+        *p++ = '\n';
+        om_srl_buffer_commit(p);
+        return OmErrC_ok;
+    }
     std::string& line = line_buffer();
     line += C_MarkIncludedClass;
     om_srl_escape_append(line, tag);
@@ -381,6 +396,15 @@ int OmSerialisationEntry::write_class_tag(std::string_view tag, std::ostream& ou
 
 int OmSerialisationEntry::write_class_start(std::string_view name, std::ostream& out)
 {
+    if (char* room = om_srl_buffer_room(out, name.size() + 2)) {
+        char* p = room;
+        *p++ = C_ClassStart;
+        std::memcpy(p, name.data(), name.size());
+        p += name.size();
+        *p++ = '\n';
+        om_srl_buffer_commit(p);
+        return OmErrC_ok;
+    }
     std::string& line = line_buffer();
     line += C_ClassStart;
     line.append(name.data(), name.size());

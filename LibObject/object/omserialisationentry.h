@@ -140,6 +140,10 @@ public:
     static int write_tagged_field(const std::string& tag, const std::string& value,
                                   std::ostream& out);
     static int write_tagged_field(std::string_view tag, std::string_view value, std::ostream& out);
+    // The tag given as its outer part and its own, combined as the field
+    // operations combine them ("outer+tag", or tag alone when outer is empty).
+    static int write_tagged_field(std::string_view outer, std::string_view tag,
+                                  std::string_view value, std::ostream& out);
     // The value formatted printf-style; the format is program text, never data.
     static int write_tagged_field(const std::string& tag, std::ostream& out, const char* format,
                                   ...) OM_PRINTF_FORMAT(3, 4);

@@ -73,6 +73,8 @@ public:
         omsrl::append_value(text, *m_member, m_precision);
         return OmErrC_ok;
     }
+    const T& value() const { return *m_member; }
+    int precision() const { return m_precision; }
 
 private:
     T* m_member;
@@ -114,6 +116,7 @@ public:
         omsrl::append_value(text, static_cast<T>((*m_member)[static_cast<std::size_t>(index)]), -1);
         return OmErrC_ok;
     }
+    const std::vector<T>& values() const { return *m_member; }
 
 private:
     std::vector<T>* m_member;
@@ -163,12 +166,22 @@ private:
     OmPtrArray<T>* m_member;
 };
 
+// The writing side is made here for each type: a field that holds its
+// default costs a comparison, and the others are written without a call
+// through the binder or a stream.
 template <class T>
 int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
                               std::string_view tag, OmSrlValue<T>& binder, bool fallback)
 {
-    if (out != nullptr || in == nullptr) {
-        return serialise_value(in, out, outer, tag, static_cast<OmSrl&>(binder), fallback);
+    if (out != nullptr) {
+        if (binder.is_default()) {
+            return OmErrC_ok;
+        }
+        const omsrl::FieldText<T> text(binder.value(), binder.precision());
+        return write_field(*out, outer, tag, text.view());
+    }
+    if (in == nullptr) {
+        return OmErrC_ok;
     }
     binder.set_to_default();
     std::string_view text;
@@ -182,8 +195,18 @@ template <class T>
 int OmObject::serialise_value(std::istream* in, std::ostream* out, const std::string& outer,
                               std::string_view tag, OmSrlValueVector<T>& binder, bool fallback)
 {
-    if (out != nullptr || in == nullptr) {
-        return serialise_value(in, out, outer, tag, static_cast<OmSrl&>(binder), fallback);
+    if (out != nullptr) {
+        for (const auto& value : binder.values()) {
+            const omsrl::FieldText<T> text(static_cast<T>(value), -1);
+            const int r = write_field(*out, outer, tag, text.view());
+            if (r != OmErrC_ok) {
+                return r;
+            }
+        }
+        return OmErrC_ok;
+    }
+    if (in == nullptr) {
+        return OmErrC_ok;
     }
     binder.start_read();
     std::string storage;

@@ -348,6 +348,9 @@ private:
     class RecordReader;
     // cut: the entries ended at a closing line outside any record.
     int read_entries(bool partial, bool skip_saved, bool cut, bool& replaced);
+    // The lines of write, to the stream of its write buffer.
+    int write_records(std::ostream& out, long since, bool header, const std::string& transaction,
+                      int version) const;
     void mark_parent_structure(OmDBObject* parent);
     int add_incoming(const OmDBObject& object, int min_next_id, OmDBObject** added);
     int merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& report);

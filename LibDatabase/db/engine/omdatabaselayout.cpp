@@ -7,6 +7,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 #include "LibObject/object/omserialisationentry.h"
+#include "LibObject/object/omsrlwritebuffer.h"
 #include "LibObject/object/omtextinstream.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
@@ -371,7 +372,7 @@ void OmDatabase::RecordReader::raise_counter()
     }
 }
 
-int OmDatabase::write(std::ostream& out, long since, bool header, const std::string& transaction,
+int OmDatabase::write(std::ostream& target, long since, bool header, const std::string& transaction,
                       int version) const
 {
     const Impl& d = *impl;
@@ -380,7 +381,21 @@ int OmDatabase::write(std::ostream& out, long since, bool header, const std::str
     }
     // Only the database that was upgraded drops the field lines its older
     // version wrote; other databases of the process keep theirs.
-    OmPurgeUnhandled purge(out, d.m_purgeUnhandled || OmObject::get_purge_unhandled(out));
+    OmPurgeUnhandled purge(target, d.m_purgeUnhandled || OmObject::get_purge_unhandled(target));
+    // The whole text reaches the target in large pieces rather than a piece
+    // per record.
+    OmSrlWriteScope scope(target);
+    const int r = write_records(scope.stream(), since, header, transaction, version);
+    if (!scope.finish() && !isomwarn(r)) {
+        return omerror(OmErrC_FileWrite, OMLOC, "Write operation failed.");
+    }
+    return r;
+}
+
+int OmDatabase::write_records(std::ostream& out, long since, bool header,
+                              const std::string& transaction, int version) const
+{
+    const Impl& d = *impl;
     if (since == 0 || header) {
         if (version != -1 && version != d.m_databaseFileVersion) {
             return omerror(OmErrC_InvalidDatabaseVersion, OMLOC,
