@@ -14,6 +14,7 @@
 #include "zizev.h"
 
 #include <ostream>
+#include <utility>
 
 EntryPlan::EntryPlan()
 {
@@ -37,6 +38,7 @@ EntryPlan& EntryPlan::operator=(const EntryPlan& other)
         m_predicted = other.m_predicted;
         m_predFirst = other.m_predFirst;
         m_predLast = other.m_predLast;
+        m_predLength = other.m_predLength;
         m_planned = other.m_planned;
         m_isPlanned = other.m_isPlanned;
         m_predictedTrans = other.m_predictedTrans;
@@ -137,6 +139,7 @@ void EntryPlan::note_predicted()
 {
     m_predFirst = m_predicted.start();
     m_predLast = m_predicted.end();
+    m_predLength = m_predicted.duration();
 }
 
 void EntryPlan::changed()
@@ -326,7 +329,7 @@ void EntryPlan::add_predicted(const OmDate& planned_start, const OmDate& must_st
         m_predDue.orig = pred_due;
         m_predDue.id = pred_due_source;
     }
-    m_totalPlan = m_predicted.duration() + m_planned.duration();
+    m_totalPlan = m_predLength + m_planned.duration();
     m_predictedTrans = true;
     m_preTime = pre_time;
     if (pred_due.is_ok() && allocated.size() > 0 &&
@@ -357,7 +360,7 @@ void EntryPlan::add_predicted(const std::vector<PredictedPart>& parts)
     merged.finish_bulk_add();
     m_predicted.add(merged);
     note_predicted();
-    m_totalPlan = m_predicted.duration() + m_planned.duration();
+    m_totalPlan = m_predLength + m_planned.duration();
 }
 
 void EntryPlan::load_predicted(const EntryPlan* other)
@@ -366,6 +369,7 @@ void EntryPlan::load_predicted(const EntryPlan* other)
         m_predicted = other->m_predicted;
         m_predFirst = other->m_predFirst;
         m_predLast = other->m_predLast;
+        m_predLength = other->m_predLength;
         m_mustStart = other->m_mustStart;
         m_plannedStart = other->m_plannedStart;
         m_clash = other->m_clash;
@@ -375,14 +379,15 @@ void EntryPlan::load_predicted(const EntryPlan* other)
         m_problemDate = other->m_problemDate;
     }
     m_predictedTrans = true;
-    m_totalPlan = m_predicted.duration() + m_planned.duration();
+    m_totalPlan = m_predLength + m_planned.duration();
 }
 
 void EntryPlan::take_predicted(EntryPlan& other)
 {
     m_predicted.swap_slots(other.m_predicted);
-    note_predicted();
-    other.note_predicted();
+    std::swap(m_predFirst, other.m_predFirst);
+    std::swap(m_predLast, other.m_predLast);
+    std::swap(m_predLength, other.m_predLength);
     m_mustStart = other.m_mustStart;
     m_plannedStart = other.m_plannedStart;
     m_clash.swap(other.m_clash);
@@ -391,7 +396,7 @@ void EntryPlan::take_predicted(EntryPlan& other)
     m_preTime = other.m_preTime;
     m_problemDate.swap(other.m_problemDate);
     m_predictedTrans = true;
-    m_totalPlan = m_predicted.duration() + m_planned.duration();
+    m_totalPlan = m_predLength + m_planned.duration();
 }
 
 void EntryPlan::clear_predicted()

@@ -108,7 +108,9 @@ private:
     // The pass asks for the lines of the fields below ahead of their use.
     friend class EntryPass;
     void changed();
-    // Takes the ends of the predictions again after any change to them.
+    // Takes the ends and the length of the predictions again after any
+    // change to them, so that moving predictions between plans need not walk
+    // their slots.
     void note_predicted();
 
     // What each pass reads lies first, together: the flags, totals and
@@ -129,6 +131,8 @@ private:
     OmCalcPair<OmDate> m_predStart;
     OmDuration m_preTime;
     std::vector<std::string> m_clash;
+    // The summed length of the predictions, kept with their ends.
+    OmDuration m_predLength;
 };
 
 std::ostream& operator<<(std::ostream& os, const EntryPlan& plan);
