@@ -282,6 +282,21 @@ int EntryDepend::upload(const EntryDepend& other)
     return OmErrC_ok;
 }
 
+int EntryDepend::take(EntryDepend& other)
+{
+    m_fullDepend.swap(other.m_fullDepend);
+    m_dependOnThis.swap(other.m_dependOnThis);
+    m_takenOver.swap(other.m_takenOver);
+    m_takenBy.swap(other.m_takenBy);
+    m_hasFull = other.m_hasFull;
+    m_wasComplete = other.m_wasComplete;
+    m_debugInfo.swap(other.m_debugInfo);
+    m_baseDepend.swap(other.m_baseDepend);
+    m_idBlock.swap(other.m_idBlock);
+    m_baseBlock.swap(other.m_baseBlock);
+    return OmErrC_ok;
+}
+
 namespace
 {
 // Removes every occurrence of the keyword; true when there was one.

@@ -86,6 +86,9 @@ public:
     int remap_id(int old_id, int new_id);
     // Takes the derived lists of the same entry of a recalculated copy.
     int upload(const EntryDepend& other);
+    // The same from a copy that is thrown away next: the lists are swapped,
+    // so the copy frees this entry's old ones wherever it is freed.
+    int take(EntryDepend& other);
     // Clears the links an entry being removed leaves in the derived lists.
     void clear_intermediate();
     // An entry leaving the project: the leaves that took it over take over

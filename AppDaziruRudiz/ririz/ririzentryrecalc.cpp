@@ -410,12 +410,15 @@ int RirizEntry::load_predicted_from(const Zizev& copy, std::int64_t since, bool 
                 d.plan.load_predicted(nullptr);
             } else {
                 if (take) {
-                    d.plan.take_predicted(other->impl->plan);
+                    Impl& o = *other->impl;
+                    d.plan.take_predicted(o.plan);
+                    d.repeat.take_slots(o.repeat);
+                    OM_PROPAGATE(d.depend.take(o.depend));
                 } else {
                     d.plan.load_predicted(&other->get_plan());
+                    d.repeat.load_slots(other->get_repeat());
+                    OM_PROPAGATE(d.depend.upload(other->get_depend()));
                 }
-                d.repeat.load_slots(other->get_repeat());
-                OM_PROPAGATE(d.depend.upload(other->get_depend()));
             }
         }
         stack.push_back({&entry, other, changedSince, 0});

@@ -119,6 +119,13 @@ void OmDateRepeat::load_slots(const OmDateRepeat& other)
     m_state = other.m_state;
 }
 
+void OmDateRepeat::take_slots(OmDateRepeat& other)
+{
+    m_slots.swap(other.m_slots);
+    m_backSlots.swap(other.m_backSlots);
+    m_state = other.m_state;
+}
+
 int OmDateRepeat::create_omobject(OmObject*& out, const OmObject* proto)
 {
     out = nullptr;

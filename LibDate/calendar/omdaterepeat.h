@@ -94,6 +94,9 @@ public:
     void set_defaults(bool full);
 
     void load_slots(const OmDateRepeat& other);
+    // The same from a rule that is thrown away next: the slot lists are
+    // swapped, so it frees this rule's old ones.
+    void take_slots(OmDateRepeat& other);
     // True when assigning the other rule would change nothing: every field,
     // the generated slots, compiled expressions, state and the object part
     // are the same (operator== leaves most out for a rule that does not

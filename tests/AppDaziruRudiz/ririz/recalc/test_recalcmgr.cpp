@@ -2,8 +2,10 @@
 // in place, a background copy that gives the same plan as the pass in
 // place, a stop during a background pass, an edit while the copy is out,
 // and the real thread handing its result back.
+#include "AppDaziruRudiz/ririz/entrydepend.h"
 #include "AppDaziruRudiz/ririz/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/timeallocator.h"
+#include "LibDate/calendar/omdaterepeat.h"
 #include "tests/AppDaziruRudiz/ririz/inplacedigest.h"
 #include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
@@ -292,6 +294,16 @@ TEST_F(RecalcMgrTest, TakingTheCopysPlansEqualsCopyingThem)
     RirizEntry* meeting = add_entry(*live, nullptr, 'A', "meeting");
     meeting->edit_props().set_resource_orig(who);
     meeting->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 12)));
+    // Links into and out of the parent, and a weekly task, so the derived
+    // dependency lists and the repeat slots travel as well.
+    parent->get_child_no(2)->edit_depend().add_depend(parent->get_child_no(0)->get_id());
+    RirizEntry* weekly = add_entry(*live, nullptr, 'T', "weekly");
+    weekly->edit_props().set_resource_orig(who);
+    weekly->edit_due().set_duration_orig(hours(2));
+    weekly->edit_due().set_due_orig(pdate(2027, 1, 6, 17));
+    weekly->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+    weekly->edit_repeat().set_interval(7);
+    weekly->edit_depend().add_depend(parent->get_id());
     std::ostringstream text;
     ASSERT_EQ(live->write(text, 0, true, "", -1), OmErrC_ok) << last_raised().text;
     const auto read = [&text](bool recalculated) {
@@ -310,6 +322,7 @@ TEST_F(RecalcMgrTest, TakingTheCopysPlansEqualsCopyingThem)
     const std::unique_ptr<Zizev> taken = read(false);
     const std::unique_ptr<Zizev> first = read(true);
     const std::unique_ptr<Zizev> second = read(true);
+    const std::unique_ptr<Zizev> unloaded = read(false);
     ASSERT_EQ(plans_of(*first), plans_of(*second));
     for (int i = 0; i < copied->get_nentries(); ++i) {
         ASSERT_EQ(copied->get_entry_index(i)->load_predicted(*first, INT64_MAX), OmErrC_ok);
@@ -319,6 +332,31 @@ TEST_F(RecalcMgrTest, TakingTheCopysPlansEqualsCopyingThem)
     EXPECT_EQ(plans_of(*taken), plans);
     EXPECT_NE(plans.find("problem"), std::string::npos) << plans;
     EXPECT_EQ(TimeAllocator::digest(*taken), TimeAllocator::digest(*first));
+    // The dependency lists and repeat slots come out the same too, and the
+    // load changed some of them.
+    bool depends = false;
+    bool slots = false;
+    std::vector<const RirizEntry*> work;
+    for (int i = 0; i < copied->get_nentries(); ++i) {
+        work.push_back(copied->get_entry_index(i));
+    }
+    while (!work.empty()) {
+        const RirizEntry* e = work.back();
+        work.pop_back();
+        SCOPED_TRACE(e->get_summary());
+        const RirizEntry* t = taken->get_entry_id(e->get_id());
+        const RirizEntry* u = unloaded->get_entry_id(e->get_id());
+        ASSERT_TRUE(t != nullptr && u != nullptr);
+        EXPECT_EQ(t->get_depend(), e->get_depend());
+        EXPECT_TRUE(t->get_repeat().same_state(e->get_repeat()));
+        depends = depends || u->get_depend() != e->get_depend();
+        slots = slots || !u->get_repeat().same_state(e->get_repeat());
+        for (int c = 0; c < e->get_nchildren(); ++c) {
+            work.push_back(e->get_child_no(c));
+        }
+    }
+    EXPECT_TRUE(depends);
+    EXPECT_TRUE(slots);
 }
 
 // A result is loaded into a tree that moved since its text was written:
