@@ -290,7 +290,10 @@ int EntryDepend::take(EntryDepend& other)
     m_takenBy.swap(other.m_takenBy);
     m_hasFull = other.m_hasFull;
     m_wasComplete = other.m_wasComplete;
-    m_debugInfo.swap(other.m_debugInfo);
+    // Mostly both empty: a string's swap is not free.
+    if (!m_debugInfo.empty() || !other.m_debugInfo.empty()) {
+        m_debugInfo.swap(other.m_debugInfo);
+    }
     m_baseDepend.swap(other.m_baseDepend);
     m_idBlock.swap(other.m_idBlock);
     m_baseBlock.swap(other.m_baseBlock);

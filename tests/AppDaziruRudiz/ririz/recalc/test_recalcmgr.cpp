@@ -335,7 +335,7 @@ TEST_F(RecalcMgrTest, TakingTheCopysPlansEqualsCopyingThem)
     // The dependency lists and repeat slots come out the same too, and the
     // load changed some of them.
     bool depends = false;
-    bool slots = false;
+    bool repeats = false;
     std::vector<const RirizEntry*> work;
     for (int i = 0; i < copied->get_nentries(); ++i) {
         work.push_back(copied->get_entry_index(i));
@@ -350,13 +350,13 @@ TEST_F(RecalcMgrTest, TakingTheCopysPlansEqualsCopyingThem)
         EXPECT_EQ(t->get_depend(), e->get_depend());
         EXPECT_TRUE(t->get_repeat().same_state(e->get_repeat()));
         depends = depends || u->get_depend() != e->get_depend();
-        slots = slots || !u->get_repeat().same_state(e->get_repeat());
+        repeats = repeats || !u->get_repeat().same_state(e->get_repeat());
         for (int c = 0; c < e->get_nchildren(); ++c) {
             work.push_back(e->get_child_no(c));
         }
     }
     EXPECT_TRUE(depends);
-    EXPECT_TRUE(slots);
+    EXPECT_TRUE(repeats);
 }
 
 // A result is loaded into a tree that moved since its text was written:
