@@ -224,14 +224,35 @@ char* om_put_padded(char* out, long long value, int width)
         magnitude = 0ull - magnitude;
         --width;
     }
-    // Two digits a step: every stored date and duration comes through here.
+    // Two digits a step, written from the end of the field backwards: every
+    // stored date and duration comes through here.
     static const char C_Pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233"
         "34353637383940414243444546474849505152535455565758596061626364656667"
         "6869707172737475767778798081828384858687888990919293949596979899";
-    char digits[20];
-    char* const last = digits + sizeof digits;
-    char* p = last;
+    // The usual field: a value that fills its width, written in place.
+    static constexpr unsigned long long C_Tens[] = {1,      10,      100,      1000,     10000,
+                                                    100000, 1000000, 10000000, 100000000};
+    if (width > 0 && width <= 8 && magnitude < C_Tens[width]) {
+        char* const end = out + width;
+        char* p = end;
+        for (; p - out >= 2; p -= 2) {
+            const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+            magnitude /= 100;
+            p[-2] = C_Pairs[pair];
+            p[-1] = C_Pairs[pair + 1];
+        }
+        if (p > out) {
+            *--p = static_cast<char>('0' + magnitude);
+        }
+        return end;
+    }
+    int n = 1;
+    for (unsigned long long bound = 10; n < 20 && magnitude >= bound; bound *= 10) {
+        ++n;
+    }
+    char* const end = out + (n > width ? n : width);
+    char* p = end;
     while (magnitude >= 100) {
         const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
         magnitude /= 100;
@@ -247,14 +268,10 @@ char* om_put_padded(char* out, long long value, int width)
     } else {
         *--p = static_cast<char>('0' + magnitude);
     }
-    const auto n = static_cast<int>(last - p);
-    for (int i = n; i < width; ++i) {
-        *out++ = '0';
+    while (p > out) {
+        *--p = '0';
     }
-    for (; p < last; ++p) {
-        *out++ = *p;
-    }
-    return out;
+    return end;
 }
 
 void om_append_padded(std::string& text, long long value, int width)

@@ -65,11 +65,22 @@ constexpr int C_MaxScale = 22;
 // integer is the only candidate.
 constexpr double C_FastLimit = 1125899906842624.0; // 2^50
 
+// The n last decimal digits of v written before end, two at a time.
 void put_digits(char* end, unsigned long long v, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        *--end = static_cast<char>('0' + v % 10);
-        v /= 10;
+    static const char C_Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233"
+        "34353637383940414243444546474849505152535455565758596061626364656667"
+        "6869707172737475767778798081828384858687888990919293949596979899";
+    for (; n >= 2; n -= 2) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        end -= 2;
+        end[0] = C_Pairs[pair];
+        end[1] = C_Pairs[pair + 1];
+    }
+    if (n == 1) {
+        end[-1] = static_cast<char>('0' + v % 10);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -52,6 +53,79 @@ std::string& line_buffer()
     thread_local std::string buffer;
     buffer.clear();
     return buffer;
+}
+
+template <class W> W load_word(const char* p)
+{
+    W w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+template <class W> void store_word(char* p, W w)
+{
+    std::memcpy(p, &w, sizeof w);
+}
+
+// Copies the short parts of a field line in whole words, the last word
+// overlapping the one before instead of a loop over the bytes left.
+[[gnu::always_inline]] inline char* copy_part(char* out, std::string_view text)
+{
+    const char* s = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            store_word(out + i, load_word<std::uint64_t>(s + i));
+        }
+        store_word(out + n - 8, load_word<std::uint64_t>(s + n - 8));
+    } else if (n >= 4) {
+        const auto head = load_word<std::uint32_t>(s);
+        const auto tail = load_word<std::uint32_t>(s + n - 4);
+        store_word(out, head);
+        store_word(out + n - 4, tail);
+    } else if (n >= 2) {
+        const auto head = load_word<std::uint16_t>(s);
+        const auto tail = load_word<std::uint16_t>(s + n - 2);
+        store_word(out, head);
+        store_word(out + n - 2, tail);
+    } else if (n == 1) {
+        *out = *s;
+    }
+    return out + n;
+}
+
+// Marks, in the high bit of a byte, a byte below 14 (line feed, carriage
+// return and NUL among them) or a backslash; a marked byte only ever comes
+// with a byte that is one. Tabs and the other low controls are marked too:
+// they take the escaping path, which copies them unchanged.
+[[gnu::always_inline]] inline std::uint64_t may_escape(std::uint64_t w)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    const std::uint64_t bs = w ^ (ones * '\\');
+    return ((w - ones * 14) & ~w) | ((bs - ones) & ~bs);
+}
+
+// False when the n bytes at s (n > 0) surely need no escaping.
+[[gnu::always_inline]] inline bool may_need_escape(const char* s, std::size_t n)
+{
+    std::uint64_t hits = 0;
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            hits |= may_escape(load_word<std::uint64_t>(s + i));
+        }
+        hits |= may_escape(load_word<std::uint64_t>(s + n - 8));
+    } else if (n >= 4) {
+        const std::uint64_t head = load_word<std::uint32_t>(s);
+        const std::uint64_t tail = load_word<std::uint32_t>(s + n - 4);
+        hits = may_escape(head | tail << 32);
+    } else if (n >= 2) {
+        const std::uint64_t head = load_word<std::uint16_t>(s);
+        const std::uint64_t tail = load_word<std::uint16_t>(s + n - 2);
+        const std::uint64_t both = head | tail << 16;
+        hits = may_escape(both | both << 32);
+    } else {
+        hits = may_escape(0x0101010101010101ULL * static_cast<unsigned char>(*s));
+    }
+    return (hits & 0x8080808080808080ULL) != 0;
 }
 
 } // namespace
@@ -300,22 +374,19 @@ int OmSerialisationEntry::write_tagged_field(std::string_view outer, std::string
     const std::size_t length = tag_size + value.size() + 3;
     if (char* room = om_srl_buffer_room(out, length)) {
         // The usual case: the parts copied straight into the block's buffer,
-        // checked on the way for anything that needs escaping.
+        // then the line checked once for anything that needs escaping (the
+        // marks between the parts need none).
         char* p = room;
         *p++ = C_MarkTagValue;
-        bool plain = true;
         if (!outer.empty()) {
-            plain = om_srl_copy_plain(p, outer);
-            p += outer.size();
+            p = copy_part(p, outer);
             *p++ = OmObject::C_PrefixSep;
         }
-        plain = om_srl_copy_plain(p, tag) && plain;
-        p += tag.size();
+        p = copy_part(p, tag);
         *p++ = C_MarkTagValue;
-        plain = om_srl_copy_plain(p, value) && plain;
-        p += value.size();
-        *p++ = '\n';
-        if (plain) {
+        p = copy_part(p, value);
+        if (!may_need_escape(room, static_cast<std::size_t>(p - room))) {
+            *p++ = '\n';
             om_srl_buffer_commit(p);
             return OmErrC_ok;
         }

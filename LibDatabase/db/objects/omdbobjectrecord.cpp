@@ -3,6 +3,7 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/engine/omdatabase.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibObject/object/omsrlescape.h"
 #include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "omdbobject.h"
@@ -136,7 +137,6 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     OmSrlVarLines read_lines;
     if (out != nullptr) {
         const int count = d.variablesMade.size();
-        lines.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             const OmVariable* v = d.variablesMade[i];
             if (v->isderived()) {
@@ -149,14 +149,20 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
             } else if (v->get_value().empty() && v->isinitialised()) {
                 continue;
             }
+            // Most records write no variable: no room taken for them.
+            if (lines.empty()) {
+                lines.reserve(static_cast<std::size_t>(count - i));
+            }
             lines.push_back(var_to_string(*v));
         }
     }
     if (out != nullptr) {
         OM_PROPAGATE(serialise_string_vector(in, out, none, t.v, lines));
         // Read and written in one call: the lines written are the ones read.
-        for (const std::string& line : lines) {
-            read_lines.read_view(line);
+        if (in != nullptr) {
+            for (const std::string& line : lines) {
+                read_lines.read_view(line);
+            }
         }
     } else if (in != nullptr) {
         OM_PROPAGATE(serialise_value(in, nullptr, none, t.v, read_lines));
@@ -204,20 +210,6 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     return OmErrC_ok;
 }
 
-namespace
-{
-// True when the text holds a byte that the one-line form escapes or drops.
-bool needs_escape(const std::string& text)
-{
-    for (const char c : text) {
-        if (c == '\n' || c == '\\' || c == '\r' || c == '\0') {
-            return true;
-        }
-    }
-    return false;
-}
-} // namespace
-
 std::string OmDBObject::var_to_string(const OmVariable& variable) const
 {
     const std::string& tag = variable.get_tag();
@@ -226,11 +218,13 @@ std::string OmDBObject::var_to_string(const OmVariable& variable) const
     line.reserve(tag.size() + 3 + value.size());
     line += tag;
     line += variable.isinitialised() ? "#1 " : "#0 ";
-    // Most values hold nothing to escape: no escaped copy to make and drop.
-    if (needs_escape(value)) {
-        line += om_stream_out(value);
-    } else {
-        line += value;
+    // Most values hold nothing to escape: the copy checks them on the way,
+    // and only the rare one that does is escaped again.
+    const std::size_t at = line.size();
+    line.resize(at + value.size());
+    if (!om_srl_copy_plain(&line[at], value)) {
+        line.resize(at);
+        om_srl_escape_append(line, value);
     }
     return line;
 }

@@ -266,9 +266,10 @@ TEST(Number, FindInVector)
 // of a formatted print: it must give the same text for every value.
 TEST(Number, PaddedWritesAsTheFormattedPrint)
 {
-    const long long values[] = {0,       1,       -1,      9,         10,       -10,
-                                99,      100,     -100,    12345,     -12345,   999999,
-                                1000000, INT_MAX, INT_MIN, LLONG_MAX, LLONG_MIN};
+    const long long values[] = {
+        0,         1,         -1,         9,       10,      -10,       99,       100,     -100,
+        9999,      99999,     -99999,     12345,   -12345,  999999,    1000000,  9999999, 99999999,
+        -99999999, 100000000, -100000000, INT_MAX, INT_MIN, LLONG_MAX, LLONG_MIN};
     for (const long long value : values) {
         for (int width = 0; width <= 12; ++width) {
             std::string text = "x";
