@@ -840,12 +840,33 @@ int EntryTime::push_end(Zizev& ririz)
             if (d.get_taken_by().empty() || d.was_complete()) {
                 return false;
             }
-            std::vector<int> todo = d.get_taken_by();
-            std::unordered_set<int> seen;
+            // Asked for many entries a pass: the work lists are kept for the
+            // next. The ids met are few, and looked for in a list until
+            // they are many.
+            thread_local std::vector<int> t_todo;
+            thread_local std::vector<int> t_seen;
+            std::vector<int>& todo = t_todo;
+            std::vector<int>& seen = t_seen;
+            todo.assign(d.get_taken_by().begin(), d.get_taken_by().end());
+            seen.clear();
+            std::unordered_set<int> many;
+            const auto first_meeting = [&seen, &many](int id) {
+                if (!many.empty()) {
+                    return many.insert(id).second;
+                }
+                if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+                    return false;
+                }
+                seen.push_back(id);
+                if (seen.size() >= 32) {
+                    many.insert(seen.begin(), seen.end());
+                }
+                return true;
+            };
             while (!todo.empty()) {
                 const int id = todo.back();
                 todo.pop_back();
-                if (!seen.insert(id).second) {
+                if (!first_meeting(id)) {
                     continue;
                 }
                 const RirizEntry* next = plan->find(id);
