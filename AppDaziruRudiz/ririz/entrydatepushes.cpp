@@ -81,8 +81,9 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
     }
     const std::size_t n = entries.size();
     std::vector<int> ids(n);
-    firstBy.reserve(n + 1);
-    firstOver.reserve(n + 1);
+    // Where each entry's links begin, one place past the last for the end.
+    firstBy.resize(n + 1);
+    firstOver.resize(n + 1);
     // The entries lie apart in memory: each is asked for a few steps
     // ahead, then its links' part, then the lists of links. Each is read
     // once; the links are kept by id and turned into places after.
@@ -105,8 +106,8 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
         ask(i + 6 * C_ReadAhead, 0);
         ask(i + 4 * C_ReadAhead, 1);
         ask(i + 2 * C_ReadAhead, 2);
-        firstBy.push_back(static_cast<int>(nextBy.size()));
-        firstOver.push_back(static_cast<int>(nextOver.size()));
+        firstBy[i] = static_cast<int>(nextBy.size());
+        firstOver[i] = static_cast<int>(nextOver.size());
         ids[i] = entries[i]->get_id();
         const EntryDepend& d = entries[i]->get_depend();
         // Without links of its own an entry answers with the lists it was
@@ -126,8 +127,8 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
         nextBy.insert(nextBy.end(), by.begin(), by.end());
         nextOver.insert(nextOver.end(), over.begin(), over.end());
     }
-    firstBy.push_back(static_cast<int>(nextBy.size()));
-    firstOver.push_back(static_cast<int>(nextOver.size()));
+    firstBy[n] = static_cast<int>(nextBy.size());
+    firstOver[n] = static_cast<int>(nextOver.size());
     if (nextBy.empty() && nextOver.empty()) {
         return true; // no links: nothing pushes beyond itself
     }

@@ -426,6 +426,12 @@ struct EntryTime::PassPushes::Plan : EntryIdPlaces {
     // Whether anything waits for the entry (a link taken or a list given):
     // a walk reaching one that nothing waits for goes on to its parent only.
     std::vector<char> waited;
+    // Scratch of the build: each entry's parent's id where it has a parent,
+    // the open entries with a real end, and the packed sort keys.
+    std::vector<int> parentIds;
+    std::vector<char> hasParent;
+    std::vector<std::size_t> origins;
+    std::vector<std::int64_t> packed;
 
     // The last end of an entry the plan knows, or null.
     const OmDate* last_of(const RirizEntry& entry) const
@@ -468,11 +474,14 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     // times, and the walks reach the entries in the order of their ends.
     const std::size_t n = entries.size();
     int highest = 0;
+    // A plan kept from an earlier pass has its tables filled again.
     ids.resize(n);
-    // The parent's id, where there is a parent.
-    std::vector<int> parentIds(n, 0);
-    std::vector<char> hasParent(n, 0);
-    std::vector<std::size_t> origins;
+    parentIds.assign(n, 0);
+    hasParent.assign(n, 0);
+    origins.clear();
+    far.clear();
+    open.clear();
+    passed.assign(n, 0);
     complete.assign(n, 0);
     ends.assign(n, OmDate());
     waited.assign(n, 0);
@@ -560,7 +569,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     // so makes the very moves the dates' own comparison would.
     // Within the usual ranges the four fields pack into one number that
     // orders as they do.
-    std::vector<std::int64_t> packed(entries.size());
+    packed.resize(entries.size());
     bool packs = true;
     for (const std::size_t i : origins) {
         const OmDate& end = ends[i];
@@ -577,7 +586,7 @@ bool EntryTime::PassPushes::Plan::build(Zizev& ririz, const std::vector<RirizEnt
     }
     if (packs) {
         std::sort(origins.begin(), origins.end(),
-                  [&packed](std::size_t a, std::size_t b) { return packed[b] < packed[a]; });
+                  [this](std::size_t a, std::size_t b) { return packed[b] < packed[a]; });
     } else {
         std::vector<std::array<int, 4>> instants(entries.size());
         for (const std::size_t i : origins) {
@@ -640,19 +649,24 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
     // dependency calculation took, so the walk follows those links (a list
     // given as it is is read as before). The reached entries are the same
     // whatever the order, as the end passed on is the same all along.
+    // A list given is read where it lies; the links left to follow are
+    // kept on one shared list, each frame's above those of the frames
+    // under it (only the top frame takes or adds links).
+    static const std::vector<int> C_None;
     struct Frame {
         std::size_t index;
-        std::vector<int> list; // a list given as it is, or the links left to follow
+        const std::vector<int>* given; // the list given, or none
+        std::size_t base;              // where the frame's links begin
         bool links;
         std::size_t at; // one past the list is the parent
     };
-    if (passed.size() != entries.size()) {
-        passed.assign(entries.size(), 0);
-    }
-    // A pass walks from many origins: the work list is kept for the next.
+    // A pass walks from many origins: the work lists are kept for the next.
     thread_local std::vector<Frame> t_stack;
+    thread_local std::vector<int> t_links;
     std::vector<Frame>& stack = t_stack;
+    std::vector<int>& links = t_links;
     stack.clear();
+    links.clear();
     const auto reach = [&](std::size_t index) {
         reached[index] = 1;
         last[index] = value;
@@ -661,15 +675,18 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
             return false;
         }
         if (waited[index] == 0) {
-            stack.push_back({index, std::vector<int>(), false, 0});
+            stack.push_back({index, &C_None, links.size(), false, 0});
             return true;
         }
-        const EntryDepend& d = entries[index]->get_depend();
+        EntryDepend& d = entries[index]->edit_depend();
         if (d.get_taken_by().empty()) {
-            stack.push_back({index, d.get_depends_this(), false, 0});
+            // Without links taken the waiting list is the one given.
+            stack.push_back({index, &d.edit_depends_this(), links.size(), false, 0});
         } else {
-            stack.push_back(
-                {index, d.was_complete() ? std::vector<int>() : d.get_taken_by(), true, 0});
+            stack.push_back({index, &C_None, links.size(), true, 0});
+            if (!d.was_complete()) {
+                links.insert(links.end(), d.get_taken_by().begin(), d.get_taken_by().end());
+            }
         }
         return true;
     };
@@ -677,9 +694,9 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.links) {
-            if (!top.list.empty()) {
-                const int index = index_of(top.list.back());
-                top.list.pop_back();
+            if (links.size() > top.base) {
+                const int index = index_of(links.back());
+                links.pop_back();
                 if (index < 0 || passed[static_cast<std::size_t>(index)] != 0) {
                     continue;
                 }
@@ -696,17 +713,18 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
                     }
                 }
                 if (through) {
+                    // No frame was added: the links beyond go to this one.
                     passed[at] = 1;
-                    Frame& again = stack.back();
                     const std::vector<int>& beyond = e.get_depend().get_taken_by();
-                    again.list.insert(again.list.end(), beyond.begin(), beyond.end());
+                    links.insert(links.end(), beyond.begin(), beyond.end());
                 }
                 continue;
             }
             top.at = 0;
             top.links = false;
         }
-        const std::size_t n = top.list.size();
+        const std::vector<int>& list = *top.given;
+        const std::size_t n = list.size();
         if (top.at > n) {
             stack.pop_back();
             continue;
@@ -719,7 +737,6 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
             }
             continue;
         }
-        const std::vector<int>& list = top.list;
         const int id = list[top.at++];
         if (marks.has(id)) {
             top.at = marks.skip_reached(id, list, top.at);
@@ -733,7 +750,22 @@ void EntryTime::PassPushes::Plan::reach_from(std::size_t origin, PushMarks& mark
     }
 }
 
-EntryTime::PassPushes::PassPushes(Zizev& ririz) : m_plan(std::make_unique<Plan>())
+namespace
+{
+// The plan of the last pass on this thread, kept with its tables: the next
+// pass fills them again without asking for their memory anew.
+thread_local std::unique_ptr<EntryTime::PassPushes::Plan> t_spare;
+
+std::unique_ptr<EntryTime::PassPushes::Plan> fresh_plan()
+{
+    if (t_spare != nullptr) {
+        return std::move(t_spare);
+    }
+    return std::make_unique<EntryTime::PassPushes::Plan>();
+}
+} // namespace
+
+EntryTime::PassPushes::PassPushes(Zizev& ririz) : m_plan(fresh_plan())
 {
     m_plan->project = &ririz;
     m_plan->usable = m_plan->build(ririz, nullptr);
@@ -742,7 +774,7 @@ EntryTime::PassPushes::PassPushes(Zizev& ririz) : m_plan(std::make_unique<Plan>(
 }
 
 EntryTime::PassPushes::PassPushes(Zizev& ririz, const std::vector<RirizEntry*>& parentsFirst)
-    : m_plan(std::make_unique<Plan>())
+    : m_plan(fresh_plan())
 {
     m_plan->project = &ririz;
     m_plan->usable = m_plan->build(ririz, &parentsFirst);
@@ -753,6 +785,11 @@ EntryTime::PassPushes::PassPushes(Zizev& ririz, const std::vector<RirizEntry*>& 
 EntryTime::PassPushes::~PassPushes()
 {
     t_plan = m_plan->outer;
+    m_plan->project = nullptr;
+    m_plan->outer = nullptr;
+    if (t_spare == nullptr) {
+        t_spare = std::move(m_plan);
+    }
 }
 
 int EntryTime::push_end(Zizev& ririz)
@@ -803,12 +840,33 @@ int EntryTime::push_end(Zizev& ririz)
             if (d.get_taken_by().empty() || d.was_complete()) {
                 return false;
             }
-            std::vector<int> todo = d.get_taken_by();
-            std::unordered_set<int> seen;
+            // Asked for many entries a pass: the work lists are kept for the
+            // next. The ids met are few, and looked for in a list until
+            // they are many.
+            thread_local std::vector<int> t_todo;
+            thread_local std::vector<int> t_seen;
+            std::vector<int>& todo = t_todo;
+            std::vector<int>& seen = t_seen;
+            todo.assign(d.get_taken_by().begin(), d.get_taken_by().end());
+            seen.clear();
+            std::unordered_set<int> many;
+            const auto first_meeting = [&seen, &many](int id) {
+                if (!many.empty()) {
+                    return many.insert(id).second;
+                }
+                if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+                    return false;
+                }
+                seen.push_back(id);
+                if (seen.size() >= 32) {
+                    many.insert(seen.begin(), seen.end());
+                }
+                return true;
+            };
             while (!todo.empty()) {
                 const int id = todo.back();
                 todo.pop_back();
-                if (!seen.insert(id).second) {
+                if (!first_meeting(id)) {
                     continue;
                 }
                 const RirizEntry* next = plan->find(id);
