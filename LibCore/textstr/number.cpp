@@ -230,28 +230,18 @@ char* om_put_padded(char* out, long long value, int width)
         "00010203040506070809101112131415161718192021222324252627282930313233"
         "34353637383940414243444546474849505152535455565758596061626364656667"
         "6869707172737475767778798081828384858687888990919293949596979899";
-    // The usual field: a value that fills its width, written in place.
+    // The usual field is as wide as its width or less: no digits to count.
     static constexpr unsigned long long C_Tens[] = {1,      10,      100,      1000,     10000,
                                                     100000, 1000000, 10000000, 100000000};
-    if (width > 0 && width <= 8 && magnitude < C_Tens[width]) {
-        char* const end = out + width;
-        char* p = end;
-        for (; p - out >= 2; p -= 2) {
-            const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
-            magnitude /= 100;
-            p[-2] = C_Pairs[pair];
-            p[-1] = C_Pairs[pair + 1];
+    int size = width;
+    if (width <= 0 || width > 8 || magnitude >= C_Tens[width]) {
+        int n = 1;
+        for (unsigned long long bound = 10; n < 20 && magnitude >= bound; bound *= 10) {
+            ++n;
         }
-        if (p > out) {
-            *--p = static_cast<char>('0' + magnitude);
-        }
-        return end;
+        size = n > width ? n : width;
     }
-    int n = 1;
-    for (unsigned long long bound = 10; n < 20 && magnitude >= bound; bound *= 10) {
-        ++n;
-    }
-    char* const end = out + (n > width ? n : width);
+    char* const end = out + size;
     char* p = end;
     while (magnitude >= 100) {
         const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
