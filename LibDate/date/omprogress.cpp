@@ -178,6 +178,16 @@ std::istream& operator>>(std::istream& is, OmProgress& progress)
     if (!std::isfinite(percent)) {
         percent = 0.0; // digits beyond any double: unreadable
     }
+    // The percent is written with twelve decimals: one typed with more is
+    // taken as that text reads, or the next save would write a percent
+    // that reads back as another value (a tiny one as none at all).
+    const std::size_t point = number.find('.');
+    if (point != std::string::npos && number.size() - point - 1 > 12) {
+        char text[OmProgress::C_StoredRoom];
+        const char* const end =
+            std::to_chars(text, text + sizeof text, percent, std::chars_format::fixed, 12).ptr;
+        percent = om_read_double(std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
     progress.set_completion(percent);
     // The completed part is derived with the rounding of scaling, which does
     // not always give the stored percent back; recomputing it would move the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <sstream>
+#include <utility>
 
 using namespace omdatetest;
 
@@ -208,6 +209,24 @@ TEST(ProgressTest, TextRoundTrip)
         OmProgress a;
         once >> a;
         EXPECT_EQ(write(a), text);
+    }
+
+    // A percent typed with more decimals than are stored reads as its
+    // stored form, so a second save writes what the first did.
+    const std::pair<const char*, const char*> longer[] = {
+        {"0000000000000000@0.0000000000000000000072@", "0000000000000000@0.000000000000@"},
+        {"0000000200000000@12.3456789012345678@", "0000000200000000@12.345678901235@"},
+        {"0000000200000000@-0.00000000000049@", "0000000200000000@-0.000000000000@"}};
+    for (const auto& [text, saved] : longer) {
+        std::istringstream once(text);
+        OmProgress a;
+        once >> a;
+        EXPECT_EQ(write(a), saved) << text;
+        std::istringstream twice(write(a));
+        OmProgress b;
+        twice >> b;
+        EXPECT_EQ(b, a) << text;
+        EXPECT_EQ(write(b), saved) << text;
     }
 
     std::istringstream bad;
