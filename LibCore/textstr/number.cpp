@@ -3,6 +3,7 @@
 #include "asciichar.h"
 #include "numbertext.h"
 
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <locale.h>
@@ -231,10 +232,18 @@ char* om_put_padded(char* out, long long value, int width)
         "34353637383940414243444546474849505152535455565758596061626364656667"
         "6869707172737475767778798081828384858687888990919293949596979899";
     // The usual field is as wide as its width or less: no digits to count.
-    static constexpr unsigned long long C_Tens[] = {1,      10,      100,      1000,     10000,
-                                                    100000, 1000000, 10000000, 100000000};
+    static constexpr auto C_Tens = [] {
+        std::array<unsigned long long, 19> tens{};
+        unsigned long long ten = 1;
+        for (auto& t : tens) {
+            t = ten;
+            ten *= 10;
+        }
+        return tens;
+    }();
     int size = width;
-    if (width <= 0 || width > 8 || magnitude >= C_Tens[width]) {
+    if (width <= 0 || width >= static_cast<int>(C_Tens.size()) ||
+        magnitude >= C_Tens[static_cast<std::size_t>(width)]) {
         int n = 1;
         for (unsigned long long bound = 10; n < 20 && magnitude >= bound; bound *= 10) {
             ++n;

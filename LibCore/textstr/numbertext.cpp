@@ -1,6 +1,7 @@
 #include "numbertext.h"
 
 #include "asciichar.h"
+#include "number.h"
 
 #include <charconv>
 #include <cmath>
@@ -64,25 +65,6 @@ constexpr int C_MaxScale = 22;
 // values that read back to it both stay under an eighth, so the nearest
 // integer is the only candidate.
 constexpr double C_FastLimit = 1125899906842624.0; // 2^50
-
-// The n last decimal digits of v written before end, two at a time.
-void put_digits(char* end, unsigned long long v, int n)
-{
-    static const char C_Pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233"
-        "34353637383940414243444546474849505152535455565758596061626364656667"
-        "6869707172737475767778798081828384858687888990919293949596979899";
-    for (; n >= 2; n -= 2) {
-        const auto pair = static_cast<std::size_t>(v % 100) * 2;
-        v /= 100;
-        end -= 2;
-        end[0] = C_Pairs[pair];
-        end[1] = C_Pairs[pair + 1];
-    }
-    if (n == 1) {
-        end[-1] = static_cast<char>('0' + v % 10);
-    }
-}
 
 // The shortest text of a double that reads back to it, for the common values
 // with few digits. An integer m with m / 10^k == |value| (a correctly rounded
@@ -150,8 +132,7 @@ char* put_short_double(char* out, double value)
         *p++ = 'e';
         *p++ = x < 0 ? '-' : '+';
         const int w = ax >= 100 ? 3 : 2;
-        put_digits(p + w, static_cast<unsigned long long>(ax), w);
-        p += w;
+        p = om_put_padded(p, ax, w);
     } else if (exp >= 0) {
         std::memcpy(p, lead, un);
         p += n;
@@ -213,9 +194,8 @@ char* put_fixed_double(char* out, double value, int precision)
     // ipart < 2^50: at most 16 digits.
     p = std::to_chars(p, p + 20, ipart).ptr;
     *p++ = '.';
-    put_digits(p + precision, fpart, precision);
-    p += precision;
-    return p;
+    // fpart < 10^precision: exactly precision digits.
+    return om_put_padded(p, static_cast<long long>(fpart), precision);
 }
 
 template <class F> auto convert_floating(char* first, char* last, F value, int precision)
