@@ -4,12 +4,12 @@
 // (complete a selection of 1,000, delete the slots of a selection, delete a
 // subtree of 1,000 as one undo step, link a chain). "ns_per_entry" shows
 // whether the cost per entry stays flat.
-#include "AppDaziruRudiz/ririz/resource.h"
-#include "AppDaziruRudiz/ririz/ririzactionmgr.h"
-#include "AppDaziruRudiz/ririz/ririzactionparam.h"
-#include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/ririz/actions/ririzactionmgr.h"
+#include "AppDaziruRudiz/ririz/actions/ririzactionparam.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDate/calendar/omcalendar.h"

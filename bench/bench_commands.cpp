@@ -3,8 +3,8 @@
 // context menu, a change of sort order, and the selection clean-up before
 // an entry command. Projects are generated with 10 resources and a year's
 // look-ahead; sizes are counts of open tasks.
-#include "AppDaziruRudiz/ririz/ririzactionparam.h"
-#include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "AppDaziruRudiz/ririz/actions/ririzactionparam.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "benchplanwindow.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 // of the entries, dependencies on a fifth and a repeat rule on one in
 // twenty. Rates are in bytes; "ns_per_entry" shows whether the cost per
 // entry stays flat as the project grows.
-#include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateutils.h"

@@ -3,14 +3,14 @@
 // rows already there; a whole run from a file with its log; collecting a
 // timesheet for a week and a month; and submitting 20 changed cells at 5,000
 // entries.
-#include "AppDaziruRudiz/ririz/entryproperties.h"
-#include "AppDaziruRudiz/ririz/entryspent.h"
-#include "AppDaziruRudiz/ririz/importtasks.h"
-#include "AppDaziruRudiz/ririz/resource.h"
-#include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "AppDaziruRudiz/ririz/timesheet.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/ririz/entry/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entry/entryspent.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/import/importtasks.h"
+#include "AppDaziruRudiz/ririz/import/timesheet.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibDate/date/omdateutils.h"
 #include "benchririz.h"
 

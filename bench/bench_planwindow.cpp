@@ -4,8 +4,8 @@
 // hand-over and the loading of the result included), and how long closing
 // waits for a running pass to stop. Projects are generated, with a year's
 // look-ahead and 10 resources; sizes are counts of open tasks.
-#include "AppDaziruRudiz/ririz/recalculatemgr.h"
-#include "AppDaziruRudiz/ririz/resource.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "benchplanwindow.h"
 
 #include <QTimer>

@@ -3,9 +3,9 @@
 // merging entries and importing a renumbered block. "ns_per_entry" shows
 // whether the cost per entry stays flat as the project grows (nothing
 // quadratic in the number of entries).
-#include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDate/date/omdateutils.h"

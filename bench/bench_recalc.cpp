@@ -13,13 +13,13 @@
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
 //   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
 //                                         and three look-aheads
-#include "AppDaziruRudiz/ririz/availtimecache.h"
-#include "AppDaziruRudiz/ririz/calendardays.h"
-#include "AppDaziruRudiz/ririz/entrydatepushes.h"
-#include "AppDaziruRudiz/ririz/entrypass.h"
-#include "AppDaziruRudiz/ririz/recalculatemgr.h"
-#include "AppDaziruRudiz/ririz/resource.h"
-#include "AppDaziruRudiz/ririz/timeallocator.h"
+#include "AppDaziruRudiz/ririz/recalc/entrydatepushes.h"
+#include "AppDaziruRudiz/ririz/recalc/entrypass.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/schedule/availtimecache.h"
+#include "AppDaziruRudiz/ririz/schedule/calendardays.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
+#include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/textstr/omtextsink.h"
 #include "LibDatabase/db/engine/omdbchecker.h"

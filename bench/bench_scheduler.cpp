@@ -8,7 +8,7 @@
 //   bench_scheduler --peer TASKS FILE     writes the comparison shape for the peer
 //                                         scheduler to FILE, then prints the median
 //                                         seconds of five runs of this one on it
-#include "AppDaziruRudiz/ririz/timeallocator.h"
+#include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"

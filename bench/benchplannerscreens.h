@@ -3,10 +3,10 @@
 // of the benchmarks with the clock at ten on that day.
 #pragma once
 
-#include "AppDaziruRudiz/qt/ririzqtdata.h"
-#include "AppDaziruRudiz/ririz/resource.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/qt/views/ririzqtdata.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"

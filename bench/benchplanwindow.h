@@ -3,8 +3,8 @@
 // program's entry with a fixed clock and scripted dialogs.
 #pragma once
 
-#include "AppDaziruRudiz/qt/ririzmainqt.h"
-#include "AppDaziruRudiz/qt/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/main/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/views/ririzqtdata.h"
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"

@@ -5,8 +5,8 @@
 #include "fuzzsupport.h"
 #include "fuzzsupportrecord.h"
 
-#include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
 
 #include <string>
 

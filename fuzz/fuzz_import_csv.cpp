@@ -4,11 +4,11 @@
 // end the run with a result, never a crash.
 #include "fuzzsupport.h"
 
-#include "AppDaziruRudiz/ririz/importtasks.h"
-#include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "AppDaziruRudiz/ririz/ririzimport.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/import/importtasks.h"
+#include "AppDaziruRudiz/ririz/project/ririzimport.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibObject/object/omobject.h"
 

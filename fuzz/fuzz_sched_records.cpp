@@ -5,7 +5,7 @@
 #include "fuzzsupport.h"
 #include "fuzzsupportrecord.h"
 
-#include "AppDaziruRudiz/ririz/ririzregister.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
 
 #include <string>
 

@@ -41,6 +41,21 @@ LAYERS = [
 # Qt Gui but not Widgets.
 SCREEN_RANK = 9
 GUI_MODEL = "LibGui/base/"
+# Within one layer, folders that must not know others: the scheduler and the
+# recalculation know nothing of display texts, imports or actions, and the
+# planner's views and resource dialogs know nothing of the windows above them.
+_DOMAIN = "AppDaziruRudiz/ririz/"
+_SCREENS = "AppDaziruRudiz/qt/"
+FORBIDDEN = [
+    (_DOMAIN + "schedule/", "the scheduler", (_DOMAIN + "display/", _DOMAIN + "import/", _DOMAIN + "actions/")),
+    (_DOMAIN + "recalc/", "the recalculation", (_DOMAIN + "display/", _DOMAIN + "import/", _DOMAIN + "actions/")),
+    (_DOMAIN + "entry/", "the entry", (_DOMAIN + "import/", _DOMAIN + "actions/")),
+    (_DOMAIN + "project/", "the project", (_DOMAIN + "display/", _DOMAIN + "actions/")),
+    (_DOMAIN + "display/", "the display texts", (_DOMAIN + "actions/",)),
+    (_DOMAIN + "import/", "the import and export", (_DOMAIN + "actions/",)),
+    (_SCREENS + "views/", "the planner views", (_SCREENS + "main/", _SCREENS + "entry/", _SCREENS + "pages/", _SCREENS + "resource/")),
+    (_SCREENS + "resource/", "the resource dialogs", (_SCREENS + "main/", _SCREENS + "entry/", _SCREENS + "pages/", _SCREENS + "views/")),
+]
 CODE_DIRS = ("LibCore", "LibObject", "LibDate", "LibComms", "LibProcess", "LibMarkup",
              "LibGui", "LibDatabase", "LibImage", "RovOzazo", "AppDaziruRudiz",
              "AppRadaruDidizar")
@@ -93,6 +108,9 @@ def check(root):
                         if theirs is not None and theirs[1] > mine[1]:
                             faults.append(f"{where}: the {mine[2]} layer includes {inc} "
                                           f"of the higher {theirs[2]} layer")
+                        for prefix, name, banned in FORBIDDEN:
+                            if rel.startswith(prefix) and inc.startswith(banned):
+                                faults.append(f"{where}: {name} includes {inc}, which it must not know")
                         leaf = inc.split("/")[-1]
                         module = inc.split("/")[0] if "/" in inc else None
                         if mine[1] < SCREEN_RANK:
@@ -113,12 +131,15 @@ def self_test():
                 fh.write(text)
         write("LibCore/a/ok.h", '#include "LibCore/a/other.h"\n#include <QString>\n')
         write("LibDate/x/fine.cpp", '#include "LibObject/object/omobject.h"\n')
+        write("AppDaziruRudiz/ririz/display/ok.cpp", '#include "AppDaziruRudiz/ririz/schedule/a.h"\n')
         assert check(root) == [], check(root)
         write("LibCore/a/bad.h", '#include "LibDatabase/db/omdatabase.h"\n')
         write("LibMarkup/m/bad.cpp", '#include <QWidget>\n#include <QtGui/QColor>\n')
         write("LibGui/base/colour.cpp", '#include <QColor>\n')
+        write("AppDaziruRudiz/ririz/schedule/bad.cpp", '#include "AppDaziruRudiz/ririz/display/d.h"\n')
         faults = check(root)
-        assert len(faults) == 3, faults
+        assert len(faults) == 4, faults
+        assert any("schedule/bad.cpp:1" in f and "scheduler" in f for f in faults), faults
         assert any("LibCore/a/bad.h:1" in f and "database" in f for f in faults), faults
         assert sum("LibMarkup/m/bad.cpp" in f for f in faults) == 2, faults
     print("check_layers self-test passed")

@@ -1,10 +1,10 @@
 #include "appproject.h"
 #include "appscripttrust.h"
 
-#include "AppDaziruRudiz/qt/ririzmainqt.h"
-#include "AppDaziruRudiz/qt/ririzqtdata.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/qt/main/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/views/ririzqtdata.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
 
 #include "LibComms/cloud/omcloudservice.h"
 #include "LibComms/web/omgoogleservice.h"

@@ -3,8 +3,8 @@
 // opening, and screenshots under OM_SCREENSHOT_DIR when that is set.
 #pragma once
 
-#include "AppDaziruRudiz/qt/ririzqtdata.h"
-#include "AppDaziruRudiz/ririz/ririzdisplay.h"
+#include "AppDaziruRudiz/qt/views/ririzqtdata.h"
+#include "AppDaziruRudiz/ririz/display/ririzdisplay.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibObject/object/omidlist.h"
 #include "tests/AppDaziruRudiz/ririz/plannertest.h"

@@ -2,8 +2,8 @@
 // from its text and recalculated, as the background thread does.
 #pragma once
 
-#include "AppDaziruRudiz/ririz/timeallocator.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
 #include "tests/common/omerrorfixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // them, so each test draws the same graphs from the same seed.
 #pragma once
 
-#include "AppDaziruRudiz/ririz/entrydepend.h"
-#include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,11 +4,11 @@
 // with two resources and two tasks to open.
 #pragma once
 
-#include "AppDaziruRudiz/qt/ririzmainqt.h"
-#include "AppDaziruRudiz/ririz/resource.h"
-#include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/qt/main/ririzmainqt.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "AppRadaruDidizar/main/appproject.h"
 #include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"

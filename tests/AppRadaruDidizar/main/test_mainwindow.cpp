@@ -5,12 +5,12 @@
 // to OM_SCREENSHOT_DIR when that is set.
 #include "AppRadaruDidizar/main/appproject.h"
 
-#include "AppDaziruRudiz/qt/entrydetailsqt.h"
-#include "AppDaziruRudiz/qt/ririzmainqt.h"
-#include "AppDaziruRudiz/qt/ririzqtdata.h"
-#include "AppDaziruRudiz/qt/ririztreeqt.h"
-#include "AppDaziruRudiz/ririz/resource.h"
-#include "AppDaziruRudiz/ririz/ririzentry.h"
+#include "AppDaziruRudiz/qt/main/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
+#include "AppDaziruRudiz/qt/views/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/views/ririztreeqt.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/omparam.h"

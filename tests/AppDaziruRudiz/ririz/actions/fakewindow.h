@@ -3,10 +3,10 @@
 // command by marking it run, as the window does.
 #pragma once
 
-#include "AppDaziruRudiz/ririz/ririzactionmgr.h"
-#include "AppDaziruRudiz/ririz/ririzactionparam.h"
-#include "AppDaziruRudiz/ririz/ririzentry.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/ririz/actions/ririzactionmgr.h"
+#include "AppDaziruRudiz/ririz/actions/ririzactionparam.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
 
 #include <set>

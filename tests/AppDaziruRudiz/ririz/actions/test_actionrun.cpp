@@ -3,14 +3,14 @@
 // linking, completing the running task, the stop flag, the commands of a
 // task and the ones that start by themselves, and the actions a script may
 // not run in a file nobody trusts.
-#include "AppDaziruRudiz/ririz/resource.h"
-#include "AppDaziruRudiz/ririz/ririzerrors.h"
+#include "AppDaziruRudiz/ririz/entry/ririzerrors.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/dateset/omdateset.h"
 #include "fakewindow.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The table of planner actions: every name and undo label, and whether each
 // action is available with no selection, one open task and two open tasks,
 // with the exact message ("-" is a message the rule leaves untouched).
+#include "AppDaziruRudiz/ririz/plannertest.h"
 #include "fakewindow.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <gtest/gtest.h>
 

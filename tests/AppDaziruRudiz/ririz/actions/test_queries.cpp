@@ -1,12 +1,12 @@
 // Entry sets and their budget colours, the project query values in each
 // unit, the lists of entries a project gives its views, and the scores of
 // suggested tags.
-#include "AppDaziruRudiz/ririz/entryset.h"
-#include "AppDaziruRudiz/ririz/ririzquery.h"
+#include "AppDaziruRudiz/ririz/display/entryset.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/project/ririzquery.h"
 #include "LibCore/maths/omcountset.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDatabase/db/query/omquerycond.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <gtest/gtest.h>
 

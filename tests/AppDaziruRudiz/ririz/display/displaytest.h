@@ -2,8 +2,8 @@
 // project with a resource to draw for.
 #pragma once
 
-#include "AppDaziruRudiz/ririz/ririzdisplay.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/display/ririzdisplay.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Calendar population, plan and task navigation, and the small pieces of the
 // detail page: slot tables, value sources and the command help.
-#include "AppDaziruRudiz/ririz/planreport.h"
-#include "AppDaziruRudiz/ririz/ririzsettings.h"
-#include "AppDaziruRudiz/ririz/spentreport.h"
+#include "AppDaziruRudiz/ririz/display/planreport.h"
+#include "AppDaziruRudiz/ririz/display/spentreport.h"
+#include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "LibCore/param/omparam.h"
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/calendar/omcalendarentry.h"

@@ -1,6 +1,6 @@
 // The CSV export of entries: exact bytes, levels, failures, and reading the
 // file back.
-#include "AppDaziruRudiz/ririz/export.h"
+#include "AppDaziruRudiz/ririz/import/export.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibCore/textstr/format.h"
 #include "LibDate/date/omdateutils.h"

@@ -1,9 +1,9 @@
 // The summary page: today's groups, the control level and headline, the
 // following days' appointments, and the planning section; all against a
 // fixed clock (Monday 4 January 2027, 09:00).
-#include "AppDaziruRudiz/ririz/entryset.h"
-#include "AppDaziruRudiz/ririz/omdsummarypage.h"
-#include "AppDaziruRudiz/ririz/ririzsettings.h"
+#include "AppDaziruRudiz/ririz/display/entryset.h"
+#include "AppDaziruRudiz/ririz/display/omdsummarypage.h"
+#include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/dateset/omdateset.h"

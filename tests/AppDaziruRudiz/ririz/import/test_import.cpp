@@ -1,13 +1,13 @@
 // CSV task import: stored definitions and their list, a whole run against
 // golden files, the row rules, and the run's refusals.
-#include "AppDaziruRudiz/ririz/entrydue.h"
-#include "AppDaziruRudiz/ririz/entryproperties.h"
-#include "AppDaziruRudiz/ririz/entryspent.h"
-#include "AppDaziruRudiz/ririz/importtasks.h"
-#include "AppDaziruRudiz/ririz/ririzimport.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entry/entryspent.h"
+#include "AppDaziruRudiz/ririz/import/importtasks.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/project/ririzimport.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,15 +4,15 @@
 // fans, circles, complete entries inside chains, appointments, repeating
 // entries, a summary with children, removed entries, completion changed
 // since the calculation, lists given as they are, and many equal dates.
-#include "AppDaziruRudiz/ririz/entrydatepushes.h"
-#include "AppDaziruRudiz/ririz/entrydepend.h"
-#include "AppDaziruRudiz/ririz/entrydue.h"
-#include "AppDaziruRudiz/ririz/entrypass.h"
-#include "AppDaziruRudiz/ririz/entrytime.h"
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/randomlinks.h"
+#include "AppDaziruRudiz/ririz/recalc/entrydatepushes.h"
+#include "AppDaziruRudiz/ririz/recalc/entrypass.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdateslot.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
-#include "tests/AppDaziruRudiz/ririz/randomlinks.h"
 
 #include <gtest/gtest.h>
 

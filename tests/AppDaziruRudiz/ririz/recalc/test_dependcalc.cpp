@@ -4,14 +4,14 @@
 // walked without deep recursion; and the answers on random graphs against a
 // plain closure built here; and the time pushes over the links taken
 // against pushes over the whole lists.
-#include "AppDaziruRudiz/ririz/entrydepend.h"
-#include "AppDaziruRudiz/ririz/entrydue.h"
-#include "AppDaziruRudiz/ririz/entrytime.h"
-#include "AppDaziruRudiz/ririz/ririzerrors.h"
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/entry/ririzerrors.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/randomlinks.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/engine/omdbcheckitem.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
-#include "tests/AppDaziruRudiz/ririz/randomlinks.h"
 
 #include <gtest/gtest.h>
 

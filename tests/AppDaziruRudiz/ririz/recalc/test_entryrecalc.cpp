@@ -1,11 +1,11 @@
 // One entry's recalculation: which entries need a full pass, the order of
 // children and parents in the phases, the first plan, and predictions
 // loaded from a recalculated copy.
-#include "AppDaziruRudiz/ririz/entrydepend.h"
-#include "AppDaziruRudiz/ririz/entrypass.h"
-#include "AppDaziruRudiz/ririz/entrytime.h"
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/recalc/entrypass.h"
 #include "LibDate/dateset/omdateset.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The project's passes and plan operations: an empty project, the default
 // resource and time type, moving planned blocks (slide, gap, swap), clash
 // marks, work sessions and plan locks.
-#include "AppDaziruRudiz/ririz/entryspent.h"
+#include "AppDaziruRudiz/ririz/entry/entryspent.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/dateset/omdateset.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The page's range times from one walk give what each entry's own queries
 // give, row by row, before, inside and after the range.
-#include "AppDaziruRudiz/ririz/entryrangetimes.h"
+#include "AppDaziruRudiz/ririz/entry/entryrangetimes.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
 #include "LibDate/dateset/omdateset.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // in place, a background copy that gives the same plan as the pass in
 // place, a stop during a background pass, an edit while the copy is out,
 // and the real thread handing its result back.
-#include "AppDaziruRudiz/ririz/entrydepend.h"
-#include "AppDaziruRudiz/ririz/recalculatemgr.h"
-#include "AppDaziruRudiz/ririz/timeallocator.h"
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/inplacedigest.h"
+#include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
 #include "LibDate/calendar/omdaterepeat.h"
-#include "tests/AppDaziruRudiz/ririz/inplacedigest.h"
-#include "tests/AppDaziruRudiz/ririz/plannertest.h"
 
 #include <gtest/gtest.h>
 

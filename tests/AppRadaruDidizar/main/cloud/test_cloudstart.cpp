@@ -5,10 +5,10 @@
 // stand-in; nothing leaves the machine.
 #include "AppRadaruDidizar/main/appproject.h"
 
-#include "AppDaziruRudiz/qt/ririzmainqt.h"
-#include "AppDaziruRudiz/ririz/resource.h"
-#include "AppDaziruRudiz/ririz/ririzregister.h"
-#include "AppDaziruRudiz/ririz/zizev.h"
+#include "AppDaziruRudiz/qt/main/ririzmainqt.h"
+#include "AppDaziruRudiz/ririz/project/ririzregister.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibComms/cloud/omgcloudservice.h"
 #include "LibComms/cloud/omlocalservice.h"
 #include "LibComms/web/omgoogleservice.h"

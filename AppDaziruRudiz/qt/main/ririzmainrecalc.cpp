@@ -1,0 +1,101 @@
+// The planner window's side of the background recalculation: the project's
+// thread starts once a file has loaded, its results come back through the
+// periodic update on this thread, and it stops before the window goes.
+#include "ririzmainqt.h"
+
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
+#include "LibComms/thread/omthread.h"
+#include "LibCore/application/omappstatussetter.h"
+#include "LibCore/error/omerror.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+const char* const RirizMainQt::C_FullRecalcStatus = "Full Recalculate...";
+
+void RirizMainQt::setup_recalc()
+{
+    m_calcIcon = QIcon(":/images/32/Calculate.png");
+    m_calcDoneIcon = QIcon(":/images/32/CalculateDone.png");
+    m_calcPendingIcon = QIcon(":/images/32/CalculatePending.png");
+    // Queued: a refresh never runs inside the pass that asked for it.
+    connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::refresh_signal, this, &RirizMainQt::refresh,
+            Qt::QueuedConnection);
+}
+
+void RirizMainQt::start_background()
+{
+    // Without the thread the same pass runs here between events, so a
+    // thread that does not start is no error for the user.
+    const int r = m_ririz.start_recalc_thread(OmThread::E_PriorityInherit);
+    if (isomwarn(r)) {
+        get_omerror()->clear_last_error();
+    }
+    m_ririz.force_recalculate(true, true, false, true);
+}
+
+void RirizMainQt::stop_background()
+{
+    // The pass checks for the stop between its steps; what it had computed
+    // is dropped, and the live project never held any of it.
+    m_ririz.stop_recalc_thread();
+}
+
+void RirizMainQt::set_calc_button(QAbstractButton* button)
+{
+    m_calcButton = button;
+    show_calc_state();
+}
+
+void RirizMainQt::show_calc_state()
+{
+    if (m_calcButton.isNull()) {
+        return;
+    }
+    const QIcon* icon = nullptr;
+    switch (m_ririz.get_recalc_state()) {
+    case 0:
+        icon = &m_calcDoneIcon;
+        break;
+    case 1:
+        icon = &m_calcPendingIcon;
+        break;
+    case 2:
+        icon = &m_calcIcon;
+        break;
+    default:
+        return;
+    }
+    m_calcButton->setIcon(*icon);
+    if (auto* action = findChild<QAction*>("actionRecalculate")) {
+        action->setIcon(*icon);
+    }
+}
+
+int RirizMainQt::run_full_recalculate()
+{
+    const OmAppStatusSetter status(C_FullRecalcStatus, true, 0);
+    m_ririz.force_recalculate(true, true, true, true);
+    if (!m_calcButton.isNull()) {
+        m_calcButton->setIcon(m_calcIcon);
+    }
+    trigger_detail_calculate();
+    OM_PROPAGATE(on_db_changed());
+    // The periodic update passes over a window in use; this pass the user
+    // asked for, so it runs whatever the update decided.
+    if (m_ririz.is_loaded() && m_ririz.recalculation_due()) {
+        OM_PROPAGATE(m_ririz.recalculate(OmDatabase::E_RecalcAll));
+        OM_PROPAGATE(update_calcs());
+        OM_PROPAGATE(update_display());
+    }
+    if (!m_calcButton.isNull()) {
+        m_calcButton->setIcon(m_calcDoneIcon);
+    }
+    return OmErrC_ok;
+}
+
+void RirizMainQt::recalculate()
+{
+    omhandle_error(run_full_recalculate(), 2);
+}

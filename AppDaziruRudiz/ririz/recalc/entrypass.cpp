@@ -1,0 +1,581 @@
+// One run of the six phases over the project's entries laid out flat.
+#include "entrypass.h"
+
+#include "AppDaziruRudiz/ririz/entry/entryorder.h"
+#include "AppDaziruRudiz/ririz/entry/ominsertionsort.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentryimpl.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/omprefetch.h"
+#include "LibDate/date/omdateutils.h"
+#include "recalculatemgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+// The phases whose own steps come before the children's.
+bool own_steps_first(int phase)
+{
+    return phase == 1 || phase == 4;
+}
+} // namespace
+
+namespace
+{
+thread_local EntryPass* t_current = nullptr;
+} // namespace
+
+EntryPass::EntryPass(const Zizev& ririz)
+{
+    lay_out(ririz);
+}
+
+EntryPass* EntryPass::current(const Zizev& ririz)
+{
+    for (EntryPass* p = t_current; p != nullptr; p = p->m_outer) {
+        if (p->m_ririz == &ririz) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+EntryPass::Scope::Scope(EntryPass& pass) : m_previous(t_current)
+{
+    pass.m_outer = t_current;
+    t_current = &pass;
+}
+
+EntryPass::Scope::~Scope()
+{
+    t_current = m_previous;
+}
+
+void EntryPass::follow(const Zizev& ririz)
+{
+    if (&ririz != m_ririz || ririz.get_last_structure_change() != m_structure) {
+        lay_out(ririz);
+    }
+}
+
+void EntryPass::lay_out(const Zizev& ririz)
+{
+    m_ririz = &ririz;
+    m_structure = ririz.get_last_structure_change();
+    m_parentsFirst.clear();
+    m_childrenFirst.clear();
+    m_tops.clear();
+    // Parents first from one work list, without recursion however deep the
+    // tree; each entry's parent place is noted on the way, and the child
+    // lists and children-first order follow from those places.
+    std::vector<int> parent;
+    std::vector<std::pair<RirizEntry*, int>> work;
+    for (int i = 0; i < ririz.get_nentries(); ++i) {
+        RirizEntry* top = ririz.get_entry_index(i);
+        if (top == nullptr) {
+            continue;
+        }
+        m_tops.push_back(static_cast<int>(m_parentsFirst.size()));
+        work.emplace_back(top, -1);
+        while (!work.empty()) {
+            const std::pair<RirizEntry*, int> item = work.back();
+            work.pop_back();
+            const int place = static_cast<int>(m_parentsFirst.size());
+            m_parentsFirst.push_back(item.first);
+            parent.push_back(item.second);
+            const RirizEntry::Impl& d = *item.first->impl;
+            // Each entry is one wait for its pointer to its parts and one
+            // for its child list: the children's pointers are asked for as
+            // they are stacked, and the child list of the entry after next
+            // while this one is laid out.
+            for (int c = d.children.size() - 1; c >= 0; --c) {
+                if (RirizEntry* child = d.children.get(c)) {
+                    om_prefetch(&child->impl);
+                    work.emplace_back(child, place);
+                }
+            }
+            if (work.size() >= 2) {
+                om_prefetch(&work[work.size() - 2].first->impl->children);
+            }
+        }
+    }
+    m_tops.push_back(static_cast<int>(m_parentsFirst.size()));
+    const int n = static_cast<int>(m_parentsFirst.size());
+    // Children lists: each parent's in container order, which is the order
+    // of their places.
+    m_firstKid.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        if (parent[static_cast<std::size_t>(i)] >= 0) {
+            ++m_firstKid[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)]) + 1];
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        m_firstKid[static_cast<std::size_t>(i) + 1] += m_firstKid[static_cast<std::size_t>(i)];
+    }
+    m_kids.assign(static_cast<std::size_t>(m_firstKid[static_cast<std::size_t>(n)]), 0);
+    {
+        std::vector<int> fill(m_firstKid.begin(), m_firstKid.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            const int up = parent[static_cast<std::size_t>(i)];
+            if (up >= 0) {
+                m_kids[static_cast<std::size_t>(fill[static_cast<std::size_t>(up)]++)] = i;
+            }
+        }
+    }
+    // Children first: per top-level entry, the reverse of a parents-first
+    // walk that takes the children from the last.
+    m_postPlace.clear();
+    m_postPlace.reserve(static_cast<std::size_t>(n));
+    std::vector<int> places;
+    for (std::size_t t = 0; t + 1 < m_tops.size(); ++t) {
+        const std::size_t begin = m_postPlace.size();
+        places.push_back(m_tops[t]);
+        while (!places.empty()) {
+            const int i = places.back();
+            places.pop_back();
+            m_postPlace.push_back(i);
+            for (int k = m_firstKid[static_cast<std::size_t>(i)];
+                 k < m_firstKid[static_cast<std::size_t>(i) + 1]; ++k) {
+                places.push_back(m_kids[static_cast<std::size_t>(k)]);
+            }
+        }
+        std::reverse(m_postPlace.begin() + static_cast<std::ptrdiff_t>(begin), m_postPlace.end());
+    }
+    m_childrenFirst.reserve(static_cast<std::size_t>(n));
+    for (const int i : m_postPlace) {
+        m_childrenFirst.push_back(m_parentsFirst[static_cast<std::size_t>(i)]);
+    }
+}
+
+void EntryPass::work_out_active()
+{
+    // As RirizEntry::is_active answers each: open (not complete, no active
+    // dependency) and, for a leaf, started; for a parent, with an active
+    // child. Children first, so each parent reads its children's answers.
+    const OmDate now = OmDateUtils::now();
+    const std::size_t n = m_parentsFirst.size();
+    m_active.assign(n, 0);
+    m_ids.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + C_ReadAhead < n) {
+            const RirizEntry* ahead = m_childrenFirst[k + C_ReadAhead];
+            om_prefetch(ahead);
+            om_prefetch(&ahead->progress_pair());
+            om_prefetch(ahead->impl.get());
+        }
+        const int i = m_postPlace[k];
+        const RirizEntry& e = *m_childrenFirst[k];
+        m_ids[static_cast<std::size_t>(i)] = e.get_id();
+        if (e.is_complete() || e.impl->depend.get_activedepends() > 0) {
+            continue;
+        }
+        bool active = false;
+        if (e.impl->children.size() == 0) {
+            const OmDate& start = e.start_pair().calc;
+            active = start.is_blank() || now >= start;
+        } else {
+            for (int j = m_firstKid[static_cast<std::size_t>(i)];
+                 j < m_firstKid[static_cast<std::size_t>(i) + 1] && !active; ++j) {
+                active =
+                    m_active[static_cast<std::size_t>(m_kids[static_cast<std::size_t>(j)])] != 0;
+            }
+        }
+        m_active[static_cast<std::size_t>(i)] = active ? 1 : 0;
+    }
+}
+
+namespace
+{
+// Sorts a run of places with the comparison of their keys, as the entry
+// lists' sort would sort those entries.
+template <class Compare> void sort_places(int* places, int n, Compare compare)
+{
+    if (n < 2) {
+        return;
+    }
+    if (n <= 64) {
+        om_insertion_sort_short(places, n, compare);
+        return;
+    }
+    std::vector<int> run(places, places + n);
+    om_insertion_sort(run, compare);
+    std::copy(run.begin(), run.end(), places);
+}
+} // namespace
+
+void EntryPass::priority_order(Zizev& ririz)
+{
+    follow(ririz);
+    work_out_active();
+    const std::size_t n = m_parentsFirst.size();
+    // Each entry's highest entered priority among itself and its active
+    // descendants, children first (the reset of every top-level entry).
+    m_highest.assign(n, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + C_ReadAhead < n) {
+            const RirizEntry* ahead = m_childrenFirst[k + C_ReadAhead];
+            om_prefetch(&ahead->priority_pair());
+            om_prefetch(&ahead->impl->priority);
+        }
+        const int i = m_postPlace[k];
+        RirizEntry& e = *m_childrenFirst[k];
+        EntryPriority& part = e.impl->priority;
+        if (m_active[static_cast<std::size_t>(i)] == 0) {
+            part.m_maxChildPriority = 0.0;
+            continue;
+        }
+        double best = e.priority_pair().orig;
+        for (int j = m_firstKid[static_cast<std::size_t>(i)];
+             j < m_firstKid[static_cast<std::size_t>(i) + 1]; ++j) {
+            const std::size_t kid = static_cast<std::size_t>(m_kids[static_cast<std::size_t>(j)]);
+            const double theirs = m_highest[kid];
+            if (m_active[kid] != 0 && theirs > best) {
+                best = theirs;
+            }
+        }
+        part.m_maxChildPriority = best;
+        m_highest[static_cast<std::size_t>(i)] = best;
+    }
+    double count = static_cast<double>(ririz.get_nobjects());
+    double step = 0.1;
+    while (count > 1.0) {
+        count /= 10.0;
+        step /= 10.0;
+    }
+    // The order by child priority reads each entry's highest priority and
+    // id; both are gathered once, by place.
+    const auto compare = [this](int a, int b) {
+        const double mx = m_highest[static_cast<std::size_t>(a)];
+        const double my = m_highest[static_cast<std::size_t>(b)];
+        if (std::fabs(mx - my) < 1e-8) {
+            return m_ids[static_cast<std::size_t>(a)] >= m_ids[static_cast<std::size_t>(b)] ? 1 : 0;
+        }
+        return mx <= my ? 1 : 0;
+    };
+    std::vector<int> tops(m_tops.begin(), m_tops.end() - 1);
+    sort_places(tops.data(), static_cast<int>(tops.size()), compare);
+    // Every entry's children in that order, walked from the last to the
+    // first; an active entry takes its offset after its children.
+    struct Frame {
+        int place;
+        int begin;
+        int at;
+    };
+    std::vector<Frame> frames;
+    double next = 0.0;
+    for (auto t = tops.rbegin(); t != tops.rend(); ++t) {
+        m_sorted.clear();
+        const auto open = [&](int i) {
+            const int begin = static_cast<int>(m_sorted.size());
+            m_sorted.insert(m_sorted.end(),
+                            m_kids.begin() + m_firstKid[static_cast<std::size_t>(i)],
+                            m_kids.begin() + m_firstKid[static_cast<std::size_t>(i) + 1]);
+            const int end = static_cast<int>(m_sorted.size());
+            sort_places(m_sorted.data() + begin, end - begin, compare);
+            frames.push_back({i, begin, end});
+        };
+        open(*t);
+        while (!frames.empty()) {
+            Frame& f = frames.back();
+            if (f.at > f.begin) {
+                --f.at;
+                open(m_sorted[static_cast<std::size_t>(f.at)]);
+                continue;
+            }
+            if (m_active[static_cast<std::size_t>(f.place)] != 0) {
+                m_parentsFirst[static_cast<std::size_t>(f.place)]->impl->priority.m_priorityOrder =
+                    next;
+                next += step;
+            }
+            m_sorted.resize(static_cast<std::size_t>(f.begin));
+            frames.pop_back();
+        }
+    }
+}
+
+void EntryPass::display_order(Zizev& ririz, int sortOrder)
+{
+    follow(ririz);
+    work_out_active();
+    const EntryOrder::KeyCompare compare = EntryOrder::compare_of(sortOrder);
+    const std::size_t n = m_parentsFirst.size();
+    // Every number is 0 while the keys are taken, as after the reset;
+    // nothing else a key reads changes while the entries are numbered. The
+    // walk below numbers every entry, so the reset shows only to the orders
+    // that compare those numbers.
+    const std::size_t reset = EntryOrder::reads_display_order(compare) ? n : 0;
+    for (std::size_t i = 0; i < reset; ++i) {
+        if (i + 2 * C_ReadAhead < n) {
+            om_prefetch(&m_parentsFirst[i + 2 * C_ReadAhead]->impl);
+        }
+        if (i + C_ReadAhead < n) {
+            om_prefetch(&m_parentsFirst[i + C_ReadAhead]->impl->priority);
+        }
+        m_parentsFirst[i]->impl->priority.m_displayOrder = 0;
+    }
+    // The keys of a run of places, from the key of place first on: each
+    // top-level entry's subtree takes consecutive places, and its keys are
+    // taken in one walk in the entries' order with the memory asked for
+    // ahead.
+    const auto take_keys = [&](const int* places, int count) {
+        m_keys.resize(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            if (k + C_ReadAhead < count) {
+                const RirizEntry* ahead =
+                    m_parentsFirst[static_cast<std::size_t>(places[k + C_ReadAhead])];
+                const RirizEntry::Impl* d = ahead->impl.get();
+                om_prefetch(ahead);
+                om_prefetch(&d->entryType);
+                om_prefetch(&d->priority);
+                om_prefetch(&d->planStart);
+                om_prefetch_span(
+                    &ahead->m_time,
+                    static_cast<std::size_t>(reinterpret_cast<const char*>(&ahead->m_person) -
+                                             reinterpret_cast<const char*>(&ahead->m_time)));
+            }
+            const std::size_t at = static_cast<std::size_t>(places[k]);
+            m_keys[static_cast<std::size_t>(k)] =
+                EntryOrder::key_of(*m_parentsFirst[at], compare, m_active[at] != 0);
+        }
+    };
+    // Sorts a run of places in the list order, with the keys counted from
+    // place first; an order without a comparison keeps the run as it is.
+    int first = 0;
+    const auto sort_run = [&](int* places, int count) {
+        if (compare == nullptr) {
+            return;
+        }
+        sort_places(places, count, [&](int a, int b) {
+            return compare(m_keys[static_cast<std::size_t>(a - first)],
+                           m_keys[static_cast<std::size_t>(b - first)]);
+        });
+    };
+    // The top-level entries by the rank of each in the list, whose keys
+    // are taken first.
+    const int ntops = static_cast<int>(m_tops.size()) - 1;
+    std::vector<int> ranks(static_cast<std::size_t>(ntops));
+    std::vector<int> topPlaces(m_tops.begin(), m_tops.end() - 1);
+    for (int t = 0; t < ntops; ++t) {
+        ranks[static_cast<std::size_t>(t)] = t;
+    }
+    if (compare != nullptr && ntops >= 2) {
+        take_keys(topPlaces.data(), ntops);
+        sort_places(ranks.data(), ntops, [&](int a, int b) {
+            return compare(m_keys[static_cast<std::size_t>(a)],
+                           m_keys[static_cast<std::size_t>(b)]);
+        });
+    }
+    // Depth first, each entry numbered before its children in their order.
+    struct Frame {
+        int start;
+        int begin;
+        int end;
+    };
+    std::vector<Frame> frames;
+    std::vector<int> subtree;
+    int counter = 0;
+    for (const int t : ranks) {
+        const int top = m_tops[static_cast<std::size_t>(t)];
+        const int last = m_tops[static_cast<std::size_t>(t) + 1];
+        if (compare != nullptr && last - top > 1) {
+            subtree.resize(static_cast<std::size_t>(last - top));
+            for (int k = 0; k < last - top; ++k) {
+                subtree[static_cast<std::size_t>(k)] = top + k;
+            }
+            take_keys(subtree.data(), last - top);
+            first = top;
+        }
+        m_sorted.assign(1, top);
+        frames.push_back({0, 0, 1});
+        while (!frames.empty()) {
+            Frame& f = frames.back();
+            if (f.begin == f.end) {
+                m_sorted.resize(static_cast<std::size_t>(f.start));
+                frames.pop_back();
+                continue;
+            }
+            const int i = m_sorted[static_cast<std::size_t>(f.begin++)];
+            m_parentsFirst[static_cast<std::size_t>(i)]->impl->priority.m_displayOrder = counter++;
+            const int begin = static_cast<int>(m_sorted.size());
+            m_sorted.insert(m_sorted.end(),
+                            m_kids.begin() + m_firstKid[static_cast<std::size_t>(i)],
+                            m_kids.begin() + m_firstKid[static_cast<std::size_t>(i) + 1]);
+            const int end = static_cast<int>(m_sorted.size());
+            sort_run(m_sorted.data() + begin, end - begin);
+            frames.push_back({begin, begin, end});
+        }
+    }
+}
+
+void EntryPass::run(int phase, Zizev& ririz, int cycle)
+{
+    // The steps add and remove no entries; should one ever do, the lists
+    // follow before the next phase.
+    follow(ririz);
+    walk(phase, 0, static_cast<int>(m_tops.size()) - 1, ririz, cycle);
+}
+
+void EntryPass::run_first_phases(Zizev& ririz, int cycle)
+{
+    // Phase 0 reads and writes only the entry and its children, and phase 1
+    // only the entry and its parent: both stay within one top-level
+    // entry's subtree. Running the two over one subtree after the other
+    // leaves what the two phases over all leave, and the second finds the
+    // subtree's memory still in the cache.
+    follow(ririz);
+    const int ntops = static_cast<int>(m_tops.size()) - 1;
+    for (int t = 0; t < ntops; ++t) {
+        // A background copy whose live project stops is dropped: both
+        // phases end at the next top-level entry.
+        if (t > 0 && ririz.get_recalcmgr().is_parent_stopping()) {
+            return;
+        }
+        walk(0, t, t + 1, ririz, cycle);
+        walk(1, t, t + 1, ririz, cycle);
+    }
+}
+
+bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycle)
+{
+    const std::vector<RirizEntry*>& order =
+        own_steps_first(phase) ? m_parentsFirst : m_childrenFirst;
+    const int n = m_tops[static_cast<std::size_t>(endTop)];
+    const int begin = m_tops[static_cast<std::size_t>(firstTop)];
+    // Two steps of read-ahead: first the entry with its pointer to its
+    // parts, then, once that is in, the parts' lines this phase uses.
+    // Past the last subtree of this walk the read-ahead goes on into the
+    // next subtree in the order of the walk that comes next there: the
+    // first two phases walk each subtree in turn, phase 0 first.
+    const int horizon = static_cast<int>(order.size());
+    const auto entry_at = [&](int k) {
+        return k < n ? order[static_cast<std::size_t>(k)]
+                     : m_childrenFirst[static_cast<std::size_t>(k)];
+    };
+    const auto ask_entry = [&](int k) {
+        if (k < horizon) {
+            const RirizEntry* e = entry_at(k);
+            om_prefetch(e);
+            om_prefetch(&e->impl);
+        }
+    };
+    const auto ask_parts = [&](int k) {
+        if (k < horizon) {
+            const RirizEntry* e = entry_at(k);
+            const RirizEntry::Impl* d = e->impl.get();
+            // Every phase reads the flags, the type, the child list and the
+            // completion; then the parts its own steps use, and the entry's
+            // own dates and numbers that those parts keep in it.
+            om_prefetch(&d->needRecalculate);
+            om_prefetch(&d->children);
+            om_prefetch(&e->m_duration);
+            // The base entry's pairs, from the time slot to the time type.
+            const auto pairs = [](const void* from, const void* to) {
+                om_prefetch_span(from, static_cast<std::size_t>(static_cast<const char*>(to) -
+                                                                static_cast<const char*>(from)));
+            };
+            // The plan's flags, dates and ends of its predictions, up to the
+            // count of its fixed plans.
+            const auto plan_lines = [](const EntryPlan& plan) {
+                const char* from = reinterpret_cast<const char*>(&plan);
+                const char* to = reinterpret_cast<const char*>(&plan.m_planned) + C_CacheLine;
+                om_prefetch_span(from, static_cast<std::size_t>(to - from));
+            };
+            // The dependency state and the lists the walks follow.
+            const auto depend_lines = [](const EntryDepend& depend) {
+                const char* from = reinterpret_cast<const char*>(&depend);
+                const char* to = reinterpret_cast<const char*>(&depend.m_dependTitle);
+                om_prefetch_span(from, static_cast<std::size_t>(to - from));
+            };
+            switch (k < n ? phase : 0) {
+            case 0:
+                om_prefetch(&d->repeat);
+                break;
+            case 1:
+                om_prefetch_lines(&d->due, 2);
+                om_prefetch(&d->oldRepeat);
+                om_prefetch_lines(&d->repeat, 2);
+                om_prefetch(&d->command);
+                om_prefetch(&d->priority);
+                om_prefetch(&d->depend);
+                om_prefetch(&d->props);
+                om_prefetch_span(&e->m_tags, sizeof(e->m_tags) + sizeof(e->m_rTags));
+                pairs(&e->m_start, &e->m_duration);
+                om_prefetch_span(&e->m_person, sizeof(e->m_person) + sizeof(e->m_timeType));
+                break;
+            case 2:
+                om_prefetch_lines(&d->due, 2);
+                depend_lines(d->depend);
+                pairs(&e->m_time, &e->m_priority);
+                break;
+            case 3:
+                om_prefetch_lines(&d->due, 2);
+                // Every rule is checked, and the capabilities at its end set.
+                om_prefetch_span(&d->repeat, sizeof(d->repeat));
+                om_prefetch_lines(&d->spent, 2);
+                om_prefetch(&d->spent.get_time_spent());
+                om_prefetch(&d->time);
+                plan_lines(d->plan);
+                pairs(&e->m_time, &e->m_person);
+                break;
+            case 4:
+                depend_lines(d->depend);
+                om_prefetch(&d->time);
+                om_prefetch(&d->priority);
+                om_prefetch_lines(&d->due, 2);
+                pairs(&e->m_time, &e->m_duration);
+                break;
+            case 5:
+                plan_lines(d->plan);
+                om_prefetch_lines(&d->repeat, 2);
+                om_prefetch(&d->spent.get_current_session());
+                om_prefetch(&d->depend);
+                om_prefetch(&d->priority);
+                om_prefetch(&d->props);
+                om_prefetch_span(&d->baseline, sizeof(d->baseline));
+                om_prefetch(&d->planStart);
+                om_prefetch_span(&e->m_tags, sizeof(e->m_tags));
+                pairs(&e->m_time, &e->m_ackTime);
+                break;
+            default:
+                break;
+            }
+        }
+    };
+    for (int k = begin; k < begin + C_ReadAhead * 2 && k < n; ++k) {
+        ask_entry(k);
+    }
+    for (int k = begin; k < begin + C_ReadAhead && k < n; ++k) {
+        ask_parts(k);
+    }
+    std::size_t top = static_cast<std::size_t>(firstTop);
+    int i = begin;
+    while (i < n) {
+        ask_entry(i + C_ReadAhead * 2);
+        ask_parts(i + C_ReadAhead);
+        RirizEntry* e = order[static_cast<std::size_t>(i)];
+        if (m_tops[top + 1] <= i) {
+            while (m_tops[top + 1] <= i) {
+                ++top;
+            }
+            // A background copy whose live project stops is dropped: its
+            // phase ends at the next top-level entry.
+            if (ririz.get_recalcmgr().is_parent_stopping()) {
+                return false;
+            }
+        }
+        if (isomwarn(e->recalculate_own(phase, ririz, cycle))) {
+            // The recursion returns through every level up to the top-level
+            // entry: what is left of that subtree in this phase, ancestors
+            // included, does not run.
+            omsysinfo_append(OMLOC);
+            i = m_tops[top + 1];
+            continue;
+        }
+        ++i;
+    }
+    return true;
+}

@@ -1,0 +1,88 @@
+// The project's entries laid out flat for one run of the six phases: each
+// phase walks an array in the order its recursion would take (parents first
+// or children first) instead of chasing every entry's child list, and asks
+// for the entries a few steps ahead while it works on one, so that the
+// waits for their memory overlap.
+#pragma once
+
+#include "AppDaziruRudiz/ririz/entry/entrysortkey.h"
+
+#include <vector>
+
+class RirizEntry;
+class Zizev;
+
+class EntryPass
+{
+public:
+    explicit EntryPass(const Zizev& ririz);
+
+    // One phase over every entry, as each top-level entry's recursion would
+    // run it. A step that fails ends its top-level entry's phase where the
+    // recursion would have stopped; the other top-level entries go on.
+    void run(int phase, Zizev& ririz, int cycle);
+    // Phases 0 and 1, leaving what run(0) and then run(1) leave.
+    void run_first_phases(Zizev& ririz, int cycle);
+
+    // Parents before their children, and children before their parents.
+    const std::vector<RirizEntry*>& parents_first() const { return m_parentsFirst; }
+    const std::vector<RirizEntry*>& children_first() const { return m_childrenFirst; }
+
+    // Parents first, laid out again first should the tree have changed.
+    const std::vector<RirizEntry*>& laid_out(const Zizev& ririz)
+    {
+        follow(ririz);
+        return m_parentsFirst;
+    }
+
+    // The project's two orders over the laid-out tree, numbered as each
+    // top-level entry's reset and push would number them.
+    void priority_order(Zizev& ririz);
+    void display_order(Zizev& ririz, int sortOrder);
+
+    // The lay-out of the project's current pass on this thread, while one
+    // lives; else null. A pass lays the tree out once for its orders and
+    // its phases.
+    static EntryPass* current(const Zizev& ririz);
+    class Scope
+    {
+    public:
+        explicit Scope(EntryPass& pass);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        EntryPass* m_previous;
+    };
+
+private:
+    // One phase over the subtrees of the top-level entries from firstTop
+    // up to endTop; false when a stopping background copy ended it.
+    bool walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycle);
+    void lay_out(const Zizev& ririz);
+    void follow(const Zizev& ririz);
+    // Each entry's active state (by parents-first place), children first.
+    void work_out_active();
+
+    std::vector<RirizEntry*> m_parentsFirst;
+    std::vector<RirizEntry*> m_childrenFirst;
+    // Where each top-level entry's subtree begins in both lists, and the end
+    // of the last one: a subtree takes the same places in either order.
+    std::vector<int> m_tops;
+    // Each entry's children by parents-first place: those of the entry at
+    // place i are m_kids[m_firstKid[i]] up to m_kids[m_firstKid[i + 1]].
+    std::vector<int> m_firstKid;
+    std::vector<int> m_kids;
+    // The children-first list by parents-first place.
+    std::vector<int> m_postPlace;
+    const Zizev* m_ririz = nullptr;
+    long m_structure = 0;
+    EntryPass* m_outer = nullptr;
+    // Scratch of the orders, kept for the next use.
+    std::vector<char> m_active;
+    std::vector<int> m_ids;
+    std::vector<double> m_highest;
+    std::vector<EntrySortKey> m_keys;
+    std::vector<int> m_sorted;
+};

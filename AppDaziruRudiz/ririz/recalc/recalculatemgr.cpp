@@ -1,0 +1,430 @@
+#include "recalculatemgr.h"
+
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/schedule/availtimecache.h"
+#include "LibComms/thread/ommutexlocker.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/error/omerrquiet.h"
+#include "LibCore/omdump.h"
+#include "LibCore/textstr/omtextsink.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
+#include "LibDatabase/db/engine/omupdatecounter.h"
+#include "LibDatabase/db/objects/omdbnatives.h"
+#include "LibDatabase/db/objects/omdbobject.h"
+
+#include <algorithm>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+namespace
+{
+// Serves a copy's text to the reader a piece at a time and ends it early
+// once the owner stops, so closing the window does not wait for the whole
+// project to be read.
+class StoppableText final : public std::streambuf
+{
+public:
+    StoppableText(std::string& text, std::function<bool()> stopped)
+        : m_text(text), m_stopped(std::move(stopped))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (m_next >= m_text.size() || m_stopped()) {
+            return traits_type::eof();
+        }
+        char* begin = &m_text[m_next];
+        const std::size_t n = std::min(C_Piece, m_text.size() - m_next);
+        m_next += n;
+        setg(begin, begin, begin + n);
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    static constexpr std::size_t C_Piece = 64 * 1024;
+    std::string& m_text;
+    std::function<bool()> m_stopped;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
+RecalculateMgr::RecalculateMgr() : m_availCache(std::make_unique<AvailTimeCache>())
+{
+    set_defaults(false);
+}
+
+RecalculateMgr::~RecalculateMgr() = default;
+
+void RecalculateMgr::set_defaults(bool)
+{
+    m_needsAvail.set_defaults(true);
+    m_needsTimeslots.set_defaults(true);
+    m_needsRecalc.set_defaults(true);
+    m_needsCalendar.set_defaults(true);
+    m_availCache->clear();
+    {
+        OmMutexLocker lock(m_textMutex);
+        m_recalcText.reset();
+    }
+    {
+        OmMutexLocker lock(m_backgroundMutex);
+        m_background.reset();
+        m_spent.reset();
+    }
+    {
+        OmMutexLocker lock(m_stateMutex);
+        m_isRecalculate = false;
+    }
+    m_foreground = false;
+    m_immediate = false;
+    m_initialising = false;
+    m_recalcCount = 0;
+    m_recalcParent = nullptr;
+    m_copyCounter = -1;
+    m_lastTextSize = 0;
+}
+
+int RecalculateMgr::initialise(Zizev& project)
+{
+    const RirizSettings& settings = project.get_settings();
+    const auto period = [](int seconds) { return seconds > 0 ? seconds : -1L; };
+    OM_PROPAGATE(m_needsAvail.initialise(&project, OmUpdateChecker::ActionOnMark, 600));
+    OM_PROPAGATE(m_needsTimeslots.initialise(&project, OmUpdateChecker::ActionOnStructure,
+                                             period(settings.get_active_recalc())));
+    OM_PROPAGATE(m_needsRecalc.initialise(&project, OmUpdateChecker::ActionOnMark,
+                                          period(settings.get_idle_recalc())));
+    OM_PROPAGATE(m_needsCalendar.initialise(&project, OmUpdateChecker::ActionOnMark, -1));
+    return OmErrC_ok;
+}
+
+void RecalculateMgr::set_ririz_initialising(bool on)
+{
+    m_initialising = on;
+    m_needsTimeslots.mark_action();
+}
+
+void RecalculateMgr::force(bool avail, bool recalc, bool calendar, bool foreground, bool immediate)
+{
+    if (avail) {
+        m_needsAvail.mark_action();
+    }
+    if (recalc) {
+        m_needsRecalc.mark_action();
+    }
+    if (calendar) {
+        m_needsCalendar.mark_action();
+    }
+    m_foreground = m_foreground || foreground;
+    m_immediate = m_immediate || immediate;
+}
+
+int RecalculateMgr::recalculate_available(Zizev& project, const OmDate& start, const OmDate& end)
+{
+    if (m_needsAvail.do_action()) {
+        OM_PROPAGATE(project.allocate_times(start, end));
+    }
+    return OmErrC_ok;
+}
+
+bool RecalculateMgr::needs_calendar()
+{
+    return m_needsCalendar.do_action();
+}
+
+int RecalculateMgr::allocate_lookahead(Zizev& project)
+{
+    const OmDateSlot window = project.get_settings().get_lookahead_date(false);
+    OM_PROPAGATE(project.allocate_times(window.m_start, window.m_end));
+    return OmErrC_ok;
+}
+
+int RecalculateMgr::schedule_recalculate(Zizev& project)
+{
+    const bool slotEvent = m_needsTimeslots.do_action();
+    if (!((slotEvent && m_needsRecalc.action_required()) || m_immediate)) {
+        return OmErrC_ok;
+    }
+    if (project.get_settings().get_lookahead().empty() || m_initialising) {
+        return OmErrC_ok;
+    }
+    m_needsRecalc.do_action();
+    if (!project.is_running() || m_foreground) {
+        OM_PROPAGATE(recalculate_in_place(project));
+    } else {
+        OM_PROPAGATE(hand_over(project));
+    }
+    m_immediate = false;
+    return OmErrC_ok;
+}
+
+int RecalculateMgr::recalculate_in_place(Zizev& project)
+{
+    m_copyCounter = OmUpdateCounter::get_counter(false);
+    OM_PROPAGATE(project.run_trigger_script(OmDBObject::C_RecalculateTrigger));
+    OM_PROPAGATE(project.full_recalculate());
+    ++m_recalcCount;
+    m_foreground = false;
+    {
+        OmMutexLocker lock(m_backgroundMutex);
+        m_background.reset();
+    }
+    if (project.is_recalc_stopping()) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(allocate_lookahead(project));
+    return OmErrC_ok;
+}
+
+int RecalculateMgr::hand_over(Zizev& project)
+{
+    if (m_immediate) {
+        OM_PROPAGATE(project.run_trigger_script(OmDBObject::C_RecalculateTrigger));
+    }
+    bool running = false;
+    {
+        OmMutexLocker lock(m_stateMutex);
+        running = m_isRecalculate;
+    }
+    if (running && !m_immediate) {
+        // The running pass sees the event at its end and drops its result.
+        m_needsTimeslots.mark_action();
+        return OmErrC_ok;
+    }
+    m_copyCounter = OmUpdateCounter::get_counter(false);
+    auto pending = std::make_unique<Pending>();
+    pending->since = m_copyCounter;
+    // The copy runs the live file's scripts only if the user lets that
+    // file's scripts run; the worker cannot ask.
+    pending->scriptsAllowed = OmDBNatives::may_run(&project);
+    {
+        // Room for the last text and a little more, so the text is not
+        // moved while it grows.
+        pending->text.reserve(m_lastTextSize + m_lastTextSize / 8);
+        OmTextSink sink(pending->text);
+        std::ostream text(&sink);
+        OM_PROPAGATE(project.write(text, 0, false, std::string(), -1));
+        m_lastTextSize = pending->text.size();
+    }
+    {
+        OmMutexLocker lock(m_textMutex);
+        m_recalcText = std::move(pending);
+    }
+    OM_PROPAGATE(project.signal_recalc_thread());
+    OM_PROPAGATE(allocate_lookahead(project));
+    return OmErrC_ok;
+}
+
+int RecalculateMgr::background_recalculate(Zizev& live)
+{
+    // Before the pass counts as running: freeing is no reason to hold back
+    // a hand-over.
+    free_spent();
+    {
+        OmMutexLocker lock(m_stateMutex);
+        m_isRecalculate = true;
+    }
+    // Clears the running flag on every way out.
+    struct Finish {
+        RecalculateMgr& mgr;
+        ~Finish()
+        {
+            OmMutexLocker lock(mgr.m_stateMutex);
+            mgr.m_isRecalculate = false;
+        }
+    } finish{*this};
+
+    for (;;) {
+        std::unique_ptr<Pending> pending;
+        {
+            OmMutexLocker lock(m_textMutex);
+            pending = std::move(m_recalcText);
+        }
+        if (!pending) {
+            return OmErrC_ok;
+        }
+        auto copy = std::make_unique<Zizev>();
+        copy->set_background_copy(true);
+        copy->set_recalculate_parent(&live);
+        copy->set_scripts_off(!pending->scriptsAllowed);
+        {
+            const auto stopping = [&live] { return live.is_stopping(); };
+            OmError& errors = *get_omerror();
+            const int before = errors.record_count();
+            int read = OmErrC_ok;
+            {
+                // A text cut short by the stop is no fault of the file: what
+                // the reader says of it once the stop is asked is not shown.
+                const OmErrQuiet quiet(stopping);
+                StoppableText text(pending->text, stopping);
+                std::istream in(&text);
+                read = copy->read(in, false, true);
+            }
+            if (stopping()) {
+                while (errors.record_count() > before) {
+                    errors.clear_last_error();
+                }
+                return OmErrC_ok;
+            }
+            OM_PROPAGATE(read);
+        }
+        // The text's room goes now, before the pass that needs the most:
+        // assigning an empty text would keep it.
+        std::string().swap(pending->text);
+        // Set again once read, in case reading reset the copy's defaults.
+        copy->set_recalculate_parent(&live);
+        copy->set_scripts_off(!pending->scriptsAllowed);
+        if (live.is_stopping()) {
+            return OmErrC_ok;
+        }
+        OM_PROPAGATE(copy->initialise(true));
+        if (live.is_stopping()) {
+            return OmErrC_ok;
+        }
+        copy->force_recalculate(true, true, true, true);
+        OM_PROPAGATE(copy->recalculate(OmDatabase::E_RecalcChanges));
+        // The copy allocates no more: its kept days would only wait with it.
+        copy->get_recalcmgr().get_avail_cache().clear();
+        if (live.is_stopping()) {
+            // The stop may have cut the pass short: such a copy is no plan,
+            // and loading it later would wipe the live predictions.
+            return OmErrC_ok;
+        }
+        bool newer = false;
+        {
+            OmMutexLocker lock(m_textMutex);
+            newer = m_recalcText != nullptr;
+        }
+        const bool slotEvent = m_needsTimeslots.do_action();
+        if (!newer && !slotEvent) {
+            auto result = std::make_unique<Result>();
+            result->copy = std::move(copy);
+            result->since = pending->since;
+            OmMutexLocker lock(m_backgroundMutex);
+            m_background = std::move(result);
+        } else {
+            m_needsTimeslots.mark_action();
+        }
+        live.signal_recalc_complete();
+        if (live.is_stopping()) {
+            return OmErrC_ok;
+        }
+    }
+}
+
+bool RecalculateMgr::has_background() const
+{
+    OmMutexLocker lock(m_backgroundMutex);
+    return m_background != nullptr;
+}
+
+bool RecalculateMgr::background_runs_scripts() const
+{
+    OmMutexLocker lock(m_backgroundMutex);
+    return m_background != nullptr && !m_background->copy->scripts_off();
+}
+
+int RecalculateMgr::load_background(Zizev& live)
+{
+    for (;;) {
+        if (isomwarn(live.get_status())) {
+            return live.get_status();
+        }
+        std::unique_ptr<Result> result;
+        {
+            OmMutexLocker lock(m_backgroundMutex);
+            result = std::move(m_background);
+        }
+        if (!result) {
+            return OmErrC_ok;
+        }
+        live.edit_checker().clear_error(-1);
+        for (int i = 0; i < live.get_nentries(); ++i) {
+            if (RirizEntry* entry = live.get_entry_index(i)) {
+                // The stamp the copy's own text was taken at: an entry
+                // edited after that keeps its live predictions.
+                // The copy is freed next: its plans are moved, not copied.
+                OM_PROPAGATE(entry->take_predicted(*result->copy, result->since));
+            }
+        }
+        OM_PROPAGATE(live.edit_checker().upload(result->copy->get_checker()));
+        leave_spent(live, std::move(result->copy));
+        result.reset();
+        ++m_recalcCount;
+        m_needsCalendar.mark_action();
+        OM_PROPAGATE(allocate_lookahead(live));
+    }
+}
+
+void RecalculateMgr::free_spent()
+{
+    std::unique_ptr<Zizev> spent;
+    {
+        OmMutexLocker lock(m_backgroundMutex);
+        spent = std::move(m_spent);
+    }
+    // Freed outside the lock, so the GUI thread never waits for it.
+    spent.reset();
+}
+
+void RecalculateMgr::leave_spent(Zizev& live, std::unique_ptr<Zizev> copy)
+{
+    if (!live.is_running()) {
+        // No thread to hand it to: freed here, as before.
+        return;
+    }
+    std::unique_ptr<Zizev> older;
+    {
+        OmMutexLocker lock(m_backgroundMutex);
+        older = std::move(m_spent);
+        m_spent = std::move(copy);
+    }
+    // The thread frees it when it next wakes (for the next copy, or at the
+    // latest after its wait), not now: woken here, it would take turns with
+    // the rest of the pass that loads the result, on a single core above all.
+}
+
+int RecalculateMgr::get_state() const
+{
+    OmMutexLocker lock(m_stateMutex);
+    if (m_isRecalculate) {
+        return 2;
+    }
+    return m_needsRecalc.action_required() ? 1 : 0;
+}
+
+bool RecalculateMgr::is_parent_stopping() const
+{
+    return m_recalcParent != nullptr && m_recalcParent->is_stopping();
+}
+
+std::ostream& RecalculateMgr::dump(std::ostream& os, int indent) const
+{
+    OmDump d("RecalculateMgr", os, indent);
+    d.write_heading("m_needsAvail");
+    m_needsAvail.dump(os, indent + 1);
+    d.write_heading("m_needsTimeslots");
+    m_needsTimeslots.dump(os, indent + 1);
+    d.write_heading("m_needsCalendar");
+    m_needsCalendar.dump(os, indent + 1);
+    {
+        OmMutexLocker lock(m_stateMutex);
+        d.add("m_isRecalculate", m_isRecalculate);
+    }
+    d.add("m_foreground", m_foreground);
+    d.add("m_immediate", m_immediate);
+    d.add("m_initialising", m_initialising);
+    d.add("m_recalcCount", m_recalcCount);
+    return d.write();
+}
+
+std::ostream& operator<<(std::ostream& os, const RecalculateMgr& mgr)
+{
+    return mgr.dump(os, 0);
+}

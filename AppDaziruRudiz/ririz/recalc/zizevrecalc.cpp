@@ -1,0 +1,320 @@
+// The project's recalculation: the ordinary pass on the GUI thread, the
+// full pass with the dependency calculation and the automatic allocation,
+// the priority and display orders, and the roll-ups the screens show.
+#include "AppDaziruRudiz/ririz/entry/entryactivememo.h"
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/entry/ririzerrors.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
+#include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
+#include "AppDaziruRudiz/ririz/schedule/timetype.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/ptrarray/omptrarray.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
+#include "entrydatepushes.h"
+#include "entrypass.h"
+#include "recalculatemgr.h"
+
+#include <atomic>
+#include <optional>
+
+namespace
+{
+std::atomic<int>& pass_number()
+{
+    static std::atomic<int> pass{0};
+    return pass;
+}
+
+bool unset_id(int id)
+{
+    return id == Resource::C_UnassignedResourceId || id == Resource::C_ParentResourceId ||
+           id == Resource::C_UnknownResourceId;
+}
+
+// The lay-out of the pass under way, or one of the step's own in `own`.
+EntryPass* pass_for(const Zizev& ririz, std::optional<EntryPass>& own)
+{
+    EntryPass* current = EntryPass::current(ririz);
+    return current != nullptr ? current : &own.emplace(ririz);
+}
+} // namespace
+
+int Zizev::get_pass_number()
+{
+    return pass_number().load();
+}
+
+void Zizev::set_pass_number(int pass)
+{
+    pass_number().store(pass);
+}
+
+int Zizev::recalculate(E_RecalcLevel level)
+{
+    OM_PROPAGATE(OmDatabase::recalculate(level));
+    OM_PROPAGATE(m_settings.refresh_settings());
+    if (get_nentries() == 0) {
+        return OmErrC_ok;
+    }
+    m_hasPlans = false;
+    for (int i = 0; i < get_nentries(); ++i) {
+        const RirizEntry* e = get_entry_index(i);
+        if (e != nullptr && e->get_plan().has_plans()) {
+            m_hasPlans = true;
+            break;
+        }
+    }
+    const OmDateSlot window = m_settings.get_lookahead_date(false);
+    OM_PROPAGATE(m_recalcMgr->recalculate_available(*this, window.m_start, window.m_end));
+    if (m_recalcMgr->is_parent_stopping()) {
+        // A background copy whose owner stops: its result is dropped.
+        return OmErrC_ok;
+    }
+    if (get_nresources() == 1) {
+        const int resource = get_resource_by_index(0)->get_id();
+        for (int i = 0; i < get_nentries(); ++i) {
+            RirizEntry* e = get_entry_index(i);
+            if (e != nullptr && unset_id(e->get_props().get_resource_orig())) {
+                e->edit_props().set_resource_orig(resource);
+            }
+        }
+    }
+    if (get_ntimetypes() > 0) {
+        const int type = get_timetype_by_index(0)->get_id();
+        for (int i = 0; i < get_nentries(); ++i) {
+            RirizEntry* e = get_entry_index(i);
+            if (e == nullptr) {
+                continue;
+            }
+            // A blocking or free type on a task turns into "parent" in this
+            // very pass; a top-level entry left so would only get the
+            // default on the next pass.
+            if (!unset_id(e->get_props().get_timetype_orig())) {
+                e->edit_props().resolve_timetype(type);
+            }
+            if (unset_id(e->get_props().get_timetype_orig())) {
+                e->edit_props().set_timetype_orig(type);
+            }
+        }
+    }
+    OM_PROPAGATE(update_session());
+    OM_PROPAGATE(m_recalcMgr->load_background(*this));
+    {
+        // The tree is laid out once for both orders and the phases; a full
+        // pass started below lays it out afresh, as its scripts may change
+        // the tree.
+        EntryPass laidOut(*this);
+        const EntryPass::Scope scope(laidOut);
+        OM_PROPAGATE(calc_priority_order());
+        OM_PROPAGATE(recalculate_entries());
+        if (m_recalcMgr->is_parent_stopping()) {
+            return OmErrC_ok;
+        }
+        OM_PROPAGATE(calc_display_order());
+    }
+    OM_PROPAGATE(m_recalcMgr->schedule_recalculate(*this));
+    return OmErrC_ok;
+}
+
+int Zizev::full_recalculate()
+{
+    OM_PROPAGATE(update_vars(-1, false));
+    OM_PROPAGATE(calculate_dependencies());
+    if (is_recalc_stopping()) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(recalculate_entries());
+    if (is_recalc_stopping()) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(calculate_time_allocation());
+    if (is_recalc_stopping()) {
+        return OmErrC_ok;
+    }
+    OM_PROPAGATE(recalculate_entries());
+    m_recalcMgr->force(false, false, true, false, false);
+    return OmErrC_ok;
+}
+
+int Zizev::recalculate_entries()
+{
+    m_delayedRange.clear();
+    const int pass = pass_number().load();
+    // Each phase walks the entries as each top-level entry's recursion
+    // would, over one flat list laid out once for the six.
+    std::optional<EntryPass> own;
+    EntryPass* entries = pass_for(*this, own);
+    // The first two phases stay within each top-level entry's subtree and
+    // run over one subtree after the other.
+    if (!m_recalcMgr->is_parent_stopping()) {
+        entries->run_first_phases(*this, pass);
+    }
+    for (int phase = 2; phase < RirizEntry::C_RecalculatePhases; ++phase) {
+        // The phase in which every entry pushes its end along its dependants.
+        if (m_recalcMgr->is_parent_stopping()) {
+            break; // a background copy whose result is dropped
+        }
+        std::optional<EntryTime::PassPushes> pushes;
+        if (phase == 4) {
+            pushes.emplace(*this, entries->laid_out(*this));
+        }
+        std::optional<EntryDatePushes> datePushes;
+        if (phase == 2) {
+            datePushes.emplace(*this, entries->laid_out(*this));
+            // The date pushes are all the phase does.
+            if (datePushes->settled(true) && datePushes->settled(false)) {
+                continue;
+            }
+        }
+        // A failing entry stops neither the phase nor the pass.
+        entries->run(phase, *this, pass);
+    }
+    ++pass_number();
+    return OmErrC_ok;
+}
+
+int Zizev::calc_priority_order()
+{
+    // Nothing an entry's active state depends on changes while the orders
+    // are taken.
+    const EntryActiveMemo memo;
+    std::optional<EntryPass> own;
+    EntryPass* entries = pass_for(*this, own);
+    entries->priority_order(*this);
+    return OmErrC_ok;
+}
+
+int Zizev::calc_display_order()
+{
+    const EntryActiveMemo memo;
+    std::optional<EntryPass> own;
+    EntryPass* entries = pass_for(*this, own);
+    entries->display_order(*this, m_settings.get_sortorder());
+    return OmErrC_ok;
+}
+
+void Zizev::set_sortorder(int order)
+{
+    m_settings.set_sortorder(order);
+    calc_display_order();
+}
+
+int Zizev::background_recalculate()
+{
+    OM_PROPAGATE(m_recalcMgr->background_recalculate(*this));
+    return OmErrC_ok;
+}
+
+void Zizev::set_recalculate_parent(Zizev* parent)
+{
+    m_recalcMgr->set_recalculate_parent(parent);
+}
+
+bool Zizev::is_recalc_stopping() const
+{
+    return m_recalcMgr->is_parent_stopping() || is_stopping();
+}
+
+int Zizev::get_recalc_state() const
+{
+    return m_recalcMgr->get_state();
+}
+
+int Zizev::get_recalc_count() const
+{
+    return m_recalcMgr->get_recalc_count();
+}
+
+bool Zizev::needs_calendar_populate()
+{
+    return m_recalcMgr->needs_calendar();
+}
+
+double Zizev::get_priority() const
+{
+    double best = -1000.0;
+    for (int i = 0; i < get_nentries(); ++i) {
+        const RirizEntry* e = get_entry_index(i);
+        if (e != nullptr && e->get_priority().get_calc_priority() > best) {
+            best = e->get_priority().get_calc_priority();
+        }
+    }
+    return best;
+}
+
+int Zizev::get_alert_status() const
+{
+    int best = -100;
+    for (int i = 0; i < get_nentries(); ++i) {
+        const RirizEntry* e = get_entry_index(i);
+        if (e != nullptr && e->get_alert_state() > best) {
+            best = e->get_alert_state();
+        }
+    }
+    return best;
+}
+
+int Zizev::calculate_dependencies()
+{
+    edit_checker().clear_error(OmErrC_CircularDependancy);
+    // Every entry of the tree, parents before children.
+    std::vector<RirizEntry*> all;
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            all.push_back(e);
+        }
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (int c = 0; c < all[i]->get_nchildren(); ++c) {
+            if (RirizEntry* child = all[i]->get_child_no(c)) {
+                all.push_back(child);
+            }
+        }
+    }
+    for (RirizEntry* e : all) {
+        e->edit_depend().clear_intermediate();
+    }
+    for (RirizEntry* e : all) {
+        OM_PROPAGATE(e->edit_depend().calc_title_blocks(*this, *e));
+    }
+    for (RirizEntry* e : all) {
+        OM_PROPAGATE(e->edit_depend().calc_base_depends(*this, *e));
+    }
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            EntryDepend::calculate_leaf_nodes(*this, *e);
+        }
+    }
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            EntryDepend::push_down_direct(std::vector<int>(), *e, *this);
+        }
+    }
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            std::vector<int> path;
+            EntryDepend::distribute_depends(*e, *this, path);
+        }
+    }
+    for (int i = 0; i < get_nentries(); ++i) {
+        if (RirizEntry* e = get_entry_index(i)) {
+            EntryDepend::finalise_depends(*e, *this);
+        }
+    }
+    return OmErrC_ok;
+}
+
+int Zizev::calculate_time_allocation()
+{
+    TimeAllocator allocator;
+    allocator.set_default_calendar(&m_calendar);
+    allocator.set_stop_test([this] { return is_recalc_stopping(); });
+    OM_PROPAGATE(allocator.start(*this));
+    OM_PROPAGATE(allocator.allocate(*this));
+    OM_PROPAGATE(allocator.complete(*this));
+    OM_PROPAGATE(check_clashing());
+    return OmErrC_ok;
+}

@@ -1,0 +1,846 @@
+#include "timeallocator.h"
+
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entryplan.h"
+#include "AppDaziruRudiz/ririz/entry/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entry/entryrepeat.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
+#include "LibCore/error/omerror.h"
+#include "LibCore/omdump.h"
+#include "LibDate/calendar/omdaterepeat.h"
+#include "LibDate/date/omdatedetails.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/dateset/omdatesetgroup.h"
+#include "availtimecache.h"
+#include "requestorder.h"
+#include "resource.h"
+#include "resourcecalendar.h"
+#include "timerequest.h"
+#include "timerequestset.h"
+#include "timetype.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <ostream>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace
+{
+class PhaseClock
+{
+public:
+    explicit PhaseClock(double& total) : m_total(total), m_begin(std::chrono::steady_clock::now())
+    {
+    }
+    ~PhaseClock()
+    {
+        m_total +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_begin).count();
+    }
+    PhaseClock(const PhaseClock&) = delete;
+    PhaseClock& operator=(const PhaseClock&) = delete;
+
+private:
+    double& m_total;
+    std::chrono::steady_clock::time_point m_begin;
+};
+
+// The project's entries in tree order, parents before their children.
+template <class F> void for_each_entry(const Zizev& ririz, F visit)
+{
+    // Depth first without recursion: a deep tree cannot exhaust the stack.
+    std::vector<RirizEntry*> work;
+    for (int i = ririz.get_nentries() - 1; i >= 0; --i) {
+        if (RirizEntry* e = ririz.get_entry_index(i)) {
+            work.push_back(e);
+        }
+    }
+    while (!work.empty()) {
+        RirizEntry* e = work.back();
+        work.pop_back();
+        visit(*e);
+        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+            if (RirizEntry* child = e->get_child_no(c)) {
+                work.push_back(child);
+            }
+        }
+    }
+}
+
+void mix(std::uint64_t& h, std::int64_t value)
+{
+    for (int i = 0; i < 8; ++i) {
+        h ^= static_cast<std::uint64_t>(value >> (8 * i)) & 0xffU;
+        h *= 1099511628211ULL;
+    }
+}
+
+void mix_date(std::uint64_t& h, const OmDate& date)
+{
+    if (!date.is_ok()) {
+        mix(h, date.is_blank() ? -1 : -2);
+        return;
+    }
+    mix(h, date.get_time_t());
+    mix(h, date.get_microsecond());
+}
+} // namespace
+
+TimeAllocator::TimeAllocator()
+{
+    set_defaults(false);
+}
+
+TimeAllocator::TimeAllocator(const TimeAllocator& other) : TimeAllocator()
+{
+    *this = other;
+}
+
+TimeAllocator& TimeAllocator::operator=(const TimeAllocator& other)
+{
+    if (this != &other) {
+        set_defaults(true);
+        m_owned.resize(other.m_owned.size());
+        for (std::size_t i = 0; i < other.m_owned.size(); ++i) {
+            if (other.m_owned[i]) {
+                m_owned[i] = std::make_unique<TimeRequest>(*other.m_owned[i]);
+                m_owned[i]->set_set(nullptr);
+            }
+        }
+        for (const TimeRequest* r : other.m_request) {
+            m_request.push_back(get_request_by_id(r->get_id()));
+        }
+    }
+    return *this;
+}
+
+TimeAllocator::~TimeAllocator() = default;
+
+bool TimeAllocator::operator==(const TimeAllocator& other) const
+{
+    if (m_request.size() != other.m_request.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_request.size(); ++i) {
+        if (!(*m_request[i] == *other.m_request[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TimeAllocator::set_defaults(bool)
+{
+    m_requestSets.clear();
+    m_request.clear();
+    m_owned.clear();
+}
+
+TimeRequest* TimeAllocator::get_request_by_id(int id) const
+{
+    if (id < 0 || id >= static_cast<int>(m_owned.size())) {
+        return nullptr;
+    }
+    return m_owned[static_cast<std::size_t>(id)].get();
+}
+
+const OmDateSet& TimeAllocator::get_dateset(const TimeRequest& request) const
+{
+    return request.get_set() != nullptr ? request.get_set()->get_current_time() : m_unsetTime;
+}
+
+// --- start ---------------------------------------------------------------------
+
+int TimeAllocator::start(Zizev& ririz)
+{
+    m_range = ririz.get_settings().get_lookahead_date(false);
+    OmDateDetails soon(OmDateUtils::now(), OmDate::C_OriginalTime);
+    soon.m_second += 90;
+    soon.recalculate();
+    soon.m_second = 0;
+    soon.m_micro = 0;
+    m_start = soon.get_date(OmDate::C_OriginalTime);
+    OmDateRepeat::set_global_range(OmDateSlot(OmDateUtils::now(), m_range.m_end, true), 10000);
+
+    {
+        PhaseClock clock(m_stats.create_seconds);
+        for (int i = 0; i < ririz.get_nentries(); ++i) {
+            if (RirizEntry* entry = ririz.get_entry_index(i)) {
+                OM_PROPAGATE(create_requests(ririz, *entry, m_range.m_end));
+            }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
+        }
+    }
+    m_stats.requests = static_cast<std::int64_t>(m_request.size());
+
+    const ResourceCalendar* calendar = m_calendar;
+    if (calendar == nullptr) {
+        m_ownCalendar = std::make_unique<ResourceCalendar>();
+        TimeType none;
+        const TimeType* work = ririz.get_timetype_by_name(TimeType::C_Work);
+        OM_PROPAGATE(m_ownCalendar->setup_defaults(true, ririz.get_settings().has_multi_user(),
+                                                   work != nullptr ? *work : none));
+        calendar = m_ownCalendar.get();
+    }
+    {
+        PhaseClock clock(m_stats.avail_seconds);
+        OM_PROPAGATE(allocate_project_times(ririz, *calendar, m_range.m_start, m_range.m_end));
+    }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
+    {
+        PhaseClock clock(m_stats.sort_seconds);
+        om_sort_as_ptrarray(m_request, &TimeRequest::compare_priority);
+    }
+    {
+        PhaseClock clock(m_stats.depend_seconds);
+        OM_PROPAGATE(assign_dependencies(ririz));
+    }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
+    {
+        PhaseClock clock(m_stats.sets_seconds);
+        for (int r = 0; r < ririz.get_nresources(); ++r) {
+            const Resource* resource = ririz.get_resource_by_index(r);
+            if (resource == nullptr) {
+                continue;
+            }
+            if (stopping()) {
+                return OmErrC_ok;
+            }
+            for (int t = 0; t < ririz.get_ntimetypes(); ++t) {
+                const TimeType* type = ririz.get_timetype_by_index(t);
+                const std::string name = type != nullptr ? type->get_name() : std::string();
+                m_requestSets.push_back(
+                    std::make_unique<TimeRequestSet>(*resource, name, m_request, m_start, m_range));
+                m_stats.largest_set = std::max<std::int64_t>(
+                    m_stats.largest_set,
+                    static_cast<std::int64_t>(m_requestSets.back()->get_requests().size()));
+            }
+        }
+    }
+    m_stats.sets = static_cast<std::int64_t>(m_requestSets.size());
+    return OmErrC_ok;
+}
+
+int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& end)
+{
+    // Depth first through the tree with a work list, children in order.
+    std::vector<RirizEntry*> work{&top};
+    while (!work.empty()) {
+        RirizEntry& entry = *work.back();
+        work.pop_back();
+        entry.clear_predicted(false);
+        if (entry.get_nchildren() > 0) {
+            for (int c = entry.get_nchildren() - 1; c >= 0; --c) {
+                if (RirizEntry* child = entry.get_child_no(c)) {
+                    work.push_back(child);
+                }
+            }
+            continue;
+        }
+        const char type = entry.get_entrytype();
+        if (!((type == 'T' && !entry.is_complete()) || type == 'A')) {
+            continue;
+        }
+        OM_PROPAGATE(entry.edit_erepeat().generate_slots(true, m_range));
+        const OmDateRepeat& rule = entry.get_repeat();
+        const bool mandatory = !(rule.days_between() < 1.0 && rule.get_workday().first != 0);
+        const std::vector<OmDateSlot>& occurrences = rule.get_slots();
+        for (std::size_t i = 0; i < occurrences.size(); ++i) {
+            const int id = static_cast<int>(m_owned.size());
+            auto request = std::make_unique<TimeRequest>(id);
+            OM_PROPAGATE(
+                request->initialise(ririz, entry, static_cast<int>(i), occurrences[i], mandatory));
+            m_request.push_back(request.get());
+            m_owned.push_back(std::move(request));
+        }
+    }
+    (void)end;
+    return OmErrC_ok;
+}
+
+int TimeAllocator::assign_dependencies(Zizev& ririz)
+{
+    om_sort_as_ptrarray(m_request, &TimeRequest::compare_end);
+
+    // Positions of each entry's requests in this order, so that "the
+    // nearest before, else the first after" needs no scan of the list.
+    std::unordered_map<int, std::vector<int>> positions;
+    for (std::size_t i = 0; i < m_request.size(); ++i) {
+        positions[m_request[i]->get_entry_id()].push_back(static_cast<int>(i));
+    }
+    // Each request links to the requests of the nearest entries its entry
+    // waits for: the open entries with requests reached over the links the
+    // dependency calculation took, passing through complete entries and
+    // those without requests. What lies further back follows along the
+    // links, so a chain costs a link per step instead of one per pair. An
+    // entry none of whose requests the request can follow (all come after
+    // it and start at or after its due date) is passed through, as the
+    // entries behind it are still waited for. An entry whose list was given
+    // as it is links to that whole list.
+    std::unordered_map<int, std::vector<int>> nearest;
+    std::vector<int> todo;
+    std::unordered_set<int> seen;
+    const auto nearest_of = [&](int id) -> const std::vector<int>& {
+        auto known = nearest.find(id);
+        if (known != nearest.end()) {
+            return known->second;
+        }
+        std::vector<int>& out = nearest[id];
+        const RirizEntry* entry = ririz.get_entry_id(id);
+        if (entry == nullptr) {
+            return out;
+        }
+        const EntryDepend& own = entry->get_depend();
+        if (own.get_taken_over().empty()) {
+            if (own.has_full_depends()) {
+                out = own.get_full_depends();
+            }
+            return out;
+        }
+        seen.clear();
+        seen.insert(id);
+        todo.assign(own.get_taken_over().begin(), own.get_taken_over().end());
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            if (!seen.insert(at).second) {
+                continue;
+            }
+            const RirizEntry* next = ririz.get_entry_id(at);
+            if (next == nullptr) {
+                continue;
+            }
+            const EntryDepend& d = next->get_depend();
+            if (!d.was_complete() && positions.count(at) > 0) {
+                out.push_back(at);
+                continue;
+            }
+            todo.insert(todo.end(), d.get_taken_over().begin(), d.get_taken_over().end());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // The request an entry's requests offer to the request at a position:
+    // the nearest before it, else the first after it that starts before
+    // its due date; or none.
+    const auto choose = [this](const std::vector<int>& at, std::size_t i) -> TimeRequest* {
+        const TimeRequest& r = *m_request[i];
+        const auto before = std::lower_bound(at.begin(), at.end(), static_cast<int>(i));
+        if (before != at.begin()) {
+            return m_request[static_cast<std::size_t>(*(before - 1))];
+        }
+        for (auto it = std::upper_bound(at.begin(), at.end(), static_cast<int>(i)); it != at.end();
+             ++it) {
+            TimeRequest* q = m_request[static_cast<std::size_t>(*it)];
+            if (!q->get_start().is_ok() || !r.get_due().is_ok() || q->get_start() < r.get_due()) {
+                return q;
+            }
+        }
+        return nullptr;
+    };
+    // A request reaches over a link all that the linked request reaches,
+    // save what that one could not link to (or links to a request of its
+    // own choosing, for entries with several): those it looks at itself.
+    // Each request is linked after the ones it links to, with a work list.
+    std::vector<std::size_t> position(m_owned.size(), 0);
+    for (std::size_t i = 0; i < m_request.size(); ++i) {
+        position[static_cast<std::size_t>(m_request[i]->get_id())] = i;
+    }
+    enum { E_New, E_Linking, E_Linked };
+    std::vector<char> state(m_owned.size(), E_New);
+    std::vector<std::vector<int>> unreached(m_owned.size());
+    struct Frame {
+        std::size_t at;
+        bool links;
+        std::vector<int> work;
+        std::unordered_set<int> met;
+        int waits = -1; // the linked request being linked first
+    };
+    std::vector<Frame> stack;
+    const auto open = [&](std::size_t i) {
+        TimeRequest& r = *m_request[i];
+        state[static_cast<std::size_t>(r.get_id())] = E_Linking;
+        const RirizEntry* entry = ririz.get_entry_id(r.get_entry_id());
+        Frame f{i, entry != nullptr && !entry->get_depend().get_taken_over().empty(), {}, {}, -1};
+        const std::vector<int>& first = nearest_of(r.get_entry_id());
+        f.work.assign(first.rbegin(), first.rend());
+        stack.push_back(std::move(f));
+    };
+    for (std::size_t start = 0; start < m_request.size(); ++start) {
+        if (state[static_cast<std::size_t>(m_request[start]->get_id())] != E_New) {
+            continue;
+        }
+        open(start);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            TimeRequest& r = *m_request[f.at];
+            const auto own = static_cast<std::size_t>(r.get_id());
+            if (f.waits >= 0) {
+                const std::vector<int>& more = unreached[static_cast<std::size_t>(f.waits)];
+                f.work.insert(f.work.end(), more.rbegin(), more.rend());
+                f.waits = -1;
+            }
+            if (f.work.empty()) {
+                state[own] = E_Linked;
+                stack.pop_back();
+                continue;
+            }
+            const int d = f.work.back();
+            f.work.pop_back();
+            if (f.links && !f.met.insert(d).second) {
+                continue;
+            }
+            const auto found = positions.find(d);
+            if (found == positions.end()) {
+                continue;
+            }
+            if (f.links && found->second.size() > 1) {
+                unreached[own].push_back(d);
+            }
+            TimeRequest* p = choose(found->second, f.at);
+            if (p == nullptr) {
+                if (f.links) {
+                    unreached[own].push_back(d);
+                    const std::vector<int>& beyond = nearest_of(d);
+                    f.work.insert(f.work.end(), beyond.rbegin(), beyond.rend());
+                }
+                continue;
+            }
+            r.add_depend(p->get_id());
+            p->add_rdepend(r.get_id());
+            ++m_stats.links;
+            if (!f.links) {
+                continue;
+            }
+            const auto linked = static_cast<std::size_t>(p->get_id());
+            if (state[linked] == E_Linked) {
+                const std::vector<int>& more = unreached[linked];
+                f.work.insert(f.work.end(), more.rbegin(), more.rend());
+            } else if (state[linked] == E_New) {
+                f.waits = p->get_id();
+                open(position[linked]);
+            }
+            // A request still being linked lies on a circle, reported below.
+        }
+    }
+    return report_cycles(ririz);
+}
+
+int TimeAllocator::report_cycles(const Zizev& ririz) const
+{
+    // Requests left after taking away, again and again, those with no
+    // predecessor left lie on or behind a cycle.
+    const std::size_t n = m_owned.size();
+    std::vector<int> waiting(n, 0);
+    std::vector<int> ready;
+    for (std::size_t i = 0; i < n; ++i) {
+        waiting[i] = static_cast<int>(m_owned[i]->get_depend().size());
+        if (waiting[i] == 0) {
+            ready.push_back(static_cast<int>(i));
+        }
+    }
+    std::size_t done = 0;
+    while (!ready.empty()) {
+        const int id = ready.back();
+        ready.pop_back();
+        ++done;
+        for (int s : m_owned[static_cast<std::size_t>(id)]->get_rdepend()) {
+            if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                ready.push_back(s);
+            }
+        }
+    }
+    if (done == n) {
+        return OmErrC_ok;
+    }
+    // Walk back along unfinished predecessors until a request repeats.
+    int at = -1;
+    for (std::size_t i = 0; i < n && at < 0; ++i) {
+        if (waiting[i] > 0) {
+            at = static_cast<int>(i);
+        }
+    }
+    std::vector<int> seen(n, -1);
+    std::vector<int> path;
+    while (seen[static_cast<std::size_t>(at)] < 0) {
+        seen[static_cast<std::size_t>(at)] = static_cast<int>(path.size());
+        path.push_back(at);
+        for (int p : m_owned[static_cast<std::size_t>(at)]->get_depend()) {
+            if (waiting[static_cast<std::size_t>(p)] > 0) {
+                at = p;
+                break;
+            }
+        }
+    }
+    std::string names;
+    for (std::size_t k = static_cast<std::size_t>(seen[static_cast<std::size_t>(at)]);
+         k < path.size(); ++k) {
+        const int entry_id = m_owned[static_cast<std::size_t>(path[k])]->get_entry_id();
+        const RirizEntry* entry = ririz.get_entry_id(entry_id);
+        names = (entry != nullptr ? entry->get_summary() : std::to_string(entry_id)) +
+                (names.empty() ? "" : " -> ") + names;
+    }
+    return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                      "The tasks depend on each other in a circle (%s); the plan was not "
+                      "calculated.",
+                      names.c_str());
+}
+
+// --- allocate ------------------------------------------------------------------
+
+namespace
+{
+// A date handed along the links and the entry it came from.
+struct Handed {
+    OmDate date;
+    int source = -1;
+};
+
+// Keeps the earlier (or, later, the later) of two dates handed on; the one
+// held wins a tie.
+void keep(Handed& held, const Handed& other, bool later)
+{
+    if (!other.date.is_ok()) {
+        return;
+    }
+    if (!held.date.is_ok() || (later ? other.date > held.date : other.date < held.date)) {
+        held = other;
+    }
+}
+} // namespace
+
+std::vector<TimeRequest*> TimeAllocator::dependency_order() const
+{
+    // Requests with nothing left to wait for are taken in turn; any left
+    // over lie on a circle (reported when linked) and come last as they are.
+    const std::size_t n = m_owned.size();
+    std::vector<int> waiting(n, 0);
+    std::vector<TimeRequest*> order;
+    order.reserve(m_request.size());
+    for (TimeRequest* r : m_request) {
+        waiting[static_cast<std::size_t>(r->get_id())] = static_cast<int>(r->get_depend().size());
+        if (r->get_depend().empty()) {
+            order.push_back(r);
+        }
+    }
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        for (int s : order[at]->get_rdepend()) {
+            if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                order.push_back(get_request_by_id(s));
+            }
+        }
+    }
+    if (order.size() < m_request.size()) {
+        for (TimeRequest* r : m_request) {
+            if (waiting[static_cast<std::size_t>(r->get_id())] > 0) {
+                order.push_back(r);
+            }
+        }
+    }
+    return order;
+}
+
+int TimeAllocator::upgrade_times()
+{
+    for (TimeRequest* r : m_request) {
+        r->set_isallocated(false);
+    }
+    for (TimeRequest* r : m_request) {
+        if (r->get_duration() > 0 && r->get_due().is_ok()) {
+            r->set_must_start(get_dateset(*r).time_before(r->get_due(), r->get_duration()));
+        }
+    }
+    // Due dates move back along the links and starts forward, each request
+    // settled once in the order of the links: a request takes the earliest
+    // must-start of all that wait for it, directly or not (an appointment
+    // hands on its own start, but lets an earlier date from beyond it
+    // through), and the latest finish of all it waits for. Walking the
+    // links from every request instead would settle a chain again for
+    // every later link.
+    const std::vector<TimeRequest*> order = dependency_order();
+    std::vector<Handed> onward(m_owned.size());
+    const OmDate now = OmDateUtils::now();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        TimeRequest& r = **it;
+        Handed in;
+        for (int s : r.get_rdepend()) {
+            ++m_stats.upgrade_steps;
+            keep(in, onward[static_cast<std::size_t>(s)], false);
+        }
+        Handed& out = onward[static_cast<std::size_t>(r.get_id())];
+        if (r.get_entry_type() == 'A') {
+            out = {r.get_start(), r.get_entry_id()};
+        } else {
+            if (in.date.is_ok() && (!r.get_due().is_ok() || r.get_due() > in.date)) {
+                r.set_due(in.date, in.source);
+                r.set_must_start(get_dateset(r).time_before(in.date, r.get_duration()));
+            }
+            if (r.get_due().is_ok()) {
+                out = {r.get_must_start(), r.get_entry_id()};
+            }
+        }
+        keep(out, in, false);
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    std::fill(onward.begin(), onward.end(), Handed());
+    for (TimeRequest* request : order) {
+        TimeRequest& r = *request;
+        Handed in;
+        for (int p : r.get_depend()) {
+            ++m_stats.upgrade_steps;
+            keep(in, onward[static_cast<std::size_t>(p)], true);
+        }
+        Handed& out = onward[static_cast<std::size_t>(r.get_id())];
+        if (r.get_entry_type() == 'A') {
+            out = {r.get_due(), r.get_entry_id()};
+        } else {
+            if (in.date.is_ok() && (!r.get_start().is_ok() || r.get_start() < in.date)) {
+                r.set_start(in.date, in.source);
+            }
+            const OmDate base =
+                (!r.get_start().is_ok() || r.get_start() < now) ? now : r.get_start();
+            out = {get_dateset(r).time_after(base, r.get_duration()), r.get_entry_id()};
+        }
+        keep(out, in, true);
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    m_stats.deepest_upgrade = order.empty() ? 0 : 1;
+    return OmErrC_ok;
+}
+
+int TimeAllocator::allocate(Zizev&)
+{
+    {
+        PhaseClock clock(m_stats.upgrade_seconds);
+        OM_PROPAGATE(upgrade_times());
+    }
+    if (stopping()) {
+        return OmErrC_ok;
+    }
+    for (TimeRequest* r : m_request) {
+        r->set_isallocated(false);
+    }
+    PhaseClock clock(m_stats.assign_seconds);
+    for (const auto& set : m_requestSets) {
+        const int r = set->assign(m_stop);
+        m_stats.steps.add(set->get_stats());
+        OM_PROPAGATE(r);
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    return OmErrC_ok;
+}
+
+int TimeAllocator::complete(Zizev& ririz)
+{
+    PhaseClock clock(m_stats.complete_seconds);
+    // Each entry's requests, in list order, go in as one merge.
+    std::vector<std::pair<RirizEntry*, std::vector<EntryPlan::PredictedPart>>> entries;
+    std::unordered_map<int, std::size_t> at;
+    for (const TimeRequest* r : m_request) {
+        auto found = at.find(r->get_entry_id());
+        if (found == at.end()) {
+            RirizEntry* entry = ririz.get_entry_id(r->get_entry_id());
+            if (entry == nullptr) {
+                continue;
+            }
+            found = at.emplace(r->get_entry_id(), entries.size()).first;
+            entries.emplace_back(entry, std::vector<EntryPlan::PredictedPart>());
+        }
+        entries[found->second].second.push_back(
+            {r->get_planned_start(), r->get_must_start(), &r->get_allocated(), r->get_start(),
+             r->get_start_source(), r->get_due(), r->get_due_source(), r->get_pretime()});
+    }
+    for (auto& e : entries) {
+        e.first->edit_plan().add_predicted(e.second);
+    }
+    return OmErrC_ok;
+}
+
+int TimeAllocator::run(Zizev& ririz, const ResourceCalendar* calendar, std::function<bool()> stop,
+                       TimeAllocatorStats* stats)
+{
+    TimeAllocator allocator;
+    allocator.set_default_calendar(calendar);
+    allocator.set_stop_test(std::move(stop));
+    // A stopped run ends at once: its work has been superseded, and writing
+    // half a plan back would only delay the run that replaces it.
+    int r = allocator.start(ririz);
+    if (!isomwarn(r) && !allocator.stopping()) {
+        r = allocator.allocate(ririz);
+    }
+    if (!isomwarn(r) && !allocator.stopping()) {
+        r = allocator.complete(ririz);
+    }
+    if (stats != nullptr) {
+        *stats = allocator.get_stats();
+    }
+    return r;
+}
+
+// --- Available time of the project -------------------------------------------
+
+int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& defaults,
+                                          const OmDate& start, const OmDate& end)
+{
+    // What the entries take out of the working time, noted exactly (each
+    // record's kind, resource, time type and count, then its slots' ids;
+    // the slots themselves beside), so an allocation whose every input is
+    // as the last one left it is seen to be done already.
+    constexpr int C_Appointment = 1;
+    constexpr int C_Planned = 2;
+    std::vector<int> inputs;
+    std::vector<OmDateSlot> taken;
+    std::vector<const OmDateSet*> plannedSets;
+    for_each_entry(ririz, [&](const RirizEntry& e) {
+        const char type = e.get_entrytype();
+        if (type == 'A') {
+            const int timetype = e.get_props().get_timetype_calc();
+            if (timetype == TimeType::C_FreeTimeTypeId) {
+                return;
+            }
+            const OmDateSet& fixed = e.get_plan().get_planned();
+            const bool own = fixed.size() == 0;
+            inputs.insert(inputs.end(), {C_Appointment, e.get_props().get_resource_calc(), timetype,
+                                         own ? 1 : fixed.size()});
+            if (own) {
+                taken.push_back(e.get_etime().get_calc_date());
+            }
+            for (int i = 0; i < fixed.size(); ++i) {
+                taken.push_back(fixed[i].m_date);
+            }
+        } else if (type == 'T') {
+            const OmDateSet& fixed = e.get_plan().get_planned();
+            if (fixed.size() > 0) {
+                inputs.insert(inputs.end(),
+                              {C_Planned, e.get_props().get_resource_calc(), 0, fixed.size()});
+                for (int i = 0; i < fixed.size(); ++i) {
+                    inputs.push_back(fixed[i].m_id);
+                    taken.push_back(fixed[i].m_date);
+                }
+                plannedSets.push_back(&fixed);
+            }
+        }
+    });
+    AvailTimeCache& cache = ririz.get_recalcmgr().get_avail_cache();
+    if (cache.settled(defaults, ririz, start, end, inputs, taken)) {
+        return OmErrC_ok;
+    }
+    cache.unsettle();
+
+    struct Busy {
+        OmDateSet appointments;
+        std::vector<std::pair<OmDateSlot, std::string>> typed;
+        OmDateSet planned;
+    };
+    std::map<int, Busy> busy;
+    {
+        std::size_t next = 0;
+        std::size_t slot = 0;
+        std::size_t planned = 0;
+        while (next < inputs.size()) {
+            const int kind = inputs[next];
+            const int resource = inputs[next + 1];
+            const int timetype = inputs[next + 2];
+            const auto count = static_cast<std::size_t>(inputs[next + 3]);
+            next += 4;
+            if (kind == C_Planned) {
+                busy[resource].planned.add(*plannedSets[planned++]);
+                next += count;
+                slot += count;
+                continue;
+            }
+            const TimeType* real = timetype == TimeType::C_BlockingTimeTypeId
+                                       ? nullptr
+                                       : ririz.get_timetype_by_id(timetype);
+            Busy& b = busy[resource];
+            for (std::size_t i = 0; i < count; ++i) {
+                const OmDateSlot& out = taken[slot++];
+                if (!out.is_ok()) {
+                    continue;
+                }
+                b.appointments.add(out, -1);
+                if (real != nullptr) {
+                    b.typed.emplace_back(out, real->get_name());
+                }
+            }
+        }
+    }
+    // The calendars' share is kept from the last allocation: only days
+    // that are new, or whose calendars changed, are worked out.
+    {
+        cache.begin(defaults, ririz, start, end);
+        struct Finish {
+            AvailTimeCache& cache;
+            ~Finish() { cache.finish(); }
+        } finish{cache};
+        for (int r = 0; r < ririz.get_nresources(); ++r) {
+            Resource* resource = ririz.get_resource_by_index(r);
+            if (resource == nullptr) {
+                continue;
+            }
+            OM_PROPAGATE(cache.allocate(*resource));
+            const auto found = busy.find(resource->get_id());
+            if (found == busy.end()) {
+                continue;
+            }
+            OmDateSetGroup& group = resource->edit_avail_time();
+            OM_PROPAGATE(group.subtract(found->second.appointments));
+            for (const auto& typed : found->second.typed) {
+                OM_PROPAGATE(group.add(typed.first, resource->get_id(), typed.second, false));
+            }
+            OM_PROPAGATE(group.subtract(found->second.planned));
+        }
+    }
+    cache.note_settled(ririz, std::move(inputs), std::move(taken));
+    return OmErrC_ok;
+}
+
+std::uint64_t TimeAllocator::digest(const Zizev& ririz)
+{
+    std::uint64_t h = 1469598103934665603ULL;
+    for_each_entry(ririz, [&h](const RirizEntry& e) {
+        const EntryPlan& plan = e.get_plan();
+        mix(h, e.get_id());
+        const OmDateSet& predicted = plan.get_predicted();
+        mix(h, predicted.size());
+        for (int i = 0; i < predicted.size(); ++i) {
+            mix_date(h, predicted[i].m_date.m_start);
+            mix_date(h, predicted[i].m_date.m_end);
+        }
+        mix_date(h, plan.get_plannedstart());
+        mix_date(h, plan.get_muststart());
+    });
+    return h;
+}
+
+std::ostream& TimeAllocator::dump(std::ostream& os, int indent) const
+{
+    OmDump d("TimeAllocator", os, indent);
+    for (std::size_t i = 0; i < m_request.size(); ++i) {
+        d.write_heading("m_request", static_cast<int>(i));
+        m_request[i]->dump(os, indent + 1);
+    }
+    return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const TimeAllocator& allocator)
+{
+    return allocator.dump(os, 0);
+}

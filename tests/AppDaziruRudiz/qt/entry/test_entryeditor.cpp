@@ -1,0 +1,322 @@
+// The entry editor: its tabs by entry type, OK as one "Edit Entry" step,
+// Cancel leaving the project exactly as it was (also after the discard
+// question), created entries deleted by Cancel, the pages' edits, a merge
+// that survives Cancel, and part codes that do not name a plan or session.
+#include "entrydlgfixture.h"
+
+#include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entryspent.h"
+#include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/framework/omslotqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/omdentryeditdetailsqt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace
+{
+
+using entrydlgtest::EntryDlgFixture;
+
+class EntryEditorTest : public EntryDlgFixture
+{
+protected:
+    int edit(const RirizEntry* entry, int seq = -1, bool created = false)
+    {
+        return RirizEntryQt::start_edit(*m_project, RirizQtData::instance(), *m_display,
+                                        entry->get_id(), seq, created,
+                                        OmSlotQt(&m_recorder, "1finished(int)"), nullptr);
+    }
+    bool finished()
+    {
+        return wait_until([this] { return !m_recorder.m_results.empty(); });
+    }
+};
+
+TEST_F(EntryEditorTest, TabsFollowTheEntryType)
+{
+    struct Case {
+        char type;
+        int tabs;
+    };
+    for (const Case c : {Case{'T', 8}, Case{'A', 8}, Case{'J', 4}, Case{'P', 4}, Case{'O', 4}}) {
+        SCOPED_TRACE(c.type);
+        RirizEntry* e = add_entry(nullptr, c.type, "Item");
+        int count = -1;
+        answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+            count = ed.tabWidget->count();
+            EXPECT_EQ(ed.tabWidget->indexOf(ed.propertiesTab), count - 1);
+            if (c.type == 'T') {
+                shoot(ed, "entry_editor_task");
+                ed.tabWidget->setCurrentWidget(ed.propertiesTab);
+                shoot(ed, "entry_editor_task_properties");
+                ed.tabWidget->setCurrentWidget(ed.spentTab);
+                shoot(ed, "entry_editor_task_spent");
+                ed.tabWidget->setCurrentWidget(ed.dependTab);
+                shoot(ed, "entry_editor_task_depend");
+                ed.tabWidget->setCurrentWidget(ed.tagsTab);
+                shoot(ed, "entry_editor_task_tags");
+            }
+        });
+        EXPECT_EQ(edit(e), OmErrC_okCancel);
+        EXPECT_EQ(count, c.tabs);
+        EXPECT_FALSE(e->is_edited());
+    }
+}
+
+TEST_F(EntryEditorTest, TitleNamesTypeSummaryAndId)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Write report");
+    std::string title;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel,
+                                [&](RirizEntryQt& ed) { title = ed.windowTitle().toStdString(); });
+    edit(task);
+    EXPECT_EQ(title, "Task: Write report, ID " + std::to_string(task->get_id()));
+}
+
+TEST_F(EntryEditorTest, OkCommitsOneEditEntryStep)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    m_project->complete_operation("Add");
+    const std::string before = project_text();
+    answer_dialog<RirizEntryQt>(OmErrC_ok, [&](RirizEntryQt& ed) {
+        ed.get_entry().set_summary("Alpha two");
+        ed.entry_modified();
+        ed.reportCheckBox->setChecked(true);
+        EXPECT_TRUE(ed.is_modified());
+    });
+    EXPECT_EQ(edit(task), OmErrC_ok);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_ok});
+    EXPECT_FALSE(task->is_edited());
+    EXPECT_EQ(task->get_summary(), "Alpha two");
+    EXPECT_TRUE(task->get_props().get_report());
+    EXPECT_EQ(m_project->get_undo_operation(), "Edit Entry");
+    EXPECT_NE(project_text(), before);
+}
+
+// The resources as written, each with its calendar.
+std::string resources_in(const std::string& text)
+{
+    std::string out;
+    for (std::size_t at = text.find("{Resource\n"); at != std::string::npos;
+         at = text.find("{Resource\n", at + 1)) {
+        out += text.substr(at, text.find("!d+CT!", at) - at);
+    }
+    return out;
+}
+
+// Undo of an edit gives back the resources as written before it: the
+// Default resource made with a new project keeps its calendar.
+TEST_F(EntryEditorTest, UndoOfAnEditKeepsTheResourcesCalendars)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    ASSERT_EQ(m_project->recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_error();
+    m_project->complete_operation("Add");
+    const std::string before = resources_in(project_text());
+    ASSERT_NE(before.find("!U+Name!Default"), std::string::npos);
+    ASSERT_NE(before.find("!defaultCreated!1"), std::string::npos);
+    answer_dialog<RirizEntryQt>(OmErrC_ok, [&](RirizEntryQt& ed) {
+        ed.get_entry().set_summary("Alpha two");
+        ed.entry_modified();
+    });
+    EXPECT_EQ(edit(task), OmErrC_ok);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(m_project->get_undo_operation(), "Edit Entry");
+    ASSERT_EQ(m_project->undo(), OmErrC_ok) << last_error();
+    EXPECT_EQ(resources_in(project_text()), before);
+}
+
+TEST_F(EntryEditorTest, CancelLeavesTheProjectAsItWas)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    RirizEntry* other = add_entry(nullptr, 'P', "Bob");
+    m_project->complete_operation("Add");
+    const std::string before = project_text();
+    // Unchanged: no question. Changed: the discard question, answered Yes.
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [](RirizEntryQt&) {});
+    EXPECT_EQ(edit(task), OmErrC_okCancel);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(project_text(), before);
+
+    m_recorder.m_results.clear();
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        ed.get_entry().set_summary("Changed");
+        ed.entry_modified();
+        ed.bookmarkCheckBox->setChecked(true);
+        ed.preventOthersCheckbox->setChecked(true);
+        ed.add_depend("Setup");
+        ed.urlField->setPlainText("http://example.org");
+        ed.tagAddList->m_selected.clear();
+        ed.tagAddList->m_selected.add(other->get_id(), -1, -1);
+        ed.add_tag(0);
+    });
+    answer_message(OmMessageBox::C_Yes);
+    edit(task);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(messages().back(), "Are you sure you want to discard your changes?");
+    EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_okCancel});
+    EXPECT_FALSE(task->is_edited());
+    EXPECT_EQ(project_text(), before);
+}
+
+TEST_F(EntryEditorTest, DiscardAnsweredNoKeepsTheEditorOpen)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    QPointer<RirizEntryQt> editor;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        editor = &ed;
+        ed.get_entry().set_summary("Kept");
+        ed.entry_modified();
+    });
+    answer_message(OmMessageBox::C_No);
+    edit(task);
+    QTest::qWait(50);
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(task->is_edited());
+    EXPECT_EQ(task->get_summary(), "Kept");
+    EXPECT_EQ(RirizEntryQt::get_last_edited(), -1);
+    editor->complete_ok();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(task->get_summary(), "Kept");
+}
+
+TEST_F(EntryEditorTest, CancelDeletesAnEntryCreatedForTheEdit)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "New");
+    const int id = task->get_id();
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [](RirizEntryQt&) {});
+    edit(task, -1, true);
+    EXPECT_TRUE(gone(m_project->get_entry_id(id)));
+}
+
+TEST_F(EntryEditorTest, SecondEditOfAnEditedEntryDoesNothing)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    int second = 0;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt&) { second = edit(task); });
+    edit(task);
+    EXPECT_EQ(second, OmErrC_okCancel);
+    EXPECT_TRUE(isomwarn(RirizEntryQt::start_edit(*m_project, RirizQtData::instance(), *m_display,
+                                                  987654, -1, false, OmSlotQt(), nullptr)));
+    EXPECT_EQ(last_error(), "Could not find entry 987654");
+}
+
+TEST_F(EntryEditorTest, TypeChangePutsTheTimedTabsBackWithTextTitles)
+{
+    RirizEntry* note = add_entry(nullptr, 'J', "Note");
+    std::vector<std::string> titles;
+    bool modified = false;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        ed.typeCombo->setCurrentIndex(5);
+        ed.type_selected(5);
+        for (int i = 0; i < ed.tabWidget->count(); ++i) {
+            titles.push_back(ed.tabWidget->tabText(i).toStdString());
+        }
+        modified = ed.is_modified();
+        ed.typeCombo->setCurrentIndex(1);
+        ed.type_selected(1);
+        EXPECT_EQ(ed.tabWidget->count(), 4);
+    });
+    answer_message(OmMessageBox::C_Yes);
+    edit(note);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(titles.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(titles.begin() + 1, titles.begin() + 5),
+              (std::vector<std::string>{"&Plan", "&Spent", "&Depend", "&Repeating"}));
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(note->get_entrytype(), 'J');
+}
+
+TEST_F(EntryEditorTest, MergeThenCancelKeepsWhatWasMerged)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Keep");
+    RirizEntry* other = add_entry(nullptr, 'T', "Fold in");
+    other->set_text("Other notes");
+    const int otherId = other->get_id();
+    m_project->complete_operation("Add");
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        ed.merge_selected(otherId);
+        EXPECT_TRUE(task->is_edited());
+    });
+    edit(task);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_okCancel});
+    EXPECT_TRUE(gone(m_project->get_entry_id(otherId)));
+    EXPECT_NE(task->get_text().find("Other notes"), std::string::npos);
+    EXPECT_FALSE(task->is_edited());
+}
+
+TEST_F(EntryEditorTest, PartCodesOtherThanPlanOrSessionEditTheWholeEntry)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    int partIndex = 0;
+    bool shown = false;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        partIndex = ed.get_part_index();
+        shown = ed.isVisible();
+    });
+    edit(task, RirizEntry::get_sequence(2, 'r'));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(partIndex, -1);
+    // A session edit for a session that does not exist ends quietly.
+    EXPECT_EQ(edit(task, RirizEntry::get_sequence(0, 's')), OmErrC_ok);
+    EXPECT_FALSE(task->is_edited());
+}
+
+TEST_F(EntryEditorTest, SessionsOfOtherUsersAreRefused)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    Resource* bob = add_resource("bob");
+    task->edit_spent().edit_session().add(
+        OmDateSlot(local(2027, 3, 10, 9, 0, 0), local(2027, 3, 10, 11, 0, 0)), bob->get_id());
+    m_project->complete_operation("Add");
+    answer_dialog<RirizEntryQt>(OmErrC_ok, [&](RirizEntryQt& ed) {
+        ed.spentList->m_selected.clear();
+        ed.spentList->m_selected.add(0, -1, -1);
+        ed.delete_spent_pressed();
+        ed.add_spent_complete(
+            OmDateSlot(local(2027, 3, 11, 9, 0, 0), local(2027, 3, 11, 10, 0, 0)));
+        ed.add_spent_complete(OmDateSlot(OmDate::E_InitBlank));
+        // The total row: nothing.
+        ed.spentList->m_selected.clear();
+        ed.spentList->m_selected.add(-1, -1, -1);
+        ed.delete_spent_pressed();
+        EXPECT_EQ(ed.spentList->topLevelItemCount(), 3);
+        EXPECT_EQ(ed.spentList->topLevelItem(2)->text(1).toStdString(), "Total");
+    });
+    edit(task);
+    ASSERT_TRUE(finished());
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().front(),
+              "You cannot delete that session because it belongs to another user.");
+    const OmDateSet& sessions = task->get_spent().get_session();
+    ASSERT_EQ(sessions.size(), 2);
+    EXPECT_EQ(sessions[0].m_id, bob->get_id());
+    EXPECT_EQ(sessions[1].m_id, m_ann->get_id());
+    EXPECT_EQ(m_project->get_undo_operation(), "Edit Entry");
+}
+
+TEST_F(EntryEditorTest, DependencyPickGoesByTheSelectedHeading)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    RirizEntry* first = add_entry(nullptr, 'T', "First");
+    RirizEntry* later = add_entry(nullptr, 'T', "Later");
+    answer_dialog<RirizEntryQt>(OmErrC_ok, [&](RirizEntryQt& ed) {
+        ed.specificDependList->m_selected.clear();
+        ed.depend_selected(first->get_id());
+        ed.specificDependList->m_selected.add(-2, -1, -1);
+        ed.depend_selected(later->get_id());
+        ed.depend_selected(-1);
+    });
+    edit(task);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(task->get_depend().get_depend_ids(), std::vector<int>{first->get_id()});
+    EXPECT_EQ(later->get_depend().get_depend_ids(), std::vector<int>{task->get_id()});
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// Postpone: date mode for one task, text mode for several entries, the
+// today and clear buttons, one "Postpone" step for all, Cancel unchanged.
+#include "entrydlgfixture.h"
+
+#include "AppDaziruRudiz/qt/entry/omdpostponeqt.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "LibGui/qt/framework/omslotqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace
+{
+
+using entrydlgtest::EntryDlgFixture;
+
+class PostponeTest : public EntryDlgFixture
+{
+protected:
+    int run(const OmIdList& ids)
+    {
+        return OmDPostponeQt::start(*m_project, ids, OmSlotQt(&m_recorder, "1finished(int)"),
+                                    nullptr);
+    }
+    RirizEntry* task(const OmDate& after, const OmDate& due)
+    {
+        RirizEntry* t = add_entry(nullptr, 'T', "Task");
+        t->edit_due().set_startafter_orig(after);
+        t->edit_due().set_due_orig(due);
+        return t;
+    }
+};
+
+TEST_F(PostponeTest, OneTaskMovesByWholeSteps)
+{
+    RirizEntry* t = task(local(2027, 5, 10, 9, 0, 0), local(2027, 5, 12, 17, 0, 0));
+    m_project->complete_operation("Add");
+    bool bothTicked = false;
+    std::string after;
+    answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) {
+        bothTicked = d.startCheckbox->isChecked() && d.endCheckbox->isChecked();
+        EXPECT_EQ(d.startCheckbox->text().toStdString(), "After");
+        d.adjust("+1 Day");
+        after = d.startField->text().toStdString();
+        shoot(d, "postpone");
+    });
+    EXPECT_EQ(run(ids_of({t})), OmErrC_ok);
+    EXPECT_TRUE(bothTicked);
+    EXPECT_EQ(after, local(2027, 5, 11, 9, 0, 0).to_string("%C"));
+    EXPECT_EQ(t->get_due().get_startafter_orig(), local(2027, 5, 11, 9, 0, 0));
+    EXPECT_EQ(t->get_due().get_due_orig(), local(2027, 5, 13, 17, 0, 0));
+    EXPECT_EQ(m_project->get_undo_operation(), "Postpone");
+    EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_ok});
+}
+
+TEST_F(PostponeTest, TextModeCollectsStepsAndClearStopsThem)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> presses;
+        std::string start;
+        std::string end;
+    };
+    const Case cases[] = {
+        {"two days", {"+1 Day", "+1 Day"}, " +1 Day +1 Day", " +1 Day +1 Day"},
+        {"back an hour", {"+-1 Hour"}, " +-1 Hour", " +-1 Hour"},
+        {"cleared", {"clear", "+1 Day"}, " ", " "},
+    };
+    RirizEntry* a = add_entry(nullptr, 'T', "A");
+    RirizEntry* b = add_entry(nullptr, 'T', "B");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string start;
+        std::string end;
+        answer_dialog<OmDPostponeQt>(OmErrC_okCancel, [&](OmDPostponeQt& d) {
+            for (const std::string& p : c.presses) {
+                if (p == "clear") {
+                    d.clear();
+                } else {
+                    d.adjust(p);
+                }
+            }
+            start = d.get_start_text();
+            end = d.get_end_text();
+        });
+        run(ids_of({a, b}));
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+    }
+}
+
+TEST_F(PostponeTest, SeveralEntriesMoveInOneStepAndCancelChangesNothing)
+{
+    RirizEntry* a = task(local(2027, 5, 10, 9, 0, 0), local(2027, 5, 12, 17, 0, 0));
+    RirizEntry* b = task(local(2027, 6, 1, 9, 0, 0), local(2027, 6, 2, 17, 0, 0));
+    m_project->complete_operation("Add");
+    const std::string before = project_text();
+    answer_dialog<OmDPostponeQt>(OmErrC_okCancel, [&](OmDPostponeQt& d) { d.adjust("+1 Week"); });
+    run(ids_of({a, b}));
+    EXPECT_EQ(project_text(), before);
+    answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) { d.adjust("+1 Week"); });
+    run(ids_of({a, b}));
+    EXPECT_EQ(a->get_due().get_due_orig(), local(2027, 5, 19, 17, 0, 0));
+    EXPECT_EQ(b->get_due().get_due_orig(), local(2027, 6, 9, 17, 0, 0));
+    EXPECT_EQ(m_project->get_undo_operation(), "Postpone");
+}
+
+TEST_F(PostponeTest, TodayButtonsSetDatesAndClearTheOtherSide)
+{
+    RirizEntry* t = task(local(2027, 5, 10, 9, 0, 0), local(2027, 5, 12, 17, 0, 0));
+    std::string start;
+    std::string end;
+    answer_dialog<OmDPostponeQt>(OmErrC_okCancel, [&](OmDPostponeQt& d) {
+        d.end_today();
+        start = d.get_start_text();
+        end = d.get_end_text();
+    });
+    run(ids_of({t}));
+    EXPECT_EQ(start, " ");
+    EXPECT_EQ(end, local(2027, 3, 15, 23, 59, 0).to_string("%C"));
+}
+
+} // namespace

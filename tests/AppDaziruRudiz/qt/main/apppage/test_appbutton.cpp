@@ -1,0 +1,63 @@
+// The planner window's application button opens the application page with
+// the window's own entries beside the shared ones.
+#include "AppDaziruRudiz/qt/main/commands/commandsfixture.h"
+
+#include "AppDaziruRudiz/qt/pages/timesheetqt.h"
+#include "LibDatabase/qt/setup/omapppageqt.h"
+
+#include <QFrame>
+#include <QLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace
+{
+std::vector<std::string> texts(QFrame* list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; list->layout() != nullptr && i < list->layout()->count(); ++i) {
+        if (auto* b = qobject_cast<QPushButton*>(list->layout()->itemAt(i)->widget())) {
+            out.push_back(b->text().toStdString());
+        } else if (auto* f = qobject_cast<QFrame*>(list->layout()->itemAt(i)->widget());
+                   f != nullptr && f->frameShape() == QFrame::HLine) {
+            out.push_back("---");
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(CommandsFixture, ApplicationButtonOpensThePageWithTheWindowsEntries)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    auto* button = w->findChild<QPushButton*>("appButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->icon().isNull());
+    std::vector<std::string> left;
+    std::vector<std::string> right;
+    OmWidgetMgrQt::Answer look;
+    look.act = [&](OmDialogQt& d) {
+        auto& page = dynamic_cast<OmAppPageQt&>(d);
+        left = texts(page.leftList);
+        right = texts(page.rightList);
+        shoot(page, "planner_apppage");
+        for (auto* b : page.rightList->findChildren<QPushButton*>()) {
+            if (b->text() == "Timesheet") {
+                b->click();
+            }
+        }
+    };
+    OmWidgetMgrQt::script(look);
+    button->click();
+    EXPECT_EQ(left, (std::vector<std::string>{"Settings", "---", "About", "New Features",
+                                              "Feedback", "User Manual"}));
+    EXPECT_EQ(right, (std::vector<std::string>{"Search", "Link", "&Sort Tree By", "Sort Day By",
+                                               "Sort Summary By", "&Query", "---", "&Tools",
+                                               "Timesheet"}));
+    // Timesheet from the page opens the timesheet tab.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return w->get_main_tab()->currentWidget() == static_cast<QWidget*>(w->get_timesheet());
+    }));
+}

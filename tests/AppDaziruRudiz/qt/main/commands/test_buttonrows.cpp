@@ -1,0 +1,242 @@
+// The planner window's button rows, its application menu and the Script
+// menu with its buttons.
+#include "commandsfixture.h"
+
+#include "AppDaziruRudiz/qt/pages/timesheetqt.h"
+#include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
+#include "LibDatabase/db/objects/omdbnatives.h"
+#include "LibDatabase/db/objects/omdbscript.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace
+{
+
+class ButtonRowsTest : public CommandsFixture
+{
+protected:
+    // The row's items left to right: an action button by its action's
+    // name, other widgets by their own, "[]" for an embedded row and "~"
+    // for the stretching space.
+    static std::vector<std::string> row(const OmButtonBoxQt& box)
+    {
+        std::vector<std::string> out;
+        QHBoxLayout* layout = box.get_button_layout();
+        for (int i = 0; layout != nullptr && i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            QWidget* widget = item->widget();
+            if (widget == nullptr) {
+                if (item->spacerItem() != nullptr) {
+                    out.push_back("~");
+                }
+                continue;
+            }
+            if (auto* b = qobject_cast<OmButtonQt*>(widget); b != nullptr && b->get_action()) {
+                out.push_back(b->get_action()->objectName().toStdString());
+            } else if (qobject_cast<OmButtonBoxQt*>(widget) != nullptr) {
+                out.push_back("[]");
+            } else {
+                out.push_back(widget->objectName().toStdString());
+            }
+        }
+        return out;
+    }
+    // The names the window has, in the given order.
+    static std::vector<std::string> present(RirizMainQt& w, std::vector<std::string> names)
+    {
+        std::vector<std::string> out;
+        for (const std::string& n : names) {
+            if (n.rfind("action", 0) != 0 ||
+                w.findChild<QAction*>(QString::fromStdString(n)) != nullptr) {
+                out.push_back(n);
+            }
+        }
+        return out;
+    }
+    // Whether a button of the action shows in the row, or in the row it is
+    // embedded in.
+    static bool shown_in(const OmButtonBoxQt& box, const char* action)
+    {
+        const QWidget* outer = box.parentWidget();
+        for (OmButtonQt* b : outer->findChildren<OmButtonQt*>()) {
+            if (b->get_action() != nullptr && b->get_action()->objectName() == action &&
+                !b->isHidden()) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The main row: help at the far left, the application button at the far
+// right, the context and session rows embedded between.
+TEST_F(ButtonRowsTest, RowsHoldTheirButtonsInOrder)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->get_button_box(), nullptr);
+    EXPECT_EQ(row(*w->get_button_box()),
+              present(*w, {"helpButton", "actionAddNote", "actionCreateEntry", "actionLink",
+                           "actionComplete", "[]", "~", "[]", "actionDetails", "actionRecalculate",
+                           "cloudButton", "appButton"}));
+    EXPECT_EQ(row(*w->get_active_box()),
+              present(*w, {"~", "[]", "actionStopSession", "actionGoToSession"}));
+    const std::vector<std::string> context =
+        present(*w, {"actionSortDayType",   "actionSortDayTime",  "actionCalPrevMonth",
+                     "actionCalPrevWeek",   "actionCalPrevDay",   "actionCalToday",
+                     "actionCalNextDay",    "actionCalNextWeek",  "actionCalNextMonth",
+                     "actionCalGoDate",     "actionMovePlanUp",   "actionMovePlanDown",
+                     "actionPlanMenu",      "actionLockSession",  "actionFirstTask",
+                     "actionNextTask",      "actionPreviousTask", "actionCreateChild",
+                     "actionCreateSibling", "actionEditEntry",    "actionCopy",
+                     "actionCut",           "actionPaste",        "actionPasteAs",
+                     "actionShowHTML",      "actionCloseTab",     "~"});
+    EXPECT_EQ(row(*w->get_context_box()), context);
+    ASSERT_NE(w->get_calc_button(), nullptr);
+
+    // The details pane's rows put the window's buttons in front of its own.
+    const std::vector<std::string> row0 =
+        row(*w->findChild<EntryDetailsQt*>("detailsPane")->get_button_box(0));
+    const std::vector<std::string> front0 = present(
+        *w, {"actionEdit", "actionComplete", "actionPostponeDay", "actionStopSessionDetails"});
+    ASSERT_GE(row0.size(), front0.size());
+    EXPECT_EQ(std::vector<std::string>(row0.begin(), row0.begin() + front0.size()), front0);
+
+    w->resize(1431, 743);
+    QApplication::processEvents();
+    shoot(*w, "rows_main_window");
+    // With an entry selected the context row holds its most buttons.
+    OmIdList one;
+    one.add(OmId(entry(*w, "Alpha")->get_id(), -1, -1));
+    w->set_selected(one);
+    QApplication::processEvents();
+    shoot(*w, "rows_main_window_selected");
+    for (const char* tab : {"dayTab", "weekTab", "monthTab", "planningTab", "dayListTab"}) {
+        if (w->show_tab(tab)) {
+            QApplication::processEvents();
+            shoot(*w, (std::string("rows_main_window_") + tab).c_str());
+        }
+    }
+}
+
+// A hide-when-disabled button leaves its row while its action is off; the
+// recalculate button stays.
+TEST_F(ButtonRowsTest, ButtonsFollowTheirActions)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const int alpha = entry(*w, "Alpha")->get_id();
+    w->set_selected(OmIdList());
+    EXPECT_FALSE(shown_in(*w->get_button_box(), "actionComplete"));
+    EXPECT_TRUE(shown_in(*w->get_button_box(), "actionRecalculate"));
+    EXPECT_TRUE(shown_in(*w->get_button_box(), "actionAddNote"));
+    OmIdList one;
+    one.add(OmId(alpha, -1, -1));
+    w->set_selected(one);
+    EXPECT_TRUE(shown_in(*w->get_button_box(), "actionComplete"));
+    // The day list's sort buttons show on the day list only.
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    EXPECT_FALSE(shown_in(*w->get_context_box(), "actionSortDayType"));
+    ASSERT_TRUE(w->show_tab("dayListTab"));
+    EXPECT_TRUE(shown_in(*w->get_context_box(), "actionSortDayType"));
+}
+
+TEST_F(ButtonRowsTest, ScriptShortcutsStartWithShiftM)
+{
+    struct Case {
+        const char* text;
+        QKeySequence keys;
+    };
+    const Case cases[] = {
+        {"", QKeySequence()},
+        {"x", QKeySequence("Shift+M, X")},
+        {"gT", QKeySequence("Shift+M, G, Shift+T")},
+        {"ab1", QKeySequence("Shift+M, A, B, 1")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RirizMainQt::script_keys(c.text), c.keys) << c.text;
+    }
+}
+
+// A script that stops on the second of three entries leaves the third
+// alone.
+TEST_F(ButtonRowsTest, AScriptStoppedOnOneEntryLeavesTheRest)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    auto* gamma = new RirizEntry;
+    gamma->set_entrytype('T');
+    gamma->set_summary("Gamma");
+    ASSERT_EQ(p.add_object(gamma, &p, ZaZorad::C_EntryTag, "", -1, std::string(), -1), OmErrC_ok);
+    RirizEntry* alpha = entry(*w, "Alpha");
+    RirizEntry* beta = entry(*w, "Beta");
+    ASSERT_EQ(alpha->add_script(new OmDBScript("Go", "var a = 1;", "")), OmErrC_ok);
+    ASSERT_EQ(beta->add_script(new OmDBScript("Go", "throw 'stopped here';", "")), OmErrC_ok);
+    ASSERT_EQ(gamma->add_script(new OmDBScript("Go", "throw 'ran too far';", "")), OmErrC_ok);
+    // The user trusts this file's scripts.
+    const auto saved = om_dbnative_hooks().trusted;
+    om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
+    OmIdList three;
+    for (RirizEntry* e : {alpha, beta, gamma}) {
+        three.add(OmId(e->get_id(), -1, -1));
+    }
+    w->set_selected(three);
+    w->run_script("Go");
+    om_dbnative_hooks().trusted = saved;
+    EXPECT_EQ(alpha->edit_script("Go")->get_error_text(), "");
+    EXPECT_NE(beta->edit_script("Go")->get_error_text().find("stopped here"), std::string::npos)
+        << error_text();
+    EXPECT_EQ(gamma->edit_script("Go")->get_error_text(), "");
+}
+
+// The Script menu lists the first selected entry's scripts; the window's
+// script row shows them last first.
+TEST_F(ButtonRowsTest, ScriptsFollowTheSelection)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    RirizEntry* alpha = entry(*w, "Alpha");
+    auto* gamma = new RirizEntry;
+    gamma->set_entrytype('T');
+    gamma->set_summary("Gamma");
+    ASSERT_EQ(p.add_object(gamma, &p, ZaZorad::C_EntryTag, "", -1, std::string(), -1), OmErrC_ok);
+    ASSERT_EQ(alpha->add_script(new OmDBScript("First", "var a = 1;", "f")), OmErrC_ok);
+    ASSERT_EQ(alpha->add_script(new OmDBScript("Second", "var b = 2;", "")), OmErrC_ok);
+
+    auto* scripts = w->findChild<QMenu*>("menuScript");
+    ASSERT_NE(scripts, nullptr);
+    // Before any selection the form's menu stands there, empty.
+    EXPECT_TRUE(scripts->menuAction()->isVisible());
+    EXPECT_TRUE(scripts->actions().isEmpty());
+    OmIdList ids;
+    ids.add(OmId(alpha->get_id(), -1, -1));
+    w->set_selected(ids);
+    std::vector<std::string> names;
+    for (QAction* a : scripts->actions()) {
+        names.push_back(a->text().toStdString());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_TRUE(scripts->menuAction()->isVisible());
+    EXPECT_EQ(scripts->actions().value(0)->shortcut(), QKeySequence("Shift+M, F"));
+    EXPECT_EQ(row(*w->get_macro_box()),
+              (std::vector<std::string>{"~", "script_Second", "script_First"}));
+
+    // An entry without scripts takes the menu away; no selection leaves it
+    // as it was, empty.
+    OmIdList plain;
+    plain.add(OmId(gamma->get_id(), -1, -1));
+    w->set_selected(plain);
+    EXPECT_FALSE(scripts->menuAction()->isVisible());
+    w->set_selected(OmIdList());
+    EXPECT_FALSE(scripts->menuAction()->isVisible());
+    EXPECT_TRUE(scripts->actions().isEmpty());
+}
+
+} // namespace

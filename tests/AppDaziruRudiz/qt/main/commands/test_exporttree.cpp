@@ -1,0 +1,134 @@
+// The export of the selected entries with their sub-trees: the dialog as
+// the File menu opens it, the depth as typed, and what lands in the file.
+#include "commandsfixture.h"
+
+#include "AppDaziruRudiz/qt/pages/omdexporttreeqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+
+class ExportTreeTest : public CommandsFixture
+{
+protected:
+    static std::vector<std::string> lines(const std::string& file)
+    {
+        std::vector<std::string> out;
+        QFile f(QString::fromStdString(file));
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                if (!line.trimmed().isEmpty()) {
+                    out.push_back(line.trimmed().toStdString());
+                }
+            }
+        }
+        return out;
+    }
+};
+
+// Alpha with the child A1, which has A2 below it; the depth decides how far
+// down the file goes.
+TEST_F(ExportTreeTest, TheDepthAsTypedDecidesTheLevels)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    RirizEntry* alpha = entry(*w, "Alpha");
+    auto child = [&p](RirizEntry* parent, const char* title) {
+        auto* e = new RirizEntry;
+        e->set_entrytype('T');
+        e->set_summary(title);
+        EXPECT_EQ(p.add_object(e, parent, ZaZorad::C_EntryTag, "", -1, std::string(), -1),
+                  OmErrC_ok);
+        return e;
+    };
+    child(child(alpha, "A1"), "A2");
+    OmIdList selected;
+    selected.add(OmId(alpha->get_id(), -1, -1));
+    w->set_selected(selected);
+
+    struct Case {
+        const char* depth;
+        std::size_t rows; // header included
+    };
+    const Case cases[] = {{"", 4},  {"0", 4},  {"-1", 4}, {"1", 2},
+                          {"2", 3}, {"3x", 4}, {"x", 4},  {"2", 3}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = m_dir.filePath(QString("tree%1.csv").arg(n++)).toStdString();
+        bool opened = false;
+        script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&](OmDialogQt& d) {
+            auto& dialog = dynamic_cast<OmDExportTreeQt&>(d);
+            opened = true;
+            EXPECT_EQ(dialog.fileField->get_text(), "");
+            EXPECT_EQ(dialog.depthField->get_text(), "-1");
+            if (n == 1) {
+                shoot(dialog, "export_tree");
+            }
+            dialog.fileField->set_text(file, false);
+            dialog.depthField->set_text(c.depth, false);
+        });
+        w->findChild<QAction*>("actionExportTreeView")->trigger();
+        EXPECT_TRUE(opened) << asked();
+        const std::vector<std::string> got = lines(file);
+        EXPECT_EQ(got.size(), c.rows) << "depth \"" << c.depth << "\"";
+        if (got.size() >= 3) {
+            EXPECT_NE(got[2].find("A1"), std::string::npos) << got[2];
+        }
+    }
+}
+
+TEST_F(ExportTreeTest, NothingIsWrittenWithoutANameOrOnCancel)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const std::string file = m_dir.filePath("none.csv").toStdString();
+    // Cancel after filling in: nothing written.
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", [&](OmDialogQt& d) {
+        dynamic_cast<OmDExportTreeQt&>(d).fileField->set_text(file, false);
+    });
+    w->findChild<QAction*>("actionExportTreeView")->trigger();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
+
+    // No name: told so, and the dialog stays until cancelled.
+    om_messagebox_test_messages().clear();
+    script(OmWidgetMgrQt::E_ModalMessage, 1);
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "",
+           [](OmDialogQt& d) { dynamic_cast<OmDExportTreeQt&>(d).ok_pressed(); });
+    w->findChild<QAction*>("actionExportTreeView")->trigger();
+    ASSERT_EQ(om_messagebox_test_messages().size(), 1u) << asked();
+    EXPECT_EQ(om_messagebox_test_messages()[0], "Please provide a filename to export to.");
+
+    // No selection: the header alone. An existing file is replaced only
+    // when the user agrees.
+    for (int answer : {1, 2}) {
+        script(OmWidgetMgrQt::E_ModalMessage, answer);
+        // Refused: the dialog stays until cancelled.
+        script(OmWidgetMgrQt::E_ModalDialog, answer == 1 ? OmErrC_ok : OmErrC_okCancel, "",
+               [&](OmDialogQt& d) {
+                   auto& dialog = dynamic_cast<OmDExportTreeQt&>(d);
+                   dialog.fileField->set_text(file, false);
+                   if (answer == 2) {
+                       dialog.ok_pressed();
+                   }
+               });
+        if (answer == 1) {
+            QFile old(QString::fromStdString(file));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old\n");
+        }
+        w->findChild<QAction*>("actionExportTreeView")->trigger();
+        if (answer == 1) {
+            EXPECT_EQ(lines(file).size(), 1u);
+            EXPECT_NE(lines(file)[0], "old");
+        } else {
+            EXPECT_NE(lines(file)[0], "old") << "kept as it was";
+        }
+    }
+}
+
+} // namespace

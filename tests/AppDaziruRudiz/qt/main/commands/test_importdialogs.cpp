@@ -1,0 +1,155 @@
+// The stored CSV import definitions through their dialogs: added, edited,
+// run and deleted from the list, and what was imported exported again.
+#include "commandsfixture.h"
+
+#include "AppDaziruRudiz/qt/pages/importlistqt.h"
+#include "AppDaziruRudiz/qt/pages/importtasksqt.h"
+#include "AppDaziruRudiz/qt/pages/omdexporttreeqt.h"
+#include "AppDaziruRudiz/ririz/import/importtasks.h"
+#include "AppDaziruRudiz/ririz/project/ririzimport.h"
+#include "LibGui/qt/widgets/omcomboboxqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+
+namespace
+{
+
+class ImportDialogsTest : public CommandsFixture
+{
+protected:
+    std::string write(const char* name, const std::string& text)
+    {
+        const std::string file = m_dir.filePath(name).toStdString();
+        QFile f(QString::fromStdString(file));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.c_str());
+        return file;
+    }
+    static void select_row(ImportListQt& list, int position)
+    {
+        list.importList->clearSelection();
+        QTreeWidgetItem* row = list.importList->topLevelItem(position);
+        ASSERT_NE(row, nullptr);
+        row->setSelected(true);
+    }
+    static std::vector<std::string> names(Zizev& p)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < p.get_importmgr().size(); ++i) {
+            out.push_back(p.get_importmgr().get_taskimport_index(i)->get_name());
+        }
+        return out;
+    }
+};
+
+TEST_F(ImportDialogsTest, DefinitionsAreAddedEditedRunAndDeleted)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    ASSERT_EQ(p.set_spec_source(
+                  "Task", "inherits Default;\n$<Code> = init(\"\");\n$[Sub] = ${Task}[];\n", true),
+              OmErrC_ok)
+        << error_text();
+    const int spec = p.get_objectspec_id_for_name("Task");
+    const std::string csv = write("tasks.csv", "Code,ObjectParent,Details\nP1,,Phase one\n"
+                                               "T1,P1,Write\nT2,P1,Review\n");
+
+    // The list, as the File menu opens it: add two definitions, edit the
+    // first, run it, delete the second.
+    using V = std::vector<std::string>;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&](OmDialogQt& d) {
+        auto& list = dynamic_cast<ImportListQt&>(d);
+        EXPECT_EQ(list.importList->topLevelItemCount(), 0);
+        // Nothing selected: Import and Delete do nothing.
+        list.import_pressed();
+        list.delete_pressed();
+        for (const char* name : {"Weekly", "Other"}) {
+            script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&, name](OmDialogQt& e) {
+                auto& edit = dynamic_cast<ImportTasksQt&>(e);
+                EXPECT_EQ(edit.nameField->get_text(), "");
+                EXPECT_TRUE(edit.updateExistingCheckbox->isChecked());
+                EXPECT_FALSE(edit.clearTimeCheckbox->isChecked());
+                EXPECT_EQ(edit.typeCombo->count(), 0);
+                edit.nameField->set_text(name, false);
+                edit.filenameField->set_text(csv, false);
+                edit.preCloseCheckbox->setChecked(false);
+                if (std::string(name) == "Weekly") {
+                    shoot(edit, "import_definition");
+                }
+            });
+            list.add_pressed();
+        }
+        EXPECT_EQ(names(p), (V{"Weekly", "Other"}));
+        ASSERT_EQ(list.importList->topLevelItemCount(), 2);
+        shoot(list, "import_list");
+
+        // The target and its type, as the entry search would give them.
+        select_row(list, 0);
+        script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&](OmDialogQt& e) {
+            auto& edit = dynamic_cast<ImportTasksQt&>(e);
+            EXPECT_EQ(edit.nameField->get_text(), "Weekly");
+            edit.importto_selected(entry(*w, "Alpha")->get_id());
+            EXPECT_EQ(edit.importField->get_text(), "Alpha");
+            edit.nameField->set_text("Weekly tasks", false);
+        });
+        list.edit_pressed();
+        EXPECT_EQ(names(p), (V{"Weekly tasks", "Other"})) << "replaced in place";
+        ImportTasks* def = p.get_importmgr().get_taskimport_index(0);
+        EXPECT_EQ(def->get_entry(), entry(*w, "Alpha")->get_id());
+        // The project's own type for what the file creates.
+        def->set_spec(spec);
+
+        select_row(list, 0);
+        om_messagebox_test_messages().clear();
+        script(OmWidgetMgrQt::E_ModalMessage, 1);
+        list.import_pressed();
+        ASSERT_FALSE(om_messagebox_test_messages().empty()) << asked();
+        EXPECT_EQ(om_messagebox_test_messages().back(), "Import of Weekly tasks complete.");
+
+        // Delete: No keeps it, Yes removes it.
+        for (int answer : {2, 1}) {
+            select_row(list, 1);
+            script(OmWidgetMgrQt::E_ModalMessage, answer);
+            list.delete_pressed();
+        }
+        EXPECT_EQ(names(p), (V{"Weekly tasks"}));
+        EXPECT_EQ(list.importList->topLevelItemCount(), 1);
+    });
+    w->findChild<QAction*>("actionImportTasks")->trigger();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << asked();
+
+    // Saved and read back: the definition is part of the file.
+    ASSERT_EQ(w->user_save(), OmErrC_ok) << error_text();
+    EXPECT_EQ(names(p), (V{"Weekly tasks"}));
+}
+
+// A failed run is not called complete.
+TEST_F(ImportDialogsTest, AFailedImportIsNotReportedComplete)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    ImportTasks def;
+    def.set_name("Missing");
+    def.set_file(m_dir.filePath("missing.csv").toStdString());
+    def.set_entry(entry(*w, "Alpha")->get_id());
+    ASSERT_EQ(p.get_importmgr().save(def, -1), OmErrC_ok);
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&](OmDialogQt& d) {
+        auto& list = dynamic_cast<ImportListQt&>(d);
+        select_row(list, 0);
+        om_messagebox_test_messages().clear();
+        script(OmWidgetMgrQt::E_ModalMessage, 1);
+        list.import_pressed();
+    });
+    w->findChild<QAction*>("actionImportTasks")->trigger();
+    for (const std::string& m : om_messagebox_test_messages()) {
+        EXPECT_EQ(m.find("complete."), std::string::npos) << m;
+    }
+}
+
+} // namespace

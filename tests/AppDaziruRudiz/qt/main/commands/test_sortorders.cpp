@@ -1,0 +1,96 @@
+// The sort orders of the View menu: one mark per group, following the
+// project's stored orders, and a choice stored in the project.
+#include "commandsfixture.h"
+
+#include "AppDaziruRudiz/ririz/project/ririzsettings.h"
+
+#include <QAction>
+
+namespace
+{
+
+class SortOrdersTest : public CommandsFixture
+{
+protected:
+    static std::vector<std::string> checked(RirizMainQt& w)
+    {
+        std::vector<std::string> out;
+        for (const char* name :
+             {"actionApplication", "actionAlphabetical", "actionChronological", "actionDue",
+              "actionPriority", "actionSortDayType", "actionSortDayTime",
+              "actionSummaryApplication", "actionSummaryDue", "actionSummaryPriority"}) {
+            auto* a = w.findChild<QAction*>(name);
+            EXPECT_NE(a, nullptr) << name;
+            if (a != nullptr && a->isChecked()) {
+                out.emplace_back(name);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(SortOrdersTest, EachChoiceIsStoredAndMarkedAlone)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(checked(*w),
+              (V{"actionApplication", "actionSortDayTime", "actionSummaryApplication"}));
+
+    struct Case {
+        const char* action;
+        int tree, day, summary;
+        V marks;
+    };
+    const Case cases[] = {
+        {"actionDue", 4, 2, 0, {"actionDue", "actionSortDayTime", "actionSummaryApplication"}},
+        {"actionAlphabetical",
+         1,
+         2,
+         0,
+         {"actionAlphabetical", "actionSortDayTime", "actionSummaryApplication"}},
+        {"actionSortDayType",
+         1,
+         0,
+         0,
+         {"actionAlphabetical", "actionSortDayType", "actionSummaryApplication"}},
+        {"actionSummaryPriority",
+         1,
+         0,
+         5,
+         {"actionAlphabetical", "actionSortDayType", "actionSummaryPriority"}},
+        {"actionChronological",
+         2,
+         0,
+         5,
+         {"actionChronological", "actionSortDayType", "actionSummaryPriority"}},
+        {"actionPriority",
+         5,
+         0,
+         5,
+         {"actionPriority", "actionSortDayType", "actionSummaryPriority"}},
+        {"actionSummaryDue", 5, 0, 2, {"actionPriority", "actionSortDayType", "actionSummaryDue"}},
+    };
+    for (const Case& c : cases) {
+        w->findChild<QAction*>(c.action)->trigger();
+        const RirizSettings& s = project(*w).get_settings();
+        EXPECT_EQ(s.get_sortorder(), c.tree) << c.action;
+        EXPECT_EQ(s.get_daysortorder(), c.day) << c.action;
+        EXPECT_EQ(s.get_summarysortorder(), c.summary) << c.action;
+        EXPECT_EQ(checked(*w), c.marks) << c.action;
+    }
+    EXPECT_TRUE(w->needs_save());
+
+    // The same choice again changes nothing to save.
+    ASSERT_EQ(w->user_save(), OmErrC_ok) << error_text();
+    w->findChild<QAction*>("actionPriority")->trigger();
+    EXPECT_FALSE(w->needs_save());
+    EXPECT_EQ(checked(*w), (V{"actionPriority", "actionSortDayType", "actionSummaryDue"}));
+
+    // An order without an action leaves its group unmarked.
+    project(*w).set_sortorder(3);
+    ASSERT_EQ(w->update_display(), OmErrC_ok);
+    EXPECT_EQ(checked(*w), (V{"actionSortDayType", "actionSummaryDue"}));
+}
+
+} // namespace

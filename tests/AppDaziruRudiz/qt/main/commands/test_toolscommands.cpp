@@ -1,0 +1,300 @@
+// The Tools and Help commands of the planner window, the timesheet tab, Find
+// and the quick note typed without a note.
+#include "commandsfixture.h"
+
+#include "AppDaziruRudiz/qt/entry/itemsearchqt.h"
+#include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
+#include "AppDaziruRudiz/qt/pages/timesheetqt.h"
+#include "AppDaziruRudiz/qt/views/ririzqtdata.h"
+#include "AppDaziruRudiz/ririz/project/ririzsettings.h"
+#include "LibCore/application/omscreenhooks.h"
+#include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDatabase/qt/omnoteentryqt.h"
+#include "LibDatabase/qt/schema/omsearchfieldqt.h"
+#include "LibGui/qt/dialogs/omsettingsqt.h"
+#include "LibGui/qt/framework/ompageintroqt.h"
+#include "LibGui/qt/widgets/omtexteditqt.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace
+{
+
+class ToolsCommandsTest : public CommandsFixture
+{
+protected:
+    static QAction* action(RirizMainQt& w, const char* name)
+    {
+        auto* a = w.findChild<QAction*>(name);
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+    static int timesheet_tabs(RirizMainQt& w)
+    {
+        int n = 0;
+        for (int i = 0; i < w.get_main_tab()->count(); ++i) {
+            n += w.get_main_tab()->widget(i) == w.get_timesheet() ? 1 : 0;
+        }
+        return n;
+    }
+    static std::vector<std::string> notes(RirizMainQt& w)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < project(w).get_nnotes(); ++i) {
+            out.push_back(project(w).get_note_no(i)->get_text());
+        }
+        return out;
+    }
+};
+
+// Timesheet adds its page once, as the last tab; the page's close takes the
+// tab away and keeps the page for the next time.
+TEST_F(ToolsCommandsTest, TheTimesheetTabComesOnceAndGoesOnClose)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    QTabWidget* tabs = w->get_main_tab();
+    const int before = tabs->count();
+    ASSERT_NE(w->get_timesheet(), nullptr);
+    EXPECT_EQ(timesheet_tabs(*w), 0);
+
+    for (int i = 0; i < 2; ++i) {
+        action(*w, "actionTimesheet")->trigger();
+        EXPECT_EQ(timesheet_tabs(*w), 1);
+        EXPECT_EQ(tabs->count(), before + 1);
+        EXPECT_EQ(tabs->currentWidget(), w->get_timesheet());
+        EXPECT_EQ(tabs->indexOf(w->get_timesheet()), tabs->count() - 1) << "the last tab";
+        EXPECT_TRUE(tabs->tabText(tabs->count() - 1).isEmpty());
+    }
+    // The named action leads to the same tab.
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(w->dispatch(RirizActionMgr::C_ActTimesheetView), OmErrC_ok);
+    EXPECT_EQ(tabs->currentWidget(), w->get_timesheet());
+    EXPECT_EQ(timesheet_tabs(*w), 1);
+    EXPECT_EQ(w->run_timesheet(), OmErrC_ok);
+    w->resize(1431, 743);
+    QApplication::processEvents();
+    shoot(*w, "tools_timesheet_tab");
+
+    TimesheetQt* page = w->get_timesheet();
+    emit page->closed();
+    EXPECT_EQ(timesheet_tabs(*w), 0);
+    EXPECT_EQ(tabs->count(), before);
+    EXPECT_EQ(w->get_timesheet(), page) << "the page is kept";
+    EXPECT_FALSE(page->isVisible());
+    action(*w, "actionTimesheet")->trigger();
+    EXPECT_EQ(tabs->indexOf(page), tabs->count() - 1);
+    // Nothing typed: a close goes ahead without a question.
+    EXPECT_EQ(RirizDialogsQt::check_timesheet(*w), OmErrC_ok);
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
+}
+
+// Find opens the search bar; the entry found becomes the selection, and a
+// text that finds nothing leaves the selection alone.
+TEST_F(ToolsCommandsTest, FindSelectsThePickedEntry)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const int beta = entry(*w, "Beta")->get_id();
+    OmIdList none;
+    w->set_selected(none);
+    action(*w, "actionFind")->trigger();
+    OmSearchFieldQt* search = w->get_search_field();
+    ASSERT_NE(search, nullptr);
+    search->searchField->setText("Beta");
+    search->on_searchButton_pressed();
+    ASSERT_EQ(w->get_selected().size(), 1) << asked();
+    EXPECT_EQ(w->get_selected()[0].m_id, beta);
+
+    // A text that finds nothing leaves the selection alone.
+    search->searchField->setText("Nothing like it");
+    search->on_searchButton_pressed();
+    EXPECT_EQ(w->dispatch(RirizActionMgr::C_ActFind), OmErrC_ok);
+    ASSERT_EQ(w->get_selected().size(), 1);
+    EXPECT_EQ(w->get_selected()[0].m_id, beta);
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
+    for (const std::string& m : om_messagebox_test_messages()) {
+        EXPECT_EQ(m.find("is not available"), std::string::npos) << m;
+    }
+}
+
+// A quick note without a note asks for its text, stores it and opens the
+// quick-note window on it; an empty text stores nothing.
+TEST_F(ToolsCommandsTest, AQuickNoteWithoutANoteAsksForItsText)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* typed;
+        std::vector<std::string> stored;
+        int dialogs;
+    };
+    const Case cases[] = {
+        {"", {}, 1},
+        {"Call the printer people", {"Call the printer people"}, 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> before = notes(*w);
+        const std::size_t logged = OmWidgetMgrQt::test_log().size();
+        const std::string typed = c.typed;
+        script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [typed](OmDialogQt& d) {
+            auto& entry = dynamic_cast<OmNoteEntryQt&>(d);
+            entry.detailsField->setPlainText(QString::fromStdString(typed));
+            entry.ok_pressed();
+        });
+        if (c.dialogs > 1) {
+            // The quick-note window on the new note.
+            script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
+        }
+        EXPECT_EQ(RirizDialogsQt::quick_note(*w, -1), OmErrC_ok) << c.typed;
+        std::vector<std::string> now = notes(*w);
+        now.erase(now.begin(), now.begin() + static_cast<long>(before.size()));
+        EXPECT_EQ(now, c.stored) << c.typed;
+        EXPECT_EQ(OmWidgetMgrQt::test_log().size() - logged, static_cast<std::size_t>(c.dialogs))
+            << asked();
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << c.typed;
+    }
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
+}
+
+// With one user the Tools menu edits the owner; with several it lists the
+// resources and changes the user.
+TEST_F(ToolsCommandsTest, ResourceMenusFollowTheSeveralUsersFeature)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    for (const bool several : {false, true, false}) {
+        project(*w).edit_settings().enable_feature(Zizev::C_FeatureMultiUser, several);
+        EXPECT_EQ(w->update_display(), OmErrC_ok);
+        EXPECT_EQ(action(*w, "actionOwnerDetails")->isVisible(), !several) << several;
+        EXPECT_EQ(action(*w, "actionResources")->isVisible(), several) << several;
+        EXPECT_EQ(action(*w, "actionChangeUser")->isVisible(), several) << several;
+    }
+    auto* tools = w->findChild<QMenu*>("menuTools");
+    ASSERT_NE(tools, nullptr);
+    std::vector<std::string> names;
+    for (QAction* a : tools->actions()) {
+        names.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
+    }
+    const std::vector<std::string> first = {"actionObjectSpecs",
+                                            "actionGlobalScripts",
+                                            "-",
+                                            "actionResources",
+                                            "actionOwnerDetails",
+                                            "actionChangeUser",
+                                            "-",
+                                            "actionToolsWorkHours",
+                                            "actionTimesheet",
+                                            "-",
+                                            "actionPreferences"};
+    ASSERT_GE(names.size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + first.size()), first);
+}
+
+// Change User takes the login's answer; the calendars fill again for the
+// new user.
+TEST_F(ToolsCommandsTest, SetLoginMakesTheUserCurrent)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const int ann = project(*w).get_resource_by_name("ann")->get_id();
+    const int bob = project(*w).get_resource_by_name("bob")->get_id();
+    w->set_login(bob);
+    EXPECT_EQ(RirizQtData::instance().get_user(), bob);
+    w->set_login(ann);
+    EXPECT_EQ(RirizQtData::instance().get_user(), ann);
+}
+
+// Preferences offers the eight settings in order, then the notification,
+// properties, locale and file pages; Cancel writes nothing back.
+TEST_F(ToolsCommandsTest, PreferencesOffersItsSettingsAndCancelKeepsThem)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    omparam()->set_system_value("PlanDays", "7");
+    std::vector<std::string> tags;
+    std::vector<std::string> labels;
+    int pages = 0;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", [&](OmDialogQt& d) {
+        auto& settings = dynamic_cast<OmSettingsQt&>(d);
+        for (const OmSettingsQtEntry& e : settings.get_entries()) {
+            tags.push_back(e.tag);
+            labels.push_back(e.label);
+        }
+        pages = settings.tabWidget->count();
+        settings.resize(700, 520);
+        shoot(settings, "tools_preferences");
+        settings.form_modified("PlanDays", "12");
+    });
+    action(*w, "actionPreferences")->trigger();
+    const std::vector<std::string> expected = {
+        "ReminderTime",    "PlanDays",       "EditPasteAs",    "DisplayAllSlots",
+        "DisplayPlanTime", "FutureWarnings", "RecalcActivity", "RecalcIdle"};
+    EXPECT_EQ(tags, expected) << asked();
+    ASSERT_EQ(labels.size(), 8u);
+    EXPECT_EQ(labels[0], "Appointment Reminder (mins)");
+    EXPECT_EQ(labels[7], "Recalculate after N seconds idle");
+    // Settings, notifications, properties, locale and the file pages.
+    EXPECT_GE(pages, 5);
+    EXPECT_EQ(omparam()->get_system_value("PlanDays"), "7");
+}
+
+// The help button gives the manual the page of the view on show and opens
+// the quick tour; a view without a page keeps the one before. The manual
+// opens at its home page through the checked path.
+TEST_F(ToolsCommandsTest, HelpFollowsTheTabAndTheManualOpensThroughTheCheckedPath)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* tab;
+        const char* page;
+        const char* summary_start;
+    };
+    const Case cases[] = {
+        {"summaryTab", "ririz_summaryview.html", "This view shows what tasks"},
+        {"planningTab", "ririz_summaryview.html", "This view allows for planning"},
+        {"treeTab", "ririz_treeview.html", "This view shows all ririz entries"},
+        {"dayListTab", "ririz_dayview.html", "This view shows a detailed view of your day"},
+        {"journalTab", "ririz_journalview.html", "This view gives you a view"},
+        {"weekTab", "ririz_weekview.html", "This view shows you events and tasks for the week."},
+        {"monthTab", "ririz_monthview.html", "This view shows you events and tasks for the month."},
+        // The focus page has none: the month's stays.
+        {"focusTab", "ririz_monthview.html", "This view shows you events and tasks for the month."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(w->show_tab(c.tab)) << c.tab;
+        w->show_help();
+        EXPECT_EQ(w->get_help_page(), c.page) << c.tab;
+        EXPECT_EQ(w->get_help_summary().rfind(c.summary_start, 0), 0u) << c.tab;
+        EXPECT_EQ(w->get_manual(), c.page) << c.tab;
+        auto* tour = w->findChild<OmPageIntroQt*>();
+        ASSERT_NE(tour, nullptr) << c.tab;
+        if (std::string(c.tab) == "treeTab") {
+            w->resize(1431, 743);
+            QApplication::processEvents();
+            shoot(*w, "tools_help_tour");
+        }
+        tour->close();
+        delete tour;
+    }
+    std::vector<std::string> shown;
+    auto saved = om_screen_hooks().show_help;
+    om_screen_hooks().show_help = [&shown](const std::string& p) { shown.push_back(p); };
+    action(*w, "actionManual")->trigger();
+    EXPECT_EQ(shown, std::vector<std::string>{""});
+    om_screen_hooks().show_help = saved;
+    // F1 belongs to the help button alone.
+    int f1 = 0;
+    for (QAction* a : w->findChildren<QAction*>()) {
+        f1 += a->shortcut() == QKeySequence("F1") ? 1 : 0;
+    }
+    EXPECT_EQ(f1, 0);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// The greeting of a new project: shown once, over the window, with the
+// owner's name to fill in; the name is stored and saved.
+#include "commandsfixture.h"
+
+#include "AppDaziruRudiz/qt/main/welcomeqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+
+#include <algorithm>
+
+namespace
+{
+
+class WelcomeTest : public CommandsFixture
+{
+};
+
+TEST_F(WelcomeTest, ANewProjectIsGreetedOnceAndTheNameIsKept)
+{
+    const std::string file = project_file("New.omp", false);
+    start_app({file});
+    std::vector<std::string> shown;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&](OmDialogQt& d) {
+        auto& welcome = dynamic_cast<WelcomeQt&>(d);
+        ASSERT_EQ(welcome.update_display(), OmErrC_ok);
+        EXPECT_EQ(welcome.windowTitle(), "Welcome");
+        // The project's first resource is its "Default" owner: shown empty.
+        EXPECT_EQ(welcome.nameField->text(), "");
+        shown.push_back(welcome.welcomeLabel->toPlainText().toStdString());
+        shoot(welcome, "welcome");
+        welcome.nameField->setText("Ann Smith");
+        welcome.start_pressed();
+    });
+    ASSERT_EQ(m_app->run(), OmErrC_ok) << error_text();
+    RirizMainQt* w = m_app->get_main_window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); })) << asked();
+    ASSERT_EQ(shown.size(), 1u) << asked();
+    EXPECT_NE(shown[0].find("Welcome to Orvane Project."), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find("Zizev"), std::string::npos);
+    EXPECT_EQ(project(*w).get_resource_by_index(0)->get_username(), "Ann Smith");
+    EXPECT_TRUE(project(*w).get_settings().get_issetup());
+    close_all();
+
+    // Opened again: no greeting, the name is there.
+    Zizev again;
+    ASSERT_EQ(again.load(file, false, "", false, false, false), OmErrC_ok) << error_text();
+    EXPECT_EQ(again.get_resource_by_index(0)->get_username(), "Ann Smith");
+    EXPECT_TRUE(again.get_settings().get_issetup());
+    again.unload();
+}
+
+TEST_F(WelcomeTest, TheFormNamesDefaultAsEmptyAndTutorialOpensTheManual)
+{
+    om_planner_register_classes();
+    Zizev::set_app_mode(Zizev::E_ModeProject);
+    Zizev p;
+    ASSERT_EQ(p.load("", false, "", false, false, false), OmErrC_ok);
+    auto* r = new Resource;
+    r->set_username("Default");
+    ASSERT_EQ(p.add_object(r, &p, ZaZorad::C_ResourceTag, "", -1, std::string(), -1), OmErrC_ok);
+
+    auto* dialog = new WelcomeQt(p, nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(dialog->update_display(), OmErrC_ok);
+    EXPECT_EQ(dialog->nameField->text(), "");
+    EXPECT_NE(dialog->nameField->toolTip().indexOf("owner of this ririz"), -1);
+    // Tutorial at the left, Start at the right.
+    const auto buttons = dialog->buttonBox->findChildren<QPushButton*>();
+    std::vector<std::pair<int, QString>> placed;
+    dialog->show();
+    QApplication::processEvents();
+    for (QPushButton* b : buttons) {
+        if (b->isVisible()) {
+            placed.emplace_back(b->mapTo(dialog, QPoint()).x(), b->text());
+        }
+    }
+    std::sort(placed.begin(), placed.end());
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed.front().second, "Tutorial");
+    EXPECT_EQ(placed.back().second, "Start");
+    shoot(*dialog, "welcome_default");
+
+    std::string page;
+    auto saved = om_screen_hooks().show_help;
+    om_screen_hooks().show_help = [&page](const std::string& p) { page = p; };
+    dialog->tutorial_pressed();
+    om_screen_hooks().show_help = saved;
+    EXPECT_EQ(page, "project_intro.html");
+    EXPECT_EQ(p.get_resource_by_index(0)->get_username(), "");
+    delete dialog;
+    p.unload();
+}
+
+} // namespace

@@ -1,0 +1,381 @@
+// The planner window and the project's recalculation thread: the thread
+// starts once the file has loaded and its plan reaches the live project and
+// the tree without a pass here; the recalculate button follows the state;
+// F7 runs the full pass on this thread; closing the window stops the thread
+// even while a pass runs, and what the user did is in the file.
+#include "AppDaziruRudiz/qt/main/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/views/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/views/ririztreeqt.h"
+#include "AppDaziruRudiz/qt/viewsfixture.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/inplacedigest.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
+#include "LibDatabase/db/manager/omdbmanager.h"
+#include "LibDate/calendar/omcalendar.h"
+#include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "common/omtestutil.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+class WindowRecalcTest : public ViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewsFixture::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        OmWidgetMgrQt::set_test_mode(true);
+        omparam()->set_system_value(OmDBManager::C_AutoSave, "1");
+    }
+    void TearDown() override
+    {
+        if (!m_window.isNull()) {
+            m_window->close();
+            flush_deletes();
+        }
+        OmWidgetMgrQt::set_test_mode(false);
+        ViewsFixture::TearDown();
+    }
+
+    static void flush_deletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A saved project with a look-ahead, so that the plan is worked out in
+    // the background: one resource and `tasks` tasks of a few hours each,
+    // every third one waiting for the one before.
+    std::string project_file(int tasks)
+    {
+        Zizev::set_app_mode(Zizev::E_ModeProject);
+        const std::string file = m_dir.filePath("Plan.omp").toStdString();
+        Zizev p;
+        EXPECT_EQ(p.create(file, false), OmErrC_ok) << last_raised().text;
+        const int who = add_resource(p, "ann")->get_id();
+        p.edit_settings().set_lookahead("4 weeks");
+        RirizEntry* previous = nullptr;
+        for (int i = 0; i < tasks; ++i) {
+            RirizEntry* e = add_entry(p, nullptr, 'T', "task " + std::to_string(i));
+            e->edit_props().set_resource_orig(who);
+            e->edit_due().set_duration_orig(hours(1 + i % 4));
+            e->edit_due().recalculate_duration(true);
+            if (previous != nullptr && i % 3 == 0) {
+                e->edit_depend().add_depend(previous->get_id());
+            }
+            previous = e;
+        }
+        p.edit_settings().set_issetup(true);
+        EXPECT_EQ(p.save(true, true, false), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(p.unload(), OmErrC_ok);
+        return file;
+    }
+
+    RirizMainQt* open(const std::string& file)
+    {
+        RirizMainQt* w = nullptr;
+        EXPECT_EQ(RirizMainQt::start_ririz(file, false, "", Zizev::E_ModeProject, 0, w), OmErrC_ok)
+            << last_raised().text;
+        m_window = w;
+        if (w == nullptr) {
+            return nullptr;
+        }
+        EXPECT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); }, 20000))
+            << last_raised().text;
+        return w;
+    }
+
+    static int predicted_entries(const Zizev& p)
+    {
+        int n = 0;
+        for (int i = 0; i < p.get_nentries(); ++i) {
+            n += p.get_entry_index(i)->get_plan().get_predicted().size() > 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    // The same entries, whatever order the views sorted them into.
+    static bool same_calendar(const OmCalendar& a, const OmCalendar& b)
+    {
+        OmCalendar x(a);
+        OmCalendar y(b);
+        if (x.sort() != OmErrC_ok || y.sort() != OmErrC_ok ||
+            x.get_nentries() != y.get_nentries()) {
+            return false;
+        }
+        for (int i = 0; i < x.get_nentries(); ++i) {
+            if (!(*x.get_entry_no(i) == *y.get_entry_no(i))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Hands the project over and waits, without running events (so the
+    // window's own poll cannot load the result first), until the result is
+    // back.
+    static bool hand_over_and_wait(RirizMainQt& w, const std::function<void()>& meanwhile)
+    {
+        Zizev& p = w.get_ririz();
+        p.force_recalculate(true, true, false, true);
+        EXPECT_EQ(w.on_db_changed(), OmErrC_ok) << last_raised().text;
+        meanwhile();
+        for (int waited = 0; !p.get_recalcmgr().has_background() && waited < 30000; waited += 5) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return p.get_recalcmgr().has_background();
+    }
+
+    static bool same_icon(const QIcon& a, const char* path)
+    {
+        return a.pixmap(32).toImage() == QIcon(path).pixmap(32).toImage();
+    }
+
+    QTemporaryDir m_dir;
+    QPointer<RirizMainQt> m_window;
+};
+
+TEST_F(WindowRecalcTest, TheBackgroundPlanReachesTheProjectAndTheTree)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    EXPECT_TRUE(p.is_running());
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+
+    // The frequent poll sees the finished copy and the next pass here loads
+    // its plan into the live entries.
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000))
+        << predicted_entries(p) << " " << last_raised().text;
+    EXPECT_GE(p.get_recalc_count(), 1);
+    EXPECT_TRUE(p.is_running());
+
+    // The tree shows the planned start of every task, and the button that
+    // the plan is up to date.
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(omtest::wait_until([&] {
+        const auto rows = tree->findItems("task 5", Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return !rows.isEmpty() && !rows.first()->text(1).isEmpty();
+    }));
+    ASSERT_TRUE(omtest::wait_until([&] { return p.get_recalc_state() == 0; }));
+    w->show_calc_state();
+    EXPECT_TRUE(same_icon(button->icon(), ":/images/32/CalculateDone.png"));
+    auto* action = w->findChild<QAction*>("actionRecalculate");
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(same_icon(action->icon(), ":/images/32/CalculateDone.png"));
+    shoot(*w, "recalc_done");
+}
+
+TEST_F(WindowRecalcTest, ABackgroundPlanReachesTheCalendarInATurnOfItsOwn)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return p.get_recalc_state() == 0; }));
+    ASSERT_TRUE(w->show_tab("weekTab"));
+    QCoreApplication::processEvents();
+    const OmCalendar& shown = w->get_calendar_mgr().get_calendar();
+    const auto fresh = [&] {
+        OmCalendar calendar;
+        EXPECT_EQ(w->get_display().populate_calendar(calendar, w->get_selected(),
+                                                     RirizQtData::instance().get_user()),
+                  OmErrC_ok);
+        return calendar;
+    };
+    EXPECT_TRUE(same_calendar(shown, fresh()));
+
+    // A longer first task: the edit fills the calendar in the pass that
+    // hands the project over; the plan that moves the others comes later.
+    RirizEntry* first = nullptr;
+    for (int i = 0; i < p.get_nentries() && first == nullptr; ++i) {
+        if (p.get_entry_index(i)->get_summary() == "task 0") {
+            first = p.get_entry_index(i);
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    first->edit_due().set_duration_orig(OmDuration(20 * 3600));
+    first->edit_due().recalculate_duration(true);
+    p.force_recalculate(true, true, false, true);
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(same_calendar(shown, fresh()));
+    // The result is ready; no event runs meanwhile, so the window's own
+    // poll cannot load it first.
+    for (int waited = 0; !p.get_recalcmgr().has_background() && waited < 30000; waited += 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(p.get_recalcmgr().has_background());
+    const OmCalendar before = shown;
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(p.get_recalcmgr().has_background());
+    EXPECT_TRUE(same_calendar(shown, before)) << "the turn that loads the plan leaves the calendar";
+    EXPECT_EQ(shown.get_updatecount(), before.get_updatecount()) << "not filled again yet";
+
+    QCoreApplication::processEvents();
+    EXPECT_GT(shown.get_updatecount(), before.get_updatecount());
+    EXPECT_TRUE(same_calendar(shown, fresh()));
+    shoot(*w, "recalc_week_after_load");
+}
+
+// The turn that loads a plan leaves the drawing to a turn of its own; an
+// edit made while the copy is out keeps its entry's plan until the next
+// run, after which the project holds the plan a full pass in place gives.
+TEST_F(WindowRecalcTest, ALoadedPlanIsDrawnATurnLaterAndEditsMeanwhileEndInTheSamePlan)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return p.get_recalc_state() == 0; }));
+    const auto entry = [&p](const std::string& summary) {
+        RirizEntry* found = nullptr;
+        for (int i = 0; i < p.get_nentries() && found == nullptr; ++i) {
+            if (p.get_entry_index(i)->get_summary() == summary) {
+                found = p.get_entry_index(i);
+            }
+        }
+        return found;
+    };
+    RirizEntry* first = entry("task 0");
+    RirizEntry* later = entry("task 4");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(later, nullptr);
+    const OmDate laterStart = later->get_plan().get_predstart().calc;
+
+    // A longer first task moves the others; "task 4" is renamed while the
+    // copy is out, so it keeps the plan it had.
+    first->edit_due().set_duration_orig(OmDuration(20 * 3600));
+    first->edit_due().recalculate_duration(true);
+    ASSERT_TRUE(hand_over_and_wait(*w, [&] {
+        later->set_summary("task 4 renamed");
+        later->mark_changed("test", true);
+    }));
+    const int loaded = p.get_recalc_count();
+    const long redraws = w->get_redraws();
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(p.get_recalc_count(), loaded + 1);
+    EXPECT_EQ(w->get_redraws(), redraws) << "drawn in the turn that loaded the plan";
+    EXPECT_EQ(later->get_plan().get_predstart().calc, laterStart);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->get_redraws(), redraws + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->get_redraws(), redraws + 1) << "drawn twice";
+
+    // The next run takes the edit in: the plan of a full pass in place.
+    ASSERT_TRUE(hand_over_and_wait(*w, [] {}));
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TimeAllocator::digest(p), OmInPlaceDigest::of(p));
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const auto rows = tree->findItems("task 4 renamed", Qt::MatchExactly | Qt::MatchRecursive, 0);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_FALSE(rows.first()->text(1).isEmpty());
+    shoot(*w, "recalc_loaded_turn_later");
+}
+
+TEST_F(WindowRecalcTest, TheCalcStateChoosesTheIconAndNoButtonLeavesTheActionAlone)
+{
+    RirizMainQt* w = open(project_file(3));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 3; }, 30000));
+    auto* action = w->findChild<QAction*>("actionRecalculate");
+    ASSERT_NE(action, nullptr);
+    // The button row gives the window its button; without one the action
+    // keeps its icon.
+    w->set_calc_button(nullptr);
+    const qint64 before = action->icon().cacheKey();
+    p.get_recalcmgr().force(false, true, false, false, false);
+    w->show_calc_state();
+    EXPECT_EQ(action->icon().cacheKey(), before);
+
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    EXPECT_TRUE(same_icon(button->icon(), ":/images/32/CalculatePending.png"));
+    EXPECT_TRUE(same_icon(action->icon(), ":/images/32/CalculatePending.png"));
+}
+
+TEST_F(WindowRecalcTest, F7RunsTheFullPassHereAndEndsWithTheDoneIcon)
+{
+    RirizMainQt* w = open(project_file(6));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 6; }, 30000));
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    const int passes = p.get_recalc_count();
+
+    auto* action = w->findChild<QAction*>("actionRecalculate");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence("F7"));
+    action->trigger();
+    // Done at once, on this thread: no waiting for the background.
+    EXPECT_EQ(p.get_recalc_count(), passes + 1) << last_raised().text;
+    EXPECT_FALSE(p.recalculation_due());
+    EXPECT_TRUE(same_icon(button->icon(), ":/images/32/CalculateDone.png"));
+    EXPECT_EQ(predicted_entries(p), 6);
+    // The thread is still there for the next edit.
+    EXPECT_TRUE(p.is_running());
+}
+
+TEST_F(WindowRecalcTest, ClosingDuringAPassStopsTheThreadAndKeepsTheEdit)
+{
+    const std::string file = project_file(300);
+    RirizMainQt* w = open(file);
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+
+    // An edit: a task completed through its menu command.
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const auto rows = tree->findItems("task 7", Qt::MatchExactly | Qt::MatchRecursive, 0);
+    ASSERT_FALSE(rows.isEmpty());
+    tree->setCurrentItem(rows.first());
+    ASSERT_EQ(w->get_selected().size(), 1);
+    const int done = w->get_selected().first().m_id;
+    w->findChild<QAction*>("actionComplete")->trigger();
+    ASSERT_EQ(w->get_last_result(), OmErrC_ok) << last_raised().text;
+
+    // A pass handed to the thread, then the window closed while it runs
+    // (or just after: either way the thread must be gone at once).
+    p.force_recalculate(true, true, false, true);
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
+    omtest::wait_until([&] { return p.get_recalc_state() == 2; }, 2000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(w->close());
+    const qint64 took = clock.elapsed();
+    EXPECT_FALSE(p.is_running());
+    EXPECT_LT(took, 3000);
+    flush_deletes();
+    EXPECT_TRUE(m_window.isNull());
+
+    Zizev reread;
+    ASSERT_EQ(reread.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
+    const RirizEntry* entry = reread.get_entry_id(done);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->is_complete());
+    EXPECT_EQ(reread.unload(), OmErrC_ok);
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "AppDaziruRudiz/qt/viewsfixture.h"
+
+#include "AppDaziruRudiz/qt/pages/omdplanningpageqt.h"
+#include "AppDaziruRudiz/qt/pages/summarypageqt.h"
+#include "AppDaziruRudiz/qt/pages/tasklistqt.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/qt/omcalendarmgrqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+#include <string>
+
+namespace
+{
+
+class PagesTest : public ViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewsFixture::SetUp();
+        build_project();
+        m_display = std::make_unique<RirizDisplay>(*m_project);
+        m_calendars = std::make_unique<OmCalendarMgrQt>();
+        m_calendars->set_date(OmDateUtils::now());
+    }
+    std::unique_ptr<RirizDisplay> m_display;
+    std::unique_ptr<OmCalendarMgrQt> m_calendars;
+};
+
+TEST_F(PagesTest, SummaryBadgeGoesFromRedToGreen)
+{
+    const struct {
+        double score;
+        int hue;
+    } cases[] = {{0.0, 0}, {100.0, 120}, {49.6, 59}, {50.0, 60}};
+    for (const auto& c : cases) {
+        const QString style = SummaryPageQt::badge_style(c.score);
+        const QString name = QColor::fromHsv(c.hue, 255, 255).name();
+        EXPECT_EQ(style, "QFrame { background-color: " + name + "; }") << c.score;
+    }
+}
+
+TEST_F(PagesTest, SummaryShowsLoadingUntilItHasAProjectThenTheDay)
+{
+    SummaryPageQt page;
+    page.resize(712, 500);
+    auto* percent = page.findChild<QLabel*>("percentLabel");
+    auto* status = page.findChild<QLabel*>("statusLabel");
+    ASSERT_NE(percent, nullptr);
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(page.update_display(*m_project, *m_display, RirizQtData::instance(),
+                                  m_calendars->get_calendar()),
+              OmErrC_ok);
+    EXPECT_EQ(percent->text(), "Loading...");
+    EXPECT_EQ(status->text(), "Loading the application data...");
+
+    ASSERT_EQ(page.initialise(*m_project, *m_calendars), OmErrC_ok);
+    ASSERT_EQ(page.update_display(*m_project, *m_display, RirizQtData::instance(),
+                                  m_calendars->get_calendar()),
+              OmErrC_ok);
+    EXPECT_TRUE(percent->text().endsWith('%')) << percent->text().toStdString();
+    EXPECT_NE(status->text(), "Loading the application data...");
+    shoot(page, "summarypage");
+}
+
+TEST_F(PagesTest, SummaryRelaysTheListsRequests)
+{
+    SummaryPageQt page;
+    ASSERT_EQ(page.initialise(*m_project, *m_calendars), OmErrC_ok);
+    QSignalSpy selected(&page, &SummaryPageQt::selected);
+    QSignalSpy edit(&page, &SummaryPageQt::edit);
+    QSignalSpy refresh(&page, &SummaryPageQt::refresh);
+    Q_EMIT page.get_tasklist()->edit(m_beta->get_id());
+    Q_EMIT page.get_tasklist()->selected(OmIdList());
+    Q_EMIT page.get_tasklist()->refresh();
+    ASSERT_EQ(edit.count(), 1);
+    EXPECT_EQ(edit.at(0).at(0).toInt(), m_beta->get_id());
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(refresh.count(), 1);
+}
+
+class PlanningTest : public PagesTest
+{
+protected:
+    void SetUp() override
+    {
+        PagesTest::SetUp();
+        // Monday 4 January 2027 is today; the plan date a Monday.
+        m_project->edit_settings().set_plandays(7);
+        m_project->edit_settings().set_plandate(pdate(2027, 1, 4, 0));
+        ASSERT_EQ(m_page.initialise(*m_project, *m_calendars), OmErrC_ok);
+    }
+    OmDate plandate() const { return m_project->get_settings().get_plandate(); }
+    int show() { return m_page.update_display(*m_project, *m_display, RirizQtData::instance()); }
+    OmDPlanningPageQt m_page;
+};
+
+TEST_F(PlanningTest, PlanModeMovesThePlanDateByWholePeriods)
+{
+    QSignalSpy refresh(&m_page, &OmDPlanningPageQt::refresh);
+    m_page.dayN_pressed();
+    m_page.next_pressed();
+    EXPECT_EQ(plandate(), pdate(2027, 1, 11, 0));
+    m_page.prev_pressed();
+    m_page.prev_pressed();
+    EXPECT_EQ(plandate(), pdate(2026, 12, 28, 0));
+    m_page.today_pressed();
+    EXPECT_EQ(plandate(), pdate(2027, 1, 4, 0));
+    EXPECT_EQ(refresh.count(), 5);
+
+    // Months back: forward by whole weeks, on the same weekday.
+    m_project->edit_settings().set_plandate(pdate(2026, 3, 2, 0));
+    m_page.today_pressed();
+    EXPECT_EQ(plandate(), pdate(2027, 1, 4, 0));
+    m_project->edit_settings().set_plandate(pdate(2031, 6, 2, 0));
+    m_page.adjust_days(OmDateUtils::now());
+    const OmDateSlot period = m_project->get_settings().get_planperiod();
+    EXPECT_FALSE(OmDateUtils::now() < period.m_start);
+    EXPECT_FALSE(period.m_end < OmDateUtils::now());
+    EXPECT_EQ(plandate().to_string("%a"), pdate(2031, 6, 2, 0).to_string("%a"));
+
+    m_page.date_selected(pdate(2027, 2, 10, 15));
+    EXPECT_EQ(plandate(), pdate(2027, 2, 10, 0));
+}
+
+TEST_F(PlanningTest, ZeroOrNegativePlanDaysNeverHang)
+{
+    for (int days : {0, -3}) {
+        m_project->edit_settings().set_plandays(days);
+        m_project->edit_settings().set_plandate(pdate(2026, 1, 1, 0));
+        m_page.adjust_days(OmDateUtils::now());
+        EXPECT_EQ(plandate(), pdate(2027, 1, 4, 0)) << days;
+        m_project->edit_settings().set_plandate(pdate(2028, 1, 1, 0));
+        m_page.adjust_days(OmDateUtils::now());
+        EXPECT_EQ(plandate(), pdate(2027, 1, 4, 0)) << days;
+        // Shown and moved as one day.
+        m_page.dayN_pressed();
+        ASSERT_EQ(show(), OmErrC_ok);
+        EXPECT_EQ(m_page.findChild<OmButtonQt*>("dayNButton")->text(), "1D");
+        EXPECT_EQ(m_page.get_period().m_start, pdate(2027, 1, 4, 0));
+        EXPECT_FALSE(m_page.get_period().m_end < m_page.get_period().m_start);
+        m_page.next_pressed();
+        EXPECT_EQ(plandate(), pdate(2027, 1, 5, 0)) << days;
+        m_page.prev_pressed();
+    }
+}
+
+TEST_F(PlanningTest, DayModeMovesTheCalendarAndLeavesThePlanDate)
+{
+    const OmDate before = m_calendars->get_day_range().m_start;
+    m_page.day1_pressed();
+    m_page.next_pressed();
+    EXPECT_EQ(m_calendars->get_day_range().m_start, before + OmDuration(1, 0, 0));
+    m_page.prev_pressed();
+    EXPECT_EQ(m_calendars->get_day_range().m_start, before);
+    EXPECT_EQ(plandate(), pdate(2027, 1, 4, 0));
+}
+
+TEST_F(PlanningTest, RangeButtonsFollowTheMode)
+{
+    ASSERT_EQ(show(), OmErrC_ok);
+    auto* one = m_page.findChild<OmButtonQt*>("day1Button");
+    auto* many = m_page.findChild<OmButtonQt*>("dayNButton");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->text(), "7D");
+    EXPECT_TRUE(one->isChecked());
+    EXPECT_FALSE(many->isChecked());
+    m_page.dayN_pressed();
+    ASSERT_EQ(show(), OmErrC_ok);
+    EXPECT_FALSE(one->isChecked());
+    EXPECT_TRUE(many->isChecked());
+    EXPECT_EQ(m_page.get_period().m_start, pdate(2027, 1, 4, 0));
+    m_page.resize(712, 500);
+    shoot(m_page, "planningpage");
+}
+
+TEST_F(PlanningTest, PlanActionsChangeOnlySelectedTasks)
+{
+    m_page.dayN_pressed();
+    ASSERT_EQ(show(), OmErrC_ok);
+    QSignalSpy refresh(&m_page, &OmDPlanningPageQt::refresh);
+    // Nothing selected: nothing changes, but the page still asks to refresh.
+    ASSERT_EQ(m_page.perform_action(0), OmErrC_ok);
+    EXPECT_EQ(refresh.count(), 1);
+    EXPECT_FALSE(m_beta->get_due().get_startafter_orig().is_ok());
+
+    OmIdList ids;
+    ids.add(m_beta->get_id(), -1, -1);
+    ids.add(m_meeting->get_id(), -1, -1);
+    ids.add(m_notes->get_id(), -1, -1);
+    m_page.set_selected(ids);
+    const auto before = m_project->get_last_db_update();
+    m_page.set_start_end();
+    EXPECT_EQ(m_beta->get_due().get_startafter_orig(), pdate(2027, 1, 4, 0));
+    EXPECT_TRUE(m_beta->get_due().get_due_orig().is_ok());
+    EXPECT_FALSE(m_meeting->get_due().get_due_orig().is_ok());
+    EXPECT_FALSE(m_notes->get_due().get_due_orig().is_ok());
+    EXPECT_TRUE(m_project->db_has_changed_since(before));
+    m_page.clear_start_end();
+    EXPECT_FALSE(m_beta->get_due().get_startafter_orig().is_ok());
+    EXPECT_FALSE(m_beta->get_due().get_due_orig().is_ok());
+}
+
+} // namespace

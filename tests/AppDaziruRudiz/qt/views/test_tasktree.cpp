@@ -1,0 +1,347 @@
+#include "AppDaziruRudiz/qt/viewsfixture.h"
+
+#include "AppDaziruRudiz/qt/views/ririztreeqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
+#include <sstream>
+
+namespace
+{
+
+class TaskTreeTest : public ViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewsFixture::SetUp();
+        build_project();
+        m_tree = std::make_unique<RirizTreeQt>();
+        for (int c = 0; c < 9; ++c) {
+            m_tree->add_column(c, c == 0);
+        }
+        m_tree->resize(900, 400);
+    }
+    void fill(const OmIdList* selected = nullptr)
+    {
+        ASSERT_EQ(m_tree->fill_tree(*m_project, RirizQtData::instance(), selected), OmErrC_ok);
+    }
+    QTreeWidgetItem* row_of(const RirizEntry* e) const
+    {
+        return m_tree->get_item(OmId(e->get_id(), -1, -1));
+    }
+    std::vector<std::string> top_titles() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+            out.push_back(m_tree->topLevelItem(i)->text(0).toStdString());
+        }
+        return out;
+    }
+    static OmId key(const RirizEntry* e) { return OmId(e->get_id(), -1, -1); }
+    std::unique_ptr<RirizTreeQt> m_tree;
+};
+
+// Everything a user sees of the tree: each row's cells with their colours,
+// fonts, alignment and icon, its states, and the column layout.
+std::string describe(RirizTreeQt& tree)
+{
+    std::ostringstream out;
+    for (int c = 0; c < tree.columnCount(); ++c) {
+        out << "column " << c << " " << tree.headerItem()->text(c).toStdString() << " hidden "
+            << tree.isColumnHidden(c) << "\n";
+    }
+    for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) {
+        const QTreeWidgetItem* row = *it;
+        int depth = 0;
+        for (const QTreeWidgetItem* p = row->parent(); p != nullptr; p = p->parent()) {
+            ++depth;
+        }
+        out << tree.get_item_id(row).m_id << " depth " << depth << " selected " << row->isSelected()
+            << " expanded " << row->isExpanded() << " current " << (tree.currentItem() == row)
+            << " hidden " << row->isHidden() << " indicator " << row->childIndicatorPolicy()
+            << " flags " << row->flags();
+        for (int c = 0; c < tree.columnCount(); ++c) {
+            const QImage icon = row->icon(c).pixmap(16, 16).toImage();
+            out << " | " << row->text(c).toStdString() << " "
+                << row->background(c).color().name(QColor::HexArgb).toStdString() << "/"
+                << row->background(c).style() << " "
+                << row->foreground(c).color().name(QColor::HexArgb).toStdString() << "/"
+                << row->foreground(c).style() << " " << row->font(c).bold() << " "
+                << row->textAlignment(c) << " "
+                << qHash(QByteArray(reinterpret_cast<const char*>(icon.bits()),
+                                    static_cast<int>(icon.sizeInBytes())));
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+TEST_F(TaskTreeTest, RowsColumnsAndAlignment)
+{
+    fill();
+    ASSERT_EQ(m_tree->columnCount(), 9);
+    const char* titles[] = {"Title", "Start",  "End",      "Completion", "Duration",
+                            "Spent", "Remain", "Priority", "Due"};
+    for (int c = 0; c < 9; ++c) {
+        EXPECT_EQ(m_tree->headerItem()->text(c).toStdString(), titles[c]);
+    }
+    ASSERT_EQ(m_tree->topLevelItemCount(), 4);
+    for (const RirizEntry* e : {m_alpha, m_beta, m_meeting, m_notes}) {
+        QTreeWidgetItem* row = row_of(e);
+        ASSERT_NE(row, nullptr) << e->get_summary();
+        EXPECT_EQ(m_tree->get_item_id(row), e->get_ids(-1));
+        for (int c = 0; c < 9; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(row->text(c).toStdString(), RirizDisplay::get_column_value(c, *e));
+            const bool left = c == 0 || c == 8;
+            EXPECT_EQ(row->textAlignment(c) == static_cast<int>(Qt::AlignRight | Qt::AlignVCenter),
+                      !left);
+        }
+        EXPECT_FALSE(row->icon(0).isNull()) << "the entry's icon";
+        EXPECT_FALSE(row->icon(3).isNull()) << "the baseline image";
+        const QColor back = OmQtUtils::to_qcolor(RirizDisplay::get_colour(*e, false, OmDateSlot()));
+        EXPECT_EQ(row->background(5).color(), back);
+        EXPECT_EQ(row->foreground(5).color(), OmQtUtils::get_foreground(back));
+        EXPECT_FALSE(row->font(0).bold());
+    }
+    // Markup in a title is text, never formatting.
+    m_tree->set_system_expanded(key(m_alpha), true);
+    fill();
+    EXPECT_EQ(row_of(m_a1)->text(0).toStdString(), "A1 <b>draft</b>");
+    shoot(*m_tree, "tasktree");
+}
+
+TEST_F(TaskTreeTest, ColumnListsAndSearchColumn)
+{
+    m_tree->add_column(0, true);
+    fill();
+    EXPECT_EQ(m_tree->columnCount(), 1);
+    EXPECT_EQ(m_tree->topLevelItemCount(), 4);
+
+    RirizTreeQt empty;
+    ASSERT_EQ(empty.fill_tree(*m_project, RirizQtData::instance(), nullptr), OmErrC_ok);
+    EXPECT_EQ(empty.columnCount(), 0);
+    EXPECT_EQ(empty.topLevelItemCount(), 4) << "rows without columns";
+
+    m_tree->add_column(0, true);
+    m_tree->add_column(0, false);
+    m_tree->setup_columns();
+    EXPECT_EQ(m_tree->columnCount(), 2) << "a column number may repeat";
+}
+
+TEST_F(TaskTreeTest, ARefillShowsWhatAFreshTreeShows)
+{
+    // Each step changes one thing the tree shows, or nothing; after the
+    // refill the tree must look as a new tree filled once with the same
+    // selection, expansion and size.
+    struct Step {
+        const char* note;
+        std::function<void()> change;
+        bool kept; // the rows on show stay
+    };
+    OmIdList beta_only;
+    beta_only.add(key(m_beta));
+    const OmIdList* selected = nullptr;
+    const Step steps[] = {
+        {"nothing", [] {}, true},
+        {"a title", [&] { m_beta->set_summary("Beta two"); }, false},
+        {"a duration under a closed row",
+         [&] {
+             m_a1->edit_due().set_duration_orig(hours(6));
+             m_a1->edit_due().recalculate_duration(true);
+         },
+         true},
+        {"a duration on show",
+         [&] {
+             m_beta->edit_due().set_duration_orig(hours(7));
+             m_beta->edit_due().recalculate_duration(true);
+         },
+         false},
+        {"nothing again", [] {}, true},
+        {"the user opens a row", [&] { row_of(m_alpha)->setExpanded(true); }, false},
+        {"a child under the open row", [&] { add_entry(*m_project, m_alpha, 'T', "A3"); }, false},
+        {"a session", [&] { m_project->set_session_id(m_beta->get_id()); }, false},
+        {"a selection", [&] { selected = &beta_only; }, false},
+        {"the same selection", [] {}, true},
+        {"the current row moved", [&] { m_tree->setCurrentItem(row_of(m_meeting)); }, false},
+        {"a row hidden by someone", [&] { row_of(m_notes)->setHidden(true); }, false},
+        {"a row added by someone",
+         [&] { m_tree->addTopLevelItem(new QTreeWidgetItem(QStringList("stray"))); }, false},
+        {"an entry deleted", [&] { m_notes->set_state(OmDBObject::E_StateDeleted); }, false},
+        {"the tree narrower", [&] { m_tree->resize(700, 400); }, false},
+        {"a column dragged wider", [&] { m_tree->setColumnWidth(2, 300); }, false},
+        {"the user closes the row", [&] { row_of(m_alpha)->setExpanded(false); }, false},
+        {"nothing at the end", [] {}, true},
+    };
+    m_tree->show();
+    QApplication::processEvents();
+    fill();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        step.change();
+        QApplication::processEvents();
+        const QTreeWidgetItem* first = m_tree->topLevelItem(0);
+        fill(selected);
+        selected = nullptr;
+        EXPECT_EQ(m_tree->topLevelItem(0) == first, step.kept);
+
+        RirizTreeQt fresh;
+        for (const int c : m_tree->get_columns()) {
+            fresh.add_column(c, false);
+        }
+        fresh.resize(m_tree->size());
+        fresh.show();
+        fresh.m_expanded = m_tree->m_expanded;
+        OmIdList picked = m_tree->m_selected;
+        ASSERT_EQ(fresh.fill_tree(*m_project, RirizQtData::instance(), &picked), OmErrC_ok);
+        EXPECT_EQ(describe(*m_tree), describe(fresh));
+        fresh.hide();
+    }
+    m_tree->hide();
+}
+
+TEST_F(TaskTreeTest, ChildrenOnlyForExpandedRows)
+{
+    fill();
+    QTreeWidgetItem* alpha = row_of(m_alpha);
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(alpha->childCount(), 0);
+    EXPECT_EQ(alpha->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_NE(row_of(m_beta)->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+    QSignalSpy refresh(m_tree.get(), &RirizTreeQt::refreshDisplay);
+    alpha->setExpanded(true);
+    EXPECT_EQ(refresh.count(), 0) << "queued: after the expansion's own handling";
+    QApplication::processEvents();
+    EXPECT_EQ(refresh.count(), 1);
+
+    fill();
+    alpha = row_of(m_alpha);
+    ASSERT_EQ(alpha->childCount(), 2);
+    EXPECT_TRUE(alpha->isExpanded());
+    EXPECT_EQ(alpha->child(0)->text(0).toStdString(), m_a1->get_summary());
+    EXPECT_EQ(alpha->child(1)->text(0).toStdString(), m_a2->get_summary());
+    EXPECT_EQ(refresh.count(), 1) << "a refill emits nothing";
+}
+
+TEST_F(TaskTreeTest, UserAndSystemExpansion)
+{
+    RirizEntry* b1 = add_entry(*m_project, m_beta, 'T', "B1");
+    ASSERT_NE(b1, nullptr);
+    struct Case {
+        const char* note;
+        bool user_alpha, system_alpha, system_beta;
+        bool system_only;
+        bool alpha_open, beta_open;
+    };
+    const Case cases[] = {
+        {"user only stays", true, false, false, true, true, false},
+        {"system only closes", false, true, true, true, false, false},
+        {"both: the system's close wins", true, true, false, true, false, false},
+        {"clear all", true, false, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        m_tree->clear_expanded(false);
+        fill();
+        if (c.user_alpha) {
+            row_of(m_alpha)->setExpanded(true);
+        }
+        if (c.system_alpha) {
+            m_tree->set_system_expanded(key(m_alpha), true);
+        }
+        if (c.system_beta) {
+            m_tree->set_system_expanded(key(m_beta), true);
+        }
+        fill();
+        EXPECT_EQ(row_of(m_alpha)->isExpanded(), c.user_alpha || c.system_alpha);
+        m_tree->clear_expanded(c.system_only);
+        EXPECT_EQ(m_tree->get_system_expanded().size(), 0);
+        fill();
+        EXPECT_EQ(row_of(m_alpha)->isExpanded(), c.alpha_open);
+        EXPECT_EQ(row_of(m_beta)->isExpanded(), c.beta_open);
+    }
+    // Closing a row the user opened, from the program's side.
+    fill();
+    row_of(m_alpha)->setExpanded(true);
+    m_tree->set_system_expanded(key(m_alpha), false);
+    fill();
+    EXPECT_FALSE(row_of(m_alpha)->isExpanded());
+    QApplication::processEvents();
+}
+
+TEST_F(TaskTreeTest, SelectionKeptAcrossRefills)
+{
+    OmIdList sel;
+    sel.add(key(m_beta));
+    fill(&sel);
+    EXPECT_TRUE(row_of(m_beta)->isSelected());
+    fill(nullptr);
+    EXPECT_TRUE(row_of(m_beta)->isSelected()) << "a null selection keeps the previous one";
+    m_project->add_object(new RirizEntry, m_project.get(), ZaZorad::C_EntryTag, "", -1,
+                          std::string(), -1);
+    fill(nullptr);
+    EXPECT_TRUE(row_of(m_beta)->isSelected()) << "after the project changed";
+    OmIdList none;
+    fill(&none);
+    EXPECT_TRUE(m_tree->selectedItems().isEmpty());
+}
+
+TEST_F(TaskTreeTest, ScrollRequestIsConsumed)
+{
+    for (int i = 0; i < 60; ++i) {
+        add_entry(*m_project, nullptr, 'T', "Filler " + std::to_string(100 + i));
+    }
+    RirizEntry* last = add_entry(*m_project, nullptr, 'T', "Zulu");
+    m_tree->resize(600, 200);
+    m_tree->show();
+    fill();
+    QScrollBar* bar = m_tree->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+
+    OmIdList none;
+    m_tree->set_scroll_selected();
+    fill(&none);
+    EXPECT_EQ(bar->value(), 0) << "nothing selected: nothing scrolls";
+
+    OmIdList sel;
+    sel.add(key(last));
+    fill(&sel);
+    EXPECT_EQ(bar->value(), 0) << "the request was dropped by the last fill";
+    m_tree->set_scroll_selected();
+    fill(&sel);
+    EXPECT_GT(bar->value(), 0);
+    m_tree->hide();
+}
+
+TEST_F(TaskTreeTest, RunningSessionIsBold)
+{
+    m_project->set_session_id(m_beta->get_id());
+    fill();
+    EXPECT_TRUE(row_of(m_beta)->font(0).bold());
+    EXPECT_FALSE(row_of(m_beta)->font(1).bold());
+    EXPECT_FALSE(row_of(m_alpha)->font(0).bold());
+}
+
+TEST_F(TaskTreeTest, ArrowKeysActAsClicks)
+{
+    m_tree->show();
+    fill();
+    m_tree->setFocus();
+    m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    QSignalSpy selected(m_tree.get(), &OmTreeWidgetQt::idSelected);
+    QTest::keyClick(m_tree.get(), Qt::Key_Down);
+    EXPECT_EQ(selected.count(), 1);
+    ASSERT_EQ(m_tree->m_selected.size(), 1);
+    EXPECT_EQ(m_tree->m_selected.first_id(), m_tree->get_item_id(m_tree->topLevelItem(1)).m_id);
+    m_tree->hide();
+}
+
+} // namespace

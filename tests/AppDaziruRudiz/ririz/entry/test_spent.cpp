@@ -1,0 +1,149 @@
+// Spent time: the running session and its merge into the sessions, the
+// exact and the whole-day bookings, the roll-up and the calendar items; and
+// that every change of the sessions marks the entry changed, so it reaches
+// the journal, the undo step and the next save.
+#include "AppDaziruRudiz/ririz/plannertest.h"
+#include "LibDatabase/db/objects/omdbscript.h"
+#include "LibDate/calendar/omcalendar.h"
+
+namespace
+{
+
+class SpentTest : public PlannerFixture
+{
+};
+
+TEST_F(SpentTest, EverySessionChangeMarksTheEntry)
+{
+    auto project = open_project();
+    RirizEntry* task = add_entry(*project, nullptr, 'T', "Book me");
+    struct Case {
+        const char* what;
+        std::function<void(RirizEntry&)> edit;
+    };
+    const Case cases[] = {
+        {"an exact booking",
+         [](RirizEntry& e) { e.edit_spent().add_session(pdate(2027, 1, 4, 9, 30), hours(2), 1); }},
+        {"a whole-day booking",
+         [](RirizEntry& e) { e.edit_spent().add_session(pdate(2027, 1, 5), hours(3), 1); }},
+        {"clearing the sessions", [](RirizEntry& e) { e.edit_spent().edit_session().clear(); }},
+        {"the running session's update",
+         [](RirizEntry& e) {
+             e.edit_spent().start_session(1);
+             const long before = e.get_last_update();
+             OmDateUtils::set_clock([] { return pdate(2027, 1, 4, 10).get_time_t() * 1000000LL; });
+             e.edit_spent().update_session();
+             EXPECT_GT(e.get_last_update(), before);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long before = stamp_of(*task);
+        c.edit(*task);
+        EXPECT_GT(stamp_of(*task), before);
+    }
+    // The marked entry is what the next operation journals.
+    EXPECT_TRUE(project->needs_save());
+}
+
+TEST_F(SpentTest, RunningSessionsMergeAndStop)
+{
+    auto project = open_project();
+    RirizEntry* task = add_entry(*project, nullptr, 'T', "Work");
+    task->add_script(new OmDBScript("on_start", "", ""));
+    set_now(pdate(2027, 1, 4, 10));
+    ASSERT_EQ(task->edit_spent().start_session(3), OmErrC_ok) << last_raised().text;
+    set_now(pdate(2027, 1, 4, 10, 30));
+    task->edit_spent().update_session();
+    set_now(pdate(2027, 1, 4, 11));
+    task->edit_spent().update_session();
+    ASSERT_EQ(task->get_spent().get_session().size(), 1) << "one slot, not two";
+    EXPECT_EQ(task->get_spent().get_session()[0].m_date,
+              OmDateSlot(pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 11)));
+    EXPECT_EQ(task->get_spent().get_session()[0].m_id, 3);
+    ASSERT_EQ(task->edit_spent().stop_session(), OmErrC_ok);
+    EXPECT_EQ(task->get_spent().get_current_session().m_id, -1);
+    EXPECT_TRUE(task->get_spent().get_current_session().m_date.m_start.is_blank());
+    task->edit_spent().recalculate_spent(true);
+    EXPECT_EQ(task->get_spent().get_time_spent(), hours(1));
+}
+
+TEST_F(SpentTest, BookingsExactAndByTheDay)
+{
+    auto project = open_project();
+    RirizEntry* other = add_entry(*project, nullptr, 'T', "Other");
+    RirizEntry* task = add_entry(*project, nullptr, 'T', "Task");
+    other->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 5), pdate(2027, 1, 5, 2)), 1);
+    ASSERT_EQ(task->edit_spent().add_session(pdate(2027, 1, 5), hours(3), 1), OmErrC_ok)
+        << last_raised().text;
+    ASSERT_EQ(task->get_spent().get_session().size(), 1);
+    EXPECT_EQ(task->get_spent().get_session()[0].m_date,
+              OmDateSlot(pdate(2027, 1, 5, 2), pdate(2027, 1, 5, 5)))
+        << "placed after the resource's other session";
+
+    RirizEntry* long_day = add_entry(*project, nullptr, 'T', "Long");
+    long_day->edit_spent().add_session(pdate(2027, 2, 1), hours(30), 4);
+    EXPECT_EQ(long_day->get_spent().get_session()[0].m_date,
+              OmDateSlot(pdate(2027, 2, 1), pdate(2027, 2, 2, 6)))
+        << "the free slot runs past the day";
+
+    RirizEntry* exact = add_entry(*project, nullptr, 'T', "Exact");
+    exact->edit_spent().add_session(pdate(2027, 1, 5, 1, 30), hours(2), 1);
+    EXPECT_EQ(exact->get_spent().get_session()[0].m_date,
+              OmDateSlot(pdate(2027, 1, 5, 1, 30), pdate(2027, 1, 5, 3, 30)))
+        << "exact, over whatever lies there";
+
+    RirizEntry lonely;
+    EXPECT_NE(lonely.edit_spent().add_session(pdate(2027, 1, 5), hours(1), 1), OmErrC_ok);
+    EXPECT_EQ(last_raised().text, "Assertion Failed: ririz != nullptr");
+    EXPECT_EQ(lonely.get_spent().get_session().size(), 0);
+}
+
+TEST_F(SpentTest, JournalNotesSpendTheirSlot)
+{
+    RirizEntry note;
+    note.set_entrytype('J');
+    note.edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10)));
+    note.edit_spent().recalculate_spent(true);
+    EXPECT_EQ(note.get_spent().get_time_spent(), hours(1));
+    note.edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 9, 30)),
+                                         1);
+    note.edit_spent().recalculate_spent(true);
+    EXPECT_EQ(note.get_spent().get_time_spent(), hours(0.5));
+}
+
+TEST_F(SpentTest, RangeQueriesSeeASessionThatOutlastsLaterOnes)
+{
+    // Two people on one task: the sessions are ordered by start, so the last
+    // one need not end last.
+    RirizEntry task;
+    OmDateSet& sessions = task.edit_spent().edit_session();
+    sessions.add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 17)), 1);
+    sessions.add(OmDateSlot(pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 11)), 2);
+    const OmDateSlot noon(pdate(2027, 1, 4, 12), pdate(2027, 1, 4, 13));
+    EXPECT_EQ(task.get_spent(noon, -1, true), hours(1));
+    EXPECT_EQ(task.get_spent(noon, 1, true), hours(1));
+    EXPECT_EQ(task.get_spent(noon, 2, true), hours(0));
+    EXPECT_EQ(task.get_spent(OmDateSlot(pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 12)), -1, true),
+              hours(3));
+    EXPECT_EQ(task.get_spent(OmDateSlot(pdate(2027, 1, 4, 18), pdate(2027, 1, 4, 19)), -1, true),
+              hours(0));
+    EXPECT_EQ(task.get_spent(OmDateSlot(pdate(2027, 1, 3), pdate(2027, 1, 4)), -1, true), hours(0));
+}
+
+TEST_F(SpentTest, CalendarShowsOnlyTheResourcesSessions)
+{
+    auto project = open_project();
+    RirizEntry* task = add_entry(*project, nullptr, 'T', "Task");
+    task->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10)),
+                                          2);
+    task->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 11), pdate(2027, 1, 4, 12)),
+                                          3);
+    OmCalendar calendar;
+    task->get_spent().detailed_query(OmDateSlot(pdate(2027, 1, 4), pdate(2027, 1, 5)), calendar, 2);
+    ASSERT_EQ(calendar.get_nentries(), 1);
+    EXPECT_EQ(calendar.get_entry_no(0)->get_id().m_seq, 115 * 100000);
+    EXPECT_EQ(calendar.get_entry_no(0)->get_data_type(), 's');
+}
+
+} // namespace

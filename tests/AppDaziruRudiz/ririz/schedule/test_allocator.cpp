@@ -1,0 +1,340 @@
+// Whole runs of the scheduler on small projects worked by hand: the start
+// time, dependencies across resources, appointments, cycles, a project
+// without resources, and the same digest on every run; and on random
+// dependency graphs, requests linked to the nearest entries waited for plan
+// as requests linked to every entry waited for.
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entryplan.h"
+#include "AppDaziruRudiz/ririz/entry/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/randomlinks.h"
+#include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
+#include "AppDaziruRudiz/ririz/schedule/timerequest.h"
+#include "LibDate/calendar/omdaterepeat.h"
+#include "calendartest.h"
+
+#include <random>
+
+namespace
+{
+class AllocatorTest : public CalendarFixture
+{
+protected:
+    Resource* person(const std::string& name)
+    {
+        Resource* r = add_resource(*project, name);
+        EXPECT_EQ(r->edit_calendar().setup_defaults(false, false, *work), OmErrC_ok);
+        return r;
+    }
+    RirizEntry* task(const std::string& title, double work_hours, Resource* who,
+                     const OmDate& due = OmDate::C_Blank)
+    {
+        RirizEntry* e = add_entry(*project, nullptr, 'T', title);
+        e->edit_due().set_duration_orig(hours(work_hours));
+        e->edit_due().recalculate_duration(true);
+        if (due.is_ok()) {
+            e->edit_due().set_due_calc(due);
+        }
+        set_owner(*e, who);
+        return e;
+    }
+    void set_owner(RirizEntry& e, Resource* who)
+    {
+        e.edit_props().set_resource_orig(who != nullptr ? who->get_id()
+                                                        : Resource::C_UnassignedResourceId);
+        e.timetype_pair().orig = work->get_id();
+        e.timetype_pair().calc = work->get_id();
+    }
+    static void depends(RirizEntry& e, const RirizEntry& on)
+    {
+        e.edit_depend().edit_full_depends().push_back(on.get_id());
+    }
+    int run(TimeAllocatorStats* stats = nullptr)
+    {
+        return TimeAllocator::run(*project, &defaults, {}, stats);
+    }
+    static std::vector<OmDateSlot> predicted(const RirizEntry& e)
+    {
+        return slots_of(&e.get_plan().get_predicted());
+    }
+};
+
+TEST_F(AllocatorTest, StartTimeIsTheMinuteNinetySecondsAhead)
+{
+    const std::pair<OmDate, OmDate> cases[] = {
+        {pdate(2027, 1, 4, 10) + OmDuration(29), pdate(2027, 1, 4, 10, 1)},
+        {pdate(2027, 1, 4, 10) + OmDuration(30), pdate(2027, 1, 4, 10, 2)},
+    };
+    for (const auto& c : cases) {
+        set_now(c.first);
+        TimeAllocator allocator;
+        allocator.set_default_calendar(&defaults);
+        ASSERT_EQ(allocator.start(*project), OmErrC_ok);
+        EXPECT_EQ(allocator.get_start_time(), c.second);
+    }
+}
+
+TEST_F(AllocatorTest, DependencyAcrossResources)
+{
+    // Monday 4 January, 09:00: work may start at 09:01.
+    Resource* ann = person("Ann");
+    Resource* bob = person("Bob");
+    RirizEntry* a = task("Design", 8, ann, pdate(2027, 1, 8, 17));
+    RirizEntry* b = task("Build", 4, bob, pdate(2027, 1, 8, 17));
+    depends(*b, *a);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(predicted(*a),
+              (std::vector<OmDateSlot>{OmDateSlot(pdate(2027, 1, 4, 9, 1), pdate(2027, 1, 4, 17)),
+                                       OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 5, 9, 1))}));
+    // Build may start once Design can be done: Tuesday 09:01.
+    EXPECT_EQ(predicted(*b), (std::vector<OmDateSlot>{
+                                 OmDateSlot(pdate(2027, 1, 5, 9, 1), pdate(2027, 1, 5, 13, 1))}));
+    EXPECT_EQ(b->get_plan().get_predstart().orig, pdate(2027, 1, 5, 9, 1));
+    EXPECT_EQ(b->get_plan().get_predstart().id, a->get_id());
+    // Design must be done when Build must start: Friday 13:00.
+    EXPECT_EQ(a->get_plan().get_preddue().orig, pdate(2027, 1, 8, 13));
+    EXPECT_EQ(a->get_plan().get_preddue().id, b->get_id());
+    EXPECT_EQ(a->get_plan().get_muststart(), pdate(2027, 1, 7, 13));
+}
+
+TEST_F(AllocatorTest, AppointmentsBlockTimeAndBoundTheirDependants)
+{
+    Resource* ann = person("Ann");
+    RirizEntry* meeting = add_entry(*project, nullptr, 'A', "Meeting");
+    meeting->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 12)));
+    meeting->edit_etime().recalculate_date();
+    set_owner(*meeting, ann);
+    meeting->timetype_pair().calc = TimeType::C_BlockingTimeTypeId;
+    RirizEntry* notes = task("Write up", 2, ann, pdate(2027, 1, 8, 17));
+    depends(*notes, *meeting);
+    RirizEntry* prep = task("Prepare", 0.5, ann, pdate(2027, 1, 8, 17));
+    depends(*meeting, *prep);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    // Prepare is due by the meeting's start; the write-up starts after its end.
+    EXPECT_EQ(prep->get_plan().get_preddue().orig, pdate(2027, 1, 4, 10));
+    EXPECT_EQ(predicted(*prep), (std::vector<OmDateSlot>{OmDateSlot(pdate(2027, 1, 4, 9, 1),
+                                                                    pdate(2027, 1, 4, 9, 31))}));
+    EXPECT_EQ(predicted(*notes),
+              (std::vector<OmDateSlot>{OmDateSlot(pdate(2027, 1, 4, 12), pdate(2027, 1, 4, 14))}));
+}
+
+TEST_F(AllocatorTest, ACycleIsReportedAndEndsThePass)
+{
+    Resource* ann = person("Ann");
+    RirizEntry* a = task("Egg", 2, ann, pdate(2027, 1, 8, 17));
+    RirizEntry* b = task("Hen", 2, ann, pdate(2027, 1, 8, 17));
+    depends(*a, *b);
+    depends(*b, *a);
+    const int r = run();
+    EXPECT_TRUE(isomwarn(r));
+    EXPECT_NE(last_raised().text.find("circle"), std::string::npos) << last_raised().text;
+    EXPECT_NE(last_raised().text.find("Egg"), std::string::npos);
+    EXPECT_EQ(a->get_plan().get_predicted().size(), 0);
+}
+
+TEST_F(AllocatorTest, WithoutResourcesNothingIsPlaced)
+{
+    // A new project comes with its "Default" resource.
+    while (project->get_nresources() > 0) {
+        ASSERT_EQ(project->delete_resource(project->get_resource_by_index(0)->get_id()), OmErrC_ok)
+            << last_raised().text;
+    }
+    RirizEntry* parent = add_entry(*project, nullptr, 'T', "Parent");
+    RirizEntry* child = add_entry(*project, parent, 'T', "Child");
+    child->edit_due().set_duration_orig(hours(3));
+    child->edit_due().recalculate_duration(true);
+    add_entry(*project, nullptr, 'J', "Note");
+    TimeAllocator allocator;
+    allocator.set_default_calendar(&defaults);
+    ASSERT_EQ(allocator.start(*project), OmErrC_ok);
+    ASSERT_EQ(allocator.get_nrequests(), 1) << "the child only";
+    EXPECT_EQ(allocator.get_nsets(), 0);
+    ASSERT_EQ(allocator.allocate(*project), OmErrC_ok);
+    ASSERT_EQ(allocator.complete(*project), OmErrC_ok);
+    EXPECT_EQ(child->get_plan().get_predicted().size(), 0);
+    // Its must-start is measured in no time: the due date itself.
+    EXPECT_EQ(allocator.get_request(0)->get_must_start(), allocator.get_request(0)->get_due());
+}
+
+TEST_F(AllocatorTest, RepeatingTaskGetsARequestPerOccurrence)
+{
+    project->edit_settings().set_lookahead("4 weeks");
+    Resource* ann = person("Ann");
+    RirizEntry* report = task("Status report", 2, ann);
+    report->edit_due().set_completion_orig(50);
+    report->edit_due().set_startafter_calc(pdate(2027, 1, 4, 9));
+    report->edit_due().set_due_calc(pdate(2027, 1, 4, 17));
+    OmDateRepeat& rule = report->edit_repeat();
+    rule.set_type(OmDateRepeat::Repeat_Days);
+    rule.set_interval(7);
+    TimeAllocator allocator;
+    allocator.set_default_calendar(&defaults);
+    ASSERT_EQ(allocator.start(*project), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(allocator.allocate(*project), OmErrC_ok) << last_raised().text;
+    ASSERT_GE(allocator.get_nrequests(), 4);
+    for (int i = 0; i < allocator.get_nrequests(); ++i) {
+        const TimeRequest* r = allocator.get_request_by_id(i);
+        EXPECT_EQ(r->get_index(), i);
+        EXPECT_TRUE(r->get_repeating());
+        // Only the first occurrence takes the remaining work.
+        EXPECT_EQ(r->get_duration(), i == 0 ? report->get_due().get_remaining_orig() : hours(2))
+            << i;
+        // Each occurrence is worked within its own window, in order.
+        EXPECT_GE(r->get_allocated().start(), r->get_start()) << i;
+        EXPECT_LE(r->get_allocated().end(), r->get_due()) << i;
+        if (i > 0) {
+            EXPECT_GT(r->get_due(), allocator.get_request_by_id(i - 1)->get_due()) << i;
+        }
+    }
+    EXPECT_NE(report->get_due().get_remaining_orig(), hours(2));
+}
+
+TEST_F(AllocatorTest, OverdueWorkStartsNowAndRecordsItsOverrun)
+{
+    Resource* ann = person("Ann");
+    RirizEntry* late = task("Late", 4, ann, pdate(2027, 1, 1, 17));
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(predicted(*late), (std::vector<OmDateSlot>{OmDateSlot(pdate(2027, 1, 4, 9, 1),
+                                                                    pdate(2027, 1, 4, 13, 1))}));
+    EXPECT_EQ(late->get_plan().get_pretime(), hours(4)) << "all of it after the due date";
+}
+
+TEST_F(AllocatorTest, RunsAreRepeatable)
+{
+    Resource* ann = person("Ann");
+    Resource* bob = person("Bob");
+    for (int i = 0; i < 30; ++i) {
+        RirizEntry* e = task("T" + std::to_string(i), 1 + i % 9, i % 3 == 0 ? bob : ann,
+                             pdate(2027, 1, 4 + i % 20, 17));
+        if (i > 5 && i % 4 == 0) {
+            depends(*e, *project->get_entry_index(i - 5));
+        }
+    }
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    const std::uint64_t first = TimeAllocator::digest(*project);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(TimeAllocator::digest(*project), first);
+    // No two tasks of one resource share time, and all work lies ahead.
+    for (Resource* who : {ann, bob}) {
+        OmDateSet all;
+        OmDuration total;
+        for (int i = 0; i < project->get_nentries(); ++i) {
+            const RirizEntry* e = project->get_entry_index(i);
+            if (e->get_props().get_resource_calc() == who->get_id()) {
+                all.add(e->get_plan().get_predicted());
+                total += e->get_plan().get_predicted().duration();
+            }
+        }
+        EXPECT_EQ(all.duration(), total) << who->get_username();
+        EXPECT_GE(all.start(), pdate(2027, 1, 4, 9, 1));
+    }
+}
+
+// Random projects: chains both ways, diamonds, fans and loose links (some
+// closing circles, which the dependency calculation leaves out) over tasks
+// with and without due and start dates, complete and weekly tasks,
+// summaries and appointments (some weekly), on two resources. Starts and due dates are drawn apart,
+// so that many a predecessor comes after what waits for it and starts after its due date: a request
+// is not linked to such a one, and the entries behind it must then still be reached.
+class NearestLinksTest : public AllocatorTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(NearestLinksTest, PlanAsLinksToEveryEntryWaitedFor)
+{
+    project->edit_settings().set_lookahead("6 weeks");
+    std::mt19937 random(static_cast<unsigned>(GetParam()) * 7919u + 17u);
+    const auto pick = [&random](int n) {
+        return static_cast<int>(random() % static_cast<unsigned>(n));
+    };
+    Resource* who[] = {person("Ann"), person("Bob")};
+    const int n = 8 + pick(30);
+    std::vector<RirizEntry*> entries;
+    RirizEntry* summary = nullptr;
+    for (int i = 0; i < n; ++i) {
+        const std::string title = "E" + std::to_string(i);
+        Resource* owner = who[pick(2)];
+        const int kind = pick(10);
+        if (kind == 0) {
+            RirizEntry* a = add_entry(*project, nullptr, 'A', title);
+            const OmDate at = pdate(2027, 1, 4 + pick(20), 10 + pick(6));
+            a->edit_etime().set_orig_date(OmDateSlot(at, at + hours(1)));
+            a->edit_etime().recalculate_date();
+            set_owner(*a, owner);
+            a->timetype_pair().calc = TimeType::C_BlockingTimeTypeId;
+            if (pick(3) == 0) {
+                // A request per week: which one a link takes depends on
+                // where the request that waits lies.
+                a->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+                a->edit_repeat().set_interval(7);
+            }
+            entries.push_back(a);
+            continue;
+        }
+        if (kind == 1 && summary == nullptr) {
+            summary = add_entry(*project, nullptr, 'T', title);
+            set_owner(*summary, owner);
+            entries.push_back(summary);
+            continue;
+        }
+        RirizEntry* t = summary != nullptr && pick(3) == 0
+                            ? add_entry(*project, summary, 'T', title)
+                            : add_entry(*project, nullptr, 'T', title);
+        t->edit_due().set_duration_orig(hours(1 + pick(12)));
+        t->edit_due().recalculate_duration(true);
+        if (pick(10) < 7) {
+            t->edit_due().set_due_calc(pdate(2027, 1, 5 + pick(25), 17));
+        }
+        if (pick(10) < 3) {
+            t->edit_due().set_startafter_calc(pdate(2027, 1, 4 + pick(10), 9 + pick(8)));
+        }
+        if (pick(8) == 0) {
+            t->edit_due().set_completion_orig(100);
+        } else if (pick(8) == 0) {
+            t->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+            t->edit_repeat().set_interval(7);
+        }
+        set_owner(*t, owner);
+        entries.push_back(t);
+    }
+    static const LinkShape C_Shapes[] = {E_LinkChain,  E_LinkChainForward, E_LinkTree,
+                                         E_LinkFanOut, E_LinkFanIn,        E_LinkScattered};
+    link_in_shape(entries, C_Shapes[GetParam() % 6], pick, true);
+    ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
+
+    struct Plan {
+        std::vector<OmDateSlot> predicted;
+        OmDate planned;
+        OmDate must;
+        bool operator==(const Plan& o) const
+        {
+            return predicted == o.predicted && planned == o.planned && must == o.must;
+        }
+    };
+    const auto plans = [&] {
+        std::vector<Plan> out;
+        for (const RirizEntry* e : entries) {
+            out.push_back(
+                {predicted(*e), e->get_plan().get_plannedstart(), e->get_plan().get_muststart()});
+        }
+        return out;
+    };
+    const int nearest = run();
+    const std::vector<Plan> byNearest = plans();
+    const std::uint64_t digest = TimeAllocator::digest(*project);
+
+    // The same lists given as they are: each request is then linked to the
+    // requests of every entry its entry waits for, directly or not.
+    give_whole_lists(entries);
+    const int whole = run();
+    EXPECT_EQ(isomwarn(nearest), isomwarn(whole));
+    const std::vector<Plan> byWhole = plans();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_TRUE(byNearest[i] == byWhole[i]) << entries[i]->get_summary();
+    }
+    EXPECT_EQ(TimeAllocator::digest(*project), digest);
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomGraphs, NearestLinksTest, ::testing::Range(0, 48));
+} // namespace

@@ -1,0 +1,704 @@
+// Available time worked out with the days shared between resources gives
+// what the plain day-by-day walk gives: random calendars (day types with
+// slices of several time types, links, standard days that name nothing,
+// overlapping exceptions for some weekdays), random windows and employment
+// dates, edits between runs, in Greenwich and in zones whose clocks change.
+// The project keeps each resource's days from one allocation to the next:
+// after every kind of edit and clock move, what it gives is what a fresh
+// computation gives.
+#include "calendartest.h"
+
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/schedule/availtimecache.h"
+#include "AppDaziruRudiz/ririz/schedule/calendardays.h"
+#include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
+#include "LibDate/date/datetestutil.h"
+#include "LibDate/date/omdatedetails.h"
+#include "LibDate/date/omlocale.h"
+
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// The walk as the calendar describes it: each day its exceptions scanned,
+// its day type looked up and populated on its own.
+void walk(const ResourceCalendar& own, const ResourceCalendar& defaults, const OmDate& start,
+          const OmDate& end, int resource, OmDateSetGroup& group, WorkDayList& days,
+          const Zizev& ririz)
+{
+    group.set_defaults(true);
+    days.set_defaults(true);
+    const int zone = omlocale()->get_timezone();
+    OmDateDetails day(start, zone);
+    day.m_hour = 0;
+    day.m_minute = 0;
+    day.m_second = 0;
+    day.m_micro = 0;
+    OmDate midnight = day.get_date(zone);
+    while (midnight.is_ok() && !(midnight > end)) {
+        OmDateDetails late(day);
+        late.m_hour = 22;
+        late.m_minute = 59;
+        late.m_second = 59;
+        const OmDateSlot window(midnight, late.get_date(zone));
+        const int w = day.m_dayWeek;
+        const DayType* found = nullptr;
+        const ResourceCalendar* holder = &own;
+        if (const ResourceCalEntry* e = scan_exceptions(own, window, w)) {
+            found = own.get_daytype_by_id(e->get_daytype());
+        }
+        if (found == nullptr) {
+            holder = &defaults;
+            if (const ResourceCalEntry* e = scan_exceptions(defaults, window, w)) {
+                found = defaults.get_daytype_by_id(e->get_daytype());
+            }
+        }
+        if (found == nullptr) {
+            found = own.get_standard_day(w);
+            holder = &own;
+            if (found == nullptr) {
+                found = defaults.get_standard_day(w);
+                holder = &defaults;
+            }
+        }
+        for (int link = 0; found != nullptr && found->has_references() && link < 5; ++link) {
+            found = holder->get_daytype_by_id(found->get_reference(w));
+        }
+        if (found != nullptr) {
+            ASSERT_EQ(found->populate(ririz, midnight, day, resource, group, days), OmErrC_ok);
+        }
+        day.m_dayMonth += 1;
+        day.recalculate();
+        midnight = day.get_date(zone);
+    }
+    ASSERT_EQ(group.finish_bulk_add(), OmErrC_ok);
+    group.subtract(OmDateSlot(OmDateUtils::start_day(start), start, true));
+    group.subtract(OmDateSlot(end, OmDateUtils::end_day(end), true));
+}
+
+// Everything an allocation leaves: set names and order, every slot with its
+// zone and id, and the work days with their time types.
+std::string result_of(const OmDateSetGroup& group, const WorkDayList& days)
+{
+    std::ostringstream out;
+    for (int i = 0; i < group.get_ndatesets(); ++i) {
+        out << '[' << group.get_dateset_name_by_index(i) << ']';
+        const OmDateSet& set = *group.get_dateset_by_index(i);
+        for (int k = 0; k < set.size(); ++k) {
+            const OmDateSlot& s = set[k].m_date;
+            out << ' ' << s.m_start.get_time_t() << '/' << s.m_start.get_timezone() << '-'
+                << s.m_end.get_time_t() << '/' << s.m_end.get_timezone() << ':' << set[k].m_id;
+        }
+        out << '\n';
+    }
+    days.dump(out, 0);
+    return out.str();
+}
+
+class AvailabilityTest : public CalendarFixture
+{
+protected:
+    void SetUp() override
+    {
+        CalendarFixture::SetUp();
+        support = add_timetype(*project, "Support");
+        meet = add_timetype(*project, "Meet");
+    }
+
+    int type_id()
+    {
+        switch (random() % 5) {
+        case 0:
+            return support->get_id();
+        case 1:
+            return meet->get_id();
+        case 2:
+            return 99999; // no such time type: the slice is passed over
+        default:
+            return work->get_id();
+        }
+    }
+    OmDate any_date(const OmDate& from, int days)
+    {
+        return from + OmDuration(static_cast<std::int64_t>(random() % (days * 96)) * 900);
+    }
+
+    // Day types of random slices, some linked; standard days and exceptions
+    // that name day types, -1 or ids the calendar lacks.
+    void fill(ResourceCalendar& c, const OmDate& around)
+    {
+        c.set_defaults(false);
+        const int types = 1 + static_cast<int>(random() % 4);
+        for (int t = 0; t < types; ++t) {
+            auto* d = new DayType;
+            d->set_name("Day " + std::to_string(t));
+            const int slices = static_cast<int>(random() % 4);
+            for (int s = 0; s < slices; ++s) {
+                const int from = static_cast<int>(random() % 96) * 900;
+                const int to = from + static_cast<int>(1 + random() % 40) * 900;
+                d->add_entry(new DayTypeEntry(from, to, type_id(), "slice"));
+            }
+            c.add_daytype(d);
+        }
+        for (int t = 0; t < c.get_ndaytypes(); ++t) {
+            if (random() % 4 == 0) {
+                DayType* d = c.get_daytype_by_index(t);
+                for (int w = 0; w < 7; ++w) {
+                    d->set_reference(w, static_cast<int>(random() % (types + 2)) - 1);
+                }
+            }
+        }
+        for (int w = 0; w < 7; ++w) {
+            c.set_standard_day(w, static_cast<int>(random() % (types + 2)) - 1);
+        }
+        const int exceptions = static_cast<int>(random() % 7);
+        for (int i = 0; i < exceptions; ++i) {
+            auto* e = new ResourceCalEntry;
+            const OmDate first = any_date(around - OmDuration(20 * 86400), 100);
+            e->set_date(OmDateSlot(first, any_date(first, 1 + static_cast<int>(random() % 12))));
+            e->set_daytype(static_cast<int>(random() % (types + 1)));
+            for (int w = 0; w < 7; ++w) {
+                if (random() % 4 == 0) {
+                    e->set_day_applic(w, false);
+                }
+            }
+            c.add_entry(e);
+        }
+    }
+
+    // One edit of the kind the calendar editor makes.
+    void edit(ResourceCalendar& c, const OmDate& around)
+    {
+        switch (random() % 3) {
+        case 0: {
+            auto* e = new ResourceCalEntry;
+            const OmDate first = any_date(around, 60);
+            e->set_date(OmDateSlot(first, first + OmDuration(3 * 86400)));
+            e->set_daytype(0);
+            c.add_entry(e);
+            break;
+        }
+        case 1:
+            c.set_standard_day(static_cast<int>(random() % 7), 0);
+            break;
+        default:
+            if (DayType* d = c.get_daytype_by_index(0)) {
+                d->add_entry(new DayTypeEntry(3600, 7200, work->get_id(), "early"));
+            }
+        }
+    }
+
+    // Resources over one window, each clipped to its own dates, against the
+    // plain walk; with the window's days shared and without.
+    void check_round(int round)
+    {
+        fill(defaults, pdate(2027, 1, 10));
+        const OmDate start = any_date(pdate(2027, 1, 1), 30);
+        const OmDate end = any_date(start - OmDuration(2 * 86400), 90);
+        std::vector<ResourceCalendar> own(4);
+        for (ResourceCalendar& c : own) {
+            fill(c, start);
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            const CalendarDays days(start, end, defaults, *project);
+            for (std::size_t r = 0; r < own.size(); ++r) {
+                OmDate from = start;
+                OmDate to = end;
+                if (r > 0 && random() % 2 == 0) {
+                    from = any_date(start, 40);
+                }
+                if (r > 0 && random() % 2 == 0) {
+                    to = any_date(start, 80);
+                }
+                OmDateSetGroup expected;
+                WorkDayList expected_days;
+                walk(own[r], defaults, from, to, 7, expected, expected_days, *project);
+                for (const CalendarDays* shared :
+                     {&days, static_cast<const CalendarDays*>(nullptr)}) {
+                    OmDateSetGroup got;
+                    WorkDayList got_days;
+                    ASSERT_EQ(own[r].allocate_times(from, to, 7, got, got_days, defaults, *project,
+                                                    shared),
+                              OmErrC_ok);
+                    ASSERT_EQ(result_of(got, got_days), result_of(expected, expected_days))
+                        << "round " << round << " pass " << pass << " resource " << r
+                        << (shared != nullptr ? " shared" : " alone");
+                }
+            }
+            edit(defaults, start);
+            edit(own[static_cast<std::size_t>(random() % own.size())], start);
+        }
+    }
+
+    std::mt19937 random{20270104};
+    TimeType* support = nullptr;
+    TimeType* meet = nullptr;
+};
+
+TEST_F(AvailabilityTest, SharedDaysGiveWhatTheWalkGivesInGreenwich)
+{
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(0);
+    for (int round = 0; round < 60; ++round) {
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+struct Zone {
+    const char* tz;
+};
+
+class AvailabilityZoneTest : public AvailabilityTest, public ::testing::WithParamInterface<Zone>
+{
+};
+
+TEST_P(AvailabilityZoneTest, SharedDaysGiveWhatTheWalkGivesWhereClocksChange)
+{
+    const omdatetest::TzScope tz(GetParam().tz);
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    // Windows around the spring change of both zones.
+    for (int round = 0; round < 25; ++round) {
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, AvailabilityZoneTest,
+                         ::testing::Values(Zone{"America/New_York"}, Zone{"Europe/Berlin"}));
+
+// The project's allocation shares the days between its resources: each
+// resource, clipped to its own dates, gets what its own walk gives.
+TEST_F(AvailabilityTest, TheProjectsResourcesEachGetTheirOwnWalk)
+{
+    project->edit_settings().enable_feature(Zizev::C_FeatureMultiUser, true);
+    project->edit_calendar() = defaults;
+    const OmDate start = pdate(2027, 1, 4, 9);
+    const OmDate end = pdate(2027, 4, 4, 9);
+    for (int r = 0; r < 5; ++r) {
+        Resource* who = add_resource(*project, "person " + std::to_string(r));
+        fill(who->edit_calendar(), start);
+        if (r % 2 == 1) {
+            who->set_startdate(any_date(start, 30));
+        }
+        if (r % 3 == 1) {
+            who->set_enddate(any_date(start + OmDuration(30 * 86400), 40));
+        }
+    }
+    ASSERT_EQ(project->allocate_times(start, end), OmErrC_ok) << last_raised().text;
+    for (int r = 0; r < project->get_nresources(); ++r) {
+        const Resource& who = *project->get_resource_by_index(r);
+        OmDate from = start;
+        if (who.get_startdate().is_ok() && who.get_startdate() > from) {
+            from = who.get_startdate();
+        }
+        OmDate to = end;
+        if (who.get_enddate().is_ok() && who.get_enddate() < to) {
+            to = who.get_enddate();
+        }
+        OmDateSetGroup expected;
+        WorkDayList expected_days;
+        walk(who.get_calendar(), project->get_calendar(), from, to, who.get_id(), expected,
+             expected_days, *project);
+        EXPECT_EQ(result_of(who.get_avail_time(), who.get_workday_list()),
+                  result_of(expected, expected_days))
+            << who.get_username();
+    }
+}
+
+// The project's allocations with its kept days, the clock moving and the
+// inputs edited between calls, each against a fresh computation of every
+// resource (a copy of it allocated on its own).
+class KeptDaysTest : public AvailabilityTest
+{
+protected:
+    void SetUp() override
+    {
+        AvailabilityTest::SetUp();
+        project->edit_settings().enable_feature(Zizev::C_FeatureMultiUser, true);
+        project->edit_settings().set_lookahead("1 month");
+    }
+
+    void set_clock(const OmDate& date)
+    {
+        now = date;
+        set_now(date);
+    }
+
+    void fill_resource(Resource& who)
+    {
+        fill(who.edit_calendar(), now);
+        who.set_startdate(random() % 3 == 0 ? any_date(now - OmDuration(40 * 86400), 60)
+                                            : OmDate::C_Blank);
+        who.set_enddate(random() % 3 == 0 ? any_date(now, 60) : OmDate::C_Blank);
+    }
+
+    // One change between two calls; its name for the messages.
+    std::string change()
+    {
+        switch (random() % 13) {
+        case 0:
+            set_clock(now + OmDuration(static_cast<std::int64_t>(1 + random() % 90)));
+            return "seconds";
+        case 1: {
+            // Just past the next midnight of the zone.
+            OmDateDetails day = CalendarDays::day_of(now, omlocale()->get_timezone());
+            day.m_dayMonth += 1;
+            day.recalculate();
+            set_clock(day.get_date(omlocale()->get_timezone()) +
+                      OmDuration(static_cast<std::int64_t>(random() % 5)));
+            return "midnight";
+        }
+        case 2:
+            set_clock(now + OmDuration(static_cast<std::int64_t>(random() % (3 * 86400))));
+            return "hours";
+        case 3:
+            edit(project->edit_calendar(), now);
+            return "project calendar";
+        case 4:
+            edit(any_resource().edit_calendar(), now);
+            return "resource calendar";
+        case 5:
+            fill_resource(any_resource());
+            return "resource dates and calendar";
+        case 6: {
+            Resource& who = any_resource();
+            who.set_startdate(random() % 2 == 0 ? OmDate::C_Blank : any_date(now, 40));
+            return "resource start";
+        }
+        case 7:
+            fill_resource(*add_resource(*project, "person " + std::to_string(++people)));
+            return "resource added";
+        case 8:
+            if (project->get_nresources() > 1) {
+                const Resource& who = any_resource();
+                EXPECT_EQ(project->delete_object(who.get_id(), ""), OmErrC_ok)
+                    << last_raised().text;
+            }
+            return "resource deleted";
+        case 9:
+            (random() % 2 == 0 ? support : meet)->set_name("Type " + std::to_string(random() % 3));
+            return "time type renamed";
+        case 10:
+            project->edit_settings().set_lookahead(
+                std::vector<std::string>{"1 month", "2 weeks", "3 months",
+                                         "10 days"}[static_cast<std::size_t>(random() % 4)]);
+            return "look-ahead";
+        case 11:
+            // A day type changed in place, which marks nothing.
+            if (DayType* d = any_resource().get_calendar().get_daytype_by_index(0)) {
+                d->add_entry(new DayTypeEntry(1800, 5400, meet->get_id(), "edited in place"));
+            }
+            return "day type edited in place";
+        default:
+            return "nothing";
+        }
+    }
+
+    Resource& any_resource()
+    {
+        return *project->get_resource_by_index(
+            static_cast<int>(random() % static_cast<unsigned>(project->get_nresources())));
+    }
+
+    void check_round(int round)
+    {
+        fill(project->edit_calendar(), now);
+        for (int r = 0; r < 1 + static_cast<int>(random() % 4); ++r) {
+            fill_resource(*add_resource(*project, "person " + std::to_string(++people)));
+        }
+        for (int step = 0; step < 14; ++step) {
+            const std::string what = step == 0 ? "first" : change();
+            const OmDateSlot window = project->get_settings().get_lookahead_date(false);
+            ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok)
+                << last_raised().text;
+            const int made = project->get_recalcmgr().get_avail_cache().get_days_made();
+            if (what == "seconds" || what == "nothing") {
+                EXPECT_EQ(made, 0) << "round " << round << " step " << step << ' ' << what;
+            }
+            for (int r = 0; r < project->get_nresources(); ++r) {
+                const Resource& who = *project->get_resource_by_index(r);
+                Resource fresh(who);
+                ASSERT_EQ(fresh.allocate_times(window.m_start, window.m_end,
+                                               project->get_calendar(), *project),
+                          OmErrC_ok);
+                ASSERT_EQ(result_of(who.get_avail_time(), who.get_workday_list()),
+                          result_of(fresh.get_avail_time(), fresh.get_workday_list()))
+                    << "round " << round << " step " << step << " after " << what << ", "
+                    << who.get_username();
+            }
+        }
+        while (project->get_nresources() > 0) {
+            ASSERT_EQ(project->delete_object(project->get_resource_by_index(0)->get_id(), ""),
+                      OmErrC_ok);
+        }
+    }
+
+    OmDate now;
+    int people = 0;
+};
+
+TEST_F(KeptDaysTest, EachAllocationGivesWhatAFreshOneGivesInGreenwich)
+{
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(0);
+    for (int round = 0; round < 25; ++round) {
+        set_clock(any_date(pdate(2027, 1, 1), 200));
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+class KeptDaysZoneTest : public KeptDaysTest, public ::testing::WithParamInterface<Zone>
+{
+};
+
+TEST_P(KeptDaysZoneTest, EachAllocationGivesWhatAFreshOneGivesWhereClocksChange)
+{
+    const omdatetest::TzScope tz(GetParam().tz);
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    // The clock walks across the spring change of both zones, and the
+    // windows' ends across the autumn one.
+    for (int round = 0; round < 15; ++round) {
+        set_clock(any_date(pdate(2027, 3, 6), 28));
+        check_round(round);
+    }
+    for (int round = 0; round < 8; ++round) {
+        set_clock(any_date(pdate(2027, 10, 1), 35));
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, KeptDaysZoneTest,
+                         ::testing::Values(Zone{"America/New_York"}, Zone{"Europe/Berlin"}));
+
+// The whole allocation is skipped when every input is as the last one left
+// it; appointments and fixed plans take their time out of it. After every
+// kind of edit (entries' times, resources and types, calendars, the clock,
+// the resources' own results), each result equals the one worked out afresh
+// with nothing kept, and an allocation with nothing changed touches no
+// resource.
+class SettledAllocationTest : public KeptDaysTest
+{
+protected:
+    OmDateSlot any_slot()
+    {
+        const OmDate start = any_date(now - OmDuration(10 * 86400), 40) +
+                             OmDuration(static_cast<std::int64_t>(random() % 86400));
+        return OmDateSlot(
+            start, start + OmDuration(static_cast<std::int64_t>(900 + random() % (6 * 3600))));
+    }
+    int any_type()
+    {
+        const int types[] = {support->get_id(), meet->get_id(), work->get_id(),
+                             TimeType::C_BlockingTimeTypeId, TimeType::C_FreeTimeTypeId};
+        return types[random() % 5];
+    }
+    RirizEntry* any_entry()
+    {
+        return project->get_nentries() == 0
+                   ? nullptr
+                   : project->get_entry_index(static_cast<int>(
+                         random() % static_cast<unsigned>(project->get_nentries())));
+    }
+    void add_appointment()
+    {
+        RirizEntry* e = add_entry(*project, nullptr, 'A', "meeting " + std::to_string(++made));
+        e->edit_props().set_resource_orig(any_resource().get_id());
+        e->edit_props().set_timetype_orig(any_type());
+        e->edit_etime().set_orig_date(any_slot());
+        if (random() % 3 == 0) {
+            e->edit_plan().edit_planned().add(any_slot(), e->get_id());
+        }
+    }
+    void add_task()
+    {
+        RirizEntry* e = add_entry(*project, nullptr, 'T', "task " + std::to_string(++made));
+        e->edit_props().set_resource_orig(any_resource().get_id());
+        for (int i = 0; i < static_cast<int>(random() % 3); ++i) {
+            e->edit_plan().edit_planned().add(any_slot(), e->get_id());
+        }
+    }
+    // One change between two allocations, the entries' own among them.
+    std::string change_entries()
+    {
+        RirizEntry* e = any_entry();
+        switch (random() % 10) {
+        case 0:
+            add_appointment();
+            return "appointment added";
+        case 1:
+            add_task();
+            return "task added";
+        case 2:
+            if (e != nullptr) {
+                e->edit_etime().set_orig_date(any_slot());
+                e->mark_changed("test", true);
+            }
+            return "entry moved";
+        case 3:
+            if (e != nullptr) {
+                e->edit_props().set_resource_orig(any_resource().get_id());
+            }
+            return "entry given to another";
+        case 4:
+            if (e != nullptr) {
+                e->edit_props().set_timetype_orig(any_type());
+            }
+            return "time type of an entry";
+        case 5:
+            if (e != nullptr) {
+                if (random() % 2 == 0) {
+                    e->edit_plan().edit_planned().add(any_slot(), e->get_id());
+                } else {
+                    e->edit_plan().edit_planned().clear();
+                }
+            }
+            return "fixed plan";
+        case 6:
+            if (e != nullptr) {
+                EXPECT_EQ(project->delete_object(e->get_id(), ""), OmErrC_ok) << last_raised().text;
+            }
+            return "entry deleted";
+        case 7:
+            any_resource().edit_avail_time().set_defaults(true);
+            return "a resource's result cleared";
+        case 8: {
+            Resource& who = any_resource();
+            const Resource copy(who);
+            who = copy;
+            return "a resource copied over";
+        }
+        default:
+            return change();
+        }
+    }
+    static std::vector<std::string> results_of(const Zizev& p)
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < p.get_nresources(); ++r) {
+            const Resource& who = *p.get_resource_by_index(r);
+            out.push_back(who.get_username() + '\n' +
+                          result_of(who.get_avail_time(), who.get_workday_list()));
+        }
+        return out;
+    }
+    std::vector<std::uint64_t> stamps() const
+    {
+        std::vector<std::uint64_t> out;
+        for (int r = 0; r < project->get_nresources(); ++r) {
+            out.push_back(project->get_resource_by_index(r)->get_avail_stamp());
+        }
+        return out;
+    }
+    void check_round(int round)
+    {
+        fill(project->edit_calendar(), now);
+        for (int r = 0; r < 2 + static_cast<int>(random() % 3); ++r) {
+            fill_resource(*add_resource(*project, "person " + std::to_string(++people)));
+        }
+        for (int i = 0; i < 6; ++i) {
+            (i % 2 == 0 ? this->add_appointment() : this->add_task());
+        }
+        std::string what = "first";
+        for (int step = 0; step < 24; ++step) {
+            SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) +
+                         " after " + what);
+            ASSERT_EQ(project->recalculate_entries(), OmErrC_ok) << last_raised().text;
+            const OmDateSlot window = project->get_settings().get_lookahead_date(false);
+            ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok)
+                << last_raised().text;
+            const std::vector<std::string> results = results_of(*project);
+            // Again with nothing changed: nothing is touched.
+            const std::vector<std::uint64_t> before = stamps();
+            if (random() % 2 == 0) {
+                ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok);
+                EXPECT_EQ(stamps(), before);
+                EXPECT_EQ(project->get_recalcmgr().get_avail_cache().get_days_made(), 0);
+            }
+            // Worked out afresh, nothing kept.
+            project->get_recalcmgr().get_avail_cache().clear();
+            ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok)
+                << last_raised().text;
+            ASSERT_EQ(results, results_of(*project));
+            what = change_entries();
+        }
+        while (project->get_nentries() > 0) {
+            ASSERT_EQ(project->delete_object(project->get_entry_index(0)->get_id(), ""), OmErrC_ok);
+        }
+        while (project->get_nresources() > 0) {
+            ASSERT_EQ(project->delete_object(project->get_resource_by_index(0)->get_id(), ""),
+                      OmErrC_ok);
+        }
+    }
+    int made = 0;
+};
+
+TEST_F(SettledAllocationTest, EachAllocationGivesWhatAFreshOneGivesInGreenwich)
+{
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(0);
+    for (int round = 0; round < 12; ++round) {
+        set_clock(any_date(pdate(2027, 1, 1), 200));
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+class SettledAllocationZoneTest : public SettledAllocationTest,
+                                  public ::testing::WithParamInterface<Zone>
+{
+};
+
+TEST_P(SettledAllocationZoneTest, EachAllocationGivesWhatAFreshOneGivesWhereClocksChange)
+{
+    const omdatetest::TzScope tz(GetParam().tz);
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    for (int round = 0; round < 8; ++round) {
+        set_clock(any_date(pdate(2027, 3, 6), 28));
+        check_round(round);
+    }
+    omlocale()->set_timezone(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, SettledAllocationZoneTest,
+                         ::testing::Values(Zone{"America/New_York"}, Zone{"Europe/Berlin"}));
+
+// Nothing changed but the clock within the day: no day is walked again, and
+// the next midnight walks only the days the window gains.
+TEST_F(KeptDaysTest, OnlyNewDaysAreWorkedOut)
+{
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(0);
+    set_clock(pdate(2027, 1, 4, 9));
+    for (int r = 0; r < 3; ++r) {
+        add_resource(*project, "person " + std::to_string(r));
+    }
+    const AvailTimeCache& cache = project->get_recalcmgr().get_avail_cache();
+    const auto allocate = [&] {
+        const OmDateSlot window = project->get_settings().get_lookahead_date(false);
+        EXPECT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok);
+        return cache.get_days_made();
+    };
+    // One month back and ahead, every day of it for every resource (the
+    // project's own included).
+    const OmDateSlot window = project->get_settings().get_lookahead_date(false);
+    const int days =
+        CalendarDays(window.m_start, window.m_end, project->get_calendar(), *project).size();
+    const int resources = project->get_nresources();
+    EXPECT_EQ(allocate(), days * resources);
+    set_clock(pdate(2027, 1, 4, 15));
+    EXPECT_EQ(allocate(), 0);
+    set_clock(pdate(2027, 1, 5, 0) + OmDuration(1));
+    EXPECT_EQ(allocate(), resources);
+    project->get_resource_by_index(0)->edit_calendar().set_standard_day(3, -1);
+    EXPECT_EQ(allocate(), days);
+    omlocale()->set_timezone(zone);
+}
+} // namespace
