@@ -169,18 +169,6 @@ void OmTable::set_size(int columns, int rows)
     }
 }
 
-void OmTable::drop_rows()
-{
-    for (auto& cells : m_column) {
-        cells.resize(0, blank_cell());
-    }
-    m_rowHeader.resize(0, blank_cell());
-    m_order.clear();
-    while (m_rowHandler.size() > 0) {
-        m_rowHandler.remove(m_rowHandler.size() - 1);
-    }
-}
-
 void OmTable::store_in_order()
 {
     bool in_order = true;

@@ -89,11 +89,6 @@ public:
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
-protected:
-    // Leaves no row (columns and their headers stay), for a table whose rows
-    // are found items and that found none: a blank row would read as one.
-    void drop_rows();
-
 private:
     void copy_from(const OmTable& other);
     // The page of rows first_row to end_row - 1, with the title row or not.

@@ -161,11 +161,6 @@ void OmQueryResult::finalise()
         set_column_header(make_entry(m_field[c]->get_title(), OmId(-1, -1, -1)), c);
     }
     map_row_ids();
-    // A query that found nothing has no rows: the table's blank first row
-    // would read as a match with empty values.
-    if (m_id.size() == 0) {
-        drop_rows();
-    }
 }
 
 void OmQueryResult::map_row_ids()

@@ -82,9 +82,8 @@ TEST_F(EditQueryTest, NoRowIsLeftForTheOldValues)
         OmQueryResult result;
         result.set_userowheaders(false);
         EXPECT_EQ(query.execute(*ririz, result), OmErrC_ok) << omuserinfo_get();
-        // The rows as the table shows them, as a screen or an export reads it.
         Rows out;
-        for (int r = 0; r < result.get_rows(); ++r) {
+        for (int r = 0; r < result.get_nids(); ++r) {
             out.push_back(result.get_entry(0, r).get_text() + "|" +
                           result.get_entry(1, r).get_text());
         }

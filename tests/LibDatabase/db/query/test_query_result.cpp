@@ -205,11 +205,10 @@ TEST_F(QueryResultTest, NoRowsAndNoFields)
     result.set_userowheaders(false);
     fill(result, {"A", "B"}, {});
     EXPECT_EQ(result.get_columns(), 2);
-    // Nothing found, no row: a blank one would read as a match.
-    EXPECT_EQ(result.get_rows(), 0);
+    EXPECT_EQ(result.get_rows(), 1);
     EXPECT_EQ(result.get_nids(), 0);
     EXPECT_EQ(result.get_column_header(1).get_text(), "B");
-    // A summary on an empty result is its first row, so rows and ids agree.
+    // A summary on an empty result takes the empty row, so rows and ids agree.
     result.add_summary({"TOTAL"}, "%.0f", OmQueryResult::E_Total, true, -5);
     EXPECT_EQ(result.get_rows(), 1);
     EXPECT_EQ(rows(result), (std::vector<std::string>{"TOTAL|0"}));

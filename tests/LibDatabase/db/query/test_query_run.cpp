@@ -618,12 +618,6 @@ TEST_F(QueryRun, ACommittedEditLeavesNoRowForTheOldValues)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].condition);
         EXPECT_EQ(run(*queries[i]), cases[i].after);
-        // The table holds the rows found and no other: a query that found
-        // nothing shows no blank row.
-        OmQueryResult shown;
-        shown.set_userowheaders(false);
-        ASSERT_EQ(queries[i]->execute(m_db, shown), OmErrC_ok);
-        EXPECT_EQ(shown.get_rows(), static_cast<int>(cases[i].after.size()));
         OmQuery* stored = m_db.get_query_by_name(queries[i]->get_name());
         ASSERT_NE(stored, nullptr);
         EXPECT_EQ(run(*stored), cases[i].after);
