@@ -53,7 +53,7 @@ public:
     {
         if (!file_object(object)) {
             return omerror(OmErrC_DynamicCast, OMLOC,
-                           "Could not cast object ID %d to OmDBObject: the container \"%s\" holds "
+                           "Could not cast object ID %d to OmDBObject. The container \"%s\" holds "
                            "objects of another class.",
                            object != nullptr ? object->get_id() : -1, get_tag().c_str());
         }

@@ -69,6 +69,12 @@ void OmTreeWidgetQt::fit_row_heights()
     }
 }
 
+void OmTreeWidgetQt::doItemsLayout()
+{
+    fit_row_heights();
+    QTreeWidget::doItemsLayout();
+}
+
 void OmTreeWidgetQt::set_defaults(bool)
 {
     m_selected.clear();

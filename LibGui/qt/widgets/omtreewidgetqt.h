@@ -140,6 +140,10 @@ public Q_SLOTS:
     void selectcancel_pressed();
     void selectall_pressed();
 
+    // Each layout first settles whether rows are of one height, so rows
+    // added one by one or a delegate set later get their heights too.
+    void doItemsLayout() override;
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

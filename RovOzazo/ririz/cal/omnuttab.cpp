@@ -346,14 +346,33 @@ int OmNuttab::read_values()
 int OmNuttab::read_food(std::istream& in, const std::string& path)
 {
     OmCalMgr& manager = cal();
-    const auto add_food = [&manager](const std::vector<std::string>& fields, double weight) {
-        OmDInput* item = nullptr;
-        OM_PROPAGATE(manager.create_input_quick(item, true));
+    // A row for an item the table holds already updates it, so a table read
+    // back from what was written lists each item once. Items are known by
+    // their external id; those without one (the built-in exercises and fixed
+    // items) by their name and group.
+    const auto key_of = [](const std::string& ext, const std::string& name,
+                           const std::string& category) {
+        return ext.empty() ? std::string(1, '\0') + name + '\0' + category : ext;
+    };
+    std::unordered_map<std::string, OmDInput*> known;
+    for (int i = 0; i < manager.get_ninputs(); ++i) {
+        OmDInput* item = manager.get_input_no(i);
+        known.emplace(key_of(item->get_extid(), item->get_name(), item->get_category()), item);
+    }
+    const auto add_food = [&](const std::vector<std::string>& fields, double weight) {
+        OmDInput*& item = known[key_of(fields[0], fields[1], fields[12])];
+        const bool fresh = item == nullptr;
+        if (fresh) {
+            OM_PROPAGATE(manager.create_input_quick(item, true));
+            item->set_extid(fields[0]);
+        }
         item->set_name(fields[1]);
-        item->set_extid(fields[0]);
         item->set_category(fields[12]);
-        item->set_servingsize(100.0, false);
-        item->set_servingunits("g");
+        // An exercise's amounts are per its own serving, not per 100 g.
+        if (fresh || item->is_food()) {
+            item->set_servingsize(100.0, false);
+            item->set_servingunits("g");
+        }
         item->set_specificweight(weight);
         return OmErrC_ok;
     };

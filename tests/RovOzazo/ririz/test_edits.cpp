@@ -61,6 +61,57 @@ TEST_F(EditQueryTest, ACommittedEditShowsInQueries)
     EXPECT_EQ(events_listed(*ririz), (Rows{"Optician|Wed 03-Feb-2027 14:00:00"}));
 }
 
+// A committed edit leaves no row behind for the values the entry no longer
+// has: a query for the old title or the old priority finds nothing, and one
+// for the new values finds the entry with them.
+TEST_F(EditQueryTest, NoRowIsLeftForTheOldValues)
+{
+    auto ririz = open_ririz();
+    OmDEvent* event = add_event(*ririz, "Dentist", at(2027, 2, 1, 9));
+    ASSERT_EQ(ririz->edit_object(event->get_id(), false, -1), OmErrC_ok);
+    event->set_priority(2);
+    ASSERT_EQ(ririz->commit_object(event->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
+
+    const auto rows = [&](const std::string& condition) {
+        OmQuery query;
+        query.set_name("Q");
+        query.set_text("Field: Title=T, From=a, Value=Title;\n"
+                       "Field: Title=P, From=a, Value=Priority;\n" +
+                       condition);
+        EXPECT_EQ(query.parse(false, nullptr), OmErrC_ok) << omuserinfo_get();
+        OmQueryResult result;
+        result.set_userowheaders(false);
+        EXPECT_EQ(query.execute(*ririz, result), OmErrC_ok) << omuserinfo_get();
+        Rows out;
+        for (int r = 0; r < result.get_nids(); ++r) {
+            out.push_back(result.get_entry(0, r).get_text() + "|" +
+                          result.get_entry(1, r).get_text());
+        }
+        return out;
+    };
+    const char* const old_title = "Condition: From=a, Value=Title, Text=Dentist;";
+    const char* const old_priority = "Condition: From=a, Value=Priority, Equal=2;";
+    const char* const new_title = "Condition: From=a, Value=Title, Text=Optician;";
+    const char* const new_priority = "Condition: From=a, Value=Priority, Equal=7;";
+    const Rows before = rows(old_title);
+    ASSERT_EQ(before.size(), 1u);
+    const std::string shown_two = before[0].substr(before[0].find('|') + 1);
+    EXPECT_EQ(rows(old_priority), before);
+
+    ASSERT_EQ(ririz->edit_object(event->get_id(), false, -1), OmErrC_ok);
+    event->set_summary("Optician");
+    event->set_priority(7);
+    ASSERT_EQ(ririz->commit_object(event->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
+
+    EXPECT_EQ(rows(old_title), Rows{});
+    EXPECT_EQ(rows(old_priority), Rows{});
+    const Rows after = rows(new_title);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].substr(0, after[0].find('|')), "Optician");
+    EXPECT_NE(after[0].substr(after[0].find('|') + 1), shown_two);
+    EXPECT_EQ(rows(new_priority), after);
+}
+
 TEST_F(EditQueryTest, CopiesOfASequenceShowTheirTitleAndStart)
 {
     auto ririz = open_ririz();

@@ -1,6 +1,9 @@
 // Importing one ririz into another that already holds people, groups,
 // events and prayers: the imported objects get new ids, and every reference
 // they keep among themselves follows, whichever class keeps it.
+#include "LibDatabase/db/objects/omdbnatives.h"
+#include "LibDatabase/db/objects/omdbscript.h"
+#include "LibDatabase/db/objects/omdbscriptengineqt.h"
 #include "RovOzazo/ririz/omdevent.h"
 #include "RovOzazo/ririz/omdgroup.h"
 #include "RovOzazo/ririz/omdperson.h"
@@ -119,6 +122,50 @@ TEST_F(RirizImportTest, ReferencesFollowTheImportedObjects)
     ASSERT_EQ(again.load("", false, "", false, false, false), OmErrC_ok);
     ASSERT_EQ(again.replace_file(written), OmErrC_ok) << last_raised().text;
     expect_whole(again, "Away");
+}
+
+// An event that came with an import carries an edit trigger: while the
+// import is untrusted, editing the event runs nothing, whatever the ririz
+// it went into; once trusted, the trigger runs.
+TEST_F(RirizImportTest, AnImportedTriggerRunsOnlyOnceTrusted)
+{
+    OmDBScriptEngineQt::clear_natives();
+    OmDBNatives::register_all();
+    om_reset_dbnative_hooks();
+    om_dbnative_hooks().gui_thread = [] { return true; };
+    om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
+    std::string text;
+    {
+        auto source = open_ririz();
+        OmDEvent* event = nullptr;
+        ASSERT_EQ(source->eventE().add_event(source.get(), event), OmErrC_ok);
+        event->set_summary("Theirs");
+        event->set_var_value("v", "theirs", false);
+        event->add_script(new OmDBScript("on_edit", "OmSet('v', 'hijacked');", ""));
+        ASSERT_EQ(source->export_db("", &text, false, ""), OmErrC_ok) << last_raised().text;
+    }
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "a ririz holding objects" : "a new ririz");
+        auto ririz = open_ririz();
+        if (busy) {
+            make_circle(*ririz, "Home");
+        }
+        ASSERT_EQ(ririz->import_db("", &text), OmErrC_ok) << last_raised().text;
+        ASSERT_TRUE(ririz->scripts_untrusted());
+        OmDEvent* theirs = find<OmDEvent>(*ririz, "Theirs");
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_EQ(theirs->get_database(), ririz.get());
+        ASSERT_EQ(ririz->edit_object(theirs->get_id(), false, -1), OmErrC_ok);
+        theirs->set_summary("Theirs");
+        ASSERT_EQ(ririz->commit_object(theirs->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(theirs->get_var_value("v", false, false), "theirs");
+        ririz->trust_scripts();
+        ASSERT_EQ(ririz->edit_object(theirs->get_id(), false, -1), OmErrC_ok);
+        ASSERT_EQ(ririz->commit_object(theirs->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(theirs->get_var_value("v", false, false), "hijacked");
+    }
+    OmDBScriptEngineQt::clear_natives();
+    om_reset_dbnative_hooks();
 }
 
 } // namespace

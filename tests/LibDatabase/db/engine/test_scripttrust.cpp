@@ -7,6 +7,7 @@
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/db/objects/omdbscriptengineqt.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
 
 namespace
 {
@@ -152,6 +153,88 @@ TEST_F(ScriptTrustTest, ScriptsThatCameWithAnImportDoNotRunUntilTrusted)
     ASSERT_EQ(db.commit_object(theirs->get_id(), "Edit"), OmErrC_ok);
     EXPECT_EQ(theirs->get_var_value("v", false, false), "hijacked");
     db.set_filename("");
+}
+
+// Wherever the imported trigger lives (on the item, on a child item, in
+// the item's spec) and whatever database takes the import, editing an
+// imported item runs nothing while the import is untrusted: every object
+// the import brought belongs to the database that took it.
+TEST_F(ScriptTrustTest, NoPathRunsAnImportedTriggerUntilTrusted)
+{
+    enum Where { E_Item, E_Child, E_Spec };
+    const struct {
+        const char* note;
+        Where where;
+        bool saved;
+        bool busy; // the source held objects before the item, so ids differ
+    } cases[] = {
+        {"item's own trigger, saved project", E_Item, true, false},
+        {"child item's trigger, saved project", E_Child, true, false},
+        {"spec's trigger, saved project", E_Spec, true, false},
+        {"item's own trigger, new database", E_Item, false, false},
+        {"item's own trigger, ids apart", E_Item, true, true},
+        {"child item's trigger, ids apart", E_Child, true, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        std::string text;
+        {
+            DbTestDatabase other("Zizev");
+            ASSERT_EQ(other.load("", false, "", false, false, false), OmErrC_ok);
+            if (c.busy) {
+                for (int i = 0; i < 5; ++i) {
+                    add_item(other, "filler");
+                }
+            }
+            const std::string trigger = "OmSet('v', 'hijacked');";
+            DbTestItem* holder = add_item(other, c.where == E_Child ? "holder" : "theirs");
+            if (c.where == E_Child) {
+                DbTestItem* child = add_item(other, "theirs", "", holder);
+                child->add_script(new OmDBScript("on_edit", trigger, ""));
+            } else if (c.where == E_Item) {
+                holder->add_script(new OmDBScript("on_edit", trigger, ""));
+            } else {
+                auto* spec = new OmObjectSpec;
+                spec->set_name("Hooked");
+                spec->set_text("@Script on_edit >\"\n" + trigger + "\n\"<;\n");
+                ASSERT_EQ(other.add_objectspec(spec), OmErrC_ok) << last_raised().text;
+                holder->set_specid(spec->get_id());
+            }
+            ASSERT_EQ(other.export_db("", &text, false, ""), OmErrC_ok);
+        }
+        m_trusted = true;
+        DbTestDatabase db("Zizev");
+        if (c.saved) {
+            const std::string file = path("import" + std::to_string(n++) + ".omp");
+            make_project(file);
+            ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok)
+                << last_raised().text;
+        } else {
+            ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+        }
+        ASSERT_EQ(db.import_db("", &text), OmErrC_ok) << last_raised().text;
+        ASSERT_TRUE(db.scripts_untrusted());
+        DbTestItem* theirs = nullptr;
+        for (int i = 0; i < db.get_nobjects(); ++i) {
+            auto* item = dynamic_cast<DbTestItem*>(db.get_object_by_index(i));
+            if (item != nullptr) {
+                EXPECT_EQ(item->get_database(), &db) << item->get_var_value("v", false, false);
+                if (item->get_var_value("v", false, false) == "theirs") {
+                    theirs = item;
+                }
+            }
+        }
+        ASSERT_NE(theirs, nullptr);
+        ASSERT_EQ(db.edit_object(theirs->get_id(), false, -1), OmErrC_ok);
+        ASSERT_EQ(db.commit_object(theirs->get_id(), "Edit"), OmErrC_ok);
+        EXPECT_EQ(theirs->get_var_value("v", false, false), "theirs");
+        db.trust_scripts();
+        ASSERT_EQ(db.edit_object(theirs->get_id(), false, -1), OmErrC_ok);
+        ASSERT_EQ(db.commit_object(theirs->get_id(), "Edit"), OmErrC_ok);
+        EXPECT_EQ(theirs->get_var_value("v", false, false), "hijacked");
+        db.set_filename("");
+    }
 }
 
 TEST_F(ScriptTrustTest, TheReadBackOfASaveRunsNoScripts)

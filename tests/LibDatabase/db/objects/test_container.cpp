@@ -101,8 +101,11 @@ TEST_F(Containers, WrongClassIsRefused)
     ObjTestItem* o = make(7, "");
     EXPECT_TRUE(isomerr(notes.add_object(o)));
     EXPECT_EQ(last_raised().code, static_cast<int>(OmErrC_DynamicCast));
-    EXPECT_EQ(last_raised().text, "Could not cast object ID 7 to OmDBObject: the container \"NO\" "
-                                  "holds objects of another class.");
+    // The system's own sentence stands first, word for word; the detail follows.
+    const std::string text = last_raised().text;
+    const std::string own = "Could not cast object ID 7 to OmDBObject.";
+    EXPECT_EQ(text.substr(0, own.size()), own);
+    EXPECT_EQ(text, own + " The container \"NO\" holds objects of another class.");
     EXPECT_EQ(notes.size(), 0);
     EXPECT_TRUE(isomerr(notes.add_object(nullptr)));
 }

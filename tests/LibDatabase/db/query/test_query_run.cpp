@@ -576,6 +576,59 @@ public:
     mutable int m_asks = 0;
 };
 
+// A committed edit leaves no row behind for values the object no longer
+// has: queries run before the edit (the same query objects, and stored
+// ones) find the object by its new values only, with its new values.
+TEST_F(QueryRun, ACommittedEditLeavesNoRowForTheOldValues)
+{
+    ASSERT_EQ(m_db.edit_object(m_alpha->get_id(), false, -1), OmErrC_ok);
+    m_alpha->set_var_value("Priority", "3", false);
+    ASSERT_EQ(m_db.commit_object(m_alpha->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
+
+    const std::string fields = "Field: Title=T, From=e, Value=Title;\n"
+                               "Field: Title=P, From=e, Value=Priority;\n";
+    const struct {
+        const char* condition;
+        Rows before, after;
+    } cases[] = {
+        {"Condition: From=e, Value=Title, Text=Alpha;", {"Alpha|3"}, {}},
+        {"Condition: From=e, Value=Title, Text=Omega;", {}, {"Omega|7"}},
+        {"Condition: From=e, Value=Priority, Equal=3;", {"Alpha|3"}, {}},
+        {"Condition: From=e, Value=Priority, Equal=7;", {}, {"Omega|7"}},
+        {"Condition: From=e, Value=Title, Regex=om.*;", {}, {"Omega|7"}},
+    };
+    std::vector<std::unique_ptr<OmQuery>> queries;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        auto q = std::make_unique<OmQuery>();
+        q->set_name(std::string("Q") + std::to_string(queries.size()));
+        q->set_text(fields + c.condition);
+        ASSERT_EQ(q->parse(false, nullptr), OmErrC_ok) << omuserinfo_get();
+        EXPECT_EQ(run(*q), c.before);
+        auto* stored = new OmQuery(*q);
+        ASSERT_EQ(m_db.add_query(stored), OmErrC_ok);
+        queries.push_back(std::move(q));
+    }
+
+    ASSERT_EQ(m_db.edit_object(m_alpha->get_id(), false, -1), OmErrC_ok);
+    m_alpha->set_var_value("Title", "Omega", false);
+    m_alpha->set_var_value("Priority", "7", false);
+    ASSERT_EQ(m_db.commit_object(m_alpha->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].condition);
+        EXPECT_EQ(run(*queries[i]), cases[i].after);
+        OmQuery* stored = m_db.get_query_by_name(queries[i]->get_name());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(run(*stored), cases[i].after);
+        // A query made afresh agrees.
+        OmQuery fresh;
+        fresh.set_text(queries[i]->get_text());
+        ASSERT_EQ(fresh.parse(false, nullptr), OmErrC_ok);
+        EXPECT_EQ(run(fresh), cases[i].after);
+    }
+}
+
 TEST_F(QueryRun, RowModelRefillsOnlyAfterChanges)
 {
     TitleModel model(m_db);

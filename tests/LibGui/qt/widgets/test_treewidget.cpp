@@ -436,4 +436,66 @@ TEST_F(TreeTest, RichRowsTakeTheHeightTheirTextNeeds)
     EXPECT_FALSE(m_tree->uniformRowHeights());
 }
 
+// However the tree was filled (a refill, rows added one by one, the
+// delegate set after the rows), a wrapped rich row is as tall as its text
+// at the column's width, while a one-line row stays low.
+TEST_F(TreeTest, RichRowsTakeTheirHeightHoweverTheTreeWasFilled)
+{
+    const QString rich = "<b>Review</b> " + QString("the plan with the team ").repeated(8);
+    enum Way { E_Refill, E_Added, E_DelegateLater, E_AddedShown };
+    const struct {
+        const char* note;
+        Way way;
+    } cases[] = {
+        {"refilled", E_Refill},
+        {"rows added one by one", E_Added},
+        {"delegate set after the rows", E_DelegateLater},
+        {"rows added while shown", E_AddedShown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* tree = new OmTreeWidgetQt(&window);
+        tree->setColumnCount(3);
+        layout->addWidget(tree);
+        window.resize(500, 300);
+        const auto add_rows = [&] {
+            tree->add(OmId(1), {"09:00", "1", "<b>Standup</b>"});
+            tree->add(OmId(2), {"10:00", "2", rich.toStdString()});
+        };
+        if (c.way != E_DelegateLater) {
+            tree->setItemDelegateForColumn(2, new OmHtmlDelegateQt(tree));
+        }
+        if (c.way == E_AddedShown) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        if (c.way == E_Refill) {
+            tree->start_refill();
+            add_rows();
+            ASSERT_EQ(tree->complete_refill(), OmErrC_ok);
+        } else {
+            add_rows();
+        }
+        if (c.way == E_DelegateLater) {
+            tree->setItemDelegateForColumn(2, new OmHtmlDelegateQt(tree));
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        QTextDocument doc;
+        doc.setHtml(rich);
+        doc.setTextWidth(tree->columnWidth(2));
+        const int needed = static_cast<int>(doc.size().height());
+        const int line = QFontMetrics(tree->font()).lineSpacing();
+        ASSERT_GT(needed, 3 * line) << "the text must wrap for the test to mean anything";
+        const int one = tree->visualItemRect(tree->get_item(OmId(1))).height();
+        const int wrapped = tree->visualItemRect(tree->get_item(OmId(2))).height();
+        EXPECT_GE(wrapped, needed);
+        EXPECT_LT(one, 2 * line);
+    }
+}
+
 } // namespace

@@ -347,3 +347,63 @@ TEST_F(CalNuttab, GeneratedTablesReadBackToWhatWasWritten)
 }
 
 } // namespace
+
+namespace
+{
+
+// A food-file row in the published layout: id, name, density and group in
+// fields 1, 2, 9 and 13 of 15.
+std::string food_row(const std::string& id, const std::string& name, const std::string& weight,
+                     const std::string& group)
+{
+    return "\"" + id + "\",\"" + name + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"" + weight +
+           "\",\"\",\"\",\"\",\"" + group + "\",\"\",\"\"\n";
+}
+
+// Every item of the table as (id, name, group), in table order.
+std::vector<std::string> listing(const OmCalMgr& cal)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < cal.get_ninputs(); ++i) {
+        const OmDInput* item = cal.get_input_no(i);
+        out.push_back(item->get_extid() + "|" + item->get_name() + "|" + item->get_category());
+    }
+    return out;
+}
+
+TEST_F(CalNuttab, ARowForAnItemTheTableHoldsUpdatesIt)
+{
+    OmNuttab table(ZaZorad::C_ZaZoradEntryType);
+    ASSERT_EQ(table.load("", false, "", false, false, false), OmErrC_ok);
+    const std::vector<std::string> builtin = listing(table.calC());
+    ASSERT_FALSE(builtin.empty());
+
+    // The table written back row by row, built-in items included, then two
+    // foods, the first named twice.
+    std::string text = "header\n";
+    for (int i = 0; i < table.calC().get_ninputs(); ++i) {
+        const OmDInput* item = table.calC().get_input_no(i);
+        text += food_row(item->get_extid(), item->get_name(), "1", item->get_category());
+    }
+    text += food_row("F1", "Loaf", "0.5", "Bread");
+    text += food_row("F2", "Soup", "1", "Soups");
+    text += food_row("F1", "Loaf, sliced", "0.25", "Bread");
+    std::istringstream in(text);
+    ASSERT_EQ(table.read_food(in, "foods"), OmErrC_ok) << last_raised().text;
+
+    std::vector<std::string> expected = builtin;
+    expected.push_back("F1|Loaf, sliced|Bread");
+    expected.push_back("F2|Soup|Soups");
+    EXPECT_EQ(listing(table.calC()), expected);
+    const OmDInput* loaf = table.calC().get_input_ext_id("F1");
+    ASSERT_NE(loaf, nullptr);
+    EXPECT_EQ(loaf->get_specificweight(), 0.25);
+    EXPECT_EQ(loaf->get_servingsize(), 100);
+
+    // Read again, the same text changes nothing more.
+    std::istringstream again(text);
+    ASSERT_EQ(table.read_food(again, "foods"), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(listing(table.calC()), expected);
+}
+
+} // namespace
