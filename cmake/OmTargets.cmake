@@ -1,7 +1,9 @@
 # om_library(NAME DIRS d... [FILES f...] [EXCLUDE names...] [EXCLUDE_DIRS d...] LINKS l...)
-# Collects the .cpp and .h files below the folders (new files are seen on the
-# next build through CONFIGURE_DEPENDS) and makes a static library of them; a
-# group that holds only headers becomes an interface library. Every name in
+# Collects the .cpp, .h and Qt Designer .ui files below the folders (new files
+# are seen on the next build through CONFIGURE_DEPENDS) and makes a static
+# library of them; a group that holds only headers becomes an interface
+# library. A form's header (ui_name.h, made by AUTOUIC) is public: the
+# library's headers hold their forms, so its users include it too. Every name in
 # LINKS must already be a target or a found package: a misspelt or missing
 # library stops the configuration instead of being dropped.
 # Paths are relative to OM_SOURCE_ROOT, so the tree also builds when it is added
@@ -11,7 +13,8 @@ function(om_library name)
   set(root ${OM_SOURCE_ROOT})
   set(srcs)
   foreach(d IN LISTS A_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${d}/*.cpp ${root}/${d}/*.h)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${d}/*.cpp ${root}/${d}/*.h
+         ${root}/${d}/*.ui)
     list(APPEND srcs ${found})
   endforeach()
   foreach(f IN LISTS A_FILES)
@@ -29,7 +32,7 @@ function(om_library name)
   endforeach()
   foreach(x IN LISTS A_EXCLUDE)
     string(REGEX REPLACE "\\.cpp$" "" base ${x})
-    list(FILTER srcs EXCLUDE REGEX "/${base}\\.(cpp|h)$")
+    list(FILTER srcs EXCLUDE REGEX "/${base}\\.(cpp|h|ui)$")
   endforeach()
   foreach(l IN LISTS A_LINKS)
     if(NOT TARGET ${l})
@@ -44,6 +47,16 @@ function(om_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${A_LINKS})
+    set(forms ${srcs})
+    list(FILTER forms INCLUDE REGEX "\\.ui$")
+    if(forms)
+      get_property(multi GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+      set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
+      if(multi)
+        string(APPEND generated "_$<CONFIG>")
+      endif()
+      target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${generated}>)
+    endif()
     if("Qt5::Widgets" IN_LIST A_LINKS)
       om_pch(${name} WIDGETS)
     else()

@@ -75,7 +75,6 @@ OmDEntryEditDetailsQt::OmDEntryEditDetailsQt(ZaZorad& ririz, OmDEntry& entry, bo
     : OmDEntryEditPageQt(ririz, entry, new_entry, parent), m_duration(0)
 {
     ui.setupUi(this);
-    QMetaObject::connectSlotsByName(this);
     set_defaults(false);
     m_originalRepeat = entry.get_repeat();
     m_repeatConfirmed = false;

@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 const std::string OmCalMainQt::C_PasteBuffer = "OrvanePlatewellBuffer";
@@ -34,6 +36,7 @@ OmCalMainQt::OmCalMainQt(ZaZorad& ririz, const string& extension, QWidget* paren
       impl(new OmCalMainQtImpl())
 {
     ui.setupUi(this);
+    name_bare_tabs();
     impl->m_recordMgr = std::make_unique<OmDRecordMgr>(ririz);
     connect(impl->m_recordMgr.get(), &OmDRecordMgr::new_record, this, &OmCalMainQt::new_record);
     set_defaults(false);
@@ -42,6 +45,20 @@ OmCalMainQt::OmCalMainQt(ZaZorad& ririz, const string& extension, QWidget* paren
 OmCalMainQt::~OmCalMainQt()
 {
     delete impl;
+}
+
+// The tabs show only their images; a tab whose image is missing would be an
+// empty handle, so it shows its name instead.
+void OmCalMainQt::name_bare_tabs()
+{
+    const char* const names[] = {"Home",          "Zizev",       "My Foods",
+                                 "Food Database", "My Exercise", "Summary"};
+    const int count = std::min(ui.tabWidget->count(), int(std::size(names)));
+    for (int i = 0; i < count; ++i) {
+        if (ui.tabWidget->tabIcon(i).availableSizes().isEmpty()) {
+            ui.tabWidget->setTabText(i, names[i]);
+        }
+    }
 }
 
 // The base sets itself up in its constructor; all changes nothing here.

@@ -6,7 +6,7 @@
 
 #include "LibDatabase/qt/omdbmanagerqt.h"
 #include "LibDate/date/omdate.h"
-#include "RovOzazo/qt/cal/ui_omcalmainqt.h"
+#include "ui_omcalmainqt.h"
 
 #include <QColor>
 #include <QString>
@@ -162,6 +162,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void name_bare_tabs();
     // Lets a running food-composition load end without stopping the GUI
     // thread's events; returns at once when none was started.
     static void wait_for_food_table();

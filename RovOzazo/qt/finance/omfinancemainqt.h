@@ -5,7 +5,7 @@
 #pragma once
 
 #include "LibDatabase/qt/omdbmanagerqt.h"
-#include "RovOzazo/qt/finance/ui_omfinancemainqt.h"
+#include "ui_omfinancemainqt.h"
 
 #include <iosfwd>
 #include <string>

@@ -7,14 +7,18 @@
 #include "LibDate/date/omduration.h"
 #include "LibProcess/qt/omprocessqt.h"
 #include "LibProcess/qt/omprocessqthooks.h"
-#include "LibProcess/qt/ui_omprocessqt.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -23,6 +27,31 @@
 
 namespace
 {
+
+// The dialog's widgets, found by their names in its form.
+struct ProcessForm {
+    template <class T> static T* child(const QObject& dialog, const char* name)
+    {
+        T* found = dialog.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    explicit ProcessForm(const QObject& d)
+        : elapsedTime(child<QLabel>(d, "elapsedTime")),
+          logField(child<QTextBrowser>(d, "logField")),
+          inputField(child<QLineEdit>(d, "inputField")),
+          progressBar(child<QProgressBar>(d, "progressBar")),
+          hideButton(child<QPushButton>(d, "hideButton")),
+          cancelButton(child<QPushButton>(d, "cancelButton"))
+    {
+    }
+    QLabel* elapsedTime;
+    QTextBrowser* logField;
+    QLineEdit* inputField;
+    QProgressBar* progressBar;
+    QPushButton* hideButton;
+    QPushButton* cancelButton;
+};
 
 class TestDialog : public OmProcessQt
 {
@@ -148,7 +177,8 @@ TEST_F(ProcessDialogTest, CloseOrStayMatrix)
                 if (!embedded) {
                     EXPECT_EQ(d.isVisible(), !closes) << note;
                 }
-                EXPECT_EQ(d.form().cancelButton->text(), closes ? "&Cancel" : "Close") << note;
+                EXPECT_EQ(ProcessForm(d).cancelButton->text(), closes ? "&Cancel" : "Close")
+                    << note;
             }
         }
     }
@@ -164,17 +194,17 @@ TEST_F(ProcessDialogTest, ProgressAndElapsedTime)
                           "Copying <b>files</b> & <a href=\"x\">more</a>\n");
     ASSERT_TRUE(d.isVisible());
     EXPECT_EQ(m_restores, 1);
-    EXPECT_TRUE(d.form().progressBar->isVisibleTo(&d));
-    EXPECT_EQ(d.form().progressBar->value(), 37);
-    EXPECT_EQ(d.form().elapsedTime->text().toStdString(),
+    EXPECT_TRUE(ProcessForm(d).progressBar->isVisibleTo(&d));
+    EXPECT_EQ(ProcessForm(d).progressBar->value(), 37);
+    EXPECT_EQ(ProcessForm(d).elapsedTime->text().toStdString(),
               "Elapsed Time: " + OmDuration(3725).to_string(true));
-    EXPECT_EQ(d.form().logField->toPlainText().toStdString(),
+    EXPECT_EQ(ProcessForm(d).logField->toPlainText().toStdString(),
               "Copying <b>files</b> & <a href=\"x\">more</a>\n")
         << "child output is plain text";
     grab(d, "progress");
 
     d.on_progress_changed(0, OmDuration(4), "done\n");
-    EXPECT_FALSE(d.form().progressBar->isVisibleTo(&d)) << "progress 0 hides the bar";
+    EXPECT_FALSE(ProcessForm(d).progressBar->isVisibleTo(&d)) << "progress 0 hides the bar";
 }
 
 TEST_F(ProcessDialogTest, OutputFieldTakesOnlyWhatIsNewAndFollowsTheLastLine)
@@ -183,14 +213,14 @@ TEST_F(ProcessDialogTest, OutputFieldTakesOnlyWhatIsNewAndFollowsTheLastLine)
     d.add_keyword("File");
     d.take_output("one\nFil");
     d.on_progress_changed(0, OmDuration(1), d.get_parsed_output());
-    EXPECT_EQ(d.form().logField->toPlainText(), "one\nFil");
+    EXPECT_EQ(ProcessForm(d).logField->toPlainText(), "one\nFil");
     d.take_output("e: a.txt\ntwo\nthr");
     d.on_progress_changed(0, OmDuration(2), d.get_parsed_output());
-    EXPECT_EQ(d.form().logField->toPlainText(), "one\ntwo\nthr")
+    EXPECT_EQ(ProcessForm(d).logField->toPlainText(), "one\ntwo\nthr")
         << "the unfinished line became a keyword line and left the field";
     d.take_output("ee\n");
     d.on_progress_changed(0, OmDuration(3), d.get_parsed_output());
-    EXPECT_EQ(d.form().logField->toPlainText(), "one\ntwo\nthree\n");
+    EXPECT_EQ(ProcessForm(d).logField->toPlainText(), "one\ntwo\nthree\n");
     EXPECT_EQ(d.get_keyword_result("File", 0), "a.txt");
 }
 
@@ -203,7 +233,7 @@ TEST_F(ProcessDialogTest, ScrolledUpViewStaysUntilBackAtTheEnd)
     }
     d.take_output(text);
     d.on_progress_changed(0, OmDuration(1), d.get_parsed_output());
-    QScrollBar* bar = d.form().logField->verticalScrollBar();
+    QScrollBar* bar = ProcessForm(d).logField->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
 
@@ -240,7 +270,7 @@ TEST_F(ProcessDialogTest, HiddenAndMaximiseTime)
     host.show();
     embedded.show();
     embedded.on_progress_changed(10, OmDuration(2), "x");
-    EXPECT_FALSE(embedded.form().hideButton->isVisibleTo(&embedded));
+    EXPECT_FALSE(ProcessForm(embedded).hideButton->isVisibleTo(&embedded));
     EXPECT_EQ(m_restores, 1) << "an embedded dialog keeps its host's geometry";
 }
 
@@ -261,7 +291,7 @@ TEST_F(ProcessDialogTest, BlockingFailureStaysUntilClosed)
 {
     OmProcessQt d;
     FinishCounter finished(d);
-    press_when(d.form().cancelButton, [&] {
+    press_when(ProcessForm(d).cancelButton, [&] {
         if (d.get_status() == OmProcess::E_Failed && finished.m_count == 0) {
             grab(d, "failed");
             return true;
@@ -275,7 +305,7 @@ TEST_F(ProcessDialogTest, BlockingFailureStaysUntilClosed)
     EXPECT_EQ(m_messages, std::vector<std::string>{"Process Error|<b>disk</b> full"});
     EXPECT_EQ(finished.m_count, 1) << "announced when Close was pressed";
     EXPECT_FALSE(d.isVisible());
-    EXPECT_TRUE(d.form().logField->toPlainText().contains("partial output"));
+    EXPECT_TRUE(ProcessForm(d).logField->toPlainText().contains("partial output"));
 }
 
 // The dialog's window icon and the icons it gives the program's process
@@ -311,18 +341,18 @@ TEST_F(ProcessDialogTest, InputLineCancelAndHide)
     ASSERT_EQ(
         d->run("/bin/sh", {"-c", "read a; echo \"got $a\"; sleep 30"}, OmProcess::E_NonBlocking),
         OmErrC_ok);
-    d->form().inputField->setText("héllo");
-    Q_EMIT d->form().inputField->returnPressed();
-    EXPECT_TRUE(d->form().inputField->text().isEmpty());
+    ProcessForm(*d).inputField->setText("héllo");
+    Q_EMIT ProcessForm(*d).inputField->returnPressed();
+    EXPECT_TRUE(ProcessForm(*d).inputField->text().isEmpty());
     ASSERT_TRUE(wait_until([&] { return d->get_parsed_output() == "got héllo\n"; }));
 
     d->show();
-    d->form().hideButton->click();
+    ProcessForm(*d).hideButton->click();
     EXPECT_EQ(d->parentWidget(), nullptr);
     EXPECT_TRUE(d->isMinimized());
     EXPECT_EQ(d->get_status(), OmProcess::E_Running) << "the command goes on";
 
-    d->form().cancelButton->click();
+    ProcessForm(*d).cancelButton->click();
     EXPECT_EQ(d->get_status(), OmProcess::E_Cancelled);
     EXPECT_EQ(finished.m_count, 1);
     EXPECT_FALSE(d->isVisible());

@@ -10,9 +10,14 @@
 #include "LibCore/param/omparam.h"
 #include "LibGui/base/omwindow.h"
 #include "LibGui/qt/dialogs/omerrorqt.h"
-#include "LibGui/qt/dialogs/ui_omerrorqt.h"
+#include "LibGui/qt/widgets/omlabelqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
+#include "LibGui/qt/widgets/omtexteditqt.h"
 
 #include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -26,6 +31,44 @@ static void init_images()
 
 namespace
 {
+
+// The dialog's widgets, found by their names in its form.
+struct ErrorForm {
+    template <class T> static T* child(const QObject& dialog, const char* name)
+    {
+        T* found = dialog.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    explicit ErrorForm(const QObject& d)
+        : appLabel(child<QLabel>(d, "appLabel")), stack(child<QStackedWidget>(d, "stack")),
+          mainPage(child<QWidget>(d, "mainPage")), iconLabel(child<QLabel>(d, "iconLabel")),
+          errorField(child<OmLabelQt>(d, "errorField")),
+          detailsField(child<OmTextBrowserQt>(d, "detailsField")),
+          reportButton(child<QPushButton>(d, "reportButton")),
+          detailsButton(child<QPushButton>(d, "detailsButton")),
+          okButton(child<QPushButton>(d, "okButton")), reportPage(child<QWidget>(d, "reportPage")),
+          reportField(child<OmTextEditQt>(d, "reportField")),
+          sendButton(child<QPushButton>(d, "sendButton")),
+          copyButton(child<QPushButton>(d, "copyButton")),
+          reportCancelButton(child<QPushButton>(d, "reportCancelButton"))
+    {
+    }
+    QLabel* appLabel;
+    QStackedWidget* stack;
+    QWidget* mainPage;
+    QLabel* iconLabel;
+    OmLabelQt* errorField;
+    OmTextBrowserQt* detailsField;
+    QPushButton* reportButton;
+    QPushButton* detailsButton;
+    QPushButton* okButton;
+    QWidget* reportPage;
+    OmTextEditQt* reportField;
+    QPushButton* sendButton;
+    QPushButton* copyButton;
+    QPushButton* reportCancelButton;
+};
 
 // The identity the report goes out with.
 class IdentityApp : public OmApplicationQt
@@ -127,14 +170,14 @@ TEST_F(ErrorDialogTest, TitleAndTextsBySeverity)
         OmErrorQt dialog(record(c.severity), 2, nullptr);
         dialog.update_display();
         EXPECT_EQ(dialog.windowTitle().toStdString(), c.title) << c.severity;
-        EXPECT_FALSE(dialog.form().iconLabel->pixmap(Qt::ReturnByValue).isNull());
+        EXPECT_FALSE(ErrorForm(dialog).iconLabel->pixmap(Qt::ReturnByValue).isNull());
         // Data text is shown as typed, never as markup.
-        EXPECT_EQ(dialog.form().errorField->textFormat(), Qt::PlainText);
-        EXPECT_EQ(dialog.form().errorField->text().toStdString(),
+        EXPECT_EQ(ErrorForm(dialog).errorField->textFormat(), Qt::PlainText);
+        EXPECT_EQ(ErrorForm(dialog).errorField->text().toStdString(),
                   "Could not open a&b=c#d <b>file</b>");
-        EXPECT_EQ(dialog.form().detailsField->get_text(),
+        EXPECT_EQ(ErrorForm(dialog).detailsField->get_text(),
                   "\n\nDetails: open() failed: 2\n\nLocation: omfile.cpp:12");
-        EXPECT_EQ(dialog.form().appLabel->text().toStdString(), "Planner");
+        EXPECT_EQ(ErrorForm(dialog).appLabel->text().toStdString(), "Planner");
     }
 }
 
@@ -142,7 +185,7 @@ TEST_F(ErrorDialogTest, DetailsToggleAndNoteKeptAcrossPages)
 {
     OmErrorQt dialog(record(3), 2, nullptr);
     dialog.show();
-    Ui_OmErrorQt& ui = dialog.form();
+    const ErrorForm ui(dialog);
     EXPECT_TRUE(ui.detailsField->isHidden());
     QTest::mouseClick(ui.detailsButton, Qt::LeftButton);
     EXPECT_FALSE(ui.detailsField->isHidden());
@@ -183,7 +226,7 @@ TEST_F(ErrorDialogTest, OutcomesQuitOnlyAtTheThreshold)
         QPointer<OmErrorQt> seen;
         run(record(c.severity), 2, [&](OmErrorQt& d) {
             seen = &d;
-            Ui_OmErrorQt& ui = d.form();
+            const ErrorForm ui(d);
             switch (c.act) {
             case Ok:
                 QTest::mouseClick(ui.okButton, Qt::LeftButton);
@@ -218,9 +261,9 @@ TEST_F(ErrorDialogTest, MailLinkCarriesTheWholeReport)
         std::string extra;
         run(record(3), 2, [&](OmErrorQt& d) {
             extra = d.report_body().substr(head.size());
-            QTest::mouseClick(d.form().reportButton, Qt::LeftButton);
-            d.form().reportField->set_text(note);
-            QTest::mouseClick(d.form().sendButton, Qt::LeftButton);
+            QTest::mouseClick(ErrorForm(d).reportButton, Qt::LeftButton);
+            ErrorForm(d).reportField->set_text(note);
+            QTest::mouseClick(ErrorForm(d).sendButton, Qt::LeftButton);
         });
         ASSERT_EQ(m_urls.size(), 1u);
         const QUrl& url = m_urls[0];
@@ -240,7 +283,7 @@ TEST_F(ErrorDialogTest, FailedMailKeepsTheReportToCopy)
 {
     m_mailWorks = false;
     run(record(3), 2, [&](OmErrorQt& d) {
-        Ui_OmErrorQt& ui = d.form();
+        const ErrorForm ui(d);
         QTest::mouseClick(ui.reportButton, Qt::LeftButton);
         EXPECT_TRUE(ui.copyButton->isHidden());
         QTest::mouseClick(ui.sendButton, Qt::LeftButton);
@@ -268,7 +311,7 @@ TEST_F(ErrorDialogTest, NoteKeepsItsFirstLetterAfterASelection)
     dialog.update_display();
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    const Ui_OmErrorQt& ui = dialog.form();
+    const ErrorForm ui(dialog);
     QTest::mouseClick(ui.detailsButton, Qt::LeftButton);
     const std::string details = ui.detailsField->get_text();
     ASSERT_FALSE(details.empty());
@@ -286,9 +329,9 @@ TEST_F(ErrorDialogTest, Screenshots)
     OmErrorQt dialog(record(3), 2, nullptr);
     dialog.update_display();
     dialog.show();
-    QTest::mouseClick(dialog.form().detailsButton, Qt::LeftButton);
+    QTest::mouseClick(ErrorForm(dialog).detailsButton, Qt::LeftButton);
     guitest::save_screenshot(dialog, "errorqt_main");
-    QTest::mouseClick(dialog.form().reportButton, Qt::LeftButton);
+    QTest::mouseClick(ErrorForm(dialog).reportButton, Qt::LeftButton);
     guitest::save_screenshot(dialog, "errorqt_report");
 }
 
