@@ -8,6 +8,7 @@
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "lookahead.h"
 #include "zizev.h"
 
 #include <ostream>
@@ -185,7 +186,11 @@ bool RirizSettings::has_multi_user() const
 
 OmDateSlot RirizSettings::get_lookahead_date(bool from_now) const
 {
-    const std::string period = m_lookahead.empty() ? std::string("1 year") : m_lookahead;
+    // A look-ahead that is no period ahead counts as empty: a negative one
+    // would give a window with no end.
+    const std::string period = m_lookahead.empty() || !lookahead_is_valid(m_lookahead)
+                                   ? std::string("1 year")
+                                   : m_lookahead;
     const OmDate start =
         from_now ? OmDateUtils::now() : OmDateUtils::read_date("now +-" + period, nullptr, nullptr);
     const OmDate end = OmDateUtils::read_date("now +" + period, nullptr, nullptr);

@@ -1,7 +1,9 @@
 // The project database: what a new project holds and how its record reads,
 // look-ups and the messages of the use checks, creation, merging and the
 // background copy's initialisation.
+#include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/project/ririzimport.h"
 #include "AppDaziruRudiz/ririz/schedule/daytype.h"
 #include "AppDaziruRudiz/ririz/schedule/resourcecalendar.h"
 #include "LibCore/omidstring.h"
@@ -207,6 +209,57 @@ TEST_F(ProjectTest, PeopleListFollowsTheMultiUserFeature)
     EXPECT_EQ(people.get_row_name(1), "<Parent>: Unassigned");
     EXPECT_EQ(people.get_row_name(2), "Default");
     EXPECT_EQ(people.get_row_name(3), "Leaving");
+}
+
+TEST_F(ProjectTest, RecordWritesImportsBeforeCalendarAndReadsEitherOrder)
+{
+    auto project = new_project();
+    ImportTasks definition;
+    definition.set_name("Weekly sheet");
+    ASSERT_EQ(project->get_importmgr().save(definition, -1), OmErrC_ok) << last_raised().text;
+    const std::string record = record_of(*project);
+    const std::size_t imports = record.find("@ririzImport\n");
+    const std::size_t calendar = record.find("@calendar\n");
+    const std::size_t user = record.find("!userData!");
+    ASSERT_NE(imports, std::string::npos) << record;
+    ASSERT_NE(calendar, std::string::npos) << record;
+    ASSERT_NE(user, std::string::npos) << record;
+    EXPECT_LT(imports, calendar);
+    EXPECT_LT(calendar, user);
+
+    // A record written in the old order (imports after the flag) reads the
+    // same, and is written back in the new order.
+    const std::size_t imports_end = record.find("\n}\n", imports) + 3;
+    const std::size_t user_end = record.find('\n', user) + 1;
+    ASSERT_LT(imports_end, calendar + 1);
+    std::string old = record.substr(0, imports) +
+                      record.substr(imports_end, user_end - imports_end) +
+                      record.substr(imports, imports_end - imports) + record.substr(user_end);
+    ASSERT_NE(old, record);
+    Zizev::set_app_mode(Zizev::E_ModeProject);
+    Zizev again;
+    Zizev::set_app_mode(Zizev::E_ModeRiriz);
+    std::istringstream in(old);
+    ASSERT_EQ(again.serialise(&in, nullptr, "", 15), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(again.get_importmgr().size(), 1);
+    EXPECT_EQ(again.get_importmgr().get_taskimport_index(0)->get_name(), "Weekly sheet");
+    EXPECT_EQ(record_of(again), record);
+}
+
+TEST_F(ProjectTest, ANewChildTakesItsParentsResourceAtOnce)
+{
+    // The new entry is worked out as it is made: a child that names no
+    // resource of its own shows its parent's before any pass has run.
+    auto project = new_project();
+    Resource* ann = add_resource(*project, "Ann");
+    RirizEntry* parent = add_entry(*project, nullptr, 'T', "Release");
+    parent->edit_props().set_resource_orig(ann->get_id());
+    ASSERT_EQ(parent->recalculate(-1, *project, 0), OmErrC_ok);
+    ASSERT_EQ(parent->get_props().get_resource_calc(), ann->get_id());
+    RirizEntry* child = nullptr;
+    ASSERT_EQ(project->create_entry(parent, "", -1, child), OmErrC_ok) << last_raised().text;
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->get_props().get_resource_calc(), ann->get_id());
 }
 
 TEST_F(ProjectTest, CreateAndMergeEntries)
