@@ -192,6 +192,8 @@ public:
                 OmDateRepeat& rule = meeting->edit_repeat();
                 rule.set_type(OmDateRepeat::Repeat_Days);
                 rule.set_interval(7);
+                // Each week at the meeting's own time, as the editor seeds it.
+                rule.apply_seed_slot(meeting->get_etime().get_calc_date(), false);
                 out.weekly.push_back({who->get_id(), OmDateSlot(at, at + OmDuration(3600)), type});
                 ++out.appointments;
             }

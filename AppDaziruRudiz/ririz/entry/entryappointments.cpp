@@ -34,9 +34,9 @@ int remove_blocking(const RirizEntry& entry, OmDateSet& set, int resource)
         (resource >= 0 && entry.get_props().get_resource_calc() != resource) || set.size() == 0) {
         return OmErrC_ok;
     }
-    std::vector<OmDateSlot> slots;
-    OM_PROPAGATE(appointment_slots(entry, set.extent(), slots));
-    for (const OmDateSlot& slot : slots) {
+    std::vector<OmDateSlot> taken;
+    OM_PROPAGATE(appointment_slots(entry, set.extent(), taken));
+    for (const OmDateSlot& slot : taken) {
         set.subtract(slot, -1);
     }
     return OmErrC_ok;

@@ -30,6 +30,7 @@
 #include <chrono>
 #include <map>
 #include <ostream>
+#include <queue>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -640,7 +641,50 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
     std::vector<OmDate> ends(n);
     std::vector<char> unfinished(n, 0);
     std::map<int, int> blocked_by; // entry id -> entry id it waits for
-    for (TimeRequest* request : dependency_order()) {
+    // Among the requests whose predecessors are all settled, the one placed
+    // earliest goes first (then the lower id): the order then follows from
+    // what waits for what, not from which links were drawn, so links to
+    // the nearest entries and links to all of them give the same plan.
+    std::vector<OmDate> first(n);
+    std::vector<int> waiting(n, 0);
+    for (TimeRequest* r : m_request) {
+        const auto id = static_cast<std::size_t>(r->get_id());
+        first[id] = r->get_allocated().size() > 0 ? r->get_allocated().start() : OmDate::C_Blank;
+        waiting[id] = static_cast<int>(r->get_depend().size());
+    }
+    const auto after_in_turn = [&first](int a, int b) {
+        const auto x = static_cast<std::size_t>(a);
+        const auto y = static_cast<std::size_t>(b);
+        if (first[y] < first[x]) {
+            return true;
+        }
+        return !(first[x] < first[y]) && a > b;
+    };
+    std::priority_queue<int, std::vector<int>, decltype(after_in_turn)> ready(after_in_turn);
+    for (TimeRequest* r : m_request) {
+        if (waiting[static_cast<std::size_t>(r->get_id())] == 0) {
+            ready.push(r->get_id());
+        }
+    }
+    std::vector<TimeRequest*> order;
+    order.reserve(m_request.size());
+    while (!ready.empty()) {
+        TimeRequest* r = m_owned[static_cast<std::size_t>(ready.top())].get();
+        ready.pop();
+        order.push_back(r);
+        for (int s : r->get_rdepend()) {
+            if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                ready.push(s);
+            }
+        }
+    }
+    // Requests on a circle (reported when linked) come last as they are.
+    for (TimeRequest* r : m_request) {
+        if (waiting[static_cast<std::size_t>(r->get_id())] > 0) {
+            order.push_back(r);
+        }
+    }
+    for (TimeRequest* request : order) {
         TimeRequest& r = *request;
         const auto id = static_cast<std::size_t>(r.get_id());
         OmDate after;

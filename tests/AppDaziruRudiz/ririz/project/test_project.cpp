@@ -227,23 +227,35 @@ TEST_F(ProjectTest, RecordWritesImportsBeforeCalendarAndReadsEitherOrder)
     EXPECT_LT(imports, calendar);
     EXPECT_LT(calendar, user);
 
-    // A record written in the old order (imports after the flag) reads the
+    // A file written in the old order (imports after the flag) reads the
     // same, and is written back in the new order.
-    const std::size_t imports_end = record.find("\n}\n", imports) + 3;
-    const std::size_t user_end = record.find('\n', user) + 1;
-    ASSERT_LT(imports_end, calendar + 1);
-    std::string old = record.substr(0, imports) +
-                      record.substr(imports_end, user_end - imports_end) +
-                      record.substr(imports, imports_end - imports) + record.substr(user_end);
-    ASSERT_NE(old, record);
+    const auto file_text = [](const Zizev& p) {
+        std::ostringstream out;
+        EXPECT_EQ(p.write(out, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+        return out.str();
+    };
+    const std::string text = file_text(*project);
+    const auto line_of = [&text](const char* what, std::size_t from) {
+        const std::size_t at = text.find(what, from);
+        return at == std::string::npos ? at : text.rfind('\n', at) + 1;
+    };
+    const std::size_t file_imports = line_of("ririzImport\n", 0);
+    const std::size_t file_calendar = line_of("calendar\n", file_imports);
+    const std::size_t file_user = line_of("userData!", file_calendar);
+    ASSERT_NE(file_user, std::string::npos) << text;
+    const std::size_t user_end = text.find('\n', file_user) + 1;
+    const std::string old =
+        text.substr(0, file_imports) + text.substr(file_calendar, user_end - file_calendar) +
+        text.substr(file_imports, file_calendar - file_imports) + text.substr(user_end);
+    ASSERT_NE(old, text);
     Zizev::set_app_mode(Zizev::E_ModeProject);
     Zizev again;
     Zizev::set_app_mode(Zizev::E_ModeRiriz);
     std::istringstream in(old);
-    ASSERT_EQ(again.serialise(&in, nullptr, "", 15), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(again.read(in, false, false), OmErrC_ok) << last_raised().text;
     ASSERT_EQ(again.get_importmgr().size(), 1);
     EXPECT_EQ(again.get_importmgr().get_taskimport_index(0)->get_name(), "Weekly sheet");
-    EXPECT_EQ(record_of(again), record);
+    EXPECT_EQ(file_text(again), text);
 }
 
 TEST_F(ProjectTest, ANewChildTakesItsParentsResourceAtOnce)

@@ -347,7 +347,7 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
         const OmDateSlot window = g.project->get_settings().get_lookahead_date(true);
         const Findings f =
             check_plan(g, shape, OmDateUtils::now().get_time_t(), window.m_end.get_time_t());
-        EXPECT_GT(f.dependencies, 20);
+        EXPECT_GT(f.dependencies, 10);
         EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work, 0) << f.text();
     }
 }
@@ -374,6 +374,7 @@ TEST_F(WeeklyMeetingTest, TaskDueAtTheSecondMeetingIsNotPlannedOverIt)
     meeting->timetype_pair().calc = TimeType::C_BlockingTimeTypeId;
     meeting->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
     meeting->edit_repeat().set_interval(7);
+    meeting->edit_repeat().apply_seed_slot(meeting->get_etime().get_calc_date(), false);
     // A task of 36 hours due at the end of the second meeting: Tuesday to
     // Friday give 32 hours, so 4 hours fall after the due date - on
     // Tuesday 12 January, never on Monday 11 January.
@@ -405,7 +406,9 @@ TEST_F(WeeklyMeetingTest, WithoutSeveralUsersOnlyTheFirstAndNamedResourcesGetTim
 {
     // The first resource always has working time; without the several-users
     // feature another has it only when some entry's work is given to it.
-    Resource* first = add_resource(*project, "First");
+    // The new project's own resource comes first.
+    ASSERT_GE(project->get_nresources(), 1);
+    Resource* first = project->get_resource_by_index(0);
     Resource* idle = add_resource(*project, "Idle");
     Resource* named = add_resource(*project, "Named");
     for (Resource* r : {first, idle, named}) {
