@@ -116,6 +116,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     const OmDateSlot past(m_range.m_start, m_start, true);
     const OmDateSlot future(m_start, m_range.m_end, true);
     const OmDate end_of_today = OmDateUtils::end_day(OmDateUtils::now());
+    m_endOfToday = end_of_today;
     const OmDate& blank = OmDate::C_Blank;
     const OmDate& range_start = m_range.m_start;
     TimeRequestSetStats& st = m_stats;
@@ -434,7 +435,7 @@ int TimeRequestSet::place_after(TimeRequest& r, const OmDate& after, int source)
     r.set_start(after, source);
     OM_PROPAGATE(r.allocate(m_free, after, OmDate::C_Blank));
     r.record_planned_start(m_range.m_start, false, false);
-    r.record_pretime(m_range.m_end, m_currentTime, OmDateUtils::end_day(OmDateUtils::now()));
+    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);
     return OmErrC_ok;
 }
 

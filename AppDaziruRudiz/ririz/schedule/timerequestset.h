@@ -69,6 +69,7 @@ private:
     OmDateSet m_pastTime;
     OmDateSet m_currentTime;
     OmDateSet m_free; // what the loop left
+    OmDate m_endOfToday;
     OmDate m_start;
     OmDateSlot m_range;
     std::vector<TimeRequest*> m_requests;

@@ -55,6 +55,7 @@ TEST_F(ProjectTest, NewProjectHoldsItsDefaultsAndItsRecordInOrder)
 
     const std::string expected = "!LA!\n!WH!24\n!S!0\n!DS!2\n!SS!0\n!PD!000000030002027000000\n"
                                  "!PY!7\n!EP!1\n!CS!0\n!DP!0\n!FW!0\n!SU!0\n!FT!7\n"
+                                 "@ririzImport\n{RirizImport\n}\n"
                                  "@calendar\n{ResourceCalendar\n"
                                  "!standardDay!1\n!standardDay!0\n!standardDay!0\n!standardDay!0\n"
                                  "!standardDay!0\n!standardDay!0\n!standardDay!1\n"
