@@ -25,6 +25,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The knobs of a generated project.
@@ -41,6 +42,8 @@ struct ProjectShape {
     double depend_share = 0.2;     // tasks with dependencies
     int depend_count = 2;          // dependencies of such a task
     double depend_on_done = 0.1;   // of those, on complete tasks or parents
+    double chain_share = 0;        // tasks that also wait for the task made just before
+    double busy_share = 0;         // tasks put on the first resource, over the even spread
     double repeat_share = 0.1;     // weekly repeating tasks
     int appointments_per_week = 2; // per resource: a blocking and a typed one, weekly
     double fixed_plan_share = 0.05;
@@ -102,6 +105,16 @@ struct GeneratedProject {
     ResourceCalendar calendar; // the project's default calendar
     int leaf_tasks = 0;
     int appointments = 0;
+    // What the calendars and appointments take out, as made, for checks
+    // that must not read it back through the scheduler.
+    std::vector<OmDateSlot> holidays;              // whole days
+    std::vector<std::pair<int, OmDateSlot>> leave; // resource id, whole days
+    struct Weekly {
+        int resource = -1;
+        OmDateSlot first;
+        int timetype = 0;
+    };
+    std::vector<Weekly> weekly;
 };
 
 class ProjectGenerator
@@ -142,6 +155,7 @@ public:
                 now + OmDuration(static_cast<std::int64_t>((h + 0.5) * days_ahead /
                                                            m_shape.holidays * 86400)));
             out.calendar.add_entry(exception(first, 1, holiday, "Holiday"));
+            out.holidays.emplace_back(first, first + OmDuration(86400LL));
         }
 
         std::vector<Resource*> people;
@@ -155,7 +169,10 @@ public:
             for (int b = 0; b < m_shape.leave_blocks; ++b) {
                 const OmDate first = OmDateUtils::start_day(
                     now + OmDuration(static_cast<std::int64_t>(pick(days_ahead)) * 86400));
-                own.add_entry(exception(first, 3 + static_cast<int>(pick(5)), leave, "Leave"));
+                const int days = 3 + static_cast<int>(pick(5));
+                own.add_entry(exception(first, days, leave, "Leave"));
+                out.leave.emplace_back(resource->get_id(),
+                                       OmDateSlot(first, first + OmDuration(days * 86400LL)));
             }
             people.push_back(resource);
         }
@@ -175,6 +192,9 @@ public:
                 OmDateRepeat& rule = meeting->edit_repeat();
                 rule.set_type(OmDateRepeat::Repeat_Days);
                 rule.set_interval(7);
+                // Each week at the meeting's own time, as the editor seeds it.
+                rule.apply_seed_slot(meeting->get_etime().get_calc_date(), false);
+                out.weekly.push_back({who->get_id(), OmDateSlot(at, at + OmDuration(3600)), type});
                 ++out.appointments;
             }
         }
@@ -206,6 +226,10 @@ public:
             }
             RirizEntry* t = add(p, parent, 'T', "Task " + std::to_string(i));
             Resource* who = people.empty() ? nullptr : people[pick(people.size())];
+            if (m_shape.busy_share > 0 && !people.empty() &&
+                pick(1000) < m_shape.busy_share * 1000) {
+                who = people.front();
+            }
             t->edit_props().set_resource_orig(who != nullptr ? who->get_id()
                                                              : Resource::C_UnassignedResourceId);
             const int type =
@@ -261,6 +285,15 @@ public:
                         // Entered as the user would, so the project text
                         // keeps it; the full list serves runs without a
                         // dependency calculation.
+                        t->edit_depend().add_depend(on->get_id());
+                        t->edit_depend().edit_full_depends().push_back(on->get_id());
+                    }
+                }
+                if (m_shape.chain_share > 0 && !made.empty() &&
+                    pick(1000) < m_shape.chain_share * 1000) {
+                    const RirizEntry* on = made.back();
+                    const std::vector<int>& had = t->get_depend().get_depend_ids();
+                    if (std::find(had.begin(), had.end(), on->get_id()) == had.end()) {
                         t->edit_depend().add_depend(on->get_id());
                         t->edit_depend().edit_full_depends().push_back(on->get_id());
                     }

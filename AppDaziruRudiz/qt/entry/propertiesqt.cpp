@@ -1,5 +1,6 @@
 #include "propertiesqt.h"
 
+#include "AppDaziruRudiz/ririz/project/lookahead.h"
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
@@ -132,8 +133,15 @@ int PropertiesQt::read_form() const
                              hoursText.toUtf8().constData());
         }
     }
-    RirizSettings& settings = m_ririz->edit_settings();
     const std::string lookahead = lookaheadField->text().toUtf8().toStdString();
+    if (lookahead != m_ririz->get_settings().get_lookahead() && !lookahead_is_valid(lookahead)) {
+        return omwarning(OmErrC_InvalidValue, OMLOC,
+                         "The look-ahead \"%s\" is not a period ahead of at most ten years, "
+                         "such as \"3 months\" or \"1 year\". Leave it empty to plan only "
+                         "when asked.",
+                         lookahead.c_str());
+    }
+    RirizSettings& settings = m_ririz->edit_settings();
     if (lookahead != settings.get_lookahead()) {
         settings.set_lookahead(lookahead);
     }

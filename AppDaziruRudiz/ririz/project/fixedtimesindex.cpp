@@ -1,5 +1,6 @@
 #include "fixedtimesindex.h"
 
+#include "AppDaziruRudiz/ririz/entry/entryappointments.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "LibCore/error/omerror.h"
 #include "zizev.h"
@@ -40,6 +41,7 @@ void FixedTimesIndex::forget()
     for (FixedTimesIndex* i = t_open; i != nullptr; i = i->m_outer) {
         i->m_filled = false;
         i->m_columns.clear();
+        i->m_appointments.clear();
     }
 }
 
@@ -60,6 +62,9 @@ void FixedTimesIndex::add(const Item& item, int resource)
 
 void FixedTimesIndex::add_entry(const RirizEntry& entry)
 {
+    if (entry.get_entrytype() == 'A') {
+        m_appointments.push_back(entry.get_id());
+    }
     const OmDateSet& sessions = entry.get_spent().get_session();
     for (int i = 0; i < sessions.size(); ++i) {
         add({sessions[i].m_date, entry.get_id(), true}, sessions[i].m_id);
@@ -75,6 +80,7 @@ void FixedTimesIndex::fill()
 {
     // The same entries as the walk; which plans count is decided on use.
     m_columns.clear();
+    m_appointments.clear();
     m_nextId = m_project.next_id();
     std::vector<const RirizEntry*> stack;
     for (int i = m_project.get_nentries() - 1; i >= 0; --i) {
@@ -200,6 +206,11 @@ int FixedTimesIndex::remove_fixed(OmDateSet& set, int resource, bool with_spent)
         take_new();
     }
     const OmDateSlot span = set.extent();
+    for (int id : m_appointments) {
+        if (const RirizEntry* entry = live(id)) {
+            OM_PROPAGATE(remove_blocking(*entry, set, resource));
+        }
+    }
     if (resource < 0) {
         for (const auto& kv : m_columns) {
             cut(kv.second, set, span, with_spent);

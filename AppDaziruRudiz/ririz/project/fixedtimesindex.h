@@ -1,5 +1,5 @@
 // The project's fixed times (spent sessions of every entry, planned slots of
-// leaves) by resource and start, for runs of many bookings: an import or a
+// leaves, Blocking appointments) by resource and start, for runs of many bookings: an import or a
 // timesheet submit books each session into the free time the others leave,
 // and without an index every booking walks the whole project.
 #pragma once
@@ -72,4 +72,6 @@ private:
     bool m_filled = false;
     int m_nextId = 0;
     std::unordered_map<int, Column> m_columns;
+    // Appointments, whose Blocking time is cut by rule on use.
+    std::vector<int> m_appointments;
 };

@@ -8,8 +8,10 @@
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
 #include "LibObject/object/omsrlvalue.h"
+#include "lookahead.h"
 #include "zizev.h"
 
+#include <cstdint>
 #include <ostream>
 
 const std::string RirizSettings::C_ReminderTimeTag = "ReminderTime";
@@ -185,10 +187,25 @@ bool RirizSettings::has_multi_user() const
 
 OmDateSlot RirizSettings::get_lookahead_date(bool from_now) const
 {
-    const std::string period = m_lookahead.empty() ? std::string("1 year") : m_lookahead;
-    const OmDate start =
-        from_now ? OmDateUtils::now() : OmDateUtils::read_date("now +-" + period, nullptr, nullptr);
-    const OmDate end = OmDateUtils::read_date("now +" + period, nullptr, nullptr);
+    const auto window = [from_now](const std::string& period, OmDate& start, OmDate& end) {
+        start = from_now ? OmDateUtils::now()
+                         : OmDateUtils::read_date("now +-" + period, nullptr, nullptr);
+        end = OmDateUtils::read_date("now +" + period, nullptr, nullptr);
+    };
+    OmDate start;
+    OmDate end;
+    if (!m_lookahead.empty()) {
+        // A look-ahead that is no period ahead counts as empty: a negative
+        // one would give a window with no end. Judged on the dates already
+        // read, so the clock is read no more often than before.
+        window(m_lookahead, start, end);
+        const OmDuration longest(static_cast<std::int64_t>(C_LongestLookaheadDays) * 86400 *
+                                 (from_now ? 1 : 2));
+        if (start.is_ok() && end.is_ok() && start < end && end - start <= longest) {
+            return OmDateSlot(start, end, true);
+        }
+    }
+    window("1 year", start, end);
     return OmDateSlot(start, end, true);
 }
 

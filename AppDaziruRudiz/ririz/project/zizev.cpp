@@ -1,6 +1,7 @@
 #include "zizev.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 
+#include "AppDaziruRudiz/ririz/entry/entryappointments.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
@@ -230,12 +231,12 @@ int Zizev::serialise(std::istream* in, std::ostream* out, const std::string& tag
 {
     // The settings have no block of their own: their fields lead the record.
     OM_PROPAGATE(m_settings.serialise_with(*this, in, out, tag, version));
+    OmSrlObject<RirizImport> imports(m_import, version);
+    OM_PROPAGATE(serialise_object(in, out, tag, "ririzImport", imports));
     OmSrlObject<ResourceCalendar> calendar(m_calendar, version);
     OM_PROPAGATE(serialise_object(in, out, tag, "calendar", calendar));
     OmSrlValue<bool> user(m_userData, -1);
     OM_PROPAGATE(serialise_value(in, out, tag, "userData", user));
-    OmSrlObject<RirizImport> imports(m_import, version);
-    OM_PROPAGATE(serialise_object(in, out, tag, "ririzImport", imports));
     const int r = ZaZorad::serialise(in, out, "D", version);
     if (isomerr(r)) {
         omsysinfo_append(OMLOC);
@@ -316,6 +317,7 @@ int Zizev::remove_fixed(OmDateSet& set, const OmDateSlot&, int resource, bool wi
         }
         if (entry->get_nchildren() == 0) {
             OM_PROPAGATE(entry->get_plan().remove_fixed(set, resource));
+            OM_PROPAGATE(remove_blocking(*entry, set, resource));
         }
         for (int c = entry->get_nchildren() - 1; c >= 0; --c) {
             stack.push_back(entry->get_child_no(c));

@@ -105,6 +105,9 @@ int Zizev::create_object(OmDBObject* parent, const std::string& member_tag, int 
     auto* entry = new RirizEntry;
     OM_PROPAGATE(
         add_object(entry, owner, ZaZorad::C_EntryTag, member_tag, spec_id, std::string(), -1));
+    // Its calculated values (resource, time type, priority from the parent)
+    // hold from the start, not only after the next pass.
+    OM_PROPAGATE(entry->recalculate(-1, *this, 0));
     auto* parentEntry = dynamic_cast<RirizEntry*>(parent);
     if (parentEntry != nullptr && parentEntry->get_nchildren() == 1) {
         // The first child starts in its parent's appointment slot.

@@ -1,6 +1,7 @@
 #include "recalculatemgr.h"
 
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/lookahead.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/schedule/availtimecache.h"
 #include "LibComms/thread/ommutexlocker.h"
@@ -151,7 +152,17 @@ int RecalculateMgr::schedule_recalculate(Zizev& project)
     if (!((slotEvent && m_needsRecalc.action_required()) || m_immediate)) {
         return OmErrC_ok;
     }
-    if (project.get_settings().get_lookahead().empty() || m_initialising) {
+    const RirizSettings& settings = project.get_settings();
+    if (!plans_ahead(settings) && !settings.get_lookahead().empty() &&
+        settings.get_lookahead() != m_badLookahead) {
+        // Planned as if empty: told once, not on every update.
+        m_badLookahead = settings.get_lookahead();
+        return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                          "The look-ahead \"%s\" is not a period ahead such as \"3 months\", "
+                          "so the tasks are not planned. Correct it in the project's properties.",
+                          m_badLookahead.c_str());
+    }
+    if (!plans_ahead(settings) || m_initialising) {
         return OmErrC_ok;
     }
     m_needsRecalc.do_action();

@@ -93,6 +93,8 @@ private:
     bool m_foreground = false;
     bool m_immediate = false;
     bool m_initialising = false;
+    // The unusable look-ahead last warned of, so it is told once.
+    std::string m_badLookahead;
     std::int32_t m_recalcCount = 0;
     Zizev* m_recalcParent = nullptr;
     std::int64_t m_copyCounter = -1;

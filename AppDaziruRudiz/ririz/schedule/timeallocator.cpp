@@ -1,15 +1,19 @@
 #include "timeallocator.h"
 
+#include "AppDaziruRudiz/ririz/entry/entryappointments.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entry/entryrepeat.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/entry/ririzerrors.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/format.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
@@ -26,6 +30,7 @@
 #include <chrono>
 #include <map>
 #include <ostream>
+#include <queue>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -623,7 +628,138 @@ int TimeAllocator::upgrade_times()
     return OmErrC_ok;
 }
 
-int TimeAllocator::allocate(Zizev&)
+int TimeAllocator::keep_dependencies(Zizev& ririz)
+{
+    // Each set placed its own requests, and a successor's start-after came
+    // from when its predecessor could finish on its own, not from where it
+    // landed. In the order of the links, with every predecessor settled
+    // first, a successor that starts too early is placed again from the
+    // latest end of what it waits for. Moving work later frees time and
+    // takes only free time, so no request settled before is disturbed.
+    ririz.edit_checker().clear_error(OmErrC_WaitsBeyondPlan);
+    const std::size_t n = m_owned.size();
+    std::vector<OmDate> ends(n);
+    std::vector<char> unfinished(n, 0);
+    std::map<int, int> blocked_by; // entry id -> entry id it waits for
+    // Among the requests whose predecessors are all settled, the one placed
+    // earliest goes first (then the lower id): the order then follows from
+    // what waits for what, not from which links were drawn, so links to
+    // the nearest entries and links to all of them give the same plan.
+    std::vector<OmDate> first(n);
+    std::vector<int> waiting(n, 0);
+    for (TimeRequest* r : m_request) {
+        const auto id = static_cast<std::size_t>(r->get_id());
+        first[id] = r->get_allocated().size() > 0 ? r->get_allocated().start() : OmDate::C_Blank;
+        waiting[id] = static_cast<int>(r->get_depend().size());
+    }
+    const auto after_in_turn = [&first](int a, int b) {
+        const auto x = static_cast<std::size_t>(a);
+        const auto y = static_cast<std::size_t>(b);
+        if (first[y] < first[x]) {
+            return true;
+        }
+        return !(first[x] < first[y]) && a > b;
+    };
+    std::priority_queue<int, std::vector<int>, decltype(after_in_turn)> ready(after_in_turn);
+    for (TimeRequest* r : m_request) {
+        if (waiting[static_cast<std::size_t>(r->get_id())] == 0) {
+            ready.push(r->get_id());
+        }
+    }
+    std::vector<TimeRequest*> order;
+    order.reserve(m_request.size());
+    while (!ready.empty()) {
+        TimeRequest* r = m_owned[static_cast<std::size_t>(ready.top())].get();
+        ready.pop();
+        order.push_back(r);
+        for (int s : r->get_rdepend()) {
+            if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                ready.push(s);
+            }
+        }
+    }
+    // Requests on a circle (reported when linked) come last as they are.
+    for (TimeRequest* r : m_request) {
+        if (waiting[static_cast<std::size_t>(r->get_id())] > 0) {
+            order.push_back(r);
+        }
+    }
+    for (TimeRequest* request : order) {
+        TimeRequest& r = *request;
+        const auto id = static_cast<std::size_t>(r.get_id());
+        OmDate after;
+        int source = -1;
+        int waits_for = -1;
+        for (int p : r.get_depend()) {
+            const auto q = static_cast<std::size_t>(p);
+            if (unfinished[q] != 0) {
+                waits_for = m_owned[q]->get_entry_id();
+            } else if (ends[q].is_ok() && (!after.is_ok() || ends[q] > after)) {
+                after = ends[q];
+                source = m_owned[q]->get_entry_id();
+            }
+        }
+        // What is not placed here hands on what it waits for, so a chain
+        // through it holds as if linked past it.
+        if (r.get_entry_type() == 'A') {
+            ends[id] = after.is_ok() && after > r.get_due() ? after : r.get_due();
+            unfinished[id] = waits_for >= 0 ? 1 : 0;
+            continue;
+        }
+        TimeRequestSet* set = r.get_set();
+        if (set == nullptr || r.get_duration() == 0) {
+            ends[id] = after;
+            unfinished[id] = waits_for >= 0 ? 1 : 0;
+            continue;
+        }
+        if (waits_for >= 0) {
+            OM_PROPAGATE(set->withdraw(r));
+            unfinished[id] = 1;
+            blocked_by.emplace(r.get_entry_id(), waits_for);
+            ++m_stats.unplaced;
+            continue;
+        }
+        const OmDateSet& held = r.get_allocated();
+        if (after.is_ok() && held.size() > 0 && held.start() < after) {
+            if (r.get_start().is_ok() && r.get_start() > after) {
+                after = r.get_start();
+                source = r.get_start_source();
+            }
+            OM_PROPAGATE(set->place_after(r, after, source));
+            ++m_stats.moved;
+        }
+        if (r.get_remaining() > 0) {
+            unfinished[id] = 1; // not all of its work fits in the window
+        } else if (held.size() > 0) {
+            ends[id] = held.end();
+        }
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    for (const auto& b : blocked_by) {
+        RirizEntry* entry = ririz.get_entry_id(b.first);
+        const RirizEntry* other = ririz.get_entry_id(b.second);
+        if (entry == nullptr) {
+            continue;
+        }
+        const std::string name = other != nullptr ? other->get_summary() : std::to_string(b.second);
+        ririz.edit_checker().record_error(
+            *entry, OmErrC_WaitsBeyondPlan, "Not Planned",
+            om_sprintf("This is not planned: it waits for %s (ID %d), whose work does not "
+                       "finish within the look-ahead window.",
+                       name.c_str(), b.second));
+    }
+    if (!blocked_by.empty()) {
+        omlog(OMLOC,
+              "%d tasks are not planned: they wait for work that does not finish in "
+              "the look-ahead window",
+              static_cast<int>(blocked_by.size()));
+    }
+    return OmErrC_ok;
+}
+
+int TimeAllocator::allocate(Zizev& ririz)
 {
     {
         PhaseClock clock(m_stats.upgrade_seconds);
@@ -635,15 +771,19 @@ int TimeAllocator::allocate(Zizev&)
     for (TimeRequest* r : m_request) {
         r->set_isallocated(false);
     }
-    PhaseClock clock(m_stats.assign_seconds);
-    for (const auto& set : m_requestSets) {
-        const int r = set->assign(m_stop);
-        m_stats.steps.add(set->get_stats());
-        OM_PROPAGATE(r);
-        if (stopping()) {
-            return OmErrC_ok;
+    {
+        PhaseClock clock(m_stats.assign_seconds);
+        for (const auto& set : m_requestSets) {
+            const int r = set->assign(m_stop);
+            m_stats.steps.add(set->get_stats());
+            OM_PROPAGATE(r);
+            if (stopping()) {
+                return OmErrC_ok;
+            }
         }
     }
+    PhaseClock keep(m_stats.keep_seconds);
+    OM_PROPAGATE(keep_dependencies(ririz));
     return OmErrC_ok;
 }
 
@@ -705,11 +845,22 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
     // as the last one left it is seen to be done already.
     constexpr int C_Appointment = 1;
     constexpr int C_Planned = 2;
+    constexpr int C_Owners = 3;
     std::vector<int> inputs;
+    // Without the several-users feature the project's time is the first
+    // resource's; another resource gets time only when some entry names it,
+    // so that work given to it is still planned.
+    const bool everyone = ririz.get_settings().has_multi_user();
+    std::unordered_set<int> named;
     std::vector<OmDateSlot> taken;
     std::vector<const OmDateSet*> plannedSets;
+    std::vector<OmDateSlot> occurrences;
+    int failed = OmErrC_ok;
     for_each_entry(ririz, [&](const RirizEntry& e) {
         const char type = e.get_entrytype();
+        if (!everyone && (type == 'A' || type == 'T')) {
+            named.insert(e.get_props().get_resource_calc());
+        }
         if (type == 'A') {
             const int timetype = e.get_props().get_timetype_calc();
             if (timetype == TimeType::C_FreeTimeTypeId) {
@@ -717,11 +868,19 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
             }
             const OmDateSet& fixed = e.get_plan().get_planned();
             const bool own = fixed.size() == 0;
-            inputs.insert(inputs.end(), {C_Appointment, e.get_props().get_resource_calc(), timetype,
-                                         own ? 1 : fixed.size()});
+            occurrences.clear();
             if (own) {
-                taken.push_back(e.get_etime().get_calc_date());
+                // Every occurrence in the window: a weekly meeting is busy
+                // every week, not only on its first date.
+                const int r = appointment_slots(e, OmDateSlot(start, end, true), occurrences);
+                if (isomwarn(r) && !isomwarn(failed)) {
+                    failed = r;
+                }
             }
+            inputs.insert(inputs.end(),
+                          {C_Appointment, e.get_props().get_resource_calc(), timetype,
+                           own ? static_cast<int>(occurrences.size()) : fixed.size()});
+            taken.insert(taken.end(), occurrences.begin(), occurrences.end());
             for (int i = 0; i < fixed.size(); ++i) {
                 taken.push_back(fixed[i].m_date);
             }
@@ -738,6 +897,11 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
             }
         }
     });
+    OM_PROPAGATE(failed);
+    std::vector<int> owners(named.begin(), named.end());
+    std::sort(owners.begin(), owners.end());
+    inputs.insert(inputs.end(), {C_Owners, everyone ? 1 : 0, 0, static_cast<int>(owners.size())});
+    inputs.insert(inputs.end(), owners.begin(), owners.end());
     AvailTimeCache& cache = ririz.get_recalcmgr().get_avail_cache();
     if (cache.settled(defaults, ririz, start, end, inputs, taken)) {
         return OmErrC_ok;
@@ -760,6 +924,10 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
             const int timetype = inputs[next + 2];
             const auto count = static_cast<std::size_t>(inputs[next + 3]);
             next += 4;
+            if (kind == C_Owners) {
+                next += count;
+                continue;
+            }
             if (kind == C_Planned) {
                 busy[resource].planned.add(*plannedSets[planned++]);
                 next += count;
@@ -793,6 +961,10 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
         for (int r = 0; r < ririz.get_nresources(); ++r) {
             Resource* resource = ririz.get_resource_by_index(r);
             if (resource == nullptr) {
+                continue;
+            }
+            if (!everyone && r > 0 && named.count(resource->get_id()) == 0) {
+                resource->edit_avail_time() = OmDateSetGroup();
                 continue;
             }
             OM_PROPAGATE(cache.allocate(*resource));

@@ -36,6 +36,11 @@ struct TimeAllocatorStats {
     std::int64_t links = 0;
     std::int64_t upgrade_steps = 0;
     std::int64_t deepest_upgrade = 0;
+    double keep_seconds = 0;
+    // Requests placed again after what they wait for, and those left
+    // unplaced because what they wait for does not finish in the window.
+    std::int64_t moved = 0;
+    std::int64_t unplaced = 0;
     // The sets' loops taken together: per-step times and counts summed,
     // sizes the largest of any set.
     TimeRequestSetStats steps;
@@ -67,6 +72,10 @@ public:
     int create_requests(Zizev& ririz, RirizEntry& entry, const OmDate& end);
     int assign_dependencies(Zizev& ririz);
     int upgrade_times();
+    // After every set's loop: each request that starts before the work it
+    // waits for ends is placed again after it, and one whose predecessor
+    // does not finish in the window is left unplaced and reported.
+    int keep_dependencies(Zizev& ririz);
     const OmDateSet& get_dateset(const TimeRequest& request) const;
 
     int get_nrequests() const { return static_cast<int>(m_request.size()); }

@@ -116,12 +116,14 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     const OmDateSlot past(m_range.m_start, m_start, true);
     const OmDateSlot future(m_start, m_range.m_end, true);
     const OmDate end_of_today = OmDateUtils::end_day(OmDateUtils::now());
+    m_endOfToday = end_of_today;
     const OmDate& blank = OmDate::C_Blank;
     const OmDate& range_start = m_range.m_start;
     TimeRequestSetStats& st = m_stats;
 
     // 1. Preparation.
-    OmDateSet free(m_pastTime);
+    OmDateSet& free = m_free;
+    free = m_pastTime;
     st.work_slots = m_currentTime.size();
     const auto note_fragments = [&free, &st] {
         st.free_fragments = std::max<std::int64_t>(st.free_fragments, free.size());
@@ -423,6 +425,26 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
             r->record_pretime(m_range.m_end, m_currentTime, end_of_today);
         }
     }
+    return OmErrC_ok;
+}
+
+int TimeRequestSet::place_after(TimeRequest& r, const OmDate& after, int source)
+{
+    const OmDateSlot past(m_range.m_start, m_start, true);
+    OM_PROPAGATE(r.return_time(m_free, past));
+    r.set_start(after, source);
+    OM_PROPAGATE(r.allocate(m_free, after, OmDate::C_Blank));
+    r.record_planned_start(m_range.m_start, false, false);
+    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);
+    return OmErrC_ok;
+}
+
+int TimeRequestSet::withdraw(TimeRequest& r)
+{
+    const OmDateSlot past(m_range.m_start, m_start, true);
+    OM_PROPAGATE(r.return_time(m_free, past));
+    r.set_isallocated(false);
+    r.record_planned_start(m_range.m_start, false, false);
     return OmErrC_ok;
 }
 

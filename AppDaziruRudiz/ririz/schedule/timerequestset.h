@@ -50,6 +50,11 @@ public:
     // The stop test is asked between passes and inside the long ones; when
     // it answers true the loop ends at once with OmErrC_ok.
     int assign(const std::function<bool()>& stop);
+    // After the loop: places the request's work again, from the date on,
+    // in the time the loop left free.
+    int place_after(TimeRequest& request, const OmDate& after, int source);
+    // After the loop: gives the request's time back, leaving it unplaced.
+    int withdraw(TimeRequest& request);
 
     int get_resource() const { return m_resource; }
     const std::string& get_timetype() const { return m_timeType; }
@@ -63,6 +68,8 @@ private:
     std::string m_timeType;
     OmDateSet m_pastTime;
     OmDateSet m_currentTime;
+    OmDateSet m_free; // what the loop left
+    OmDate m_endOfToday;
     OmDate m_start;
     OmDateSlot m_range;
     std::vector<TimeRequest*> m_requests;

@@ -1,7 +1,9 @@
 // The project database: what a new project holds and how its record reads,
 // look-ups and the messages of the use checks, creation, merging and the
 // background copy's initialisation.
+#include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/project/ririzimport.h"
 #include "AppDaziruRudiz/ririz/schedule/daytype.h"
 #include "AppDaziruRudiz/ririz/schedule/resourcecalendar.h"
 #include "LibCore/omidstring.h"
@@ -53,6 +55,7 @@ TEST_F(ProjectTest, NewProjectHoldsItsDefaultsAndItsRecordInOrder)
 
     const std::string expected = "!LA!\n!WH!24\n!S!0\n!DS!2\n!SS!0\n!PD!000000030002027000000\n"
                                  "!PY!7\n!EP!1\n!CS!0\n!DP!0\n!FW!0\n!SU!0\n!FT!7\n"
+                                 "@ririzImport\n{RirizImport\n}\n"
                                  "@calendar\n{ResourceCalendar\n"
                                  "!standardDay!1\n!standardDay!0\n!standardDay!0\n!standardDay!0\n"
                                  "!standardDay!0\n!standardDay!0\n!standardDay!1\n"
@@ -207,6 +210,69 @@ TEST_F(ProjectTest, PeopleListFollowsTheMultiUserFeature)
     EXPECT_EQ(people.get_row_name(1), "<Parent>: Unassigned");
     EXPECT_EQ(people.get_row_name(2), "Default");
     EXPECT_EQ(people.get_row_name(3), "Leaving");
+}
+
+TEST_F(ProjectTest, RecordWritesImportsBeforeCalendarAndReadsEitherOrder)
+{
+    auto project = new_project();
+    ImportTasks definition;
+    definition.set_name("Weekly sheet");
+    ASSERT_EQ(project->get_importmgr().save(definition, -1), OmErrC_ok) << last_raised().text;
+    const std::string record = record_of(*project);
+    const std::size_t imports = record.find("@ririzImport\n");
+    const std::size_t calendar = record.find("@calendar\n");
+    const std::size_t user = record.find("!userData!");
+    ASSERT_NE(imports, std::string::npos) << record;
+    ASSERT_NE(calendar, std::string::npos) << record;
+    ASSERT_NE(user, std::string::npos) << record;
+    EXPECT_LT(imports, calendar);
+    EXPECT_LT(calendar, user);
+
+    // A file written in the old order (imports after the flag) reads the
+    // same, and is written back in the new order.
+    const auto file_text = [](const Zizev& p) {
+        std::ostringstream out;
+        EXPECT_EQ(p.write(out, 0, true, "", -1), OmErrC_ok) << last_raised().text;
+        return out.str();
+    };
+    const std::string text = file_text(*project);
+    const auto line_of = [&text](const char* what, std::size_t from) {
+        const std::size_t at = text.find(what, from);
+        return at == std::string::npos ? at : text.rfind('\n', at) + 1;
+    };
+    const std::size_t file_imports = line_of("ririzImport\n", 0);
+    const std::size_t file_calendar = line_of("calendar\n", file_imports);
+    const std::size_t file_user = line_of("userData!", file_calendar);
+    ASSERT_NE(file_user, std::string::npos) << text;
+    const std::size_t user_end = text.find('\n', file_user) + 1;
+    const std::string old =
+        text.substr(0, file_imports) + text.substr(file_calendar, user_end - file_calendar) +
+        text.substr(file_imports, file_calendar - file_imports) + text.substr(user_end);
+    ASSERT_NE(old, text);
+    Zizev::set_app_mode(Zizev::E_ModeProject);
+    Zizev again;
+    Zizev::set_app_mode(Zizev::E_ModeRiriz);
+    std::istringstream in(old);
+    ASSERT_EQ(again.read(in, false, false), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(again.get_importmgr().size(), 1);
+    EXPECT_EQ(again.get_importmgr().get_taskimport_index(0)->get_name(), "Weekly sheet");
+    EXPECT_EQ(file_text(again), text);
+}
+
+TEST_F(ProjectTest, ANewChildTakesItsParentsResourceAtOnce)
+{
+    // The new entry is worked out as it is made: a child that names no
+    // resource of its own shows its parent's before any pass has run.
+    auto project = new_project();
+    Resource* ann = add_resource(*project, "Ann");
+    RirizEntry* parent = add_entry(*project, nullptr, 'T', "Release");
+    parent->edit_props().set_resource_orig(ann->get_id());
+    ASSERT_EQ(parent->recalculate(-1, *project, 0), OmErrC_ok);
+    ASSERT_EQ(parent->get_props().get_resource_calc(), ann->get_id());
+    RirizEntry* child = nullptr;
+    ASSERT_EQ(project->create_entry(parent, "", -1, child), OmErrC_ok) << last_raised().text;
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->get_props().get_resource_calc(), ann->get_id());
 }
 
 TEST_F(ProjectTest, CreateAndMergeEntries)

@@ -82,4 +82,36 @@ TEST_F(PropertiesTest, ShownAsStoredAndWrittenOnlyWhenChanged)
     EXPECT_FALSE(settings.has_feature(Zizev::C_FeatureJournal));
 }
 
+TEST_F(PropertiesTest, LookaheadThatIsNoPeriodAheadIsRefused)
+{
+    // A negative period would give a window with no end, and a text the
+    // date reader cannot read would plan nothing: both are refused with a
+    // message naming the text, and the stored look-ahead stays.
+    RirizSettings& settings = m_project->edit_settings();
+    PropertiesQt page(nullptr);
+    ASSERT_EQ(page.initialise(m_project.get()), OmErrC_ok);
+    struct Case {
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"3 months", true}, {"1 year", true},    {"2 weeks", true},
+        {"", true},         {"-3 weeks", false}, {"banana", false},
+        {"12 mths", false}, {"0 days", false},   {"40 years", false},
+    };
+    for (const Case& c : cases) {
+        settings.set_lookahead("6 months");
+        ASSERT_EQ(page.update_display(), OmErrC_ok);
+        page.lookaheadField->setText(c.typed);
+        get_omerror()->clear_all();
+        const int r = page.read_form();
+        EXPECT_EQ(!isomwarn(r), c.accepted) << c.typed;
+        EXPECT_EQ(settings.get_lookahead(), c.accepted ? c.typed : "6 months") << c.typed;
+        if (!c.accepted) {
+            EXPECT_NE(error_text().find(std::string("\"") + c.typed + "\""), std::string::npos)
+                << error_text();
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,478 @@
+// Whole plans checked from the outside: generated projects of several shapes
+// (chains across resources, predecessors on an overloaded person, weekly
+// blocking and typed meetings, holidays, leave, fixed plans) are planned, and
+// a checker that knows only what the generator made - not the scheduler's
+// own sets - counts broken dependencies, double bookings and work outside
+// working time. Beside them, a weekly meeting worked by hand.
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entryplan.h"
+#include "AppDaziruRudiz/ririz/entry/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/project/lookahead.h"
+#include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
+#include "LibCore/textstr/format.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
+#include "bench/projectgenerator.h"
+#include "calendartest.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Seconds = std::int64_t;
+
+struct Span {
+    Seconds start = 0;
+    Seconds end = 0;
+};
+
+Span span_of(const OmDateSlot& s)
+{
+    return {s.m_start.get_time_t(), s.m_end.get_time_t()};
+}
+
+// One leaf task as the checker sees it.
+struct Leaf {
+    int id = 0;
+    std::string title;
+    int resource = -1;
+    bool support = false;
+    bool open = false;
+    bool repeating = false;
+    Seconds need = 0; // work not covered by fixed plans
+    Seconds start_after = -1;
+    Seconds due = -1;
+    std::vector<Span> predicted;
+    std::vector<Span> fixed;
+    Seconds predicted_total() const
+    {
+        Seconds t = 0;
+        for (const Span& s : predicted) {
+            t += s.end - s.start;
+        }
+        return t;
+    }
+};
+
+struct Findings {
+    int broken = 0;         // starts before work it waits for is done
+    int after_unplaced = 0; // planned although what it waits for is not, and not reported
+    int double_booked = 0;
+    int off_work = 0;
+    int dependencies = 0; // checked
+    std::vector<std::string> samples;
+    void note(int& count, const std::string& text)
+    {
+        ++count;
+        if (samples.size() < 8) {
+            samples.push_back(text);
+        }
+    }
+    std::string text() const
+    {
+        std::ostringstream os;
+        os << broken << " broken of " << dependencies << ", " << after_unplaced
+           << " after unplaced, " << double_booked << " double booked, " << off_work
+           << " outside working time";
+        for (const std::string& s : samples) {
+            os << "\n  " << s;
+        }
+        return os.str();
+    }
+};
+
+std::string when(Seconds t)
+{
+    return OmDate::from_time_t(t, 0).to_string("%C");
+}
+
+// Checks a planned generated project against the working week (Monday to
+// Friday, 09:00-17:00 UTC; with two time types "Work" ends at 16:00 and
+// "Support" takes 16:00-17:00), the holidays and leave, the weekly meetings
+// and the dependencies the user entered.
+Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Seconds from,
+                    Seconds until)
+{
+    const Zizev& p = *g.project;
+    std::map<int, Leaf> leaves;
+    std::map<int, std::vector<int>> leaves_under; // entry id -> open leaf ids below it
+    std::vector<std::pair<const RirizEntry*, std::vector<int>>> entered;
+    std::vector<const RirizEntry*> stack;
+    for (int i = p.get_nentries() - 1; i >= 0; --i) {
+        stack.push_back(p.get_entry_index(i));
+    }
+    // Parents before children; a second walk gathers the leaves below each.
+    std::vector<const RirizEntry*> order;
+    while (!stack.empty()) {
+        const RirizEntry* e = stack.back();
+        stack.pop_back();
+        order.push_back(e);
+        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+            stack.push_back(e->get_child_no(c));
+        }
+    }
+    const TimeType* support = p.get_timetype_by_name("Support");
+    for (const RirizEntry* e : order) {
+        if (e->get_entrytype() != 'T' || e->get_nchildren() > 0) {
+            continue;
+        }
+        Leaf l;
+        l.id = e->get_id();
+        l.title = e->get_summary();
+        l.resource = e->get_props().get_resource_orig();
+        l.support = support != nullptr && e->timetype_pair().orig == support->get_id();
+        l.open = e->get_due().get_completion_orig() < 100;
+        l.repeating = e->get_repeat().is_repeating();
+        Seconds fixed = 0;
+        const OmDateSet& planned = e->get_plan().get_planned();
+        for (int i = 0; i < planned.size(); ++i) {
+            l.fixed.push_back(span_of(planned[i].m_date));
+            fixed += l.fixed.back().end - l.fixed.back().start;
+        }
+        const OmDate& after = e->get_due().get_startafter_calc();
+        const OmDate& due = e->get_due().get_due_calc();
+        l.start_after = after.is_ok() ? after.get_time_t() : -1;
+        l.due = due.is_ok() ? due.get_time_t() : -1;
+        l.need = std::max<Seconds>(0, e->get_due().get_duration_orig().get_as_seconds() - fixed);
+        const OmDateSet& predicted = e->get_plan().get_predicted();
+        for (int i = 0; i < predicted.size(); ++i) {
+            l.predicted.push_back(span_of(predicted[i].m_date));
+        }
+        std::sort(l.predicted.begin(), l.predicted.end(),
+                  [](const Span& a, const Span& b) { return a.start < b.start; });
+        leaves[l.id] = l;
+        if (!e->get_depend().get_depend_ids().empty()) {
+            entered.emplace_back(e, e->get_depend().get_depend_ids());
+        }
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const RirizEntry* e = *it;
+        std::vector<int>& below = leaves_under[e->get_id()];
+        if (e->get_nchildren() == 0) {
+            below.push_back(e->get_id());
+        }
+        for (int c = 0; c < e->get_nchildren(); ++c) {
+            const std::vector<int>& more = leaves_under[e->get_child_no(c)->get_id()];
+            below.insert(below.end(), more.begin(), more.end());
+        }
+    }
+
+    Findings f;
+    // Dependencies: a planned successor starts once everything it waits for
+    // is planned and done.
+    for (const auto& d : entered) {
+        const Leaf& s = leaves[d.first->get_id()];
+        if (!s.open || s.repeating || s.predicted.empty()) {
+            continue;
+        }
+        for (int on : d.second) {
+            for (int id : leaves_under[on]) {
+                const Leaf& q = leaves[id];
+                // Work that may not start before the successor is due is
+                // not waited for.
+                if (id == s.id || !q.open || q.repeating || q.need == 0 ||
+                    (q.start_after >= 0 && s.due >= 0 && q.start_after >= s.due)) {
+                    continue;
+                }
+                ++f.dependencies;
+                if (q.predicted_total() < q.need) {
+                    if (!p.get_checker().has_error(s.id)) {
+                        f.note(f.after_unplaced, s.title + " is planned from " +
+                                                     when(s.predicted.front().start) + " but " +
+                                                     q.title + " is not planned");
+                    }
+                    continue;
+                }
+                if (s.predicted.front().start < q.predicted.back().end) {
+                    f.note(f.broken, s.title + " starts " + when(s.predicted.front().start) +
+                                         " before " + q.title + " ends " +
+                                         when(q.predicted.back().end));
+                }
+            }
+        }
+    }
+
+    // Blocked time per resource: the weekly meetings over the window.
+    std::map<int, std::vector<Span>> blocked;
+    for (const GeneratedProject::Weekly& w : g.weekly) {
+        for (Span s = span_of(w.first); s.start < until; s.start += 7 * 86400, s.end += 7 * 86400) {
+            blocked[w.resource].push_back(s);
+        }
+    }
+    std::set<Seconds> holidays;
+    for (const OmDateSlot& h : g.holidays) {
+        holidays.insert(h.m_start.get_time_t() / 86400);
+    }
+    const bool two_types = shape.timetypes >= 2;
+    for (const auto& entry : leaves) {
+        const Leaf& l = entry.second;
+        for (const Span& s : l.predicted) {
+            const Seconds day = s.start / 86400;
+            const Seconds weekday = (day + 4) % 7; // 1 January 1970 was a Thursday
+            const Seconds from_hour = l.support ? 16 * 3600 : 9 * 3600;
+            const Seconds to_hour = l.support ? 17 * 3600 : (two_types ? 16 : 17) * 3600;
+            bool ok = (s.end - 1) / 86400 == day && weekday >= 1 && weekday <= 5 &&
+                      s.start - day * 86400 >= from_hour && s.end - day * 86400 <= to_hour &&
+                      holidays.count(day) == 0 && s.start >= from && s.end <= until;
+            for (const auto& leave : g.leave) {
+                const Span off = span_of(leave.second);
+                if (leave.first == l.resource && s.start < off.end && off.start < s.end) {
+                    ok = false;
+                }
+            }
+            if (!ok) {
+                f.note(f.off_work, l.title + " is planned " + when(s.start) + " - " + when(s.end) +
+                                       " outside working time");
+            }
+        }
+    }
+
+    // No two pieces of work, nor work and a meeting or a fixed plan, at one
+    // time for one person.
+    struct Booking {
+        Span span;
+        bool predicted;
+        std::string what;
+    };
+    std::map<int, std::vector<Booking>> booked;
+    for (const auto& entry : leaves) {
+        const Leaf& l = entry.second;
+        for (const Span& s : l.predicted) {
+            booked[l.resource].push_back({s, true, l.title});
+        }
+        for (const Span& s : l.fixed) {
+            booked[l.resource].push_back({s, false, l.title + " (fixed)"});
+        }
+    }
+    for (const auto& b : blocked) {
+        for (const Span& s : b.second) {
+            booked[b.first].push_back({s, false, "meeting"});
+        }
+    }
+    for (auto& b : booked) {
+        std::vector<Booking>& list = b.second;
+        std::sort(list.begin(), list.end(),
+                  [](const Booking& x, const Booking& y) { return x.span.start < y.span.start; });
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            for (std::size_t j = i + 1; j < list.size() && list[j].span.start < list[i].span.end;
+                 ++j) {
+                if (list[i].predicted || list[j].predicted) {
+                    f.note(f.double_booked, list[i].what + " and " + list[j].what + " both at " +
+                                                when(list[j].span.start));
+                }
+            }
+        }
+    }
+    return f;
+}
+
+struct ShapeCase {
+    const char* name;
+    void (*adjust)(ProjectShape&);
+};
+
+ProjectShape base_shape()
+{
+    ProjectShape s;
+    s.open_tasks = 250;
+    s.resources = 4;
+    s.lookahead = "6 months";
+    s.depend_share = 0.4;
+    s.depend_on_done = 0; // parents among them could close a circle through an ancestor
+    s.fixed_plan_share = 0;
+    return s;
+}
+
+const ShapeCase kShapes[] = {
+    {"chains across people",
+     [](ProjectShape& s) {
+         s.chain_share = 0.6;
+         s.load = 0.6;
+     }},
+    {"busy predecessors",
+     [](ProjectShape& s) {
+         s.busy_share = 0.5;
+         s.chain_share = 0.3;
+         s.load = 0.7;
+     }},
+    {"overloaded with overdue work",
+     [](ProjectShape& s) {
+         s.load = 1.3;
+         s.overdue_share = 0.2;
+         s.depend_share = 0.3;
+         s.seed = 7;
+     }},
+    {"one type, many holidays and leave",
+     [](ProjectShape& s) {
+         s.timetypes = 1;
+         s.holidays = 25;
+         s.leave_blocks = 8;
+         s.chain_share = 0.4;
+         s.seed = 11;
+     }},
+    {"fixed plans and repeats",
+     [](ProjectShape& s) {
+         s.fixed_plan_share = 0.15;
+         s.repeat_share = 0.15;
+         s.chain_share = 0.3;
+         s.seed = 3;
+     }},
+    {"peer shape",
+     [](ProjectShape& s) {
+         s = ProjectShape::peer(700);
+         s.appointments_per_week = 2;
+         s.lookahead = "6 months";
+         s.seed = 5;
+     }},
+};
+
+using PlanCheckTest = PlannerFixture;
+
+TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
+{
+    for (const ShapeCase& c : kShapes) {
+        SCOPED_TRACE(c.name);
+        ProjectShape shape = base_shape();
+        c.adjust(shape);
+        GeneratedProject g = ProjectGenerator(shape).build();
+        ASSERT_EQ(g.project->calculate_dependencies(), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(TimeAllocator::run(*g.project, &g.calendar), OmErrC_ok) << last_raised().text;
+        const OmDateSlot window = g.project->get_settings().get_lookahead_date(true);
+        const Findings f =
+            check_plan(g, shape, OmDateUtils::now().get_time_t(), window.m_end.get_time_t());
+        EXPECT_GT(f.dependencies, 10);
+        EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work, 0) << f.text();
+    }
+}
+
+// A weekly meeting worked by hand.
+class WeeklyMeetingTest : public CalendarFixture
+{
+};
+
+TEST_F(WeeklyMeetingTest, TaskDueAtTheSecondMeetingIsNotPlannedOverIt)
+{
+    // Monday 4 January 2027, 09:00. Ann meets every Monday 09:00-17:00
+    // (Blocking), so the whole of each Monday is taken. A day's work due at
+    // the end of the second Monday has Tuesday to Friday of the first week
+    // and nothing of the second Monday.
+    project->edit_settings().set_lookahead("2 months");
+    Resource* ann = add_resource(*project, "Ann");
+    ASSERT_EQ(ann->edit_calendar().setup_defaults(false, false, *work), OmErrC_ok);
+    RirizEntry* meeting = add_entry(*project, nullptr, 'A', "Weekly review");
+    meeting->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 17)));
+    meeting->edit_etime().recalculate_date();
+    meeting->edit_props().set_resource_orig(ann->get_id());
+    meeting->timetype_pair().orig = TimeType::C_BlockingTimeTypeId;
+    meeting->timetype_pair().calc = TimeType::C_BlockingTimeTypeId;
+    meeting->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+    meeting->edit_repeat().set_interval(7);
+    meeting->edit_repeat().apply_seed_slot(meeting->get_etime().get_calc_date(), false);
+    // A task of 36 hours due at the end of the second meeting: Tuesday to
+    // Friday give 32 hours, so 4 hours fall after the due date - on
+    // Tuesday 12 January, never on Monday 11 January.
+    RirizEntry* report = add_entry(*project, nullptr, 'T', "Report");
+    report->edit_due().set_duration_orig(hours(36));
+    report->edit_due().recalculate_duration(true);
+    report->edit_due().set_due_calc(pdate(2027, 1, 11, 17));
+    report->edit_props().set_resource_orig(ann->get_id());
+    report->timetype_pair().orig = work->get_id();
+    report->timetype_pair().calc = work->get_id();
+    ASSERT_EQ(TimeAllocator::run(*project, &defaults), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(slots_of(&report->get_plan().get_predicted()),
+              (std::vector<OmDateSlot>{hours_of(2027, 1, 5, 9, 17), hours_of(2027, 1, 6, 9, 17),
+                                       hours_of(2027, 1, 7, 9, 17), hours_of(2027, 1, 8, 9, 17),
+                                       hours_of(2027, 1, 12, 9, 13)}));
+    // The project's own free-time question leaves out every meeting too.
+    OmDateSet free;
+    ASSERT_EQ(project->get_free_time(free, OmDateSlot(pdate(2027, 1, 4), pdate(2027, 1, 26)), -1,
+                                     false, OmDuration(0)),
+              OmErrC_ok);
+    for (int week = 0; week < 3; ++week) {
+        const OmDate monday = pdate(2027, 1, 4 + 7 * week, 12);
+        EXPECT_EQ(free.query_range(OmDateSlot(monday, monday + OmDuration(3600)), -1),
+                  OmDuration(0))
+            << "week " << week;
+    }
+}
+TEST_F(WeeklyMeetingTest, WithoutSeveralUsersOnlyTheFirstAndNamedResourcesGetTime)
+{
+    // The first resource always has working time; without the several-users
+    // feature another has it only when some entry's work is given to it.
+    // The new project's own resource comes first.
+    ASSERT_GE(project->get_nresources(), 1);
+    Resource* first = project->get_resource_by_index(0);
+    Resource* idle = add_resource(*project, "Idle");
+    Resource* named = add_resource(*project, "Named");
+    for (Resource* r : {first, idle, named}) {
+        ASSERT_EQ(r->edit_calendar().setup_defaults(false, false, *work), OmErrC_ok);
+    }
+    RirizEntry* job = add_entry(*project, nullptr, 'T', "Job");
+    job->edit_due().set_duration_orig(hours(2));
+    job->edit_due().recalculate_duration(true);
+    job->edit_props().set_resource_orig(named->get_id());
+    job->timetype_pair().orig = work->get_id();
+    job->timetype_pair().calc = work->get_id();
+    const OmDate from = pdate(2027, 1, 4);
+    const OmDate to = pdate(2027, 1, 11);
+    const auto hours_of_work = [&](const Resource* r) {
+        const OmDateSet* set = r->get_avail_time().get_dateset("Work");
+        return set != nullptr ? set->duration().get_as_seconds() / 3600 : 0;
+    };
+    struct Case {
+        bool several;
+        std::int64_t first, idle, named;
+    };
+    for (const Case& c : {Case{true, 40, 40, 40}, Case{false, 40, 0, 40}}) {
+        project->edit_settings().enable_feature(Zizev::C_FeatureMultiUser, c.several);
+        ASSERT_EQ(TimeAllocator::allocate_project_times(*project, defaults, from, to), OmErrC_ok);
+        EXPECT_EQ(hours_of_work(first), c.first) << c.several;
+        EXPECT_EQ(hours_of_work(idle), c.idle) << c.several;
+        EXPECT_EQ(hours_of_work(named), c.named) << c.several;
+    }
+}
+
+TEST_F(WeeklyMeetingTest, UnusableLookaheadPlansAsIfEmpty)
+{
+    // A negative period would give a window with no end, and a text the
+    // date reader cannot read no window at all: a file holding one plans
+    // over the window of an empty look-ahead, and planning by itself is off.
+    RirizSettings& settings = project->edit_settings();
+    settings.set_lookahead("");
+    const OmDateSlot empty = settings.get_lookahead_date(false);
+    const char* const bad[] = {"-3 weeks", "banana", "12 mths", "0 days", "40 years"};
+    for (const char* text : bad) {
+        settings.set_lookahead(text);
+        EXPECT_FALSE(lookahead_is_valid(text)) << text;
+        EXPECT_FALSE(plans_ahead(settings)) << text;
+        EXPECT_EQ(settings.get_lookahead_date(false), empty) << text;
+    }
+    for (const char* text : {"3 months", "1 year", "2 weeks"}) {
+        settings.set_lookahead(text);
+        EXPECT_TRUE(plans_ahead(settings)) << text;
+        const OmDateSlot window = settings.get_lookahead_date(true);
+        EXPECT_GT(window.m_end, window.m_start) << text;
+    }
+    // A two-task project with a negative look-ahead plans at once.
+    settings.set_lookahead("-3 weeks");
+    Resource* ann = add_resource(*project, "Ann");
+    ASSERT_EQ(ann->edit_calendar().setup_defaults(false, false, *work), OmErrC_ok);
+    for (const char* title : {"One", "Two"}) {
+        RirizEntry* t = add_entry(*project, nullptr, 'T', title);
+        t->edit_due().set_duration_orig(hours(3));
+        t->edit_due().recalculate_duration(true);
+        t->edit_props().set_resource_orig(ann->get_id());
+        t->timetype_pair().orig = work->get_id();
+        t->timetype_pair().calc = work->get_id();
+    }
+    ASSERT_EQ(TimeAllocator::run(*project, &defaults), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(project->get_entry_index(1)->get_plan().get_predicted().duration(), hours(3));
+}
+} // namespace
