@@ -448,6 +448,10 @@ void OmDBLoadQt::load_step5()
         // offered for deletion.
         const string fileType = m_db.get_app_type();
         get_omerror()->clear_all();
+        // Read only up to its kind: the window holds none of it.
+        if (stopped(m_window.do_unload())) {
+            return;
+        }
         OmMessageBoxQt::information("Other Kind of File",
                                     name + " is a " + fileType + " data file, not a " + ownType +
                                         " data file.\nOpen it with the " + fileType +
