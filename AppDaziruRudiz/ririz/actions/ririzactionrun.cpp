@@ -63,7 +63,7 @@ namespace
 {
 
 // Whether the action changes stored data: it records an undo step, or it
-// books time, adds a note, undoes or redoes.
+// books time, undoes or redoes.
 bool changes_data(const std::string& action)
 {
     using M = RirizActionMgr;
@@ -75,8 +75,10 @@ bool changes_data(const std::string& action)
             break;
         }
     }
-    return action == M::C_ActNote || action == M::C_ActStartSession ||
-           action == M::C_ActStopSession || action == M::C_ActUndo || action == M::C_ActRedo;
+    // A note is left out: the program's own links add notes through the
+    // same path, and a note changes no entry.
+    return action == M::C_ActStartSession || action == M::C_ActStopSession ||
+           action == M::C_ActUndo || action == M::C_ActRedo;
 }
 
 } // namespace

@@ -410,10 +410,8 @@ TEST_F(ActionRunTest, ScriptsChangeDataOnlyInATrustedFile)
     p.m_date = pdate(2027, 1, 4, 9);
     p.m_duration = hours(2);
     p.m_postponeStart = "2027-02-01";
-    p.m_noteText = "from a script";
-    const std::vector<std::string> changing = {"AddSession", "Complete",     "Postpone",
-                                               "Note",       "StartSession", "Link",
-                                               "AddTask",    "Undo",         "LockDay"};
+    const std::vector<std::string> changing = {"AddSession", "Complete", "Postpone", "StartSession",
+                                               "Link",       "AddTask",  "Undo",     "LockDay"};
     for (const std::string& action : changing) {
         SCOPED_TRACE(action);
         clear_errors();
