@@ -40,5 +40,10 @@ fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+# A target's dictionary, when it has one, lends the mutator its tokens.
+dict=()
+if [ -f "$root/fuzz/$target.dict" ]; then
+  dict=(-dict="$root/fuzz/$target.dict")
+fi
 "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  "$@" "$corpus"
+  "${dict[@]}" "$@" "$corpus"

@@ -416,6 +416,7 @@ void OmDBLoadQt::load_step5()
         return;
     }
     int r = OmErrC_ok;
+    const string ownType = m_db.get_app_type();
     try {
         const bool journal = m_db.has_partial(m_filename);
         r = m_db.load(m_filename, m_create_file, m_base_filename, true, journal, false);
@@ -442,6 +443,21 @@ void OmDBLoadQt::load_step5()
                                      "The application may not have been shut down cleanly last "
                                      "time is was run.  You can delete these files, or just quit.",
                                  C_Delete, C_Quit, &m_window);
+    } else if (code == OmDatabase::OmErrC_WrongAppType) {
+        // The file reads: it belongs to the sibling program and is never
+        // offered for deletion.
+        const string fileType = m_db.get_app_type();
+        get_omerror()->clear_all();
+        // Read only up to its kind: the window holds none of it.
+        if (stopped(m_window.do_unload())) {
+            return;
+        }
+        OmMessageBoxQt::information("Other Kind of File",
+                                    name + " is a " + fileType + " data file, not a " + ownType +
+                                        " data file.\nOpen it with the " + fileType +
+                                        " program. The file has not been changed.",
+                                    &m_window);
+        failed();
     } else {
         OmMessageBoxQt::question(
             this, &OmDBLoadQt::handle_load_fail, "Corrupt File",

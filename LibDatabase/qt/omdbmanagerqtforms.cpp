@@ -65,9 +65,24 @@ std::string OmDBManagerQt::number_format(const string& format, bool is_float)
     if (!std::regex_match(format, int_form)) {
         return "%ld";
     }
-    // The value is a long: a "%d" conversion reads it as one.
-    static const std::regex plain_d(R"((%[-+ 0]*[0-9]{0,2})d)");
-    return format.find("ld") != string::npos ? format : std::regex_replace(format, plain_d, "$1ld");
+    // The value is a long: the one conversion gets its "l" whatever the
+    // literal text around it holds.
+    string out = format;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] != '%') {
+            continue;
+        }
+        if (i + 1 < out.size() && out[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        const std::size_t letter = out.find_first_not_of("-+ 0123456789", i + 1);
+        if (letter != string::npos && out[letter] == 'd') {
+            out.insert(letter, 1, 'l');
+        }
+        break;
+    }
+    return out;
 }
 
 int OmDBManagerQt::add_variable_to_form(OmDatabase& db, OmDBObject& object, bool inherited,

@@ -182,7 +182,14 @@ int OmDateRepeatReader::read()
                 return fault(R::C_RepeatInterval, "%s%sN");
             }
             const std::string value = pop();
-            m_rule.m_interval = value.empty() ? 1 : static_cast<int>(to_number(value));
+            const long long interval = value.empty() ? 1 : to_number(value);
+            if (interval < INT_MIN || interval > INT_MAX) {
+                // Cut to 32 bits it would be some other interval, saved so.
+                return omwarning(OmErrC_InvalidValue, OMLOC,
+                                 "The repeat interval %s is out of range; the repeat is damaged.",
+                                 value.c_str());
+            }
+            m_rule.m_interval = static_cast<int>(interval);
         } else if (key == R::C_RepeatDays || key == R::C_RepeatAt || key == R::C_RepeatSet) {
             const std::string& constant = key == R::C_RepeatDays ? R::C_RepeatDays
                                           : key == R::C_RepeatAt ? R::C_RepeatAt
@@ -478,6 +485,14 @@ std::ostream& operator<<(std::ostream& os, const OmDateRepeat& rule)
     return os << rule.to_string();
 }
 
+namespace
+{
+// What the last rule read from a stream on this thread gave, for the
+// stored reader: a rule that does not read is a damaged record, never a
+// silently different rule.
+thread_local int t_lastRead = OmErrC_ok;
+} // namespace
+
 std::istream& operator>>(std::istream& is, OmDateRepeat& rule)
 {
     // A ";" inside a quoted expression ("9;30" is a time) does not end the rule.
@@ -495,7 +510,7 @@ std::istream& operator>>(std::istream& is, OmDateRepeat& rule)
     if (is.eof() && !text.empty()) {
         is.clear(is.rdstate() & ~std::ios::failbit);
     }
-    rule.from_string(text);
+    t_lastRead = rule.from_string(text);
     return is;
 }
 
@@ -504,7 +519,14 @@ int OmDateRepeat::serialise(std::istream* in, std::ostream* out, const std::stri
 {
     // Always written, even for a rule that does not repeat.
     OmSrlValue<OmDateRepeat> binder(*this);
+    t_lastRead = OmErrC_ok;
     OM_PROPAGATE(serialise_value(in, out, tag, "r", binder, false));
+    if (in != nullptr && isomwarn(t_lastRead)) {
+        const int fault = t_lastRead;
+        t_lastRead = OmErrC_ok;
+        omsysinfo_append(OMLOC);
+        return fault;
+    }
     return OmErrC_ok;
 }
 

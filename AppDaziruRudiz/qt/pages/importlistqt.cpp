@@ -1,6 +1,7 @@
 #include "importlistqt.h"
 #include "AppDaziruRudiz/qt/resource/resourceformqt.h"
 
+#include "AppDaziruRudiz/ririz/import/importcsv.h"
 #include "AppDaziruRudiz/ririz/import/importtasks.h"
 #include "AppDaziruRudiz/ririz/project/ririzimport.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
@@ -165,7 +166,8 @@ void ImportListQt::import_pressed()
     }
     if (omhandle_error(update_display(), 2) < 2 && r == OmErrC_ok) {
         // Only a run that went through is called complete.
-        OmMessageBoxQt::information("Import", "Import of " + name + " complete.", this);
+        OmMessageBoxQt::information(
+            "Import", "Import of " + name + " complete.\n" + import_last_report(), this);
     }
 }
 

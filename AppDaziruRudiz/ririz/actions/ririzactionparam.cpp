@@ -4,6 +4,8 @@
 #include "LibCore/textstr/number.h"
 #include "LibDate/date/omdateutils.h"
 
+#include <algorithm>
+#include <limits>
 #include <ostream>
 
 RirizActionParam::RirizActionParam()
@@ -126,6 +128,25 @@ OmDate read_value_date(const std::string& text)
     return date;
 }
 
+// The whole number at the start of the text, 0 when there is none; held to
+// the range of an int.
+int read_leading_int(const std::string& text)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min(value * 10 + (text[i] - '0'), 1LL << 31);
+    }
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 void RirizActionParam::set_params(const std::string& action, const std::string& value1,
@@ -151,18 +172,27 @@ void RirizActionParam::set_params(const std::string& action, const std::string& 
     } else if (action == "Find") {
         m_search = value1;
     } else if (action == "Query") {
+        // The prompt values are given in order: the first empty one ends
+        // them, so a later value never answers an earlier prompt.
         m_query = value1;
+        m_queryParam.clear();
         for (const std::string* value : {&value2, &value3, &value4}) {
-            if (!value->empty()) {
-                m_queryParam.push_back(*value);
+            if (value->empty()) {
+                break;
             }
+            m_queryParam.push_back(*value);
         }
     } else if (action == "Delete") {
         m_instance = om_string_to_bool(value1, false);
     } else if (action == "Plan") {
         m_clear = om_string_to_bool(value1, false);
-    } else if (action == "GoID") {
+    } else if (action == "GoID" || action == "CutID" || action == "CopyID" || action == "EditID") {
         m_selectedId.clear();
         m_selectedId.add(OmId::from_string(value1));
+    } else if (action == "ExportQuery" || action == "ImportTasks") {
+        m_fileName = value1;
+    } else if (action == "ExportTree") {
+        m_fileName = value1;
+        m_depth = value2.empty() ? -1 : read_leading_int(value2);
     }
 }

@@ -59,13 +59,43 @@ int RirizActionMgr::forward(const std::string& action, const RirizActionParam& p
     return OmErrC_ok;
 }
 
+namespace
+{
+
+// Whether the action changes stored data: it records an undo step, or it
+// books time, undoes or redoes.
+bool changes_data(const std::string& action)
+{
+    using M = RirizActionMgr;
+    for (const M::ActionInfo& info : M::get_actions()) {
+        if (*info.name == action) {
+            if (*info.label != '\0') {
+                return true;
+            }
+            break;
+        }
+    }
+    // A note is left out: the program's own links add notes through the
+    // same path, and a note changes no entry.
+    return action == M::C_ActStartSession || action == M::C_ActStopSession ||
+           action == M::C_ActUndo || action == M::C_ActRedo;
+}
+
+} // namespace
+
 bool RirizActionMgr::script_may_run(const std::string& action, const std::string& operation) const
 {
-    if (operation.empty() || get_guarded_actions().count(action) == 0) {
+    const bool guarded = get_guarded_actions().count(action) > 0;
+    if (operation.empty() || (!guarded && !changes_data(action))) {
         return true;
     }
+    // A file from elsewhere may not book time or change entries through
+    // its scripts; only deleting and file actions also ask each time.
     if (!OmDBNatives::trusted(&m_ririz)) {
         return false;
+    }
+    if (!guarded) {
+        return true;
     }
     const auto& question = om_screen_hooks().question;
     return question &&

@@ -1,11 +1,14 @@
 #include "importtasks.h"
 
+#include "importcsv.h"
+
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryspent.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/project/fixedtimesindex.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/application/omscreenhooks.h"
+#include "LibCore/error/omerrdetails.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/format.h"
@@ -358,9 +361,27 @@ int ImportTasks::import(Zizev& ririz, bool from_script)
 
 int ImportTasks::import_rows(Zizev& ririz, std::istream& in, std::string& log)
 {
+    ImportRunReport report;
+    import_last_report().clear();
+    ImportCsvReader reader(in);
     // The header and the spec are checked before anything is closed or
     // cleared, so a wrong file changes nothing.
-    m_header = om_read_csv(in);
+    const ImportCsvReader::Result head = reader.next(m_header);
+    if (head == ImportCsvReader::Result::Error) {
+        m_header.clear();
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "Row 1, column %zu: %s.",
+                          reader.error_column() + 1, reader.error().c_str());
+    }
+    if (head != ImportCsvReader::Result::Record) {
+        m_header.clear();
+    }
+    // Column names as a person types them: "Code, Details" names Details.
+    for (std::string& name : m_header) {
+        const std::size_t first = name.find_first_not_of(" \t");
+        name = first == std::string::npos
+                   ? std::string()
+                   : name.substr(first, name.find_last_not_of(" \t") - first + 1);
+    }
     if (m_header.empty()) {
         return omwarnuser(OmErrC_InvalidValue, OMLOC,
                           "Row 1: There are no columns in the CSV file.");
@@ -397,27 +418,80 @@ int ImportTasks::import_rows(Zizev& ririz, std::istream& in, std::string& log)
     // Rows that book time find the project's other fixed times here
     // rather than walking every entry per booking.
     const FixedTimesIndex fixedTimes(ririz);
+    const auto stop = [this, &report](int code, const std::string& why) {
+        m_indexed = false;
+        m_index.clear();
+        report.stopped = why;
+        import_last_report() = report.text(m_file + C_LogSuffix);
+        return omwarnuser(code, OMLOC, "%s", import_last_report().c_str());
+    };
     for (int row = 2;; ++row) {
-        const std::vector<std::string> fields = om_read_csv(in);
-        if (fields.empty()) {
+        std::vector<std::string> fields;
+        const ImportCsvReader::Result got = reader.next(fields);
+        if (got == ImportCsvReader::Result::End) {
             break;
         }
+        if (got == ImportCsvReader::Result::Blank) {
+            if (reader.more_data()) {
+                // An empty line ends the rows; what follows it is said, not
+                // dropped in silence.
+                const std::string why =
+                    "Row " + std::to_string(row) + " is empty: the rows after it were not read.";
+                import_log_refusal(log, why);
+                return stop(OmErrC_InvalidValue, why);
+            }
+            break;
+        }
+        if (got == ImportCsvReader::Result::Error) {
+            const std::size_t column = reader.error_column();
+            const std::string name =
+                column < m_header.size() ? m_header[column] : std::to_string(column + 1);
+            const std::string why =
+                "Row " + std::to_string(row) + ", column " + name + ": " + reader.error() + ".";
+            import_log_refusal(log, why);
+            return stop(OmErrC_InvalidValue, why);
+        }
         if (fields.size() != m_header.size()) {
-            m_indexed = false;
-            m_index.clear();
-            return omwarnuser(OmErrC_InvalidValue, OMLOC,
-                              "Row %d: Number of columns does not match Row 1.", row);
+            const std::string why =
+                "Row " + std::to_string(row) + ": Number of columns does not match Row 1.";
+            import_log_refusal(log, why);
+            return stop(OmErrC_InvalidValue, why);
+        }
+        if (fields[0].empty()) {
+            ++report.skipped;
+            continue;
+        }
+        const std::string why = import_row_problem(m_header, fields, row);
+        if (!why.empty()) {
+            // Nothing of a row with a bad value is applied; the rows around
+            // it still are.
+            import_log_refusal(log, why);
+            ++report.refused;
+            report.reasons.push_back(why);
+            continue;
         }
         const int r = read_entry(ririz, log, fields, row);
         if (isomwarn(r)) {
-            m_indexed = false;
-            m_index.clear();
-            omsysinfo_append(OMLOC);
-            return r;
+            const std::string text = omsysinfo_get();
+            import_log_refusal(log, text);
+            const OmErrDetails* raised = get_omerror()->error_details();
+            if (raised == nullptr || raised->get_severity() != 1) {
+                // Not a user's mistake: handed on as it was raised.
+                m_indexed = false;
+                m_index.clear();
+                omsysinfo_append(OMLOC);
+                return r;
+            }
+            return stop(raised->get_code(), text);
         }
+        ++report.applied;
     }
     m_indexed = false;
     m_index.clear();
+    import_last_report() = report.text(m_file + C_LogSuffix);
+    if (report.refused > 0) {
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "%s", import_last_report().c_str());
+    }
     return OmErrC_ok;
 }
 

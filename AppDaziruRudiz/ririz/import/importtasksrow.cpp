@@ -10,16 +10,18 @@
 #include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/db/objects/omobjectspecchild.h"
 #include "LibDate/date/omdate.h"
+#include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "RovOzazo/ririz/omdentry.h"
+#include "importcsv.h"
 #include "importtasks.h"
 
 #include <algorithm>
-#include <clocale>
-#include <cstdlib>
-#include <locale>
-#include <sstream>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -31,14 +33,71 @@ void log_line(std::string& log, const std::string& line)
 }
 
 // Hours as a decimal number with a point, whatever the process locale; an
-// empty or unreadable cell is 0, as the C conversion gives it.
-double read_hours(const std::string& cell)
+// empty cell is 0. False for anything else that is not a whole number (a
+// typo must never complete a task).
+bool read_hours(const std::string& cell, double& hours)
 {
-    std::istringstream in(cell);
-    in.imbue(std::locale::classic());
+    hours = 0.0;
+    const std::size_t first = cell.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return true;
+    }
+    const std::size_t last = cell.find_last_not_of(" \t") + 1;
+    const char* begin = cell.data() + first;
+    const char* end = cell.data() + last;
+    if (*begin == '+') {
+        ++begin;
+    }
     double value = 0.0;
-    in >> value;
-    return in.fail() ? 0.0 : value;
+    const auto read = std::from_chars(begin, end, value, std::chars_format::fixed);
+    if (read.ec != std::errc() || read.ptr != end || !std::isfinite(value) || value < 0.0) {
+        return false;
+    }
+    hours = value;
+    return true;
+}
+
+// The date of a work session: midnight of the day the cell names. A
+// numeric date whose day is not in its month ("31/02/2027") is refused
+// rather than read as a day of the next month.
+bool read_session_date(const std::string& cell, OmDate& date)
+{
+    if (!date.from_string("12:00AM " + cell, nullptr, nullptr) || !date.is_ok()) {
+        return false;
+    }
+    std::vector<long> numbers;
+    std::size_t separators = 0;
+    for (std::size_t i = 0; i < cell.size();) {
+        const char c = cell[i];
+        if (c >= '0' && c <= '9') {
+            long n = 0;
+            for (; i < cell.size() && cell[i] >= '0' && cell[i] <= '9'; ++i) {
+                n = std::min(n * 10 + (cell[i] - '0'), 100000L);
+            }
+            numbers.push_back(n);
+            continue;
+        }
+        if (c == '/' || c == '-' || c == '.') {
+            ++separators;
+        } else if (c != ' ' && c != '\t') {
+            return true; // words or times: the date language's own business
+        }
+        ++i;
+    }
+    if (numbers.size() != 3 || separators != 2) {
+        return true;
+    }
+    const OmDateDetails parts(date, date.get_timezone());
+    const auto written = [&numbers](int n) {
+        return std::find(numbers.begin(), numbers.end(), static_cast<long>(n)) != numbers.end();
+    };
+    // The details count months and days of the month from 0.
+    return written(parts.m_dayMonth + 1) && written(parts.m_month + 1);
+}
+
+bool has_digit(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Whether the entry lies in the subtree of the ancestor, itself included.
@@ -160,11 +219,45 @@ int ImportTasks::set_resource(Zizev& ririz, RirizEntry* entry, const std::string
     return OmErrC_ok;
 }
 
+std::string import_row_problem(const std::vector<std::string>& headers,
+                               const std::vector<std::string>& fields, int row)
+{
+    const std::size_t ncols = std::min(fields.size(), headers.size());
+    for (std::size_t c = 1; c < ncols; ++c) {
+        const std::string& header = headers[c];
+        const std::string& cell = fields[c];
+        std::string why;
+        if (header == OmDEntry::C_SysRemaining) {
+            double hours = 0.0;
+            if (!read_hours(cell, hours)) {
+                why = "is not a number of hours (such as 2.5)";
+            }
+        } else if (header == "SpentDate" && !cell.empty()) {
+            OmDate date;
+            if (!read_session_date(cell, date)) {
+                why = "is not a date";
+            }
+        } else if (header == OmDEntry::C_SysSpent && !cell.empty() && cell != "-" &&
+                   !has_digit(cell)) {
+            why = "is not a length of time";
+        }
+        if (!why.empty()) {
+            return "Row " + std::to_string(row) + ", column " + header + ": \"" + cell + "\" " +
+                   why + ".";
+        }
+    }
+    return std::string();
+}
+
 int ImportTasks::read_entry(Zizev& ririz, std::string& log, const std::vector<std::string>& fields,
                             int row)
 {
     if (fields.empty() || m_header.empty() || fields[0].empty()) {
         return OmErrC_ok;
+    }
+    const std::string problem = import_row_problem(m_header, fields, row);
+    if (!problem.empty()) {
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "%s", problem.c_str());
     }
     const std::size_t ncols = std::min(fields.size(), m_header.size());
     const std::string& keyTag = m_header[0];
@@ -332,7 +425,8 @@ int ImportTasks::read_entry(Zizev& ririz, std::string& log, const std::vector<st
                 entry->set_summary(cell);
             }
         } else if (header == OmDEntry::C_SysRemaining) {
-            remaining = read_hours(cell);
+            // Checked above; an empty cell is 0.
+            read_hours(cell, remaining);
         } else if (header == OmDEntry::C_SysResource) {
             if (cell.empty()) {
                 // A nameless resource is never made from a file.
@@ -349,7 +443,9 @@ int ImportTasks::read_entry(Zizev& ririz, std::string& log, const std::vector<st
                 sessionLength.from_string(cell, 0);
             }
         } else if (header == "SpentDate") {
-            sessionDate.from_string("12:00AM " + cell, nullptr, nullptr);
+            if (!cell.empty()) {
+                read_session_date(cell, sessionDate);
+            }
         } else if (header == "SpentResource") {
             const Resource* resource = ririz.get_resource_by_name(cell);
             if (resource != nullptr) {
@@ -366,6 +462,8 @@ int ImportTasks::read_entry(Zizev& ririz, std::string& log, const std::vector<st
             if (header == keyTag) {
                 m_index[entry->get_var_value(keyTag, false, false)].push_back(entry->get_id());
             }
+        } else if (!cell.empty()) {
+            log_line(log, "- Column " + header + " is no variable of this entry: ignored.");
         }
     }
 

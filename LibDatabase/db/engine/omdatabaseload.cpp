@@ -14,8 +14,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -37,6 +40,143 @@ std::string path_key(const std::string& file_name)
 std::string keyed_name(const std::string& file_name)
 {
     return om_filename(file_name) + "." + path_key(file_name);
+}
+
+// While it lives, errors raised carry the given text as their user text.
+class UserFileWording
+{
+public:
+    explicit UserFileWording(const std::string& text)
+        : m_kept(get_omerror()->get_default_message(1))
+    {
+        get_omerror()->set_default_message(text, 1);
+    }
+    ~UserFileWording() { get_omerror()->set_default_message(m_kept, 1); }
+    UserFileWording(const UserFileWording&) = delete;
+    UserFileWording& operator=(const UserFileWording&) = delete;
+
+private:
+    std::string m_kept;
+};
+
+// One line of the text, from its start, without the line end.
+std::string line_at(const std::string& text, std::size_t start)
+{
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+        end = text.size();
+    }
+    if (end > start && text[end - 1] == '\r') {
+        --end;
+    }
+    return text.substr(start, end - start);
+}
+
+// Where a file that does not read went wrong, for the user: the line, the
+// class and the id of the record the reader stopped in. The reader names
+// an unknown class; otherwise the record is the last one that does not end
+// before the next begins, or the last one in the file.
+std::string locate_damage(const std::string& text, const std::string& reason)
+{
+    struct Record {
+        std::size_t line = 0;
+        std::string name;
+        std::string id;
+        bool closed = false;
+    };
+    std::vector<Record> records;
+    int depth = 0;
+    std::size_t line = 1;
+    for (std::size_t at = 0; at < text.size(); ++line) {
+        const std::string l = line_at(text, at);
+        if (!l.empty() && l[0] == '{') {
+            if (depth == 0) {
+                Record r;
+                r.line = line;
+                r.name = l.substr(1);
+                records.push_back(r);
+            }
+            ++depth;
+        } else if (!l.empty() && l[0] == '}') {
+            if (depth > 0 && --depth == 0 && !records.empty()) {
+                records.back().closed = true;
+            }
+        } else if (depth == 1 && !records.empty() && records.back().id.empty() &&
+                   (l.rfind("!I!", 0) == 0 || l.rfind("!DB+I!", 0) == 0)) {
+            records.back().id = l.substr(l.find('!', 1) + 1);
+        } else if (!l.empty() && l.rfind("@O:", 0) == 0 && depth > 0 && !records.empty()) {
+            // A new record while one is still open: the open one lost its end.
+            break;
+        }
+        const std::size_t next = text.find('\n', at);
+        at = next == std::string::npos ? text.size() : next + 1;
+    }
+    const Record* found = nullptr;
+    const std::string unknown = "Could not identify object ";
+    const std::size_t named = reason.find(unknown);
+    if (named != std::string::npos) {
+        std::string name = reason.substr(named + unknown.size());
+        name = name.substr(0, name.find_first_of("\n :"));
+        for (const Record& r : records) {
+            if (r.name == name) {
+                found = &r;
+                break;
+            }
+        }
+    }
+    if (found == nullptr) {
+        for (const Record& r : records) {
+            if (!r.closed) {
+                found = &r;
+                break;
+            }
+        }
+    }
+    // A value the reader names: the record whose lines hold it.
+    const std::string interval = "The repeat interval ";
+    const std::size_t valued = reason.find(interval);
+    if (found == nullptr && valued != std::string::npos) {
+        std::string value = reason.substr(valued + interval.size());
+        value = "N=" + value.substr(0, value.find(' '));
+        const std::size_t at = text.find(value);
+        if (at != std::string::npos) {
+            const std::size_t line_of =
+                1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+            for (const Record& r : records) {
+                if (r.line <= line_of) {
+                    found = &r;
+                }
+            }
+        }
+    }
+    if (found == nullptr) {
+        return std::string();
+    }
+    std::string where = "The damage is in the record " + found->name;
+    if (!found->id.empty()) {
+        where += " with id " + found->id;
+    }
+    return where + " that starts on line " + std::to_string(found->line) + ".";
+}
+
+// The copies of the file the user can open instead, newest first.
+std::string copies_of(const std::string& scratch)
+{
+    std::vector<std::string> found;
+    for (const std::string& suffix : {std::string(OmDatabase::C_LastKnownGood), std::string(".bk0"),
+                                      std::string(".bk1"), std::string(".bk2")}) {
+        if (om_file_exists(scratch + suffix)) {
+            found.push_back(scratch + suffix);
+        }
+    }
+    if (found.empty()) {
+        return "There is no backup of this file.";
+    }
+    std::string text = "The newest copies of the file are:";
+    for (const std::string& f : found) {
+        text += "\n" + f;
+    }
+    return text + "\nThe load's Auto-Saved choice opens the first of them.";
 }
 
 // The whole file in one read, so its records can be read in place; false
@@ -169,10 +309,15 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
     OmTextInStream in(text);
     int r = OmErrC_ok;
     d.m_deferResolve = true;
-    try {
-        r = read(in, false, true);
-    } catch (const OmErrDetails&) {
-        r = omerrorvalue();
+    {
+        // What goes wrong while the file is read is the file's fault, and
+        // is recorded and logged in the user's words, not as a program error.
+        const UserFileWording wording(file_name + " contains invalid data.");
+        try {
+            r = read(in, false, true);
+        } catch (const OmErrDetails&) {
+            r = omerrorvalue();
+        }
     }
     if (isomwarn(r)) {
         d.m_deferResolve = false;
@@ -184,7 +329,15 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         d.m_object.clear();
         OmChangedIds::forget(*this);
         omsysinfo_append(OMLOC);
-        omuserinfo_set("%s contains invalid data.", file_name.c_str());
+        // The user's file, not the program, is at fault: say where, and
+        // which copies can be opened instead.
+        std::string told = file_name + " contains invalid data.";
+        const std::string where = locate_damage(text, omsysinfo_get());
+        if (!where.empty()) {
+            told += "\n" + where;
+        }
+        told += "\n" + copies_of(get_scratch_name(file_name));
+        omuserinfo_set("%s", told.c_str());
         return get_omerror()->perform_action();
     }
     // The journal is replayed only over the file its blocks continue.

@@ -19,6 +19,7 @@
 #include "RovOzazo/qt/omdentryviewdlgqt.h"
 #include "RovOzazo/ririz/prayer/omdprayer.h"
 #include "RovOzazo/ririz/prayer/omdprayertype.h"
+#include "RovOzazo/ririz/prayer/omprayerdelay.h"
 #include "RovOzazo/ririz/prayer/omprayermgr.h"
 #include "RovOzazo/ririz/zazorad.h"
 
@@ -186,7 +187,7 @@ void OmDPrayerPrayQt::reset_allow_timer()
         return;
     }
     m_allowed = false;
-    m_allowTimer.start(m_ririz.prayerC().get_delay() * 1000);
+    m_allowTimer.start(om_clamp_prayer_delay(m_ririz.prayerC().get_delay()) * 1000);
 }
 
 void OmDPrayerPrayQt::allow_timer_expired()

@@ -6,6 +6,7 @@
 #include "RovOzazo/ririz/ompersonmgr.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omprayerdata.h"
+#include "omprayerdelay.h"
 
 #include <algorithm>
 #include <ostream>
@@ -306,6 +307,7 @@ int OmPrayerMgr::get_delay() const
 
 void OmPrayerMgr::set_delay(int seconds)
 {
+    seconds = om_clamp_prayer_delay(seconds);
     if (m_data.m_delay != seconds) {
         m_data.m_delay = seconds;
         settings_changed();

@@ -7,6 +7,7 @@
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omdbimportqt.h"
 #include "LibDatabase/qt/omdbloadqt.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 
 #include <fstream>
 
@@ -152,6 +153,35 @@ TEST_F(DbWindowFixture, DamagedFileDeletedIsCreatedAgain)
     ASSERT_TRUE(settled(w));
     EXPECT_TRUE(w.is_db_loaded()) << "a new file, not the same question again: " << last_error();
     EXPECT_TRUE(om_file_exists(file + ".bak"));
+}
+
+TEST_F(DbWindowFixture, AFileOfTheSiblingProgramIsNamedAndNeverOfferedForDeletion)
+{
+    const std::string file = project();
+    std::string text = read_all(file);
+    for (std::size_t at = text.find("!AppType!Zizev"); at != std::string::npos;
+         at = text.find("!AppType!Zizev")) {
+        text.replace(at, 14, "!AppType!DaziruRudiz");
+    }
+    write_all(file, text);
+    TestWindow& w = make_window();
+    om_messagebox_test_messages().clear();
+    script_message("Ok");
+    ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    EXPECT_FALSE(w.is_db_loaded());
+    EXPECT_FALSE(asked("Corrupt File"));
+    EXPECT_TRUE(asked("Other Kind of File"));
+    bool named = false;
+    for (const std::string& m : om_messagebox_test_messages()) {
+        EXPECT_EQ(m.find("delete"), std::string::npos) << m;
+        named = named ||
+                (m.find("is a DaziruRudiz data file, not a Zizev data file") != std::string::npos &&
+                 m.find("Open it with the DaziruRudiz program") != std::string::npos);
+    }
+    EXPECT_TRUE(named);
+    EXPECT_EQ(read_all(file), text) << "the file is left as it was";
+    EXPECT_FALSE(om_file_exists(file + ".bak"));
 }
 
 TEST_F(DbWindowFixture, CreateMakesANewFile)

@@ -118,6 +118,12 @@ TEST_F(DbWindowFixture, NumberFormatsFromDataAreChecked)
         {"%05ld", false, "%05ld"},
         {"%p", false, "%ld"},
         {"%d %d", false, "%ld"},
+        // An "ld" in the literal text says nothing about the conversion.
+        {"%d old", false, "%ld old"},
+        {"%3d build", false, "%3ld build"},
+        {"ld: %d", false, "ld: %ld"},
+        {"100%%d %d", false, "100%%d %ld"},
+        {"%-4ld%%", false, "%-4ld%%"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OmDBManagerQt::number_format(c.format, c.is_float), c.used) << c.format;

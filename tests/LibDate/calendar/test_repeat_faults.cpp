@@ -111,6 +111,39 @@ TEST_F(RepeatFaults, WrittenTextsReadBackTheSameWhateverTheRuleHeldBefore)
     }
 }
 
+TEST_F(RepeatFaults, AnIntervalBeyond32BitsIsRefusedNotCut)
+{
+    const struct {
+        const char* interval;
+        bool reads;
+    } cases[] = {
+        {"2147483647", true},  {"-2147483648", true},           {"4294967295", false},
+        {"2147483648", false}, {"-2147483649", false},          {"99999999999999999999", false},
+        {"4294967298", false}, {"-9223372036854775808", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interval);
+        const std::string rule_text = std::string("T=3@N=") + c.interval + "@D=1;";
+        OmDateRepeat rule;
+        const int r = rule.from_string(rule_text);
+        EXPECT_EQ(isomwarn(r), !c.reads);
+        if (c.reads) {
+            EXPECT_EQ(std::to_string(rule.get_interval()), c.interval);
+        }
+        // Stored: the record does not read, rather than read as another rule
+        // that the next save would write.
+        const std::string text = "{OmDateRepeat\n!r!" + rule_text + "\n}\n";
+        OmDateRepeat back;
+        const int stored_r = back.object_from_string(text, 0);
+        EXPECT_EQ(isomwarn(stored_r), !c.reads);
+        if (!c.reads) {
+            EXPECT_NE(omsysinfo_get().find(std::string("The repeat interval ") + c.interval),
+                      std::string::npos)
+                << omsysinfo_get();
+        }
+    }
+}
+
 TEST_F(RepeatFaults, SpacingOfHugeCountsDoesNotOverflow)
 {
     const struct {

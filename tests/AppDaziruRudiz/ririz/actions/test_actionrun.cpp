@@ -74,7 +74,9 @@ TEST_F(ActionRunTest, OneUndoStepPerRunUnlessAScriptHoldsTheOperation)
     EXPECT_TRUE(a->is_complete());
     EXPECT_EQ(window->get_operation(), "Complete Task");
     EXPECT_EQ(project->get_undo_operation(), "Complete Task");
-    // A script's run leaves the operation open for the script.
+    // A script's run (in a file the user trusts) leaves the operation open
+    // for the script.
+    om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
     ASSERT_EQ(run("Complete", selecting(ids({a})), "MyScript"), OmErrC_ok);
     EXPECT_TRUE(a->is_complete());
     EXPECT_EQ(project->get_undo_operation(), "Complete Task");
@@ -374,9 +376,10 @@ TEST_F(ActionRunTest, ScriptsDeleteOnlyInATrustedFileAndWithTheUsersYes)
     EXPECT_EQ(last_raised().code, OmErrC_ActionRefused);
     EXPECT_TRUE(window->calls.empty());
     EXPECT_TRUE(asked.empty());
-    // Non-destructive actions still run from a script.
-    EXPECT_EQ(run("Complete", selecting(ids({a})), "Cleanup"), OmErrC_ok);
-    EXPECT_TRUE(a->is_complete());
+    // Changing data at all needs a trusted file.
+    EXPECT_TRUE(isomwarn(run("Complete", selecting(ids({a})), "Cleanup")));
+    EXPECT_FALSE(a->is_complete());
+    EXPECT_TRUE(asked.empty());
 
     om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
     EXPECT_TRUE(isomwarn(run("ExportTree", selecting({}), "Cleanup")));
@@ -393,8 +396,46 @@ TEST_F(ActionRunTest, ScriptsDeleteOnlyInATrustedFileAndWithTheUsersYes)
     EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(ActionRunTest, ScriptsChangeDataOnlyInATrustedFile)
+{
+    RirizEntry* a = task("A");
+    add_resource(*project, "Ann");
+    int questions = 0;
+    om_screen_hooks().question = [&](const std::string&, const std::string&) {
+        ++questions;
+        return true;
+    };
+    RirizActionParam p = selecting(ids({a}));
+    p.m_userName = "Ann";
+    p.m_date = pdate(2027, 1, 4, 9);
+    p.m_duration = hours(2);
+    p.m_postponeStart = "2027-02-01";
+    const std::vector<std::string> changing = {"AddSession", "Complete", "Postpone", "StartSession",
+                                               "Link",       "AddTask",  "Undo",     "LockDay"};
+    for (const std::string& action : changing) {
+        SCOPED_TRACE(action);
+        clear_errors();
+        EXPECT_TRUE(isomwarn(run(action, p, "Booker")));
+        EXPECT_EQ(last_raised().code, OmErrC_ActionRefused);
+    }
+    EXPECT_EQ(a->get_spent().get_session().size(), 0);
+    EXPECT_FALSE(a->is_complete());
+    EXPECT_EQ(project->get_nentries(), 1);
+    EXPECT_TRUE(window->calls.empty());
+    EXPECT_EQ(questions, 0);
+    // Looking is not changing.
+    EXPECT_EQ(run("Find", p, "Booker"), OmErrC_ok) << last_raised().text;
+
+    // In a trusted file time is booked without a question each run.
+    om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
+    ASSERT_EQ(run("AddSession", p, "Booker"), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(a->get_spent().get_session().size(), 1);
+    EXPECT_EQ(questions, 0);
+}
+
 TEST_F(ActionRunTest, ScriptCallsFillTheFieldsTheirActionUses)
 {
+    om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
     RirizEntry* a = task("A");
     window->selection = ids({a});
     ASSERT_EQ(
@@ -411,13 +452,68 @@ TEST_F(ActionRunTest, ScriptCallsFillTheFieldsTheirActionUses)
     EXPECT_EQ(p.m_userName, "Ann");
     p.set_params("AddSession", "not a date", "", "Ann", "");
     EXPECT_TRUE(p.m_date.is_blank());
+    // An empty value ends the prompt values: "y" never answers the second.
     p.set_params("Query", "Q", "x", "", "y");
-    EXPECT_EQ(p.m_queryParam, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(p.m_queryParam, (std::vector<std::string>{"x"}));
     p.set_params("Note", "hello", "1", "", "");
     EXPECT_EQ(p.m_noteText, "hello");
     EXPECT_TRUE(p.m_action);
     RirizActionParam copy(p);
     EXPECT_EQ(copy.m_noteText, "");
+}
+
+TEST(ActionParamTexts, EachActionTakesItsTextsIntoItsFields)
+{
+    using Ids = std::vector<int>;
+    struct Case {
+        const char* action;
+        const char* p1;
+        const char* p2;
+        const char* p3;
+        const char* p4;
+        std::string file;
+        int depth;
+        std::string query;
+        std::vector<std::string> prompts;
+        Ids selected;
+    };
+    // Start: file "old", depth 7, query "oldq" with prompt "old", id 99
+    // selected; a row lists what the fields hold after the call.
+    const std::vector<Case> cases = {
+        {"ImportTasks", "Weekly", "", "", "", "Weekly", 7, "oldq", {"old"}, {99}},
+        {"ExportQuery", "/tmp/q.csv", "", "", "", "/tmp/q.csv", 7, "oldq", {"old"}, {99}},
+        {"ExportTree", "/tmp/t.csv", "", "", "", "/tmp/t.csv", -1, "oldq", {"old"}, {99}},
+        {"ExportTree", "/tmp/t.csv", "2", "", "", "/tmp/t.csv", 2, "oldq", {"old"}, {99}},
+        {"ExportTree", "t", "3 levels", "", "", "t", 3, "oldq", {"old"}, {99}},
+        {"ExportTree", "t", "deep", "", "", "t", 0, "oldq", {"old"}, {99}},
+        {"CutID", "12", "", "", "", "old", 7, "oldq", {"old"}, {12}},
+        {"CopyID", "13", "", "", "", "old", 7, "oldq", {"old"}, {13}},
+        {"EditID", "14", "", "", "", "old", 7, "oldq", {"old"}, {14}},
+        {"GoID", "15", "", "", "", "old", 7, "oldq", {"old"}, {15}},
+        {"Query", "Q", "a", "b", "c", "old", 7, "Q", {"a", "b", "c"}, {99}},
+        {"Query", "Q", "", "b", "c", "old", 7, "Q", {}, {99}},
+        {"Query", "Q", "a", "", "c", "old", 7, "Q", {"a"}, {99}},
+        {"importtasks", "x", "", "", "", "old", 7, "oldq", {"old"}, {99}},
+        {"NoSuchAction", "x", "1", "", "", "old", 7, "oldq", {"old"}, {99}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.p1 + " " + c.p2);
+        RirizActionParam p;
+        p.m_fileName = "old";
+        p.m_depth = 7;
+        p.m_query = "oldq";
+        p.m_queryParam = {"old"};
+        p.m_selectedId.add(99, -1, -1);
+        p.set_params(c.action, c.p1, c.p2, c.p3, c.p4);
+        EXPECT_EQ(p.m_fileName, c.file);
+        EXPECT_EQ(p.m_depth, c.depth);
+        EXPECT_EQ(p.m_query, c.query);
+        EXPECT_EQ(p.m_queryParam, c.prompts);
+        ASSERT_EQ(p.m_selectedId.size(), static_cast<int>(c.selected.size()));
+        for (int i = 0; i < p.m_selectedId.size(); ++i) {
+            EXPECT_EQ(p.m_selectedId[i].m_id, c.selected[static_cast<std::size_t>(i)]);
+        }
+    }
 }
 
 } // namespace

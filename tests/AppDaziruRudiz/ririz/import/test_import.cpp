@@ -219,7 +219,9 @@ TEST_F(ImportTest, FailuresTable)
         m_def.set_spec(c.spec == -2 ? m_spec : c.spec);
         const int r = run();
         EXPECT_TRUE(isomwarn(r));
-        EXPECT_EQ(last_raised().text, c.message);
+        // The reason first; a stopped run goes on to say what it applied.
+        const std::string text = last_raised().text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.message);
     }
     m_def.set_spec(m_spec);
     m_def.set_entry(-1);
@@ -415,6 +417,155 @@ TEST_F(ImportTest, RowRulesForRemainingResourcesAndSessions)
     EXPECT_EQ(m_project->get_nresources(), resources);
     EXPECT_EQ(by_key("A")->get_spent().get_session().duration(), hours(2));
     EXPECT_EQ(by_key("B")->get_spent().get_session().size(), 0);
+}
+
+TEST_F(ImportTest, MalformedQuotingStopsTheRunAtItsRowAndColumn)
+{
+    struct Case {
+        const char* note;
+        std::string csv;
+        const char* message; // first line of the run's answer
+    };
+    const std::vector<Case> cases = {
+        {"unclosed in the last column", "Code,Details\nA,\"open\nB,b\nC,c\n",
+         "Row 2, column Details: the quote opened on line 2 is not closed before the end of "
+         "the file."},
+        {"unclosed in a middle column", "Code,Details,Owner\nA,a,x\nB,\"open,y\nC,c,z\n",
+         "Row 3, column Details: the quote opened on line 3 is not closed before the end of "
+         "the file."},
+        {"unclosed on a CR-only line", "Code,Details\rA,a\rB,\"open\rC,c\r",
+         "Row 3, column Details: the quote opened on line 3 is not closed before the end of "
+         "the file."},
+        {"text after the closing quote", "Code,Details\nA,\"ab\"c\nB,b\n",
+         "Row 2, column Details: text follows the closing quote."},
+        {"unclosed in the header", "Code,\"Details\nA,a\n",
+         "Row 1, column 2: the quote opened on line 1 is not closed before the end of the "
+         "file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        write_csv(c.csv);
+        const int r = run();
+        ASSERT_TRUE(isomwarn(r));
+        const std::string text = last_raised().text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.message);
+        // Nothing after the bad quote became a task or a title.
+        EXPECT_EQ(by_key("C"), nullptr);
+        for (int i = 0; i < m_project->get_nentries(); ++i) {
+            EXPECT_EQ(m_project->get_entry_index(i)->get_summary().find('\n'), std::string::npos);
+        }
+        while (m_project->get_nentries() > 0) {
+            m_project->delete_object(m_project->get_entry_index(0)->get_id(), "");
+        }
+    }
+}
+
+TEST_F(ImportTest, QuotesMarksSpacesAndLineEndsReadAsWritten)
+{
+    struct Case {
+        const char* note;
+        std::string csv;
+        const char* key;
+        std::string title;
+    };
+    const std::vector<Case> cases = {
+        {"stray quote in an unquoted cell", "Code,Details\nA,5\" screen\n", "A", "5\" screen"},
+        {"quotes inside quotes", "Code,Details\nB,\"say \"\"hi\"\"\"\n", "B", "say \"hi\""},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "Code,Details\nC,marked\n",
+         "C", "marked"},
+        {"spaces around header names", "Code, Details \nD,spaced\n", "D", "spaced"},
+        {"CR-only line ends", "Code,Details\rE,first\rF,second\r", "F", "second"},
+        {"CR LF inside quotes", "Code,Details\r\nG,\"one\r\ntwo\"\r\n", "G", "one\ntwo"},
+        {"quote after padding", "Code,Details\nH, \"a,b\"\n", "H", "a,b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        write_csv(c.csv);
+        ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+        RirizEntry* entry = by_key(c.key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->get_summary(), c.title);
+    }
+    EXPECT_NE(by_key("E"), nullptr) << "every row of a CR-only file";
+}
+
+TEST_F(ImportTest, UnreadableValuesRefuseTheirRowAndTheRestIsApplied)
+{
+    write_csv("Code\nA\nB\nC\nD\nE\nF\nG\n");
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    for (const char* key : {"A", "B", "C", "D", "E", "F", "G"}) {
+        by_key(key)->edit_due().set_duration_orig(hours(8));
+        by_key(key)->set_summary("kept");
+    }
+    struct Case {
+        const char* key;
+        const char* cells;   // Details,Remaining,Spent,SpentDate
+        const char* refusal; // empty when the row applies
+    };
+    const std::vector<Case> cases = {
+        {"A", "typo,abc,,", "column Remaining: \"abc\" is not a number of hours (such as 2.5)."},
+        {"B", "comma,\"2,5\",,", "column Remaining: \"2,5\" is not a number of hours"},
+        {"C", "words,,1:00,not a date", "column SpentDate: \"not a date\" is not a date."},
+        {"D", "no day,,1:00,31/02/2027", "column SpentDate: \"31/02/2027\" is not a date."},
+        {"E", "negative,-1,,", "column Remaining: \"-1\" is not a number of hours"},
+        {"F", "no time,,soon,", "column Spent: \"soon\" is not a length of time."},
+        {"G", "good,2,1:00,", ""},
+    };
+    std::string csv = "Code,Details,Remaining,Spent,SpentDate\n";
+    for (const Case& c : cases) {
+        csv += std::string(c.key) + "," + c.cells + "\n";
+    }
+    write_csv(csv);
+    ASSERT_TRUE(isomwarn(run()));
+    const std::string text = last_raised().text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), "1 row applied, 6 rows refused.");
+    const std::string log = log_text();
+    int row = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        RirizEntry* entry = by_key(c.key);
+        ASSERT_NE(entry, nullptr);
+        const std::string where = "Row " + std::to_string(row++) + ", ";
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(entry->get_summary(), "good");
+            EXPECT_DOUBLE_EQ(entry->get_due().get_completion_orig(), 75.0);
+            EXPECT_EQ(entry->get_spent().get_session().duration(), hours(1));
+            continue;
+        }
+        EXPECT_NE(text.find(where + c.refusal), std::string::npos) << text;
+        EXPECT_NE(log.find("- " + where + c.refusal), std::string::npos) << log;
+        // Nothing of a refused row: no title, no completion, no session.
+        EXPECT_EQ(entry->get_summary(), "kept");
+        EXPECT_DOUBLE_EQ(entry->get_due().get_completion_orig(), 0.0);
+        EXPECT_FALSE(entry->is_complete());
+        EXPECT_EQ(entry->get_spent().get_session().size(), 0);
+    }
+}
+
+TEST_F(ImportTest, ADateInTheFileBooksThatDay)
+{
+    write_csv("Code,Spent,SpentDate\nA,2:00,\"Jan 4, 2027\"\n");
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    RirizEntry* entry = by_key("A");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->get_spent().get_session().query_range(
+                  OmDateSlot(pdate(2027, 1, 4), pdate(2027, 1, 5)), -1),
+              hours(2));
+}
+
+TEST_F(ImportTest, AnEmptyLineBeforeMoreRowsIsReported)
+{
+    write_csv("Code,Details\nA,a\n\nB,b\n");
+    ASSERT_TRUE(isomwarn(run()));
+    const std::string text = last_raised().text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Row 3 is empty: the rows after it were not read.");
+    EXPECT_NE(by_key("A"), nullptr);
+    EXPECT_EQ(by_key("B"), nullptr);
+    // An empty line at the end is no loss.
+    write_csv("Code,Details\nC,c\n\n\n");
+    EXPECT_EQ(run(), OmErrC_ok) << last_raised().text;
 }
 
 TEST(ImportTasksRecord, DefinitionsRoundTripThroughTheirText)

@@ -12,6 +12,8 @@
 #include "LibCore/fileutils/fileutils.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -97,10 +99,13 @@ TEST_F(DbFixtures, DamagedFilesAreRefusedAndLeftAsTheyWere)
     struct Case {
         const char* name;
         const char* message;
+        const char* where; // the record the user is pointed to
     };
     const Case cases[] = {
-        {"damaged_truncated.omp", "Could not find the end of the class marker."},
-        {"damaged_nesting.omp", "Could not find the end of the class marker."},
+        {"damaged_truncated.omp", "Could not find the end of the class marker.",
+         "The damage is in the record DbTestItem with id 8 that starts on line 158."},
+        {"damaged_nesting.omp", "Could not find the end of the class marker.",
+         "The damage is in the record DbTestItem with id 8 that starts on line 158."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,13 +116,56 @@ TEST_F(DbFixtures, DamagedFilesAreRefusedAndLeftAsTheyWere)
         const int r = db.load(file, false, "", false, false, false);
         EXPECT_EQ(dbcore_severity(r), 3);
         EXPECT_EQ(last_raised().text, c.message);
-        EXPECT_EQ(omuserinfo_get(), file + " contains invalid data.");
+        const std::string told = omuserinfo_get();
+        EXPECT_EQ(told.substr(0, told.find('\n')), file + " contains invalid data.");
+        EXPECT_NE(told.find(std::string("\n") + c.where + "\n"), std::string::npos) << told;
+        EXPECT_NE(told.find("There is no backup of this file."), std::string::npos) << told;
         EXPECT_FALSE(db.is_loaded());
         EXPECT_EQ(db.get_nobjects(), 1) << "nothing of the file stays behind";
         EXPECT_EQ(read_file(file), bytes);
         EXPECT_FALSE(om_file_exists(file + ".new"));
         EXPECT_FALSE(om_file_exists(file + ".old"));
     }
+}
+
+TEST_F(DbFixtures, AnUnknownRecordIsNamedWithItsLineAndTheCopiesToOpen)
+{
+    const std::string file = copy("one_of_each.omp");
+    std::string text = read_file(file);
+    // A record of a class no program knows, after the last good one.
+    std::size_t line = 1;
+    for (const char c : text) {
+        line += c == '\n' ? 1 : 0;
+    }
+    text += "@O:\n{OmDTransactionX\n!I!77\n!P!0\n}\n";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    const std::string scratch = OmDatabase::get_scratch_name(file);
+    ASSERT_EQ(om_create_dir(om_dirname(scratch), true), OmErrC_ok);
+    for (const char* copy_suffix : {".bk0", ".bk1"}) {
+        std::ofstream(scratch + copy_suffix, std::ios::binary) << "copy";
+    }
+    clear_errors();
+    std::ostringstream logged;
+    get_omerror()->set_stream(&logged, 5);
+    DbTestDatabase db("Zizev");
+    EXPECT_TRUE(isomwarn(db.load(file, false, "", false, false, false)));
+    get_omerror()->set_stream(nullptr, 5);
+    const std::string told = omuserinfo_get();
+    EXPECT_EQ(told.substr(0, told.find('\n')), file + " contains invalid data.");
+    EXPECT_NE(told.find("The damage is in the record OmDTransactionX with id 77 that starts on "
+                        "line " +
+                        std::to_string(line + 1) + "."),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find(scratch + ".bk0\n" + scratch + ".bk1"), std::string::npos) << told;
+    EXPECT_NE(told.find("Auto-Saved"), std::string::npos) << told;
+    // Logged as the user's damaged file, not as a fault of the program.
+    EXPECT_EQ(logged.str().find("Internal program error"), std::string::npos) << logged.str();
+    EXPECT_NE(logged.str().find("contains invalid data"), std::string::npos) << logged.str();
+    EXPECT_EQ(read_file(file), text) << "the file is left as it was";
 }
 
 // Two damages that would lose data the next save makes final: a stray
@@ -147,7 +195,9 @@ TEST_F(DbFixtures, DamagesThatLoseDataAreRefused)
         const int r = db.load(file, false, "", false, false, false);
         EXPECT_GE(dbcore_severity(r), 2);
         EXPECT_EQ(last_raised().text, c.message);
-        EXPECT_EQ(omuserinfo_get(), file + " contains invalid data.");
+        const std::string told = omuserinfo_get();
+        EXPECT_EQ(told.substr(0, told.find('\n')), file + " contains invalid data.");
+        EXPECT_NE(told.find("There is no backup of this file."), std::string::npos) << told;
         EXPECT_FALSE(db.is_loaded());
         EXPECT_EQ(read_file(file), bytes);
         db.set_filename("");

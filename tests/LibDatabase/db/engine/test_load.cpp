@@ -109,7 +109,9 @@ TEST_F(LoadTest, LoadFlagMatrix)
             EXPECT_EQ(db.get_nobjects() - 1 - db.get_nobjectspecs(), c.objects) << c.note;
         }
         if (c.setup == E_Garbage) {
-            EXPECT_EQ(omuserinfo_get(), file + " contains invalid data.");
+            // The first line; the ones after it say where and what to open.
+            const std::string told = omuserinfo_get();
+            EXPECT_EQ(told.substr(0, told.find('\n')), file + " contains invalid data.");
         }
         if (c.setup == E_Foreign) {
             // The caller unloads it; that must not clear the other file's side files.

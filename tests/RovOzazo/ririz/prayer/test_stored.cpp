@@ -387,6 +387,34 @@ TEST_F(StoredTest, ClassNamesAndCreation)
     }
 }
 
+TEST_F(StoredTest, ADelayFromAFileIsHeldToWhatTheTimerCanWait)
+{
+    const std::string record = text_of(*m_ririz);
+    const std::size_t at = record.find("!delay!0\n");
+    ASSERT_NE(at, std::string::npos) << record;
+    // The timer counts milliseconds in an int: 2147483 s is the most.
+    const struct {
+        const char* stored;
+        int delay;
+    } cases[] = {{"-1", 0},
+                 {"-2147483648", 0},
+                 {"30", 30},
+                 {"2147483", 2147483},
+                 {"2147484", 2147483},
+                 {"2147483647", 2147483}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::string text = record;
+        text.replace(at, 9, std::string("!delay!") + c.stored + "\n");
+        ZaZorad read("Zizev");
+        ASSERT_EQ(read.object_from_string(text, 15), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(read.prayerC().get_delay(), c.delay);
+        EXPECT_LE(static_cast<long long>(read.prayerC().get_delay()) * 1000, 2147483647LL);
+    }
+    mgr().set_delay(-5);
+    EXPECT_EQ(mgr().get_delay(), 0);
+}
+
 TEST_F(StoredTest, SettingsAreFieldsOfTheRirizRecord)
 {
     const std::string lines = "!delay!0\n!default!0\n!focusDays!1\n!showPrayer!0\n"

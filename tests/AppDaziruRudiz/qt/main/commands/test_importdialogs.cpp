@@ -109,7 +109,9 @@ TEST_F(ImportDialogsTest, DefinitionsAreAddedEditedRunAndDeleted)
         script(OmWidgetMgrQt::E_ModalMessage, 1);
         list.import_pressed();
         ASSERT_FALSE(om_messagebox_test_messages().empty()) << asked();
-        EXPECT_EQ(om_messagebox_test_messages().back(), "Import of Weekly tasks complete.");
+        // With what became of the rows.
+        EXPECT_EQ(om_messagebox_test_messages().back(),
+                  "Import of Weekly tasks complete.\n3 rows applied, 0 rows refused.");
 
         // Delete: No keeps it, Yes removes it.
         for (int answer : {2, 1}) {
