@@ -47,12 +47,12 @@ TEST_F(BeforeLoadTest, NothingLooksLiveUntilTheFileIsThere)
     EXPECT_EQ(tree->headerItem()->text(0), "Title");
     // The entry commands, and so the buttons that carry them, are off.
     std::vector<std::string> live;
-    for (const QString& name : {"actionEdit", "actionDelete", "actionComplete", "actionCreateChild",
-                                "actionStartSession", "actionPostpone"}) {
+    for (const char* name : {"actionEdit", "actionDelete", "actionComplete", "actionCreateChild",
+                             "actionStartSession", "actionPostpone"}) {
         QAction* action = w->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name.toStdString();
+        ASSERT_NE(action, nullptr) << name;
         if (action->isEnabled()) {
-            live.push_back(name.toStdString());
+            live.push_back(name);
         }
     }
     EXPECT_EQ(live, std::vector<std::string>());

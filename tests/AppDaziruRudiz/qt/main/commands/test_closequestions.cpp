@@ -5,6 +5,7 @@
 
 #include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
+#include "AppDaziruRudiz/qt/views/ririzqtdata.h"
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entry/entryspent.h"
 
