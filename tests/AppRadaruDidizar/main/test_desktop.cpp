@@ -19,7 +19,7 @@ namespace
 
 #if defined(OM_SOURCE_DIR) && defined(OM_BUILD_DIR)
 
-struct Run {
+struct Outcome {
     int code = -1;
     std::string out;
     std::string err;
@@ -53,12 +53,12 @@ protected:
 
     QString path(const char* rel) const { return m_dir.filePath(rel); }
 
-    Run run(const QString& program, const QStringList& args) const
+    Outcome run(const QString& program, const QStringList& args) const
     {
         QProcess p;
         p.setProcessEnvironment(m_env);
         p.start(program, args);
-        Run r;
+        Outcome r;
         if (!p.waitForFinished(120000)) {
             p.kill();
             p.waitForFinished();
@@ -70,7 +70,7 @@ protected:
         return r;
     }
 
-    Run register_desktop() const
+    Outcome register_desktop() const
     {
         return run("bash", {QStringLiteral(OM_SOURCE_DIR "/scripts/register_desktop.sh"),
                             QStringLiteral(OM_BUILD_DIR "/share")});
@@ -91,11 +91,11 @@ TEST_F(DesktopTest, RegistrationMakesTheProgramTheHandlerOfItsLinksAndFiles)
     // Before: nobody handles the program's links.
     EXPECT_EQ(run("xdg-mime", {"query", "default", "x-scheme-handler/radarudidizar"}).out, "");
 
-    const Run first = register_desktop();
+    const Outcome first = register_desktop();
     ASSERT_EQ(first.code, 0) << first.err;
     for (const char* type :
          {"x-scheme-handler/radarudidizar", "application/x-radarudidizar-project"}) {
-        const Run q = run("xdg-mime", {"query", "default", type});
+        const Outcome q = run("xdg-mime", {"query", "default", type});
         EXPECT_EQ(q.code, 0) << q.err;
         EXPECT_EQ(q.out, "radarudidizar.desktop") << type;
     }
@@ -108,14 +108,14 @@ TEST_F(DesktopTest, RegistrationMakesTheProgramTheHandlerOfItsLinksAndFiles)
     EXPECT_NE(text_of(path("data/mime/globs2")).find("application/x-radarudidizar-project:*.omp"),
               std::string::npos);
     if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
-        const Run v =
+        const Outcome v =
             run("desktop-file-validate", {path("data/applications/radarudidizar.desktop")});
         EXPECT_EQ(v.code, 0) << v.out << v.err;
     }
 
     // A second start finds everything in place and changes nothing.
     const QDateTime before = QFileInfo(path("data/applications/mimeinfo.cache")).lastModified();
-    const Run second = register_desktop();
+    const Outcome second = register_desktop();
     EXPECT_EQ(second.code, 0) << second.err;
     EXPECT_EQ(second.out, "");
     EXPECT_EQ(QFileInfo(path("data/applications/mimeinfo.cache")).lastModified(), before);
@@ -129,7 +129,7 @@ TEST_F(DesktopTest, RegistrationMakesTheProgramTheHandlerOfItsLinksAndFiles)
 TEST_F(DesktopTest, InstallPutsTheProgramAndTheDesktopFilesInPlace)
 {
     const QString prefix = path("prefix");
-    const Run install =
+    const Outcome install =
         run("cmake", {"--install", QStringLiteral(OM_BUILD_DIR), "--prefix", prefix});
     ASSERT_EQ(install.code, 0) << install.out << install.err;
     const QFileInfo program(prefix + "/bin/radarudidizar");

@@ -4,6 +4,7 @@
 
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/framework/omslotqt.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -15,6 +16,17 @@ using entrydlgtest::EntryDlgFixture;
 
 class EntryTypeListTest : public EntryDlgFixture
 {
+protected:
+    int edit(const RirizEntry* entry)
+    {
+        return RirizEntryQt::start_edit(*m_project, RirizQtData::instance(), *m_display,
+                                        entry->get_id(), -1, false,
+                                        OmSlotQt(&m_recorder, "1finished(int)"), nullptr);
+    }
+    bool finished()
+    {
+        return wait_until([this] { return !m_recorder.m_results.empty(); });
+    }
 };
 
 QImage image_of(const QIcon& icon)
