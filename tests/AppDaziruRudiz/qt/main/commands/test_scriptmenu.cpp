@@ -23,21 +23,22 @@ TEST_F(ScriptMenuTest, UndoWithNothingSelectedKeepsTheEmptyMenu)
     auto* scripts = w->findChild<QMenu*>("menuScript");
     ASSERT_NE(scripts, nullptr);
     EXPECT_TRUE(scripts->menuAction()->isVisible());
-    const int entries = project(*w).get_nentries();
-
+    RirizEntry* alphaEntry = entry(*w, "Alpha");
     OmIdList alpha;
-    alpha.add(OmId(entry(*w, "Alpha")->get_id(), -1, -1));
+    alpha.add(OmId(alphaEntry->get_id(), -1, -1));
     w->set_selected(alpha);
     EXPECT_FALSE(scripts->menuAction()->isVisible()) << "Alpha has no scripts";
-    w->findChild<QAction*>("actionCut")->trigger();
-    ASSERT_EQ(w->get_last_result(), OmErrC_ok) << error_text();
-    ASSERT_LT(project(*w).get_nentries(), entries);
+    w->findChild<QAction*>("actionComplete")->trigger();
+    ASSERT_TRUE(alphaEntry->is_complete()) << error_text();
+    ASSERT_TRUE(project(*w).can_undo());
     w->set_selected(OmIdList());
 
     script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_Yes);
     EXPECT_EQ(w->dispatch(RirizActionMgr::C_ActUndo), OmErrC_ok) << error_text();
-    ASSERT_TRUE(omtest::wait_until([&] { return project(*w).get_nentries() == entries; }))
-        << asked();
+    ASSERT_TRUE(omtest::wait_until([&] {
+        RirizEntry* e = entry(*w, "Alpha");
+        return e != nullptr && !e->is_complete();
+    })) << asked();
     QApplication::processEvents();
     EXPECT_EQ(w->get_selected().size(), 0);
     EXPECT_TRUE(scripts->menuAction()->isVisible());
