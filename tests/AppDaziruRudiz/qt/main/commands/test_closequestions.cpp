@@ -8,6 +8,7 @@
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entry/entryspent.h"
+#include "AppDaziruRudiz/ririz/import/timesheet.h"
 
 #include <QAction>
 #include <QTableWidget>
