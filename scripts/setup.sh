@@ -11,6 +11,8 @@ om_packages=(
   qtbase5-dev qtbase5-dev-tools qtscript5-dev libqt5networkauth5-dev qt5keychain-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
+  # The desktop registration of run.sh, and its test.
+  xdg-utils desktop-file-utils shared-mime-info
 )
 # Locales the tests switch to (a decimal-comma one among them).
 om_locales=(de_DE.UTF-8 en_US.UTF-8)

@@ -230,7 +230,12 @@ void OmDBManagerQt::db_failed()
     QCoreApplication::exit(OmErrC_okShutdown);
 }
 
-void OmDBManagerQt::db_cancelled() {}
+void OmDBManagerQt::db_cancelled()
+{
+    // A quit the user called off is over: the next one records the windows
+    // open then.
+    m_quitting = false;
+}
 
 int OmDBManagerQt::lock(const string& file, bool force)
 {

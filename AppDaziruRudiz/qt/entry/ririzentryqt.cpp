@@ -219,7 +219,8 @@ void RirizEntryQt::set_defaults(bool reset)
     typeCombo->clear();
     typeCombo->addItem(QString::fromStdString(OmDEntry::entrytype_to_string('O')));
     for (const char letter : {'J', 'P', 'D', 'L', 'T', 'A'}) {
-        typeCombo->addItem(QString::fromStdString(OmDEntry::entrytype_to_string(letter)));
+        typeCombo->addItem(m_qtData.get_icon(RirizDisplay::get_image(letter)),
+                           QString::fromStdString(OmDEntry::entrytype_to_string(letter)));
     }
     connect(this, &OmDialogQt::finish_opening, this, &RirizEntryQt::dialog_open);
     connect(this, &OmDialogQt::reject_dialog, this, &RirizEntryQt::cancel_pressed);
@@ -293,6 +294,12 @@ int RirizEntryQt::update_display()
     OM_PROPAGATE(fill_command_page());
     OM_PROPAGATE(fill_scripts_page());
     OM_PROPAGATE(fill_properties_page());
+    show_title();
+    return OmErrC_ok;
+}
+
+void RirizEntryQt::show_title()
+{
     std::string title =
         OmDEntry::entrytype_to_string(m_entry.get_entrytype()) + ": " + m_entry.get_summary();
     if (const OmObjectSpec* spec = m_ririz.get_objectspec_by_id(m_entry.get_specid())) {
@@ -302,7 +309,6 @@ int RirizEntryQt::update_display()
     setWindowTitle(QString::fromStdString(title));
     setWindowIcon(
         m_qtData.get_icon(m_entry, false, false, false, m_entry.get_props().get_resource_calc()));
-    return OmErrC_ok;
 }
 
 int RirizEntryQt::read_display(bool commit)
@@ -472,6 +478,8 @@ void RirizEntryQt::type_selected(int index)
     if (omhandle_error(initialise(), 2) < 2) {
         m_modified = true;
     }
+    // The title names the type: it follows the choice at once.
+    show_title();
 }
 
 void RirizEntryQt::clone_pressed()

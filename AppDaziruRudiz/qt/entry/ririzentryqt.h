@@ -214,6 +214,8 @@ public Q_SLOTS:
     void confirm_remove_variables(std::string option, OmId id);
 
 private:
+    // The window title and icon, from the entry's type, summary and spec.
+    void show_title();
     void build_form();
     QWidget* build_tags_tab();
     QWidget* build_depend_tab();

@@ -142,14 +142,13 @@ int RirizDialogsQt::check_timesheet(RirizMainQt& window)
         return OmErrC_ok;
     }
     const OmSetCursorQt arrow{QCursor(Qt::ArrowCursor)};
-    const int r = sheet->check_submit();
+    const int r = sheet->check_close();
     if (isomwarn(r)) {
         omsysinfo_append(OMLOC);
         return omerrorvalue();
     }
     // Neither submitted nor discarded: the user keeps the window.
-    return sheet->get_timesheet().has_changed() ? static_cast<int>(OmErrC_okCancel)
-                                                : static_cast<int>(OmErrC_ok);
+    return r;
 }
 
 int RirizDialogsQt::login(RirizMainQt& window)

@@ -122,6 +122,23 @@ RirizMainQt::RirizMainQt(Zizev& ririz, int mode, QWidget* parent)
     setup_recalc();
     arrange_menus();
     apply_shortcuts();
+    // Until a file has loaded the window shows its tree's real column
+    // titles (not the toolkit's column number) and offers no entry command:
+    // there is nothing yet for one to act on.
+    set_tree_columns();
+    for (QAction* action : m_entryActions) {
+        action->setEnabled(false);
+    }
+    update_rows();
+}
+
+void RirizMainQt::set_tree_columns()
+{
+    m_treeView->add_column(0, true);
+    for (int n = 1; n <= 8; ++n) {
+        m_treeView->add_column(n, false);
+    }
+    m_treeView->setup_columns();
 }
 
 RirizMainQt::~RirizMainQt()
@@ -352,11 +369,7 @@ int RirizMainQt::show_dialog()
     // A later file in the same window reuses the views as they are.
     const bool first = !m_opened;
     if (first) {
-        m_treeView->add_column(0, true);
-        for (int n = 1; n <= 8; ++n) {
-            m_treeView->add_column(n, false);
-        }
-        m_treeView->setup_columns();
+        set_tree_columns();
     }
 
     if (omparam() != nullptr) {

@@ -364,6 +364,8 @@ public Q_SLOTS:
 
 private:
     void build_commands();
+    // The task tree's nine display columns with their titles.
+    void set_tree_columns();
     void build_sort_menus();
     void build_notify_bar();
     void build_context_menus();

@@ -113,7 +113,7 @@ void OmDExportTreeQt::ok_pressed()
         return;
     }
     const int depth = om_string_to_int(depthField->get_text(), 0);
-    const int r = Export::export_csv(*m_ririz, m_ids, file, depth);
+    const int r = Export::export_csv(*m_ririz, m_ids, file, depth, true);
     // Anything short of a written file is shown, and the dialog stays for
     // another try.
     omhandle_error(r, 2);

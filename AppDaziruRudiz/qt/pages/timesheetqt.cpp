@@ -486,6 +486,20 @@ int TimesheetQt::check_submit()
     return OmErrC_ok;
 }
 
+int TimesheetQt::check_close()
+{
+    OM_PROPAGATE(appended(read_values(), OMLOC));
+    if (!impl->m_timesheet.has_changed()) {
+        return OmErrC_ok;
+    }
+    // The close decides on the answer, so it cannot wait for a queued one.
+    confirm_submit(OmMessageBoxQt::question(
+        "Submit Timesheet", "The timesheet has been changed. Do you want to:", C_Submit, C_Discard,
+        OmMessageBox::C_Cancel, this));
+    return impl->m_timesheet.has_changed() ? static_cast<int>(OmErrC_okCancel)
+                                           : static_cast<int>(OmErrC_ok);
+}
+
 void TimesheetQt::confirm_submit(std::string option)
 {
     const E_Pending pending = impl->m_pending;

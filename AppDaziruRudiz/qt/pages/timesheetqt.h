@@ -37,6 +37,9 @@ public:
     int update_display() override;
     // Asks what to do with unsubmitted changes; the answer comes later.
     int check_submit();
+    // The same question for a window about to close: answered before it
+    // returns, and OmErrC_okCancel while changes are left unsubmitted.
+    int check_close();
     int load_table(bool full);
     int read_values();
     const Timesheet& get_timesheet() const;

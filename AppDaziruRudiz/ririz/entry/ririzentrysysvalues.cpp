@@ -179,7 +179,15 @@ void RirizEntry::set_sysvalue(const std::string& name, const std::string& assoc,
     } else if (name == C_SysTotalDuration || name == C_SysTotalRemaining || name == C_SysSpent) {
         // Worked out by the entry; never written.
     } else if (name == C_SysStartAfter || name == C_SysDueDate) {
-        const OmDate date = OmDateUtils::read_date(value, this, nullptr);
+        // A day typed without a time keeps the time of day of the base: the
+        // start of today for a start-after date, the end of today for a due
+        // date, so "15 Jan" means from the start of that day, or by its end,
+        // and never the clock time of the moment it was typed.
+        const OmDate now = OmDateUtils::now();
+        const OmDate base =
+            name == C_SysStartAfter ? OmDateUtils::start_day(now) : OmDateUtils::end_day(now);
+        const bool blank = value.find_first_not_of(" \t") == std::string::npos;
+        const OmDate date = OmDateUtils::read_date(value, this, blank ? nullptr : &base);
         if (name == C_SysStartAfter) {
             d.due.set_startafter_orig(date);
         } else {

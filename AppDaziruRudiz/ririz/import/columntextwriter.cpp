@@ -208,7 +208,8 @@ void ColumnTextWriter::append_priority(std::string& out, const RirizEntry& entry
     }
 }
 
-void ColumnTextWriter::append_line(std::string& out, const RirizEntry& entry, unsigned kinds)
+void ColumnTextWriter::append_line(std::string& out, const RirizEntry& entry, unsigned kinds,
+                                   int dots)
 {
     const bool isTask = (kinds & C_KindTask) != 0;
     const bool isAppointment = (kinds & C_KindAppointment) != 0;
@@ -216,6 +217,9 @@ void ColumnTextWriter::append_line(std::string& out, const RirizEntry& entry, un
 
     out += '"';
     std::size_t start = out.size();
+    if (dots > 0) {
+        out.append(static_cast<std::size_t>(dots), '.');
+    }
     out += entry.get_summary();
     close_field(out, start);
 

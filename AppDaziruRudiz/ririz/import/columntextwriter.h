@@ -24,8 +24,9 @@ public:
     ColumnTextWriter();
 
     // Appends the entry's nine column texts, quoted and separated by commas,
-    // and a line end; kinds are those of the entry's subtree.
-    void append_line(std::string& out, const RirizEntry& entry, unsigned kinds);
+    // and a line end; kinds are those of the entry's subtree. The title is
+    // led by dots dots, one for each level below a listed entry.
+    void append_line(std::string& out, const RirizEntry& entry, unsigned kinds, int dots = 0);
 
 private:
     // One piece of the locale's day format: text as it stands, or a code.

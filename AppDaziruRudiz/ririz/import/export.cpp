@@ -79,8 +79,8 @@ class ExportTree
 public:
     using Flush = std::function<void(std::string&)>;
 
-    ExportTree(ColumnTextWriter& writer, Flush flush, std::size_t piece)
-        : m_writer(writer), m_flush(std::move(flush)), m_piece(piece)
+    ExportTree(ColumnTextWriter& writer, Flush flush, std::size_t piece, bool markLevels = false)
+        : m_writer(writer), m_flush(std::move(flush)), m_piece(piece), m_markLevels(markLevels)
     {
     }
 
@@ -94,7 +94,7 @@ public:
             const auto [index, level] = m_stack.back();
             m_stack.pop_back();
             const Node& node = m_nodes[static_cast<std::size_t>(index)];
-            m_writer.append_line(text, *node.entry, node.kinds);
+            m_writer.append_line(text, *node.entry, node.kinds, m_markLevels ? level - depth : 0);
             if (m_flush && text.size() >= m_piece) {
                 m_flush(text);
             }
@@ -195,6 +195,7 @@ private:
     ColumnTextWriter& m_writer;
     Flush m_flush;
     std::size_t m_piece;
+    bool m_markLevels;
     OmDate m_now = OmDateUtils::now();
     std::vector<Node> m_nodes;
     std::vector<std::pair<int, int>> m_stack;
@@ -239,7 +240,7 @@ int Export::export_csv(const Zizev& ririz, const RirizEntry& entry, std::ostream
 }
 
 int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::string& filename,
-                       int levels)
+                       int levels, bool markLevels)
 {
     QSaveFile file(QString::fromStdString(filename));
     if (!file.open(QIODevice::WriteOnly)) {
@@ -263,7 +264,7 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
     std::string text = header_line();
     text.reserve(C_Piece + 4 * 1024);
     ColumnTextWriter writer;
-    ExportTree tree(writer, flush, C_Piece);
+    ExportTree tree(writer, flush, C_Piece, markLevels);
     int result = OmErrC_ok;
     const RirizEntry* next = ids.size() > 0 ? ririz.get_entry_id(ids[0].m_id) : nullptr;
     for (int i = 0; i < ids.size(); ++i) {

@@ -24,8 +24,10 @@ public:
     // levels 0 or below: whole subtrees; 1: the listed entries only; 2: with
     // their children; and so on. The file is replaced in one step; a listed
     // id that names no entry stops the export with the lines so far kept.
+    // With markLevels, each title is led by one dot per level below its
+    // listed entry, so the file keeps the tree's shape.
     static int export_csv(const Zizev& ririz, const OmIdList& ids, const std::string& filename,
-                          int levels);
+                          int levels, bool markLevels = false);
     // Appends the entry's line and its descendants' to text; depth is 0 for
     // a listed entry.
     static int export_csv(const Zizev& ririz, const RirizEntry& entry, std::string& text, int depth,

@@ -12,6 +12,7 @@
 #include "LibCore/omtagvalue.h"
 
 #include <QDesktopServices>
+#include <QUrl>
 #include <QUrlQuery>
 
 int OmApplicationQt::setup_url_handler(const std::string& scheme)
@@ -24,10 +25,18 @@ int OmApplicationQt::setup_url_handler(const std::string& scheme)
 int OmApplicationQt::check_file_url(std::string& file)
 {
     const QString prefix = QString::fromUtf8((get_application() + "://").c_str());
-    if (QString::fromUtf8(file.c_str()).startsWith(prefix, Qt::CaseInsensitive)) {
+    const QString text = QString::fromUtf8(file.c_str());
+    if (text.startsWith(prefix, Qt::CaseInsensitive)) {
         m_pendingUrl = file;
         m_pendingOrigin = E_UrlOutside;
         file.clear();
+    } else if (text.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+        // The desktop's launcher may hand a project file over as a link:
+        // a file on this computer opens as its path.
+        const QUrl url(text);
+        if (url.isLocalFile() && (url.host().isEmpty() || url.host() == "localhost")) {
+            file = url.path(QUrl::FullyDecoded).toUtf8().toStdString();
+        }
     }
     return OmErrC_ok;
 }

@@ -6,8 +6,10 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopWidget>
 
 OmMainWindowQt::OmMainWindowQt(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
@@ -37,10 +39,42 @@ int OmMainWindowQt::show_dialog()
 {
     if (!isMinimized()) {
         OM_PROPAGATE(restore_geometry(*this));
+        step_past_twins();
     }
     OM_PROPAGATE(update_display());
     show();
     return OmErrC_ok;
+}
+
+void OmMainWindowQt::step_past_twins()
+{
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+        return;
+    }
+    // Windows of one kind share their stored place: each one shown after
+    // the first steps down and right until no other stands at its corner.
+    // Near counts as at: a window manager may shift a window by its frame.
+    const std::string key = window_key(*this);
+    const auto taken = [this, &key](const QPoint& at) {
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other != this && other->isVisible() &&
+                dynamic_cast<OmMainWindowQt*>(other) != nullptr && window_key(*other) == key &&
+                (other->pos() - at).manhattanLength() < C_CascadeStep / 2) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const QRect avail = QApplication::desktop()->availableGeometry(this);
+    QPoint at = pos();
+    for (int tries = 0; tries < 64 && taken(at); ++tries) {
+        at += QPoint(C_CascadeStep, C_CascadeStep);
+        // Past the screen's edge: start again at its corner.
+        if (at.x() + width() > avail.right() + 1 || at.y() + height() > avail.bottom() + 1) {
+            at = avail.topLeft() + QPoint(C_CascadeStep * (tries % 8 + 1), 0);
+        }
+    }
+    move(at);
 }
 
 int OmMainWindowQt::update_display()

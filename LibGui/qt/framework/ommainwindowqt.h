@@ -41,6 +41,10 @@ public Q_SLOTS:
 
 protected:
     void hideEvent(QHideEvent* e) override;
+    // A window about to show that would lie exactly over another open
+    // window of its kind moves aside, so neither hides the other.
+    void step_past_twins();
+    static constexpr int C_CascadeStep = 32;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -194,18 +194,23 @@ TEST_F(UrlTest, CommandLineLinks)
     struct Case {
         const char* arg;
         bool held;
+        const char* file; // what is opened as the file
     };
     const Case cases[] = {
-        {"GuiTest://delete/x", true},
-        {"guitest://note/x", true},
-        {"/home/u/a.omp", false},
-        {"/home/u/GuiTest://x", false},
+        {"GuiTest://delete/x", true, ""},
+        {"guitest://note/x", true, ""},
+        {"/home/u/a.omp", false, "/home/u/a.omp"},
+        {"/home/u/GuiTest://x", false, "/home/u/GuiTest://x"},
+        // A launcher's link to a local file opens the file.
+        {"file:///home/u/My%20Plan.omp", false, "/home/u/My Plan.omp"},
+        {"FILE://localhost/home/u/a.omp", false, "/home/u/a.omp"},
+        {"file://server/share/a.omp", false, "file://server/share/a.omp"},
     };
     for (const Case& c : cases) {
         m_app->set_defaults(false);
         std::string file = c.arg;
         EXPECT_EQ(m_app->check_file_url(file), OmErrC_ok);
-        EXPECT_EQ(file.empty(), c.held) << c.arg;
+        EXPECT_EQ(file, c.file) << c.arg;
         EXPECT_EQ(m_app->get_pending_url(), c.held ? c.arg : "") << c.arg;
     }
     // A held command-line link counts as coming from outside: a destructive

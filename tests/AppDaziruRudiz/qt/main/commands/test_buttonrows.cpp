@@ -228,14 +228,14 @@ TEST_F(ButtonRowsTest, ScriptsFollowTheSelection)
     EXPECT_EQ(row(*w->get_macro_box()),
               (std::vector<std::string>{"~", "script_Second", "script_First"}));
 
-    // An entry without scripts takes the menu away; no selection leaves it
-    // as it was, empty.
+    // An entry without scripts takes the menu away; with no selection it
+    // stands there again, empty.
     OmIdList plain;
     plain.add(OmId(gamma->get_id(), -1, -1));
     w->set_selected(plain);
     EXPECT_FALSE(scripts->menuAction()->isVisible());
     w->set_selected(OmIdList());
-    EXPECT_FALSE(scripts->menuAction()->isVisible());
+    EXPECT_TRUE(scripts->menuAction()->isVisible());
     EXPECT_TRUE(scripts->actions().isEmpty());
 }
 

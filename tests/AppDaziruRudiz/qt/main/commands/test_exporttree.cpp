@@ -51,12 +51,15 @@ TEST_F(ExportTreeTest, TheDepthAsTypedDecidesTheLevels)
     selected.add(OmId(alpha->get_id(), -1, -1));
     w->set_selected(selected);
 
+    // The rows' titles below the header: the level shows as one leading dot
+    // per step below the selected entry.
+    const std::vector<std::string> all = {"Alpha", ".A1", "..A2"};
     struct Case {
         const char* depth;
-        std::size_t rows; // header included
+        std::size_t titles;
     };
-    const Case cases[] = {{"", 4},  {"0", 4},  {"-1", 4}, {"1", 2},
-                          {"2", 3}, {"3x", 4}, {"x", 4},  {"2", 3}};
+    const Case cases[] = {{"", 3},  {"0", 3},  {"-1", 3}, {"1", 1},
+                          {"2", 2}, {"3x", 3}, {"x", 3},  {"2", 2}};
     int n = 0;
     for (const Case& c : cases) {
         const std::string file = m_dir.filePath(QString("tree%1.csv").arg(n++)).toStdString();
@@ -75,10 +78,16 @@ TEST_F(ExportTreeTest, TheDepthAsTypedDecidesTheLevels)
         w->findChild<QAction*>("actionExportTreeView")->trigger();
         EXPECT_TRUE(opened) << asked();
         const std::vector<std::string> got = lines(file);
-        EXPECT_EQ(got.size(), c.rows) << "depth \"" << c.depth << "\"";
-        if (got.size() >= 3) {
-            EXPECT_NE(got[2].find("A1"), std::string::npos) << got[2];
+        ASSERT_FALSE(got.empty()) << "depth \"" << c.depth << "\"";
+        EXPECT_EQ(got[0].rfind("\"Title\",", 0), 0u) << got[0];
+        std::vector<std::string> titles;
+        for (std::size_t i = 1; i < got.size(); ++i) {
+            // Every field is quoted and these titles hold no quote or comma.
+            titles.push_back(got[i].substr(1, got[i].find("\",") - 1));
         }
+        const std::vector<std::string> expected(all.begin(),
+                                                all.begin() + static_cast<long>(c.titles));
+        EXPECT_EQ(titles, expected) << "depth \"" << c.depth << "\"";
     }
 }
 

@@ -1,0 +1,153 @@
+// The desktop knows the program: the registration that scripts/run.sh does
+// for the user makes the program's launcher the handler of its links and
+// its project files, and an install puts the program, the launcher, the
+// project file type and the icon in place.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+#if defined(OM_SOURCE_DIR) && defined(OM_BUILD_DIR)
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class DesktopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* tool : {"xdg-mime", "update-desktop-database", "update-mime-database"}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty()) {
+                GTEST_SKIP() << tool << " is not installed";
+            }
+        }
+        // A desktop of its own: the user's data and settings in the
+        // temporary folder, no system launchers, no desktop session that
+        // xdg-mime would ask instead of the freedesktop files.
+        m_env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "KDE_SESSION_VERSION"}) {
+            m_env.remove(name);
+        }
+        m_env.insert("HOME", path("home"));
+        m_env.insert("XDG_DATA_HOME", path("data"));
+        m_env.insert("XDG_CONFIG_HOME", path("config"));
+        m_env.insert("XDG_DATA_DIRS", path("system"));
+        m_env.insert("XDG_CONFIG_DIRS", path("system-config"));
+    }
+
+    QString path(const char* rel) const { return m_dir.filePath(rel); }
+
+    Outcome run(const QString& program, const QStringList& args) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(program, args);
+        Outcome r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
+        r.err = QString::fromUtf8(p.readAllStandardError()).toStdString();
+        return r;
+    }
+
+    Outcome register_desktop() const
+    {
+        return run("bash", {QStringLiteral(OM_SOURCE_DIR "/scripts/register_desktop.sh"),
+                            QStringLiteral(OM_BUILD_DIR "/share")});
+    }
+
+    static std::string text_of(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
+
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+};
+
+TEST_F(DesktopTest, RegistrationMakesTheProgramTheHandlerOfItsLinksAndFiles)
+{
+    // Before: nobody handles the program's links.
+    EXPECT_EQ(run("xdg-mime", {"query", "default", "x-scheme-handler/radarudidizar"}).out, "");
+
+    const Outcome first = register_desktop();
+    ASSERT_EQ(first.code, 0) << first.err;
+    for (const char* type :
+         {"x-scheme-handler/radarudidizar", "application/x-radarudidizar-project"}) {
+        const Outcome q = run("xdg-mime", {"query", "default", type});
+        EXPECT_EQ(q.code, 0) << q.err;
+        EXPECT_EQ(q.out, "radarudidizar.desktop") << type;
+    }
+    // The launcher runs the program that was built, with the link or file.
+    const std::string launcher = text_of(path("data/applications/radarudidizar.desktop"));
+    EXPECT_NE(launcher.find("Exec=\"" OM_APP_BINARY "\" %u\n"), std::string::npos) << launcher;
+    EXPECT_NE(launcher.find("x-scheme-handler/radarudidizar;"), std::string::npos) << launcher;
+    EXPECT_TRUE(QFileInfo::exists(path("data/icons/hicolor/256x256/apps/radarudidizar.png")));
+    // The project file's type, known by its extension.
+    EXPECT_NE(text_of(path("data/mime/globs2")).find("application/x-radarudidizar-project:*.omp"),
+              std::string::npos);
+    if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
+        const Outcome v =
+            run("desktop-file-validate", {path("data/applications/radarudidizar.desktop")});
+        EXPECT_EQ(v.code, 0) << v.out << v.err;
+    }
+
+    // A second start finds everything in place and changes nothing.
+    const QDateTime before = QFileInfo(path("data/applications/mimeinfo.cache")).lastModified();
+    const Outcome second = register_desktop();
+    EXPECT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(QFileInfo(path("data/applications/mimeinfo.cache")).lastModified(), before);
+
+    // A launcher removed by the user is put back.
+    ASSERT_TRUE(QFile::remove(path("data/applications/radarudidizar.desktop")));
+    EXPECT_EQ(register_desktop().code, 0);
+    EXPECT_TRUE(QFileInfo::exists(path("data/applications/radarudidizar.desktop")));
+}
+
+TEST_F(DesktopTest, InstallPutsTheProgramAndTheDesktopFilesInPlace)
+{
+    const QString prefix = path("prefix");
+    const Outcome install =
+        run("cmake", {"--install", QStringLiteral(OM_BUILD_DIR), "--prefix", prefix});
+    ASSERT_EQ(install.code, 0) << install.out << install.err;
+    const QFileInfo program(prefix + "/bin/radarudidizar");
+    EXPECT_TRUE(program.isExecutable());
+    EXPECT_TRUE(QFileInfo(prefix + "/bin/omterm.sh").isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(prefix + "/share/mime/packages/radarudidizar.xml"));
+    EXPECT_TRUE(QFileInfo::exists(prefix + "/share/icons/hicolor/256x256/apps/radarudidizar.png"));
+    const std::string launcher = text_of(prefix + "/share/applications/radarudidizar.desktop");
+    EXPECT_NE(launcher.find("Exec=radarudidizar %u\n"), std::string::npos) << launcher;
+
+    // The installed files are what a desktop reads: with the prefix as the
+    // system's data folder, the program handles its links.
+    m_env.insert("XDG_DATA_DIRS", prefix + "/share");
+    ASSERT_EQ(run("update-desktop-database", {prefix + "/share/applications"}).code, 0);
+    EXPECT_EQ(run("xdg-mime", {"query", "default", "x-scheme-handler/radarudidizar"}).out,
+              "radarudidizar.desktop");
+}
+
+#endif
+
+} // namespace
