@@ -115,7 +115,7 @@ TEST_F(ProjectSampleTest, TasksHaveDurationsADependencyADueDateAndThereIsAnAppoi
         const RirizEntry& task = *found->second;
         EXPECT_EQ(task.get_entrytype(), 'T') << title;
         EXPECT_EQ(task.get_parent_id(), folder->get_id()) << title;
-        EXPECT_GT(task.get_due().get_duration_orig(), OmDuration(0)) << title;
+        EXPECT_GT(task.get_due().get_duration_orig(), OmDuration::C_Zero) << title;
         withDue += task.get_due().get_due_orig().is_blank() ? 0 : 1;
     }
     EXPECT_EQ(withDue, 1);
