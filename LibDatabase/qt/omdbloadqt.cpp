@@ -40,6 +40,18 @@ OmDBLoadQt::SetupHook& setup_hook()
     return hook;
 }
 
+// The file is open whatever happens here: a failure only leaves out what a
+// new file starts with, and the user is told.
+void fill_new(OmDBManagerQt& window)
+{
+    try {
+        omhandle_error(window.fill_new_file(), 2);
+    } catch (const OmErrDetails&) {
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
+}
+
 // A message-box answer names its option by the whole key or by its label.
 bool is_option(const std::string& answer, const std::string& key)
 {
@@ -184,6 +196,12 @@ void OmDBLoadQt::load_step1()
             return;
         }
         const string def = OmDBManager::get_default_filename(app.get_application());
+        if (!m_filename.empty() && m_filename != def) {
+            // A file the user named (on the command line, by opening it from
+            // the desktop) is what this start is for: no set-up questions.
+            load_step2(OmErrC_ok);
+            return;
+        }
         if (om_file_exists(def)) {
             if (stopped(app.add_recent(def, 0))) {
                 return;
@@ -419,7 +437,11 @@ void OmDBLoadQt::load_step5()
     const string ownType = m_db.get_app_type();
     try {
         const bool journal = m_db.has_partial(m_filename);
+        const bool created = m_create_file && !om_file_exists(m_filename);
         r = m_db.load(m_filename, m_create_file, m_base_filename, true, journal, false);
+        if (!isomwarn(r) && created && m_base_filename.empty()) {
+            fill_new(m_window);
+        }
     } catch (const OmErrDetails&) {
         r = omerrorvalue();
     }
@@ -640,6 +662,9 @@ void OmDBLoadQt::create_step3()
     int r = OmErrC_ok;
     try {
         r = m_db.load(m_filename, true, m_base_filename, false, false, false);
+        if (!isomwarn(r) && m_base_filename.empty()) {
+            fill_new(m_window);
+        }
     } catch (const OmErrDetails&) {
         r = omerrorvalue();
     }

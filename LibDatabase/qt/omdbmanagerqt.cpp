@@ -128,7 +128,8 @@ int OmDBManagerQt::start(const string& file, bool newFile, int periodicPeriod, i
     string name = file;
     const bool is_default = get_filename(name, application, false);
     OM_PROPAGATE(OmMainWindowQt::show_dialog());
-    OM_PROPAGATE(do_load(name, "", is_default, true));
+    // A file the user has just named as new is created, not looked for.
+    OM_PROPAGATE(do_load(name, "", is_default || newFile, true));
     return OmErrC_ok;
 }
 
@@ -208,7 +209,8 @@ void OmDBManagerQt::db_loaded(string loadFileName)
                 continue;
             }
             OmDBManagerQt* window = nullptr;
-            if (omhandle_error(new_window(file, m_newFile, window), 2) > 1) {
+            // Files of the last session are opened, never made anew.
+            if (omhandle_error(new_window(file, false, window), 2) > 1) {
                 return;
             }
         }

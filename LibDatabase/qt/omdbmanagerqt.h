@@ -58,6 +58,9 @@ public:
     virtual bool multiple_windows() const { return false; }
     virtual bool load_other_apps() const { return false; }
     virtual int new_window(const string& file, bool create, OmDBManagerQt*& window) const;
+    // The load wizard has just created the window's file from no template:
+    // the application adds what a new file starts with and saves it.
+    virtual int fill_new_file() { return 0; }
     virtual int update_calcs() { return 0; }
     virtual int generate_notify(OmNotifyList&) { return 0; }
     virtual int activate_notify(int) { return 0; }

@@ -79,10 +79,11 @@ void OmDBManagerQt::file_new_selected(string fileName)
     if (fileName.empty()) {
         return;
     }
-    if (opened_elsewhere(*this, fileName, true)) {
+    // The name the file gets, wherever it opens.
+    const string name = with_extension(fileName);
+    if (opened_elsewhere(*this, name, true)) {
         return;
     }
-    const string name = with_extension(fileName);
     if (omhandle_error(omapplication().add_recent(name, -1), 2) > 1) {
         return;
     }

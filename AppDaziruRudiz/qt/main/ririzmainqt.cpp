@@ -6,6 +6,7 @@
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/actions/ririzactionparam.h"
+#include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
@@ -510,6 +511,13 @@ int RirizMainQt::new_window(const string& file, bool create, OmDBManagerQt*& win
         return omerrorvalue();
     }
     return r;
+}
+
+int RirizMainQt::fill_new_file()
+{
+    OM_PROPAGATE(ProjectSample::fill(m_ririz));
+    OM_PROPAGATE(m_ririz.save(true, true, false));
+    return OmErrC_ok;
 }
 
 int RirizMainQt::update_calcs()

@@ -82,6 +82,9 @@ public:
     int update_display() override;
     bool multiple_windows() const override { return true; }
     int new_window(const string& file, bool create, OmDBManagerQt*& window) const override;
+    // A project the program has just created starts with the sample data
+    // the welcome dialog speaks of, and is saved with it.
+    int fill_new_file() override;
     int update_calcs() override;
 
     int run_action_on_gui(const string& action, const OmActionParam& param, const OmId& id,
@@ -271,6 +274,14 @@ public:
     void stop_background();
     // Puts the icon of the recalculation state on the recalculate button.
     void show_calc_state();
+    // The state the button shows: the manager's (0 nothing to do, 1 a full
+    // recalculation due, 2 running), except that a due recalculation that
+    // cannot start (no look-ahead period, or nothing to plan) is nothing to
+    // do: "due" would never end.
+    int shown_calc_state() const;
+    // Automatic planning is on: the project has a look-ahead period.
+    bool planning_on() const;
+    static const char* const C_PlanningOffTip;
     // The full recalculation the user asks for: on this thread, at once,
     // with "Full Recalculate..." as the application status meanwhile.
     int run_full_recalculate();
@@ -282,6 +293,7 @@ public:
 private:
     void setup_recalc();
     QPointer<QAbstractButton> m_calcButton;
+    QString m_calcTip;
     QIcon m_calcIcon;
     QIcon m_calcDoneIcon;
     QIcon m_calcPendingIcon;

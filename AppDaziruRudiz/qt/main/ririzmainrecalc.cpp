@@ -3,6 +3,7 @@
 // periodic update on this thread, and it stops before the window goes.
 #include "ririzmainqt.h"
 
+#include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "LibComms/thread/omthread.h"
@@ -13,6 +14,9 @@
 #include <QAction>
 
 const char* const RirizMainQt::C_FullRecalcStatus = "Full Recalculate...";
+const char* const RirizMainQt::C_PlanningOffTip =
+    "Automatic planning is off: this project has no look-ahead period.\n"
+    "Enter one (for example \"3 months\") in Tools, Preferences, Project to plan the tasks.";
 
 void RirizMainQt::setup_recalc()
 {
@@ -45,7 +49,25 @@ void RirizMainQt::stop_background()
 void RirizMainQt::set_calc_button(QAbstractButton* button)
 {
     m_calcButton = button;
+    m_calcTip = button != nullptr ? button->toolTip() : QString();
     show_calc_state();
+}
+
+bool RirizMainQt::planning_on() const
+{
+    return !m_ririz.get_settings().get_lookahead().empty();
+}
+
+int RirizMainQt::shown_calc_state() const
+{
+    const int state = m_ririz.get_recalc_state();
+    // The manager keeps a full recalculation due until one starts, and none
+    // starts without a look-ahead period; a project without entries ends
+    // its pass before it would start one.
+    if (state == 1 && (!planning_on() || m_ririz.get_nentries() == 0)) {
+        return 0;
+    }
+    return state;
 }
 
 void RirizMainQt::show_calc_state()
@@ -54,7 +76,7 @@ void RirizMainQt::show_calc_state()
         return;
     }
     const QIcon* icon = nullptr;
-    switch (m_ririz.get_recalc_state()) {
+    switch (shown_calc_state()) {
     case 0:
         icon = &m_calcDoneIcon;
         break;
@@ -68,6 +90,8 @@ void RirizMainQt::show_calc_state()
         return;
     }
     m_calcButton->setIcon(*icon);
+    // Nothing on the button would say why a new project never gets a plan.
+    m_calcButton->setToolTip(planning_on() ? m_calcTip : QString(C_PlanningOffTip));
     if (auto* action = findChild<QAction*>("actionRecalculate")) {
         action->setIcon(*icon);
     }
@@ -89,9 +113,8 @@ int RirizMainQt::run_full_recalculate()
         OM_PROPAGATE(update_calcs());
         OM_PROPAGATE(update_display());
     }
-    if (!m_calcButton.isNull()) {
-        m_calcButton->setIcon(m_calcDoneIcon);
-    }
+    // What the pass left: up to date, or still running in the background.
+    show_calc_state();
     return OmErrC_ok;
 }
 

@@ -205,7 +205,11 @@ int RecalculateMgr::hand_over(Zizev& project)
     }
     if (running && !m_immediate) {
         // The running pass sees the event at its end and drops its result.
+        // Nothing was handed over, so the recalculation taken as started
+        // above is still due: without the mark the plan would wait for the
+        // idle period.
         m_needsTimeslots.mark_action();
+        m_needsRecalc.mark_action();
         return OmErrC_ok;
     }
     m_copyCounter = OmUpdateCounter::get_counter(false);
@@ -320,7 +324,10 @@ int RecalculateMgr::background_recalculate(Zizev& live)
             OmMutexLocker lock(m_backgroundMutex);
             m_background = std::move(result);
         } else {
+            // A dropped result leaves the live project without its plan: the
+            // next time-slot event starts a pass again.
             m_needsTimeslots.mark_action();
+            m_needsRecalc.mark_action();
         }
         live.signal_recalc_complete();
         if (live.is_stopping()) {
