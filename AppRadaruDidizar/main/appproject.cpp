@@ -115,6 +115,9 @@ void AppProject::install_hooks()
     };
     natives.trusted = AppScriptTrust::trusted;
     natives.withdraw_trust = AppScriptTrust::withdraw;
+    natives.trust_new = [](const OmDatabase& database) {
+        get_omerror()->handle_last_warning(AppScriptTrust::trust(database.get_filename()));
+    };
     natives.gui_thread = AppScriptTrust::gui_thread;
 
     // A command stored in a ririz runs only when the user agrees to it.

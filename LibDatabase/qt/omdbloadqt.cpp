@@ -7,6 +7,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/omdirectory.h"
 #include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/omfileselectqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
@@ -44,6 +45,10 @@ OmDBLoadQt::SetupHook& setup_hook()
 // new file starts with, and the user is told.
 void fill_new(OmDBManagerQt& window)
 {
+    const OmDBNativeHooks& natives = om_dbnative_hooks();
+    if (natives.trust_new && window.get_database() != nullptr) {
+        natives.trust_new(*window.get_database());
+    }
     try {
         omhandle_error(window.fill_new_file(), 2);
     } catch (const OmErrDetails&) {

@@ -27,6 +27,9 @@ struct OmDBNativeHooks {
     // Told when a pull brought scripts into the database: the application
     // forgets its trust of the file until the user gives it again.
     std::function<void(const OmDatabase& database)> withdraw_trust;
+    // Told when the program has just made a new file for this user: its
+    // scripts came from nowhere else, so the application trusts the file.
+    std::function<void(const OmDatabase& database)> trust_new;
     // Whether the calling thread may show dialogs.
     std::function<bool()> gui_thread;
     // The window actions scripts may call, and those of them that change or

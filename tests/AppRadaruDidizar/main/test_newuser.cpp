@@ -6,6 +6,7 @@
 // Also: File, New makes the file it is given, and a file named on the
 // command line opens on a fresh profile without the set-up questions.
 #include "AppRadaruDidizar/main/appproject.h"
+#include "AppRadaruDidizar/main/appscripttrust.h"
 
 #include "AppDaziruRudiz/qt/entry/createentryqt.h"
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
@@ -326,6 +327,8 @@ TEST_F(NewUserTest, FileNewMakesTheNamedFileWithTheSampleAndAsksNothing)
     for (const std::string& m : om_messagebox_test_messages()) {
         EXPECT_EQ(m.find("Could not find"), std::string::npos) << m;
     }
+    // The user made it here, so its scripts are trusted without a question.
+    EXPECT_TRUE(AppScriptTrust::is_trusted(AppScriptTrust::full_path(made))) << made;
     // It holds the sample: planning on, a task folder to add to.
     EXPECT_EQ(fresh->get_ririz().get_settings().get_lookahead(), "3 months");
     auto* add = fresh->findChild<QAction*>("actionAddTask");
