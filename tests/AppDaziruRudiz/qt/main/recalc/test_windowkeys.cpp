@@ -205,8 +205,11 @@ TEST_F(WindowKeysTest, TypedChordsReachTheirActionOnly)
     std::map<QAction*, std::unique_ptr<QSignalSpy>> spies;
     for (const char* name : C_Named) {
         QAction* a = action(name);
-        // The test counts; the actions do nothing.
+        // The test counts; the actions do nothing. No file is loaded here,
+        // so the window has turned its entry commands off: turn them on as a
+        // loaded file would, since only the keys' routing is under test.
         a->disconnect(SIGNAL(triggered(bool)));
+        a->setEnabled(true);
         spies[a] = std::make_unique<QSignalSpy>(a, &QAction::triggered);
     }
     for (const Typed& t : cases) {
