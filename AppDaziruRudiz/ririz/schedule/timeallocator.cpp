@@ -214,6 +214,16 @@ int TimeAllocator::start(Zizev& ririz)
     }
     {
         PhaseClock clock(m_stats.sets_seconds);
+        // Each set's requests, in the run's order, gathered in one pass:
+        // handing every set the whole list made the sets cost resources
+        // times requests.
+        std::map<std::pair<int, std::string>, std::vector<TimeRequest*>> own;
+        for (TimeRequest* q : m_request) {
+            if (q->get_entry_type() == 'T') {
+                own[{q->get_resource(), q->get_time_type()}].push_back(q);
+            }
+        }
+        const std::vector<TimeRequest*> none;
         for (int r = 0; r < ririz.get_nresources(); ++r) {
             const Resource* resource = ririz.get_resource_by_index(r);
             if (resource == nullptr) {
@@ -225,8 +235,9 @@ int TimeAllocator::start(Zizev& ririz)
             for (int t = 0; t < ririz.get_ntimetypes(); ++t) {
                 const TimeType* type = ririz.get_timetype_by_index(t);
                 const std::string name = type != nullptr ? type->get_name() : std::string();
-                m_requestSets.push_back(
-                    std::make_unique<TimeRequestSet>(*resource, name, m_request, m_start, m_range));
+                const auto mine = own.find({resource->get_id(), name});
+                m_requestSets.push_back(std::make_unique<TimeRequestSet>(
+                    *resource, name, mine != own.end() ? mine->second : none, m_start, m_range));
                 m_stats.largest_set = std::max<std::int64_t>(
                     m_stats.largest_set,
                     static_cast<std::int64_t>(m_requestSets.back()->get_requests().size()));
