@@ -1,26 +1,31 @@
 #!/usr/bin/env bash
-# Side by side with the TaskJuggler scheduler (tj3): writes the same
-# generated project (tasks with work, resources, dependencies, priorities,
-# one working week, holidays and leave) as its input, runs both on one core
-# and prints the times and the ratio. tj3 is installed here when missing;
-# nothing in the build or the tests needs it.
+# The race with the TaskJuggler scheduler (tj3), whole process against whole
+# process: both read the same generated project from a file (tasks with
+# work, resources, dependencies, priorities, earliest starts, one working
+# week, holidays and leave; no due dates on either side), plan it over the
+# same year in quarter-hour slots and write the result. Runs alternate on
+# one core; each size's time is the median. Both plans are then checked by
+# one checker (bench_race --check, which reads neither scheduler's code):
+# dependencies kept, no resource booked twice, work only in working time.
+# tj3 is installed here when missing; nothing in the build or tests needs it.
 #   bench/compare_peer.sh [TASKS...]        default: 1000 5000 10000
-# Environment: OM_BUILD_DIR (default build), OM_BENCH_CORE (default 2),
-# OM_PEER_RUNS (runs of tj3 per size, median; default 3).
+# Environment: OM_BUILD_DIR (default build), OM_BENCH_CORE (default 7),
+# OM_PEER_RUNS (alternating runs per size; default 3), OM_PEER_KEEP (a
+# folder to keep the files and plans in).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${OM_BUILD_DIR:-$root/build}"
-core="${OM_BENCH_CORE:-2}"
+core="${OM_BENCH_CORE:-7}"
 runs="${OM_PEER_RUNS:-3}"
-ours="$build/bench/bench_scheduler"
+ours="$build/bench/bench_race"
 sizes=("$@")
 if [ ${#sizes[@]} -eq 0 ]; then
   sizes=(1000 5000 10000)
 fi
 
 if [ ! -x "$ours" ]; then
-  echo "no $ours: build the benchmarks first (cmake --build build --target bench_scheduler)" >&2
+  echo "no $ours: build the benchmarks first (cmake --build build --target bench_race)" >&2
   exit 2
 fi
 if ! command -v tj3 >/dev/null 2>&1; then
@@ -35,45 +40,69 @@ if ! command -v tj3 >/dev/null 2>&1; then
   fi
 fi
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/omcompare.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+if [ -n "${OM_PEER_KEEP:-}" ]; then
+  work="$OM_PEER_KEEP"
+  mkdir -p "$work"
+else
+  work="$(mktemp -d "${TMPDIR:-/tmp}/omrace.XXXXXX")"
+  trap 'rm -rf "$work"' EXIT
+fi
 
-# Seconds of one tj3 run on a file; fails loudly when tj3 refuses it.
-tj3_seconds() {
-  local file="$1" start end
+# Seconds of one whole process; fails loudly when it fails.
+seconds() {
+  local log="$1" start end
+  shift
   start=$(date +%s.%N)
-  if ! (cd "$work" && taskset -c "$core" tj3 --silent --no-color --no-reports -c 1 "$file" \
-      >"$work/tj3.out" 2>&1); then
-    echo "tj3 failed on $file:" >&2
-    head -20 "$work/tj3.out" >&2
+  if ! taskset -c "$core" "$@" >"$log" 2>&1; then
+    echo "failed: $*" >&2
+    head -20 "$log" >&2
     return 1
   fi
   end=$(date +%s.%N)
   echo "$end - $start" | bc -l
 }
 
+ours_run() {
+  seconds "$work/ours-$1.log" "$ours" --plan "$work/race-$1.omp" "$work/race-$1-out.omp"
+}
+tj3_run() {
+  # The export is written to the working folder.
+  seconds "$work/tj3-$1.log" env -C "$work" tj3 --silent --no-color -c 1 "race-$1.tjp"
+}
+
 median() {
   sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-# tj3's own start-up: a project with one task.
-cat >"$work/empty.tjp" <<'EOF'
-project empty "Empty" 2027-01-04 +30d
-resource r "Person"
-task t "Task" {
-  effort 1h
-  allocate r
+# Alternating runs of both sides on one size; prints "ours tj3" medians.
+race() {
+  local n="$1" a=() b=() i
+  for i in $(seq "$runs"); do
+    a+=("$(ours_run "$n")")
+    b+=("$(tj3_run "$n")")
+  done
+  echo "$(printf '%s\n' "${a[@]}" | median) $(printf '%s\n' "${b[@]}" | median)"
 }
-EOF
-startup=$(for _ in $(seq "$runs"); do tj3_seconds "$work/empty.tjp"; done | median)
 
-printf '%-8s %10s %10s %10s %9s %13s\n' tasks ours_s tj3_s tj3_net_s ratio ratio_net
-for n in "${sizes[@]}"; do
-  file="$work/peer-$n.tjp"
-  mine=$(taskset -c "$core" "$ours" --peer "$n" "$file" | tail -1)
-  theirs=$(for _ in $(seq "$runs"); do tj3_seconds "$file"; done | median)
-  net=$(echo "$theirs - $startup" | bc -l)
-  printf '%-8s %10.4f %10.3f %10.3f %9.1f %13.1f\n' "$n" "$mine" "$theirs" "$net" \
-    "$(echo "$theirs / $mine" | bc -l)" "$(echo "$net / $mine" | bc -l)"
+for n in 1 "${sizes[@]}"; do
+  "$ours" --write "$n" "$work" >&2
 done
-echo "tj3 start-up (one-task project): ${startup}s; ratio_net leaves it out."
+
+# Start cost: a project with one task.
+read -r start_ours start_tj3 < <(race 1)
+
+printf '%-7s %9s %9s %7s %10s %10s %9s %9s\n' tasks ours_s tj3_s ratio ours_viol tj3_viol \
+  ours_net tj3_net
+for n in "${sizes[@]}"; do
+  read -r mine theirs < <(race "$n")
+  check="$("$ours" --check "$n" "$work")"
+  v_ours=$(echo "$check" | awk '/^ours violations/ { print $3 }' | tr -d ':')
+  v_tj3=$(echo "$check" | awk '/^tj3 violations/ { print $3 }' | tr -d ':')
+  printf '%-7s %9.3f %9.3f %7.1f %10s %10s %9.3f %9.3f\n' "$n" "$mine" "$theirs" \
+    "$(echo "$theirs / $mine" | bc -l)" "$v_ours" "$v_tj3" \
+    "$(echo "$mine - $start_ours" | bc -l)" "$(echo "$theirs - $start_tj3" | bc -l)"
+  echo "$check" | sed 's/^/    /'
+  echo "    ours' steps (last run): $(tail -1 "$work/ours-$n.log")"
+done
+printf 'start cost (one-task project, whole process): ours %.3fs, tj3 %.3fs; the net columns leave it out.\n' \
+  "$start_ours" "$start_tj3"

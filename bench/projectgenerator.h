@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -53,6 +54,10 @@ struct ProjectShape {
     // raised or lowered, a few are urgent, and some work packages carry a
     // priority their tasks inherit.
     bool priorities = true;
+    bool due_dates = true;
+    // Dates entered as the user would, so that a saved project keeps them
+    // and a full pass works them out again.
+    bool entered_dates = false;
     unsigned seed = 20270104;
 
     static ProjectShape named(const std::string& size)
@@ -75,6 +80,12 @@ struct ProjectShape {
             s.open_tasks = 20000;
             s.resources = 60;
             s.lookahead = "2 years";
+        } else if (size.rfind("even-", 0) == 0) {
+            // L's load per resource and look-ahead at any size: growth
+            // measured on these is the code's, not a busier plan's.
+            s.open_tasks = std::max(1, std::atoi(size.c_str() + 5));
+            s.resources = std::max(1, s.open_tasks / 167);
+            s.lookahead = "1 year";
         }
         return s;
     }
@@ -96,6 +107,18 @@ struct ProjectShape {
         s.repeat_share = 0;
         s.appointments_per_week = 0;
         s.fixed_plan_share = 0;
+        return s;
+    }
+
+    // The race shape: the peer shape saved to a file and planned by whole
+    // processes. Due dates are left out on both sides (the peer has no soft
+    // due date); earliest starts are entered, as both know them.
+    static ProjectShape race(int tasks)
+    {
+        ProjectShape s = peer(tasks);
+        s.name = "race-" + std::to_string(tasks);
+        s.due_dates = false;
+        s.entered_dates = true;
         return s;
     }
 };
@@ -258,10 +281,19 @@ public:
                                     pick(static_cast<std::uint32_t>(days_ahead * 86400))));
                 }
                 due = OmDateUtils::start_day(due) + OmDuration(17 * 3600);
-                t->edit_due().set_due_calc(due);
+                if (m_shape.due_dates) {
+                    t->edit_due().set_due_calc(due);
+                    if (m_shape.entered_dates) {
+                        t->edit_due().set_due_orig(due);
+                    }
+                }
                 if (pick(10) < 3) {
-                    t->edit_due().set_startafter_calc(
-                        due - OmDuration(static_cast<std::int64_t>(1 + pick(30)) * 86400));
+                    const OmDate after =
+                        due - OmDuration(static_cast<std::int64_t>(1 + pick(30)) * 86400);
+                    t->edit_due().set_startafter_calc(after);
+                    if (m_shape.entered_dates) {
+                        t->edit_due().set_startafter_orig(after);
+                    }
                 }
                 if (repeating) {
                     t->edit_due().set_startafter_calc(OmDateUtils::start_day(now) +

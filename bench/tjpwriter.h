@@ -17,19 +17,26 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 
 class TjpWriter
 {
 public:
     explicit TjpWriter(const GeneratedProject& g) : m_g(g) {}
+    // The project's span from its first day, and the name of an export of
+    // its bookings (none when empty), for runs whose plan is checked.
+    TjpWriter(const GeneratedProject& g, int horizon_days, std::string export_name)
+        : m_g(g), m_days(horizon_days), m_export(std::move(export_name))
+    {
+    }
 
     void write(std::ostream& out)
     {
         const Zizev& p = *m_g.project;
         const OmDate now = OmDateUtils::now();
-        out << "project cmp \"Comparison\" " << day(now) << " +1095d {\n"
+        out << "project cmp \"Comparison\" " << day(now) << " +" << m_days << "d {\n"
             << "  timezone \"UTC\"\n  timingresolution 15min\n"
-            << "  now " << minute(now) << "\n"
+            << "  now " << minute(OmDate::from_time_t(now.get_time_t() / 900 * 900, 0)) << "\n"
             << "  workinghours mon - fri 9:00 - 17:00\n"
             << "  workinghours sat, sun off\n}\n";
         for (int i = 0; i < m_g.calendar.get_nentries(); ++i) {
@@ -62,6 +69,11 @@ public:
             out << "task after" << when << " \"After\" {\n  start " << when.substr(0, 4) << "-"
                 << when.substr(4, 2) << "-" << when.substr(6, 2) << "-" << when.substr(8, 2) << ":"
                 << when.substr(10, 2) << "\n  milestone\n}\n";
+        }
+        if (!m_export.empty()) {
+            // Only the bookings, one supplement per task.
+            out << "export \"" << m_export << "\" {\n  formats tjp\n  definitions -\n"
+                << "  taskattributes booking\n}\n";
         }
     }
 
@@ -164,6 +176,8 @@ private:
     }
 
     const GeneratedProject& m_g;
+    int m_days = 1095;
+    std::string m_export;
     std::map<int, std::string> m_resources;
     std::map<int, std::string> m_path;
     std::set<std::string> m_milestones;

@@ -1,0 +1,475 @@
+// The race with the TaskJuggler scheduler (tj3), whole process against whole
+// process, on the same project (bench/compare_peer.sh drives it):
+//
+//   bench_race --write TASKS DIR   writes DIR/race-TASKS.omp (ours) and
+//                                  DIR/race-TASKS.tjp (the peer's, with an
+//                                  export of its bookings) from one generated
+//                                  project; TASKS 1 gives the start-cost files
+//   bench_race --plan IN OUT       loads IN, runs a full pass with the
+//                                  allocation, saves OUT and its plan to
+//                                  OUT.plan; prints the steps' seconds on
+//                                  standard error
+//   bench_race --check TASKS DIR   checks both plans (DIR/race-TASKS-out.omp.plan and
+//                                  DIR/race-TASKS-tj3.tji) against the generated
+//                                  project and prints each side's violations
+//
+// The check reads neither scheduler's code: the facts come from the
+// generator, the plans from the files written, and the rules are written here.
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entryplan.h"
+#include "AppDaziruRudiz/ririz/entry/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "LibCore/error/omerror.h"
+#include "LibDate/date/omdate.h"
+#include "LibDate/date/omlocale.h"
+#include "benchhome.h"
+#include "benchmain.h"
+#include "projectgenerator.h"
+#include "tests/common/omtestsettings.h"
+#include "tjpwriter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// Monday 4 January 2027, 08:58:30 UTC: both sides' first slot is 09:00.
+void fix_clock()
+{
+    const std::int64_t micro = OmDate(2027, 0, 3, 8, 58, 30, 0, 0).get_time_t() * 1000000LL;
+    OmDateUtils::set_clock([micro] { return micro; });
+    omlocale()->set_timezone(0);
+}
+
+// The look-ahead of the race shape, in days, for the peer's project span.
+constexpr int C_HorizonDays = 365;
+
+double since(Clock::time_point begin)
+{
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+std::string base(const std::string& dir, int tasks)
+{
+    return dir + "/race-" + std::to_string(tasks);
+}
+
+GeneratedProject generate(int tasks)
+{
+    GeneratedProject g = ProjectGenerator(ProjectShape::race(tasks)).build();
+    g.project->edit_calendar() = g.calendar;
+    return g;
+}
+
+int write(int tasks, const std::string& dir)
+{
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    TestSettings settings;
+    fix_clock();
+    GeneratedProject g = generate(tasks);
+    const std::string file = base(dir, tasks);
+    {
+        std::ofstream out(file + ".tjp");
+        TjpWriter(g, C_HorizonDays, "race-" + std::to_string(tasks) + "-tj3").write(out);
+        if (!out) {
+            std::fprintf(stderr, "%s.tjp: not written\n", file.c_str());
+            return 1;
+        }
+    }
+    g.project->set_filename(file + ".omp");
+    if (g.project->save(true, false, false) != OmErrC_ok) {
+        std::fprintf(stderr, "%s.omp: not saved\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// Every leaf task of the project, parents' children in order.
+template <class F> void for_each_task(const Zizev& p, F visit)
+{
+    std::vector<const RirizEntry*> all;
+    for (int i = 0; i < p.get_nentries(); ++i) {
+        all.push_back(p.get_entry_index(i));
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const RirizEntry& e = *all[i];
+        for (int c = 0; c < e.get_nchildren(); ++c) {
+            all.push_back(e.get_child_no(c));
+        }
+        if (e.get_entrytype() == 'T' && e.get_nchildren() == 0) {
+            visit(e);
+        }
+    }
+}
+
+int plan(const char* in, const char* out)
+{
+    const auto begin = Clock::now();
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    TestSettings settings;
+    fix_clock();
+    om_planner_register_classes();
+    Zizev project;
+    if (project.load(in, false, "", false, false, true) != OmErrC_ok) {
+        std::fprintf(stderr, "%s: did not load\n", in);
+        return 1;
+    }
+    const double loaded = since(begin);
+    auto step = Clock::now();
+    project.force_recalculate(true, true, true, true);
+    if (project.recalculate(OmDatabase::E_RecalcChanges) != OmErrC_ok) {
+        std::fprintf(stderr, "%s: the full pass failed\n", in);
+        return 1;
+    }
+    const double pass = since(step);
+    step = Clock::now();
+    project.set_filename(out);
+    if (project.save(true, false, false) != OmErrC_ok) {
+        std::fprintf(stderr, "%s: not saved\n", out);
+        return 1;
+    }
+    // The plan itself is worked out again on load, so it goes out beside
+    // the project as the peer's export does: each task's booked spans.
+    std::ofstream plan(std::string(out) + ".plan");
+    for_each_task(project, [&plan](const RirizEntry& e) {
+        const OmDateSet& predicted = e.get_plan().get_predicted();
+        for (int s = 0; s < predicted.size(); ++s) {
+            plan << e.get_id() << ' ' << predicted[s].m_date.m_start.get_time_t() << ' '
+                 << predicted[s].m_date.m_end.get_time_t() << '\n';
+        }
+    });
+    if (!plan) {
+        std::fprintf(stderr, "%s.plan: not written\n", out);
+        return 1;
+    }
+    std::fprintf(stderr, "load %.3f pass %.3f save %.3f\n", loaded, pass, since(step));
+    return 0;
+}
+
+// --- the independent check ------------------------------------------------------
+
+struct Span {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+};
+
+struct Task {
+    int resource = -1; // the resource's index
+    std::int64_t effort = 0;
+    std::int64_t after = 0; // earliest start, 0 for none
+    std::vector<int> waits; // open tasks it waits for
+};
+
+struct Facts {
+    std::map<int, Task> tasks;            // by entry id
+    std::vector<Span> holidays;           // whole days
+    std::vector<std::vector<Span>> leave; // per resource index
+    std::map<int, int> resource_index;    // resource id -> index
+    std::int64_t now = 0;
+};
+
+// One side's plan: each task's booked spans, on the task's resource.
+using Plan = std::map<int, std::vector<Span>>;
+
+struct Violations {
+    int broken_links = 0;  // a task starts before what it waits for ends
+    int double_booked = 0; // two bookings of one resource overlap
+    int off_hours = 0;     // spans outside Mon-Fri 09:00-17:00, holidays or leave
+    int too_early = 0;     // work before the task's earliest start
+    int short_tasks = 0;   // tasks whose work is not all booked in the span
+    int off_grid = 0;      // span ends off the quarter-hour grid
+    int total() const { return broken_links + double_booked + off_hours + too_early; }
+};
+
+Facts facts_of(int tasks)
+{
+    fix_clock();
+    GeneratedProject g = generate(tasks);
+    Facts f;
+    f.now = OmDateUtils::now().get_time_t();
+    const Zizev& p = *g.project;
+    for (int r = 0; r < p.get_nresources(); ++r) {
+        f.resource_index[p.get_resource_by_index(r)->get_id()] = r;
+    }
+    f.leave.resize(static_cast<std::size_t>(p.get_nresources()));
+    for (const OmDateSlot& h : g.holidays) {
+        f.holidays.push_back({h.m_start.get_time_t(), h.m_end.get_time_t()});
+    }
+    for (const auto& l : g.leave) {
+        f.leave[static_cast<std::size_t>(f.resource_index.at(l.first))].push_back(
+            {l.second.m_start.get_time_t(), l.second.m_end.get_time_t()});
+    }
+    const auto open = [](const RirizEntry& e) {
+        return e.get_entrytype() == 'T' && e.get_nchildren() == 0 && !e.is_complete() &&
+               e.get_due().get_duration_calc().get_as_seconds() > 0;
+    };
+    std::vector<const RirizEntry*> all;
+    for (int i = 0; i < p.get_nentries(); ++i) {
+        all.push_back(p.get_entry_index(i));
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (int c = 0; c < all[i]->get_nchildren(); ++c) {
+            all.push_back(all[i]->get_child_no(c));
+        }
+    }
+    for (const RirizEntry* e : all) {
+        if (!open(*e)) {
+            continue;
+        }
+        Task t;
+        t.resource = f.resource_index.at(e->get_props().get_resource_orig());
+        t.effort = static_cast<std::int64_t>(e->get_due().get_duration_calc().get_as_seconds());
+        const OmDate& after = e->get_due().get_startafter_orig();
+        if (after.is_ok() && after.get_time_t() > f.now) {
+            t.after = after.get_time_t();
+        }
+        for (int d : e->get_depend().get_depend_ids()) {
+            const RirizEntry* on = p.get_entry_id(d);
+            if (on != nullptr && open(*on)) {
+                t.waits.push_back(d);
+            }
+        }
+        f.tasks[e->get_id()] = t;
+    }
+    return f;
+}
+
+bool inside(const std::vector<Span>& days, const Span& s)
+{
+    for (const Span& d : days) {
+        if (s.start < d.end && d.start < s.end) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Within one working day, Monday to Friday, 09:00 to 17:00 UTC.
+bool working(const Span& s)
+{
+    const std::time_t t = static_cast<std::time_t>(s.start);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    if (tm.tm_wday == 0 || tm.tm_wday == 6) {
+        return false;
+    }
+    const std::int64_t day = s.start - (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
+    return s.start >= day + 9 * 3600 && s.end <= day + 17 * 3600 && s.end > s.start;
+}
+
+Violations check(const Facts& f, const Plan& plan)
+{
+    Violations v;
+    std::vector<std::vector<Span>> booked(f.leave.size());
+    std::map<int, std::pair<std::int64_t, std::int64_t>> bounds; // first start, last end
+    for (const auto& [id, spans] : plan) {
+        const auto task = f.tasks.find(id);
+        if (task == f.tasks.end()) {
+            continue;
+        }
+        const Task& t = task->second;
+        std::int64_t work = 0;
+        for (const Span& s : spans) {
+            work += s.end - s.start;
+            booked[static_cast<std::size_t>(t.resource)].push_back(s);
+            if (!working(s) || inside(f.holidays, s) ||
+                inside(f.leave[static_cast<std::size_t>(t.resource)], s)) {
+                ++v.off_hours;
+            }
+            if (s.start % 900 != 0 || s.end % 900 != 0) {
+                ++v.off_grid;
+            }
+            if (t.after != 0 && s.start < t.after) {
+                ++v.too_early;
+            }
+        }
+        if (!spans.empty()) {
+            std::int64_t first = spans.front().start;
+            std::int64_t last = spans.front().end;
+            for (const Span& s : spans) {
+                first = std::min(first, s.start);
+                last = std::max(last, s.end);
+            }
+            bounds[id] = {first, last};
+        }
+        (void)work;
+    }
+    for (const auto& [id, t] : f.tasks) {
+        std::int64_t work = 0;
+        const auto found = plan.find(id);
+        if (found != plan.end()) {
+            for (const Span& s : found->second) {
+                work += s.end - s.start;
+            }
+        }
+        const bool complete = work >= t.effort;
+        if (!complete) {
+            if (++v.short_tasks <= 3) {
+                std::fprintf(stderr, "  short: task %d has %.2fh of %.2fh booked\n", id,
+                             static_cast<double>(work) / 3600.0,
+                             static_cast<double>(t.effort) / 3600.0);
+            }
+        }
+        const auto mine = bounds.find(id);
+        if (mine == bounds.end()) {
+            continue;
+        }
+        for (int d : t.waits) {
+            const auto theirs = bounds.find(d);
+            const auto their_task = f.tasks.find(d);
+            std::int64_t their_work = 0;
+            if (const auto p = plan.find(d); p != plan.end()) {
+                for (const Span& s : p->second) {
+                    their_work += s.end - s.start;
+                }
+            }
+            // Waiting for work that is not all booked, or that ends late.
+            if (theirs == bounds.end() || their_work < their_task->second.effort ||
+                mine->second.first < theirs->second.second) {
+                ++v.broken_links;
+            }
+        }
+    }
+    for (std::vector<Span>& spans : booked) {
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& a, const Span& b) { return a.start < b.start; });
+        std::int64_t reach = 0;
+        for (const Span& s : spans) {
+            if (s.start < reach) {
+                ++v.double_booked;
+            }
+            reach = std::max(reach, s.end);
+        }
+    }
+    return v;
+}
+
+bool read_ours(const std::string& file, Plan& plan)
+{
+    std::ifstream in(file);
+    int id = 0;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    while (in >> id >> start >> end) {
+        plan[id].push_back({start, end});
+    }
+    return in.eof();
+}
+
+// The peer's export: "supplement task a.b.t12 {" then "booking r3 DATE + 2.5h,"
+// and further "DATE + 1.0h" lines.
+bool read_peer(const std::string& file, Plan& plan)
+{
+    std::ifstream in(file);
+    if (!in) {
+        return false;
+    }
+    std::string line;
+    int task = -1;
+    while (std::getline(in, line)) {
+        const std::size_t lead = line.find_first_not_of(' ');
+        if (lead == std::string::npos) {
+            continue;
+        }
+        const std::string text = line.substr(lead);
+        if (text.rfind("supplement ", 0) == 0) {
+            task = -1;
+            if (text.rfind("supplement task ", 0) == 0) {
+                const std::string path = text.substr(16, text.find(' ', 16) - 16);
+                const std::string leaf = path.substr(path.rfind('.') + 1);
+                if (leaf.size() > 1 && leaf[0] == 't' &&
+                    leaf.find_first_not_of("0123456789", 1) == std::string::npos) {
+                    task = std::atoi(leaf.c_str() + 1);
+                }
+            }
+            continue;
+        }
+        std::size_t at = 0;
+        if (text.rfind("booking ", 0) == 0) {
+            at = text.find(' ', 8) + 1;
+        }
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+        double hours = 0;
+        if (task < 0 || std::sscanf(text.c_str() + at, "%d-%d-%d-%d:%d-+0000 + %lfh", &y, &mo, &d,
+                                    &h, &mi, &hours) != 6) {
+            continue;
+        }
+        std::tm tm{};
+        tm.tm_year = y - 1900;
+        tm.tm_mon = mo - 1;
+        tm.tm_mday = d;
+        tm.tm_hour = h;
+        tm.tm_min = mi;
+        const std::int64_t start = timegm(&tm);
+        plan[task].push_back({start, start + static_cast<std::int64_t>(hours * 3600 + 0.5)});
+    }
+    return true;
+}
+
+int check(int tasks, const std::string& dir)
+{
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    TestSettings settings;
+    const Facts f = facts_of(tasks);
+    Plan ours;
+    Plan peer;
+    if (!read_ours(base(dir, tasks) + "-out.omp.plan", ours)) {
+        std::fprintf(stderr, "our plan did not load\n");
+        return 1;
+    }
+    if (!read_peer(base(dir, tasks) + "-tj3.tji", peer)) {
+        std::fprintf(stderr, "the peer's plan is missing\n");
+        return 1;
+    }
+    std::size_t links = 0;
+    for (const auto& t : f.tasks) {
+        links += t.second.waits.size();
+    }
+    std::printf("tasks %zu links %zu\n", f.tasks.size(), links);
+    for (const auto& [name, plan] : {std::pair<const char*, const Plan*>{"ours", &ours},
+                                     std::pair<const char*, const Plan*>{"tj3", &peer}}) {
+        const Violations v = check(f, *plan);
+        std::printf("%s violations %d: broken_links %d double_booked %d off_hours %d "
+                    "too_early %d; short_tasks %d off_grid %d\n",
+                    name, v.total(), v.broken_links, v.double_booked, v.off_hours, v.too_early,
+                    v.short_tasks, v.off_grid);
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    om_use_large_pages();
+    om_keep_freed_memory();
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+        return write(std::atoi(argv[2]), argv[3]);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--plan") == 0) {
+        return plan(argv[2], argv[3]);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--check") == 0) {
+        return check(std::atoi(argv[2]), argv[3]);
+    }
+    std::fprintf(stderr, "usage: bench_race --write TASKS DIR | --plan IN OUT | --check TASKS "
+                         "DIR\n");
+    return 2;
+}
