@@ -4,6 +4,8 @@
 //   bench_scheduler                       Google Benchmark runs of S and M
 //   bench_scheduler --report S M L ...    a table per size: median of five runs,
 //                                         with its per-step times and counts
+//                                         (processor time of the thread); even-N
+//                                         is L's load per resource at N tasks
 //   bench_scheduler --digest SIZE         the digest of one run (for comparing builds)
 //   bench_scheduler --peer TASKS FILE     writes the comparison shape for the peer
 //                                         scheduler to FILE, then prints the median
@@ -17,6 +19,7 @@
 #include "tjpwriter.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +38,15 @@ void fix_clock()
     const std::int64_t micro = OmDate(2027, 0, 3, 10, 0, 0, 0, 0).get_time_t() * 1000000LL;
     OmDateUtils::set_clock([micro] { return micro; });
     omlocale()->set_timezone(0);
+}
+
+// The thread's processor time, as the phases are timed: on a shared
+// machine the wall clock would also count other programs' turns.
+double cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 long peak_kib()
@@ -87,9 +99,9 @@ void print_steps(const TimeAllocatorStats& s)
 int report(const std::vector<std::string>& sizes)
 {
     fix_clock();
-    std::printf("%-13s %8s %7s %9s %8s %8s %8s %8s %8s %8s %9s %8s %8s %16s %8s\n", "size", "tasks",
-                "res", "requests", "largest", "create", "avail", "sort", "depend", "upgrade",
-                "assign", "complete", "total", "digest", "peakMiB");
+    std::printf("%-13s %8s %7s %9s %8s %8s %8s %8s %8s %8s %8s %9s %8s %8s %8s %16s %8s\n", "size",
+                "tasks", "res", "requests", "largest", "create", "avail", "sort", "depend", "sets",
+                "upgrade", "assign", "keep", "complete", "total", "digest", "peakMiB");
     for (const std::string& size : sizes) {
         const ProjectShape shape = ProjectShape::named(size);
         GeneratedProject g = ProjectGenerator(shape).build();
@@ -98,10 +110,9 @@ int report(const std::vector<std::string>& sizes)
         std::uint64_t digest = 0;
         for (int i = 0; i < 5; ++i) {
             TimeAllocatorStats stats;
-            const auto begin = std::chrono::steady_clock::now();
+            const double begin = cpu_seconds();
             const int r = TimeAllocator::run(*g.project, &g.calendar, {}, &stats);
-            totals.push_back(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            totals.push_back(cpu_seconds() - begin);
             runs.push_back(stats);
             if (r != OmErrC_ok) {
                 std::printf("%s: the run failed\n", size.c_str());
@@ -122,13 +133,14 @@ int report(const std::vector<std::string>& sizes)
                   [&totals](std::size_t a, std::size_t b) { return totals[a] < totals[b]; });
         const std::size_t m = order[order.size() / 2];
         const TimeAllocatorStats& s = runs[m];
-        std::printf("%-13s %8d %7d %9lld %8lld %8.3f %8.3f %8.3f %8.3f %8.3f %9.3f %8.3f "
-                    "%8.3f %016llx %8.1f\n",
+        std::printf("%-13s %8d %7d %9lld %8lld %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %9.3f %8.3f "
+                    "%8.3f %8.3f %016llx %8.1f\n",
                     size.c_str(), shape.open_tasks, shape.resources,
                     static_cast<long long>(s.requests), static_cast<long long>(s.largest_set),
                     s.create_seconds, s.avail_seconds, s.sort_seconds, s.depend_seconds,
-                    s.upgrade_seconds, s.assign_seconds, s.complete_seconds, totals[m],
-                    static_cast<unsigned long long>(digest), peak_kib() / 1024.0);
+                    s.sets_seconds, s.upgrade_seconds, s.assign_seconds, s.keep_seconds,
+                    s.complete_seconds, totals[m], static_cast<unsigned long long>(digest),
+                    peak_kib() / 1024.0);
         print_steps(s);
         std::fflush(stdout);
     }

@@ -26,8 +26,9 @@
 #include "timerequestset.h"
 #include "timetype.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <ostream>
 #include <queue>
@@ -36,23 +37,26 @@
 
 namespace
 {
+// The thread's processor time: on a shared machine the wall clock would
+// also count other programs' turns.
+double phase_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 class PhaseClock
 {
 public:
-    explicit PhaseClock(double& total) : m_total(total), m_begin(std::chrono::steady_clock::now())
-    {
-    }
-    ~PhaseClock()
-    {
-        m_total +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_begin).count();
-    }
+    explicit PhaseClock(double& total) : m_total(total), m_begin(phase_cpu_seconds()) {}
+    ~PhaseClock() { m_total += phase_cpu_seconds() - m_begin; }
     PhaseClock(const PhaseClock&) = delete;
     PhaseClock& operator=(const PhaseClock&) = delete;
 
 private:
     double& m_total;
-    std::chrono::steady_clock::time_point m_begin;
+    double m_begin;
 };
 
 // The project's entries in tree order, parents before their children.

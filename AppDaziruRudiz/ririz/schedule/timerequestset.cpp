@@ -8,8 +8,9 @@
 #include "resource.h"
 #include "timerequest.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 #include <ostream>
 
@@ -34,21 +35,26 @@ bool qualifies(const TimeRequest& r)
     return r.get_duration() > 0 && r.get_planned_start().is_ok();
 }
 
+// The thread's processor time: on a shared machine the wall clock would
+// also count other programs' turns.
+double step_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 class StepClock
 {
 public:
-    explicit StepClock(double& total) : m_total(total), m_begin(std::chrono::steady_clock::now()) {}
-    ~StepClock()
-    {
-        m_total +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_begin).count();
-    }
+    explicit StepClock(double& total) : m_total(total), m_begin(step_cpu_seconds()) {}
+    ~StepClock() { m_total += step_cpu_seconds() - m_begin; }
     StepClock(const StepClock&) = delete;
     StepClock& operator=(const StepClock&) = delete;
 
 private:
     double& m_total;
-    std::chrono::steady_clock::time_point m_begin;
+    double m_begin;
 };
 } // namespace
 
@@ -396,10 +402,18 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(7 * 86400LL));
         OmDateSet claimable(m_currentTime);
         const int n = static_cast<int>(list.size());
+        // The list runs from the highest priority down and exchanges keep
+        // priorities, so a request of equal priority never passes the test
+        // below: each starts at the first one of lower priority.
+        std::vector<int> lower(static_cast<std::size_t>(n), n);
+        for (int i = n - 2; i >= 0; --i) {
+            const auto k = static_cast<std::size_t>(i);
+            lower[k] = list[k]->get_priority() > list[k + 1]->get_priority() ? i + 1 : lower[k + 1];
+        }
         for (int i = 0; n >= 2 && i < n - 1; ++i) {
             TimeRequest* a = list[static_cast<std::size_t>(i)];
             if (a->can_move_forward(claimable)) {
-                for (int j = i + 1; j < n; ++j) {
+                for (int j = lower[static_cast<std::size_t>(i)]; j < n; ++j) {
                     TimeRequest* b = list[static_cast<std::size_t>(j)];
                     ++st.exchange_tests;
                     if (a->get_priority() > b->get_priority() && b->can_move_back(claimable)) {
