@@ -110,8 +110,8 @@ struct ProjectShape {
         return s;
     }
 
-    // The race shape: the peer shape saved to a file and planned by whole
-    // processes. Due dates are left out on both sides (the peer has no soft
+    // The race shape: the peer shape, less loaded, saved to a file and
+    // planned by whole processes. Due dates are left out on both sides (the peer has no soft
     // due date); earliest starts are entered, as both know them.
     static ProjectShape race(int tasks)
     {
@@ -119,6 +119,9 @@ struct ProjectShape {
         s.name = "race-" + std::to_string(tasks);
         s.due_dates = false;
         s.entered_dates = true;
+        // Room enough that the peer, which refuses a plan whose work does
+        // not all fit in the span, plans every task.
+        s.load = 0.6;
         return s;
     }
 };
