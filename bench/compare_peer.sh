@@ -48,18 +48,18 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 
-# Seconds of one whole process; fails loudly when it fails.
+# Wall and processor seconds (user plus system) of one whole process, as
+# "wall cpu"; fails loudly when it fails. On a shared machine the wall
+# clock also counts other programs' turns on the core.
 seconds() {
-  local log="$1" start end
+  local log="$1" t
   shift
-  start=$(date +%s.%N)
-  if ! taskset -c "$core" "$@" >"$log" 2>&1; then
+  if ! t=$( { TIMEFORMAT='%R %U %S'; time taskset -c "$core" "$@" >"$log" 2>&1; } 2>&1); then
     echo "failed: $*" >&2
     head -20 "$log" >&2
     return 1
   fi
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+  echo "$t" | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
 }
 
 ours_run() {
@@ -74,14 +74,18 @@ median() {
   sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-# Alternating runs of both sides on one size; prints "ours tj3" medians.
+# Alternating runs of both sides on one size; prints the medians as
+# "ours_wall tj3_wall ours_cpu tj3_cpu".
 race() {
   local n="$1" a=() b=() i
   for i in $(seq "$runs"); do
     a+=("$(ours_run "$n")")
     b+=("$(tj3_run "$n")")
   done
-  echo "$(printf '%s\n' "${a[@]}" | median) $(printf '%s\n' "${b[@]}" | median)"
+  echo "$(printf '%s\n' "${a[@]}" | cut -d' ' -f1 | median)" \
+    "$(printf '%s\n' "${b[@]}" | cut -d' ' -f1 | median)" \
+    "$(printf '%s\n' "${a[@]}" | cut -d' ' -f2 | median)" \
+    "$(printf '%s\n' "${b[@]}" | cut -d' ' -f2 | median)"
 }
 
 for n in 1 "${sizes[@]}"; do
@@ -89,20 +93,21 @@ for n in 1 "${sizes[@]}"; do
 done
 
 # Start cost: a project with one task.
-read -r start_ours start_tj3 < <(race 1)
+read -r start_ours start_tj3 start_ours_cpu start_tj3_cpu < <(race 1)
 
-printf '%-7s %9s %9s %7s %10s %10s %9s %9s\n' tasks ours_s tj3_s ratio ours_viol tj3_viol \
-  ours_net tj3_net
+printf '%-7s %9s %9s %7s %10s %10s %9s %9s %9s %9s %9s\n' tasks ours_s tj3_s ratio ours_viol \
+  tj3_viol ours_net tj3_net ours_cpu tj3_cpu cpu_ratio
 for n in "${sizes[@]}"; do
-  read -r mine theirs < <(race "$n")
+  read -r mine theirs mine_cpu theirs_cpu < <(race "$n")
   check="$("$ours" --check "$n" "$work")"
   v_ours=$(echo "$check" | awk '/^ours violations/ { print $3 }' | tr -d ':')
   v_tj3=$(echo "$check" | awk '/^tj3 violations/ { print $3 }' | tr -d ':')
-  printf '%-7s %9.3f %9.3f %7.1f %10s %10s %9.3f %9.3f\n' "$n" "$mine" "$theirs" \
-    "$(echo "$theirs / $mine" | bc -l)" "$v_ours" "$v_tj3" \
-    "$(echo "$mine - $start_ours" | bc -l)" "$(echo "$theirs - $start_tj3" | bc -l)"
+  printf '%-7s %9.3f %9.3f %7.1f %10s %10s %9.3f %9.3f %9.3f %9.3f %9.1f\n' "$n" "$mine" \
+    "$theirs" "$(echo "$theirs / $mine" | bc -l)" "$v_ours" "$v_tj3" \
+    "$(echo "$mine - $start_ours" | bc -l)" "$(echo "$theirs - $start_tj3" | bc -l)" \
+    "$mine_cpu" "$theirs_cpu" "$(echo "$theirs_cpu / $mine_cpu" | bc -l)"
   echo "$check" | sed 's/^/    /'
   echo "    ours' steps (last run): $(tail -1 "$work/ours-$n.log")"
 done
-printf 'start cost (one-task project, whole process): ours %.3fs, tj3 %.3fs; the net columns leave it out.\n' \
-  "$start_ours" "$start_tj3"
+printf 'start cost (one-task project, whole process): ours %.3fs (%.3fs processor), tj3 %.3fs (%.3fs processor); the net columns leave it out.\n' \
+  "$start_ours" "$start_ours_cpu" "$start_tj3" "$start_tj3_cpu"
