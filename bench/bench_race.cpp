@@ -434,10 +434,8 @@ int check(int tasks, const std::string& dir)
         std::fprintf(stderr, "our plan did not load\n");
         return 1;
     }
-    if (!read_peer(base(dir, tasks) + "-tj3.tji", peer)) {
-        std::fprintf(stderr, "the peer's plan is missing\n");
-        return 1;
-    }
+    // The peer writes no plan when some work does not fit in the span.
+    const bool peer_planned = read_peer(base(dir, tasks) + "-tj3.tji", peer);
     std::size_t links = 0;
     for (const auto& t : f.tasks) {
         links += t.second.waits.size();
@@ -445,6 +443,10 @@ int check(int tasks, const std::string& dir)
     std::printf("tasks %zu links %zu\n", f.tasks.size(), links);
     for (const auto& [name, plan] : {std::pair<const char*, const Plan*>{"ours", &ours},
                                      std::pair<const char*, const Plan*>{"tj3", &peer}}) {
+        if (plan == &peer && !peer_planned) {
+            std::printf("%s violations -: no plan written\n", name);
+            continue;
+        }
         const Violations v = check(f, *plan);
         std::printf("%s violations %d: broken_links %d double_booked %d off_hours %d "
                     "too_early %d; short_tasks %d off_grid %d\n",
