@@ -6,6 +6,7 @@
 #include "AppDaziruRudiz/qt/pages/summarypageqt.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -106,14 +107,26 @@ TEST_F(ContextMenusTest, ThePagesRowsOpenTheEntryMenuAndCreateUnderThem)
         [&] { emit planning->context_menu(alpha.m_id, QPoint(2, 2), planning); }};
     for (const auto& ask : asks) {
         w->set_selected(OmIdList());
+        // The menu runs a loop of its own: this looks for it from inside
+        // that loop until it is up, however slowly it comes on a busy
+        // machine, and gives up only after a bound.
         std::string shown;
-        QTimer::singleShot(0, [&shown] {
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 shown = popup->objectName().toStdString();
+                poll.stop();
                 popup->close();
+            } else if (waited.elapsed() > 10000) {
+                poll.stop();
             }
         });
+        poll.start();
         ask();
+        poll.stop();
         EXPECT_EQ(shown, "contextMenu");
         EXPECT_EQ(w->get_selected(), expected);
     }
