@@ -144,7 +144,7 @@ int OmDBLoadQt::start_load(OmDatabase& db, const string& file, const string& rel
     OmDBLoadQt* wizard =
         make(db, file, reload_file, unload_first, window, complete, failed, cancelled);
     wizard->m_create_missing = create_missing;
-    QTimer::singleShot(200, wizard, &OmDBLoadQt::load_step1);
+    wizard->start_when_shown(&OmDBLoadQt::load_step1);
     return OmErrC_ok;
 }
 
@@ -156,8 +156,35 @@ int OmDBLoadQt::start_create(OmDatabase& db, const string& file, const string& r
         make(db, file, reload_file, unload_first, window, complete, failed, cancelled);
     wizard->m_create_mode = true;
     wizard->m_create_missing = true;
-    QTimer::singleShot(200, wizard, &OmDBLoadQt::create_step1);
+    wizard->start_when_shown(&OmDBLoadQt::create_step1);
     return OmErrC_ok;
+}
+
+void OmDBLoadQt::start_when_shown(Step step)
+{
+    m_firstStep = step;
+    // A window that is hidden or never exposed paints nothing: the load
+    // does not wait for it longer than this.
+    constexpr int C_PaintWaitMs = 200;
+    QTimer::singleShot(C_PaintWaitMs, this, &OmDBLoadQt::run_first_step);
+}
+
+void OmDBLoadQt::run_first_step()
+{
+    const Step step = m_firstStep;
+    m_firstStep = nullptr;
+    if (step != nullptr) {
+        (this->*step)();
+    }
+}
+
+void OmDBLoadQt::paintEvent(QPaintEvent* event)
+{
+    OmWidgetQt::paintEvent(event);
+    if (m_firstStep != nullptr) {
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, &OmDBLoadQt::run_first_step);
+    }
 }
 
 bool OmDBLoadQt::stopped(int value)

@@ -87,7 +87,16 @@ public Q_SLOTS:
     void failed();
     void reload();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    using Step = void (OmDBLoadQt::*)();
+    // The first step runs once the wizard has been painted (the user sees
+    // "Loading..." before the load holds the window), or after a short
+    // bound when no paint comes.
+    void start_when_shown(Step step);
+    void run_first_step();
     static OmDBLoadQt* make(OmDatabase& db, const string& file, const string& reload_file,
                             bool unload_first, OmDBManagerQt& window, const OmSlotQt& complete,
                             const OmSlotQt& failed, const OmSlotQt& cancelled);
@@ -111,4 +120,5 @@ private:
     bool m_ended = false;
     bool m_found = false;
     QLineEdit* m_loadLabel = nullptr;
+    Step m_firstStep = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
@@ -181,8 +182,20 @@ bool RirizMainQt::details_visible() const
 
 void RirizMainQt::enable_window_actions()
 {
+    // Without its file the window has nothing to add to, show or plan.
+    const bool loaded = m_opened && m_ririz.is_loaded();
     if (m_detailsAction != nullptr) {
-        m_detailsAction->setEnabled(m_selected.first_id() >= 0 && !details_visible());
+        m_detailsAction->setEnabled(loaded && m_selected.first_id() >= 0 && !details_visible());
+    }
+    if (auto* calc = findChild<QAction*>("actionRecalculate")) {
+        calc->setEnabled(loaded);
+    }
+    if (!loaded) {
+        for (const char* name : {"actionCreateEntry", "actionAddNote"}) {
+            if (auto* action = findChild<QAction*>(name)) {
+                action->setEnabled(false);
+            }
+        }
     }
     if (m_linkButton != nullptr) {
         if (auto* link = findChild<QAction*>("actionLink")) {

@@ -130,6 +130,7 @@ RirizMainQt::RirizMainQt(Zizev& ririz, int mode, QWidget* parent)
     for (QAction* action : m_entryActions) {
         action->setEnabled(false);
     }
+    enable_window_actions();
     update_rows();
 }
 

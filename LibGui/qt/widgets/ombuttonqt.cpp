@@ -32,6 +32,9 @@ OmButtonQt::OmButtonQt(QAction* action, bool hide_disabled, bool use_icon, QWidg
             setText(action->text());
         }
         setToolTip(action->toolTip());
+        // A button for a command that is off must not look usable.
+        setEnabled(action->isEnabled());
+        connect(action, &QAction::changed, this, [this] { setEnabled(m_action->isEnabled()); });
     }
     connect(this, &QPushButton::clicked, this, &OmButtonQt::button_pressed);
 }

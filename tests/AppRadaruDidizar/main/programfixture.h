@@ -22,11 +22,14 @@
 #include "tests/common/omtestutil.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ProgramFixture : public OmErrorFixture
@@ -35,10 +38,20 @@ protected:
     // `program` is the name the command line starts with.
     explicit ProgramFixture(const char* program) : m_program(program) {}
 
+    // Each test runs the program on a profile of its own: the settings,
+    // data and cache folders a user's earlier runs would have filled start
+    // empty, so what one test's program stored (its files, its layout, the
+    // file it was given) is never the next one's.
     void SetUp() override
     {
         OmErrorFixture::SetUp();
         ASSERT_TRUE(m_dir.isValid());
+        const QString profile = m_dir.filePath("profile");
+        for (const auto& [var, sub] : C_Profile) {
+            m_savedEnv.emplace_back(var, qgetenv(var));
+            QDir(profile).mkpath(sub);
+            qputenv(var, QFile::encodeName(QDir(profile).filePath(sub)));
+        }
     }
     // After the windows are closed: the application object goes, and errors
     // throw again as they do outside the tests.
@@ -46,6 +59,10 @@ protected:
     {
         OmWidgetMgrQt::set_test_mode(false);
         m_app.reset();
+        for (const auto& [var, value] : m_savedEnv) {
+            qputenv(var, value);
+        }
+        m_savedEnv.clear();
         OmErrorFixture::TearDown();
     }
 
@@ -126,7 +143,14 @@ protected:
     std::unique_ptr<AppProject> m_app;
 
 private:
+    static constexpr std::pair<const char*, const char*> C_Profile[] = {
+        {"HOME", "."},
+        {"XDG_CONFIG_HOME", "config"},
+        {"XDG_DATA_HOME", "data"},
+        {"XDG_CACHE_HOME", "cache"}};
+
     const char* m_program;
+    std::vector<std::pair<const char*, QByteArray>> m_savedEnv;
     std::vector<std::string> m_args;
     std::vector<char*> m_argv;
     int m_argc = 0;

@@ -19,6 +19,7 @@
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
@@ -293,6 +294,38 @@ TEST_F(NewUserTest, TheFirstRunGetsAPlanThatSurvivesAQuitAndARestart)
     EXPECT_EQ(back.at("Order the parts")->get_props().get_resource_orig(), bobAgain->get_id());
     EXPECT_EQ(q.get_settings().get_lookahead(), "3 months");
     expect_planned(*again, "Write the brief", "Review the brief");
+}
+
+// Nobody presses Recalculate: the background pass that starts with the
+// window plans the sample on its own, soon after the file is made.
+TEST_F(NewUserTest, TheSampleIsPlannedWithoutAskingOnTheFirstRun)
+{
+    start_app();
+    OmDataSetupQt::install();
+    omtest::answer_dialog<OmDataSetupQt>(OmErrC_okCreate, [](OmDataSetupQt& d) {
+        auto* create = d.findChild<QAbstractButton*>("initNewButton");
+        ASSERT_NE(create, nullptr);
+        create->click();
+    });
+    omtest::answer_dialog<WelcomeQt>(
+        OmErrC_ok, [](WelcomeQt& d) { QMetaObject::invokeMethod(&d, "start_pressed"); });
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_EQ(p.get_settings().get_lookahead(), ProjectSample::C_LookAhead);
+    const auto sample = tasks(p);
+    for (const std::string* title :
+         {&ProjectSample::C_FirstTask, &ProjectSample::C_SecondTask, &ProjectSample::C_DueTask}) {
+        EXPECT_EQ(sample.count(*title), 1u) << *title;
+    }
+    ASSERT_EQ(sample.size(), 3u);
+    // Well inside the activity period: only the start-up hand-over can
+    // have planned it.
+    ASSERT_TRUE(omtest::wait_until([&] { return planned(p) == 3; }, 20000))
+        << planned(p) << " of 3 planned; recalculation state " << p.get_recalc_state()
+        << ", passes " << p.get_recalc_count() << "\n"
+        << asked();
+    expect_planned(*w, ProjectSample::C_FirstTask, ProjectSample::C_SecondTask);
 }
 
 TEST_F(NewUserTest, FileNewMakesTheNamedFileWithTheSampleAndAsksNothing)

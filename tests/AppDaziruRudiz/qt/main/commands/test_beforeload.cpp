@@ -2,6 +2,8 @@
 // header already names its columns, and no entry command looks usable.
 #include "commandsfixture.h"
 
+#include "LibGui/qt/widgets/ombuttonqt.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -56,6 +58,19 @@ TEST_F(BeforeLoadTest, NothingLooksLiveUntilTheFileIsThere)
         }
     }
     EXPECT_EQ(live, std::vector<std::string>());
+    // Nor do the window's own commands that need a file: adding, the
+    // details pane and Recalculate, in the menus or as buttons.
+    for (const char* name :
+         {"actionAddNote", "actionCreateEntry", "actionDetails", "actionRecalculate"}) {
+        QAction* action = w->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_FALSE(action->isEnabled()) << name;
+        for (OmButtonQt* button : w->findChildren<OmButtonQt*>()) {
+            if (button->get_action() == action) {
+                EXPECT_FALSE(button->isEnabled()) << name << " button";
+            }
+        }
+    }
 
     // Loaded: the same header, and the commands follow the selection.
     ASSERT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); })) << error_text();
@@ -65,6 +80,11 @@ TEST_F(BeforeLoadTest, NothingLooksLiveUntilTheFileIsThere)
     alpha.add(OmId(entry(*w, "Alpha")->get_id(), -1, -1));
     w->set_selected(alpha);
     EXPECT_TRUE(w->findChild<QAction*>("actionEdit")->isEnabled());
+    for (const char* name : {"actionAddNote", "actionCreateEntry", "actionRecalculate"}) {
+        EXPECT_TRUE(w->findChild<QAction*>(name)->isEnabled()) << name;
+    }
+    // Details opens the pane, so it is on while the pane is hidden.
+    EXPECT_EQ(w->findChild<QAction*>("actionDetails")->isEnabled(), !w->details_shown());
 }
 
 } // namespace

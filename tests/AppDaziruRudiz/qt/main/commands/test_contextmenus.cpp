@@ -6,6 +6,7 @@
 #include "AppDaziruRudiz/qt/pages/summarypageqt.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -101,19 +102,42 @@ TEST_F(ContextMenusTest, ThePagesRowsOpenTheEntryMenuAndCreateUnderThem)
     auto* planning = w->findChild<OmDPlanningPageQt*>("planningPage");
     ASSERT_NE(summary, nullptr);
     ASSERT_NE(planning, nullptr);
+    // A Quit in an earlier test ended the program's loop while none was
+    // running: the toolkit keeps that end pending and every later local loop
+    // (the menu's) returns at once. One turn of the main loop takes it, as
+    // the program's own loop would have.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     const std::vector<std::function<void()>> asks = {
         [&] { emit summary->context_menu(alpha.m_id, QPoint(2, 2), summary); },
         [&] { emit planning->context_menu(alpha.m_id, QPoint(2, 2), planning); }};
     for (const auto& ask : asks) {
         w->set_selected(OmIdList());
+        // A popup an earlier test left open would be taken for the menu.
+        for (int n = 0; n < 10 && QApplication::activePopupWidget() != nullptr; ++n) {
+            QApplication::activePopupWidget()->close();
+        }
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        // The menu runs a loop of its own: this looks for it from inside
+        // that loop until it is up, however slowly it comes on a busy
+        // machine, and gives up only after a bound.
         std::string shown;
-        QTimer::singleShot(0, [&shown] {
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 shown = popup->objectName().toStdString();
+                poll.stop();
                 popup->close();
+            } else if (waited.elapsed() > 10000) {
+                poll.stop();
             }
         });
+        poll.start();
         ask();
+        poll.stop();
         EXPECT_EQ(shown, "contextMenu");
         EXPECT_EQ(w->get_selected(), expected);
     }

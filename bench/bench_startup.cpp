@@ -1,0 +1,206 @@
+// How long a user waits for the planner: the real program's start-up, from
+// the moment the process is started to the first paint of its window and to
+// the paint that shows the project's tasks, with a generated project of 30,
+// 1k and 10k open tasks named on its command line. Each run is a process of
+// its own (this program again, started with the file), so the toolkit's and
+// the libraries' one-time costs are counted as a user pays them. The sizes
+// are run in turn, round after round, and the medians are reported.
+//
+//   bench_startup [--rounds N] [--sizes 30,1000,10000]
+#include "AppRadaruDidizar/main/appproject.h"
+#include "benchplanwindow.h"
+
+#include "LibDatabase/qt/setup/omdatasetupqt.h"
+#include "LibGui/qt/framework/omqtapp.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <ctime>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+
+const char* const C_ChildVar = "OM_BENCH_STARTUP_CHILD";
+const char* const C_Marker = "startup-times";
+constexpr int C_ChildTimeoutMs = 120000;
+
+std::int64_t monotonic_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// In the started program: notes the window's first paint and the first
+// paint once the project's tasks are in the tree, prints both and ends the
+// process at once (what comes after is not start-up).
+class Milestones final : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* w = widget != nullptr ? qobject_cast<RirizMainQt*>(widget->window()) : nullptr;
+        if (w == nullptr) {
+            return false;
+        }
+        const std::int64_t now = monotonic_ns();
+        if (m_firstPaint < 0) {
+            m_firstPaint = now;
+        }
+        auto* tree = w->findChild<QTreeWidget*>("treeView");
+        // The window paints its loaded file before it counts the load as
+        // complete, and may not paint again: the tasks in the tree are the
+        // sign.
+        if (w->get_ririz().is_loaded() && tree != nullptr && tree->topLevelItemCount() > 0) {
+            std::printf("%s %lld %lld\n", C_Marker, static_cast<long long>(m_firstPaint),
+                        static_cast<long long>(now));
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return false;
+    }
+
+private:
+    std::int64_t m_firstPaint = -1;
+};
+
+// The program's own start-up, as its main() runs it.
+int run_program(int argc, char** argv)
+{
+    om_use_large_pages();
+    om_keep_freed_memory();
+    OmQtApp qtapp(argc, argv);
+    Milestones milestones;
+    qtapp.installEventFilter(&milestones);
+    QTimer::singleShot(C_ChildTimeoutMs, [] {
+        std::fprintf(stderr, "the project was not shown in time\n");
+        std::_Exit(2);
+    });
+    AppProject project(argc, argv, qtapp);
+    OmDataSetupQt::install();
+    omhandle_error(project.start(), 3);
+    return 1;
+}
+
+struct Times {
+    double paint_ms = 0.0;
+    double shown_ms = 0.0;
+};
+
+bool run_once(const QString& self, const std::string& file, Times& out)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(C_ChildVar, "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const std::int64_t started = monotonic_ns();
+    child.start(self, {QString::fromStdString(file)});
+    if (!child.waitForFinished(C_ChildTimeoutMs + 10000)) {
+        child.kill();
+        child.waitForFinished();
+        return false;
+    }
+    std::istringstream lines(child.readAllStandardOutput().toStdString());
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string marker;
+        long long paint = 0;
+        long long shown = 0;
+        if (words >> marker >> paint >> shown && marker == C_Marker) {
+            out.paint_ms = static_cast<double>(paint - started) / 1e6;
+            out.shown_ms = static_cast<double>(shown - started) / 1e6;
+            return true;
+        }
+    }
+    return false;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+std::vector<int> parse_sizes(const std::string& text)
+{
+    std::vector<int> out;
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        if (!item.empty()) {
+            out.push_back(std::stoi(item));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(C_ChildVar)) {
+        return run_program(argc, argv);
+    }
+    int rounds = 5;
+    std::vector<int> sizes = {30, 1000, 10000};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--rounds") {
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        } else if (flag == "--sizes") {
+            sizes = parse_sizes(argv[i + 1]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--rounds N] [--sizes 30,1000,10000]\n", argv[0]);
+            return 1;
+        }
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    QCoreApplication app(argc, argv);
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    const QString self = QCoreApplication::applicationFilePath();
+
+    std::vector<std::string> files;
+    for (int size : sizes) {
+        files.push_back(planner_file("startup", size));
+    }
+    std::vector<std::vector<Times>> runs(sizes.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t s = 0; s < sizes.size(); ++s) {
+            Times t;
+            if (!run_once(self, files[s], t)) {
+                std::fprintf(stderr, "the program on %d tasks did not show its project\n",
+                             sizes[s]);
+                return 1;
+            }
+            runs[s].push_back(t);
+        }
+    }
+    std::printf("%8s %16s %16s   (median of %d runs)\n", "tasks", "first paint ms",
+                "project shown ms", rounds);
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+        std::vector<double> paint;
+        std::vector<double> shown;
+        for (const Times& t : runs[s]) {
+            paint.push_back(t.paint_ms);
+            shown.push_back(t.shown_ms);
+        }
+        std::printf("%8d %16.1f %16.1f\n", sizes[s], median(paint), median(shown));
+    }
+    return 0;
+}
