@@ -16,15 +16,19 @@
 #include "LibMarkup/markup/ommarkuptable.h"
 #include "LibMarkup/markup/ommarkuptextelement.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <ostream>
@@ -199,7 +203,9 @@ int OmDayViewQt::display(const OmCalendarQuery& query, const OmCalendar& calenda
     }
     document()->setMetaInformation(QTextDocument::DocumentTitle, QString::fromUtf8(key.c_str()));
     m_shownRevision = document()->revision();
+    m_wholeLines = mode == E_MonthCell;
     verticalScrollBar()->setValue(same ? scroll : 0);
+    fit_whole_lines();
     if (mode == E_WeekCell || mode == E_MonthCell) {
         const OmDate now = OmDateUtils::now();
         const char* colour = "lightgray";
@@ -414,8 +420,55 @@ void OmDayViewQt::complete_page()
                                        QString::fromUtf8(m_shownKey.c_str()));
         m_shownRevision = document()->revision();
         verticalScrollBar()->setValue(scroll);
+        fit_whole_lines();
     }
     m_pendingHtml.clear();
+}
+
+void OmDayViewQt::resizeEvent(QResizeEvent* event)
+{
+    OmTextBrowserQt::resizeEvent(event);
+    fit_whole_lines();
+}
+
+void OmDayViewQt::fit_whole_lines()
+{
+    int cut = 0;
+    if (m_wholeLines) {
+        const QScrollBar* across = horizontalScrollBar();
+        const int shown = contentsRect().height() - (across->isVisible() ? across->height() : 0);
+        const int top = verticalScrollBar()->value();
+        const double bottom = top + shown;
+        // The foot of the last line that shows whole, and whether a line
+        // runs past the cell's foot.
+        double whole = top;
+        bool crossed = false;
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        for (QTextBlock block = document()->begin(); block.isValid() && !crossed;
+             block = block.next()) {
+            const QRectF area = layout->blockBoundingRect(block);
+            const QTextLayout* lines = block.layout();
+            for (int i = 0; lines != nullptr && i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                const double lineTop = area.top() + line.y();
+                const double lineBottom = lineTop + line.height();
+                if (lineBottom <= bottom + 0.5) {
+                    whole = std::max(whole, lineBottom);
+                } else if (lineTop < bottom) {
+                    crossed = true;
+                    break;
+                }
+            }
+        }
+        cut = crossed ? static_cast<int>(bottom - std::ceil(whole)) : 0;
+        // A line taller than the whole cell shows what it can.
+        if (cut < 0 || cut >= shown) {
+            cut = 0;
+        }
+    }
+    if (viewportMargins().bottom() != cut) {
+        setViewportMargins(0, 0, 0, cut);
+    }
 }
 
 void OmDayViewQt::urlClicked(const QUrl& link)

@@ -15,6 +15,7 @@
 #include <string>
 
 class OmCalendar;
+class QResizeEvent;
 class OmCalendarEntry;
 class OmCalendarQuery;
 class OmMarkupPage;
@@ -75,9 +76,15 @@ public Q_SLOTS:
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A month cell ends its view at the foot of the last line that fits,
+    // so no entry shows cut in half; its scroll bar tells there is more.
+    void fit_whole_lines();
+
     OmDateSlot m_daySlot;
+    bool m_wholeLines = false;
     // The page last laid out and the document's revision after it: the same
     // page again (a refresh with nothing changed) is not laid out again.
     std::string m_shownHtml;

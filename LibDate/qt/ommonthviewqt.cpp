@@ -106,5 +106,13 @@ int OmMonthViewQt::display(const OmCalendarQuery& query, const OmCalendar& calen
             cell->hide();
         }
     }
+    // A week wholly outside the month takes no height from the others.
+    for (int r = 0; r < 6; ++r) {
+        bool shown = false;
+        for (int c = 0; c < 7; ++c) {
+            shown = shown || !m_ui.browser[r * 7 + c]->isHidden();
+        }
+        m_ui.gridLayout->setRowStretch(2 + r, shown ? 1 : 0);
+    }
     return OmErrC_ok;
 }

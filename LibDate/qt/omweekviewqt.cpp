@@ -26,6 +26,9 @@ void Ui_OmWeekViewQt::setupUi(QWidget* view)
     scrollArea = new OmScrollAreaQt(view);
     scrollArea->setObjectName("scrollArea");
     scrollArea->setWidgetResizable(false);
+    // The strip is sized to the area itself: a frame would make it a little
+    // wider and taller than what shows, and put a scroll bar over its foot.
+    scrollArea->setFrameShape(QFrame::NoFrame);
     scrollWidget = new QWidget();
     scrollWidget->setObjectName("scrollWidget");
     scrollWidget->setGeometry(0, 0, 915, 650);

@@ -152,6 +152,19 @@ void OmQueryEditQt::ok_pressed()
     if (!built_for_ok("There is an error in this query (see build results).")) {
         return;
     }
+    // Queries are looked up by name, so a second query of the same name
+    // could never be reached.
+    for (int i = 0; i < m_db.get_nqueries(); ++i) {
+        const OmQuery* other = m_db.get_query_no(i);
+        if (other != nullptr && other != &m_query && other->get_name() == m_query.get_name()) {
+            omhandle_error(omwarnuser(OmErrC_InvalidValue, OMLOC,
+                                      "There is already a query named \"%s\".",
+                                      m_query.get_name().c_str()),
+                           2);
+            queryNameField->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     if (omhandle_error(m_db.commit_object(m_query.get_id(), "Edit objectquery"), 2) < 2) {
         dialog_done(m_query.get_id(), false);
     }

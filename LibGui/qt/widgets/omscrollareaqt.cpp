@@ -25,9 +25,10 @@ void OmScrollAreaQt::set_defaults(bool)
     // Only the area's own resize events matter, so it watches itself rather
     // than every event of the application.
     installEventFilter(this);
-    // The content's width leaves room for the vertical bar only while the
-    // bar is shown, and the bar comes and goes without resizing the area.
+    // The content leaves room for a scroll bar only while the bar is shown,
+    // and the bars come and go without resizing the area.
     verticalScrollBar()->installEventFilter(this);
+    horizontalScrollBar()->installEventFilter(this);
 }
 
 void OmScrollAreaQt::set_scrollmode(E_ScrollMode mode, int min_width, int min_height)
@@ -51,7 +52,7 @@ bool OmScrollAreaQt::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this && event->type() == QEvent::Resize) {
         size_content();
-    } else if (watched == verticalScrollBar() &&
+    } else if ((watched == verticalScrollBar() || watched == horizontalScrollBar()) &&
                (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         size_content();
     }

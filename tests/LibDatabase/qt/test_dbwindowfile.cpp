@@ -96,6 +96,36 @@ TEST_F(DbWindowFixture, DefaultFileNames)
     }
 }
 
+// A copy of a file from elsewhere gets its own name in the data folder: the
+// name itself while free, else the first numbered one that is.
+TEST_F(DbWindowFixture, AppFileTakesTheFirstFreeName)
+{
+    const std::string data = omapplication().get_data_dir();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(data)));
+    const std::string source = temp_path("elsewhere/plan.omp");
+    EXPECT_EQ(OmDBManagerQt::app_file(source), data + "/plan.omp");
+    for (const char* taken : {"/plan.omp", "/plan0.omp"}) {
+        std::ofstream(data + taken) << "x";
+    }
+    EXPECT_EQ(OmDBManagerQt::app_file(source), data + "/plan1.omp");
+}
+
+// A cloud file that is not there is reported, and the local copy of the
+// same name is left as it was.
+TEST_F(DbWindowFixture, OpenCloudFileOfAMissingFileTouchesNothing)
+{
+    OmDatabase db;
+    TestWindow w(db);
+    const std::string data = omapplication().get_data_dir();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(data)));
+    std::ofstream(data + "/shared.gt") << "keep";
+    const std::string missing = temp_path("cloud/shared.gt");
+    EXPECT_TRUE(isomwarn(w.open_cloud_file(missing)));
+    EXPECT_NE(last_error().find("Could not open " + missing), std::string::npos) << last_error();
+    EXPECT_TRUE(om_file_exists(data + "/shared.gt"));
+    EXPECT_FALSE(om_file_exists(data + "/shared.gt.cloudBack"));
+}
+
 // --- The lock file ------------------------------------------------------------------
 
 TEST_F(DbWindowFixture, LockPathsAreKeyedByTheFullPath)

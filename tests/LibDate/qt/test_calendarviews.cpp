@@ -15,6 +15,7 @@
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/omscrollareaqt.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -23,9 +24,12 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -57,6 +61,19 @@ protected:
         cal.add_entry(new OmCalendarEntry(
             OmId(-1, -1, -1), 0, 0, "", "No link <b>\x1b<i>", "",
             OmDateSlot(local(2027, 3, 15, 16, 0, 0), local(2027, 3, 15, 17, 0, 0), true), "", 3));
+    }
+
+    static void fill_busy_month(OmCalendar& cal)
+    {
+        // Day d of March holds d mod 6 entries: none to five.
+        for (int day = 1; day <= 20; ++day) {
+            for (int i = 0; i < day % 6; ++i) {
+                const OmDate at = local(2027, 3, day, 8 + i, 0, 0);
+                cal.add_entry(new OmCalendarEntry(
+                    OmId(day * 10 + i, 1, 2), 0, 0, "", "Entry number " + std::to_string(i + 1), "",
+                    OmDateSlot(at, at + OmDuration(1800), true), "", 3));
+            }
+        }
     }
 };
 
@@ -481,4 +498,99 @@ TEST_F(CalendarTest, WindowMovesByKeysAndShowsTheFixture)
     datetest::grab(month, "calendar_month");
 }
 
+} // namespace
+
+namespace
+{
+// Whether a line of the cell's page crosses the foot of what the cell shows
+// (lines overlap their neighbours by a pixel, which is no cut).
+bool cuts_a_line(OmDayViewQt& cell)
+{
+    const int bottom = cell.verticalScrollBar()->value() + cell.viewport()->height();
+    QAbstractTextDocumentLayout* layout = cell.document()->documentLayout();
+    for (QTextBlock block = cell.document()->begin(); block.isValid(); block = block.next()) {
+        const QRectF area = layout->blockBoundingRect(block);
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const double top = area.top() + line.y();
+            if (top < bottom - 1.5 && top + line.height() > bottom + 1.5) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A busy month cell shows whole lines only, with its scroll bar telling there
+// is more; a cell whose day fits shows it all. The weeks of the month share
+// the whole height, a sixth week outside the month taking none.
+TEST_F(CalendarTest, BusyMonthCellsShowWholeLinesAndTheMonthFillsTheView)
+{
+    OmCalendarMgrQt mgr;
+    fill_busy_month(mgr.get_calendar());
+    OmMonthViewQt month;
+    ASSERT_EQ(mgr.add_widget(&month), OmErrC_ok);
+    mgr.set_date(local(2027, 3, 17, 12, 0, 0));
+    for (const QSize size : {QSize(879, 948), QSize(560, 480)}) {
+        SCOPED_TRACE(size.width());
+        month.resize(size);
+        month.show();
+        ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+        for (int turn = 0; turn < 50; ++turn) {
+            QApplication::processEvents();
+        }
+        datetest::grab(month, size.width() > 800 ? "calendar_month_busy" : "calendar_month_narrow");
+        int busy = 0;
+        int lowest = 0;
+        for (OmDayViewQt* cell : month.m_ui.browser) {
+            if (cell->isHidden()) {
+                continue;
+            }
+            lowest = std::max(lowest, cell->geometry().bottom());
+            const bool overflows =
+                cell->document()->size().height() > cell->contentsRect().height();
+            busy += overflows ? 1 : 0;
+            EXPECT_FALSE(cuts_a_line(*cell)) << cell->objectName().toStdString();
+            EXPECT_EQ(cell->verticalScrollBar()->isVisible(), overflows)
+                << cell->objectName().toStdString();
+        }
+        EXPECT_GT(busy, 0) << "the fixture fills some cells past their height";
+        // March 2027 takes five weeks; they reach the foot of the view.
+        EXPECT_GE(lowest, month.height() - 3);
+    }
+}
+
+// The week strip never runs under its own scroll bar: narrower than the
+// strip the bar shows below the days, wider it does not show at all.
+TEST_F(CalendarTest, WeekDaysStayAboveTheScrollBar)
+{
+    OmCalendarMgrQt mgr;
+    fill_busy_month(mgr.get_calendar());
+    OmWeekViewQt week;
+    ASSERT_EQ(mgr.add_widget(&week), OmErrC_ok);
+    mgr.set_date(local(2027, 3, 21, 12, 0, 0));
+    QScrollBar* bar = week.m_ui.scrollArea->horizontalScrollBar();
+    for (const int width : {922, 600, 1100, 922}) {
+        SCOPED_TRACE(width);
+        week.resize(width, 655);
+        week.show();
+        ASSERT_EQ(mgr.update_display(), OmErrC_ok);
+        QApplication::processEvents();
+        EXPECT_EQ(bar->isVisible(), width < 1000);
+        const QWidget* viewport = week.m_ui.scrollArea->viewport();
+        for (OmDayViewQt* day : week.m_ui.dayDisplay) {
+            const QPoint foot = day->mapTo(viewport, QPoint(0, day->height() - 1));
+            EXPECT_LT(foot.y(), viewport->height()) << day->objectName().toStdString();
+        }
+        if (width == 922) {
+            datetest::grab(week, "calendar_week_narrow");
+        }
+    }
+    // Scrolled to its end, the strip shows Sunday whole.
+    bar->setValue(bar->maximum());
+    OmDayViewQt* sunday = week.m_ui.dayDisplay[6];
+    const QWidget* viewport = week.m_ui.scrollArea->viewport();
+    EXPECT_LE(sunday->mapTo(viewport, QPoint(sunday->width() - 1, 0)).x(), viewport->width() - 1);
+    EXPECT_GE(sunday->mapTo(viewport, QPoint(0, 0)).x(), 0);
+}
 } // namespace

@@ -490,6 +490,73 @@ TEST_F(SummaryTest, EntrySetBudgets)
     EXPECT_EQ(set.get_durcolour(), white);
 }
 
+// A weekly task's line in a range that holds only its third occurrence: the
+// line is dated at that occurrence's end and is not active, and it is late
+// when less than its own work plus two more weeks' work is planned from the
+// start of today to the range's end. A range already over ignores the
+// repetition.
+TEST_F(SummaryTest, EntrySetLaterOccurrenceOfARepeat)
+{
+    OmDateSlot old_range;
+    int old_limit = 0;
+    OmDateRepeat::get_global_range(old_range, old_limit);
+    OmDateRepeat::set_global_range(OmDateSlot(pdate(2026, 1, 1), pdate(2028, 1, 1), false), 100);
+    struct Case {
+        double planned_hours;
+        int alert;
+        OmColour row;
+    };
+    const OmColour white(100, 100, 100, 100);
+    // Two hours of work now, and two more for each of the two weeks between.
+    const Case cases[] = {
+        {0.0, 2, RirizDisplay::C_ColourLate},
+        {5.0, 2, RirizDisplay::C_ColourLate},
+        {6.0, 0, white},
+        {7.0, 0, white},
+    };
+    const OmDateSlot range(pdate(2027, 1, 12), pdate(2027, 1, 19));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planned_hours);
+        RirizEntry* weekly = task("Weekly");
+        weekly->time_pair().calc = OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 17));
+        weekly->due_pair().calc = pdate(2027, 1, 4, 17);
+        weekly->progress_pair().calc.set_duration(hours(2));
+        // Planned before the range, but after the start of today (a
+        // change to the entry drops its generated occurrences, so first).
+        if (c.planned_hours > 0) {
+            weekly->edit_plan().edit_planned().add(
+                OmDateSlot(pdate(2027, 1, 5, 8), pdate(2027, 1, 5, 8) + hours(c.planned_hours)),
+                m_me->get_id());
+        }
+        OmDateRepeat& rule = weekly->edit_repeat();
+        rule.set_type(OmDateRepeat::Repeat_Days);
+        rule.set_interval(7);
+        rule.set_at_times({OmDuration(9 * 3600)});
+        ASSERT_EQ(weekly->edit_erepeat().generate_slots(true, weekly->time_pair().calc), OmErrC_ok);
+        const std::vector<OmDateSlot>& occurrences = weekly->get_repeat().get_slots();
+        ASSERT_GE(occurrences.size(), 3u);
+        // Each later occurrence is due at 09:00 a week after the one before.
+        ASSERT_EQ(occurrences[1].m_end, pdate(2027, 1, 11, 9));
+        ASSERT_EQ(occurrences[2].m_end, pdate(2027, 1, 18, 9));
+        EntrySet set;
+        set.add(weekly, range, hours(100), true);
+        ASSERT_EQ(set.size(), 1);
+        const EntrySetLine& line = set.get_line(0);
+        EXPECT_FALSE(line.m_isActive);
+        EXPECT_EQ(line.m_entryDate, pdate(2027, 1, 18, 9));
+        EXPECT_EQ(line.m_entryDuration, OmDuration()) << "nothing is planned inside the range";
+        EXPECT_EQ(line.m_rowColour, c.row);
+        EXPECT_EQ(RirizDisplay::get_colour(c.alert), c.row);
+
+        // A range that ended before now takes the entry as it stands.
+        EntrySet past;
+        past.add(weekly, OmDateSlot(pdate(2026, 12, 1), pdate(2026, 12, 8)), hours(100), true);
+        EXPECT_TRUE(past.get_line(0).m_isActive);
+        EXPECT_EQ(past.get_line(0).m_entryDate, pdate(2027, 1, 4, 17));
+    }
+    OmDateRepeat::set_global_range(old_range, old_limit);
+}
+
 // With several users the groups name the person; the detail page then
 // names the person and the time type together.
 TEST_F(SummaryTest, MultiUserTitles)

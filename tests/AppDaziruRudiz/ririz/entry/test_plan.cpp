@@ -162,6 +162,50 @@ TEST_F(PlanTest, PlannedTimeAndFlags)
     EXPECT_EQ(a->get_plan().get_unplanned_time(pdate(2027, 1, 5)), hours(3));
 }
 
+// The time a task due inside a range still needs there: its remaining work
+// before the range starts; once the range is under way, what is left after
+// the time planned so far, but never less than all that is planned in it.
+TEST_F(PlanTest, RangeTimeIsTheNeedButNeverLessThanThePlan)
+{
+    auto project = open_project();
+    RirizEntry* task = add_entry(*project, nullptr, 'T', "Four hours");
+    task->progress_pair().calc.set_duration(hours(4));
+    task->due_pair().calc = pdate(2027, 1, 6, 17);
+    task->set_alert_state(3, false);
+    // Two hours in the morning, one in the afternoon.
+    task->edit_plan().edit_planned().add(day_hours(6, 9, 11), 1);
+    task->edit_plan().edit_planned().add(day_hours(6, 13, 14), 1);
+    const OmDateSlot range = day_hours(6, 8, 18);
+    struct Case {
+        OmDate now;
+        double needed;
+        const char* note;
+    };
+    const Case cases[] = {
+        {pdate(2027, 1, 4, 9), 4, "before the range: the remaining work"},
+        {pdate(2027, 1, 6, 12), 3, "max(4 - 2, 3): what is planned wins"},
+        {pdate(2027, 1, 6, 8, 30), 4, "under way, nothing planned yet before now"},
+        {pdate(2027, 1, 6, 16), 3, "max(4 - 3, 3)"},
+    };
+    for (const Case& c : cases) {
+        set_now(c.now);
+        int alert = -1;
+        EXPECT_EQ(task->get_range_time(range, 1, alert), hours(c.needed)) << c.note;
+        EXPECT_EQ(alert, 3) << c.note;
+    }
+    // A task due after the range needs only what is planned in it.
+    set_now(pdate(2027, 1, 4, 9));
+    task->due_pair().calc = pdate(2027, 1, 8, 17);
+    int alert = -1;
+    EXPECT_EQ(task->get_range_time(range, 1, alert), hours(3));
+    // A repeating task whose range starts at or after its due date: only
+    // what is planned, and no alert.
+    task->due_pair().calc = pdate(2027, 1, 6, 8);
+    task->edit_repeat().set_type(OmDateRepeat::Repeat_Weeks);
+    EXPECT_EQ(task->get_range_time(range, 1, alert), hours(3));
+    EXPECT_EQ(alert, 0);
+}
+
 TEST_F(PlanTest, ShouldStartWaitsForNoSession)
 {
     auto project = open_project();

@@ -325,6 +325,33 @@ TEST_F(Editors, QueryCancelRestoresTheName)
     EXPECT_EQ(m_late->get_name(), "Late");
 }
 
+// A query may not take another query's name, while keeping its own name or
+// taking a free one goes through; a refused name leaves the dialog open.
+TEST_F(Editors, QueryOkRefusesAnotherQuerysName)
+{
+    add_query("Overdue", "Field: Title=T, From=e, Value=Title;");
+    ASSERT_EQ(m_db.complete_operation("second query"), OmErrC_ok);
+    ASSERT_EQ(m_db.edit_object(m_late->get_id(), false, -1), OmErrC_ok);
+    OmQueryEditQt e(m_db, *m_late, nullptr);
+    ASSERT_EQ(e.update_display(), OmErrC_ok);
+    e.queryNameField->setText("Overdue");
+    e.ok_pressed();
+    EXPECT_FALSE(e.is_closing());
+    EXPECT_TRUE(reported("There is already a query named \"Overdue\".")) << reports_text();
+    get_omerror()->clear_all();
+    e.queryNameField->setText("Overdue2");
+    e.ok_pressed();
+    ASSERT_TRUE(e.is_closing()) << last_error();
+    EXPECT_EQ(m_late->get_name(), "Overdue2");
+
+    // The query's own, unchanged name is no clash.
+    ASSERT_EQ(m_db.edit_object(m_late->get_id(), false, -1), OmErrC_ok);
+    OmQueryEditQt again(m_db, *m_late, nullptr);
+    ASSERT_EQ(again.update_display(), OmErrC_ok);
+    again.ok_pressed();
+    EXPECT_TRUE(again.is_closing()) << last_error();
+}
+
 TEST_F(Editors, ScriptEditorModes)
 {
     QueryTestItem* item = add_item("e", {{"Title", "x"}}, m_task->get_id());
