@@ -14,12 +14,14 @@
 #include "LibDatabase/qt/schema/omsearchfieldqt.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
