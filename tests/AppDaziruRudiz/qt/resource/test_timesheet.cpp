@@ -261,7 +261,8 @@ TEST_F(TimesheetDialogTest, AnUnansweredUserChangePutsTheUserBack)
     EXPECT_EQ(last_message(), "The timesheet has been changed. Do you want to:");
     EXPECT_EQ(m_sheet->userCombo->currentIndex(), bob);
     EXPECT_EQ(m_sheet->get_user(), m_bob->get_id());
-    EXPECT_EQ(cell(row_of("Write"), m_tue), "06:00:00");
+    // As typed: the grid is not filled again under it.
+    EXPECT_EQ(cell(row_of("Write"), m_tue), "6:00");
     EXPECT_EQ(own(write, m_tue), hours(2));
     EXPECT_TRUE(m_sheet->submitButton->isEnabled());
     // Submitted later, the values go to the user shown.
