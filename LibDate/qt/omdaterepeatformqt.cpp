@@ -87,6 +87,13 @@ void OmDateRepeatFormQt::set_defaults(bool all)
     for (OmLineEditQt* f : {ui.onField, ui.atField, ui.openField, ui.forField, ui.excludeField}) {
         f->set_readonly(true);
     }
+    // Without a frame the summaries would float on the white page: a light
+    // box shows they are fields, with a button to change them. Set here, as
+    // each field's own style is rewritten with its buttons' room.
+    setStyleSheet(styleSheet() + "QLineEdit#onField, QLineEdit#atField, QLineEdit#openField, "
+                                 "QLineEdit#forField, QLineEdit#excludeField { background-color: "
+                                 "rgb(246, 246, 246); border: 1px solid rgb(190, 190, 190); "
+                                 "border-radius: 2px; }");
     ui.onField->add_expand_button(this, &OmDateRepeatFormQt::expand_on_pressed);
     ui.atField->add_expand_button(this, &OmDateRepeatFormQt::expand_at_pressed);
     ui.openField->add_expand_button(this, &OmDateRepeatFormQt::expand_offset_pressed);

@@ -12,6 +12,9 @@
 #include "LibDate/dateset/omdateset.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -131,16 +134,23 @@ int OmDateRepeatFormQt::initialise_on_page(int mode)
     }
     for (OmTreeWidgetQt* list : lists) {
         list->complete_refill();
-        // A narrow tick column leaves the width to the day names, which are
-        // cut short with their full text in the tooltip.
+        // A narrow tick column leaves the width to the day names; each list
+        // is at least as wide as its longest name ("3rd Monday"), so no
+        // name is cut short, and the tooltip still holds the full text.
         list->header()->setMinimumSectionSize(20);
         list->header()->setStretchLastSection(true);
         list->setColumnWidth(0, 24);
         list->setColumnWidth(1, 40);
+        int widest = 0;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = list->topLevelItem(i);
             item->setToolTip(1, item->text(1));
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(item->text(1)));
         }
+        // The cell's own margins and the scroll bar the long lists show.
+        const int margins = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+        list->setMinimumWidth(24 + widest + margins + 2 * list->frameWidth() +
+                              list->verticalScrollBar()->sizeHint().width());
     }
     ui.onDaysList2->setVisible(ui.onDaysList2->topLevelItemCount() > 0);
     ui.onDaysList3->setVisible(ui.onDaysList3->topLevelItemCount() > 0);

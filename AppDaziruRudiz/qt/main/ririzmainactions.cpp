@@ -10,6 +10,7 @@
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
+#include "LibDatabase/qt/omnotestoolbarqt.h"
 #include "LibDatabase/qt/schema/omsearchfieldqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 
@@ -333,6 +334,12 @@ void RirizMainQt::build_navigation()
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     m_splitter->insertWidget(0, tabFrame);
+    // The quick notes sit over the tabs, under the main button row.
+    m_notesBar = new OmNotesToolbarQt(tabFrame);
+    m_notesBar->setObjectName("notesBar");
+    m_notesBar->hide();
+    layout->addWidget(m_notesBar);
+    connect(m_notesBar, &OmNotesToolbarQt::do_go_note, this, &RirizMainQt::go_note);
     layout->addWidget(m_mainTab, 1);
     m_searchField = new OmSearchFieldQt(tabFrame);
     m_searchField->setObjectName("searchField");

@@ -15,6 +15,7 @@
 #include "LibCore/omdump.h"
 #include "LibCore/param/omparam.h"
 #include "LibDatabase/db/engine/omupdatecounter.h"
+#include "LibDatabase/qt/omnotestoolbarqt.h"
 #include "LibDatabase/qt/setup/omsetupimages.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
@@ -468,6 +469,8 @@ int RirizMainQt::update_display()
         m_details->set_entry(m_ririz, m_ririzDisplay, entry);
         OM_PROPAGATE(m_details->update_display());
     }
+    // A strip that cannot refresh leaves the views as they are.
+    m_notesBar->update_display();
     update_enabling();
     note_shown();
     return OmErrC_ok;

@@ -506,6 +506,9 @@ public:
     QList<QWidget*> get_tab_history() const;
     const OmDate& get_selected_date() const { return m_selectedDate; }
     OmSearchFieldQt* get_search_field() const { return m_searchField; }
+    // The quick-notes strip over the tabs; it shows itself while the
+    // project has notes.
+    OmNotesToolbarQt* get_notes_bar() const { return m_notesBar; }
     // Opens or closes the details pane beside the views.
     int handle_selection(bool show, bool hide);
 
@@ -535,6 +538,7 @@ private:
     QList<QPointer<QWidget>> m_tabHistory;
     OmDate m_selectedDate;
     OmSearchFieldQt* m_searchField = nullptr;
+    OmNotesToolbarQt* m_notesBar = nullptr;
     // --- End of navigation ----------------------------------------------------
 
     // --- Whole-project transfers, the menus' order, the window's own

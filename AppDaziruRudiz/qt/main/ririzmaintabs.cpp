@@ -155,6 +155,8 @@ int RirizMainQt::open_tabs()
     }
     m_calendarUpdateCount = -1;
     m_tabsOpened = true;
+    // Each file loaded in the window brings its own notes.
+    OM_PROPAGATE(initialise_notes(*m_notesBar));
     return OmErrC_ok;
 }
 

@@ -248,6 +248,7 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
                           filename.c_str());
     }
     bool write_failed = false;
+    qint64 written = 0;
     // Written a piece at a time through one reused text. The pieces are
     // small enough for the allocator to serve from memory it already has:
     // a text of the whole export, or a piece of a few hundred kilobytes,
@@ -257,6 +258,7 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
         if (!write_failed && !text.empty()) {
             write_failed = file.write(text.data(), static_cast<qint64>(text.size())) !=
                            static_cast<qint64>(text.size());
+            written += static_cast<qint64>(text.size());
         }
         text.clear();
     };
@@ -283,6 +285,10 @@ int Export::export_csv(const Zizev& ririz, const OmIdList& ids, const std::strin
     // The lines written before a failure stay in the file, as a partial
     // export always did; the write itself still replaces the file whole.
     flush(text);
+    // A short write (a full disk, a size limit) can pass unreported through
+    // the file's buffer: what reached the disk is measured before the file
+    // replaces the old one.
+    write_failed = write_failed || !file.flush() || file.size() != written;
     if (write_failed || !file.commit()) {
         file.cancelWriting();
         return omwarnuser(OmErrC_FileWrite, OMLOC, "Could not write the file %s", filename.c_str());

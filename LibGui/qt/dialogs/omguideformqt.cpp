@@ -9,6 +9,7 @@
 #include "LibCore/param/omparam.h"
 #include "LibCore/textstr/number.h"
 
+#include <QFileInfo>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -106,6 +107,14 @@ void OmGuideFormQt::increment_count(bool counted)
 
 int OmGuideFormQt::initialise(const std::string& name, bool counted)
 {
+    // A guide whose page is missing was never shown: no band, no count.
+    const QString page = QString::fromUtf8(omhelp()->expand_section(name).c_str());
+    m_hasPage = QFileInfo(page).isFile();
+    if (!m_hasPage) {
+        hide();
+        buttonBox->clear();
+        return OmErrC_ok;
+    }
     bool button = true;
     if (counted && is_shown(name)) {
         hide();
@@ -130,14 +139,16 @@ int OmGuideFormQt::initialise(const std::string& name, bool counted)
                               "", this);
     }
     m_guide = name;
-    m_url = QUrl::fromLocalFile(QString::fromUtf8(omhelp()->expand_section(name).c_str()))
-                .toString()
-                .toUtf8()
-                .toStdString();
+    m_url = QUrl::fromLocalFile(page).toString().toUtf8().toStdString();
     guideText->setStyleSheet("background-color: rgb(255,240,240);");
     buttonBox->setStyleSheet("background-color: rgb(255,163,163);");
     guideText->setSource(QUrl(QString::fromUtf8(m_url.c_str()), QUrl::TolerantMode));
     return OmErrC_ok;
+}
+
+void OmGuideFormQt::setVisible(bool visible)
+{
+    QWidget::setVisible(visible && m_hasPage);
 }
 
 void OmGuideFormQt::add_button(const std::string& label, const std::string& slot, QObject* receiver)

@@ -30,6 +30,10 @@ public:
     void increment_count(bool counted);
     void add_button(const std::string& label, const std::string& slot, QObject* receiver);
     const std::string& get_url() const { return m_url; }
+    // False after initialise found no page for its guide: the panel then
+    // stays hidden, whoever shows it, rather than leave an empty band.
+    bool has_page() const { return m_hasPage; }
+    void setVisible(bool visible) override;
 
     QVBoxLayout* verticalLayout = nullptr;
     OmTextBrowserQt* guideText = nullptr;
@@ -45,6 +49,7 @@ private:
     std::string m_guide;
     std::string m_url;
     int m_shown = -1;
+    bool m_hasPage = true;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmGuideFormQt& form);

@@ -177,6 +177,54 @@ TEST_F(ApplicationTest, Folders)
     EXPECT_EQ(m_app->get_performance_log(), m_app->get_cache_dir() + "/TestApp_performance.log");
 }
 
+// A program started by its bare name was found through the PATH: its
+// resources lie beside the folder it was found in (through a link, the real
+// one), whatever the working folder; a name the PATH lacks stays relative.
+TEST_F(ApplicationTest, ABareNameFindsItsResourcesThroughThePath)
+{
+    const std::string root = m_root.path().toStdString();
+    QDir(m_root.path()).mkpath("real/bin");
+    QDir(m_root.path()).mkpath("links");
+    QDir(m_root.path()).mkpath("elsewhere");
+    const QString program = m_root.path() + "/real/bin/pathapp";
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::link(program, m_root.path() + "/links/linkedapp"));
+    const std::string oldPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    const QString oldDir = QDir::currentPath();
+    setenv("PATH", (root + "/links:" + root + "/real/bin").c_str(), 1);
+    QDir::setCurrent(m_root.path() + "/elsewhere");
+    struct Case {
+        std::string arg0;
+        std::string resources;
+    };
+    const Case cases[] = {
+        {"pathapp", root + "/real/Resources"},
+        {"linkedapp", root + "/real/Resources"},
+        {"nosuchapp", ""},
+        {root + "/real/bin/pathapp", root + "/real/Resources"},
+    };
+    for (const Case& c : cases) {
+        std::string arg = c.arg0;
+        char* argv[] = {&arg[0], nullptr};
+        OmApplication app(1, argv, "PathApp", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                          "");
+        if (c.resources.empty()) {
+            EXPECT_NE(app.get_resources_dir().front(), '/') << app.get_resources_dir();
+            continue;
+        }
+        EXPECT_EQ(app.get_resources_dir(), c.resources) << c.arg0;
+        EXPECT_EQ(app.get_doc_dir(), c.resources + "/Doc/") << c.arg0;
+    }
+    QDir::setCurrent(oldDir);
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST_F(ApplicationTest, CopiesAreNotRegistered)
 {
     m_app->push_status("A", 40, true, 0);

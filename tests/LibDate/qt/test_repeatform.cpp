@@ -8,8 +8,12 @@
 #include "LibDate/qt/omdaterepeatformqt.h"
 #include "LibDate/qt/omdaterepeatqt.h"
 
+#include <QHeaderView>
+#include <QImage>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -301,6 +305,52 @@ TEST_F(RepeatFormTest, SequenceCountIsTenWithoutAnEndAndAtMostTwoHundred)
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 10);
     EXPECT_EQ(spy.at(1).at(0).toInt(), 200);
+}
+
+// On the entry editor's repeat page (400 wide) every day name of the
+// days page shows whole ("3rd Monday", not "3rd Mond..."), and the
+// read-only summaries have a visible edge on the white page.
+TEST_F(RepeatFormTest, DayNamesShowWholeAndSummariesHaveAnEdge)
+{
+    QWidget page;
+    page.setStyleSheet("background: white;");
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* form = new Form(&page);
+    layout->addWidget(form);
+    FakeConfig config(3);
+    OmDateRepeat r;
+    r.initialise(&config);
+    r.set_type_int(4);
+    ASSERT_EQ(form->initialise(r, &config, OmDateSlot(OmDateUtils::now()), false), OmErrC_ok);
+    page.resize(400, 523);
+    page.show();
+    QApplication::processEvents();
+    const QImage summary = form->m_ui.onField->grab().toImage();
+    ASSERT_FALSE(summary.isNull());
+    const QRgb edge = summary.pixel(0, summary.height() / 2);
+    EXPECT_NE(qGray(edge), 255) << "the field's left edge is as white as the page";
+
+    form->expand_on_pressed();
+    QApplication::processEvents();
+    datetest::grab(page, "repeat_days_months_narrow");
+    int names = 0;
+    for (OmTreeWidgetQt* list :
+         {form->m_ui.onDaysList1, form->m_ui.onDaysList2, form->m_ui.onDaysList3}) {
+        if (list->isHidden()) {
+            continue;
+        }
+        const QFontMetrics metrics = list->fontMetrics();
+        // The style draws a cell's text inside a margin on each side.
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QString name = list->topLevelItem(i)->text(1);
+            EXPECT_GE(list->header()->sectionSize(1), metrics.horizontalAdvance(name) + 2 * margin)
+                << name.toStdString();
+            ++names;
+        }
+    }
+    EXPECT_EQ(names, 78);
 }
 
 TEST_F(RepeatFormTest, DaysPageSplitsMonthOptionsAndAddsYearDays)

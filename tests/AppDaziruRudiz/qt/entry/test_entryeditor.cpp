@@ -11,6 +11,7 @@
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
+#include "RovOzazo/qt/omdentrysequenceqt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -317,6 +318,37 @@ TEST_F(EntryEditorTest, DependencyPickGoesByTheSelectedHeading)
     ASSERT_TRUE(finished());
     EXPECT_EQ(task->get_depend().get_depend_ids(), std::vector<int>{first->get_id()});
     EXPECT_EQ(later->get_depend().get_depend_ids(), std::vector<int>{task->get_id()});
+}
+
+// The editor commits before it opens the sequence dialog: a dialog that
+// fails on the way ends the editor too, with the edit kept, rather than
+// leave one that can neither save nor cancel.
+TEST_F(EntryEditorTest, ASequenceDialogThatFailsEndsTheEditor)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Weekly report");
+    m_project->complete_operation("Add");
+    const int entries = m_project->get_nentries();
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        ed.get_entry().set_summary("Weekly report, checked");
+        ed.entry_modified();
+        ed.create_sequence(3);
+        EXPECT_TRUE(ed.is_closing());
+    });
+    // The sequence dialog goes with an error and never answers.
+    const int failure = omwarnuser(OmErrC_InvalidValue, OMLOC, "The sequence cannot start.");
+    get_omerror()->clear_all();
+    answer_dialog<OmDEntrySequenceQt>(failure, [](OmDEntrySequenceQt& d) {
+        omwarnuser(OmErrC_InvalidValue, OMLOC, "The sequence cannot start.");
+        delete &d;
+    });
+    EXPECT_EQ(edit(task), OmErrC_ok);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_ok});
+    EXPECT_FALSE(task->is_edited());
+    EXPECT_EQ(task->get_summary(), "Weekly report, checked");
+    EXPECT_EQ(m_project->get_undo_operation(), "Edit Entry");
+    EXPECT_EQ(m_project->get_nentries(), entries) << "no sequence made";
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
 }
 
 } // namespace

@@ -244,6 +244,34 @@ TEST_F(TimesheetDialogTest, TypedCellsAreNeverLostWithoutAsking)
     EXPECT_EQ(m_sheet->table->rowCount(), 1);
 }
 
+// A change of user that is not answered with a submit puts the sheet's
+// user back in the list: the typed values stay with the user they were
+// typed for, and nothing reaches the project.
+TEST_F(TimesheetDialogTest, AnUnansweredUserChangePutsTheUserBack)
+{
+    RirizEntry* write = task(nullptr, "Write");
+    write->edit_spent().add_session(pdate(2027, 1, 5, 9), hours(2), m_bob->get_id());
+    ASSERT_EQ(m_sheet->update_display(), OmErrC_ok);
+    const int bob = m_sheet->userCombo->findText("bob");
+    ASSERT_EQ(m_sheet->userCombo->currentIndex(), bob);
+    type(row_of("Write"), m_tue, "6:00");
+    answer_message(OmMessageBox::C_Cancel);
+    m_sheet->userCombo->setCurrentIndex(m_sheet->userCombo->findText("ann"));
+    settle();
+    EXPECT_EQ(last_message(), "The timesheet has been changed. Do you want to:");
+    EXPECT_EQ(m_sheet->userCombo->currentIndex(), bob);
+    EXPECT_EQ(m_sheet->get_user(), m_bob->get_id());
+    // As typed: the grid is not filled again under it.
+    EXPECT_EQ(cell(row_of("Write"), m_tue), "6:00");
+    EXPECT_EQ(own(write, m_tue), hours(2));
+    EXPECT_TRUE(m_sheet->submitButton->isEnabled());
+    // Submitted later, the values go to the user shown.
+    answer_message(OmMessageBox::C_Ok);
+    m_sheet->submit_pressed();
+    settle();
+    EXPECT_EQ(own(write, m_tue), hours(6));
+}
+
 TEST_F(TimesheetDialogTest, RefreshKeepsTheGridUntilTheProjectChangesIt)
 {
     RirizEntry* write = task(nullptr, "Write");

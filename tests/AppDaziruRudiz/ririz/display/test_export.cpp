@@ -8,8 +8,12 @@
 #include "LibObject/object/omidlist.h"
 #include "displaytest.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -147,6 +151,35 @@ TEST_F(ExportTest, Failures)
     EXPECT_TRUE(isomwarn(Export::export_csv(*m_project, ids({m_note}), missing, 0)));
     EXPECT_EQ(last_raised().text, "Could not create the file " + missing);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
+}
+
+// A write that fails on the way (here the file-size limit, as a full disk
+// would) is an error, and the file that was there before stays whole.
+TEST_F(ExportTest, AFailedWriteKeepsTheOldFile)
+{
+    const std::string file = path("kept.csv");
+    const std::string old = "old contents\n";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << old;
+    }
+    struct rlimit saved {
+    };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    // Shorter than the header line alone.
+    small.rlim_cur = 16;
+    // Past the limit a write fails instead of ending the process.
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int r = Export::export_csv(*m_project, ids({m_parent, m_note}), file, 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(isomwarn(r));
+    EXPECT_EQ(last_raised().text, "Could not write the file " + file);
+    EXPECT_EQ(read(file), old);
+    // No half-written copy is left beside it.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"kept.csv"});
 }
 
 // Whatever the titles hold, reading the file back gives the column texts.

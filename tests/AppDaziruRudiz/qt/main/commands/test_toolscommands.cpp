@@ -10,15 +10,18 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omnoteentryqt.h"
+#include "LibDatabase/qt/omnotestoolbarqt.h"
 #include "LibDatabase/qt/schema/omsearchfieldqt.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -295,6 +298,47 @@ TEST_F(ToolsCommandsTest, HelpFollowsTheTabAndTheManualOpensThroughTheCheckedPat
         f1 += a->shortcut() == QKeySequence("F1") ? 1 : 0;
     }
     EXPECT_EQ(f1, 0);
+}
+
+// The quick-notes strip sits over the tabs and shows only while the project
+// has notes; its tick opens the quick-note window, and Add Note asks for the
+// text through the strip and shows the new note there.
+TEST_F(ToolsCommandsTest, TheNotesStripShowsTheProjectsNotes)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    OmNotesToolbarQt* bar = w->get_notes_bar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(w->findChild<OmNotesToolbarQt*>("notesBar"), bar);
+    EXPECT_EQ(w->get_notes_toolbar(), bar);
+    ASSERT_EQ(w->update_display(), OmErrC_ok);
+    EXPECT_FALSE(bar->isVisible());
+    // Over the tabs, in their pane.
+    EXPECT_EQ(bar->parentWidget(), w->get_main_tab()->parentWidget());
+    ASSERT_EQ(project(*w).add_note("Ring the printer people"), OmErrC_ok);
+    ASSERT_EQ(w->update_display(), OmErrC_ok);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LT(bar->geometry().bottom(), w->get_main_tab()->geometry().top() + 1);
+    EXPECT_EQ(bar->noteField->text().toStdString(), "Ring the printer people");
+    shoot(*w, "main_notes_strip");
+
+    // The tick: the quick-note window on that note.
+    const std::size_t logged = OmWidgetMgrQt::test_log().size();
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
+    bar->doneButton->click();
+    EXPECT_EQ(OmWidgetMgrQt::test_log().size(), logged + 1) << asked();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << asked();
+
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [](OmDialogQt& d) {
+        auto& entry = dynamic_cast<OmNoteEntryQt&>(d);
+        entry.detailsField->setPlainText("Order paper");
+        entry.ok_pressed();
+    });
+    action(*w, "actionAddNote")->trigger();
+    EXPECT_EQ(notes(*w), (std::vector<std::string>{"Ring the printer people", "Order paper"}));
+    EXPECT_EQ(bar->noteField->text().toStdString(), "Order paper");
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << asked();
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
 }
 
 } // namespace
