@@ -218,8 +218,11 @@ TEST_F(FinMainTest, BalancesStayInViewBesideThePane)
                 "Mutual Assurance Society of the Greater Metropolitan Area", 12345,
                 local(2027, 3, 7, 9, 0, 0), m_cheque, m_food);
     ASSERT_EQ(m_ririz->complete_operation("Long"), OmErrC_ok) << last_error();
-    open_window();
+    // First narrow, where the list fills the window alone.
+    open_window(1000);
     m_window->show();
+    m_window->resize(1000, 800);
+    ASSERT_EQ(m_window->update_display(), OmErrC_ok) << last_error();
     m_window->resize(1200, 800);
     const auto in_view = [](OmTreeWidgetQt& tree, int column, const char* when) {
         SCOPED_TRACE(when);
