@@ -24,12 +24,18 @@ namespace
 // read by rules of the interface thread: both values travel together.
 std::mutex s_rangeMutex;
 
+// The month-day code of the 31st.
+constexpr int C_ThirtyFirst = 30;
+
 void add_day_term(OmDateExp& exp, OmDateRepeat::E_RepeatType type, int code)
 {
     if (type == OmDateRepeat::Repeat_Weeks) {
         exp.add_term(T::SetWeekday, code, "");
     } else if (type == OmDateRepeat::Repeat_Months) {
-        exp.add_term(code < 40 ? T::SetDay : T::SetWeekday, code, "");
+        // The 31st is the last day: in a shorter month a 31st would run on
+        // into the next one, skipping a month and moving every later date.
+        const int day = code == C_ThirtyFirst ? -1 : code;
+        exp.add_term(code < 40 ? T::SetDay : T::SetWeekday, day, "");
     } else if (type == OmDateRepeat::Repeat_Years) {
         bool weekday_form = false;
         int a = 0;

@@ -162,8 +162,15 @@ int OmDBScript::run(OmDBObject& object, bool complete)
 {
     // A script from a file the user has not trusted does not run at all:
     // through the natives that edit the database it could change data as
-    // much as one that reaches outside. Scripts it calls run under its trust.
-    if (t_engines.empty() && !OmDBNatives::may_run(object.get_database())) {
+    // much as one that reaches outside. Scripts it calls run under its trust,
+    // but every run looks again: a script waiting on the user (a prompt runs
+    // the event loop) may still be on the stack when an import or a pull
+    // takes the file's trust away, and nothing may run after that.
+    const OmDatabase* database = object.get_database();
+    const bool inner =
+        !t_engines.empty() && t_engines.back()->get_object().get_database() == database;
+    if (inner ? database != nullptr && (database->scripts_off() || database->scripts_untrusted())
+              : !OmDBNatives::may_run(database)) {
         return OmErrC_okCancel;
     }
     clear_error();

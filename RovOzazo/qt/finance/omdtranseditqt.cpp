@@ -384,7 +384,12 @@ int OmDTransEditQt::update_display()
     if (!t.can_modify_org()) {
         organisationField->setEnabled(false);
     }
-    show(dateField, t.get_time().to_string("%C"));
+    // Text the date reader cannot use stays as typed, for the user to mend:
+    // shown from the transaction it would turn into a date the user never
+    // typed, which OK would then take.
+    if (date_readable()) {
+        show(dateField, t.get_time().to_string("%C"));
+    }
     dateField->setEnabled(t.can_modify_date());
     show(amountField,
          t.get_amount().is_zero() ? std::string() : OmFinMoneyQt::to_text(t.get_amount()));
@@ -456,9 +461,10 @@ int OmDTransEditQt::read_display(bool commit)
     if (t.can_modify_org()) {
         t.set_organisation(cleaned(*organisationField));
     }
-    if (t.can_modify_date()) {
-        OmDate date;
-        date.from_string(dateField->get_text(), nullptr, nullptr);
+    // A date is stored only from text the reader takes: what it makes of
+    // other text is no date the user typed (OK refuses such text).
+    OmDate date;
+    if (t.can_modify_date() && date.from_string(dateField->get_text(), nullptr, nullptr)) {
         t.set_time(OmDateSlot(date));
     }
     if (t.can_modify_amount()) {
@@ -520,6 +526,13 @@ void OmDTransEditQt::formChanged()
 void OmDTransEditQt::update_form()
 {
     omhandle_error(appended(update_display()), 2);
+}
+
+bool OmDTransEditQt::date_readable() const
+{
+    const std::string text = dateField->get_text();
+    OmDate date;
+    return text.empty() || date.from_string(text, nullptr, nullptr);
 }
 
 std::string OmDTransEditQt::check_fields() const

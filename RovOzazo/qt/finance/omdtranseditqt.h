@@ -97,6 +97,8 @@ private:
     void setup_form();
     void setup_completion();
     // The first refusal of OK's checks, or the empty text.
+    // Whether the date field is empty or holds text the date reader takes.
+    bool date_readable() const;
     std::string check_fields() const;
     // Reads the form back, runs change, redraws; each step shown on failure.
     void change_and_redraw(void (OmDTransaction::*change)(bool), bool value);

@@ -83,6 +83,10 @@ void OmDTransEditQt::on_dateField_editingFinished()
     if (omhandle_error(appended(read_display(false)), 2) >= 2) {
         return;
     }
+    // The repeat page is set up from a date, and unreadable text gives none.
+    if (!date_readable()) {
+        return;
+    }
     Q_EMIT do_initialise_repeat();
     omhandle_error(appended(update_display()), 2);
 }

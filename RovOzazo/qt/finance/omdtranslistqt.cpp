@@ -18,6 +18,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -36,6 +37,9 @@ namespace
 
 // Rows measured when a column is sized to its contents.
 constexpr int C_MeasuredRows = 100;
+// The details column, and the least of it kept when the list is narrow.
+constexpr int C_DetailsColumn = 3;
+constexpr int C_DetailsLeast = 120;
 
 // The date column's text. Rows come in date order, many on one day: the
 // day's text is made once and shared while the moments fall in that day.
@@ -158,6 +162,7 @@ void OmDTransListQt::set_defaults(bool base)
     if (base) {
         OmWidgetQt::set_defaults(true);
     }
+    transactionList->installEventFilter(this);
     OmColumnSpec& spec = transactionList->m_colSpec;
     spec.clear();
     spec.set_fill_mode(OmColumnSpec::E_FitContents);
@@ -426,6 +431,8 @@ int OmDTransListQt::fill_rows(std::vector<Row>& rows, double fraction)
         add_carried();
     }
     OM_PROPAGATE(transactionList->complete_refill());
+    m_detailsWidth = transactionList->columnWidth(C_DetailsColumn);
+    fit_details();
     if (m_ownerChanged) {
         QScrollBar* bar = transactionList->verticalScrollBar();
         bar->setSliderPosition(static_cast<int>(bar->maximum() * fraction));
@@ -530,8 +537,41 @@ bool OmDTransListQt::refresh_rows(const std::vector<Row>& rows)
     tree.blockSignals(blocked);
     if (changed) {
         omhandle_error(tree.resize_columns(), 2);
+        m_detailsWidth = tree.columnWidth(C_DetailsColumn);
+        fit_details();
     }
     return true;
+}
+
+bool OmDTransListQt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == transactionList && event->type() == QEvent::Resize) {
+        fit_details();
+    }
+    return OmWidgetQt::eventFilter(watched, event);
+}
+
+void OmDTransListQt::fit_details()
+{
+    // A long description gives up its room first, so the amounts and the
+    // balance stay in view; the text is cut at the column's edge.
+    OmTreeWidgetQt& tree = *transactionList;
+    if (m_detailsWidth <= 0 || tree.isColumnHidden(C_DetailsColumn)) {
+        return;
+    }
+    int others = 0;
+    for (int c = 0; c < tree.columnCount(); ++c) {
+        if (c != C_DetailsColumn && !tree.isColumnHidden(c)) {
+            others += tree.columnWidth(c);
+        }
+    }
+    const QScrollBar* bar = tree.verticalScrollBar();
+    const int view =
+        tree.width() - 2 * tree.frameWidth() - (bar->isVisible() ? bar->sizeHint().width() : 0);
+    const int width = std::max(std::min(m_detailsWidth, view - others), C_DetailsLeast);
+    if (tree.columnWidth(C_DetailsColumn) != width) {
+        tree.setColumnWidth(C_DetailsColumn, width);
+    }
 }
 
 int OmDTransListQt::minimum_width() const

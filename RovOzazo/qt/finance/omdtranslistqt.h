@@ -108,6 +108,8 @@ private:
         QString text(int c) const;
         bool same_text(const Row& other, int c) const;
     };
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fit_details();
     int handle_selection(bool open);
     int fill_rows(std::vector<Row>& rows, double fraction);
     bool refresh_rows(const std::vector<Row>& rows);
@@ -128,6 +130,8 @@ private:
     // touches what changed.
     std::vector<Row> m_shown;
     double m_shownBalance = 0.0;
+    // The details column's width for its contents, as the last sizing gave it.
+    int m_detailsWidth = 0;
     bool m_shownReverse = false;
     // The tree's selection mode at the last fill: the ticks of multi-select
     // are drawn by a fill only.

@@ -308,6 +308,12 @@ void OmFinanceMainQt::layout_changed()
     const bool pane_shown =
         !ui.accountForm->isHidden() || !ui.budgetForm->isHidden() || !ui.overviewForm->isHidden();
     list.m_colSpec.set_widget(true, pane_shown, pane_shown, 300, 10000, false, false, 30, 10000);
+    if (pane_shown) {
+        // The columns follow the new rule at once: widths kept from a list
+        // that filled the window would push the balances out of a list that
+        // now keeps to its columns.
+        omhandle_error(list.resize_columns(), 2);
+    }
     ui.accountGroup->setMaximumWidth(pane_shown ? list.maximumWidth() : 100000);
 }
 

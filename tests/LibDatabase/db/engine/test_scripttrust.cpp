@@ -237,6 +237,65 @@ TEST_F(ScriptTrustTest, NoPathRunsAnImportedTriggerUntilTrusted)
     }
 }
 
+// A trusted script that waits on the user (a prompt runs the event loop)
+// is still running when an import comes in and the imported item is
+// edited: the imported trigger asks the same question as any other and
+// stays off until the user trusts the file again.
+TEST_F(ScriptTrustTest, AnImportWhileATrustedScriptWaitsRunsNoImportedTrigger)
+{
+    std::string text;
+    {
+        DbTestDatabase other("Zizev");
+        ASSERT_EQ(other.load("", false, "", false, false, false), OmErrC_ok);
+        DbTestItem* item = add_item(other, "theirs");
+        item->add_script(new OmDBScript("on_edit", "OmSet('v', 'hijacked');", ""));
+        ASSERT_EQ(other.export_db("", &text, false, ""), OmErrC_ok);
+    }
+    m_trusted = true;
+    const std::string file = path("waiting.omp");
+    {
+        DbTestDatabase db("Zizev");
+        ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+        DbTestItem* mine = add_item(db, "mine");
+        mine->add_script(new OmDBScript("on_edit", "OmSet('v', OmPromptText('Why?', ''));", ""));
+        write_file(file, text_of(db));
+    }
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
+    auto find_item = [&db](const std::string& value) -> DbTestItem* {
+        for (int i = 0; i < db.get_nobjects(); ++i) {
+            auto* item = dynamic_cast<DbTestItem*>(db.get_object_by_index(i));
+            if (item != nullptr && item->get_var_value("v", false, false) == value) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    DbTestItem* mine = find_item("mine");
+    ASSERT_NE(mine, nullptr);
+    DbTestItem* theirs = nullptr;
+    bool asked = false;
+    om_dbnative_hooks().prompt_text = [&](const std::string&, const std::string&,
+                                          const std::string&, bool& ok) {
+        asked = true;
+        EXPECT_EQ(db.import_db("", &text), OmErrC_ok) << last_raised().text;
+        EXPECT_TRUE(db.scripts_untrusted());
+        theirs = find_item("theirs");
+        if (theirs != nullptr) {
+            EXPECT_EQ(db.edit_object(theirs->get_id(), false, -1), OmErrC_ok);
+            EXPECT_EQ(db.commit_object(theirs->get_id(), "Edit"), OmErrC_ok);
+        }
+        ok = true;
+        return std::string("answered");
+    };
+    ASSERT_EQ(db.edit_object(mine->get_id(), false, -1), OmErrC_ok);
+    ASSERT_EQ(db.commit_object(mine->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
+    ASSERT_TRUE(asked);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(theirs->get_var_value("v", false, false), "theirs");
+    db.set_filename("");
+}
+
 TEST_F(ScriptTrustTest, TheReadBackOfASaveRunsNoScripts)
 {
     m_trusted = true;

@@ -305,6 +305,47 @@ TEST_F(TransEditTest, OkRefusesMissingAndUnreadableFields)
     }
 }
 
+// A date the reader cannot use stays in the field when the user leaves it
+// and when a button redraws the page, is never stored as some other date,
+// and OK names the fault; Cancel keeps the stored date.
+TEST_F(TransEditTest, AnUnreadableDateStaysAsTypedUntilMended)
+{
+    OmDTransaction* t =
+        add_expense("Bread", "Bakery", 450, local(2027, 3, 1, 9, 0, 0), m_cheque, m_food);
+    const int id = t->get_id();
+    const OmDateSlot before = t->get_time();
+    const std::string typed = "the day after never";
+    std::string shown_left, shown_redrawn;
+    OmDTransEditQt* seen = nullptr;
+    answer_message("");
+    const std::size_t log = OmWidgetMgrQt::test_log().size();
+    run_editor(id, "", -1, OmErrC_ok, [&](OmDTransEditQt& p) {
+        p.dateField->set_text(typed, false);
+        Q_EMIT p.dateField->editingFinished();
+        shown_left = p.dateField->get_text();
+        p.todoButton->click();
+        shown_redrawn = p.dateField->get_text();
+        seen = &p;
+    });
+    ASSERT_NE(seen, nullptr);
+    // OK was refused with the reason, and the editor is still open.
+    const std::vector<std::string>& lines = OmWidgetMgrQt::test_log();
+    ASSERT_GT(lines.size(), log);
+    EXPECT_NE(lines.back().find("Transaction Details"), std::string::npos) << lines.back();
+    EXPECT_FALSE(seen->get_editor()->is_closing());
+    // Mended, the date reads and shows in its own form.
+    seen->dateField->set_text("2-Mar-2027", false);
+    Q_EMIT seen->dateField->editingFinished();
+    EXPECT_FALSE(seen->dateField->get_text().empty());
+    EXPECT_NE(t->get_time(), before);
+    seen->cancel_pressed();
+    EXPECT_EQ(shown_left, typed);
+    EXPECT_EQ(shown_redrawn, typed);
+    t = fin().get_transaction_by_id(id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->get_time(), before);
+}
+
 TEST_F(TransEditTest, ButtonsMarkTheTransactionInTheEdit)
 {
     OmDTransaction* t =

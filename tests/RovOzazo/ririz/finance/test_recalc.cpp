@@ -73,6 +73,40 @@ TEST_F(RecalcTest, MonthlyTemplateRollsOverIntoLinkedCopies)
     EXPECT_EQ(copies_of(*rent).size(), 3u);
 }
 
+// A payment on the 31st falls on the last day of a shorter month, once a
+// month: no month is skipped and none gets two.
+TEST_F(RecalcTest, MonthlyOnTheThirtyFirstFallsOnTheLastDayOfShortMonths)
+{
+    const auto last_day = [](int year, int month) {
+        static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return month == 2 && leap ? 29 : days[month - 1];
+    };
+    const struct {
+        int year;
+        int now_month;
+    } cases[] = {{2027, 8}, {2028, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        set_now(ririz_clock_at(c.year, c.now_month, 15, 10, 0));
+        OmDAccount* bank = account("Bank " + std::to_string(c.year));
+        OmDTransaction* rent =
+            transaction(OmDTransaction::C_Expense, 100, at(c.year, 1, 31), bank->get_id());
+        // Every month on the 31st at midnight.
+        EXPECT_EQ(rent->edit_repeat().from_string("T=4@N=1@D=30;"), OmErrC_ok);
+        rent->edit_repeat().initialise(rent);
+        ASSERT_EQ(recalculate_at(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+        const std::vector<OmDTransaction*> made = copies_of(*rent);
+        ASSERT_EQ(made.size(), static_cast<std::size_t>(c.now_month - 1));
+        for (int m = 1; m < c.now_month; ++m) {
+            EXPECT_EQ(made[static_cast<std::size_t>(m - 1)]->get_date(),
+                      at(c.year, m, last_day(c.year, m)))
+                << "month " << m;
+        }
+        EXPECT_EQ(rent->get_date(), at(c.year, c.now_month, last_day(c.year, c.now_month)));
+    }
+}
+
 TEST_F(RecalcTest, RolloverGateAndTemplatesLeftAlone)
 {
     set_now(ririz_clock_at(2027, 5, 15, 10, 0));

@@ -24,10 +24,13 @@
 #include "RovOzazo/ririz/finance/omfinancedisplay.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 
 #include <algorithm>
@@ -204,6 +207,47 @@ TEST_F(FinMainTest, AccountPaneShowsTheAccountsTransactions)
     grab(*m_window, "finance_main_account");
     select(m_food);
     EXPECT_EQ(ui().budgetForm->transactionList->transactionList->topLevelItemCount(), 2);
+}
+
+// A click on an account (and the redraws that follow) keeps both columns of
+// the list and the amounts and balance of the pane's transactions in view,
+// however long a transaction's description is.
+TEST_F(FinMainTest, BalancesStayInViewBesideThePane)
+{
+    add_expense("Quarterly insurance premium for the house and its contents, paid by direct debit",
+                "Mutual Assurance Society of the Greater Metropolitan Area", 12345,
+                local(2027, 3, 7, 9, 0, 0), m_cheque, m_food);
+    ASSERT_EQ(m_ririz->complete_operation("Long"), OmErrC_ok) << last_error();
+    // First narrow, where the list fills the window alone.
+    open_window(1000);
+    m_window->show();
+    m_window->resize(1000, 800);
+    ASSERT_EQ(m_window->update_display(), OmErrC_ok) << last_error();
+    m_window->resize(1200, 800);
+    const auto in_view = [](OmTreeWidgetQt& tree, int column, const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        EXPECT_FALSE(tree.isColumnHidden(column));
+        EXPECT_GT(tree.columnWidth(column), 0);
+        EXPECT_LE(tree.header()->sectionViewportPosition(column) + tree.columnWidth(column),
+                  tree.viewport()->width());
+    };
+    OmTreeWidgetQt& list = *ui().accountList;
+    in_view(list, 1, "overview");
+    list.m_selected.clear();
+    list.m_selected.add(OmId(m_cheque, -1, -1));
+    m_window->account_selected();
+    ASSERT_FALSE(ui().accountForm->isHidden());
+    OmTreeWidgetQt& rows = *ui().accountForm->transactionList->transactionList;
+    in_view(list, 1, "account chosen");
+    in_view(rows, 6, "account chosen");
+    ASSERT_EQ(m_window->update_display(), OmErrC_ok) << last_error();
+    in_view(list, 1, "account redrawn");
+    in_view(rows, 6, "account redrawn");
+    // A narrower window keeps them in view too.
+    m_window->resize(1100, 800);
+    in_view(rows, 6, "narrower");
+    grab(*m_window, "finance_main_account_long");
 }
 
 // --- Menus and action states -------------------------------------------------------------
