@@ -15,6 +15,7 @@
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/cal/omdinputeditqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 
 #include <QCloseEvent>
@@ -453,6 +454,48 @@ TEST_F(CalMain, DeleteOnTheListTabsRemovesTheSelectedItem)
     ASSERT_EQ(log.size(), before + 2);
     EXPECT_NE(log[before].find(":Delete Food"), std::string::npos) << log[before];
     EXPECT_NE(log[before + 1].find(":Add..."), std::string::npos) << log[before + 1];
+}
+
+// Copy on the my-foods tab makes a copy of the selected food and opens the
+// food editor on the copy; Edit on the exercise tab opens the selected
+// exercise, and on the food table it is refused.
+TEST_F(CalMain, CopyAndEditOpenTheEditorOnTheTabsItem)
+{
+    OmCalMainQt& w = open_window(2);
+    Ui_OmCalMainQt& ui = w.form();
+    const int toast = m_toast->get_id();
+    ui.foodList->m_selected.clear();
+    ui.foodList->m_selected.add(OmId(toast, -1, -1));
+    int edited = -1;
+    std::string name;
+    answer_dialog<OmDInputEditQt>(OmErrC_ok, [&](OmDInputEditQt& d) {
+        edited = d.get_input().get_id();
+        name = d.get_input().get_name();
+    });
+    ui.actionCopy->trigger();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << "the editor opened";
+    EXPECT_NE(edited, toast) << "on the copy, not the original";
+    EXPECT_NE(cal().get_input_id(edited), nullptr);
+    EXPECT_NE(name.find("Toast"), std::string::npos) << name;
+    EXPECT_EQ(ui.foodList->m_selected.first_id(), edited);
+    EXPECT_NE(cal().get_input_id(toast), nullptr) << "the original stays";
+
+    ui.tabWidget->setCurrentWidget(ui.exerciseTab);
+    ui.exerciseList->m_selected.clear();
+    ui.exerciseList->m_selected.add(OmId(m_run->get_id(), -1, -1));
+    edited = -1;
+    answer_dialog<OmDInputEditQt>(OmErrC_okCancel,
+                                  [&](OmDInputEditQt& d) { edited = d.get_input().get_id(); });
+    ui.actionEdit->trigger();
+    EXPECT_EQ(edited, m_run->get_id());
+    EXPECT_NE(cal().get_input_id(m_run->get_id()), nullptr) << "Cancel keeps an existing item";
+
+    ui.tabWidget->setCurrentWidget(ui.nuttabTab);
+    const size_t before = OmWidgetMgrQt::test_log().size();
+    answer_message(OmMessageBox::C_Ok);
+    ui.actionEdit->trigger();
+    ASSERT_EQ(OmWidgetMgrQt::test_log().size(), before + 1);
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find(":Add..."), std::string::npos);
 }
 
 // Find searches at once with the filter's text, showing the first list that
