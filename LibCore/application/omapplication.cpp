@@ -7,15 +7,12 @@
 #include "LibCore/textstr/number.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStandardPaths>
 #include <QSysInfo>
 
 #include <algorithm>
 #include <climits>
 #include <ostream>
-
-#include <unistd.h>
 
 const std::string C_FileSep = "/";
 
@@ -40,29 +37,6 @@ OmApplication::OmApplication()
 {
 }
 
-namespace
-{
-
-// The program's path made absolute, so that the folders found beside it
-// (its help pages, its resources) do not depend on how it was started: a
-// program started by name from the search path has no folder in argv[0],
-// and a relative one stops being right once the working folder changes.
-std::string absolute_program(const std::string& argv0)
-{
-    if (argv0.empty() || argv0[0] == '/') {
-        return argv0;
-    }
-    if (argv0.find('/') == std::string::npos) {
-        char path[PATH_MAX];
-        const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-        return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : argv0;
-    }
-    return QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(argv0)))
-        .toStdString();
-}
-
-} // namespace
-
 OmApplication::OmApplication(int argc, char** argv, const std::string& application,
                              const std::string& title, const std::string& extension,
                              const std::string& release, const std::string& tag,
@@ -76,7 +50,7 @@ OmApplication::OmApplication(int argc, char** argv, const std::string& applicati
     m_argc = argc;
     m_argv = argv;
     if (argc > 0 && argv != nullptr && argv[0] != nullptr) {
-        m_executable = absolute_program(argv[0]);
+        m_executable = argv[0];
     }
     m_application = application;
     m_title = title;

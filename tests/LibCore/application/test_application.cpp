@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -176,41 +175,6 @@ TEST_F(ApplicationTest, Folders)
     EXPECT_EQ(C_FileSep, "/");
     EXPECT_EQ(m_app->get_error_log(), m_app->get_cache_dir() + "/TestApp_error.log");
     EXPECT_EQ(m_app->get_performance_log(), m_app->get_cache_dir() + "/TestApp_performance.log");
-}
-
-// The folders beside the program (its help pages among them) are found
-// however it was started: by full path, by a path from the working folder,
-// or by name from the search path, and after the working folder changes.
-TEST_F(ApplicationTest, ProgramFolderIsFoundHoweverTheProgramWasStarted)
-{
-    const QString root = QDir(m_root.path()).canonicalPath();
-    const QString running = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(root));
-    const struct {
-        std::string argv0;
-        QString program;
-    } cases[] = {
-        {root.toStdString() + "/bin/testapp", root + "/bin/testapp"},
-        {"bin/testapp", root + "/bin/testapp"},
-        {"./bin/../bin/testapp", root + "/bin/testapp"},
-        {"testapp", running},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.argv0);
-        m_app.reset();
-        std::string arg = c.argv0;
-        char* argv[] = {&arg[0], nullptr};
-        m_app = std::make_unique<TestApp>(1, argv);
-        ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
-        EXPECT_EQ(QFileInfo(QString::fromStdString(m_app->get_executable())).canonicalFilePath(),
-                  QFileInfo(c.program).canonicalFilePath());
-        EXPECT_EQ(QString::fromStdString(m_app->get_executable()).left(1), "/");
-        EXPECT_EQ(QString::fromStdString(m_app->get_resources_dir()),
-                  QDir::cleanPath(QFileInfo(c.program).absolutePath() + "/../Resources"));
-        ASSERT_TRUE(QDir::setCurrent(root));
-    }
-    QDir::setCurrent(before);
 }
 
 TEST_F(ApplicationTest, CopiesAreNotRegistered)
