@@ -70,10 +70,6 @@ void OmCalMainQt::set_defaults(bool)
         add_menus(*ui.menuTools, *ui.menuHelp);
     }
     connect(ui.actionSaveAs, &QAction::triggered, this, &OmCalMainQt::saveas_selected);
-    connect(ui.actionAdd, &QAction::triggered, this, &OmCalMainQt::add_selected,
-            Qt::UniqueConnection);
-    connect(ui.actionAddRiriz, &QAction::triggered, this, &OmCalMainQt::add_selected,
-            Qt::UniqueConnection);
     connect(ui.actionQuickNote, &QAction::triggered, this, &OmCalMainQt::quick_note,
             Qt::UniqueConnection);
     connect(ui.notesBar, &OmNotesToolbarQt::do_go_note, this, &OmCalMainQt::note_done,

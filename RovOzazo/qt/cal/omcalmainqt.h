@@ -68,6 +68,11 @@ public:
     // The ratings the food and exercise lists let through: bit k for
     // rating k, one per ticked box of the bar.
     unsigned get_rating_flags() const;
+    // The first selected id of the tab's food or exercise list.
+    int selected_input(const QWidget* tab) const;
+    void start_record_flow(int input);
+    void start_input_edit(int id, bool create, bool food, bool check_missing);
+    void no_food_table_change();
 
     // For the tests and the screens built on the window.
     Ui_OmCalMainQt& form() { return ui; }
@@ -89,6 +94,8 @@ public Q_SLOTS:
     void summary_changed(const QString& text);
     void export_view() {}
     void on_dayTable_cellClicked(int row, int column);
+    // Opens the record of the cell in the record editor.
+    void on_dayTable_cellDoubleClicked(int row, int column);
     void on_dayTable_cellChanged(int row, int column);
     void on_dayTable_enterPressed();
     void on_dayTable_customContextMenuRequested(const QPoint& pos);
@@ -101,8 +108,17 @@ public Q_SLOTS:
     void remove_record(string confirmation, OmId id);
     void plan_changed(bool planned);
     void add_pressed();
-    // Adds a record of the food or exercise selected on the current tab.
-    void add_selected();
+    // The record commands: what each does depends on the tab in front.
+    void on_actionAdd_triggered();
+    void on_actionAddRiriz_triggered();
+    void on_actionCopy_triggered();
+    void on_actionAddMyFood_triggered();
+    void on_actionEdit_triggered();
+    void on_actionFind_triggered();
+    void confirm_search(string text);
+    void remove_input(string confirmation, OmId id);
+    // The serving-size dialog of a food taken from the food table closed.
+    void serve_selected(int result);
     // The end of an add-record flow: shows the record and completes the
     // operation "Add Entry".
     void new_record(int id);

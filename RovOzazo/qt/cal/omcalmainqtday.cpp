@@ -4,19 +4,25 @@
 #include "LibCore/error/omerrdetails.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omunits.h"
+#include "LibCore/param/omparam.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/omdetailseditqt.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omsetcursorqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/cal/omcalmainqt.h"
 #include "RovOzazo/qt/cal/omcalmainqtimpl.h"
+#include "RovOzazo/qt/cal/omdinputeditqt.h"
+#include "RovOzazo/qt/cal/omdservesizeqt.h"
 #include "RovOzazo/qt/cal/omdvalueeditqt.h"
+#include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/ririz/cal/omcalmgr.h"
 #include "RovOzazo/ririz/cal/omcalsummarypage.h"
 #include "RovOzazo/ririz/cal/omdcalpage.h"
@@ -25,6 +31,7 @@
 #include "RovOzazo/ririz/cal/omdmeal.h"
 #include "RovOzazo/ririz/cal/omdmeasurement.h"
 #include "RovOzazo/ririz/cal/omdrecord.h"
+#include "RovOzazo/ririz/cal/omnuttab.h"
 #include "RovOzazo/ririz/zazorad.h"
 
 #include <QHeaderView>
@@ -424,6 +431,25 @@ void OmCalMainQt::on_dayTable_cellClicked(int row, int column)
     impl->m_lastList = ui.dayTable;
 }
 
+void OmCalMainQt::on_dayTable_cellDoubleClicked(int row, int column)
+{
+    QTableWidgetItem* item = ui.dayTable->item(row, column);
+    // A quantity cell is typed into where it is.
+    if (item == nullptr || (item->flags() & Qt::ItemIsEditable) != 0) {
+        return;
+    }
+    const int id = ui.dayTable->get_item_id(item).m_id;
+    // Meals, headings and totals open nothing.
+    if (id < 0 || m_ririz.calC().get_meal_id(id) != nullptr ||
+        m_ririz.calC().get_record_id(id) == nullptr) {
+        return;
+    }
+    omhandle_error(OmDEntryEditQt::start_record(m_ririz, id, false,
+                                                OmSlotQt(this, "1do_update_display()"), this),
+                   2);
+    omhandle_error(on_db_changed(), 2);
+}
+
 void OmCalMainQt::on_dayTable_cellChanged(int row, int column)
 {
     QTableWidgetItem* item = ui.dayTable->item(row, column);
@@ -492,14 +518,30 @@ void OmCalMainQt::on_summaryTable_itemSelectionChanged()
 
 void OmCalMainQt::on_actionDelete_triggered()
 {
-    if (impl->m_filterEdit != nullptr) {
-        impl->m_filterEdit->clear();
-    }
+    clear_filter();
     QWidget* tab = ui.tabWidget->currentWidget();
+    const OmCalMgr& cal = m_ririz.calC();
+    if (tab == ui.myFoodTab || tab == ui.exerciseTab) {
+        const bool food = tab == ui.myFoodTab;
+        const int id = selected_input(tab);
+        const OmDInput* input = cal.get_input_id(id);
+        if (input == nullptr) {
+            return;
+        }
+        const bool yes =
+            OmMessageBoxQt::question(this, food ? "Remove Food" : "Remove Exercise",
+                                     "Are you sure you want to remove " + input->get_name() + "?");
+        remove_input(yes ? OmMessageBox::C_Yes : OmMessageBox::C_No, OmId(id, -1, -1));
+        return;
+    }
+    if (tab == ui.nuttabTab) {
+        OmMessageBoxQt::information(this, "Delete Food",
+                                    "You cannot remove foods from this database.");
+        return;
+    }
     if (tab != ui.homeTab && tab != ui.ririzTab) {
         return;
     }
-    const OmCalMgr& cal = m_ririz.calC();
     if (impl->m_lastList == ui.measurementList) {
         const OmIdList& ids = ui.measurementList->m_selected;
         const OmDMeasurement* m = ids.size() > 0 ? cal.get_measurement_id(ids.first_id()) : nullptr;
@@ -583,17 +625,228 @@ void OmCalMainQt::add_pressed()
         impl->m_recordMgr->add_record(-1, mealId, future, future || before, 0.0, "", this), 2);
 }
 
-void OmCalMainQt::add_selected()
+int OmCalMainQt::selected_input(const QWidget* tab) const
 {
-    QWidget* tab = ui.tabWidget->currentWidget();
-    int input = -1;
     if (tab == ui.myFoodTab) {
-        input = ui.foodList->m_selected.first_id();
-    } else if (tab == ui.exerciseTab) {
-        input = ui.exerciseList->m_selected.first_id();
+        return ui.foodList->m_selected.first_id();
     }
+    if (tab == ui.exerciseTab) {
+        return ui.exerciseList->m_selected.first_id();
+    }
+    if (tab == ui.nuttabTab) {
+        return ui.foodDBList->m_selected.first_id();
+    }
+    return ui.foodList->m_selected.first_id();
+}
+
+void OmCalMainQt::start_record_flow(int input)
+{
+    set_ui_pause(true);
     impl->m_noteId = -1;
     omhandle_error(impl->m_recordMgr->add_record(input, -1, false, false, 0.0, "", this), 2);
+}
+
+void OmCalMainQt::start_input_edit(int id, bool create, bool food, bool check_missing)
+{
+    omhandle_error(OmDInputEditQt::start_edit(m_ririz, id, create, food, false, false,
+                                              check_missing, this, "1edit_completed(int)", this),
+                   2);
+}
+
+void OmCalMainQt::no_food_table_change()
+{
+    OmMessageBoxQt::information(
+        this, "Add...", "You cannot add foods to this database.   Add them to my foods instead.");
+}
+
+void OmCalMainQt::on_actionAdd_triggered()
+{
+    clear_filter();
+    QWidget* tab = ui.tabWidget->currentWidget();
+    if (tab == ui.homeTab || tab == ui.ririzTab) {
+        start_record_flow(ui.foodList->m_selected.first_id());
+    } else if (tab == ui.myFoodTab) {
+        start_input_edit(-1, false, true, false);
+    } else if (tab == ui.nuttabTab) {
+        no_food_table_change();
+    } else if (tab == ui.exerciseTab) {
+        start_input_edit(-1, false, false, false);
+    }
+}
+
+void OmCalMainQt::on_actionAddRiriz_triggered()
+{
+    clear_filter();
+    QWidget* tab = ui.tabWidget->currentWidget();
+    start_record_flow(tab == ui.exerciseTab ? ui.exerciseList->m_selected.first_id()
+                                            : ui.foodList->m_selected.first_id());
+}
+
+void OmCalMainQt::on_actionCopy_triggered()
+{
+    clear_filter();
+    QWidget* tab = ui.tabWidget->currentWidget();
+    OmCalMgr& cal = m_ririz.cal();
+    if (tab == ui.homeTab || tab == ui.ririzTab) {
+        if (impl->m_lastList != ui.dayTable) {
+            return;
+        }
+        int copy = -1;
+        if (omhandle_error(cal.copy_entry(ui.dayTable->m_selected.first_id(), nullptr, copy), 2) >=
+            2) {
+            return;
+        }
+        ui.dayTable->m_selected.clear();
+        ui.dayTable->m_selected.add(OmId(copy, -1, -1));
+        if (cal.get_record_id(copy) != nullptr) {
+            omhandle_error(OmDEntryEditQt::start_record(
+                               m_ririz, copy, false, OmSlotQt(this, "1do_update_display()"), this),
+                           2);
+        }
+        omhandle_error(on_db_changed(), 2);
+    } else if (tab == ui.myFoodTab || tab == ui.exerciseTab) {
+        OmTreeWidgetQt* list = tab == ui.myFoodTab ? ui.foodList : ui.exerciseList;
+        int copy = -1;
+        if (omhandle_error(cal.copy_entry(list->m_selected.first_id(), nullptr, copy), 2) >= 2) {
+            return;
+        }
+        list->m_selected.clear();
+        list->m_selected.add(OmId(copy, -1, -1));
+        if (const OmDInput* input = cal.get_input_id(copy)) {
+            start_input_edit(copy, true, input->is_food(), true);
+        }
+        omhandle_error(on_db_changed(), 2);
+    } else if (tab == ui.nuttabTab) {
+        OmNuttab* table = OmCalMgr::get_altdb();
+        const OmDInput* food =
+            table != nullptr ? table->calC().get_input_id(ui.foodDBList->m_selected.first_id())
+                             : nullptr;
+        if (food == nullptr) {
+            return;
+        }
+        omhandle_error(OmDServeSizeQt::get_serving_size(
+                           food->get_servingsize(), "",
+                           OmUnits::unit_code(food->get_servingunits()), food->get_specificweight(),
+                           this, "1serve_selected(int)", this),
+                       2);
+        omhandle_error(on_db_changed(), 2);
+    }
+}
+
+void OmCalMainQt::on_actionAddMyFood_triggered()
+{
+    on_actionCopy_triggered();
+}
+
+void OmCalMainQt::on_actionEdit_triggered()
+{
+    clear_filter();
+    QWidget* tab = ui.tabWidget->currentWidget();
+    const OmCalMgr& cal = m_ririz.calC();
+    if (tab == ui.homeTab || tab == ui.ririzTab) {
+        if (impl->m_lastList == ui.measurementList) {
+            const int id = ui.measurementList->m_selected.first_id();
+            if (cal.get_measurement_id(id) == nullptr) {
+                return;
+            }
+            omhandle_error(OmDEntryEditQt::start_measurement(m_ririz, id, -1, false,
+                                                             OmSlotQt(this, "1do_update_display()"),
+                                                             this),
+                           2);
+        } else {
+            const int id = ui.dayTable->m_selected.first_id();
+            if (cal.get_record_id(id) == nullptr) {
+                return;
+            }
+            omhandle_error(OmDEntryEditQt::start_record(
+                               m_ririz, id, false, OmSlotQt(this, "1do_update_display()"), this),
+                           2);
+        }
+        omhandle_error(on_db_changed(), 2);
+    } else if (tab == ui.myFoodTab || tab == ui.exerciseTab) {
+        const int id = selected_input(tab);
+        if (cal.get_input_id(id) != nullptr) {
+            start_input_edit(id, false, tab == ui.myFoodTab, true);
+        }
+    } else if (tab == ui.nuttabTab) {
+        no_food_table_change();
+    }
+}
+
+void OmCalMainQt::on_actionFind_triggered()
+{
+    if (impl->m_filterEdit == nullptr) {
+        return;
+    }
+    const string text = impl->m_filterEdit->get_text();
+    if (!text.empty()) {
+        confirm_search(text);
+        return;
+    }
+    omhandle_error(
+        OmDetailsEditQt::start(this, &OmCalMainQt::confirm_search, "Find Text", "", this), 2);
+}
+
+void OmCalMainQt::confirm_search(string text)
+{
+    if (impl->m_filterEdit == nullptr || text.empty()) {
+        return;
+    }
+    impl->m_filterEdit->set_text(text, false);
+    // The first list that has something to show comes to the front.
+    ui.tabWidget->setCurrentWidget(ui.myFoodTab);
+    if (omhandle_error(on_db_changed(), 2) >= 2 || ui.foodList->topLevelItemCount() > 0) {
+        return;
+    }
+    ui.tabWidget->setCurrentWidget(ui.exerciseTab);
+    if (omhandle_error(on_db_changed(), 2) >= 2 || ui.exerciseList->topLevelItemCount() > 0) {
+        return;
+    }
+    ui.tabWidget->setCurrentWidget(ui.nuttabTab);
+    omhandle_error(on_db_changed(), 2);
+}
+
+void OmCalMainQt::remove_input(string confirmation, OmId id)
+{
+    if (confirmation != OmMessageBox::C_Yes) {
+        return;
+    }
+    if (omhandle_error(m_ririz.cal().remove_input(id.m_id), 2) < 2) {
+        do_update_display();
+    }
+}
+
+void OmCalMainQt::serve_selected(int result)
+{
+    if (result != OmErrC_ok) {
+        return;
+    }
+    OmNuttab* table = OmCalMgr::get_altdb();
+    const OmDInput* food = table != nullptr
+                               ? table->calC().get_input_id(ui.foodDBList->m_selected.first_id())
+                               : nullptr;
+    if (food == nullptr) {
+        return;
+    }
+    OmDInput copy(*food);
+    if (!OmDServeSizeQt::get_serving_name().empty()) {
+        copy.set_servingname(OmDServeSizeQt::get_serving_name());
+    }
+    copy.set_servingsize(OmDServeSizeQt::get_weight(), true);
+    int id = -1;
+    if (omhandle_error(m_ririz.cal().add_external_input(copy, table->calC(), id), 2) >= 2) {
+        return;
+    }
+    if (OmDInput* added = m_ririz.cal().get_input_id(id)) {
+        added->set_servingsize(OmDServeSizeQt::get_serving_size(), false);
+        added->set_servingunits(OmUnits::get_unit_name(OmDServeSizeQt::get_units()));
+    }
+    ui.foodList->m_selected.clear();
+    ui.foodList->m_selected.add(OmId(id, -1, -1));
+    ui.tabWidget->setCurrentWidget(ui.myFoodTab);
+    if (omparam()->get_system_value(OmCalMgr::C_ParamEditTransferredFood) == "1") {
+        start_input_edit(id, true, true, true);
+    }
 }
 
 void OmCalMainQt::add_meal(int mealID, OmDate date)

@@ -3,6 +3,7 @@
 #include "LibCore/error/omerrdetails.h"
 #include "LibCore/error/omerror.h"
 #include "LibDatabase/qt/omcloudbuttonqt.h"
+#include "LibDatabase/qt/setup/omapppageqt.h"
 #include "LibGui/qt/framework/omwindowqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
@@ -251,11 +252,33 @@ int OmCalMainQt::display_tab(const string& filter, bool)
 
 void OmCalMainQt::appButton_pressed()
 {
-    // The utility entries are those of the Tools menu, shown at the button.
-    auto* button = qobject_cast<QWidget*>(sender());
-    const QPoint at = button != nullptr ? button->mapToGlobal(QPoint(0, button->height()))
-                                        : mapToGlobal(QPoint(0, 0));
-    ui.menuTools->popup(at);
+    // The hub page: this window's set-up entries beside the shared ones, its
+    // preferences as Settings and the File menu.
+    std::vector<OmAppPageQt::Button_T> entries;
+    const auto command = [&](const char* text, const char* image, const char* slot) {
+        OmAppPageQt::Button_T entry;
+        entry.m_text = text;
+        entry.m_icon = image;
+        entry.m_receiver = this;
+        entry.m_slot = slot;
+        entries.push_back(entry);
+    };
+    command("Targets", "", "1on_actionTargets_triggered()");
+    command("Meals", "", "1on_actionMeals_triggered()");
+    OmAppPageQt::Button_T measurements;
+    measurements.m_menu = ui.menuMeasurement;
+    entries.push_back(measurements);
+    command("Weight Goal", "", "1show_goal()");
+    // Spelled as the users of earlier releases know it.
+    command("Activity Tacker", "", "1show_tracker()");
+    command("Daily Record", "", "1show_daily()");
+    command("Fasting", "", "1show_fasting()");
+    command("User Details", "", "1on_actionUserDetails_triggered()");
+    entries.push_back(OmAppPageQt::Button_T());
+    command("Quick Note", ":/LibGui/images/32/Jot.png", "1quick_note()");
+    omhandle_error(OmAppPageQt::start("1preferences_selected()", entries, ui.menuFile, this,
+                                      C_PasteBuffer, this),
+                   2);
 }
 
 void OmCalMainQt::go_food_tab()

@@ -21,10 +21,12 @@
 #include "RovOzazo/ririz/zazorad.h"
 
 #include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,6 +77,37 @@ OmTreeWidgetQt* new_list(QWidget* parent, const char* name, const QStringList& h
     list->setColumnCount(headers.size());
     list->setHeaderLabels(headers);
     return list;
+}
+
+// Moves the point labels added since the snapshot so that none covers
+// another: records a few minutes apart lie a pixel apart on a day-long axis,
+// and their labels would print over each other. Each label, left to right,
+// drops below any earlier one it would meet.
+void spread_labels(QGraphicsScene& scene, const QSet<QGraphicsItem*>& before)
+{
+    std::vector<QGraphicsSimpleTextItem*> labels;
+    for (QGraphicsItem* item : scene.items()) {
+        if (!before.contains(item) && item->type() == QGraphicsSimpleTextItem::Type) {
+            labels.push_back(static_cast<QGraphicsSimpleTextItem*>(item));
+        }
+    }
+    std::sort(labels.begin(), labels.end(),
+              [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->x() < b->x(); });
+    std::vector<QRectF> placed;
+    for (QGraphicsSimpleTextItem* label : labels) {
+        QRectF at = label->sceneBoundingRect();
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& other : placed) {
+                if (at.intersects(other)) {
+                    at.moveTop(other.bottom() + 1);
+                    moved = true;
+                }
+            }
+        }
+        label->setPos(label->pos() + (at.topLeft() - label->sceneBoundingRect().topLeft()));
+        placed.push_back(at);
+    }
 }
 
 } // namespace
@@ -370,7 +403,9 @@ int OmDCalHomePageQt::fill_progress()
     m_todayGraph.addPolygon(band, QPen(QColor(100, 255, 100)),
                             QBrush(QColor(100, 255, 100, 30), Qt::SolidPattern));
     OM_PROPAGATE(m_todayGraph.draw_axis(source, true, true, true));
+    const QList<QGraphicsItem*> drawn = m_todayGraph.items();
     OM_PROPAGATE(m_todayGraph.draw_line(source));
+    spread_labels(m_todayGraph, QSet<QGraphicsItem*>(drawn.begin(), drawn.end()));
     m_todayGraph.complete();
 
     const double total = cal.get_total_for_period(date, *energy);

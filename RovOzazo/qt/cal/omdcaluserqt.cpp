@@ -9,6 +9,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omunits.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/framework/omwindowqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -169,7 +170,7 @@ void Ui_OmDCalUserQt::setupUi(QDialog* dialog)
     genderNote->setWordWrap(true);
     sexLayout->addWidget(genderNote);
     sex->addWidget(sexGroup);
-    auto* pregnantGroup = named(new QGroupBox("Pregnancy", sexTab), "pregnantGroup");
+    pregnantGroup = named(new QGroupBox("Pregnancy", sexTab), "pregnantGroup");
     auto* pregnantLayout = new QVBoxLayout(pregnantGroup);
     auto* pregnantLabel = named(
         new QLabel("Enter due date if pregnant (leave blank for not pregnant).", pregnantGroup),
@@ -371,6 +372,12 @@ void OmDCalUserQt::set_defaults(bool all)
             &OmDCalUserQt::calorie_range_changei);
     connect(this, &OmDialogQt::accept_dialog, this, &OmDCalUserQt::ok_pressed);
     connect(this, &OmDialogQt::reject_dialog, this, &OmDCalUserQt::cancel_pressed);
+    connect(ui.maleRadio, &QAbstractButton::toggled, this, &OmDCalUserQt::on_maleRadio_toggled,
+            Qt::UniqueConnection);
+    connect(ui.weightWarningButton, &QAbstractButton::pressed, this,
+            &OmDCalUserQt::on_weightWarningButton_pressed, Qt::UniqueConnection);
+    connect(ui.calorieWarningButton, &QAbstractButton::pressed, this,
+            &OmDCalUserQt::on_calorieWarningButton_pressed, Qt::UniqueConnection);
     ui.heightField->set_focusselect(true);
     ui.weightField->set_focusselect(true);
     omhandle_error(ui.goalWidget->initialise(m_ririz), 2);
@@ -419,6 +426,7 @@ int OmDCalUserQt::update_display()
         ui.nameField->set_text(cal.get_name(), true);
         ui.maleRadio->setChecked(cal.get_male());
         ui.femaleRadio->setChecked(!cal.get_male());
+        on_maleRadio_toggled(cal.get_male());
         ui.birthdayField->set_date(cal.get_birthdate());
         ui.pregnantDue->set_date(cal.get_pregnancydue());
         for (int i = 0; i < 5; ++i) {
@@ -626,6 +634,41 @@ bool OmDCalUserQt::next_page()
     }
     ui.tabWidget->setCurrentIndex(ui.tabWidget->currentIndex() + 1);
     return true;
+}
+
+void OmDCalUserQt::on_maleRadio_toggled(bool checked)
+{
+    ui.pregnantGroup->setEnabled(!checked);
+}
+
+void OmDCalUserQt::on_weightWarningButton_pressed()
+{
+    OmMessageBoxQt::information(
+        this, "Weight Range",
+        "This program uses your height to work out what your weight should be.  It does this "
+        "using the Body Mass Index range or BMI.   BMI is a very rough way of working out your "
+        "ideal weight.   The trouble is that people are all different shapes and sizes and BMI "
+        "doesn't cope with this very well - Some of the problems it can have are:\n- People who "
+        "are solidly built may be told they are overweight  when they are fine.\n- People who "
+        "are lightly built may be told they are fine when they  are actually overweight.\n- "
+        "People who are very fit may be told they are overweight.\nThere are much better ways "
+        "to get your ideal weight - The trouble is that they are much more complex than just "
+        "knowing your height.   The best way to get your weight range is to ask your doctor.   "
+        "If you have already asked your doctor, just un-tick the checkbox and enter the weight "
+        "range you were given.   If you want the computer to estimate it, that is fine.   Just "
+        "be aware that the answer the computer gives may not be right.");
+}
+
+void OmDCalUserQt::on_calorieWarningButton_pressed()
+{
+    OmMessageBoxQt::information(
+        this, "Calorie Intake",
+        "This program uses your weight, height, age, activity level and whether you are "
+        "pregnant to work out how many calories you should eat to get to your ideal weight.   "
+        "The calculations here should work for most people, but may not work for all people.   "
+        "If you have been to a doctor or nutrition expert, and they have given you a "
+        "calorie/kilojoule range, then we suggest you use that value instead.   Just un-tick "
+        "the checkbox and enter the range your doctor gave you.");
 }
 
 void OmDCalUserQt::cancel_pressed()

@@ -25,6 +25,7 @@ class OmLineEditQt;
 class OmTextBrowserQt;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -42,6 +43,7 @@ public:
     QWidget* sexTab = nullptr;
     QRadioButton* femaleRadio = nullptr;
     QRadioButton* maleRadio = nullptr;
+    QGroupBox* pregnantGroup = nullptr;
     OmDateSelectQt* pregnantDue = nullptr;
     QWidget* activityTab = nullptr;
     QRadioButton* activity[5] = {};
@@ -101,6 +103,10 @@ public Q_SLOTS:
     void weight_range_changen();
     void calorie_range_change(const QString& text);
     void calorie_range_changei(int index);
+    // Only a woman can give a due date.
+    void on_maleRadio_toggled(bool checked);
+    void on_weightWarningButton_pressed();
+    void on_calorieWarningButton_pressed();
 
 private:
     // The set-up run's step from the current tab; false when it stays.

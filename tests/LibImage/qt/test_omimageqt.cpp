@@ -4,9 +4,11 @@
 #include "LibImage/qt/omimageqt.h"
 #include "imagefixture.h"
 
+#include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <future>
@@ -153,6 +155,61 @@ TEST_F(ImageTest, BadFilesGiveAClearWarning)
     // Just within the limit reads.
     OmImageQt fits(make_image("fits.png", 100, 100));
     EXPECT_EQ(fits.load(true), OmErrC_ok);
+}
+
+// A file whose format does not state the picture's size is decoded only up
+// to 8 MB of file; a format that states it is judged by its pixels, however
+// large the file.
+TEST_F(ImageTest, UnsizedFormatsAreReadOnlyWhenTheFileIsSmall)
+{
+    const qint64 limit = 8LL * 1024 * 1024;
+    // A portable-pixmap signature whose header gives no size: the reader
+    // knows the format but cannot tell the size before decoding.
+    const auto unsized = [](qint64 bytes) {
+        QByteArray data("P6\nno size here\n");
+        data.append(QByteArray(static_cast<int>(bytes) - data.size(), 'x'));
+        return data;
+    };
+    QByteArray bigPng;
+    {
+        QFile f(QString::fromStdString(make_image("small.png", 20, 20)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bigPng = f.readAll();
+        // Bytes after the end of the picture are never read.
+        bigPng.append(QByteArray(static_cast<int>(limit) + 100, '\0'));
+    }
+    const struct {
+        std::string file;
+        bool sized;
+        bool loads;
+        const char* because;
+    } cases[] = {
+        {make_file("at_limit.ppm", unsized(limit)), false, false, ""},
+        {make_file("over_limit.ppm", unsized(limit + 1)), false, false,
+         ": the picture is too large"},
+        {make_file("padded.png", bigPng), true, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QImageReader probe(QString::fromStdString(c.file));
+        probe.setDecideFormatFromContent(true);
+        ASSERT_TRUE(probe.canRead());
+        ASSERT_EQ(probe.size().isValid(), c.sized);
+        get_omerror()->clear_all();
+        OmImageQt image(c.file, OmImageQt::e_Pixmap);
+        const int result = image.load(true);
+        EXPECT_EQ(image.is_loaded(), c.loads);
+        EXPECT_FALSE(image.is_loading());
+        if (c.loads) {
+            EXPECT_EQ(result, OmErrC_ok);
+            ASSERT_NE(image.get_pixmap(), nullptr);
+            EXPECT_EQ(image.get_pixmap()->size(), QSize(20, 20));
+        } else {
+            EXPECT_TRUE(isomwarn(result));
+            EXPECT_FALSE(isomerr(result));
+            EXPECT_EQ(last_error(), "Could not open " + c.file + c.because);
+        }
+    }
 }
 
 TEST_F(ImageTest, ContentDecidesTheFormat)

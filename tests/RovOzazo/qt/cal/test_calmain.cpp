@@ -6,13 +6,21 @@
 #include "LibCore/error/omerrdetails.h"
 #include "LibCore/error/omerrorhooks.h"
 #include "LibCore/omsingleton.h"
+#include "LibDatabase/qt/setup/omapppageqt.h"
 #include "LibDate/date/omlocale.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/omdetailseditqt.h"
 #include "LibGui/qt/dialogs/omfeedbackqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtexteditqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/cal/omdinputeditqt.h"
+#include "RovOzazo/qt/omdentryeditqt.h"
 
 #include <QCloseEvent>
+#include <QFrame>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -389,6 +397,197 @@ TEST_F(CalMain, ClosingNeverWaitsForALoadThatNeverStarted)
     QCloseEvent event;
     QApplication::sendEvent(&w, &event);
     EXPECT_EQ(OmWindowQt::restore_tab(*w.form().tabWidget), OmErrC_ok);
+}
+
+// Double-clicking a record's value cell opens that record in the record
+// editor; meal rows and the typed-in quantity cell open nothing.
+TEST_F(CalMain, DoubleClickOpensTheRecordEditorOnlyForRecordCells)
+{
+    OmCalMainQt& w = open_window();
+    OmTableWidgetQt& t = day_table();
+    const int toast = row_of("Toast");
+    ASSERT_GE(toast, 0);
+    int opened = 0;
+    answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt&) { ++opened; });
+    w.on_dayTable_cellDoubleClicked(row_of("Lunch"), 1);
+    w.on_dayTable_cellDoubleClicked(toast, 0);
+    EXPECT_EQ(opened, 0);
+    w.on_dayTable_cellDoubleClicked(toast, 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    ASSERT_GE(row_of("Toast"), 0) << "cancelled: the record stays";
+    EXPECT_EQ(t.item(row_of("Toast"), 0)->text().toStdString(), "2");
+}
+
+// On the exercise and my-foods tabs Delete asks about the selected item
+// and removes it only on Yes; the food table refuses new and removed foods.
+TEST_F(CalMain, DeleteOnTheListTabsRemovesTheSelectedItem)
+{
+    OmCalMainQt& w = open_window(4);
+    Ui_OmCalMainQt& ui = w.form();
+    const int run = m_run->get_id();
+    ui.exerciseList->m_selected.clear();
+    ui.exerciseList->m_selected.add(OmId(run, -1, -1));
+    answer_message(OmMessageBox::C_No);
+    ui.actionDelete->trigger();
+    EXPECT_NE(cal().get_input_id(run), nullptr) << "No keeps the exercise";
+    answer_message(OmMessageBox::C_Yes);
+    ui.actionDelete->trigger();
+    EXPECT_EQ(cal().get_input_id(run), nullptr);
+    EXPECT_EQ(m_ririz->get_undo_operation(), "Delete Food");
+
+    ui.tabWidget->setCurrentWidget(ui.myFoodTab);
+    const int toast = m_toast->get_id();
+    ui.foodList->m_selected.clear();
+    ui.foodList->m_selected.add(OmId(toast, -1, -1));
+    answer_message(OmMessageBox::C_Yes);
+    ui.actionDelete->trigger();
+    EXPECT_EQ(cal().get_input_id(toast), nullptr);
+
+    ui.tabWidget->setCurrentWidget(ui.nuttabTab);
+    const size_t before = OmWidgetMgrQt::test_log().size();
+    answer_message(OmMessageBox::C_Ok);
+    ui.actionDelete->trigger();
+    answer_message(OmMessageBox::C_Ok);
+    ui.actionAdd->trigger();
+    const std::vector<std::string>& log = OmWidgetMgrQt::test_log();
+    ASSERT_EQ(log.size(), before + 2);
+    EXPECT_NE(log[before].find(":Delete Food"), std::string::npos) << log[before];
+    EXPECT_NE(log[before + 1].find(":Add..."), std::string::npos) << log[before + 1];
+}
+
+// Copy on the my-foods tab makes a copy of the selected food and opens the
+// food editor on the copy; Edit on the exercise tab opens the selected
+// exercise, and on the food table it is refused.
+TEST_F(CalMain, CopyAndEditOpenTheEditorOnTheTabsItem)
+{
+    OmCalMainQt& w = open_window(2);
+    Ui_OmCalMainQt& ui = w.form();
+    const int toast = m_toast->get_id();
+    ui.foodList->m_selected.clear();
+    ui.foodList->m_selected.add(OmId(toast, -1, -1));
+    int edited = -1;
+    std::string name;
+    answer_dialog<OmDInputEditQt>(OmErrC_ok, [&](OmDInputEditQt& d) {
+        edited = d.get_input().get_id();
+        name = d.get_input().get_name();
+    });
+    ui.actionCopy->trigger();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << "the editor opened";
+    EXPECT_NE(edited, toast) << "on the copy, not the original";
+    EXPECT_NE(cal().get_input_id(edited), nullptr);
+    EXPECT_NE(name.find("Toast"), std::string::npos) << name;
+    EXPECT_EQ(ui.foodList->m_selected.first_id(), edited);
+    EXPECT_NE(cal().get_input_id(toast), nullptr) << "the original stays";
+
+    ui.tabWidget->setCurrentWidget(ui.exerciseTab);
+    ui.exerciseList->m_selected.clear();
+    ui.exerciseList->m_selected.add(OmId(m_run->get_id(), -1, -1));
+    edited = -1;
+    answer_dialog<OmDInputEditQt>(OmErrC_okCancel,
+                                  [&](OmDInputEditQt& d) { edited = d.get_input().get_id(); });
+    ui.actionEdit->trigger();
+    EXPECT_EQ(edited, m_run->get_id());
+    EXPECT_NE(cal().get_input_id(m_run->get_id()), nullptr) << "Cancel keeps an existing item";
+
+    ui.tabWidget->setCurrentWidget(ui.nuttabTab);
+    const size_t before = OmWidgetMgrQt::test_log().size();
+    answer_message(OmMessageBox::C_Ok);
+    ui.actionEdit->trigger();
+    ASSERT_EQ(OmWidgetMgrQt::test_log().size(), before + 1);
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find(":Add..."), std::string::npos);
+}
+
+// Find searches at once with the filter's text, showing the first list that
+// has a match; with an empty filter it asks for the text first.
+TEST_F(CalMain, FindShowsTheFirstListWithAMatch)
+{
+    OmCalMainQt& w = open_window(1);
+    Ui_OmCalMainQt& ui = w.form();
+    OmLineEditQt* filter = w.get_impl().m_filterEdit;
+    ASSERT_NE(filter, nullptr);
+    filter->set_text("Toast", true);
+    ui.actionFind->trigger();
+    EXPECT_EQ(ui.tabWidget->currentWidget(), ui.myFoodTab);
+    filter->set_text("Evening", true);
+    ui.actionFind->trigger();
+    EXPECT_EQ(ui.tabWidget->currentWidget(), ui.exerciseTab) << "no food matches";
+
+    filter->set_text("", true);
+    bool asked = false;
+    answer_dialog<OmDetailsEditQt>(0, [&](OmDetailsEditQt& d) {
+        asked = true;
+        d.detailsField->setPlainText("Apple");
+        d.ok_pressed();
+    });
+    ui.actionFind->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(filter->get_text(), "Apple");
+    EXPECT_EQ(ui.tabWidget->currentWidget(), ui.myFoodTab);
+}
+
+// The utility button opens the hub page with the window's set-up entries,
+// the measurement menu among them, after the shared ones.
+TEST_F(CalMain, UtilityButtonOpensTheHubPageWithTheWindowsEntries)
+{
+    open_window();
+    auto* button = m_window->findChild<QAbstractButton*>("appButton");
+    ASSERT_NE(button, nullptr);
+    std::vector<std::string> right;
+    std::string buffer;
+    OmWidgetMgrQt::Answer look;
+    look.act = [&](OmDialogQt& d) {
+        auto& page = dynamic_cast<OmAppPageQt&>(d);
+        buffer = page.get_paste_buffer();
+        QLayout* list = page.rightList->layout();
+        for (int i = 0; list != nullptr && i < list->count(); ++i) {
+            QWidget* w = list->itemAt(i)->widget();
+            if (auto* b = qobject_cast<QPushButton*>(w)) {
+                right.push_back(b->text().toStdString());
+            } else if (auto* f = qobject_cast<QFrame*>(w);
+                       f != nullptr && f->frameShape() == QFrame::HLine) {
+                right.push_back("---");
+            }
+        }
+    };
+    OmWidgetMgrQt::script(look);
+    button->click();
+    EXPECT_EQ(right, (std::vector<std::string>{"Targets", "Meals", "Measurement", "Weight Goal",
+                                               "Activity Tacker", "Daily Record", "Fasting",
+                                               "User Details", "---", "Quick Note"}));
+    EXPECT_EQ(buffer, OmCalMainQt::C_PasteBuffer);
+}
+
+// A settings store that fails while the window closes is reported, and the
+// close still asks about the unsaved changes instead of dropping them.
+TEST_F(CalMain, AFailedSettingsWriteAtCloseStillAsksAboutChanges)
+{
+    OmCalMainQt& w = open_window();
+    m_toastToday->set_quantity(5);
+    ASSERT_EQ(m_ririz->complete_operation("Quantity"), OmErrC_ok);
+    ASSERT_TRUE(m_ririz->needs_save());
+    OmSingleton<OmParam>::release();
+    ASSERT_EQ(omparam()->get_user_config(), nullptr) << "every settings store now fails";
+    std::vector<std::string> shown;
+    const auto saved = om_error_hooks().error_dialog;
+    om_error_hooks().error_dialog = [&shown](const OmErrDetails& r, int) {
+        shown.push_back(r.get_details(0));
+        return static_cast<int>(OmErrC_ok);
+    };
+    const size_t before = OmWidgetMgrQt::test_log().size();
+    answer_message(OmMessageBox::C_Cancel);
+    QCloseEvent event;
+    QApplication::sendEvent(&w, &event);
+    QCoreApplication::processEvents();
+    om_error_hooks().error_dialog = saved;
+    EXPECT_FALSE(shown.empty()) << "the failed store is reported";
+    const std::vector<std::string>& log = OmWidgetMgrQt::test_log();
+    ASSERT_GT(log.size(), before) << "no question was asked";
+    EXPECT_NE(log[before].find(":Save"), std::string::npos) << log[before];
+    EXPECT_FALSE(event.isAccepted()) << "Cancel keeps the window";
+    EXPECT_TRUE(m_ririz->is_loaded());
+    ASSERT_NE(cal().get_record_id(m_toastToday->get_id()), nullptr);
+    EXPECT_DOUBLE_EQ(m_toastToday->get_quantity(), 5.0);
 }
 
 TEST_F(CalMain, SummaryAndHomePages)

@@ -5,6 +5,7 @@
 #include "calmainfixture.h"
 
 #include "LibCore/omunits.h"
+#include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omdateselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
@@ -12,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -126,6 +129,35 @@ TEST_F(CalUser, EditModeChangesUnitsAndKeepsTheValue)
     grab(dialog, "user_weight_tab");
     ui.tabWidget->setCurrentIndex(0);
     grab(dialog, "user_welcome_tab");
+}
+
+// A man gives no due date; the two "Please Read" buttons explain the
+// estimated ranges.
+TEST_F(CalUser, PregnancyFollowsTheSexAndTheWarningsExplain)
+{
+    cal().set_male(false);
+    OmDCalUserQt dialog(*m_ririz, nullptr);
+    ASSERT_EQ(dialog.update_display(), OmErrC_ok) << last_error();
+    Ui_OmDCalUserQt& ui = dialog.ui;
+    EXPECT_TRUE(ui.pregnantGroup->isEnabled()) << "as shown for a woman";
+    ui.maleRadio->setChecked(true);
+    EXPECT_FALSE(ui.pregnantGroup->isEnabled());
+    ui.femaleRadio->setChecked(true);
+    EXPECT_TRUE(ui.pregnantGroup->isEnabled());
+
+    const struct {
+        QPushButton* button;
+        const char* title;
+    } cases[] = {{ui.weightWarningButton, ":Weight Range"},
+                 {ui.calorieWarningButton, ":Calorie Intake"}};
+    for (const auto& c : cases) {
+        const size_t before = OmWidgetMgrQt::test_log().size();
+        answer_message(OmMessageBox::C_Ok);
+        Q_EMIT c.button->pressed();
+        const std::vector<std::string>& log = OmWidgetMgrQt::test_log();
+        ASSERT_EQ(log.size(), before + 1) << c.title;
+        EXPECT_NE(log.back().find(c.title), std::string::npos) << log.back();
+    }
 }
 
 } // namespace

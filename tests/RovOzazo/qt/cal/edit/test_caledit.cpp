@@ -3,10 +3,13 @@
 // arithmetic and the add-record flow from the meal to a stored record.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
+#include "LibCore/application/omapplication.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/omguideformqt.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/cal/omdinputselectqt.h"
 #include "RovOzazo/qt/cal/omdmealselectqt.h"
@@ -15,9 +18,15 @@
 #include "RovOzazo/ririz/cal/omcaldata.h"
 #include "RovOzazo/ririz/cal/omdinputtarget.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
 
 namespace caltest
 {
@@ -148,6 +157,55 @@ TEST_F(CalEdit, ChooserSwitchesToTheFoodTableAndBack)
     dialog.searchField->setText("app");
     EXPECT_FALSE(dialog.uses_food_table()) << "deleting back past the switch returns";
     EXPECT_EQ(names(*dialog.inputList, false), std::vector<std::string>{"Apple"});
+}
+
+// Before the first record the chooser shows its guide above the list, read
+// from the shipped help pages where the program looks for them; once a
+// record exists the guide goes and the list takes its room.
+TEST_F(CalEdit, ChooserGuideBeforeTheFirstRecord)
+{
+    const QString shipped = omtest::data_path("../../resources/Doc/guide_select.html");
+    ASSERT_TRUE(QFileInfo::exists(shipped)) << "the page is among the shipped help pages";
+    // The help folder lies beside the program's folder, or beside the
+    // working folder for a program named without one: work in a folder of
+    // the test's own, and put the shipped page where the program looks.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + "/work"));
+    ASSERT_TRUE(QDir::setCurrent(tmp.path() + "/work"));
+    const QString docs = QString::fromStdString(omapplication().get_doc_dir());
+    ASSERT_TRUE(QDir().mkpath(docs));
+    QFile::remove(docs + "/guide_select.html");
+    ASSERT_TRUE(QFile::copy(shipped, docs + "/guide_select.html"));
+    for (const OmDInput* input : {m_toast, m_apple, m_run}) {
+        for (const OmDRecord* record : cal().query_records(input->get_id())) {
+            ASSERT_EQ(m_ririz->delete_object(record->get_id(), "Clear"), OmErrC_ok);
+        }
+    }
+    ASSERT_FALSE(cal().first_record(-1).is_ok());
+    for (const int width : {613, 360}) {
+        OmDInputSelectQt dialog(*m_ririz, true, false, false, "", "", nullptr, nullptr);
+        dialog.resize(width, 573);
+        dialog.show();
+        ASSERT_EQ(dialog.update_display(), OmErrC_ok);
+        EXPECT_TRUE(dialog.guideForm->isVisible());
+        const QString url = QString::fromStdString(dialog.guideForm->get_url());
+        EXPECT_EQ(QFileInfo(QUrl(url).toLocalFile()).fileName(), "guide_select.html")
+            << url.toStdString();
+        EXPECT_TRUE(dialog.guideForm->guideText->toPlainText().contains("Choosing a food"))
+            << "the page is found and shown";
+        EXPECT_LE(dialog.guideForm->height(), 100);
+        EXPECT_GE(dialog.inputList->height(), 200) << "the list keeps most of the room";
+        grab(dialog, "chooser_guide_" + std::to_string(width));
+    }
+    QDir::setCurrent(before);
+    make_record(local(2027, 3, 15, 9, 0, 0), *m_breakfast, *m_toast, 1);
+    OmDInputSelectQt dialog(*m_ririz, true, false, false, "", "", nullptr, nullptr);
+    dialog.resize(613, 573);
+    dialog.show();
+    ASSERT_EQ(dialog.update_display(), OmErrC_ok);
+    EXPECT_FALSE(dialog.guideForm->isVisible());
 }
 
 TEST_F(CalEdit, ExerciseChooserNeverSwitchesAndAsksForASelection)

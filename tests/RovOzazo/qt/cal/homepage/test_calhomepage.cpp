@@ -11,6 +11,7 @@
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QPushButton>
 
@@ -123,6 +124,40 @@ TEST_F(CalHomePage, WeightGraphFollowsTheGoal)
     goal.set_enabled(false);
     ASSERT_EQ(home().fill_weight_graph(), OmErrC_ok);
     EXPECT_TRUE(home().ui.weightGroup->isHidden());
+}
+
+// Records five minutes apart lie a pixel apart on the day's axis: their
+// labels on the day-progress line must still not print over each other.
+TEST_F(CalHomePage, ProgressLabelsOfCloseRecordsDoNotOverlap)
+{
+    make_record(local(2027, 3, 15, 7, 40, 0), *m_breakfast, *m_apple, 1);
+    ASSERT_EQ(m_ririz->complete_operation("Snack"), OmErrC_ok);
+    for (const int width : {1100, 700}) {
+        OmCalMainQt& w = open_window(0);
+        w.resize(width, 760);
+        ASSERT_EQ(w.update_display(), OmErrC_ok);
+        ASSERT_EQ(home().fill_progress(), OmErrC_ok) << last_error();
+        QGraphicsScene* scene = home().ui.todayGraph->scene();
+        ASSERT_NE(scene, nullptr);
+        std::vector<QRectF> labels;
+        for (QGraphicsItem* item : scene->items()) {
+            auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+            if (text != nullptr &&
+                (text->text().contains("Toast") || text->text().contains("Apple"))) {
+                labels.push_back(text->sceneBoundingRect());
+            }
+        }
+        ASSERT_EQ(labels.size(), 3u) << "one label per record";
+        for (size_t a = 0; a < labels.size(); ++a) {
+            for (size_t b = a + 1; b < labels.size(); ++b) {
+                EXPECT_FALSE(labels[a].intersects(labels[b]))
+                    << a << " and " << b << " at " << width;
+            }
+        }
+        grab(w, "home_page_progress_" + std::to_string(width));
+        m_window->hide();
+        delete m_window.data();
+    }
 }
 
 TEST_F(CalHomePage, ScreensGrab)

@@ -4,6 +4,7 @@
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
 #include "LibCore/application/omscreenhooks.h"
+#include "LibCore/omunits.h"
 #include "LibDate/date/omlocale.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/omdetailseditqt.h"
@@ -14,6 +15,7 @@
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtablewidgetqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/cal/omdinputeditqt.h"
 #include "RovOzazo/qt/cal/omdinputselectqt.h"
 #include "RovOzazo/qt/cal/omdservesizeqt.h"
@@ -567,6 +569,76 @@ TEST_F(CalInputEdit, ScreensAsPictures)
     ASSERT_EQ(chooser.update_display(), OmErrC_ok);
     chooser.show();
     grab(chooser, "inputselect");
+}
+
+// The serving-size dialog: liquids only for a food with a specific
+// gravity, one click on a standard serve answers it, and a typed size is
+// weighed in its unit.
+TEST_F(CalInputEdit, ServingSizeDialogWeighsTheChosenServe)
+{
+    const int grams = OmUnits::unit_code("g");
+    struct Case {
+        const char* note;
+        double gravity;
+        const char* click; // a row's comment, or none to type
+        const char* typedSize;
+        const char* typedUnit;
+        int rows;
+        const char* name;
+        double size;
+        const char* unit;
+        double weight;
+    };
+    const Case cases[] = {
+        {"solid, a fruit", 0.0, "Fruit (medium)", nullptr, nullptr, 15, "Piece", 150, "g", 150},
+        {"liquid, a cup", 1.03, "Cup", nullptr, nullptr, 20, "Cup", 250, "ml", 257.5},
+        {"typed in kg", 0.0, nullptr, "2", "kg", 15, "Serve", 2, "kg", 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        ResultRecorder recorder;
+        int rows = -1;
+        bool hasMl = true;
+        answer_dialog<OmDServeSizeQt>(OmErrC_ok, [&](OmDServeSizeQt& d) {
+            rows = d.serveList->topLevelItemCount();
+            hasMl = d.unitsCombo->findText("ml") >= 0;
+            EXPECT_EQ(d.serveNameField->get_text(), "Serve") << "an empty name shows Serve";
+            if (c.click != nullptr) {
+                for (int r = 0; r < d.serveList->topLevelItemCount(); ++r) {
+                    QTreeWidgetItem* row = d.serveList->topLevelItem(r);
+                    if (row->text(1) == c.click) {
+                        d.on_serveList_itemClicked(row, 1);
+                        break;
+                    }
+                }
+                EXPECT_TRUE(d.is_closing()) << "one click answers";
+            } else {
+                d.sizeField->set_text(c.typedSize, false);
+                d.unitsCombo->setCurrentIndex(d.unitsCombo->findText(c.typedUnit));
+            }
+        });
+        ASSERT_EQ(OmDServeSizeQt::get_serving_size(1, "", grams, c.gravity, &recorder,
+                                                   "1finished(int)", nullptr),
+                  OmErrC_ok);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(hasMl, c.gravity > 0);
+        EXPECT_EQ(recorder.m_results, std::vector<int>{OmErrC_ok});
+        EXPECT_EQ(OmDServeSizeQt::get_serving_name(), c.name);
+        EXPECT_DOUBLE_EQ(OmDServeSizeQt::get_serving_size(), c.size);
+        EXPECT_EQ(OmDServeSizeQt::get_units(), OmUnits::unit_code(c.unit));
+        EXPECT_NEAR(OmDServeSizeQt::get_weight(), c.weight, 1e-9);
+    }
+    // Cancel answers okCancel and leaves the values the dialog opened with.
+    ResultRecorder recorder;
+    answer_dialog<OmDServeSizeQt>(OmErrC_okCancel, [](OmDServeSizeQt& d) {
+        EXPECT_EQ(d.sizeField->get_text(), omlocale()->to_string(0.333333, "%g"));
+    });
+    ASSERT_EQ(OmDServeSizeQt::get_serving_size(0.333333333, "Slice", grams, 0, &recorder,
+                                               "1finished(int)", nullptr),
+              OmErrC_ok);
+    EXPECT_EQ(recorder.m_results, std::vector<int>{OmErrC_okCancel});
+    EXPECT_DOUBLE_EQ(OmDServeSizeQt::get_weight(), 1.0);
+    EXPECT_EQ(OmDServeSizeQt::get_serving_name(), "Slice");
 }
 
 } // namespace
