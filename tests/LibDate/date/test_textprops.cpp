@@ -177,7 +177,7 @@ TEST_P(TextPropertyTest, SlotTextRoundTrip)
 {
     Rng r(303);
     std::string all;
-    std::vector<OmDateSlot> slots;
+    std::vector<OmDateSlot> spans;
     for (int i = 0; i < 1500; ++i) {
         const OmDate a = random_date(r);
         const OmDate b = r.chance(20) ? a : random_date(r);
@@ -186,12 +186,12 @@ TEST_P(TextPropertyTest, SlotTextRoundTrip)
         const OmDateSlot back = read_text_back<OmDateSlot>(text);
         ASSERT_EQ(back, s) << text;
         ASSERT_EQ(text_of(back), text);
-        slots.push_back(s);
+        spans.push_back(s);
         all += text + "\n";
     }
     // One after another in one stream, as the stored lines hold them.
     std::istringstream in(all);
-    for (const OmDateSlot& s : slots) {
+    for (const OmDateSlot& s : spans) {
         OmDateSlot back;
         in >> back;
         ASSERT_EQ(back, s);
