@@ -19,12 +19,12 @@ bool is_digit(char c)
     return om_ascii_is_digit(c);
 }
 
-char to_upper(char c)
+char upper_char(char c)
 {
     return om_ascii_toupper(c);
 }
 
-bool is_space(char c)
+bool is_token_space(char c)
 {
     return c == ' ' || c == '\t' || c == '\n';
 }
@@ -107,7 +107,7 @@ int OmTokenSet::push_alphanum(const std::string& text, int start, bool upper, in
         if (!is_letter(c) && !is_digit(c) && c != '_') {
             break;
         }
-        token += upper ? to_upper(c) : c;
+        token += upper ? upper_char(c) : c;
     }
     append(token, line);
     return token.empty() ? start : static_cast<int>(i);
@@ -122,7 +122,7 @@ int OmTokenSet::push_alpha(const std::string& text, int start, bool upper, int l
         if (!is_letter(c) && c != '_') {
             break;
         }
-        token += upper ? to_upper(c) : c;
+        token += upper ? upper_char(c) : c;
     }
     append(token, line);
     return token.empty() ? start : static_cast<int>(i);
@@ -145,11 +145,11 @@ int OmTokenSet::push_numeric(const std::string& text, int start, int line)
 int OmTokenSet::push_whitespace(const std::string& text, int start, int& line)
 {
     if (start < 0 || static_cast<std::size_t>(start) >= text.size() ||
-        !is_space(text[static_cast<std::size_t>(start)])) {
+        !is_token_space(text[static_cast<std::size_t>(start)])) {
         return start;
     }
     std::size_t i = static_cast<std::size_t>(start);
-    while (i < text.size() && is_space(text[i])) {
+    while (i < text.size() && is_token_space(text[i])) {
         if (text[i] == '\n') {
             ++line;
         }

@@ -29,7 +29,7 @@ FuzzRecord& FuzzRecord::operator=(const FuzzRecord& o)
     lines = o.lines;
     owned = o.owned;
     quals = o.quals;
-    slots = o.slots;
+    dateset = o.dateset;
     children.clear();
     for (const FuzzRecord* c : o.children) {
         children.push_back(new FuzzRecord(*c));
@@ -92,7 +92,7 @@ int FuzzRecord::serialise(std::istream* in, std::ostream* out, const std::string
     OM_PROPAGATE(serialise_value(in, out, tag, "o", o));
     OmSrlStringMapArray q(quals, false);
     OM_PROPAGATE(serialise_value(in, out, tag, "q", q));
-    OmSrlObject<OmDateSet> s(slots, version);
+    OmSrlObject<OmDateSet> s(dateset, version);
     OM_PROPAGATE(serialise_object(in, out, tag, "s", s));
     OmSrlObjectArray<FuzzRecord> ch(children, version);
     OM_PROPAGATE(serialise_object(in, out, tag, "ch", ch));

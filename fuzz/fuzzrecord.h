@@ -48,7 +48,7 @@ public:
     OmPtrArray<std::string> lines{true};
     OmPtrArray<int> owned{true};
     OmPtrArrayIndex<std::string, std::string> quals{true};
-    OmDateSet slots;
+    OmDateSet dateset;
     OmPtrArray<FuzzRecord> children{true};
     OmCalcPair<int> pair;
 };

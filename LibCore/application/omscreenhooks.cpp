@@ -3,7 +3,7 @@
 namespace
 {
 
-OmScreenHooks default_hooks()
+OmScreenHooks default_screen_hooks()
 {
     OmScreenHooks hooks;
     hooks.question = [](const std::string&, const std::string&) { return false; };
@@ -16,11 +16,11 @@ OmScreenHooks default_hooks()
 
 OmScreenHooks& om_screen_hooks()
 {
-    static OmScreenHooks hooks = default_hooks();
+    static OmScreenHooks hooks = default_screen_hooks();
     return hooks;
 }
 
 void om_reset_screen_hooks()
 {
-    om_screen_hooks() = default_hooks();
+    om_screen_hooks() = default_screen_hooks();
 }

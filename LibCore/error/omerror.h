@@ -138,6 +138,11 @@ std::string omerrorlocation_get();
         }                                                                                          \
     } while (0)
 
+// The value, with the caller's location added to the current error when it
+// is a warning or worse: passes a callee's failure on as a value.
+int om_appended(int value, const char* file, int line);
+#define OM_APPENDED(expr) om_appended((expr), __FILE__, __LINE__)
+
 // In a catch block for OmErrDetails: adds this frame's location and throws
 // the newest record on.
 #define OM_RETHROW()                                                                               \

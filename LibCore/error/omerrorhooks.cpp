@@ -6,7 +6,7 @@
 namespace
 {
 
-OmErrorHooks default_hooks()
+OmErrorHooks default_error_hooks()
 {
     OmErrorHooks hooks;
     hooks.error_dialog = [](const OmErrDetails& record, int) {
@@ -21,11 +21,11 @@ OmErrorHooks default_hooks()
 
 OmErrorHooks& om_error_hooks()
 {
-    static OmErrorHooks hooks = default_hooks();
+    static OmErrorHooks hooks = default_error_hooks();
     return hooks;
 }
 
 void om_reset_error_hooks()
 {
-    om_error_hooks() = default_hooks();
+    om_error_hooks() = default_error_hooks();
 }

@@ -26,6 +26,15 @@ std::string omlocation(const char* file, int line)
     return om_sprintf("%s:%d", path.c_str(), line);
 }
 
+int om_appended(int value, const char* file, int line)
+{
+    if (isomwarn(value)) {
+        omsysinfo_append(omlocation(file, line));
+        return omerrorvalue();
+    }
+    return value;
+}
+
 int omerrorvalue()
 {
     return get_omerror()->get_value();

@@ -23,7 +23,7 @@
 namespace
 {
 
-bool is_ascii_letter(char c)
+bool is_name_letter(char c)
 {
     return om_ascii_is_alpha(c);
 }
@@ -220,7 +220,7 @@ int OmParamFile::read_file(OmParamSet& set)
     while (std::getline(in, line)) {
         ++number;
         const std::string cleaned = clean_line(line);
-        if (cleaned.empty() || !is_ascii_letter(cleaned[0])) {
+        if (cleaned.empty() || !is_name_letter(cleaned[0])) {
             continue;
         }
         const auto eq = cleaned.find('=');
@@ -289,7 +289,7 @@ int OmParamFile::rewrite_file()
         std::string line;
         while (in.is_open() && std::getline(in, line)) {
             const std::string cleaned = clean_line(line);
-            if (!cleaned.empty() && is_ascii_letter(cleaned[0])) {
+            if (!cleaned.empty() && is_name_letter(cleaned[0])) {
                 const auto eq = cleaned.find('=');
                 if (eq != std::string::npos &&
                     get_param_by_name(trim(cleaned.substr(0, eq))) != nullptr) {

@@ -236,7 +236,7 @@ template <class F> void append_floating(std::string& out, F value, int precision
     out.resize(static_cast<std::size_t>(big.ptr - out.data()));
 }
 
-locale_t c_locale()
+locale_t text_c_locale()
 {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
@@ -314,8 +314,8 @@ template <class F> F read_floating(std::string_view text, std::size_t* used)
     }
     // Rare: let the C library pick the infinity or the zero.
     const std::string copy(p, static_cast<std::size_t>(r.ptr - p));
-    const double d = c_locale() ? strtod_l(copy.c_str(), nullptr, c_locale())
-                                : std::strtod(copy.c_str(), nullptr);
+    const double d = text_c_locale() ? strtod_l(copy.c_str(), nullptr, text_c_locale())
+                                     : std::strtod(copy.c_str(), nullptr);
     return static_cast<F>(d);
 }
 

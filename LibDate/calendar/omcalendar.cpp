@@ -13,7 +13,7 @@
 
 namespace
 {
-const char* const C_ClassName = "OmCalendar";
+const char* const C_CalendarClassName = "OmCalendar";
 } // namespace
 
 OmCalendar::OmCalendar()
@@ -52,12 +52,12 @@ bool OmCalendar::operator==(const OmCalendar& other) const
 int OmCalendar::create_omobject(OmObject*& out, const OmObject* proto)
 {
     out = nullptr;
-    return om_create_object<OmCalendar>(out, proto, C_ClassName);
+    return om_create_object<OmCalendar>(out, proto, C_CalendarClassName);
 }
 
 void OmCalendar::register_omobject()
 {
-    register_objectname<OmCalendar>(C_ClassName);
+    register_objectname<OmCalendar>(C_CalendarClassName);
 }
 
 void OmCalendar::set_defaults(bool full)
@@ -83,7 +83,7 @@ int OmCalendar::serialise(std::istream* in, std::ostream* out, const std::string
 
 std::ostream& OmCalendar::dump(std::ostream& os, int indent) const
 {
-    OmDump d(C_ClassName, os, indent);
+    OmDump d(C_CalendarClassName, os, indent);
     for (int i = 0; i < m_entry.size(); ++i) {
         d.write_heading("m_entry", i);
         m_entry[i]->dump(d.get_stream(), d.get_indent() + 1);

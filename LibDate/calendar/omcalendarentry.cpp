@@ -10,7 +10,7 @@ const OmDateSlot OmCalendarEntry::C_DefaultTime;
 
 namespace
 {
-const char* const C_ClassName = "OmCalendarEntry";
+const char* const C_EntryClassName = "OmCalendarEntry";
 } // namespace
 
 OmCalendarEntry::OmCalendarEntry(const OmId& id, int data_type, int grouping,
@@ -104,7 +104,7 @@ int OmCalendarEntry::create_omobject(OmObject*& out, const OmObject* proto)
 
 void OmCalendarEntry::register_omobject()
 {
-    register_objectname<OmCalendarEntry>(C_ClassName);
+    register_objectname<OmCalendarEntry>(C_EntryClassName);
 }
 
 void OmCalendarEntry::set_defaults(bool full)
@@ -170,7 +170,7 @@ int OmCalendarEntry::serialise(std::istream* in, std::ostream* out, const std::s
 
 std::ostream& OmCalendarEntry::dump(std::ostream& os, int indent) const
 {
-    OmDump d(C_ClassName, os, indent);
+    OmDump d(C_EntryClassName, os, indent);
     d.add("m_id", m_id);
     d.add("m_dataType", m_dataType);
     d.add("m_grouping", m_grouping);

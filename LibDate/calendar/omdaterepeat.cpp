@@ -42,7 +42,7 @@ const OmDateRepeat OmDateRepeat::C_Blank;
 
 namespace
 {
-const char* const C_ClassName = "OmDateRepeat";
+const char* const C_RepeatClassName = "OmDateRepeat";
 } // namespace
 
 OmDateRepeat::OmDateRepeat()
@@ -129,12 +129,12 @@ void OmDateRepeat::take_slots(OmDateRepeat& other)
 int OmDateRepeat::create_omobject(OmObject*& out, const OmObject* proto)
 {
     out = nullptr;
-    return om_create_object<OmDateRepeat>(out, proto, C_ClassName);
+    return om_create_object<OmDateRepeat>(out, proto, C_RepeatClassName);
 }
 
 void OmDateRepeat::register_omobject()
 {
-    register_objectname<OmDateRepeat>(C_ClassName);
+    register_objectname<OmDateRepeat>(C_RepeatClassName);
 }
 
 void OmDateRepeat::set_defaults(bool full)
@@ -167,7 +167,7 @@ template <class V> std::string join_values(const std::vector<V>& values)
 
 std::ostream& OmDateRepeat::dump(std::ostream& os, int indent) const
 {
-    OmDump d(C_ClassName, os, indent);
+    OmDump d(C_RepeatClassName, os, indent);
     d.add("m_type", static_cast<int>(m_type));
     d.add("m_interval", m_interval);
     d.add_entry("m_days", join_values(m_days));

@@ -11,7 +11,7 @@ namespace
 {
 
 // A C locale object made once; uselocale switches only the calling thread.
-locale_t c_locale()
+locale_t date_c_locale()
 {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
@@ -35,7 +35,7 @@ std::string om_c_sprintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    locale_t old = uselocale(c_locale());
+    locale_t old = uselocale(date_c_locale());
     std::string s = om_vsprintf(format, args);
     uselocale(old);
     va_end(args);

@@ -18,7 +18,7 @@
 namespace
 {
 
-std::int64_t floor_div(std::int64_t a, std::int64_t b)
+std::int64_t floor_divide(std::int64_t a, std::int64_t b)
 {
     std::int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) {
@@ -35,7 +35,8 @@ bool is_leap(int y)
 // Days from 1 January of year 0 to 1 January of the year (negative before).
 std::int64_t days_from_year0(std::int64_t y)
 {
-    return 365 * y + floor_div(y + 3, 4) - floor_div(y + 99, 100) + floor_div(y + 399, 400);
+    return 365 * y + floor_divide(y + 3, 4) - floor_divide(y + 99, 100) +
+           floor_divide(y + 399, 400);
 }
 
 const std::int64_t C_Days1970 = days_from_year0(1970);
@@ -100,8 +101,8 @@ int OmDateUtils::days_in_year(int year)
 int OmDateUtils::days_in_month(int month, int year)
 {
     if (month < 0 || month > 11) {
-        year += static_cast<int>(floor_div(month, 12));
-        month = static_cast<int>(month - floor_div(month, 12) * 12);
+        year += static_cast<int>(floor_divide(month, 12));
+        month = static_cast<int>(month - floor_divide(month, 12) * 12);
     }
     return is_leap(year) ? OmDate::C_DaysInMonthL[month] : OmDate::C_DaysInMonth[month];
 }
@@ -111,8 +112,8 @@ void OmDateUtils::calc_yearday(int year, int month, int day, int& ryear, int& ry
     int y = year;
     int m = month;
     if (m > 11 || m < 0) {
-        y += static_cast<int>(floor_div(m, 12));
-        m = static_cast<int>(m - floor_div(m, 12) * 12);
+        y += static_cast<int>(floor_divide(m, 12));
+        m = static_cast<int>(m - floor_divide(m, 12) * 12);
     }
     int d = day;
     // Whole 400-year cycles first, so far-away days do not walk month by month.
@@ -285,7 +286,7 @@ bool OmDateUtils::local_is_dst()
 {
     int v = g_isDST.load();
     if (v < 0) {
-        const std::time_t t = static_cast<std::time_t>(floor_div(clock_microseconds(), 1000000));
+        const std::time_t t = static_cast<std::time_t>(floor_divide(clock_microseconds(), 1000000));
         std::tm tm{};
         localtime_r(&t, &tm);
         v = tm.tm_isdst > 0 ? 1 : 0;
@@ -597,7 +598,7 @@ OmDate now_at(std::int64_t second)
 
 OmDate OmDateUtils::now()
 {
-    return now_at(floor_div(clock_microseconds(), 1000000));
+    return now_at(floor_divide(clock_microseconds(), 1000000));
 }
 
 OmDate OmDateUtils::unow()
@@ -605,7 +606,7 @@ OmDate OmDateUtils::unow()
     // One reading of the clock for both parts, so the second and its
     // microseconds belong together.
     const std::int64_t us = clock_microseconds();
-    const std::int64_t second = floor_div(us, 1000000);
+    const std::int64_t second = floor_divide(us, 1000000);
     OmDate d = now_at(second);
     d.set_micro(static_cast<int>(us - second * 1000000));
     return d;

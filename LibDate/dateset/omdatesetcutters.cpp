@@ -12,12 +12,12 @@ bool slot_start_before(const OmDateSlot& a, const OmDateSlot& b)
     return omdateset_date_cmp(a.m_start, b.m_start) < 0;
 }
 
-// Sorted, disjoint runs; touching slots join.
-std::vector<OmDateSlot> merge_runs(std::vector<OmDateSlot> slots)
+// Sorted, disjoint runs; touching spans join.
+std::vector<OmDateSlot> merge_runs(std::vector<OmDateSlot> spans)
 {
-    std::stable_sort(slots.begin(), slots.end(), slot_start_before);
+    std::stable_sort(spans.begin(), spans.end(), slot_start_before);
     std::vector<OmDateSlot> runs;
-    for (const OmDateSlot& s : slots) {
+    for (const OmDateSlot& s : spans) {
         if (!runs.empty() && !(s.m_start > runs.back().m_end)) {
             if (s.m_end > runs.back().m_end) {
                 runs.back().m_end = s.m_end;

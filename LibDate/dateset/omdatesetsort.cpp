@@ -113,7 +113,7 @@ struct Ranked {
 // Stable least-significant-digit radix sort on the rank: linear in the
 // count, where a comparison sort of a large set costs more per entry the
 // larger the set.
-void radix_sort(std::vector<Ranked>& items)
+void radix_sort_ranked(std::vector<Ranked>& items)
 {
     const int C_Bits = 11;
     const std::size_t C_Buckets = std::size_t(1) << C_Bits;
@@ -158,7 +158,7 @@ bool rank_order(const std::vector<const OmDateSetEntry*>& entries,
         }
         items[i].position = static_cast<std::uint32_t>(i);
     }
-    radix_sort(items);
+    radix_sort_ranked(items);
     const auto before = [&keys](const Ranked& a, const Ranked& b) {
         return key_before(keys[a.position], keys[b.position]);
     };

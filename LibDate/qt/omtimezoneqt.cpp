@@ -21,7 +21,7 @@
 
 namespace
 {
-template <class T> T* named(T* w, const char* name)
+template <class T> T* named_widget(T* w, const char* name)
 {
     w->setObjectName(name);
     return w;
@@ -29,7 +29,7 @@ template <class T> T* named(T* w, const char* name)
 
 OmLineEditQt* shown_field(QWidget* parent, const char* name)
 {
-    auto* f = named(new OmLineEditQt(parent), name);
+    auto* f = named_widget(new OmLineEditQt(parent), name);
     f->set_readonly(true);
     return f;
 }
@@ -46,12 +46,12 @@ void Ui_OmTimezoneQt::setupUi(QDialog* dialog)
     vboxLayout = new QVBoxLayout(dialog);
     vboxLayout->setObjectName("vboxLayout");
 
-    gridLayout = named(new QGridLayout(), "gridLayout");
-    label = named(new QLabel("Local Time", dialog), "label");
+    gridLayout = named_widget(new QGridLayout(), "gridLayout");
+    label = named_widget(new QLabel("Local Time", dialog), "label");
     localtimeField = shown_field(dialog, "localtimeField");
-    label_2 = named(new QLabel("UTC Time", dialog), "label_2");
+    label_2 = named_widget(new QLabel("UTC Time", dialog), "label_2");
     utctimeField = shown_field(dialog, "utctimeField");
-    label_3 = named(new QLabel("Zone Time", dialog), "label_3");
+    label_3 = named_widget(new QLabel("Zone Time", dialog), "label_3");
     zonetimeField = shown_field(dialog, "zonetimeField");
     gridLayout->addWidget(label, 0, 0);
     gridLayout->addWidget(localtimeField, 0, 1);
@@ -61,13 +61,14 @@ void Ui_OmTimezoneQt::setupUi(QDialog* dialog)
     gridLayout->addWidget(zonetimeField, 2, 1);
     vboxLayout->addLayout(gridLayout);
 
-    gridLayout1 = named(new QGridLayout(), "gridLayout1");
-    keepCurrentCheck = named(new QRadioButton("Keep Current Timezone", dialog), "keepCurrentCheck");
+    gridLayout1 = named_widget(new QGridLayout(), "gridLayout1");
+    keepCurrentCheck =
+        named_widget(new QRadioButton("Keep Current Timezone", dialog), "keepCurrentCheck");
     keepCurrentCheck->setChecked(true);
     currentZoneField = shown_field(dialog, "currentZoneField");
-    localZoneCheck = named(new QRadioButton("Use Local Timezone", dialog), "localZoneCheck");
+    localZoneCheck = named_widget(new QRadioButton("Use Local Timezone", dialog), "localZoneCheck");
     localZoneField = shown_field(dialog, "localZoneField");
-    otherZoneCheck = named(new QRadioButton("Use Other Timezone", dialog), "otherZoneCheck");
+    otherZoneCheck = named_widget(new QRadioButton("Use Other Timezone", dialog), "otherZoneCheck");
     gridLayout1->addWidget(keepCurrentCheck, 0, 0);
     gridLayout1->addWidget(currentZoneField, 0, 1);
     gridLayout1->addWidget(localZoneCheck, 1, 0);
@@ -75,11 +76,11 @@ void Ui_OmTimezoneQt::setupUi(QDialog* dialog)
     gridLayout1->addWidget(otherZoneCheck, 2, 0, 1, 2);
     vboxLayout->addLayout(gridLayout1);
 
-    gridLayout2 = named(new QGridLayout(), "gridLayout2");
-    label_4 = named(new QLabel("Offset from UTC/GMT", dialog), "label_4");
-    offsetField = named(new OmLineEditQt(dialog), "offsetField");
+    gridLayout2 = named_widget(new QGridLayout(), "gridLayout2");
+    label_4 = named_widget(new QLabel("Offset from UTC/GMT", dialog), "label_4");
+    offsetField = named_widget(new OmLineEditQt(dialog), "offsetField");
     offsetField->setPlaceholderText("+5:30");
-    dstCheck = named(new QCheckBox("Daylight Savings", dialog), "dstCheck");
+    dstCheck = named_widget(new QCheckBox("Daylight Savings", dialog), "dstCheck");
     gridLayout2->addWidget(label_4, 0, 0);
     gridLayout2->addWidget(offsetField, 0, 1);
     gridLayout2->addWidget(dstCheck, 1, 1);
@@ -88,9 +89,9 @@ void Ui_OmTimezoneQt::setupUi(QDialog* dialog)
 
     hboxLayout = new QHBoxLayout();
     hboxLayout->setObjectName("hboxLayout");
-    okButton = named(new QPushButton("&OK", dialog), "okButton");
+    okButton = named_widget(new QPushButton("&OK", dialog), "okButton");
     okButton->setShortcut(QKeySequence("Ctrl+Return"));
-    cancelButton = named(new QPushButton("&Cancel", dialog), "cancelButton");
+    cancelButton = named_widget(new QPushButton("&Cancel", dialog), "cancelButton");
     hboxLayout->addWidget(okButton);
     hboxLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     hboxLayout->addWidget(cancelButton);

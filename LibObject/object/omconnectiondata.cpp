@@ -67,7 +67,7 @@ int OmConnectionData::add_sender(OmObject* sender)
     return m_senders.push_back(sender);
 }
 
-template <class Call> int OmConnectionData::emit(const OmSignal* signal, Call call)
+template <class Call> int OmConnectionData::deliver(const OmSignal* signal, Call call)
 {
     if (m_blockSignals) {
         return OmErrC_ok;
@@ -104,7 +104,7 @@ template <class Call> int OmConnectionData::emit(const OmSignal* signal, Call ca
 
 int OmConnectionData::emit_signal(const OmSignalVoid& signal)
 {
-    return emit(&signal, [](const OmConnection& c) {
+    return deliver(&signal, [](const OmConnection& c) {
         const OmSlotVoid slot = c.get_void_slot();
         return slot == nullptr ? static_cast<int>(OmErrC_ok) : (c.get_receiver()->*slot)();
     });
@@ -112,7 +112,7 @@ int OmConnectionData::emit_signal(const OmSignalVoid& signal)
 
 int OmConnectionData::emit_signal(const OmSignalInt& signal, int value)
 {
-    return emit(&signal, [value](const OmConnection& c) {
+    return deliver(&signal, [value](const OmConnection& c) {
         const OmSlotInt slot = c.get_int_slot();
         return slot == nullptr ? static_cast<int>(OmErrC_ok) : (c.get_receiver()->*slot)(value);
     });
@@ -120,7 +120,7 @@ int OmConnectionData::emit_signal(const OmSignalInt& signal, int value)
 
 int OmConnectionData::emit_signal(const OmSignalObject& signal, OmObject* value)
 {
-    return emit(&signal, [value](const OmConnection& c) {
+    return deliver(&signal, [value](const OmConnection& c) {
         const OmSlotObject slot = c.get_object_slot();
         return slot == nullptr ? static_cast<int>(OmErrC_ok) : (c.get_receiver()->*slot)(value);
     });

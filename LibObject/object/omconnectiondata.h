@@ -45,7 +45,7 @@ public:
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
 private:
-    template <class Call> int emit(const OmSignal* signal, Call call);
+    template <class Call> int deliver(const OmSignal* signal, Call call);
 
     OmObject* m_owner;
     OmPtrArray<OmConnection> m_connections{true};

@@ -34,15 +34,15 @@ constexpr std::size_t C_FirstTable = 256;
 
 struct OmObjectIndex::Table {
     explicit Table(std::size_t size)
-        : slots(new std::atomic<OmObjectIndexEntry*>[size]), mask(size - 1)
+        : cells(new std::atomic<OmObjectIndexEntry*>[size]), mask(size - 1)
     {
         for (std::size_t i = 0; i < size; ++i) {
-            slots[i].store(nullptr);
+            cells[i].store(nullptr);
         }
     }
     std::size_t size() const { return mask + 1; }
 
-    std::unique_ptr<std::atomic<OmObjectIndexEntry*>[]> slots;
+    std::unique_ptr<std::atomic<OmObjectIndexEntry*>[]> cells;
     std::size_t mask;
     std::size_t count = 0;
 };
@@ -55,7 +55,7 @@ OmObjectIndexEntry* OmObjectIndex::lookup(std::string_view name) const
     }
     for (std::size_t i = hash_name(name) & table->mask, steps = 0; steps < table->size();
          i = (i + 1) & table->mask, ++steps) {
-        OmObjectIndexEntry* e = table->slots[i].load();
+        OmObjectIndexEntry* e = table->cells[i].load();
         if (e == nullptr) {
             return nullptr;
         }
@@ -74,13 +74,13 @@ void OmObjectIndex::enter(OmObjectIndexEntry* entry)
         auto grown = std::make_unique<Table>(size);
         if (table != nullptr) {
             for (std::size_t i = 0; i < table->size(); ++i) {
-                OmObjectIndexEntry* e = table->slots[i].load();
+                OmObjectIndexEntry* e = table->cells[i].load();
                 if (e != nullptr) {
                     std::size_t at = hash_name(e->get_name()) & grown->mask;
-                    while (grown->slots[at].load() != nullptr) {
+                    while (grown->cells[at].load() != nullptr) {
                         at = (at + 1) & grown->mask;
                     }
-                    grown->slots[at].store(e);
+                    grown->cells[at].store(e);
                     ++grown->count;
                 }
             }
@@ -90,10 +90,10 @@ void OmObjectIndex::enter(OmObjectIndexEntry* entry)
         m_table.store(table);
     }
     std::size_t at = hash_name(entry->get_name()) & table->mask;
-    while (table->slots[at].load() != nullptr) {
+    while (table->cells[at].load() != nullptr) {
         at = (at + 1) & table->mask;
     }
-    table->slots[at].store(entry);
+    table->cells[at].store(entry);
     ++table->count;
 }
 
@@ -104,7 +104,7 @@ void OmObjectIndex::clear_table()
         return;
     }
     for (std::size_t i = 0; i < table->size(); ++i) {
-        table->slots[i].store(nullptr);
+        table->cells[i].store(nullptr);
     }
     table->count = 0;
 }

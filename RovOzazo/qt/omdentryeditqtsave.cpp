@@ -23,15 +23,6 @@
 namespace
 {
 
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
 } // namespace
 
 int OmDEntryEditQt::update_display()
@@ -82,7 +73,7 @@ void OmDEntryEditQt::ok_pressed()
     if (is_closing() || !validate_display()) {
         return;
     }
-    const int r = appended(read_display(true));
+    const int r = OM_APPENDED(read_display(true));
     if (omhandle_error(r, 2) < 2) {
         setFixedSize(size());
         dialog_done(OmErrC_ok, false);
@@ -95,7 +86,7 @@ void OmDEntryEditQt::cancel_pressed()
         return;
     }
     m_lastEntry = -1;
-    const int r = appended(m_ririz.revert_object(m_entry.get_id()));
+    const int r = OM_APPENDED(m_ririz.revert_object(m_entry.get_id()));
     if (omhandle_error(r, 2) < 2) {
         setFixedSize(size());
         dialog_done(OmErrC_okCancel, false);
@@ -107,7 +98,7 @@ void OmDEntryEditQt::create_sequence(int count)
     if (is_closing()) {
         return;
     }
-    const int r = appended(read_display(true));
+    const int r = OM_APPENDED(read_display(true));
     if (omhandle_error(r, 2) >= 2) {
         return;
     }
@@ -116,7 +107,7 @@ void OmDEntryEditQt::create_sequence(int count)
     const int s = OmDEntrySequenceQt::start(m_ririz, m_entry, count,
                                             OmSlotQt(this, "1sequence_created()"), this);
     if (isomwarn(s)) {
-        omhandle_error(appended(s), 2);
+        omhandle_error(OM_APPENDED(s), 2);
         sequence_created();
     }
 }
@@ -132,7 +123,7 @@ void OmDEntryEditQt::summary_to_details()
 {
     m_entry.set_text(m_entry.get_summary());
     m_entry.set_summary("");
-    const int r = appended(update_display());
+    const int r = OM_APPENDED(update_display());
     if (omhandle_error(r, 2) < 2) {
         dialog_rendered();
     }

@@ -32,15 +32,6 @@ const OmId OmDEntryViewQt::C_AlwaysArrows(-10, -1, -1);
 namespace
 {
 
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
 } // namespace
 
 OmDEntryViewQt::OmDEntryViewQt(QWidget* parent) : OmWidgetQt(parent)
@@ -266,7 +257,7 @@ void OmDEntryViewQt::next_pressed()
 {
     if (m_index < m_ids.size() - 1) {
         ++m_index;
-        omhandle_error(appended(set_entry_id(m_ids[m_index], OmAnimatedQt::E_Left, false)), 2);
+        omhandle_error(OM_APPENDED(set_entry_id(m_ids[m_index], OmAnimatedQt::E_Left, false)), 2);
     } else {
         Q_EMIT widget_closed(OmErrC_ok);
     }
@@ -276,7 +267,7 @@ void OmDEntryViewQt::previous_pressed()
 {
     if (m_index >= 1) {
         --m_index;
-        omhandle_error(appended(set_entry_id(m_ids[m_index], OmAnimatedQt::E_Right, false)), 2);
+        omhandle_error(OM_APPENDED(set_entry_id(m_ids[m_index], OmAnimatedQt::E_Right, false)), 2);
     } else {
         Q_EMIT widget_closed(OmErrC_ok);
     }
@@ -289,7 +280,7 @@ void OmDEntryViewQt::back_pressed()
     }
     // The oldest link left is the one Back returns to.
     const OmId id = m_history.pop();
-    omhandle_error(appended(set_entry_id(id, OmAnimatedQt::E_Right, false)), 2);
+    omhandle_error(OM_APPENDED(set_entry_id(id, OmAnimatedQt::E_Right, false)), 2);
 }
 
 void OmDEntryViewQt::go_id(OmId id, bool edit)
@@ -299,13 +290,13 @@ void OmDEntryViewQt::go_id(OmId id, bool edit)
     }
     if (!m_isDialog) {
         m_history.add(OmId(m_entryId, -1, -1));
-        omhandle_error(appended(set_entry_id(id, OmAnimatedQt::E_Left, edit)), 2);
+        omhandle_error(OM_APPENDED(set_entry_id(id, OmAnimatedQt::E_Left, edit)), 2);
     } else if (edit) {
-        omhandle_error(appended(set_entry_id(id, C_NoSlide, true)), 2);
+        omhandle_error(OM_APPENDED(set_entry_id(id, C_NoSlide, true)), 2);
     } else {
         omhandle_error(
-            appended(OmDEntryViewDlgQt::start(*m_ririz, id, OmWindowQt::is_embedded(this),
-                                              OmSlotQt(), OmWindowQt::parent_dialog(this))),
+            OM_APPENDED(OmDEntryViewDlgQt::start(*m_ririz, id, OmWindowQt::is_embedded(this),
+                                                 OmSlotQt(), OmWindowQt::parent_dialog(this))),
             2);
     }
 }
@@ -328,7 +319,7 @@ void OmDEntryViewQt::delete_pressed()
 
 void OmDEntryViewQt::update_display_now()
 {
-    if (omhandle_error(appended(update_display()), 2) < 2) {
+    if (omhandle_error(OM_APPENDED(update_display()), 2) < 2) {
         Q_EMIT do_update_display();
     }
 }

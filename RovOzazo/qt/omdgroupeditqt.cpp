@@ -35,15 +35,6 @@ OmDGroupEditQt::ScheduleEditor& schedule_editor()
     return editor;
 }
 
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
 } // namespace
 
 void OmDGroupEditQt::set_schedule_editor(ScheduleEditor editor)
@@ -176,7 +167,7 @@ int OmDGroupEditQt::read_display(bool commit)
 
 void OmDGroupEditQt::ok_pressed()
 {
-    pass_ok(appended(read_display(false)));
+    pass_ok(OM_APPENDED(read_display(false)));
 }
 
 void OmDGroupEditQt::cancel_pressed()
@@ -186,12 +177,12 @@ void OmDGroupEditQt::cancel_pressed()
 
 void OmDGroupEditQt::on_scheduleButton_pressed()
 {
-    if (omhandle_error(appended(read_display(false)), 2) >= 2 || !schedule_editor()) {
+    if (omhandle_error(OM_APPENDED(read_display(false)), 2) >= 2 || !schedule_editor()) {
         return;
     }
     const OmDate now = OmDateUtils::now();
     OmDPrayerSchedule& schedule = m_group.edit_schedule();
-    if (omhandle_error(appended(schedule_editor()(schedule, now, this)), 2) < 2) {
+    if (omhandle_error(OM_APPENDED(schedule_editor()(schedule, now, this)), 2) < 2) {
         update_display();
     }
 }

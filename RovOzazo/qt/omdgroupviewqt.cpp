@@ -43,15 +43,6 @@
 namespace
 {
 
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
 QLabel* make_label(QWidget* parent, const char* name, const char* text)
 {
     auto* label = new QLabel(parent);
@@ -270,7 +261,7 @@ void OmDGroupViewQt::add_pressed()
     if (!bound()) {
         return;
     }
-    const int value = appended(OmDPersonListQt::select(
+    const int value = OM_APPENDED(OmDPersonListQt::select(
         *m_ririz, -1, "", OmSlotQt(this, "1person_selected( OmId )"),
         "Select a person to add to the group,\nor '+' to add a new person.",
         "Enter the name to add to the group.", OmWindowQt::parent_window(this)));
@@ -295,11 +286,11 @@ void OmDGroupViewQt::people_pressed()
     if (!bound()) {
         return;
     }
-    omhandle_error(appended(OmDPersonListQt::start(*m_ririz, "",
-                                                   "Select a non group member to add a prayer for.",
-                                                   "Enter the name of the person to pray for.",
-                                                   OmWindowQt::parent_window(this))),
-                   2);
+    omhandle_error(
+        OM_APPENDED(OmDPersonListQt::start(
+            *m_ririz, "", "Select a non group member to add a prayer for.",
+            "Enter the name of the person to pray for.", OmWindowQt::parent_window(this))),
+        2);
 }
 
 void OmDGroupViewQt::on_personList_idSelected()
@@ -311,9 +302,10 @@ void OmDGroupViewQt::on_personList_idSelected()
     if (id < 0) {
         return; // the placeholder row
     }
-    omhandle_error(appended(OmDEntryViewDlgQt::start(*m_ririz, OmId(id, -1, -1), true, OmSlotQt(),
-                                                     OmWidgetMgrQt::get_last_dialog(this))),
-                   2);
+    omhandle_error(
+        OM_APPENDED(OmDEntryViewDlgQt::start(*m_ririz, OmId(id, -1, -1), true, OmSlotQt(),
+                                             OmWidgetMgrQt::get_last_dialog(this))),
+        2);
 }
 
 void OmDGroupViewQt::prayButton_pressed()
@@ -321,7 +313,7 @@ void OmDGroupViewQt::prayButton_pressed()
     if (!bound()) {
         return;
     }
-    const int value = appended(
+    const int value = OM_APPENDED(
         OmDGroupPrayerQt::start(*m_ririz, m_group->get_id(), OmWindowQt::parent_window(this)));
     const int severity = omhandle_error(value, 2);
     if (severity > 1) {
@@ -375,10 +367,10 @@ void OmDGroupViewQt::email_pressed()
             }
         }
     }
-    omhandle_error(
-        appended(OmDPrayerEmailQt::start(*m_ririz, m_group->get_summary(), email_text(),
-                                         m_recipients, OmSlotQt(this, "1email_closed(int)"), this)),
-        2);
+    omhandle_error(OM_APPENDED(OmDPrayerEmailQt::start(*m_ririz, m_group->get_summary(),
+                                                       email_text(), m_recipients,
+                                                       OmSlotQt(this, "1email_closed(int)"), this)),
+                   2);
 }
 
 void OmDGroupViewQt::email_closed(int result)
@@ -410,7 +402,7 @@ void OmDGroupViewQt::confirm_delete(std::string option)
     if (!bound() || option != OmMessageBox::C_Delete) {
         return;
     }
-    const int value = appended(m_ririz->person().delete_group(m_group->get_id()));
+    const int value = OM_APPENDED(m_ririz->person().delete_group(m_group->get_id()));
     if (omhandle_error(value, 2) <= 1) {
         m_group = nullptr;
         OmDPrayer::set_currentgroup(-1);

@@ -53,7 +53,7 @@ namespace
 {
 
 // A small flat button; without its image it names what it does.
-QPushButton* small_button(QWidget* parent, const char* name, const char* icon, const char* key)
+QPushButton* person_button(QWidget* parent, const char* name, const char* icon, const char* key)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
@@ -128,12 +128,12 @@ void OmDPersonViewQt::setup_form()
     reminderField = make_label<OmLabelQt>(reminderGroup, "reminderField", "TextLabel");
     horizontalLayout->addWidget(reminderField);
     contactedButton =
-        small_button(reminderGroup, "contactedButton", ":/LibGui/images/32/Tick.png", "Shift+C");
+        person_button(reminderGroup, "contactedButton", ":/LibGui/images/32/Tick.png", "Shift+C");
     horizontalLayout->addWidget(contactedButton);
-    timeButton = small_button(reminderGroup, "timeButton", ":/LibGui/images/32/Clock.png", "F6");
+    timeButton = person_button(reminderGroup, "timeButton", ":/LibGui/images/32/Clock.png", "F6");
     horizontalLayout->addWidget(timeButton);
     urlButton =
-        small_button(reminderGroup, "urlButton", ":/LibGui/images/32/SendURL.png", "Shift+U, R");
+        person_button(reminderGroup, "urlButton", ":/LibGui/images/32/SendURL.png", "Shift+U, R");
     horizontalLayout->addWidget(urlButton);
     gridLayout->addWidget(reminderGroup, 3, 1);
     groupLabel = make_label<OmLabelQt>(this, "groupLabel", "Group");

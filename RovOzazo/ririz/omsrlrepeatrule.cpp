@@ -29,7 +29,7 @@ constexpr int C_Codes = 64;
 // range. Kept to the end of the process: entries may be reset while static
 // objects are destroyed. Every entry asks for one when it is made and when
 // it is read: a rule made already is found without a lock.
-const OmDateRepeat* blank_rule(int capability)
+const OmDateRepeat* blank_rule_for(int capability)
 {
     if (capability < 0 || capability >= C_Codes) {
         return nullptr;
@@ -88,7 +88,7 @@ int OmSrlRepeatRule::finish_read(bool still_blank)
 
 void OmSrlRepeatRule::reset(OmDateRepeat& rule, const OmRepeatConfig& config)
 {
-    const OmDateRepeat* blank = blank_rule(config.get_capability());
+    const OmDateRepeat* blank = blank_rule_for(config.get_capability());
     if (blank != nullptr) {
         // A new entry's rule, or one read from a record without a rule, is
         // the blank one already; comparing costs less than copying.
@@ -103,7 +103,7 @@ void OmSrlRepeatRule::reset(OmDateRepeat& rule, const OmRepeatConfig& config)
 
 OmDateRepeat OmSrlRepeatRule::blank(const OmRepeatConfig& config)
 {
-    const OmDateRepeat* made = blank_rule(config.get_capability());
+    const OmDateRepeat* made = blank_rule_for(config.get_capability());
     if (made != nullptr) {
         return *made;
     }

@@ -20,7 +20,7 @@ namespace
 
 const OmId C_NoId(-1, -1, -1);
 
-bool is_one_of(const std::string& action, std::initializer_list<const std::string*> names)
+bool action_is_one_of(const std::string& action, std::initializer_list<const std::string*> names)
 {
     return std::any_of(names.begin(), names.end(),
                        [&action](const std::string* name) { return *name == action; });
@@ -150,9 +150,9 @@ int RirizActionMgr::run_action(const std::string& action, const OmActionParam& b
         }
     } else if (action == C_ActDelete) {
         OM_PROPAGATE(run_delete(param));
-    } else if (is_one_of(action,
-                         {&C_ActAddEntry, &C_ActAddTask, &C_ActAddAppointment, &C_ActAddJournal,
-                          &C_ActAddPerson, &C_ActAddAddress, &C_ActAddPlace})) {
+    } else if (action_is_one_of(action, {&C_ActAddEntry, &C_ActAddTask, &C_ActAddAppointment,
+                                         &C_ActAddJournal, &C_ActAddPerson, &C_ActAddAddress,
+                                         &C_ActAddPlace})) {
         OM_PROPAGATE(forward(action, param, C_NoId));
         record_operation("Create Entry");
     } else if (action == C_ActStopSession) {
@@ -172,7 +172,7 @@ int RirizActionMgr::run_action(const std::string& action, const OmActionParam& b
             action == C_ActUnlockDay ? param.m_dayRange : OmDateSlot(OmDate::E_InitZero);
         OM_PROPAGATE(m_ririz.clear_plans(slot));
         record_operation(action == C_ActUnlockDay ? "Unlock Day" : "Unlock All");
-    } else if (is_one_of(
+    } else if (action_is_one_of(
                    action,
                    {&C_ActFind,         &C_ActGoID,         &C_ActUndo,          &C_ActRedo,
                     &C_ActCalNextDay,   &C_ActCalLastDay,   &C_ActCalNextWeek,   &C_ActCalLastWeek,

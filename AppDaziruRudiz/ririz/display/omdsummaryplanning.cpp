@@ -24,7 +24,7 @@
 
 namespace
 {
-struct Group {
+struct PlanGroup {
     OmPtrArray<RirizEntry> TimeTypeInfo::*list;
     const char* title;
     // How the line budget is read: the free time less the type set's total
@@ -33,16 +33,16 @@ struct Group {
     bool add_duration;
 };
 
-const Group C_Groups[] = {
-    {&TimeTypeInfo::m_list1, "Planned for ", Group::E_Left, true},
-    {&TimeTypeInfo::m_list2, "Due for ", Group::E_Whole, true},
-    {&TimeTypeInfo::m_list3, "Repeating for ", Group::E_Left, true},
-    {&TimeTypeInfo::m_list4, "Scheduled for ", Group::E_Left, true},
-    {&TimeTypeInfo::m_list5, "Suggested for ", Group::E_None, false},
+const PlanGroup C_Groups[] = {
+    {&TimeTypeInfo::m_list1, "Planned for ", PlanGroup::E_Left, true},
+    {&TimeTypeInfo::m_list2, "Due for ", PlanGroup::E_Whole, true},
+    {&TimeTypeInfo::m_list3, "Repeating for ", PlanGroup::E_Left, true},
+    {&TimeTypeInfo::m_list4, "Scheduled for ", PlanGroup::E_Left, true},
+    {&TimeTypeInfo::m_list5, "Suggested for ", PlanGroup::E_None, false},
 };
 
-const EntryOrder::KeyCompare C_ByStart = &EntryOrder::compare_start_date;
-const EntryOrder::KeyCompare C_ByPriority = &EntryOrder::compare_priority;
+const EntryOrder::KeyCompare C_PlanByStart = &EntryOrder::compare_start_date;
+const EntryOrder::KeyCompare C_PlanByPriority = &EntryOrder::compare_priority;
 } // namespace
 
 int OmDSummaryPage::get_planning(const Zizev& ririz, const RirizDisplay& display, int resource,
@@ -122,7 +122,7 @@ int OmDSummaryPage::get_planning(const Zizev& ririz, const RirizDisplay& display
         }
     }
 
-    EntryOrder::sort(appointments, C_ByStart);
+    EntryOrder::sort(appointments, C_PlanByStart);
     if (appointments.size() > 0) {
         EntrySet set;
         set.set_title("Appointments");
@@ -137,20 +137,20 @@ int OmDSummaryPage::get_planning(const Zizev& ririz, const RirizDisplay& display
         const OmDuration available = record->available(ririz, avail_slot, resource);
         EntrySet type_set;
         type_set.set_title(name + " time (" + available.to_string(true) + " available)");
-        for (const Group& group : C_Groups) {
+        for (const PlanGroup& group : C_Groups) {
             OmPtrArray<RirizEntry>& list = (*record).*group.list;
-            EntryOrder::sort(list, C_ByPriority);
+            EntryOrder::sort(list, C_PlanByPriority);
             if (list.size() == 0) {
                 continue;
             }
             EntrySet subset;
             subset.set_title(group.title + name + " time");
-            const OmDuration line_budget = group.budget == Group::E_Left
+            const OmDuration line_budget = group.budget == PlanGroup::E_Left
                                                ? available - type_set.get_duration()
-                                           : group.budget == Group::E_Whole ? available
-                                                                            : OmDuration(-1);
+                                           : group.budget == PlanGroup::E_Whole ? available
+                                                                                : OmDuration(-1);
             for (int i = 0; i < list.size(); ++i) {
-                subset.add(list[i], slot, line_budget, group.budget != Group::E_None);
+                subset.add(list[i], slot, line_budget, group.budget != PlanGroup::E_None);
             }
             type_set.add_set(subset, available, group.add_duration);
         }

@@ -23,7 +23,7 @@ std::string date_text(const OmDate& date)
     return date.to_string(std::string());
 }
 
-std::string duration_text(const OmDuration& duration)
+std::string sys_duration_text(const OmDuration& duration)
 {
     return duration.to_string(true);
 }
@@ -71,16 +71,16 @@ std::string RirizEntry::get_sysvalue(const std::string& name, const std::string&
         if (d.due.get_duration_orig() == OmDuration()) {
             return OmDEntry::get_sysvalue(name, assoc);
         }
-        return duration_text(d.due.get_total_duration());
+        return sys_duration_text(d.due.get_total_duration());
     }
     if (name == C_SysTotalRemaining) {
         if (d.due.get_remaining_orig() == OmDuration()) {
             return OmDEntry::get_sysvalue(name, assoc);
         }
-        return duration_text(d.due.get_total_remaining());
+        return sys_duration_text(d.due.get_total_remaining());
     }
     if (name == C_SysSpent) {
-        return duration_text(d.spent.get_time_spent());
+        return sys_duration_text(d.spent.get_time_spent());
     }
     if (name == C_SysAutoProgress) {
         return om_int_to_string(d.due.get_autoprogress(), std::string());
@@ -111,7 +111,7 @@ std::string RirizEntry::get_sysvalue(const std::string& name, const std::string&
     }
     if (name == C_SysBaselineDuration) {
         const OmDuration& duration = d.baseline.get_orig_duration();
-        return duration == OmDuration() ? std::string() : duration_text(duration);
+        return duration == OmDuration() ? std::string() : sys_duration_text(duration);
     }
     if (name == C_SysBaselineStart) {
         const OmDate& start = d.baseline.get_orig_startend().m_start;

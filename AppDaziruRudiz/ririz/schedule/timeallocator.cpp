@@ -60,7 +60,7 @@ private:
 };
 
 // The project's entries in tree order, parents before their children.
-template <class F> void for_each_entry(const Zizev& ririz, F visit)
+template <class F> void visit_entries(const Zizev& ririz, F visit)
 {
     // Depth first without recursion: a deep tree cannot exhaust the stack.
     std::vector<RirizEntry*> work;
@@ -871,7 +871,7 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
     std::vector<const OmDateSet*> plannedSets;
     std::vector<OmDateSlot> occurrences;
     int failed = OmErrC_ok;
-    for_each_entry(ririz, [&](const RirizEntry& e) {
+    visit_entries(ririz, [&](const RirizEntry& e) {
         const char type = e.get_entrytype();
         if (!everyone && (type == 'A' || type == 'T')) {
             named.insert(e.get_props().get_resource_calc());
@@ -1002,7 +1002,7 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
 std::uint64_t TimeAllocator::digest(const Zizev& ririz)
 {
     std::uint64_t h = 1469598103934665603ULL;
-    for_each_entry(ririz, [&h](const RirizEntry& e) {
+    visit_entries(ririz, [&h](const RirizEntry& e) {
         const EntryPlan& plan = e.get_plan();
         mix(h, e.get_id());
         const OmDateSet& predicted = plan.get_predicted();

@@ -8,7 +8,7 @@
 
 namespace
 {
-long clock_seconds()
+long checker_clock_seconds()
 {
     return static_cast<long>(OmDateUtils::clock_microseconds() / 1000000);
 }
@@ -87,7 +87,7 @@ bool OmUpdateChecker::required_locked() const
     if (m_database == nullptr) {
         return false;
     }
-    const bool timedOut = m_timeout > 0 && clock_seconds() > m_lastActionTime + m_timeout;
+    const bool timedOut = m_timeout > 0 && checker_clock_seconds() > m_lastActionTime + m_timeout;
     switch (m_actionType) {
     case ActionOnUpdate:
         return timedOut || m_database->get_last_db_update() > m_lastAction;
@@ -112,7 +112,7 @@ bool OmUpdateChecker::do_action()
     if (!required_locked()) {
         return false;
     }
-    m_lastActionTime = clock_seconds();
+    m_lastActionTime = checker_clock_seconds();
     switch (m_actionType) {
     case ActionOnUpdate:
         m_lastAction = m_database->get_last_db_update();

@@ -7,7 +7,7 @@
 
 namespace
 {
-long clock_seconds()
+long counter_clock_seconds()
 {
     return static_cast<long>(OmDateUtils::clock_microseconds() / 1000000);
 }
@@ -17,7 +17,7 @@ std::atomic<long> OmUpdateCounter::m_mainCounter{0};
 
 std::atomic<long>& OmUpdateCounter::last_time()
 {
-    static std::atomic<long> time{clock_seconds()};
+    static std::atomic<long> time{counter_clock_seconds()};
     return time;
 }
 
@@ -62,7 +62,7 @@ long OmUpdateCounter::get_counter(bool increment)
         return m_mainCounter.load();
     }
     const long stamp = m_mainCounter.fetch_add(1) + 1;
-    last_time().store(clock_seconds());
+    last_time().store(counter_clock_seconds());
     return stamp;
 }
 
@@ -78,7 +78,7 @@ void OmUpdateCounter::restore_update(long stamp)
 
 long OmUpdateCounter::time_since_update() const
 {
-    return clock_seconds() - last_time().load();
+    return counter_clock_seconds() - last_time().load();
 }
 
 void OmUpdateCounter::set_defaults(bool)

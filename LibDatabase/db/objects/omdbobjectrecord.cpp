@@ -98,7 +98,7 @@ std::shared_ptr<const FieldTags> field_tags(const std::string& outer)
 }
 
 // Tags of one record mostly differ at their end: that byte is compared first.
-bool same_tag(const std::string& a, std::string_view b)
+bool same_record_tag(const std::string& a, std::string_view b)
 {
     return a.size() == b.size() && (b.empty() || (a.back() == b.back() && a.compare(b) == 0));
 }
@@ -262,7 +262,7 @@ int OmDBObject::var_from_string(std::string_view line)
     const OmPtrArray<OmVariable>& vars = impl->vars();
     OmVariable* found = nullptr;
     for (OmVariable* v : vars) {
-        if (same_tag(v->get_tag(), tag)) {
+        if (same_record_tag(v->get_tag(), tag)) {
             found = v;
             break;
         }

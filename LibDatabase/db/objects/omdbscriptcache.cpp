@@ -18,10 +18,10 @@
 namespace
 {
 
-std::atomic<int> g_timeLimit{1000};
+std::atomic<int> g_cacheTimeLimit{1000};
 std::atomic<long> g_evaluations{0};
 
-qint64 steady_ms()
+qint64 cache_steady_ms()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -52,7 +52,7 @@ private:
         if (!m_timedOut && (++m_steps & 63) != 0) {
             return;
         }
-        if (steady_ms() >= m_deadline) {
+        if (cache_steady_ms() >= m_deadline) {
             stop();
         }
     }
@@ -225,7 +225,7 @@ std::string run_expression(const std::string& expression, const std::string& pro
     {
         // Everything that refers to the engine ends with this block, before
         // the engine may be replaced.
-        const qint64 deadline = steady_ms() + g_timeLimit.load();
+        const qint64 deadline = cache_steady_ms() + g_cacheTimeLimit.load();
         DeadlineAgent agent(&engine, deadline);
         engine.setAgent(&agent);
         if (!values.empty()) {
@@ -308,12 +308,12 @@ long OmDBScriptCache::get_evaluation_count()
 
 void OmDBScriptCache::set_time_limit(int milliseconds)
 {
-    g_timeLimit = std::max(1, milliseconds);
+    g_cacheTimeLimit = std::max(1, milliseconds);
 }
 
 int OmDBScriptCache::get_time_limit()
 {
-    return g_timeLimit.load();
+    return g_cacheTimeLimit.load();
 }
 
 std::ostream& operator<<(std::ostream& os, const OmDBScriptCache& cache)

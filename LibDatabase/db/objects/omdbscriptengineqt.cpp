@@ -29,7 +29,7 @@ NativeList& natives()
     return list;
 }
 
-qint64 steady_ms()
+qint64 engine_steady_ms()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -75,7 +75,7 @@ public:
         if (!m_timedOut && (++m_steps & 63) != 0) {
             return;
         }
-        if (steady_ms() >= m_deadline) {
+        if (engine_steady_ms() >= m_deadline) {
             stop();
         }
     }

@@ -14,7 +14,7 @@
 namespace
 {
 
-qint64 steady_ms()
+qint64 watchdog_steady_ms()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -76,7 +76,7 @@ private:
                 m_wake.wait(lock);
                 continue;
             }
-            const qint64 now = steady_ms();
+            const qint64 now = watchdog_steady_ms();
             if (now < next) {
                 m_wake.wait_for(lock, std::chrono::milliseconds(next - now));
                 continue;
@@ -116,7 +116,7 @@ OmScriptWatchdog::OmScriptWatchdog(QScriptEngine& engine, qint64 deadline_ms,
     m_timer = std::make_unique<QTimer>();
     m_timer->setSingleShot(true);
     QObject::connect(m_timer.get(), &QTimer::timeout, std::move(stop));
-    m_timer->start(static_cast<int>(std::max<qint64>(0, deadline_ms - steady_ms())));
+    m_timer->start(static_cast<int>(std::max<qint64>(0, deadline_ms - watchdog_steady_ms())));
     Watcher::instance().add(&m_engine, deadline_ms + C_GraceMs);
     m_watched = true;
 }

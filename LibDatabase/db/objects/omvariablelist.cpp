@@ -17,7 +17,7 @@ namespace
 {
 
 // A damaged tree never makes a walk up the parents endless.
-constexpr int C_MaxParentSteps = 100000;
+constexpr int C_MaxListParentSteps = 100000;
 
 void split_tag(const std::string& tag, std::string& name, std::string& assoc)
 {
@@ -97,7 +97,7 @@ int OmDBObject::get_nvars(bool inherited) const
 {
     int n = 0;
     const OmDBObject* o = this;
-    for (int depth = 0; o != nullptr && depth < C_MaxParentSteps; ++depth) {
+    for (int depth = 0; o != nullptr && depth < C_MaxListParentSteps; ++depth) {
         n += o->impl->vars().size();
         if (!inherited) {
             break;
@@ -138,7 +138,7 @@ OmVariable* OmDBObject::get_var_by_index(int index, bool inherited) const
         return nullptr;
     }
     const OmDBObject* o = this;
-    for (int depth = 0; o != nullptr && depth < C_MaxParentSteps; ++depth) {
+    for (int depth = 0; o != nullptr && depth < C_MaxListParentSteps; ++depth) {
         const int n = o->impl->vars().size();
         if (index < n) {
             return o->impl->vars()[index];
@@ -155,7 +155,7 @@ OmVariable* OmDBObject::get_var_by_index(int index, bool inherited) const
 OmVariable* OmDBObject::get_var_by_tag(const std::string& tag, bool inherited) const
 {
     const OmDBObject* o = this;
-    for (int depth = 0; o != nullptr && depth < C_MaxParentSteps; ++depth) {
+    for (int depth = 0; o != nullptr && depth < C_MaxListParentSteps; ++depth) {
         for (OmVariable* v : o->impl->vars()) {
             if (v->has_tag(tag)) {
                 return v;
@@ -229,7 +229,7 @@ void OmDBObject::set_var_value(const std::string& tag, const std::string& value,
 {
     OmDBObject* owner = this;
     OmVariable* found = nullptr;
-    for (int depth = 0; owner != nullptr && depth < C_MaxParentSteps; ++depth) {
+    for (int depth = 0; owner != nullptr && depth < C_MaxListParentSteps; ++depth) {
         for (OmVariable* v : owner->impl->vars()) {
             if (v->has_tag(tag)) {
                 found = v;

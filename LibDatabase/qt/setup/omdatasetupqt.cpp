@@ -57,7 +57,8 @@ QVBoxLayout* framed_page(QWidget*& page, const char* pageName, const char* outer
     return inner;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text, const char* icon = nullptr)
+QPushButton* setup_button(QWidget* parent, const char* name, const char* text,
+                          const char* icon = nullptr)
 {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(name);
@@ -230,16 +231,17 @@ QWidget* OmDataSetupQt::make_intro_page()
     v->addWidget(label);
     v->addItem(vspace());
     initNewButton =
-        button(frame, "initNewButton", "    Create a new file", ":/LibGui/images/32/Add.png");
+        setup_button(frame, "initNewButton", "    Create a new file", ":/LibGui/images/32/Add.png");
     v->addWidget(initNewButton);
     v->addItem(vspace());
-    initCloudButton = button(frame, "initCloudButton", "    Sync from another device",
-                             ":/LibGui/images/32/CloudDown.png");
+    initCloudButton = setup_button(frame, "initCloudButton", "    Sync from another device",
+                                   ":/LibGui/images/32/CloudDown.png");
     initCloudButton->setFlat(false);
     v->addWidget(initCloudButton);
     v->addItem(vspace());
-    initImportButton = button(frame, "initImportButton", "    Import from another \n    Orvane App",
-                              ":/LibGui/images/32/Import.png");
+    initImportButton =
+        setup_button(frame, "initImportButton", "    Import from another \n    Orvane App",
+                     ":/LibGui/images/32/Import.png");
     v->addWidget(initImportButton);
     return introPage;
 }
@@ -272,8 +274,8 @@ QWidget* OmDataSetupQt::make_cloud_page1()
     cloudLabel1->setWordWrap(true);
     v->addWidget(cloudLabel1);
     v->addItem(vspace());
-    cloudBackButton1 = button(frame, "cloudBackButton1", "Back");
-    cloudNextButton1 = button(frame, "cloudNextButton1", "Next");
+    cloudBackButton1 = setup_button(frame, "cloudBackButton1", "Back");
+    cloudNextButton1 = setup_button(frame, "cloudNextButton1", "Next");
     v->addLayout(button_row("horizontalLayout", cloudBackButton1, cloudNextButton1));
     return cloudPage1;
 }
@@ -287,14 +289,14 @@ QWidget* OmDataSetupQt::make_cloud_page2()
     cloudLabel2->setObjectName("cloudLabel2");
     v->addWidget(cloudLabel2);
     const char* icon = ":/LibGui/images/32/CloudDown.png";
-    iCloudButton = button(frame, "iCloudButton", "    Use iCloud", icon);
-    googleButton = button(frame, "googleButton", "    Use Google Drive", icon);
-    cloudShareButton = button(frame, "cloudShareButton", "    Use Cloud Share Folder", icon);
+    iCloudButton = setup_button(frame, "iCloudButton", "    Use iCloud", icon);
+    googleButton = setup_button(frame, "googleButton", "    Use Google Drive", icon);
+    cloudShareButton = setup_button(frame, "cloudShareButton", "    Use Cloud Share Folder", icon);
     for (QPushButton* b : {iCloudButton, googleButton, cloudShareButton}) {
         v->addWidget(b);
     }
     v->addItem(vspace());
-    cloudBackButton2 = button(frame, "cloudBackButton2", "Back");
+    cloudBackButton2 = setup_button(frame, "cloudBackButton2", "Back");
     v->addLayout(button_row("horizontalLayout_6", cloudBackButton2));
     return cloudPage2;
 }
@@ -310,7 +312,7 @@ QWidget* OmDataSetupQt::make_file_list_page()
     fileList->setHeaderLabels({"Select the file to load..."});
     fileList->setRootIsDecorated(false);
     v->addWidget(fileList);
-    fileListBack = button(fileListPage, "fileListBack", "Back");
+    fileListBack = setup_button(fileListPage, "fileListBack", "Back");
     v->addLayout(button_row("horizontalLayout_11", fileListBack));
     return fileListPage;
 }
@@ -331,7 +333,7 @@ QWidget* OmDataSetupQt::make_wait_page(const char* page, const char* frame, cons
     waitLabel->setObjectName(list ? "cloudWaitLabel4" : "cloudWaitLabel");
     waitLabel->setAlignment(Qt::AlignCenter);
     v->addWidget(waitLabel);
-    back = button(f, backName, "Back");
+    back = setup_button(f, backName, "Back");
     QHBoxLayout* row = button_row(list ? "horizontalLayout_10" : "horizontalLayout_7", back);
     // The list page's frame has no margins of its own; the button keeps off its edge.
     if (list) {
@@ -350,15 +352,15 @@ QWidget* OmDataSetupQt::make_other_page()
     otherLabel->setObjectName("otherLabel");
     v->addWidget(otherLabel);
     const char* icon = ":/LibGui/images/32/Web.png";
-    platewellButton = button(frame, "platewellButton", "    Orvane Platewell", icon);
-    financeButton = button(frame, "financeButton", "    Orvane Finance", icon);
-    prayerButton = button(frame, "prayerButton", "    Orvane Prayer", icon);
-    projectButton = button(frame, "projectButton", "    Orvane Project", icon);
+    platewellButton = setup_button(frame, "platewellButton", "    Orvane Platewell", icon);
+    financeButton = setup_button(frame, "financeButton", "    Orvane Finance", icon);
+    prayerButton = setup_button(frame, "prayerButton", "    Orvane Prayer", icon);
+    projectButton = setup_button(frame, "projectButton", "    Orvane Project", icon);
     for (QPushButton* b : {platewellButton, financeButton, prayerButton, projectButton}) {
         v->addWidget(b);
     }
     v->addItem(vspace());
-    backOtherButton = button(frame, "backOtherButton", "Back");
+    backOtherButton = setup_button(frame, "backOtherButton", "Back");
     v->addLayout(button_row("horizontalLayout_3", backOtherButton));
     return otherPage;
 }
@@ -397,8 +399,8 @@ QWidget* OmDataSetupQt::make_other_mac_page()
         new QLabel("When that is finished, press Import, and select the file you just exported.",
                    frame),
         "importLabel_3"));
-    otherMacBack = button(frame, "otherMacBack", "Back");
-    otherMacButton = button(frame, "otherMacButton", "Import");
+    otherMacBack = setup_button(frame, "otherMacBack", "Back");
+    otherMacButton = setup_button(frame, "otherMacButton", "Import");
     v->addLayout(button_row("horizontalLayout_8", otherMacBack, otherMacButton));
     return otherMacPage;
 }
@@ -410,8 +412,8 @@ QWidget* OmDataSetupQt::make_other_ios_page()
                                  "verticalLayout_26");
     QWidget* frame = otherIOSPage->findChild<QFrame*>("otherIOSFrame");
     v->addItem(vspace());
-    otherIOSBack = button(frame, "otherIOSBack", "Back");
-    otherIOSButton = button(frame, "otherIOSButton", "Import");
+    otherIOSBack = setup_button(frame, "otherIOSBack", "Back");
+    otherIOSButton = setup_button(frame, "otherIOSButton", "Import");
     v->addLayout(button_row("horizontalLayout_9", otherIOSBack, otherIOSButton));
     return otherIOSPage;
 }

@@ -1,4 +1,5 @@
 #include "omaboutboxqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omfieldutil.h"
@@ -23,11 +24,6 @@ namespace
 // The maker's contact addresses.
 const char* const C_MakerEmail = "contact@orvane.example";
 const char* const C_MakerWeb = "https://www.orvane.example";
-
-QString qs(const std::string& s)
-{
-    return QString::fromUtf8(s.c_str());
-}
 
 QString link(const QString& target, const QString& text)
 {
@@ -199,13 +195,13 @@ void OmAboutBoxQt::set_defaults(bool all)
 int OmAboutBoxQt::update_display()
 {
     const OmApplication& app = omapplication();
-    setWindowTitle(qs(app.get_application()));
-    setWindowIcon(QIcon(qs(app.get_logo())));
+    setWindowTitle(om_qs(app.get_application()));
+    setWindowIcon(QIcon(om_qs(app.get_logo())));
     buildField->set_text(app.get_tag());
     dateField->set_text(app.get_date());
     applicationLabel->set_text(app.get_release_tag());
     descriptionLabel->set_text(app.get_description());
-    copyrightField->setText(qs(app.get_copyright()));
+    copyrightField->setText(om_qs(app.get_copyright()));
     return OmErrC_ok;
 }
 
@@ -217,7 +213,7 @@ int OmAboutBoxQt::icon_size(int width, int height)
 void OmAboutBoxQt::set_icon()
 {
     const int size = icon_size(appIcon->width(), appIcon->height());
-    const QPixmap logo(qs(omapplication().get_logo()));
+    const QPixmap logo(om_qs(omapplication().get_logo()));
     if (logo.isNull()) {
         appIcon->clear();
         return;
@@ -239,7 +235,7 @@ void OmAboutBoxQt::showEvent(QShowEvent* event)
 
 QString OmAboutBoxQt::mail_address()
 {
-    return "mailto:" + qs(omapplication().get_email()) + "?subject=Query";
+    return "mailto:" + om_qs(omapplication().get_email()) + "?subject=Query";
 }
 
 void OmAboutBoxQt::aboutQt_pressed()
@@ -254,7 +250,7 @@ void OmAboutBoxQt::on_emailButton_pressed()
 
 void OmAboutBoxQt::on_webButton_pressed()
 {
-    QDesktopServices::openUrl(QUrl(qs(omapplication().get_web()), QUrl::TolerantMode));
+    QDesktopServices::openUrl(QUrl(om_qs(omapplication().get_web()), QUrl::TolerantMode));
 }
 
 void OmAboutBoxQt::close_pressed()

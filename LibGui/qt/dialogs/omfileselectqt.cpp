@@ -1,4 +1,5 @@
 #include "omfileselectqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -19,11 +20,6 @@
 
 namespace
 {
-
-QString qs(const std::string& text)
-{
-    return QString::fromUtf8(text.c_str());
-}
 
 } // namespace
 
@@ -112,12 +108,14 @@ int OmFileSelectQt::choose(bool save, const string& title, const string& start,
     } else {
         QString chosen;
         if (save) {
-            chosen = QFileDialog::getSaveFileName(parent, qs(title), qs(start), qs(filter));
+            chosen =
+                QFileDialog::getSaveFileName(parent, om_qs(title), om_qs(start), om_qs(filter));
         } else if (folders) {
-            chosen = QFileDialog::getExistingDirectory(parent, qs(title), qs(start),
+            chosen = QFileDialog::getExistingDirectory(parent, om_qs(title), om_qs(start),
                                                        QFileDialog::ShowDirsOnly);
         } else {
-            chosen = QFileDialog::getOpenFileName(parent, qs(title), qs(start), qs(filter));
+            chosen =
+                QFileDialog::getOpenFileName(parent, om_qs(title), om_qs(start), om_qs(filter));
         }
         answer = chosen.toUtf8().toStdString();
     }

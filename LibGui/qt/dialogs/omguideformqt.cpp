@@ -24,7 +24,7 @@ std::string stored(const std::string& key)
     return param != nullptr ? param->get_system_value(key) : std::string();
 }
 
-void store(const std::string& key, const std::string& value)
+void store_setting(const std::string& key, const std::string& value)
 {
     if (OmParam* param = omparam()) {
         param->set_system_value(key, value);
@@ -95,14 +95,14 @@ void OmGuideFormQt::increment_count(bool counted)
     const std::string key = param_name(m_guide);
     const std::string value = stored(key);
     if (value.empty()) {
-        store(key, "1");
+        store_setting(key, "1");
         return;
     }
     if (!std::isdigit(static_cast<unsigned char>(value[0]))) {
         return;
     }
     const int n = om_string_to_int(value, 0);
-    store(key, n > 3 ? std::string(C_ParamClose) : std::to_string(n + 1));
+    store_setting(key, n > 3 ? std::string(C_ParamClose) : std::to_string(n + 1));
 }
 
 int OmGuideFormQt::initialise(const std::string& name, bool counted)
@@ -164,7 +164,7 @@ void OmGuideFormQt::add_button(const std::string& label, const std::string& slot
 void OmGuideFormQt::do_close()
 {
     m_shown = 1;
-    store(param_name(m_guide), C_ParamClose);
+    store_setting(param_name(m_guide), C_ParamClose);
     hide();
     Q_EMIT guide_closed();
 }

@@ -1,4 +1,5 @@
 #include "omhelpviewerqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
@@ -22,14 +23,9 @@
 namespace
 {
 
-QString qs(const std::string& text)
-{
-    return QString::fromUtf8(text.c_str());
-}
-
 std::string local_url(const std::string& path)
 {
-    return QUrl::fromLocalFile(qs(path)).toString().toUtf8().toStdString();
+    return QUrl::fromLocalFile(om_qs(path)).toString().toUtf8().toStdString();
 }
 
 } // namespace
@@ -93,8 +89,8 @@ void OmHelpViewerQt::set_defaults(bool all)
     m_home.clear();
     m_homeFile.clear();
     m_searchPos = -1;
-    setWindowTitle(qs(omapplication().get_application() + " Help"));
-    setWindowIcon(QIcon(qs(omapplication().get_logo())));
+    setWindowTitle(om_qs(omapplication().get_application() + " Help"));
+    setWindowIcon(QIcon(om_qs(omapplication().get_logo())));
     mButtonBox->add_close(this, &OmHelpViewerQt::close_pressed, "Close the user manual", true);
     mButtonBox->add_button(":/LibGui/images/32/Find.png", "Search in the user manual.", true, false,
                            this, &OmHelpViewerQt::search_pressed, "Ctrl+F");
@@ -130,7 +126,7 @@ int OmHelpViewerQt::start(const std::string& page, const std::string& home)
     m_url = local_url(page);
     m_home = local_url(home);
     m_homeFile = home;
-    textBrowser->setSource(QUrl(qs(m_url), QUrl::TolerantMode));
+    textBrowser->setSource(QUrl(om_qs(m_url), QUrl::TolerantMode));
     show();
     return OmErrC_ok;
 }
@@ -158,7 +154,7 @@ int OmHelpViewerQt::update_display()
     if (!doc.isEmpty()) {
         title += ": " + doc.toUtf8().toStdString();
     }
-    titleLabel->setText(qs(title));
+    titleLabel->setText(om_qs(title));
     m_backButton->setEnabled(textBrowser->isBackwardAvailable());
     m_forwardButton->setEnabled(textBrowser->isForwardAvailable());
     m_homeButton->setEnabled(textBrowser->source().toString().toUtf8().toStdString() != m_home);
@@ -200,7 +196,7 @@ void OmHelpViewerQt::home_pressed()
     if (textBrowser->source().toString().toUtf8().toStdString() == m_home) {
         return;
     }
-    textBrowser->setSource(QUrl(qs(m_home), QUrl::TolerantMode));
+    textBrowser->setSource(QUrl(om_qs(m_home), QUrl::TolerantMode));
 }
 
 void OmHelpViewerQt::close_pressed()
@@ -231,7 +227,7 @@ void OmHelpViewerQt::get_index_links()
 {
     m_helpFiles.clear();
     m_helpFiles.push_back(m_homeFile);
-    QFile file(qs(m_homeFile));
+    QFile file(om_qs(m_homeFile));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return;
     }
@@ -272,7 +268,7 @@ void OmHelpViewerQt::next_pressed()
         return;
     }
     while (++m_searchPos < static_cast<int>(m_helpFiles.size())) {
-        const QUrl entry(qs(m_helpFiles[static_cast<std::size_t>(m_searchPos)]),
+        const QUrl entry(om_qs(m_helpFiles[static_cast<std::size_t>(m_searchPos)]),
                          QUrl::TolerantMode);
         // Only pages of the manual are searched: web and other links are skipped.
         const QUrl target = textBrowser->source().resolved(entry);
@@ -281,7 +277,7 @@ void OmHelpViewerQt::next_pressed()
         }
         const QUrl before = textBrowser->source();
         if (m_searchPos == 0) {
-            textBrowser->setSource(QUrl(qs(m_home), QUrl::TolerantMode));
+            textBrowser->setSource(QUrl(om_qs(m_home), QUrl::TolerantMode));
         } else {
             textBrowser->setSource(entry);
         }

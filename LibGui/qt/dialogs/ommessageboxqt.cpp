@@ -1,4 +1,5 @@
 #include "ommessageboxqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "ommessageboxmqt.h"
 #include "ommessageboxtestlog.h"
@@ -23,11 +24,6 @@
 
 namespace
 {
-QString qs(const std::string& s)
-{
-    return QString::fromUtf8(s.c_str());
-}
-
 std::string label_of(const std::string& key)
 {
     return key.substr(0, key.find(OmMessageBox::C_KeySeparator));
@@ -54,9 +50,9 @@ OmMessageBoxQt::OmMessageBoxQt(const OmIdList& ids, const string& key, const str
     build_form();
     set_defaults(false);
     m_result = m_option[0];
-    setWindowTitle(qs(title));
-    m_messageField->setText(qs(message));
-    m_detailsField->setPlainText(qs(details));
+    setWindowTitle(om_qs(title));
+    m_messageField->setText(om_qs(message));
+    m_detailsField->setPlainText(om_qs(details));
     m_detailsField->hide();
     for (int i = 0; i < 4; ++i) {
         setup_button(m_button[i], m_group[i], m_option[i], m_result);
@@ -183,7 +179,7 @@ int OmMessageBoxQt::setup_button(QPushButton* button, QWidget* group, const stri
         (group != nullptr ? group : static_cast<QWidget*>(button))->hide();
         return OmErrC_ok;
     }
-    button->setText(qs(parts[0]));
+    button->setText(om_qs(parts[0]));
     const string tooltip(C_KeyTooltip);
     const string shortcut(C_KeyShortcut);
     bool is_default = false;
@@ -196,9 +192,9 @@ int OmMessageBoxQt::setup_button(QPushButton* button, QWidget* group, const stri
             escape = key;
             button->setShortcut(QKeySequence(Qt::Key_Escape));
         } else if (part.compare(0, tooltip.size(), tooltip) == 0) {
-            button->setToolTip(qs(part.substr(tooltip.size())));
+            button->setToolTip(om_qs(part.substr(tooltip.size())));
         } else if (part.compare(0, shortcut.size(), shortcut) == 0) {
-            button->setShortcut(QKeySequence(qs(part.substr(shortcut.size()))));
+            button->setShortcut(QKeySequence(om_qs(part.substr(shortcut.size()))));
         }
     }
     if (!is_default && escape.empty()) {

@@ -1,5 +1,6 @@
 #include "omformitemqt.h"
 #include "LibGui/qt/dialogs/omfileselectqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "omslotqt.h"
 
@@ -39,11 +40,6 @@ OmFormItemQt::Chooser& location_chooser()
 {
     static OmFormItemQt::Chooser chooser;
     return chooser;
-}
-
-QString qs(const std::string& text)
-{
-    return QString::fromUtf8(text.c_str());
 }
 
 bool is_number_type(OmFormItemQt::E_DataType type)
@@ -349,7 +345,7 @@ int OmFormItemQt::update(QWidget* parent, QWidget* window, QGridLayout* grid, in
     const int field_row = columns == 1 ? 2 * row + 1 : row;
     const int field_column = columns == 1 ? 0 : 1;
 
-    QString shown = qs(m_label);
+    QString shown = om_qs(m_label);
     shown.replace('_', ' ');
     if (!m_labelWidget) {
         m_labelWidget = new QLabel(shown, parent);
@@ -377,7 +373,7 @@ int OmFormItemQt::update(QWidget* parent, QWidget* window, QGridLayout* grid, in
         }
         if (!m_lineEdit->hasFocus()) {
             blockSignals(true);
-            m_lineEdit->setText(qs(get_shown()));
+            m_lineEdit->setText(om_qs(get_shown()));
             blockSignals(blocked);
         }
         m_lineEdit->refresh_field();
@@ -387,7 +383,7 @@ int OmFormItemQt::update(QWidget* parent, QWidget* window, QGridLayout* grid, in
             m_comboBox = new QComboBox(parent);
             m_comboBox->setMinimumWidth(m_fieldWidth);
             for (const string& c : m_choice) {
-                m_comboBox->addItem(qs(c));
+                m_comboBox->addItem(om_qs(c));
             }
             m_comboBox->setEditable(false);
             connect(m_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -397,7 +393,7 @@ int OmFormItemQt::update(QWidget* parent, QWidget* window, QGridLayout* grid, in
         if (!m_comboBox->hasFocus()) {
             blockSignals(true);
             for (int i = 0; i < m_comboBox->count(); ++i) {
-                if (m_comboBox->itemText(i) == qs(m_value)) {
+                if (m_comboBox->itemText(i) == om_qs(m_value)) {
                     m_comboBox->setCurrentIndex(i);
                 }
             }
@@ -423,7 +419,7 @@ int OmFormItemQt::update(QWidget* parent, QWidget* window, QGridLayout* grid, in
             m_readOnly->setMinimumWidth(m_fieldWidth);
             created = m_readOnly;
         }
-        m_readOnly->setText(qs(m_value));
+        m_readOnly->setText(om_qs(m_value));
         break;
     }
     if (created != nullptr && grid != nullptr) {
@@ -473,7 +469,7 @@ bool OmFormItemQt::set_focus()
 void OmFormItemQt::set_tooltip(const string& text)
 {
     if (QWidget* f = get_field_widget()) {
-        f->setToolTip(qs(text));
+        f->setToolTip(om_qs(text));
     }
 }
 
@@ -481,8 +477,8 @@ void OmFormItemQt::report(const string& text)
 {
     // Numbers travel in plain form, so an owner never reads "1,500" as 1.
     m_value = is_number_type(m_dataType) ? to_plain(text, m_dataType == E_Int) : text;
-    const QString value = qs(m_value);
-    Q_EMIT value_changed(qs(m_label), value);
+    const QString value = om_qs(m_value);
+    Q_EMIT value_changed(om_qs(m_label), value);
     Q_EMIT id_changed(m_id, value);
 }
 
@@ -533,7 +529,7 @@ void OmFormItemQt::on_browse()
 void OmFormItemQt::browse_finished(const string& result)
 {
     if (m_lineEdit) {
-        m_lineEdit->setText(qs(result));
+        m_lineEdit->setText(om_qs(result));
     }
 }
 
@@ -548,7 +544,7 @@ void OmFormItemQt::confirm_filename(const string& fileName)
         return;
     }
     if (m_lineEdit) {
-        m_lineEdit->setText(qs(fileName));
+        m_lineEdit->setText(om_qs(fileName));
         report(m_lineEdit->text().toUtf8().toStdString());
     } else {
         report(fileName);

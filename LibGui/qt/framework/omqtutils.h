@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QString>
+
+#include <string>
 
 class OmDate;
 class OmColour;
@@ -33,3 +36,9 @@ public:
     // Black or white text for the background.
     static QColor get_foreground(const QColor& background);
 };
+
+// The text as the toolkit's, read as UTF-8 up to its first NUL.
+inline QString om_qs(const std::string& text)
+{
+    return QString::fromUtf8(text.c_str());
+}

@@ -1,5 +1,6 @@
 #include "ombuttonboxqt.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
 #include "omlineeditqt.h"
 
 #include "LibGui/qt/framework/omwindowqt.h"
@@ -31,11 +32,6 @@ namespace
 const char* const C_White = "QFrame { background: white }";
 const char* const C_NoPadding = "\nQPushButton {\npadding: 0px\n}";
 
-QString qs(const std::string& s)
-{
-    return QString::fromUtf8(s.c_str());
-}
-
 } // namespace
 
 OmButtonBoxQt::OmButtonBoxQt(QWidget* parent, Qt::WindowFlags flags) : QFrame(parent, flags)
@@ -62,7 +58,7 @@ QWidget* OmButtonBoxQt::add_widget(QWidget* widget, const std::string& tip, bool
                                    bool separate)
 {
     if (!tip.empty()) {
-        widget->setToolTip(qs(tip));
+        widget->setToolTip(om_qs(tip));
     }
     const int n = m_buttonLayout->count();
     if (at_start) {
@@ -115,23 +111,23 @@ OmButtonQt* OmButtonBoxQt::add_button(const std::string& text, const std::string
 {
     auto* b = new OmButtonQt(text, this);
     // Without the image resources the button names what it does.
-    const bool have_icon = !icon.empty() && QFile::exists(qs(icon));
+    const bool have_icon = !icon.empty() && QFile::exists(om_qs(icon));
     if (!icon.empty() && text.empty() && !have_icon) {
-        b->setText(QFileInfo(qs(icon)).baseName());
+        b->setText(QFileInfo(om_qs(icon)).baseName());
     }
     if (!have_icon) {
         b->setMinimumWidth(m_buttonWidth);
         b->setFixedHeight(28);
         b->setStyleSheet(b->styleSheet() + "color: darkgreen");
     } else {
-        b->setIcon(QIcon(qs(icon)));
+        b->setIcon(QIcon(om_qs(icon)));
         b->setFixedSize(32, 32);
         b->setIconSize(QSize(24, 24));
         b->setFlat(true);
         b->setStyleSheet(b->styleSheet() + C_NoPadding);
     }
     if (!shortcut.empty()) {
-        b->setShortcut(QKeySequence(qs(shortcut), QKeySequence::PortableText));
+        b->setShortcut(QKeySequence(om_qs(shortcut), QKeySequence::PortableText));
     }
     if (!slot.empty() && receiver != nullptr) {
         connect(b, SIGNAL(clicked()), receiver, slot.c_str());

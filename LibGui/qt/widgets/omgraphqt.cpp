@@ -1,4 +1,5 @@
 #include "omgraphqt.h"
+#include "LibGui/qt/framework/omqtutils.h"
 
 #include "LibCore/omdump.h"
 #include "LibCore/ptrarray/omptrarray.h"
@@ -39,11 +40,6 @@ QFont small_font()
     QFont f;
     f.setPixelSize(12);
     return f;
-}
-
-QString qs(const std::string& s)
-{
-    return QString::fromUtf8(s.c_str());
 }
 
 } // namespace
@@ -99,7 +95,7 @@ int OmGraphQt::draw_axis(const OmGraphSource& source, bool y_axis, bool x_axis, 
         for (const auto& tick : source.get_y_axis(n, 2)) {
             const double y = toY(tick.first);
             if (!tick.second.empty()) {
-                auto* text = addSimpleText(qs(tick.second), small_font());
+                auto* text = addSimpleText(om_qs(tick.second), small_font());
                 const QRectF b = text->boundingRect();
                 text->setPos(toX(e.get_xmin()) - 2 - b.width(), y - b.height() / 2);
                 addLine(toX(e.get_xmin()), y, toX(e.get_xmax()), y, QPen(QColor(150, 150, 150), 1));
@@ -118,7 +114,7 @@ int OmGraphQt::draw_axis(const OmGraphSource& source, bool y_axis, bool x_axis, 
             }
             const double x = toX(p->get_x());
             if (x > next) {
-                auto* text = addSimpleText(qs(p->get_xlabel()), small_font());
+                auto* text = addSimpleText(om_qs(p->get_xlabel()), small_font());
                 text->setPos(x, base);
                 next = x + text->boundingRect().width() + 20;
                 addLine(x, base - 1, x, base + 1, QPen(Qt::black, 1));
@@ -146,10 +142,10 @@ int OmGraphQt::draw_line(const OmGraphSource& source)
         }
         auto* marker = addRect(x - 1, y - 1, 3, 3, QPen(Qt::black, 1), Qt::NoBrush);
         if (!p->get_tooltip().empty()) {
-            marker->setToolTip(qs(p->get_tooltip()));
+            marker->setToolTip(om_qs(p->get_tooltip()));
         }
         if (!p->get_label().empty()) {
-            auto* text = addSimpleText(qs(p->get_label()), small_font());
+            auto* text = addSimpleText(om_qs(p->get_label()), small_font());
             const QRectF b = text->boundingRect();
             const bool rising = prev == nullptr || !(p->get_y() < prev->get_y());
             const bool climbing = next == nullptr || !(next->get_y() < p->get_y());
@@ -170,7 +166,7 @@ void OmGraphQt::draw_xaxis_point(const OmGraphSource& source, double x, const st
 {
     const double sx = toX(x);
     const double base = toY(source.get_extents().get_ymin());
-    auto* text = addSimpleText(qs(label), small_font());
+    auto* text = addSimpleText(om_qs(label), small_font());
     text->setPos(sx, base);
     addLine(sx, base - 1, sx, base + 1, QPen(Qt::black, 1));
 }
@@ -299,17 +295,18 @@ int OmGraphQt::display_table(OmTable& table, const OmIdList& rows, bool from_zer
             }
             auto* dot = addRect(x, y, 1, 1, pen, Qt::NoBrush);
             const std::string header = k < c ? table.get_column_header(k).get_text() : "";
-            dot->setToolTip(qs(header + ", " +
-                               OmGraphSource::value_to_string(p->get_y(), value_type) + " " +
-                               rowHeader));
+            dot->setToolTip(om_qs(header + ", " +
+                                  OmGraphSource::value_to_string(p->get_y(), value_type) + " " +
+                                  rowHeader));
             lastX = x;
             lastY = y;
         }
         if (j == 0) {
-            auto* top = addSimpleText(qs(OmGraphSource::value_to_string(e.get_ymax(), value_type)));
+            auto* top =
+                addSimpleText(om_qs(OmGraphSource::value_to_string(e.get_ymax(), value_type)));
             top->setPos(-top->boundingRect().width(), -top->boundingRect().height());
             auto* bottom =
-                addSimpleText(qs(OmGraphSource::value_to_string(e.get_ymin(), value_type)));
+                addSimpleText(om_qs(OmGraphSource::value_to_string(e.get_ymin(), value_type)));
             bottom->setPos(-bottom->boundingRect().width(), H);
             if (g.m_rangeMin != Graph::C_NoRange) {
                 auto* band = addRect(
@@ -317,13 +314,13 @@ int OmGraphQt::display_table(OmTable& table, const OmIdList& rows, bool from_zer
                     QPen(Qt::black, 1), QColor(100, 255, 100, 30));
                 band->setZValue(-1);
                 if (g.m_rangeMax != e.get_ymax()) {
-                    auto* t =
-                        addSimpleText(qs(OmGraphSource::value_to_string(g.m_rangeMax, value_type)));
+                    auto* t = addSimpleText(
+                        om_qs(OmGraphSource::value_to_string(g.m_rangeMax, value_type)));
                     t->setPos(W - 10 - t->boundingRect().width(), py(g.m_rangeMax));
                 }
                 if (g.m_rangeMin != e.get_ymin()) {
-                    auto* t =
-                        addSimpleText(qs(OmGraphSource::value_to_string(g.m_rangeMin, value_type)));
+                    auto* t = addSimpleText(
+                        om_qs(OmGraphSource::value_to_string(g.m_rangeMin, value_type)));
                     t->setPos(W - 10 - t->boundingRect().width(), py(g.m_rangeMin));
                 }
             }
@@ -332,7 +329,7 @@ int OmGraphQt::display_table(OmTable& table, const OmIdList& rows, bool from_zer
             addLine(0, py(0), W, py(0), QPen(Qt::black, 1));
         }
         addLine(W + 10, 20 * j + 10, W + 30, 20 * j + 10, pen);
-        auto* legend = addSimpleText(qs(rowHeader));
+        auto* legend = addSimpleText(om_qs(rowHeader));
         legend->setPos(W + 40, 20 * j);
     }
     complete();

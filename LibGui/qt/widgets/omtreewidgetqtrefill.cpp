@@ -20,7 +20,7 @@
 namespace
 {
 
-const int C_Columns = 8;
+const int C_RefillColumns = 8;
 
 // The row and the rows below it that are not hidden, the row's parents
 // being expanded.
@@ -312,7 +312,7 @@ int OmTreeWidgetQt::write_item(QTreeWidgetItem& row, std::ostream& out,
             om_csv_append(line, p);
             line += ',';
         }
-        const int n = std::min(row.columnCount(), C_Columns);
+        const int n = std::min(row.columnCount(), C_RefillColumns);
         for (int c = 0; c < n; ++c) {
             om_csv_append(line, row.text(c).toUtf8().toStdString());
             line += ',';

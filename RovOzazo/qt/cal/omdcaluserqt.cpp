@@ -54,7 +54,7 @@ template <class W> W* named(W* widget, const char* name, const char* tip = nullp
     return widget;
 }
 
-std::string amount_text(double value, int unit)
+std::string user_amount_text(double value, int unit)
 {
     return OmUnits::to_text(value, unit, -1, true, false);
 }
@@ -62,7 +62,7 @@ std::string amount_text(double value, int unit)
 void show_amount(OmLineEditQt& field, double value, int unit)
 {
     const QSignalBlocker block(&field);
-    field.set_text(amount_text(value, unit), true);
+    field.set_text(user_amount_text(value, unit), true);
 }
 
 const char* const C_Welcome =
@@ -517,8 +517,8 @@ int OmDCalUserQt::read_body(OmLineEditQt& field, int value, OmDMeasurement*& add
     const OmDate now = OmDateUtils::now();
     // Compared as shown, so showing a value and leaving it never adds a
     // measurement.
-    if (typed <= 0 ||
-        amount_text(typed, unit) == amount_text(cal.measurement_value(now, target), unit)) {
+    if (typed <= 0 || user_amount_text(typed, unit) ==
+                          user_amount_text(cal.measurement_value(now, target), unit)) {
         return OmErrC_ok;
     }
     if (added != nullptr) {

@@ -29,15 +29,6 @@
 namespace
 {
 
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
 } // namespace
 
 OmDMeasurementEditQt::OmDMeasurementEditQt(ZaZorad& ririz, OmDMeasurement& measurement,
@@ -145,7 +136,7 @@ int OmDMeasurementEditQt::read_display(bool commit)
     const int unit = unitsCombo->get_current_id().m_id;
     m_measurement.set_value(OmUnits::from_text(valueField->get_text(), unit, false));
     if (commit) {
-        return appended(m_ririz.commit_object(m_measurement.get_id(), "Edit Measurement"));
+        return OM_APPENDED(m_ririz.commit_object(m_measurement.get_id(), "Edit Measurement"));
     }
     return OmErrC_ok;
 }
@@ -153,7 +144,7 @@ int OmDMeasurementEditQt::read_display(bool commit)
 void OmDMeasurementEditQt::ok_pressed()
 {
     if (validate_display()) {
-        pass_ok(appended(read_display(false)));
+        pass_ok(OM_APPENDED(read_display(false)));
     }
 }
 
@@ -164,7 +155,7 @@ void OmDMeasurementEditQt::cancel_pressed()
 
 void OmDMeasurementEditQt::date_browse()
 {
-    omhandle_error(appended(OmDateTimeSelectQt::find_date(
+    omhandle_error(OM_APPENDED(OmDateTimeSelectQt::find_date(
                        this, &OmDMeasurementEditQt::date_browsed, true,
                        OmDateUtils::read_date(timeField->get_text(), nullptr, nullptr), this)),
                    2);

@@ -35,15 +35,6 @@
 namespace
 {
 
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
 } // namespace
 
 OmDRecordEditQt::OmDRecordEditQt(ZaZorad& ririz, OmDRecord& record, bool newEntry, QWidget* parent)
@@ -167,7 +158,7 @@ int OmDRecordEditQt::read_display(bool commit)
     m_record.set_quantity(omlocale()->to_double(quantityField->get_text()));
     m_record.set_planned(plannedCheckBox->isChecked());
     if (commit) {
-        return appended(m_ririz.commit_object(m_record.get_id(), "Edit Record"));
+        return OM_APPENDED(m_ririz.commit_object(m_record.get_id(), "Edit Record"));
     }
     return OmErrC_ok;
 }
@@ -175,7 +166,7 @@ int OmDRecordEditQt::read_display(bool commit)
 void OmDRecordEditQt::ok_pressed()
 {
     if (validate_display()) {
-        pass_ok(appended(read_display(false)));
+        pass_ok(OM_APPENDED(read_display(false)));
     }
 }
 
@@ -187,8 +178,8 @@ void OmDRecordEditQt::cancel_pressed()
 void OmDRecordEditQt::date_browsed()
 {
     const OmDate date = OmDateUtils::read_date(timeField->get_text(), nullptr, nullptr);
-    omhandle_error(appended(OmDateTimeSelectQt::find_datestr(this, &OmDRecordEditQt::date_selected,
-                                                             true, date, this)),
+    omhandle_error(OM_APPENDED(OmDateTimeSelectQt::find_datestr(
+                       this, &OmDRecordEditQt::date_selected, true, date, this)),
                    2);
 }
 
@@ -202,7 +193,7 @@ void OmDRecordEditQt::edit_input_pressed()
     const OmDMeal* meal = m_ririz.calC().get_meal_id(m_record.get_meal());
     const bool food = meal == nullptr || meal->get_meal();
     const string category = meal != nullptr ? meal->get_category() : string();
-    omhandle_error(appended(OmDInputSelectQt::start_select(
+    omhandle_error(OM_APPENDED(OmDInputSelectQt::start_select(
                        m_ririz, food, m_record.get_planned(), true, category, "", nullptr,
                        OmSlotQt(this, "1input_selected(int)"), this)),
                    2);
@@ -218,7 +209,7 @@ void OmDRecordEditQt::input_selected(int inputId)
     } else if (inputId != 0) {
         m_record.set_input(std::abs(inputId));
     }
-    omhandle_error(appended(update_display()), 2);
+    omhandle_error(OM_APPENDED(update_display()), 2);
 }
 
 void OmDRecordEditQt::editValues_pressed()
@@ -227,10 +218,10 @@ void OmDRecordEditQt::editValues_pressed()
     if (copy == nullptr) {
         return;
     }
-    omhandle_error(appended(OmDValueEditQt::start(m_ririz, m_record, *copy, false, OmSlotQt(),
-                                                  parentWidget())),
+    omhandle_error(OM_APPENDED(OmDValueEditQt::start(m_ririz, m_record, *copy, false, OmSlotQt(),
+                                                     parentWidget())),
                    2);
-    omhandle_error(appended(update_display()), 2);
+    omhandle_error(OM_APPENDED(update_display()), 2);
     ok_pressed();
 }
 

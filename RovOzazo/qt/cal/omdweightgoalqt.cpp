@@ -42,8 +42,8 @@ const char* const OmDWeightGoalQt::C_Selected = "From\nSelected";
 namespace
 {
 
-constexpr int C_Weight = 100;
-constexpr int C_Energy = 0;
+constexpr int C_GoalWeight = 100;
+constexpr int C_GoalEnergy = 0;
 
 QColor row_colour(int r, int g, int b)
 {
@@ -251,7 +251,7 @@ void OmDWeightGoalQt::update_energy()
     energyLabel->setText(gain ? "Min Energy" : "Max Energy");
     const auto target = m_goal.get_required_energy(*m_ririz, false);
     const auto fastest = m_goal.get_required_energy(*m_ririz, true);
-    const int unit = cal.get_unit_for_target(cal.get_target_id_from_value(C_Energy));
+    const int unit = cal.get_unit_for_target(cal.get_target_id_from_value(C_GoalEnergy));
     const auto text = [unit](double value) {
         return OmUnits::to_text(value, unit, 0, false, false);
     };
@@ -270,8 +270,8 @@ int OmDWeightGoalQt::update_table()
     OmDate current = steps > 0 ? m_goal.get_date(0) : now;
     OmDate previous = current;
     const OmDateSlot firstWeek(current - OmDuration(7L * OmDate::C_DaySecs), current, true);
-    double lastAverage = cal.average_measurement(firstWeek, C_Weight);
-    const int energyTarget = cal.get_target_id_from_value(C_Energy);
+    double lastAverage = cal.average_measurement(firstWeek, C_GoalWeight);
+    const int energyTarget = cal.get_target_id_from_value(C_GoalEnergy);
     const int energyUnit = cal.get_unit_for_target(energyTarget);
     const bool gain = m_goal.is_gain();
     for (int i = 0; i < steps; ++i) {
@@ -290,7 +290,7 @@ int OmDWeightGoalQt::update_table()
             if ((period.m_end - period.m_start).get_as_days() < 0.5) {
                 period = firstWeek;
             }
-            const double average = cal.average_measurement(period, C_Weight);
+            const double average = cal.average_measurement(period, C_GoalWeight);
             // A period without a weighing shows nothing and keeps the last
             // average for the next row.
             if (!std::isnan(average)) {

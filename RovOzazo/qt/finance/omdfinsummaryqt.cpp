@@ -34,8 +34,8 @@ const char* const OmDFinSummaryQt::C_TotalTitle = "TOTAL";
 
 namespace
 {
-const char* const C_CollapseIcon = ":/LibGui/images/32/Collapse.png";
-const char* const C_GrowIcon = ":/LibGui/images/32/Grow.png";
+const char* const C_SummaryCollapseIcon = ":/LibGui/images/32/Collapse.png";
+const char* const C_SummaryGrowIcon = ":/LibGui/images/32/Grow.png";
 
 // Money reads best aligned on its last digit.
 class RightAligned : public QStyledItemDelegate
@@ -167,8 +167,8 @@ int OmDFinSummaryQt::set_defaults(bool reset)
                               true, this, &OmDFinSummaryQt::export_pressed, "");
     exportButton->setObjectName("exportButton");
     m_controlsButton =
-        buttonBox->add_button(C_CollapseIcon, "Show/hide the summary controls.", true, false, this,
-                              &OmDFinSummaryQt::controls_pressed, "");
+        buttonBox->add_button(C_SummaryCollapseIcon, "Show/hide the summary controls.", true, false,
+                              this, &OmDFinSummaryQt::controls_pressed, "");
     m_controlsButton->setObjectName("controlsButton");
     buttonBox->add_help(this, "fin_report.html",
                         "Shows a breakdown of spending over time for accounts and budgets.");
@@ -315,7 +315,7 @@ void OmDFinSummaryQt::controls_pressed()
 {
     const bool show = summaryControls->isHidden();
     summaryControls->setVisible(show);
-    m_controlsButton->setIcon(QIcon(show ? C_CollapseIcon : C_GrowIcon));
+    m_controlsButton->setIcon(QIcon(show ? C_SummaryCollapseIcon : C_SummaryGrowIcon));
 }
 
 void OmDFinSummaryQt::export_pressed()

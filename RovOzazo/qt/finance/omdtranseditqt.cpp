@@ -47,15 +47,6 @@ namespace
 
 const char* const C_Title = "Transaction Details";
 
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
 std::string cleaned(const OmLineEditQt& field)
 {
     return om_clean_string(field.get_text(), true, true, true, true);
@@ -525,7 +516,7 @@ void OmDTransEditQt::formChanged()
 
 void OmDTransEditQt::update_form()
 {
-    omhandle_error(appended(update_display()), 2);
+    omhandle_error(OM_APPENDED(update_display()), 2);
 }
 
 bool OmDTransEditQt::date_readable() const
@@ -575,7 +566,7 @@ void OmDTransEditQt::ok_pressed()
     // Their editing-finished handlers must not run while the dialog closes.
     organisationField->blockSignals(true);
     dateField->blockSignals(true);
-    if (omhandle_error(appended(read_display(false)), 2) >= 2) {
+    if (omhandle_error(OM_APPENDED(read_display(false)), 2) >= 2) {
         organisationField->blockSignals(false);
         dateField->blockSignals(false);
         return;
@@ -598,11 +589,11 @@ void OmDTransEditQt::cancel_pressed()
 
 void OmDTransEditQt::change_and_redraw(void (OmDTransaction::*change)(bool), bool value)
 {
-    if (omhandle_error(appended(read_display(false)), 2) >= 2) {
+    if (omhandle_error(OM_APPENDED(read_display(false)), 2) >= 2) {
         return;
     }
     (m_transaction.*change)(value);
-    omhandle_error(appended(update_display()), 2);
+    omhandle_error(OM_APPENDED(update_display()), 2);
 }
 
 void OmDTransEditQt::paid_pressed()
@@ -630,7 +621,7 @@ void OmDTransEditQt::date_browse()
     const OmDate date = OmDateUtils::read_date(dateField->get_text(), nullptr, nullptr);
     const int r = OmDateTimeSelectQt::find_date(this, &OmDTransEditQt::date_set, true, date,
                                                 OmWindowQt::parent_window(this));
-    omhandle_error(appended(r), 2);
+    omhandle_error(OM_APPENDED(r), 2);
 }
 
 void OmDTransEditQt::date_set(OmDate date)

@@ -18,15 +18,6 @@
 namespace
 {
 
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
 } // namespace
 
 void OmDTransEditQt::setup_completion()
@@ -47,7 +38,7 @@ void OmDTransEditQt::on_detailsField_editingFinished()
     m_finRiriz.finC().get_organisations(list, &best, text);
     if (m_transaction.get_organisation().empty() && !best.empty()) {
         m_transaction.set_organisation(best);
-        if (omhandle_error(appended(update_display()), 2) >= 2) {
+        if (omhandle_error(OM_APPENDED(update_display()), 2) >= 2) {
             return;
         }
     }
@@ -56,31 +47,31 @@ void OmDTransEditQt::on_detailsField_editingFinished()
 
 void OmDTransEditQt::on_organisationField_editingFinished()
 {
-    if (omhandle_error(appended(read_display(false)), 2) >= 2) {
+    if (omhandle_error(OM_APPENDED(read_display(false)), 2) >= 2) {
         return;
     }
-    if (omhandle_error(appended(m_finRiriz.fin().prefill_transaction(m_transaction)), 2) >= 2) {
+    if (omhandle_error(OM_APPENDED(m_finRiriz.fin().prefill_transaction(m_transaction)), 2) >= 2) {
         return;
     }
-    omhandle_error(appended(update_display()), 2);
+    omhandle_error(OM_APPENDED(update_display()), 2);
 }
 
 void OmDTransEditQt::completer_selected()
 {
-    if (omhandle_error(appended(read_display(false)), 2) >= 2) {
+    if (omhandle_error(OM_APPENDED(read_display(false)), 2) >= 2) {
         return;
     }
-    if (omhandle_error(appended(m_finRiriz.fin().prefill_transaction(m_transaction)), 2) >= 2) {
+    if (omhandle_error(OM_APPENDED(m_finRiriz.fin().prefill_transaction(m_transaction)), 2) >= 2) {
         return;
     }
-    if (omhandle_error(appended(update_display()), 2) < 2) {
+    if (omhandle_error(OM_APPENDED(update_display()), 2) < 2) {
         dateField->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void OmDTransEditQt::on_dateField_editingFinished()
 {
-    if (omhandle_error(appended(read_display(false)), 2) >= 2) {
+    if (omhandle_error(OM_APPENDED(read_display(false)), 2) >= 2) {
         return;
     }
     // The repeat page is set up from a date, and unreadable text gives none.
@@ -88,5 +79,5 @@ void OmDTransEditQt::on_dateField_editingFinished()
         return;
     }
     Q_EMIT do_initialise_repeat();
-    omhandle_error(appended(update_display()), 2);
+    omhandle_error(OM_APPENDED(update_display()), 2);
 }

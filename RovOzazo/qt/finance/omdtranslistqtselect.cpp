@@ -28,15 +28,6 @@
 namespace
 {
 
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
 } // namespace
 
 bool OmDTransListQt::is_multi_select() const
@@ -149,7 +140,7 @@ void OmDTransListQt::item_selected()
 {
     const bool wide = width() > 1.8 * minimum_width();
     if ((!m_noAutoDetails && wide) || is_details_open()) {
-        if (omhandle_error(appended(handle_selection(true)), 2) >= 2) {
+        if (omhandle_error(OM_APPENDED(handle_selection(true)), 2) >= 2) {
             return;
         }
     }
@@ -162,15 +153,15 @@ void OmDTransListQt::display_details()
     if (is_details_open()) {
         return;
     }
-    if (omhandle_error(appended(handle_selection(true)), 2) < 2) {
-        omhandle_error(appended(update_display()), 2);
+    if (omhandle_error(OM_APPENDED(handle_selection(true)), 2) < 2) {
+        omhandle_error(OM_APPENDED(update_display()), 2);
     }
 }
 
 void OmDTransListQt::details_closed()
 {
     transactionList->clear_selection();
-    if (omhandle_error(appended(handle_selection(true)), 2) < 2) {
+    if (omhandle_error(OM_APPENDED(handle_selection(true)), 2) < 2) {
         Q_EMIT do_update_toolbar();
     }
 }
@@ -178,8 +169,8 @@ void OmDTransListQt::details_closed()
 void OmDTransListQt::transaction_edited(int id)
 {
     if (m_ririz != nullptr) {
-        omhandle_error(appended(OmDEntryEditQt::start(*m_ririz, id, false, OmSlotQt(),
-                                                      OmWindowQt::parent_window(this))),
+        omhandle_error(OM_APPENDED(OmDEntryEditQt::start(*m_ririz, id, false, OmSlotQt(),
+                                                         OmWindowQt::parent_window(this))),
                        2);
     }
     Q_EMIT do_update_display();
@@ -192,7 +183,7 @@ void OmDTransListQt::edit_selected()
     }
     const OmIdList& selected = transactionList->m_selected;
     const int id = selected.size() > 0 ? selected[0].m_id : -1;
-    const int r = appended(
+    const int r = OM_APPENDED(
         OmDEntryEditQt::start(*m_ririz, id, false, OmSlotQt(), OmWindowQt::parent_window(this)));
     if (omhandle_error(r, 2) < 2) {
         Q_EMIT do_update_display();
@@ -201,7 +192,7 @@ void OmDTransListQt::edit_selected()
 
 void OmDTransListQt::delete_item()
 {
-    omhandle_error(appended(delete_selected(get_selected())), 2);
+    omhandle_error(OM_APPENDED(delete_selected(get_selected())), 2);
 }
 
 void OmDTransListQt::context_requested(QMenu& menu)
@@ -232,7 +223,7 @@ void OmDTransListQt::clear_action(int action)
     if (m_ririz == nullptr) {
         return;
     }
-    const int r = appended(
+    const int r = OM_APPENDED(
         OmFinanceDisplay::perform_action(*m_ririz, action, transactionList->m_selected, m_id));
     if (omhandle_error(r, 2) < 2) {
         Q_EMIT do_update_display();
@@ -270,7 +261,7 @@ void OmDTransListQt::confirm_delete(std::string option, OmIdList ids)
         }
         std::string reason;
         if (t->can_delete(reason)) {
-            if (omhandle_error(appended(m_ririz->delete_object(id, "Delete transaction")), 2) >=
+            if (omhandle_error(OM_APPENDED(m_ririz->delete_object(id, "Delete transaction")), 2) >=
                 2) {
                 return;
             }

@@ -27,15 +27,6 @@ int OmDTransViewQt::m_accountID = -1;
 namespace
 {
 
-int appended(int value)
-{
-    if (isomwarn(value)) {
-        omsysinfo_append(OMLOC);
-        return omerrorvalue();
-    }
-    return value;
-}
-
 OmButtonBoxQt* make_bar(QWidget* parent, const char* name)
 {
     auto* bar = new OmButtonBoxQt(parent);
@@ -216,7 +207,7 @@ void OmDTransViewQt::confirm_delete(std::string option, OmIdList ids)
             if (m_transaction != nullptr && m_transaction->get_id() == id) {
                 m_transaction = nullptr;
             }
-            if (omhandle_error(appended(m_ririz->delete_object(id, "Delete transaction")), 2) >=
+            if (omhandle_error(OM_APPENDED(m_ririz->delete_object(id, "Delete transaction")), 2) >=
                 2) {
                 return;
             }

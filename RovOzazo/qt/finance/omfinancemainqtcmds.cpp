@@ -26,7 +26,7 @@
 
 namespace
 {
-const char* const C_UpdateSlot = "1update_display_needed()";
+const char* const C_DisplayUpdateSlot = "1update_display_needed()";
 } // namespace
 
 void OmFinanceMainQt::new_selected()
@@ -140,7 +140,8 @@ void OmFinanceMainQt::redo_selected()
 void OmFinanceMainQt::on_actionAccountCreate_triggered()
 {
     if (omhandle_error(
-            OmDAccountEditQt::create_account(m_ririz, OmSlotQt(this, C_UpdateSlot), this), 2) < 2 &&
+            OmDAccountEditQt::create_account(m_ririz, OmSlotQt(this, C_DisplayUpdateSlot), this),
+            2) < 2 &&
         omhandle_error(m_ririz.complete_operation("Open Account"), 2) < 2) {
         omhandle_error(update_display(), 2);
     }
@@ -148,8 +149,9 @@ void OmFinanceMainQt::on_actionAccountCreate_triggered()
 
 void OmFinanceMainQt::on_actionBudgetCreate_triggered()
 {
-    if (omhandle_error(OmDBudgetEditQt::create_budget(m_ririz, OmSlotQt(this, C_UpdateSlot), this),
-                       2) < 2 &&
+    if (omhandle_error(
+            OmDBudgetEditQt::create_budget(m_ririz, OmSlotQt(this, C_DisplayUpdateSlot), this), 2) <
+            2 &&
         omhandle_error(m_ririz.complete_operation("Open Budget"), 2) < 2) {
         omhandle_error(update_display(), 2);
     }
@@ -161,12 +163,12 @@ void OmFinanceMainQt::account_edited(int id)
     int started = OmErrC_ok;
     bool editor = false;
     if (id >= 0 && fin.get_account_by_id(id) != nullptr) {
-        started =
-            OmDAccountEditQt::start_edit(m_ririz, id, false, OmSlotQt(this, C_UpdateSlot), this);
+        started = OmDAccountEditQt::start_edit(m_ririz, id, false,
+                                               OmSlotQt(this, C_DisplayUpdateSlot), this);
         editor = true;
     } else if (id >= 0 && fin.get_budget_by_id(id) != nullptr) {
-        started =
-            OmDBudgetEditQt::start_edit(m_ririz, id, false, OmSlotQt(this, C_UpdateSlot), this);
+        started = OmDBudgetEditQt::start_edit(m_ririz, id, false,
+                                              OmSlotQt(this, C_DisplayUpdateSlot), this);
         editor = true;
     }
     if (editor && omhandle_error(started, 2) >= 2) {
@@ -250,7 +252,8 @@ void OmFinanceMainQt::confirm_close_budget(string option, OmId id)
 int OmFinanceMainQt::new_transaction(const string& type)
 {
     OM_PROPAGATE(OmDEntryEditQt::start_transaction(m_ririz, -1, type, first_selected(), false,
-                                                   nullptr, OmSlotQt(this, C_UpdateSlot), this));
+                                                   nullptr, OmSlotQt(this, C_DisplayUpdateSlot),
+                                                   this));
     return ui.centralwidget->update_all_display();
 }
 
@@ -310,7 +313,7 @@ void OmFinanceMainQt::go_note(int id)
 void OmFinanceMainQt::note_transaction()
 {
     omhandle_error(OmDFinNoteQt::start_transaction(m_ririz, first_selected(),
-                                                   OmSlotQt(this, C_UpdateSlot), this),
+                                                   OmSlotQt(this, C_DisplayUpdateSlot), this),
                    2);
 }
 

@@ -36,7 +36,7 @@ using prayerform::paragraphs;
 namespace
 {
 
-QCheckBox* check(QWidget* parent, const char* name, const char* text, const char* tip)
+QCheckBox* shortcut_check(QWidget* parent, const char* name, const char* text, const char* tip)
 {
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(name);
@@ -151,14 +151,16 @@ void OmDPrayerShortcutEditQt::setup_form()
                     "- Leave the app to decide whether to pray this today."}));
     grid->addWidget(todayCombo, 5, 1);
 
-    editDetailsCheck = check(c, "editDetailsCheck", "Edit Prayer Details",
-                             "If this is set, then open up the prayer details so you can edit "
-                             "them.");
-    addUpdateCheck = check(c, "addUpdateCheck", "Add Update to Prayer",
-                           "If this is set, then add an update to the prayer.");
-    goNextCheck = check(c, "goNextCheck", "Go to Next Prayer",
-                        "If this is set, then go straight to the next prayer (in review mode) "
-                        "when you pick this shortcut.");
+    editDetailsCheck =
+        shortcut_check(c, "editDetailsCheck", "Edit Prayer Details",
+                       "If this is set, then open up the prayer details so you can edit "
+                       "them.");
+    addUpdateCheck = shortcut_check(c, "addUpdateCheck", "Add Update to Prayer",
+                                    "If this is set, then add an update to the prayer.");
+    goNextCheck =
+        shortcut_check(c, "goNextCheck", "Go to Next Prayer",
+                       "If this is set, then go straight to the next prayer (in review mode) "
+                       "when you pick this shortcut.");
     int row = 6;
     for (QCheckBox* b : {editDetailsCheck, addUpdateCheck, goNextCheck}) {
         b->setFocusPolicy(Qt::StrongFocus);
@@ -172,7 +174,7 @@ void OmDPrayerShortcutEditQt::setup_form()
     auto* countRow = new QHBoxLayout(countFrame);
     countRow->setSpacing(3);
     countRow->setContentsMargins(0, 0, 0, 0);
-    countCheck = check(countFrame, "countCheck", "Set prayer count to ", nullptr);
+    countCheck = shortcut_check(countFrame, "countCheck", "Set prayer count to ", nullptr);
     countRow->addWidget(countCheck);
     countField = prayerform::line_edit(countFrame, "countField");
     countField->setMaximumWidth(30);
@@ -180,7 +182,7 @@ void OmDPrayerShortcutEditQt::setup_form()
     countRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     grid->addWidget(countFrame, 9, 1);
 
-    focusCheck = check(c, "focusCheck", "Make Focus Prayer", nullptr);
+    focusCheck = shortcut_check(c, "focusCheck", "Make Focus Prayer", nullptr);
     grid->addWidget(focusCheck, 10, 1);
     auto* frame = new QFrame(c);
     frame->setObjectName("frame");
@@ -193,9 +195,9 @@ void OmDPrayerShortcutEditQt::setup_form()
     daysRow->addWidget(daysField);
     daysRow->addWidget(make_label(frame, "focusDaysLabel2", " days"));
     grid->addWidget(frame, 11, 1);
-    contactCheck = check(c, "contactCheck", "Mark for Contact Ongoing", nullptr);
+    contactCheck = shortcut_check(c, "contactCheck", "Mark for Contact Ongoing", nullptr);
     grid->addWidget(contactCheck, 12, 1);
-    contactOnceCheck = check(c, "contactOnceCheck", "Mark for Contact Once", nullptr);
+    contactOnceCheck = shortcut_check(c, "contactOnceCheck", "Mark for Contact Once", nullptr);
     grid->addWidget(contactOnceCheck, 13, 1);
 
     grid->addWidget(make_label(c, "label", "Description"), 14, 0, Qt::AlignTop);

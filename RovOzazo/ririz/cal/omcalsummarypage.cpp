@@ -16,7 +16,7 @@
 namespace
 {
 
-const OmColour C_White(100, 100, 100, 100);
+const OmColour C_PageWhite(100, 100, 100, 100);
 
 double bound(double limit, int units)
 {
@@ -65,7 +65,7 @@ int OmCalSummaryPage::create_summary(const ZaZorad& ririz, OmTable& table, int r
         const OmDCalTarget& target = *targets[r];
         ids.push_back(target.get_id());
         table.set_row_header(
-            OmTableEntry(target.get_name(), OmId(target.get_id(), -1, -1), C_White, -1), r);
+            OmTableEntry(target.get_name(), OmId(target.get_id(), -1, -1), C_PageWhite, -1), r);
         table.set_row_data_handler(
             new OmDataHandlerRange(bound(target.get_minimum(), target.get_units()),
                                    bound(target.get_maximum(), target.get_units())),
@@ -82,7 +82,7 @@ int OmCalSummaryPage::create_summary(const ZaZorad& ririz, OmTable& table, int r
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         table.set_column_header(
             OmTableEntry(columns[static_cast<std::size_t>(c)].m_start.to_string(pattern),
-                         OmId(-1, -1, -1), C_White, -1),
+                         OmId(-1, -1, -1), C_PageWhite, -1),
             c);
         for (int r = 0; r < targets.size(); ++r) {
             const OmDCalTarget& target = *targets[r];
@@ -96,8 +96,8 @@ int OmCalSummaryPage::create_summary(const ZaZorad& ririz, OmTable& table, int r
                                          ? OmUnits::to_text(v, target.get_units(), 4, false, false)
                                          : std::string();
             table.set_entry(
-                OmTableEntry(text, OmId(target.get_id(), -1, -1), C_White, target.get_units()), c,
-                r);
+                OmTableEntry(text, OmId(target.get_id(), -1, -1), C_PageWhite, target.get_units()),
+                c, r);
         }
     }
     return OmErrC_ok;

@@ -16,7 +16,7 @@
 namespace
 {
 
-bool is_balanced(int period)
+bool is_balanced_period(int period)
 {
     return period == 10 || period == 20 || period == 30;
 }
@@ -163,7 +163,7 @@ int OmDCalFast::setup(const OmCalMgr& manager, const OmDate& date)
     const double x = manager.get_minmax_for_period(date, *energy, false).second;
     int fast = 0;
     int full = 0;
-    if (is_balanced(energy->get_period())) {
+    if (is_balanced_period(energy->get_period())) {
         const OmDateSlot slot = energy->period_balanced_slot(date);
         const OmDate now = OmDateUtils::now();
         OmDate day = slot.m_start;

@@ -11,7 +11,7 @@
 namespace
 {
 
-std::string currency(OmMoney value)
+std::string notify_currency(OmMoney value)
 {
     return omlocale()->to_currency(value.to_double(), std::string(), std::string());
 }
@@ -50,17 +50,17 @@ OmPtrArray<OmNotifyItem> OmFinanceMgr::generate_notify() const
         const OmId id(a->get_id(), -1, -1);
         const std::string start = "Account " + a->get_name();
         if (a->is_below_limit()) {
-            items.push_back(new OmNotifyItem(start + " is below " + currency(a->get_limit()), id,
-                                             ZaZorad::C_NotifyAccountLimit, 100.0,
+            items.push_back(new OmNotifyItem(start + " is below " + notify_currency(a->get_limit()),
+                                             id, ZaZorad::C_NotifyAccountLimit, 100.0,
                                              OmDate::C_Blank));
         } else if (a->is_below_warning()) {
-            items.push_back(new OmNotifyItem(start + " is below " + currency(a->get_warning()), id,
-                                             ZaZorad::C_NotifyAccountWarning, 40.0,
-                                             OmDate::C_Blank));
+            items.push_back(
+                new OmNotifyItem(start + " is below " + notify_currency(a->get_warning()), id,
+                                 ZaZorad::C_NotifyAccountWarning, 40.0, OmDate::C_Blank));
         } else if (a->is_future_limit()) {
-            items.push_back(new OmNotifyItem(start + " will be below " + currency(a->get_limit()),
-                                             id, ZaZorad::C_NotifyAccountWarning, 10.0,
-                                             OmDate::C_Blank));
+            items.push_back(
+                new OmNotifyItem(start + " will be below " + notify_currency(a->get_limit()), id,
+                                 ZaZorad::C_NotifyAccountWarning, 10.0, OmDate::C_Blank));
         }
     }
     for (const OmDBudget* b : m_data.m_budgets.get_objects()) {
@@ -68,7 +68,7 @@ OmPtrArray<OmNotifyItem> OmFinanceMgr::generate_notify() const
             continue;
         }
         const OmId id(b->get_id(), -1, -1);
-        const std::string limit = currency(b->get_limit().abs());
+        const std::string limit = notify_currency(b->get_limit().abs());
         if (b->get_state() >= 100) {
             items.push_back(new OmNotifyItem("Budget " + b->get_name() + " is above " + limit, id,
                                              ZaZorad::C_NotifyBudgetLimit, 40.0, OmDate::C_Blank));

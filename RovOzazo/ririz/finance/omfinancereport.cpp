@@ -24,7 +24,7 @@
 namespace
 {
 
-std::string currency(OmMoney value)
+std::string report_currency(OmMoney value)
 {
     return omlocale()->to_currency(value.to_double(), std::string(), std::string());
 }
@@ -56,7 +56,7 @@ void add_largest(OmMarkupPage& page, const std::vector<const OmDTransaction*>& l
         const int row = static_cast<int>(i);
         table->set_cell(list[i]->get_time().to_string("%D"), 0, row);
         table->set_cell(list[i]->get_comb_details(), 1, row);
-        table->set_cell(currency(list[i]->get_amount()), 2, row);
+        table->set_cell(report_currency(list[i]->get_amount()), 2, row);
     }
     page.append(table);
 }
@@ -176,9 +176,9 @@ std::string OmFinanceMgr::get_summary_text(bool yearly, bool monthly) const
                     continue;
                 }
                 table->set_cell(periods[i].m_end.to_string(years ? "%Y" : "%b-%Y"), 0, i);
-                table->set_cell(currency(spent[i]), 1, i);
-                table->set_cell(currency(income[i]), 2, i);
-                table->set_cell(currency(income[i] - spent[i]), 3, i);
+                table->set_cell(report_currency(spent[i]), 1, i);
+                table->set_cell(report_currency(income[i]), 2, i);
+                table->set_cell(report_currency(income[i] - spent[i]), 3, i);
             }
             page.append(table);
         }

@@ -17,7 +17,7 @@ namespace
 {
 
 const OmColour C_NoColour(100.0, 100.0, 100.0, 0.0);
-const OmColour C_Red(100.0, 0.0, 0.0, 100.0);
+const OmColour C_NegativeRed(100.0, 0.0, 0.0, 100.0);
 const OmColour C_Yellow(100.0, 100.0, 0.0, 100.0);
 
 std::string tree_amount(double value)
@@ -119,7 +119,7 @@ OmPtrArray<OmFinanceEntry> OmFinanceQuery::get_accounts(ZaZorad& ririz, bool gro
             OmColour colour = C_NoColour;
             int score = 0;
             if (a->is_below_limit()) {
-                colour = C_Red;
+                colour = C_NegativeRed;
                 score = 100;
             } else if (a->is_below_warning() || a->is_future_limit()) {
                 colour = C_Yellow;

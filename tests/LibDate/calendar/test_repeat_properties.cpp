@@ -15,9 +15,9 @@ namespace
 
 using R = OmDateRepeat;
 
-struct Gen {
+struct PropertyGen {
     std::mt19937 g;
-    explicit Gen(unsigned seed) : g(seed) {}
+    explicit PropertyGen(unsigned seed) : g(seed) {}
     int in(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
     bool coin(int percent = 50) { return in(0, 99) < percent; }
     template <class T> const T& pick(const std::vector<T>& v)
@@ -130,7 +130,7 @@ struct Gen {
     }
 };
 
-int random_caps(Gen& gen)
+int random_caps(PropertyGen& gen)
 {
     static const std::vector<R::E_RangeType> ranges = {R::Range_None, R::Range_Point,
                                                        R::Range_StartEnd, R::Range_StartDue};
@@ -168,7 +168,7 @@ protected:
 
 TEST_F(RepeatProperties, WrittenTextReadsBackToTheSameBytes)
 {
-    Gen gen(20260105);
+    PropertyGen gen(20260105);
     std::string stream_text;
     std::vector<std::string> written;
     std::vector<int> capability;
@@ -199,7 +199,7 @@ TEST_F(RepeatProperties, WrittenTextReadsBackToTheSameBytes)
 
 TEST_F(RepeatProperties, StoredObjectReadsBackToTheSameBytes)
 {
-    Gen gen(77);
+    PropertyGen gen(77);
     for (int round = 0; round < 100; ++round) {
         const int cap = random_caps(gen);
         auto rule = loaded(cap, gen.rule_text());
@@ -221,7 +221,7 @@ TEST_F(RepeatProperties, StoredObjectReadsBackToTheSameBytes)
 
 TEST_F(RepeatProperties, DamagedTextsNeitherCrashNorHang)
 {
-    Gen gen(4242);
+    PropertyGen gen(4242);
     static const std::string alphabet = "0123456789-=@;,\"() TNDASOBWEYZXCtdrepat_\n\x80\xff";
     const auto started = std::chrono::steady_clock::now();
     for (int round = 0; round < 60; ++round) {
@@ -282,7 +282,7 @@ TEST_F(RepeatProperties, DamagedTextsNeitherCrashNorHang)
 
 TEST_F(RepeatProperties, GenerationStaysInItsBoundsAndCount)
 {
-    Gen gen(31);
+    PropertyGen gen(31);
     const OmDate now = OmDateUtils::now();
     const OmDateSlot range(now, now + OmDuration(5LL * 366 * 86400), false);
     const auto started = std::chrono::steady_clock::now();

@@ -15,7 +15,7 @@ using namespace omdatetest;
 namespace
 {
 
-struct Read {
+struct ReadSlot {
     OmDateSlot slot;
     std::size_t taken = 0;
     bool failed = false;
@@ -27,11 +27,11 @@ OmDateSlot start_slot()
     return OmDateSlot(OmDate(2020, 10, 3600, 0, 0), OmDate(2021, 20, 7200, 0, 0));
 }
 
-Read by_stream(const std::string& text)
+ReadSlot slot_by_stream(const std::string& text)
 {
     std::istringstream in(text);
     in.flags(std::ios_base::dec | std::ios_base::skipws);
-    Read r;
+    ReadSlot r;
     r.slot = start_slot();
     in >> r.slot;
     r.failed = in.fail();
@@ -40,9 +40,9 @@ Read by_stream(const std::string& text)
     return r;
 }
 
-void expect_same(const std::string& text)
+void expect_same_slot(const std::string& text)
 {
-    const Read want = by_stream(text);
+    const ReadSlot want = slot_by_stream(text);
     OmDateSlot view = start_slot();
     const std::size_t taken = view.read_stored(text);
     EXPECT_EQ(view.m_start, want.slot.m_start) << '"' << text << '"';
@@ -57,7 +57,7 @@ void expect_same(const std::string& text)
     EXPECT_EQ(bound.m_end, want.slot.m_end) << '"' << text << '"';
 }
 
-std::string written(const OmDateSlot& slot)
+std::string slot_written(const OmDateSlot& slot)
 {
     std::ostringstream out;
     out << slot;
@@ -78,12 +78,12 @@ TEST_F(StoredSlotText, InPlaceReaderMatchesTheStreamReader)
 {
     const OmDate a(2026, 40, 3600, 0, 0);
     const OmDate b(2026, 45, 9000, 250, 3600);
-    const std::string base = written(OmDateSlot(a, a));
+    const std::string base = slot_written(OmDateSlot(a, a));
     const std::string texts[] = {
-        written(OmDateSlot(a, b)),
-        written(OmDateSlot(a, a)),
-        written(OmDateSlot(b, a)),
-        written(OmDateSlot::C_Blank),
+        slot_written(OmDateSlot(a, b)),
+        slot_written(OmDateSlot(a, a)),
+        slot_written(OmDateSlot(b, a)),
+        slot_written(OmDateSlot::C_Blank),
         "",
         "=",
         "&",
@@ -107,7 +107,7 @@ TEST_F(StoredSlotText, InPlaceReaderMatchesTheStreamReader)
         "\"next week\"&",
     };
     for (const std::string& text : texts) {
-        expect_same(text);
+        expect_same_slot(text);
     }
 }
 
@@ -119,10 +119,10 @@ TEST_F(StoredSlotText, InPlaceReaderMatchesOnMangledTexts)
         const OmDate start(2000 + static_cast<int>(next(60)), static_cast<int>(next(365)),
                            static_cast<int>(next(86400)), static_cast<int>(next(1000000)), 0);
         const OmDate end = start + OmDuration(static_cast<std::int64_t>(next(1000000)));
-        std::string text = written(OmDateSlot(start, next(4) == 0 ? start : end));
+        std::string text = slot_written(OmDateSlot(start, next(4) == 0 ? start : end));
         mangle(text, alphabet, next);
         SCOPED_TRACE(i);
-        expect_same(text);
+        expect_same_slot(text);
     }
 }
 

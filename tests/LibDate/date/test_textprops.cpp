@@ -47,7 +47,7 @@ template <typename T> std::string text_of(const T& v)
 
 // Reads a value from the text and checks that the character after it stays
 // in the stream.
-template <typename T> T read_back(const std::string& text, T start = T())
+template <typename T> T read_text_back(const std::string& text, T start = T())
 {
     std::istringstream in(text + "\n");
     T v = start;
@@ -85,7 +85,7 @@ std::int64_t total_us(const OmDuration& d)
     return d.get_as_seconds() * 1000000 + d.get_micro();
 }
 
-const char* const C_Zones[] = {"UTC", "Europe/London", "America/New_York", "Pacific/Auckland"};
+const char* const C_TextZones[] = {"UTC", "Europe/London", "America/New_York", "Pacific/Auckland"};
 
 class TextPropertyTest : public DateFixture, public ::testing::WithParamInterface<const char*>
 {
@@ -140,7 +140,7 @@ TEST_P(TextPropertyTest, DateTextRoundTrip)
     for (int i = 0; i < 3000; ++i) {
         const OmDate d = random_date(r);
         const std::string text = text_of(d);
-        const OmDate back = read_back(text, OmDate(OmDate::E_InitZero));
+        const OmDate back = read_text_back(text, OmDate(OmDate::E_InitZero));
         ASSERT_EQ(back, d) << text;
         ASSERT_EQ(text_of(back), text);
         ASSERT_EQ(back.is_blank(), d.is_blank());
@@ -161,7 +161,7 @@ TEST_P(TextPropertyTest, DurationTextRoundTrip)
             continue; // wider than the stored field
         }
         const std::string text = text_of(d);
-        const OmDuration back = read_back(text, OmDuration(77));
+        const OmDuration back = read_text_back(text, OmDuration(77));
         ASSERT_EQ(back, d) << text;
         ASSERT_EQ(text_of(back), text);
         // Moving a date there and back is the identity.
@@ -177,21 +177,21 @@ TEST_P(TextPropertyTest, SlotTextRoundTrip)
 {
     Rng r(303);
     std::string all;
-    std::vector<OmDateSlot> slots;
+    std::vector<OmDateSlot> spans;
     for (int i = 0; i < 1500; ++i) {
         const OmDate a = random_date(r);
         const OmDate b = r.chance(20) ? a : random_date(r);
         const OmDateSlot s(a, b, r.chance(50));
         const std::string text = text_of(s);
-        const OmDateSlot back = read_back<OmDateSlot>(text);
+        const OmDateSlot back = read_text_back<OmDateSlot>(text);
         ASSERT_EQ(back, s) << text;
         ASSERT_EQ(text_of(back), text);
-        slots.push_back(s);
+        spans.push_back(s);
         all += text + "\n";
     }
     // One after another in one stream, as the stored lines hold them.
     std::istringstream in(all);
-    for (const OmDateSlot& s : slots) {
+    for (const OmDateSlot& s : spans) {
         OmDateSlot back;
         in >> back;
         ASSERT_EQ(back, s);
@@ -220,7 +220,7 @@ TEST_P(TextPropertyTest, ProgressTextIsStable)
             }
         }
         const std::string text = text_of(p);
-        const OmProgress back = read_back<OmProgress>(text);
+        const OmProgress back = read_text_back<OmProgress>(text);
         // The percent is kept as stored: writing again gives the same bytes.
         ASSERT_EQ(text_of(back), text);
         ASSERT_EQ(back.get_duration(), p.get_duration()) << text;
@@ -277,7 +277,7 @@ TEST_P(TextPropertyTest, DamagedStoredTexts)
             in >> back;
             ASSERT_TRUE(normalised(back)) << in.str();
             if (back.get_year() >= -9999 && back.get_year() <= 99999) {
-                ASSERT_EQ(read_back(text_of(back), back), back) << in.str();
+                ASSERT_EQ(read_text_back(text_of(back), back), back) << in.str();
             }
         }
         {
@@ -286,7 +286,7 @@ TEST_P(TextPropertyTest, DamagedStoredTexts)
             in >> back;
             ASSERT_TRUE(normalised(back)) << in.str();
             if (back.get_days() >= -9999999 && back.get_days() <= 99999999) {
-                ASSERT_EQ(read_back(text_of(back), back), back) << in.str();
+                ASSERT_EQ(read_text_back(text_of(back), back), back) << in.str();
             }
         }
         {
@@ -474,7 +474,7 @@ TEST_P(TextPropertyTest, HostileTypedText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, TextPropertyTest, ::testing::ValuesIn(C_Zones),
+INSTANTIATE_TEST_SUITE_P(Zones, TextPropertyTest, ::testing::ValuesIn(C_TextZones),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              for (char& c : name) {

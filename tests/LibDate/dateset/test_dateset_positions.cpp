@@ -56,23 +56,23 @@ int plain_position(const OmDateSet& set, const OmDate& d, int i, bool bisect, bo
     return i + 1;
 }
 
-struct Gen {
+struct PositionGen {
     std::mt19937 g;
-    explicit Gen(unsigned seed) : g(seed) {}
+    explicit PositionGen(unsigned seed) : g(seed) {}
     int in(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); }
     bool coin(int percent = 50) { return in(0, 99) < percent; }
 };
 
-const int C_Days = 400;
-const int C_Span = C_Days * 1440;
+const int C_PositionDays = 400;
+const int C_PositionSpan = C_PositionDays * 1440;
 
 // Working time 09:00-12:00 and 13:00-17:00 a day; now and then a second id
 // whose slots overlap the first, so the ends may stop ascending.
-OmDateSet working_time(Gen& gen)
+OmDateSet working_time(PositionGen& gen)
 {
     OmDateSet set;
     const bool second_id = gen.coin(30);
-    for (int day = 0; day < C_Days; ++day) {
+    for (int day = 0; day < C_PositionDays; ++day) {
         const int base = day * 1440;
         set.bulk_add(OmDateSlot(at(base + 540), at(base + 720)), 1);
         set.bulk_add(OmDateSlot(at(base + 780), at(base + 1020)), 1);
@@ -87,7 +87,7 @@ OmDateSet working_time(Gen& gen)
 // A date to search for: anywhere, on or next to an entry's start or end,
 // where the tests of the bisection change their answers, or near a date the
 // last change worked on, where entries have just moved.
-OmDate probe(Gen& gen, const OmDateSet& set, const std::vector<OmDate>& recent)
+OmDate probe(PositionGen& gen, const OmDateSet& set, const std::vector<OmDate>& recent)
 {
     if (gen.coin(2)) {
         return gen.coin() ? OmDate::C_Blank : OmDate::C_Invalid;
@@ -97,7 +97,7 @@ OmDate probe(Gen& gen, const OmDateSet& set, const std::vector<OmDate>& recent)
         return near + OmDuration((gen.coin() ? gen.in(-1, 1) : gen.in(-600, 600)) * 60LL);
     }
     if (set.size() == 0 || gen.coin(30)) {
-        return at(gen.in(-100, C_Span + 100));
+        return at(gen.in(-100, C_PositionSpan + 100));
     }
     // Near an edge too, where allocations and edits have just moved one.
     const OmDateSlot& s = set[gen.in(0, set.size() - 1)].m_date;
@@ -105,7 +105,7 @@ OmDate probe(Gen& gen, const OmDateSet& set, const std::vector<OmDate>& recent)
     return edge + OmDuration((gen.coin() ? gen.in(-1, 1) : gen.in(-600, 600)) * 60LL);
 }
 
-void expect_positions(Gen& gen, const OmDateSet& set, const std::vector<OmDate>& recent,
+void expect_positions(PositionGen& gen, const OmDateSet& set, const std::vector<OmDate>& recent,
                       const std::string& step)
 {
     for (int q = 0; q < 60; ++q) {
@@ -132,10 +132,10 @@ void expect_positions(Gen& gen, const OmDateSet& set, const std::vector<OmDate>&
 
 // Enough accumulation queries (two searches each) for the set to build its
 // search tree (one search per 8 entries); some are checked too.
-void search_often(Gen& gen, const OmDateSet& set, const std::string& step)
+void search_often(PositionGen& gen, const OmDateSet& set, const std::string& step)
 {
     for (int q = set.size() / 8 + 20; q > 0; --q) {
-        const OmDate d = at(gen.in(-100, C_Span + 100));
+        const OmDate d = at(gen.in(-100, C_PositionSpan + 100));
         const OmDuration want(gen.in(0, 900) * 60LL);
         const OmDate after = set.time_after(d, want);
         const OmDate before = set.time_before(d, want);
@@ -153,7 +153,7 @@ class DateSetPositions : public SetFixture
 TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
 {
     for (unsigned seed = 1; seed <= 6; ++seed) {
-        Gen gen(seed);
+        PositionGen gen(seed);
         OmDateSet set = working_time(gen);
         std::vector<OmDate> recent;
         expect_positions(gen, set, recent, "built");
@@ -175,7 +175,7 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                 if (gen.coin(20)) {
                     used.add(OmDateSlot(at(0), at(10)), 1);
                 }
-                const OmDate d = at(gen.in(0, C_Span));
+                const OmDate d = at(gen.in(0, C_PositionSpan));
                 const OmDuration want(gen.in(1, 600) * 60LL);
                 recent = {d, d + want, d - want};
                 if (gen.coin()) {
@@ -194,7 +194,7 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
             case 2: {
                 // Id 2 does not merge with the working time: a long slot of
                 // it may end after the entry that follows.
-                const int a = gen.in(0, C_Span);
+                const int a = gen.in(0, C_PositionSpan);
                 const int b = a + gen.in(0, 600);
                 recent = {at(a), at(b)};
                 set.safe_add(OmDateSlot(at(a), at(b)), gen.in(1, 2), gen.in(-1, set.size()),
@@ -215,13 +215,13 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                     recent = {e.m_date.m_end};
                     e.m_date.m_end = e.m_date.m_end + OmDuration(gen.in(-200, 200) * 60LL);
                     if (gen.coin()) {
-                        set.time_after(at(gen.in(0, C_Span)), hours(1));
+                        set.time_after(at(gen.in(0, C_PositionSpan)), hours(1));
                     }
                 }
                 what << "edit";
                 break;
             case 5: {
-                const int a = gen.in(0, C_Span);
+                const int a = gen.in(0, C_PositionSpan);
                 recent = {at(a)};
                 set.subtract(OmDateSlot(at(a), at(a + gen.in(1, 3000))), gen.coin(30) ? -1 : 1);
                 what << "subtract";
@@ -230,7 +230,7 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
             case 6: {
                 // Enough short slots in one evening to split the block that
                 // holds it.
-                const int evening = gen.in(0, C_Days - 1) * 1440 + 1021;
+                const int evening = gen.in(0, C_PositionDays - 1) * 1440 + 1021;
                 recent = {at(evening), at(evening + 600)};
                 for (int k = gen.in(250, 400); k > 0; --k) {
                     set.safe_add(OmDateSlot(at(evening + 2 * k), at(evening + 2 * k + 1)), 1, 0,
@@ -246,7 +246,7 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
             case 8: {
                 OmDateSet other;
                 for (int k = gen.in(1, 4); k > 0; --k) {
-                    const int a = gen.in(0, C_Span);
+                    const int a = gen.in(0, C_PositionSpan);
                     other.add(OmDateSlot(at(a), at(a + gen.in(1, 200))), 1);
                 }
                 set.add_return(other);
@@ -255,7 +255,7 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
             }
             case 9: {
                 // More working time queued and merged in at once.
-                const int day = gen.in(0, C_Days - 1) * 1440;
+                const int day = gen.in(0, C_PositionDays - 1) * 1440;
                 recent = {at(day + 400), at(day + 1100)};
                 for (int k = gen.in(1, 40); k > 0; --k) {
                     const int a = day + gen.in(400, 1100);
@@ -267,7 +267,7 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
             }
             case 10: {
                 OmDateSet other;
-                const int a = gen.in(0, C_Span);
+                const int a = gen.in(0, C_PositionSpan);
                 recent = {at(a)};
                 other.add(OmDateSlot(at(a), at(a + gen.in(1, 300))), 1);
                 other.add(OmDateSlot(at(a + 400), at(a + gen.in(401, 900))), 2);
@@ -290,7 +290,7 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
                 break;
             }
             case 11: {
-                const int a = gen.in(0, C_Span);
+                const int a = gen.in(0, C_PositionSpan);
                 recent = {at(a)};
                 set.add(OmDateSlot(at(a), at(a + gen.in(1, 300))), 1);
                 what << "add";
@@ -328,14 +328,14 @@ TEST_F(DateSetPositions, SearchesAgreeWithThePlainBisectionAfterEveryChange)
 // the new end although no entry came or went.
 TEST_F(DateSetPositions, AnEndMovedByAllocationIsSeenBySearches)
 {
-    Gen gen(11);
+    PositionGen gen(11);
     OmDateSet set;
-    for (int day = 0; day < C_Days; ++day) {
+    for (int day = 0; day < C_PositionDays; ++day) {
         set.bulk_add(OmDateSlot(at(day * 1440 + 540), at(day * 1440 + 720)), 1);
         set.bulk_add(OmDateSlot(at(day * 1440 + 780), at(day * 1440 + 1020)), 1);
     }
     set.finish_bulk_add();
-    for (int day = 3; day < C_Days; day += 37) {
+    for (int day = 3; day < C_PositionDays; day += 37) {
         const std::string step = "day " + std::to_string(day);
         search_often(gen, set, step);
         OmDateSet used;
@@ -363,7 +363,7 @@ TEST_F(DateSetPositions, AnEndMovedByAllocationIsSeenBySearches)
 // before and after the set has been searched often enough to use copies.
 TEST_F(DateSetPositions, AccumulationOverZonesAndYearEndsAgreesWithThePlainWalk)
 {
-    Gen gen(21);
+    PositionGen gen(21);
     const int zones[] = {0, 3600, -18000, 19800, -36000, 45900};
     auto zone = [&] { return zones[gen.in(0, 5)]; };
     // Seconds after 2023-12-25 00:00 UTC, in a zone.
@@ -434,7 +434,7 @@ TEST_F(DateSetPositions, AccumulationOverZonesAndYearEndsAgreesWithThePlainWalk)
 // starts and ends still ascend, but a date lies inside many entries at once.
 TEST_F(DateSetPositions, OverlappingIdsAgreeWithThePlainBisection)
 {
-    Gen gen(77);
+    PositionGen gen(77);
     OmDateSet set;
     for (int k = 0; k < 1500; ++k) {
         set.bulk_add(OmDateSlot(at(10 * k), at(10 * k + gen.in(0, 9) + 300)), k % 50);

@@ -256,7 +256,7 @@ std::string random_tree(Rng& g, int depth)
     return text;
 }
 
-std::string sample_text(Rng& g)
+std::string property_sample_text(Rng& g)
 {
     Sample s;
     fill_sample(g, s);
@@ -331,7 +331,7 @@ TEST_F(PropertyTest, ConsecutiveRandomBlocks)
     std::vector<std::string> blocks;
     std::string file;
     for (int i = 0; i < 20; ++i) {
-        blocks.push_back(chance(g, 50) ? sample_text(g) : random_tree(g, 0));
+        blocks.push_back(chance(g, 50) ? property_sample_text(g) : random_tree(g, 0));
         file += blocks.back();
     }
     OmTextInStream in_place(file);
@@ -377,7 +377,7 @@ TEST_F(PropertyTest, TruncatedAtEveryByteIsAnError)
     Rng g(99);
     std::string text;
     while (text.size() < 300 || text.size() > 1500) {
-        text = sample_text(g);
+        text = property_sample_text(g);
     }
     for (std::size_t cut = 0; cut < text.size(); ++cut) {
         SCOPED_TRACE(cut);
@@ -478,7 +478,7 @@ TEST_F(PropertyTest, GarbageLinesNeverCrashAndNeverVanish)
     };
     for (int round = 0; round < 150; ++round) {
         SCOPED_TRACE(round);
-        const std::string text = sample_text(g);
+        const std::string text = property_sample_text(g);
         std::vector<std::string> lines;
         std::istringstream split(text);
         for (std::string line; std::getline(split, line);) {
@@ -508,7 +508,7 @@ TEST_F(PropertyTest, GarbageLinesNeverCrashAndNeverVanish)
     // Raw lines before the closing line all stay as kept lines.
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE(round);
-        const std::string text = sample_text(g);
+        const std::string text = property_sample_text(g);
         Sample clean;
         ASSERT_EQ(clean.object_from_string(text, 0), OmErrC_ok);
         std::string extra;

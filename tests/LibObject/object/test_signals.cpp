@@ -319,7 +319,7 @@ TEST_F(SignalTest, RandomOperationsAgainstAModel)
         }
     };
     const int n = 5;
-    const OmSignalVoid* const signals[] = {&Sender::C_Ping, &Sender::C_Other};
+    const OmSignalVoid* const sent_signals[] = {&Sender::C_Ping, &Sender::C_Other};
     std::mt19937 g(3122);
     std::vector<std::unique_ptr<Peer>> peers;
     std::vector<std::vector<Link>> links(n);
@@ -340,7 +340,7 @@ TEST_F(SignalTest, RandomOperationsAgainstAModel)
         case 1: {
             const int slot = any(2);
             peers[static_cast<std::size_t>(r)]->connect_signal(
-                peers[static_cast<std::size_t>(s)].get(), *signals[k],
+                peers[static_cast<std::size_t>(s)].get(), *sent_signals[k],
                 slot == 0 ? &Peer::a : &Peer::b);
             const Link link{ids[static_cast<std::size_t>(r)], k, slot};
             auto& list = links[static_cast<std::size_t>(s)];
@@ -351,7 +351,7 @@ TEST_F(SignalTest, RandomOperationsAgainstAModel)
         }
         case 2: {
             g_calls.clear();
-            ASSERT_EQ(peers[static_cast<std::size_t>(s)]->emit_signal(*signals[k]), OmErrC_ok);
+            ASSERT_EQ(peers[static_cast<std::size_t>(s)]->emit_signal(*sent_signals[k]), OmErrC_ok);
             std::vector<std::string> expected;
             if (!blocked[static_cast<std::size_t>(s)]) {
                 for (const Link& l : links[static_cast<std::size_t>(s)]) {

@@ -24,7 +24,7 @@
 
 namespace
 {
-using Ids = std::vector<int>;
+using IdList = std::vector<int>;
 
 class DependCalcTest : public PlannerFixture
 {
@@ -42,8 +42,8 @@ protected:
     {
         e.edit_depend().add_depend(predecessor.get_id());
     }
-    static Ids full(const RirizEntry& e) { return e.get_depend().get_full_depends(); }
-    static Ids waiting(const RirizEntry& e) { return e.get_depend().get_depends_this(); }
+    static IdList full(const RirizEntry& e) { return e.get_depend().get_full_depends(); }
+    static IdList waiting(const RirizEntry& e) { return e.get_depend().get_depends_this(); }
     // (entry id, message) of every circular finding.
     std::vector<std::pair<int, std::string>> circles() const
     {
@@ -78,16 +78,16 @@ TEST_F(DependCalcTest, ChainAndDiamond)
     on(*g, *e);
     on(*g, *f);
     ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
-    EXPECT_EQ(full(*a), Ids{});
-    EXPECT_EQ(full(*b), (Ids{a->get_id()}));
-    EXPECT_EQ(full(*c), (Ids{a->get_id(), b->get_id()}));
-    EXPECT_EQ(waiting(*a), (Ids{b->get_id(), c->get_id()}));
-    EXPECT_EQ(full(*g), (Ids{d->get_id(), e->get_id(), f->get_id()}));
-    EXPECT_EQ(waiting(*d), (Ids{e->get_id(), f->get_id(), g->get_id()}));
+    EXPECT_EQ(full(*a), IdList{});
+    EXPECT_EQ(full(*b), (IdList{a->get_id()}));
+    EXPECT_EQ(full(*c), (IdList{a->get_id(), b->get_id()}));
+    EXPECT_EQ(waiting(*a), (IdList{b->get_id(), c->get_id()}));
+    EXPECT_EQ(full(*g), (IdList{d->get_id(), e->get_id(), f->get_id()}));
+    EXPECT_EQ(waiting(*d), (IdList{e->get_id(), f->get_id(), g->get_id()}));
     EXPECT_TRUE(circles().empty());
 
     // Running it again without edits gives the same lists.
-    const Ids before = full(*g);
+    const IdList before = full(*g);
     ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
     EXPECT_EQ(full(*g), before);
 }
@@ -100,8 +100,8 @@ TEST_F(DependCalcTest, CirclesAreReportedAndLeftOut)
     on(*x, *y);
     on(*y, *x);
     ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
-    EXPECT_EQ(full(*x), Ids{});
-    EXPECT_EQ(full(*y), Ids{});
+    EXPECT_EQ(full(*x), IdList{});
+    EXPECT_EQ(full(*y), IdList{});
     const auto found = circles();
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].first, x->get_id());
@@ -113,8 +113,8 @@ TEST_F(DependCalcTest, CirclesAreReportedAndLeftOut)
     x->edit_depend().remove_depend(y->get_id());
     ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
     EXPECT_TRUE(circles().empty());
-    EXPECT_EQ(full(*x), Ids{});
-    EXPECT_EQ(full(*y), (Ids{x->get_id()}));
+    EXPECT_EQ(full(*x), IdList{});
+    EXPECT_EQ(full(*y), (IdList{x->get_id()}));
 }
 
 TEST_F(DependCalcTest, CircleOfThreeFoundOnceFromTheFirst)
@@ -131,9 +131,9 @@ TEST_F(DependCalcTest, CircleOfThreeFoundOnceFromTheFirst)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].first, c->get_id());
     EXPECT_NE(found[0].second.find("This depends on A "), std::string::npos);
-    EXPECT_EQ(full(*a), (Ids{b->get_id(), c->get_id()}));
-    EXPECT_EQ(full(*b), (Ids{c->get_id()}));
-    EXPECT_EQ(full(*c), Ids{});
+    EXPECT_EQ(full(*a), (IdList{b->get_id(), c->get_id()}));
+    EXPECT_EQ(full(*b), (IdList{c->get_id()}));
+    EXPECT_EQ(full(*c), IdList{});
 }
 
 TEST_F(DependCalcTest, CompletedSummaryAndPreventFlags)
@@ -166,12 +166,12 @@ TEST_F(DependCalcTest, CompletedSummaryAndPreventFlags)
     blocked->edit_depend().set_preventdepend(true);
 
     ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
-    EXPECT_EQ(full(*last), (Ids{open->get_id()}));
-    EXPECT_EQ(waiting(*open), (Ids{last->get_id()}));
-    EXPECT_EQ(full(*onSummary), (Ids{l1->get_id(), l2->get_id(), l3->get_id()}));
-    EXPECT_EQ(full(*onHidden), Ids{});
-    EXPECT_EQ(full(*blockedChild), Ids{});
-    EXPECT_EQ(full(*hiddenLeaf), Ids{});
+    EXPECT_EQ(full(*last), (IdList{open->get_id()}));
+    EXPECT_EQ(waiting(*open), (IdList{last->get_id()}));
+    EXPECT_EQ(full(*onSummary), (IdList{l1->get_id(), l2->get_id(), l3->get_id()}));
+    EXPECT_EQ(full(*onHidden), IdList{});
+    EXPECT_EQ(full(*blockedChild), IdList{});
+    EXPECT_EQ(full(*hiddenLeaf), IdList{});
     // A completed entry is not among those waiting.
     EXPECT_EQ(waiting(*open).size(), 1u);
 }
@@ -189,9 +189,9 @@ TEST_F(DependCalcTest, ChildrenInheritAndBlockTitles)
     RirizEntry* b = task("Beta");
     b->edit_depend().add_title("Alpha" + EntryDepend::C_TitleBlock);
     ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
-    EXPECT_EQ(full(*child), (Ids{first->get_id(), own->get_id()}));
-    EXPECT_EQ(full(*parent), Ids{});
-    EXPECT_EQ(full(*a), (Ids{b->get_id()}));
+    EXPECT_EQ(full(*child), (IdList{first->get_id(), own->get_id()}));
+    EXPECT_EQ(full(*parent), IdList{});
+    EXPECT_EQ(full(*a), (IdList{b->get_id()}));
 }
 
 TEST_F(DependCalcTest, LongChainWithoutDeepRecursion)
@@ -226,8 +226,8 @@ TEST_F(DependCalcTest, RemovedEntryKeepsTheChainBehindIt)
     ASSERT_EQ(project->calculate_dependencies(), OmErrC_ok);
     const int removed = b->get_id();
     ASSERT_EQ(project->delete_object(removed, ""), OmErrC_ok) << last_raised().text;
-    EXPECT_EQ(full(*c), (Ids{a->get_id()}));
-    EXPECT_EQ(waiting(*a), (Ids{c->get_id()}));
+    EXPECT_EQ(full(*c), (IdList{a->get_id()}));
+    EXPECT_EQ(waiting(*a), (IdList{c->get_id()}));
 }
 
 // The rule as written, on plain sets: what each task waits for, found by a
@@ -348,7 +348,7 @@ TEST_F(DependCalcTest, RandomGraphsAnswerAsThePlainClosure)
         std::map<int, std::set<int>> named;
         for (RirizEntry* t : tasks) {
             order.push_back(t->get_id());
-            const Ids& ids = t->get_depend().get_depend_ids();
+            const IdList& ids = t->get_depend().get_depend_ids();
             named[t->get_id()] = std::set<int>(ids.begin(), ids.end());
         }
         const PlainClosure plain(order, named, complete);
@@ -360,8 +360,8 @@ TEST_F(DependCalcTest, RandomGraphsAnswerAsThePlainClosure)
             const std::set<int>& w = plain.waiting.count(t->get_id()) > 0
                                          ? plain.waiting.at(t->get_id())
                                          : std::set<int>();
-            EXPECT_EQ(full(*t), Ids(f.begin(), f.end())) << "round " << round;
-            EXPECT_EQ(waiting(*t), Ids(w.begin(), w.end())) << "round " << round;
+            EXPECT_EQ(full(*t), IdList(f.begin(), f.end())) << "round " << round;
+            EXPECT_EQ(waiting(*t), IdList(w.begin(), w.end())) << "round " << round;
         }
         std::vector<std::pair<int, std::string>> expected;
         for (const auto& [e, other] : plain.circles) {

@@ -15,7 +15,7 @@
 namespace
 {
 
-using Items = std::map<std::string, std::string>;
+using RecoveryItems = std::map<std::string, std::string>;
 
 class RecoveryTest : public DbCoreFixture
 {
@@ -73,9 +73,9 @@ protected:
         ASSERT_EQ(db.commit_object(item->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
     }
 
-    static Items items(const OmDatabase& db)
+    static RecoveryItems items(const OmDatabase& db)
     {
-        Items all;
+        RecoveryItems all;
         for (int i = 0; i < db.get_nobjects(); ++i) {
             OmDBObject* object = db.get_object_by_index(i);
             if (dynamic_cast<DbTestItem*>(object) != nullptr &&
@@ -134,14 +134,14 @@ TEST_F(RecoveryTest, AKeptJournalKeepsItsUndoIndex)
     {
         DbTestDatabase db("Zizev");
         ASSERT_EQ(db.load(m_file, false, "", true, true, true), OmErrC_ok) << last_raised().text;
-        EXPECT_EQ(items(db), (Items{{"a", "3"}, {"b", "1"}}));
+        EXPECT_EQ(items(db), (RecoveryItems{{"a", "3"}, {"b", "1"}}));
         EXPECT_TRUE(om_file_exists(index()));
         set(db, "a", "4");
         ASSERT_EQ(db.save(true, true, false), OmErrC_ok);
         set(db, "b", "5");
     }
     auto db = open();
-    EXPECT_EQ(items(*db), (Items{{"a", "4"}, {"b", "5"}}));
+    EXPECT_EQ(items(*db), (RecoveryItems{{"a", "4"}, {"b", "5"}}));
     EXPECT_FALSE(OmDBJournalScan(read_file(journal())).numbers_restart());
 }
 
@@ -175,7 +175,7 @@ TEST_F(RecoveryTest, AJournalIsNeverReplayedOverAnotherSave)
                                       " belongs to another version of the file and was not "
                                       "replayed; it was kept as " +
                                       journal() + ".stale.");
-    EXPECT_EQ(items(*db), (Items{{"a", "9"}}));
+    EXPECT_EQ(items(*db), (RecoveryItems{{"a", "9"}}));
     EXPECT_EQ(read_file(journal() + ".stale"), journal_text);
     EXPECT_TRUE(om_file_exists(index() + ".stale"));
     EXPECT_FALSE(db->can_undo());
@@ -183,7 +183,7 @@ TEST_F(RecoveryTest, AJournalIsNeverReplayedOverAnotherSave)
     set(*db, "a", "10");
     db.reset();
     db = open();
-    EXPECT_EQ(items(*db), (Items{{"a", "10"}}));
+    EXPECT_EQ(items(*db), (RecoveryItems{{"a", "10"}}));
 }
 
 // Journals written before the tie to their save are replayed as before,
@@ -195,7 +195,7 @@ TEST_F(RecoveryTest, JournalsWithoutATieAreReplayedOnlyWhereSafe)
         bool save_first;   // a save (with its write stamp) before the last block
         int journal_after; // seconds of the journal's last change after the write stamp
         bool restart;      // a second history numbered from 0 again
-        Items expected;
+        RecoveryItems expected;
     };
     const Case cases[] = {
         {"no save, numbers going on", false, 0, false, {{"a", "2"}}},
@@ -229,7 +229,7 @@ TEST_F(RecoveryTest, JournalsWithoutATieAreReplayedOnlyWhereSafe)
         }
         int r = OmErrC_ok;
         auto db = open(&r);
-        const bool replayed = c.expected == Items{{"a", "2"}};
+        const bool replayed = c.expected == RecoveryItems{{"a", "2"}};
         EXPECT_EQ(dbcore_severity(r), replayed ? 0 : 1) << last_raised().text;
         EXPECT_EQ(items(*db), c.expected);
         EXPECT_EQ(om_file_exists(journal() + ".stale"), !replayed);
@@ -248,7 +248,7 @@ TEST_F(RecoveryTest, LeftoversAreSettledWhereThatIsPlain)
         Kind fresh;
         Kind old;
         bool asks;
-        Items expected;
+        RecoveryItems expected;
         const char* kept; // the leftover set aside, "" for none
     };
     const Case cases[] = {
@@ -359,7 +359,7 @@ TEST_F(RecoveryTest, ASaveThatNamedItsTextIsFinished)
     EXPECT_EQ(read_file(m_file), expected_file);
     EXPECT_FALSE(om_file_exists(m_file + ".new"));
     EXPECT_FALSE(om_file_exists(m_file + ".old"));
-    EXPECT_EQ(items(*db), (Items{{"a", "2"}}));
+    EXPECT_EQ(items(*db), (RecoveryItems{{"a", "2"}}));
 }
 
 // A replay that fails keeps the file and the journal's whole blocks, with the
@@ -384,7 +384,7 @@ TEST_F(RecoveryTest, AFailedReplayKeepsWholeBlocksAndTheIdCounter)
     int r = OmErrC_ok;
     auto db = open(&r);
     EXPECT_EQ(dbcore_severity(r), 1);
-    EXPECT_EQ(items(*db), (Items{{"a", "1"}}));
+    EXPECT_EQ(items(*db), (RecoveryItems{{"a", "1"}}));
     ASSERT_NE(find(*db, "a"), nullptr);
     EXPECT_EQ(find(*db, "a")->get_id(), next);
     EXPECT_GT(db->next_id(), next);
@@ -393,7 +393,7 @@ TEST_F(RecoveryTest, AFailedReplayKeepsWholeBlocksAndTheIdCounter)
     ASSERT_EQ(db->save(true, true, true), OmErrC_ok) << last_raised().text;
     db->unload();
     db = open();
-    EXPECT_EQ(items(*db), (Items{{"a", "1"}, {"c", "1"}}));
+    EXPECT_EQ(items(*db), (RecoveryItems{{"a", "1"}, {"c", "1"}}));
 }
 
 // A journal of a file version this one does not read is kept aside, and the
@@ -411,7 +411,7 @@ TEST_F(RecoveryTest, AJournalOfAnotherVersionLeavesTheDatabaseVersion)
     EXPECT_EQ(read_file(m_file).compare(0, 27, "OmDatabase:7685\n!Version!0\n"), 0);
     db->unload();
     db = open();
-    EXPECT_EQ(items(*db), (Items{{"a", "1"}}));
+    EXPECT_EQ(items(*db), (RecoveryItems{{"a", "1"}}));
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST(DISABLED_SaveCrashChild, Run)
     db.set_filename("");
 }
 
-struct ChildRun {
+struct SaveChildRun {
     bool crashed = false;
     int done = -1;
     int saves = 0; // saves that returned success
@@ -150,9 +150,9 @@ struct ChildRun {
 class SaveCrashTest : public DbCoreFixture
 {
 protected:
-    ChildRun run_child(const std::string& scenario, const std::string& file,
-                       const std::string& home, const std::string& fault,
-                       const std::string& expect_dir)
+    SaveChildRun run_child(const std::string& scenario, const std::string& file,
+                           const std::string& home, const std::string& fault,
+                           const std::string& expect_dir)
     {
         const omtest::ChildResult child = omtest::run_test_child(
             "DISABLED_SaveCrashChild.Run", {{"OM_DB_CRASH_FILE", file},
@@ -161,7 +161,7 @@ protected:
                                             {"OM_DB_CRASH_EXPECT", expect_dir},
                                             {"OM_DB_FAULT", fault}});
         EXPECT_TRUE(child.finished);
-        ChildRun run;
+        SaveChildRun run;
         run.crashed = child.crashed;
         run.done = child.last_int("done", -1);
         run.saves = child.count("saved", "0");
@@ -214,7 +214,7 @@ protected:
     std::vector<std::string> expected_states(const std::string& scenario, int& steps)
     {
         const std::string dir = fresh_run(scenario + "-clean");
-        const ChildRun clean = run_child(scenario, dir + "/plan.omp", dir + "/home", "", dir);
+        const SaveChildRun clean = run_child(scenario, dir + "/plan.omp", dir + "/home", "", dir);
         EXPECT_FALSE(clean.crashed);
         steps = clean.steps;
         std::vector<std::string> states;
@@ -238,7 +238,7 @@ TEST_F(SaveCrashTest, SaveKilledOrFailingAtEveryStep)
             const std::string fault = std::string(kind) + ":" + std::to_string(step);
             const std::string dir = fresh_run("save" + std::to_string(n++));
             const std::string file = dir + "/plan.omp";
-            const ChildRun run = run_child("save", file, dir + "/home", fault, "");
+            const SaveChildRun run = run_child("save", file, dir + "/home", fault, "");
             EXPECT_EQ(run.crashed, std::string(kind) != "error") << fault;
             FolderScope folders(dir + "/home");
             // The file holds the state of the last save or of the one before.
@@ -271,7 +271,7 @@ TEST_F(SaveCrashTest, SaveAsKilledOrFailingAtEveryStep)
             const std::string dir = fresh_run("saveas" + std::to_string(n++));
             const std::string file = dir + "/plan.omp";
             const std::string before = read_file(file);
-            const ChildRun run = run_child("saveas", file, dir + "/home", fault, "");
+            const SaveChildRun run = run_child("saveas", file, dir + "/home", fault, "");
             EXPECT_EQ(run.crashed, std::string(kind) != "error") << fault;
             FolderScope folders(dir + "/home");
             // The old file is never touched.
@@ -302,7 +302,7 @@ TEST_F(SaveCrashTest, RestoreKilledOrFailingAtEveryStep)
             const std::string dir = fresh_run("restore" + std::to_string(n++));
             const std::string file = dir + "/plan.omp";
             const std::string snapshot_before = read_file(file);
-            const ChildRun run = run_child("restore", file, dir + "/home", fault, "");
+            const SaveChildRun run = run_child("restore", file, dir + "/home", fault, "");
             EXPECT_EQ(run.crashed, std::string(kind) != "error") << fault;
             FolderScope folders(dir + "/home");
             const std::string snapshot = file_content(OmDatabase::get_scratch_name(file) + ".bk0");

@@ -11,14 +11,14 @@
 namespace
 {
 
-OmVarSpec* plain(const char* tag, const char* spec)
+OmVarSpec* plain_block(const char* tag, const char* spec)
 {
     return new OmVarSpec(tag, spec, false, false, false, false, false, OmVarSpec::E_None, "");
 }
 
 TEST(VarSpecBlock, SharedBlockOutlivesTheSpecThatHeldItFirst)
 {
-    std::unique_ptr<OmVarSpec> a(plain("a", "x"));
+    std::unique_ptr<OmVarSpec> a(plain_block("a", "x"));
     OmVarSpec b;
     b.link(*a);
     const OmVariable v(*a, "value", true);
@@ -58,7 +58,7 @@ TEST(VarSpecBlock, AVariableLinkedToKeepsItsBlockShared)
 
 TEST(VarSpecBlock, AVariableLeavesItsOwnBlockForAShared)
 {
-    std::unique_ptr<OmVarSpec> spec(plain("s", "text"));
+    std::unique_ptr<OmVarSpec> spec(plain_block("s", "text"));
     OmVariable v("v", "1", true);
     v.link(*spec);
     EXPECT_EQ(v.get_tag(), "s");
@@ -73,8 +73,8 @@ TEST(VarSpecBlock, AVariableLeavesItsOwnBlockForAShared)
 
 TEST(VarSpecBlock, LeavingASharedBlock)
 {
-    std::unique_ptr<OmVarSpec> a(plain("a", "x"));
-    std::unique_ptr<OmVarSpec> c(plain("c", "z"));
+    std::unique_ptr<OmVarSpec> a(plain_block("a", "x"));
+    std::unique_ptr<OmVarSpec> c(plain_block("c", "z"));
     OmVarSpec b;
     b.link(*a);
     b.link(*c);
@@ -90,7 +90,7 @@ TEST(VarSpecBlock, LeavingASharedBlock)
 
 TEST(VarSpecBlock, CopiesAndAssignmentsNeverShare)
 {
-    std::unique_ptr<OmVarSpec> a(plain("a", "x"));
+    std::unique_ptr<OmVarSpec> a(plain_block("a", "x"));
     const OmVarSpec copy(*a);
     EXPECT_FALSE(copy.is_linked_to(*a));
     EXPECT_EQ(copy.get_spec(), "x");
@@ -100,7 +100,7 @@ TEST(VarSpecBlock, CopiesAndAssignmentsNeverShare)
     OmVarSpec other;
     other = copy;
     EXPECT_FALSE(other.is_linked_to(copy));
-    const std::unique_ptr<OmVarSpec> q(plain("q", "w"));
+    const std::unique_ptr<OmVarSpec> q(plain_block("q", "w"));
     linked = *q;
     EXPECT_EQ(a->get_tag(), "q");
     a.reset();

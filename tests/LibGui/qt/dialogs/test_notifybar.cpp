@@ -21,7 +21,7 @@ using guitest::GuiFixture;
 namespace
 {
 
-const std::int64_t C_Start = 1798761600LL * 1000000; // 2027-01-01 00:00 UTC
+const std::int64_t C_BarStart = 1798761600LL * 1000000; // 2027-01-01 00:00 UTC
 
 class NotifyBarTest : public GuiFixture
 {
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        m_now = C_Start;
+        m_now = C_BarStart;
         OmDateUtils::set_clock([this] { return m_now; });
         auto* layout = new QVBoxLayout(&m_window);
         m_bar = new OmNotifyBarQt(&m_window);

@@ -33,7 +33,7 @@ class SmallDialogTest : public EditorFixture
 {
 };
 
-class Receiver : public QWidget
+class DialogReceiver : public QWidget
 {
     Q_OBJECT
 public:
@@ -106,7 +106,7 @@ TEST_F(SmallDialogTest, DetailsViewer)
     };
     for (const Case& c : cases) {
         QApplication::clipboard()->setText("before");
-        Receiver r;
+        DialogReceiver r;
         script<OmDetailsQt>([&c](OmDetailsQt& d) {
             EXPECT_EQ(d.windowTitle(), "Error Log");
             EXPECT_TRUE(d.mButtonBox->isHidden());
@@ -160,16 +160,16 @@ TEST_F(SmallDialogTest, DetailsEditorOutcomes)
         {"<b>bold</b> word", press_ok<OmDetailsEditQt>, {"bold word"}},
     };
     for (const Case& c : cases) {
-        Receiver r;
+        DialogReceiver r;
         script<OmDetailsEditQt>(c.act);
-        EXPECT_EQ(OmDetailsEditQt::start(&r, &Receiver::take_text, "Name of the dependency", c.text,
-                                         nullptr),
+        EXPECT_EQ(OmDetailsEditQt::start(&r, &DialogReceiver::take_text, "Name of the dependency",
+                                         c.text, nullptr),
                   OmErrC_ok);
         // Direct: the answer is there when start returns.
         EXPECT_EQ(r.m_texts, c.answer) << c.text;
     }
     // The slot named by text, and the placeholder only for an empty text.
-    Receiver r;
+    DialogReceiver r;
 
     script<OmDetailsEditQt>([](OmDetailsEditQt& d) {
         EXPECT_EQ(d.detailsField->placeholderText(), "Search for...");
@@ -231,10 +231,10 @@ TEST_F(SmallDialogTest, SelectBoxOutcomes)
         {true, close_window<OmSelectBoxQt>, {}, "value close control"},
     };
     for (const Case& c : cases) {
-        Receiver r;
+        DialogReceiver r;
         script<OmSelectBoxQt>(c.act);
-        EXPECT_EQ(OmSelectBoxQt::start(&r, &Receiver::take_text, "Category", "Select a category",
-                                       options, c.value_mode, nullptr),
+        EXPECT_EQ(OmSelectBoxQt::start(&r, &DialogReceiver::take_text, "Category",
+                                       "Select a category", options, c.value_mode, nullptr),
                   OmErrC_ok);
         EXPECT_EQ(r.m_texts, c.answer) << c.note;
     }
@@ -245,8 +245,8 @@ TEST_F(SmallDialogTest, SelectBoxOutcomes)
         EXPECT_TRUE(d.valueField->isHidden());
         d.close_pressed();
     });
-    Receiver r;
-    OmSelectBoxQt::start(&r, &Receiver::take_text, "Units", "", {}, false, nullptr);
+    DialogReceiver r;
+    OmSelectBoxQt::start(&r, &DialogReceiver::take_text, "Units", "", {}, false, nullptr);
     EXPECT_EQ(r.m_texts, std::vector<std::string>{""});
 
     OmSelectBoxQt shown("Change Units", "Select the new units", {"g", "kg", "oz", "lb"}, true,
@@ -295,7 +295,7 @@ TEST_F(SmallDialogTest, LocationOutcomes)
         {london, close_window<OmLocationQt>, {}, "close control"},
     };
     for (const Case& c : cases) {
-        Receiver r;
+        DialogReceiver r;
         script<OmLocationQt>([&c](OmLocationQt& d) {
             if (c.start.is_blank()) {
                 EXPECT_EQ(d.latField->get_text(), "0.000000");
@@ -308,7 +308,7 @@ TEST_F(SmallDialogTest, LocationOutcomes)
         EXPECT_EQ(r.m_texts, c.answer) << c.note;
     }
     // A slot that does not exist: the warning, and no dialog.
-    Receiver r;
+    DialogReceiver r;
     EXPECT_TRUE(isomwarn(
         OmLocationQt::get_location(OmSlotQt(&r, "1nothing(const QString&)"), london, nullptr)));
     get_omerror()->clear_all();
@@ -322,7 +322,7 @@ TEST_F(SmallDialogTest, LocationReadsBackUnderADecimalCommaLocale)
         GTEST_SKIP() << "no decimal-comma locale";
     }
     const OmGeoPoint start(51.123456, -0.5, 35);
-    Receiver r;
+    DialogReceiver r;
     script<OmLocationQt>([](OmLocationQt& d) {
         EXPECT_EQ(d.latField->get_text(), "51.123456");
         d.show();
@@ -364,15 +364,15 @@ TEST_F(SmallDialogTest, NumberOutcomes)
         {7.0, close_window<OmNumberEditQt>, 0.0, false, false, "close control"},
     };
     for (const Case& c : cases) {
-        Receiver r;
+        DialogReceiver r;
         script<OmNumberEditQt>([&c](OmNumberEditQt& d) {
             if (c.start == 1.0) {
                 EXPECT_EQ(d.numberField->get_text(), "1.000000");
             }
             c.act(d);
         });
-        EXPECT_EQ(OmNumberEditQt::start(&r, &Receiver::take_number, "Serving Size", "Size", c.start,
-                                        nullptr),
+        EXPECT_EQ(OmNumberEditQt::start(&r, &DialogReceiver::take_number, "Serving Size", "Size",
+                                        c.start, nullptr),
                   OmErrC_ok);
         ASSERT_EQ(r.m_numbers.size(), c.answered ? 1u : 0u) << c.note;
         if (c.answered) {
@@ -389,12 +389,12 @@ TEST_F(SmallDialogTest, NumberOutcomes)
 TEST_F(SmallDialogTest, ScriptedOkAndCtrlReturnConfirm)
 {
     // A scripted OK without actions confirms as the OK button does.
-    Receiver r;
+    DialogReceiver r;
     OmWidgetMgrQt::Answer a;
     a.kind = OmWidgetMgrQt::E_ModalDialog;
     a.result = OmErrC_ok;
     OmWidgetMgrQt::script(a);
-    OmNumberEditQt::start(&r, &Receiver::take_number, "Serving Size", "Size", 3.0, nullptr);
+    OmNumberEditQt::start(&r, &DialogReceiver::take_number, "Serving Size", "Size", 3.0, nullptr);
     ASSERT_EQ(r.m_numbers.size(), 1u);
     EXPECT_EQ(r.m_numbers[0], 3.0);
     EXPECT_TRUE(r.m_oks[0]);
@@ -405,7 +405,7 @@ TEST_F(SmallDialogTest, ScriptedOkAndCtrlReturnConfirm)
         d.numberField->setFocus();
         QTest::keyClick(d.numberField, Qt::Key_Return, Qt::ControlModifier);
     });
-    OmNumberEditQt::start(&r, &Receiver::take_number, "Serving Size", "Size", 3.0, nullptr);
+    OmNumberEditQt::start(&r, &DialogReceiver::take_number, "Serving Size", "Size", 3.0, nullptr);
     ASSERT_EQ(r.m_numbers.size(), 2u);
     EXPECT_EQ(r.m_numbers[1], 4.0);
 }

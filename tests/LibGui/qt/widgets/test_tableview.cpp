@@ -28,7 +28,7 @@ namespace
 const OmColour C_White(100, 100, 100, 100);
 
 // Rows of name and hours, each cell's id naming its row and column.
-OmTable make_table(const std::vector<std::pair<std::string, std::string>>& rows)
+OmTable make_view_table(const std::vector<std::pair<std::string, std::string>>& rows)
 {
     OmTable t;
     t.set_size(2, static_cast<int>(rows.size()));
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(TableViewTest, CellsHeadersAndFlagsComeFromTheTable)
 {
-    const OmTable table = make_table({{"Plan", "5"}, {"Build", "30"}});
+    const OmTable table = make_view_table({{"Plan", "5"}, {"Build", "30"}});
     ASSERT_EQ(m_view->populate(table, OmIdList(), true, true), OmErrC_ok);
     const QAbstractItemModel& model = *m_view->model();
     EXPECT_EQ(model.rowCount(), 2);
@@ -103,7 +103,7 @@ TEST_F(TableViewTest, CellsHeadersAndFlagsComeFromTheTable)
 TEST_F(TableViewTest, FirstFillKeepsTheTableOrderAndSortsAreStableByBytes)
 {
     const OmTable table =
-        make_table({{"b", "1"}, {"a", "2"}, {"B", "3"}, {"a", "4"}, {"\xc3\xa9", "5"}});
+        make_view_table({{"b", "1"}, {"a", "2"}, {"B", "3"}, {"a", "4"}, {"\xc3\xa9", "5"}});
     m_view->populate(table, OmIdList(), true, true);
     EXPECT_EQ(column(*m_view, 1), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     struct Case {
@@ -132,7 +132,7 @@ TEST_F(TableViewTest, FirstFillKeepsTheTableOrderAndSortsAreStableByBytes)
 TEST_F(TableViewTest, SortByHeaderKeepsTheSelectionAndSurvivesRefill)
 {
     m_window.show();
-    const OmTable table = make_table({{"Plan", "5"}, {"Build", "30"}, {"Test", "12"}});
+    const OmTable table = make_view_table({{"Plan", "5"}, {"Build", "30"}, {"Test", "12"}});
     m_view->populate(table, OmIdList(), true, true);
     QSignalSpy changed(m_view, &OmTableViewQt::itemSelectionChanged);
     m_view->select_cell(0, 1, true);
@@ -167,7 +167,7 @@ TEST_F(TableViewTest, SortByHeaderKeepsTheSelectionAndSurvivesRefill)
 
 TEST_F(TableViewTest, SelectionByIdAndColumn)
 {
-    const OmTable table = make_table({{"Plan", "5"}, {"Build", "30"}, {"Test", "12"}});
+    const OmTable table = make_view_table({{"Plan", "5"}, {"Build", "30"}, {"Test", "12"}});
     OmIdList selected;
     selected.add(OmId(1, 1, -1));
     selected.add(OmId(7, -1, -1));
@@ -183,7 +183,7 @@ TEST_F(TableViewTest, SelectionByIdAndColumn)
 TEST_F(TableViewTest, ATableThatShrankReadsAsItsFirstCellUntilShownAgain)
 {
     m_window.show();
-    OmTable table = make_table({{"Plan", "5"}, {"Build", "30"}, {"Test", "12"}});
+    OmTable table = make_view_table({{"Plan", "5"}, {"Build", "30"}, {"Test", "12"}});
     m_view->populate(table, OmIdList(), true, true);
     table.clear();
     m_view->viewport()->repaint();

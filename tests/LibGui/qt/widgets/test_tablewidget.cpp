@@ -25,7 +25,7 @@ using guitest::GuiFixture;
 namespace
 {
 
-OmTable make_table()
+OmTable make_widget_table()
 {
     OmTable t;
     t.set_size(2, 3);
@@ -61,7 +61,7 @@ TEST_F(TableTest, PopulateSelectsWhatTheCallerSays)
 {
     OmIdList selected;
     selected.add(OmId(1, 1, -1));
-    ASSERT_EQ(m_table->populate(make_table(), selected, true, true), OmErrC_ok);
+    ASSERT_EQ(m_table->populate(make_widget_table(), selected, true, true), OmErrC_ok);
     EXPECT_EQ(m_table->rowCount(), 3);
     EXPECT_EQ(m_table->get_value(1, 0), "Build");
     EXPECT_EQ(m_table->horizontalHeaderItem(1)->text().toStdString(), "Hours");
@@ -76,7 +76,7 @@ TEST_F(TableTest, EditInPlaceByKeyboardAndRefillKeepsTheCell)
 {
     m_window.show();
     QApplication::setActiveWindow(&m_window);
-    m_table->populate(make_table(), OmIdList(), false, true);
+    m_table->populate(make_widget_table(), OmIdList(), false, true);
     m_table->set_pass_return(false);
     m_table->setFocus();
     m_table->setCurrentCell(1, 1);
@@ -113,7 +113,7 @@ TEST_F(TableTest, SortByHeaderSurvivesRefill)
 {
     m_window.show();
     m_table->setSortingEnabled(true);
-    m_table->populate(make_table(), OmIdList(), true, true);
+    m_table->populate(make_widget_table(), OmIdList(), true, true);
     const QPoint hours(m_table->horizontalHeader()->sectionViewportPosition(1) + 5, 5);
     QTest::mouseClick(m_table->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
                       hours);
@@ -121,7 +121,7 @@ TEST_F(TableTest, SortByHeaderSurvivesRefill)
     const std::string first = m_table->get_value(0, 0);
     // Hours are text: "12" < "30" < "5" ascending.
     EXPECT_EQ(first, order == Qt::AscendingOrder ? "Test" : "Plan");
-    m_table->populate(make_table(), OmIdList(), true, true);
+    m_table->populate(make_widget_table(), OmIdList(), true, true);
     EXPECT_EQ(m_table->horizontalHeader()->sortIndicatorSection(), 1);
     EXPECT_EQ(m_table->get_value(0, 0), first);
     guitest::save_screenshot(m_window, "tablewidget");
@@ -148,7 +148,7 @@ TEST_F(TableTest, FieldsReportChanges)
 
 TEST_F(TableTest, CsvExport)
 {
-    m_table->populate(make_table(), OmIdList(), true, true);
+    m_table->populate(make_widget_table(), OmIdList(), true, true);
     m_table->item(0, 0)->setText("Say \"hi\", ok");
     const std::string out = temp_path("table.csv");
     ASSERT_EQ(m_table->write_csv(out), OmErrC_ok);

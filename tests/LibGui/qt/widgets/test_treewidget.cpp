@@ -36,7 +36,7 @@ namespace
 
 using Cells = std::vector<std::vector<std::string>>;
 
-std::string read_file(const std::string& path)
+std::string read_tree_file(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -109,9 +109,9 @@ protected:
         ASSERT_EQ(m_tree->write_csv(out), OmErrC_ok);
         const std::string golden = omtest::data_path("gui").toStdString() + "/" + name;
         if (std::getenv("OM_REGENERATE_GOLDEN") != nullptr) {
-            std::ofstream(golden, std::ios::binary) << read_file(out);
+            std::ofstream(golden, std::ios::binary) << read_tree_file(out);
         }
-        EXPECT_EQ(read_file(out), read_file(golden)) << name;
+        EXPECT_EQ(read_tree_file(out), read_tree_file(golden)) << name;
         EXPECT_EQ(read_cells(out), cells) << name << " reads back to the same cells";
     }
 
