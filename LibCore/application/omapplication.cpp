@@ -7,13 +7,11 @@
 #include "LibCore/textstr/number.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QSysInfo>
 
 #include <algorithm>
 #include <climits>
-#include <mutex>
 #include <ostream>
 
 const std::string C_FileSep = "/";
@@ -30,14 +28,6 @@ std::string first_location(QStandardPaths::StandardLocation kind)
 {
     const QStringList list = QStandardPaths::standardLocations(kind);
     return list.isEmpty() ? std::string() : list.first().toStdString();
-}
-
-// The blank instance the accessor makes when it is asked before any
-// application object exists.
-OmApplication*& stand_in()
-{
-    static OmApplication* made = nullptr;
-    return made;
 }
 
 } // namespace
@@ -77,19 +67,7 @@ OmApplication::OmApplication(int argc, char** argv, const std::string& applicati
     m_email = email;
     m_web = web;
     m_website = website;
-    {
-        // A blank stand-in made by an early accessor gives way: otherwise it
-        // stays the instance everyone reaches and this application, its
-        // name and its folders included, is never seen.
-        const std::lock_guard<std::recursive_mutex> lock(mutex());
-        OmApplication* blank = stand_in();
-        if (blank != nullptr && blank != this && get_instance() == blank) {
-            stand_in() = nullptr;
-            detach(blank);
-            delete blank;
-        }
-        install(this, false);
-    }
+    install(this, false);
     QCoreApplication::setApplicationName(QString::fromStdString(m_application));
     QCoreApplication::setApplicationVersion(QString::fromStdString(m_release));
     QCoreApplication::setOrganizationName(QString::fromStdString(m_company));
@@ -274,15 +252,6 @@ std::string OmApplication::get_scratch_dir() const
 
 std::string OmApplication::get_executable_dir() const
 {
-    // A bare name was found through the PATH, not in the working folder;
-    // a link there leads to the program's real folder, beside its resources.
-    if (!m_executable.empty() && m_executable.find('/') == std::string::npos) {
-        const QString found = QStandardPaths::findExecutable(QString::fromStdString(m_executable));
-        const QString real = found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath();
-        if (!real.isEmpty()) {
-            return om_dirname(real.toStdString());
-        }
-    }
     return om_dirname(m_executable);
 }
 
@@ -313,9 +282,5 @@ std::ostream& operator<<(std::ostream& os, const OmApplication& application)
 
 OmApplication& omapplication()
 {
-    return *OmApplication::get_or_create([] {
-        auto* blank = new OmApplication();
-        stand_in() = blank;
-        return blank;
-    });
+    return *OmApplication::get_or_create([] { return new OmApplication(); });
 }

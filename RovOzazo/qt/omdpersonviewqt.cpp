@@ -45,10 +45,6 @@
 #include <ostream>
 #include <vector>
 
-using entryform::appended;
-using entryform::make_label;
-using entryform::plain_frame;
-
 namespace
 {
 
@@ -105,27 +101,27 @@ void OmDPersonViewQt::setup_form()
     gridLayout->setSpacing(10);
     gridLayout->setContentsMargins(12, 12, 12, 12);
     gridLayout->setColumnStretch(1, 1);
-    nameField = make_label<OmLabelQt>(this, "nameField", "Name Value");
+    nameField = entryform::make_label<OmLabelQt>(this, "nameField", "Name Value");
     QFont big;
     big.setPointSize(16);
     big.setBold(true);
     nameField->setFont(big);
     gridLayout->addWidget(nameField, 0, 0, 1, 2);
-    emailLabel = make_label<OmLabelQt>(this, "emailLabel", "Email");
+    emailLabel = entryform::make_label<OmLabelQt>(this, "emailLabel", "Email");
     gridLayout->addWidget(emailLabel, 1, 0, 1, 2);
-    encLabel = make_label<OmLabelQt>(this, "encLabel", "Contact");
+    encLabel = entryform::make_label<OmLabelQt>(this, "encLabel", "Contact");
     gridLayout->addWidget(encLabel, 2, 0);
-    encField = make_label<OmLabelQt>(this, "encField", "TextLabel");
+    encField = entryform::make_label<OmLabelQt>(this, "encField", "TextLabel");
     gridLayout->addWidget(encField, 2, 1);
-    reminderLabel = make_label<QLabel>(this, "reminderLabel", "Reminder");
+    reminderLabel = entryform::make_label<QLabel>(this, "reminderLabel", "Reminder");
     gridLayout->addWidget(reminderLabel, 3, 0);
-    reminderGroup = plain_frame(this, "reminderGroup");
+    reminderGroup = entryform::plain_frame(this, "reminderGroup");
     reminderGroup->setFrameShadow(QFrame::Raised);
     horizontalLayout = new QHBoxLayout(reminderGroup);
     horizontalLayout->setObjectName("horizontalLayout");
     horizontalLayout->setSpacing(0);
     horizontalLayout->setContentsMargins(0, 0, 0, 0);
-    reminderField = make_label<OmLabelQt>(reminderGroup, "reminderField", "TextLabel");
+    reminderField = entryform::make_label<OmLabelQt>(reminderGroup, "reminderField", "TextLabel");
     horizontalLayout->addWidget(reminderField);
     contactedButton =
         person_button(reminderGroup, "contactedButton", ":/LibGui/images/32/Tick.png", "Shift+C");
@@ -136,9 +132,9 @@ void OmDPersonViewQt::setup_form()
         person_button(reminderGroup, "urlButton", ":/LibGui/images/32/SendURL.png", "Shift+U, R");
     horizontalLayout->addWidget(urlButton);
     gridLayout->addWidget(reminderGroup, 3, 1);
-    groupLabel = make_label<OmLabelQt>(this, "groupLabel", "Group");
+    groupLabel = entryform::make_label<OmLabelQt>(this, "groupLabel", "Group");
     gridLayout->addWidget(groupLabel, 4, 0);
-    groupField = make_label<OmLabelQt>(this, "groupField", "Group Value");
+    groupField = entryform::make_label<OmLabelQt>(this, "groupField", "Group Value");
     groupField->setWordWrap(true);
     gridLayout->addWidget(groupField, 4, 1);
     eventList = new OmTreeWidgetQt(this);
@@ -312,10 +308,11 @@ void OmDPersonViewQt::set_contact_time()
     if (!bound()) {
         return;
     }
-    omhandle_error(appended(OmDateTimeSelectQt::find_date(this, &OmDPersonViewQt::reminder_set,
+    omhandle_error(
+        entryform::appended(OmDateTimeSelectQt::find_date(this, &OmDPersonViewQt::reminder_set,
                                                           false, m_person->get_reminder(), this),
                             OMLOC),
-                   2);
+        2);
 }
 
 void OmDPersonViewQt::reminder_set(OmDate date)
@@ -355,11 +352,12 @@ void OmDPersonViewQt::addButton_pressed()
     if (!bound()) {
         return;
     }
-    omhandle_error(appended(OmDEntryEditQt::start_prayer(
+    omhandle_error(
+        entryform::appended(OmDEntryEditQt::start_prayer(
                                 *m_ririz, -1, -1, m_person->get_id(), OmWindowQt::is_embedded(this),
                                 OmSlotQt(this, "1do_refresh()"), OmWindowQt::parent_window(this)),
                             OMLOC),
-                   2);
+        2);
 }
 
 void OmDPersonViewQt::on_prayerList_idSelected()
@@ -369,10 +367,10 @@ void OmDPersonViewQt::on_prayerList_idSelected()
     }
     const OmIdList ids = prayerList->get_ids();
     const int position = std::max(0, ids.index_of(OmId(prayerList->m_selected.first_id(), -1, -1)));
-    const int value =
-        appended(OmDEntryViewDlgQt::start(*m_ririz, ids, position, OmWindowQt::is_embedded(this),
-                                          OmSlotQt(), OmWindowQt::parent_window(this)),
-                 OMLOC);
+    const int value = entryform::appended(
+        OmDEntryViewDlgQt::start(*m_ririz, ids, position, OmWindowQt::is_embedded(this), OmSlotQt(),
+                                 OmWindowQt::parent_window(this)),
+        OMLOC);
     if (omhandle_error(value, 2) < 2) {
         omhandle_error(update_display(), 2);
     }
@@ -383,11 +381,11 @@ void OmDPersonViewQt::on_eventList_idSelected()
     if (!bound()) {
         return;
     }
-    const int value =
-        appended(OmDEntryViewDlgQt::start(*m_ririz, OmId(eventList->m_selected.first_id(), -1, -1),
-                                          OmWindowQt::is_embedded(this), OmSlotQt(),
-                                          OmWindowQt::parent_window(this)),
-                 OMLOC);
+    const int value = entryform::appended(
+        OmDEntryViewDlgQt::start(*m_ririz, OmId(eventList->m_selected.first_id(), -1, -1),
+                                 OmWindowQt::is_embedded(this), OmSlotQt(),
+                                 OmWindowQt::parent_window(this)),
+        OMLOC);
     if (omhandle_error(value, 2) < 2) {
         omhandle_error(update_display(), 2);
     }
@@ -451,7 +449,7 @@ void OmDPersonViewQt::confirm_delete(std::string option)
     if (!bound() || option != OmMessageBox::C_Delete) {
         return;
     }
-    const int value = appended(m_ririz->person().delete_person(*m_person), OMLOC);
+    const int value = entryform::appended(m_ririz->person().delete_person(*m_person), OMLOC);
     if (omhandle_error(value, 2) < 2) {
         m_person = nullptr;
         Q_EMIT widget_closed(OmErrC_ok);
@@ -470,7 +468,8 @@ void OmDPersonViewQt::confirm_delete_prayer(std::string option, OmIdList ids)
             if (prayer == nullptr) {
                 continue;
             }
-            if (omhandle_error(appended(prayers.delete_prayer(*prayer), OMLOC), 2) >= 2) {
+            if (omhandle_error(entryform::appended(prayers.delete_prayer(*prayer), OMLOC), 2) >=
+                2) {
                 return;
             }
         }

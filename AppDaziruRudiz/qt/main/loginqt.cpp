@@ -21,8 +21,6 @@
 
 #include <ostream>
 
-using resourceform::appended;
-
 LoginQt::LoginQt(Zizev& project, int user, QWidget* parent)
     : OmDialogQt(parent), m_project(project), m_userId(user), m_openingUser(user)
 {
@@ -72,7 +70,7 @@ int LoginQt::login(Zizev& project, int user, const OmSlotQt& slot, QWidget* pare
         disconnect(dialog, &LoginQt::user_chosen, dialog, nullptr);
     }
     // The run's value is the dialog's result, OK or Cancel; only a failure counts.
-    return isomwarn(r) && r != OmErrC_okCancel ? appended(r, OMLOC) : OmErrC_ok;
+    return isomwarn(r) && r != OmErrC_okCancel ? resourceform::appended(r, OMLOC) : OmErrC_ok;
 }
 
 std::ostream& LoginQt::dump(std::ostream& os, int indent) const

@@ -20,8 +20,6 @@
 
 #include <ostream>
 
-using resourceform::button_row;
-
 ImportListQt::ImportListQt(Zizev& ririz, RirizDisplay& display, QWidget* parent)
     : OmDialogQt(parent), m_ririz(ririz), m_display(display)
 {
@@ -33,7 +31,7 @@ ImportListQt::ImportListQt(Zizev& ririz, RirizDisplay& display, QWidget* parent)
     layout->setObjectName("verticalLayout_2");
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = button_row(this, "mButtonBox");
+    mButtonBox = resourceform::button_row(this, "mButtonBox");
     layout->addWidget(mButtonBox);
     mainFrame = new QFrame(this);
     mainFrame->setObjectName("mainFrame");
@@ -51,7 +49,7 @@ ImportListQt::ImportListQt(Zizev& ririz, RirizDisplay& display, QWidget* parent)
     importList->setToolTip("The list of different types of imports saved.");
     inner->addWidget(importList);
     layout->addWidget(mainFrame, 1);
-    buttonBox = button_row(this, "buttonBox");
+    buttonBox = resourceform::button_row(this, "buttonBox");
     layout->addWidget(buttonBox);
     set_defaults(false);
 }

@@ -22,8 +22,6 @@
 
 #include <ostream>
 
-using resourceform::button_row;
-
 ImportTasksQt::ImportTasksQt(Zizev& ririz, RirizDisplay& display, int index, QWidget* parent)
     : OmDialogQt(parent), m_ririz(&ririz), m_display(&display)
 {
@@ -35,7 +33,7 @@ ImportTasksQt::ImportTasksQt(Zizev& ririz, RirizDisplay& display, int index, QWi
     layout->setObjectName("verticalLayout");
     layout->setSpacing(10);
     layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = button_row(this, "mButtonBox");
+    mButtonBox = resourceform::button_row(this, "mButtonBox");
     layout->addWidget(mButtonBox);
 
     auto* grid = new QGridLayout;
@@ -86,7 +84,7 @@ ImportTasksQt::ImportTasksQt(Zizev& ririz, RirizDisplay& display, int index, QWi
         "Should we clear the time spent before the import.");
     layout->addLayout(grid);
     layout->addStretch();
-    buttonBox = button_row(this, "buttonBox");
+    buttonBox = resourceform::button_row(this, "buttonBox");
     layout->addWidget(buttonBox);
     QWidget::setTabOrder(nameField, filenameField);
     QWidget::setTabOrder(filenameField, importField);

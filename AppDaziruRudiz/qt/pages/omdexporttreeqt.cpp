@@ -21,8 +21,6 @@
 
 #include <ostream>
 
-using resourceform::button_row;
-
 OmDExportTreeQt::OmDExportTreeQt(Zizev& ririz, const std::string& fileName, int depth,
                                  const OmIdList& ids, QWidget* parent)
     : OmDialogQt(parent), m_ririz(&ririz), m_ids(ids)
@@ -34,7 +32,7 @@ OmDExportTreeQt::OmDExportTreeQt(Zizev& ririz, const std::string& fileName, int 
     layout->setObjectName("verticalLayout");
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = button_row(this, "mButtonBox");
+    mButtonBox = resourceform::button_row(this, "mButtonBox");
     layout->addWidget(mButtonBox);
 
     mainFrame = new QFrame(this);
@@ -63,7 +61,7 @@ OmDExportTreeQt::OmDExportTreeQt(Zizev& ririz, const std::string& fileName, int 
     inner->addStretch();
     layout->addWidget(mainFrame, 1);
 
-    buttonBox = button_row(this, "buttonBox");
+    buttonBox = resourceform::button_row(this, "buttonBox");
     layout->addWidget(buttonBox);
     set_defaults(false);
     fileField->set_text(fileName, true);

@@ -24,8 +24,6 @@
 #include <string>
 #include <utility>
 
-using resourceform::button_row;
-
 namespace
 {
 // A step taken whole periods at a time when the plan date is far from the
@@ -53,8 +51,8 @@ OmDPlanningPageQt::OmDPlanningPageQt(QWidget* parent) : TaskListPageQt(parent)
     verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
     verticalLayout_2->setSpacing(0);
     verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-    dateButtonBox = button_row(statusArea, "dateButtonBox");
-    planButtonBox = button_row(statusArea, "planButtonBox");
+    dateButtonBox = resourceform::button_row(statusArea, "dateButtonBox");
+    planButtonBox = resourceform::button_row(statusArea, "planButtonBox");
     verticalLayout_2->addWidget(dateButtonBox);
     verticalLayout_2->addWidget(planButtonBox);
     verticalLayout->addWidget(statusArea);

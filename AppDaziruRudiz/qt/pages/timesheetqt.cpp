@@ -31,8 +31,6 @@
 #include <string>
 #include <vector>
 
-using resourceform::appended;
-
 const char* const TimesheetQt::C_Submit = "Submit";
 const char* const TimesheetQt::C_Discard = "Discard";
 
@@ -237,7 +235,7 @@ void TimesheetQt::show_user_in_combo()
 int TimesheetQt::update_display()
 {
     // Values typed but not submitted stay until the user has answered for them.
-    return appended(show_sheet(!impl->m_timesheet.has_changed()), OMLOC);
+    return resourceform::appended(show_sheet(!impl->m_timesheet.has_changed()), OMLOC);
 }
 
 int TimesheetQt::show_sheet(bool recompute)
@@ -277,9 +275,9 @@ int TimesheetQt::show_sheet(bool recompute)
         table->setHorizontalHeaderItem(ndays, new QTableWidgetItem("Total"));
     }
     if (recompute) {
-        OM_PROPAGATE(appended(sheet.execute(impl->m_ririz), OMLOC));
+        OM_PROPAGATE(resourceform::appended(sheet.execute(impl->m_ririz), OMLOC));
     }
-    return appended(load_table(true), OMLOC);
+    return resourceform::appended(load_table(true), OMLOC);
 }
 
 int TimesheetQt::load_table(bool full)
@@ -477,7 +475,7 @@ void TimesheetQt::submit_pressed()
 
 int TimesheetQt::check_submit()
 {
-    OM_PROPAGATE(appended(read_values(), OMLOC));
+    OM_PROPAGATE(resourceform::appended(read_values(), OMLOC));
     if (impl->m_timesheet.has_changed()) {
         OmMessageBoxQt::question(this, &TimesheetQt::confirm_submit, "Submit Timesheet",
                                  "The timesheet has been changed. Do you want to:", C_Submit,
@@ -488,7 +486,7 @@ int TimesheetQt::check_submit()
 
 int TimesheetQt::check_close()
 {
-    OM_PROPAGATE(appended(read_values(), OMLOC));
+    OM_PROPAGATE(resourceform::appended(read_values(), OMLOC));
     if (!impl->m_timesheet.has_changed()) {
         return OmErrC_ok;
     }
@@ -508,9 +506,9 @@ void TimesheetQt::confirm_submit(std::string option)
     Timesheet& sheet = impl->m_timesheet;
     int handled = 2;
     if (option == C_Submit || option == OmMessageBox::C_Ok) {
-        handled = omhandle_error(appended(sheet.submit(impl->m_ririz), OMLOC), 2);
+        handled = omhandle_error(resourceform::appended(sheet.submit(impl->m_ririz), OMLOC), 2);
     } else if (option == C_Discard) {
-        handled = omhandle_error(appended(sheet.discard(), OMLOC), 2);
+        handled = omhandle_error(resourceform::appended(sheet.discard(), OMLOC), 2);
     }
     if (handled >= 2) {
         // Cancelled or failed: the typed values stay, and so do the week and user.
@@ -534,9 +532,9 @@ void TimesheetQt::do_step(E_Pending step, int user)
         OmDateDetails details(sheet.get_date(), OmDate::C_OriginalTime);
         details.m_dayMonth += step == E_NextWeek ? 7 : -7;
         details.recalculate();
-        if (omhandle_error(
-                appended(sheet.set_date(details.get_date(OmDate::C_OriginalTime), 7), OMLOC), 2) >=
-            2) {
+        if (omhandle_error(resourceform::appended(
+                               sheet.set_date(details.get_date(OmDate::C_OriginalTime), 7), OMLOC),
+                           2) >= 2) {
             return;
         }
     }
@@ -545,7 +543,7 @@ void TimesheetQt::do_step(E_Pending step, int user)
 
 void TimesheetQt::step_or_ask(E_Pending step, int user)
 {
-    if (omhandle_error(appended(read_values(), OMLOC), 2) >= 2) {
+    if (omhandle_error(resourceform::appended(read_values(), OMLOC), 2) >= 2) {
         return;
     }
     if (!impl->m_timesheet.has_changed()) {
@@ -587,10 +585,10 @@ int TimesheetQt::refresh()
 {
     Timesheet& sheet = impl->m_timesheet;
     if (sheet.has_changed()) {
-        return appended(load_table(false), OMLOC);
+        return resourceform::appended(load_table(false), OMLOC);
     }
     const Collected shown(sheet);
-    OM_PROPAGATE(appended(sheet.execute(impl->m_ririz), OMLOC));
+    OM_PROPAGATE(resourceform::appended(sheet.execute(impl->m_ririz), OMLOC));
     // Nothing new since the grid was filled: it stays as it is, and so does
     // the user's place in it.
     if (shown.same_as(sheet) && table->rowCount() == sheet.get_nrows() + 1 &&
@@ -598,5 +596,5 @@ int TimesheetQt::refresh()
         table->verticalHeader()->setMaximumWidth(width() / 2);
         return OmErrC_ok;
     }
-    return appended(load_table(true), OMLOC);
+    return resourceform::appended(load_table(true), OMLOC);
 }

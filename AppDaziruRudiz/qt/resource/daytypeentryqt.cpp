@@ -25,8 +25,6 @@
 #include <utility>
 #include <vector>
 
-using resourceform::appended;
-
 DayTypeEntryQt::DayTypeEntryQt(Zizev& ririz, DayType& daytype, int index, QWidget* parent)
     : OmDialogQt(parent), m_ririz(ririz), m_daytype(daytype), m_index(index)
 {
@@ -140,12 +138,12 @@ int DayTypeEntryQt::read_display(bool commit)
         auto* slice = new DayTypeEntry(m_slice);
         const int r = m_daytype.add_entry(slice);
         if (isomwarn(r)) {
-            return appended(r, OMLOC);
+            return resourceform::appended(r, OMLOC);
         }
     } else {
         *m_daytype.get_entry_by_index(m_index) = m_slice;
     }
-    return appended(m_daytype.sort(), OMLOC);
+    return resourceform::appended(m_daytype.sort(), OMLOC);
 }
 
 void DayTypeEntryQt::ok_pressed()

@@ -33,8 +33,6 @@
 #include <ostream>
 #include <vector>
 
-using resourceform::appended;
-
 namespace
 {
 const char* const C_DayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
@@ -256,7 +254,7 @@ void DayTypeQt::edit_slice(int position)
     if (omhandle_error(DayTypeEntryQt::start_edit(m_ririz, m_daytype, position, this), 2) >= 2) {
         return;
     }
-    if (omhandle_error(appended(m_daytype.sort(), OMLOC), 2) >= 2) {
+    if (omhandle_error(resourceform::appended(m_daytype.sort(), OMLOC), 2) >= 2) {
         return;
     }
     omhandle_error(update_display(), 2);
@@ -298,7 +296,7 @@ void DayTypeQt::confirm_delete(std::string option, OmId id)
     if (option != OmMessageBox::C_Yes) {
         return;
     }
-    if (omhandle_error(appended(m_daytype.delete_entry(id.m_id), OMLOC), 2) < 2) {
+    if (omhandle_error(resourceform::appended(m_daytype.delete_entry(id.m_id), OMLOC), 2) < 2) {
         omhandle_error(update_display(), 2);
     }
 }
@@ -320,7 +318,7 @@ void DayTypeQt::import_pressed()
 void DayTypeQt::import_selected(std::string name)
 {
     if (const DayType* from = m_calendar.get_daytype_by_name(name)) {
-        omhandle_error(appended(m_daytype.import(*from), OMLOC), 2);
+        omhandle_error(resourceform::appended(m_daytype.import(*from), OMLOC), 2);
     }
     omhandle_error(update_display(), 2);
 }
@@ -355,7 +353,7 @@ int DayTypeQt::read_display(bool commit)
     if (m_id.m_id < 0) {
         auto* copy = new DayType(m_daytype);
         const int r = m_calendar.add_daytype(copy);
-        return appended(r, OMLOC);
+        return resourceform::appended(r, OMLOC);
     }
     DayType* target = m_calendar.get_daytype_by_index(m_id.m_id);
     if (target == nullptr) {

@@ -27,8 +27,6 @@
 
 #include <ostream>
 
-using resourceform::appended;
-
 ResourceCalEntryQt::ResourceCalEntryQt(Zizev& ririz, ResourceCalendar& calendar, int index,
                                        QWidget* parent)
     : OmDialogQt(parent), m_ririz(ririz), m_calendar(calendar), m_index(index)
@@ -164,7 +162,7 @@ int ResourceCalEntryQt::read_display(bool apply)
         return OmErrC_ok;
     }
     if (m_index < 0) {
-        return appended(m_calendar.add_entry(new ResourceCalEntry(m_entry)), OMLOC);
+        return resourceform::appended(m_calendar.add_entry(new ResourceCalEntry(m_entry)), OMLOC);
     }
     *m_calendar.get_entry_by_index(m_index) = m_entry;
     return OmErrC_ok;

@@ -39,8 +39,6 @@
 #include <cstdlib>
 #include <ostream>
 
-using resourceform::appended;
-
 ResourceCalQt::ResourceCalQt(Zizev& ririz, int resource, QWidget* parent)
     : OmDialogQt(parent), m_ririz(ririz), m_resourceId(resource)
 {
@@ -139,10 +137,10 @@ int ResourceCalQt::start(Zizev& ririz, int resource, const OmSlotQt& callback, Q
     const int c = callback.connect(dialog, "2trigger_recalc()");
     if (isomwarn(c)) {
         delete dialog;
-        return appended(c, OMLOC);
+        return resourceform::appended(c, OMLOC);
     }
     const int r = OmWidgetMgrQt::exec_dialog(*dialog);
-    return isomwarn(r) ? appended(r, OMLOC) : OmErrC_ok;
+    return isomwarn(r) ? resourceform::appended(r, OMLOC) : OmErrC_ok;
 }
 
 std::ostream& ResourceCalQt::dump(std::ostream& os, int indent) const
@@ -239,7 +237,7 @@ int ResourceCalQt::update_display()
             OM_PROPAGATE(display_day_type(row, *d, i));
         }
     }
-    OM_PROPAGATE(appended(dayTypeList->complete_refill(), OMLOC));
+    OM_PROPAGATE(resourceform::appended(dayTypeList->complete_refill(), OMLOC));
 
     OM_PROPAGATE(fill_daytype_combo(*mondayCombo, 1));
     OM_PROPAGATE(fill_daytype_combo(*tuesdayCombo, 2));
@@ -261,7 +259,7 @@ int ResourceCalQt::update_display()
                         resourceform::date_text(e->get_date().m_end, "%E"),
                         d != nullptr ? d->get_name() : std::string(), e->get_comment()});
     }
-    return appended(eventList->complete_refill(), OMLOC);
+    return resourceform::appended(eventList->complete_refill(), OMLOC);
 }
 
 int ResourceCalQt::display_day_type(QTreeWidgetItem* item, const DayType& daytype, int index)
@@ -360,7 +358,8 @@ void ResourceCalQt::common_tail(int value, int (ResourceCalendar::*sort)())
     if (omhandle_error(value, 2) >= 2) {
         return;
     }
-    if (sort != nullptr && omhandle_error(appended((edit_calendar().*sort)(), OMLOC), 2) >= 2) {
+    if (sort != nullptr &&
+        omhandle_error(resourceform::appended((edit_calendar().*sort)(), OMLOC), 2) >= 2) {
         return;
     }
     if (omhandle_error(update_display(), 2) < 2) {
@@ -434,7 +433,7 @@ void ResourceCalQt::clone_pressed()
             auto* copy = new DayType(*from);
             copy->set_name(from->get_name() + " Copy");
             const int r = calendar.add_daytype(copy);
-            if (omhandle_error(appended(r, OMLOC), 2) >= 2) {
+            if (omhandle_error(resourceform::appended(r, OMLOC), 2) >= 2) {
                 return;
             }
             int index = -1;
@@ -454,7 +453,7 @@ void ResourceCalQt::clone_pressed()
             auto* copy = new ResourceCalEntry(*from);
             copy->set_comment(from->get_comment() + " Copy");
             const int r = calendar.add_entry(copy);
-            if (omhandle_error(appended(r, OMLOC), 2) >= 2) {
+            if (omhandle_error(resourceform::appended(r, OMLOC), 2) >= 2) {
                 return;
             }
             int index = -1;
@@ -507,7 +506,7 @@ void ResourceCalQt::confirm_delete_event(std::string option, OmId id)
     if (option != OmMessageBox::C_Yes) {
         return;
     }
-    common_tail(appended(edit_calendar().delete_entry(id.m_id), OMLOC), nullptr);
+    common_tail(resourceform::appended(edit_calendar().delete_entry(id.m_id), OMLOC), nullptr);
 }
 
 void ResourceCalQt::confirm_delete_day(std::string option, OmId id)
@@ -515,7 +514,7 @@ void ResourceCalQt::confirm_delete_day(std::string option, OmId id)
     if (option != OmMessageBox::C_Yes) {
         return;
     }
-    common_tail(appended(edit_calendar().delete_daytype(id.m_id), OMLOC), nullptr);
+    common_tail(resourceform::appended(edit_calendar().delete_daytype(id.m_id), OMLOC), nullptr);
 }
 
 void ResourceCalQt::timetypes_pressed()
@@ -525,7 +524,7 @@ void ResourceCalQt::timetypes_pressed()
 
 void ResourceCalQt::refresh_repeat()
 {
-    omhandle_error(appended(m_ririz.reset_repeating(), OMLOC), 2);
+    omhandle_error(resourceform::appended(m_ririz.reset_repeating(), OMLOC), 2);
 }
 
 void ResourceCalQt::resource_changed(int id)

@@ -22,8 +22,6 @@
 
 #include <ostream>
 
-using resourceform::appended;
-
 ResourceQt::ResourceQt(Zizev& ririz, Resource& resource, QWidget* parent)
     : OmDialogQt(parent), m_ririz(ririz), m_resource(resource)
 {
@@ -62,16 +60,16 @@ int ResourceQt::start_edit(Zizev& ririz, Resource* resource, QWidget* parent)
         const int r = ririz.add_object(made, &ririz, ZaZorad::C_ResourceTag, std::string(), -1,
                                        "Create Resource", -1);
         if (isomwarn(r)) {
-            return appended(r, OMLOC);
+            return resourceform::appended(r, OMLOC);
         }
-        OM_PROPAGATE(appended(ririz.setup_default_calendar(), OMLOC));
+        OM_PROPAGATE(resourceform::appended(ririz.setup_default_calendar(), OMLOC));
         resource = made;
         created = true;
     }
-    OM_PROPAGATE(appended(ririz.edit_object(resource->get_id(), created, -1), OMLOC));
+    OM_PROPAGATE(resourceform::appended(ririz.edit_object(resource->get_id(), created, -1), OMLOC));
     auto* dialog = new ResourceQt(ririz, *resource, parent);
     const int r = OmWidgetMgrQt::exec_dialog(*dialog);
-    return isomwarn(r) ? appended(r, OMLOC) : OmErrC_ok;
+    return isomwarn(r) ? resourceform::appended(r, OMLOC) : OmErrC_ok;
 }
 
 std::ostream& ResourceQt::dump(std::ostream& os, int indent) const
@@ -109,7 +107,8 @@ int ResourceQt::read_interface(bool commit)
     if (!commit) {
         return OmErrC_ok;
     }
-    return appended(m_ririz.commit_object(m_resource.get_id(), "Edit Resource"), OMLOC);
+    return resourceform::appended(m_ririz.commit_object(m_resource.get_id(), "Edit Resource"),
+                                  OMLOC);
 }
 
 void ResourceQt::ok_pressed()
@@ -127,7 +126,8 @@ void ResourceQt::cancel_pressed()
     if (is_closing()) {
         return;
     }
-    if (omhandle_error(appended(m_ririz.revert_object(m_resource.get_id()), OMLOC), 2) < 2) {
+    if (omhandle_error(resourceform::appended(m_ririz.revert_object(m_resource.get_id()), OMLOC),
+                       2) < 2) {
         dialog_done(OmErrC_okCancel, false);
     }
 }

@@ -20,8 +20,6 @@
 
 #include <ostream>
 
-using resourceform::appended;
-
 ResourcesQt::ResourcesQt(Zizev& ririz, QWidget* parent) : OmDialogQt(parent), m_ririz(ririz)
 {
     setObjectName("ResourcesQt");
@@ -45,7 +43,7 @@ int ResourcesQt::start(Zizev& ririz, QWidget* parent)
 {
     auto* dialog = new ResourcesQt(ririz, parent);
     const int r = OmWidgetMgrQt::exec_dialog(*dialog);
-    return isomwarn(r) ? appended(r, OMLOC) : OmErrC_ok;
+    return isomwarn(r) ? resourceform::appended(r, OMLOC) : OmErrC_ok;
 }
 
 std::ostream& ResourcesQt::dump(std::ostream& os, int indent) const
@@ -160,7 +158,7 @@ void ResourcesQt::confirm_delete(std::string option, OmId id)
     if (option != OmMessageBox::C_Yes) {
         return;
     }
-    if (omhandle_error(appended(m_ririz.delete_resource(id.m_id), OMLOC), 2) < 2) {
+    if (omhandle_error(resourceform::appended(m_ririz.delete_resource(id.m_id), OMLOC), 2) < 2) {
         refresh();
     }
 }

@@ -18,8 +18,6 @@
 
 #include <ostream>
 
-using resourceform::appended;
-
 TimeTypeMgrQt::TimeTypeMgrQt(Zizev& ririz, QWidget* parent) : OmDialogQt(parent), m_ririz(ririz)
 {
     setObjectName("TimeTypeMgrQt");
@@ -45,7 +43,7 @@ int TimeTypeMgrQt::start_edit(Zizev& ririz, QWidget* parent)
 {
     auto* dialog = new TimeTypeMgrQt(ririz, parent);
     const int r = OmWidgetMgrQt::exec_dialog(*dialog);
-    return isomwarn(r) ? appended(r, OMLOC) : OmErrC_ok;
+    return isomwarn(r) ? resourceform::appended(r, OMLOC) : OmErrC_ok;
 }
 
 std::ostream& TimeTypeMgrQt::dump(std::ostream& os, int indent) const
@@ -130,7 +128,7 @@ void TimeTypeMgrQt::confirm_delete(std::string option, OmId id)
     if (option != OmMessageBox::C_Yes) {
         return;
     }
-    if (omhandle_error(appended(m_ririz.delete_timetype(id.m_id), OMLOC), 2) < 2) {
+    if (omhandle_error(resourceform::appended(m_ririz.delete_timetype(id.m_id), OMLOC), 2) < 2) {
         omhandle_error(update_display(), 2);
     }
 }

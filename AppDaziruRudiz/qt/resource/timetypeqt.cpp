@@ -18,8 +18,6 @@
 
 #include <ostream>
 
-using resourceform::appended;
-
 TimeTypeQt::TimeTypeQt(Zizev& ririz, TimeType& timetype, QWidget* parent)
     : OmDialogQt(parent), m_ririz(ririz), m_timetype(timetype)
 {
@@ -51,7 +49,7 @@ int TimeTypeQt::start_edit(Zizev& ririz, int id, QWidget* parent)
         const int r = ririz.add_object(type, &ririz, ZaZorad::C_TimeTypeTag, std::string(), -1,
                                        "Create Time Type", -1);
         if (isomwarn(r)) {
-            return appended(r, OMLOC);
+            return resourceform::appended(r, OMLOC);
         }
     } else {
         type = ririz.get_timetype_by_id(id);
@@ -60,10 +58,10 @@ int TimeTypeQt::start_edit(Zizev& ririz, int id, QWidget* parent)
             return omerror(OmErrC_NullPointer, OMLOC, "Could not locate time type with ID %d", id);
         }
     }
-    OM_PROPAGATE(appended(ririz.edit_object(type->get_id(), created, -1), OMLOC));
+    OM_PROPAGATE(resourceform::appended(ririz.edit_object(type->get_id(), created, -1), OMLOC));
     auto* dialog = new TimeTypeQt(ririz, *type, parent);
     const int r = OmWidgetMgrQt::exec_dialog(*dialog);
-    return isomwarn(r) ? appended(r, OMLOC) : OmErrC_ok;
+    return isomwarn(r) ? resourceform::appended(r, OMLOC) : OmErrC_ok;
 }
 
 std::ostream& TimeTypeQt::dump(std::ostream& os, int indent) const
@@ -96,8 +94,9 @@ void TimeTypeQt::ok_pressed()
         return;
     }
     m_timetype.set_name(timeTypeField->get_text());
-    if (omhandle_error(
-            appended(m_ririz.commit_object(m_timetype.get_id(), "Edit Time Type"), OMLOC), 2) < 2) {
+    if (omhandle_error(resourceform::appended(
+                           m_ririz.commit_object(m_timetype.get_id(), "Edit Time Type"), OMLOC),
+                       2) < 2) {
         dialog_done(OmErrC_ok, false);
     }
 }
@@ -107,7 +106,8 @@ void TimeTypeQt::cancel_pressed()
     if (is_closing()) {
         return;
     }
-    if (omhandle_error(appended(m_ririz.revert_object(m_timetype.get_id()), OMLOC), 2) < 2) {
+    if (omhandle_error(resourceform::appended(m_ririz.revert_object(m_timetype.get_id()), OMLOC),
+                       2) < 2) {
         dialog_done(OmErrC_okCancel, false);
     }
 }

@@ -38,10 +38,6 @@
 #include <ostream>
 #include <vector>
 
-using prayerform::appended;
-using prayerform::make_label;
-using prayerform::paragraphs;
-
 OmDPrayerEditQt::OmDPrayerEditQt(ZaZorad& ririz, OmDPrayer& prayer, bool isNew, QWidget* parent)
     : OmDEntryEditPageQt(ririz, prayer, isNew, parent), m_prayer(&prayer)
 {
@@ -77,31 +73,33 @@ void OmDPrayerEditQt::setup_form()
     gridLayout->setColumnStretch(1, 1);
     verticalLayout->addLayout(gridLayout);
 
-    summaryLabel = make_label(c, "summaryLabel", "Summary");
+    summaryLabel = prayerform::make_label(c, "summaryLabel", "Summary");
     gridLayout->addWidget(summaryLabel, 0, 0);
     summaryField = prayerform::line_edit(c, "summaryField");
-    summaryField->setToolTip(paragraphs({"The summary of the prayer.   This will be shown in any "
-                                         "lists of prayers."}));
+    summaryField->setToolTip(
+        prayerform::paragraphs({"The summary of the prayer.   This will be shown in any "
+                                "lists of prayers."}));
     gridLayout->addWidget(summaryField, 0, 1, 1, 2);
-    typeLabel = make_label(c, "typeLabel", "Prayer Type");
+    typeLabel = prayerform::make_label(c, "typeLabel", "Prayer Type");
     gridLayout->addWidget(typeLabel, 1, 0);
     typeCombo = new OmComboBoxQt(c);
     typeCombo->setObjectName("typeCombo");
     typeCombo->setFocusPolicy(Qt::WheelFocus);
-    typeCombo->setToolTip(paragraphs({"What type of prayer is this...  Select from the list of "
-                                      "types set in the app."}));
+    typeCombo->setToolTip(
+        prayerform::paragraphs({"What type of prayer is this...  Select from the list of "
+                                "types set in the app."}));
     gridLayout->addWidget(typeCombo, 1, 1, 1, 2);
-    personLabel = make_label(c, "personLabel", "Person");
+    personLabel = prayerform::make_label(c, "personLabel", "Person");
     gridLayout->addWidget(personLabel, 2, 0);
     personField = prayerform::line_edit(c, "personField");
     gridLayout->addWidget(personField, 2, 1, 1, 2);
-    scheduleLabel = make_label(c, "scheduleLabel", "Schedule");
+    scheduleLabel = prayerform::make_label(c, "scheduleLabel", "Schedule");
     gridLayout->addWidget(scheduleLabel, 3, 0);
-    scheduleField = make_label(c, "scheduleField", "Schedule");
+    scheduleField = prayerform::make_label(c, "scheduleField", "Schedule");
     scheduleField->setWordWrap(true);
-    scheduleField->setToolTip(
-        paragraphs({"Schedule is either:", "- Urgency: A higher urgency will be prayed more often.",
-                    "- Schedule: Always pray this pray on particular days."}));
+    scheduleField->setToolTip(prayerform::paragraphs(
+        {"Schedule is either:", "- Urgency: A higher urgency will be prayed more often.",
+         "- Schedule: Always pray this pray on particular days."}));
     gridLayout->addWidget(scheduleField, 3, 1);
     scheduleButton = new QPushButton(c);
     scheduleButton->setObjectName("scheduleButton");
@@ -110,14 +108,15 @@ void OmDPrayerEditQt::setup_form()
     scheduleButton->setStyleSheet("color: darkgreen");
     scheduleButton->setIcon(QIcon(":/LibGui/images/32/Expand.png"));
     scheduleButton->setShortcut(QKeySequence("F6"));
-    scheduleButton->setToolTip(paragraphs({"Lets you edit either the urgency of the prayer, or "
-                                           "when it will be prayed."}));
+    scheduleButton->setToolTip(
+        prayerform::paragraphs({"Lets you edit either the urgency of the prayer, or "
+                                "when it will be prayed."}));
     gridLayout->addWidget(scheduleButton, 3, 2);
     detailsField = new OmTextEditQt(c);
     detailsField->setObjectName("detailsField");
     detailsField->setAcceptRichText(false);
     detailsField->setTabChangesFocus(true);
-    detailsField->setToolTip(paragraphs({"The details of the prayer."}));
+    detailsField->setToolTip(prayerform::paragraphs({"The details of the prayer."}));
     detailsField->setPlaceholderText("Enter your prayer details here...");
     verticalLayout->addWidget(detailsField);
     scrollArea->setWidget(scrollAreaWidgetContents);

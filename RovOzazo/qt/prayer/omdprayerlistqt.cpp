@@ -157,7 +157,7 @@ OmDPrayerListQt::OmDPrayerListQt(ZaZorad& ririz, const std::vector<int>& types, 
     prayerList->setHeaderLabels({"A", "B", "C", "D", "E", "F"});
     prayerList->setToolTip(
         "<html><head/><body><p>A list of all of this type of prayer.</p></body></html>");
-    verticalLayout->addWidget(prayerList);
+    verticalLayout->addWidget(prayerList, 1);
     buttonBox = prayerform::button_box(this, "buttonBox");
     verticalLayout->addWidget(buttonBox);
     QMetaObject::connectSlotsByName(this);
@@ -425,6 +425,12 @@ int OmDPrayerListQt::update_display()
     } else {
         guideForm->initialise("prayer_guide_list.html", true);
         guideForm->setMinimumHeight(260);
+        // The guide's height comes on top of what the list needs: at the
+        // starting size it would leave two rows of list.
+        constexpr int C_RoomForGuide = 567;
+        if (!guideForm->isHidden() && height() < C_RoomForGuide) {
+            resize(width(), C_RoomForGuide);
+        }
     }
     m_startReviewButton->setVisible(m_review);
     reviewFrame->show();

@@ -25,9 +25,6 @@
 #include <cmath>
 #include <ostream>
 
-using prayerform::number_text;
-using prayerform::paragraphs;
-
 namespace
 {
 
@@ -73,9 +70,10 @@ void OmDPrayerScheduleEditQt::setup_form()
     inner->addWidget(titleLabel);
     urgencyRadio = new QRadioButton("Use urgency", this);
     urgencyRadio->setObjectName("urgencyRadio");
-    urgencyRadio->setToolTip(paragraphs({"If this is selected, then use urgency to decide how "
-                                         "often to pray a prayer.   Prayers with a higher urgency "
-                                         "will be prayed more often."}));
+    urgencyRadio->setToolTip(
+        prayerform::paragraphs({"If this is selected, then use urgency to decide how "
+                                "often to pray a prayer.   Prayers with a higher urgency "
+                                "will be prayed more often."}));
     inner->addWidget(urgencyRadio);
 
     urgencyArea = new QFrame(this);
@@ -97,25 +95,26 @@ void OmDPrayerScheduleEditQt::setup_form()
     ugrid->addWidget(urgencyLabel, 1, 0);
     urgencyField = number_field(urgencyArea, "urgencyField", Qt::ImhFormattedNumbersOnly);
     urgencyField->setPlaceholderText("Larger = More Often");
-    urgencyField->setToolTip(
-        paragraphs({"The urgency of the prayer.   Higher urgency values mean pray more often."}));
+    urgencyField->setToolTip(prayerform::paragraphs(
+        {"The urgency of the prayer.   Higher urgency values mean pray more often."}));
     ugrid->addWidget(urgencyField, 1, 1);
     addLabel = label(urgencyArea, "addLabel", "Add each time");
     ugrid->addWidget(addLabel, 3, 0);
     addField = number_field(urgencyArea, "addField", Qt::ImhFormattedNumbersOnly);
     addField->setPlaceholderText("More often");
-    addField->setToolTip(paragraphs({"This lets you add to the urgency each time you pray the "
-                                     "prayer. This is the amount to add each time.",
-                                     "Setting this to 0 means don't change the urgency."}));
+    addField->setToolTip(
+        prayerform::paragraphs({"This lets you add to the urgency each time you pray the "
+                                "prayer. This is the amount to add each time.",
+                                "Setting this to 0 means don't change the urgency."}));
     ugrid->addWidget(addField, 3, 1);
     subtractLabel = label(urgencyArea, "subtractLabel", "Subtract each time");
     ugrid->addWidget(subtractLabel, 4, 0);
     subtractField = number_field(urgencyArea, "subtractField", Qt::ImhFormattedNumbersOnly);
     subtractField->setPlaceholderText("Less often");
-    subtractField->setToolTip(
-        paragraphs({"This lets you lower the urgency each time you pray the prayer. This is the "
-                    "amount to lower it by.",
-                    "Setting this to 0 means don't change the urgency."}));
+    subtractField->setToolTip(prayerform::paragraphs(
+        {"This lets you lower the urgency each time you pray the prayer. This is the "
+         "amount to lower it by.",
+         "Setting this to 0 means don't change the urgency."}));
     ugrid->addWidget(subtractField, 4, 1);
     eventCheck = new QCheckBox("Adjust to next event.", urgencyArea);
     eventCheck->setObjectName("eventCheck");
@@ -124,7 +123,7 @@ void OmDPrayerScheduleEditQt::setup_form()
 
     scheduleRadio = new QRadioButton("Pray on set days", this);
     scheduleRadio->setObjectName("scheduleRadio");
-    scheduleRadio->setToolTip(paragraphs(
+    scheduleRadio->setToolTip(prayerform::paragraphs(
         {"If this is selected, then the prayer will always be prayed on certain days."}));
     inner->addWidget(scheduleRadio);
     scheduleArea = new QFrame(this);
@@ -133,13 +132,14 @@ void OmDPrayerScheduleEditQt::setup_form()
     scheduleArea->setFrameShadow(QFrame::Raised);
     auto* sgrid = new QGridLayout(scheduleArea);
     scheduleField = label(scheduleArea, "scheduleField", "Schedule");
-    scheduleField->setToolTip(paragraphs({"This shows which days the prayer will be prayed on."}));
+    scheduleField->setToolTip(
+        prayerform::paragraphs({"This shows which days the prayer will be prayed on."}));
     scheduleField->setWordWrap(true);
     sgrid->addWidget(scheduleField, 0, 0);
     editButton = new QPushButton("Edit", scheduleArea);
     editButton->setObjectName("editButton");
     editButton->setMaximumWidth(60);
-    editButton->setToolTip(paragraphs({"Select which days the prayer is prayed on."}));
+    editButton->setToolTip(prayerform::paragraphs({"Select which days the prayer is prayed on."}));
     sgrid->addWidget(editButton, 0, 1);
     addFreqLabel = label(scheduleArea, "addFreqLabel", "Add each time");
     addFreqLabel->setWordWrap(true);
@@ -213,7 +213,7 @@ int OmDPrayerScheduleEditQt::update_display()
         const QSignalBlocker block(eventCheck);
         eventCheck->setChecked(m_schedule.get_event());
     }
-    urgencyField->set_text(number_text(m_schedule.get_urgency()), true);
+    urgencyField->set_text(prayerform::number_text(m_schedule.get_urgency()), true);
     const OmDateRepeat& rule = m_schedule.get_repeat();
     const bool repeating = rule.is_repeating();
     {
@@ -226,11 +226,11 @@ int OmDPrayerScheduleEditQt::update_display()
             }
         } else if (d < 0) {
             (repeating ? subtractFreqField : addField)
-                ->setText(QString::fromStdString(number_text(-d)));
+                ->setText(QString::fromStdString(prayerform::number_text(-d)));
             subtractField->setText(QString());
         } else {
             (repeating ? addFreqField : subtractField)
-                ->setText(QString::fromStdString(number_text(d)));
+                ->setText(QString::fromStdString(prayerform::number_text(d)));
             addField->setText(QString());
         }
     }

@@ -30,9 +30,6 @@
 
 #include <ostream>
 
-using prayerform::make_label;
-using prayerform::paragraphs;
-
 namespace
 {
 
@@ -41,7 +38,7 @@ QCheckBox* shortcut_check(QWidget* parent, const char* name, const char* text, c
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(name);
     if (tip != nullptr) {
-        c->setToolTip(paragraphs({tip}));
+        c->setToolTip(prayerform::paragraphs({tip}));
     }
     return c;
 }
@@ -89,66 +86,67 @@ void OmDPrayerShortcutEditQt::setup_form()
     inner->addLayout(grid);
     inner->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    grid->addWidget(make_label(c, "nameLabel", "Shortcut Name"), 0, 0);
+    grid->addWidget(prayerform::make_label(c, "nameLabel", "Shortcut Name"), 0, 0);
     nameField = prayerform::line_edit(c, "nameField");
-    nameField->setToolTip(paragraphs(
+    nameField->setToolTip(prayerform::paragraphs(
         {"The name of the shortcut - This will appear on the toolbar at the bottom of the prayer "
          "details.   Don't make this name too long!"}));
     grid->addWidget(nameField, 0, 1);
 
-    grid->addWidget(make_label(c, "typeLabel", "New Prayer\nType"), 1, 0);
+    grid->addWidget(prayerform::make_label(c, "typeLabel", "New Prayer\nType"), 1, 0);
     typeCombo = new OmComboBoxQt(c);
     typeCombo->setObjectName("typeCombo");
     typeCombo->setFocusPolicy(Qt::StrongFocus);
-    typeCombo->setToolTip(paragraphs(
+    typeCombo->setToolTip(prayerform::paragraphs(
         {"Should the shortcut change this prayer to a different type.   This should either show "
          "no change (which means it will not change type), or the type that it should change "
          "to."}));
     grid->addWidget(typeCombo, 1, 1);
 
-    grid->addWidget(make_label(c, "modifyLabel", "Modify Urgency"), 2, 0);
+    grid->addWidget(prayerform::make_label(c, "modifyLabel", "Modify Urgency"), 2, 0);
     modifyCombo = new OmComboBoxQt(c);
     modifyCombo->setObjectName("modifyCombo");
     modifyCombo->setFocusPolicy(Qt::StrongFocus);
-    modifyCombo->setToolTip(
-        paragraphs({"The shortcut can change the schedule of a prayer.",
-                    "It can set the schedule to a particular value, or you can adjust the urgency "
-                    "of the prayer (by adding or subtracting some)."}));
+    modifyCombo->setToolTip(prayerform::paragraphs(
+        {"The shortcut can change the schedule of a prayer.",
+         "It can set the schedule to a particular value, or you can adjust the urgency "
+         "of the prayer (by adding or subtracting some)."}));
     grid->addWidget(modifyCombo, 2, 1);
 
     auto* scoreGroup = new QHBoxLayout();
     scoreGroup->setSpacing(0);
-    urgencyField = make_label(c, "urgencyField", "Score");
+    urgencyField = prayerform::make_label(c, "urgencyField", "Score");
     urgencyField->setWordWrap(true);
-    urgencyField->setToolTip(paragraphs({"When you change the schedule, set it to this value."}));
+    urgencyField->setToolTip(
+        prayerform::paragraphs({"When you change the schedule, set it to this value."}));
     scoreGroup->addWidget(urgencyField, 1);
     urgencyButton = new QPushButton(">", c);
     urgencyButton->setObjectName("urgencyButton");
     urgencyButton->setMaximumSize(30, 30);
     urgencyButton->setFocusPolicy(Qt::StrongFocus);
     urgencyButton->setToolTip(
-        paragraphs({"Change the value of the schedule this shortcut will set."}));
+        prayerform::paragraphs({"Change the value of the schedule this shortcut will set."}));
     scoreGroup->addWidget(urgencyButton);
     grid->addLayout(scoreGroup, 3, 1);
 
     auto* addGroup = new QHBoxLayout();
-    addLabel = make_label(c, "addLabel", "Amount to add");
+    addLabel = prayerform::make_label(c, "addLabel", "Amount to add");
     addGroup->addWidget(addLabel);
     addField = prayerform::line_edit(c, "addField");
     addField->setInputMethodHints(Qt::ImhPreferNumbers);
-    addField->setToolTip(
-        paragraphs({"If you are changing the urgency, the amount to add or subtract."}));
+    addField->setToolTip(prayerform::paragraphs(
+        {"If you are changing the urgency, the amount to add or subtract."}));
     addGroup->addWidget(addField);
     grid->addLayout(addGroup, 4, 1);
 
-    grid->addWidget(make_label(c, "todayLabel", "Pray Today"), 5, 0);
+    grid->addWidget(prayerform::make_label(c, "todayLabel", "Pray Today"), 5, 0);
     todayCombo = new OmComboBoxQt(c);
     todayCombo->setObjectName("todayCombo");
     todayCombo->setFocusPolicy(Qt::StrongFocus);
-    todayCombo->setToolTip(
-        paragraphs({"Lets you set whether this prayer will be prayed.   The options are:",
-                    "- Pray this prayer today.", "- Don't pray this prayer today.",
-                    "- Leave the app to decide whether to pray this today."}));
+    todayCombo->setToolTip(prayerform::paragraphs(
+        {"Lets you set whether this prayer will be prayed.   The options are:",
+         "- Pray this prayer today.", "- Don't pray this prayer today.",
+         "- Leave the app to decide whether to pray this today."}));
     grid->addWidget(todayCombo, 5, 1);
 
     editDetailsCheck =
@@ -190,23 +188,23 @@ void OmDPrayerShortcutEditQt::setup_form()
     auto* daysRow = new QHBoxLayout(frame);
     daysRow->setSpacing(0);
     daysRow->setContentsMargins(0, 0, 0, 0);
-    daysRow->addWidget(make_label(frame, "focusDaysLabel1", "Focus for "));
+    daysRow->addWidget(prayerform::make_label(frame, "focusDaysLabel1", "Focus for "));
     daysField = prayerform::line_edit(frame, "daysField");
     daysRow->addWidget(daysField);
-    daysRow->addWidget(make_label(frame, "focusDaysLabel2", " days"));
+    daysRow->addWidget(prayerform::make_label(frame, "focusDaysLabel2", " days"));
     grid->addWidget(frame, 11, 1);
     contactCheck = shortcut_check(c, "contactCheck", "Mark for Contact Ongoing", nullptr);
     grid->addWidget(contactCheck, 12, 1);
     contactOnceCheck = shortcut_check(c, "contactOnceCheck", "Mark for Contact Once", nullptr);
     grid->addWidget(contactOnceCheck, 13, 1);
 
-    grid->addWidget(make_label(c, "label", "Description"), 14, 0, Qt::AlignTop);
+    grid->addWidget(prayerform::make_label(c, "label", "Description"), 14, 0, Qt::AlignTop);
     descriptionField = new OmTextEditQt(c);
     descriptionField->setObjectName("descriptionField");
     descriptionField->setPlaceholderText(
         "A description of the shortcut that will appear as a tooltip.");
-    descriptionField->setToolTip(
-        paragraphs({"A description of the shortcut", "that will appear as a tooltip."}));
+    descriptionField->setToolTip(prayerform::paragraphs(
+        {"A description of the shortcut", "that will appear as a tooltip."}));
     grid->addWidget(descriptionField, 14, 1);
 
     // Combo boxes as wide as their longest entry would push the check box

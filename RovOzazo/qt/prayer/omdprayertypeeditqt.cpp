@@ -36,10 +36,6 @@
 #include <limits>
 #include <ostream>
 
-using prayerform::appended;
-using prayerform::make_label;
-using prayerform::paragraphs;
-
 OmDPrayerTypeEditQt::OmDPrayerTypeEditQt(ZaZorad& ririz, OmDPrayerType& type, bool edit,
                                          QWidget* parent)
     : OmDialogQt(parent), m_ririz(ririz), m_type(type), m_editMode(edit)
@@ -60,7 +56,7 @@ void OmDPrayerTypeEditQt::setup_form()
     verticalLayout->setContentsMargins(0, 0, 0, 0);
     mButtonBox = prayerform::button_box(this, "mButtonBox");
     verticalLayout->addWidget(mButtonBox);
-    titleLabel = make_label(this, "titleLabel", "Editing Prayer Type: ");
+    titleLabel = prayerform::make_label(this, "titleLabel", "Editing Prayer Type: ");
     QFont big = titleLabel->font();
     big.setPointSize(15);
     titleLabel->setFont(big);
@@ -84,42 +80,42 @@ void OmDPrayerTypeEditQt::setup_form()
     grid->setContentsMargins(12, 12, 12, 12);
     inner->addLayout(grid);
 
-    grid->addWidget(make_label(c, "nameLabel", "Name"), 0, 0);
+    grid->addWidget(prayerform::make_label(c, "nameLabel", "Name"), 0, 0);
     nameField = prayerform::line_edit(c, "nameField");
-    nameField->setToolTip(paragraphs(
+    nameField->setToolTip(prayerform::paragraphs(
         {"The name of the prayer type.", "This is shown on the main screen of the app."}));
     grid->addWidget(nameField, 0, 1);
 
-    grid->addWidget(make_label(c, "scheduleLabel", "Schedule"), 1, 0);
+    grid->addWidget(prayerform::make_label(c, "scheduleLabel", "Schedule"), 1, 0);
     auto* row = new QHBoxLayout();
-    scheduleField = make_label(c, "scheduleField", "Score");
+    scheduleField = prayerform::make_label(c, "scheduleField", "Score");
     scheduleField->setWordWrap(true);
-    scheduleField->setToolTip(
-        paragraphs({"This shows the default urgency or schedule for this type of prayer.",
-                    "Each time you create a new prayer, it will start off with this value."}));
+    scheduleField->setToolTip(prayerform::paragraphs(
+        {"This shows the default urgency or schedule for this type of prayer.",
+         "Each time you create a new prayer, it will start off with this value."}));
     row->addWidget(scheduleField, 1);
     scheduleButton = new QPushButton(c);
     scheduleButton->setObjectName("scheduleButton");
     scheduleButton->setFixedSize(30, 30);
     scheduleButton->setIcon(QIcon(":/LibGui/images/64/Expand.png"));
     scheduleButton->setShortcut(QKeySequence("Ctrl+."));
-    scheduleButton->setToolTip(
-        paragraphs({"Lets you edit the default urgency or schedule for this prayer type."}));
+    scheduleButton->setToolTip(prayerform::paragraphs(
+        {"Lets you edit the default urgency or schedule for this prayer type."}));
     row->addWidget(scheduleButton);
     grid->addLayout(row, 1, 1);
 
-    grid->addWidget(make_label(c, "reviewLabel", "No to Review"), 2, 0);
+    grid->addWidget(prayerform::make_label(c, "reviewLabel", "No to Review"), 2, 0);
     reviewField = prayerform::line_edit(c, "reviewField");
     reviewField->setInputMethodHints(Qt::ImhPreferNumbers);
-    reviewField->setToolTip(
-        paragraphs({"The number of this type of prayer you want to review (before you pray).",
-                    "0 means don't review any."}));
+    reviewField->setToolTip(prayerform::paragraphs(
+        {"The number of this type of prayer you want to review (before you pray).",
+         "0 means don't review any."}));
     grid->addWidget(reviewField, 2, 1);
 
-    grid->addWidget(make_label(c, "prayLabel", "No to Pray"), 3, 0);
+    grid->addWidget(prayerform::make_label(c, "prayLabel", "No to Pray"), 3, 0);
     prayField = prayerform::line_edit(c, "prayField");
     prayField->setInputMethodHints(Qt::ImhPreferNumbers);
-    prayField->setToolTip(paragraphs(
+    prayField->setToolTip(prayerform::paragraphs(
         {"The number of this type of prayer you want to pray each day.",
          "Set this to 0 if you don't want to pray any.",
          "NOTE: The app may pray more that this number if there are lots of this type of "
@@ -128,31 +124,32 @@ void OmDPrayerTypeEditQt::setup_form()
 
     focusCheckbox = new QCheckBox("Set as focus if selected.", c);
     focusCheckbox->setObjectName("focusCheckbox");
-    focusCheckbox->setToolTip(
-        paragraphs({"If the prayer is automatically selected, also set this as a focus prayer."}));
+    focusCheckbox->setToolTip(prayerform::paragraphs(
+        {"If the prayer is automatically selected, also set this as a focus prayer."}));
     grid->addWidget(focusCheckbox, 4, 1);
 
-    QLabel* countLabel = make_label(c, "countLabel", "No of times to pray");
+    QLabel* countLabel = prayerform::make_label(c, "countLabel", "No of times to pray");
     countLabel->setWordWrap(true);
     grid->addWidget(countLabel, 5, 0);
     countField = prayerform::line_edit(c, "countField");
-    countField->setToolTip(paragraphs(
+    countField->setToolTip(prayerform::paragraphs(
         {"If a prayer is auto-selected, then set the number of times to pray to this value."}));
     grid->addWidget(countField, 5, 1);
 
-    grid->addWidget(make_label(c, "reminderLabel", "Reminder\nTime"), 6, 0);
+    grid->addWidget(prayerform::make_label(c, "reminderLabel", "Reminder\nTime"), 6, 0);
     reminderField = new OmTimeSelectQt(c);
     reminderField->setObjectName("reminderField");
     reminderField->setToolTip(
-        paragraphs({"The time to pop up a reminder", "to pray this prayer type.",
-                    "If set to blank, then there is no reminder."}));
+        prayerform::paragraphs({"The time to pop up a reminder", "to pray this prayer type.",
+                                "If set to blank, then there is no reminder."}));
     grid->addWidget(reminderField, 6, 1);
 
-    grid->addWidget(make_label(c, "maxScoreLabel", "Always pray\nabove this\nscore"), 7, 0);
+    grid->addWidget(prayerform::make_label(c, "maxScoreLabel", "Always pray\nabove this\nscore"), 7,
+                    0);
     maxScoreField = prayerform::line_edit(c, "maxScoreField");
     // The score is a number with decimals, so the field takes them.
     maxScoreField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    maxScoreField->setToolTip(paragraphs(
+    maxScoreField->setToolTip(prayerform::paragraphs(
         {"When the score of this prayer gets above this number, then pray this prayer (even if "
          "it doesn't have the highest score).",
          "Score is urgency + number of days since you last prayed this."}));
@@ -164,13 +161,13 @@ void OmDPrayerTypeEditQt::setup_form()
     shortcutList->setColumnCount(1);
     shortcutList->headerItem()->setText(0, "Shortcut");
     shortcutList->setRootIsDecorated(false);
-    shortcutList->setToolTip(
-        paragraphs({"The list of shortcuts that will appear when you review these prayers."}));
+    shortcutList->setToolTip(prayerform::paragraphs(
+        {"The list of shortcuts that will appear when you review these prayers."}));
     sgrid->addWidget(shortcutList, 0, 0, 2, 1);
     addButton = new QPushButton(c);
     addButton->setObjectName("addButton");
     addButton->setIcon(QIcon(":/LibGui/images/64/Add.png"));
-    addButton->setToolTip(paragraphs({"Add a new shortcut for this prayer type."}));
+    addButton->setToolTip(prayerform::paragraphs({"Add a new shortcut for this prayer type."}));
     sgrid->addWidget(addButton, 0, 1);
     sgrid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 1);
     grid->addLayout(sgrid, 8, 0, 1, 2);
@@ -311,7 +308,7 @@ void OmDPrayerTypeEditQt::ok_pressed()
     if (is_closing()) {
         return;
     }
-    if (omhandle_error(appended(read_display(true), OMLOC), 2) <= 1) {
+    if (omhandle_error(prayerform::appended(read_display(true), OMLOC), 2) <= 1) {
         dialog_done(OmErrC_ok, false);
     }
 }

@@ -58,10 +58,6 @@
 
 #include <ostream>
 
-using entryform::appended;
-using entryform::make_label;
-using entryform::plain_frame;
-
 namespace
 {
 
@@ -141,7 +137,7 @@ void OmDPrayerViewQt::setup_form()
     gridLayout->setContentsMargins(5, 5, 5, 5);
     gridLayout->setColumnStretch(1, 1);
 
-    summaryField = make_label<OmLabelQt>(mainFrame, "summaryField", "Summary of prayer");
+    summaryField = entryform::make_label<OmLabelQt>(mainFrame, "summaryField", "Summary of prayer");
     QFont big = summaryField->font();
     big.setPointSize(18);
     big.setBold(true);
@@ -149,19 +145,19 @@ void OmDPrayerViewQt::setup_form()
     summaryField->setWordWrap(true);
     gridLayout->addWidget(summaryField, 0, 1);
 
-    typeLabel = make_label<OmLabelQt>(mainFrame, "typeLabel", "Type");
+    typeLabel = entryform::make_label<OmLabelQt>(mainFrame, "typeLabel", "Type");
     gridLayout->addWidget(typeLabel, 1, 0);
-    typeField = make_label<OmLabelQt>(mainFrame, "typeField", "Type of Prayer");
+    typeField = entryform::make_label<OmLabelQt>(mainFrame, "typeField", "Type of Prayer");
     typeField->setMinimumHeight(25);
     gridLayout->addWidget(typeField, 1, 1);
 
-    personLabel = make_label<OmLabelQt>(mainFrame, "personLabel", "Person");
+    personLabel = entryform::make_label<OmLabelQt>(mainFrame, "personLabel", "Person");
     gridLayout->addWidget(personLabel, 2, 0);
-    personFrame = plain_frame(mainFrame, "personFrame");
+    personFrame = entryform::plain_frame(mainFrame, "personFrame");
     auto* personLayout = new QHBoxLayout(personFrame);
     personLayout->setSpacing(0);
     personLayout->setContentsMargins(0, 0, 0, 0);
-    personField = make_label<OmLabelQt>(personFrame, "personField", "Name of person");
+    personField = entryform::make_label<OmLabelQt>(personFrame, "personField", "Name of person");
     personField->setMinimumHeight(25);
     personLayout->addWidget(personField, 1);
     goPersonButton =
@@ -176,15 +172,15 @@ void OmDPrayerViewQt::setup_form()
     personLayout->addWidget(contactButton);
     gridLayout->addWidget(personFrame, 2, 1);
 
-    scheduleLabel = make_label<OmLabelQt>(mainFrame, "scheduleLabel", "Schedule");
+    scheduleLabel = entryform::make_label<OmLabelQt>(mainFrame, "scheduleLabel", "Schedule");
     // At least 60 wide; "Schedule" and "Urgency" must show whole.
     scheduleLabel->setMinimumWidth(60);
     gridLayout->addWidget(scheduleLabel, 3, 0);
-    urgencyFrame = plain_frame(mainFrame, "urgencyFrame");
+    urgencyFrame = entryform::plain_frame(mainFrame, "urgencyFrame");
     auto* urgencyLayout = new QHBoxLayout(urgencyFrame);
     urgencyLayout->setSpacing(15);
     urgencyLayout->setContentsMargins(0, 0, 0, 0);
-    scheduleField = make_label<OmLabelQt>(urgencyFrame, "scheduleField", "Urgency");
+    scheduleField = entryform::make_label<OmLabelQt>(urgencyFrame, "scheduleField", "Urgency");
     urgencyLayout->addWidget(scheduleField);
     urgencyLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     subtractButton = urgency_button(urgencyFrame, "subtractButton", "-1", "-",
@@ -195,9 +191,9 @@ void OmDPrayerViewQt::setup_form()
     urgencyLayout->addWidget(addButton);
     gridLayout->addWidget(urgencyFrame, 3, 1);
 
-    prayLabel = make_label<OmLabelQt>(mainFrame, "prayLabel", "Pray?");
+    prayLabel = entryform::make_label<OmLabelQt>(mainFrame, "prayLabel", "Pray?");
     gridLayout->addWidget(prayLabel, 4, 0);
-    prayFrame = plain_frame(mainFrame, "prayFrame");
+    prayFrame = entryform::plain_frame(mainFrame, "prayFrame");
     auto* prayLayout = new QHBoxLayout(prayFrame);
     prayLayout->setSpacing(3);
     prayLayout->setContentsMargins(0, 0, 0, 0);
@@ -218,7 +214,7 @@ void OmDPrayerViewQt::setup_form()
     countField->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]*"), countField));
     prayLayout->addWidget(countField);
-    countLabel = make_label<QLabel>(prayFrame, "countLabel", "times.");
+    countLabel = entryform::make_label<QLabel>(prayFrame, "countLabel", "times.");
     prayLayout->addWidget(countLabel);
     prayLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     focusButton = icon_button(prayFrame, "focusButton", C_Bookmark, "Shift+F");
@@ -249,7 +245,7 @@ void OmDPrayerViewQt::setup_form()
     historyList->header()->setVisible(false);
     detailsColumn->addWidget(historyList);
     detailsRow->addLayout(detailsColumn);
-    historyArea = plain_frame(mainFrame, "historyArea");
+    historyArea = entryform::plain_frame(mainFrame, "historyArea");
     historyArea->setLineWidth(0);
     auto* historyButtons = new QVBoxLayout(historyArea);
     historyButtons->setContentsMargins(0, 0, 0, 0);
@@ -278,7 +274,7 @@ void OmDPrayerViewQt::setup_form()
     detailsRow->addWidget(historyArea);
     gridLayout->addLayout(detailsRow, 5, 0, 1, 2);
 
-    creationLabel = make_label<OmLabelQt>(mainFrame, "creationLabel", "Created:");
+    creationLabel = entryform::make_label<OmLabelQt>(mainFrame, "creationLabel", "Created:");
     QFont small = creationLabel->font();
     small.setPointSize(10);
     creationLabel->setFont(small);
@@ -358,11 +354,11 @@ int OmDPrayerViewQt::initialise(ZaZorad& ririz, OmDPrayer& prayer, int position,
                                 OmDEntryViewQt* viewer)
 {
     m_prayer = &prayer;
-    OM_PROPAGATE(appended(
+    OM_PROPAGATE(entryform::appended(
         OmDEntryViewBaseQt::initialise(ririz, prayer, position, count, viewer, m_commandBox),
         OMLOC));
     m_type = prayer.get_type();
-    OM_PROPAGATE(appended(adjust(), OMLOC));
+    OM_PROPAGATE(entryform::appended(adjust(), OMLOC));
     return OmErrC_ok;
 }
 
@@ -375,8 +371,8 @@ int OmDPrayerViewQt::adjust()
         m_ririz->prayer().set_manualselected(1, *m_prayer);
     }
     m_prayer->mark_review();
-    OM_PROPAGATE(appended(m_ririz->complete_operation("Prayer Review"), OMLOC));
-    OM_PROPAGATE(appended(update_all_display(), OMLOC));
+    OM_PROPAGATE(entryform::appended(m_ririz->complete_operation("Prayer Review"), OMLOC));
+    OM_PROPAGATE(entryform::appended(update_all_display(), OMLOC));
     return OmErrC_ok;
 }
 
@@ -385,7 +381,7 @@ int OmDPrayerViewQt::add_extras()
     if (!bound()) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(appended(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OMLOC));
+    OM_PROPAGATE(entryform::appended(m_ririz->recalculate(OmDatabase::E_RecalcChanges), OMLOC));
     const OmIdList ids = m_ririz->prayerC().review_list(m_type);
     for (int i = 0; i < ids.size(); ++i) {
         Q_EMIT do_add_entry(ids[i]);
@@ -573,7 +569,7 @@ void OmDPrayerViewQt::edit_pressed()
     if (!bound()) {
         return;
     }
-    const int value = appended(
+    const int value = entryform::appended(
         OmDEntryEditQt::start(*m_ririz, m_prayer->get_id(), true, OmSlotQt(), editor_parent()),
         OMLOC);
     if (omhandle_error(value, 2) < 2) {
@@ -587,10 +583,10 @@ void OmDPrayerViewQt::journal_pressed()
         return;
     }
     m_ririz->prayer().set_manualselected(1, *m_prayer);
-    const int value =
-        appended(OmDEntryEditQt::start_journal(*m_ririz, -1, m_prayer->get_id(), true,
-                                               OmSlotQt(this, "1update_needed()"), editor_parent()),
-                 OMLOC);
+    const int value = entryform::appended(
+        OmDEntryEditQt::start_journal(*m_ririz, -1, m_prayer->get_id(), true,
+                                      OmSlotQt(this, "1update_needed()"), editor_parent()),
+        OMLOC);
     if (omhandle_error(value, 2) < 2) {
         m_emailPending = true;
     }
@@ -602,10 +598,10 @@ void OmDPrayerViewQt::event_pressed()
         return;
     }
     m_ririz->prayer().set_manualselected(1, *m_prayer);
-    const int value =
-        appended(OmDEntryEditQt::start_event(*m_ririz, -1, m_prayer->get_id(), true,
-                                             OmSlotQt(this, "1update_needed()"), editor_parent()),
-                 OMLOC);
+    const int value = entryform::appended(
+        OmDEntryEditQt::start_event(*m_ririz, -1, m_prayer->get_id(), true,
+                                    OmSlotQt(this, "1update_needed()"), editor_parent()),
+        OMLOC);
     if (omhandle_error(value, 2) < 2) {
         m_emailPending = true;
     }
@@ -620,11 +616,11 @@ void OmDPrayerViewQt::email_pressed()
     m_emailPending = false;
     emailButton->setFlat(true);
     emailButton->setStyleSheet(email_style(false));
-    const int value =
-        appended(OmDPrayerEmailQt::start(*m_ririz, "Prayer Point",
-                                         m_ririz->prayerC().get_text(*m_prayer, false), m_email,
-                                         OmSlotQt(this, "1email_closed(int)"), this),
-                 OMLOC);
+    const int value = entryform::appended(
+        OmDPrayerEmailQt::start(*m_ririz, "Prayer Point",
+                                m_ririz->prayerC().get_text(*m_prayer, false), m_email,
+                                OmSlotQt(this, "1email_closed(int)"), this),
+        OMLOC);
     omhandle_error(value, 2);
 }
 
@@ -678,10 +674,11 @@ void OmDPrayerViewQt::focus_pressed()
     if (m_focusTimer.isActive()) {
         focusButton->setChecked(true);
         const OmDate start = OmDateUtils::read_date("Now +6Hours 23:59", nullptr, nullptr);
-        omhandle_error(appended(OmDateTimeSelectQt::find_date(this, &OmDPrayerViewQt::focus_set,
-                                                              true, start, this),
-                                OMLOC),
-                       2);
+        omhandle_error(
+            entryform::appended(
+                OmDateTimeSelectQt::find_date(this, &OmDPrayerViewQt::focus_set, true, start, this),
+                OMLOC),
+            2);
         return;
     }
     m_prayer->clear_focus();
@@ -798,15 +795,17 @@ void OmDPrayerViewQt::apply_shortcut(const OmDPrayerShortcut& shortcut_ref)
     if (shortcut->get_editdetails() || shortcut->get_addupdate() || shortcut->get_newtype() >= 0) {
         m_emailPending = true;
     }
-    if (omhandle_error(appended(prayers.apply_shortcut(*m_prayer, *shortcut), OMLOC), 2) >= 2) {
+    if (omhandle_error(entryform::appended(prayers.apply_shortcut(*m_prayer, *shortcut), OMLOC),
+                       2) >= 2) {
         return;
     }
     if (shortcut->get_editdetails()) {
-        omhandle_error(appended(OmDEntryEditQt::start(
-                                    *m_ririz, m_prayer->get_id(), OmWindowQt::is_embedded(this),
-                                    OmSlotQt(this, "1shortcut_update()"), window()),
-                                OMLOC),
-                       2);
+        omhandle_error(
+            entryform::appended(
+                OmDEntryEditQt::start(*m_ririz, m_prayer->get_id(), OmWindowQt::is_embedded(this),
+                                      OmSlotQt(this, "1shortcut_update()"), window()),
+                OMLOC),
+            2);
         return;
     }
     shortcut_update();
@@ -821,10 +820,10 @@ void OmDPrayerViewQt::shortcut_update()
         shortcut_go_next();
         return;
     }
-    const int value =
-        appended(OmDEntryEditQt::start_journal(*m_ririz, -1, m_prayer->get_id(), true,
-                                               OmSlotQt(this, "1update_needed()"), window()),
-                 OMLOC);
+    const int value = entryform::appended(
+        OmDEntryEditQt::start_journal(*m_ririz, -1, m_prayer->get_id(), true,
+                                      OmSlotQt(this, "1update_needed()"), window()),
+        OMLOC);
     if (omhandle_error(value, 2) >= 2) {
         return;
     }

@@ -196,6 +196,11 @@ TEST_F(PrayingTest, ListShowsTheDayStateBehindIconsAndTheDailyCount)
     EXPECT_FALSE(tree->isColumnHidden(4));
     EXPECT_GE(tree->columnWidth(4), 60);
     EXPECT_LE(tree->header()->sectionViewportPosition(4) + 60, tree->viewport()->width());
+    // With the guide up, the list still shows a screenful of rows.
+    ASSERT_FALSE(window.guideForm->isHidden());
+    window.layout()->activate();
+    EXPECT_GE(window.guideForm->height(), 260);
+    EXPECT_GE(tree->height(), 8 * tree->sizeHintForRow(0)) << "the guide crowds out the list";
 
     OmDPrayerType* none = add_type("Quiet", 0);
     OmDPrayerListQt quiet(*m_ririz, {none->get_id()}, false, nullptr);
