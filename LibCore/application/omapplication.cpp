@@ -7,6 +7,7 @@
 #include "LibCore/textstr/number.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -252,6 +253,15 @@ std::string OmApplication::get_scratch_dir() const
 
 std::string OmApplication::get_executable_dir() const
 {
+    // A bare name was found through the PATH, not in the working folder;
+    // a link there leads to the program's real folder, beside its resources.
+    if (!m_executable.empty() && m_executable.find('/') == std::string::npos) {
+        const QString found = QStandardPaths::findExecutable(QString::fromStdString(m_executable));
+        const QString real = found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath();
+        if (!real.isEmpty()) {
+            return om_dirname(real.toStdString());
+        }
+    }
     return om_dirname(m_executable);
 }
 
