@@ -14,11 +14,7 @@ void RirizMainQt::appButton_pressed()
 {
     std::vector<OmAppPageQt::Button_T> entries;
     const auto command = [&](const char* text, const char* slot) {
-        OmAppPageQt::Button_T entry;
-        entry.m_text = text;
-        entry.m_receiver = this;
-        entry.m_slot = slot;
-        entries.push_back(entry);
+        entries.push_back(OmAppPageQt::Button_T::command(text, "", this, slot));
     };
     const auto menu = [&](QMenu* sub) {
         if (sub != nullptr) {

@@ -47,6 +47,18 @@ public:
         {
             return m_text.empty() && m_icon.empty() && m_action == nullptr && m_menu == nullptr;
         }
+
+        // An entry that calls the receiver's slot.
+        static Button_T command(const char* text, const char* icon, QObject* receiver,
+                                const char* slot)
+        {
+            Button_T entry;
+            entry.m_text = text;
+            entry.m_icon = icon;
+            entry.m_receiver = receiver;
+            entry.m_slot = slot;
+            return entry;
+        }
     };
 
     // Delay before the window opens what one of the shared entries asks for.

@@ -188,12 +188,7 @@ void OmFinanceMainQt::appButton_pressed()
     // preferences as Settings and the File menu.
     std::vector<OmAppPageQt::Button_T> entries;
     const auto command = [&](const char* text, const char* image, const char* slot) {
-        OmAppPageQt::Button_T entry;
-        entry.m_text = text;
-        entry.m_icon = image;
-        entry.m_receiver = this;
-        entry.m_slot = slot;
-        entries.push_back(entry);
+        entries.push_back(OmAppPageQt::Button_T::command(text, image, this, slot));
     };
     command("Create Account", "", "1on_actionAccountCreate_triggered()");
     command("Create Budget", "", "1on_actionBudgetCreate_triggered()");
