@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <ostream>
 
 const std::string C_FileSep = "/";
@@ -29,6 +30,14 @@ std::string first_location(QStandardPaths::StandardLocation kind)
 {
     const QStringList list = QStandardPaths::standardLocations(kind);
     return list.isEmpty() ? std::string() : list.first().toStdString();
+}
+
+// The blank instance the accessor makes when it is asked before any
+// application object exists.
+OmApplication*& stand_in()
+{
+    static OmApplication* made = nullptr;
+    return made;
 }
 
 } // namespace
@@ -68,7 +77,19 @@ OmApplication::OmApplication(int argc, char** argv, const std::string& applicati
     m_email = email;
     m_web = web;
     m_website = website;
-    install(this, false);
+    {
+        // A blank stand-in made by an early accessor gives way: otherwise it
+        // stays the instance everyone reaches and this application, its
+        // name and its folders included, is never seen.
+        const std::lock_guard<std::recursive_mutex> lock(mutex());
+        OmApplication* blank = stand_in();
+        if (blank != nullptr && blank != this && get_instance() == blank) {
+            stand_in() = nullptr;
+            detach(blank);
+            delete blank;
+        }
+        install(this, false);
+    }
     QCoreApplication::setApplicationName(QString::fromStdString(m_application));
     QCoreApplication::setApplicationVersion(QString::fromStdString(m_release));
     QCoreApplication::setOrganizationName(QString::fromStdString(m_company));
@@ -292,5 +313,9 @@ std::ostream& operator<<(std::ostream& os, const OmApplication& application)
 
 OmApplication& omapplication()
 {
-    return *OmApplication::get_or_create([] { return new OmApplication(); });
+    return *OmApplication::get_or_create([] {
+        auto* blank = new OmApplication();
+        stand_in() = blank;
+        return blank;
+    });
 }

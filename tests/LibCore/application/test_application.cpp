@@ -234,6 +234,24 @@ TEST_F(ApplicationTest, CopiesAreNotRegistered)
     EXPECT_EQ(&omapplication(), m_app.get());
 }
 
+// Something that asks for the application before any exists gets a blank
+// one; the application made after it is the one reached from then on, with
+// its own name, not the blank one's.
+TEST_F(ApplicationTest, AnApplicationMadeAfterAnEarlyAskIsTheOneReached)
+{
+    m_app.reset();
+    const OmApplication& early = omapplication();
+    EXPECT_EQ(early.get_application(), "");
+    make_app({});
+    EXPECT_EQ(&omapplication(), m_app.get());
+    EXPECT_EQ(omapplication().get_application(), "TestApp");
+    // Gone with it: the next early ask gets a blank one again.
+    m_app.reset();
+    EXPECT_EQ(omapplication().get_application(), "");
+    make_app({});
+    EXPECT_EQ(&omapplication(), m_app.get());
+}
+
 TEST_F(ApplicationTest, RecentFiles)
 {
     start_parameters();

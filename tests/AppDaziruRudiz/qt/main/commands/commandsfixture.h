@@ -64,11 +64,18 @@ protected:
         };
     }
 
-    // The program started on the project file; waits for it to load.
+    // The program started on the project file; waits for it to load. The
+    // file was written before the program's settings existed, and opening
+    // fills them in: saved at once, it is as the program itself makes it,
+    // with nothing to save and nothing for the first undo step to carry.
     RirizMainQt* open(const std::string& file)
     {
         start_app({file});
-        return ProgramFixture::open();
+        RirizMainQt* w = ProgramFixture::open();
+        if (w != nullptr && w->needs_save()) {
+            EXPECT_EQ(w->edit_database()->save(true, true, false), OmErrC_ok) << error_text();
+        }
+        return w;
     }
 
     // The planner windows that are open, in the order they were made.
