@@ -67,6 +67,13 @@ int RirizMainQt::shown_calc_state() const
     if (state == 1 && (!planning_on() || m_ririz.get_nentries() == 0)) {
         return 0;
     }
+    // A copy handed over but not yet taken (the thread waits while an
+    // editor is open), or a result not yet loaded: the plan shown is not
+    // the one coming, so the button does not say there is nothing to do.
+    const RecalculateMgr& mgr = m_ririz.get_recalcmgr();
+    if (state == 0 && (mgr.has_waiting_text() || mgr.has_background())) {
+        return 1;
+    }
     return state;
 }
 

@@ -174,6 +174,7 @@ public:
     bool is_recalc_stopping() const;
     int get_recalc_state() const;
     RecalculateMgr& get_recalcmgr() { return *m_recalcMgr; }
+    const RecalculateMgr& get_recalcmgr() const { return *m_recalcMgr; }
     int get_recalc_count() const;
     bool needs_calendar_populate();
     bool has_plans() const { return m_hasPlans; }

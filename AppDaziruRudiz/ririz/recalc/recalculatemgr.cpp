@@ -20,6 +20,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -53,6 +54,27 @@ private:
     std::function<bool()> m_stopped;
     std::size_t m_next = 0;
 };
+
+// Whether an entry or one of its children changed after the stamp a copy
+// was taken at: such an entry keeps its own predictions, which no pass
+// has computed since.
+bool edited_since(const RirizEntry& top, std::int64_t since)
+{
+    std::vector<const RirizEntry*> todo{&top};
+    while (!todo.empty()) {
+        const RirizEntry* entry = todo.back();
+        todo.pop_back();
+        if (entry->get_last_update() > since) {
+            return true;
+        }
+        for (int c = 0; c < entry->get_nchildren(); ++c) {
+            if (const RirizEntry* child = entry->get_child_no(c)) {
+                todo.push_back(child);
+            }
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -363,13 +385,22 @@ int RecalculateMgr::load_background(Zizev& live)
             return OmErrC_ok;
         }
         live.edit_checker().clear_error(-1);
+        bool edited = false;
         for (int i = 0; i < live.get_nentries(); ++i) {
             if (RirizEntry* entry = live.get_entry_index(i)) {
                 // The stamp the copy's own text was taken at: an entry
                 // edited after that keeps its live predictions.
                 // The copy is freed next: its plans are moved, not copied.
+                edited = edited || edited_since(*entry, result->since);
                 OM_PROPAGATE(entry->take_predicted(*result->copy, result->since));
             }
+        }
+        if (edited) {
+            // Those entries are left unplanned or planned as they were, and
+            // the edit's own request was spent on this copy: another pass
+            // starts at the next update instead of after the idle period.
+            m_needsTimeslots.mark_action();
+            m_needsRecalc.mark_action();
         }
         OM_PROPAGATE(live.edit_checker().upload(result->copy->get_checker()));
         leave_spent(live, std::move(result->copy));
@@ -415,6 +446,12 @@ int RecalculateMgr::get_state() const
         return 2;
     }
     return m_needsRecalc.action_required() ? 1 : 0;
+}
+
+bool RecalculateMgr::has_waiting_text() const
+{
+    OmMutexLocker lock(m_textMutex);
+    return m_recalcText != nullptr;
 }
 
 bool RecalculateMgr::is_parent_stopping() const

@@ -47,6 +47,8 @@ public:
     bool is_parent_stopping() const;
     // Whether a finished copy waits to be loaded.
     bool has_background() const;
+    // Whether a copy was handed over that the thread has not taken yet.
+    bool has_waiting_text() const;
     // Whether the waiting copy runs its scripts; false when none waits.
     bool background_runs_scripts() const;
     // The calendar share of the resources' available time, kept from one

@@ -22,6 +22,7 @@
 #include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
@@ -160,6 +161,9 @@ protected:
         });
         const int before = static_cast<int>(tasks(w.get_ririz()).size());
         add->trigger();
+        // The closed editor goes as the program's loop lets it go; while it
+        // stays, the window's updates wait.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << asked();
         EXPECT_EQ(static_cast<int>(tasks(w.get_ririz()).size()), before + 1) << title << asked();
     }
@@ -197,7 +201,11 @@ protected:
                 << " shows no Start or End";
         }
 
-        ASSERT_TRUE(omtest::wait_until([&] { return w.shown_calc_state() == 0; })) << asked();
+        ASSERT_TRUE(omtest::wait_until([&] { return w.shown_calc_state() == 0; }))
+            << "state " << p.get_recalc_state() << ", copy waiting "
+            << p.get_recalcmgr().has_waiting_text() << ", result waiting "
+            << p.get_recalcmgr().has_background() << ", paused " << w.is_update_paused() << "\n"
+            << asked();
         w.show_calc_state();
         QAbstractButton* button = w.get_calc_button();
         ASSERT_NE(button, nullptr);
@@ -414,4 +422,50 @@ TEST_F(NewUserTest, WithoutALookAheadTheButtonSaysPlanningIsOffNotPending)
     EXPECT_NE(button->toolTip(), QString(RirizMainQt::C_PlanningOffTip));
 }
 
+} // namespace
+
+namespace
+{
+// A task added while the window runs is planned by the background pass on
+// its own: the editor's changes come after the copy that pass was handed,
+// so that copy's plan leaves the new task out and another pass must follow,
+// soon, not after the idle period. Until the task is planned the button
+// never says there is nothing to do, and once it is the passes stop.
+TEST_F(NewUserTest, ATaskAddedLaterIsPlannedWithoutAsking)
+{
+    start_app();
+    OmDataSetupQt::install();
+    omtest::answer_dialog<OmDataSetupQt>(OmErrC_okCreate, [](OmDataSetupQt& d) {
+        auto* create = d.findChild<QAbstractButton*>("initNewButton");
+        ASSERT_NE(create, nullptr);
+        create->click();
+    });
+    omtest::answer_dialog<WelcomeQt>(
+        OmErrC_ok, [](WelcomeQt& d) { QMetaObject::invokeMethod(&d, "start_pressed"); });
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    ASSERT_TRUE(omtest::wait_until([&] { return planned(p) == 3; }, 20000)) << asked();
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; })) << asked();
+
+    add_task(*w, "Write the brief", "3 Hours");
+    int idleUnplanned = 0;
+    ASSERT_TRUE(omtest::wait_until(
+        [&] {
+            if (planned(p) == 4) {
+                return true;
+            }
+            idleUnplanned += w->shown_calc_state() == 0 ? 1 : 0;
+            return false;
+        },
+        20000))
+        << planned(p) << " of 4 planned; recalculation state " << p.get_recalc_state()
+        << ", passes " << p.get_recalc_count() << "\n"
+        << asked();
+    EXPECT_EQ(idleUnplanned, 0) << "the button showed nothing to do while a task had no plan";
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; })) << asked();
+    const int passes = p.get_recalc_count();
+    omtest::wait_until([] { return false; }, 3000);
+    EXPECT_EQ(p.get_recalc_count(), passes) << "passes go on with nothing changed";
+}
 } // namespace
