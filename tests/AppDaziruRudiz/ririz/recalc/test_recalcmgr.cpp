@@ -170,6 +170,15 @@ TEST_F(RecalcMgrTest, EditWhileTheCopyIsOut)
     ASSERT_EQ(live->get_recalcmgr().load_background(*live), OmErrC_ok);
     EXPECT_EQ(edited->get_plan().get_predicted().size(), 0);
     EXPECT_EQ(predicted_entries(), tasks - 1);
+    // It is left without a plan no longer than the next pass: another
+    // hand-over is due at once, and its result plans the entry.
+    EXPECT_EQ(live->get_recalc_state(), 1);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_TRUE(live->get_recalcmgr().has_waiting_text());
+    ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(live->get_recalcmgr().load_background(*live), OmErrC_ok);
+    EXPECT_EQ(predicted_entries(), tasks);
+    EXPECT_EQ(live->get_recalc_state(), 0);
 
     // A change of structure while the copy is out: its result is dropped.
     live->force_recalculate(true, true, false, true);
