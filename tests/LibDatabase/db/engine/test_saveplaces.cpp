@@ -157,8 +157,19 @@ TEST_F(SavePlacesTest, LeftoversOfALinkedFileAreFoundBesideTheFileItNames)
 
 TEST_F(SavePlacesTest, AFailedVerificationIsReportedWhenItsLogCannotBeWritten)
 {
-    const std::string kept = OmLog::get_cache_dir();
-    OmLog::set_cache_dir(path("no/such/folder"));
+    // Put back as no choice at all: the folder the default resolves to,
+    // set as a choice, would outlive this test and take the later tests'
+    // logs away from their own folders.
+    struct Restore {
+        ~Restore() { OmLog::set_cache_dir(std::string()); }
+    } restore;
+    // The log service makes its folder once, when first used: made here
+    // first, that is this process's own folder and not the one chosen
+    // below, which later tests would find missing.
+    (void)omlog();
+    // Under a plain file: no folder can be made there.
+    write_file(path("plain"), "a file, not a folder");
+    OmLog::set_cache_dir(path("plain/cache"));
     const std::string file = path("unlogged.omp");
     DbFailingCheckDatabase db;
     open(db, file);
@@ -166,7 +177,6 @@ TEST_F(SavePlacesTest, AFailedVerificationIsReportedWhenItsLogCannotBeWritten)
     add_item(db, "new", "Add");
     clear_errors();
     const int r = db.save(true, true, true);
-    OmLog::set_cache_dir(kept);
     EXPECT_EQ(dbcore_severity(r), 3);
     EXPECT_EQ(r % 100000, OmDatabase::OmErrC_CorruptDatabase);
     EXPECT_EQ(last_raised().text.rfind("Unable to load database " + file + ".", 0), 0u)
