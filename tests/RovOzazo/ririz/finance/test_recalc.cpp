@@ -73,9 +73,11 @@ TEST_F(RecalcTest, MonthlyTemplateRollsOverIntoLinkedCopies)
     EXPECT_EQ(copies_of(*rent).size(), 3u);
 }
 
-// A payment on the 31st falls on the last day of a shorter month, once a
-// month: no month is skipped and none gets two.
-TEST_F(RecalcTest, MonthlyOnTheThirtyFirstFallsOnTheLastDayOfShortMonths)
+// A payment on the 29th, 30th or 31st falls on the last day of a shorter
+// month, once a month, and back on its own day after it: no month is
+// skipped, none gets two, and February does not pull the later months
+// earlier.
+TEST_F(RecalcTest, MonthlyOnALateDayFallsOnTheLastDayOfShortMonths)
 {
     const auto last_day = [](int year, int month) {
         static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -85,25 +87,28 @@ TEST_F(RecalcTest, MonthlyOnTheThirtyFirstFallsOnTheLastDayOfShortMonths)
     const struct {
         int year;
         int now_month;
-    } cases[] = {{2027, 8}, {2028, 4}};
+        int day;
+    } cases[] = {{2027, 8, 31}, {2028, 4, 31}, {2027, 6, 30}, {2027, 6, 29}, {2028, 5, 30}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.year);
+        SCOPED_TRACE(std::to_string(c.year) + " day " + std::to_string(c.day));
         set_now(ririz_clock_at(c.year, c.now_month, 15, 10, 0));
-        OmDAccount* bank = account("Bank " + std::to_string(c.year));
+        OmDAccount* bank = account("Bank " + std::to_string(c.year) + "-" + std::to_string(c.day));
         OmDTransaction* rent =
-            transaction(OmDTransaction::C_Expense, 100, at(c.year, 1, 31), bank->get_id());
-        // Every month on the 31st at midnight.
-        EXPECT_EQ(rent->edit_repeat().from_string("T=4@N=1@D=30;"), OmErrC_ok);
+            transaction(OmDTransaction::C_Expense, 100, at(c.year, 1, c.day), bank->get_id());
+        // Every month on that day at midnight (the rule counts days from 0).
+        EXPECT_EQ(rent->edit_repeat().from_string("T=4@N=1@D=" + std::to_string(c.day - 1) + ";"),
+                  OmErrC_ok);
         rent->edit_repeat().initialise(rent);
         ASSERT_EQ(recalculate_at(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
         const std::vector<OmDTransaction*> made = copies_of(*rent);
         ASSERT_EQ(made.size(), static_cast<std::size_t>(c.now_month - 1));
         for (int m = 1; m < c.now_month; ++m) {
             EXPECT_EQ(made[static_cast<std::size_t>(m - 1)]->get_date(),
-                      at(c.year, m, last_day(c.year, m)))
+                      at(c.year, m, std::min(c.day, last_day(c.year, m))))
                 << "month " << m;
         }
-        EXPECT_EQ(rent->get_date(), at(c.year, c.now_month, last_day(c.year, c.now_month)));
+        EXPECT_EQ(rent->get_date(),
+                  at(c.year, c.now_month, std::min(c.day, last_day(c.year, c.now_month))));
     }
 }
 
