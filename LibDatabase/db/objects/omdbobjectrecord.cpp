@@ -231,6 +231,10 @@ std::string OmDBObject::var_to_string(const OmVariable& variable) const
 
 int OmDBObject::var_from_string(std::string_view line)
 {
+    // An empty line names no variable: nothing to keep, nothing to refuse.
+    if (line.empty()) {
+        return OmErrC_ok;
+    }
     // The separator is "#", or a blank in the older form; the digit after it
     // must be followed by a blank.
     auto valid_at = [line](std::size_t sep) {

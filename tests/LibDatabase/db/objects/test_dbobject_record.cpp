@@ -153,6 +153,17 @@ TEST_F(DBObjectRecord, ReadRules)
     EXPECT_EQ(record_of(*x), "{ObjTestItem\n!d+I!6\n!d+S!X\n}\n");
 }
 
+// An empty variable line, as an older record's bare "!d+V" line comes back
+// once converted, holds no variable: the record reads, and is written
+// without it.
+TEST_F(DBObjectRecord, AnEmptyVariableLineIsNoVariable)
+{
+    auto x = read("{ObjTestItem\n!d+I!6\n!d+V!\n!d+V!Colour#1 red\n}\n");
+    ASSERT_TRUE(x) << last_raised().text;
+    EXPECT_EQ(x->get_nvars(false), 1);
+    EXPECT_EQ(record_of(*x), "{ObjTestItem\n!d+I!6\n!d+V!Colour#1 red\n}\n");
+}
+
 TEST_F(DBObjectRecord, VariableLines)
 {
     struct Case {
