@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -213,6 +214,27 @@ protected:
         EXPECT_NE(button->toolTip(), QString(RirizMainQt::C_PlanningOffTip));
     }
 
+    // The first run on a fresh profile: it asks how to set up, "Create a
+    // new file"; then the welcome dialog over the new project, answered by
+    // `welcome` (by default Start without a name).
+    RirizMainQt* open_first_run(const std::function<void(WelcomeQt&)>& welcome = {})
+    {
+        start_app();
+        OmDataSetupQt::install();
+        omtest::answer_dialog<OmDataSetupQt>(OmErrC_okCreate, [](OmDataSetupQt& d) {
+            auto* create = d.findChild<QAbstractButton*>("initNewButton");
+            ASSERT_NE(create, nullptr);
+            create->click();
+        });
+        omtest::answer_dialog<WelcomeQt>(OmErrC_ok, [welcome](WelcomeQt& d) {
+            if (welcome) {
+                welcome(d);
+            }
+            QMetaObject::invokeMethod(&d, "start_pressed");
+        });
+        return open();
+    }
+
     std::vector<std::string> m_restartArgs;
     std::vector<char*> m_restartArgv;
     int m_restartArgc = 0;
@@ -220,23 +242,13 @@ protected:
 
 TEST_F(NewUserTest, TheFirstRunGetsAPlanThatSurvivesAQuitAndARestart)
 {
-    start_app();
-    OmDataSetupQt::install();
-    // The first run asks how to set up: "Create a new file".
-    omtest::answer_dialog<OmDataSetupQt>(OmErrC_okCreate, [](OmDataSetupQt& d) {
-        auto* create = d.findChild<QAbstractButton*>("initNewButton");
-        ASSERT_NE(create, nullptr);
-        create->click();
-    });
-    // The welcome dialog over the new project: the user's name, Start.
-    omtest::answer_dialog<WelcomeQt>(OmErrC_ok, [](WelcomeQt& d) {
+    // The user's name on the welcome dialog.
+    RirizMainQt* w = open_first_run([](WelcomeQt& d) {
         omtest::shoot(d, "newuser_welcome");
         auto* name = d.findChild<QLineEdit*>("nameField");
         ASSERT_NE(name, nullptr);
         name->setText("Ann");
-        QMetaObject::invokeMethod(&d, "start_pressed");
     });
-    RirizMainQt* w = open();
     ASSERT_NE(w, nullptr);
     Zizev& p = w->get_ririz();
     const std::string file = w->get_database()->get_filename();
@@ -308,16 +320,7 @@ TEST_F(NewUserTest, TheFirstRunGetsAPlanThatSurvivesAQuitAndARestart)
 // window plans the sample on its own, soon after the file is made.
 TEST_F(NewUserTest, TheSampleIsPlannedWithoutAskingOnTheFirstRun)
 {
-    start_app();
-    OmDataSetupQt::install();
-    omtest::answer_dialog<OmDataSetupQt>(OmErrC_okCreate, [](OmDataSetupQt& d) {
-        auto* create = d.findChild<QAbstractButton*>("initNewButton");
-        ASSERT_NE(create, nullptr);
-        create->click();
-    });
-    omtest::answer_dialog<WelcomeQt>(
-        OmErrC_ok, [](WelcomeQt& d) { QMetaObject::invokeMethod(&d, "start_pressed"); });
-    RirizMainQt* w = open();
+    RirizMainQt* w = open_first_run();
     ASSERT_NE(w, nullptr);
     Zizev& p = w->get_ririz();
     ASSERT_EQ(p.get_settings().get_lookahead(), ProjectSample::C_LookAhead);
@@ -422,10 +425,6 @@ TEST_F(NewUserTest, WithoutALookAheadTheButtonSaysPlanningIsOffNotPending)
     EXPECT_NE(button->toolTip(), QString(RirizMainQt::C_PlanningOffTip));
 }
 
-} // namespace
-
-namespace
-{
 // A task added while the window runs is planned by the background pass on
 // its own: the editor's changes come after the copy that pass was handed,
 // so that copy's plan leaves the new task out and another pass must follow,
@@ -433,16 +432,7 @@ namespace
 // never says there is nothing to do, and once it is the passes stop.
 TEST_F(NewUserTest, ATaskAddedLaterIsPlannedWithoutAsking)
 {
-    start_app();
-    OmDataSetupQt::install();
-    omtest::answer_dialog<OmDataSetupQt>(OmErrC_okCreate, [](OmDataSetupQt& d) {
-        auto* create = d.findChild<QAbstractButton*>("initNewButton");
-        ASSERT_NE(create, nullptr);
-        create->click();
-    });
-    omtest::answer_dialog<WelcomeQt>(
-        OmErrC_ok, [](WelcomeQt& d) { QMetaObject::invokeMethod(&d, "start_pressed"); });
-    RirizMainQt* w = open();
+    RirizMainQt* w = open_first_run();
     ASSERT_NE(w, nullptr);
     Zizev& p = w->get_ririz();
     ASSERT_TRUE(omtest::wait_until([&] { return planned(p) == 3; }, 20000)) << asked();
