@@ -147,6 +147,7 @@ void TimeAllocator::set_defaults(bool)
 {
     m_requestSets.clear();
     m_request.clear();
+    m_listPosition.clear();
     m_owned.clear();
 }
 
@@ -207,7 +208,7 @@ int TimeAllocator::start(Zizev& ririz)
     }
     {
         PhaseClock clock(m_stats.sort_seconds);
-        om_sort_as_ptrarray(m_request, &TimeRequest::compare_priority);
+        om_sort_by_key(m_request, &TimeRequest::priority_key, &TimeRequest::compare_priority_keys);
     }
     {
         PhaseClock clock(m_stats.depend_seconds);
@@ -291,13 +292,40 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
 
 int TimeAllocator::assign_dependencies(Zizev& ririz)
 {
-    om_sort_as_ptrarray(m_request, &TimeRequest::compare_end);
+    // The list is sorted on copies of the keys, and each request's id and
+    // entry are noted beside its place: the work below then reads these
+    // blocks in order instead of fetching requests from all over memory.
+    const std::size_t n = m_request.size();
+    struct Keyed {
+        OmDate key;
+        TimeRequest* request;
+        int id;
+        int entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(n);
+    for (auto it = m_request.rbegin(); it != m_request.rend(); ++it) {
+        const TimeRequest& r = **it;
+        keyed.push_back({TimeRequest::end_key(r), *it, r.get_id(), r.get_entry_id()});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return TimeRequest::compare_date_keys(b.key, a.key) != 0;
+    });
+    std::vector<int> id_at(n);
+    std::vector<int> entry_at(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        m_request[i] = keyed[i].request;
+        id_at[i] = keyed[i].id;
+        entry_at[i] = keyed[i].entry;
+    }
+    keyed = std::vector<Keyed>();
 
     // Positions of each entry's requests in this order, so that "the
     // nearest before, else the first after" needs no scan of the list.
     std::unordered_map<int, std::vector<int>> positions;
-    for (std::size_t i = 0; i < m_request.size(); ++i) {
-        positions[m_request[i]->get_entry_id()].push_back(static_cast<int>(i));
+    positions.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        positions[entry_at[i]].push_back(static_cast<int>(i));
     }
     // Each request links to the requests of the nearest entries its entry
     // waits for: the open entries with requests reached over the links the
@@ -374,8 +402,23 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     // own choosing, for entries with several): those it looks at itself.
     // Each request is linked after the ones it links to, with a work list.
     std::vector<std::size_t> position(m_owned.size(), 0);
-    for (std::size_t i = 0; i < m_request.size(); ++i) {
-        position[static_cast<std::size_t>(m_request[i]->get_id())] = i;
+    m_listPosition.assign(m_owned.size(), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        position[static_cast<std::size_t>(id_at[i])] = i;
+        m_listPosition[static_cast<std::size_t>(id_at[i])] = static_cast<int>(i);
+    }
+    // Whether each entry's links were taken over by the dependency
+    // calculation, worked out once per entry in the order the entries'
+    // requests were made, which is the order they lie in memory.
+    std::unordered_map<int, bool> takes_over;
+    takes_over.reserve(positions.size());
+    for (const auto& owned : m_owned) {
+        const int e = owned->get_entry_id();
+        if (takes_over.count(e) == 0) {
+            const RirizEntry* entry = ririz.get_entry_id(e);
+            takes_over[e] = entry != nullptr && !entry->get_depend().get_taken_over().empty();
+            nearest_of(e);
+        }
     }
     enum { E_New, E_Linking, E_Linked };
     std::vector<char> state(m_owned.size(), E_New);
@@ -389,23 +432,21 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     };
     std::vector<Frame> stack;
     const auto open = [&](std::size_t i) {
-        TimeRequest& r = *m_request[i];
-        state[static_cast<std::size_t>(r.get_id())] = E_Linking;
-        const RirizEntry* entry = ririz.get_entry_id(r.get_entry_id());
-        Frame f{i, entry != nullptr && !entry->get_depend().get_taken_over().empty(), {}, {}, -1};
-        const std::vector<int>& first = nearest_of(r.get_entry_id());
+        state[static_cast<std::size_t>(id_at[i])] = E_Linking;
+        Frame f{i, takes_over[entry_at[i]], {}, {}, -1};
+        const std::vector<int>& first = nearest_of(entry_at[i]);
         f.work.assign(first.rbegin(), first.rend());
         stack.push_back(std::move(f));
     };
-    for (std::size_t start = 0; start < m_request.size(); ++start) {
-        if (state[static_cast<std::size_t>(m_request[start]->get_id())] != E_New) {
+    for (std::size_t start = 0; start < n; ++start) {
+        if (state[static_cast<std::size_t>(id_at[start])] != E_New) {
             continue;
         }
         open(start);
         while (!stack.empty()) {
             Frame& f = stack.back();
             TimeRequest& r = *m_request[f.at];
-            const auto own = static_cast<std::size_t>(r.get_id());
+            const auto own = static_cast<std::size_t>(id_at[f.at]);
             if (f.waits >= 0) {
                 const std::vector<int>& more = unreached[static_cast<std::size_t>(f.waits)];
                 f.work.insert(f.work.end(), more.rbegin(), more.rend());
@@ -540,15 +581,25 @@ void keep(Handed& held, const Handed& other, bool later)
 }
 } // namespace
 
-std::vector<TimeRequest*> TimeAllocator::dependency_order() const
+std::vector<TimeRequest*> TimeAllocator::linked_order() const
 {
-    // Requests with nothing left to wait for are taken in turn; any left
-    // over lie on a circle (reported when linked) and come last as they are.
+    // Only requests with a link take part: a date handed along the links
+    // never reaches one without, nor does its placement bound another.
+    // Those with nothing to wait for come first, in the order they were
+    // made (the order they lie in memory), then each as the last it waits
+    // for is taken. Any order in which every request comes after those it
+    // waits for hands on the same dates. Any left over lie on a circle
+    // (reported when linked) and come last, in the run's order.
     const std::size_t n = m_owned.size();
     std::vector<int> waiting(n, 0);
     std::vector<TimeRequest*> order;
-    order.reserve(m_request.size());
-    for (TimeRequest* r : m_request) {
+    std::size_t linked = 0;
+    for (const auto& owned : m_owned) {
+        TimeRequest* r = owned.get();
+        if (r->get_depend().empty() && r->get_rdepend().empty()) {
+            continue;
+        }
+        ++linked;
         waiting[static_cast<std::size_t>(r->get_id())] = static_cast<int>(r->get_depend().size());
         if (r->get_depend().empty()) {
             order.push_back(r);
@@ -561,7 +612,7 @@ std::vector<TimeRequest*> TimeAllocator::dependency_order() const
             }
         }
     }
-    if (order.size() < m_request.size()) {
+    if (order.size() < linked) {
         for (TimeRequest* r : m_request) {
             if (waiting[static_cast<std::size_t>(r->get_id())] > 0) {
                 order.push_back(r);
@@ -573,12 +624,20 @@ std::vector<TimeRequest*> TimeAllocator::dependency_order() const
 
 int TimeAllocator::upgrade_times()
 {
-    for (TimeRequest* r : m_request) {
+    // Each request on its own, so in the order they were made, and the
+    // must-starts set by set, so that one set's working time is walked
+    // while it is at hand.
+    std::unordered_map<const OmDateSet*, std::vector<TimeRequest*>> by_time;
+    for (const auto& owned : m_owned) {
+        TimeRequest* r = owned.get();
         r->set_isallocated(false);
-    }
-    for (TimeRequest* r : m_request) {
         if (r->get_duration() > 0 && r->get_due().is_ok()) {
-            r->set_must_start(get_dateset(*r).time_before(r->get_due(), r->get_duration()));
+            by_time[&get_dateset(*r)].push_back(r);
+        }
+    }
+    for (const auto& group : by_time) {
+        for (TimeRequest* r : group.second) {
+            r->set_must_start(group.first->time_before(r->get_due(), r->get_duration()));
         }
     }
     // Due dates move back along the links and starts forward, each request
@@ -588,7 +647,7 @@ int TimeAllocator::upgrade_times()
     // through), and the latest finish of all it waits for. Walking the
     // links from every request instead would settle a chain again for
     // every later link.
-    const std::vector<TimeRequest*> order = dependency_order();
+    const std::vector<TimeRequest*> order = linked_order();
     std::vector<Handed> onward(m_owned.size());
     const OmDate now = OmDateUtils::now();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -639,7 +698,7 @@ int TimeAllocator::upgrade_times()
             return OmErrC_ok;
         }
     }
-    m_stats.deepest_upgrade = order.empty() ? 0 : 1;
+    m_stats.deepest_upgrade = m_request.empty() ? 0 : 1;
     return OmErrC_ok;
 }
 
@@ -660,9 +719,18 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
     // earliest goes first (then the lower id): the order then follows from
     // what waits for what, not from which links were drawn, so links to
     // the nearest entries and links to all of them give the same plan.
+    // A request without links is never placed again nor bounds another,
+    // and leaving it out changes the turn of none of the others: only the
+    // linked ones are gathered, in the order they were made.
     std::vector<OmDate> first(n);
     std::vector<int> waiting(n, 0);
-    for (TimeRequest* r : m_request) {
+    std::vector<TimeRequest*> linked;
+    for (const auto& owned : m_owned) {
+        TimeRequest* r = owned.get();
+        if (r->get_depend().empty() && r->get_rdepend().empty()) {
+            continue;
+        }
+        linked.push_back(r);
         const auto id = static_cast<std::size_t>(r->get_id());
         first[id] = r->get_allocated().size() > 0 ? r->get_allocated().start() : OmDate::C_Blank;
         waiting[id] = static_cast<int>(r->get_depend().size());
@@ -676,13 +744,13 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         return !(first[x] < first[y]) && a > b;
     };
     std::priority_queue<int, std::vector<int>, decltype(after_in_turn)> ready(after_in_turn);
-    for (TimeRequest* r : m_request) {
+    for (TimeRequest* r : linked) {
         if (waiting[static_cast<std::size_t>(r->get_id())] == 0) {
             ready.push(r->get_id());
         }
     }
     std::vector<TimeRequest*> order;
-    order.reserve(m_request.size());
+    order.reserve(linked.size());
     while (!ready.empty()) {
         TimeRequest* r = m_owned[static_cast<std::size_t>(ready.top())].get();
         ready.pop();
@@ -694,9 +762,11 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         }
     }
     // Requests on a circle (reported when linked) come last as they are.
-    for (TimeRequest* r : m_request) {
-        if (waiting[static_cast<std::size_t>(r->get_id())] > 0) {
-            order.push_back(r);
+    if (order.size() < linked.size()) {
+        for (TimeRequest* r : m_request) {
+            if (waiting[static_cast<std::size_t>(r->get_id())] > 0) {
+                order.push_back(r);
+            }
         }
     }
     for (TimeRequest* request : order) {
@@ -805,10 +875,20 @@ int TimeAllocator::allocate(Zizev& ririz)
 int TimeAllocator::complete(Zizev& ririz)
 {
     PhaseClock clock(m_stats.complete_seconds);
-    // Each entry's requests, in list order, go in as one merge.
-    std::vector<std::pair<RirizEntry*, std::vector<EntryPlan::PredictedPart>>> entries;
+    // Each entry's requests, in list order, go in as one merge. Entries
+    // take their results independently of each other, so they are visited
+    // in the order their requests were made, which is the order both lie
+    // in memory; only within an entry does the list order count.
+    if (m_listPosition.size() != m_owned.size()) {
+        m_listPosition.assign(m_owned.size(), 0);
+        for (std::size_t i = 0; i < m_request.size(); ++i) {
+            m_listPosition[static_cast<std::size_t>(m_request[i]->get_id())] = static_cast<int>(i);
+        }
+    }
+    std::vector<std::pair<RirizEntry*, std::vector<const TimeRequest*>>> entries;
     std::unordered_map<int, std::size_t> at;
-    for (const TimeRequest* r : m_request) {
+    for (const auto& owned : m_owned) {
+        const TimeRequest* r = owned.get();
         auto found = at.find(r->get_entry_id());
         if (found == at.end()) {
             RirizEntry* entry = ririz.get_entry_id(r->get_entry_id());
@@ -816,14 +896,26 @@ int TimeAllocator::complete(Zizev& ririz)
                 continue;
             }
             found = at.emplace(r->get_entry_id(), entries.size()).first;
-            entries.emplace_back(entry, std::vector<EntryPlan::PredictedPart>());
+            entries.emplace_back(entry, std::vector<const TimeRequest*>());
         }
-        entries[found->second].second.push_back(
-            {r->get_planned_start(), r->get_must_start(), &r->get_allocated(), r->get_start(),
-             r->get_start_source(), r->get_due(), r->get_due_source(), r->get_pretime()});
+        entries[found->second].second.push_back(r);
     }
+    std::vector<EntryPlan::PredictedPart> parts;
     for (auto& e : entries) {
-        e.first->edit_plan().add_predicted(e.second);
+        std::vector<const TimeRequest*>& mine = e.second;
+        if (mine.size() > 1) {
+            std::sort(mine.begin(), mine.end(), [this](const TimeRequest* a, const TimeRequest* b) {
+                return m_listPosition[static_cast<std::size_t>(a->get_id())] <
+                       m_listPosition[static_cast<std::size_t>(b->get_id())];
+            });
+        }
+        parts.clear();
+        for (const TimeRequest* r : mine) {
+            parts.push_back({r->get_planned_start(), r->get_must_start(), &r->get_allocated(),
+                             r->get_start(), r->get_start_source(), r->get_due(),
+                             r->get_due_source(), r->get_pretime()});
+        }
+        e.first->edit_plan().add_predicted(parts);
     }
     return OmErrC_ok;
 }

@@ -107,11 +107,12 @@ public:
 
 private:
     int report_cycles(const Zizev& ririz) const;
-    // Every request after those it waits for.
-    std::vector<TimeRequest*> dependency_order() const;
+    // Every request with a link, after those it waits for.
+    std::vector<TimeRequest*> linked_order() const;
 
     std::vector<std::unique_ptr<TimeRequest>> m_owned; // by id
     std::vector<TimeRequest*> m_request;               // the run's order
+    std::vector<int> m_listPosition;                   // by id: place in m_request
     std::vector<std::unique_ptr<TimeRequestSet>> m_requestSets;
     OmDateSet m_unsetTime;
     OmDateSlot m_range;
