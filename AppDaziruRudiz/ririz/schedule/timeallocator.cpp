@@ -292,41 +292,87 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
 
 int TimeAllocator::assign_dependencies(Zizev& ririz)
 {
-    // The list is sorted on copies of the keys, and each request's id and
-    // entry are noted beside its place: the work below then reads these
-    // blocks in order instead of fetching requests from all over memory.
+    // The list is sorted on copies of the keys, and each request's id is
+    // noted beside its place: the work below then reads these blocks in
+    // order instead of fetching requests from all over memory.
     const std::size_t n = m_request.size();
     struct Keyed {
         OmDate key;
         TimeRequest* request;
         int id;
-        int entry;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(n);
     for (auto it = m_request.rbegin(); it != m_request.rend(); ++it) {
         const TimeRequest& r = **it;
-        keyed.push_back({TimeRequest::end_key(r), *it, r.get_id(), r.get_entry_id()});
+        keyed.push_back({TimeRequest::end_key(r), *it, r.get_id()});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return TimeRequest::compare_date_keys(b.key, a.key) != 0;
     });
     std::vector<int> id_at(n);
-    std::vector<int> entry_at(n);
     for (std::size_t i = 0; i < n; ++i) {
         m_request[i] = keyed[i].request;
         id_at[i] = keyed[i].id;
-        entry_at[i] = keyed[i].entry;
     }
     keyed = std::vector<Keyed>();
 
-    // Positions of each entry's requests in this order, so that "the
-    // nearest before, else the first after" needs no scan of the list.
-    std::unordered_map<int, std::vector<int>> positions;
-    positions.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        positions[entry_at[i]].push_back(static_cast<int>(i));
+    // Each entry with requests gets a number, in the order its requests
+    // were made (the order they lie in memory), and the positions of its
+    // requests in this order lie together in one block, ascending, so that
+    // "the nearest before, else the first after" needs no scan of the list.
+    std::unordered_map<int, int> slot_of_entry;
+    std::vector<int> entry_of_slot;
+    std::vector<int> slot_of_id(m_owned.size(), 0);
+    {
+        int last_entry = 0;
+        int last_slot = -1;
+        for (const auto& owned : m_owned) {
+            const int e = owned->get_entry_id();
+            if (last_slot < 0 || e != last_entry) {
+                const auto made =
+                    slot_of_entry.emplace(e, static_cast<int>(entry_of_slot.size())).first;
+                if (made->second == static_cast<int>(entry_of_slot.size())) {
+                    entry_of_slot.push_back(e);
+                }
+                last_entry = e;
+                last_slot = made->second;
+            }
+            slot_of_id[static_cast<std::size_t>(owned->get_id())] = last_slot;
+        }
     }
+    const std::size_t entry_count = entry_of_slot.size();
+    std::vector<int> slot_at(n);
+    std::vector<int> first_position(entry_count + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        slot_at[i] = slot_of_id[static_cast<std::size_t>(id_at[i])];
+        ++first_position[static_cast<std::size_t>(slot_at[i]) + 1];
+    }
+    for (std::size_t k = 0; k < entry_count; ++k) {
+        first_position[k + 1] += first_position[k];
+    }
+    std::vector<int> positions(n);
+    {
+        std::vector<int> fill(first_position.begin(), first_position.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            positions[static_cast<std::size_t>(fill[static_cast<std::size_t>(slot_at[i])]++)] =
+                static_cast<int>(i);
+        }
+    }
+    struct Range {
+        const int* begin;
+        const int* end;
+        std::size_t size() const { return static_cast<std::size_t>(end - begin); }
+    };
+    const auto positions_of = [&](int slot) {
+        const auto k = static_cast<std::size_t>(slot);
+        return Range{positions.data() + first_position[k],
+                     positions.data() + first_position[k + 1]};
+    };
+    const auto slot_of = [&slot_of_entry](int entry) {
+        const auto found = slot_of_entry.find(entry);
+        return found != slot_of_entry.end() ? found->second : -1;
+    };
     // Each request links to the requests of the nearest entries its entry
     // waits for: the open entries with requests reached over the links the
     // dependency calculation took, passing through complete entries and
@@ -335,60 +381,60 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     // entry none of whose requests the request can follow (all come after
     // it and start at or after its due date) is passed through, as the
     // entries behind it are still waited for. An entry whose list was given
-    // as it is links to that whole list.
-    std::unordered_map<int, std::vector<int>> nearest;
-    std::vector<int> todo;
-    std::unordered_set<int> seen;
-    const auto nearest_of = [&](int id) -> const std::vector<int>& {
-        auto known = nearest.find(id);
-        if (known != nearest.end()) {
-            return known->second;
-        }
-        std::vector<int>& out = nearest[id];
-        const RirizEntry* entry = ririz.get_entry_id(id);
-        if (entry == nullptr) {
-            return out;
-        }
-        const EntryDepend& own = entry->get_depend();
-        if (own.get_taken_over().empty()) {
-            if (own.has_full_depends()) {
-                out = own.get_full_depends();
-            }
-            return out;
-        }
-        seen.clear();
-        seen.insert(id);
-        todo.assign(own.get_taken_over().begin(), own.get_taken_over().end());
-        while (!todo.empty()) {
-            const int at = todo.back();
-            todo.pop_back();
-            if (!seen.insert(at).second) {
+    // as it is links to that whole list. Worked out once per entry.
+    std::vector<std::vector<int>> nearest(entry_count);
+    std::vector<char> takes_over(entry_count, 0);
+    {
+        std::vector<int> todo;
+        std::unordered_set<int> seen;
+        for (std::size_t k = 0; k < entry_count; ++k) {
+            const int id = entry_of_slot[k];
+            std::vector<int>& out = nearest[k];
+            const RirizEntry* entry = ririz.get_entry_id(id);
+            if (entry == nullptr) {
                 continue;
             }
-            const RirizEntry* next = ririz.get_entry_id(at);
-            if (next == nullptr) {
+            const EntryDepend& own = entry->get_depend();
+            if (own.get_taken_over().empty()) {
+                if (own.has_full_depends()) {
+                    out = own.get_full_depends();
+                }
                 continue;
             }
-            const EntryDepend& d = next->get_depend();
-            if (!d.was_complete() && positions.count(at) > 0) {
-                out.push_back(at);
-                continue;
+            takes_over[k] = 1;
+            seen.clear();
+            seen.insert(id);
+            todo.assign(own.get_taken_over().begin(), own.get_taken_over().end());
+            while (!todo.empty()) {
+                const int at = todo.back();
+                todo.pop_back();
+                if (!seen.insert(at).second) {
+                    continue;
+                }
+                const RirizEntry* next = ririz.get_entry_id(at);
+                if (next == nullptr) {
+                    continue;
+                }
+                const EntryDepend& d = next->get_depend();
+                if (!d.was_complete() && slot_of(at) >= 0) {
+                    out.push_back(at);
+                    continue;
+                }
+                todo.insert(todo.end(), d.get_taken_over().begin(), d.get_taken_over().end());
             }
-            todo.insert(todo.end(), d.get_taken_over().begin(), d.get_taken_over().end());
+            std::sort(out.begin(), out.end());
         }
-        std::sort(out.begin(), out.end());
-        return out;
-    };
+    }
     // The request an entry's requests offer to the request at a position:
     // the nearest before it, else the first after it that starts before
     // its due date; or none.
-    const auto choose = [this](const std::vector<int>& at, std::size_t i) -> TimeRequest* {
-        const TimeRequest& r = *m_request[i];
-        const auto before = std::lower_bound(at.begin(), at.end(), static_cast<int>(i));
-        if (before != at.begin()) {
+    const auto choose = [this](const Range& at, std::size_t i) -> TimeRequest* {
+        const auto before = std::lower_bound(at.begin, at.end, static_cast<int>(i));
+        if (before != at.begin) {
             return m_request[static_cast<std::size_t>(*(before - 1))];
         }
-        for (auto it = std::upper_bound(at.begin(), at.end(), static_cast<int>(i)); it != at.end();
+        const TimeRequest& r = *m_request[i];
+        for (auto it = std::upper_bound(at.begin, at.end, static_cast<int>(i)); it != at.end;
              ++it) {
             TimeRequest* q = m_request[static_cast<std::size_t>(*it)];
             if (!q->get_start().is_ok() || !r.get_due().is_ok() || q->get_start() < r.get_due()) {
@@ -407,19 +453,6 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
         position[static_cast<std::size_t>(id_at[i])] = i;
         m_listPosition[static_cast<std::size_t>(id_at[i])] = static_cast<int>(i);
     }
-    // Whether each entry's links were taken over by the dependency
-    // calculation, worked out once per entry in the order the entries'
-    // requests were made, which is the order they lie in memory.
-    std::unordered_map<int, bool> takes_over;
-    takes_over.reserve(positions.size());
-    for (const auto& owned : m_owned) {
-        const int e = owned->get_entry_id();
-        if (takes_over.count(e) == 0) {
-            const RirizEntry* entry = ririz.get_entry_id(e);
-            takes_over[e] = entry != nullptr && !entry->get_depend().get_taken_over().empty();
-            nearest_of(e);
-        }
-    }
     enum { E_New, E_Linking, E_Linked };
     std::vector<char> state(m_owned.size(), E_New);
     std::vector<std::vector<int>> unreached(m_owned.size());
@@ -433,8 +466,9 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     std::vector<Frame> stack;
     const auto open = [&](std::size_t i) {
         state[static_cast<std::size_t>(id_at[i])] = E_Linking;
-        Frame f{i, takes_over[entry_at[i]], {}, {}, -1};
-        const std::vector<int>& first = nearest_of(entry_at[i]);
+        const auto k = static_cast<std::size_t>(slot_at[i]);
+        Frame f{i, takes_over[k] != 0, {}, {}, -1};
+        const std::vector<int>& first = nearest[k];
         f.work.assign(first.rbegin(), first.rend());
         stack.push_back(std::move(f));
     };
@@ -462,18 +496,19 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
             if (f.links && !f.met.insert(d).second) {
                 continue;
             }
-            const auto found = positions.find(d);
-            if (found == positions.end()) {
+            const int found = slot_of(d);
+            if (found < 0) {
                 continue;
             }
-            if (f.links && found->second.size() > 1) {
+            const Range at = positions_of(found);
+            if (f.links && at.size() > 1) {
                 unreached[own].push_back(d);
             }
-            TimeRequest* p = choose(found->second, f.at);
+            TimeRequest* p = choose(at, f.at);
             if (p == nullptr) {
                 if (f.links) {
                     unreached[own].push_back(d);
-                    const std::vector<int>& beyond = nearest_of(d);
+                    const std::vector<int>& beyond = nearest[static_cast<std::size_t>(found)];
                     f.work.insert(f.work.end(), beyond.rbegin(), beyond.rend());
                 }
                 continue;
