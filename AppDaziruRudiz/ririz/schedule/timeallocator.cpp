@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <ostream>
 #include <queue>
 #include <unordered_map>
@@ -100,7 +101,40 @@ void mix_date(std::uint64_t& h, const OmDate& date)
 }
 } // namespace
 
-TimeAllocator::TimeAllocator()
+void TimeRequestRelease::operator()(TimeRequest* request) const
+{
+    request->~TimeRequest();
+}
+
+struct TimeAllocator::Blocks {
+    static constexpr std::size_t C_PerBlock = 1024;
+    struct alignas(TimeRequest) Place {
+        unsigned char bytes[sizeof(TimeRequest)];
+    };
+    std::vector<std::unique_ptr<Place[]>> blocks;
+    std::size_t used = C_PerBlock; // in the last block
+
+    void* take()
+    {
+        if (used == C_PerBlock) {
+            blocks.push_back(std::make_unique<Place[]>(C_PerBlock));
+            used = 0;
+        }
+        return &blocks.back()[used++];
+    }
+};
+
+TimeRequest* TimeAllocator::make_request(int id)
+{
+    return new (m_blocks->take()) TimeRequest(id);
+}
+
+TimeRequest* TimeAllocator::copy_request(const TimeRequest& other)
+{
+    return new (m_blocks->take()) TimeRequest(other);
+}
+
+TimeAllocator::TimeAllocator() : m_blocks(std::make_unique<Blocks>())
 {
     set_defaults(false);
 }
@@ -117,7 +151,7 @@ TimeAllocator& TimeAllocator::operator=(const TimeAllocator& other)
         m_owned.resize(other.m_owned.size());
         for (std::size_t i = 0; i < other.m_owned.size(); ++i) {
             if (other.m_owned[i]) {
-                m_owned[i] = std::make_unique<TimeRequest>(*other.m_owned[i]);
+                m_owned[i].reset(copy_request(*other.m_owned[i]));
                 m_owned[i]->set_set(nullptr);
             }
         }
@@ -149,6 +183,7 @@ void TimeAllocator::set_defaults(bool)
     m_request.clear();
     m_listPosition.clear();
     m_owned.clear();
+    m_blocks = std::make_unique<Blocks>();
 }
 
 TimeRequest* TimeAllocator::get_request_by_id(int id) const
@@ -279,11 +314,15 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
         const std::vector<OmDateSlot>& occurrences = rule.get_slots();
         for (std::size_t i = 0; i < occurrences.size(); ++i) {
             const int id = static_cast<int>(m_owned.size());
-            auto request = std::make_unique<TimeRequest>(id);
-            OM_PROPAGATE(
-                request->initialise(ririz, entry, static_cast<int>(i), occurrences[i], mandatory));
-            m_request.push_back(request.get());
-            m_owned.push_back(std::move(request));
+            m_owned.emplace_back(make_request(id));
+            TimeRequest* request = m_owned.back().get();
+            const int r =
+                request->initialise(ririz, entry, static_cast<int>(i), occurrences[i], mandatory);
+            if (isomwarn(r)) {
+                m_owned.pop_back();
+            }
+            OM_PROPAGATE(r);
+            m_request.push_back(request);
         }
     }
     (void)end;

@@ -46,6 +46,12 @@ struct TimeAllocatorStats {
     TimeRequestSetStats steps;
 };
 
+// Ends a request made in its allocator's block of requests; the block
+// itself goes with the allocator.
+struct TimeRequestRelease {
+    void operator()(TimeRequest* request) const;
+};
+
 class TimeAllocator
 {
 public:
@@ -110,9 +116,17 @@ private:
     // Every request with a link, after those it waits for.
     std::vector<TimeRequest*> linked_order() const;
 
-    std::vector<std::unique_ptr<TimeRequest>> m_owned; // by id
-    std::vector<TimeRequest*> m_request;               // the run's order
-    std::vector<int> m_listPosition;                   // by id: place in m_request
+    TimeRequest* make_request(int id);
+    TimeRequest* copy_request(const TimeRequest& other);
+
+    // The requests are made one after another in large blocks, so that the
+    // passes over all of them in the order they were made read memory in
+    // order; a request only ever goes with all the others.
+    struct Blocks;
+    std::unique_ptr<Blocks> m_blocks;
+    std::vector<std::unique_ptr<TimeRequest, TimeRequestRelease>> m_owned; // by id
+    std::vector<TimeRequest*> m_request;                                   // the run's order
+    std::vector<int> m_listPosition; // by id: place in m_request
     std::vector<std::unique_ptr<TimeRequestSet>> m_requestSets;
     OmDateSet m_unsetTime;
     OmDateSlot m_range;
