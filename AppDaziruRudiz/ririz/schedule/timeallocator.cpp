@@ -243,7 +243,26 @@ int TimeAllocator::start(Zizev& ririz)
     }
     {
         PhaseClock clock(m_stats.sort_seconds);
-        om_sort_by_key(m_request, &TimeRequest::priority_key, &TimeRequest::compare_priority_keys);
+        // Sorted on copies of the priorities, the ids beside them, so that
+        // the places are known by id without fetching the requests again.
+        struct Keyed {
+            double key;
+            TimeRequest* request;
+            int id;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(m_request.size());
+        for (auto it = m_request.rbegin(); it != m_request.rend(); ++it) {
+            keyed.push_back({TimeRequest::priority_key(**it), *it, (*it)->get_id()});
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return TimeRequest::compare_priority_keys(b.key, a.key) != 0;
+        });
+        m_listPosition.assign(m_owned.size(), 0);
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            m_request[i] = keyed[i].request;
+            m_listPosition[static_cast<std::size_t>(keyed[i].id)] = static_cast<int>(i);
+        }
     }
     {
         PhaseClock clock(m_stats.depend_seconds);
@@ -342,9 +361,22 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     };
     std::vector<Keyed> keyed;
     keyed.reserve(n);
-    for (auto it = m_request.rbegin(); it != m_request.rend(); ++it) {
-        const TimeRequest& r = **it;
-        keyed.push_back({TimeRequest::end_key(r), *it, r.get_id()});
+    if (m_listPosition.size() == n && n == m_owned.size()) {
+        // The keys are read in the order the requests were made and put
+        // in the list's order by the places the last sort noted.
+        keyed.resize(n);
+        for (const auto& owned : m_owned) {
+            const TimeRequest& r = *owned;
+            const auto at =
+                n - 1 -
+                static_cast<std::size_t>(m_listPosition[static_cast<std::size_t>(r.get_id())]);
+            keyed[at] = {TimeRequest::end_key(r), owned.get(), r.get_id()};
+        }
+    } else {
+        for (auto it = m_request.rbegin(); it != m_request.rend(); ++it) {
+            const TimeRequest& r = **it;
+            keyed.push_back({TimeRequest::end_key(r), *it, r.get_id()});
+        }
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return TimeRequest::compare_date_keys(b.key, a.key) != 0;
@@ -927,8 +959,8 @@ int TimeAllocator::allocate(Zizev& ririz)
     if (stopping()) {
         return OmErrC_ok;
     }
-    for (TimeRequest* r : m_request) {
-        r->set_isallocated(false);
+    for (const auto& owned : m_owned) {
+        owned->set_isallocated(false);
     }
     {
         PhaseClock clock(m_stats.assign_seconds);
