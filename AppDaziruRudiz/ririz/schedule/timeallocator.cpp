@@ -857,6 +857,7 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
     }
     std::vector<TimeRequest*> order;
     order.reserve(linked.size());
+    std::vector<int> waited(n, -1); // withdrawn: the entry it waits for
     while (!ready.empty()) {
         TimeRequest* r = m_owned[static_cast<std::size_t>(ready.top())].get();
         ready.pop();
@@ -906,8 +907,7 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         if (waits_for >= 0) {
             OM_PROPAGATE(set->withdraw(r));
             unfinished[id] = 1;
-            blocked_by.emplace(r.get_entry_id(), waits_for);
-            ++m_stats.unplaced;
+            waited[id] = waits_for;
             continue;
         }
         const OmDateSet& held = r.get_allocated();
@@ -928,6 +928,14 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
             return OmErrC_ok;
         }
     }
+    OM_PROPAGATE(fill_short(ends, unfinished, waited));
+    for (TimeRequest* r : order) {
+        const auto id = static_cast<std::size_t>(r->get_id());
+        if (waited[id] >= 0) {
+            blocked_by.emplace(r->get_entry_id(), waited[id]);
+            ++m_stats.unplaced;
+        }
+    }
     for (const auto& b : blocked_by) {
         RirizEntry* entry = ririz.get_entry_id(b.first);
         const RirizEntry* other = ririz.get_entry_id(b.second);
@@ -946,6 +954,121 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
               "%d tasks are not planned: they wait for work that does not finish in "
               "the look-ahead window",
               static_cast<int>(blocked_by.size()));
+    }
+    return OmErrC_ok;
+}
+
+int TimeAllocator::fill_short(std::vector<OmDate>& ends, std::vector<char>& unfinished,
+                              std::vector<int>& waited)
+{
+    // Work left short gets the time still free once all it waits for is
+    // done: moving and withdrawing work above frees time no request was
+    // offered, and the loop's own last moves can leave work short while
+    // time after its start-after date lies free. The requests take it
+    // most urgent first, as the loop takes them (equal priorities in the
+    // run's order), each from its earliest start on; work withdrawn
+    // because what it waited for was short follows once that is done.
+    if (m_listPosition.size() != m_owned.size()) {
+        m_listPosition.assign(m_owned.size(), 0);
+        for (std::size_t i = 0; i < m_request.size(); ++i) {
+            m_listPosition[static_cast<std::size_t>(m_request[i]->get_id())] = static_cast<int>(i);
+        }
+    }
+    const auto later_turn = [this](const TimeRequest* a, const TimeRequest* b) {
+        if (a->get_priority() != b->get_priority()) {
+            return a->get_priority() < b->get_priority();
+        }
+        return m_listPosition[static_cast<std::size_t>(a->get_id())] >
+               m_listPosition[static_cast<std::size_t>(b->get_id())];
+    };
+    std::priority_queue<TimeRequest*, std::vector<TimeRequest*>, decltype(later_turn)> ready(
+        later_turn);
+    const auto placed_here = [](const TimeRequest& r) {
+        return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0;
+    };
+    const auto waits = [&unfinished](const TimeRequest& r) {
+        for (int p : r.get_depend()) {
+            if (unfinished[static_cast<std::size_t>(p)] != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& owned : m_owned) {
+        const TimeRequest& r = *owned;
+        if (placed_here(r) && r.get_remaining() > 0 && !waits(r)) {
+            ready.push(owned.get());
+        }
+    }
+    if (ready.empty()) {
+        return OmErrC_ok;
+    }
+    // A request done at last lets those waiting on it go: through an
+    // appointment or work placed elsewhere, as the pass above hands on.
+    std::vector<int> done;
+    const auto release = [&](const TimeRequest& finished) {
+        done.assign(finished.get_rdepend().begin(), finished.get_rdepend().end());
+        while (!done.empty()) {
+            TimeRequest& s = *m_owned[static_cast<std::size_t>(done.back())];
+            done.pop_back();
+            const auto id = static_cast<std::size_t>(s.get_id());
+            if (unfinished[id] == 0 || waits(s)) {
+                continue;
+            }
+            if (placed_here(s)) {
+                if (s.get_remaining() > 0) {
+                    ready.push(&s);
+                }
+                continue;
+            }
+            OmDate after;
+            for (int p : s.get_depend()) {
+                const OmDate& end = ends[static_cast<std::size_t>(p)];
+                if (end.is_ok() && (!after.is_ok() || end > after)) {
+                    after = end;
+                }
+            }
+            ends[id] = s.get_entry_type() == 'A' && !(after.is_ok() && after > s.get_due())
+                           ? s.get_due()
+                           : after;
+            unfinished[id] = 0;
+            done.insert(done.end(), s.get_rdepend().begin(), s.get_rdepend().end());
+        }
+    };
+    while (!ready.empty()) {
+        TimeRequest& r = *ready.top();
+        ready.pop();
+        const auto id = static_cast<std::size_t>(r.get_id());
+        OmDate after;
+        int source = -1;
+        for (int p : r.get_depend()) {
+            const OmDate& end = ends[static_cast<std::size_t>(p)];
+            if (end.is_ok() && (!after.is_ok() || end > after)) {
+                after = end;
+                source = m_owned[static_cast<std::size_t>(p)]->get_entry_id();
+            }
+        }
+        TimeRequestSet& set = *r.get_set();
+        if (r.get_allocated().size() == 0 && after.is_ok() &&
+            (!r.get_start().is_ok() || r.get_start() < after)) {
+            OM_PROPAGATE(set.place_after(r, after, source));
+        } else {
+            const OmDate from = after.is_ok() && (!r.get_start().is_ok() || r.get_start() < after)
+                                    ? after
+                                    : r.get_start();
+            OM_PROPAGATE(set.place_rest(r, from));
+        }
+        ++m_stats.filled;
+        if (r.get_remaining() > 0) {
+            continue;
+        }
+        waited[id] = -1;
+        unfinished[id] = 0;
+        ends[id] = r.get_allocated().end();
+        release(r);
+        if (stopping()) {
+            return OmErrC_ok;
+        }
     }
     return OmErrC_ok;
 }

@@ -41,6 +41,8 @@ struct TimeAllocatorStats {
     // unplaced because what they wait for does not finish in the window.
     std::int64_t moved = 0;
     std::int64_t unplaced = 0;
+    // Requests given the time left free to work they had short.
+    std::int64_t filled = 0;
     // The sets' loops taken together: per-step times and counts summed,
     // sizes the largest of any set.
     TimeRequestSetStats steps;
@@ -113,6 +115,8 @@ public:
 
 private:
     int report_cycles(const Zizev& ririz) const;
+    int fill_short(std::vector<OmDate>& ends, std::vector<char>& unfinished,
+                   std::vector<int>& waited);
     // Every request with a link, after those it waits for.
     std::vector<TimeRequest*> linked_order() const;
 

@@ -453,6 +453,14 @@ int TimeRequestSet::place_after(TimeRequest& r, const OmDate& after, int source)
     return OmErrC_ok;
 }
 
+int TimeRequestSet::place_rest(TimeRequest& r, const OmDate& from)
+{
+    OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
+    r.record_planned_start(m_range.m_start, false, false);
+    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);
+    return OmErrC_ok;
+}
+
 int TimeRequestSet::withdraw(TimeRequest& r)
 {
     const OmDateSlot past(m_range.m_start, m_start, true);
