@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 template <class T> void om_sort_as_ptrarray(std::vector<T*>& list, int (*after)(const T&, const T&))
@@ -13,4 +14,25 @@ template <class T> void om_sort_as_ptrarray(std::vector<T*>& list, int (*after)(
     std::reverse(list.begin(), list.end());
     std::stable_sort(list.begin(), list.end(),
                      [after](const T* a, const T* b) { return after(*b, *a) != 0; });
+}
+
+// The same order for a test that reads one key of each element: the keys
+// are copied once into one block and the comparisons read the copies, so
+// sorting a long list whose elements lie all over memory does not fetch
+// each element again at every comparison.
+template <class T, class K>
+void om_sort_by_key(std::vector<T*>& list, K (*key_of)(const T&), int (*after)(const K&, const K&))
+{
+    std::vector<std::pair<K, T*>> keyed;
+    keyed.reserve(list.size());
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        keyed.emplace_back(key_of(**it), *it);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [after](const std::pair<K, T*>& a, const std::pair<K, T*>& b) {
+                         return after(b.first, a.first) != 0;
+                     });
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        list[i] = keyed[i].second;
+    }
 }

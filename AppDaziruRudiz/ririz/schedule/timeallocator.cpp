@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <ostream>
 #include <queue>
 #include <unordered_map>
@@ -100,7 +101,40 @@ void mix_date(std::uint64_t& h, const OmDate& date)
 }
 } // namespace
 
-TimeAllocator::TimeAllocator()
+void TimeRequestRelease::operator()(TimeRequest* request) const
+{
+    request->~TimeRequest();
+}
+
+struct TimeAllocator::Blocks {
+    static constexpr std::size_t C_PerBlock = 1024;
+    struct alignas(TimeRequest) Place {
+        unsigned char bytes[sizeof(TimeRequest)];
+    };
+    std::vector<std::unique_ptr<Place[]>> blocks;
+    std::size_t used = C_PerBlock; // in the last block
+
+    void* take()
+    {
+        if (used == C_PerBlock) {
+            blocks.push_back(std::make_unique<Place[]>(C_PerBlock));
+            used = 0;
+        }
+        return &blocks.back()[used++];
+    }
+};
+
+TimeRequest* TimeAllocator::make_request(int id)
+{
+    return new (m_blocks->take()) TimeRequest(id);
+}
+
+TimeRequest* TimeAllocator::copy_request(const TimeRequest& other)
+{
+    return new (m_blocks->take()) TimeRequest(other);
+}
+
+TimeAllocator::TimeAllocator() : m_blocks(std::make_unique<Blocks>())
 {
     set_defaults(false);
 }
@@ -117,7 +151,7 @@ TimeAllocator& TimeAllocator::operator=(const TimeAllocator& other)
         m_owned.resize(other.m_owned.size());
         for (std::size_t i = 0; i < other.m_owned.size(); ++i) {
             if (other.m_owned[i]) {
-                m_owned[i] = std::make_unique<TimeRequest>(*other.m_owned[i]);
+                m_owned[i].reset(copy_request(*other.m_owned[i]));
                 m_owned[i]->set_set(nullptr);
             }
         }
@@ -147,7 +181,9 @@ void TimeAllocator::set_defaults(bool)
 {
     m_requestSets.clear();
     m_request.clear();
+    m_listPosition.clear();
     m_owned.clear();
+    m_blocks = std::make_unique<Blocks>();
 }
 
 TimeRequest* TimeAllocator::get_request_by_id(int id) const
@@ -207,7 +243,26 @@ int TimeAllocator::start(Zizev& ririz)
     }
     {
         PhaseClock clock(m_stats.sort_seconds);
-        om_sort_as_ptrarray(m_request, &TimeRequest::compare_priority);
+        // Sorted on copies of the priorities, the ids beside them, so that
+        // the places are known by id without fetching the requests again.
+        struct Keyed {
+            double key;
+            TimeRequest* request;
+            int id;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(m_request.size());
+        for (auto it = m_request.rbegin(); it != m_request.rend(); ++it) {
+            keyed.push_back({TimeRequest::priority_key(**it), *it, (*it)->get_id()});
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return TimeRequest::compare_priority_keys(b.key, a.key) != 0;
+        });
+        m_listPosition.assign(m_owned.size(), 0);
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            m_request[i] = keyed[i].request;
+            m_listPosition[static_cast<std::size_t>(keyed[i].id)] = static_cast<int>(i);
+        }
     }
     {
         PhaseClock clock(m_stats.depend_seconds);
@@ -278,11 +333,15 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
         const std::vector<OmDateSlot>& occurrences = rule.get_slots();
         for (std::size_t i = 0; i < occurrences.size(); ++i) {
             const int id = static_cast<int>(m_owned.size());
-            auto request = std::make_unique<TimeRequest>(id);
-            OM_PROPAGATE(
-                request->initialise(ririz, entry, static_cast<int>(i), occurrences[i], mandatory));
-            m_request.push_back(request.get());
-            m_owned.push_back(std::move(request));
+            m_owned.emplace_back(make_request(id));
+            TimeRequest* request = m_owned.back().get();
+            const int r =
+                request->initialise(ririz, entry, static_cast<int>(i), occurrences[i], mandatory);
+            if (isomwarn(r)) {
+                m_owned.pop_back();
+            }
+            OM_PROPAGATE(r);
+            m_request.push_back(request);
         }
     }
     (void)end;
@@ -291,14 +350,100 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
 
 int TimeAllocator::assign_dependencies(Zizev& ririz)
 {
-    om_sort_as_ptrarray(m_request, &TimeRequest::compare_end);
-
-    // Positions of each entry's requests in this order, so that "the
-    // nearest before, else the first after" needs no scan of the list.
-    std::unordered_map<int, std::vector<int>> positions;
-    for (std::size_t i = 0; i < m_request.size(); ++i) {
-        positions[m_request[i]->get_entry_id()].push_back(static_cast<int>(i));
+    // The list is sorted on copies of the keys, and each request's id is
+    // noted beside its place: the work below then reads these blocks in
+    // order instead of fetching requests from all over memory.
+    const std::size_t n = m_request.size();
+    struct Keyed {
+        OmDate key;
+        TimeRequest* request;
+        int id;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(n);
+    if (m_listPosition.size() == n && n == m_owned.size()) {
+        // The keys are read in the order the requests were made and put
+        // in the list's order by the places the last sort noted.
+        keyed.resize(n);
+        for (const auto& owned : m_owned) {
+            const TimeRequest& r = *owned;
+            const auto at =
+                n - 1 -
+                static_cast<std::size_t>(m_listPosition[static_cast<std::size_t>(r.get_id())]);
+            keyed[at] = {TimeRequest::end_key(r), owned.get(), r.get_id()};
+        }
+    } else {
+        for (auto it = m_request.rbegin(); it != m_request.rend(); ++it) {
+            const TimeRequest& r = **it;
+            keyed.push_back({TimeRequest::end_key(r), *it, r.get_id()});
+        }
     }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return TimeRequest::compare_date_keys(b.key, a.key) != 0;
+    });
+    std::vector<int> id_at(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        m_request[i] = keyed[i].request;
+        id_at[i] = keyed[i].id;
+    }
+    keyed = std::vector<Keyed>();
+
+    // Each entry with requests gets a number, in the order its requests
+    // were made (the order they lie in memory), and the positions of its
+    // requests in this order lie together in one block, ascending, so that
+    // "the nearest before, else the first after" needs no scan of the list.
+    std::unordered_map<int, int> slot_of_entry;
+    std::vector<int> entry_of_slot;
+    std::vector<int> slot_of_id(m_owned.size(), 0);
+    {
+        int last_entry = 0;
+        int last_slot = -1;
+        for (const auto& owned : m_owned) {
+            const int e = owned->get_entry_id();
+            if (last_slot < 0 || e != last_entry) {
+                const auto made =
+                    slot_of_entry.emplace(e, static_cast<int>(entry_of_slot.size())).first;
+                if (made->second == static_cast<int>(entry_of_slot.size())) {
+                    entry_of_slot.push_back(e);
+                }
+                last_entry = e;
+                last_slot = made->second;
+            }
+            slot_of_id[static_cast<std::size_t>(owned->get_id())] = last_slot;
+        }
+    }
+    const std::size_t entry_count = entry_of_slot.size();
+    std::vector<int> slot_at(n);
+    std::vector<int> first_position(entry_count + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        slot_at[i] = slot_of_id[static_cast<std::size_t>(id_at[i])];
+        ++first_position[static_cast<std::size_t>(slot_at[i]) + 1];
+    }
+    for (std::size_t k = 0; k < entry_count; ++k) {
+        first_position[k + 1] += first_position[k];
+    }
+    std::vector<int> positions(n);
+    {
+        std::vector<int> fill(first_position.begin(), first_position.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            positions[static_cast<std::size_t>(fill[static_cast<std::size_t>(slot_at[i])]++)] =
+                static_cast<int>(i);
+        }
+    }
+    struct Range {
+        const int* begin;
+        const int* end;
+        std::size_t size() const { return static_cast<std::size_t>(end - begin); }
+    };
+    const auto positions_of = [&](int slot) {
+        const auto k = static_cast<std::size_t>(slot);
+        return Range{positions.data() + first_position[k],
+                     positions.data() + first_position[k + 1]};
+    };
+    const auto slot_of = [&slot_of_entry](int entry) {
+        const auto found = slot_of_entry.find(entry);
+        return found != slot_of_entry.end() ? found->second : -1;
+    };
     // Each request links to the requests of the nearest entries its entry
     // waits for: the open entries with requests reached over the links the
     // dependency calculation took, passing through complete entries and
@@ -307,60 +452,60 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     // entry none of whose requests the request can follow (all come after
     // it and start at or after its due date) is passed through, as the
     // entries behind it are still waited for. An entry whose list was given
-    // as it is links to that whole list.
-    std::unordered_map<int, std::vector<int>> nearest;
-    std::vector<int> todo;
-    std::unordered_set<int> seen;
-    const auto nearest_of = [&](int id) -> const std::vector<int>& {
-        auto known = nearest.find(id);
-        if (known != nearest.end()) {
-            return known->second;
-        }
-        std::vector<int>& out = nearest[id];
-        const RirizEntry* entry = ririz.get_entry_id(id);
-        if (entry == nullptr) {
-            return out;
-        }
-        const EntryDepend& own = entry->get_depend();
-        if (own.get_taken_over().empty()) {
-            if (own.has_full_depends()) {
-                out = own.get_full_depends();
-            }
-            return out;
-        }
-        seen.clear();
-        seen.insert(id);
-        todo.assign(own.get_taken_over().begin(), own.get_taken_over().end());
-        while (!todo.empty()) {
-            const int at = todo.back();
-            todo.pop_back();
-            if (!seen.insert(at).second) {
+    // as it is links to that whole list. Worked out once per entry.
+    std::vector<std::vector<int>> nearest(entry_count);
+    std::vector<char> takes_over(entry_count, 0);
+    {
+        std::vector<int> todo;
+        std::unordered_set<int> seen;
+        for (std::size_t k = 0; k < entry_count; ++k) {
+            const int id = entry_of_slot[k];
+            std::vector<int>& out = nearest[k];
+            const RirizEntry* entry = ririz.get_entry_id(id);
+            if (entry == nullptr) {
                 continue;
             }
-            const RirizEntry* next = ririz.get_entry_id(at);
-            if (next == nullptr) {
+            const EntryDepend& own = entry->get_depend();
+            if (own.get_taken_over().empty()) {
+                if (own.has_full_depends()) {
+                    out = own.get_full_depends();
+                }
                 continue;
             }
-            const EntryDepend& d = next->get_depend();
-            if (!d.was_complete() && positions.count(at) > 0) {
-                out.push_back(at);
-                continue;
+            takes_over[k] = 1;
+            seen.clear();
+            seen.insert(id);
+            todo.assign(own.get_taken_over().begin(), own.get_taken_over().end());
+            while (!todo.empty()) {
+                const int at = todo.back();
+                todo.pop_back();
+                if (!seen.insert(at).second) {
+                    continue;
+                }
+                const RirizEntry* next = ririz.get_entry_id(at);
+                if (next == nullptr) {
+                    continue;
+                }
+                const EntryDepend& d = next->get_depend();
+                if (!d.was_complete() && slot_of(at) >= 0) {
+                    out.push_back(at);
+                    continue;
+                }
+                todo.insert(todo.end(), d.get_taken_over().begin(), d.get_taken_over().end());
             }
-            todo.insert(todo.end(), d.get_taken_over().begin(), d.get_taken_over().end());
+            std::sort(out.begin(), out.end());
         }
-        std::sort(out.begin(), out.end());
-        return out;
-    };
+    }
     // The request an entry's requests offer to the request at a position:
     // the nearest before it, else the first after it that starts before
     // its due date; or none.
-    const auto choose = [this](const std::vector<int>& at, std::size_t i) -> TimeRequest* {
-        const TimeRequest& r = *m_request[i];
-        const auto before = std::lower_bound(at.begin(), at.end(), static_cast<int>(i));
-        if (before != at.begin()) {
+    const auto choose = [this](const Range& at, std::size_t i) -> TimeRequest* {
+        const auto before = std::lower_bound(at.begin, at.end, static_cast<int>(i));
+        if (before != at.begin) {
             return m_request[static_cast<std::size_t>(*(before - 1))];
         }
-        for (auto it = std::upper_bound(at.begin(), at.end(), static_cast<int>(i)); it != at.end();
+        const TimeRequest& r = *m_request[i];
+        for (auto it = std::upper_bound(at.begin, at.end, static_cast<int>(i)); it != at.end;
              ++it) {
             TimeRequest* q = m_request[static_cast<std::size_t>(*it)];
             if (!q->get_start().is_ok() || !r.get_due().is_ok() || q->get_start() < r.get_due()) {
@@ -374,8 +519,10 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     // own choosing, for entries with several): those it looks at itself.
     // Each request is linked after the ones it links to, with a work list.
     std::vector<std::size_t> position(m_owned.size(), 0);
-    for (std::size_t i = 0; i < m_request.size(); ++i) {
-        position[static_cast<std::size_t>(m_request[i]->get_id())] = i;
+    m_listPosition.assign(m_owned.size(), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        position[static_cast<std::size_t>(id_at[i])] = i;
+        m_listPosition[static_cast<std::size_t>(id_at[i])] = static_cast<int>(i);
     }
     enum { E_New, E_Linking, E_Linked };
     std::vector<char> state(m_owned.size(), E_New);
@@ -389,23 +536,22 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
     };
     std::vector<Frame> stack;
     const auto open = [&](std::size_t i) {
-        TimeRequest& r = *m_request[i];
-        state[static_cast<std::size_t>(r.get_id())] = E_Linking;
-        const RirizEntry* entry = ririz.get_entry_id(r.get_entry_id());
-        Frame f{i, entry != nullptr && !entry->get_depend().get_taken_over().empty(), {}, {}, -1};
-        const std::vector<int>& first = nearest_of(r.get_entry_id());
+        state[static_cast<std::size_t>(id_at[i])] = E_Linking;
+        const auto k = static_cast<std::size_t>(slot_at[i]);
+        Frame f{i, takes_over[k] != 0, {}, {}, -1};
+        const std::vector<int>& first = nearest[k];
         f.work.assign(first.rbegin(), first.rend());
         stack.push_back(std::move(f));
     };
-    for (std::size_t start = 0; start < m_request.size(); ++start) {
-        if (state[static_cast<std::size_t>(m_request[start]->get_id())] != E_New) {
+    for (std::size_t start = 0; start < n; ++start) {
+        if (state[static_cast<std::size_t>(id_at[start])] != E_New) {
             continue;
         }
         open(start);
         while (!stack.empty()) {
             Frame& f = stack.back();
             TimeRequest& r = *m_request[f.at];
-            const auto own = static_cast<std::size_t>(r.get_id());
+            const auto own = static_cast<std::size_t>(id_at[f.at]);
             if (f.waits >= 0) {
                 const std::vector<int>& more = unreached[static_cast<std::size_t>(f.waits)];
                 f.work.insert(f.work.end(), more.rbegin(), more.rend());
@@ -421,18 +567,19 @@ int TimeAllocator::assign_dependencies(Zizev& ririz)
             if (f.links && !f.met.insert(d).second) {
                 continue;
             }
-            const auto found = positions.find(d);
-            if (found == positions.end()) {
+            const int found = slot_of(d);
+            if (found < 0) {
                 continue;
             }
-            if (f.links && found->second.size() > 1) {
+            const Range at = positions_of(found);
+            if (f.links && at.size() > 1) {
                 unreached[own].push_back(d);
             }
-            TimeRequest* p = choose(found->second, f.at);
+            TimeRequest* p = choose(at, f.at);
             if (p == nullptr) {
                 if (f.links) {
                     unreached[own].push_back(d);
-                    const std::vector<int>& beyond = nearest_of(d);
+                    const std::vector<int>& beyond = nearest[static_cast<std::size_t>(found)];
                     f.work.insert(f.work.end(), beyond.rbegin(), beyond.rend());
                 }
                 continue;
@@ -540,15 +687,25 @@ void keep(Handed& held, const Handed& other, bool later)
 }
 } // namespace
 
-std::vector<TimeRequest*> TimeAllocator::dependency_order() const
+std::vector<TimeRequest*> TimeAllocator::linked_order() const
 {
-    // Requests with nothing left to wait for are taken in turn; any left
-    // over lie on a circle (reported when linked) and come last as they are.
+    // Only requests with a link take part: a date handed along the links
+    // never reaches one without, nor does its placement bound another.
+    // Those with nothing to wait for come first, in the order they were
+    // made (the order they lie in memory), then each as the last it waits
+    // for is taken. Any order in which every request comes after those it
+    // waits for hands on the same dates. Any left over lie on a circle
+    // (reported when linked) and come last, in the run's order.
     const std::size_t n = m_owned.size();
     std::vector<int> waiting(n, 0);
     std::vector<TimeRequest*> order;
-    order.reserve(m_request.size());
-    for (TimeRequest* r : m_request) {
+    std::size_t linked = 0;
+    for (const auto& owned : m_owned) {
+        TimeRequest* r = owned.get();
+        if (r->get_depend().empty() && r->get_rdepend().empty()) {
+            continue;
+        }
+        ++linked;
         waiting[static_cast<std::size_t>(r->get_id())] = static_cast<int>(r->get_depend().size());
         if (r->get_depend().empty()) {
             order.push_back(r);
@@ -561,7 +718,7 @@ std::vector<TimeRequest*> TimeAllocator::dependency_order() const
             }
         }
     }
-    if (order.size() < m_request.size()) {
+    if (order.size() < linked) {
         for (TimeRequest* r : m_request) {
             if (waiting[static_cast<std::size_t>(r->get_id())] > 0) {
                 order.push_back(r);
@@ -573,12 +730,20 @@ std::vector<TimeRequest*> TimeAllocator::dependency_order() const
 
 int TimeAllocator::upgrade_times()
 {
-    for (TimeRequest* r : m_request) {
+    // Each request on its own, so in the order they were made, and the
+    // must-starts set by set, so that one set's working time is walked
+    // while it is at hand.
+    std::unordered_map<const OmDateSet*, std::vector<TimeRequest*>> by_time;
+    for (const auto& owned : m_owned) {
+        TimeRequest* r = owned.get();
         r->set_isallocated(false);
-    }
-    for (TimeRequest* r : m_request) {
         if (r->get_duration() > 0 && r->get_due().is_ok()) {
-            r->set_must_start(get_dateset(*r).time_before(r->get_due(), r->get_duration()));
+            by_time[&get_dateset(*r)].push_back(r);
+        }
+    }
+    for (const auto& group : by_time) {
+        for (TimeRequest* r : group.second) {
+            r->set_must_start(group.first->time_before(r->get_due(), r->get_duration()));
         }
     }
     // Due dates move back along the links and starts forward, each request
@@ -588,7 +753,7 @@ int TimeAllocator::upgrade_times()
     // through), and the latest finish of all it waits for. Walking the
     // links from every request instead would settle a chain again for
     // every later link.
-    const std::vector<TimeRequest*> order = dependency_order();
+    const std::vector<TimeRequest*> order = linked_order();
     std::vector<Handed> onward(m_owned.size());
     const OmDate now = OmDateUtils::now();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -639,7 +804,7 @@ int TimeAllocator::upgrade_times()
             return OmErrC_ok;
         }
     }
-    m_stats.deepest_upgrade = order.empty() ? 0 : 1;
+    m_stats.deepest_upgrade = m_request.empty() ? 0 : 1;
     return OmErrC_ok;
 }
 
@@ -660,9 +825,18 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
     // earliest goes first (then the lower id): the order then follows from
     // what waits for what, not from which links were drawn, so links to
     // the nearest entries and links to all of them give the same plan.
+    // A request without links is never placed again nor bounds another,
+    // and leaving it out changes the turn of none of the others: only the
+    // linked ones are gathered, in the order they were made.
     std::vector<OmDate> first(n);
     std::vector<int> waiting(n, 0);
-    for (TimeRequest* r : m_request) {
+    std::vector<TimeRequest*> linked;
+    for (const auto& owned : m_owned) {
+        TimeRequest* r = owned.get();
+        if (r->get_depend().empty() && r->get_rdepend().empty()) {
+            continue;
+        }
+        linked.push_back(r);
         const auto id = static_cast<std::size_t>(r->get_id());
         first[id] = r->get_allocated().size() > 0 ? r->get_allocated().start() : OmDate::C_Blank;
         waiting[id] = static_cast<int>(r->get_depend().size());
@@ -676,13 +850,14 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         return !(first[x] < first[y]) && a > b;
     };
     std::priority_queue<int, std::vector<int>, decltype(after_in_turn)> ready(after_in_turn);
-    for (TimeRequest* r : m_request) {
+    for (TimeRequest* r : linked) {
         if (waiting[static_cast<std::size_t>(r->get_id())] == 0) {
             ready.push(r->get_id());
         }
     }
     std::vector<TimeRequest*> order;
-    order.reserve(m_request.size());
+    order.reserve(linked.size());
+    std::vector<int> waited(n, -1); // withdrawn: the entry it waits for
     while (!ready.empty()) {
         TimeRequest* r = m_owned[static_cast<std::size_t>(ready.top())].get();
         ready.pop();
@@ -694,9 +869,11 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         }
     }
     // Requests on a circle (reported when linked) come last as they are.
-    for (TimeRequest* r : m_request) {
-        if (waiting[static_cast<std::size_t>(r->get_id())] > 0) {
-            order.push_back(r);
+    if (order.size() < linked.size()) {
+        for (TimeRequest* r : m_request) {
+            if (waiting[static_cast<std::size_t>(r->get_id())] > 0) {
+                order.push_back(r);
+            }
         }
     }
     for (TimeRequest* request : order) {
@@ -730,8 +907,7 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         if (waits_for >= 0) {
             OM_PROPAGATE(set->withdraw(r));
             unfinished[id] = 1;
-            blocked_by.emplace(r.get_entry_id(), waits_for);
-            ++m_stats.unplaced;
+            waited[id] = waits_for;
             continue;
         }
         const OmDateSet& held = r.get_allocated();
@@ -750,6 +926,14 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         }
         if (stopping()) {
             return OmErrC_ok;
+        }
+    }
+    OM_PROPAGATE(fill_short(ends, unfinished, waited));
+    for (TimeRequest* r : order) {
+        const auto id = static_cast<std::size_t>(r->get_id());
+        if (waited[id] >= 0) {
+            blocked_by.emplace(r->get_entry_id(), waited[id]);
+            ++m_stats.unplaced;
         }
     }
     for (const auto& b : blocked_by) {
@@ -774,6 +958,121 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
     return OmErrC_ok;
 }
 
+int TimeAllocator::fill_short(std::vector<OmDate>& ends, std::vector<char>& unfinished,
+                              std::vector<int>& waited)
+{
+    // Work left short gets the time still free once all it waits for is
+    // done: moving and withdrawing work above frees time no request was
+    // offered, and the loop's own last moves can leave work short while
+    // time after its start-after date lies free. The requests take it
+    // most urgent first, as the loop takes them (equal priorities in the
+    // run's order), each from its earliest start on; work withdrawn
+    // because what it waited for was short follows once that is done.
+    if (m_listPosition.size() != m_owned.size()) {
+        m_listPosition.assign(m_owned.size(), 0);
+        for (std::size_t i = 0; i < m_request.size(); ++i) {
+            m_listPosition[static_cast<std::size_t>(m_request[i]->get_id())] = static_cast<int>(i);
+        }
+    }
+    const auto later_turn = [this](const TimeRequest* a, const TimeRequest* b) {
+        if (a->get_priority() != b->get_priority()) {
+            return a->get_priority() < b->get_priority();
+        }
+        return m_listPosition[static_cast<std::size_t>(a->get_id())] >
+               m_listPosition[static_cast<std::size_t>(b->get_id())];
+    };
+    std::priority_queue<TimeRequest*, std::vector<TimeRequest*>, decltype(later_turn)> ready(
+        later_turn);
+    const auto placed_here = [](const TimeRequest& r) {
+        return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0;
+    };
+    const auto waits = [&unfinished](const TimeRequest& r) {
+        for (int p : r.get_depend()) {
+            if (unfinished[static_cast<std::size_t>(p)] != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& owned : m_owned) {
+        const TimeRequest& r = *owned;
+        if (placed_here(r) && r.get_remaining() > 0 && !waits(r)) {
+            ready.push(owned.get());
+        }
+    }
+    if (ready.empty()) {
+        return OmErrC_ok;
+    }
+    // A request done at last lets those waiting on it go: through an
+    // appointment or work placed elsewhere, as the pass above hands on.
+    std::vector<int> done;
+    const auto release = [&](const TimeRequest& finished) {
+        done.assign(finished.get_rdepend().begin(), finished.get_rdepend().end());
+        while (!done.empty()) {
+            TimeRequest& s = *m_owned[static_cast<std::size_t>(done.back())];
+            done.pop_back();
+            const auto id = static_cast<std::size_t>(s.get_id());
+            if (unfinished[id] == 0 || waits(s)) {
+                continue;
+            }
+            if (placed_here(s)) {
+                if (s.get_remaining() > 0) {
+                    ready.push(&s);
+                }
+                continue;
+            }
+            OmDate after;
+            for (int p : s.get_depend()) {
+                const OmDate& end = ends[static_cast<std::size_t>(p)];
+                if (end.is_ok() && (!after.is_ok() || end > after)) {
+                    after = end;
+                }
+            }
+            ends[id] = s.get_entry_type() == 'A' && !(after.is_ok() && after > s.get_due())
+                           ? s.get_due()
+                           : after;
+            unfinished[id] = 0;
+            done.insert(done.end(), s.get_rdepend().begin(), s.get_rdepend().end());
+        }
+    };
+    while (!ready.empty()) {
+        TimeRequest& r = *ready.top();
+        ready.pop();
+        const auto id = static_cast<std::size_t>(r.get_id());
+        OmDate after;
+        int source = -1;
+        for (int p : r.get_depend()) {
+            const OmDate& end = ends[static_cast<std::size_t>(p)];
+            if (end.is_ok() && (!after.is_ok() || end > after)) {
+                after = end;
+                source = m_owned[static_cast<std::size_t>(p)]->get_entry_id();
+            }
+        }
+        TimeRequestSet& set = *r.get_set();
+        if (r.get_allocated().size() == 0 && after.is_ok() &&
+            (!r.get_start().is_ok() || r.get_start() < after)) {
+            OM_PROPAGATE(set.place_after(r, after, source));
+        } else {
+            const OmDate from = after.is_ok() && (!r.get_start().is_ok() || r.get_start() < after)
+                                    ? after
+                                    : r.get_start();
+            OM_PROPAGATE(set.place_rest(r, from));
+        }
+        ++m_stats.filled;
+        if (r.get_remaining() > 0) {
+            continue;
+        }
+        waited[id] = -1;
+        unfinished[id] = 0;
+        ends[id] = r.get_allocated().end();
+        release(r);
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+    }
+    return OmErrC_ok;
+}
+
 int TimeAllocator::allocate(Zizev& ririz)
 {
     {
@@ -783,8 +1082,8 @@ int TimeAllocator::allocate(Zizev& ririz)
     if (stopping()) {
         return OmErrC_ok;
     }
-    for (TimeRequest* r : m_request) {
-        r->set_isallocated(false);
+    for (const auto& owned : m_owned) {
+        owned->set_isallocated(false);
     }
     {
         PhaseClock clock(m_stats.assign_seconds);
@@ -805,10 +1104,20 @@ int TimeAllocator::allocate(Zizev& ririz)
 int TimeAllocator::complete(Zizev& ririz)
 {
     PhaseClock clock(m_stats.complete_seconds);
-    // Each entry's requests, in list order, go in as one merge.
-    std::vector<std::pair<RirizEntry*, std::vector<EntryPlan::PredictedPart>>> entries;
+    // Each entry's requests, in list order, go in as one merge. Entries
+    // take their results independently of each other, so they are visited
+    // in the order their requests were made, which is the order both lie
+    // in memory; only within an entry does the list order count.
+    if (m_listPosition.size() != m_owned.size()) {
+        m_listPosition.assign(m_owned.size(), 0);
+        for (std::size_t i = 0; i < m_request.size(); ++i) {
+            m_listPosition[static_cast<std::size_t>(m_request[i]->get_id())] = static_cast<int>(i);
+        }
+    }
+    std::vector<std::pair<RirizEntry*, std::vector<const TimeRequest*>>> entries;
     std::unordered_map<int, std::size_t> at;
-    for (const TimeRequest* r : m_request) {
+    for (const auto& owned : m_owned) {
+        const TimeRequest* r = owned.get();
         auto found = at.find(r->get_entry_id());
         if (found == at.end()) {
             RirizEntry* entry = ririz.get_entry_id(r->get_entry_id());
@@ -816,14 +1125,26 @@ int TimeAllocator::complete(Zizev& ririz)
                 continue;
             }
             found = at.emplace(r->get_entry_id(), entries.size()).first;
-            entries.emplace_back(entry, std::vector<EntryPlan::PredictedPart>());
+            entries.emplace_back(entry, std::vector<const TimeRequest*>());
         }
-        entries[found->second].second.push_back(
-            {r->get_planned_start(), r->get_must_start(), &r->get_allocated(), r->get_start(),
-             r->get_start_source(), r->get_due(), r->get_due_source(), r->get_pretime()});
+        entries[found->second].second.push_back(r);
     }
+    std::vector<EntryPlan::PredictedPart> parts;
     for (auto& e : entries) {
-        e.first->edit_plan().add_predicted(e.second);
+        std::vector<const TimeRequest*>& mine = e.second;
+        if (mine.size() > 1) {
+            std::sort(mine.begin(), mine.end(), [this](const TimeRequest* a, const TimeRequest* b) {
+                return m_listPosition[static_cast<std::size_t>(a->get_id())] <
+                       m_listPosition[static_cast<std::size_t>(b->get_id())];
+            });
+        }
+        parts.clear();
+        for (const TimeRequest* r : mine) {
+            parts.push_back({r->get_planned_start(), r->get_must_start(), &r->get_allocated(),
+                             r->get_start(), r->get_start_source(), r->get_due(),
+                             r->get_due_source(), r->get_pretime()});
+        }
+        e.first->edit_plan().add_predicted(parts);
     }
     return OmErrC_ok;
 }

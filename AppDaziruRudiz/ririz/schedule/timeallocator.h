@@ -41,9 +41,17 @@ struct TimeAllocatorStats {
     // unplaced because what they wait for does not finish in the window.
     std::int64_t moved = 0;
     std::int64_t unplaced = 0;
+    // Requests given the time left free to work they had short.
+    std::int64_t filled = 0;
     // The sets' loops taken together: per-step times and counts summed,
     // sizes the largest of any set.
     TimeRequestSetStats steps;
+};
+
+// Ends a request made in its allocator's block of requests; the block
+// itself goes with the allocator.
+struct TimeRequestRelease {
+    void operator()(TimeRequest* request) const;
 };
 
 class TimeAllocator
@@ -107,11 +115,22 @@ public:
 
 private:
     int report_cycles(const Zizev& ririz) const;
-    // Every request after those it waits for.
-    std::vector<TimeRequest*> dependency_order() const;
+    int fill_short(std::vector<OmDate>& ends, std::vector<char>& unfinished,
+                   std::vector<int>& waited);
+    // Every request with a link, after those it waits for.
+    std::vector<TimeRequest*> linked_order() const;
 
-    std::vector<std::unique_ptr<TimeRequest>> m_owned; // by id
-    std::vector<TimeRequest*> m_request;               // the run's order
+    TimeRequest* make_request(int id);
+    TimeRequest* copy_request(const TimeRequest& other);
+
+    // The requests are made one after another in large blocks, so that the
+    // passes over all of them in the order they were made read memory in
+    // order; a request only ever goes with all the others.
+    struct Blocks;
+    std::unique_ptr<Blocks> m_blocks;
+    std::vector<std::unique_ptr<TimeRequest, TimeRequestRelease>> m_owned; // by id
+    std::vector<TimeRequest*> m_request;                                   // the run's order
+    std::vector<int> m_listPosition; // by id: place in m_request
     std::vector<std::unique_ptr<TimeRequestSet>> m_requestSets;
     OmDateSet m_unsetTime;
     OmDateSlot m_range;

@@ -355,10 +355,8 @@ void TimeRequest::record_pretime(const OmDate& range_end, const OmDateSet& avail
     }
 }
 
-namespace
-{
 // A blank key sorts after every date; two blank keys are equal.
-int compare_keys(const OmDate& a, const OmDate& b)
+int TimeRequest::compare_date_keys(const OmDate& a, const OmDate& b)
 {
     const bool blank_a = a.is_blank();
     const bool blank_b = b.is_blank();
@@ -368,27 +366,29 @@ int compare_keys(const OmDate& a, const OmDate& b)
     return a > b ? 1 : 0;
 }
 
-const OmDate& first_not_blank(const OmDate& a, const OmDate& b)
+OmDate TimeRequest::ideal_key(const TimeRequest& r)
 {
-    return !a.is_blank() ? a : b;
+    return !r.m_plannedStart.is_blank() ? r.m_plannedStart : r.m_due;
 }
-} // namespace
+
+OmDate TimeRequest::end_key(const TimeRequest& r)
+{
+    return !r.m_due.is_blank() ? r.m_due : r.m_startAfter;
+}
 
 int TimeRequest::compare_priority(const TimeRequest& a, const TimeRequest& b)
 {
-    return a.m_priority > b.m_priority ? 1 : 0;
+    return compare_priority_keys(a.m_priority, b.m_priority);
 }
 
 int TimeRequest::compare_ideal(const TimeRequest& a, const TimeRequest& b)
 {
-    return compare_keys(first_not_blank(a.m_plannedStart, a.m_due),
-                        first_not_blank(b.m_plannedStart, b.m_due));
+    return compare_date_keys(ideal_key(a), ideal_key(b));
 }
 
 int TimeRequest::compare_end(const TimeRequest& a, const TimeRequest& b)
 {
-    return compare_keys(first_not_blank(a.m_due, a.m_startAfter),
-                        first_not_blank(b.m_due, b.m_startAfter));
+    return compare_date_keys(end_key(a), end_key(b));
 }
 
 std::ostream& TimeRequest::dump(std::ostream& os, int indent) const

@@ -90,6 +90,13 @@ public:
     static int compare_priority(const TimeRequest& a, const TimeRequest& b);
     static int compare_ideal(const TimeRequest& a, const TimeRequest& b);
     static int compare_end(const TimeRequest& a, const TimeRequest& b);
+    // The keys the tests read, and the tests on the keys alone, so that a
+    // long list can be sorted on copies of its keys.
+    static double priority_key(const TimeRequest& r) { return r.m_priority; }
+    static OmDate ideal_key(const TimeRequest& r);
+    static OmDate end_key(const TimeRequest& r);
+    static int compare_priority_keys(const double& a, const double& b) { return a > b ? 1 : 0; }
+    static int compare_date_keys(const OmDate& a, const OmDate& b);
 
 private:
     int m_id = -1;

@@ -20,7 +20,7 @@ using List = std::vector<TimeRequest*>;
 
 void least_urgent_first(List& list)
 {
-    om_sort_as_ptrarray(list, &TimeRequest::compare_priority);
+    om_sort_by_key(list, &TimeRequest::priority_key, &TimeRequest::compare_priority_keys);
 }
 
 // Sorted and then reversed, so that equal priorities keep their order.
@@ -198,7 +198,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
                 list.push_back(r);
             }
         }
-        om_sort_as_ptrarray(list, &TimeRequest::compare_ideal);
+        om_sort_by_key(list, &TimeRequest::ideal_key, &TimeRequest::compare_date_keys);
         for (TimeRequest* r : list) {
             if (r->get_repeating()) {
                 ++st.allocations;
@@ -448,6 +448,14 @@ int TimeRequestSet::place_after(TimeRequest& r, const OmDate& after, int source)
     OM_PROPAGATE(r.return_time(m_free, past));
     r.set_start(after, source);
     OM_PROPAGATE(r.allocate(m_free, after, OmDate::C_Blank));
+    r.record_planned_start(m_range.m_start, false, false);
+    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);
+    return OmErrC_ok;
+}
+
+int TimeRequestSet::place_rest(TimeRequest& r, const OmDate& from)
+{
+    OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
     r.record_planned_start(m_range.m_start, false, false);
     r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);
     return OmErrC_ok;

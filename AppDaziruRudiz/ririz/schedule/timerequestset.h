@@ -53,6 +53,9 @@ public:
     // After the loop: places the request's work again, from the date on,
     // in the time the loop left free.
     int place_after(TimeRequest& request, const OmDate& after, int source);
+    // After the loop: places the rest of the request's work, from the date
+    // on, in the time left free, keeping what it holds.
+    int place_rest(TimeRequest& request, const OmDate& from);
     // After the loop: gives the request's time back, leaving it unplaced.
     int withdraw(TimeRequest& request);
 

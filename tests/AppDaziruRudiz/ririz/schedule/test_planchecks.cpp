@@ -2,8 +2,9 @@
 // (chains across resources, predecessors on an overloaded person, weekly
 // blocking and typed meetings, holidays, leave, fixed plans) are planned, and
 // a checker that knows only what the generator made - not the scheduler's
-// own sets - counts broken dependencies, double bookings and work outside
-// working time. Beside them, a weekly meeting worked by hand.
+// own sets - counts broken dependencies, double bookings, work outside
+// working time and work left short while its person has time it could use.
+// Beside them, a weekly meeting worked by hand.
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
@@ -66,6 +67,7 @@ struct Findings {
     int after_unplaced = 0; // planned although what it waits for is not, and not reported
     int double_booked = 0;
     int off_work = 0;
+    int left_short = 0;   // not all its work planned, though its person has time it could use
     int dependencies = 0; // checked
     std::vector<std::string> samples;
     void note(int& count, const std::string& text)
@@ -80,7 +82,7 @@ struct Findings {
         std::ostringstream os;
         os << broken << " broken of " << dependencies << ", " << after_unplaced
            << " after unplaced, " << double_booked << " double booked, " << off_work
-           << " outside working time";
+           << " outside working time, " << left_short << " left short with time free";
         for (const std::string& s : samples) {
             os << "\n  " << s;
         }
@@ -165,6 +167,20 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
     }
 
     Findings f;
+    // Every open leaf with work that each task's entered dependencies name,
+    // whatever its dates: the earliest start below is then never earlier
+    // than the scheduler's own.
+    std::map<int, std::vector<int>> waits_for;
+    for (const auto& d : entered) {
+        for (int on : d.second) {
+            for (int id : leaves_under[on]) {
+                const Leaf& q = leaves[id];
+                if (id != d.first->get_id() && q.open && q.need > 0) {
+                    waits_for[d.first->get_id()].push_back(id);
+                }
+            }
+        }
+    }
     // Dependencies: a planned successor starts once everything it waits for
     // is planned and done.
     for (const auto& d : entered) {
@@ -270,6 +286,79 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
             }
         }
     }
+
+    // No task is left short while its person has working time of its kind
+    // free after the earliest it could start: its start-after date, the
+    // present, and the end of all it waits for. One that waits for work
+    // not all planned, or for repeating work (whose occurrence counts is
+    // the scheduler's choice), has no such start. Pieces under a quarter
+    // hour are left out, as work starts on the minute after the present.
+    const auto planned_in_full = [&leaves](int id) {
+        const Leaf& q = leaves.at(id);
+        return !q.repeating && q.predicted_total() >= q.need && !q.predicted.empty();
+    };
+    for (const auto& entry : leaves) {
+        const Leaf& l = entry.second;
+        if (!l.open || l.repeating || l.need == 0 || l.predicted_total() >= l.need) {
+            continue;
+        }
+        Seconds earliest = std::max(from, l.start_after);
+        bool can_start = true;
+        for (int id : waits_for[l.id]) {
+            if (!planned_in_full(id)) {
+                can_start = false;
+                break;
+            }
+            earliest = std::max(earliest, leaves.at(id).predicted.back().end);
+        }
+        if (!can_start) {
+            continue;
+        }
+        const std::vector<Booking>& taken = booked[l.resource];
+        Seconds free = 0;
+        Seconds first_free = -1;
+        for (Seconds day = earliest / 86400; day * 86400 < until; ++day) {
+            const Seconds weekday = (day + 4) % 7;
+            bool off = weekday < 1 || weekday > 5 || holidays.count(day) > 0;
+            for (const auto& leave : g.leave) {
+                const Span away = span_of(leave.second);
+                off = off || (leave.first == l.resource && away.start <= day * 86400 &&
+                              day * 86400 < away.end);
+            }
+            if (off) {
+                continue;
+            }
+            const Seconds open_from = day * 86400 + (l.support ? 16 : 9) * 3600;
+            const Seconds open_to = day * 86400 + (l.support ? 17 : (two_types ? 16 : 17)) * 3600;
+            Seconds at = std::max(open_from, earliest);
+            const Seconds to = std::min(open_to, until);
+            // Free pieces between the bookings, which are sorted by start.
+            for (const Booking& b : taken) {
+                if (at >= to) {
+                    break;
+                }
+                if (b.span.end <= at || b.span.start >= to) {
+                    continue;
+                }
+                if (b.span.start - at >= 900) {
+                    free += b.span.start - at;
+                    first_free = first_free < 0 ? at : first_free;
+                }
+                at = std::max(at, b.span.end);
+            }
+            if (to - at >= 900) {
+                free += to - at;
+                first_free = first_free < 0 ? at : first_free;
+            }
+        }
+        if (free > 0) {
+            f.note(f.left_short, l.title + " has " + std::to_string(l.predicted_total() / 60) +
+                                     " of " + std::to_string(l.need / 60) +
+                                     " minutes planned, though its person is free from " +
+                                     when(first_free) + " (" + std::to_string(free / 3600) +
+                                     " h in all) after it may start " + when(earliest));
+        }
+    }
     return f;
 }
 
@@ -348,7 +437,8 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
         const Findings f =
             check_plan(g, shape, OmDateUtils::now().get_time_t(), window.m_end.get_time_t());
         EXPECT_GT(f.dependencies, 10);
-        EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work, 0) << f.text();
+        EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.left_short, 0)
+            << f.text();
     }
 }
 

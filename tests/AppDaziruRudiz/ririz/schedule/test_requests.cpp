@@ -41,6 +41,7 @@ TEST_F(RequestTest, SortGivesTheInsertionSortsOrder)
             std::vector<std::unique_ptr<TimeRequest>> owned;
             OmPtrArray<TimeRequest> literal(false);
             std::vector<TimeRequest*> fast;
+            std::vector<TimeRequest*> keyed;
             for (int i = 0; i < n; ++i) {
                 auto r = std::make_unique<TimeRequest>(i);
                 // Few distinct keys, so that ties and blanks are common.
@@ -53,6 +54,7 @@ TEST_F(RequestTest, SortGivesTheInsertionSortsOrder)
                 r->set_start(pick(), -1);
                 literal += r.get();
                 fast.push_back(r.get());
+                keyed.push_back(r.get());
                 owned.push_back(std::move(r));
             }
             literal.sort(
@@ -71,6 +73,14 @@ TEST_F(RequestTest, SortGivesTheInsertionSortsOrder)
                 om_sort_as_ptrarray(fast, test);
             }
             ASSERT_EQ(literal.elements(), fast) << "round " << round;
+            // The same order from copies of the keys.
+            om_sort_by_key(keyed, &TimeRequest::priority_key, &TimeRequest::compare_priority_keys);
+            if (test == Test(&TimeRequest::compare_ideal)) {
+                om_sort_by_key(keyed, &TimeRequest::ideal_key, &TimeRequest::compare_date_keys);
+            } else if (test == Test(&TimeRequest::compare_end)) {
+                om_sort_by_key(keyed, &TimeRequest::end_key, &TimeRequest::compare_date_keys);
+            }
+            ASSERT_EQ(literal.elements(), keyed) << "round " << round;
         }
     }
 }
