@@ -120,8 +120,15 @@ struct ProjectShape {
         s.due_dates = false;
         s.entered_dates = true;
         // Room enough that the peer, which refuses a plan whose work does
-        // not all fit in the span, plans every task.
+        // not all fit in the span, plans every task; OM_RACE_LOAD gives more
+        // room where chains of links still run past the span.
         s.load = 0.6;
+        if (const char* load = std::getenv("OM_RACE_LOAD")) {
+            const double chosen = std::atof(load);
+            if (chosen > 0.0 && chosen <= 1.0) {
+                s.load = chosen;
+            }
+        }
         return s;
     }
 };
