@@ -212,8 +212,10 @@ public:
     // Takes the predictions of the same entries of a recalculated copy,
     // except where the live entry changed after since.
     int load_predicted(const Zizev& copy, std::int64_t since);
-    // The same, moving the predicted plans out of a copy about to be freed.
-    int take_predicted(Zizev& copy, std::int64_t since);
+    // The same, moving the predicted plans out of a copy about to be freed;
+    // edited, when given, is set when an entry kept its own for a change
+    // after since.
+    int take_predicted(Zizev& copy, std::int64_t since, bool* edited = nullptr);
     bool times_from_repeat() const;
 
     // --- Time queries ------------------------------------------------------------------
@@ -247,7 +249,7 @@ private:
     void attach_parts();
     // The entry's own steps of one phase (0 to 5), without its children.
     int recalculate_own(int phase, Zizev& ririz, int cycle);
-    int load_predicted_from(const Zizev& copy, std::int64_t since, bool take);
+    int load_predicted_from(const Zizev& copy, std::int64_t since, bool take, bool* edited);
     std::unique_ptr<Impl> impl;
 };
 

@@ -376,15 +376,15 @@ void RirizEntry::update_first_plan()
 
 int RirizEntry::load_predicted(const Zizev& copy, std::int64_t since)
 {
-    return load_predicted_from(copy, since, false);
+    return load_predicted_from(copy, since, false, nullptr);
 }
 
-int RirizEntry::take_predicted(Zizev& copy, std::int64_t since)
+int RirizEntry::take_predicted(Zizev& copy, std::int64_t since, bool* edited)
 {
-    return load_predicted_from(copy, since, true);
+    return load_predicted_from(copy, since, true, edited);
 }
 
-int RirizEntry::load_predicted_from(const Zizev& copy, std::int64_t since, bool take)
+int RirizEntry::load_predicted_from(const Zizev& copy, std::int64_t since, bool take, bool* edited)
 {
     // Parents before their children, each entry's first plan updated once
     // its children are done. The copy was read from this project's text,
@@ -401,6 +401,9 @@ int RirizEntry::load_predicted_from(const Zizev& copy, std::int64_t since, bool 
     const auto enter = [&](RirizEntry& entry, RirizEntry* hint) -> int {
         Impl& d = *entry.impl;
         const bool changedSince = entry.get_last_update() > since;
+        if (changedSince && edited != nullptr) {
+            *edited = true;
+        }
         RirizEntry* other = nullptr;
         if (!changedSince) {
             other = hint != nullptr && hint->get_id() == entry.get_id()

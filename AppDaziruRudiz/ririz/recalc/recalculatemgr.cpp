@@ -20,7 +20,6 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -54,27 +53,6 @@ private:
     std::function<bool()> m_stopped;
     std::size_t m_next = 0;
 };
-
-// Whether an entry or one of its children changed after the stamp a copy
-// was taken at: such an entry keeps its own predictions, which no pass
-// has computed since.
-bool edited_since(const RirizEntry& top, std::int64_t since)
-{
-    std::vector<const RirizEntry*> todo{&top};
-    while (!todo.empty()) {
-        const RirizEntry* entry = todo.back();
-        todo.pop_back();
-        if (entry->get_last_update() > since) {
-            return true;
-        }
-        for (int c = 0; c < entry->get_nchildren(); ++c) {
-            if (const RirizEntry* child = entry->get_child_no(c)) {
-                todo.push_back(child);
-            }
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -391,8 +369,7 @@ int RecalculateMgr::load_background(Zizev& live)
                 // The stamp the copy's own text was taken at: an entry
                 // edited after that keeps its live predictions.
                 // The copy is freed next: its plans are moved, not copied.
-                edited = edited || edited_since(*entry, result->since);
-                OM_PROPAGATE(entry->take_predicted(*result->copy, result->since));
+                OM_PROPAGATE(entry->take_predicted(*result->copy, result->since, &edited));
             }
         }
         if (edited) {

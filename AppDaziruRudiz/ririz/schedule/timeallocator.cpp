@@ -19,14 +19,13 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/dateset/omdatesetgroup.h"
 #include "availtimecache.h"
+#include "cpuclock.h"
 #include "requestorder.h"
 #include "resource.h"
 #include "resourcecalendar.h"
 #include "timerequest.h"
 #include "timerequestset.h"
 #include "timetype.h"
-
-#include <time.h>
 
 #include <algorithm>
 #include <map>
@@ -38,27 +37,6 @@
 
 namespace
 {
-// The thread's processor time: on a shared machine the wall clock would
-// also count other programs' turns.
-double phase_cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-class PhaseClock
-{
-public:
-    explicit PhaseClock(double& total) : m_total(total), m_begin(phase_cpu_seconds()) {}
-    ~PhaseClock() { m_total += phase_cpu_seconds() - m_begin; }
-    PhaseClock(const PhaseClock&) = delete;
-    PhaseClock& operator=(const PhaseClock&) = delete;
-
-private:
-    double& m_total;
-    double m_begin;
-};
 
 // The project's entries in tree order, parents before their children.
 template <class F> void visit_entries(const Zizev& ririz, F visit)
@@ -213,7 +191,7 @@ int TimeAllocator::start(Zizev& ririz)
     OmDateRepeat::set_global_range(OmDateSlot(OmDateUtils::now(), m_range.m_end, true), 10000);
 
     {
-        PhaseClock clock(m_stats.create_seconds);
+        CpuClock clock(m_stats.create_seconds);
         for (int i = 0; i < ririz.get_nentries(); ++i) {
             if (RirizEntry* entry = ririz.get_entry_index(i)) {
                 OM_PROPAGATE(create_requests(ririz, *entry, m_range.m_end));
@@ -235,14 +213,14 @@ int TimeAllocator::start(Zizev& ririz)
         calendar = m_ownCalendar.get();
     }
     {
-        PhaseClock clock(m_stats.avail_seconds);
+        CpuClock clock(m_stats.avail_seconds);
         OM_PROPAGATE(allocate_project_times(ririz, *calendar, m_range.m_start, m_range.m_end));
     }
     if (stopping()) {
         return OmErrC_ok;
     }
     {
-        PhaseClock clock(m_stats.sort_seconds);
+        CpuClock clock(m_stats.sort_seconds);
         // Sorted on copies of the priorities, the ids beside them, so that
         // the places are known by id without fetching the requests again.
         struct Keyed {
@@ -265,14 +243,14 @@ int TimeAllocator::start(Zizev& ririz)
         }
     }
     {
-        PhaseClock clock(m_stats.depend_seconds);
+        CpuClock clock(m_stats.depend_seconds);
         OM_PROPAGATE(assign_dependencies(ririz));
     }
     if (stopping()) {
         return OmErrC_ok;
     }
     {
-        PhaseClock clock(m_stats.sets_seconds);
+        CpuClock clock(m_stats.sets_seconds);
         // Each set's requests, in the run's order, gathered in one pass:
         // handing every set the whole list made the sets cost resources
         // times requests.
@@ -958,6 +936,18 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
     return OmErrC_ok;
 }
 
+void TimeAllocator::note_list_positions()
+{
+    // Noted by the sorts; made here when the list was put together otherwise.
+    if (m_listPosition.size() == m_owned.size()) {
+        return;
+    }
+    m_listPosition.assign(m_owned.size(), 0);
+    for (std::size_t i = 0; i < m_request.size(); ++i) {
+        m_listPosition[static_cast<std::size_t>(m_request[i]->get_id())] = static_cast<int>(i);
+    }
+}
+
 int TimeAllocator::fill_short(std::vector<OmDate>& ends, std::vector<char>& unfinished,
                               std::vector<int>& waited)
 {
@@ -968,12 +958,7 @@ int TimeAllocator::fill_short(std::vector<OmDate>& ends, std::vector<char>& unfi
     // most urgent first, as the loop takes them (equal priorities in the
     // run's order), each from its earliest start on; work withdrawn
     // because what it waited for was short follows once that is done.
-    if (m_listPosition.size() != m_owned.size()) {
-        m_listPosition.assign(m_owned.size(), 0);
-        for (std::size_t i = 0; i < m_request.size(); ++i) {
-            m_listPosition[static_cast<std::size_t>(m_request[i]->get_id())] = static_cast<int>(i);
-        }
-    }
+    note_list_positions();
     const auto later_turn = [this](const TimeRequest* a, const TimeRequest* b) {
         if (a->get_priority() != b->get_priority()) {
             return a->get_priority() < b->get_priority();
@@ -1076,7 +1061,7 @@ int TimeAllocator::fill_short(std::vector<OmDate>& ends, std::vector<char>& unfi
 int TimeAllocator::allocate(Zizev& ririz)
 {
     {
-        PhaseClock clock(m_stats.upgrade_seconds);
+        CpuClock clock(m_stats.upgrade_seconds);
         OM_PROPAGATE(upgrade_times());
     }
     if (stopping()) {
@@ -1086,7 +1071,7 @@ int TimeAllocator::allocate(Zizev& ririz)
         owned->set_isallocated(false);
     }
     {
-        PhaseClock clock(m_stats.assign_seconds);
+        CpuClock clock(m_stats.assign_seconds);
         for (const auto& set : m_requestSets) {
             const int r = set->assign(m_stop);
             m_stats.steps.add(set->get_stats());
@@ -1096,24 +1081,19 @@ int TimeAllocator::allocate(Zizev& ririz)
             }
         }
     }
-    PhaseClock keep(m_stats.keep_seconds);
+    CpuClock keep(m_stats.keep_seconds);
     OM_PROPAGATE(keep_dependencies(ririz));
     return OmErrC_ok;
 }
 
 int TimeAllocator::complete(Zizev& ririz)
 {
-    PhaseClock clock(m_stats.complete_seconds);
+    CpuClock clock(m_stats.complete_seconds);
     // Each entry's requests, in list order, go in as one merge. Entries
     // take their results independently of each other, so they are visited
     // in the order their requests were made, which is the order both lie
     // in memory; only within an entry does the list order count.
-    if (m_listPosition.size() != m_owned.size()) {
-        m_listPosition.assign(m_owned.size(), 0);
-        for (std::size_t i = 0; i < m_request.size(); ++i) {
-            m_listPosition[static_cast<std::size_t>(m_request[i]->get_id())] = static_cast<int>(i);
-        }
-    }
+    note_list_positions();
     std::vector<std::pair<RirizEntry*, std::vector<const TimeRequest*>>> entries;
     std::unordered_map<int, std::size_t> at;
     for (const auto& owned : m_owned) {

@@ -117,6 +117,8 @@ private:
     int report_cycles(const Zizev& ririz) const;
     int fill_short(std::vector<OmDate>& ends, std::vector<char>& unfinished,
                    std::vector<int>& waited);
+    // m_listPosition for the list as it stands, unless a sort noted it.
+    void note_list_positions();
     // Every request with a link, after those it waits for.
     std::vector<TimeRequest*> linked_order() const;
 

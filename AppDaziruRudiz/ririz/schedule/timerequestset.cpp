@@ -4,11 +4,10 @@
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/dateset/omdatesetgroup.h"
+#include "cpuclock.h"
 #include "requestorder.h"
 #include "resource.h"
 #include "timerequest.h"
-
-#include <time.h>
 
 #include <algorithm>
 #include <iterator>
@@ -35,27 +34,6 @@ bool qualifies(const TimeRequest& r)
     return r.get_duration() > 0 && r.get_planned_start().is_ok();
 }
 
-// The thread's processor time: on a shared machine the wall clock would
-// also count other programs' turns.
-double step_cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-class StepClock
-{
-public:
-    explicit StepClock(double& total) : m_total(total), m_begin(step_cpu_seconds()) {}
-    ~StepClock() { m_total += step_cpu_seconds() - m_begin; }
-    StepClock(const StepClock&) = delete;
-    StepClock& operator=(const StepClock&) = delete;
-
-private:
-    double& m_total;
-    double m_begin;
-};
 } // namespace
 
 void TimeRequestSetStats::add(const TimeRequestSetStats& other)
@@ -140,7 +118,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 2. The ideal plan, backward from the due dates over the whole range.
     {
-        StepClock clock(st.step_seconds[2]);
+        CpuClock clock(st.step_seconds[2]);
         List ideal;
         for (TimeRequest* r : m_requests) {
             OM_PROPAGATE(r->update());
@@ -191,7 +169,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 4. Repeating requests forward in the order of their ideal starts.
     {
-        StepClock clock(st.step_seconds[4]);
+        CpuClock clock(st.step_seconds[4]);
         List list;
         for (TimeRequest* r : m_requests) {
             if (qualifies(*r)) {
@@ -214,7 +192,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 5. Repeating requests pulled toward their due dates.
     {
-        StepClock clock(st.step_seconds[5]);
+        CpuClock clock(st.step_seconds[5]);
         List list;
         for (TimeRequest* r : m_requests) {
             if (qualifies(*r) && r->get_isallocated()) {
@@ -243,7 +221,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 6. The requests not yet placed, most urgent first.
     {
-        StepClock clock(st.step_seconds[6]);
+        CpuClock clock(st.step_seconds[6]);
         List list;
         for (TimeRequest* r : m_requests) {
             if (qualifies(*r) && !r->get_isallocated()) {
@@ -269,7 +247,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 7. Overdue work takes time from the others.
     {
-        StepClock clock(st.step_seconds[7]);
+        CpuClock clock(st.step_seconds[7]);
         List overdue;
         List others;
         for (TimeRequest* r : m_requests) {
@@ -324,7 +302,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 8. Tidy: work moves to the earliest free time where time has opened.
     {
-        StepClock clock(st.step_seconds[8]);
+        CpuClock clock(st.step_seconds[8]);
         List list(m_requests);
         most_urgent_first(list);
         for (TimeRequest* t : list) {
@@ -368,7 +346,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         return list;
     };
     {
-        StepClock clock(st.step_seconds[9]);
+        CpuClock clock(st.step_seconds[9]);
         const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(21 * 86400LL));
         OmDateSet claimable(m_currentTime);
         const int n = static_cast<int>(list.size());
@@ -398,7 +376,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         }
     }
     {
-        StepClock clock(st.step_seconds[10]);
+        CpuClock clock(st.step_seconds[10]);
         const List list = near_list(OmDateUtils::end_day(m_start) + OmDuration(7 * 86400LL));
         OmDateSet claimable(m_currentTime);
         const int n = static_cast<int>(list.size());
