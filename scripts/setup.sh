@@ -11,8 +11,9 @@ om_packages=(
   qtbase5-dev qtbase5-dev-tools qtscript5-dev libqt5networkauth5-dev qt5keychain-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
-  # The desktop registration of run.sh, and its test.
-  xdg-utils desktop-file-utils shared-mime-info
+  # The desktop registration of run.sh, and its test; without a desktop
+  # session xdg-open knows a project file's type only through mimetype.
+  xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl
 )
 # Locales the tests switch to (a decimal-comma one among them).
 om_locales=(de_DE.UTF-8 en_US.UTF-8)

@@ -272,9 +272,8 @@ int RirizMainQt::setup_scripts()
     const RirizEntry* entry =
         m_selected.size() > 0 ? m_ririz.get_entry_id(m_selected.first().m_id) : nullptr;
     if (entry == nullptr) {
-        // Nothing selected: the menu stands there, empty, as at the start;
-        // only an entry without scripts takes it away.
-        m_scriptMenu->menuAction()->setVisible(true);
+        // Nothing selected: the menu is emptied and left where it is, shown
+        // as at the start or taken away by an entry without scripts.
         return OmErrC_ok;
     }
     OmPtrArray<const OmDBScript> scripts;

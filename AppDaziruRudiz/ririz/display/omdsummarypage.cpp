@@ -391,8 +391,22 @@ int OmDSummaryPage::get_due_today(const Zizev& ririz, const RirizDisplay& displa
     if (compact) {
         message = work.to_string(false) + " to complete today.";
     }
-    if (available > OmDuration()) {
-        message += "  " + available.to_string(true) + " work hours left today.";
+    // With no work today no time type is counted, which would tell the user
+    // that no hours are left while the day still has free working time: the
+    // headline then names the resource's free time of every type, the figure
+    // the day list shows. The score keeps the counted time.
+    OmDuration left_today = available;
+    if (person != nullptr && left_today == OmDuration()) {
+        bool counted = false;
+        for (const auto& record : records) {
+            counted = counted || record->m_used;
+        }
+        if (!counted) {
+            left_today = ririz.get_avail_time(OmDateSlot(now, end_today), resource);
+        }
+    }
+    if (left_today > OmDuration()) {
+        message += "  " + left_today.to_string(true) + " work hours left today.";
     } else {
         message += "  No work hours left today.";
     }

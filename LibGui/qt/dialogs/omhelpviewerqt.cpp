@@ -14,8 +14,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -27,6 +29,32 @@ std::string local_url(const std::string& path)
 {
     return QUrl::fromLocalFile(om_qs(path)).toString().toUtf8().toStdString();
 }
+
+// A page of the manual that is not installed says so, instead of leaving
+// the window blank.
+class HelpPageBrowser : public OmTextBrowserQt
+{
+public:
+    using OmTextBrowserQt::OmTextBrowserQt;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type == QTextDocument::HtmlResource && name.isLocalFile() &&
+            !QFileInfo(name.toLocalFile()).isFile()) {
+            return missing_page(QFileInfo(name.toLocalFile()).fileName());
+        }
+        return OmTextBrowserQt::loadResource(type, name);
+    }
+
+    static QString missing_page(const QString& file)
+    {
+        const QString app = om_qs(omapplication().get_application()).toHtmlEscaped();
+        return QStringLiteral("<html><head><title>Page not included</title></head><body>"
+                              "<h3>Page not included</h3><p>The page \"%1\" of the %2 user "
+                              "manual is not included with this copy of %2.</p></body></html>")
+            .arg(file.toHtmlEscaped(), app);
+    }
+};
 
 } // namespace
 
@@ -68,7 +96,7 @@ void OmHelpViewerQt::setup_ui()
     titleLabel->setWordWrap(true);
     titleLabel->setMargin(5);
     layout->addWidget(titleLabel);
-    textBrowser = new OmTextBrowserQt(centralwidget);
+    textBrowser = new HelpPageBrowser(centralwidget);
     textBrowser->setObjectName("textBrowser");
     textBrowser->setFocusPolicy(Qt::NoFocus);
     textBrowser->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);

@@ -4,6 +4,7 @@
 // project file type and the icon in place.
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,7 +13,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <sys/types.h>
+#include <thread>
 
 namespace
 {
@@ -76,6 +81,82 @@ protected:
                             QStringLiteral(OM_BUILD_DIR "/share")});
     }
 
+    // Opens `target` as a desktop without a session does: the generic
+    // xdg-open, which finds the type through the shared file types, the
+    // handler through the user's defaults and runs the first word of its
+    // Exec. Returns whether `program` was started with the target; the
+    // started program is ended here, by its id.
+    bool generic_open_runs(const QString& target, const QString& program)
+    {
+        QProcessEnvironment env = m_env;
+        // xdg-open opens by type only with a display; the program draws
+        // offscreen.
+        env.insert("DISPLAY", ":99");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess open;
+        open.setProcessEnvironment(env);
+        open.start("xdg-open", {target});
+        if (!open.waitForStarted(60000)) {
+            return false;
+        }
+        const QStringList wanted{program, target};
+        qint64 started = -1;
+        QElapsedTimer clock;
+        clock.start();
+        while (started < 0 && clock.elapsed() < 60000 && open.state() != QProcess::NotRunning) {
+            started = process_with(wanted);
+            if (started < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                open.waitForFinished(0);
+            }
+        }
+        if (started > 0) {
+            ::kill(static_cast<pid_t>(started), SIGKILL);
+        }
+        if (!open.waitForFinished(60000)) {
+            open.kill();
+            open.waitForFinished();
+        }
+        return started > 0;
+    }
+
+    // The id of a running process whose command line is exactly `args`.
+    static qint64 process_with(const QStringList& args)
+    {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (!number) {
+                continue;
+            }
+            QFile cmdline("/proc/" + entry + "/cmdline");
+            if (!cmdline.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            QByteArray raw = cmdline.readAll();
+            if (raw.endsWith('\0')) {
+                raw.chop(1);
+            }
+            QStringList words;
+            for (const QByteArray& w : raw.split('\0')) {
+                words << QString::fromLocal8Bit(w);
+            }
+            if (words == args) {
+                return pid;
+            }
+        }
+        return -1;
+    }
+
+    // A project file for the desktop to open.
+    QString project_file() const
+    {
+        const QString file = path("Plan.omp");
+        QFile::remove(file);
+        QFile::copy(QStringLiteral(OM_SOURCE_DIR "/tests/data/db/minimal.omp"), file);
+        return file;
+    }
+
     static std::string text_of(const QString& file)
     {
         QFile f(file);
@@ -101,7 +182,8 @@ TEST_F(DesktopTest, RegistrationMakesTheProgramTheHandlerOfItsLinksAndFiles)
     }
     // The launcher runs the program that was built, with the link or file.
     const std::string launcher = text_of(path("data/applications/radarudidizar.desktop"));
-    EXPECT_NE(launcher.find("Exec=\"" OM_APP_BINARY "\" %u\n"), std::string::npos) << launcher;
+    // The path needs no quotes, and has none: the generic xdg-open reads none.
+    EXPECT_NE(launcher.find("Exec=" OM_APP_BINARY " %u\n"), std::string::npos) << launcher;
     EXPECT_NE(launcher.find("x-scheme-handler/radarudidizar;"), std::string::npos) << launcher;
     EXPECT_TRUE(QFileInfo::exists(path("data/icons/hicolor/256x256/apps/radarudidizar.png")));
     // The project file's type, known by its extension.
@@ -112,6 +194,18 @@ TEST_F(DesktopTest, RegistrationMakesTheProgramTheHandlerOfItsLinksAndFiles)
             run("desktop-file-validate", {path("data/applications/radarudidizar.desktop")});
         EXPECT_EQ(v.code, 0) << v.out << v.err;
     }
+
+    // Without a desktop session the project file is known by its type and
+    // opened with the built program.
+    if (QStandardPaths::findExecutable("mimetype").isEmpty()) {
+        ADD_FAILURE() << "mimetype is missing: the generic xdg-open takes project files as text";
+    } else {
+        const QString file = project_file();
+        const Outcome type = run("xdg-mime", {"query", "filetype", file});
+        EXPECT_EQ(type.out, "application/x-radarudidizar-project") << type.err;
+        EXPECT_TRUE(generic_open_runs(file, QStringLiteral(OM_APP_BINARY)));
+    }
+    EXPECT_TRUE(generic_open_runs("radarudidizar://note/Hello", QStringLiteral(OM_APP_BINARY)));
 
     // A second start finds everything in place and changes nothing.
     const QDateTime before = QFileInfo(path("data/applications/mimeinfo.cache")).lastModified();
@@ -146,6 +240,19 @@ TEST_F(DesktopTest, InstallPutsTheProgramAndTheDesktopFilesInPlace)
     ASSERT_EQ(run("update-desktop-database", {prefix + "/share/applications"}).code, 0);
     EXPECT_EQ(run("xdg-mime", {"query", "default", "x-scheme-handler/radarudidizar"}).out,
               "radarudidizar.desktop");
+
+    // The generic xdg-open finds the installed program on the path, for a
+    // project file and for a link, once the system's type database knows the
+    // type (as a package's set-up has it).
+    ASSERT_EQ(run("update-mime-database", {prefix + "/share/mime"}).code, 0);
+    m_env.insert("PATH", prefix + "/bin:" + m_env.value("PATH"));
+    const QString installed = prefix + "/bin/radarudidizar";
+    if (QStandardPaths::findExecutable("mimetype").isEmpty()) {
+        ADD_FAILURE() << "mimetype is missing: the generic xdg-open takes project files as text";
+    } else {
+        EXPECT_TRUE(generic_open_runs(project_file(), installed));
+    }
+    EXPECT_TRUE(generic_open_runs("radarudidizar://note/Hello", installed));
 }
 
 #endif

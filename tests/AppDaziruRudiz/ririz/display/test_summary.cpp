@@ -275,6 +275,44 @@ TEST_F(SummaryTest, DayScoreAndAdditions)
     }
 }
 
+// A day with nothing to do today still has its free hours named: the work
+// ahead is scheduled, nothing is due or must start today, and the headline
+// gives the working time left from now (09:00) to the day's end, as the day
+// list does, not "No work hours left today".
+TEST_F(SummaryTest, NothingForTodayNamesTheFreeHoursLeft)
+{
+    // Free Desk time 08:00-12:00 and 13:00-17:00, and another type's hour.
+    free_time(OmDateSlot(pdate(2027, 1, 4, 8), pdate(2027, 1, 4, 12)));
+    free_time(OmDateSlot(pdate(2027, 1, 4, 13), pdate(2027, 1, 4, 17)));
+    add_timetype(*m_project, "Calls");
+    m_me->edit_avail_time().add(OmDateSlot(pdate(2027, 1, 4, 17), pdate(2027, 1, 4, 18)),
+                                m_me->get_id(), "Calls", false);
+    // Scheduled today, but its ideal start is next month.
+    RirizEntry* ahead = task("Ahead");
+    ahead->due_pair().calc = pdate(2027, 2, 20);
+    predict(*ahead, pdate(2027, 2, 19), pdate(2027, 2, 19),
+            {OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10))}, m_me->get_id());
+    const Today t = today();
+    EXPECT_EQ(set_of(t.out, ahead), C_Future);
+    EXPECT_DOUBLE_EQ(t.level, 100);
+    // 3 h to noon, 4 h in the afternoon, 1 h of calls.
+    EXPECT_EQ(t.message,
+              "Well done... Everything under control for today!  08:00:00 work hours left today.");
+
+    // A person without free time is still told there is none.
+    Resource* busy = add_resource(*m_project, "Busy");
+    RirizDisplay display(*m_project);
+    OmCalendar calendar;
+    EntrySet out;
+    double level = 0;
+    std::string message;
+    ASSERT_EQ(OmDSummaryPage::get_due_today(*m_project, display, busy->get_id(), calendar, out,
+                                            level, message, false),
+              OmErrC_ok);
+    EXPECT_EQ(message,
+              "Well done... Everything under control for today!  No work hours left today.");
+}
+
 // The compact form tops today's lines up to five with later work.
 TEST_F(SummaryTest, CompactTopsUpToFive)
 {

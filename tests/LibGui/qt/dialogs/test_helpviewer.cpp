@@ -116,6 +116,33 @@ TEST_F(HelpViewerTest, NavigationAndTitles)
     guitest::save_screenshot(*m_viewer, "helpviewer");
 }
 
+// A page that the manual does not include says so, under its own title,
+// and the viewer goes on as with any page: back returns, home is offered.
+TEST_F(HelpViewerTest, APageNotIncludedSaysSo)
+{
+    m_viewer->link_clicked(QUrl("absent_page.html"));
+    EXPECT_EQ(shown(), "absent_page.html");
+    EXPECT_EQ(title(), "GuiTest User Manual: Page not included");
+    const std::string text = m_viewer->textBrowser->toPlainText().toStdString();
+    EXPECT_NE(text.find("The page \"absent_page.html\" of the GuiTest user manual is not "
+                        "included with this copy of GuiTest."),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(m_viewer->m_homeButton->isEnabled());
+    guitest::save_screenshot(*m_viewer, "helpviewer_missing");
+    m_viewer->back_pressed();
+    EXPECT_EQ(title(), "GuiTest User Manual: Index");
+
+    // The manual's home page itself, when it is not installed.
+    auto* second = new OmHelpViewerQt();
+    second->setAttribute(Qt::WA_DeleteOnClose);
+    ASSERT_EQ(second->start(path("Missing.html"), path("Missing.html")), OmErrC_ok);
+    EXPECT_EQ(second->titleLabel->text().toStdString(), "GuiTest User Manual: Page not included");
+    EXPECT_NE(second->textBrowser->toPlainText().toStdString().find("\"Missing.html\""),
+              std::string::npos);
+    delete second;
+}
+
 TEST_F(HelpViewerTest, SearchWalksTheLinkedPages)
 {
     m_viewer->next_pressed();

@@ -228,15 +228,22 @@ TEST_F(ButtonRowsTest, ScriptsFollowTheSelection)
     EXPECT_EQ(row(*w->get_macro_box()),
               (std::vector<std::string>{"~", "script_Second", "script_First"}));
 
-    // An entry without scripts takes the menu away; with no selection it
-    // stands there again, empty.
+    // With no selection the menu stays, emptied; an entry without scripts
+    // takes it away, and then no selection leaves it away; an entry with
+    // scripts brings it back.
+    w->set_selected(OmIdList());
+    EXPECT_TRUE(scripts->menuAction()->isVisible());
+    EXPECT_TRUE(scripts->actions().isEmpty());
     OmIdList plain;
     plain.add(OmId(gamma->get_id(), -1, -1));
     w->set_selected(plain);
     EXPECT_FALSE(scripts->menuAction()->isVisible());
     w->set_selected(OmIdList());
-    EXPECT_TRUE(scripts->menuAction()->isVisible());
+    EXPECT_FALSE(scripts->menuAction()->isVisible());
     EXPECT_TRUE(scripts->actions().isEmpty());
+    w->set_selected(ids);
+    EXPECT_TRUE(scripts->menuAction()->isVisible());
+    EXPECT_EQ(scripts->actions().size(), 2);
 }
 
 } // namespace

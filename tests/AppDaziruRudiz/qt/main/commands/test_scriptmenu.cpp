@@ -1,5 +1,6 @@
-// The Script menu with nothing selected: present and empty, also after an
-// entry without scripts was selected, cut and brought back by Undo.
+// The Script menu with nothing selected: emptied and left as the last
+// selection had it, also after an entry without scripts was selected,
+// completed and brought back by Undo.
 #include "commandsfixture.h"
 
 #include "AppDaziruRudiz/ririz/actions/ririzactionmgr.h"
@@ -16,7 +17,7 @@ class ScriptMenuTest : public CommandsFixture
 {
 };
 
-TEST_F(ScriptMenuTest, UndoWithNothingSelectedKeepsTheEmptyMenu)
+TEST_F(ScriptMenuTest, UndoWithNothingSelectedLeavesTheMenuAsItWas)
 {
     RirizMainQt* w = open(project_file());
     ASSERT_NE(w, nullptr);
@@ -40,6 +41,21 @@ TEST_F(ScriptMenuTest, UndoWithNothingSelectedKeepsTheEmptyMenu)
         return e != nullptr && !e->is_complete();
     })) << asked();
     QApplication::processEvents();
+    EXPECT_EQ(w->get_selected().size(), 0);
+    // Alpha, without scripts, took the menu away; nothing selected since.
+    EXPECT_FALSE(scripts->menuAction()->isVisible());
+    EXPECT_TRUE(scripts->actions().isEmpty());
+    EXPECT_NE(w->menuBar()->actions().indexOf(scripts->menuAction()), -1);
+}
+
+// At the start, and after a restart, nothing is selected: the form's menu
+// stands in the menu bar, empty.
+TEST_F(ScriptMenuTest, AtTheStartTheMenuStandsThereEmpty)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    auto* scripts = w->findChild<QMenu*>("menuScript");
+    ASSERT_NE(scripts, nullptr);
     EXPECT_EQ(w->get_selected().size(), 0);
     EXPECT_TRUE(scripts->menuAction()->isVisible());
     EXPECT_TRUE(scripts->actions().isEmpty());
