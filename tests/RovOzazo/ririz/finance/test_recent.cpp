@@ -3,10 +3,12 @@
 // similar one, and what the text search finds, in which order.
 #include "financetest.h"
 
+#include "LibCore/maths/omrecentset.h"
 #include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omlocale.h"
 
 #include <ctime>
+#include <sstream>
 #include <vector>
 
 namespace
@@ -268,6 +270,30 @@ TEST_F(RecentTest, UndatedUsesComeLast)
     if (out.size() == 3u) {
         EXPECT_EQ(out[2], "Undated");
     }
+}
+
+// The recent-value set's listing: its entries, each with its value, dates
+// and score, then its range.
+TEST_F(RecentTest, RecentSetListsItsEntriesThenItsRange)
+{
+    OmRecentSet<std::string> set(false);
+    set.add_value_date("Rent", at(2027, 1, 2));
+    set.add_value_date("Rent", at(2027, 1, 3));
+    set.add_value_date("Bread", at(2027, 1, 1));
+    EXPECT_EQ(set.m_range.m_start, at(2027, 1, 1));
+    EXPECT_EQ(set.m_range.m_end, at(2027, 1, 3));
+    std::ostringstream listing;
+    listing << set;
+    const std::string text = listing.str();
+    const std::size_t heading = text.find("OmRecentSet");
+    const std::size_t rent = text.find("Rent");
+    const std::size_t bread = text.find("Bread");
+    const std::size_t range = text.find(" range");
+    ASSERT_NE(heading, std::string::npos) << text;
+    ASSERT_NE(range, std::string::npos) << text;
+    EXPECT_LT(heading, rent) << text;
+    EXPECT_LT(rent, bread) << text;
+    EXPECT_LT(bread, range) << "entries first, then the range:\n" << text;
 }
 
 } // namespace
