@@ -16,6 +16,7 @@
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/qt/omdpersonlistqt.h"
 #include "RovOzazo/qt/prayer/omdgroupprayerqt.h"
+#include "RovOzazo/qt/prayer/omdprayeremailqt.h"
 #include "RovOzazo/qt/prayer/omdprayernoteqt.h"
 #include "RovOzazo/qt/prayer/omdprayerprayqt.h"
 #include "RovOzazo/qt/prayer/omdprayerscheduleeditqt.h"
@@ -442,6 +443,24 @@ TEST_F(PrayerDialogsTest, NoteHandOversOpenWhatTheyName)
     ASSERT_EQ(OmDPrayerNoteQt::start(*m_ririz, kept, nullptr), OmErrC_ok);
     EXPECT_EQ(log_count("OmDPersonListQt"), 1) << "the person for the update is asked for";
     ASSERT_NE(m_ririz->get_note_id(kept), nullptr);
+}
+
+// The e-mail dialog's buttons: OK and Cancel with their tips and keys.
+TEST_F(PrayerDialogsTest, EmailDialogOffersOkAndCancel)
+{
+    std::vector<int> email;
+    answer_dialog<OmDPrayerEmailQt>(OmErrC_okCancel, [](OmDPrayerEmailQt& d) {
+        const auto ok = buttons_with_tip(d, "Save your changes and close this screen.");
+        ASSERT_EQ(ok.size(), 1u);
+        EXPECT_EQ(ok[0]->shortcut(), QKeySequence("Ctrl+Return"));
+        const auto cancel = buttons_with_tip(d, "Throw away the changes and close this screen.");
+        ASSERT_EQ(cancel.size(), 1u);
+        EXPECT_EQ(cancel[0]->shortcut(), QKeySequence("Esc"));
+    });
+    ASSERT_EQ(OmDPrayerEmailQt::start(*m_ririz, "Prayer Point", "Body", email, OmSlotQt(), nullptr),
+              OmErrC_ok)
+        << last_error();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
 }
 
 } // namespace

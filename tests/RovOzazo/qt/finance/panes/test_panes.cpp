@@ -28,6 +28,7 @@
 #include "RovOzazo/ririz/finance/omdtransactionset.h"
 #include "RovOzazo/ririz/finance/omfinancedisplay.h"
 
+#include <QGraphicsItem>
 #include <QHBoxLayout>
 #include <QTest>
 #include <QTextBrowser>
@@ -813,6 +814,32 @@ TEST_F(PaneTest, NewTransactionsTakeAnOpenAccountOnly)
         EXPECT_EQ(from, c.from);
         EXPECT_EQ(to, c.to);
     }
+}
+
+// The account's graph shows its running total, period by period; the
+// budget's shows each period's own total, not made cumulative.
+TEST_F(PaneTest, GraphsShowTheAccountsRunningTotalAndTheBudgetsPeriods)
+{
+    const auto tips = [](const OmDLedgerPaneQt& p) {
+        std::string all;
+        for (QGraphicsItem* item : p.graph->get_scene().items(Qt::AscendingOrder)) {
+            if (!item->toolTip().isEmpty()) {
+                all += item->toolTip().toStdString() + "\n";
+            }
+        }
+        return all;
+    };
+    auto a = pane<OmDAccountQt>(m_cheque);
+    auto b = pane<OmDBudgetQt>(m_food);
+    const std::string account = tips(*a);
+    const std::string budget = tips(*b);
+    // 3,000.00 in, then 4.50 and 2.50 out: 2,995.50 and 2,993.00 after.
+    EXPECT_NE(account.find("2,995.50"), std::string::npos) << account;
+    EXPECT_NE(account.find("2,993.00"), std::string::npos) << account;
+    EXPECT_EQ(account.find("-4.50"), std::string::npos) << account;
+    EXPECT_NE(budget.find("-4.50"), std::string::npos) << budget;
+    EXPECT_NE(budget.find("-2.50"), std::string::npos) << budget;
+    EXPECT_EQ(budget.find("2,993.00"), std::string::npos) << budget;
 }
 
 } // namespace
