@@ -512,6 +512,26 @@ TEST_F(TransListTest, EditingRowsAndTheDeleteTexts)
     EXPECT_NE(OmWidgetMgrQt::test_log().back().find("OmDEntryEditQt"), std::string::npos);
     EXPECT_EQ(redraw.count(), 1) << "also after Cancel";
 
+    // The row menu's Edit opens the first selected one; its Un-Clear sets
+    // the owner's cleared side back to New; its Delete asks about the
+    // selection.
+    select(cleared->get_id());
+    answer_dialog<OmDialogQt>(OmErrC_okCancel, [](OmDialogQt&) {});
+    m_list->edit_selected();
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find("OmDEntryEditQt"), std::string::npos);
+    EXPECT_EQ(redraw.count(), 2);
+    m_list->unclear_selected();
+    EXPECT_EQ(cleared->get_state(m_cheque), OmDTransaction::E_New);
+    EXPECT_EQ(redraw.count(), 3);
+    answer_message(OmMessageBox::C_No);
+    m_list->delete_item();
+    QApplication::processEvents();
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find("Delete Transaction"), std::string::npos);
+    EXPECT_NE(fin().get_transaction_by_id(cleared->get_id()), nullptr);
+    ASSERT_EQ(m_ririz->edit_object(cleared->get_id(), false, -1), OmErrC_ok);
+    cleared->set_state(m_cheque, OmDTransaction::E_Cleared, true);
+    ASSERT_EQ(m_ririz->commit_object(cleared->get_id(), "Clear"), OmErrC_ok);
+
     OmIdList ids;
     ids.add(OmId(cleared->get_id(), -1, -1));
     answer_message(OmMessageBox::C_No);

@@ -391,6 +391,27 @@ TEST_F(PrayerDialogsTest, GroupPrayerOrderClicksAndClose)
         dialog.checkbox_checked(health->get_id(), true);
         dialog.checkbox_checked(exams->get_id(), true);
         EXPECT_TRUE(dialog.all_prayed());
+        dialog.close_pressed();
+        EXPECT_EQ(dialog.get_result(), OmErrC_okFinished) << "all of them prayed";
+    }
+    {
+        // A list with one prayer still to pray closes with a plain OK.
+        OmDPrayer* more = add_prayer(*type, "More");
+        mgr().set_manualselected(1, *more);
+        more->set_prayergroup(group->get_id());
+        OmDGroupPrayerQt dialog(*m_ririz, group->get_id(), nullptr);
+        ASSERT_EQ(dialog.update_display(), OmErrC_ok);
+        EXPECT_FALSE(dialog.all_prayed());
+        dialog.close_pressed();
+        EXPECT_EQ(dialog.get_result(), OmErrC_ok);
+    }
+    {
+        OmDGroup* empty = add_group("Nobody");
+        OmDGroupPrayerQt dialog(*m_ririz, empty->get_id(), nullptr);
+        ASSERT_EQ(dialog.update_display(), OmErrC_ok);
+        EXPECT_EQ(dialog.prayerList->topLevelItemCount(), 0);
+        dialog.close_pressed();
+        EXPECT_EQ(dialog.get_result(), OmErrC_ok) << "an empty list is not all prayed";
     }
     EXPECT_EQ(OmDPrayer::get_currentgroup(), -1) << "the dialog's end forgets the group";
 }

@@ -240,6 +240,27 @@ TEST_F(PrayerEditTest, ScheduleTypeSelectionCompleterAndActiveNote)
     });
     ASSERT_EQ(OmDEntryEditQt::start(*m_ririz, id, false, OmSlotQt(), nullptr), OmErrC_ok);
     EXPECT_EQ(opened, (std::vector<std::string>{"prayer", "update"}));
+
+    // An active note for an event starts the event editor; so does the
+    // event button, after saving what is typed.
+    ASSERT_FALSE(isomwarn(m_ririz->add_note("Lunch with Ann")));
+    const int lunch = m_ririz->get_note_no(m_ririz->get_nnotes() - 1)->get_id();
+    ASSERT_EQ(m_ririz->set_active_note(lunch, false, 'A'), OmErrC_ok);
+    int events = 0;
+    answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt& editor) {
+        answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt& e) {
+            events += e.get_prayer() == nullptr ? 1 : 0;
+        });
+        EXPECT_TRUE(wait_until([&] { return events == 1; }));
+        editor.get_prayer()->summaryField->setText("Rain tomorrow");
+        answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt& e) {
+            EXPECT_EQ(p->get_summary(), "Rain tomorrow");
+            events += e.get_prayer() == nullptr ? 1 : 0;
+        });
+        editor.get_prayer()->event_pressed();
+    });
+    ASSERT_EQ(OmDEntryEditQt::start(*m_ririz, id, false, OmSlotQt(), nullptr), OmErrC_ok);
+    EXPECT_EQ(events, 2) << omtest::asked();
 }
 
 } // namespace

@@ -842,5 +842,27 @@ TEST_F(PaneTest, GraphsShowTheAccountsRunningTotalAndTheBudgetsPeriods)
     EXPECT_EQ(budget.find("2,993.00"), std::string::npos) << budget;
 }
 
+// In a window of its own the details button shows while a transaction is
+// selected with no details open, and opens them.
+TEST_F(PaneTest, TheDetailsButtonOpensTheSelectedTransaction)
+{
+    auto p = std::make_unique<OmDAccountQt>();
+    p->set_container(true, nullptr);
+    p->resize(900, 600);
+    p->show();
+    ASSERT_EQ(p->initialise(*m_ririz, m_cheque), OmErrC_ok);
+    ASSERT_EQ(p->update_display(), OmErrC_ok) << last_error();
+    EXPECT_TRUE(p->detailsButton->isHidden());
+    select(*p, {m_bread});
+    ASSERT_EQ(p->update_toolbar(), OmErrC_ok);
+    EXPECT_FALSE(p->detailsButton->isHidden());
+    p->transaction_pressed();
+    EXPECT_TRUE(p->transactionList->is_details_open());
+    ASSERT_EQ(p->update_toolbar(), OmErrC_ok);
+    EXPECT_TRUE(p->detailsButton->isHidden()) << "not while the details are open";
+    ASSERT_EQ(p->update_display(), OmErrC_ok);
+    EXPECT_EQ(p->closeButton->shortcut(), QKeySequence()) << "Esc belongs to the details";
+}
+
 } // namespace
 } // namespace fintest
