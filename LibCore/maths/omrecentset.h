@@ -118,14 +118,14 @@ public:
 
     virtual std::ostream& dump(std::ostream& os, int indent) const
     {
+        // The fields in their order: the entries, then the range.
         OmDump d("OmRecentSet", os, indent);
-        d.add("m_range.start", m_range.m_start);
-        d.add("m_range.end", m_range.m_end);
         for (int i = 0; i < m_entry.size(); ++i) {
             d.write_heading("m_entry", i);
             m_entry[i]->dump(os, indent + 1);
         }
-        return d.write();
+        d.write_heading("m_range");
+        return m_range.dump(os, indent + 1);
     }
 
     OmPtrArrayIndex<OmRecentSetEntry<T>, T> m_entry;

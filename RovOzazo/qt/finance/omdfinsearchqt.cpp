@@ -185,7 +185,8 @@ void OmDFinSearchQt::load_accounts()
     }
     std::stable_sort(accounts.begin(), accounts.end(),
                      [](const OmDAccount* a, const OmDAccount* b) {
-                         return OmDAccount::compare_names(*a, *b) < 0;
+                         // Nonzero when a's name sorts first.
+                         return OmDAccount::compare_names(*a, *b) != 0;
                      });
     for (const OmDAccount* a : accounts) {
         list.add(OmId(a->get_id(), -1, -1), a->get_name() + (a->get_isclosed() ? " X" : ""));
@@ -197,7 +198,7 @@ void OmDFinSearchQt::load_accounts()
         }
     }
     std::stable_sort(budgets.begin(), budgets.end(), [](const OmDBudget* a, const OmDBudget* b) {
-        return OmDBudget::compare_names(*a, *b) < 0;
+        return OmDBudget::compare_names(*a, *b) != 0;
     });
     for (const OmDBudget* b : budgets) {
         list.add(OmId(b->get_id(), -1, -1), b->get_name() + (b->get_isclosed() ? " X" : ""));

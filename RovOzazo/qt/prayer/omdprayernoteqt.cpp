@@ -10,6 +10,7 @@
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
+#include "RovOzazo/qt/omdpersonlistqt.h"
 #include "RovOzazo/ririz/zazorad.h"
 
 #include <QApplication>
@@ -143,11 +144,13 @@ void OmDPrayerNoteQt::add_prayer_update()
 
 void OmDPrayerNoteQt::add_update()
 {
-    // Any kind of entry takes the note; the user picks where it goes.
+    // Any kind of entry takes the note; the user picks the person whose
+    // prayer gets the update. What follows the choice is the list's.
     hand_over(-1);
     if (get_widgetmgr() != nullptr) {
         OmWidgetMgrQt::push_autoclose();
     }
+    OmDPersonListQt::start(m_ririz, "", "Select the person for the update.", "", this);
 }
 
 void OmDPrayerNoteQt::delete_pressed()

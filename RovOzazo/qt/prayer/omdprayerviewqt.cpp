@@ -520,7 +520,10 @@ int OmDPrayerViewQt::fill_shortcuts()
             return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: shortcut != nullptr");
         }
         const std::string name = rows.get_row_name(row);
-        const std::string key = name.empty() ? "" : "Shift+M," + name.substr(0, 1);
+        // The name's first character, which may take several bytes.
+        const QString all = QString::fromStdString(name);
+        const QString first = all.left(all.size() > 1 && all.at(0).isHighSurrogate() ? 2 : 1);
+        const std::string key = name.empty() ? "" : "Shift+M," + first.toStdString();
         m_shortcutBox->add_button(name, shortcut->get_description(), row == 0, true, this,
                                   &OmDPrayerViewQt::shortcut_triggered, key);
     }

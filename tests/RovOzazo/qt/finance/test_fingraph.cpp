@@ -9,6 +9,8 @@
 #include "RovOzazo/qt/finance/omdfingraphqt.h"
 
 #include <QGraphicsView>
+#include <QIcon>
+#include <QImage>
 #include <QPushButton>
 
 namespace
@@ -81,6 +83,26 @@ TEST_F(FinGraphTest, FoldingOnePanelFoldsTheNextAndTwoPressesReopen)
     second.graphButton->click();
     second.graphButton->click();
     EXPECT_TRUE(second.is_open());
+    EXPECT_EQ(stored(), "1");
+}
+
+// The button shows the close image while the graph is open and the graph
+// image while it is folded; redisplaying changes nothing.
+TEST_F(FinGraphTest, TheButtonsImageFollowsTheStateAndRedisplayChangesNothing)
+{
+    const auto looks = [](const QPushButton& b, const char* path) {
+        return b.icon().pixmap(16, 16).toImage() == QIcon(path).pixmap(16, 16).toImage();
+    };
+    OmDFinGraphQt panel(nullptr);
+    EXPECT_TRUE(looks(*panel.graphButton, ":/LibGui/images/16/Close.png"));
+    ASSERT_EQ(panel.initialise(m_result, m_ids), OmErrC_ok);
+    panel.graphButton->click();
+    EXPECT_TRUE(looks(*panel.graphButton, ":/LibGui/images/16/Graph.png"));
+    EXPECT_EQ(panel.update_display(), OmErrC_ok);
+    EXPECT_FALSE(panel.is_open());
+    EXPECT_EQ(panel.maximumHeight(), 25);
+    panel.graphButton->click();
+    EXPECT_TRUE(looks(*panel.graphButton, ":/LibGui/images/16/Close.png"));
     EXPECT_EQ(stored(), "1");
 }
 

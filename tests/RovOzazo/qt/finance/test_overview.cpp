@@ -100,4 +100,29 @@ TEST_F(OverviewTest, WidthChoosesOneOrTwoBrowsersAndTheGraphShowsTheRunningTotal
     }
 }
 
+// Hosted in a window of its own the page has its Close button, which
+// closes it through widget_closed; before it is on screen the second
+// browser does not count as visible, so the first takes both summaries,
+// the yearly one first, and the second keeps its old text.
+TEST_F(OverviewTest, HostedItClosesAndOffScreenTheFirstBrowserTakesBoth)
+{
+    OmDFinOverviewQt page(nullptr);
+    page.set_container(true, nullptr);
+    page.resize(900, 604);
+    ASSERT_EQ(page.initialise(*m_ririz), OmErrC_ok);
+    page.browser2->setPlainText("old text");
+    ASSERT_EQ(page.update_display(), OmErrC_ok) << last_error();
+    EXPECT_FALSE(page.buttonBox->isHidden()) << "a Close button of its own";
+    const QString left = page.browser1->toPlainText();
+    const int yearly = left.indexOf("Yearly Summary");
+    const int monthly = left.indexOf("Monthly Summary");
+    ASSERT_GE(yearly, 0);
+    EXPECT_GT(monthly, yearly);
+    EXPECT_EQ(page.browser2->toPlainText().toStdString(), "old text");
+    std::vector<int> closed;
+    QObject::connect(&page, &OmWidgetQt::widget_closed, [&](int r) { closed.push_back(r); });
+    page.close_pressed();
+    EXPECT_EQ(closed, std::vector<int>{OmErrC_ok});
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include "transfixture.h"
 
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -14,6 +16,7 @@
 
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 #include <string>
@@ -400,6 +403,147 @@ TEST_F(TransListTest, ViewerButtonsFollowTheSideOfTheOwner)
     page->clear_pressed();
     EXPECT_EQ(t->get_state(m_food), OmDTransaction::E_Cleared);
     EXPECT_EQ(closed.count(), 1);
+}
+
+// --- Selection steps ----------------------------------------------------------------------
+
+// A list too small for either viewer opens the transaction in a viewer
+// dialog, and its end clears the selection; a narrow list only follows the
+// selection once a viewer is open, a wide one opens it on selection unless
+// its owner asked it not to.
+TEST_F(TransListTest, WhereSelectionsOpenTheirDetails)
+{
+    const OmDate d = local(2027, 3, 1, 9, 0, 0);
+    const int a = add_expense("A", "", 100, d, m_cheque, m_food)->get_id();
+    const int b = add_expense("B", "", 200, d, m_cheque, m_food)->get_id();
+    m_list->resize(600, 500);
+    m_list->show();
+    show(m_cheque, {a, b}, 0.0);
+    select(a);
+    const std::size_t before = OmWidgetMgrQt::test_log().size();
+    answer_dialog<OmDialogQt>(OmErrC_ok, [](OmDialogQt&) {});
+    m_list->display_details();
+    ASSERT_EQ(OmWidgetMgrQt::test_log().size(), before + 1);
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find("OmDEntryViewDlgQt"), std::string::npos)
+        << OmWidgetMgrQt::test_log().back();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_list->transaction_selected(); }, 60000))
+        << "the dialog's end clears the selection";
+    EXPECT_FALSE(m_list->is_details_open());
+
+    // Wide enough to open on selection: more than 1.8 times the columns.
+    const int wide = static_cast<int>(1.8 * m_list->minimum_width()) + 700;
+    m_list->resize(wide, 400);
+    QApplication::processEvents();
+    show(m_cheque, {a, b}, 0.0);
+    QSignalSpy toolbar(m_list.get(), &OmDTransListQt::do_update_toolbar);
+    QSignalSpy selection(m_list.get(), &OmDTransListQt::selection_changed);
+    select(b);
+    m_list->item_selected();
+    EXPECT_TRUE(m_list->details2->isVisible());
+    EXPECT_GE(toolbar.count(), 1);
+    EXPECT_GE(selection.count(), 1);
+
+    // The statement's lists open details only on request.
+    ASSERT_EQ(m_list->initialise(*m_ririz, m_savings, {a, b}, 0.0, false, true, false, true, ""),
+              OmErrC_ok);
+    ASSERT_EQ(m_list->initialise(*m_ririz, m_cheque, {a, b}, 0.0, false, true, false, true, ""),
+              OmErrC_ok);
+    ASSERT_EQ(m_list->update_display(), OmErrC_ok);
+    EXPECT_FALSE(m_list->is_details_open());
+    select(a);
+    m_list->item_selected();
+    EXPECT_FALSE(m_list->is_details_open());
+}
+
+// Multi-select: the ticked rows are the selection, the toolbar hears of
+// the mode before the mode's own signal, and clearing the selection ends
+// the mode. An action goes to the open viewer.
+TEST_F(TransListTest, MultiSelectSignalsAndActionsForTheViewer)
+{
+    const OmDate d = local(2027, 3, 1, 9, 0, 0);
+    const int a = add_expense("A", "", 100, d, m_cheque, m_food)->get_id();
+    const int b = add_expense("B", "", 200, d, m_cheque, m_food)->get_id();
+    show(m_cheque, {a, b}, 0.0);
+    std::vector<std::string> heard;
+    QObject::connect(m_list.get(), &OmDTransListQt::do_update_toolbar,
+                     [&] { heard.push_back("toolbar"); });
+    QObject::connect(m_list.get(), &OmDTransListQt::mode_changed, [&] { heard.push_back("mode"); });
+    select(a);
+    m_list->start_multi_select();
+    EXPECT_TRUE(m_list->is_multi_select());
+    EXPECT_EQ(heard, (std::vector<std::string>{"toolbar", "mode"}));
+    m_list->transactionList->m_ticked.clear();
+    m_list->transactionList->m_ticked.add(OmId(b, -1, -1));
+    ASSERT_EQ(m_list->get_selected().size(), 1);
+    EXPECT_EQ(m_list->get_selected()[0].m_id, b) << "the ticked rows, not the selected one";
+    m_list->clear_selection();
+    EXPECT_FALSE(m_list->is_multi_select());
+
+    // With the viewer open, the list hands the action to it.
+    m_list->resize(601, 400);
+    m_list->show();
+    show(m_cheque, {a, b}, 0.0);
+    select(a);
+    m_list->display_details();
+    ASSERT_TRUE(m_list->is_details_open());
+    ASSERT_EQ(m_list->perform_action(2), OmErrC_ok) << last_error();
+    EXPECT_EQ(fin().get_transaction_by_id(a)->get_state(m_cheque), OmDTransaction::E_Cleared);
+    m_list->close_details();
+    EXPECT_FALSE(m_list->is_details_open());
+    EXPECT_EQ(m_list->perform_action(3), OmErrC_ok) << "nothing open: nothing done";
+    EXPECT_EQ(fin().get_transaction_by_id(a)->get_state(m_cheque), OmDTransaction::E_Cleared);
+}
+
+// Activating a row opens the editor and redisplays whatever the editor
+// ended with; the delete question and the refusal name what they are
+// about.
+TEST_F(TransListTest, EditingRowsAndTheDeleteTexts)
+{
+    const OmDate d = local(2027, 3, 1, 9, 0, 0);
+    const int a = add_expense("A", "", 100, d, m_cheque, m_food)->get_id();
+    OmDTransaction* cleared = add_expense("B", "", 200, d, m_cheque, m_food);
+    ASSERT_EQ(m_ririz->edit_object(cleared->get_id(), false, -1), OmErrC_ok);
+    cleared->set_state(m_cheque, OmDTransaction::E_Cleared, true);
+    ASSERT_EQ(m_ririz->commit_object(cleared->get_id(), "Clear"), OmErrC_ok);
+    show(m_cheque, {a, cleared->get_id()}, 0.0);
+    QSignalSpy redraw(m_list.get(), &OmDTransListQt::do_update_display);
+    answer_dialog<OmDialogQt>(OmErrC_okCancel, [](OmDialogQt&) {});
+    m_list->transaction_edited(a);
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find("OmDEntryEditQt"), std::string::npos);
+    EXPECT_EQ(redraw.count(), 1) << "also after Cancel";
+
+    // The row menu's Edit opens the first selected one; its Un-Clear sets
+    // the owner's cleared side back to New; its Delete asks about the
+    // selection.
+    select(cleared->get_id());
+    answer_dialog<OmDialogQt>(OmErrC_okCancel, [](OmDialogQt&) {});
+    m_list->edit_selected();
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find("OmDEntryEditQt"), std::string::npos);
+    EXPECT_EQ(redraw.count(), 2);
+    m_list->unclear_selected();
+    EXPECT_EQ(cleared->get_state(m_cheque), OmDTransaction::E_New);
+    EXPECT_EQ(redraw.count(), 3);
+    answer_message(OmMessageBox::C_No);
+    m_list->delete_item();
+    QApplication::processEvents();
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find("Delete Transaction"), std::string::npos);
+    EXPECT_NE(fin().get_transaction_by_id(cleared->get_id()), nullptr);
+    ASSERT_EQ(m_ririz->edit_object(cleared->get_id(), false, -1), OmErrC_ok);
+    cleared->set_state(m_cheque, OmDTransaction::E_Cleared, true);
+    ASSERT_EQ(m_ririz->commit_object(cleared->get_id(), "Clear"), OmErrC_ok);
+
+    OmIdList ids;
+    ids.add(OmId(cleared->get_id(), -1, -1));
+    answer_message(OmMessageBox::C_No);
+    ASSERT_EQ(m_list->delete_selected(ids), OmErrC_ok);
+    QApplication::processEvents();
+    EXPECT_EQ(om_messagebox_test_messages().back(), "Are you sure you want to delete?");
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find("Delete Transaction"), std::string::npos);
+    answer_message("");
+    m_list->confirm_delete(OmMessageBox::C_Yes, ids);
+    EXPECT_EQ(om_messagebox_test_messages().back(),
+              "You cannot delete a transaction that is cleared.");
+    EXPECT_NE(fin().get_transaction_by_id(cleared->get_id()), nullptr);
 }
 
 } // namespace

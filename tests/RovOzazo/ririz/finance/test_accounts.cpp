@@ -3,6 +3,9 @@
 #include "LibCore/omidstring.h"
 #include "financetest.h"
 
+#include <functional>
+#include <sstream>
+
 namespace
 {
 
@@ -173,6 +176,59 @@ TEST_F(AccountTest, BudgetCopiesAreWhole)
     EXPECT_FALSE(other == *food);
     EXPECT_EQ(OmDBudget().get_state(), 0) << "no state until the budget state is computed";
     EXPECT_EQ(food->get_state(), -1) << "a budget without interval";
+}
+
+// The budget's setters: the name and the closed flag mark every time, the
+// others only a change; names compare byte by byte, a prefix first; the
+// listing names every field, the computed ones included, then both bases.
+TEST_F(AccountTest, BudgetSettersNamesAndListing)
+{
+    OmDBudget* food = budget("Food");
+    long before = food->get_last_update();
+    food->set_name("Food");
+    EXPECT_GT(food->get_last_update(), before) << "the name marks every time";
+    before = food->get_last_update();
+    food->set_isclosed(false);
+    EXPECT_GT(food->get_last_update(), before) << "so does the closed flag";
+    before = food->get_last_update();
+    food->set_interval(0);
+    food->set_start(OmDate::C_Blank);
+    food->set_limit(cents(0));
+    food->set_order(true);
+    food->set_lockrange("");
+    food->set_futurerange("");
+    EXPECT_EQ(food->get_last_update(), before) << "the others only when the value changes";
+    const std::function<void()> changes[] = {
+        [&] { food->set_interval(13); },         [&] { food->set_start(at(2027, 1, 1)); },
+        [&] { food->set_limit(cents(-40000)); }, [&] { food->set_order(false); },
+        [&] { food->set_lockrange("1st"); },     [&] { food->set_futurerange("@NoFuture"); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        before = food->get_last_update();
+        changes[i]();
+        EXPECT_GT(food->get_last_update(), before) << "setter " << i;
+    }
+
+    OmDBudget prefix;
+    prefix.set_name("Foo");
+    OmDBudget lower;
+    lower.set_name("food");
+    EXPECT_EQ(OmDBudget::compare_names(prefix, *food), 1) << "a prefix sorts first";
+    EXPECT_EQ(OmDBudget::compare_names(*food, prefix), 0);
+    EXPECT_EQ(OmDBudget::compare_names(*food, lower), 1) << "byte order: upper case first";
+    EXPECT_EQ(OmDBudget::compare_names(*food, *food), 0);
+
+    std::ostringstream listing;
+    listing << *food;
+    std::size_t at_field = listing.str().find("Budget");
+    ASSERT_NE(at_field, std::string::npos) << listing.str();
+    for (const char* field :
+         {" name:", " isClosed:", " interval:", " start:", " limit:", " state:", " thisInterval",
+          " thisBalance:", " order:", " lockRange:", " futureRange:", "Base Class", "Base Class"}) {
+        const std::size_t next = listing.str().find(field, at_field + 1);
+        EXPECT_NE(next, std::string::npos) << field << " in order:\n" << listing.str();
+        at_field = next == std::string::npos ? at_field : next;
+    }
 }
 
 } // namespace

@@ -4,7 +4,13 @@
 #include "financetest.h"
 
 #include "LibCore/param/omparam.h"
+#include "RovOzazo/ririz/finance/omfinancedata.h"
 #include "common/omtestsettings.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -32,6 +38,79 @@ TEST_F(ManagerTest, CreatesObjectsInTheirContainers)
     EXPECT_EQ(fin().get_transaction_by_index(0), t);
     EXPECT_EQ(fin().get_transaction_by_id(t->get_id()), t);
     EXPECT_TRUE(fin().has_user_data());
+}
+
+// The finance block only indexes what the database owns: its copies start
+// empty, it compares equal to any other, stores nothing in the ririz's
+// record, and clearing or destroying it leaves every object alive.
+TEST_F(ManagerTest, TheBlockIndexesObjectsItNeitherOwnsNorStores)
+{
+    // The ririz registers the three containers after the event ones and
+    // before the calorie ones.
+    std::vector<std::string> tags;
+    for (int i = 0; i < m_ririz->get_ncontainers(); ++i) {
+        tags.push_back(m_ririz->get_container_by_index(i)->get_tag());
+    }
+    const auto accounts = std::find(tags.begin(), tags.end(), "c");
+    ASSERT_NE(accounts, tags.end());
+    ASSERT_LE(accounts + 3, tags.end());
+    EXPECT_EQ(std::vector<std::string>(accounts, accounts + 3),
+              (std::vector<std::string>{"c", "b", "n"}));
+    const std::size_t at = static_cast<std::size_t>(accounts - tags.begin());
+    ASSERT_GE(at, 2u);
+    EXPECT_EQ(tags[at - 2], ZaZorad::C_EventTag) << "events come just before";
+    ASSERT_LT(at + 3, tags.size());
+    EXPECT_EQ(tags[at + 3], ZaZorad::C_TargetTag) << "the calorie targets come just after";
+
+    OmDAccount* bank = account("Bank");
+    OmDBudget* food = budget("Food");
+    OmFinanceData block;
+    EXPECT_EQ(block.m_accounts.get_tag(), "c");
+    EXPECT_EQ(block.m_budgets.get_tag(), "b");
+    EXPECT_EQ(block.m_transactions.get_tag(), "n");
+    EXPECT_EQ(block.m_recalcStamp, -1);
+    ASSERT_EQ(block.m_accounts.add_object(bank), OmErrC_ok);
+    ASSERT_EQ(block.m_accounts.add_object(bank), OmErrC_ok);
+    EXPECT_EQ(block.m_accounts.size(), 2) << "no test for duplicates in the array";
+    EXPECT_EQ(block.m_accounts.get_num_member_tag(""), 2);
+
+    // An account is no budget: refused, and the container is as it was.
+    EXPECT_TRUE(isomerr(block.m_budgets.add_object(bank)));
+    EXPECT_EQ(last_raised().code, static_cast<int>(OmErrC_DynamicCast));
+    const std::string refusal =
+        "Could not cast object ID " + std::to_string(bank->get_id()) + " to OmDBObject.";
+    EXPECT_EQ(last_raised().text.substr(0, refusal.size()), refusal);
+    EXPECT_EQ(block.m_budgets.size(), 0);
+
+    block.m_recalcStamp = 41;
+    OmFinanceData copy(block);
+    EXPECT_EQ(copy.m_accounts.size(), 0);
+    EXPECT_EQ(copy.m_recalcStamp, -1);
+    copy = block;
+    EXPECT_EQ(copy.m_accounts.size(), 0) << "assigning copies nothing";
+    EXPECT_EQ(copy.m_recalcStamp, -1);
+    EXPECT_TRUE(copy == block);
+
+    std::istringstream in("!anything!1\n");
+    std::ostringstream out;
+    EXPECT_EQ(block.serialise(*m_ririz, &in, &out, "x", 3), OmErrC_ok);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(in.tellg(), 0) << "nothing read";
+    std::ostringstream dumped;
+    dumped << block;
+    EXPECT_NE(dumped.str().find("OmFinanceData"), std::string::npos) << dumped.str();
+    EXPECT_EQ(dumped.str().find("m_"), std::string::npos) << dumped.str();
+
+    ASSERT_EQ(block.m_accounts.clear(), OmErrC_ok);
+    EXPECT_EQ(block.m_accounts.size(), 0);
+    {
+        OmFinanceData gone;
+        ASSERT_EQ(gone.m_budgets.add_object(food), OmErrC_ok);
+    }
+    EXPECT_EQ(m_ririz->get_object_by_id(bank->get_id()), bank);
+    EXPECT_EQ(m_ririz->get_object_by_id(food->get_id()), food);
+    EXPECT_EQ(fin().get_account_by_id(bank->get_id()), bank);
+    EXPECT_EQ(fin().get_budget_by_id(food->get_id()), food);
 }
 
 TEST_F(ManagerTest, AccountsAndBudgetsAloneAreNoUserData)

@@ -3,10 +3,12 @@
 // budget states, and the notifications read from the figures.
 #include "financetest.h"
 
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omlocale.h"
 #include "LibGui/base/omnotifyitem.h"
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace
@@ -352,5 +354,128 @@ TEST_F(RecalcTest, NotificationTexts)
         EXPECT_EQ(items[i]->get_schedule(), expected[i].time);
     }
 }
+
+// Every kind of notification, each at most once per object, in both zones:
+// the day before the spring clock change in Berlin, a payment due on the
+// changing day waits for that day's first moment.
+class NotifyZoneTest : public RecalcTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    // The clock at a wall-clock time of the zone in force.
+    static std::int64_t wall_clock(int year, int month, int day, int hour, int minute)
+    {
+        std::tm tm{};
+        tm.tm_year = year - 1900;
+        tm.tm_mon = month - 1;
+        tm.tm_mday = day;
+        tm.tm_hour = hour;
+        tm.tm_min = minute;
+        tm.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&tm)) * 1000000LL;
+    }
+    // A wall-clock time of the zone in force, as the screens make them.
+    static OmDate wall(int year, int month, int day, int hour = 0, int minute = 0)
+    {
+        return OmDate(year, month - 1, day - 1, hour, minute, 0, 0, OmDate::C_LocalTime);
+    }
+};
+
+TEST_P(NotifyZoneTest, EveryKindOnceAndPaymentsWaitForTheirDay)
+{
+    const omdatetest::TzScope tz(GetParam());
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    struct Currency {
+        std::string saved = omlocale()->get_currency();
+        Currency() { omlocale()->set_currency("$"); }
+        ~Currency() { omlocale()->set_currency(saved); }
+    } currency;
+    set_now(wall_clock(2027, 3, 27, 12, 0));
+    using T = OmDTransaction;
+
+    OmDAccount* warned = account("Warned"); // below its warning only
+    warned->set_limit(cents(-50000));
+    warned->set_warning(cents(10000));
+    OmDAccount* both = account("Both"); // below warning and limit
+    both->set_limit(cents(-1000));
+    both->set_warning(cents(0));
+    OmDAccount* closed = account("Closed");
+    closed->set_limit(cents(100));
+    OmDAccount* fine = account("Fine");
+    OmDBudget* food = budget("Food"); // 390 spent of 400 by the 27th of 31
+    food->set_interval(OmDBudget::encode_interval(OmDBudget::E_Months, 1));
+    food->set_start(wall(2027, 3, 1));
+    food->set_limit(cents(-40000)); // money spent counts against it
+    OmDBudget* fun = budget("Fun"); // nothing spent
+    fun->set_interval(OmDBudget::encode_interval(OmDBudget::E_Months, 1));
+    fun->set_start(wall(2027, 3, 1));
+    fun->set_limit(cents(-20000));
+
+    transaction(T::C_Expense, 500, wall(2027, 3, 2), warned->get_id());
+    transaction(T::C_Expense, 5000, wall(2027, 3, 2), both->get_id());
+    transaction(T::C_Expense, 500, wall(2027, 3, 2), closed->get_id());
+    transaction(T::C_Income, 100000, wall(2027, 3, 2), -1, fine->get_id());
+    transaction(T::C_Expense, 39000, wall(2027, 3, 3), fine->get_id(), -1, food->get_id());
+    T* yesterday = transaction(T::C_Expense, 100, wall(2027, 3, 26, 18), fine->get_id());
+    yesterday->set_summary("Yesterday");
+    yesterday->set_state(fine->get_id(), T::E_Planned, true);
+    T* tomorrow = transaction(T::C_Expense, 100, wall(2027, 3, 28, 1), fine->get_id());
+    tomorrow->set_summary("Tomorrow");
+    tomorrow->set_state(fine->get_id(), T::E_Planned, true);
+    T* today = transaction(T::C_Expense, 100, wall(2027, 3, 27, 23, 30), fine->get_id());
+    today->set_summary("Today");
+    today->set_state(fine->get_id(), T::E_Planned, true);
+    today->set_paid(false);
+    today->set_time(OmDateSlot(wall(2027, 3, 27, 23, 30)));
+    T* due = transaction(T::C_Expense, 100, wall(2027, 3, 28, 10), fine->get_id());
+    due->set_summary("Due");
+    due->set_paid(false);
+    due->set_time(OmDateSlot(wall(2027, 3, 28, 10)));
+    T* undated = transaction(T::C_Expense, 100, wall(2027, 3, 2), fine->get_id());
+    undated->set_summary("Undated");
+    undated->set_state(fine->get_id(), T::E_Planned, true);
+    undated->set_paid(false);
+    undated->set_time(OmDateSlot(OmDate::E_InitBlank));
+    closed->set_isclosed(true);
+    ASSERT_EQ(recalculate(), OmErrC_ok);
+    ASSERT_TRUE(warned->is_below_warning() && !warned->is_below_limit());
+    ASSERT_TRUE(both->is_below_limit() && both->is_below_warning());
+    ASSERT_EQ(food->get_state(), 35) << "30 + 40 x (390 / (26.5 / 31) - 400) / 400";
+    ASSERT_EQ(fun->get_state(), 0);
+
+    const struct {
+        std::string text;
+        int object;
+        int scheme;
+        double priority;
+        OmDate time;
+    } expected[] = {
+        {"Planned transaction Yesterday scheduled today.", yesterday->get_id(), 700, 50,
+         OmDate::C_Blank},
+        {"Planned transaction Today scheduled today.", today->get_id(), 700, 50, OmDate::C_Blank},
+        {"Pay Today today.", today->get_id(), 701, 200, OmDate::C_Blank},
+        {"Pay Due today.", due->get_id(), 701, 200, wall(2027, 3, 28)},
+        {"Pay Undated today.", undated->get_id(), 701, 200, OmDate::C_Blank},
+        {"Account Warned is below $100.00", warned->get_id(), 720, 40, OmDate::C_Blank},
+        {"Account Both is below $-10.00", both->get_id(), 710, 100, OmDate::C_Blank},
+        {"Budget Food may go above $400.00", food->get_id(), 740, 5, OmDate::C_Blank},
+    };
+    const OmPtrArray<OmNotifyItem> items = fin().generate_notify();
+    ASSERT_EQ(items.size(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(items[i]->get_message(), expected[i].text);
+        EXPECT_EQ(items[i]->get_object_id(), OmId(expected[i].object, -1, -1));
+        EXPECT_EQ(items[i]->get_scheme(), expected[i].scheme);
+        EXPECT_EQ(items[i]->get_priority(), expected[i].priority);
+        EXPECT_EQ(items[i]->get_schedule(), expected[i].time);
+    }
+    // The payment's day began at local midnight, an hour before the clocks
+    // went forward in Berlin.
+    EXPECT_EQ(items[3]->get_schedule().to_string("%H:%M"), "00:00");
+    omlocale()->set_timezone(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, NotifyZoneTest, ::testing::Values("UTC", "Europe/Berlin"));
 
 } // namespace

@@ -3,6 +3,12 @@
 // similar one, and what the text search finds, in which order.
 #include "financetest.h"
 
+#include "LibCore/maths/omrecentset.h"
+#include "LibDate/date/datetestutil.h"
+#include "LibDate/date/omlocale.h"
+
+#include <ctime>
+#include <sstream>
 #include <vector>
 
 namespace
@@ -193,6 +199,101 @@ TEST_F(RecentTest, FindReadsTypedAmountsThroughTheLocale)
     locale.set_currency(saved[0]);
     locale.set_groupsep(saved[1]);
     locale.set_decimal(saved[2]);
+}
+
+class RecentZoneTest : public RecentTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    static std::int64_t wall_clock(int year, int month, int day, int hour, int minute)
+    {
+        std::tm tm{};
+        tm.tm_year = year - 1900;
+        tm.tm_mon = month - 1;
+        tm.tm_mday = day;
+        tm.tm_hour = hour;
+        tm.tm_min = minute;
+        tm.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&tm)) * 1000000LL;
+    }
+    // A wall-clock time of the zone in force, as the screens make them.
+    static OmDate wall(int year, int month, int day, int hour)
+    {
+        return OmDate(year, month - 1, day - 1, hour, 0, 0, 0, OmDate::C_LocalTime);
+    }
+};
+
+// The ranking over three days that hold the spring clock change in Berlin:
+// by hand, floor 1/16; ten uses at the start score 10, one an hour ago
+// about 8.7, one a day ago about 2.7, two days ago about 1.4 each; a use
+// at the same instant as now is never offered.
+TEST_P(RecentZoneTest, RankingAcrossAClockChange)
+{
+    const omdatetest::TzScope tz(GetParam());
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    set_now(wall_clock(2027, 3, 29, 9, 0));
+    for (int i = 0; i < 10; ++i) {
+        used("Bulk", "Shop", wall(2027, 3, 26, 9));
+    }
+    used("Alpha", "Shop", wall(2027, 3, 27, 9));
+    used("Rent", "Landlord", wall(2027, 3, 28, 9));
+    used("Beta", "Agent", wall(2027, 3, 27, 9));
+    used("Once", "Agent", wall(2027, 3, 29, 8));
+    used("Future", "Later", wall(2027, 3, 29, 9));
+    used("Later", "Later", wall(2027, 3, 30, 1));
+    std::vector<std::string> out;
+    fin().get_descriptions(out, "");
+    EXPECT_EQ(out, (std::vector<std::string>{"Bulk", "Once", "Rent", "Alpha", "Beta"}));
+    std::string best;
+    fin().get_organisations(out, &best, "Rent");
+    EXPECT_EQ(out, (std::vector<std::string>{"Landlord", "Shop", "Agent"}));
+    EXPECT_EQ(best, "Landlord");
+    omlocale()->set_timezone(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, RecentZoneTest, ::testing::Values("UTC", "Europe/Berlin"));
+
+// Two uses at one moment outrank one; a use without a date, if offered at
+// all, comes after every dated one and leaves the scores as they were.
+TEST_F(RecentTest, UndatedUsesComeLast)
+{
+    used("Same", "", at(2027, 1, 4, 8));
+    used("Same", "", at(2027, 1, 4, 8));
+    used("Other", "", at(2027, 1, 4, 8));
+    OmDTransaction* undated = used("Undated", "", at(2027, 1, 1));
+    undated->set_time(OmDateSlot(OmDate::E_InitBlank));
+    std::vector<std::string> out;
+    fin().get_descriptions(out, "");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], "Same");
+    EXPECT_EQ(out[1], "Other");
+    if (out.size() == 3u) {
+        EXPECT_EQ(out[2], "Undated");
+    }
+}
+
+// The recent-value set's listing: its entries, each with its value, dates
+// and score, then its range.
+TEST_F(RecentTest, RecentSetListsItsEntriesThenItsRange)
+{
+    OmRecentSet<std::string> set(false);
+    set.add_value_date("Rent", at(2027, 1, 2));
+    set.add_value_date("Rent", at(2027, 1, 3));
+    set.add_value_date("Bread", at(2027, 1, 1));
+    EXPECT_EQ(set.m_range.m_start, at(2027, 1, 1));
+    EXPECT_EQ(set.m_range.m_end, at(2027, 1, 3));
+    std::ostringstream listing;
+    listing << set;
+    const std::string text = listing.str();
+    const std::size_t heading = text.find("OmRecentSet");
+    const std::size_t rent = text.find("Rent");
+    const std::size_t bread = text.find("Bread");
+    const std::size_t range = text.find(" range");
+    ASSERT_NE(heading, std::string::npos) << text;
+    ASSERT_NE(range, std::string::npos) << text;
+    EXPECT_LT(heading, rent) << text;
+    EXPECT_LT(rent, bread) << text;
+    EXPECT_LT(bread, range) << "entries first, then the range:\n" << text;
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // their order, and the range options of the account and budget lists.
 #include "financetest.h"
 
+#include "LibDate/date/datetestutil.h"
+#include "LibDate/date/omlocale.h"
+
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -327,5 +330,51 @@ TEST_F(SetTest, HistoryToRange)
     OmDTransactionSet::history_to_range("1st", "@NoFuture", range, state, carried);
     EXPECT_EQ(range, OmDateSlot(at(2027, 1, 1), todayEnd));
 }
+
+class HistoryZoneTest : public SetTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    static OmDate wall(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+    {
+        return OmDate(year, month - 1, day - 1, hour, minute, second, 0, OmDate::C_LocalTime);
+    }
+};
+
+// The history choices of the account and budget panes around the spring
+// clock change: each range starts at local midnight of the day the
+// expression names and the carried-over range ends there.
+TEST_P(HistoryZoneTest, RangesStartAtLocalMidnightAcrossAClockChange)
+{
+    const omdatetest::TzScope tz(GetParam());
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    set_now(wall(2027, 4, 15, 10, 30).get_time_t() * 1000000LL);
+    const OmDate zero = OmDateUtils::zero_date();
+    const OmDate future = OmDateUtils::end_year(OmDateUtils::now()) + OmDuration(3650, 0, 0);
+    const struct {
+        const char* lock;
+        OmDate start;
+    } cases[] = {
+        {"1st", wall(2027, 4, 1)},        {"+-1 Month", wall(2027, 3, 15)},
+        {"+-3 Month", wall(2027, 1, 15)}, {"1-Jan", wall(2027, 1, 1)},
+        {"+-1 Year", wall(2026, 4, 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lock);
+        OmDateSlot range;
+        OmDateSlot carried;
+        int state = 0;
+        OmDTransactionSet::history_to_range(c.lock, "", range, state, carried);
+        EXPECT_EQ(state, 10);
+        EXPECT_EQ(range, OmDateSlot(c.start, future));
+        EXPECT_EQ(range.m_start.to_string("%H:%M:%S"), "00:00:00");
+        EXPECT_EQ(carried, OmDateSlot(zero, c.start));
+        OmDTransactionSet::history_to_range(c.lock, "@NoFuture", range, state, carried);
+        EXPECT_EQ(range, OmDateSlot(c.start, wall(2027, 4, 15, 23, 59, 59)));
+    }
+    omlocale()->set_timezone(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, HistoryZoneTest, ::testing::Values("UTC", "Europe/Berlin"));
 
 } // namespace

@@ -1,7 +1,13 @@
 // Prayer types and shortcuts: defaults, review state, reminder texts, the
 // type order, shortcut lists, the shortcut tables and change stamps.
+#include "LibDate/date/datetestutil.h"
+#include "LibDate/date/omlocale.h"
 #include "LibObject/object/omid.h"
 #include "prayertest.h"
+
+#include <ctime>
+#include <functional>
+#include <sstream>
 
 namespace
 {
@@ -187,6 +193,168 @@ TEST_F(TypesTest, ShortcutTables)
     EXPECT_EQ(options.get_row_name(2), "Don't Pray Today");
     EXPECT_EQ(&OmDPrayerShortcut::get_manual_options(), &options) << "one table";
     EXPECT_EQ(OmDPrayerShortcut::get_modfunctions().size(), 4);
+}
+
+// The clock at a wall-clock time of the zone in force.
+std::int64_t types_wall_clock(int year, int month, int day, int hour, int minute)
+{
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&tm)) * 1000000LL;
+}
+
+class TypeZoneTest : public TypesTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// A review lasts until the next local midnight, also on the days the
+// clocks change; reminder times read and show as the time of day typed.
+TEST_P(TypeZoneTest, ReviewDayAndReminderTimesOnClockChangeDays)
+{
+    const omdatetest::TzScope tz(GetParam());
+    const int zone = omlocale()->get_timezone();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    OmDPrayerType* t = type("Family");
+    t->set_reviewcount(1);
+    struct Step {
+        int month, day, hour, minute;
+        bool review; // mark a review at this moment
+        bool needs;  // needs review afterwards
+    } const steps[] = {
+        {3, 28, 1, 30, true, false},    {3, 28, 3, 30, false, false}, {3, 28, 23, 59, false, false},
+        {3, 29, 0, 0, false, true},     {10, 31, 1, 30, true, false}, {10, 31, 2, 30, false, false},
+        {10, 31, 23, 59, false, false}, {11, 1, 0, 0, false, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.month) + "-" + std::to_string(s.day) + " " +
+                     std::to_string(s.hour) + ":" + std::to_string(s.minute));
+        set_now(types_wall_clock(2027, s.month, s.day, s.hour, s.minute));
+        if (s.review) {
+            t->mark_review();
+            EXPECT_EQ(t->get_lastreview(), OmDateUtils::now());
+        }
+        EXPECT_EQ(t->needs_review(), s.needs);
+    }
+    for (const auto& day : {std::make_pair(3, 28), std::make_pair(10, 31)}) {
+        set_now(types_wall_clock(2027, day.first, day.second, 12, 0));
+        const struct {
+            const char* typed;
+            std::int64_t seconds;
+            const char* shown;
+        } reminders[] = {
+            {"8:30", 30600, "08:30:00"}, {"23:15", 83700, "23:15:00"}, {"00:05", 300, "00:05:00"}};
+        for (const auto& r : reminders) {
+            SCOPED_TRACE(r.typed);
+            t->set_sreminder(r.typed);
+            EXPECT_EQ(t->get_reminder(), OmDuration(r.seconds));
+            EXPECT_EQ(t->get_sreminder(), r.shown);
+        }
+    }
+    omlocale()->set_timezone(zone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, TypeZoneTest, ::testing::Values("UTC", "Europe/Berlin"));
+
+// Copies take every field and comparisons look at every field; the debug
+// listing names each field under the class's heading.
+TEST_F(TypesTest, CopiesComparisonsAndListingsOfTypesAndShortcuts)
+{
+    OmDPrayerType t;
+    t.set_name("Family");
+    t.set_reviewcount(2);
+    t.set_prayercount(3);
+    t.set_maxscore(12.5);
+    t.set_prayperday(-2);
+    t.set_focus(true);
+    t.add_shortcut(7);
+    t.set_reminder(OmDuration(std::int64_t(28800)));
+    t.edit_schedule().set_urgency(4.0);
+    const OmDPrayerType copy(t);
+    EXPECT_TRUE(copy == t);
+    const std::function<void(OmDPrayerType&)> type_changes[] = {
+        [](OmDPrayerType& x) { x.set_name("Friends"); },
+        [](OmDPrayerType& x) { x.edit_schedule().set_urgency(5.0); },
+        [](OmDPrayerType& x) { x.set_reviewcount(3); },
+        [](OmDPrayerType& x) { x.mark_review(); },
+        [](OmDPrayerType& x) { x.set_prayercount(4); },
+        [](OmDPrayerType& x) { x.set_maxscore(12.25); },
+        [](OmDPrayerType& x) { x.set_prayperday(1); },
+        [](OmDPrayerType& x) { x.set_focus(false); },
+        [](OmDPrayerType& x) { x.add_shortcut(8); },
+        [](OmDPrayerType& x) { x.set_reminder(OmDuration(std::int64_t(28801))); },
+    };
+    for (std::size_t i = 0; i < std::size(type_changes); ++i) {
+        OmDPrayerType other(t);
+        type_changes[i](other);
+        EXPECT_FALSE(other == t) << "field " << i;
+        OmDPrayerType assigned;
+        assigned = other;
+        EXPECT_TRUE(assigned == other) << "field " << i;
+    }
+    std::ostringstream listing;
+    listing << t;
+    std::size_t at = listing.str().find("PrayerType");
+    ASSERT_NE(at, std::string::npos) << listing.str();
+    // The listing shows each member by its name without the "m_".
+    for (const char* field :
+         {" name:", " schedule:", " reviewCount:", " lastReview:", " prayerCount:", " maxScore:",
+          " prayPerDay:", " focus:", " shortcut", " reminder:", "Base Class"}) {
+        const std::size_t next = listing.str().find(field, at);
+        EXPECT_NE(next, std::string::npos) << field << " in order:\n" << listing.str();
+        at = next == std::string::npos ? at : next;
+    }
+
+    OmDPrayerShortcut s;
+    s.set_name("Later");
+    s.set_newtype(3);
+    s.set_modfunction(10);
+    s.set_manualprayer(1);
+    s.set_description("Soon");
+    const OmDPrayerShortcut scopy(s);
+    EXPECT_TRUE(scopy == s);
+    const std::function<void(OmDPrayerShortcut&)> shortcut_changes[] = {
+        [](OmDPrayerShortcut& x) { x.set_name("Now"); },
+        [](OmDPrayerShortcut& x) { x.set_newtype(4); },
+        [](OmDPrayerShortcut& x) { x.set_modfunction(20); },
+        [](OmDPrayerShortcut& x) { x.edit_schedule().set_urgency(2.0); },
+        [](OmDPrayerShortcut& x) { x.set_manualprayer(2); },
+        [](OmDPrayerShortcut& x) { x.set_editdetails(true); },
+        [](OmDPrayerShortcut& x) { x.set_addupdate(true); },
+        [](OmDPrayerShortcut& x) { x.set_gonext(true); },
+        [](OmDPrayerShortcut& x) { x.set_prayercount(2); },
+        [](OmDPrayerShortcut& x) { x.set_focus(true); },
+        [](OmDPrayerShortcut& x) { x.set_focusdays(400); },
+        [](OmDPrayerShortcut& x) { x.set_contact(true); },
+        [](OmDPrayerShortcut& x) { x.set_contactonce(true); },
+        [](OmDPrayerShortcut& x) { x.set_description("Later on"); },
+    };
+    for (std::size_t i = 0; i < std::size(shortcut_changes); ++i) {
+        OmDPrayerShortcut other(s);
+        const long before = stamp();
+        shortcut_changes[i](other);
+        EXPECT_TRUE(other.has_changed_since(before)) << "field " << i;
+        EXPECT_FALSE(other == s) << "field " << i;
+        OmDPrayerShortcut assigned;
+        assigned = other;
+        EXPECT_TRUE(assigned == other) << "field " << i;
+    }
+    std::ostringstream shortcut_listing;
+    shortcut_listing << s;
+    at = shortcut_listing.str().find("PrayerShortcut");
+    ASSERT_NE(at, std::string::npos) << shortcut_listing.str();
+    for (const char* field :
+         {" name:", " newType:", " modFunction:", " schedule:", " manualPrayer:", " editDetails:",
+          " addUpdate:", " goNext:", " prayerCount:", " focus:", " focusDays:", " contact:",
+          " contactOnce:", " description:", "Base Class"}) {
+        const std::size_t next = shortcut_listing.str().find(field, at);
+        EXPECT_NE(next, std::string::npos) << field << " in order:\n" << shortcut_listing.str();
+        at = next == std::string::npos ? at : next;
+    }
 }
 
 } // namespace

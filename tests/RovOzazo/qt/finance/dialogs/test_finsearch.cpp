@@ -66,14 +66,17 @@ TEST_F(FinSearchTest, TextsAndOptionsFindTransactionsNewestFirst)
 
 TEST_F(FinSearchTest, AccountChoicesAndLimitingTheSearch)
 {
+    // Made after the others, so the book's order is not the names' order.
+    add_account("Alpha");
+    add_budget("Bills");
     OmDFinSearchQt& d = open("a", m_savings);
     std::vector<std::string> choices;
     for (int i = 0; i < d.accountCombo->count(); ++i) {
         choices.push_back(d.accountCombo->itemText(i).toStdString());
     }
-    // Accounts in the data's name order (closed ones last), then budgets.
-    EXPECT_EQ(choices, (std::vector<std::string>{"<Any Account/Budget>", "Cheque", "Savings",
-                                                 "Old Card X", "Food", "Fun"}));
+    // Accounts by name, a closed one marked " X", then budgets by name.
+    EXPECT_EQ(choices, (std::vector<std::string>{"<Any Account/Budget>", "Alpha", "Cheque",
+                                                 "Old Card X", "Savings", "Bills", "Food", "Fun"}));
     EXPECT_EQ(d.accountCombo->currentText().toStdString(), "Savings");
     EXPECT_EQ(shown(*d.transactionList), std::vector<int>{m_transfer});
     d.account_selected(m_fun);

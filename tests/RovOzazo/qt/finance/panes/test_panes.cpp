@@ -8,6 +8,7 @@
 #include "LibCore/error/omerrorhooks.h"
 #include "LibDatabase/db/objects/omdbobject.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
@@ -17,12 +18,19 @@
 #include "RovOzazo/qt/finance/omdaccountqt.h"
 #include "RovOzazo/qt/finance/omdbudgetqt.h"
 #include "RovOzazo/qt/finance/omdfingraphqt.h"
+#include "RovOzazo/qt/finance/omdfinsearchqt.h"
+#include "RovOzazo/qt/finance/omdstatementqt.h"
+#include "RovOzazo/qt/finance/omdtranseditqt.h"
 #include "RovOzazo/qt/finance/omdtranslistqt.h"
 #include "RovOzazo/qt/finance/omfinmoneyqt.h"
+#include "RovOzazo/qt/finance/omfinscreenlinkqt.h"
+#include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/ririz/finance/omdtransactionset.h"
 #include "RovOzazo/ririz/finance/omfinancedisplay.h"
 
+#include <QGraphicsItem>
 #include <QHBoxLayout>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <functional>
@@ -698,6 +706,162 @@ TEST_F(PaneTest, PanesAtWideAndNarrowWidths)
         ASSERT_EQ(b->update_display(), OmErrC_ok) << last_error();
         grab(*b, width > 500 ? "pane_budget_wide" : "pane_budget_narrow");
     }
+}
+
+// --- Dialogs the panes open ----------------------------------------------------------
+
+// The settings, edit, statement and search buttons open their dialogs on
+// the pane's own account or budget; the search starts from the filter text.
+TEST_F(PaneTest, SettingsStatementAndSearchOpenOnThePanesOwnId)
+{
+    OmFinScreenLinkQt::set_starters(&OmDStatementQt::start, &OmDFinSearchQt::start);
+    auto p = pane<OmDAccountQt>(m_cheque);
+    auto b = pane<OmDBudgetQt>(m_food);
+    struct Case {
+        std::function<void()> press;
+        const char* dialog;
+    } const cases[] = {
+        {[&] { p->settings_pressed(); }, "OmDAccountEditQt"},
+        {[&] { b->settings_pressed(); }, "OmDBudgetEditQt"},
+        {[&] { ASSERT_EQ(p->perform_action(0), OmErrC_ok); }, "OmDAccountEditQt"},
+        {[&] { p->statement_pressed(); }, "OmDStatementQt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        const std::size_t before = logged();
+        answer_dialog<OmDialogQt>(OmErrC_okCancel, [](OmDialogQt&) {});
+        c.press();
+        ASSERT_EQ(logged(), before + 1) << omtest::asked();
+        EXPECT_NE(OmWidgetMgrQt::test_log().back().find(c.dialog), std::string::npos)
+            << OmWidgetMgrQt::test_log().back();
+    }
+    p->filterEdit->setText("Bread");
+    answer_dialog<OmDFinSearchQt>(OmErrC_okCancel, [&](OmDFinSearchQt& d) {
+        EXPECT_EQ(d.get_search_field()->get_text(), "Bread");
+        EXPECT_EQ(d.get_account(), m_cheque);
+        EXPECT_EQ(d.accountCombo->currentText().toStdString(), "Cheque");
+    });
+    p->search_pressed();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    OmFinScreenLinkQt::set_starters({}, {});
+}
+
+// In multi-select mode Delete asks once and deletes the ticked ones that
+// may go, Edit opens the bulk change; both end the mode.
+TEST_F(PaneTest, MultiSelectDeleteAsksAndEditOpensTheBulkChange)
+{
+    const int tea =
+        add_expense("Tea", "Shop", 100, local(2027, 3, 4, 9, 0, 0), m_cheque, m_food)->get_id();
+    auto p = pane<OmDAccountQt>(m_cheque);
+    OmTreeWidgetQt& list = *p->transactionList->transactionList;
+    p->transactionList->start_multi_select();
+    list.m_ticked.clear();
+    list.m_ticked.add(OmId(m_bread, -1, -1));
+    list.m_ticked.add(OmId(m_milk, -1, -1));
+    answer_message(OmMessageBox::C_Yes);
+    ASSERT_EQ(p->perform_action(1), OmErrC_ok) << last_error();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return fin().get_transaction_by_id(m_milk) == nullptr; }, 60000));
+    EXPECT_EQ(fin().get_transaction_by_id(m_bread), nullptr);
+    EXPECT_NE(fin().get_transaction_by_id(m_pay), nullptr);
+    EXPECT_EQ(om_messagebox_test_messages().back(), "Are you sure you want to delete?");
+    EXPECT_FALSE(p->transactionList->is_multi_select());
+
+    p->transactionList->start_multi_select();
+    list.m_ticked.clear();
+    list.m_ticked.add(OmId(m_pay, -1, -1));
+    list.m_ticked.add(OmId(tea, -1, -1));
+    const std::size_t before = logged();
+    answer_dialog<OmDialogQt>(OmErrC_okCancel, [](OmDialogQt&) {});
+    ASSERT_EQ(p->perform_action(0), OmErrC_ok) << last_error();
+    ASSERT_EQ(logged(), before + 1);
+    EXPECT_NE(OmWidgetMgrQt::test_log().back().find("OmDFinBulkEditQt"), std::string::npos)
+        << OmWidgetMgrQt::test_log().back();
+    EXPECT_FALSE(p->transactionList->is_multi_select());
+}
+
+// A new expense from an open account's pane takes the account as its from
+// side and an income as its to side; from a closed account neither.
+TEST_F(PaneTest, NewTransactionsTakeAnOpenAccountOnly)
+{
+    const int closed = add_account("Closed", true)->get_id();
+    struct Case {
+        int account;
+        bool income;
+        int from;
+        int to;
+    } const cases[] = {
+        {m_cheque, false, m_cheque, -1},
+        {m_cheque, true, -1, m_cheque},
+        {closed, false, -1, -1},
+        {closed, true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.account) + (c.income ? " income" : " expense"));
+        auto p = pane<OmDAccountQt>(c.account);
+        int from = -2;
+        int to = -2;
+        answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt& e) {
+            ASSERT_NE(e.get_transaction(), nullptr);
+            from = e.get_transaction()->get_transaction().get_fromaccount();
+            to = e.get_transaction()->get_transaction().get_toaccount();
+        });
+        if (c.income) {
+            p->income_pressed();
+        } else {
+            p->expense_pressed();
+        }
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(to, c.to);
+    }
+}
+
+// The account's graph shows its running total, period by period; the
+// budget's shows each period's own total, not made cumulative.
+TEST_F(PaneTest, GraphsShowTheAccountsRunningTotalAndTheBudgetsPeriods)
+{
+    const auto tips = [](const OmDLedgerPaneQt& p) {
+        std::string all;
+        for (QGraphicsItem* item : p.graph->get_scene().items(Qt::AscendingOrder)) {
+            if (!item->toolTip().isEmpty()) {
+                all += item->toolTip().toStdString() + "\n";
+            }
+        }
+        return all;
+    };
+    auto a = pane<OmDAccountQt>(m_cheque);
+    auto b = pane<OmDBudgetQt>(m_food);
+    const std::string account = tips(*a);
+    const std::string budget = tips(*b);
+    // 3,000.00 in, then 4.50 and 2.50 out: 2,995.50 and 2,993.00 after.
+    EXPECT_NE(account.find("2,995.50"), std::string::npos) << account;
+    EXPECT_NE(account.find("2,993.00"), std::string::npos) << account;
+    EXPECT_EQ(account.find("-4.50"), std::string::npos) << account;
+    EXPECT_NE(budget.find("-4.50"), std::string::npos) << budget;
+    EXPECT_NE(budget.find("-2.50"), std::string::npos) << budget;
+    EXPECT_EQ(budget.find("2,993.00"), std::string::npos) << budget;
+}
+
+// In a window of its own the details button shows while a transaction is
+// selected with no details open, and opens them.
+TEST_F(PaneTest, TheDetailsButtonOpensTheSelectedTransaction)
+{
+    auto p = std::make_unique<OmDAccountQt>();
+    p->set_container(true, nullptr);
+    p->resize(900, 600);
+    p->show();
+    ASSERT_EQ(p->initialise(*m_ririz, m_cheque), OmErrC_ok);
+    ASSERT_EQ(p->update_display(), OmErrC_ok) << last_error();
+    EXPECT_TRUE(p->detailsButton->isHidden());
+    select(*p, {m_bread});
+    ASSERT_EQ(p->update_toolbar(), OmErrC_ok);
+    EXPECT_FALSE(p->detailsButton->isHidden());
+    p->transaction_pressed();
+    EXPECT_TRUE(p->transactionList->is_details_open());
+    ASSERT_EQ(p->update_toolbar(), OmErrC_ok);
+    EXPECT_TRUE(p->detailsButton->isHidden()) << "not while the details are open";
+    ASSERT_EQ(p->update_display(), OmErrC_ok);
+    EXPECT_EQ(p->closeButton->shortcut(), QKeySequence()) << "Esc belongs to the details";
 }
 
 } // namespace
