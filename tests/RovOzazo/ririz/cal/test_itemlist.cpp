@@ -231,7 +231,10 @@ TEST_F(CalItemList, SearchByCategoryTextAndRating)
         {"Fruit", true, "", 0, {}},
         {"Fruit", true, "", 8, {"Banana"}},
         {"Fruit", true, "", 1, {"APPLE", "Green Apple", "abc", "ac"}},
-        {"Fruit", true, "a?c", 31, {}}, // typed characters are plain text, never a pattern
+        {"Fruit", true, "a?c", 31, {"abc"}}, // the search is a wildcard pattern
+        {"Fruit", true, "a*e", 31, {"APPLE", "Green Apple"}},
+        {"Fruit", true, "[bg]", 31, {"Banana", "Green Apple", "abc"}},
+        {"Fruit", true, "[", 31, {}}, // not a pattern: nothing matches
         {"", true, "", 31, {"Plain"}},
         {"Fruit", false, "apple", 31, {"Apple run"}},
     };
