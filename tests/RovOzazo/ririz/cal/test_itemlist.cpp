@@ -299,4 +299,18 @@ TEST_F(CalItemList, EndingATableLoadThatNeverStartedReturnsAtOnce)
     EXPECT_EQ(table->nuttab_loaded(), OmErrC_okNotFinished);
 }
 
+// An external id looks up the first item that has it; the empty one, the
+// first item without one.
+TEST_F(CalItemList, ExternalIdFindsTheFirstItemWithIt)
+{
+    OmDInput* plain = food("Plain", 1);
+    OmDInput* coded = food("Coded", 1);
+    OmDInput* again = food("Again", 1);
+    coded->set_extid("C1");
+    again->set_extid("C1");
+    EXPECT_EQ(cal().get_input_ext_id(""), plain);
+    EXPECT_EQ(cal().get_input_ext_id("C1"), coded);
+    EXPECT_EQ(cal().get_input_ext_id("C2"), nullptr);
+}
+
 } // namespace

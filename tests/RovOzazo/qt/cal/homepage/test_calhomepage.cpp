@@ -15,6 +15,8 @@
 #include <QGraphicsView>
 #include <QPushButton>
 
+#include <map>
+
 namespace caltest
 {
 namespace
@@ -170,6 +172,53 @@ TEST_F(CalHomePage, ScreensGrab)
     ASSERT_EQ(w.update_display(), OmErrC_ok);
     EXPECT_FALSE(missing().isColumnHidden(2)) << "a planned record is listed";
     grab(w, "home_page");
+}
+
+// The rows the history graph drew, in drawing order: each row's dots carry
+// its hue (the first row red) and a tooltip ending in the row's name.
+std::vector<std::string> graph_rows(QGraphicsView& view)
+{
+    std::map<int, std::string> byHue;
+    for (QGraphicsItem* item : view.scene()->items()) {
+        auto* dot = dynamic_cast<QGraphicsRectItem*>(item);
+        if (dot == nullptr || dot->toolTip().isEmpty() || dot->rect().width() != 1) {
+            continue;
+        }
+        const QString tip = dot->toolTip();
+        const int space = tip.indexOf(' ', tip.indexOf(", ") + 2);
+        byHue[dot->pen().color().hsvHue()] = tip.mid(space + 1).toStdString();
+    }
+    std::vector<std::string> out;
+    for (const auto& e : byHue) {
+        out.push_back(e.second);
+    }
+    return out;
+}
+
+// The history graph draws the main target first, then those marked for
+// the graph, each once; with neither, the first target.
+TEST_F(CalHomePage, HistoryGraphDrawsTheMainTargetThenTheMarkedOnes)
+{
+    open_window(0);
+    for (OmDCalTarget* t : cal().get_sorted_targets()) {
+        t->set_showgraph(false);
+    }
+    cal().set_mainhome(-1);
+    const OmPtrArray<OmDCalTarget> sorted = cal().get_sorted_targets();
+    ASSERT_GE(sorted.size(), 4);
+    QGraphicsView& view = *home().ui.homeGraph;
+    ASSERT_EQ(home().fill_graph(), OmErrC_ok) << last_error();
+    EXPECT_EQ(graph_rows(view), std::vector<std::string>{sorted[0]->get_name()});
+    cal().set_mainhome(sorted[3]->get_id());
+    sorted[1]->set_showgraph(true);
+    sorted[2]->set_showgraph(true);
+    ASSERT_EQ(home().fill_graph(), OmErrC_ok);
+    EXPECT_EQ(graph_rows(view),
+              (std::vector<std::string>{sorted[3]->get_name(), sorted[1]->get_name(),
+                                        sorted[2]->get_name()}));
+    sorted[3]->set_showgraph(true);
+    ASSERT_EQ(home().fill_graph(), OmErrC_ok);
+    EXPECT_EQ(graph_rows(view).size(), 3u) << "the main target once";
 }
 
 } // namespace
