@@ -250,8 +250,9 @@ TEST_F(CalData, FastingStoredFormAndReview)
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(*back == fast);
     EXPECT_EQ(back->get_fullratio(), 1.0);
-    // The next week (from half a day before its start) wants a new review.
-    set_now(ririz_clock_at(2027, 1, 10, 12, 30));
+    // The next week (from half a day before its start, by the clock of the
+    // computer's zone) wants a new review.
+    set_now(OmDate(2027, 0, 9, 12, 30, 0, 0, OmDate::C_LocalTime).get_time_t() * 1000000LL);
     EXPECT_TRUE(fast.needs_review());
     OmObject* made = nullptr;
     OmDCalAchievement other;

@@ -3,12 +3,15 @@
 // days and slots.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
+#include "LibCore/omunits.h"
 #include "LibDate/date/omlocale.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/cal/omdcalhomepageqt.h"
 #include "RovOzazo/ririz/cal/omdweightgoal.h"
 
+#include <QGraphicsLineItem>
+#include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -120,6 +123,27 @@ TEST_F(CalHomePage, WeightGraphFollowsTheGoal)
         markers += !item->toolTip().isEmpty() && item->type() == QGraphicsRectItem::Type;
     }
     EXPECT_EQ(markers, goal.get_steps()) << "one marker per step";
+    // The goal area and the part already reached, the present moment in
+    // orange, and each marker's date and weight in the goal's unit.
+    int polygons = 0;
+    int present = 0;
+    std::vector<std::string> tips;
+    for (QGraphicsItem* item : home().ui.weightGraph->scene()->items(Qt::AscendingOrder)) {
+        polygons += item->type() == QGraphicsPolygonItem::Type;
+        if (auto* line = dynamic_cast<QGraphicsLineItem*>(item)) {
+            present += line->pen().color() == QColor(255, 180, 0) && line->pen().widthF() == 2.0;
+        }
+        if (item->type() == QGraphicsRectItem::Type && !item->toolTip().isEmpty()) {
+            tips.push_back(item->toolTip().toStdString());
+        }
+    }
+    EXPECT_EQ(polygons, 2);
+    EXPECT_EQ(present, 1);
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.front(),
+              goal.get_date(0).to_string("%D") + " " +
+                  OmUnits::to_text(goal.get_weight(0), goal.get_unit(), -1, false, false));
+    grab(*home().ui.weightGroup, "home_weight_goal");
     m_window->resize(1100, 900);
     ASSERT_EQ(m_window->update_display(), OmErrC_ok);
     grab(*m_window, "home_page_weight");
