@@ -687,6 +687,11 @@ void OmDCalUserQt::units_changed(int)
     if (m_updating) {
         return;
     }
+    // What the fields hold is read in the units they were shown in first,
+    // so a new unit converts it rather than losing what was typed.
+    if (omhandle_error(read_display(false), 2) >= 2) {
+        return;
+    }
     OmCalMgr& cal = m_ririz.cal();
     // The energy unit is the exercise target's too: its field is shown and
     // read in the unit the combo names.

@@ -203,10 +203,15 @@ TEST_F(CalUser, TypedCalorieRangeKeepsTheExerciseMinimumInTheChosenUnit)
     ASSERT_EQ(cal().update_targets(OmDateUtils::now()), OmErrC_ok);
     EXPECT_NEAR(exercise->get_minimum(), OmUnits::from_text("300", unit, false), 1e-6)
         << "not recalculated";
+    // A maximum typed just before another unit is chosen is kept, converted.
+    type(*ui.maximumCalorieField, "2100");
     const int other = unit == 0 ? 1 : 0;
     const int at = unit_index(*ui.calorieUnitsCombo, other);
     ASSERT_GE(at, 0);
     ui.calorieUnitsCombo->setCurrentIndex(at);
+    EXPECT_NEAR(energy->get_maximum(), OmUnits::from_text("2100", unit, false), 1e-6);
+    EXPECT_EQ(ui.maximumCalorieField->get_text(),
+              OmUnits::to_text(energy->get_maximum(), other, -1, true, false));
     EXPECT_EQ(energy->get_units(), other);
     EXPECT_EQ(exercise->get_units(), other);
     EXPECT_EQ(ui.exerciseField->get_text(),

@@ -440,4 +440,41 @@ TEST_F(CalData, SetUpStepAndAchievementsReadTwice)
               std::string::npos);
 }
 
+// The dump lists the block's settings in order under their member names,
+// leaving out the user's name and dates (they can reach error reports); a
+// nested achievement record of another class stops the reading with a
+// clear error; the manager keeps its ids when the ririz remaps them.
+TEST_F(CalData, DumpBadAchievementAndRemap)
+{
+    OmCalData data;
+    data.m_name = "Private Person";
+    std::ostringstream dumped;
+    dumped << data;
+    const std::string text = dumped.str();
+    std::size_t at = 0;
+    // The dump names the members without their "m_".
+    for (const char* label :
+         {"OmCalData", "metric:", "value[0]:", "activity:", "bmrMethod:", "tracker", "goal", "fast",
+          "setUp:", "dailyMeal:", "zeroFood:", "homeDays:", "mainHome:", "day",
+          "suggestCount:", "external:"}) {
+        const std::size_t found = text.find(label, at);
+        ASSERT_NE(found, std::string::npos) << label << "\n" << text;
+        at = found;
+    }
+    EXPECT_EQ(text.find("Private Person"), std::string::npos);
+
+    auto ririz = open_ririz();
+    const int r = ririz->object_from_string("{ZaZorad\n@Achievement\n{OmDCalFast\n}\n}\n",
+                                            ZaZorad::C_AppFileVersion);
+    EXPECT_GE(dbcore_severity(r), 3);
+    EXPECT_NE(last_raised().text.find("Object read failed."), std::string::npos)
+        << last_raised().text;
+
+    OmDCalTarget* weight = add_target(*ririz, 100, 103, false, false);
+    const int id = weight->get_id();
+    ririz->cal().remap_id(id, id + 1000);
+    EXPECT_EQ(weight->get_id(), id);
+    EXPECT_EQ(ririz->cal().upgrade_appfileversion(), OmErrC_ok);
+}
+
 } // namespace
