@@ -614,15 +614,9 @@ void OmCalMainQt::add_pressed()
         return;
     }
     impl->m_lastList = ui.dayTable;
-    const int mealId = sender()->property("Meal").toInt();
-    OmCalMgr& cal = m_ririz.cal();
-    const OmDate date = cal.day().get_date();
-    const OmDMeal* meal = cal.get_meal_id(mealId);
-    const bool future = meal != nullptr && meal->is_future(date);
-    const bool before = OmDateUtils::start_day(date) < OmDateUtils::start_day(OmDateUtils::now());
-    impl->m_noteId = -1;
-    omhandle_error(
-        impl->m_recordMgr->add_record(-1, mealId, future, future || before, 0.0, "", this), 2);
+    // The button's meal on the day shown: the day's values of the daily
+    // meals open instead of a second record for the day.
+    add_meal(sender()->property("Meal").toInt(), m_ririz.calC().day().get_date());
 }
 
 int OmCalMainQt::selected_input(const QWidget* tab) const

@@ -160,7 +160,8 @@ void OmCalMainQt::note_done(int noteID)
     }
     impl->m_noteId = noteID;
     set_ui_pause(true);
-    const int food = impl->m_foodIds.size() > 0 ? impl->m_foodIds.first_id() : -1;
+    // What is picked in My Foods, as the window's other record commands read it.
+    const int food = ui.foodList->m_selected.first_id();
     omhandle_error(impl->m_recordMgr->add_record(food, -1, false, false, 0.0, text, this), 2);
 }
 

@@ -195,11 +195,8 @@ int OmDCalTargetEditQt::update_display()
     OmCalMgr& cal = m_ririz.cal();
     OM_PROPAGATE(cal.update_targets(OmDateUtils::now()));
     OM_PROPAGATE(ui.valueCombo->load(cal.get_values(), OmId(m_target.get_value(), -1, -1)));
-    OmIdString units;
-    if (const OmDCalValue* value = cal.get_value_by_id(m_target.get_value())) {
-        units = OmUnits::get_units(value->get_unit_type());
-    }
-    OM_PROPAGATE(ui.unitsCombo->load(units, OmId(m_target.get_units(), -1, -1)));
+    OM_PROPAGATE(ui.unitsCombo->load(cal.get_units(m_target.get_value()),
+                                     OmId(m_target.get_units(), -1, -1)));
     if (!ui.labelField->hasFocus()) {
         ui.labelField->set_text(m_target.get_name(), true);
     }

@@ -355,8 +355,9 @@ void OmDCalUserQt::set_defaults(bool all)
     for (OmLineEditQt* field : {ui.heightField, ui.weightField, ui.nameField}) {
         connect(field, &QLineEdit::textChanged, this, &OmDCalUserQt::weight_range_change);
     }
-    for (OmLineEditQt* field : {ui.minimumWeightField, ui.maximumWeightField,
-                                ui.minimumCalorieField, ui.maximumCalorieField, ui.exerciseField}) {
+    // The calorie fields are read with the others: a slot of their own
+    // would redisplay the field being typed in.
+    for (OmLineEditQt* field : {ui.minimumWeightField, ui.maximumWeightField}) {
         connect(field, &QLineEdit::textChanged, this, &OmDCalUserQt::calorie_range_change);
     }
     for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{
@@ -403,13 +404,9 @@ void OmDCalUserQt::set_defaults(bool all)
 
 int OmDCalUserQt::fill_units_combo(const ZaZorad& ririz, QComboBox& combo, int value, int unit)
 {
-    const OmDCalValue* kind = ririz.calC().get_value_by_id(value);
     const QSignalBlocker block(&combo);
     combo.clear();
-    if (kind == nullptr) {
-        return OmErrC_ok;
-    }
-    OM_PROPAGATE(OmWindowQt::load_combo(&combo, OmUnits::get_units(kind->get_unit_type()), unit));
+    OM_PROPAGATE(OmWindowQt::load_combo(&combo, ririz.calC().get_units(value), unit));
     return OmErrC_ok;
 }
 
@@ -558,14 +555,21 @@ int OmDCalUserQt::read_display(bool final)
     OmDCalTarget* energy = cal.get_target_value(C_Energy);
     OmDCalTarget* exercise = cal.get_target_value(C_Exercise);
     if (energy != nullptr && exercise != nullptr) {
+        // The box governs both ranges: a calculated exercise target would
+        // overwrite the minimum typed for it at the next recalculation.
         energy->set_calculated(ui.calorieCheckbox->isChecked());
+        exercise->set_calculated(ui.calorieCheckbox->isChecked());
         if (!energy->get_calculated()) {
-            energy->set_minimum(
-                OmUnits::from_text(ui.minimumCalorieField->get_text(), energy->get_units(), true));
-            energy->set_maximum(
-                OmUnits::from_text(ui.maximumCalorieField->get_text(), energy->get_units(), true));
-            exercise->set_minimum(
-                OmUnits::from_text(ui.exerciseField->get_text(), exercise->get_units(), true));
+            const int unit = energy->get_units();
+            energy->set_minimum(OmUnits::from_text(ui.minimumCalorieField->get_text(), unit, true));
+            energy->set_maximum(OmUnits::from_text(ui.maximumCalorieField->get_text(), unit, true));
+            exercise->set_minimum(OmUnits::from_text(ui.exerciseField->get_text(), unit, true));
+        }
+        // Both are shown, typed and kept in the energy unit chosen.
+        if (ui.calorieUnitsCombo->currentIndex() >= 0) {
+            const int chosen = ui.calorieUnitsCombo->currentData().toInt();
+            energy->set_units(chosen);
+            exercise->set_units(chosen);
         }
     }
     OM_PROPAGATE(cal.update_targets(OmDateUtils::now()));
@@ -576,7 +580,7 @@ int OmDCalUserQt::read_display(bool final)
     return OmErrC_ok;
 }
 
-void OmDCalUserQt::changed()
+void OmDCalUserQt::changed(bool weight)
 {
     if (m_updating) {
         return;
@@ -584,7 +588,7 @@ void OmDCalUserQt::changed()
     int r = read_display(false);
     if (!isomwarn(r)) {
         m_updating = true;
-        r = display_weight_range();
+        r = weight ? display_weight_range() : OmErrC_ok;
         if (!isomwarn(r)) {
             r = display_calorie_range();
         }
@@ -683,13 +687,21 @@ void OmDCalUserQt::units_changed(int)
     if (m_updating) {
         return;
     }
+    // What the fields hold is read in the units they were shown in first,
+    // so a new unit converts it rather than losing what was typed.
+    if (omhandle_error(read_display(false), 2) >= 2) {
+        return;
+    }
     OmCalMgr& cal = m_ririz.cal();
+    // The energy unit is the exercise target's too: its field is shown and
+    // read in the unit the combo names.
     const struct {
         int value;
         QComboBox* combo;
     } units[] = {{C_Height, ui.heightUnitsCombo},
                  {C_Weight, ui.weightUnitsCombo},
-                 {C_Energy, ui.calorieUnitsCombo}};
+                 {C_Energy, ui.calorieUnitsCombo},
+                 {C_Exercise, ui.calorieUnitsCombo}};
     for (const auto& u : units) {
         OmDCalTarget* target = cal.get_target_value(u.value);
         if (target != nullptr && u.combo->currentIndex() >= 0) {
@@ -701,25 +713,25 @@ void OmDCalUserQt::units_changed(int)
 
 void OmDCalUserQt::weight_range_change(const QString&)
 {
-    changed();
+    changed(true);
 }
 
 void OmDCalUserQt::weight_range_changet(bool)
 {
-    changed();
+    changed(true);
 }
 
 void OmDCalUserQt::weight_range_changen()
 {
-    changed();
+    changed(true);
 }
 
 void OmDCalUserQt::calorie_range_change(const QString&)
 {
-    changed();
+    changed(false);
 }
 
 void OmDCalUserQt::calorie_range_changei(int)
 {
-    changed();
+    changed(false);
 }

@@ -111,8 +111,10 @@ public Q_SLOTS:
 private:
     // The set-up run's step from the current tab; false when it stays.
     bool next_page();
-    // Writes the fields and redisplays the ranges they lead to.
-    void changed();
+    // Writes the fields and redisplays the ranges they lead to: the weight
+    // range too, or the calorie range alone (so the weight range field
+    // being typed in keeps its text).
+    void changed(bool weight);
     int read_body(OmLineEditQt& field, int value, OmDMeasurement*& added);
 
     ZaZorad& m_ririz;

@@ -252,7 +252,7 @@ public:
 
     // Every use of a listed input widens the covered time; uses of inputs
     // not listed are ignored. The best score wins; among equal scores the
-    // input listed first, which is where the recent set's sort leaves it.
+    // input listed later, so a file without records offers its last input.
     int best(const OmPtrArray<OmDRecord>& records, double weight, double exponent)
     {
         struct Use {
@@ -278,7 +278,7 @@ public:
         }
         std::size_t top = 0;
         for (std::size_t i = 1; i < score.size(); ++i) {
-            if (score[i] > score[top]) {
+            if (score[i] >= score[top]) {
                 top = i;
             }
         }

@@ -96,9 +96,9 @@ int OmDRecordMgr::add_record(int input, int meal, bool planned, bool planFixed, 
 
     if (m_input < 0) {
         if (m_meal == cal.get_daily_meal()) {
-            m_input = cal.get_data().m_dailyInput;
+            m_input = cal.get_daily_input();
         } else if (m_meal == cal.get_day_meal()) {
-            m_input = cal.get_data().m_dayInput;
+            m_input = cal.get_day_input();
         } else if (mealSlot != nullptr) {
             OM_PROPAGATE(OmDInputSelectQt::start_select(
                 m_ririz, mealSlot->get_meal(), m_planned, m_planFixed, mealSlot->get_category(),

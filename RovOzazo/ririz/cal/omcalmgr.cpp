@@ -15,6 +15,7 @@
 #include "omdinputtarget.h"
 #include "omdrecord.h"
 #include "omnuttab.h"
+#include <QRegExp>
 #include <QString>
 
 #include <algorithm>
@@ -82,6 +83,12 @@ const OmDCalValue* OmCalMgr::get_value_by_id(int value) const
         }
     }
     return nullptr;
+}
+
+OmIdString OmCalMgr::get_units(int value) const
+{
+    const OmDCalValue* kind = get_value_by_id(value);
+    return OmUnits::get_units(kind != nullptr ? kind->get_unit_type() : -1);
 }
 
 int OmCalMgr::get_value_id_by_name(const std::string& name) const
@@ -327,13 +334,17 @@ int OmCalMgr::copy_entry(int id, OmCalMgr* source, int& new_id)
 namespace
 {
 
-// The editors' lists show an item whose rating is let through and whose name
-// or category holds the search text.
+// The editors' lists show an item whose rating is let through and whose
+// whole name, or else whole category, matches "*" + search + "*" as a
+// wildcard pattern in any letter case: "*", "?" and "[set]" typed by the
+// user keep their meaning, and a pattern that is not valid matches nothing.
 class InputFilter
 {
 public:
     InputFilter(const std::string& search, char ratings)
-        : m_wanted(QString::fromStdString(search)), m_any(search.empty()),
+        : m_pattern(QString::fromStdString("*" + search + "*"), Qt::CaseInsensitive,
+                    QRegExp::Wildcard),
+          m_any(search.empty()), m_valid(m_pattern.isValid()),
           m_mask(static_cast<unsigned char>(ratings))
     {
     }
@@ -343,22 +354,31 @@ public:
         if (rating < 0 || rating > 7 || (m_mask & (1U << static_cast<unsigned>(rating))) == 0) {
             return false;
         }
-        return m_any || contains(item.get_name()) || contains(item.get_category());
+        return m_any || matches(item.get_name()) || matches(item.get_category());
     }
 
 private:
-    // A plain substring in any letter case: pattern characters a user types
-    // ("*", "?", "[") are part of the name looked for, not a pattern.
-    bool contains(const std::string& text) const
+    bool matches(const std::string& text) const
     {
-        return QString::fromStdString(text).contains(m_wanted, Qt::CaseInsensitive);
+        return m_valid && m_pattern.exactMatch(QString::fromStdString(text));
     }
-    QString m_wanted;
+    QRegExp m_pattern;
     bool m_any;
+    bool m_valid;
     unsigned m_mask;
 };
 
 } // namespace
+
+int OmCalMgr::get_day_input() const
+{
+    return m_data.m_dayInput;
+}
+
+int OmCalMgr::get_daily_input() const
+{
+    return m_data.m_dailyInput;
+}
 
 OmPtrArray<const OmDInput> OmCalMgr::get_inputs(const std::string& category, bool food,
                                                 const std::string& search, char ratings) const

@@ -165,6 +165,9 @@ public:
     int get_target_id_from_value(int value) const;
     int get_unit_for_target(int id) const;
     const OmDCalValue* get_value_by_id(int value) const;
+    // The units the value kind may be shown in; every unit, after "---",
+    // for a kind that does not exist.
+    OmIdString get_units(int value) const;
     int get_value_id_by_name(const std::string& name) const;
     std::vector<int> get_targets(bool food, bool exercise, const std::string& category) const;
     int resolve_targets();
@@ -188,6 +191,9 @@ public:
     // Deleted objects the database still keeps count as gone.
     OmDInput* get_input_id(int id) const;
     OmDInput* get_input_ext_id(const std::string& ext) const;
+    // The ids of the built-in "Day so far" and "Daily" items, -1 until made.
+    int get_day_input() const;
+    int get_daily_input() const;
     int create_input(OmDInput*& item, bool food);
     // create_input for bulk loads: only the new item is resolved, which gives
     // the same amounts while the targets do not change meanwhile.

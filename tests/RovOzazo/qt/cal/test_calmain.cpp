@@ -16,6 +16,7 @@
 #include "LibGui/qt/widgets/omtexteditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/cal/omdinputeditqt.h"
+#include "RovOzazo/qt/cal/omdvalueeditqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 
 #include <QCloseEvent>
@@ -613,6 +614,32 @@ TEST_F(CalMain, SummaryAndHomePages)
     home.resize(1200, 900);
     ASSERT_EQ(home.update_display(), OmErrC_ok);
     grab(home, "home_page_wide");
+}
+
+// The add button of the daily values' meal opens the values of the day's
+// record instead of starting a second record for the day.
+TEST_F(CalMain, DailyAddButtonOpensTheDaysValues)
+{
+    OmCalMainQt& w = open_window(1);
+    const int daily = cal().get_daily_meal();
+    const OmDMeal* meal = cal().get_meal_id(daily);
+    ASSERT_NE(meal, nullptr);
+    OmDInput* item = cal().get_input_id(cal().get_daily_input());
+    ASSERT_NE(item, nullptr);
+    OmDRecord* record = make_record(local(2027, 3, 15, 23, 0, 0), *meal, *item, 1);
+    record->set_one_off(*item);
+    ASSERT_EQ(m_ririz->complete_operation("Daily"), OmErrC_ok);
+    const int records = cal().query_records(OmDateSlot(), -1).size();
+    (void)record;
+    int opened = 0;
+    answer_dialog<OmDValueEditQt>(OmErrC_okCancel, [&](OmDValueEditQt&) { ++opened; });
+    QPushButton button;
+    button.setProperty("Meal", daily);
+    QObject::connect(&button, &QPushButton::clicked, &w, &OmCalMainQt::add_pressed);
+    button.click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(cal().query_records(OmDateSlot(), -1).size(), records) << "no second record";
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
 }
 
 } // namespace

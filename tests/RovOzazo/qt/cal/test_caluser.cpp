@@ -160,5 +160,88 @@ TEST_F(CalUser, PregnancyFollowsTheSexAndTheWarningsExplain)
     }
 }
 
+int unit_index(QComboBox& combo, int unit)
+{
+    for (int i = 0; i < combo.count(); ++i) {
+        if (combo.itemData(i).toInt() == unit) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The calorie box and unit govern both energy targets: an exercise minimum
+// typed beside a range typed by hand survives the next recalculation, and
+// both follow another energy unit. The fields typed in keep their text.
+TEST_F(CalUser, TypedCalorieRangeKeepsTheExerciseMinimumInTheChosenUnit)
+{
+    OmDCalTarget* energy = cal().get_target_value(0);
+    OmDCalTarget* exercise = cal().get_target_value(150);
+    ASSERT_NE(energy, nullptr);
+    ASSERT_NE(exercise, nullptr);
+    exercise->set_units(energy->get_units() == 0 ? 1 : 0);
+    exercise->set_calculated(true);
+    OmDCalUserQt dialog(*m_ririz, nullptr);
+    ASSERT_EQ(dialog.update_display(), OmErrC_ok) << last_error();
+    Ui_OmDCalUserQt& ui = dialog.ui;
+    ui.calorieCheckbox->setChecked(true);
+    ui.calorieCheckbox->setChecked(false);
+    type(*ui.minimumCalorieField, "1500");
+    type(*ui.maximumCalorieField, "2000");
+    type(*ui.exerciseField, "300");
+    EXPECT_EQ(ui.minimumCalorieField->get_text(), "1500") << "kept as typed";
+    EXPECT_EQ(ui.exerciseField->get_text(), "300");
+    // Another change reads the fields, as OK does.
+    ui.weightCheckbox->toggle();
+    const int unit = energy->get_units();
+    EXPECT_FALSE(energy->get_calculated());
+    EXPECT_FALSE(exercise->get_calculated());
+    EXPECT_EQ(exercise->get_units(), unit);
+    EXPECT_NEAR(energy->get_minimum(), OmUnits::from_text("1500", unit, false), 1e-6);
+    EXPECT_NEAR(energy->get_maximum(), OmUnits::from_text("2000", unit, false), 1e-6);
+    EXPECT_NEAR(exercise->get_minimum(), OmUnits::from_text("300", unit, false), 1e-6);
+    ASSERT_EQ(cal().update_targets(OmDateUtils::now()), OmErrC_ok);
+    EXPECT_NEAR(exercise->get_minimum(), OmUnits::from_text("300", unit, false), 1e-6)
+        << "not recalculated";
+    // A maximum typed just before another unit is chosen is kept, converted.
+    type(*ui.maximumCalorieField, "2100");
+    const int other = unit == 0 ? 1 : 0;
+    const int at = unit_index(*ui.calorieUnitsCombo, other);
+    ASSERT_GE(at, 0);
+    ui.calorieUnitsCombo->setCurrentIndex(at);
+    EXPECT_NEAR(energy->get_maximum(), OmUnits::from_text("2100", unit, false), 1e-6);
+    EXPECT_EQ(ui.maximumCalorieField->get_text(),
+              OmUnits::to_text(energy->get_maximum(), other, -1, true, false));
+    EXPECT_EQ(energy->get_units(), other);
+    EXPECT_EQ(exercise->get_units(), other);
+    EXPECT_EQ(ui.exerciseField->get_text(),
+              OmUnits::to_text(exercise->get_minimum(), other, -1, true, false));
+    // Typing in the weight range redisplays the calorie part only.
+    ui.weightCheckbox->setChecked(false);
+    type(*ui.minimumWeightField, "1000");
+    EXPECT_EQ(ui.minimumWeightField->get_text(), "1000");
+}
+
+// 70 kg shown in pounds is 154.324; the change adds no measurement.
+TEST_F(CalUser, WeightInPoundsIsTheSameWeight)
+{
+    OmDCalUserQt dialog(*m_ririz, nullptr);
+    ASSERT_EQ(dialog.update_display(), OmErrC_ok) << last_error();
+    Ui_OmDCalUserQt& ui = dialog.ui;
+    const int kg = unit_index(*ui.weightUnitsCombo, 103);
+    const int lb = unit_index(*ui.weightUnitsCombo, 104);
+    ASSERT_GE(kg, 0);
+    ASSERT_GE(lb, 0);
+    ui.weightUnitsCombo->setCurrentIndex(kg);
+    // Minutes after this morning's weighing, so the typed one is the later.
+    const std::int64_t later = (OmDateUtils::now().get_time_t() + 300) * 1000000LL;
+    OmDateUtils::set_clock([later] { return later; });
+    type(*ui.weightField, "70");
+    const std::size_t measurements = cal().query_measurements(OmDateSlot(), -1).size();
+    ui.weightUnitsCombo->setCurrentIndex(lb);
+    EXPECT_EQ(ui.weightField->get_text(), "154.324");
+    EXPECT_EQ(cal().query_measurements(OmDateSlot(), -1).size(), measurements);
+}
+
 } // namespace
 } // namespace caltest

@@ -3,6 +3,7 @@
 #include "RovOzazo/ririz/cal/omdcalachievement.h"
 #include "RovOzazo/ririz/cal/omdcalfast.h"
 #include "RovOzazo/ririz/cal/omdcalpage.h"
+#include "RovOzazo/ririz/cal/omdrecord.h"
 #include "caltest.h"
 
 #include <functional>
@@ -249,8 +250,9 @@ TEST_F(CalData, FastingStoredFormAndReview)
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(*back == fast);
     EXPECT_EQ(back->get_fullratio(), 1.0);
-    // The next week (from half a day before its start) wants a new review.
-    set_now(ririz_clock_at(2027, 1, 10, 12, 30));
+    // The next week (from half a day before its start, by the clock of the
+    // computer's zone) wants a new review.
+    set_now(OmDate(2027, 0, 9, 12, 30, 0, 0, OmDate::C_LocalTime).get_time_t() * 1000000LL);
     EXPECT_TRUE(fast.needs_review());
     OmObject* made = nullptr;
     OmDCalAchievement other;
@@ -365,6 +367,114 @@ TEST_F(CalData, InitialiseClearsStaleDueDateAndDailyPlans)
     data.m_pregnantDue = now - OmDuration(182, 1, 0);
     ASSERT_EQ(ririz->cal().initialise(), OmErrC_ok);
     EXPECT_FALSE(data.m_pregnantDue.is_ok());
+}
+
+// Recalculating counts one use per record of an existing item (2 days ago:
+// a quarter; yesterday twice: one and the repeat mark) and none for a record
+// of an item that is gone; initialising ends the planned mark of records of
+// the daily meal only.
+TEST_F(CalData, RecalculateCountsUsesAndInitialiseEndsDailyPlans)
+{
+    auto ririz = open_ririz();
+    OmCalMgr& cal = ririz->cal();
+    clear_calorie(*ririz);
+    // Without items, records and targets recalculate still answers ok.
+    EXPECT_EQ(cal.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok);
+    OmDCalTarget* energy = add_target(*ririz, 0, 0, true, true, "E");
+    OmDInput* bread = add_input(*ririz, true, "Bread");
+    OmDMeal* lunch = make_meal(*ririz, "Lunch", -2, 12);
+    // now = 2027-01-04 09:00 UTC; uses 2 days and 1 day before.
+    make_record(*ririz, at(2027, 1, 2, 9), *lunch, *bread, 1);
+    make_record(*ririz, at(2027, 1, 3, 9), *lunch, *bread, 2);
+    // A record naming no item: no use, no error.
+    auto* stray = new OmDRecord(at(2027, 1, 3, 9), lunch->get_id(), 987654, 1, nullptr, false);
+    OmDBObject* added = stray;
+    ASSERT_EQ(ririz->add_object(added, ririz.get(), ZaZorad::C_RecordTag, "", -1, "", -1),
+              OmErrC_ok);
+    ASSERT_EQ(cal.set_date(at(2027, 1, 4, 12)), OmErrC_ok);
+    EXPECT_EQ(cal.day().get_date(), at(2027, 1, 4, 12));
+    EXPECT_NEAR(bread->recent_rating(), 0.25 + 1.0, 1e-9);
+    EXPECT_TRUE(bread->uses_repeats());
+    (void)energy;
+
+    // initialise: planned records of the Daily meal lose the mark, others keep it.
+    OmDMeal* daily = make_meal(*ririz, "Daily", -3, 23);
+    const_cast<OmCalData&>(ririz->calC().get_data()).m_dailyMeal = daily->get_id();
+    OmDRecord* dplan = make_record(*ririz, at(2027, 1, 4, 9), *daily, *bread, 1, true);
+    OmDRecord* lplan = make_record(*ririz, at(2027, 1, 5, 9), *lunch, *bread, 1, true);
+    ASSERT_EQ(cal.initialise(), OmErrC_ok);
+    EXPECT_FALSE(dplan->get_planned());
+    EXPECT_TRUE(lplan->get_planned());
+}
+
+// Ticking the set-up flag is one undo step even when it stays as it was; an
+// achievement read twice for one pair answers and changes from the first.
+TEST_F(CalData, SetUpStepAndAchievementsReadTwice)
+{
+    {
+        QTemporaryDir files;
+        auto ririz = create_ririz(files);
+        ririz->cal().set_setup(false);
+        EXPECT_EQ(ririz->get_undo_operation(), "Set User Details");
+        ririz->unload();
+    }
+    auto ririz = open_ririz();
+    OmCalData& d = const_cast<OmCalData&>(ririz->calC().get_data());
+    d.m_achievements += new OmDCalAchievement(3, 7, 1);
+    d.m_achievements += new OmDCalAchievement(3, 7, 1);
+    EXPECT_EQ(ririz->calC().get_achievement(7, 3), 1);
+    ririz->cal().set_achievement(7, 3, 2);
+    EXPECT_EQ(d.m_achievements[0]->m_ranking, 2);
+    EXPECT_EQ(d.m_achievements[1]->m_ranking, 1);
+    ririz->cal().set_achievement(7, 3, 0);
+    ASSERT_EQ(d.m_achievements.size(), 1);
+    EXPECT_EQ(ririz->calC().get_achievement(7, 3), 1);
+    OmDCalAchievement copy(*d.m_achievements[0]);
+    EXPECT_EQ(copy.m_targetId, 3);
+    EXPECT_EQ(copy.m_inputId, 7);
+    EXPECT_EQ(copy.m_ranking, 1);
+    OmObject* made = nullptr;
+    OmDTracker other;
+    EXPECT_EQ(OmDCalAchievement::create_omobject(made, &other) / 100000, 3);
+    EXPECT_NE(last_raised().text.find("Dynamic cast to OmDCalAchievement failed."),
+              std::string::npos);
+}
+
+// The dump lists the block's settings in order under their member names,
+// leaving out the user's name and dates (they can reach error reports); a
+// nested achievement record of another class stops the reading with a
+// clear error; the manager keeps its ids when the ririz remaps them.
+TEST_F(CalData, DumpBadAchievementAndRemap)
+{
+    OmCalData data;
+    data.m_name = "Private Person";
+    std::ostringstream dumped;
+    dumped << data;
+    const std::string text = dumped.str();
+    std::size_t at = 0;
+    // The dump names the members without their "m_".
+    for (const char* label :
+         {"OmCalData", "metric:", "value[0]:", "activity:", "bmrMethod:", "tracker", "goal", "fast",
+          "setUp:", "dailyMeal:", "zeroFood:", "homeDays:", "mainHome:", "day",
+          "suggestCount:", "external:"}) {
+        const std::size_t found = text.find(label, at);
+        ASSERT_NE(found, std::string::npos) << label << "\n" << text;
+        at = found;
+    }
+    EXPECT_EQ(text.find("Private Person"), std::string::npos);
+
+    auto ririz = open_ririz();
+    const int r = ririz->object_from_string("{ZaZorad\n@Achievement\n{OmDCalFast\n}\n}\n",
+                                            ZaZorad::C_AppFileVersion);
+    EXPECT_GE(dbcore_severity(r), 3);
+    EXPECT_NE(last_raised().text.find("Object read failed."), std::string::npos)
+        << last_raised().text;
+
+    OmDCalTarget* weight = add_target(*ririz, 100, 103, false, false);
+    const int id = weight->get_id();
+    ririz->cal().remap_id(id, id + 1000);
+    EXPECT_EQ(weight->get_id(), id);
+    EXPECT_EQ(ririz->cal().upgrade_appfileversion(), OmErrC_ok);
 }
 
 } // namespace

@@ -231,7 +231,10 @@ TEST_F(CalItemList, SearchByCategoryTextAndRating)
         {"Fruit", true, "", 0, {}},
         {"Fruit", true, "", 8, {"Banana"}},
         {"Fruit", true, "", 1, {"APPLE", "Green Apple", "abc", "ac"}},
-        {"Fruit", true, "a?c", 31, {}}, // typed characters are plain text, never a pattern
+        {"Fruit", true, "a?c", 31, {"abc"}}, // the search is a wildcard pattern
+        {"Fruit", true, "a*e", 31, {"APPLE", "Green Apple"}},
+        {"Fruit", true, "[bg]", 31, {"Banana", "Green Apple", "abc"}},
+        {"Fruit", true, "[", 31, {}}, // not a pattern: nothing matches
         {"", true, "", 31, {"Plain"}},
         {"Fruit", false, "apple", 31, {"Apple run"}},
     };
@@ -294,6 +297,20 @@ TEST_F(CalItemList, EndingATableLoadThatNeverStartedReturnsAtOnce)
     table->stop_load();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(table->nuttab_loaded(), OmErrC_okNotFinished);
+}
+
+// An external id looks up the first item that has it; the empty one, the
+// first item without one.
+TEST_F(CalItemList, ExternalIdFindsTheFirstItemWithIt)
+{
+    OmDInput* plain = food("Plain", 1);
+    OmDInput* coded = food("Coded", 1);
+    OmDInput* again = food("Again", 1);
+    coded->set_extid("C1");
+    again->set_extid("C1");
+    EXPECT_EQ(cal().get_input_ext_id(""), plain);
+    EXPECT_EQ(cal().get_input_ext_id("C1"), coded);
+    EXPECT_EQ(cal().get_input_ext_id("C2"), nullptr);
 }
 
 } // namespace

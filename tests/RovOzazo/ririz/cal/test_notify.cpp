@@ -72,8 +72,12 @@ TEST_F(CalNotify, MealsOfToday)
         {17, 45, "Missing Lunch record today.", ""},
         {20, 1, "Missing Lunch record today.", "Missing Dinner record today."},
     };
+    // Wall-clock times of the computer's zone, as the meals' times are.
+    const auto local = [](int hour, int minute) {
+        return OmDate(2027, 0, 3, hour, minute, 0, 0, OmDate::C_LocalTime);
+    };
     for (const auto& c : cases) {
-        set_now(ririz_clock_at(2027, 1, 4, c.hour, c.minute));
+        set_now(local(c.hour, c.minute).get_time_t() * 1000000LL);
         const OmPtrArray<OmNotifyItem> list = m_ririz->calC().generate_notify();
         for (const auto& [meal, text] :
              {std::make_pair(m_lunch, c.lunch), std::make_pair(m_dinner, c.dinner)}) {
@@ -87,7 +91,7 @@ TEST_F(CalNotify, MealsOfToday)
             EXPECT_EQ(found[0]->get_priority(), 55);
             const bool reminder = std::string(text).rfind("Reminder", 0) == 0;
             EXPECT_EQ(found[0]->get_schedule(),
-                      reminder ? at(2027, 1, 4, 17, 30) : OmDateUtils::blank_date());
+                      reminder ? local(17, 30) : OmDateUtils::blank_date());
         }
     }
 }

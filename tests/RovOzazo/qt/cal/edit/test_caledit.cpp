@@ -264,22 +264,22 @@ TEST_F(CalEdit, ListsGroupByCategoryAndOfferTheLikeliestInput)
     EXPECT_TRUE(apple->parent()->isExpanded());
 }
 
-TEST_F(CalEdit, SearchCharactersArePlainText)
+TEST_F(CalEdit, SearchTextIsAWildcardPattern)
 {
     OmDInput* odd = make_input("A*B [x]", true, 10);
     ASSERT_NE(odd, nullptr);
+    odd->set_category("Odd");
+    // "*", "?" and "[set]" keep their meaning, in any letter case, over the
+    // whole name or else the whole category; "[" alone is no pattern.
     struct Case {
         const char* search;
-        std::size_t found;
+        int found;
     };
-    for (const Case& c : {Case{"*", 1}, Case{"[x]", 1}, Case{"a*b", 1}, Case{"?", 0}, Case{"[", 1},
-                          Case{"APP", 1}}) {
+    for (const Case& c :
+         {Case{"*", 1}, Case{"a?b", 1}, Case{"a*b", 1}, Case{"[x]", 1}, Case{"[q]", 0},
+          Case{"?", 1}, Case{"[", 0}, Case{"ODD", 1}, Case{"APP", 0}}) {
         SCOPED_TRACE(c.search);
-        std::size_t n = 0;
-        for (const std::string& category : cal().get_input_categories(true)) {
-            n += static_cast<std::size_t>(cal().get_inputs(category, true, c.search, 31).size());
-        }
-        EXPECT_EQ(n, c.found);
+        EXPECT_EQ(cal().get_inputs("Odd", true, c.search, 31).size(), c.found);
     }
 }
 

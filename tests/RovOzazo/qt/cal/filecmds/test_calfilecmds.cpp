@@ -92,8 +92,8 @@ TEST_F(CalFileCmds, QuickNoteBecomesARecordAndGoesOnlyWhenTheRecordExists)
 
     // The apple is picked in My Foods, the tab in front; a cancelled meal
     // choice keeps the note and makes no record.
-    w.get_impl().m_foodIds.clear();
-    w.get_impl().m_foodIds.add(OmId(m_apple->get_id(), -1, -1));
+    w.form().foodList->m_selected.clear();
+    w.form().foodList->m_selected.add(OmId(m_apple->get_id(), -1, -1));
     // The records the flow adds to the fixture's.
     std::vector<int> had;
     for (const OmDRecord* r : cal().query_records(OmDateSlot(), -1)) {

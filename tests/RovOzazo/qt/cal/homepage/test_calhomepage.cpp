@@ -3,17 +3,22 @@
 // days and slots.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
+#include "LibCore/omunits.h"
 #include "LibDate/date/omlocale.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/cal/omdcalhomepageqt.h"
 #include "RovOzazo/ririz/cal/omdweightgoal.h"
 
+#include <QGraphicsLineItem>
+#include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QPushButton>
+
+#include <map>
 
 namespace caltest
 {
@@ -118,6 +123,27 @@ TEST_F(CalHomePage, WeightGraphFollowsTheGoal)
         markers += !item->toolTip().isEmpty() && item->type() == QGraphicsRectItem::Type;
     }
     EXPECT_EQ(markers, goal.get_steps()) << "one marker per step";
+    // The goal area and the part already reached, the present moment in
+    // orange, and each marker's date and weight in the goal's unit.
+    int polygons = 0;
+    int present = 0;
+    std::vector<std::string> tips;
+    for (QGraphicsItem* item : home().ui.weightGraph->scene()->items(Qt::AscendingOrder)) {
+        polygons += item->type() == QGraphicsPolygonItem::Type;
+        if (auto* line = dynamic_cast<QGraphicsLineItem*>(item)) {
+            present += line->pen().color() == QColor(255, 180, 0) && line->pen().widthF() == 2.0;
+        }
+        if (item->type() == QGraphicsRectItem::Type && !item->toolTip().isEmpty()) {
+            tips.push_back(item->toolTip().toStdString());
+        }
+    }
+    EXPECT_EQ(polygons, 2);
+    EXPECT_EQ(present, 1);
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips.front(),
+              goal.get_date(0).to_string("%D") + " " +
+                  OmUnits::to_text(goal.get_weight(0), goal.get_unit(), -1, false, false));
+    grab(*home().ui.weightGroup, "home_weight_goal");
     m_window->resize(1100, 900);
     ASSERT_EQ(m_window->update_display(), OmErrC_ok);
     grab(*m_window, "home_page_weight");
@@ -170,6 +196,53 @@ TEST_F(CalHomePage, ScreensGrab)
     ASSERT_EQ(w.update_display(), OmErrC_ok);
     EXPECT_FALSE(missing().isColumnHidden(2)) << "a planned record is listed";
     grab(w, "home_page");
+}
+
+// The rows the history graph drew, in drawing order: each row's dots carry
+// its hue (the first row red) and a tooltip ending in the row's name.
+std::vector<std::string> graph_rows(QGraphicsView& view)
+{
+    std::map<int, std::string> byHue;
+    for (QGraphicsItem* item : view.scene()->items()) {
+        auto* dot = dynamic_cast<QGraphicsRectItem*>(item);
+        if (dot == nullptr || dot->toolTip().isEmpty() || dot->rect().width() != 1) {
+            continue;
+        }
+        const QString tip = dot->toolTip();
+        const int space = tip.indexOf(' ', tip.indexOf(", ") + 2);
+        byHue[dot->pen().color().hsvHue()] = tip.mid(space + 1).toStdString();
+    }
+    std::vector<std::string> out;
+    for (const auto& e : byHue) {
+        out.push_back(e.second);
+    }
+    return out;
+}
+
+// The history graph draws the main target first, then those marked for
+// the graph, each once; with neither, the first target.
+TEST_F(CalHomePage, HistoryGraphDrawsTheMainTargetThenTheMarkedOnes)
+{
+    open_window(0);
+    for (OmDCalTarget* t : cal().get_sorted_targets()) {
+        t->set_showgraph(false);
+    }
+    cal().set_mainhome(-1);
+    const OmPtrArray<OmDCalTarget> sorted = cal().get_sorted_targets();
+    ASSERT_GE(sorted.size(), 4);
+    QGraphicsView& view = *home().ui.homeGraph;
+    ASSERT_EQ(home().fill_graph(), OmErrC_ok) << last_error();
+    EXPECT_EQ(graph_rows(view), std::vector<std::string>{sorted[0]->get_name()});
+    cal().set_mainhome(sorted[3]->get_id());
+    sorted[1]->set_showgraph(true);
+    sorted[2]->set_showgraph(true);
+    ASSERT_EQ(home().fill_graph(), OmErrC_ok);
+    EXPECT_EQ(graph_rows(view),
+              (std::vector<std::string>{sorted[3]->get_name(), sorted[1]->get_name(),
+                                        sorted[2]->get_name()}));
+    sorted[3]->set_showgraph(true);
+    ASSERT_EQ(home().fill_graph(), OmErrC_ok);
+    EXPECT_EQ(graph_rows(view).size(), 3u) << "the main target once";
 }
 
 } // namespace

@@ -292,7 +292,9 @@ TEST_F(CalLists, PreselectionIsTheRecentSetsBestInput)
 {
     // Random uses over two categories, with exact ties (inputs used at the
     // same moments), inputs never used, and planned uses ahead of today:
-    // the list offers the input the recent set ranks last, as it always did.
+    // the list offers the input with the recent set's best score, and of
+    // equal best scores the one listed later (the last input of a file
+    // without records).
     const OmDate now = OmDateUtils::now();
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
@@ -332,15 +334,31 @@ TEST_F(CalLists, PreselectionIsTheRecentSetsBestInput)
         }
         const std::vector<int> ranked = expected.calculate(100.0, 2.0);
         ASSERT_FALSE(ranked.empty());
+        // The listing order and the scores, from the set's own entries.
+        std::vector<int> listed;
+        for (const std::string& category : {b, a}) {
+            for (const OmDInput* item : cal().get_inputs(category, true, "", 31)) {
+                listed.push_back(item->get_id());
+            }
+        }
+        int want = -1;
+        double best = -1.0;
+        for (int id : listed) {
+            const double score = expected.m_entry.get(id)->m_score;
+            if (score >= best) {
+                best = score;
+                want = id;
+            }
+        }
 
         OmTreeWidgetQt tree;
         OmIdList selection;
         ASSERT_EQ(
             OmDInputSelectQt::display_foods(tree, *m_ririz, "", categories, selection, 31, false),
             OmErrC_ok);
-        EXPECT_EQ(selection.first_id(), ranked.back());
+        EXPECT_EQ(selection.first_id(), want);
         ASSERT_EQ(tree.selectedItems().size(), 1);
-        EXPECT_EQ(tree.get_item_id(tree.selectedItems().front()).m_id, ranked.back());
+        EXPECT_EQ(tree.get_item_id(tree.selectedItems().front()).m_id, want);
     }
 }
 

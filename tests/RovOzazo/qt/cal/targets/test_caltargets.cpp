@@ -179,6 +179,12 @@ TEST_F(CalTargets, EditorStartsOnANewTargetAndCancelDropsIt)
 {
     const std::size_t before = order().size();
     answer_dialog<OmDCalTargetEditQt>(OmErrC_okCancel, [](OmDCalTargetEditQt& d) {
+        // No value kind yet: every unit is offered, after "---".
+        const OmIdString all = OmUnits::get_units(-1);
+        ASSERT_EQ(d.ui.unitsCombo->count(), all.size());
+        EXPECT_EQ(d.ui.unitsCombo->itemText(0).toStdString(), "---");
+        EXPECT_EQ(d.ui.unitsCombo->itemText(all.size() - 1).toStdString(),
+                  all.get_row_name(all.size() - 1));
         d.ui.labelField->setText("Iron");
         d.ui.minimumDailyField->setText("10");
     });
