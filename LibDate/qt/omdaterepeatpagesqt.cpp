@@ -556,9 +556,10 @@ void OmDateRepeatFormQt::exclude_day_complete(string date)
             value = m_repeat.exclude_day(d);
         }
     }
-    if (omhandle_error(value, 2) < 2) {
-        omhandle_error(initialise_exclude_page(), 2);
-    }
+    // The list is refilled from the rule whatever the rule answered, so it
+    // always shows what the rule holds.
+    omhandle_error(value, 2);
+    omhandle_error(initialise_exclude_page(), 2);
 }
 
 void OmDateRepeatFormQt::exclude_range()
@@ -598,9 +599,8 @@ void OmDateRepeatFormQt::exclude_range_end(string date)
             value = m_repeat.exclude_range(OmDateSlot(G_startDate, end, true));
         }
     }
-    if (omhandle_error(value, 2) < 2) {
-        omhandle_error(initialise_exclude_page(), 2);
-    }
+    omhandle_error(value, 2);
+    omhandle_error(initialise_exclude_page(), 2);
 }
 
 void OmDateRepeatFormQt::done_exclude_pressed()
