@@ -2,6 +2,7 @@
 // push, closing and quitting.
 #include "dbwindowfixture.h"
 
+#include "LibCore/application/omapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/manager/omlockfile.h"
 #include "common/omchildrun.h"
@@ -223,9 +224,16 @@ TEST_F(DbWindowFixture, ClosingTheWindowThatWasOpenedOverLeavesTheOtherLocked)
 // window does, keeps it until its input closes, then lets go of it.
 TEST(DbWindowChild, DISABLED_HoldsLockThenLetsGo)
 {
+    // The lock files of both programs in one cache folder, as for one user.
+    setenv("XDG_CACHE_HOME", omtest::env_value("OM_LOCK_CACHE").c_str(), 1);
+    // Made first: the application object names the program when it is made.
+    (void)omapplication();
+    QCoreApplication::setOrganizationName(QString::fromStdString(omtest::env_value("OM_LOCK_ORG")));
+    QCoreApplication::setApplicationName(QString::fromStdString(omtest::env_value("OM_LOCK_APP")));
     OmLockFile lock;
     const int r = lock.lock(omtest::env_value("OM_LOCK_FILE"), false);
     omtest::report_to_parent("locked", r == OmErrC_ok ? "1" : "0");
+    omtest::report_to_parent("path", lock.get_lockfilename());
     std::string line;
     std::getline(std::cin, line);
     lock.unlock();
@@ -240,6 +248,9 @@ TEST_F(DbWindowFixture, AProgramWhoseLockWasTakenOverLeavesTheNewLock)
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("OM_LOCK_FILE", QString::fromStdString(file));
+    env.insert("OM_LOCK_CACHE", qEnvironmentVariable("XDG_CACHE_HOME"));
+    env.insert("OM_LOCK_ORG", QCoreApplication::organizationName());
+    env.insert("OM_LOCK_APP", QCoreApplication::applicationName());
     env.insert("TMPDIR", temp_dir());
     env.insert("TEST_TMPDIR", temp_dir());
     child.setProcessEnvironment(env);
@@ -260,6 +271,9 @@ TEST_F(DbWindowFixture, AProgramWhoseLockWasTakenOverLeavesTheNewLock)
     ASSERT_TRUE(wait_for("CRASH:locked"));
     ASSERT_TRUE(out.contains("CRASH:locked 1")) << out.toStdString();
 
+    ASSERT_TRUE(wait_for("CRASH:path"));
+    ASSERT_TRUE(out.contains(("CRASH:path " + path).c_str()))
+        << out.toStdString() << " vs " << path;
     OmLockFile mine;
     EXPECT_EQ(mine.lock(file, false), OmErrC_FileOpen);
     ASSERT_EQ(mine.lock(file, true), OmErrC_ok);

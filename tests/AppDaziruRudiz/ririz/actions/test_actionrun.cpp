@@ -549,11 +549,11 @@ TEST(ActionParamTexts, DumpListsTheFieldsInTheirOrderThenTheBase)
     const std::string text = out.str();
     // Each name in turn, each found after the one before it.
     const char* const order[] = {
-        "RirizActionParam", "m_selectedId", "OmIdList",      "selectedCmd", "userId",
-        "userName",         "dayRange",     "postponeStart", "postponeEnd", "query",
-        "fileName",         "depth",        "action",        "queryParam",  "first",
-        "queryParam",       "second",       "search",        "needle",      "date",
-        "duration",         "instance",     "clear",         "Base Class",  "OmActionParam"};
+        "RirizActionParam", "selectedId", "OmIdList",      "selectedCmd", "userId",
+        "userName",         "dayRange",   "postponeStart", "postponeEnd", "query",
+        "fileName",         "depth",      "action",        "queryParam",  "first",
+        "queryParam",       "second",     "search",        "needle",      "date",
+        "duration",         "instance",   "clear",         "Base Class",  "OmActionParam"};
     std::size_t at = 0;
     for (const char* name : order) {
         const std::size_t found = text.find(name, at);

@@ -188,7 +188,7 @@ TEST_F(CalImport, RandomFilesReadBackWhatWasWritten)
         const auto number = [&](double value) {
             char digits[64];
             std::string out(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-            return locale.get_decimal() == "," ? om_replace_substr(out, ".", ",") : out;
+            return locale.get_decimal() == "," ? om_replace_substr(out, ".", ",", false) : out;
         };
         for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE(round);
