@@ -205,6 +205,11 @@ TEST_P(PlanningZoneTest, TheCurrentPeriodKeepsThePlanDatesWeekday)
     set_plandate(local(2026, 10, 5));
     m_page.today_pressed();
     EXPECT_EQ(plandate(), shown(local(2027, 1, 4)));
+    ASSERT_EQ(m_page.update_display(*m_project, *m_display, RirizQtData::instance()), OmErrC_ok);
+    EXPECT_EQ(m_page.get_period().m_start.to_string("%a %D"), "Mon 04-Jan-2027");
+    m_page.resize(712, 300);
+    const std::string zone = GetParam();
+    shoot(m_page, ("planningpage_" + zone.substr(0, zone.find('/'))).c_str());
     // A date chosen on a Wednesday in October, then today again.
     m_page.date_selected(local(2026, 10, 7, 15));
     EXPECT_EQ(plandate(), shown(local(2026, 10, 7)));

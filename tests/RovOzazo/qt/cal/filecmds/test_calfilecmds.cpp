@@ -6,6 +6,7 @@
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omnoteentryqt.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
+#include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -80,13 +81,18 @@ TEST_F(CalFileCmds, CsvImportStopsAtABadLineAndKeepsTheLinesBefore)
                 "Breakfast,Egg,each,1,each,300\n")
                    .c_str());
     file.close();
-    om_messagebox_test_messages().clear();
+    OmErrorQt::clear_reports();
     w.confirm_import_food(path);
     EXPECT_EQ(cal().get_ninputs(), before + 1) << last_error();
-    EXPECT_TRUE(shown("The CSV file has 3 columns - Should have 6 (Category, Name, Serve Name, "
-                      "Serve Size, Serve Units + 1 targets)"))
-        << last_error();
-    EXPECT_FALSE(shown("Line ")) << "no line number is added to the message";
+    std::string reports;
+    for (const std::string& r : OmErrorQt::reports()) {
+        reports += r + "\n";
+    }
+    EXPECT_NE(reports.find("The CSV file has 3 columns - Should have 6 (Category, Name, Serve "
+                           "Name, Serve Size, Serve Units + 1 targets)"),
+              std::string::npos)
+        << reports << last_error();
+    EXPECT_EQ(reports.find("Line "), std::string::npos) << "no line number in the message";
     grab(w, "cal_import_partial");
 }
 

@@ -501,10 +501,13 @@ TEST_F(FinMainTest, WithAStatementOpenCtrlSStillSaves)
     ASSERT_NE(statement, nullptr);
     QApplication::processEvents();
     std::vector<std::string> names;
-    for (OmButtonQt* b : statement->buttonBox->findChildren<OmButtonQt*>()) {
-        if (!b->objectName().isEmpty()) {
-            names.push_back(b->objectName().toStdString());
+    for (OmButtonQt* b : statement->findChildren<OmButtonQt*>()) {
+        const std::string name = b->objectName().toStdString();
+        if (name.size() > 6 && name.compare(name.size() - 6, 6, "Button") == 0) {
+            names.push_back(name);
         }
+        EXPECT_NE(b->shortcut(), QKeySequence("Ctrl+S")) << name;
+        EXPECT_NE(b->shortcut(), QKeySequence("Ctrl+P")) << name;
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"accountButton", "balanceButton", "budgetButton",
