@@ -567,6 +567,8 @@ TEST_F(RepeatFormTest, EveryChooserAnswerRefillsTheExclusions)
         EXPECT_EQ(ui.excludeList->topLevelItemCount(), c.count);
         EXPECT_GE(ui.excludeList->m_ticked.index_of(first), 0);
     }
+    form.resize(468, 504);
+    datetest::grab(form, "repeat_exclude_refilled");
 }
 
 TEST_F(RepeatFormTest, SetDatesKeepOffsetAndWorkDayWhenDatesChange)
