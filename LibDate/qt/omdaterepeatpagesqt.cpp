@@ -513,8 +513,10 @@ void OmDateRepeatFormQt::done_workdays_pressed()
 int OmDateRepeatFormQt::initialise_exclude_page()
 {
     OmSelectListQt* list = m_ui.excludeList;
-    list->start_refill();
+    // Emptied before the refill starts, which takes in the ticks there are
+    // then: rows ticked again are only shown ticked when the ticks grow.
     list->m_ticked.clear();
+    list->start_refill();
     const OmDateSet& set = m_repeat.get_exclude();
     for (int i = 0; i < static_cast<int>(set.size()); ++i) {
         const OmDateSlot& slot = set[i].m_date;

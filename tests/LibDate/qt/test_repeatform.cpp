@@ -9,6 +9,7 @@
 #include "LibDate/qt/omdaterepeatqt.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QSignalSpy>
 #include <QStyle>
@@ -566,6 +567,13 @@ TEST_F(RepeatFormTest, EveryChooserAnswerRefillsTheExclusions)
         EXPECT_EQ(form.get_repeat().get_exclude().size(), c.count);
         EXPECT_EQ(ui.excludeList->topLevelItemCount(), c.count);
         EXPECT_GE(ui.excludeList->m_ticked.index_of(first), 0);
+        // And it is drawn ticked, like the last row, which always is.
+        const auto tick = [&](int row) {
+            const QIcon icon = qvariant_cast<QIcon>(
+                ui.excludeList->topLevelItem(row)->data(0, Qt::DecorationRole));
+            return icon.pixmap(16, 16).toImage();
+        };
+        EXPECT_EQ(tick(0), tick(c.count - 1));
     }
     form.resize(468, 504);
     datetest::grab(form, "repeat_exclude_refilled");
