@@ -1,8 +1,10 @@
 // The food and exercise CSV import: the input is imported from a file into
-// a ririz with a few targets; a refused file must leave the ririz without a
-// single new item. The items of an accepted file are written back as CSV in
-// base units, imported into a fresh ririz and written again; both writes
-// must be the same.
+// a ririz with a few targets. A file refused for its header must leave the
+// ririz without a single new item; one refused at a line of the wrong
+// length keeps the items of the lines before it. The items imported are
+// written back as CSV in base units, imported into a fresh ririz and
+// written again; both writes must be the same.
+#include "LibCore/error/omerror.h"
 #include "LibCore/textstr/format.h"
 #include "LibDate/date/omlocale.h"
 #include "RovOzazo/ririz/cal/omcaldata.h"
@@ -81,16 +83,22 @@ std::string import_and_write(const std::string& text, const std::string& file, b
     auto ririz = new_ririz();
     const int before = ririz->calC().get_ninputs();
     const int r = ririz->cal().import_csv(file, true);
+    const OmErrDetails* raised = get_omerror()->error_details();
+    const std::string message = raised != nullptr ? raised->get_details(OmErrAsp_System) : "";
     omfuzz::clear_errors();
     if (r != OmErrC_ok) {
-        if (ririz->calC().get_ninputs() != before) {
-            omfuzz::fail("food csv: a refused file left items behind", text,
+        if (!check_refusal) {
+            omfuzz::fail("food csv: the written file was refused", text, message);
+        }
+        const bool at_line = message.find("The CSV file has ") != std::string::npos &&
+                             message.find("Should have at least") == std::string::npos;
+        if (!at_line && ririz->calC().get_ninputs() != before) {
+            omfuzz::fail("food csv: a file refused for its header left items behind", text,
                          std::to_string(ririz->calC().get_ninputs() - before) + " items");
         }
-        if (!check_refusal) {
-            omfuzz::fail("food csv: the written file was refused", text, std::to_string(r));
+        if (ririz->calC().get_ninputs() == before) {
+            return std::string();
         }
-        return std::string();
     }
     return write_csv(*ririz);
 }

@@ -513,8 +513,10 @@ void OmDateRepeatFormQt::done_workdays_pressed()
 int OmDateRepeatFormQt::initialise_exclude_page()
 {
     OmSelectListQt* list = m_ui.excludeList;
-    list->start_refill();
+    // Emptied before the refill starts, which takes in the ticks there are
+    // then: rows ticked again are only shown ticked when the ticks grow.
     list->m_ticked.clear();
+    list->start_refill();
     const OmDateSet& set = m_repeat.get_exclude();
     for (int i = 0; i < static_cast<int>(set.size()); ++i) {
         const OmDateSlot& slot = set[i].m_date;
@@ -556,9 +558,10 @@ void OmDateRepeatFormQt::exclude_day_complete(string date)
             value = m_repeat.exclude_day(d);
         }
     }
-    if (omhandle_error(value, 2) < 2) {
-        omhandle_error(initialise_exclude_page(), 2);
-    }
+    // The list is refilled from the rule whatever the rule answered, so it
+    // always shows what the rule holds.
+    omhandle_error(value, 2);
+    omhandle_error(initialise_exclude_page(), 2);
 }
 
 void OmDateRepeatFormQt::exclude_range()
@@ -598,9 +601,8 @@ void OmDateRepeatFormQt::exclude_range_end(string date)
             value = m_repeat.exclude_range(OmDateSlot(G_startDate, end, true));
         }
     }
-    if (omhandle_error(value, 2) < 2) {
-        omhandle_error(initialise_exclude_page(), 2);
-    }
+    omhandle_error(value, 2);
+    omhandle_error(initialise_exclude_page(), 2);
 }
 
 void OmDateRepeatFormQt::done_exclude_pressed()

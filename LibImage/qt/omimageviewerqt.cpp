@@ -103,7 +103,6 @@ int OmImageViewerQt::load_image(const std::string& name, int rotation, OmImageCa
     OmMutexLocker locker;
     const QPixmap* pixmap = nullptr;
     QGraphicsPixmapItem* imageItem = nullptr;
-    int failure = OmErrC_ok;
     if (cache != nullptr && !name.empty()) {
         OmImageQt* image = cache->get_image(name, &locker);
         pixmap = image->get_pixmap();
@@ -117,11 +116,11 @@ int OmImageViewerQt::load_image(const std::string& name, int rotation, OmImageCa
             }
             const int result = image->load(true);
             if (isomwarn(result)) {
-                // Shown as a placeholder below, so the user sees that this
-                // file is broken rather than the previous picture.
+                // The caller reports it; the picture shown stays.
                 omsysinfo_append(OMLOC);
-                failure = omerrorvalue();
-            } else if (image->get_image_type() == OmImageQt::e_Pixmap) {
+                return omerrorvalue();
+            }
+            if (image->get_image_type() == OmImageQt::e_Pixmap) {
                 pixmap = image->get_pixmap();
             } else {
                 imageItem = image->get_pixmap_item();
@@ -140,11 +139,8 @@ int OmImageViewerQt::load_image(const std::string& name, int rotation, OmImageCa
         m_item = imageItem;
         m_ownsItem = false;
     } else {
-        QPixmap read = cache == nullptr ? read_capped(name) : QPixmap();
-        if (read.isNull()) {
-            read = OmImageQt::placeholder(400, 300);
-        }
-        m_item = addPixmap(read);
+        // A file that cannot be read shows as an empty item.
+        m_item = addPixmap(read_capped(name));
         m_ownsItem = true;
     }
     m_item->setEnabled(true);
@@ -154,9 +150,6 @@ int OmImageViewerQt::load_image(const std::string& name, int rotation, OmImageCa
     const qreal m = m_margin;
     setSceneRect(itemsBoundingRect().adjusted(-m, -m, m, m));
     zoom_out_all();
-    if (isomwarn(failure)) {
-        return failure;
-    }
     return OmErrC_ok;
 }
 

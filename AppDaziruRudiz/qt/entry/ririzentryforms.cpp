@@ -341,7 +341,7 @@ QWidget* RirizEntryQt::build_properties_tab()
         "Ticking this stops the entry being removed during a compact operation.");
     bookmarkCheckBox = new QCheckBox("Bookmark", tab);
     bookmarkCheckBox->setObjectName("bookmarkCheckBox");
-    const char* bookmarkTip = "Should we use this entry as a bookmark.";
+    const char* bookmarkTip = "Should we use this entry as a bookmark for Brisklet etc.";
     bookmarkCheckBox->setToolTip(bookmarkTip);
     bookmarkCheckBox->setStatusTip(bookmarkTip);
     bookmarkCheckBox->setWhatsThis(bookmarkTip);

@@ -200,11 +200,9 @@ void RirizEntryQt::tag_button_pressed()
 void RirizEntryQt::add_tag(int column)
 {
     const int id = tagAddList->m_selected.first_id();
+    // A tag change does not count as a change for Cancel's question.
     if (column == 0 && id >= 0) {
-        if (omhandle_error(m_entry.add_tag(m_ririz, id), 2) < 2) {
-            // Tags are part of the edit: Cancel asks before dropping them.
-            m_modified = true;
-        }
+        omhandle_error(m_entry.add_tag(m_ririz, id), 2);
     }
     omhandle_error(fill_tags_page(), 2);
 }
@@ -213,9 +211,7 @@ void RirizEntryQt::remove_tag(int column)
 {
     const int id = tagList->m_selected.first_id();
     if (column == 0 && id >= 0) {
-        if (omhandle_error(m_entry.remove_tag(m_ririz, id), 2) < 2) {
-            m_modified = true;
-        }
+        omhandle_error(m_entry.remove_tag(m_ririz, id), 2);
     }
     omhandle_error(fill_tags_page(), 2);
 }

@@ -338,8 +338,14 @@ void RirizMainQt::build_menus()
     add_entry_action(*planning, "actionPlanTime", "&Plan Time", QKeySequence(Qt::Key_F6),
                      C_ActPlan);
     planning->addSeparator();
-    connect(add_action(*planning, "actionRecalculate", "&Recalculate", QKeySequence(Qt::Key_F7)),
-            &QAction::triggered, this, &RirizMainQt::recalculate);
+    // Its icon makes the main row's button an icon button; the button then
+    // shows the state of the plan through the icon.
+    QAction* recalc =
+        add_action(*planning, "actionRecalculate", "Recalculate", QKeySequence(Qt::Key_F7));
+    recalc->setIcon(QIcon(":/images/32/Calculate.png"));
+    recalc->setToolTip("Redo all calculations.");
+    recalc->setStatusTip("Redo all calculations.");
+    connect(recalc, &QAction::triggered, this, &RirizMainQt::recalculate);
 
     QMenu* tools = menuBar()->addMenu("&Tools");
     tools->setObjectName("menuTools");

@@ -23,6 +23,8 @@ void RirizMainQt::setup_recalc()
     m_calcIcon = QIcon(":/images/32/Calculate.png");
     m_calcDoneIcon = QIcon(":/images/32/CalculateDone.png");
     m_calcPendingIcon = QIcon(":/images/32/CalculatePending.png");
+    // The button row was made before the state icons were there.
+    show_calc_state();
     // Queued: a refresh never runs inside the pass that asked for it.
     connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::refresh_signal, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
@@ -94,6 +96,11 @@ void RirizMainQt::show_calc_state()
         icon = &m_calcIcon;
         break;
     default:
+        return;
+    }
+    // Before the window has its state icons the button keeps the action's:
+    // a button without an icon would show the action's text instead.
+    if (icon->isNull()) {
         return;
     }
     m_calcButton->setIcon(*icon);

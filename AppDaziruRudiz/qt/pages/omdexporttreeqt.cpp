@@ -14,7 +14,6 @@
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,7 +26,7 @@ OmDExportTreeQt::OmDExportTreeQt(Zizev& ririz, const std::string& fileName, int 
 {
     setObjectName("OmDExportTreeQt");
     resize(296, 217);
-    setWindowTitle("Export Tree");
+    setWindowTitle("Dialog");
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName("verticalLayout");
     layout->setSpacing(0);
@@ -103,19 +102,11 @@ void OmDExportTreeQt::ok_pressed()
         OmMessageBoxQt::information("Export", "Please provide a filename to export to.", this);
         return;
     }
-    // The name may come from a script: an existing file is replaced only
-    // when the user says so.
-    if (QFileInfo::exists(QString::fromUtf8(file.c_str())) &&
-        !OmMessageBoxQt::question(this, "Export",
-                                  "The file " + file + " exists already. Replace it?")) {
-        return;
-    }
     const int depth = om_string_to_int(depthField->get_text(), 0);
-    const int r = Export::export_csv(*m_ririz, m_ids, file, depth, true);
-    // Anything short of a written file is shown, and the dialog stays for
-    // another try.
-    omhandle_error(r, 2);
-    if (r == OmErrC_ok) {
+    // A file that cannot be created is the user's to see to: the dialog
+    // closes after telling so. A fault of the export itself keeps it open
+    // for another try.
+    if (omhandle_error(Export::export_csv(*m_ririz, m_ids, file, depth, true), 2) < 2) {
         dialog_done(OmErrC_ok, false);
     }
 }

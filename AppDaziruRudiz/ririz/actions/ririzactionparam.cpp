@@ -3,6 +3,7 @@
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/number.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omlocale.h"
 
 #include <algorithm>
 #include <limits>
@@ -82,27 +83,30 @@ bool RirizActionParam::operator==(const RirizActionParam& other) const
 std::ostream& RirizActionParam::dump(std::ostream& os, int indent) const
 {
     OmDump d("RirizActionParam", os, indent);
+    d.write_heading("m_selectedId");
+    m_selectedId.dump(os, indent + 1);
+    d.write_heading("m_selectedCmd");
+    m_selectedCmd.dump(os, indent + 1);
     d.add("m_userId", m_userId);
     d.add("m_userName", m_userName);
+    d.write_heading("m_dayRange");
+    m_dayRange.dump(os, indent + 1);
     d.add("m_postponeStart", m_postponeStart);
     d.add("m_postponeEnd", m_postponeEnd);
     d.add("m_query", m_query);
     d.add("m_fileName", m_fileName);
     d.add("m_depth", m_depth);
     d.add("m_action", m_action);
+    for (std::size_t i = 0; i < m_queryParam.size(); ++i) {
+        d.add("m_queryParam", m_queryParam[i], static_cast<int>(i));
+    }
     d.add("m_search", m_search);
     d.add("m_date", m_date);
     d.add("m_duration", m_duration);
     d.add("m_instance", m_instance);
     d.add("m_clear", m_clear);
-    d.write();
-    d.write_heading("m_selectedId");
-    m_selectedId.dump(os, indent + 1);
-    d.write_heading("m_selectedCmd");
-    m_selectedCmd.dump(os, indent + 1);
-    d.write_heading("m_dayRange");
-    m_dayRange.dump(os, indent + 1);
-    return os;
+    d.write_heading("Base Class");
+    return OmActionParam::dump(os, indent + 1);
 }
 
 void RirizActionParam::initialise(const OmIdList& selected, const OmIdList& selectedCmd, int userId,
@@ -187,8 +191,10 @@ void RirizActionParam::set_params(const std::string& action, const std::string& 
     } else if (action == "Plan") {
         m_clear = om_string_to_bool(value1, false);
     } else if (action == "GoID" || action == "CutID" || action == "CopyID" || action == "EditID") {
+        // A whole number as the user's locale writes it ("1,234"); an empty
+        // text is 0.
         m_selectedId.clear();
-        m_selectedId.add(OmId::from_string(value1));
+        m_selectedId.add(omlocale()->to_int(value1), -1, -1);
     } else if (action == "ExportQuery" || action == "ImportTasks") {
         m_fileName = value1;
     } else if (action == "ExportTree") {

@@ -4,11 +4,35 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/engine/omdatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 
+#include <map>
+#include <mutex>
 #include <ostream>
+#include <vector>
+
+namespace
+{
+
+// Which object of this process took each lock file last: a window that
+// opened a file anyway takes its lock over, and the window it took it from
+// must not delete the new holder's file when it closes.
+struct LockHolders {
+    std::mutex mutex;
+    std::map<std::string, const OmLockFile*> holder;
+};
+
+LockHolders& lock_holders()
+{
+    static LockHolders holders;
+    return holders;
+}
+
+} // namespace
 
 OmLockFile::OmLockFile() = default;
 
@@ -20,20 +44,71 @@ OmLockFile::OmLockFile(const OmLockFile& other)
 OmLockFile& OmLockFile::operator=(const OmLockFile& other)
 {
     if (this != &other) {
-        m_lock.reset();
+        release();
         m_fileName = other.m_fileName;
         m_lockFileName = other.m_lockFileName;
     }
     return *this;
 }
 
-OmLockFile::~OmLockFile() = default;
+OmLockFile::~OmLockFile()
+{
+    release();
+}
 
 void OmLockFile::set_defaults()
 {
+    release();
     m_fileName.clear();
     m_lockFileName.clear();
+}
+
+bool OmLockFile::owns_file() const
+{
+    {
+        LockHolders& holders = lock_holders();
+        const std::lock_guard<std::mutex> guard(holders.mutex);
+        const auto at = holders.holder.find(m_lockFileName);
+        if (at == holders.holder.end() || at->second != this) {
+            return false;
+        }
+    }
+    // Another program that opened the file anyway wrote its own lock file
+    // in the place of this one.
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    return m_lock->getLockInfo(&pid, &host, &app) && pid == QCoreApplication::applicationPid() &&
+           host == QSysInfo::machineHostName();
+}
+
+void OmLockFile::release()
+{
+    if (m_lock == nullptr) {
+        return;
+    }
+    if (m_lock->isLocked() && !owns_file()) {
+        // The toolkit's lock deletes the file at its name when it lets go,
+        // and that file is now another holder's. It is kept, unreleased,
+        // for the life of the program: it holds only a handle to a file
+        // already gone.
+        static auto* superseded = new std::vector<QLockFile*>();
+        superseded->push_back(m_lock.release());
+    }
     m_lock.reset();
+    LockHolders& holders = lock_holders();
+    const std::lock_guard<std::mutex> guard(holders.mutex);
+    const auto at = holders.holder.find(m_lockFileName);
+    if (at != holders.holder.end() && at->second == this) {
+        holders.holder.erase(at);
+    }
+}
+
+void OmLockFile::hold()
+{
+    LockHolders& holders = lock_holders();
+    const std::lock_guard<std::mutex> guard(holders.mutex);
+    holders.holder[m_lockFileName] = this;
 }
 
 bool OmLockFile::operator==(const OmLockFile& other) const
@@ -64,7 +139,7 @@ std::string OmLockFile::lock_path(const std::string& file)
 
 int OmLockFile::lock(const std::string& file, bool force)
 {
-    m_lock.reset();
+    release();
     m_fileName = file;
     m_lockFileName = lock_path(file);
     const std::string folder =
@@ -74,6 +149,7 @@ int OmLockFile::lock(const std::string& file, bool force)
     // Age alone never makes a lock stale: only a holder that no longer runs.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
+        hold();
         return OmErrC_ok;
     }
     if (!force) {
@@ -84,14 +160,12 @@ int OmLockFile::lock(const std::string& file, bool force)
         !(QFile::remove(QString::fromStdString(m_lockFileName)) && m_lock->tryLock(0))) {
         return omwarning(OmErrC_FileOpen, OMLOC, "Could not lock %s", m_lockFileName.c_str());
     }
+    hold();
     return OmErrC_ok;
 }
 
 int OmLockFile::unlock()
 {
-    if (m_lock && m_lock->isLocked()) {
-        m_lock->unlock();
-    }
     set_defaults();
     return OmErrC_ok;
 }

@@ -1,7 +1,8 @@
 // Keeps one database file from being opened by two windows or two programs
 // at once. The lock lives in the cache folder under a name keyed by the
 // file's full path; a lock left by a process that no longer runs on this
-// host is taken over.
+// host is taken over. A holder whose lock was taken over by force leaves the
+// new holder's lock file alone when it lets go.
 #pragma once
 
 #include <iosfwd>
@@ -37,6 +38,12 @@ public:
     static std::string lock_path(const std::string& file);
 
 private:
+    // Lets go of the lock; the lock file is deleted only while it is still
+    // this object's own.
+    void release();
+    bool owns_file() const;
+    void hold();
+
     std::string m_fileName;
     std::string m_lockFileName;
     std::unique_ptr<QLockFile> m_lock;

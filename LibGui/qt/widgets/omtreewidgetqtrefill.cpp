@@ -83,7 +83,10 @@ int OmTreeWidgetQt::begin_refill(QList<QTreeWidgetItem*>* taken)
     clear();
     // Rows that vanish take their anchors with them.
     m_tickAnchor = m_prevTickAnchor = nullptr;
-    m_tickLookup.build(m_ticked);
+    // Taken in at the first row: callers often empty the ticks after the
+    // refill starts and tick the rows again as they add them, and a view
+    // of the old ticks would only learn of ticks added past its own count.
+    m_tickLookup.clear();
     return OmErrC_ok;
 }
 

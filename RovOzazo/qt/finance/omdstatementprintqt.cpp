@@ -4,11 +4,8 @@
 
 #include "omfinmoneyqt.h"
 
-#include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdateslot.h"
-#include "LibGui/qt/dialogs/omfileselectqt.h"
-#include "LibGui/qt/framework/omslotqt.h"
 #include "LibMarkup/html/omhtmlrenderer.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
@@ -19,8 +16,6 @@
 #include "RovOzazo/ririz/finance/omfinancemgr.h"
 #include "RovOzazo/ririz/zazorad.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTextDocument>
 
@@ -124,29 +119,4 @@ int OmDStatementQt::print_to(QPagedPaintDevice& device) const
     document.setHtml(QString::fromStdString(statement_html()));
     document.print(&device);
     return OmErrC_ok;
-}
-
-void OmDStatementQt::print_pressed()
-{
-    QPrinter printer;
-    QPrintDialog chooser(&printer, this);
-    if (chooser.exec() != QDialog::Accepted) {
-        return;
-    }
-    omhandle_error(print_to(printer), 2);
-}
-
-void OmDStatementQt::save_pressed()
-{
-    omhandle_error(OmFileSelectQt::get_save_file(
-                       "Save Statement as HTML", omapplication().get_documents_dir(), "*.html",
-                       false, OmSlotQt(this, "1confirm_save(string)"), this),
-                   2);
-}
-
-void OmDStatementQt::confirm_save(string filename)
-{
-    if (!filename.empty()) {
-        omhandle_error(save_html(filename), 2);
-    }
 }

@@ -117,11 +117,6 @@ void OmDStatementQt::set_defaults(bool base)
     unClearList->add_multi_select(*buttonBox);
     m_close =
         buttonBox->add_close(this, &OmDStatementQt::close_pressed, "Close this window.", true);
-    m_save = buttonBox->add_button(":/LibGui/images/32/Export.png",
-                                   "Save the statement as an HTML page.", true, false, this,
-                                   &OmDStatementQt::save_pressed, "Ctrl+S");
-    m_print = buttonBox->add_button(":/LibGui/images/32/Print.png", "Print the statement.", true,
-                                    false, this, &OmDStatementQt::print_pressed, "Ctrl+P");
     m_details =
         buttonBox->add_button(":/LibGui/images/32/Forward.png", "Display transaction details.",
                               true, false, this, &OmDStatementQt::transaction_pressed, "");
@@ -153,11 +148,10 @@ void OmDStatementQt::set_defaults(bool base)
     buttonBox->add_help(this, "fin_balance.html",
                         "Statement mode lets you balance your account against a bank statement.");
     const std::pair<OmButtonQt*, const char*> names[] = {
-        {m_close, "closeButton"},     {m_save, "saveButton"},       {m_print, "printButton"},
-        {m_details, "detailsButton"}, {m_balance, "balanceButton"}, {m_unclear, "unclearButton"},
-        {m_clear, "clearButton"},     {m_budget, "budgetButton"},   {m_account, "accountButton"},
-        {m_income, "incomeButton"},   {m_expense, "expenseButton"}, {m_delete, "deleteButton"},
-        {m_edit, "editButton"}};
+        {m_close, "closeButton"},     {m_details, "detailsButton"}, {m_balance, "balanceButton"},
+        {m_unclear, "unclearButton"}, {m_clear, "clearButton"},     {m_budget, "budgetButton"},
+        {m_account, "accountButton"}, {m_income, "incomeButton"},   {m_expense, "expenseButton"},
+        {m_delete, "deleteButton"},   {m_edit, "editButton"}};
     for (const auto& n : names) {
         n.first->setObjectName(n.second);
     }

@@ -91,9 +91,6 @@ public Q_SLOTS:
     void multi_mode();
     void multi_mode_c();
     void form_opened();
-    void print_pressed();
-    void save_pressed();
-    void confirm_save(string filename);
 
 private:
     void new_transaction(const char* type);
@@ -119,8 +116,6 @@ private:
     OmButtonQt* m_edit = nullptr;
     OmButtonQt* m_delete = nullptr;
     OmButtonQt* m_close = nullptr;
-    OmButtonQt* m_print = nullptr;
-    OmButtonQt* m_save = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDStatementQt& dialog);

@@ -198,6 +198,7 @@ public:
     // create_input for bulk loads: only the new item is resolved, which gives
     // the same amounts while the targets do not change meanwhile.
     int create_input_quick(OmDInput*& item, bool food);
+    // The rows before a line of the wrong length stay imported.
     int import_csv(const std::string& file, bool food);
     // Records of the item keep one-off copies of it; then the item goes as
     // the undo step "Delete Food".
@@ -300,6 +301,9 @@ private:
     };
 
     void mark_ririz();
+    // The end of an import, also of one a bad line stopped: the targets of
+    // the items resolved and, when it added any, one undo step.
+    int finish_import(int added_count, bool food);
     double record_value(const OmDRecord& record, const OmDInput* item, int targetId, bool sign,
                         bool net) const;
     // Height, weight and body fat at the date, with the formulas' stand-ins

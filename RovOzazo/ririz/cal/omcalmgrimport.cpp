@@ -8,7 +8,6 @@
 #include "omcaldata.h"
 #include "omcalmgr.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -22,10 +21,6 @@ struct Column {
     int unit;
 };
 
-struct Row {
-    std::vector<std::string> cells;
-};
-
 std::string item_key(const std::string& name, const std::string& category,
                      const std::string& serving, const std::string& units, double size)
 {
@@ -34,6 +29,13 @@ std::string item_key(const std::string& name, const std::string& category,
     key << name.size() << ':' << name << category.size() << ':' << category << serving.size() << ':'
         << serving << units.size() << ':' << units << size;
     return key.str();
+}
+
+// The serving size an item holds after set_servingsize(size): a new item
+// has 1, and a size of 0 leaves it.
+double stored_serving_size(double size)
+{
+    return size == 0.0 ? 1.0 : size;
 }
 
 } // namespace
@@ -88,38 +90,6 @@ int OmCalMgr::import_csv(const std::string& file, bool food)
         columns.push_back({get_target_id_from_value(value), code});
     }
 
-    // Every line is checked before anything is added, so a bad line leaves
-    // the ririz as it was.
-    std::vector<Row> rows;
-    // Lines are counted on from the last record, so the count stays linear.
-    int line = 1;
-    std::streamoff counted = 0;
-    for (;;) {
-        const std::streamoff start = in.tellg();
-        if (start < 0 || start >= static_cast<std::streamoff>(text.size())) {
-            break;
-        }
-        std::vector<std::string> cells = om_read_csv(in);
-        // A blank line is no record; the import goes on after it.
-        if (cells.empty()) {
-            if (!in) {
-                break;
-            }
-            continue;
-        }
-        line += static_cast<int>(std::count(text.begin() + static_cast<long>(counted),
-                                            text.begin() + static_cast<long>(start), '\n'));
-        counted = start;
-        if (static_cast<int>(cells.size()) != ncells) {
-            return omwarnuser(OmErrC_InvalidValue, OMLOC,
-                              "The CSV file has %d columns - Should have %d (Category, Name, Serve "
-                              "Name, Serve Size, Serve Units + %d targets)\nLine %d of %s.",
-                              static_cast<int>(cells.size()), ncells, ncells - 5, line,
-                              file.c_str());
-        }
-        rows.push_back({std::move(cells)});
-    }
-
     std::unordered_set<std::string> known;
     for (const OmDInput* item : m_data.m_inputs.get_objects()) {
         known.insert(item_key(item->get_name(), item->get_category(), item->get_servingname(),
@@ -127,9 +97,29 @@ int OmCalMgr::import_csv(const std::string& file, bool food)
     }
     const OmLocale& locale = *omlocale();
     int added_count = 0;
-    for (const Row& row : rows) {
-        const std::vector<std::string>& c = row.cells;
-        const double size = locale.to_double(c[3]);
+    // The lines before a line of the wrong length stay imported; that line
+    // ends the import.
+    int bad_cells = -1;
+    for (;;) {
+        const std::streamoff start = in.tellg();
+        if (start < 0 || start >= static_cast<std::streamoff>(text.size())) {
+            break;
+        }
+        const std::vector<std::string> c = om_read_csv(in);
+        // A blank line is no record; the import goes on after it.
+        if (c.empty()) {
+            if (!in) {
+                break;
+            }
+            continue;
+        }
+        if (static_cast<int>(c.size()) != ncells) {
+            bad_cells = static_cast<int>(c.size());
+            break;
+        }
+        // An item keeps its serving size of 1 for a size of 0, so a row is
+        // known by the size the item would hold.
+        const double size = stored_serving_size(locale.to_double(c[3]));
         if (!known.insert(item_key(c[1], c[0], c[2], c[4], size)).second) {
             continue;
         }
@@ -153,10 +143,25 @@ int OmCalMgr::import_csv(const std::string& file, bool food)
         if (isomwarn(r)) {
             m_ririz.discard_refused(added);
             omsysinfo_append(OMLOC);
-            return omerrorvalue();
+            const int failure = omerrorvalue();
+            // What was added before stays, resolved and as one step.
+            finish_import(added_count, food);
+            return failure;
         }
         ++added_count;
     }
+    OM_PROPAGATE(finish_import(added_count, food));
+    if (bad_cells >= 0) {
+        return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                          "The CSV file has %d columns - Should have %d (Category, Name, Serve "
+                          "Name, Serve Size, Serve Units + %d targets)\n",
+                          bad_cells, ncells, ncells - 5);
+    }
+    return OmErrC_ok;
+}
+
+int OmCalMgr::finish_import(int added_count, bool food)
+{
     OM_PROPAGATE(resolve_targets());
     // The whole file is one step for undo.
     if (added_count > 0) {

@@ -1,13 +1,67 @@
 #include "omdrecord.h"
 
 #include "LibCore/omdump.h"
+#include "LibCore/textstr/numbertext.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omsrlobject.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omdinput.h"
 
+#include <charconv>
+#include <cmath>
 #include <ostream>
+
+namespace
+{
+
+// A quantity is kept and stored to six significant digits, as the stored
+// form writes it: the value the program uses is the value a file holds,
+// and the background copy built from the written text has it too.
+constexpr int C_QuantityDigits = 6;
+
+std::string quantity_text(double quantity)
+{
+    char digits[64];
+    const auto r = std::to_chars(digits, digits + sizeof digits, quantity,
+                                 std::chars_format::general, C_QuantityDigits);
+    return std::string(digits, r.ptr);
+}
+
+double quantity_value(double quantity)
+{
+    if (!std::isfinite(quantity)) {
+        return quantity;
+    }
+    return om_read_double(quantity_text(quantity));
+}
+
+// The quantity field: six significant digits in the general form, read
+// from any number text and held to those digits.
+class QuantityField final : public OmSrlTextBinder
+{
+public:
+    explicit QuantityField(double& member) : m_member(&member) {}
+
+    bool is_default() const override { return *m_member == 1.0; }
+    void set_to_default() override { *m_member = 1.0; }
+    int read_text(const std::string& text) override { return read_view(text); }
+    int read_view(std::string_view text) override
+    {
+        *m_member = quantity_value(om_read_double(text));
+        return OmErrC_ok;
+    }
+    int write_text(std::string& text, int) const override
+    {
+        text += quantity_text(*m_member);
+        return OmErrC_ok;
+    }
+
+private:
+    double* m_member;
+};
+
+} // namespace
 
 OmDRecord::OmDRecord(const OmDate& date, int meal, int input, int quantity, OmDInput* one_off,
                      bool planned)
@@ -17,7 +71,7 @@ OmDRecord::OmDRecord(const OmDate& date, int meal, int input, int quantity, OmDI
     m_time.calc = OmDateSlot(date);
     m_mealId = meal;
     m_inputId = input;
-    m_quantity = static_cast<double>(quantity);
+    m_quantity = quantity_value(static_cast<double>(quantity));
     if (one_off != nullptr) {
         m_oneOff.push_back(one_off);
     }
@@ -126,8 +180,7 @@ int OmDRecord::serialise(std::istream* in, std::ostream* out, const std::string&
 {
     OmSrlValue<int> meal(m_mealId, -1, -1);
     OmSrlValue<int> input(m_inputId, -1, -1);
-    // Numbers are written to read back exactly.
-    OmSrlValue<double> quantity(m_quantity, 1.0, -1);
+    QuantityField quantity(m_quantity);
     OmSrlObjectArray<OmDInput> oneOff(m_oneOff, version);
     OmSrlValue<bool> planned(m_planned, false, -1);
     if (in != nullptr) {
@@ -186,7 +239,7 @@ void OmDRecord::set_input(int id)
 
 void OmDRecord::set_quantity(double quantity)
 {
-    set_value(m_quantity, quantity, OM_CHANGELOC, true);
+    set_value(m_quantity, quantity_value(quantity), OM_CHANGELOC, true);
 }
 
 void OmDRecord::set_planned(bool planned)

@@ -3,7 +3,6 @@
 #include "LibCore/omdump.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "RovOzazo/ririz/zazorad.h"
-#include "omprayerdelay.h"
 
 #include <ostream>
 
@@ -80,9 +79,6 @@ int OmPrayerData::serialise(ZaZorad& ririz, std::istream* in, std::ostream* out,
     // No defaults: every line is written, and an absent line keeps the value.
     OmSrlValue<int> delay(m_delay);
     OM_PROPAGATE(ririz.serialise_value(in, out, tag, "delay", delay));
-    if (in != nullptr) {
-        m_delay = om_clamp_prayer_delay(m_delay);
-    }
     OmSrlValue<int> default_type(m_defaultType);
     OM_PROPAGATE(ririz.serialise_value(in, out, tag, "default", default_type));
     OmSrlValue<int> focus_days(m_focusDays);

@@ -2,8 +2,9 @@
 #pragma once
 
 // The longest delay the window's timer can wait, in seconds (its
-// milliseconds fit an int). A delay from a file is held to 0 up to it, so
-// the window always goes on.
+// milliseconds fit an int). The stored delay is kept as set or read; the
+// window holds it to 0 up to this when it starts its timer, so a negative
+// or huge delay never stops the timer.
 constexpr int C_MaxPrayerDelay = 2147483;
 
 inline int om_clamp_prayer_delay(int seconds)

@@ -6,7 +6,6 @@
 #include "RovOzazo/ririz/ompersonmgr.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omprayerdata.h"
-#include "omprayerdelay.h"
 
 #include <algorithm>
 #include <ostream>
@@ -307,7 +306,8 @@ int OmPrayerMgr::get_delay() const
 
 void OmPrayerMgr::set_delay(int seconds)
 {
-    seconds = om_clamp_prayer_delay(seconds);
+    // Stored as given, as a file holds it; the pray-through window holds it
+    // to what its timer can wait when it uses it.
     if (m_data.m_delay != seconds) {
         m_data.m_delay = seconds;
         settings_changed();

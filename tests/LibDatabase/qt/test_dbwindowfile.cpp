@@ -2,6 +2,7 @@
 // push, closing and quitting.
 #include "dbwindowfixture.h"
 
+#include "LibCore/application/omapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/manager/omlockfile.h"
 #include "common/omchildrun.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 using namespace dbwindowtest;
 
@@ -165,6 +167,122 @@ TEST_F(DbWindowFixture, SecondWindowOnTheSameFileIsRefused)
     EXPECT_FALSE(second.is_db_loaded());
     EXPECT_TRUE(asked("Load File")) << "the lock question";
     EXPECT_FALSE(second.periodic_timer().isActive());
+}
+
+TEST_F(DbWindowFixture, ALockTakenOverStaysWithItsNewHolder)
+{
+    const std::string file = project();
+    const std::string path = OmLockFile::lock_path(file);
+    // The holder that loses the lock lets go by unlocking, by locking
+    // another file, or by going away.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        auto first = std::make_unique<OmLockFile>();
+        OmLockFile second;
+        OmLockFile third;
+        ASSERT_EQ(first->lock(file, false), OmErrC_ok);
+        ASSERT_EQ(second.lock(file, true), OmErrC_ok);
+        if (way == 0) {
+            EXPECT_EQ(first->unlock(), OmErrC_ok);
+        } else if (way == 1) {
+            EXPECT_EQ(first->lock(project("other.gt"), false), OmErrC_ok);
+        } else {
+            first.reset();
+        }
+        EXPECT_TRUE(om_file_exists(path)) << "the new holder's lock file was deleted";
+        EXPECT_EQ(third.lock(file, false), OmErrC_FileOpen) << "a third holder is not stopped";
+        EXPECT_EQ(second.unlock(), OmErrC_ok);
+        EXPECT_FALSE(om_file_exists(path)) << "the holder's own unlock deletes it";
+        EXPECT_EQ(third.lock(file, false), OmErrC_ok);
+        EXPECT_EQ(third.unlock(), OmErrC_ok);
+    }
+}
+
+TEST_F(DbWindowFixture, ClosingTheWindowThatWasOpenedOverLeavesTheOtherLocked)
+{
+    const std::string file = project();
+    TestWindow& first = started(file);
+    ASSERT_TRUE(first.is_db_loaded());
+    TestWindow& second = make_window();
+    script_message("Open Anyway");
+    EXPECT_EQ(second.start(file, false, 60000, 300000, "GuiTest", 1), OmErrC_ok);
+    EXPECT_TRUE(settled(second));
+    ASSERT_TRUE(second.is_db_loaded()) << last_error();
+
+    EXPECT_TRUE(first.close());
+    EXPECT_TRUE(om_file_exists(OmLockFile::lock_path(file)));
+    EXPECT_TRUE(second.get_lockfile().is_locked());
+    TestWindow& third = make_window();
+    script_message("Quit");
+    EXPECT_EQ(third.start(file, false, 60000, 300000, "GuiTest", 1), OmErrC_ok);
+    EXPECT_TRUE(settled(third));
+    EXPECT_TRUE(asked("Load File")) << "the third window opened the file without asking";
+    EXPECT_FALSE(third.is_db_loaded());
+}
+
+// The child of the lock-over test: takes the lock of OM_LOCK_FILE as a
+// window does, keeps it until its input closes, then lets go of it.
+TEST(DbWindowChild, DISABLED_HoldsLockThenLetsGo)
+{
+    // The lock files of both programs in one cache folder, as for one user.
+    setenv("XDG_CACHE_HOME", omtest::env_value("OM_LOCK_CACHE").c_str(), 1);
+    // Made first: the application object names the program when it is made.
+    (void)omapplication();
+    QCoreApplication::setOrganizationName(QString::fromStdString(omtest::env_value("OM_LOCK_ORG")));
+    QCoreApplication::setApplicationName(QString::fromStdString(omtest::env_value("OM_LOCK_APP")));
+    OmLockFile lock;
+    const int r = lock.lock(omtest::env_value("OM_LOCK_FILE"), false);
+    omtest::report_to_parent("locked", r == OmErrC_ok ? "1" : "0");
+    omtest::report_to_parent("path", lock.get_lockfilename());
+    std::string line;
+    std::getline(std::cin, line);
+    lock.unlock();
+    omtest::report_to_parent("released", "1");
+    std::_Exit(0);
+}
+
+TEST_F(DbWindowFixture, AProgramWhoseLockWasTakenOverLeavesTheNewLock)
+{
+    const std::string file = project();
+    const std::string path = OmLockFile::lock_path(file);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OM_LOCK_FILE", QString::fromStdString(file));
+    env.insert("OM_LOCK_CACHE", qEnvironmentVariable("XDG_CACHE_HOME"));
+    env.insert("OM_LOCK_ORG", QCoreApplication::organizationName());
+    env.insert("OM_LOCK_APP", QCoreApplication::applicationName());
+    env.insert("TMPDIR", temp_dir());
+    env.insert("TEST_TMPDIR", temp_dir());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=DbWindowChild.DISABLED_HoldsLockThenLetsGo",
+                 "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray out;
+    const auto wait_for = [&](const char* what) {
+        return omtest::wait_until(
+            [&] {
+                child.waitForReadyRead(100);
+                out += child.readAllStandardOutput();
+                return out.contains(what);
+            },
+            60000);
+    };
+    ASSERT_TRUE(wait_for("CRASH:locked"));
+    ASSERT_TRUE(out.contains("CRASH:locked 1")) << out.toStdString();
+
+    ASSERT_TRUE(wait_for("CRASH:path"));
+    ASSERT_TRUE(out.contains(("CRASH:path " + path).c_str()))
+        << out.toStdString() << " vs " << path;
+    OmLockFile mine;
+    EXPECT_EQ(mine.lock(file, false), OmErrC_FileOpen);
+    ASSERT_EQ(mine.lock(file, true), OmErrC_ok);
+    child.closeWriteChannel();
+    ASSERT_TRUE(wait_for("CRASH:released")) << out.toStdString();
+    EXPECT_TRUE(child.waitForFinished(60000));
+    EXPECT_TRUE(om_file_exists(path)) << "the other program deleted this lock";
+    OmLockFile third;
+    EXPECT_EQ(third.lock(file, false), OmErrC_FileOpen);
 }
 
 // The child of the lock tests: holds the lock file named by OM_LOCK_PATH and

@@ -9,6 +9,7 @@
 #include "LibDate/qt/omdaterepeatqt.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QSignalSpy>
 #include <QStyle>
@@ -530,6 +531,52 @@ TEST_F(RepeatFormTest, ExclusionsListDaysAndRangesAndDropUnticked)
     ui.excludeList->m_ticked.remove(OmId(0, -1, -1));
     ui.excludeDone->click();
     EXPECT_EQ(form.get_repeat().get_exclude().size(), 2);
+}
+
+// Every answer of a chooser refills the list from the rule: an exclusion
+// unticked but not yet dropped with "Done" comes back ticked.
+TEST_F(RepeatFormTest, EveryChooserAnswerRefillsTheExclusions)
+{
+    Form form;
+    FakeConfig config(3);
+    OmDateRepeat r;
+    r.initialise(&config);
+    r.set_type_int(2);
+    r.exclude_day(local(2027, 4, 2, 10, 0, 0));
+    ASSERT_EQ(form.initialise(r, &config, OmDateSlot(OmDateUtils::now()), false), OmErrC_ok);
+    form.exclude_browsed();
+    auto& ui = form.m_ui;
+    const OmId first(0, -1, -1);
+    const struct {
+        const char* start; // the range's first answer; null: a single day
+        const char* text;
+        int count;
+    } cases[] = {
+        {nullptr, "", 1},       {nullptr, "no date", 1}, {nullptr, "06-Apr-2027", 2},
+        {"", "09-Apr-2027", 2}, {"12-Apr-2027", "", 2},  {"12-Apr-2027", "14-Apr-2027", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start ? c.start : "day") + " / " + c.text);
+        ui.excludeList->m_ticked.remove(first);
+        ASSERT_LT(ui.excludeList->m_ticked.index_of(first), 0);
+        if (c.start == nullptr) {
+            form.exclude_day_complete(c.text);
+        } else {
+            form.exclude_range_start(c.start);
+            form.exclude_range_end(c.text);
+        }
+        EXPECT_EQ(form.get_repeat().get_exclude().size(), c.count);
+        EXPECT_EQ(ui.excludeList->topLevelItemCount(), c.count);
+        EXPECT_GE(ui.excludeList->m_ticked.index_of(first), 0);
+        // And it is drawn ticked, like the last row, which always is.
+        const auto tick = [&](int row) {
+            const QIcon icon = qvariant_cast<QIcon>(
+                ui.excludeList->topLevelItem(row)->data(0, Qt::DecorationRole));
+            return icon.pixmap(16, 16).toImage();
+        };
+        EXPECT_EQ(tick(0), tick(c.count - 1));
+    }
+    form.resize(468, 504);
+    datetest::grab(form, "repeat_exclude_refilled");
 }
 
 TEST_F(RepeatFormTest, SetDatesKeepOffsetAndWorkDayWhenDatesChange)

@@ -1,6 +1,6 @@
 // The image viewer, offscreen in two real views: the scene rectangle and the
 // fit, quarter turns, the wait-free pending mode, replacing and emptying,
-// bad files shown as a placeholder, and an image's own item. Grabbed to
+// bad files (empty, or the picture kept), and an image's own item. Grabbed to
 // image_viewer_*.png for a look.
 #include "LibImage/qt/omimagecacheqt.h"
 #include "LibImage/qt/omimageviewerqt.h"
@@ -119,27 +119,38 @@ TEST_F(ImageViewerTest, NoWaitLeavesThePreviousPicture)
     EXPECT_TRUE(m_viewer->items().isEmpty());
 }
 
-TEST_F(ImageViewerTest, BadFilesShowAPlaceholder)
+// A file that cannot be read: straight from the file it shows as an empty
+// item; through a cache the warning comes back and the picture shown
+// before stays.
+TEST_F(ImageViewerTest, BadFilesShowNothingOrKeepThePicture)
 {
     OmImageQt::set_max_pixels(1000 * 1000);
+    const std::string good = make_image("good.png", 120, 80, QColor(30, 140, 90));
     const std::string damaged = make_file("broken.png", "not really a picture");
     const std::string bomb = make_huge_header("bomb.png", 50000, 50000);
     OmImageCacheQt cache;
     for (const std::string& file : {damaged, bomb, missing("nothing.png")}) {
         SCOPED_TRACE(file);
-        // Straight from the file: no error, a placeholder.
         EXPECT_EQ(m_viewer->load_image(file, 0, nullptr, false), OmErrC_ok);
         ASSERT_NE(m_viewer->get_item(), nullptr);
-        EXPECT_EQ(m_viewer->get_item()->pixmap().size(), QSize(400, 300));
-        // Through a cache: the warning, and the placeholder too.
+        EXPECT_TRUE(m_viewer->get_item()->pixmap().isNull());
+        EXPECT_EQ(m_viewer->get_item()->toolTip(), OmImageQt::plain_tooltip(file));
+        EXPECT_EQ(m_viewer->items().size(), 1);
+
+        ASSERT_EQ(m_viewer->load_image(good, 1, &cache, false), OmErrC_ok);
+        QGraphicsPixmapItem* shown = m_viewer->get_item();
+        ASSERT_NE(shown, nullptr);
         get_omerror()->clear_all();
         EXPECT_TRUE(isomwarn(m_viewer->load_image(file, 0, &cache, false)));
         EXPECT_EQ(last_error().rfind("Could not open " + file, 0), 0u) << last_error();
         EXPECT_FALSE(m_viewer->pending_load());
-        ASSERT_NE(m_viewer->get_item(), nullptr);
+        EXPECT_EQ(m_viewer->get_item(), shown);
+        EXPECT_EQ(m_viewer->get_item()->pixmap().size(), QSize(120, 80));
         EXPECT_EQ(m_viewer->items().size(), 1);
     }
-    grab(*m_view, "viewer_placeholder");
+    grab(*m_view, "viewer_kept");
+    ASSERT_EQ(m_viewer->load_image(damaged, 0, nullptr, false), OmErrC_ok);
+    grab(*m_view, "viewer_unreadable");
 }
 
 TEST_F(ImageViewerTest, AnImagesOwnItem)

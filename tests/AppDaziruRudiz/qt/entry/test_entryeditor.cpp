@@ -165,6 +165,51 @@ TEST_F(EntryEditorTest, CancelLeavesTheProjectAsItWas)
     EXPECT_EQ(project_text(), before);
 }
 
+// Tags go into the entry at once, but a tag change alone is no change for
+// Cancel: it asks nothing and drops the tags with the rest of the edit.
+TEST_F(EntryEditorTest, TagChangesDoNotMakeCancelAsk)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    RirizEntry* other = add_entry(nullptr, 'P', "Bob");
+    m_project->complete_operation("Add");
+    const std::string before = project_text();
+    std::vector<bool> modified;
+    std::vector<std::size_t> tags;
+    std::string tips[3];
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        const auto pick = [&](OmTreeWidgetQt& list) {
+            list.m_selected.clear();
+            list.m_selected.add(other->get_id(), -1, -1);
+        };
+        pick(*ed.tagAddList);
+        ed.add_tag(1); // the summary column: nothing added
+        tags.push_back(ed.get_entry().get_tags().size());
+        pick(*ed.tagAddList);
+        ed.add_tag(0);
+        tags.push_back(ed.get_entry().get_tags().size());
+        modified.push_back(ed.is_modified());
+        pick(*ed.tagList);
+        ed.remove_tag(0);
+        tags.push_back(ed.get_entry().get_tags().size());
+        modified.push_back(ed.is_modified());
+        pick(*ed.tagAddList);
+        ed.add_tag(0);
+        modified.push_back(ed.is_modified());
+        tips[0] = ed.bookmarkCheckBox->toolTip().toStdString();
+        tips[1] = ed.bookmarkCheckBox->statusTip().toStdString();
+        tips[2] = ed.bookmarkCheckBox->whatsThis().toStdString();
+    });
+    const std::size_t asked = messages().size();
+    EXPECT_EQ(edit(task), OmErrC_okCancel);
+    EXPECT_EQ(messages().size(), asked) << "Cancel asked";
+    EXPECT_EQ(tags, (std::vector<std::size_t>{0, 1, 0}));
+    EXPECT_EQ(modified, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(project_text(), before) << "Cancel keeps the added tag";
+    for (const std::string& tip : tips) {
+        EXPECT_EQ(tip, "Should we use this entry as a bookmark for Brisklet etc.");
+    }
+}
+
 TEST_F(EntryEditorTest, DiscardAnsweredNoKeepsTheEditorOpen)
 {
     RirizEntry* task = add_entry(nullptr, 'T', "Alpha");

@@ -9,11 +9,14 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDate/calendar/omdaterepeat.h"
+#include "LibDate/date/omlocale.h"
 #include "LibDate/dateset/omdateset.h"
 #include "fakewindow.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace
 {
@@ -490,12 +493,26 @@ TEST(ActionParamTexts, EachActionTakesItsTextsIntoItsFields)
         {"CopyID", "13", "", "", "", "old", 7, "oldq", {"old"}, {13}},
         {"EditID", "14", "", "", "", "old", 7, "oldq", {"old"}, {14}},
         {"GoID", "15", "", "", "", "old", 7, "oldq", {"old"}, {15}},
+        // The id is a whole number through the locale: an empty text is 0,
+        // the group separator is dropped, and the reading stops at the
+        // first character that is not part of the number.
+        {"GoID", "", "", "", "", "old", 7, "oldq", {"old"}, {0}},
+        {"EditID", "1,234", "", "", "", "old", 7, "oldq", {"old"}, {1234}},
+        {"CutID", "7/3", "", "", "", "old", 7, "oldq", {"old"}, {7}},
+        {"CopyID", " 42 ", "", "", "", "old", 7, "oldq", {"old"}, {42}},
+        {"GoID", "-3", "", "", "", "old", 7, "oldq", {"old"}, {-3}},
+        {"goid", "5", "", "", "", "old", 7, "oldq", {"old"}, {99}},
         {"Query", "Q", "a", "b", "c", "old", 7, "Q", {"a", "b", "c"}, {99}},
         {"Query", "Q", "", "b", "c", "old", 7, "Q", {}, {99}},
         {"Query", "Q", "a", "", "c", "old", 7, "Q", {"a"}, {99}},
         {"importtasks", "x", "", "", "", "old", 7, "oldq", {"old"}, {99}},
         {"NoSuchAction", "x", "1", "", "", "old", 7, "oldq", {"old"}, {99}},
     };
+    OmLocale& locale = *omlocale();
+    const std::string group = locale.get_groupsep();
+    const std::string decimal = locale.get_decimal();
+    locale.set_groupsep(",");
+    locale.set_decimal(".");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + c.p1 + " " + c.p2);
         RirizActionParam p;
@@ -512,8 +529,38 @@ TEST(ActionParamTexts, EachActionTakesItsTextsIntoItsFields)
         ASSERT_EQ(p.m_selectedId.size(), static_cast<int>(c.selected.size()));
         for (int i = 0; i < p.m_selectedId.size(); ++i) {
             EXPECT_EQ(p.m_selectedId[i].m_id, c.selected[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(p.m_selectedId[i].m_seq, -1);
+            EXPECT_EQ(p.m_selectedId[i].m_group, -1);
         }
     }
+    locale.set_groupsep(group);
+    locale.set_decimal(decimal);
+}
+
+TEST(ActionParamTexts, DumpListsTheFieldsInTheirOrderThenTheBase)
+{
+    RirizActionParam p;
+    p.m_selectedId.add(5, -1, -1);
+    p.m_userName = "Ann";
+    p.m_queryParam = {"first", "second"};
+    p.m_search = "needle";
+    std::ostringstream out;
+    out << p;
+    const std::string text = out.str();
+    // Each name in turn, each found after the one before it.
+    const char* const order[] = {
+        "RirizActionParam", "selectedId", "OmIdList",      "selectedCmd", "userId",
+        "userName",         "dayRange",   "postponeStart", "postponeEnd", "query",
+        "fileName",         "depth",      "action",        "queryParam",  "first",
+        "queryParam",       "second",     "search",        "needle",      "date",
+        "duration",         "instance",   "clear",         "Base Class",  "OmActionParam"};
+    std::size_t at = 0;
+    for (const char* name : order) {
+        const std::size_t found = text.find(name, at);
+        ASSERT_NE(found, std::string::npos) << name << " after " << at << "\n" << text;
+        at = found + 1;
+    }
+    EXPECT_EQ(text.rfind("RirizActionParam", 0), 0u) << text;
 }
 
 } // namespace

@@ -9,7 +9,12 @@
 #include "RovOzazo/ririz/cal/omdweightgoal.h"
 #include "caltest.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -379,6 +384,77 @@ TEST_F(CalStored, RecordForms)
         EXPECT_EQ(old->get_time(), OmDateSlot(at(2019, 3, 2, 13)));
         EXPECT_EQ(old->get_container_tag(), "x");
         EXPECT_EQ(text_of(*old, 15).rfind("{Record\n", 0), 0u);
+    }
+}
+
+// The quantity is written in the general form with six significant digits,
+// and the record holds the value so written: what a reload, or the copy the
+// recalculation builds from the text, reads is the value the record had. An
+// older file's longer quantity reads as its six-digit value.
+TEST_F(CalStored, RecordQuantityHasSixSignificantDigits)
+{
+    const struct {
+        double set;
+        const char* written; // null: the default, not written
+    } cases[] = {{2.5, "2.5"},
+                 {1.23456789, "1.23457"},
+                 {1.0 / 3, "0.333333"},
+                 {1234567, "1.23457e+06"},
+                 {1e-7, "1e-07"},
+                 {0.1, "0.1"},
+                 {-2, "-2"},
+                 {0.9999996, nullptr},
+                 {150, "150"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        OmDRecord r(at(2027, 1, 4, 12), 3, -1, 1, nullptr, false);
+        r.set_quantity(c.set);
+        const std::string text = text_of(r, 15);
+        const std::size_t at = text.find("!q!");
+        if (c.written == nullptr) {
+            EXPECT_EQ(at, std::string::npos) << text;
+            EXPECT_EQ(r.get_quantity(), 1.0);
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.substr(at + 3, text.find('\n', at) - at - 3), c.written);
+        EXPECT_EQ(r.get_quantity(), std::stod(c.written));
+        auto back = read_as<OmDRecord>(text, 15);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->get_quantity(), r.get_quantity());
+    }
+
+    // Random values: the text is what printf's "%g" makes of the value set,
+    // and it reads back to exactly the value the record holds.
+    std::mt19937_64 random(202);
+    for (int i = 0; i < 2000; ++i) {
+        const double value = std::ldexp(std::uniform_real_distribution<double>(0.5, 1)(random),
+                                        std::uniform_int_distribution<int>(-30, 40)(random));
+        OmDRecord r(at(2027, 1, 4, 12), 3, -1, 1, nullptr, false);
+        r.set_quantity(value);
+        char want[64];
+        std::snprintf(want, sizeof want, "%g", value);
+        if (std::strcmp(want, "1") == 0) {
+            continue;
+        }
+        const std::string text = text_of(r, 15);
+        ASSERT_NE(text.find(std::string("!q!") + want + "\n"), std::string::npos) << value << "\n"
+                                                                                  << text;
+        auto back = read_as<OmDRecord>(text, 15);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->get_quantity(), r.get_quantity()) << want;
+        EXPECT_EQ(text_of(*back, 15), text);
+    }
+
+    // Files of every version with more digits than six.
+    for (int version : {15, 9, 0}) {
+        SCOPED_TRACE(version);
+        const std::string field = version <= 0 ? "!quantity!" : "!q!";
+        const std::string text = "{OmDRecord\n" + field + "1.23456789\n}\n";
+        auto old = read_as<OmDRecord>(text, version);
+        ASSERT_NE(old, nullptr);
+        EXPECT_EQ(old->get_quantity(), 1.23457);
+        EXPECT_NE(text_of(*old, 15).find("!q!1.23457\n"), std::string::npos);
     }
 }
 

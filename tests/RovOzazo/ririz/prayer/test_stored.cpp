@@ -3,6 +3,7 @@
 // records written before the field names were settled, and round trips.
 #include "LibObject/object/omobjectindex.h"
 #include "RovOzazo/ririz/prayer/omprayerdata.h"
+#include "RovOzazo/ririz/prayer/omprayerdelay.h"
 #include "prayertest.h"
 
 #include <QFile>
@@ -387,32 +388,39 @@ TEST_F(StoredTest, ClassNamesAndCreation)
     }
 }
 
-TEST_F(StoredTest, ADelayFromAFileIsHeldToWhatTheTimerCanWait)
+// The delay is kept as set and as a file holds it, and reads back so; only
+// the pray-through window's timer holds it to what it can wait.
+TEST_F(StoredTest, ADelayIsKeptAsGivenAndTheTimerHoldsItToWhatItCanWait)
 {
     const std::string record = text_of(*m_ririz);
     const std::size_t at = record.find("!delay!0\n");
     ASSERT_NE(at, std::string::npos) << record;
     // The timer counts milliseconds in an int: 2147483 s is the most.
     const struct {
-        const char* stored;
         int delay;
-    } cases[] = {{"-1", 0},
-                 {"-2147483648", 0},
-                 {"30", 30},
-                 {"2147483", 2147483},
-                 {"2147484", 2147483},
-                 {"2147483647", 2147483}};
+        int timer;
+    } cases[] = {{-1, 0},
+                 {-2147483647 - 1, 0},
+                 {30, 30},
+                 {2147483, 2147483},
+                 {2147484, 2147483},
+                 {2147483647, 2147483}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.delay);
         std::string text = record;
-        text.replace(at, 9, std::string("!delay!") + c.stored + "\n");
+        text.replace(at, 9, "!delay!" + std::to_string(c.delay) + "\n");
         ZaZorad read("Zizev");
         ASSERT_EQ(read.object_from_string(text, 15), OmErrC_ok) << last_raised().text;
         EXPECT_EQ(read.prayerC().get_delay(), c.delay);
-        EXPECT_LE(static_cast<long long>(read.prayerC().get_delay()) * 1000, 2147483647LL);
+        EXPECT_NE(text_of(read).find("!delay!" + std::to_string(c.delay) + "\n"), std::string::npos)
+            << "written back as read";
+        EXPECT_EQ(om_clamp_prayer_delay(read.prayerC().get_delay()), c.timer);
+        EXPECT_LE(static_cast<long long>(om_clamp_prayer_delay(c.delay)) * 1000, 2147483647LL);
     }
     mgr().set_delay(-5);
-    EXPECT_EQ(mgr().get_delay(), 0);
+    EXPECT_EQ(mgr().get_delay(), -5);
+    mgr().set_delay(45);
+    EXPECT_EQ(mgr().get_delay(), 45);
 }
 
 TEST_F(StoredTest, SettingsAreFieldsOfTheRirizRecord)

@@ -135,6 +135,17 @@ TEST_F(ButtonRowsTest, ButtonsFollowTheirActions)
     EXPECT_FALSE(shown_in(*w->get_button_box(), "actionComplete"));
     EXPECT_TRUE(shown_in(*w->get_button_box(), "actionRecalculate"));
     EXPECT_TRUE(shown_in(*w->get_button_box(), "actionAddNote"));
+    // Recalculate is an icon button like its neighbours: the icon tells the
+    // state of the plan, and no text stands beside it.
+    QAbstractButton* calc = w->get_calc_button();
+    ASSERT_NE(calc, nullptr);
+    EXPECT_TRUE(calc->text().isEmpty()) << calc->text().toStdString();
+    EXPECT_FALSE(calc->icon().isNull());
+    EXPECT_EQ(calc->size(), QSize(32, 32));
+    auto* recalc = w->findChild<QAction*>("actionRecalculate");
+    ASSERT_NE(recalc, nullptr);
+    EXPECT_EQ(recalc->text(), "Recalculate");
+    EXPECT_EQ(recalc->toolTip(), "Redo all calculations.");
     OmIdList one;
     one.add(OmId(alpha, -1, -1));
     w->set_selected(one);

@@ -3,6 +3,7 @@
 #include "commandsfixture.h"
 
 #include "AppDaziruRudiz/qt/pages/omdexporttreeqt.h"
+#include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
 #include <QAction>
@@ -112,32 +113,50 @@ TEST_F(ExportTreeTest, NothingIsWrittenWithoutANameOrOnCancel)
     ASSERT_EQ(om_messagebox_test_messages().size(), 1u) << asked();
     EXPECT_EQ(om_messagebox_test_messages()[0], "Please provide a filename to export to.");
 
-    // No selection: the header alone. An existing file is replaced only
-    // when the user agrees.
-    for (int answer : {1, 2}) {
-        script(OmWidgetMgrQt::E_ModalMessage, answer);
-        // Refused: the dialog stays until cancelled.
-        script(OmWidgetMgrQt::E_ModalDialog, answer == 1 ? OmErrC_ok : OmErrC_okCancel, "",
-               [&](OmDialogQt& d) {
-                   auto& dialog = dynamic_cast<OmDExportTreeQt&>(d);
-                   dialog.fileField->set_text(file, false);
-                   if (answer == 2) {
-                       dialog.ok_pressed();
-                   }
-               });
-        if (answer == 1) {
-            QFile old(QString::fromStdString(file));
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("old\n");
-        }
-        w->findChild<QAction*>("actionExportTreeView")->trigger();
-        if (answer == 1) {
-            EXPECT_EQ(lines(file).size(), 1u);
-            EXPECT_NE(lines(file)[0], "old");
-        } else {
-            EXPECT_NE(lines(file)[0], "old") << "kept as it was";
-        }
+    // No selection: the header alone, over a file that was there before:
+    // the dialog's OK is the go-ahead, and nothing else is asked.
+    {
+        QFile old(QString::fromStdString(file));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old\n");
     }
+    const std::size_t runs = OmWidgetMgrQt::test_log().size();
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&](OmDialogQt& d) {
+        dynamic_cast<OmDExportTreeQt&>(d).fileField->set_text(file, false);
+    });
+    w->findChild<QAction*>("actionExportTreeView")->trigger();
+    ASSERT_EQ(lines(file).size(), 1u);
+    EXPECT_NE(lines(file)[0], "old");
+    EXPECT_EQ(OmWidgetMgrQt::test_log().size(), runs + 1) << "only the dialog\n" << asked();
+}
+
+// A file that cannot be created is the user's own problem: the warning is
+// shown, and the dialog closes as after an export.
+TEST_F(ExportTreeTest, AFileThatCannotBeCreatedIsReportedAndTheDialogCloses)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const std::string file = m_dir.filePath("no/such/folder/tree.csv").toStdString();
+    OmErrorQt::clear_reports();
+    bool closing = false;
+    std::string title;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", [&](OmDialogQt& d) {
+        auto& dialog = dynamic_cast<OmDExportTreeQt&>(d);
+        title = dialog.windowTitle().toStdString();
+        dialog.fileField->set_text(file, false);
+        dialog.ok_pressed();
+        closing = dialog.is_closing();
+    });
+    w->findChild<QAction*>("actionExportTreeView")->trigger();
+    EXPECT_EQ(title, "Dialog");
+    EXPECT_TRUE(closing) << asked();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
+    std::string reports;
+    for (const std::string& r : OmErrorQt::reports()) {
+        reports += r + "\n";
+    }
+    EXPECT_NE(reports.find("Could not create the file " + file), std::string::npos)
+        << reports << asked();
 }
 
 } // namespace

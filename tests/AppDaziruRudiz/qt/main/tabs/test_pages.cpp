@@ -4,13 +4,16 @@
 #include "AppDaziruRudiz/qt/pages/summarypageqt.h"
 #include "AppDaziruRudiz/qt/pages/tasklistqt.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omlocale.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -148,6 +151,108 @@ TEST_F(PlanningTest, ZeroOrNegativePlanDaysNeverHang)
         m_page.prev_pressed();
     }
 }
+
+// Plan dates in a zone whose clocks change, carrying that zone as every
+// date the user enters does: the period moves by calendar days, so the
+// plan date keeps its weekday across the autumn and the spring change.
+class PlanningZoneTest : public PagesTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        m_tz = std::make_unique<omdatetest::TzScope>(GetParam());
+        PagesTest::SetUp();
+        m_zone = omlocale()->get_timezone();
+        omlocale()->set_timezone(OmDate::C_LocalTime);
+        // Thursday 7 January 2027, noon on the wall clock.
+        set_now(local(2027, 1, 7, 12));
+        m_project->edit_settings().set_plandays(7);
+        m_project->edit_settings().set_plandate(local(2026, 10, 5));
+        ASSERT_EQ(m_page.initialise(*m_project, *m_calendars), OmErrC_ok);
+        m_page.dayN_pressed();
+    }
+    void TearDown() override
+    {
+        omlocale()->set_timezone(m_zone);
+        PagesTest::TearDown();
+        m_tz.reset();
+    }
+    static OmDate local(int year, int month, int day, int hour = 0)
+    {
+        return OmDate(year, month - 1, day - 1, hour, 0, 0, 0, OmDate::C_LocalTime);
+    }
+    // The plan date as the wall clock shows it, and its instant.
+    std::string plandate() const
+    {
+        const OmDate d = m_project->get_settings().get_plandate();
+        return d.to_string("%a %D %T") + " @" + std::to_string(d.get_time_t());
+    }
+    static std::string shown(const OmDate& d)
+    {
+        return d.to_string("%a %D %T") + " @" + std::to_string(d.get_time_t());
+    }
+    void set_plandate(const OmDate& d) { m_project->edit_settings().set_plandate(d); }
+
+    std::unique_ptr<omdatetest::TzScope> m_tz;
+    int m_zone = 0;
+    OmDPlanningPageQt m_page;
+};
+
+TEST_P(PlanningZoneTest, TheCurrentPeriodKeepsThePlanDatesWeekday)
+{
+    // Opening the page moved Monday 5 October on to the week of today.
+    EXPECT_EQ(plandate(), shown(local(2027, 1, 4)));
+    set_plandate(local(2026, 10, 5));
+    m_page.today_pressed();
+    EXPECT_EQ(plandate(), shown(local(2027, 1, 4)));
+    ASSERT_EQ(m_page.update_display(*m_project, *m_display, RirizQtData::instance()), OmErrC_ok);
+    EXPECT_EQ(m_page.get_period().m_start.to_string("%a %D"), "Mon 04-Jan-2027");
+    m_page.resize(712, 300);
+    const std::string zone = GetParam();
+    shoot(m_page, ("planningpage_" + zone.substr(0, zone.find('/'))).c_str());
+    // A date chosen on a Wednesday in October, then today again.
+    m_page.date_selected(local(2026, 10, 7, 15));
+    EXPECT_EQ(plandate(), shown(local(2026, 10, 7)));
+    m_page.today_pressed();
+    EXPECT_EQ(plandate(), shown(local(2027, 1, 6)));
+    // Months and years away, in both directions.
+    for (const OmDate& from : {local(2026, 3, 2), local(2019, 6, 3), local(2031, 6, 2)}) {
+        SCOPED_TRACE(shown(from));
+        set_plandate(from);
+        m_page.today_pressed();
+        EXPECT_EQ(plandate().substr(0, 3), "Mon");
+        const OmDateSlot period = m_project->get_settings().get_planperiod();
+        EXPECT_FALSE(OmDateUtils::now() < period.m_start);
+        EXPECT_FALSE(period.m_end < OmDateUtils::now());
+    }
+    EXPECT_EQ(plandate(), shown(local(2027, 1, 4)));
+}
+
+TEST_P(PlanningZoneTest, NextAndPreviousCrossTheClockChanges)
+{
+    // Mondays a week apart around the changes of both zones: Europe on 25
+    // October and 28 March, North America on 1 November and 14 March.
+    const int weeks[][2][3] = {{{2026, 10, 19}, {2026, 10, 26}},
+                               {{2026, 10, 26}, {2026, 11, 2}},
+                               {{2027, 3, 8}, {2027, 3, 15}},
+                               {{2027, 3, 22}, {2027, 3, 29}}};
+    for (const auto& week : weeks) {
+        const OmDate from = local(week[0][0], week[0][1], week[0][2]);
+        const OmDate to = local(week[1][0], week[1][1], week[1][2]);
+        SCOPED_TRACE(shown(from));
+        set_plandate(from);
+        m_page.next_pressed();
+        EXPECT_EQ(plandate(), shown(to));
+        m_page.prev_pressed();
+        EXPECT_EQ(plandate(), shown(from));
+        // The period ends with the Sunday before the next Monday.
+        const OmDateSlot period = m_project->get_settings().get_planperiod();
+        EXPECT_EQ(shown(period.m_end), shown(to - OmDuration(1)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, PlanningZoneTest,
+                         ::testing::Values("Europe/Berlin", "America/New_York", "UTC"));
 
 TEST_F(PlanningTest, DayModeMovesTheCalendarAndLeavesThePlanDate)
 {

@@ -1,11 +1,12 @@
-// The calorie window's data commands: the CSV import reports a failure and
-// changes nothing, an empty choice does nothing, the paste-buffer transfer
+// The calorie window's data commands: the CSV import reports a failure,
+// keeps the lines before a bad line, an empty choice does nothing, the paste-buffer transfer
 // reports its outcome, and a quick note becomes a record.
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omnoteentryqt.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
+#include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -62,6 +63,37 @@ TEST_F(CalFileCmds, CsvImportReadsFoods)
     file.close();
     w.confirm_import_food(path);
     EXPECT_EQ(cal().get_ninputs(), before + 1) << last_error();
+}
+
+// A line of the wrong length ends the import: the window shows the
+// message, and the foods of the lines before it are there.
+TEST_F(CalFileCmds, CsvImportStopsAtABadLineAndKeepsTheLinesBefore)
+{
+    OmCalMainQt& w = open_window(1);
+    const int before = cal().get_ninputs();
+    const std::string path = temp_path("partial.csv");
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const OmDCalValue* energy = cal().get_value_by_id(m_energy->get_value());
+    ASSERT_NE(energy, nullptr);
+    file.write(("Category,Food Name,Serve Name,Serve Size,Serve Units," + energy->get_name() +
+                "\nBreakfast,Porridge,bowl,1,bowl,500\nBreakfast,Toast,slice\n"
+                "Breakfast,Egg,each,1,each,300\n")
+                   .c_str());
+    file.close();
+    OmErrorQt::clear_reports();
+    w.confirm_import_food(path);
+    EXPECT_EQ(cal().get_ninputs(), before + 1) << last_error();
+    std::string reports;
+    for (const std::string& r : OmErrorQt::reports()) {
+        reports += r + "\n";
+    }
+    EXPECT_NE(reports.find("The CSV file has 3 columns - Should have 6 (Category, Name, Serve "
+                           "Name, Serve Size, Serve Units + 1 targets)"),
+              std::string::npos)
+        << reports << last_error();
+    EXPECT_EQ(reports.find("Line "), std::string::npos) << "no line number in the message";
+    grab(w, "cal_import_partial");
 }
 
 TEST_F(CalFileCmds, BufferTransferReportsItsOutcome)

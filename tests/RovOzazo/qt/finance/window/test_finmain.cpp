@@ -12,11 +12,14 @@
 #include "LibGui/qt/dialogs/omnotifybarqt.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/framework/omwidgetcontainerqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "RovOzazo/qt/finance/omdaccounteditqt.h"
 #include "RovOzazo/qt/finance/omdaccountqt.h"
 #include "RovOzazo/qt/finance/omdbudgetqt.h"
+#include "RovOzazo/qt/finance/omdstatementqt.h"
 #include "RovOzazo/qt/finance/omdtranslistqt.h"
 #include "RovOzazo/qt/finance/omfinancemainqt.h"
 #include "RovOzazo/qt/finance/omfinscreenlinkqt.h"
@@ -31,6 +34,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <algorithm>
@@ -480,6 +485,45 @@ TEST_F(FinMainTest, AnOpenStatementTakesTheTransactionActionsFromTheMenus)
     EXPECT_FALSE(OmFinScreenLinkQt::statement_open());
     ASSERT_EQ(m_window->update_menus(), OmErrC_ok);
     EXPECT_TRUE(ui().actionClear->isEnabled());
+}
+
+// The statement's row holds the buttons of its own commands only, none of
+// which takes a key of the window: Ctrl+S saves while it is open.
+TEST_F(FinMainTest, WithAStatementOpenCtrlSStillSaves)
+{
+    open_window();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.data());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.data()));
+    ASSERT_EQ(OmDStatementQt::start(*m_ririz, m_cheque, m_window.data()), OmErrC_ok)
+        << last_error();
+    OmDStatementQt* statement = OmDStatementQt::get_statement();
+    ASSERT_NE(statement, nullptr);
+    QApplication::processEvents();
+    std::vector<std::string> names;
+    for (OmButtonQt* b : statement->findChildren<OmButtonQt*>()) {
+        const std::string name = b->objectName().toStdString();
+        if (name.size() > 6 && name.compare(name.size() - 6, 6, "Button") == 0) {
+            names.push_back(name);
+        }
+        EXPECT_NE(b->shortcut(), QKeySequence("Ctrl+S")) << name;
+        EXPECT_NE(b->shortcut(), QKeySequence("Ctrl+P")) << name;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"accountButton", "balanceButton", "budgetButton",
+                                               "clearButton", "closeButton", "deleteButton",
+                                               "detailsButton", "editButton", "expenseButton",
+                                               "incomeButton", "unclearButton"}));
+
+    QAction* save = ui().actionFileSave;
+    save->disconnect(SIGNAL(triggered(bool)));
+    QSignalSpy saved(save, &QAction::triggered);
+    statement->unClearList->setFocus();
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                           : m_window.data(),
+                    Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saved.count(), 1);
+    statement->close_pressed();
 }
 
 TEST_F(FinMainTest, NotificationsChooseTheirAccountOrBudget)
