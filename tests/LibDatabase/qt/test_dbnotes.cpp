@@ -329,6 +329,12 @@ TEST_F(DbWindowFixture, NotesStripAddsStepsCopiesAndAsksForTheURL)
     QApplication::clipboard()->setText("");
     strip->note_focused();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "second");
+    // Deleting the last note steps back to the one before it.
+    strip->add_completed("third");
+    ASSERT_EQ(strip->get_position(), 2);
+    strip->delete_pressed();
+    EXPECT_EQ(strip->get_position(), 1);
+    EXPECT_EQ(strip->noteField->text().toStdString(), "second");
 
     ASSERT_EQ(db.set_noteurl("https://a.example/?n=$<Note>,https://b.example/?n=$<Note>"),
               OmErrC_ok);

@@ -3,11 +3,14 @@
 #include "dbwindowfixture.h"
 
 #include "LibCore/omgeopoint.h"
+#include "LibDatabase/db/dbcoretest.h"
 #include "LibDatabase/db/objects/omdbobject.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/db/objects/omvariable.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
+#include "LibGui/qt/widgets/omcompleterqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
 
 #include <QWidget>
 
@@ -249,4 +252,36 @@ TEST_F(DbWindowFixture, SpecCheckRecordsAFailure)
     spec->set_text("$<g> = init(\"1\");");
     EXPECT_EQ(w.validate_specs(), OmErrC_ok);
     EXPECT_FALSE(w.spec_errors());
+}
+
+// A new free-text field completes from the values its variable has anywhere
+// in the database; asked for none, or reused, it gets none.
+TEST_F(DbWindowFixture, TextFieldsCompleteFromTheDatabasesValues)
+{
+    dbcore_register_test_classes();
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load(project(), false, "", false, true, true), OmErrC_ok) << last_error();
+    for (const char* place : {"Berlin", "Oslo", "Berlin"}) {
+        auto* item = new DbTestItem;
+        item->set_var_value("Place", place, false);
+        ASSERT_EQ(db.add_object(item, &db, "DB:X", "", -1, ""), OmErrC_ok) << last_error();
+    }
+    std::vector<std::string> values;
+    ASSERT_EQ(db.get_var_values("Place", values), OmErrC_ok);
+    ASSERT_FALSE(values.empty());
+    for (const bool noCompletion : {false, true}) {
+        OmDBObject object;
+        add(object, "Place", 'n', "", "");
+        OmFormQt form;
+        ASSERT_EQ(OmDBManagerQt::add_variable_to_form(db, object, false, "Place", "", false, form,
+                                                      false, noCompletion),
+                  OmErrC_ok);
+        ASSERT_EQ(form.update_display(), OmErrC_ok);
+        auto* field = dynamic_cast<OmLineEditQt*>(form.get_item_by_tag("Place")->get_widget());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->get_completer()->get_nchoices(),
+                  noCompletion ? 0 : static_cast<int>(values.size()))
+            << noCompletion;
+    }
+    db.unload();
 }
