@@ -168,6 +168,12 @@ int OmDBManagerQt::open_cloud_file(const string& file)
     if (!(om_file_exists(local) && m_db.has_user_data())) {
         if (om_file_exists(local)) {
             OM_PROPAGATE(om_rename_file(local, backup, true, true));
+            // Changes the old copy never saved (a session that ended without
+            // saving) stay with it, never replayed onto the cloud copy.
+            const string journal = OmDatabase::partial_name(local);
+            if (om_file_exists(journal)) {
+                OM_PROPAGATE(om_rename_file(journal, OmDatabase::partial_name(backup), true, true));
+            }
         }
         OM_PROPAGATE(om_copy_file(file, local, false, true));
     }

@@ -1,6 +1,7 @@
 // The periodic update of a database window, its timers and its
 // notifications.
 #include "omdbmanagerqt.h"
+#include "omnotestoolbarqt.h"
 
 #include "LibCore/application/omappstatussetter.h"
 #include "LibCore/error/omerror.h"
@@ -305,6 +306,14 @@ void OmDBManagerQt::notify_selected(OmIdList selected)
             }
             ids.add(id);
         }
+        if (!script_error && m_notesToolbar != nullptr) {
+            // A note's notification carries the note's place in the list.
+            for (int i = 0; i < ids.size(); ++i) {
+                if (ids[i].m_id == -C_NotifyNotes) {
+                    omhandle_error(m_notesToolbar->go_note(ids[i].m_seq), 2);
+                }
+            }
+        }
         if (script_error) {
             int object_id = -1;
             int spec_id = -1;
@@ -354,6 +363,9 @@ void OmDBManagerQt::notify_triggered(OmId id)
             return;
         }
         if (id.m_id == -C_NotifyNotes) {
+            if (m_notesToolbar != nullptr) {
+                omhandle_error(m_notesToolbar->go_note(id.m_seq), 2);
+            }
             return;
         }
         omhandle_error(activate_notify(id.m_id), 2);

@@ -2,9 +2,15 @@
 // dialog.
 #include "dbwindowfixture.h"
 
+#include "LibDatabase/db/dbcoretest.h"
 #include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/qt/omnoteentryqt.h"
 #include "LibDatabase/qt/omnotestoolbarqt.h"
+#include "LibGui/base/omcolour.h"
+#include "LibGui/base/omnotifyscheme.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
+#include "LibGui/qt/dialogs/omselectboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
@@ -13,6 +19,7 @@
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 using namespace dbwindowtest;
@@ -132,6 +139,77 @@ TEST_F(DbWindowFixture, CutAndDeleteIsOneUndoStep)
     }
 }
 
+// An item that may hold children, in a "CH" container.
+class MandatoryTestItem : public DbTestItem
+{
+public:
+    MandatoryTestItem() { register_omobject(); }
+    MandatoryTestItem(const MandatoryTestItem& other) : DbTestItem(other) { register_omobject(); }
+    void register_omobject() override
+    {
+        register_objectname<MandatoryTestItem>("MandatoryTestItem");
+    }
+    static int create_omobject(OmObject*& out, const OmObject* from)
+    {
+        return om_create_object<MandatoryTestItem>(out, from, "MandatoryTestItem");
+    }
+    bool allow_children() const override { return true; }
+};
+
+// A box whose one "Must" child is mandatory: cutting that child is refused
+// with the text for one object, or with its id among several; a refusal cuts
+// and deletes nothing.
+TEST_F(DbWindowFixture, CutRefusesAMandatoryChildByName)
+{
+    dbcore_register_test_classes();
+    omclassindex()->add_library("tests/dbnotes", [](OmObjectIndex& index) {
+        index.add<MandatoryTestItem>("MandatoryTestItem");
+    });
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load(project(), false, "", false, true, true), OmErrC_ok) << last_error();
+    TestWindow w(db);
+    auto* spec = new OmObjectSpec;
+    spec->set_name("Box");
+    spec->set_text("$[Must] = ${Default};\n$[Kid] = ${Default}[];\n");
+    ASSERT_EQ(db.add_objectspec(spec), OmErrC_ok) << last_error();
+    ASSERT_EQ(db.parse_objectspecs(false), OmErrC_ok) << last_error();
+    const int defaultSpec = db.get_objectspec_by_name("Default")->get_id();
+    auto* box = new MandatoryTestItem;
+    ASSERT_EQ(db.add_object(box, &db, "DB:X", "", spec->get_id(), ""), OmErrC_ok) << last_error();
+    auto* must = new MandatoryTestItem;
+    ASSERT_EQ(db.add_object(must, box, "CH", "Must", defaultSpec, ""), OmErrC_ok) << last_error();
+    auto* kid = new MandatoryTestItem;
+    ASSERT_EQ(db.add_object(kid, box, "CH", "Kid", defaultSpec, ""), OmErrC_ok) << last_error();
+    ASSERT_EQ(db.complete_operation("Add"), OmErrC_ok);
+    ASSERT_TRUE(db.is_mandatory(must->get_id(), false));
+    ASSERT_FALSE(db.is_mandatory(kid->get_id(), false));
+
+    om_messagebox_test_messages().clear();
+    OmDBClipboardQt& clip = w.get_clipboard();
+    EXPECT_EQ(clip.cut_object(OmId(must->get_id(), -1, -1), false), OmErrC_ok);
+    OmIdList both;
+    both.add(kid->get_id(), -1, -1);
+    both.add(must->get_id(), -1, -1);
+    EXPECT_EQ(clip.cut_objects(both, true), OmErrC_ok);
+    EXPECT_EQ(clip.cut_objects(OmIdList(), false), OmErrC_ok);
+    const std::vector<std::string> expected = {
+        "That object is mandatory and cannot be removed.",
+        "Object " + std::to_string(must->get_id()) + " is mandatory and cannot be removed.",
+        "You must select and entry to remove.",
+    };
+    EXPECT_EQ(om_messagebox_test_messages(), expected);
+    EXPECT_FALSE(clip.objects_cut());
+    EXPECT_NE(db.get_object_by_id(kid->get_id())->get_obj_state(), OmDBObject::E_StateDeleted);
+
+    // The kid alone goes at once, as one undo step named "Delete Objects".
+    const int kidId = kid->get_id();
+    EXPECT_EQ(clip.cut_object(OmId(kidId, -1, -1), true), OmErrC_ok) << last_error();
+    const OmDBObject* gone = db.get_object_by_id(kidId);
+    EXPECT_TRUE(gone == nullptr || gone->get_obj_state() == OmDBObject::E_StateDeleted);
+    EXPECT_EQ(db.get_undo_operation(), "Delete Objects");
+    db.unload();
+}
+
 // --- Notes strip ----------------------------------------------------------------------
 
 TEST_F(DbWindowFixture, NotesStripShowsBrowsesAndDeletes)
@@ -216,6 +294,70 @@ TEST_F(DbWindowFixture, NotesStripSendsANoteOnlyToASafeAddress)
     }
 }
 
+// A new note through the entry dialog; stepping down; focusing the field
+// copies it; with two notes URLs a choice box asks which one.
+TEST_F(DbWindowFixture, NotesStripAddsStepsCopiesAndAsksForTheURL)
+{
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("https", &recorder, "handle");
+    TestWindow& w = started(project());
+    OmDatabase& db = w.get_db();
+    auto* strip = new OmNotesToolbarQt(w.centralWidget());
+    w.centralWidget()->layout()->addWidget(strip);
+    w.show();
+    ASSERT_EQ(w.initialise_notes(*strip), OmErrC_ok);
+    OmWidgetMgrQt::Answer entry;
+    entry.result = OmErrC_ok;
+    entry.act = [](OmDialogQt& d) {
+        auto& dialog = dynamic_cast<OmNoteEntryQt&>(d);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Note Details");
+        EXPECT_EQ(dialog.detailsField->placeholderText().toStdString(), "Enter the note details");
+        dialog.detailsField->setPlainText("first");
+        dialog.anotherButton->click();
+        dialog.detailsField->setPlainText("second");
+    };
+    OmWidgetMgrQt::script(entry);
+    strip->add_note(&w);
+    ASSERT_EQ(db.get_nnotes(), 2);
+    EXPECT_EQ(strip->get_position(), 1);
+    EXPECT_EQ(strip->noteField->text().toStdString(), "second");
+    strip->up_pressed();
+    EXPECT_TRUE(strip->downButton->isVisibleTo(strip));
+    EXPECT_FALSE(strip->upButton->isVisibleTo(strip));
+    strip->down_pressed();
+    EXPECT_EQ(strip->noteField->text().toStdString(), "second");
+    QApplication::clipboard()->setText("");
+    strip->note_focused();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "second");
+    // Deleting the last note steps back to the one before it.
+    strip->add_completed("third");
+    ASSERT_EQ(strip->get_position(), 2);
+    strip->delete_pressed();
+    EXPECT_EQ(strip->get_position(), 1);
+    EXPECT_EQ(strip->noteField->text().toStdString(), "second");
+
+    ASSERT_EQ(db.set_noteurl("https://a.example/?n=$<Note>,https://b.example/?n=$<Note>"),
+              OmErrC_ok);
+    ASSERT_EQ(strip->update_display(), OmErrC_ok);
+    EXPECT_TRUE(strip->urlButton->isVisibleTo(strip));
+    OmWidgetMgrQt::Answer choice;
+    choice.result = OmErrC_okCancel;
+    choice.act = [](OmDialogQt& d) {
+        auto& box = dynamic_cast<OmSelectBoxQt&>(d);
+        EXPECT_EQ(box.windowTitle().toStdString(), "Select URL");
+        EXPECT_EQ(box.selectList->topLevelItemCount(), 2);
+        Q_EMIT box.selected("https://b.example/?n=$<Note>");
+    };
+    OmWidgetMgrQt::script(choice);
+    strip->url_pressed();
+    ASSERT_EQ(recorder.m_urls.size(), 1u);
+    EXPECT_EQ(recorder.m_urls[0].host().toStdString(), "b.example");
+    EXPECT_EQ(recorder.m_urls[0].query(QUrl::FullyDecoded).toStdString(), "n=second");
+    EXPECT_EQ(db.get_nnotes(), 1) << "sent, then deleted";
+    EXPECT_EQ(strip->noteField->text().toStdString(), "first");
+    QDesktopServices::unsetUrlHandler("https");
+}
+
 // --- Note entry dialog --------------------------------------------------------------
 
 TEST_F(DbWindowFixture, NoteEntryDeliversEveryText)
@@ -250,6 +392,91 @@ TEST_F(DbWindowFixture, NoteEntryDeliversEveryText)
     ASSERT_EQ(OmNoteEntryQt::start("start", "", nullptr, "1add_completed(string)", &receiver),
               OmErrC_ok);
     EXPECT_EQ(receiver.m_texts, (std::vector<std::string>{"start"})) << "Cancel gives the start";
+}
+
+// The J key adds another note only while the field does not have the focus;
+// in the field it types the letter. Ok with an empty field gives "".
+TEST_F(DbWindowFixture, NoteEntryJKeyAndAnEmptyOk)
+{
+    NoteReceiver receiver;
+    OmWidgetMgrQt::Answer answer;
+    answer.result = OmErrC_ok;
+    answer.act = [](OmDialogQt& d) {
+        auto& dialog = dynamic_cast<OmNoteEntryQt&>(d);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        EXPECT_EQ(dialog.anotherButton->toolTip().toStdString().rfind(
+                      "Add another note after this one", 0),
+                  0u);
+        EXPECT_EQ(dialog.anotherButton->shortcut().toString().toStdString(), "J");
+        dialog.detailsField->setFocus();
+        QTest::keyClicks(dialog.detailsField, "jot");
+        EXPECT_EQ(dialog.detailsField->toPlainText().toStdString(), "jot");
+        dialog.anotherButton->setFocus();
+        QTest::keyClick(dialog.anotherButton, Qt::Key_J);
+        EXPECT_TRUE(
+            omtest::wait_until([&] { return dialog.detailsField->toPlainText().isEmpty(); }));
+    };
+    OmWidgetMgrQt::script(answer);
+    ASSERT_EQ(OmNoteEntryQt::start("", "prompt", nullptr, "1add_completed(string)", &receiver),
+              OmErrC_ok);
+    EXPECT_EQ(receiver.m_texts, (std::vector<std::string>{"jot", ""}));
+}
+
+// A note's notification shows that note in the strip, when selected (and no
+// script error is selected with it) and when activated; the ids still reach
+// the application's selection. The two schemes the window adds.
+TEST_F(DbWindowFixture, NoteNotificationsShowTheirNote)
+{
+    TestWindow& w = started(project());
+    ASSERT_EQ(w.get_notify().get_nschemes(), 2);
+    const OmNotifyScheme& system = *w.get_notify().get_scheme_no(0);
+    const OmNotifyScheme& notes = *w.get_notify().get_scheme_no(1);
+    EXPECT_EQ(system.get_id(), 1000);
+    EXPECT_EQ(system.get_requested(), 100);
+    EXPECT_TRUE(system.has_list());
+    EXPECT_TRUE(system.get_colour() == OmColour(100, 50, 50, 100));
+    EXPECT_EQ(notes.get_id(), 1001);
+    EXPECT_EQ(notes.get_requested(), 60);
+    EXPECT_TRUE(notes.has_list());
+    EXPECT_TRUE(notes.get_colour() == OmColour(0, 100, 0, 100));
+
+    // Without a strip the ids are only passed on.
+    OmIdList picked;
+    picked.add(OmId(-1001, 1, -1));
+    picked.add(OmId(7, -1, -1));
+    w.notify_selected(picked);
+    EXPECT_EQ(w.m_selected.size(), 2);
+    w.notify_triggered(OmId(-1001, 1, -1));
+    EXPECT_TRUE(w.m_activated.empty());
+
+    auto* strip = new OmNotesToolbarQt(w.centralWidget());
+    w.centralWidget()->layout()->addWidget(strip);
+    ASSERT_EQ(w.initialise_notes(*strip), OmErrC_ok);
+    for (const char* text : {"zero", "one", "two"}) {
+        strip->add_completed(text);
+    }
+    ASSERT_EQ(strip->get_position(), 2);
+    w.notify_selected(picked);
+    EXPECT_EQ(strip->get_position(), 1);
+    EXPECT_EQ(strip->noteField->text().toStdString(), "one");
+    ASSERT_EQ(w.m_selected.size(), 2);
+    EXPECT_EQ(w.m_selected[0], OmId(-1001, 1, -1));
+    EXPECT_EQ(w.m_selected[1], OmId(7, -1, -1));
+
+    w.notify_triggered(OmId(-1001, 0, -1));
+    EXPECT_EQ(strip->get_position(), 0);
+    EXPECT_EQ(strip->noteField->text().toStdString(), "zero");
+    EXPECT_TRUE(w.m_activated.empty()) << "a note is not the application's to activate";
+
+    // With a script error selected too, the note is not shown.
+    picked.clear();
+    picked.add(OmId(-1001, 2, -1));
+    picked.add(OmId(OmDBManager::C_ScriptError, -1, -1));
+    w.notify_selected(picked);
+    EXPECT_EQ(strip->get_position(), 0);
+    ASSERT_EQ(w.m_selected.size(), 1);
+    EXPECT_EQ(w.m_selected[0], OmId(-1001, 2, -1));
 }
 
 #include "test_dbnotes.moc"

@@ -11,11 +11,14 @@
 #include "LibDatabase/qt/omcloudsettingsformqt.h"
 #include "LibDatabase/qt/omdbsettingsformqt.h"
 #include "LibDate/date/omduration.h"
+#include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -275,4 +278,105 @@ TEST_F(CloudFixture, GoogleSignOutClearsTheTokensAndTheLink)
     EXPECT_EQ(m_tokens->read(OmGoogleService::C_AuthTokenTag), "");
     EXPECT_EQ(db.get_external_type(OmCloudSettingsFormQt::C_GDrive), nullptr);
     EXPECT_EQ(page.googleInit->text().toStdString(), "Sign In");
+}
+
+// "Select File" needs two or more files in the shared folder.
+TEST_F(CloudFixture, SelectFileNeedsTwoSharedFiles)
+{
+    TestWindow& w = started(project());
+    OmLocalService other;
+    other.override_host("elsewhere");
+    other.set_index_file(other.index_file_name());
+    for (const char* name : {"one.gt", "two.gt"}) {
+        ASSERT_EQ(other.send(name, "text\n"), OmErrC_ok);
+        // Another host's index written within the second of the last read
+        // looks unchanged: the next write is a little later.
+        const QString index = QString::fromStdString(other.index_file_name());
+        QFile touched(index);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        const QDateTime later =
+            QDateTime::currentDateTime().addSecs(std::string(name) == "one.gt" ? 5 : 10);
+        ASSERT_TRUE(touched.setFileTime(later, QFileDevice::FileModificationTime));
+        touched.close();
+        OmCloudSettingsFormQt page(nullptr);
+        ASSERT_EQ(page.initialise(w.get_db(), w), OmErrC_ok);
+        ASSERT_EQ(page.update_display(), OmErrC_ok);
+        std::string listed;
+        for (const std::string& f : OmLocalService::instance()->file_list()) {
+            listed += f + " ";
+        }
+        EXPECT_EQ(page.shareBrowse->isEnabled(), std::string(name) == "two.gt")
+            << name << ": " << listed;
+    }
+}
+
+// Two links, one manual: "Automatic Save" shows the later row's flag, and
+// OK gives both links the flag shown.
+TEST_F(CloudFixture, AutomaticSaveShowsTheLaterLinkAndOkAppliesItToBoth)
+{
+    FakeDrive drive;
+    google_on(drive);
+    TestWindow& w = started(project());
+    OmDatabase& db = w.get_db();
+    OmExternalDB* google = nullptr;
+    OmExternalDB* share = nullptr;
+    ASSERT_EQ(db.add_external(OmCloudSettingsFormQt::C_GDrive, "plan.gt", 2, google), OmErrC_ok);
+    ASSERT_EQ(db.add_external(OmCloudSettingsFormQt::C_CloudShare, "plan.gt", 2, share), OmErrC_ok);
+    for (bool shareManual : {true, false}) {
+        SCOPED_TRACE(shareManual ? "share manual" : "google manual");
+        google->set_manual(!shareManual);
+        share->set_manual(shareManual);
+        OmCloudSettingsFormQt page(nullptr);
+        ASSERT_EQ(page.initialise(db, w), OmErrC_ok);
+        ASSERT_EQ(page.update_display(), OmErrC_ok);
+        // Not signed in: the Google box is checked and enabled, its
+        // "Select File" is not.
+        EXPECT_TRUE(page.googleCheck->isChecked());
+        EXPECT_TRUE(page.googleCheck->isEnabled());
+        EXPECT_FALSE(page.googleBrowse->isEnabled());
+        EXPECT_EQ(page.googleInit->text().toStdString(), "Sign In");
+        EXPECT_TRUE(page.shareCheck->isChecked());
+        EXPECT_EQ(page.cloudAutoCheck->isChecked(), !shareManual);
+        ASSERT_EQ(page.read_form(), OmErrC_ok);
+        EXPECT_EQ(db.get_external_type(OmCloudSettingsFormQt::C_GDrive)->get_manual(), shareManual);
+        EXPECT_EQ(db.get_external_type(OmCloudSettingsFormQt::C_CloudShare)->get_manual(),
+                  shareManual);
+    }
+}
+
+// The cloud button: a link whose service is not available shows the
+// unavailable image and a press only says so; an idle link shows in sync
+// after a push and push-needed after a change.
+TEST_F(CloudFixture, CloudButtonFollowsTheLinksState)
+{
+    // Without a client identity the Google Drive service is not available.
+    TestWindow& w = started(project());
+    OmDatabase& db = w.get_db();
+    OmExternalDB* link = nullptr;
+    ASSERT_EQ(db.add_external(OmCloudSettingsFormQt::C_GDrive, "plan.gt", 2, link), OmErrC_ok);
+    ASSERT_EQ(db.get_cloud_state(), 1);
+    OmCloudButtonQt button(&w, &w);
+    EXPECT_TRUE(button.isVisibleTo(&w));
+    EXPECT_EQ(button.get_shown(), OmCloudButtonQt::E_Off);
+    change(db, "kept for later");
+    om_messagebox_test_messages().clear();
+    button.click();
+    EXPECT_EQ(om_messagebox_test_messages(),
+              std::vector<std::string>{"Cloud service not available."});
+    EXPECT_TRUE(asked("Push to Cloud"));
+    EXPECT_TRUE(db.needs_save()) << "nothing was saved or pushed";
+
+    ASSERT_EQ(db.remove_external(OmCloudSettingsFormQt::C_GDrive), OmErrC_ok);
+    ASSERT_EQ(db.add_external(OmCloudSettingsFormQt::C_CloudShare, "plan.gt", 2, link), OmErrC_ok);
+    ASSERT_TRUE(omtest::wait_until([&] { return db.get_cloud_state() == 4; }))
+        << db.get_cloud_state();
+    button.click();
+    EXPECT_FALSE(db.needs_save());
+    EXPECT_FALSE(db.needs_push());
+    EXPECT_EQ(button.get_shown(), OmCloudButtonQt::E_InSync);
+    change(db, "not pushed yet");
+    button.update_state();
+    EXPECT_EQ(button.get_shown(),
+              db.needs_push() ? OmCloudButtonQt::E_Push : OmCloudButtonQt::E_InSync);
+    EXPECT_TRUE(db.needs_push()) << "a change waits for its push";
 }

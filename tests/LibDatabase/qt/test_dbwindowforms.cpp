@@ -2,10 +2,17 @@
 // writing back of edited values.
 #include "dbwindowfixture.h"
 
+#include "LibCore/omgeopoint.h"
+#include "LibDatabase/db/dbcoretest.h"
 #include "LibDatabase/db/objects/omdbobject.h"
+#include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/db/objects/omvariable.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
+#include "LibGui/qt/widgets/omcompleterqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+
+#include <QWidget>
 
 using namespace dbwindowtest;
 
@@ -17,6 +24,20 @@ void add(OmDBObject& object, const std::string& tag, int constraint, const std::
     const OmVarSpec spec(tag, "", derived, false, false, false, is_private, constraint, param);
     object.add_var(new OmVariable(spec, value, true));
 }
+// An object that refuses the text "bad" before anything is stored.
+class RefusingObject : public OmDBObject
+{
+public:
+    bool pre_validate_value(const std::string&, const std::string&, const std::string& value,
+                            std::string& message) const override
+    {
+        if (value == "bad") {
+            message = "refused";
+            return false;
+        }
+        return true;
+    }
+};
 } // namespace
 
 TEST_F(DbWindowFixture, VariablesBecomeFieldsOfTheirKind)
@@ -128,4 +149,139 @@ TEST_F(DbWindowFixture, NumberFormatsFromDataAreChecked)
     for (const auto& c : cases) {
         EXPECT_EQ(OmDBManagerQt::number_format(c.format, c.is_float), c.used) << c.format;
     }
+}
+
+// The kinds the first table leaves out, a read-only form, a tooltip, and a
+// reference field that keeps the choices it got first.
+TEST_F(DbWindowFixture, MoreFieldKindsReadOnlyAndTooltip)
+{
+    OmDatabase& db = make_db();
+    ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+    OmDBObject object;
+    add(object, "When", 'd', "", "01/03/27");
+    add(object, "Note", 'n', "", "free");
+    add(object, "Site", 'w', "", "http://example.org");
+    add(object, "Owner", 'r', "Person", "");
+    add(object, "Size", 'c', "S,M,L", "M");
+    OmFormQt form;
+    const struct {
+        const char* tag;
+        bool readOnly;
+        OmFormItemQt::E_DataType type;
+    } cases[] = {
+        {"When", false, OmFormItemQt::E_Date}, {"Note", false, OmFormItemQt::E_Text},
+        {"Site", false, OmFormItemQt::E_Text}, {"Owner", false, OmFormItemQt::E_Choice},
+        {"Size", true, OmFormItemQt::E_Label},
+    };
+    // A tooltip reaches the field's widget, which the form's layout makes.
+    for (const char* tip : {"", "tip"}) {
+        for (const auto& c : cases) {
+            ASSERT_EQ(OmDBManagerQt::add_variable_to_form(db, object, false, c.tag, tip, false,
+                                                          form, c.readOnly, true),
+                      OmErrC_ok)
+                << c.tag;
+        }
+        ASSERT_EQ(form.update_display(), OmErrC_ok);
+    }
+    for (const auto& c : cases) {
+        const OmFormItemQt* item = form.get_item_by_tag(c.tag);
+        ASSERT_NE(item, nullptr) << c.tag;
+        EXPECT_EQ(item->get_type(), c.type) << c.tag;
+        ASSERT_NE(item->get_field_widget(), nullptr) << c.tag;
+        EXPECT_EQ(item->get_field_widget()->toolTip().toStdString(), "tip") << c.tag;
+    }
+    EXPECT_EQ(form.get_nitems(), 5);
+    EXPECT_EQ(form.get_item_by_tag("Size")->get_value(), "M");
+    OmFormItemQt* owner = form.get_item_by_tag("Owner");
+    owner->set_choice_type("Owner", "", {"Ann", "Bob"}, false, false, false);
+    ASSERT_EQ(OmDBManagerQt::add_variable_to_form(db, object, false, "Owner", "", false, form,
+                                                  false, false),
+              OmErrC_ok);
+    EXPECT_EQ(owner->get_choices(), (std::vector<std::string>{"Ann", "Bob"}));
+    db.unload();
+}
+
+// Dates and places are stored in their normal form; a text the object
+// refuses first is not stored.
+TEST_F(DbWindowFixture, SavedDatesAndPlacesAndRefusals)
+{
+    {
+        OmDBObject object;
+        add(object, "When", 'd', "", "");
+        std::string message;
+        ASSERT_EQ(OmDBManagerQt::save_value("When", "2027-03-28 03:30", object, false, message),
+                  OmErrC_ok);
+        const std::string stored = object.get_var_by_tag("When", false)->get_value();
+        // The stored text reads back to the same wall-clock time.
+        EXPECT_EQ(OmDateUtils::read_date(stored, nullptr, nullptr),
+                  OmDate(2027, 2, 27, 3, 30, 0, 0, OmDate::C_DefaultTime))
+            << stored;
+        EXPECT_EQ(stored, OmDate(2027, 2, 27, 3, 30, 0, 0, OmDate::C_DefaultTime).to_string(""));
+    }
+    {
+        OmDBObject object;
+        add(object, "Where", 'l', "", "51.5, -0.1");
+        std::string message;
+        ASSERT_EQ(OmDBManagerQt::save_value("Where", "", object, false, message), OmErrC_ok);
+        EXPECT_EQ(object.get_var_by_tag("Where", false)->get_value(), OmGeoPoint().to_string());
+    }
+    {
+        RefusingObject object;
+        add(object, "V", 'n', "", "before");
+        std::string message;
+        EXPECT_EQ(OmDBManagerQt::save_value("V", "bad", object, false, message),
+                  OmErrC_InvalidValue);
+        EXPECT_EQ(message, "refused");
+        EXPECT_EQ(object.get_var_by_tag("V", false)->get_value(), "before");
+    }
+}
+
+// A spec that does not parse is recorded as a failure and the request is
+// done with; mended, the next check clears the failure.
+TEST_F(DbWindowFixture, SpecCheckRecordsAFailure)
+{
+    TestWindow& w = started(project());
+    auto* spec = new OmObjectSpec;
+    spec->set_name("Bad");
+    spec->set_text("inherits Nowhere;");
+    ASSERT_EQ(w.get_db().add_objectspec(spec), OmErrC_ok) << last_error();
+    EXPECT_EQ(w.validate_specs(), OmErrC_ok);
+    EXPECT_TRUE(w.spec_errors());
+    EXPECT_FALSE(w.validate_specs_due());
+    EXPECT_NE(last_error().find("Nowhere"), std::string::npos) << last_error();
+    spec->set_text("$<g> = init(\"1\");");
+    EXPECT_EQ(w.validate_specs(), OmErrC_ok);
+    EXPECT_FALSE(w.spec_errors());
+}
+
+// A new free-text field completes from the values its variable has anywhere
+// in the database; asked for none, or reused, it gets none.
+TEST_F(DbWindowFixture, TextFieldsCompleteFromTheDatabasesValues)
+{
+    dbcore_register_test_classes();
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load(project(), false, "", false, true, true), OmErrC_ok) << last_error();
+    for (const char* place : {"Berlin", "Oslo", "Berlin"}) {
+        auto* item = new DbTestItem;
+        item->set_var_value("Place", place, false);
+        ASSERT_EQ(db.add_object(item, &db, "DB:X", "", -1, ""), OmErrC_ok) << last_error();
+    }
+    std::vector<std::string> values;
+    ASSERT_EQ(db.get_var_values("Place", values), OmErrC_ok);
+    ASSERT_FALSE(values.empty());
+    for (const bool noCompletion : {false, true}) {
+        OmDBObject object;
+        add(object, "Place", 'n', "", "");
+        OmFormQt form;
+        ASSERT_EQ(OmDBManagerQt::add_variable_to_form(db, object, false, "Place", "", false, form,
+                                                      false, noCompletion),
+                  OmErrC_ok);
+        ASSERT_EQ(form.update_display(), OmErrC_ok);
+        auto* field = dynamic_cast<OmLineEditQt*>(form.get_item_by_tag("Place")->get_widget());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->get_completer()->get_nchoices(),
+                  noCompletion ? 0 : static_cast<int>(values.size()))
+            << noCompletion;
+    }
+    db.unload();
 }

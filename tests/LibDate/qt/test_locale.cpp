@@ -121,4 +121,36 @@ TEST_F(LocalePageTest, ValuesWithoutAnEntryAreKeptUnlessTheUserPicks)
     EXPECT_EQ(l->get_latlonformat(), 9);
 }
 
+// A zone entry the locale refuses (the daylight-saving twins of +12:00 and
+// -12:00 lie outside the zone range) leaves the stored zone, which the next
+// display selects again; a date format without an option of its own is kept
+// when the user does not pick one; ticking local names renames nothing yet.
+TEST_F(LocalePageTest, RefusedZoneAndUnlistedDateFormatKeepTheStoredValues)
+{
+    OmLocale* l = omlocale();
+    const int five = OmDateUtils::seconds_to_zone(18000, false, false);
+    l->set_timezone(five);
+    l->set_date_format("%a %d.%m.%Y %H:%M:%S %z");
+    const std::string format = l->day_format(false);
+    OmLocaleQt page(nullptr);
+    ASSERT_EQ(page.update_display(), OmErrC_ok);
+    auto& ui = page.m_ui;
+    EXPECT_EQ(ui.dateCombo->currentText(), "dd/mm/yy") << "no option matches";
+    // "Local Time", then +12:00 and its twin, ..., -12:00 and its twin.
+    ASSERT_EQ(ui.timezoneCombo->count(), 99);
+    for (int i : {2, 98}) {
+        SCOPED_TRACE(ui.timezoneCombo->itemText(i).toStdString());
+        ui.timezoneCombo->setCurrentIndex(i);
+        Q_EMIT ui.timezoneCombo->activated(i);
+        ASSERT_EQ(page.read_form(), OmErrC_ok);
+        EXPECT_EQ(l->get_timezone(), five);
+        ASSERT_EQ(page.update_display(), OmErrC_ok);
+        EXPECT_EQ(ui.timezoneCombo->currentText(), "GMT+05");
+    }
+    EXPECT_EQ(l->day_format(false), format);
+    const QString monday = ui.weekStartCombo->itemText(1);
+    ui.localCheckbox->setChecked(!ui.localCheckbox->isChecked());
+    EXPECT_EQ(ui.weekStartCombo->itemText(1), monday);
+}
+
 } // namespace

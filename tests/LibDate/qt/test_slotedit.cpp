@@ -7,8 +7,10 @@
 #include "LibDate/qt/omsloteditqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
+#include <QGroupBox>
 #include <QTest>
 
 #include <cstdlib>
@@ -149,24 +151,48 @@ TEST_F(SlotEditTest, EditsMoveTheOtherValuesByTheOrderOfTouching)
     }
 }
 
+// Durations are elapsed time: on the night the clocks go forward (01:00 UTC
+// on 28 March 2027 in both zones) the end's wall-clock time moves by one
+// hour more than the typed duration, and back from a typed end the same.
 TEST_F(SlotEditTest, DurationAcrossADaylightSavingChangeIsElapsedTime)
 {
+    struct Case {
+        const char* zone;
+        int startHour; // local wall clock on 28 March
+        char first;    // 'e': the end is typed before the duration
+        int endHour;   // the typed end, local
+        const char* duration;
+        int wantStartUtc, wantEndUtc; // minutes after midnight UTC
+        const char* startText;
+        const char* endText;
+    };
+    const Case cases[] = {
+        {"Europe/London", 0, 's', 0, "02:00:00", 30, 150, "00:30", "03:30"},
+        {"Europe/Berlin", 1, 's', 0, "02:00:00", 30, 150, "01:30", "04:30"},
+        {"Europe/Berlin", 1, 'e', 3, "01:00:00", 30, 90, "01:30", "03:30"},
+    };
     const QByteArray savedTz = qgetenv("TZ");
-    qputenv("TZ", "Europe/London");
-    tzset();
-    OmDateUtils::reset_zone_cache();
-    {
-        // 00:30 GMT on the night the clocks go forward (01:00 GMT, 28 March 2027).
-        const OmDate start(2027, 2, 27, 0, 30, 0, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.first + " " + c.duration);
+        qputenv("TZ", c.zone);
+        tzset();
+        OmDateUtils::reset_zone_cache();
+        const OmDate start = local(2027, 3, 28, c.startHour, 30, 0);
+        const OmDate midnight(2027, 2, 27, 0, 0, 0, 0, 0);
+        ASSERT_EQ(start - midnight, OmDuration(30 * 60)) << "00:30 UTC";
         OmSlotEditQt dialog(OmDateSlot(start, start + OmDuration(1800), false), OmDuration(0),
                             OmId(-1, -1, -1), nullptr);
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.update_display();
-        type(dialog.durationField, "02:00:00");
-        EXPECT_EQ(dialog.get_slot().m_end - dialog.get_slot().m_start, OmDuration(7200));
-        // The end reads 03:30 on the clock: 02:30 GMT in summer time.
-        EXPECT_EQ(dialog.get_slot().m_end, OmDate(2027, 2, 27, 2, 30, 0, 0, 0));
-        EXPECT_NE(dialog.endField->text().indexOf("03:30"), -1)
+        if (c.first == 'e') {
+            type(dialog.endField, shown(local(2027, 3, 28, c.endHour, 30, 0)));
+        }
+        type(dialog.durationField, c.duration);
+        EXPECT_EQ(dialog.get_slot().m_start - midnight, OmDuration(c.wantStartUtc * 60));
+        EXPECT_EQ(dialog.get_slot().m_end - midnight, OmDuration(c.wantEndUtc * 60));
+        EXPECT_NE(dialog.startField->text().indexOf(c.startText), -1)
+            << dialog.startField->text().toStdString();
+        EXPECT_NE(dialog.endField->text().indexOf(c.endText), -1)
             << dialog.endField->text().toStdString();
     }
     if (savedTz.isNull()) {
@@ -252,6 +278,56 @@ TEST_F(SlotEditTest, BlankChoiceInThePickerChangesNothing)
     EXPECT_EQ(dialog.get_slot(), slot);
     dialog.end_browse_complete(local(2027, 3, 16, 11, 0, 0).to_string(""));
     EXPECT_EQ(dialog.get_slot().m_end, local(2027, 3, 16, 11, 0, 0));
+}
+
+// The expand button opens the picker at the field's date with time choice
+// on; its choice arrives from the event loop and acts as typed text: with a
+// given duration and nothing edited before, the end follows the new start.
+TEST_F(SlotEditTest, PickerOpensAtTheFieldsDateAndItsChoiceActsAsTyping)
+{
+    const OmDate start = local(2027, 3, 16, 9, 0, 0);
+    OmSlotEditQt dialog(OmDateSlot(start, start + OmDuration(5400), false), OmDuration(1800),
+                        OmId(-1, -1, -1), nullptr);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.update_display();
+    OmWidgetMgrQt::Answer answer;
+    answer.result = -1;
+    bool opened = false;
+    answer.act = [&](OmDialogQt& d) {
+        auto* picker = dynamic_cast<OmDateTimeSelectQt*>(&d);
+        ASSERT_NE(picker, nullptr);
+        opened = true;
+        EXPECT_EQ(picker->get_date(), start);
+        EXPECT_FALSE(picker->timeGroup->isHidden()) << "time selection is on";
+        picker->now_pressed(); // the fixture's clock: 15 March 2027, 10:30 UTC
+        picker->ok_pressed();
+    };
+    OmWidgetMgrQt::script(answer);
+    dialog.start_browsed();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(dialog.get_slot().m_start, start) << "queued, not yet delivered";
+    QCoreApplication::processEvents();
+    const OmDate now = OmDateUtils::now();
+    EXPECT_EQ(dialog.get_slot().m_start - now, OmDuration(0));
+    EXPECT_EQ(dialog.get_slot().m_end - dialog.get_slot().m_start, OmDuration(1800));
+    EXPECT_NE(dialog.startField->text().indexOf(QString::fromStdString(now.to_string("%H:%M"))), -1)
+        << dialog.startField->text().toStdString();
+}
+
+// Closing the window without OK or Cancel answers nothing.
+TEST_F(SlotEditTest, ClosingTheWindowAnswersNothing)
+{
+    SlotRecorder recorder;
+    OmWidgetMgrQt::Answer answer;
+    answer.result = -1;
+    answer.act = [](OmDialogQt& d) { d.close(); };
+    OmWidgetMgrQt::script(answer);
+    const OmDateSlot slot(local(2027, 3, 16, 9, 0, 0), local(2027, 3, 16, 10, 0, 0), false);
+    OmSlotEditQt::start(slot, OmDuration(0), OmId(1, 2, 3),
+                        OmSlotQt(&recorder, "1got_slot_id(OmDateSlot,OmId)"), nullptr);
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.m_slots.empty());
 }
 
 } // namespace

@@ -89,4 +89,53 @@ TEST_F(TimezoneTest, AKeptZoneShowsTheDatesOwnZone)
     EXPECT_EQ(dialog.get_zone(), OmDate::C_OriginalTime);
 }
 
+// The local-time field shows the sample instant with the daylight-saving
+// state of its own date: in Berlin one hour ahead of UTC in winter and two in
+// summer, on either side of the change at 01:00 UTC on 28 March 2027.
+TEST_F(TimezoneTest, LocalTimeFollowsTheSamplesOwnDaylightSaving)
+{
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    OmDateUtils::reset_zone_cache();
+    struct Case {
+        OmDate sample; // UTC
+        const char* utc;
+        const char* local;
+    };
+    const Case cases[] = {
+        {OmDate(2027, 2, 27, 0, 30, 0, 0, 0), "00:30", "01:30"},
+        {OmDate(2027, 2, 27, 1, 30, 0, 0, 0), "01:30", "03:30"},
+        {OmDate(2027, 9, 30, 0, 30, 0, 0, 0), "00:30", "02:30"},
+        {OmDate(2027, 9, 30, 1, 30, 0, 0, 0), "01:30", "02:30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample.to_string(""));
+        OmTimezoneQt dialog(OmDate::C_LocalTime, OmDate::C_LocalTime, c.sample, nullptr);
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_NE(dialog.m_ui.utctimeField->text().indexOf(c.utc), -1)
+            << dialog.m_ui.utctimeField->text().toStdString();
+        EXPECT_NE(dialog.m_ui.localtimeField->text().indexOf(c.local), -1)
+            << dialog.m_ui.localtimeField->text().toStdString();
+        // The zone in use is local time: the third field shows the same.
+        EXPECT_EQ(dialog.m_ui.zonetimeField->text(), dialog.m_ui.localtimeField->text());
+        // A fixed zone of three hours west shows the instant three hours back.
+        dialog.m_ui.offsetField->setText("-3");
+        EXPECT_EQ(dialog.get_zone(), -21600);
+        OmDate west = c.sample;
+        west.set_timezone(-21600);
+        EXPECT_EQ(dialog.m_ui.zonetimeField->text().toStdString(), west.to_string(""));
+        EXPECT_EQ(
+            dialog.m_ui.localZoneField->text().toStdString(),
+            OmDateUtils::zone_to_string(omlocale()->get_local_timezone(), OmDate::C_OriginalTime));
+    }
+    if (savedTz.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", savedTz);
+    }
+    tzset();
+    OmDateUtils::reset_zone_cache();
+}
+
 } // namespace

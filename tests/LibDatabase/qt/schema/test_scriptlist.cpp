@@ -166,3 +166,34 @@ TEST_F(ScriptList, WindowOpensTheSchemaDialogAndTheFailingScript)
     EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0);
     om_reset_dbnative_hooks();
 }
+
+// Edit with a selected row, and activating a row, open that script of the
+// object for editing; the list shows the edit afterwards.
+TEST_F(ScriptList, EditAndActivationOpenTheSelectedScript)
+{
+    QueryTestItem* item = add_item("e", {{"Title", "x"}});
+    item->add_script(new OmDBScript("First", "var f;", ""));
+    item->add_script(new OmDBScript("Second", "var s;", "S"));
+    OmScriptListQt l;
+    ASSERT_EQ(l.initialise(m_db, *item), OmErrC_ok);
+    ASSERT_EQ(l.update_display(), OmErrC_ok);
+    l.userScriptList->m_selected.add(1, -1, -1);
+    answer_dialog(OmErrC_ok, [](OmDialogQt& dialog) {
+        auto& e = dynamic_cast<OmScriptEditQt&>(dialog);
+        EXPECT_TRUE(e.is_editable());
+        EXPECT_EQ(e.nameField->text(), "Second");
+        e.nameField->setText("Renamed");
+    });
+    l.on_editScriptButton_pressed();
+    EXPECT_EQ(user_rows(l), (std::vector<std::string>{"First|", "Renamed|S"}));
+    answer_dialog(OmErrC_ok, [](OmDialogQt& dialog) {
+        EXPECT_EQ(dynamic_cast<OmScriptEditQt&>(dialog).nameField->text(), "First");
+    });
+    l.user_id_activated(0);
+    // A selection past the list opens nothing.
+    l.userScriptList->m_selected.clear();
+    l.userScriptList->m_selected.add(5, -1, -1);
+    l.on_editScriptButton_pressed();
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0);
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+}

@@ -192,3 +192,45 @@ TEST_F(SpecDelete, BuildAndApplyPassWhenAllSpecsParse)
     EXPECT_TRUE(d.is_closing());
     EXPECT_TRUE(messages().empty()) << "closes without asking";
 }
+
+// With every spec sound, a failing query is the first failure: it becomes
+// the selection and its text shows; a sound build gives the list the
+// keyboard focus.
+TEST_F(SpecDelete, BuildSelectsAFailingQueryAndFocusesTheList)
+{
+    add_spec("Good", "$<g> = init(\"1\");");
+    OmQuery& broken = add_query("Broken", "Nonsense: here;");
+    OmSpecListQt d(m_db, nullptr);
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    ASSERT_EQ(d.start(-1), OmErrC_ok);
+    d.build_pressed();
+    settle();
+    EXPECT_TRUE(d.specList->m_selected.is_marked(broken.get_id(), -1, -1));
+    EXPECT_EQ(d.specDetails->toPlainText().toStdString(), broken.get_text());
+    EXPECT_NE(d.get_latest_compile(), "Passed");
+    EXPECT_FALSE(d.buildBox->isHidden());
+
+    broken.set_text("Field: Title=T, From=e, Value=Title;");
+    d.build_pressed();
+    settle();
+    EXPECT_EQ(d.get_latest_compile(), "Passed");
+    EXPECT_EQ(d.focusWidget(), d.specList);
+}
+
+// Closing after a change: No closes without applying.
+TEST_F(SpecDelete, ClosingWithNoLeavesTheSpecsUnapplied)
+{
+    OmSpecListQt d(m_db, nullptr);
+    ASSERT_EQ(d.start(-1), OmErrC_ok);
+    d.clone_pressed(); // nothing selected: only the flag
+    messages().clear();
+    answer(OmMessageBox::C_No);
+    d.close_pressed();
+    settle();
+    EXPECT_EQ(last_message(), "Do you want to apply the spec changes?");
+    EXPECT_TRUE(d.is_closing());
+    EXPECT_EQ(d.get_result(), OmErrC_ok);
+    EXPECT_TRUE(d.need_apply()) << "not applied";
+}

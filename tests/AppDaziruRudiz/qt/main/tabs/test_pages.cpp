@@ -3,15 +3,21 @@
 #include "AppDaziruRudiz/qt/pages/omdplanningpageqt.h"
 #include "AppDaziruRudiz/qt/pages/summarypageqt.h"
 #include "AppDaziruRudiz/qt/pages/tasklistqt.h"
+#include "AppDaziruRudiz/ririz/display/entryset.h"
+#include "AppDaziruRudiz/ririz/display/omdsummarypage.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 
+#include <QFrame>
 #include <QLabel>
+
 #include <QSignalSpy>
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -68,6 +74,34 @@ TEST_F(PagesTest, SummaryShowsLoadingUntilItHasAProjectThenTheDay)
     EXPECT_TRUE(percent->text().endsWith('%')) << percent->text().toStdString();
     EXPECT_NE(status->text(), "Loading the application data...");
     shoot(page, "summarypage");
+}
+
+// The badge reads the day's score without decimals and the status line its
+// headline; the list holds the day's groups under the title "Zizev".
+TEST_F(PagesTest, SummaryShowsTheGeneratorsScoreHeadlineAndGroups)
+{
+    SummaryPageQt page;
+    ASSERT_EQ(page.initialise(*m_project, *m_calendars), OmErrC_ok);
+    ASSERT_EQ(page.update_display(*m_project, *m_display, RirizQtData::instance(),
+                                  m_calendars->get_calendar()),
+              OmErrC_ok);
+    EntrySet groups;
+    double score = -1;
+    std::string status;
+    ASSERT_EQ(
+        OmDSummaryPage::get_due_today(*m_project, *m_display, RirizQtData::instance().get_user(),
+                                      m_calendars->get_calendar(), groups, score, status, false),
+        OmErrC_ok);
+    char badge[32];
+    std::snprintf(badge, sizeof badge, "%.0f%%", score); // the badge's own format
+    EXPECT_EQ(page.findChild<QLabel*>("percentLabel")->text().toStdString(), badge);
+    EXPECT_EQ(page.findChild<QLabel*>("statusLabel")->text().toStdString(), status);
+    EXPECT_EQ(page.findChild<QFrame*>("percentFrame")->styleSheet(),
+              SummaryPageQt::badge_style(score));
+    TaskListQt* list = page.get_tasklist();
+    EXPECT_EQ(list->get_tree()->headerItem()->text(0), "Zizev");
+    EXPECT_TRUE(list->get_tree()->isColumnHidden(3)) << "no durations on the summary";
+    EXPECT_EQ(list->isVisibleTo(&page), groups.size() > 0 || groups.get_nsubsets() > 0);
 }
 
 TEST_F(PagesTest, SummaryRelaysTheListsRequests)

@@ -2,6 +2,8 @@
 
 #include "AppDaziruRudiz/qt/views/dayviewqt.h"
 #include "AppDaziruRudiz/qt/views/projectviewqt.h"
+#include "AppDaziruRudiz/ririz/display/entryset.h"
+#include "AppDaziruRudiz/ririz/display/omdsummarypage.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibDate/calendar/omcalendar.h"
@@ -100,6 +102,53 @@ TEST_F(PeopleTest, EachWorkingPersonGetsAStatusAndNextTasks)
     ASSERT_EQ(m_view.update_display(), OmErrC_ok);
     m_view.show();
     shoot(m_view, "projectview_people");
+}
+
+// Each person's status cell carries the day's headline, coloured by its
+// score: white from 50, light yellow below 50, orange below 30.
+TEST_F(PeopleTest, StatusIsColouredByTheDaysScore)
+{
+    add_resource(*m_project, "Zed");
+    OmMarkupPage page(false);
+    ASSERT_EQ(m_view.build_page(page), OmErrC_ok);
+    const OmMarkupTable* table = nullptr;
+    for (int i = 0; i < page.get_nelements(); ++i) {
+        if (const auto* t = dynamic_cast<const OmMarkupTable*>(page.get_element_by_index(i))) {
+            table = t; // the last table is the People table
+        }
+    }
+    ASSERT_NE(table, nullptr);
+    const auto colour_of = [](double score) {
+        return score >= 50.0   ? std::string("#FFFFFF")
+               : score >= 30.0 ? std::string("#FFFFB2")
+                               : std::string("#FFB200");
+    };
+    int people = 0;
+    for (int r = 0; r < table->get_nrows(); ++r) {
+        const std::string name = table->get_cell(0, r).m_paragraph.get_raw_text();
+        if (name.empty()) {
+            continue;
+        }
+        ++people;
+        const Resource* person = nullptr;
+        for (int i = 0; i < m_project->get_nresources(); ++i) {
+            if (m_project->get_resource_by_index(i)->get_username() == name) {
+                person = m_project->get_resource_by_index(i);
+            }
+        }
+        ASSERT_NE(person, nullptr) << name;
+        EntrySet tasks;
+        double score = 0;
+        std::string status;
+        ASSERT_EQ(OmDSummaryPage::get_due_today(*m_project, *m_display, person->get_id(),
+                                                m_calendar, tasks, score, status, true),
+                  OmErrC_ok);
+        EXPECT_EQ(table->get_cell(1, r).m_paragraph.get_raw_text(), "Status");
+        EXPECT_EQ(table->get_cell(2, r).m_paragraph.get_raw_text(), status) << name;
+        EXPECT_EQ(table->get_cell(2, r).get_background(), colour_of(score))
+            << name << " scored " << score;
+    }
+    EXPECT_GE(people, 2);
 }
 
 TEST_F(PeopleTest, AnEntryWithoutAPersonSaysUnassigned)
