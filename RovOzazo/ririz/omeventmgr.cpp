@@ -42,23 +42,39 @@ int OmEventMgr::generate_sequence(OmDEvent& event, int count, bool use_repeat, b
                 copy->set_number_seq(i);
             }
         }
+        if (number) {
+            event.set_number_seq(0);
+        }
         return OmErrC_ok;
     }
     const OmDate start = event.get_time().m_start;
     const OmDateSlot range(start, OmDateUtils::now() + OmDuration(C_SequenceDays, 0, 0), true);
     std::vector<OmDateSlot> occurrences;
-    OM_PROPAGATE(rule.generate_slots(OmDateSlot(start), range, count, &event, occurrences));
-    for (std::size_t k = 1; k < occurrences.size(); ++k) {
+    OM_PROPAGATE(rule.generate_slots(OmDateSlot(start), range, count + 1, &event, occurrences));
+    // The event itself is the first of the series: the copies take the
+    // occurrences after it, never its own date a second time.
+    int made = 0;
+    for (const OmDateSlot& slot : occurrences) {
+        if (made + 1 >= count) {
+            break;
+        }
+        if (!(start < slot.m_start)) {
+            continue;
+        }
         OmDEvent* copy = nullptr;
         OM_PROPAGATE(add_event(event.get_parent(), copy));
         copy->clone_values(event);
-        copy->set_time(occurrences[k]);
+        copy->set_time(slot);
         OM_PROPAGATE(copy->update_vars());
+        ++made;
         if (number) {
-            copy->set_number_seq(static_cast<int>(k));
+            copy->set_number_seq(made);
         }
     }
     rule.set_norepeat(false);
+    if (number) {
+        event.set_number_seq(0);
+    }
     return OmErrC_ok;
 }
 

@@ -295,6 +295,11 @@ int RirizMainQt::dispatch_entry(const string& name, const RirizActionParam& para
     if (name == C_ActLink) {
         if (m_linkFrom < 0) {
             m_linkFrom = m_selected.size() > 0 ? m_selected[0].m_id : -1;
+            // The other end is picked in a view: details that leave the views
+            // no room close.
+            if (details_shown() && width() - m_details->width() < 100) {
+                handle_selection(false, true);
+            }
         } else {
             m_linkFrom = -1;
         }

@@ -3,7 +3,7 @@
 #include "AppDaziruRudiz/ririz/display/ririzdisplay.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "LibDate/qt/omdayviewqt.h"
-#include "LibGui/qt/framework/omqtutils.h"
+#include "LibGui/base/omcolour.h"
 #include "LibGui/qt/widgets/omfieldutil.h"
 
 #include <QFile>
@@ -82,15 +82,63 @@ QIcon RirizQtData::get_icon(const std::string& name) const
 QIcon RirizQtData::get_icon(const RirizEntry& entry, bool derived, bool plain, bool inactive,
                             int user) const
 {
+    // A folder of tasks draws as a task when asked for its derived type, and
+    // the task's own state then decides the image, not the folder's letter.
     const char type = derived ? entry.get_derived_entrytype() : entry.get_entrytype();
-    if (plain || (type != 'T' && type != 'A')) {
+    switch (type) {
+    case 'D':
+    case 'J':
+    case 'L':
+    case 'O':
+    case 'P':
+        return get_icon(RirizDisplay::get_image(type));
+    case 'T':
+    case 'A':
+        break;
+    default:
+        // Letters without an image of their own draw blank.
+        return QIcon();
+    }
+    if (plain) {
         return get_icon(RirizDisplay::get_image(type));
     }
+    // The user's own: assigned to the user, or worked on by the user, or so
+    // for one of its descendants.
+    const bool own = entry.resource_used(user);
+    if (type == 'A') {
+        if (entry.is_complete()) {
+            return get_icon(own ? RirizDisplay::C_AppointmentImageDone
+                                : RirizDisplay::C_AppointmentImageOtherDone);
+        }
+        return get_icon(own ? RirizDisplay::C_AppointmentImage
+                            : RirizDisplay::C_AppointmentImageOther);
+    }
+    if (entry.is_complete()) {
+        return get_icon(own ? RirizDisplay::C_TodoImageDone : RirizDisplay::C_TodoImageOtherDone);
+    }
     // An occurrence other than the active one draws as a pending task.
-    return get_icon(RirizDisplay::get_image(entry, user, inactive ? 1 : -1));
+    if (entry.is_active() && !inactive) {
+        return get_icon(own ? RirizDisplay::C_TodoImage : RirizDisplay::C_TodoImageOther);
+    }
+    return get_icon(own ? RirizDisplay::C_TodoImagePend : RirizDisplay::C_TodoImageOtherPend);
 }
 
 QColor RirizQtData::get_colour(const RirizEntry& entry, bool history, const OmDateSlot& slot) const
 {
-    return OmQtUtils::to_qcolor(RirizDisplay::get_colour(entry, history, slot));
+    return to_colour(RirizDisplay::get_colour(entry, history, slot));
+}
+
+QColor RirizQtData::to_colour(const OmColour& colour)
+{
+    // Percent to 0-255, truncated; the opacity plays no part: a view's
+    // colours are opaque.
+    const int rgb[3] = {static_cast<int>(colour.get_red() * 255.0 / 100.0),
+                        static_cast<int>(colour.get_green() * 255.0 / 100.0),
+                        static_cast<int>(colour.get_blue() * 255.0 / 100.0)};
+    for (int v : rgb) {
+        if (v < 0 || v > 255) {
+            return QColor();
+        }
+    }
+    return QColor(rgb[0], rgb[1], rgb[2]);
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+class OmColour;
 class OmDateSlot;
 class RirizEntry;
 
@@ -29,14 +30,19 @@ public:
     // An image name, or a resource path starting with ":". An unknown name
     // gives a null icon.
     QIcon get_icon(const std::string& name) const;
-    // The icon of the entry's type (its derived type when asked). plain:
-    // a task or appointment gets its type's plain icon; else it varies by
-    // completion and by whether user is its resource.
+    // The icon of the entry's type (its derived type when asked); a null
+    // icon for a letter without one. plain: a task or appointment gets its
+    // type's plain icon; else it varies by completion, activity (inactive
+    // draws an active task as pending) and whether the entry is the user's
+    // own (its resource, or booked by the user, or so for a descendant).
     QIcon get_icon(const RirizEntry& entry, bool derived, bool plain, bool inactive,
                    int user) const;
-    // The entry's display colour scaled to 0-255; invalid when a channel is
-    // out of range.
+    // The entry's display colour scaled to 0-255 and opaque; invalid when a
+    // channel is out of range.
     QColor get_colour(const RirizEntry& entry, bool history, const OmDateSlot& slot) const;
+    // A display colour (percentages) as an opaque toolkit colour; invalid
+    // when a channel is out of range.
+    static QColor to_colour(const OmColour& colour);
 
     int get_user() const { return m_user; }
     void set_user(int user) { m_user = user; }

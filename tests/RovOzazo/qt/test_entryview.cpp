@@ -245,4 +245,38 @@ TEST_F(EntryViewTest, DialogOpensAtItsPositionAndEndsWithTheViewer)
     EXPECT_FALSE(viewer.get_page()->get_previous_button()->isHidden());
 }
 
+// The journal page: title, time, then "Person: " only when the journal
+// names a person, no "Parent: " for a journal at the top, then the details.
+TEST_F(EntryViewTest, JournalPageShowsAPersonOnlyWhenItNamesOne)
+{
+    OmDPerson* ann = add_person("Ann Smith");
+    OmDJournal* plain = add_journal("Alone", local(2027, 3, 1, 9, 0, 0));
+    OmDJournal* under = nullptr;
+    ASSERT_EQ(m_ririz->journal().add_journal(m_ririz.get(), under), OmErrC_ok) << last_error();
+    ASSERT_EQ(m_ririz->edit_object(under->get_id(), true, -1), OmErrC_ok);
+    under->set_summary("Day one");
+    under->set_text("Sunny.");
+    under->set_person(ann->get_id());
+    under->set_time(OmDateSlot(local(2027, 3, 20, 9, 0, 0), local(2027, 3, 20, 18, 0, 0)));
+    ASSERT_EQ(m_ririz->commit_object(under->get_id(), "Add"), OmErrC_ok) << last_error();
+
+    OmDEntryViewQt viewer;
+    ASSERT_EQ(viewer.initialise(*m_ririz, ids_of({plain, under}), 0, false), OmErrC_ok);
+    ASSERT_NE(dynamic_cast<OmDJournalViewQt*>(viewer.get_page()), nullptr);
+    std::string text = shown_text(viewer);
+    EXPECT_NE(text.find("Alone"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Person: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("Parent: "), std::string::npos) << text;
+
+    viewer.next_pressed();
+    ASSERT_EQ(viewer.get_entry(), under);
+    text = shown_text(viewer);
+    EXPECT_NE(text.find("Day one"), std::string::npos) << text;
+    EXPECT_NE(text.find("Person: Ann Smith"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Parent: "), std::string::npos) << text;
+    EXPECT_NE(text.find("Sunny."), std::string::npos) << text;
+    EXPECT_LT(text.find("Day one"), text.find("Person: "));
+    EXPECT_LT(text.find("Person: "), text.find("Sunny."));
+}
+
 } // namespace

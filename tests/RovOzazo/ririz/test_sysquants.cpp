@@ -424,7 +424,8 @@ TEST_F(SysQuantTest, SequenceCopiesAreNumbered)
         }
         return all;
     };
-    const std::vector<std::string> numbered = {"Week #01 of #12", "Week 02 of 13", "Week 03 of 14"};
+    // The event itself is the first of the series: its markers count too.
+    const std::vector<std::string> numbered = {"Week 01 of 12", "Week 02 of 13", "Week 03 of 14"};
     EXPECT_EQ(titles(), numbered);
 
     OmDEvent* plain = nullptr;

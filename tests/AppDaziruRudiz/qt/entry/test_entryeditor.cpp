@@ -7,6 +7,7 @@
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entryspent.h"
+#include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -394,6 +395,66 @@ TEST_F(EntryEditorTest, ASequenceDialogThatFailsEndsTheEditor)
     EXPECT_EQ(m_project->get_undo_operation(), "Edit Entry");
     EXPECT_EQ(m_project->get_nentries(), entries) << "no sequence made";
     EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+}
+
+// The plan page's time type choices by entry type, sorted with the bracketed
+// ones first; the session list's durations and total, by the clock, for a
+// session across the spring change (28 March 2027 in Berlin: 01:00 to 04:00
+// local is two hours there, three in UTC).
+TEST_F(EntryEditorTest, TimeTypeChoicesAndSessionTotals)
+{
+    auto* admin = new TimeType;
+    admin->set_name("admin");
+    ASSERT_EQ(m_project->add_object(admin, m_project.get(), ZaZorad::C_TimeTypeTag, "", -1, "", -1),
+              OmErrC_ok);
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    RirizEntry* meet = add_entry(nullptr, 'A', "Meeting");
+    const OmDate from = local(2027, 3, 28, 1, 0, 0);
+    const OmDate to = local(2027, 3, 28, 4, 0, 0);
+    task->edit_spent().edit_session().add(OmDateSlot(from, to), m_ann->get_id());
+    m_project->complete_operation("Add");
+    const std::string span = (to - from).to_string(true);
+    struct Case {
+        RirizEntry* entry;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {task, {"<Parent>: Unassigned", "<Unassigned>", "Work", "admin"}},
+        {meet, {"<Blocking>", "<Free>", "Work", "admin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry->get_summary());
+        std::vector<std::string> items;
+        std::vector<std::string> total;
+        bool modified = true;
+        answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+            for (int i = 0; i < ed.timeTypeCombo->count(); ++i) {
+                items.push_back(ed.timeTypeCombo->itemText(i).toStdString());
+            }
+            modified = ed.is_modified();
+            QTreeWidgetItem* last =
+                ed.spentList->topLevelItem(ed.spentList->topLevelItemCount() - 1);
+            for (int col = 0; col < 3; ++col) {
+                total.push_back(last->text(col).toStdString());
+            }
+            if (c.entry == task) {
+                EXPECT_EQ(ed.spentList->topLevelItem(0)->text(2).toStdString(), span);
+            }
+        });
+        edit(c.entry);
+        ASSERT_TRUE(finished());
+        m_recorder.m_results.clear();
+        EXPECT_EQ(items, c.items);
+        EXPECT_FALSE(modified);
+        EXPECT_EQ(total[0], "");
+        EXPECT_EQ(total[1], "Total");
+        EXPECT_EQ(total[2], c.entry == task ? span : OmDuration::C_Zero.to_string(true));
+    }
+    // Worked by the clock: two hours where the clock goes forward.
+    const char* zone = getenv("TZ");
+    if (zone != nullptr && std::string(zone) == "Europe/Berlin") {
+        EXPECT_EQ((to - from).get_seconds() + (to - from).get_days() * 86400, 2 * 3600);
+    }
 }
 
 } // namespace

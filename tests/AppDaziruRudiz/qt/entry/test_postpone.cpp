@@ -121,4 +121,87 @@ TEST_F(PostponeTest, TodayButtonsSetDatesAndClearTheOtherSide)
     EXPECT_EQ(end, local(2027, 3, 15, 23, 59, 0).to_string("%C"));
 }
 
+// Steps are read on the task's own dates, by the calendar: a day across the
+// spring clock change (28 March 2027 in Berlin) keeps the time of day, an
+// hour is sixty minutes. Run in Europe/Berlin as well as UTC.
+TEST_F(PostponeTest, StepsFollowTheCalendarAcrossAClockChange)
+{
+    struct Case {
+        const char* what;
+        bool hasAfter;
+        OmDate due;
+        std::vector<std::string> steps;
+        OmDate expectDue;
+    };
+    const Case cases[] = {
+        {"a day", false, local(2027, 3, 27, 9, 0, 0), {"+1 Day"}, local(2027, 3, 28, 9, 0, 0)},
+        {"a day back",
+         false,
+         local(2027, 3, 29, 9, 0, 0),
+         {"+-1 Day"},
+         local(2027, 3, 28, 9, 0, 0)},
+        {"a week", false, local(2027, 3, 25, 17, 0, 0), {"+1 Week"}, local(2027, 4, 1, 17, 0, 0)},
+        {"a month", false, local(2027, 3, 10, 8, 0, 0), {"+1 Month"}, local(2027, 4, 10, 8, 0, 0)},
+        // Across the change: sixty minutes later, whatever the clock reads.
+        {"an hour", false, local(2027, 3, 28, 1, 30, 0), {"+1 Hour"}, OmDate()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RirizEntry* t = add_entry(nullptr, 'T', "Due only");
+        t->edit_due().set_due_orig(c.due);
+        m_project->complete_operation("Add");
+        bool startTicked = true;
+        answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) {
+            startTicked = d.startCheckbox->isChecked();
+            for (const std::string& step : c.steps) {
+                d.adjust(step);
+            }
+        });
+        EXPECT_EQ(run(ids_of({t})), OmErrC_ok);
+        // Only a due date: the start side is not moved and stays unset.
+        EXPECT_FALSE(startTicked);
+        if (c.expectDue.is_ok()) {
+            EXPECT_EQ(t->get_due().get_due_orig(), c.expectDue)
+                << t->get_due().get_due_orig().to_string("%E %T");
+        } else {
+            EXPECT_EQ(t->get_due().get_due_orig().get_time_t() - c.due.get_time_t(), 3600)
+                << t->get_due().get_due_orig().to_string("%E %T");
+        }
+        EXPECT_FALSE(t->get_due().get_startafter_orig().is_ok());
+    }
+}
+
+TEST_F(PostponeTest, StartTodayClearsTheDueAndTextStepsMoveEachTask)
+{
+    RirizEntry* t = task(local(2027, 6, 10, 9, 0, 0), local(2027, 6, 12, 17, 0, 0));
+    answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) { d.start_today(); });
+    EXPECT_EQ(run(ids_of({t})), OmErrC_ok);
+    // The clock stands on 15 March 2027.
+    EXPECT_EQ(t->get_due().get_startafter_orig(), local(2027, 3, 15, 0, 0, 0));
+    EXPECT_FALSE(t->get_due().get_due_orig().is_ok());
+
+    // Three tasks: two days forward and an hour back, each on its own dates;
+    // a task without a due date keeps none.
+    RirizEntry* a = task(local(2027, 3, 26, 9, 0, 0), local(2027, 3, 27, 17, 0, 0));
+    RirizEntry* b = task(local(2027, 6, 1, 9, 0, 0), local(2027, 6, 2, 17, 0, 0));
+    RirizEntry* c = add_entry(nullptr, 'T', "No due");
+    c->edit_due().set_startafter_orig(local(2027, 6, 1, 12, 0, 0));
+    std::string start;
+    answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) {
+        d.adjust("+1 Day");
+        d.adjust("+1 Day");
+        d.adjust("+-1 Hour");
+        start = d.get_start_text();
+    });
+    EXPECT_EQ(run(ids_of({a, b, c})), OmErrC_ok);
+    EXPECT_EQ(start, " +1 Day +1 Day +-1 Hour");
+    EXPECT_EQ(a->get_due().get_startafter_orig(), local(2027, 3, 28, 8, 0, 0));
+    EXPECT_EQ(a->get_due().get_due_orig(), local(2027, 3, 29, 16, 0, 0));
+    EXPECT_EQ(b->get_due().get_startafter_orig(), local(2027, 6, 3, 8, 0, 0));
+    EXPECT_EQ(b->get_due().get_due_orig(), local(2027, 6, 4, 16, 0, 0));
+    EXPECT_EQ(c->get_due().get_startafter_orig(), local(2027, 6, 3, 11, 0, 0));
+    EXPECT_FALSE(c->get_due().get_due_orig().is_ok());
+    EXPECT_EQ(m_project->get_undo_operation(), "Postpone");
+}
+
 } // namespace

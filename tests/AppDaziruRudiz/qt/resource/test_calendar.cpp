@@ -259,9 +259,11 @@ TEST_F(CalendarDialogTest, EventEditorReadsDates)
         bool found = false;
         for (int i = 0; i < c.get_nentries(); ++i) {
             const ResourceCalEntry* e = c.get_entry_by_index(i);
-            found = found || (OmDateUtils::start_day(e->get_date().m_start) == k.stored.m_start &&
-                              OmDateUtils::start_day(e->get_date().m_end) == k.stored.m_end &&
-                              e->get_daytype() == holiday->get_id());
+            // By the calendar date shown, in whatever zone the test runs.
+            found = found ||
+                    (e->get_date().m_start.to_string("%E") == k.stored.m_start.to_string("%E") &&
+                     e->get_date().m_end.to_string("%E") == k.stored.m_end.to_string("%E") &&
+                     e->get_daytype() == holiday->get_id());
         }
         EXPECT_TRUE(found) << k.start.to_string("%E");
     }
@@ -275,6 +277,23 @@ TEST_F(CalendarDialogTest, EventEditorReadsDates)
     EXPECT_EQ(editor->endField->text().toStdString(), pdate(2027, 1, 22).to_string("%E"));
     EXPECT_EQ(editor->startField->text().toStdString(), pdate(2027, 1, 20).to_string("%D %T"));
     shoot(*editor, "event_editor");
+    // The length is kept by the calendar also across the autumn clock change
+    // (31 October 2027 in Berlin has 25 hours): 10th-12th moved to the 30th
+    // ends on the 1st of November.
+    {
+        auto autumn = own(new ResourceCalEntryQt(*m_project, c, -1, nullptr));
+        ASSERT_EQ(autumn->update_display(), OmErrC_ok);
+        // Midnights on the wall clock, as the fields and the chooser give them.
+        const auto day = [](int month, int d) {
+            return OmDate(2027, month - 1, d - 1, 0, 0, 0, 0, OmDate::C_DefaultTime);
+        };
+        autumn->startField->setText(QString::fromStdString(day(10, 10).to_string("%E")));
+        autumn->endField->setText(QString::fromStdString(day(10, 12).to_string("%E")));
+        ASSERT_EQ(autumn->read_display(false), OmErrC_ok);
+        autumn->start_browsed(day(10, 30));
+        EXPECT_EQ(autumn->endField->text().toStdString(), day(11, 1).to_string("%E"));
+        autumn->cancel_pressed();
+    }
     // Cancel writes nothing.
     const int n = c.get_nentries();
     editor->cancel_pressed();

@@ -172,6 +172,13 @@ TEST_F(TimeTypesTest, AddRenameDeleteAndRefuseInUse)
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     const int count = m_project->get_ntimetypes();
 
+    // Edit and Delete with nothing selected open and ask nothing.
+    const std::size_t runs = OmWidgetMgrQt::test_log().size();
+    list->timeTypeList->clearSelection();
+    list->edit_pressed();
+    list->delete_pressed();
+    settle();
+    EXPECT_EQ(OmWidgetMgrQt::test_log().size(), runs);
     // Add, then Cancel: nothing new.
     answer_dialog<TimeTypeQt>(OmErrC_okCancel,
                               [](TimeTypeQt& d) { d.timeTypeField->setText("Gone"); });

@@ -154,4 +154,75 @@ TEST_F(ImportDialogsTest, AFailedImportIsNotReportedComplete)
     }
 }
 
+// The definition editor on its own: the target's type list, a cancelled
+// entry search or file chooser keeps what was there, text typed before a
+// search survives it, and only OK touches the stored list.
+TEST_F(ImportDialogsTest, TheEditorKeepsItsFieldsThroughSearchesAndStoresOnlyOnOk)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    for (const char* name : {"One", "Two", "Three"}) {
+        ImportTasks def;
+        def.set_name(name);
+        ASSERT_EQ(p.get_importmgr().save(def, -1), OmErrC_ok);
+    }
+    using V = std::vector<std::string>;
+    const int alpha = entry(*w, "Alpha")->get_id();
+    {
+        ImportTasksQt edit(p, w->get_display(), 2, w);
+        ASSERT_EQ(edit.update_display(), OmErrC_ok);
+        EXPECT_EQ(edit.nameField->get_text(), "Three");
+        edit.importto_selected(alpha);
+        ASSERT_GE(edit.typeCombo->count(), 1);
+        EXPECT_EQ(edit.typeCombo->currentText().toStdString(), "<None>");
+        EXPECT_EQ(edit.typeCombo->get_current_id().m_id, -1);
+        if (edit.typeCombo->count() > 1) {
+            edit.typeCombo->setCurrentIndex(1);
+            const QString chosen = edit.typeCombo->currentText();
+            edit.importto_selected(alpha);
+            EXPECT_EQ(edit.typeCombo->currentText(), chosen) << "the same target keeps its type";
+        }
+        const QString type = edit.typeCombo->currentText();
+        // Typed, then a search cancelled: nothing of it is lost.
+        edit.nameField->set_text("Three, renamed", false);
+        edit.filenameField->set_text("/tmp/x.csv", false);
+        script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
+        edit.import_browse();
+        EXPECT_EQ(edit.nameField->get_text(), "Three, renamed");
+        EXPECT_EQ(edit.importField->get_text(), "Alpha");
+        EXPECT_EQ(edit.typeCombo->currentText(), type);
+        edit.importto_selected(-1);
+        EXPECT_EQ(edit.importField->get_text(), "Alpha");
+        // A cancelled file chooser keeps the file name.
+        script(OmWidgetMgrQt::E_ModalFile, OmErrC_okCancel);
+        edit.browse_file();
+        EXPECT_EQ(edit.filenameField->get_text(), "/tmp/x.csv");
+        edit.cancel_pressed();
+    }
+    EXPECT_EQ(names(p), (V{"One", "Two", "Three"})) << "Cancel stores nothing";
+    {
+        ImportTasksQt edit(p, w->get_display(), 2, w);
+        ASSERT_EQ(edit.update_display(), OmErrC_ok);
+        edit.nameField->set_text("Third", false);
+        edit.ok_pressed();
+    }
+    EXPECT_EQ(names(p), (V{"One", "Two", "Third"})) << "replaced where it stood";
+    {
+        ImportTasksQt edit(p, w->get_display(), -1, w);
+        ASSERT_EQ(edit.update_display(), OmErrC_ok);
+        EXPECT_EQ(edit.nameField->get_text(), "");
+        EXPECT_EQ(edit.importField->get_text(), "");
+        EXPECT_EQ(edit.typeCombo->count(), 0);
+        for (QCheckBox* box : {edit.updateExistingCheckbox, edit.updateDetailsCheckbox,
+                               edit.updateRemainingCheckbox, edit.preCloseCheckbox}) {
+            EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+        }
+        EXPECT_FALSE(edit.clearTimeCheckbox->isChecked());
+        edit.nameField->set_text("Fourth", false);
+        edit.ok_pressed();
+    }
+    EXPECT_EQ(names(p), (V{"One", "Two", "Third", "Fourth"})) << "a new one goes last";
+}
+
 } // namespace

@@ -93,4 +93,26 @@ TEST_F(SortOrdersTest, EachChoiceIsStoredAndMarkedAlone)
     EXPECT_EQ(checked(*w), (V{"actionSortDayType", "actionSummaryDue"}));
 }
 
+// Orders stored in the file show their marks from the window's first
+// display on.
+TEST_F(SortOrdersTest, StoredOrdersShowFromTheFirstDisplay)
+{
+    const std::string file = project_file();
+    {
+        Zizev p;
+        om_planner_register_classes();
+        Zizev::set_app_mode(Zizev::E_ModeProject);
+        ASSERT_EQ(p.load(file, false, "", false, false, false), OmErrC_ok) << error_text();
+        p.set_sortorder(4);
+        p.edit_settings().set_daysortorder(0);
+        p.edit_settings().set_summarysortorder(5);
+        ASSERT_EQ(p.save(true, true, false), OmErrC_ok) << error_text();
+        ASSERT_EQ(p.unload(), OmErrC_ok);
+    }
+    RirizMainQt* w = open(file);
+    ASSERT_NE(w, nullptr);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(checked(*w), (V{"actionDue", "actionSortDayType", "actionSummaryPriority"}));
+}
+
 } // namespace
