@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -103,12 +104,11 @@ int Zizev::recalculate(E_RecalcLevel level)
     OM_PROPAGATE(update_session());
     OM_PROPAGATE(m_recalcMgr->load_background(*this));
     {
-        // The tree is laid out once for both orders and the phases; a full
+        // The tree is laid out once for the orders and the phases; a full
         // pass started below lays it out afresh, as its scripts may change
         // the tree.
         EntryPass laidOut(*this);
         const EntryPass::Scope scope(laidOut);
-        OM_PROPAGATE(calc_priority_order());
         OM_PROPAGATE(recalculate_entries());
         if (m_recalcMgr->is_parent_stopping()) {
             return OmErrC_ok;
@@ -125,6 +125,28 @@ int Zizev::full_recalculate()
     OM_PROPAGATE(calculate_dependencies());
     if (is_recalc_stopping()) {
         return OmErrC_ok;
+    }
+    // The plan starts from the project alone, as a copy read from its text
+    // does: the last plan's predictions would hand their dates (a due date
+    // handed back along a link, above all) to the entries that the
+    // allocation reads.
+    {
+        std::vector<RirizEntry*> work;
+        for (int i = 0; i < get_nentries(); ++i) {
+            if (RirizEntry* e = get_entry_index(i)) {
+                work.push_back(e);
+            }
+        }
+        while (!work.empty()) {
+            RirizEntry* e = work.back();
+            work.pop_back();
+            e->clear_predicted(false);
+            for (int c = 0; c < e->get_nchildren(); ++c) {
+                if (RirizEntry* child = e->get_child_no(c)) {
+                    work.push_back(child);
+                }
+            }
+        }
     }
     OM_PROPAGATE(recalculate_entries());
     if (is_recalc_stopping()) {
@@ -168,6 +190,16 @@ int Zizev::recalculate_entries()
             if (datePushes->settled(true) && datePushes->settled(false)) {
                 continue;
             }
+        }
+        if (phase == 4) {
+            // The priority order is worked out here, from the dates, the
+            // completion and the holds this pass found, before the fourth
+            // phase first reads it: taken from what the previous pass left,
+            // a pass would plan differently from the one before it with
+            // nothing changed.
+            entries->resolve_waits(*this);
+            const EntryActiveMemo memo;
+            entries->priority_order(*this);
         }
         // A failing entry stops neither the phase nor the pass.
         entries->run(phase, *this, pass);

@@ -907,6 +907,7 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         }
     }
     OM_PROPAGATE(fill_short(ends, unfinished, waited));
+    OM_PROPAGATE(pull_earlier());
     for (TimeRequest* r : order) {
         const auto id = static_cast<std::size_t>(r->get_id());
         if (waited[id] >= 0) {
@@ -1058,6 +1059,155 @@ int TimeAllocator::fill_short(std::vector<OmDate>& ends, std::vector<char>& unfi
     return OmErrC_ok;
 }
 
+int TimeAllocator::pull_earlier()
+{
+    // The loops place each set on its own, and keeping the dependencies
+    // and filling short work move and withdraw work: time is left free
+    // before work that could use it, while its person sits idle. Each
+    // request, after all it waits for, on any resource, is pulled into the
+    // earliest time left free from the earliest it can start: its own
+    // start-after date as the links handed it on, and the end of what it
+    // waits for as placed. Among those whose predecessors are settled the
+    // most urgent goes first, as in the loops, so it has the first claim
+    // on time both could use. Work only ever moves earlier and never past
+    // the end of what it waits for, so no link breaks; time one request
+    // frees can open time for one taken before it, so the rounds go on
+    // until none moves.
+    note_list_positions();
+    const std::size_t n = m_owned.size();
+    if (m_handedStart.size() != n) {
+        return OmErrC_ok;
+    }
+    // The order is the same in every round: worked out once, on copies of
+    // the keys.
+    struct Turn {
+        double priority;
+        int position;
+        int id;
+    };
+    const auto later_turn = [](const Turn& a, const Turn& b) {
+        if (a.priority != b.priority) {
+            return a.priority < b.priority;
+        }
+        return a.position > b.position;
+    };
+    const auto turn_of = [this](const TimeRequest& r) {
+        return Turn{r.get_priority(), m_listPosition[static_cast<std::size_t>(r.get_id())],
+                    r.get_id()};
+    };
+    std::vector<TimeRequest*> order;
+    order.reserve(n);
+    {
+        std::vector<int> waiting(n, 0);
+        std::vector<Turn> first;
+        first.reserve(n);
+        for (const auto& owned : m_owned) {
+            const auto id = static_cast<std::size_t>(owned->get_id());
+            waiting[id] = static_cast<int>(owned->get_depend().size());
+            if (waiting[id] == 0) {
+                first.push_back(turn_of(*owned));
+            }
+        }
+        std::priority_queue<Turn, std::vector<Turn>, decltype(later_turn)> ready(
+            later_turn, std::move(first));
+        while (!ready.empty()) {
+            TimeRequest* r = m_owned[static_cast<std::size_t>(ready.top().id)].get();
+            ready.pop();
+            order.push_back(r);
+            for (int s : r->get_rdepend()) {
+                if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                    ready.push(turn_of(*m_owned[static_cast<std::size_t>(s)]));
+                }
+            }
+        }
+        // Requests on a circle (reported when linked) stay as they are.
+    }
+    // Less than a quarter hour free is no room worth moving work for.
+    const OmDuration least(15 * 60);
+    std::vector<OmDate> ends(n);
+    std::vector<char> unfinished(n, 0);
+    constexpr int C_MostRounds = 50;
+    for (int round = 0; round < C_MostRounds; ++round) {
+        std::int64_t moved = 0;
+        std::fill(ends.begin(), ends.end(), OmDate());
+        std::fill(unfinished.begin(), unfinished.end(), 0);
+        for (TimeRequest* request : order) {
+            TimeRequest& r = *request;
+            const auto id = static_cast<std::size_t>(r.get_id());
+            OmDate after;
+            int source = -1;
+            bool waits = false;
+            for (int p : r.get_depend()) {
+                const auto q = static_cast<std::size_t>(p);
+                if (unfinished[q] != 0) {
+                    waits = true;
+                } else if (ends[q].is_ok() && (!after.is_ok() || ends[q] > after)) {
+                    after = ends[q];
+                    source = m_owned[q]->get_entry_id();
+                }
+            }
+            // What is not placed here hands on what it waits for, as when
+            // the dependencies were kept.
+            if (r.get_entry_type() == 'A') {
+                ends[id] = after.is_ok() && after > r.get_due() ? after : r.get_due();
+                unfinished[id] = waits ? 1 : 0;
+                continue;
+            }
+            TimeRequestSet* set = r.get_set();
+            if (set == nullptr || r.get_duration() == 0) {
+                ends[id] = after;
+                unfinished[id] = waits ? 1 : 0;
+                continue;
+            }
+            if (waits) {
+                unfinished[id] = 1;
+                continue;
+            }
+            const std::pair<OmDate, int>& own = m_handedStart[id];
+            OmDate start = own.first;
+            int from_source = own.second;
+            if (after.is_ok() && (!start.is_ok() || after > start)) {
+                start = after;
+                from_source = source;
+            }
+            const OmDate from = start.is_ok() && start > m_start ? start : m_start;
+            const OmDateSet& held = r.get_allocated();
+            if (r.get_remaining() > 0 || held.size() == 0) {
+                // Short, or withdrawn while what it waits for was short: it
+                // takes what is free from its earliest start on.
+                if (set->free_between(from, m_range.m_end) >= least) {
+                    OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+                    ++moved;
+                }
+                if (r.get_remaining() > 0 || held.size() == 0) {
+                    unfinished[id] = 1;
+                    continue;
+                }
+            } else if (!r.get_repeating()) {
+                const OmDate first = held.start();
+                if (first > from && set->free_between(from, first) >= least) {
+                    OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+                    ++moved;
+                } else if (start.is_ok() && r.get_start().is_ok() && r.get_start() > start) {
+                    // Placed where it was, but free to start once what it
+                    // waits for ends where it now ends.
+                    r.set_start(start, from_source);
+                }
+            }
+            ends[id] = held.end();
+        }
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+        if (moved == 0) {
+            break;
+        }
+        m_stats.pulled += moved;
+        ++m_stats.pull_rounds;
+    }
+    return OmErrC_ok;
+}
+
 int TimeAllocator::allocate(Zizev& ririz)
 {
     {
@@ -1067,8 +1217,11 @@ int TimeAllocator::allocate(Zizev& ririz)
     if (stopping()) {
         return OmErrC_ok;
     }
+    m_handedStart.resize(m_owned.size());
     for (const auto& owned : m_owned) {
         owned->set_isallocated(false);
+        m_handedStart[static_cast<std::size_t>(owned->get_id())] = {owned->get_start(),
+                                                                     owned->get_start_source()};
     }
     {
         CpuClock clock(m_stats.assign_seconds);

@@ -43,6 +43,10 @@ struct TimeAllocatorStats {
     std::int64_t unplaced = 0;
     // Requests given the time left free to work they had short.
     std::int64_t filled = 0;
+    // Requests pulled into time left free before them, and the rounds of
+    // the pull that moved any.
+    std::int64_t pulled = 0;
+    std::int64_t pull_rounds = 0;
     // The sets' loops taken together: per-step times and counts summed,
     // sizes the largest of any set.
     TimeRequestSetStats steps;
@@ -117,6 +121,9 @@ private:
     int report_cycles(const Zizev& ririz) const;
     int fill_short(std::vector<OmDate>& ends, std::vector<char>& unfinished,
                    std::vector<int>& waited);
+    // Pulls every placed request to the earliest free time of its set from
+    // the earliest it can start, those it waits for first.
+    int pull_earlier();
     // m_listPosition for the list as it stands, unless a sort noted it.
     void note_list_positions();
     // Every request with a link, after those it waits for.
@@ -134,6 +141,9 @@ private:
     std::vector<TimeRequest*> m_request;                                   // the run's order
     std::vector<int> m_listPosition; // by id: place in m_request
     std::vector<std::unique_ptr<TimeRequestSet>> m_requestSets;
+    // By id: each request's start-after date and its source as the dates
+    // handed along the links left them, before any placement moved them.
+    std::vector<std::pair<OmDate, int>> m_handedStart;
     OmDateSet m_unsetTime;
     OmDateSlot m_range;
     OmDate m_start;

@@ -439,6 +439,22 @@ int TimeRequestSet::place_rest(TimeRequest& r, const OmDate& from)
     return OmErrC_ok;
 }
 
+OmDuration TimeRequestSet::free_between(const OmDate& from, const OmDate& to) const
+{
+    return m_free.query_range(OmDateSlot(from, to, true), -1);
+}
+
+int TimeRequestSet::pull_to(TimeRequest& r, const OmDate& from, const OmDate& start, int source)
+{
+    const OmDateSlot past(m_range.m_start, m_start, true);
+    OM_PROPAGATE(r.return_time(m_free, past));
+    r.set_start(start, source);
+    OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
+    r.record_planned_start(m_range.m_start, false, false);
+    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);
+    return OmErrC_ok;
+}
+
 int TimeRequestSet::withdraw(TimeRequest& r)
 {
     const OmDateSlot past(m_range.m_start, m_start, true);
