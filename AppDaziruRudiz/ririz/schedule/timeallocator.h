@@ -124,6 +124,9 @@ private:
     // Pulls every placed request to the earliest free time of its set from
     // the earliest it can start, those it waits for first.
     int pull_earlier();
+    // Places the work without a due date again, one request after another,
+    // each in the earliest time free from the earliest it can start.
+    int place_undated(const std::vector<TimeRequest*>& order);
     // m_listPosition for the list as it stands, unless a sort noted it.
     void note_list_positions();
     // Every request with a link, after those it waits for.
@@ -144,6 +147,9 @@ private:
     // By id: each request's start-after date and its source as the dates
     // handed along the links left them, before any placement moved them.
     std::vector<std::pair<OmDate, int>> m_handedStart;
+    // By id: whether the request's entry has a due date of its own (entered,
+    // from a parent or handed back along a link) rather than the window's.
+    std::vector<char> m_dated;
     OmDateSet m_unsetTime;
     OmDateSlot m_range;
     OmDate m_start;
