@@ -14,7 +14,8 @@
 //   bench_race --check TASKS DIR   checks both plans (DIR/race-TASKS-out.omp.plan and
 //                                  DIR/race-TASKS-tj3.tji) against the generated
 //                                  project and prints each side's violations
-//                                  and the end of its last booking
+//                                  and the end of its last booking; a fifth
+//                                  argument names another plan of ours
 //   bench_race --digest TASKS      plans the race project in memory, as --plan
 //                                  does, and prints the plan's digest
 //
@@ -459,8 +460,9 @@ Violations check(const Facts& f, const Plan& plan)
         if (!known || mine->second.first <= earliest) {
             continue;
         }
-        const std::int64_t free = free_between(f, t.resource, booked[static_cast<std::size_t>(t.resource)],
-                                               earliest, mine->second.first);
+        const std::int64_t free =
+            free_between(f, t.resource, booked[static_cast<std::size_t>(t.resource)], earliest,
+                         mine->second.first);
         if (free >= 3600 && ++v.waits_idle <= 3) {
             std::fprintf(stderr, "  waits: task %d starts %.1f days after it could, %.1fh free\n",
                          id, static_cast<double>(mine->second.first - earliest) / 86400.0,
@@ -532,7 +534,7 @@ bool read_peer(const std::string& file, Plan& plan)
     return true;
 }
 
-int check(const std::string& tasks, const std::string& dir)
+int check(const std::string& tasks, const std::string& dir, const std::string& plan_file)
 {
     QTemporaryDir home;
     om_bench_private_home(home);
@@ -540,7 +542,7 @@ int check(const std::string& tasks, const std::string& dir)
     const Facts f = facts_of(tasks);
     Plan ours;
     Plan peer;
-    if (!read_ours(base(dir, tasks) + "-out.omp.plan", ours)) {
+    if (!read_ours(plan_file.empty() ? base(dir, tasks) + "-out.omp.plan" : plan_file, ours)) {
         std::fprintf(stderr, "our plan did not load\n");
         return 1;
     }
@@ -588,8 +590,8 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--digest") == 0) {
         return digest(argv[2]);
     }
-    if (argc == 4 && std::strcmp(argv[1], "--check") == 0) {
-        return check(argv[2], argv[3]);
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--check") == 0) {
+        return check(argv[2], argv[3], argc == 5 ? argv[4] : "");
     }
     std::fprintf(stderr, "usage: bench_race --write TASKS DIR | --plan IN OUT | --check TASKS "
                          "DIR | --digest TASKS\n");

@@ -336,9 +336,9 @@ public:
                 if (pick(1000) < m_shape.overdue_share * 1000) {
                     due = now - OmDuration(static_cast<std::int64_t>(1 + pick(60)) * 86400);
                 } else {
-                    due = now + OmDuration(static_cast<std::int64_t>(pick(
-                                    static_cast<std::uint32_t>(days_ahead * m_shape.date_spread *
-                                                               86400))));
+                    due =
+                        now + OmDuration(static_cast<std::int64_t>(pick(static_cast<std::uint32_t>(
+                                  days_ahead * m_shape.date_spread * 86400))));
                 }
                 due = OmDateUtils::start_day(due) + OmDuration(17 * 3600);
                 if (m_shape.due_dates) {

@@ -1133,7 +1133,7 @@ int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order)
         }
     }
     std::priority_queue<Turn, std::vector<Turn>, decltype(later_turn)> ready(later_turn,
-                                                                              std::move(first));
+                                                                             std::move(first));
     std::vector<OmDate> ends(n);
     std::vector<char> unfinished(n, 0);
     while (!ready.empty()) {
@@ -1253,8 +1253,8 @@ int TimeAllocator::pull_earlier()
                 first.push_back(turn_of(r));
             }
         }
-        std::priority_queue<Turn, std::vector<Turn>, decltype(later_turn)> ready(
-            later_turn, std::move(first));
+        std::priority_queue<Turn, std::vector<Turn>, decltype(later_turn)> ready(later_turn,
+                                                                                 std::move(first));
         while (!ready.empty()) {
             TimeRequest* r = m_owned[static_cast<std::size_t>(ready.top().id)].get();
             ready.pop();
@@ -1406,7 +1406,7 @@ int TimeAllocator::allocate(Zizev& ririz)
     for (const auto& owned : m_owned) {
         owned->set_isallocated(false);
         m_handedStart[static_cast<std::size_t>(owned->get_id())] = {owned->get_start(),
-                                                                     owned->get_start_source()};
+                                                                    owned->get_start_source()};
     }
     {
         CpuClock clock(m_stats.assign_seconds);

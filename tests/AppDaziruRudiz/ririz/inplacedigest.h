@@ -24,8 +24,7 @@ struct OmInPlaceDigest : OmErrorFixture {
         EXPECT_EQ(copy->read(in, false, true), OmErrC_ok) << last_raised().text;
         EXPECT_EQ(copy->initialise(true), OmErrC_ok) << last_raised().text;
         copy->force_recalculate(true, true, true, true);
-        EXPECT_EQ(copy->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok)
-            << last_raised().text;
+        EXPECT_EQ(copy->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
         return copy;
     }
     // `recalcs`, when given, receives the number of passes the copy ran.

@@ -14,10 +14,10 @@
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/project/lookahead.h"
 #include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
 #include "LibCore/textstr/format.h"
-#include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "bench/projectgenerator.h"
 #include "calendartest.h"
@@ -322,8 +322,7 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
     // to another: no booking, meeting, holiday or leave. Pieces under a
     // quarter hour are left out, as work starts on the minute after the
     // present. `first_free` takes the start of the first piece.
-    const auto free_between = [&](const Leaf& l, Seconds begin, Seconds end,
-                                  Seconds& first_free) {
+    const auto free_between = [&](const Leaf& l, Seconds begin, Seconds end, Seconds& first_free) {
         const std::vector<Booking>& taken = booked[l.resource];
         Seconds free = 0;
         first_free = -1;
@@ -399,12 +398,11 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
             // its kind free after the earliest it could start.
             const Seconds free = free_between(l, earliest, until, first_free);
             if (free > 0) {
-                f.note(f.left_short,
-                       l.title + " has " + std::to_string(l.predicted_total() / 60) + " of " +
-                           std::to_string(l.need / 60) +
-                           " minutes planned, though its person is free from " +
-                           when(first_free) + " (" + std::to_string(free / 3600) +
-                           " h in all) after it may start " + when(earliest));
+                f.note(f.left_short, l.title + " has " + std::to_string(l.predicted_total() / 60) +
+                                         " of " + std::to_string(l.need / 60) +
+                                         " minutes planned, though its person is free from " +
+                                         when(first_free) + " (" + std::to_string(free / 3600) +
+                                         " h in all) after it may start " + when(earliest));
             }
             continue;
         }
@@ -414,10 +412,10 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
         if (start > earliest) {
             const Seconds free = free_between(l, earliest, start, first_free);
             if (free >= 3600) {
-                f.note(f.waits_idle, l.title + " (" + std::to_string(l.id) + ") starts " + when(start) + ", though it may start " +
-                                         when(earliest) + " and its person is free from " +
-                                         when(first_free) + " (" + std::to_string(free / 60) +
-                                         " minutes in all) before");
+                f.note(f.waits_idle, l.title + " (" + std::to_string(l.id) + ") starts " +
+                                         when(start) + ", though it may start " + when(earliest) +
+                                         " and its person is free from " + when(first_free) + " (" +
+                                         std::to_string(free / 60) + " minutes in all) before");
             }
         }
     }
