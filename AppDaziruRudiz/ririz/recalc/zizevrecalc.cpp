@@ -23,6 +23,11 @@
 
 namespace
 {
+// Set while a full pass runs its phases again after the allocation: the
+// holds, dates and completions the priority order is worked out from are
+// those the phases before the allocation found, so the order stands.
+thread_local const Zizev* t_orderStands = nullptr;
+
 std::atomic<int>& pass_number()
 {
     static std::atomic<int> pass{0};
@@ -156,7 +161,17 @@ int Zizev::full_recalculate()
     if (is_recalc_stopping()) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(recalculate_entries());
+    {
+        struct Stands {
+            const Zizev* previous;
+            explicit Stands(const Zizev* project) : previous(t_orderStands)
+            {
+                t_orderStands = project;
+            }
+            ~Stands() { t_orderStands = previous; }
+        } stands(this);
+        OM_PROPAGATE(recalculate_entries());
+    }
     m_recalcMgr->force(false, false, true, false, false);
     return OmErrC_ok;
 }
@@ -180,7 +195,7 @@ int Zizev::recalculate_entries()
             break; // a background copy whose result is dropped
         }
         std::optional<EntryTime::PassPushes> pushes;
-        if (phase == 4) {
+        if (phase == 4 && t_orderStands != this) {
             pushes.emplace(*this, entries->laid_out(*this));
         }
         std::optional<EntryDatePushes> datePushes;

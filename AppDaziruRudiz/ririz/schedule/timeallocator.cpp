@@ -1063,7 +1063,8 @@ int TimeAllocator::fill_short(std::vector<OmDate>& ends, std::vector<char>& unfi
     return OmErrC_ok;
 }
 
-int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order)
+int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
+                                 std::unordered_map<const TimeRequestSet*, OmDate>& freed)
 {
     // Work without a due date of its own has no time it must keep: the
     // loops placed it backward from the window's end and pulled it forward
@@ -1136,6 +1137,12 @@ int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order)
                                                                              std::move(first));
     std::vector<OmDate> ends(n);
     std::vector<char> unfinished(n, 0);
+    const auto note_freed = [&freed](const TimeRequestSet* set, const OmDate& from) {
+        const auto at = freed.emplace(set, from).first;
+        if (from < at->second) {
+            at->second = from;
+        }
+    };
     while (!ready.empty()) {
         TimeRequest& r = *m_owned[static_cast<std::size_t>(ready.top().id)];
         ready.pop();
@@ -1171,6 +1178,7 @@ int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order)
         const OmDateSet& held = r.get_allocated();
         if (waits) {
             if (held.size() > 0) {
+                note_freed(set, held.start());
                 OM_PROPAGATE(set->withdraw(r));
             }
             unfinished[id] = 1;
@@ -1186,7 +1194,9 @@ int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order)
         if (floating(r)) {
             const OmDate from = start.is_ok() && start > m_start ? start : m_start;
             OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+            placed[id] = 1;
         } else if (held.size() > 0 && after.is_ok() && held.start() < after) {
+            note_freed(set, held.start());
             OM_PROPAGATE(set->pull_to(r, after, start, from_source));
         }
         if (r.get_remaining() > 0 || held.size() == 0) {
@@ -1267,7 +1277,11 @@ int TimeAllocator::pull_earlier()
         }
         // Requests on a circle (reported when linked) stay as they are.
     }
-    OM_PROPAGATE(place_undated(order));
+    // What was just placed from its earliest start has no earlier time to
+    // take unless time was given back before it since.
+    std::vector<char> placed(n, 0);
+    std::unordered_map<const TimeRequestSet*, OmDate> freed;
+    OM_PROPAGATE(place_undated(order, placed, freed));
     // Less than a quarter hour free is no room worth moving work for.
     const OmDuration least(15 * 60);
     std::vector<OmDate> ends(n);
@@ -1276,7 +1290,6 @@ int TimeAllocator::pull_earlier()
     std::vector<char> changed(n, 1);
     // After the first round a request is looked at again only where time
     // was freed in its set before it, or what it waits for moved.
-    std::unordered_map<const TimeRequestSet*, OmDate> freed;
     std::unordered_map<const TimeRequestSet*, OmDate> freeing;
     const auto freed_before = [&freed, &freeing](const TimeRequestSet* set, const OmDate& when) {
         for (const auto* map : {&freed, &freeing}) {
@@ -1305,10 +1318,10 @@ int TimeAllocator::pull_earlier()
             OmDate after;
             int source = -1;
             bool waits = false;
-            bool moved_before = round == 0;
+            bool moved_before = round == 0 && placed[id] == 0;
             for (int p : r.get_depend()) {
                 const auto q = static_cast<std::size_t>(p);
-                moved_before = moved_before || changed[q] != 0;
+                moved_before = moved_before || (changed[q] != 0 && (round > 0 || placed[q] == 0));
                 if (unfinished[q] != 0) {
                     waits = true;
                 } else if (ends[q].is_ok() && (!after.is_ok() || ends[q] > after)) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class ResourceCalendar;
@@ -126,7 +127,10 @@ private:
     int pull_earlier();
     // Places the work without a due date again, one request after another,
     // each in the earliest time free from the earliest it can start.
-    int place_undated(const std::vector<TimeRequest*>& order);
+    // `placed` marks (by id) those it placed, and `freed` the earliest
+    // time it gave back in each set, for the pull after it.
+    int place_undated(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
+                      std::unordered_map<const TimeRequestSet*, OmDate>& freed);
     // m_listPosition for the list as it stands, unless a sort noted it.
     void note_list_positions();
     // Every request with a link, after those it waits for.

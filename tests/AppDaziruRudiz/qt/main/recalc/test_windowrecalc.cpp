@@ -19,7 +19,9 @@
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/schedule/daytype.h"
+#include "AppDaziruRudiz/ririz/schedule/resourcecalendar.h"
 #include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
+#include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
@@ -403,10 +405,15 @@ TEST_F(WindowRecalcTest, EveryEditThePlanReadsIsPlannedAgain)
         Zizev p;
         ASSERT_EQ(p.create(file, false), OmErrC_ok) << last_raised().text;
         const int ann = add_resource(p, "ann")->get_id();
-        const int bob = add_resource(p, "bob")->get_id();
+        Resource* bobs = add_resource(p, "bob");
+        const int bob = bobs->get_id();
         if (p.get_timetype_by_name("Support") == nullptr) {
             add_timetype(p, "Support");
         }
+        // Bob's own week, so that his working hours have days to choose.
+        const TimeType* work = p.get_timetype_by_name("Work");
+        ASSERT_NE(work, nullptr);
+        ASSERT_EQ(bobs->edit_calendar().setup_defaults(false, false, *work), OmErrC_ok);
         p.edit_settings().set_lookahead("3 months");
         struct Task {
             const char* title;
