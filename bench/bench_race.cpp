@@ -4,7 +4,9 @@
 //   bench_race --write TASKS DIR   writes DIR/race-TASKS.omp (ours) and
 //                                  DIR/race-TASKS.tjp (the peer's, with an
 //                                  export of its bookings) from one generated
-//                                  project; TASKS 1 gives the start-cost files
+//                                  project; TASKS 1 gives the start-cost files,
+//                                  and "chains-N" the shape with long chains
+//                                  of links across people
 //   bench_race --plan IN OUT       loads IN, runs a full pass with the
 //                                  allocation, saves OUT and its plan to
 //                                  OUT.plan; prints the steps' seconds on
@@ -12,6 +14,10 @@
 //   bench_race --check TASKS DIR   checks both plans (DIR/race-TASKS-out.omp.plan and
 //                                  DIR/race-TASKS-tj3.tji) against the generated
 //                                  project and prints each side's violations
+//                                  and the end of its last booking; a fifth
+//                                  argument names another plan of ours
+//   bench_race --digest TASKS      plans the race project in memory, as --plan
+//                                  does, and prints the plan's digest
 //
 // The check reads neither scheduler's code: the facts come from the
 // generator, the plans from the files written, and the rules are written here.
@@ -21,6 +27,7 @@
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
@@ -63,19 +70,29 @@ double since(Clock::time_point begin)
     return std::chrono::duration<double>(Clock::now() - begin).count();
 }
 
-std::string base(const std::string& dir, int tasks)
+// A race project is named by its size, "1000", or by a shape and its size,
+// "chains-1000".
+std::string base(const std::string& dir, const std::string& name)
 {
-    return dir + "/race-" + std::to_string(tasks);
+    return dir + "/race-" + name;
 }
 
-GeneratedProject generate(int tasks)
+ProjectShape shape_of(const std::string& name)
 {
-    GeneratedProject g = ProjectGenerator(ProjectShape::race(tasks)).build();
+    if (name.rfind("chains-", 0) == 0) {
+        return ProjectShape::race_chains(std::atoi(name.c_str() + 7));
+    }
+    return ProjectShape::race(std::atoi(name.c_str()));
+}
+
+GeneratedProject generate(const std::string& name)
+{
+    GeneratedProject g = ProjectGenerator(shape_of(name)).build();
     g.project->edit_calendar() = g.calendar;
     return g;
 }
 
-int write(int tasks, const std::string& dir)
+int write(const std::string& tasks, const std::string& dir)
 {
     QTemporaryDir home;
     om_bench_private_home(home);
@@ -85,7 +102,7 @@ int write(int tasks, const std::string& dir)
     const std::string file = base(dir, tasks);
     {
         std::ofstream out(file + ".tjp");
-        TjpWriter(g, C_HorizonDays, "race-" + std::to_string(tasks) + "-tj3").write(out);
+        TjpWriter(g, C_HorizonDays, "race-" + tasks + "-tj3").write(out);
         if (!out) {
             std::fprintf(stderr, "%s.tjp: not written\n", file.c_str());
             return 1;
@@ -162,6 +179,25 @@ int plan(const char* in, const char* out)
     return 0;
 }
 
+// The plan of a race project made in memory and planned by one full pass,
+// as --plan plans the saved one, as a digest: equal plans, equal digests.
+int digest(const std::string& tasks)
+{
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    TestSettings settings;
+    fix_clock();
+    GeneratedProject g = generate(tasks);
+    g.project->force_recalculate(true, true, true, true);
+    if (g.project->recalculate(OmDatabase::E_RecalcChanges) != OmErrC_ok) {
+        std::fprintf(stderr, "%s: the full pass failed\n", tasks.c_str());
+        return 1;
+    }
+    std::printf("%s %llu\n", tasks.c_str(),
+                static_cast<unsigned long long>(TimeAllocator::digest(*g.project)));
+    return 0;
+}
+
 // --- the independent check ------------------------------------------------------
 
 struct Span {
@@ -173,7 +209,7 @@ struct Task {
     int resource = -1; // the resource's index
     std::int64_t effort = 0;
     std::int64_t after = 0; // earliest start, 0 for none
-    std::vector<int> waits; // open tasks it waits for
+    std::vector<int> waits; // open tasks it waits for, through finished ones
 };
 
 struct Facts {
@@ -193,11 +229,16 @@ struct Violations {
     int off_hours = 0;     // spans outside Mon-Fri 09:00-17:00, holidays or leave
     int too_early = 0;     // work before the task's earliest start
     int short_tasks = 0;   // tasks whose work is not all booked in the span
+    int waits_idle = 0;    // starts later than it could while its resource has an hour free
     int off_grid = 0;      // span ends off the quarter-hour grid
-    int total() const { return broken_links + double_booked + off_hours + too_early; }
+    std::int64_t end = 0;  // the end of the last booking
+    int total() const
+    {
+        return broken_links + double_booked + off_hours + too_early + short_tasks + waits_idle;
+    }
 };
 
-Facts facts_of(int tasks)
+Facts facts_of(const std::string& tasks)
 {
     fix_clock();
     GeneratedProject g = generate(tasks);
@@ -239,12 +280,7 @@ Facts facts_of(int tasks)
         if (after.is_ok() && after.get_time_t() > f.now) {
             t.after = after.get_time_t();
         }
-        for (int d : e->get_depend().get_depend_ids()) {
-            const RirizEntry* on = p.get_entry_id(d);
-            if (on != nullptr && open(*on)) {
-                t.waits.push_back(d);
-            }
-        }
+        t.waits = open_waits(p, *e);
         f.tasks[e->get_id()] = t;
     }
     return f;
@@ -271,6 +307,37 @@ bool working(const Span& s)
     }
     const std::int64_t day = s.start - (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
     return s.start >= day + 9 * 3600 && s.end <= day + 17 * 3600 && s.end > s.start;
+}
+
+// Free working time of a resource from one moment to another: working
+// hours, no holiday, no leave, no booking (sorted by start).
+std::int64_t free_between(const Facts& f, int resource, const std::vector<Span>& booked,
+                          std::int64_t from, std::int64_t to)
+{
+    std::int64_t free = 0;
+    const std::vector<Span>& leave = f.leave[static_cast<std::size_t>(resource)];
+    auto next = std::lower_bound(booked.begin(), booked.end(), from,
+                                 [](const Span& s, std::int64_t t) { return s.end <= t; });
+    for (std::int64_t day = from / 86400 * 86400; day < to; day += 86400) {
+        const Span hours{day + 9 * 3600, day + 17 * 3600};
+        if (!working(hours) || inside(f.holidays, hours) || inside(leave, hours)) {
+            continue;
+        }
+        std::int64_t at = std::max(hours.start, from);
+        const std::int64_t until = std::min(hours.end, to);
+        for (; next != booked.end() && next->start < until && at < until; ++next) {
+            if (next->end <= at) {
+                continue;
+            }
+            free += std::max<std::int64_t>(0, next->start - at);
+            at = std::max(at, next->end);
+            if (next->end > until) {
+                break;
+            }
+        }
+        free += std::max<std::int64_t>(0, until - at);
+    }
+    return free;
 }
 
 Violations check(const Facts& f, const Plan& plan)
@@ -356,6 +423,51 @@ Violations check(const Facts& f, const Plan& plan)
             }
             reach = std::max(reach, s.end);
         }
+        v.end = std::max(v.end, reach);
+    }
+    // No task waits while its resource is idle: one booked in full starts
+    // no later than the earliest it could (now, its earliest start, the
+    // end of all it waits for, each booked in full) unless its resource has
+    // less than an hour of free working time in between.
+    for (const auto& [id, t] : f.tasks) {
+        const auto mine = bounds.find(id);
+        if (mine == bounds.end()) {
+            continue;
+        }
+        std::int64_t work = 0;
+        for (const Span& s : plan.at(id)) {
+            work += s.end - s.start;
+        }
+        if (work < t.effort) {
+            continue;
+        }
+        std::int64_t earliest = std::max(f.now, t.after);
+        bool known = true;
+        for (int d : t.waits) {
+            const auto theirs = bounds.find(d);
+            std::int64_t their_work = 0;
+            if (const auto p = plan.find(d); p != plan.end()) {
+                for (const Span& s : p->second) {
+                    their_work += s.end - s.start;
+                }
+            }
+            if (theirs == bounds.end() || their_work < f.tasks.at(d).effort) {
+                known = false;
+                break;
+            }
+            earliest = std::max(earliest, theirs->second.second);
+        }
+        if (!known || mine->second.first <= earliest) {
+            continue;
+        }
+        const std::int64_t free =
+            free_between(f, t.resource, booked[static_cast<std::size_t>(t.resource)], earliest,
+                         mine->second.first);
+        if (free >= 3600 && ++v.waits_idle <= 3) {
+            std::fprintf(stderr, "  waits: task %d starts %.1f days after it could, %.1fh free\n",
+                         id, static_cast<double>(mine->second.first - earliest) / 86400.0,
+                         static_cast<double>(free) / 3600.0);
+        }
     }
     return v;
 }
@@ -422,7 +534,7 @@ bool read_peer(const std::string& file, Plan& plan)
     return true;
 }
 
-int check(int tasks, const std::string& dir)
+int check(const std::string& tasks, const std::string& dir, const std::string& plan_file)
 {
     QTemporaryDir home;
     om_bench_private_home(home);
@@ -430,7 +542,7 @@ int check(int tasks, const std::string& dir)
     const Facts f = facts_of(tasks);
     Plan ours;
     Plan peer;
-    if (!read_ours(base(dir, tasks) + "-out.omp.plan", ours)) {
+    if (!read_ours(plan_file.empty() ? base(dir, tasks) + "-out.omp.plan" : plan_file, ours)) {
         std::fprintf(stderr, "our plan did not load\n");
         return 1;
     }
@@ -449,9 +561,16 @@ int check(int tasks, const std::string& dir)
         }
         const Violations v = check(f, *plan);
         std::printf("%s violations %d: broken_links %d double_booked %d off_hours %d "
-                    "too_early %d; short_tasks %d off_grid %d\n",
+                    "too_early %d short_tasks %d waits_idle %d; off_grid %d\n",
                     name, v.total(), v.broken_links, v.double_booked, v.off_hours, v.too_early,
-                    v.short_tasks, v.off_grid);
+                    v.short_tasks, v.waits_idle, v.off_grid);
+        const std::time_t end = static_cast<std::time_t>(v.end);
+        std::tm tm{};
+        gmtime_r(&end, &tm);
+        char when[32];
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &tm);
+        std::printf("%s end %s %.1f days\n", name, when,
+                    static_cast<double>(v.end - f.now) / 86400.0);
     }
     return 0;
 }
@@ -463,15 +582,18 @@ int main(int argc, char** argv)
     om_keep_freed_memory();
     get_omerror()->set_action(OmErrAct_Return, 3);
     if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
-        return write(std::atoi(argv[2]), argv[3]);
+        return write(argv[2], argv[3]);
     }
     if (argc == 4 && std::strcmp(argv[1], "--plan") == 0) {
         return plan(argv[2], argv[3]);
     }
-    if (argc == 4 && std::strcmp(argv[1], "--check") == 0) {
-        return check(std::atoi(argv[2]), argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--digest") == 0) {
+        return digest(argv[2]);
+    }
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--check") == 0) {
+        return check(argv[2], argv[3], argc == 5 ? argv[4] : "");
     }
     std::fprintf(stderr, "usage: bench_race --write TASKS DIR | --plan IN OUT | --check TASKS "
-                         "DIR\n");
+                         "DIR | --digest TASKS\n");
     return 2;
 }

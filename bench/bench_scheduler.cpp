@@ -92,9 +92,11 @@ void print_steps(const TimeAllocatorStats& s)
                 static_cast<long long>(t.free_fragments), static_cast<long long>(t.allocations),
                 static_cast<long long>(t.returns), static_cast<long long>(t.swaps),
                 static_cast<long long>(t.overdue_pairs), static_cast<long long>(t.exchange_tests));
-    std::printf("  after the loops: keep=%.4fs moved=%lld unplaced=%lld filled=%lld\n",
+    std::printf("  after the loops: keep=%.4fs moved=%lld unplaced=%lld filled=%lld pulled=%lld "
+                "in %lld rounds\n",
                 s.keep_seconds, static_cast<long long>(s.moved), static_cast<long long>(s.unplaced),
-                static_cast<long long>(s.filled));
+                static_cast<long long>(s.filled), static_cast<long long>(s.pulled),
+                static_cast<long long>(s.pull_rounds));
 }
 
 int report(const std::vector<std::string>& sizes)

@@ -6,12 +6,19 @@
 # same year in quarter-hour slots and write the result. Runs alternate on
 # one core; each size's time is the median. Both plans are then checked by
 # one checker (bench_race --check, which reads neither scheduler's code):
-# dependencies kept, no resource booked twice, work only in working time.
+# dependencies kept, no resource booked twice, work only in working time,
+# every task booked in full, and no task starting later than it could while
+# its resource has an hour or more free in between; each side's plan end
+# (the end of its last booking, in days from the start) is shown too.
 # tj3 is installed here when missing; nothing in the build or tests needs it.
-#   bench/compare_peer.sh [TASKS...]        default: 1000 5000 10000
+#   bench/compare_peer.sh [TASKS...]        default: 1000 5000 10000 and the
+#                                           long-chain shape chains-1000 chains-5000
+#                                           chains-10000
 # Environment: OM_BUILD_DIR (default build), OM_BENCH_CORE (default 7),
 # OM_PEER_RUNS (alternating runs per size; default 3), OM_PEER_KEEP (a
-# folder to keep the files and plans in).
+# folder to keep the files and plans in), OM_PEER_BEFORE (another build's
+# bench_race: its plans are timed in the same alternation and checked too,
+# for a before and after), OM_RACE_LOAD (see bench_race).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,7 +28,7 @@ runs="${OM_PEER_RUNS:-3}"
 ours="$build/bench/bench_race"
 sizes=("$@")
 if [ ${#sizes[@]} -eq 0 ]; then
-  sizes=(1000 5000 10000)
+  sizes=(1000 5000 10000 chains-1000 chains-5000 chains-10000)
 fi
 
 if [ ! -x "$ours" ]; then
@@ -65,6 +72,10 @@ seconds() {
 ours_run() {
   seconds "$work/ours-$1.log" "$ours" --plan "$work/race-$1.omp" "$work/race-$1-out.omp"
 }
+before="${OM_PEER_BEFORE:-}"
+before_run() {
+  seconds "$work/before-$1.log" "$before" --plan "$work/race-$1.omp" "$work/race-$1-before.omp"
+}
 tj3_run() {
   # The export is written to the working folder.
   seconds "$work/tj3-$1.log" env -C "$work" tj3 --silent --no-color -c 1 "race-$1.tjp"
@@ -77,8 +88,11 @@ median() {
 # Alternating runs of both sides on one size; prints the medians as
 # "ours_wall tj3_wall ours_cpu tj3_cpu".
 race() {
-  local n="$1" a=() b=() i
+  local n="$1" a=() b=() c=() i
   for i in $(seq "$runs"); do
+    if [ -n "$before" ]; then
+      c+=("$(before_run "$n")")
+    fi
     a+=("$(ours_run "$n")")
     b+=("$(tj3_run "$n")")
   done
@@ -86,6 +100,10 @@ race() {
     "$(printf '%s\n' "${b[@]}" | cut -d' ' -f1 | median)" \
     "$(printf '%s\n' "${a[@]}" | cut -d' ' -f2 | median)" \
     "$(printf '%s\n' "${b[@]}" | cut -d' ' -f2 | median)"
+  if [ -n "$before" ]; then
+    echo "$(printf '%s\n' "${c[@]}" | cut -d' ' -f1 | median)" \
+      "$(printf '%s\n' "${c[@]}" | cut -d' ' -f2 | median)" >"$work/before-$n.times"
+  fi
 }
 
 for n in 1 "${sizes[@]}"; do
@@ -95,19 +113,32 @@ done
 # Start cost: a project with one task.
 read -r start_ours start_tj3 start_ours_cpu start_tj3_cpu < <(race 1)
 
-printf '%-7s %9s %9s %7s %10s %10s %9s %9s %9s %9s %9s\n' tasks ours_s tj3_s ratio ours_viol \
-  tj3_viol ours_net tj3_net ours_cpu tj3_cpu cpu_ratio
+printf '%-13s %9s %9s %7s %10s %10s %9s %9s %9s %9s %9s %9s %9s %6s\n' tasks ours_s tj3_s ratio \
+  ours_viol tj3_viol ours_net tj3_net ours_cpu tj3_cpu cpu_ratio ours_end tj3_end bound
 for n in "${sizes[@]}"; do
   read -r mine theirs mine_cpu theirs_cpu < <(race "$n")
   check="$("$ours" --check "$n" "$work")"
   v_ours=$(echo "$check" | awk '/^ours violations/ { print $3 }' | tr -d ':')
   v_tj3=$(echo "$check" | awk '/^tj3 violations/ { print $3 }' | tr -d ':')
-  printf '%-7s %9.3f %9.3f %7.1f %10s %10s %9.3f %9.3f %9.3f %9.3f %9.1f\n' "$n" "$mine" \
-    "$theirs" "$(echo "$theirs / $mine" | bc -l)" "$v_ours" "$v_tj3" \
+  e_ours=$(echo "$check" | awk '/^ours end/ { print $5 }')
+  e_tj3=$(echo "$check" | awk '/^tj3 end/ { print $5 }')
+  # Ours ends no later than the peer's end plus a twentieth of its plan.
+  bound=-
+  if [ -n "$e_ours" ] && [ -n "$e_tj3" ]; then
+    bound=$(echo "$e_ours <= $e_tj3 * 1.05" | bc -l | sed 's/1/ok/;s/0/LATE/')
+  fi
+  printf '%-13s %9.3f %9.3f %7.1f %10s %10s %9.3f %9.3f %9.3f %9.3f %9.1f %9s %9s %6s\n' "$n" \
+    "$mine" "$theirs" "$(echo "$theirs / $mine" | bc -l)" "$v_ours" "$v_tj3" \
     "$(echo "$mine - $start_ours" | bc -l)" "$(echo "$theirs - $start_tj3" | bc -l)" \
-    "$mine_cpu" "$theirs_cpu" "$(echo "$theirs_cpu / $mine_cpu" | bc -l)"
+    "$mine_cpu" "$theirs_cpu" "$(echo "$theirs_cpu / $mine_cpu" | bc -l)" "${e_ours:--}" \
+    "${e_tj3:--}" "$bound"
   echo "$check" | sed 's/^/    /'
   echo "    ours' steps (last run): $(tail -1 "$work/ours-$n.log")"
+  if [ -n "$before" ]; then
+    read -r b_wall b_cpu <"$work/before-$n.times"
+    b_check="$("$ours" --check "$n" "$work" "$work/race-$n-before.omp.plan")"
+    echo "    before: wall ${b_wall}s cpu ${b_cpu}s; $(echo "$b_check" | grep -E '^ours (violations|end)' | tr '\n' ';')"
+  fi
 done
 printf 'start cost (one-task project, whole process): ours %.3fs (%.3fs processor), tj3 %.3fs (%.3fs processor); the net columns leave it out.\n' \
   "$start_ours" "$start_ours_cpu" "$start_tj3" "$start_tj3_cpu"

@@ -44,6 +44,7 @@ struct ProjectShape {
     int depend_count = 2;          // dependencies of such a task
     double depend_on_done = 0.1;   // of those, on complete tasks or parents
     double chain_share = 0;        // tasks that also wait for the task made just before
+    double date_spread = 1.0;      // share of the look-ahead the due dates fall in
     double busy_share = 0;         // tasks put on the first resource, over the even spread
     double repeat_share = 0.1;     // weekly repeating tasks
     int appointments_per_week = 2; // per resource: a blocking and a typed one, weekly
@@ -131,7 +132,55 @@ struct ProjectShape {
         }
         return s;
     }
+
+    // The race shape with long chains of links across people: most tasks
+    // also wait for the task made just before them, which is mostly
+    // another person's, at a load at which the peer still fits the work in
+    // its span.
+    static ProjectShape race_chains(int tasks)
+    {
+        ProjectShape s = race(tasks);
+        s.name = "chains-" + std::to_string(tasks);
+        s.chain_share = 0.7;
+        s.load = 0.8;
+        // Earliest starts in the first half year, so that a chain started
+        // late still ends inside the span.
+        s.date_spread = 0.5;
+        s.seed = 20270111;
+        return s;
+    }
 };
+
+// The open leaf tasks a task waits for, as the planner reads its links: the
+// ones it names, and, through a named task that is done, what that one
+// named in turn. Parents named are left out (the shapes raced name none).
+inline std::vector<int> open_waits(const Zizev& p, const RirizEntry& task)
+{
+    std::vector<int> out;
+    std::vector<int> todo(task.get_depend().get_depend_ids().rbegin(),
+                          task.get_depend().get_depend_ids().rend());
+    std::vector<int> seen{task.get_id()};
+    while (!todo.empty()) {
+        const int id = todo.back();
+        todo.pop_back();
+        const RirizEntry* on = p.get_entry_id(id);
+        if (on == nullptr || on->get_nchildren() > 0 ||
+            std::find(seen.begin(), seen.end(), id) != seen.end()) {
+            continue;
+        }
+        seen.push_back(id);
+        if (on->get_entrytype() != 'T') {
+            continue;
+        }
+        if (on->is_complete()) {
+            const std::vector<int>& more = on->get_depend().get_depend_ids();
+            todo.insert(todo.end(), more.rbegin(), more.rend());
+        } else if (on->get_due().get_duration_calc().get_as_seconds() > 0) {
+            out.push_back(id);
+        }
+    }
+    return out;
+}
 
 struct GeneratedProject {
     std::unique_ptr<Zizev> project;
@@ -287,8 +336,9 @@ public:
                 if (pick(1000) < m_shape.overdue_share * 1000) {
                     due = now - OmDuration(static_cast<std::int64_t>(1 + pick(60)) * 86400);
                 } else {
-                    due = now + OmDuration(static_cast<std::int64_t>(
-                                    pick(static_cast<std::uint32_t>(days_ahead * 86400))));
+                    due =
+                        now + OmDuration(static_cast<std::int64_t>(pick(static_cast<std::uint32_t>(
+                                  days_ahead * m_shape.date_spread * 86400))));
                 }
                 due = OmDateUtils::start_day(due) + OmDuration(17 * 3600);
                 if (m_shape.due_dates) {

@@ -1,7 +1,8 @@
 // Writes a generated project as input for the TaskJuggler scheduler, for the
 // side-by-side comparison (bench/compare_peer.sh): the open leaf tasks with
 // their remaining work, resource, effective priority, earliest start (a
-// milestone) and the dependencies between open tasks, grouped as in the
+// milestone) and the dependencies between open tasks (through finished
+// ones, as the planner reads them), grouped as in the
 // project; the working week, the holidays and each resource's leave.
 // Appointments, repeating work and due dates have no counterpart there and
 // are left out; the shape for the comparison has none of the first two.
@@ -142,13 +143,11 @@ private:
             m_milestones.insert(when);
             out << pad << "  depends after" << when << "\n";
         }
-        std::set<int> seen;
-        for (int d : e.get_depend().get_full_depends()) {
+        // Open leaf tasks only: a finished one holds nothing back itself,
+        // but what it waited for still does.
+        for (int d : open_waits(*m_g.project, e)) {
             const auto on = m_path.find(d);
-            const RirizEntry* dep = m_g.project->get_entry_id(d);
-            // Open leaf tasks only: a finished one holds nothing back.
-            if (on != m_path.end() && dep != nullptr && dep->get_nchildren() == 0 &&
-                seen.insert(d).second) {
+            if (on != m_path.end()) {
                 out << pad << "  depends " << on->second << "\n";
             }
         }

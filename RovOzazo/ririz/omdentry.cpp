@@ -292,7 +292,10 @@ void OmDEntry::set_duration(const OmProgress& progress)
 
 void OmDEntry::set_person(int id)
 {
-    set_value(m_person.orig, id, OM_CHANGELOC, true);
+    if (m_person.orig != id) {
+        set_value(m_person.orig, id, OM_CHANGELOC, true);
+        person_modified();
+    }
 }
 
 void OmDEntry::set_timetype(int id)

@@ -63,6 +63,8 @@ public:
     virtual OmDateRepeat& edit_repeat();
     virtual bool has_depend() const { return false; }
     virtual void sysval_time_modified() {}
+    // After the person the entry is for was changed.
+    virtual void person_modified() {}
 
     int clone_values(const OmDEntry& other);
 

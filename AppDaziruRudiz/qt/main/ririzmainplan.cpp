@@ -47,7 +47,9 @@ void RirizMainQt::cleanup_selected()
 
 void RirizMainQt::do_recalc()
 {
-    m_ririz.force_recalculate(true, true, false, false);
+    // Called when a calendar or working week was changed: planned again at
+    // once, as after an edit of an entry.
+    m_ririz.force_recalculate(true, true, false, true);
     omhandle_error(on_db_changed(), 2);
 }
 

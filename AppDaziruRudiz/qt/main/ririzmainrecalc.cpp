@@ -3,6 +3,7 @@
 // periodic update on this thread, and it stops before the window goes.
 #include "ririzmainqt.h"
 
+#include "AppDaziruRudiz/ririz/project/lookahead.h"
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QTimer>
 
 const char* const RirizMainQt::C_FullRecalcStatus = "Full Recalculate...";
 const char* const RirizMainQt::C_PlanningOffTip =
@@ -28,6 +30,18 @@ void RirizMainQt::setup_recalc()
     // Queued: a refresh never runs inside the pass that asked for it.
     connect(&m_ririz.get_recalcmgr(), &RecalculateMgr::refresh_signal, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
+    // An edit made outside an editor (a link, a calendar) asks for a pass
+    // at once, but no update of the window may follow it for a while: the
+    // pass starts within a second all the same.
+    auto* poll = new QTimer(this);
+    poll->setObjectName("planRequestPoll");
+    connect(poll, &QTimer::timeout, this, [this] {
+        if (m_ririz.is_loaded() && !is_update_paused() &&
+            m_ririz.get_recalcmgr().pass_requested() && plans_ahead(m_ririz.get_settings())) {
+            omhandle_error(on_db_changed(), 2);
+        }
+    });
+    poll->start(1000);
 }
 
 void RirizMainQt::start_background()

@@ -200,6 +200,9 @@ const ResourceCalendar& ResourceCalQt::current_calendar() const
 
 ResourceCalendar& ResourceCalQt::edit_calendar()
 {
+    // Working time is what the plan is made from: however the window was
+    // opened, the project plans again at its next update.
+    m_ririz.force_recalculate(true, true, false, true);
     if (m_resourceId >= 0) {
         if (Resource* r = m_ririz.get_resource_by_id(m_resourceId)) {
             return r->edit_calendar();

@@ -149,6 +149,7 @@ void EntryDepend::changed(bool structure)
     }
     if (structure && m_owner != nullptr) {
         m_owner->mark_structure_change();
+        m_owner->request_plan();
     }
 }
 

@@ -76,6 +76,7 @@ void EntryPriority::set_priority(double priority)
     if (m_ownerObject != nullptr) {
         m_ownerObject->mark_changed(OM_CHANGELOC, true);
     }
+    m_owner->request_plan();
 }
 
 double EntryPriority::get_calc_priority() const

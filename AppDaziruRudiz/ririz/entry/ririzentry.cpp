@@ -343,6 +343,16 @@ void RirizEntry::sysval_time_modified()
     clear_predicted(true);
 }
 
+void RirizEntry::person_modified()
+{
+    // As a change of the resource through the entry's properties: the
+    // resource worked out from the parent follows, and the plan goes.
+    const RirizEntry* parent = get_parent_entry();
+    impl->props.upgrade_resource(parent != nullptr ? parent->get_props().get_resource_calc()
+                                                   : get_person());
+    clear_predicted(true);
+}
+
 // --- Tree -----------------------------------------------------------------------
 
 namespace
@@ -520,9 +530,17 @@ void RirizEntry::clear_predicted(bool force)
     impl->repeat.invalidate();
     impl->plan.clear_predicted();
     if (force) {
-        if (Zizev* ririz = get_ririz()) {
-            ririz->force_recalculate(true, true, false, false);
-        }
+        request_plan();
+    }
+}
+
+void RirizEntry::request_plan()
+{
+    // At once, not at the next change of the tree or the end of the
+    // activity period: an edit the plan does not show yet is a plan the
+    // user cannot rely on.
+    if (Zizev* ririz = get_ririz()) {
+        ririz->force_recalculate(true, true, false, true);
     }
 }
 

@@ -99,6 +99,7 @@ public:
     OmIdString get_timetypes() const override;
     int get_capability() const override;
     void sysval_time_modified() override;
+    void person_modified() override;
 
     // --- Parts ----------------------------------------------------------------------
     const EntryProperties& get_props() const;
@@ -166,6 +167,9 @@ public:
     // Drops the predictions and the generated repeat slots; with force the
     // project is asked to recalculate.
     void clear_predicted(bool force);
+    // Something the plan is made from changed: the project plans again at
+    // its next update.
+    void request_plan();
     // Not complete, no active dependency, and started (or, for a parent,
     // with an active child).
     bool is_active() const;

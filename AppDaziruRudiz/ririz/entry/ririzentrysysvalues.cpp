@@ -174,6 +174,9 @@ void RirizEntry::set_sysvalue(const std::string& name, const std::string& assoc,
             percent = 0.0;
         }
         set_completion(percent, true);
+    } else if (name == C_SysPriority) {
+        // Through the priority part, so the plan follows.
+        d.priority.set_priority(omlocale()->to_double(value));
     } else if (name == C_SysAutoProgress) {
         d.due.set_autoprogress(number_of(value));
     } else if (name == C_SysTotalDuration || name == C_SysTotalRemaining || name == C_SysSpent) {

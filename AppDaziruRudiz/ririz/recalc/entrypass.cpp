@@ -151,11 +151,12 @@ void EntryPass::lay_out(const Zizev& ririz)
     }
 }
 
-void EntryPass::work_out_active()
+void EntryPass::work_out_active(bool waits)
 {
     // As RirizEntry::is_active answers each: open (not complete, no active
     // dependency) and, for a leaf, started; for a parent, with an active
     // child. Children first, so each parent reads its children's answers.
+    // Without `waits`, an entry held by a dependency counts as open.
     const OmDate now = OmDateUtils::now();
     const std::size_t n = m_parentsFirst.size();
     m_active.assign(n, 0);
@@ -170,7 +171,7 @@ void EntryPass::work_out_active()
         const int i = m_postPlace[k];
         const RirizEntry& e = *m_childrenFirst[k];
         m_ids[static_cast<std::size_t>(i)] = e.get_id();
-        if (e.is_complete() || e.impl->depend.get_activedepends() > 0) {
+        if (e.is_complete() || (waits && e.impl->depend.get_activedepends() > 0)) {
             continue;
         }
         bool active = false;
@@ -210,7 +211,33 @@ template <class Compare> void sort_places(int* places, int n, Compare compare)
 void EntryPass::priority_order(Zizev& ririz)
 {
     follow(ririz);
-    work_out_active();
+    double count = static_cast<double>(ririz.get_nobjects());
+    double step = 0.1;
+    while (count > 1.0) {
+        count /= 10.0;
+        step /= 10.0;
+    }
+    // An entry held by a dependency keeps the offset it had. So that the
+    // offsets follow from the project alone, and not from whichever pass
+    // came before, "had" is the offset of a first numbering in which no
+    // entry is held yet, as in a project just read; the second numbering,
+    // with the holds, is the one kept for every entry that is active.
+    work_out_active(false);
+    number_priority_order(step, false);
+    work_out_active(true);
+    number_priority_order(step, true);
+}
+
+void EntryPass::resolve_waits(Zizev& ririz)
+{
+    follow(ririz);
+    for (RirizEntry* e : m_parentsFirst) {
+        e->upgrade_active_depend(ririz);
+    }
+}
+
+void EntryPass::number_priority_order(double step, bool final)
+{
     const std::size_t n = m_parentsFirst.size();
     // Each entry's highest entered priority among itself and its active
     // descendants, children first (the reset of every top-level entry).
@@ -225,7 +252,11 @@ void EntryPass::priority_order(Zizev& ririz)
         RirizEntry& e = *m_childrenFirst[k];
         EntryPriority& part = e.impl->priority;
         if (m_active[static_cast<std::size_t>(i)] == 0) {
-            part.m_maxChildPriority = 0.0;
+            if (final) {
+                part.m_maxChildPriority = 0.0;
+            } else {
+                part.m_priorityOrder = 0.0;
+            }
             continue;
         }
         double best = e.priority_pair().orig;
@@ -237,14 +268,10 @@ void EntryPass::priority_order(Zizev& ririz)
                 best = theirs;
             }
         }
-        part.m_maxChildPriority = best;
+        if (final) {
+            part.m_maxChildPriority = best;
+        }
         m_highest[static_cast<std::size_t>(i)] = best;
-    }
-    double count = static_cast<double>(ririz.get_nobjects());
-    double step = 0.1;
-    while (count > 1.0) {
-        count /= 10.0;
-        step /= 10.0;
     }
     // The order by child priority reads each entry's highest priority and
     // id; both are gathered once, by place.
@@ -300,7 +327,7 @@ void EntryPass::priority_order(Zizev& ririz)
 void EntryPass::display_order(Zizev& ririz, int sortOrder)
 {
     follow(ririz);
-    work_out_active();
+    work_out_active(true);
     const EntryOrder::KeyCompare compare = EntryOrder::compare_of(sortOrder);
     const std::size_t n = m_parentsFirst.size();
     // Every number is 0 while the keys are taken, as after the reset;

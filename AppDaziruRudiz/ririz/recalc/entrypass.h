@@ -38,6 +38,9 @@ public:
     // The project's two orders over the laid-out tree, numbered as each
     // top-level entry's reset and push would number them.
     void priority_order(Zizev& ririz);
+    // Whether each entry is held by a dependency, as the fourth phase
+    // works it out, parents first.
+    void resolve_waits(Zizev& ririz);
     void display_order(Zizev& ririz, int sortOrder);
 
     // The lay-out of the project's current pass on this thread, while one
@@ -62,8 +65,13 @@ private:
     bool walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycle);
     void lay_out(const Zizev& ririz);
     void follow(const Zizev& ririz);
-    // Each entry's active state (by parents-first place), children first.
-    void work_out_active();
+    // Each entry's active state (by parents-first place), children first;
+    // without `waits`, as if no dependency held any entry.
+    void work_out_active(bool waits);
+    // Numbers the entries active in m_active; `final` also keeps each
+    // entry's highest child priority, and leaves the offset of an entry
+    // not active as it was (else it becomes 0).
+    void number_priority_order(double step, bool final);
 
     std::vector<RirizEntry*> m_parentsFirst;
     std::vector<RirizEntry*> m_childrenFirst;

@@ -116,11 +116,14 @@ void RecalculateMgr::force(bool avail, bool recalc, bool calendar, bool foregrou
     if (avail) {
         m_needsAvail.mark_action();
     }
-    if (recalc) {
-        m_needsRecalc.mark_action();
-    }
     if (calendar) {
         m_needsCalendar.mark_action();
+    }
+    if (m_planning) {
+        return;
+    }
+    if (recalc) {
+        m_needsRecalc.mark_action();
     }
     m_foreground = m_foreground || foreground;
     m_immediate = m_immediate || immediate;
@@ -179,7 +182,14 @@ int RecalculateMgr::recalculate_in_place(Zizev& project)
 {
     m_copyCounter = OmUpdateCounter::get_counter(false);
     OM_PROPAGATE(project.run_trigger_script(OmDBObject::C_RecalculateTrigger));
-    OM_PROPAGATE(project.full_recalculate());
+    {
+        struct Planning {
+            bool& on;
+            explicit Planning(bool& flag) : on(flag) { on = true; }
+            ~Planning() { on = false; }
+        } planning(m_planning);
+        OM_PROPAGATE(project.full_recalculate());
+    }
     ++m_recalcCount;
     m_foreground = false;
     {

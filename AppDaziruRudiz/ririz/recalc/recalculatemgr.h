@@ -94,6 +94,12 @@ private:
     mutable OmMutex m_stateMutex;
     bool m_foreground = false;
     bool m_immediate = false;
+    // A full pass runs here: what it changes itself asks for no other.
+    bool m_planning = false;
+
+public:
+    // A pass was asked for at once and has not started yet.
+    bool pass_requested() const { return m_immediate && !m_initialising && !m_planning; }
     bool m_initialising = false;
     // The unusable look-ahead last warned of, so it is told once.
     std::string m_badLookahead;

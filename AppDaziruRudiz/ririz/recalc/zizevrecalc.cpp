@@ -19,9 +19,15 @@
 
 #include <atomic>
 #include <optional>
+#include <vector>
 
 namespace
 {
+// Set while a full pass runs its phases again after the allocation: the
+// holds, dates and completions the priority order is worked out from are
+// those the phases before the allocation found, so the order stands.
+thread_local const Zizev* t_orderStands = nullptr;
+
 std::atomic<int>& pass_number()
 {
     static std::atomic<int> pass{0};
@@ -103,12 +109,11 @@ int Zizev::recalculate(E_RecalcLevel level)
     OM_PROPAGATE(update_session());
     OM_PROPAGATE(m_recalcMgr->load_background(*this));
     {
-        // The tree is laid out once for both orders and the phases; a full
+        // The tree is laid out once for the orders and the phases; a full
         // pass started below lays it out afresh, as its scripts may change
         // the tree.
         EntryPass laidOut(*this);
         const EntryPass::Scope scope(laidOut);
-        OM_PROPAGATE(calc_priority_order());
         OM_PROPAGATE(recalculate_entries());
         if (m_recalcMgr->is_parent_stopping()) {
             return OmErrC_ok;
@@ -126,6 +131,28 @@ int Zizev::full_recalculate()
     if (is_recalc_stopping()) {
         return OmErrC_ok;
     }
+    // The plan starts from the project alone, as a copy read from its text
+    // does: the last plan's predictions would hand their dates (a due date
+    // handed back along a link, above all) to the entries that the
+    // allocation reads.
+    {
+        std::vector<RirizEntry*> work;
+        for (int i = 0; i < get_nentries(); ++i) {
+            if (RirizEntry* e = get_entry_index(i)) {
+                work.push_back(e);
+            }
+        }
+        while (!work.empty()) {
+            RirizEntry* e = work.back();
+            work.pop_back();
+            e->clear_predicted(false);
+            for (int c = 0; c < e->get_nchildren(); ++c) {
+                if (RirizEntry* child = e->get_child_no(c)) {
+                    work.push_back(child);
+                }
+            }
+        }
+    }
     OM_PROPAGATE(recalculate_entries());
     if (is_recalc_stopping()) {
         return OmErrC_ok;
@@ -134,7 +161,17 @@ int Zizev::full_recalculate()
     if (is_recalc_stopping()) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(recalculate_entries());
+    {
+        struct Stands {
+            const Zizev* previous;
+            explicit Stands(const Zizev* project) : previous(t_orderStands)
+            {
+                t_orderStands = project;
+            }
+            ~Stands() { t_orderStands = previous; }
+        } stands(this);
+        OM_PROPAGATE(recalculate_entries());
+    }
     m_recalcMgr->force(false, false, true, false, false);
     return OmErrC_ok;
 }
@@ -158,7 +195,7 @@ int Zizev::recalculate_entries()
             break; // a background copy whose result is dropped
         }
         std::optional<EntryTime::PassPushes> pushes;
-        if (phase == 4) {
+        if (phase == 4 && t_orderStands != this) {
             pushes.emplace(*this, entries->laid_out(*this));
         }
         std::optional<EntryDatePushes> datePushes;
@@ -168,6 +205,16 @@ int Zizev::recalculate_entries()
             if (datePushes->settled(true) && datePushes->settled(false)) {
                 continue;
             }
+        }
+        if (phase == 4) {
+            // The priority order is worked out here, from the dates, the
+            // completion and the holds this pass found, before the fourth
+            // phase first reads it: taken from what the previous pass left,
+            // a pass would plan differently from the one before it with
+            // nothing changed.
+            entries->resolve_waits(*this);
+            const EntryActiveMemo memo;
+            entries->priority_order(*this);
         }
         // A failing entry stops neither the phase nor the pass.
         entries->run(phase, *this, pass);

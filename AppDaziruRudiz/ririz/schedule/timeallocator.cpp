@@ -126,6 +126,7 @@ TimeAllocator& TimeAllocator::operator=(const TimeAllocator& other)
 {
     if (this != &other) {
         set_defaults(true);
+        m_dated = other.m_dated;
         m_owned.resize(other.m_owned.size());
         for (std::size_t i = 0; i < other.m_owned.size(); ++i) {
             if (other.m_owned[i]) {
@@ -157,6 +158,7 @@ bool TimeAllocator::operator==(const TimeAllocator& other) const
 
 void TimeAllocator::set_defaults(bool)
 {
+    m_dated.clear();
     m_requestSets.clear();
     m_request.clear();
     m_listPosition.clear();
@@ -309,6 +311,7 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
         const OmDateRepeat& rule = entry.get_repeat();
         const bool mandatory = !(rule.days_between() < 1.0 && rule.get_workday().first != 0);
         const std::vector<OmDateSlot>& occurrences = rule.get_slots();
+        const bool dated = entry.get_due().get_due_calc().is_ok();
         for (std::size_t i = 0; i < occurrences.size(); ++i) {
             const int id = static_cast<int>(m_owned.size());
             m_owned.emplace_back(make_request(id));
@@ -319,6 +322,7 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
                 m_owned.pop_back();
             }
             OM_PROPAGATE(r);
+            m_dated.push_back(dated ? 1 : 0);
             m_request.push_back(request);
         }
     }
@@ -907,6 +911,7 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
         }
     }
     OM_PROPAGATE(fill_short(ends, unfinished, waited));
+    OM_PROPAGATE(pull_earlier());
     for (TimeRequest* r : order) {
         const auto id = static_cast<std::size_t>(r->get_id());
         if (waited[id] >= 0) {
@@ -1058,6 +1063,349 @@ int TimeAllocator::fill_short(std::vector<OmDate>& ends, std::vector<char>& unfi
     return OmErrC_ok;
 }
 
+int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
+                                 std::unordered_map<const TimeRequestSet*, OmDate>& freed)
+{
+    // Work without a due date of its own has no time it must keep: the
+    // loops placed it backward from the window's end and pulled it forward
+    // one set at a time, blind to when what it waits for on other people
+    // ends, so a chain across people waits at each link behind work of a
+    // lower priority that was placed first. It is placed again here, one
+    // request after another: those it waits for first, then the higher
+    // priority before the lower (among equal ones, the longest chain of
+    // work still waiting on it, then the run's order), each in the earliest
+    // time free from the earliest it can start. Work with a due date keeps
+    // its place, and moves after what it waits for only where that now
+    // ends later.
+    const std::size_t n = m_owned.size();
+    if (m_dated.size() != n) {
+        return OmErrC_ok;
+    }
+    const auto floating = [this](const TimeRequest& r) {
+        return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0 &&
+               !r.get_repeating() && m_dated[static_cast<std::size_t>(r.get_id())] == 0;
+    };
+    if (std::none_of(order.begin(), order.end(),
+                     [&floating](const TimeRequest* r) { return floating(*r); })) {
+        return OmErrC_ok;
+    }
+    // The work along the longest chain from each request on.
+    std::vector<double> chain(n, 0.0);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const TimeRequest& r = **it;
+        double longest = 0.0;
+        for (int s : r.get_rdepend()) {
+            longest = std::max(longest, chain[static_cast<std::size_t>(s)]);
+        }
+        chain[static_cast<std::size_t>(r.get_id())] =
+            longest + static_cast<double>(r.get_duration().get_as_seconds());
+    }
+    for (TimeRequest* r : order) {
+        if (floating(*r) && r->get_allocated().size() > 0) {
+            OM_PROPAGATE(r->get_set()->withdraw(*r));
+        }
+    }
+    struct Turn {
+        double priority;
+        double chain;
+        int position;
+        int id;
+    };
+    const auto later_turn = [](const Turn& a, const Turn& b) {
+        if (a.priority != b.priority) {
+            return a.priority < b.priority;
+        }
+        if (a.chain != b.chain) {
+            return a.chain < b.chain;
+        }
+        return a.position > b.position;
+    };
+    const auto turn_of = [&](const TimeRequest& r) {
+        const auto id = static_cast<std::size_t>(r.get_id());
+        return Turn{r.get_priority(), chain[id], m_listPosition[id], r.get_id()};
+    };
+    std::vector<int> waiting(n, 0);
+    std::vector<Turn> first;
+    for (const TimeRequest* r : order) {
+        const auto id = static_cast<std::size_t>(r->get_id());
+        waiting[id] = static_cast<int>(r->get_depend().size());
+        if (waiting[id] == 0) {
+            first.push_back(turn_of(*r));
+        }
+    }
+    std::priority_queue<Turn, std::vector<Turn>, decltype(later_turn)> ready(later_turn,
+                                                                             std::move(first));
+    std::vector<OmDate> ends(n);
+    std::vector<char> unfinished(n, 0);
+    const auto note_freed = [&freed](const TimeRequestSet* set, const OmDate& from) {
+        const auto at = freed.emplace(set, from).first;
+        if (from < at->second) {
+            at->second = from;
+        }
+    };
+    while (!ready.empty()) {
+        TimeRequest& r = *m_owned[static_cast<std::size_t>(ready.top().id)];
+        ready.pop();
+        for (int s : r.get_rdepend()) {
+            if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                ready.push(turn_of(*m_owned[static_cast<std::size_t>(s)]));
+            }
+        }
+        const auto id = static_cast<std::size_t>(r.get_id());
+        OmDate after;
+        int source = -1;
+        bool waits = false;
+        for (int p : r.get_depend()) {
+            const auto q = static_cast<std::size_t>(p);
+            if (unfinished[q] != 0) {
+                waits = true;
+            } else if (ends[q].is_ok() && (!after.is_ok() || ends[q] > after)) {
+                after = ends[q];
+                source = m_owned[q]->get_entry_id();
+            }
+        }
+        if (r.get_entry_type() == 'A') {
+            ends[id] = after.is_ok() && after > r.get_due() ? after : r.get_due();
+            unfinished[id] = waits ? 1 : 0;
+            continue;
+        }
+        TimeRequestSet* set = r.get_set();
+        if (set == nullptr || r.get_duration() == 0) {
+            ends[id] = after;
+            unfinished[id] = waits ? 1 : 0;
+            continue;
+        }
+        const OmDateSet& held = r.get_allocated();
+        if (waits) {
+            if (held.size() > 0) {
+                note_freed(set, held.start());
+                OM_PROPAGATE(set->withdraw(r));
+            }
+            unfinished[id] = 1;
+            continue;
+        }
+        const std::pair<OmDate, int>& own = m_handedStart[id];
+        OmDate start = own.first;
+        int from_source = own.second;
+        if (after.is_ok() && (!start.is_ok() || after > start)) {
+            start = after;
+            from_source = source;
+        }
+        if (floating(r)) {
+            const OmDate from = start.is_ok() && start > m_start ? start : m_start;
+            OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+            placed[id] = 1;
+        } else if (held.size() > 0 && after.is_ok() && held.start() < after) {
+            note_freed(set, held.start());
+            OM_PROPAGATE(set->pull_to(r, after, start, from_source));
+        }
+        if (r.get_remaining() > 0 || held.size() == 0) {
+            unfinished[id] = 1;
+            continue;
+        }
+        ends[id] = held.end();
+    }
+    return OmErrC_ok;
+}
+
+int TimeAllocator::pull_earlier()
+{
+    // The loops place each set on its own, and keeping the dependencies
+    // and filling short work move and withdraw work: time is left free
+    // before work that could use it, while its person sits idle. Each
+    // request, after all it waits for, on any resource, is pulled into the
+    // earliest time left free from the earliest it can start: its own
+    // start-after date as the links handed it on, and the end of what it
+    // waits for as placed. Among those whose predecessors are settled the
+    // most urgent goes first, as in the loops, so it has the first claim
+    // on time both could use. Work only ever moves earlier and never past
+    // the end of what it waits for, so no link breaks; time one request
+    // frees can open time for one taken before it, so the rounds go on
+    // until none moves.
+    note_list_positions();
+    const std::size_t n = m_owned.size();
+    if (m_handedStart.size() != n) {
+        return OmErrC_ok;
+    }
+    // The order is the same in every round: worked out once, on copies of
+    // the keys.
+    struct Turn {
+        double priority;
+        int position;
+        int id;
+    };
+    const auto later_turn = [](const Turn& a, const Turn& b) {
+        if (a.priority != b.priority) {
+            return a.priority < b.priority;
+        }
+        return a.position > b.position;
+    };
+    const auto turn_of = [this](const TimeRequest& r) {
+        return Turn{r.get_priority(), m_listPosition[static_cast<std::size_t>(r.get_id())],
+                    r.get_id()};
+    };
+    std::vector<TimeRequest*> order;
+    order.reserve(n);
+    {
+        std::vector<int> waiting(n, 0);
+        std::vector<Turn> first;
+        first.reserve(n);
+        for (const auto& owned : m_owned) {
+            const TimeRequest& r = *owned;
+            // Repeating work stays where the loops put it: without links it
+            // is nothing to any other request either.
+            if (r.get_repeating() && r.get_depend().empty() && r.get_rdepend().empty()) {
+                continue;
+            }
+            const auto id = static_cast<std::size_t>(r.get_id());
+            waiting[id] = static_cast<int>(r.get_depend().size());
+            if (waiting[id] == 0) {
+                first.push_back(turn_of(r));
+            }
+        }
+        std::priority_queue<Turn, std::vector<Turn>, decltype(later_turn)> ready(later_turn,
+                                                                                 std::move(first));
+        while (!ready.empty()) {
+            TimeRequest* r = m_owned[static_cast<std::size_t>(ready.top().id)].get();
+            ready.pop();
+            order.push_back(r);
+            for (int s : r->get_rdepend()) {
+                if (--waiting[static_cast<std::size_t>(s)] == 0) {
+                    ready.push(turn_of(*m_owned[static_cast<std::size_t>(s)]));
+                }
+            }
+        }
+        // Requests on a circle (reported when linked) stay as they are.
+    }
+    // What was just placed from its earliest start has no earlier time to
+    // take unless time was given back before it since.
+    std::vector<char> placed(n, 0);
+    std::unordered_map<const TimeRequestSet*, OmDate> freed;
+    OM_PROPAGATE(place_undated(order, placed, freed));
+    // Less than a quarter hour free is no room worth moving work for.
+    const OmDuration least(15 * 60);
+    std::vector<OmDate> ends(n);
+    std::vector<OmDate> last_ends(n);
+    std::vector<char> unfinished(n, 0);
+    std::vector<char> changed(n, 1);
+    // After the first round a request is looked at again only where time
+    // was freed in its set before it, or what it waits for moved.
+    std::unordered_map<const TimeRequestSet*, OmDate> freeing;
+    const auto freed_before = [&freed, &freeing](const TimeRequestSet* set, const OmDate& when) {
+        for (const auto* map : {&freed, &freeing}) {
+            const auto at = map->find(set);
+            if (at != map->end() && at->second < when) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto note_freed = [&freeing](const TimeRequestSet* set, const OmDate& from) {
+        const auto at = freeing.emplace(set, from).first;
+        if (from < at->second) {
+            at->second = from;
+        }
+    };
+    constexpr int C_MostRounds = 50;
+    for (int round = 0; round < C_MostRounds; ++round) {
+        std::int64_t moved = 0;
+        std::swap(ends, last_ends);
+        std::fill(ends.begin(), ends.end(), OmDate());
+        std::fill(unfinished.begin(), unfinished.end(), 0);
+        for (TimeRequest* request : order) {
+            TimeRequest& r = *request;
+            const auto id = static_cast<std::size_t>(r.get_id());
+            OmDate after;
+            int source = -1;
+            bool waits = false;
+            bool moved_before = round == 0 && placed[id] == 0;
+            for (int p : r.get_depend()) {
+                const auto q = static_cast<std::size_t>(p);
+                moved_before = moved_before || (changed[q] != 0 && (round > 0 || placed[q] == 0));
+                if (unfinished[q] != 0) {
+                    waits = true;
+                } else if (ends[q].is_ok() && (!after.is_ok() || ends[q] > after)) {
+                    after = ends[q];
+                    source = m_owned[q]->get_entry_id();
+                }
+            }
+            // Whether its end moved since the last round, for those after it.
+            struct Settle {
+                const std::vector<OmDate>& ends;
+                const std::vector<OmDate>& last;
+                std::vector<char>& changed;
+                std::size_t id;
+                ~Settle() { changed[id] = ends[id] == last[id] ? 0 : 1; }
+            } settle{ends, last_ends, changed, id};
+            // What is not placed here hands on what it waits for, as when
+            // the dependencies were kept.
+            if (r.get_entry_type() == 'A') {
+                ends[id] = after.is_ok() && after > r.get_due() ? after : r.get_due();
+                unfinished[id] = waits ? 1 : 0;
+                continue;
+            }
+            TimeRequestSet* set = r.get_set();
+            if (set == nullptr || r.get_duration() == 0) {
+                ends[id] = after;
+                unfinished[id] = waits ? 1 : 0;
+                continue;
+            }
+            if (waits) {
+                unfinished[id] = 1;
+                continue;
+            }
+            const std::pair<OmDate, int>& own = m_handedStart[id];
+            OmDate start = own.first;
+            int from_source = own.second;
+            if (after.is_ok() && (!start.is_ok() || after > start)) {
+                start = after;
+                from_source = source;
+            }
+            const OmDate from = start.is_ok() && start > m_start ? start : m_start;
+            const OmDateSet& held = r.get_allocated();
+            if (r.get_remaining() > 0 || held.size() == 0) {
+                // Short, or withdrawn while what it waits for was short: it
+                // takes what is free from its earliest start on.
+                if ((moved_before || freed_before(set, m_range.m_end)) &&
+                    set->free_between(from, m_range.m_end) >= least) {
+                    if (held.size() > 0) {
+                        note_freed(set, held.start());
+                    }
+                    OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+                    ++moved;
+                }
+                if (r.get_remaining() > 0 || held.size() == 0) {
+                    unfinished[id] = 1;
+                    continue;
+                }
+            } else if (!r.get_repeating() && (moved_before || freed_before(set, held.start()))) {
+                const OmDate first = held.start();
+                if (first > from && set->free_between(from, first) >= least) {
+                    note_freed(set, first);
+                    OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+                    ++moved;
+                } else if (start.is_ok() && r.get_start().is_ok() && r.get_start() > start) {
+                    // Placed where it was, but free to start once what it
+                    // waits for ends where it now ends.
+                    r.set_start(start, from_source);
+                }
+            }
+            ends[id] = held.end();
+        }
+        if (stopping()) {
+            return OmErrC_ok;
+        }
+        if (moved == 0) {
+            break;
+        }
+        freed = std::move(freeing);
+        freeing.clear();
+        m_stats.pulled += moved;
+        ++m_stats.pull_rounds;
+    }
+    return OmErrC_ok;
+}
+
 int TimeAllocator::allocate(Zizev& ririz)
 {
     {
@@ -1067,8 +1415,11 @@ int TimeAllocator::allocate(Zizev& ririz)
     if (stopping()) {
         return OmErrC_ok;
     }
+    m_handedStart.resize(m_owned.size());
     for (const auto& owned : m_owned) {
         owned->set_isallocated(false);
+        m_handedStart[static_cast<std::size_t>(owned->get_id())] = {owned->get_start(),
+                                                                    owned->get_start_source()};
     }
     {
         CpuClock clock(m_stats.assign_seconds);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class ResourceCalendar;
@@ -43,6 +44,10 @@ struct TimeAllocatorStats {
     std::int64_t unplaced = 0;
     // Requests given the time left free to work they had short.
     std::int64_t filled = 0;
+    // Requests pulled into time left free before them, and the rounds of
+    // the pull that moved any.
+    std::int64_t pulled = 0;
+    std::int64_t pull_rounds = 0;
     // The sets' loops taken together: per-step times and counts summed,
     // sizes the largest of any set.
     TimeRequestSetStats steps;
@@ -117,6 +122,15 @@ private:
     int report_cycles(const Zizev& ririz) const;
     int fill_short(std::vector<OmDate>& ends, std::vector<char>& unfinished,
                    std::vector<int>& waited);
+    // Pulls every placed request to the earliest free time of its set from
+    // the earliest it can start, those it waits for first.
+    int pull_earlier();
+    // Places the work without a due date again, one request after another,
+    // each in the earliest time free from the earliest it can start.
+    // `placed` marks (by id) those it placed, and `freed` the earliest
+    // time it gave back in each set, for the pull after it.
+    int place_undated(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
+                      std::unordered_map<const TimeRequestSet*, OmDate>& freed);
     // m_listPosition for the list as it stands, unless a sort noted it.
     void note_list_positions();
     // Every request with a link, after those it waits for.
@@ -134,6 +148,12 @@ private:
     std::vector<TimeRequest*> m_request;                                   // the run's order
     std::vector<int> m_listPosition; // by id: place in m_request
     std::vector<std::unique_ptr<TimeRequestSet>> m_requestSets;
+    // By id: each request's start-after date and its source as the dates
+    // handed along the links left them, before any placement moved them.
+    std::vector<std::pair<OmDate, int>> m_handedStart;
+    // By id: whether the request's entry has a due date of its own (entered,
+    // from a parent or handed back along a link) rather than the window's.
+    std::vector<char> m_dated;
     OmDateSet m_unsetTime;
     OmDateSlot m_range;
     OmDate m_start;

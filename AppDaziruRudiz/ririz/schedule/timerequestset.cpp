@@ -34,6 +34,43 @@ bool qualifies(const TimeRequest& r)
     return r.get_duration() > 0 && r.get_planned_start().is_ok();
 }
 
+// Whether the free time within the slot is more than the amount, as the
+// total of the free time there would tell; the walk stops once it is. The
+// free pieces lie in order and apart, so the first one to look at is found
+// by halving. Work without a due date of its own has the whole window to
+// look through, where the total took most of the loop's time.
+bool more_free_than(const OmDateSet& free, const OmDateSlot& range, const OmDuration& amount)
+{
+    if (!range.is_ok()) {
+        return free.query_range(range, -1) > amount;
+    }
+    int lo = 0;
+    int hi = free.size();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (free[mid].m_date.m_end < range.m_start) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    OmDuration total;
+    for (int i = lo; i < free.size(); ++i) {
+        const OmDateSlot& piece = free[i].m_date;
+        if (piece.m_start > range.m_end) {
+            break;
+        }
+        OmDateSlot shared;
+        if (OmDateSlot::intersection(range, piece, shared)) {
+            total += shared.m_end - shared.m_start;
+            if (total > amount) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void TimeRequestSetStats::add(const TimeRequestSetStats& other)
@@ -232,7 +269,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
         for (TimeRequest* r : list) {
             const OmDateSlot range = r->get_due_range(future);
             ++st.allocations;
-            if (free.query_range(range, -1) > r->get_duration()) {
+            if (more_free_than(free, range, r->get_duration())) {
                 OM_PROPAGATE(r->allocate(free, blank, r->get_due()));
             } else {
                 OM_PROPAGATE(r->allocate(free, r->get_start(), blank));
@@ -433,6 +470,22 @@ int TimeRequestSet::place_after(TimeRequest& r, const OmDate& after, int source)
 
 int TimeRequestSet::place_rest(TimeRequest& r, const OmDate& from)
 {
+    OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
+    r.record_planned_start(m_range.m_start, false, false);
+    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);
+    return OmErrC_ok;
+}
+
+OmDuration TimeRequestSet::free_between(const OmDate& from, const OmDate& to) const
+{
+    return m_free.query_range(OmDateSlot(from, to, true), -1);
+}
+
+int TimeRequestSet::pull_to(TimeRequest& r, const OmDate& from, const OmDate& start, int source)
+{
+    const OmDateSlot past(m_range.m_start, m_start, true);
+    OM_PROPAGATE(r.return_time(m_free, past));
+    r.set_start(start, source);
     OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
     r.record_planned_start(m_range.m_start, false, false);
     r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);

@@ -58,6 +58,11 @@ public:
     int place_rest(TimeRequest& request, const OmDate& from);
     // After the loop: gives the request's time back, leaving it unplaced.
     int withdraw(TimeRequest& request);
+    // After the loop: the time left free from one moment to another.
+    OmDuration free_between(const OmDate& from, const OmDate& to) const;
+    // After the loop: places the request's work again in the earliest time
+    // left free from the date on, its start-after date now `start`.
+    int pull_to(TimeRequest& request, const OmDate& from, const OmDate& start, int source);
 
     int get_resource() const { return m_resource; }
     const std::string& get_timetype() const { return m_timeType; }

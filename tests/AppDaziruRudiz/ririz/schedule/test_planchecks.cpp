@@ -3,13 +3,18 @@
 // blocking and typed meetings, holidays, leave, fixed plans) are planned, and
 // a checker that knows only what the generator made - not the scheduler's
 // own sets - counts broken dependencies, double bookings, work outside
-// working time and work left short while its person has time it could use.
-// Beside them, a weekly meeting worked by hand.
+// working time, work left short while its person has time it could use,
+// and work that starts later than it could while its person sits idle.
+// The same projects planned again and again, in place and on a copy read
+// from their text, give one plan. Beside them, a weekly meeting worked by
+// hand.
+#include "AppDaziruRudiz/ririz/display/ririzdisplay.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/project/lookahead.h"
 #include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
 #include "LibCore/textstr/format.h"
@@ -68,6 +73,7 @@ struct Findings {
     int double_booked = 0;
     int off_work = 0;
     int left_short = 0;   // not all its work planned, though its person has time it could use
+    int waits_idle = 0;   // starts later than it could while its person is free
     int dependencies = 0; // checked
     std::vector<std::string> samples;
     void note(int& count, const std::string& text)
@@ -82,7 +88,8 @@ struct Findings {
         std::ostringstream os;
         os << broken << " broken of " << dependencies << ", " << after_unplaced
            << " after unplaced, " << double_booked << " double booked, " << off_work
-           << " outside working time, " << left_short << " left short with time free";
+           << " outside working time, " << left_short << " left short with time free, "
+           << waits_idle << " waiting while their person is free";
         for (const std::string& s : samples) {
             os << "\n  " << s;
         }
@@ -98,7 +105,7 @@ std::string when(Seconds t)
 // Checks a planned generated project against the working week (Monday to
 // Friday, 09:00-17:00 UTC; with two time types "Work" ends at 16:00 and
 // "Support" takes 16:00-17:00), the holidays and leave, the weekly meetings
-// and the dependencies the user entered.
+// and the dependencies the user entered (on a task or on a parent of it).
 Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Seconds from,
                     Seconds until)
 {
@@ -106,6 +113,7 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
     std::map<int, Leaf> leaves;
     std::map<int, std::vector<int>> leaves_under; // entry id -> open leaf ids below it
     std::vector<std::pair<const RirizEntry*, std::vector<int>>> entered;
+    std::map<int, std::vector<int>> names_of; // by leaf: what it and its parents name
     std::vector<const RirizEntry*> stack;
     for (int i = p.get_nentries() - 1; i >= 0; --i) {
         stack.push_back(p.get_entry_index(i));
@@ -150,9 +158,16 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
         std::sort(l.predicted.begin(), l.predicted.end(),
                   [](const Span& a, const Span& b) { return a.start < b.start; });
         leaves[l.id] = l;
-        if (!e->get_depend().get_depend_ids().empty()) {
-            entered.emplace_back(e, e->get_depend().get_depend_ids());
+        // A task waits for what it names and for what its parents name.
+        std::vector<int> names;
+        for (const RirizEntry* up = e; up != nullptr; up = p.get_entry_id(up->get_parent_id())) {
+            const std::vector<int>& own = up->get_depend().get_depend_ids();
+            names.insert(names.end(), own.begin(), own.end());
         }
+        if (!names.empty()) {
+            entered.emplace_back(e, names);
+        }
+        names_of[l.id] = names;
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const RirizEntry* e = *it;
@@ -168,19 +183,40 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
 
     Findings f;
     // Every open leaf with work that each task's entered dependencies name,
-    // whatever its dates: the earliest start below is then never earlier
-    // than the scheduler's own.
+    // and all they wait for in turn, whatever its dates: the earliest start
+    // below is then never earlier than the scheduler's own. A named task
+    // that is done, or whose work fixed plans cover, is no wait itself, but
+    // what it waits for is.
     std::map<int, std::vector<int>> waits_for;
     for (const auto& d : entered) {
-        for (int on : d.second) {
+        const int self = d.first->get_id();
+        std::set<int> seen{self};
+        std::vector<int> todo(d.second.rbegin(), d.second.rend());
+        while (!todo.empty()) {
+            const int on = todo.back();
+            todo.pop_back();
             for (int id : leaves_under[on]) {
-                const Leaf& q = leaves[id];
-                if (id != d.first->get_id() && q.open && q.need > 0) {
-                    waits_for[d.first->get_id()].push_back(id);
+                const auto q = leaves.find(id);
+                if (q == leaves.end() || !seen.insert(id).second) {
+                    continue;
                 }
+                // A repeating task's later occurrences need all their work,
+                // whatever fixed plans cover.
+                if (q->second.open && (q->second.need > 0 || q->second.repeating)) {
+                    waits_for[self].push_back(id);
+                }
+                const std::vector<int>& more = names_of[id];
+                todo.insert(todo.end(), more.rbegin(), more.rend());
             }
         }
     }
+    // Work that may not start before the task waiting for it is due is not
+    // waited for, nor is repeating work (which occurrence counts is the
+    // scheduler's choice) for the order of the two.
+    const auto waited = [&leaves](const Leaf& s, int id) {
+        const Leaf& q = leaves.at(id);
+        return !(q.start_after >= 0 && s.due >= 0 && q.start_after >= s.due);
+    };
     // Dependencies: a planned successor starts once everything it waits for
     // is planned and done.
     for (const auto& d : entered) {
@@ -188,29 +224,24 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
         if (!s.open || s.repeating || s.predicted.empty()) {
             continue;
         }
-        for (int on : d.second) {
-            for (int id : leaves_under[on]) {
-                const Leaf& q = leaves[id];
-                // Work that may not start before the successor is due is
-                // not waited for.
-                if (id == s.id || !q.open || q.repeating || q.need == 0 ||
-                    (q.start_after >= 0 && s.due >= 0 && q.start_after >= s.due)) {
-                    continue;
+        for (int id : waits_for[s.id]) {
+            const Leaf& q = leaves.at(id);
+            if (q.repeating || !waited(s, id)) {
+                continue;
+            }
+            ++f.dependencies;
+            if (q.predicted_total() < q.need) {
+                if (!p.get_checker().has_error(s.id)) {
+                    f.note(f.after_unplaced, s.title + " is planned from " +
+                                                 when(s.predicted.front().start) + " but " +
+                                                 q.title + " is not planned");
                 }
-                ++f.dependencies;
-                if (q.predicted_total() < q.need) {
-                    if (!p.get_checker().has_error(s.id)) {
-                        f.note(f.after_unplaced, s.title + " is planned from " +
-                                                     when(s.predicted.front().start) + " but " +
-                                                     q.title + " is not planned");
-                    }
-                    continue;
-                }
-                if (s.predicted.front().start < q.predicted.back().end) {
-                    f.note(f.broken, s.title + " starts " + when(s.predicted.front().start) +
-                                         " before " + q.title + " ends " +
-                                         when(q.predicted.back().end));
-                }
+                continue;
+            }
+            if (s.predicted.front().start < q.predicted.back().end) {
+                f.note(f.broken, s.title + " starts " + when(s.predicted.front().start) +
+                                     " before " + q.title + " ends " +
+                                     when(q.predicted.back().end));
             }
         }
     }
@@ -287,37 +318,15 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
         }
     }
 
-    // No task is left short while its person has working time of its kind
-    // free after the earliest it could start: its start-after date, the
-    // present, and the end of all it waits for. One that waits for work
-    // not all planned, or for repeating work (whose occurrence counts is
-    // the scheduler's choice), has no such start. Pieces under a quarter
-    // hour are left out, as work starts on the minute after the present.
-    const auto planned_in_full = [&leaves](int id) {
-        const Leaf& q = leaves.at(id);
-        return !q.repeating && q.predicted_total() >= q.need && !q.predicted.empty();
-    };
-    for (const auto& entry : leaves) {
-        const Leaf& l = entry.second;
-        if (!l.open || l.repeating || l.need == 0 || l.predicted_total() >= l.need) {
-            continue;
-        }
-        Seconds earliest = std::max(from, l.start_after);
-        bool can_start = true;
-        for (int id : waits_for[l.id]) {
-            if (!planned_in_full(id)) {
-                can_start = false;
-                break;
-            }
-            earliest = std::max(earliest, leaves.at(id).predicted.back().end);
-        }
-        if (!can_start) {
-            continue;
-        }
+    // Free working time of a task's kind for its person from one moment
+    // to another: no booking, meeting, holiday or leave. Pieces under a
+    // quarter hour are left out, as work starts on the minute after the
+    // present. `first_free` takes the start of the first piece.
+    const auto free_between = [&](const Leaf& l, Seconds begin, Seconds end, Seconds& first_free) {
         const std::vector<Booking>& taken = booked[l.resource];
         Seconds free = 0;
-        Seconds first_free = -1;
-        for (Seconds day = earliest / 86400; day * 86400 < until; ++day) {
+        first_free = -1;
+        for (Seconds day = begin / 86400; day * 86400 < end; ++day) {
             const Seconds weekday = (day + 4) % 7;
             bool off = weekday < 1 || weekday > 5 || holidays.count(day) > 0;
             for (const auto& leave : g.leave) {
@@ -330,8 +339,8 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
             }
             const Seconds open_from = day * 86400 + (l.support ? 16 : 9) * 3600;
             const Seconds open_to = day * 86400 + (l.support ? 17 : (two_types ? 16 : 17)) * 3600;
-            Seconds at = std::max(open_from, earliest);
-            const Seconds to = std::min(open_to, until);
+            Seconds at = std::max(open_from, begin);
+            const Seconds to = std::min(open_to, end);
             // Free pieces between the bookings, which are sorted by start.
             for (const Booking& b : taken) {
                 if (at >= to) {
@@ -351,12 +360,63 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
                 first_free = first_free < 0 ? at : first_free;
             }
         }
-        if (free > 0) {
-            f.note(f.left_short, l.title + " has " + std::to_string(l.predicted_total() / 60) +
-                                     " of " + std::to_string(l.need / 60) +
-                                     " minutes planned, though its person is free from " +
-                                     when(first_free) + " (" + std::to_string(free / 3600) +
-                                     " h in all) after it may start " + when(earliest));
+        return free;
+    };
+    // The earliest a task could start: its start-after date, the present,
+    // and the end of all it waits for; none when it waits for work not all
+    // planned, or for repeating work (whose occurrence counts is the
+    // scheduler's choice).
+    const auto planned_in_full = [&leaves](int id) {
+        const Leaf& q = leaves.at(id);
+        return !q.repeating && q.predicted_total() >= q.need && !q.predicted.empty();
+    };
+    const auto earliest_start = [&](const Leaf& l, Seconds& earliest) {
+        earliest = std::max(from, l.start_after);
+        for (int id : waits_for[l.id]) {
+            if (!waited(l, id)) {
+                continue;
+            }
+            if (!planned_in_full(id)) {
+                return false;
+            }
+            earliest = std::max(earliest, leaves.at(id).predicted.back().end);
+        }
+        return true;
+    };
+    for (const auto& entry : leaves) {
+        const Leaf& l = entry.second;
+        if (!l.open || l.repeating || l.need == 0) {
+            continue;
+        }
+        Seconds earliest = 0;
+        if (!earliest_start(l, earliest)) {
+            continue;
+        }
+        Seconds first_free = -1;
+        if (l.predicted_total() < l.need) {
+            // No task is left short while its person has working time of
+            // its kind free after the earliest it could start.
+            const Seconds free = free_between(l, earliest, until, first_free);
+            if (free > 0) {
+                f.note(f.left_short, l.title + " has " + std::to_string(l.predicted_total() / 60) +
+                                         " of " + std::to_string(l.need / 60) +
+                                         " minutes planned, though its person is free from " +
+                                         when(first_free) + " (" + std::to_string(free / 3600) +
+                                         " h in all) after it may start " + when(earliest));
+            }
+            continue;
+        }
+        // Nor does one wait while its person has an hour or more free
+        // between the earliest it could start and its start.
+        const Seconds start = l.predicted.front().start;
+        if (start > earliest) {
+            const Seconds free = free_between(l, earliest, start, first_free);
+            if (free >= 3600) {
+                f.note(f.waits_idle, l.title + " (" + std::to_string(l.id) + ") starts " +
+                                         when(start) + ", though it may start " + when(earliest) +
+                                         " and its person is free from " + when(first_free) + " (" +
+                                         std::to_string(free / 60) + " minutes in all) before");
+            }
         }
     }
     return f;
@@ -437,8 +497,128 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
         const Findings f =
             check_plan(g, shape, OmDateUtils::now().get_time_t(), window.m_end.get_time_t());
         EXPECT_GT(f.dependencies, 10);
-        EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.left_short, 0)
+        EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.left_short +
+                      f.waits_idle,
+                  0)
             << f.text();
+    }
+}
+
+// What a user is shown of the plan, one line per entry: the tree's
+// columns, the predicted work, the dates it was planned between and where
+// the due date came from.
+std::vector<std::string> shown_plan(const Zizev& p)
+{
+    std::vector<std::string> out;
+    std::vector<const RirizEntry*> work;
+    for (int i = p.get_nentries() - 1; i >= 0; --i) {
+        work.push_back(p.get_entry_index(i));
+    }
+    while (!work.empty()) {
+        const RirizEntry* e = work.back();
+        work.pop_back();
+        std::ostringstream line;
+        line << e->get_id();
+        for (int c = 0; c < RirizDisplay::C_ColumnCount; ++c) {
+            line << " | " << RirizDisplay::get_column_value(c, *e);
+        }
+        const EntryPlan& plan = e->get_plan();
+        line << " | due " << e->get_due().get_due_calc().to_string("%C") << " from "
+             << e->get_due().get_due_id() << " | must " << plan.get_muststart().to_string("%C")
+             << " ideal " << plan.get_plannedstart().to_string("%C") << " |";
+        for (int i = 0; i < plan.get_predicted().size(); ++i) {
+            const OmDateSlot& s = plan.get_predicted()[i].m_date;
+            line << ' ' << s.m_start.get_time_t() << '-' << s.m_end.get_time_t();
+        }
+        out.push_back(line.str());
+        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+            work.push_back(e->get_child_no(c));
+        }
+    }
+    return out;
+}
+
+// The lines of two plans that differ, a few of them.
+std::string differences(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    std::ostringstream os;
+    int shown = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()) && shown < 6; ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)";
+        const std::string y = i < b.size() ? b[i] : "(none)";
+        if (x != y) {
+            os << "\n  " << x << "\n  " << y;
+            ++shown;
+        }
+    }
+    return os.str();
+}
+
+// The first pass gives the plan every later one gives: a second and a
+// third pass in place with nothing changed, and a copy read from the
+// project's text as the background thread reads it, show the same plan,
+// dates and columns. Generated shapes, and four tasks where what one
+// person waits for decides who goes first.
+TEST_F(PlanCheckTest, RepeatedPassesGiveThePlanOfTheFirst)
+{
+    // A full pass in place, as Recalculate runs it.
+    const auto recalculate_in_place = [](Zizev& p) {
+        p.force_recalculate(true, true, true, true);
+        ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
+    };
+    const auto check = [&](Zizev& p) {
+        recalculate_in_place(p);
+        const std::vector<std::string> first = shown_plan(p);
+        for (const char* pass : {"second pass", "third pass"}) {
+            recalculate_in_place(p);
+            const std::vector<std::string> again = shown_plan(p);
+            EXPECT_TRUE(again == first) << pass << differences(first, again);
+        }
+        const std::unique_ptr<Zizev> copy = OmInPlaceDigest::recalculated_copy(p);
+        const std::vector<std::string> copied = shown_plan(*copy);
+        EXPECT_TRUE(copied == first) << "copy" << differences(first, copied);
+    };
+    for (const ShapeCase& c : kShapes) {
+        SCOPED_TRACE(c.name);
+        ProjectShape shape = base_shape();
+        c.adjust(shape);
+        GeneratedProject g = ProjectGenerator(shape).build();
+        g.project->edit_calendar() = g.calendar;
+        check(*g.project);
+    }
+    {
+        SCOPED_TRACE("four tasks");
+        // Monday 4 January 2027, 09:00. The first person has A (4 hours,
+        // priority 30), B (8 hours, 70) and C (16 hours, 50); Bob's D (8
+        // hours, 70) waits for A. A is raised above D, so it goes first,
+        // and Bob starts once it is done: on the first day, every pass.
+        std::unique_ptr<Zizev> p = open_project();
+        p->edit_settings().set_lookahead("4 weeks");
+        const int first = p->get_resource_by_index(0)->get_id();
+        const int bob = add_resource(*p, "Bob")->get_id();
+        struct Task {
+            const char* title;
+            double hours;
+            double priority;
+            int person;
+        };
+        std::map<std::string, RirizEntry*> made;
+        for (const Task& t : {Task{"A", 4, 30, first}, Task{"B", 8, 70, first},
+                              Task{"C", 16, 50, first}, Task{"D", 8, 70, bob}}) {
+            RirizEntry* e = add_entry(*p, nullptr, 'T', t.title);
+            e->edit_props().set_resource_orig(t.person);
+            e->edit_due().set_duration_orig(hours(t.hours));
+            e->edit_priority().set_priority(t.priority);
+            made[t.title] = e;
+        }
+        made["D"]->edit_depend().add_depend(made["A"]->get_id());
+        check(*p);
+        const auto extent = [&made](const char* title) {
+            return made.at(title)->get_plan().get_predicted().extent();
+        };
+        EXPECT_EQ(extent("A"), OmDateSlot(pdate(2027, 1, 4, 9, 1), pdate(2027, 1, 4, 13, 1)));
+        EXPECT_EQ(extent("D").m_start, pdate(2027, 1, 4, 13, 1));
+        EXPECT_EQ(extent("B").m_start, pdate(2027, 1, 4, 13, 1));
     }
 }
 

@@ -2,25 +2,40 @@
 // starts once the file has loaded and its plan reaches the live project and
 // the tree without a pass here; the recalculate button follows the state;
 // F7 runs the full pass on this thread; closing the window stops the thread
-// even while a pass runs, and what the user did is in the file.
+// even while a pass runs, and what the user did is in the file; every edit of
+// what the plan is made from, made through its screen, is planned again
+// without Recalculate.
+#include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "AppDaziruRudiz/qt/main/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/resource/resourcecalentryqt.h"
+#include "AppDaziruRudiz/qt/resource/resourcecalqt.h"
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/qt/viewsfixture.h"
+#include "AppDaziruRudiz/ririz/actions/ririzactionmgr.h"
+#include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
+#include "AppDaziruRudiz/ririz/schedule/daytype.h"
+#include "AppDaziruRudiz/ririz/schedule/resourcecalendar.h"
 #include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
+#include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "LibGui/qt/widgets/omcomboboxqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "common/omtestutil.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -376,6 +391,204 @@ TEST_F(WindowRecalcTest, ClosingDuringAPassStopsTheThreadAndKeepsTheEdit)
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->is_complete());
     EXPECT_EQ(reread.unload(), OmErrC_ok);
+}
+
+// Each edit of what the plan is made from, made through the screen a user
+// makes it in, reaches the plan within 20 s without Recalculate: the plan
+// then equals what a full pass on a copy of the project gives, and the
+// button never shows that nothing is to do while it does not.
+TEST_F(WindowRecalcTest, EveryEditThePlanReadsIsPlannedAgain)
+{
+    const std::string file = m_dir.filePath("Edits.omp").toStdString();
+    {
+        Zizev::set_app_mode(Zizev::E_ModeProject);
+        Zizev p;
+        ASSERT_EQ(p.create(file, false), OmErrC_ok) << last_raised().text;
+        const int ann = add_resource(p, "ann")->get_id();
+        Resource* bobs = add_resource(p, "bob");
+        const int bob = bobs->get_id();
+        if (p.get_timetype_by_name("Support") == nullptr) {
+            add_timetype(p, "Support");
+        }
+        // Bob's own week, so that his working hours have days to choose.
+        const TimeType* work = p.get_timetype_by_name("Work");
+        ASSERT_NE(work, nullptr);
+        ASSERT_EQ(bobs->edit_calendar().setup_defaults(false, false, *work), OmErrC_ok);
+        p.edit_settings().set_lookahead("3 months");
+        struct Task {
+            const char* title;
+            double hours;
+            double priority;
+            int person;
+        };
+        for (const Task& t : {Task{"Subject", 4, 50, ann}, Task{"Other", 8, 60, ann},
+                              Task{"Bob work", 16, 50, bob}, Task{"Before", 6, 70, bob}}) {
+            RirizEntry* e = add_entry(p, nullptr, 'T', t.title);
+            e->edit_props().set_resource_orig(t.person);
+            e->edit_due().set_duration_orig(hours(t.hours));
+            e->edit_due().recalculate_duration(true);
+            e->edit_priority().set_priority(t.priority);
+        }
+        p.edit_settings().set_issetup(true);
+        ASSERT_EQ(p.save(true, true, false), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(p.unload(), OmErrC_ok);
+    }
+    RirizMainQt* w = open(file);
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    const auto entry = [&p](const std::string& title) {
+        for (int i = 0; i < p.get_nentries(); ++i) {
+            if (p.get_entry_index(i)->get_summary() == title) {
+                return p.get_entry_index(i);
+            }
+        }
+        return static_cast<RirizEntry*>(nullptr);
+    };
+    RirizEntry* subject = entry("Subject");
+    RirizEntry* before = entry("Before");
+    ASSERT_TRUE(subject != nullptr && before != nullptr);
+    const int bob = p.get_resource_by_name("bob")->get_id();
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 4; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+
+    const auto select = [&](RirizEntry* e) {
+        OmIdList ids;
+        ids.add(OmId(e->get_id(), -1, -1));
+        w->set_selected(ids);
+    };
+    // The entry editor on the subject, as Edit opens it, answered by `edit`.
+    const auto in_editor = [&](const std::function<void(RirizEntryQt&)>& edit) {
+        omtest::answer_dialog<RirizEntryQt>(OmErrC_ok, edit);
+        select(subject);
+        ASSERT_EQ(w->dispatch(RirizActionMgr::C_ActEdit), OmErrC_ok) << last_raised().text;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    };
+    const auto field = [&](const char* name, const char* value) {
+        in_editor([name, value](RirizEntryQt& ed) {
+            ASSERT_NE(ed.get_details(), nullptr);
+            ed.get_details()->titleform_modified(name, value);
+        });
+    };
+    // A working-hours window, for a person or (-1) the default calendar.
+    const auto in_hours = [&](int person, const std::function<void(ResourceCalQt&)>& edit) {
+        omtest::answer_dialog<ResourceCalQt>(OmErrC_ok, [&](ResourceCalQt& d) {
+            edit(d);
+            d.close_pressed();
+        });
+        RirizQtData::instance().set_user(person);
+        w->work_hours_selected();
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    };
+    // A dated exception added on the events tab.
+    const auto add_event = [&](ResourceCalQt& d, const char* from, const char* to,
+                               const std::string& daytype) {
+        omtest::answer_dialog<ResourceCalEntryQt>(OmErrC_ok, [&](ResourceCalEntryQt& e) {
+            e.startField->set_text(from, false);
+            e.endField->set_text(to, false);
+            const int at = e.dayTypeCombo->findText(QString::fromStdString(daytype));
+            ASSERT_GE(at, 0) << daytype;
+            e.dayTypeCombo->setCurrentIndex(at);
+            e.dayTypeCombo->item_selected(at);
+            e.ok_pressed();
+        });
+        d.tabWidget->setCurrentWidget(d.eventTab);
+        d.add_pressed();
+    };
+    struct Edit {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Edit> edits = {
+        {"person",
+         [&] {
+             in_editor([&](RirizEntryQt& ed) {
+                 auto* combo = ed.get_details()->findChild<OmComboBoxQt*>("resourceCombo");
+                 ASSERT_NE(combo, nullptr);
+                 const int at = combo->findText("bob");
+                 ASSERT_GE(at, 0);
+                 combo->setCurrentIndex(at);
+                 combo->item_selected(at);
+             });
+             EXPECT_EQ(subject->get_props().get_resource_orig(), bob);
+         }},
+        {"duration", [&] { field("Duration", "10 Hours"); }},
+        {"completion", [&] { field("Complete", "50"); }},
+        {"priority", [&] { field("Priority", "95"); }},
+        {"due date", [&] { field("Due_Date", "5 Jan 2027 12:00"); }},
+        {"start-after", [&] { field("Start_After", "18 Jan 2027 09:00"); }},
+        {"dependency added",
+         [&] {
+             select(before);
+             ASSERT_EQ(w->dispatch(RirizActionMgr::C_ActLink), OmErrC_ok) << last_raised().text;
+             OmIdList ids;
+             ids.add(OmId(subject->get_id(), -1, -1));
+             w->day_selected(ids);
+             EXPECT_EQ(subject->get_depend().get_depend_ids(), std::vector<int>{before->get_id()});
+         }},
+        {"dependency removed",
+         [&] {
+             in_editor([&](RirizEntryQt& ed) {
+                 ed.tabWidget->setCurrentWidget(ed.dependTab);
+                 const auto rows = ed.specificDependList->findItems(
+                     "Before", Qt::MatchContains | Qt::MatchRecursive, 0);
+                 ASSERT_FALSE(rows.isEmpty());
+                 ed.specificDependList->clearSelection();
+                 rows.first()->setSelected(true);
+                 ed.specificDependList->update_selection();
+                 ed.removeDependSpecButton->click();
+             });
+             EXPECT_TRUE(subject->get_depend().get_depend_ids().empty());
+         }},
+        {"time type", [&] { field("TimeType", "Support"); }},
+        {"time type back", [&] { field("TimeType", "Work"); }},
+        {"working week",
+         [&] {
+             in_hours(bob, [](ResourceCalQt& d) {
+                 d.tabWidget->setCurrentWidget(d.weekTab);
+                 const int at = d.mondayCombo->findText(QString::fromStdString(DayType::C_Weekend));
+                 ASSERT_GE(at, 0);
+                 d.mondayCombo->setCurrentIndex(at);
+             });
+         }},
+        {"holiday",
+         [&] {
+             in_hours(-1, [&](ResourceCalQt& d) {
+                 add_event(d, "6 Jan 2027", "6 Jan 2027", DayType::C_PublicHol);
+             });
+         }},
+        {"leave",
+         [&] {
+             in_hours(bob, [&](ResourceCalQt& d) {
+                 add_event(d, "7 Jan 2027", "8 Jan 2027", DayType::C_Leave);
+             });
+         }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        const std::uint64_t was = TimeAllocator::digest(p);
+        ASSERT_EQ(was, OmInPlaceDigest::of(p)) << "the plan is not current before the edit";
+        e.make();
+        const std::uint64_t wanted = OmInPlaceDigest::of(p);
+        EXPECT_NE(wanted, was) << "the edit changes nothing the plan shows";
+        int idleWhileStale = 0;
+        EXPECT_TRUE(omtest::wait_until(
+            [&] {
+                if (TimeAllocator::digest(p) == wanted) {
+                    return true;
+                }
+                idleWhileStale += w->shown_calc_state() == 0 ? 1 : 0;
+                return false;
+            },
+            20000))
+            << "not planned again: state " << p.get_recalc_state() << ", passes "
+            << p.get_recalc_count();
+        EXPECT_EQ(idleWhileStale, 0) << "the button showed nothing to do while the plan was stale";
+        ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+    }
+    shoot(*w, "recalc_after_edits");
 }
 
 } // namespace
