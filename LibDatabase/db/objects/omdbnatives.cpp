@@ -477,13 +477,17 @@ bool OmDBNatives::trusted(const OmDatabase* database)
 
 bool OmDBNatives::may_run(const OmDatabase* database)
 {
+    // A script whose database is not known cannot be weighed: it came from
+    // somewhere no trust was given to.
     if (database == nullptr) {
-        return true;
+        return false;
     }
     if (database->scripts_off() || database->scripts_untrusted()) {
         return false;
     }
-    return database->get_filename().empty() || trusted(database);
+    // A file that holds no script of its own has nothing to trust: the user
+    // is not asked, and its plan does not wait for an answer.
+    return database->get_filename().empty() || !database->holds_scripts() || trusted(database);
 }
 
 void om_reset_dbnative_hooks()

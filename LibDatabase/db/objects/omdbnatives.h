@@ -54,9 +54,11 @@ public:
     // Whether a script of the database may act outside it: the database
     // brought in no scripts from elsewhere and the user trusts its file.
     static bool trusted(const OmDatabase* database);
-    // Whether the scripts of the database (or of an object in none) may run
-    // at all: as above, except that a database without a file, the user's own
-    // new one, runs its scripts unless it took some in from elsewhere.
+    // Whether the scripts of the database may run at all: as above, except
+    // that a database without a file, the user's own new one, and a file
+    // that holds no script of its own run (the program's own work) unless
+    // they took some in from elsewhere. Scripts of an object in no database
+    // never run.
     static bool may_run(const OmDatabase* database);
 
     static const std::string C_NotTrustedText;
