@@ -248,7 +248,13 @@ int OmDatabase::verify(const std::string& file, const std::string& app_type) con
     OM_PROPAGATE(om_create_dir(om_dirname(good), true));
     // The copy replaces the earlier good copy in one rename; when it fails the
     // earlier one stays, and the save goes on.
-    if (isomwarn(OmDBFileIO::copy(file, good))) {
+    int copied = OmErrC_ok;
+    try {
+        copied = OmDBFileIO::copy(file, good);
+    } catch (const OmErrDetails&) {
+        copied = omerrorvalue();
+    }
+    if (isomwarn(copied)) {
         const std::string reason = omuserinfo_get();
         get_omerror()->clear_last_error();
         return omwarnuser(OmErrC_FileWrite, OMLOC,

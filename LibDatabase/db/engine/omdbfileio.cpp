@@ -190,9 +190,13 @@ int OmDBFileIO::io_failure(int code, const std::string& location, const char* fo
     va_start(args, format);
     const std::string text = om_vsprintf(format, args);
     va_end(args);
-    const int value = omerror(code, location, "%s", text.c_str());
-    omuserinfo_set("%s", text.c_str());
-    return value;
+    // Both texts are in the record before it is raised: an error may be
+    // thrown as it is raised.
+    OmError* error = get_omerror();
+    OmErrDetails record;
+    error->populate_error(record, code, 3, text, OmErrAsp_System, OmDate::C_Blank, location);
+    record.set_details(text, OmErrAsp_User);
+    return error->report(record);
 }
 
 int OmDBFileIO::rename(const std::string& from, const std::string& to)

@@ -477,6 +477,17 @@ bool OmDBNatives::trusted(const OmDatabase* database)
 
 bool OmDBNatives::may_run(const OmDatabase* database)
 {
+    // A file that holds no script of its own has nothing to trust: the user
+    // is not asked, and its plan does not wait for an answer.
+    if (database != nullptr && !database->scripts_off() && !database->scripts_untrusted() &&
+        !database->holds_scripts()) {
+        return true;
+    }
+    return may_run_script(database);
+}
+
+bool OmDBNatives::may_run_script(const OmDatabase* database)
+{
     // A script whose database is not known cannot be weighed: it came from
     // somewhere no trust was given to.
     if (database == nullptr) {
@@ -485,9 +496,7 @@ bool OmDBNatives::may_run(const OmDatabase* database)
     if (database->scripts_off() || database->scripts_untrusted()) {
         return false;
     }
-    // A file that holds no script of its own has nothing to trust: the user
-    // is not asked, and its plan does not wait for an answer.
-    return database->get_filename().empty() || !database->holds_scripts() || trusted(database);
+    return database->get_filename().empty() || trusted(database);
 }
 
 void om_reset_dbnative_hooks()

@@ -60,6 +60,9 @@ public:
     // they took some in from elsewhere. Scripts of an object in no database
     // never run.
     static bool may_run(const OmDatabase* database);
+    // The same for a script of the database that is about to run: the file
+    // holds that script, so it is not looked for.
+    static bool may_run_script(const OmDatabase* database);
 
     static const std::string C_NotTrustedText;
     static const std::string C_SchemeText;

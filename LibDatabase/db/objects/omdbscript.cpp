@@ -180,7 +180,7 @@ int OmDBScript::run(OmDBObject& object, bool complete)
     const bool inner =
         !t_engines.empty() && trust_database(t_engines.back()->get_object()) == database;
     if (inner ? database == nullptr || database->scripts_off() || database->scripts_untrusted()
-              : !OmDBNatives::may_run(database)) {
+              : !OmDBNatives::may_run_script(database)) {
         return OmErrC_okCancel;
     }
     clear_error();

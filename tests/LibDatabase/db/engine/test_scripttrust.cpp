@@ -389,6 +389,7 @@ TEST_F(ScriptTrustTest, AnObjectWithoutAParentRunsNoTriggerTheFileDoesNotTrust)
     }
 
     EXPECT_FALSE(OmDBNatives::may_run(nullptr));
+    EXPECT_FALSE(OmDBNatives::may_run_script(nullptr));
     DbTestItem loose;
     loose.set_var_value("v", "loose", false);
     loose.add_script(new OmDBScript("on_edit", "OmSet('v', 'hijacked');", ""));
