@@ -68,6 +68,14 @@ class RecoveryTest : public ProgramFixture
 protected:
     RecoveryTest() : ProgramFixture("recovery") {}
 
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        // An earlier test's Quit told the loops to end; the program's own
+        // loop forgets that when it starts and ends, as at a new start.
+        forget_quit();
+    }
+
     void TearDown() override
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -89,11 +97,15 @@ protected:
         if (code == 7) {
             return true;
         }
-        // The program's own loop forgets the request when it starts, so the
-        // tests that follow are not ended by it.
+        // The tests that follow are not ended by the request.
+        forget_quit();
+        return false;
+    }
+
+    static void forget_quit()
+    {
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
-        return false;
     }
 };
 

@@ -343,6 +343,20 @@ TEST_F(SaveTest, AFailedWriteKeepsTheFileAndTheDatabaseNeedsSaving)
         EXPECT_EQ(omuserinfo_get(), text) << c.note;
         EXPECT_EQ(read_file(file), before) << c.note;
         EXPECT_TRUE(db.needs_save()) << c.note;
+        // In the program an error is thrown as it is raised: the record
+        // thrown already carries the user's text.
+        get_omerror()->set_action(OmErrAct_Throw, 3);
+        OmDBFileIO::set_fault(c.fault, c.step);
+        std::string thrown;
+        try {
+            db.save(true, true, false);
+        } catch (const OmErrDetails& record) {
+            thrown = record.get_details(OmErrAsp_User);
+        }
+        OmDBFileIO::clear_fault();
+        get_omerror()->set_action(OmErrAct_Return, 3);
+        EXPECT_EQ(thrown, text) << c.note;
+        clear_errors();
         EXPECT_EQ(db.save(true, true, false), OmErrC_ok) << c.note;
         db.set_filename("");
     }
@@ -381,7 +395,15 @@ TEST_F(SaveTest, AFailedCopyOfTheLastKnownGoodKeepsTheEarlierOne)
         std::vector<std::pair<int, std::string>>& m_out;
     } recorder(told);
     get_omerror()->add_handler(&recorder);
-    const int r = db.save(true, true, true);
+    // Errors thrown as they are raised, as in the program.
+    get_omerror()->set_action(OmErrAct_Throw, 3);
+    int r = OmErrC_ok;
+    try {
+        r = db.save(true, true, true);
+    } catch (const OmErrDetails&) {
+        r = omerrorvalue();
+    }
+    get_omerror()->set_action(OmErrAct_Return, 3);
     get_omerror()->remove_handler(&recorder);
     OmDBFileIO::clear_fault();
     EXPECT_EQ(dbcore_severity(r), 0) << last_raised().text;
