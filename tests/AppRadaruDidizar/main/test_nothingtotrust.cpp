@@ -137,6 +137,8 @@ TEST_F(NothingToTrustTest, AFileTheProgramMadeAsksNothingWhereverItIsOpened)
 
 TEST_F(NothingToTrustTest, AGeneratedProjectAsksNothingAndIsPlanned)
 {
+    // Made as the program makes its projects.
+    Zizev::set_app_mode(Zizev::E_ModeProject);
     ProjectShape shape;
     shape.open_tasks = 40;
     shape.resources = 3;
