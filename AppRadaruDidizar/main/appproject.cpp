@@ -70,6 +70,9 @@ AppProject::AppProject(int argc, char** argv, OmQtApp& qtapp)
 
 AppProject::~AppProject()
 {
+    // The projects' background passes use the error object, which goes
+    // with this application.
+    RirizMainQt::release_projects();
     // The shared-folder watchers end with the program.
     OmCloudService::stop_services();
     om_reset_process_qt_hooks();

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 const std::string OmDBLoadQt::C_Find = "Find It";
 const std::string OmDBLoadQt::C_Create = "Create New";
@@ -206,6 +207,19 @@ bool OmDBLoadQt::relock()
     OmMessageBoxQt::information("Load File", m_filename + " is locked by another user.", &m_window);
     failed();
     return false;
+}
+
+bool OmDBLoadQt::is_io_failure(int code)
+{
+    return code == OmErrC_FileOpen || code == OmErrC_FileRead || code == OmErrC_FileWrite ||
+           code == OmErrC_FileCreate || code == OmErrC_FileRename || code == OmErrC_FileDelete ||
+           code == OmErrC_FileClose;
+}
+
+void OmDBLoadQt::settle_load_error()
+{
+    get_omerror()->handle_error(true, true);
+    get_omerror()->clear_all();
 }
 
 void OmDBLoadQt::finish()
@@ -512,6 +526,17 @@ void OmDBLoadQt::load_step5()
                                         " program. The file has not been changed.",
                                     &m_window);
         failed();
+    } else if (is_io_failure(code)) {
+        // The disk failed, not the file: nothing is offered for deletion, and
+        // the user reads what failed, on which file, in the system's words.
+        const string detail = omuserinfo_get();
+        settle_load_error();
+        OmMessageBoxQt::information("Load File",
+                                    "Could not open " + name + ":\n" + detail +
+                                        "\nThe file was not found damaged; check the disk and "
+                                        "open it again.",
+                                    &m_window);
+        failed();
     } else {
         OmMessageBoxQt::question(
             this, &OmDBLoadQt::handle_load_fail, "Corrupt File",
@@ -524,9 +549,8 @@ void OmDBLoadQt::load_step5()
 
 void OmDBLoadQt::handle_partial(string option)
 {
+    settle_load_error();
     if (!is_option(option, C_Delete)) {
-        get_omerror()->handle_error(true, true);
-        get_omerror()->clear_all();
         failed();
         return;
     }
@@ -552,15 +576,13 @@ void OmDBLoadQt::handle_load_fail(string option)
             return;
         }
         if (option == C_AutoSaved) {
+            settle_load_error();
             if (stopped(m_window.do_unload())) {
                 return;
             }
-            const string scratch = OmDatabase::get_scratch_name(m_filename);
-            string copy = scratch + OmDatabase::C_LastKnownGood;
-            if (!om_file_exists(copy)) {
-                copy = scratch + ".bk0";
-            }
-            if (!om_file_exists(copy)) {
+            // The newest copy, the one the load's message names first.
+            const std::vector<string> copies = OmDatabase::auto_saved_copies(m_filename);
+            if (copies.empty()) {
                 omwarnuser(OmErrC_FileNotExist, OMLOC, "There is no auto-saved copy of %s to open.",
                            m_filename.c_str());
                 stopped(omerrorvalue());
@@ -568,7 +590,7 @@ void OmDBLoadQt::handle_load_fail(string option)
             }
             if (stopped(m_db.remove_partial(m_filename)) ||
                 stopped(om_rename_file(m_filename, m_filename + ".bak", true, true)) ||
-                stopped(om_copy_file(copy, m_filename, true, true)) || !relock() ||
+                stopped(om_copy_file(copies.front(), m_filename, true, true)) || !relock() ||
                 stopped(
                     m_db.load(m_filename, m_create_file, m_base_filename, true, false, false))) {
                 return;
@@ -586,9 +608,8 @@ void OmDBLoadQt::handle_load_fail(string option)
 
 void OmDBLoadQt::handle_delete_corrupt(string option)
 {
+    settle_load_error();
     if (!is_option(option, OmMessageBox::C_Ok)) {
-        get_omerror()->handle_error(true, true);
-        get_omerror()->clear_all();
         failed();
         return;
     }

@@ -105,6 +105,13 @@ private:
     bool stopped(int value);
     // Takes the window's lock again after an unload released it.
     bool relock();
+    // The failed load's record, once the user has answered its question: it
+    // goes to the handlers (the log) unshown and is cleared, so the window's
+    // next update does not take it for a new error and end the program.
+    static void settle_load_error();
+    // A load that failed on reading or writing a file, not on what the
+    // file holds.
+    static bool is_io_failure(int code);
     void finish();
 
     OmDatabase& m_db;

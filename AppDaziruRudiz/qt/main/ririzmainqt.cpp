@@ -23,10 +23,12 @@
 #include "welcomeqt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStyle>
@@ -108,6 +110,24 @@ int RirizMainQt::start_ririz(const string& file, bool create, const string& user
 int RirizMainQt::count_projects()
 {
     return static_cast<int>(projects().size());
+}
+
+void RirizMainQt::release_projects()
+{
+    // Guarded: a window takes its own dialogs with it.
+    std::vector<QPointer<RirizMainQt>> open;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<RirizMainQt*>(top)) {
+            open.emplace_back(window);
+        }
+    }
+    for (const QPointer<RirizMainQt>& window : open) {
+        delete window.data();
+    }
+    for (const std::unique_ptr<Zizev>& project : projects()) {
+        project->stop_recalc_thread();
+    }
+    projects().clear();
 }
 
 RirizMainQt::RirizMainQt(Zizev& ririz, int mode, QWidget* parent)

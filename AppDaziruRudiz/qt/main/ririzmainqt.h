@@ -73,6 +73,10 @@ public:
                            RirizMainQt*& window);
     // Every project created for a window; they outlive their windows.
     static int count_projects();
+    // At the program's end: the windows still open (an error ended the event
+    // loop) go, each stopping its project's background pass, then every
+    // project, while the error object and the settings they use still exist.
+    static void release_projects();
 
     RirizMainQt(Zizev& ririz, int mode, QWidget* parent = nullptr);
     ~RirizMainQt() override;

@@ -217,6 +217,9 @@ public:
     void set_filename(const std::string& file_name);
     static std::string get_cache_name(const std::string& file_name, bool in_cache);
     static std::string get_scratch_name(const std::string& file_name);
+    // The copies of the file a damaged file can be replaced with, newest
+    // first: the last known good copy, then the backups.
+    static std::vector<std::string> auto_saved_copies(const std::string& file_name);
     bool has_partial(const std::string& file_name) const;
 
     // --- Session journal --------------------------------------------------
@@ -324,6 +327,13 @@ public:
     // outside the database until the user trusts them.
     bool scripts_untrusted() const;
     void trust_scripts();
+    // Whether the database holds a script of its file's own: on an object,
+    // a spec (stored or declared in its text) or the database itself. The
+    // program writes no script for its standard entry types (their specs
+    // hold value expressions, which reach nothing outside), so any stored
+    // script is one the file brings; what the file holds is looked at, never
+    // a mark it carries. Without one there is nothing to trust.
+    bool holds_scripts() const;
     // A database read only to prove that a file opens runs no scripts.
     void set_scripts_off(bool off);
     bool scripts_off() const;

@@ -190,6 +190,11 @@ int OmDatabase::file_objects(unsigned long rebuild, int& i)
         OM_PROPAGATE(object->empty_for_rebuild(rebuild));
         const int id = object->get_parent_id();
         if (id < 0 || object->get_obj_state() == OmDBObject::E_StateDeleted) {
+            // Filed nowhere, yet read into this database: its scripts run
+            // under this database's trust, never under none.
+            if (object->get_database() != this) {
+                object->set_database_ptr(this);
+            }
             continue;
         }
         std::string named_tag;

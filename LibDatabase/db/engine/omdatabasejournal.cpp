@@ -80,8 +80,8 @@ int OmDatabase::Impl::tie_journal(const std::string& digest) const
     const int failure = OmDBFileIO::append(m_partialFile, line.str() + "\n");
     if (failure != 0) {
         const int err = failure < 0 ? -failure : failure;
-        return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s (error %d - %s)",
-                       m_partialFile.c_str(), err, std::strerror(err));
+        return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC, "Failed write of %s (error %d - %s)",
+                                      m_partialFile.c_str(), err, std::strerror(err));
     }
     return OmErrC_ok;
 }
@@ -209,12 +209,14 @@ int OmDatabase::save_partial(const std::string& operation)
         text += '\n';
         const int failure = OmDBFileIO::append(d.m_partialFile, text);
         if (failure < 0) {
-            return omerror(OmErrC_FileCreate, OMLOC, "Could not create the file %s",
-                           d.m_partialFile.c_str());
+            return OmDBFileIO::io_failure(
+                OmErrC_FileCreate, OMLOC, "Could not create the file %s (error %d - %s)",
+                d.m_partialFile.c_str(), -failure, std::strerror(-failure));
         }
         if (failure > 0) {
-            return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s (error %d - %s)",
-                           d.m_partialFile.c_str(), failure, std::strerror(failure));
+            return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC,
+                                          "Failed write of %s (error %d - %s)",
+                                          d.m_partialFile.c_str(), failure, std::strerror(failure));
         }
     }
     d.m_lastPartialWrite = OmUpdateCounter::get_counter(true);
@@ -250,7 +252,10 @@ int OmDatabase::load_partial(bool skip_saved)
         // the last complete one.
         text.resize(length);
         if (!d.m_readOnly && ::truncate(d.m_partialFile.c_str(), static_cast<off_t>(length)) != 0) {
-            return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s", d.m_partialFile.c_str());
+            const int err = errno;
+            return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC,
+                                          "Failed write of %s (error %d - %s)",
+                                          d.m_partialFile.c_str(), err, std::strerror(err));
         }
     }
     d.m_journalHighest = scan.highest_number();

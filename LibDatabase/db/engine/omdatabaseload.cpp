@@ -72,6 +72,16 @@ std::string line_at(const std::string& text, std::size_t start)
     return text.substr(start, end - start);
 }
 
+// A record's id line: "!I!" or an outer tag's, "!DB+I!", "!d+I!"...
+bool is_id_line(const std::string& line)
+{
+    if (line.rfind("!I!", 0) == 0) {
+        return true;
+    }
+    const std::size_t end = line.find('!', 1);
+    return end != std::string::npos && end >= 3 && line.compare(end - 2, 2, "+I") == 0;
+}
+
 // Where a file that does not read went wrong, for the user: the line, the
 // class and the id of the record the reader stopped in. The reader names
 // an unknown class; otherwise the record is the last one that does not end
@@ -101,8 +111,7 @@ std::string locate_damage(const std::string& text, const std::string& reason)
             if (depth > 0 && --depth == 0 && !records.empty()) {
                 records.back().closed = true;
             }
-        } else if (depth == 1 && !records.empty() && records.back().id.empty() &&
-                   (l.rfind("!I!", 0) == 0 || l.rfind("!DB+I!", 0) == 0)) {
+        } else if (depth == 1 && !records.empty() && records.back().id.empty() && is_id_line(l)) {
             records.back().id = l.substr(l.find('!', 1) + 1);
         } else if (!l.empty() && l.rfind("@O:", 0) == 0 && depth > 0 && !records.empty()) {
             // A new record while one is still open: the open one lost its end.
@@ -127,6 +136,19 @@ std::string locate_damage(const std::string& text, const std::string& reason)
     if (found == nullptr) {
         for (const Record& r : records) {
             if (!r.closed) {
+                found = &r;
+                break;
+            }
+        }
+    }
+    // An id the reader could not take: the record that carries it.
+    const std::string bad_id = "The id \"";
+    const std::size_t id_at = reason.find(bad_id);
+    if (found == nullptr && id_at != std::string::npos) {
+        const std::size_t from = id_at + bad_id.size();
+        const std::string id = reason.substr(from, reason.find('"', from) - from);
+        for (const Record& r : records) {
+            if (r.id == id) {
                 found = &r;
                 break;
             }
@@ -159,22 +181,18 @@ std::string locate_damage(const std::string& text, const std::string& reason)
     return where + " that starts on line " + std::to_string(found->line) + ".";
 }
 
-// The copies of the file the user can open instead, newest first.
-std::string copies_of(const std::string& scratch)
+// The copies of the file the user can open instead, newest first; the
+// load's Auto-Saved choice opens the first of the same list.
+std::string copies_of(const std::string& file_name)
 {
-    std::vector<std::string> found;
-    for (const std::string& suffix : {std::string(OmDatabase::C_LastKnownGood), std::string(".bk0"),
-                                      std::string(".bk1"), std::string(".bk2")}) {
-        if (om_file_exists(scratch + suffix)) {
-            found.push_back(scratch + suffix);
-        }
-    }
+    const std::vector<std::string> found = OmDatabase::auto_saved_copies(file_name);
     if (found.empty()) {
         return "There is no backup of this file.";
     }
     std::string text = "The newest copies of the file are:";
-    for (const std::string& f : found) {
-        text += "\n" + f;
+    const std::size_t shown = std::min<std::size_t>(found.size(), 4);
+    for (std::size_t i = 0; i < shown; ++i) {
+        text += "\n" + found[i];
     }
     return text + "\nThe load's Auto-Saved choice opens the first of them.";
 }
@@ -221,6 +239,23 @@ std::string OmDatabase::get_cache_name(const std::string& file_name, bool in_cac
 std::string OmDatabase::get_scratch_name(const std::string& file_name)
 {
     return omapplication().get_scratch_dir() + "/" + keyed_name(file_name);
+}
+
+std::vector<std::string> OmDatabase::auto_saved_copies(const std::string& file_name)
+{
+    const std::string scratch = get_scratch_name(file_name);
+    std::vector<std::string> found;
+    if (om_file_exists(scratch + C_LastKnownGood)) {
+        found.push_back(scratch + C_LastKnownGood);
+    }
+    // A lowered backup count leaves the older backups where they were.
+    for (int i = 0; i < Impl::C_MaxBackupCount; ++i) {
+        const std::string backup = scratch + Impl::C_BackupExtension + std::to_string(i);
+        if (om_file_exists(backup)) {
+            found.push_back(backup);
+        }
+    }
+    return found;
 }
 
 std::string OmDatabase::partial_name(const std::string& file_name)
@@ -336,7 +371,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         if (!where.empty()) {
             told += "\n" + where;
         }
-        told += "\n" + copies_of(get_scratch_name(file_name));
+        told += "\n" + copies_of(file_name);
         omuserinfo_set("%s", told.c_str());
         return get_omerror()->perform_action();
     }

@@ -96,6 +96,41 @@ void OmDatabase::trust_scripts()
     impl->m_scriptsUntrusted = false;
 }
 
+bool OmDatabase::holds_scripts() const
+{
+    // An object's own scripts, and those of the objects it carries inside.
+    const auto carries = [](const OmDBObject& object, const auto& inner) -> bool {
+        if (object.get_nscripts() > 0) {
+            return true;
+        }
+        for (int i = 0; i < object.get_nmanaged_children(); ++i) {
+            const OmDBObject* child = object.get_managed_child(i);
+            if (child != nullptr && inner(*child, inner)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (carries(*this, carries)) {
+        return true;
+    }
+    const Impl& d = *impl;
+    for (int i = 0; i < d.m_object.size(); ++i) {
+        if (carries(*d.m_object[i], carries)) {
+            return true;
+        }
+    }
+    // A spec's scripts may be declared in its text and not made yet.
+    for (int i = 0; i < d.m_objectSpec.size(); ++i) {
+        const OmObjectSpec* spec = d.m_objectSpec.get(i);
+        if (spec != nullptr &&
+            spec->get_text().find(OmSpecParser::C_ScriptStart) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void OmDatabase::set_scripts_off(bool off)
 {
     impl->m_scriptsOff = off;

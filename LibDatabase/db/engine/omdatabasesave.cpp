@@ -22,6 +22,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -120,11 +121,14 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
         }
         const int failure = OmDBFileIO::write_file(new_file, text);
         if (failure < 0) {
-            return omwarnuser(OmErrC_FileCreate, OMLOC, "Could not create the file %s",
-                              new_file.c_str());
+            return OmDBFileIO::io_failure(OmErrC_FileCreate, OMLOC,
+                                          "Could not create the file %s (error %d - %s)",
+                                          new_file.c_str(), -failure, std::strerror(-failure));
         }
         if (failure > 0) {
-            return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s", new_file.c_str());
+            return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC,
+                                          "Failed write of %s (error %d - %s)", new_file.c_str(),
+                                          failure, std::strerror(failure));
         }
         digest = OmDBJournalScan::digest(text);
     }
@@ -181,7 +185,10 @@ int OmDatabase::save(bool mark_write, bool include_manual, bool validate)
             return omerrorvalue();
         }
         if (isomwarn(checked)) {
+            // The save stands; the user is told that the last known good
+            // copy is left from an earlier save.
             omsysinfo_append(OMLOC);
+            get_omerror()->handle_last_warning(checked);
         }
     }
 
@@ -241,9 +248,19 @@ int OmDatabase::verify(const std::string& file, const std::string& app_type) con
     OM_PROPAGATE(om_create_dir(om_dirname(good), true));
     // The copy replaces the earlier good copy in one rename; when it fails the
     // earlier one stays, and the save goes on.
-    if (isomwarn(OmDBFileIO::copy(file, good))) {
-        return omwarning(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s", file.c_str(),
-                         good.c_str());
+    int copied = OmErrC_ok;
+    try {
+        copied = OmDBFileIO::copy(file, good);
+    } catch (const OmErrDetails&) {
+        copied = omerrorvalue();
+    }
+    if (isomwarn(copied)) {
+        const std::string reason = omuserinfo_get();
+        get_omerror()->clear_last_error();
+        return omwarnuser(OmErrC_FileWrite, OMLOC,
+                          "%s was saved, but its last known good copy %s could not be updated "
+                          "(%s); that copy is still the one of an earlier save.",
+                          file.c_str(), good.c_str(), reason.c_str());
     }
     return OmErrC_ok;
 }

@@ -179,6 +179,9 @@ int OmDatabase::add_object(OmDBObject* object, OmDBObject* parent, const std::st
     const int new_id = id < 0 ? allocate_id() : id;
     object->set_id(new_id, OmDateUtils::now(), true);
     if (parent == nullptr) {
+        // Without a parent it still belongs here: its scripts run under this
+        // database's trust.
+        object->set_database_ptr(this);
         mark_parent_structure(nullptr);
     } else {
         // Without a member tag the object takes the role of the first child

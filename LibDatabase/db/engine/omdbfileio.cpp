@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -183,6 +184,21 @@ int OmDBFileIO::append(const std::string& file, const std::string& data, bool co
     return failure;
 }
 
+int OmDBFileIO::io_failure(int code, const std::string& location, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = om_vsprintf(format, args);
+    va_end(args);
+    // Both texts are in the record before it is raised: an error may be
+    // thrown as it is raised.
+    OmError* error = get_omerror();
+    OmErrDetails record;
+    error->populate_error(record, code, 3, text, OmErrAsp_System, OmDate::C_Blank, location);
+    record.set_details(text, OmErrAsp_User);
+    return error->report(record);
+}
+
 int OmDBFileIO::rename(const std::string& from, const std::string& to)
 {
     int failure = step(false, nullptr, 0, -1);
@@ -195,8 +211,8 @@ int OmDBFileIO::rename(const std::string& from, const std::string& to)
         return move_across(from, to);
     }
     if (failure != 0) {
-        return omerror(OmErrC_FileDelete, OMLOC, "Could not rename %s to %s (error %d - %s)",
-                       from.c_str(), to.c_str(), failure, std::strerror(failure));
+        return io_failure(OmErrC_FileRename, OMLOC, "Could not rename %s to %s (error %d - %s)",
+                          from.c_str(), to.c_str(), failure, std::strerror(failure));
     }
     return OmErrC_ok;
 }
@@ -205,7 +221,7 @@ int OmDBFileIO::move_across(const std::string& from, const std::string& to)
 {
     std::string data;
     if (!read_whole(from, data)) {
-        return omerror(OmErrC_FileRead, OMLOC, "Could not read the file %s", from.c_str());
+        return io_failure(OmErrC_FileRead, OMLOC, "Could not read the file %s", from.c_str());
     }
     // The copy gets its whole content on the target's file system under a
     // name of its own, and is read back before it takes the target's name.
@@ -218,8 +234,8 @@ int OmDBFileIO::move_across(const std::string& from, const std::string& to)
     if (failure != 0) {
         const int err = failure < 0 ? -failure : failure;
         ::unlink(temp.c_str());
-        return omerror(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s (error %d - %s)",
-                       from.c_str(), to.c_str(), err, std::strerror(err));
+        return io_failure(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s (error %d - %s)",
+                          from.c_str(), to.c_str(), err, std::strerror(err));
     }
     struct stat info;
     if (::stat(from.c_str(), &info) == 0) {
@@ -231,15 +247,15 @@ int OmDBFileIO::move_across(const std::string& from, const std::string& to)
     }
     if (failure != 0) {
         ::unlink(temp.c_str());
-        return omerror(OmErrC_FileDelete, OMLOC, "Could not rename %s to %s (error %d - %s)",
-                       from.c_str(), to.c_str(), failure, std::strerror(failure));
+        return io_failure(OmErrC_FileRename, OMLOC, "Could not rename %s to %s (error %d - %s)",
+                          from.c_str(), to.c_str(), failure, std::strerror(failure));
     }
     sync_dir(to);
     // Only now that the target holds the content does the source go.
     if (::unlink(from.c_str()) != 0) {
         const int err = errno;
-        return omerror(OmErrC_FileDelete, OMLOC, "Could not delete %s (error %d - %s)",
-                       from.c_str(), err, std::strerror(err));
+        return io_failure(OmErrC_FileDelete, OMLOC, "Could not delete %s (error %d - %s)",
+                          from.c_str(), err, std::strerror(err));
     }
     sync_dir(from);
     return OmErrC_ok;
@@ -290,8 +306,8 @@ int OmDBFileIO::copy(const std::string& from, const std::string& to)
     if (failure != 0) {
         const int err = failure < 0 ? -failure : failure;
         ::unlink(temp.c_str());
-        return omerror(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s (error %d - %s)",
-                       from.c_str(), to.c_str(), err, std::strerror(err));
+        return io_failure(OmErrC_FileWrite, OMLOC, "Could not copy %s to %s (error %d - %s)",
+                          from.c_str(), to.c_str(), err, std::strerror(err));
     }
     const int r = rename(temp, to);
     if (isomwarn(r)) {
@@ -306,8 +322,8 @@ int OmDBFileIO::keep_copy(const std::string& from, const std::string& to)
 {
     if (::unlink(to.c_str()) != 0 && errno != ENOENT) {
         const int err = errno;
-        return omerror(OmErrC_FileDelete, OMLOC, "Could not delete %s (error %d - %s)", to.c_str(),
-                       err, std::strerror(err));
+        return io_failure(OmErrC_FileDelete, OMLOC, "Could not delete %s (error %d - %s)",
+                          to.c_str(), err, std::strerror(err));
     }
     int failure = step(false, nullptr, 0, -1);
     if (failure == 0) {
@@ -320,8 +336,8 @@ int OmDBFileIO::keep_copy(const std::string& from, const std::string& to)
     if (failure == EXDEV || failure == EPERM || failure == ENOTSUP || failure == EMLINK) {
         return copy(from, to);
     }
-    return omerror(OmErrC_FileCreate, OMLOC, "Could not copy %s to %s (error %d - %s)",
-                   from.c_str(), to.c_str(), failure, std::strerror(failure));
+    return io_failure(OmErrC_FileCreate, OMLOC, "Could not copy %s to %s (error %d - %s)",
+                      from.c_str(), to.c_str(), failure, std::strerror(failure));
 }
 
 void OmDBFileIO::sync_dir(const std::string& file_in_dir)

@@ -4,6 +4,8 @@
 // fail with an I/O error at a chosen step and check that what is on disk stays readable.
 #pragma once
 
+#include "LibCore/textstr/format.h"
+
 #include <string>
 
 class OmDBFileIO
@@ -63,6 +65,12 @@ public:
     // True when the path names a regular file (symbolic links are not), or
     // nothing; what else sits at a path is never renamed over.
     static bool regular_or_missing(const std::string& path);
+
+    // Raises an I/O failure as an error the user reads as it is: the text
+    // names the file, the operation and the system's message, and is the
+    // user's text too, not a fault of the program.
+    static int io_failure(int code, const std::string& location, const char* format, ...)
+        OM_PRINTF_FORMAT(3, 4);
 
 private:
     // Counts one step; returns 0, or the errno to fail with.

@@ -7,6 +7,7 @@
 #include "LibObject/object/omserialisationentry.h"
 #include "LibObject/object/omsrlvalue.h"
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -224,11 +225,13 @@ int OmDBIndex::append_record(const std::string& tag, const OmObject& record)
     // A failed write is taken back, so the file keeps only whole records.
     const int failure = OmDBFileIO::append(m_fileName, text.str(), false);
     if (failure < 0) {
-        return omerror(OmErrC_FileCreate, OMLOC, "Could not create the file %s",
-                       m_fileName.c_str());
+        return OmDBFileIO::io_failure(OmErrC_FileCreate, OMLOC,
+                                      "Could not create the file %s (error %d - %s)",
+                                      m_fileName.c_str(), -failure, std::strerror(-failure));
     }
     if (failure > 0) {
-        return omerror(OmErrC_FileWrite, OMLOC, "Write operation failed.");
+        return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC, "Failed write of %s (error %d - %s)",
+                                      m_fileName.c_str(), failure, std::strerror(failure));
     }
     return OmErrC_ok;
 }

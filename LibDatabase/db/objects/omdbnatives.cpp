@@ -477,8 +477,21 @@ bool OmDBNatives::trusted(const OmDatabase* database)
 
 bool OmDBNatives::may_run(const OmDatabase* database)
 {
-    if (database == nullptr) {
+    // A file that holds no script of its own has nothing to trust: the user
+    // is not asked, and its plan does not wait for an answer.
+    if (database != nullptr && !database->scripts_off() && !database->scripts_untrusted() &&
+        !database->holds_scripts()) {
         return true;
+    }
+    return may_run_script(database);
+}
+
+bool OmDBNatives::may_run_script(const OmDatabase* database)
+{
+    // A script whose database is not known cannot be weighed: it came from
+    // somewhere no trust was given to.
+    if (database == nullptr) {
+        return false;
     }
     if (database->scripts_off() || database->scripts_untrusted()) {
         return false;

@@ -54,10 +54,15 @@ public:
     // Whether a script of the database may act outside it: the database
     // brought in no scripts from elsewhere and the user trusts its file.
     static bool trusted(const OmDatabase* database);
-    // Whether the scripts of the database (or of an object in none) may run
-    // at all: as above, except that a database without a file, the user's own
-    // new one, runs its scripts unless it took some in from elsewhere.
+    // Whether the scripts of the database may run at all: as above, except
+    // that a database without a file, the user's own new one, and a file
+    // that holds no script of its own run (the program's own work) unless
+    // they took some in from elsewhere. Scripts of an object in no database
+    // never run.
     static bool may_run(const OmDatabase* database);
+    // The same for a script of the database that is about to run: the file
+    // holds that script, so it is not looked for.
+    static bool may_run_script(const OmDatabase* database);
 
     static const std::string C_NotTrustedText;
     static const std::string C_SchemeText;

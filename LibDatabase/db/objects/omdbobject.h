@@ -209,6 +209,10 @@ public:
     int set_parent(OmDBObject* parent, const std::string& container_tag,
                    const std::string& member_tag, OmDatabase* database);
     void set_parent_ptr(OmDBObject* parent, OmDatabase* database);
+    // The database the object belongs to, for an object without a parent:
+    // its scripts are run under that database's trust, and under none
+    // without it.
+    void set_database_ptr(OmDatabase* database) { m_database = database; }
     // True when the object is this one or lies above it on the parent chain.
     bool is_ancestor_or_self(const OmDBObject* object) const;
 

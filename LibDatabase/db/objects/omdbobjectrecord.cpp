@@ -10,6 +10,7 @@
 #include "omdbobjectimpl.h"
 
 #include <cctype>
+#include <charconv>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,40 @@ class OmSrlIgnore : public OmSrl
 public:
     int read_text(const std::string&) override { return OmErrC_ok; }
     int write_text(std::string&, int) const override { return OmErrC_ok; }
+};
+
+// A record's id: a whole number and nothing after it. Read leniently, an id
+// like "12abc" would become 12, and the record be taken for another one.
+class OmSrlRecordId final : public OmSrlTextBinder
+{
+public:
+    explicit OmSrlRecordId(int& member) : m_member(&member) {}
+    bool is_default() const override { return *m_member == -1; }
+    void set_to_default() override { *m_member = -1; }
+    int read_text(const std::string& text) override { return read_view(text); }
+    int read_view(std::string_view text) override
+    {
+        int value = 0;
+        const char* end = text.data() + text.size();
+        const auto [at, error] = std::from_chars(text.data(), end, value);
+        if (error != std::errc() || at != end || text.empty()) {
+            const std::string shown(text.substr(0, 40));
+            return omerror(OmErrC_FileInvalid, OMLOC,
+                           "The id \"%s\" of a record is not a whole number; the file is "
+                           "damaged.",
+                           shown.c_str());
+        }
+        *m_member = value;
+        return OmErrC_ok;
+    }
+    int write_text(std::string& text, int) const override
+    {
+        omsrl::append_value(text, *m_member, -1);
+        return OmErrC_ok;
+    }
+
+private:
+    int* m_member;
 };
 
 // The variable lines of a record as they are read, kept in one text: the
@@ -111,7 +146,7 @@ int OmDBObject::serialise(std::istream* in, std::ostream* out, const std::string
     const FieldTags& t = *tags;
     const std::string& none = C_EmptyString;
 
-    OmSrlValue<int> id(m_id, -1, -1);
+    OmSrlRecordId id(m_id);
     // The id keeps the outer tag: when its combined tag is absent, it is
     // matched on its own part.
     OM_PROPAGATE(serialise_value(in, out, tag, "I", id, true));

@@ -47,6 +47,16 @@ qint64 steady_ms()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The database whose trust a script of the object runs under: the one it
+// belongs to, or for the database's own scripts the database itself.
+const OmDatabase* trust_database(const OmDBObject& object)
+{
+    if (const OmDatabase* database = object.get_database()) {
+        return database;
+    }
+    return dynamic_cast<const OmDatabase*>(&object);
+}
+
 // Keeps the run stack right however run() is left.
 class RunFrame
 {
@@ -166,11 +176,11 @@ int OmDBScript::run(OmDBObject& object, bool complete)
     // but every run looks again: a script waiting on the user (a prompt runs
     // the event loop) may still be on the stack when an import or a pull
     // takes the file's trust away, and nothing may run after that.
-    const OmDatabase* database = object.get_database();
+    const OmDatabase* database = trust_database(object);
     const bool inner =
-        !t_engines.empty() && t_engines.back()->get_object().get_database() == database;
-    if (inner ? database != nullptr && (database->scripts_off() || database->scripts_untrusted())
-              : !OmDBNatives::may_run(database)) {
+        !t_engines.empty() && trust_database(t_engines.back()->get_object()) == database;
+    if (inner ? database == nullptr || database->scripts_off() || database->scripts_untrusted()
+              : !OmDBNatives::may_run_script(database)) {
         return OmErrC_okCancel;
     }
     clear_error();

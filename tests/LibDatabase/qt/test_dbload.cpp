@@ -4,11 +4,14 @@
 #include "dbwindowfixture.h"
 
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/engine/omdbfileio.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/qt/omdbimportqt.h"
 #include "LibDatabase/qt/omdbloadqt.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 using namespace dbwindowtest;
@@ -140,6 +143,39 @@ TEST_F(DbWindowFixture, DamagedFileRecoversFromTheAutoSavedCopy)
     EXPECT_TRUE(w.is_db_loaded()) << last_error();
     EXPECT_EQ(read_all(file + ".bak"), "{Zizev\n!broken") << "the damaged file is kept aside";
     EXPECT_TRUE(w.get_lockfile().get_filename() == file) << "the lock is taken again";
+}
+
+// A save stopped part-way leaves its ".new" beside a file that reads well;
+// on a disk that fails while the load puts that leftover aside, nothing is
+// damaged: the user reads what failed on which file, in the system's words,
+// and is never offered to delete the file. Both files stay.
+TEST_F(DbWindowFixture, ALeftoverOnAFailingDiskIsNotTakenForDamage)
+{
+    const std::string file = project();
+    const std::string good = read_all(file);
+    const std::string leftover = good + "\n";
+    write_all(file + ".new", leftover);
+    TestWindow& w = make_window();
+    om_messagebox_test_messages().clear();
+    script_message("Ok");
+    // The rename that puts the leftover aside is the load's first counted step.
+    OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
+    ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+    ASSERT_TRUE(settled(w));
+    OmDBFileIO::clear_fault();
+    EXPECT_FALSE(w.is_db_loaded());
+    EXPECT_FALSE(asked("Corrupt File"));
+    EXPECT_TRUE(asked("Load File"));
+    bool told = false;
+    for (const std::string& m : om_messagebox_test_messages()) {
+        EXPECT_EQ(m.find("delete"), std::string::npos) << m;
+        EXPECT_EQ(m.find("Internal program error"), std::string::npos) << m;
+        told = told || (m.find("Could not rename " + file + ".new") != std::string::npos &&
+                        m.find(std::strerror(ENOSPC)) != std::string::npos);
+    }
+    EXPECT_TRUE(told) << "the message names the file, the operation and the system's words";
+    EXPECT_EQ(read_all(file), good);
+    EXPECT_EQ(read_all(file + ".new"), leftover);
 }
 
 TEST_F(DbWindowFixture, DamagedFileDeletedIsCreatedAgain)

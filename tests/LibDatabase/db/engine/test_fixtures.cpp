@@ -183,8 +183,8 @@ TEST_F(DbFixtures, DamagesThatLoseDataAreRefused)
         {"damaged_stray_close.omp",
          "A closing line \"}\" outside any record ends the data early: what follows it would be "
          "lost, so the file is treated as damaged."},
-        {"damaged_id.omp", "The DbTestItem record at position 7 has the database's own id 0 (or "
-                           "its id is not a number); the file is damaged."},
+        {"damaged_id.omp", "The id \"six\" of a record is not a whole number; the file is "
+                           "damaged."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

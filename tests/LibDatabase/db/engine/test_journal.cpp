@@ -6,6 +6,9 @@
 #include "LibDatabase/db/engine/omdbjournalscan.h"
 #include "LibDatabase/db/windowclipboard.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace
 {
 
@@ -204,6 +207,11 @@ TEST_F(JournalTest, AFailedWriteReportsAndKeepsTheJournalReadable)
         const int r = m_db.add_object(item, &m_db, "DB:X", "", -1, "Add", -1);
         EXPECT_TRUE(isomerr(r)) << "step " << step;
         EXPECT_EQ(last_raised().code, OmErrC_FileWrite);
+        // The user reads what failed, on which file, in the system's words.
+        EXPECT_EQ(omuserinfo_get(), "Failed write of " + m_journal + " (error " +
+                                        std::to_string(ENOSPC) + " - " + std::strerror(ENOSPC) +
+                                        ")")
+            << "step " << step;
         EXPECT_EQ(read_file(m_journal), before) << "step " << step;
         EXPECT_EQ(replayed_text(), state_before) << "step " << step;
         // The object stays; the next completed operation journals it too.
@@ -224,6 +232,9 @@ TEST_F(JournalTest, AFailedUndoIndexWriteKeepsTheSessionWhole)
     b->set_var_value("v", "b", false);
     EXPECT_TRUE(
         isomerr(m_db.add_object(b, &m_db, "DB:X", "", m_db.default_spec_id(), "Add b", -1)));
+    EXPECT_NE(omuserinfo_get().find(std::string(" - ") + std::strerror(ENOSPC) + ")"),
+              std::string::npos)
+        << omuserinfo_get();
     OmDBFileIO::clear_fault();
     // The object stays and goes into the next operation's block.
     add_item(m_db, "c", "Add c");
@@ -278,10 +289,11 @@ TEST_F(JournalTest, EveryWayOfChangingReachesTheJournal)
 }
 
 // A journal block takes the objects whose new stamps they reported to the
-// database. An object kept without a parent never learns its database and
-// reports nothing, so the reported stamps fall short of those drawn and only
-// a look at every object finds it: its changes must reach the journal all
-// the same, alone and beside reported ones.
+// database. An object that does not know its database reports nothing, so
+// the reported stamps fall short of those drawn and only a look at every
+// object finds it: its changes must reach the journal all the same, alone
+// and beside reported ones. (An object added or read without a parent does
+// know its database; one is made not to know it here.)
 TEST_F(JournalTest, ChangesNobodyReportedReachTheJournal)
 {
     auto* loose = new DbTestItem;
@@ -289,7 +301,7 @@ TEST_F(JournalTest, ChangesNobodyReportedReachTheJournal)
     ASSERT_EQ(m_db.add_object(loose, nullptr, "", "", m_db.default_spec_id(), "Add loose", -1),
               OmErrC_ok)
         << last_raised().text;
-    ASSERT_EQ(loose->get_database(), nullptr) << "the object must not report its stamps";
+    loose->set_database_ptr(nullptr);
     EXPECT_EQ(replayed_text(), objects_text(m_db));
 
     loose->set_var_value("v", "loose2", false);

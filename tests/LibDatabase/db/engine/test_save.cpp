@@ -4,8 +4,15 @@
 #include "LibDatabase/db/savetest.h"
 
 #include "LibCore/application/omapplication.h"
+#include "LibCore/error/omerrhandler.h"
 #include "LibCore/log/omlog.h"
 #include "LibDatabase/db/engine/omdbjournalscan.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -330,9 +337,26 @@ TEST_F(SaveTest, AFailedWriteKeepsTheFileAndTheDatabaseNeedsSaving)
         OmDBFileIO::clear_fault();
         std::string text = c.text;
         text.replace(text.find("%F"), 2, file);
+        text += " (error " + std::to_string(ENOSPC) + " - " + std::strerror(ENOSPC) + ")";
         EXPECT_EQ(last_raised().text, text) << c.note;
+        // Not "Internal program error.": the user reads the same.
+        EXPECT_EQ(omuserinfo_get(), text) << c.note;
         EXPECT_EQ(read_file(file), before) << c.note;
         EXPECT_TRUE(db.needs_save()) << c.note;
+        // In the program an error is thrown as it is raised: the record
+        // thrown already carries the user's text.
+        get_omerror()->set_action(OmErrAct_Throw, 3);
+        OmDBFileIO::set_fault(c.fault, c.step);
+        std::string thrown;
+        try {
+            db.save(true, true, false);
+        } catch (const OmErrDetails& record) {
+            thrown = record.get_details(OmErrAsp_User);
+        }
+        OmDBFileIO::clear_fault();
+        get_omerror()->set_action(OmErrAct_Return, 3);
+        EXPECT_EQ(thrown, text) << c.note;
+        clear_errors();
         EXPECT_EQ(db.save(true, true, false), OmErrC_ok) << c.note;
         db.set_filename("");
     }
@@ -352,9 +376,45 @@ TEST_F(SaveTest, AFailedCopyOfTheLastKnownGoodKeepsTheEarlierOne)
     // then the copy: write, flush, close, rename.
     OmDBFileIO::reset_steps();
     OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 8);
-    const int r = db.save(true, true, true);
+    // The user is told, as a warning: the save itself stands.
+    std::vector<std::pair<int, std::string>> told;
+    class Recorder : public OmErrHandler
+    {
+    public:
+        explicit Recorder(std::vector<std::pair<int, std::string>>& out)
+            : OmErrHandler(false, false, true, false), m_out(out)
+        {
+        }
+        int handle(const OmErrDetails& record) override
+        {
+            m_out.emplace_back(record.get_severity(), record.get_details(OmErrAsp_User));
+            return OmErrC_okHandled;
+        }
+
+    private:
+        std::vector<std::pair<int, std::string>>& m_out;
+    } recorder(told);
+    get_omerror()->add_handler(&recorder);
+    // Errors thrown as they are raised, as in the program.
+    get_omerror()->set_action(OmErrAct_Throw, 3);
+    int r = OmErrC_ok;
+    try {
+        r = db.save(true, true, true);
+    } catch (const OmErrDetails&) {
+        r = omerrorvalue();
+    }
+    get_omerror()->set_action(OmErrAct_Return, 3);
+    get_omerror()->remove_handler(&recorder);
     OmDBFileIO::clear_fault();
     EXPECT_EQ(dbcore_severity(r), 0) << last_raised().text;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].first == 1 || told[0].first == 2) << "a warning: " << told[0].first;
+    EXPECT_EQ(told[0].second.rfind(file + " was saved, but its last known good copy " +
+                                       scratch(file, ".lkg") + " could not be updated (",
+                                   0),
+              0u)
+        << told[0].second;
+    EXPECT_NE(told[0].second.find(std::strerror(ENOSPC)), std::string::npos) << told[0].second;
     EXPECT_EQ(read_file(scratch(file, ".lkg")), good);
     EXPECT_EQ(file_objects(file), exported(db));
     EXPECT_FALSE(db.needs_save());

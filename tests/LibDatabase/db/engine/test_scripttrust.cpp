@@ -24,7 +24,10 @@ protected:
         om_reset_screen_hooks();
         OmDBNativeHooks& hooks = om_dbnative_hooks();
         hooks.gui_thread = [] { return true; };
-        hooks.trusted = [this](const OmDatabase&) { return m_trusted; };
+        hooks.trusted = [this](const OmDatabase&) {
+            ++m_weighed;
+            return m_trusted;
+        };
         om_screen_hooks().question = [this](const std::string& title, const std::string&) {
             m_questions.push_back(title);
             return false;
@@ -76,6 +79,7 @@ protected:
     }
 
     bool m_trusted = false;
+    int m_weighed = 0;
     std::vector<std::string> m_questions;
 };
 
@@ -294,6 +298,159 @@ TEST_F(ScriptTrustTest, AnImportWhileATrustedScriptWaitsRunsNoImportedTrigger)
     ASSERT_NE(theirs, nullptr);
     EXPECT_EQ(theirs->get_var_value("v", false, false), "theirs");
     db.set_filename("");
+}
+
+// An object without a parent (added with none, so written without a parent
+// line) belongs to the database that added or read it, from an import, the
+// file or the session journal: its trigger is weighed by that database's
+// trust like any other. An object in no database runs no script at all.
+TEST_F(ScriptTrustTest, AnObjectWithoutAParentRunsNoTriggerTheFileDoesNotTrust)
+{
+    const auto add_parentless = [](OmDatabase& db, const std::string& operation) {
+        auto* item = new DbTestItem;
+        item->set_var_value("v", "theirs", false);
+        item->add_script(new OmDBScript("on_edit", "OmSet('v', 'hijacked');", ""));
+        EXPECT_EQ(db.add_object(item, nullptr, "", "", db.default_spec_id(), operation, -1),
+                  OmErrC_ok)
+            << last_raised().text;
+        return item;
+    };
+    const auto find_theirs = [](const OmDatabase& db) -> DbTestItem* {
+        for (int i = 0; i < db.get_nobjects(); ++i) {
+            auto* item = dynamic_cast<DbTestItem*>(db.get_object_by_index(i));
+            if (item != nullptr && item->get_var_value("v", false, false) == "theirs") {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    enum Path { E_Added, E_Imported, E_File, E_Journal };
+    const struct {
+        const char* note;
+        Path path;
+    } cases[] = {
+        {"added without a parent to an untrusted file", E_Added},
+        {"imported into a trusted file", E_Imported},
+        {"read from an untrusted file", E_File},
+        {"replayed from the journal of an untrusted file", E_Journal},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string file = path("parentless" + std::to_string(n++) + ".omp");
+        {
+            DbTestDatabase source("Zizev");
+            ASSERT_EQ(source.load("", false, "", false, false, false), OmErrC_ok);
+            add_item(source, "stored");
+            if (c.path == E_File) {
+                add_parentless(source, "");
+            }
+            write_file(file, text_of(source));
+        }
+        if (c.path == E_Journal) {
+            DbTestDatabase session("Zizev");
+            ASSERT_EQ(session.load(file, false, "", true, true, false), OmErrC_ok)
+                << last_raised().text;
+            add_parentless(session, "Add");
+            ASSERT_TRUE(session.has_partial(""));
+            // The session ends without a save, as a crash ends it.
+            session.set_filename("");
+        }
+        std::string text;
+        if (c.path == E_Imported) {
+            DbTestDatabase other("Zizev");
+            ASSERT_EQ(other.load("", false, "", false, false, false), OmErrC_ok);
+            add_parentless(other, "");
+            ASSERT_EQ(other.export_db("", &text, false, ""), OmErrC_ok);
+        }
+        m_trusted = c.path == E_Imported;
+        DbTestDatabase db("Zizev");
+        ASSERT_EQ(db.load(file, false, "", true, c.path == E_Journal, false), OmErrC_ok)
+            << last_raised().text;
+        if (c.path == E_Added) {
+            add_parentless(db, "Add");
+        } else if (c.path == E_Imported) {
+            ASSERT_EQ(db.import_db("", &text), OmErrC_ok) << last_raised().text;
+        }
+        DbTestItem* theirs = find_theirs(db);
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_EQ(theirs->get_parent_id(), -1);
+        EXPECT_EQ(theirs->get_database(), &db);
+        ASSERT_EQ(db.edit_object(theirs->get_id(), false, -1), OmErrC_ok);
+        ASSERT_EQ(db.commit_object(theirs->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
+        EXPECT_EQ(theirs->get_var_value("v", false, false), "theirs");
+        // Given the trust, the same trigger runs: it was gated, not lost.
+        m_trusted = true;
+        db.trust_scripts();
+        ASSERT_EQ(db.edit_object(theirs->get_id(), false, -1), OmErrC_ok);
+        ASSERT_EQ(db.commit_object(theirs->get_id(), "Edit"), OmErrC_ok);
+        EXPECT_EQ(theirs->get_var_value("v", false, false), "hijacked");
+        db.set_filename("");
+    }
+
+    EXPECT_FALSE(OmDBNatives::may_run(nullptr));
+    EXPECT_FALSE(OmDBNatives::may_run_script(nullptr));
+    DbTestItem loose;
+    loose.set_var_value("v", "loose", false);
+    loose.add_script(new OmDBScript("on_edit", "OmSet('v', 'hijacked');", ""));
+    EXPECT_EQ(loose.run_trigger_script("edit"), OmErrC_ok);
+    EXPECT_EQ(loose.get_var_value("v", false, false), "loose");
+}
+
+// A file that holds no script of its own (its specs hold value expressions,
+// as the program writes them for its entry types) has nothing to trust: its
+// work runs and nobody is asked. A script anywhere in it is weighed by the
+// user's trust of the file.
+TEST_F(ScriptTrustTest, OnlyAFileThatHoldsAScriptIsWeighed)
+{
+    enum Where { E_Nowhere, E_Item, E_Child, E_Database, E_SpecText };
+    const struct {
+        const char* note;
+        Where where;
+    } cases[] = {
+        {"value expressions only", E_Nowhere},
+        {"a script on an item", E_Item},
+        {"a script on the database", E_Database},
+        {"a script on a child item", E_Child},
+        {"a script declared in a spec's text", E_SpecText},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string file = path("weighed" + std::to_string(n++) + ".omp");
+        {
+            DbTestDatabase source("Zizev");
+            ASSERT_EQ(source.load("", false, "", false, false, false), OmErrC_ok);
+            auto* spec = new OmObjectSpec;
+            spec->set_name("Task");
+            std::string text = "$<EntryType> = eval(\"Task\");\n";
+            if (c.where == E_SpecText) {
+                text += "@Script Check >\"\nOmSet('v', 'checked');\n\"<;\n";
+            }
+            spec->set_text(text);
+            ASSERT_EQ(source.add_objectspec(spec), OmErrC_ok) << last_raised().text;
+            DbTestItem* item = add_item(source, "stored");
+            item->set_specid(spec->get_id());
+            const auto script = [] { return new OmDBScript("Check", "OmSet('v', 'x');", ""); };
+            if (c.where == E_Item) {
+                item->add_script(script());
+            } else if (c.where == E_Database) {
+                source.add_script(script());
+            } else if (c.where == E_Child) {
+                add_item(source, "child", "", item)->add_script(script());
+            }
+            write_file(file, text_of(source));
+        }
+        m_trusted = false;
+        m_weighed = 0;
+        DbTestDatabase db("Zizev");
+        ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok) << last_raised().text;
+        const bool holds = c.where != E_Nowhere;
+        EXPECT_EQ(db.holds_scripts(), holds);
+        EXPECT_EQ(OmDBNatives::may_run(&db), !holds);
+        EXPECT_EQ(m_weighed > 0, holds);
+        db.set_filename("");
+    }
 }
 
 TEST_F(ScriptTrustTest, TheReadBackOfASaveRunsNoScripts)

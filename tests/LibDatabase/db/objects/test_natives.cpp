@@ -177,9 +177,10 @@ TEST_F(Natives, GetAndSetReadAndWriteOwnVariables)
 
 TEST_F(Natives, SetSpecErrors)
 {
-    DbTestItem loose;
-    loose.set_var_value("out", "", false);
-    EXPECT_EQ(run(loose, "OmSetSpec('Task');"), "Error: Could not locate the overall database.");
+    // The database's own scripts have no database around them. (A script of
+    // an object in no database does not run at all.)
+    m_db.set_var_value("out", "", false);
+    EXPECT_EQ(run(m_db, "OmSetSpec('Task');"), "Error: Could not locate the overall database.");
     DbTestItem* o = item();
     EXPECT_EQ(run(*o, "OmSetSpec('Task');"), "Error: Cannot set the spec to Task.");
 }
@@ -229,10 +230,10 @@ TEST_F(Natives, PromptsOffTheMainThreadAnswerWithoutADialog)
 
 TEST_F(Natives, PromptDBWithoutADatabaseReturnsItsLabel)
 {
-    DbTestItem loose;
-    loose.set_var_value("out", "", false);
-    EXPECT_EQ(run(loose, "OmSet('out', OmPromptDB('Label', 'Task', 'Status', '', false));"), "ok");
-    EXPECT_EQ(loose.get_var_value("out", false), "Label");
+    // The database's own scripts have no database around them.
+    m_db.set_var_value("out", "", false);
+    EXPECT_EQ(run(m_db, "OmSet('out', OmPromptDB('Label', 'Task', 'Status', '', false));"), "ok");
+    EXPECT_EQ(m_db.get_var_value("out", false), "Label");
     EXPECT_TRUE(m_prompts.empty());
 }
 

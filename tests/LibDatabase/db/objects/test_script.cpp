@@ -58,6 +58,10 @@ protected:
     {
         ObjCoreFixture::SetUp();
         install_test_natives();
+        // Scripts run only under a database's trust: the object belongs to
+        // the user's own new database, whose scripts run.
+        ASSERT_EQ(m_db.load("", false, "", false, false, false), OmErrC_ok);
+        m_object.set_database_ptr(&m_db);
     }
     void TearDown() override
     {
@@ -68,6 +72,7 @@ protected:
 
     int run(OmDBScript& script) { return script.run(m_object, false); }
 
+    DbTestDatabase m_db{"Zizev"};
     ObjTestItem m_object;
 };
 

@@ -1,0 +1,289 @@
+// A damaged project file recovered as a user does it, on the real program:
+// the "Corrupt File" question answered with Auto-Saved (from the last known
+// good copy, or from an older backup when that is the only copy) or with
+// Delete, then Start on the welcome dialog and an edit that is saved. The
+// program must go on afterwards, and its projects and their background
+// passes must end with it, even when an error ended its event loop.
+#include "AppRadaruDidizar/main/appproject.h"
+
+#include "AppDaziruRudiz/qt/main/ririzmainqt.h"
+#include "AppDaziruRudiz/qt/main/welcomeqt.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/project/ririzsettings.h"
+#include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/engine/omdatabase.h"
+#include "tests/AppRadaruDidizar/main/programfixture.h"
+#include "tests/common/omtestscreen.h"
+#include "tests/common/omtestutil.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+std::string read_text(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_text(const std::string& file, const std::string& text)
+{
+    ASSERT_EQ(om_create_dir(om_dirname(file), true), OmErrC_ok);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool holds_task(const Zizev& p, const std::string& title)
+{
+    std::vector<const RirizEntry*> todo;
+    for (int i = 0; i < p.get_nentries(); ++i) {
+        todo.push_back(p.get_entry_index(i));
+    }
+    while (!todo.empty()) {
+        const RirizEntry* e = todo.back();
+        todo.pop_back();
+        if (e->get_summary() == title) {
+            return true;
+        }
+        for (int c = 0; c < e->get_nchildren(); ++c) {
+            todo.push_back(e->get_child_no(c));
+        }
+    }
+    return false;
+}
+
+class RecoveryTest : public ProgramFixture
+{
+protected:
+    RecoveryTest() : ProgramFixture("recovery") {}
+
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        // An earlier test's Quit told the loops to end; the program's own
+        // loop forgets that when it starts and ends, as at a new start.
+        forget_quit();
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* w = qobject_cast<RirizMainQt*>(top); w != nullptr && w->isVisible()) {
+                EXPECT_TRUE(w->close()) << asked();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramFixture::TearDown();
+    }
+
+    // Whether the program goes on: an error that ends the program tells the
+    // running event loops, and each loop started after it, to end at once.
+    static bool program_goes_on()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+        const int code = loop.exec();
+        if (code == 7) {
+            return true;
+        }
+        // The tests that follow are not ended by the request.
+        forget_quit();
+        return false;
+    }
+
+    static void forget_quit()
+    {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+};
+
+struct RecoveryCase {
+    const char* name;
+    // The side copy made beside the damaged file (empty: none).
+    const char* copy;
+    std::vector<const char*> answers;
+};
+
+TEST_F(RecoveryTest, ARecoveredFileTakesStartAnEditAndASaveAndTheProgramGoesOn)
+{
+    const RecoveryCase cases[] = {
+        {"Auto-Saved from the last known good copy", ".lkg", {"Auto-Saved"}},
+        {"Auto-Saved from the only backup, an older one", ".bk1", {"Auto-Saved"}},
+        {"Delete, confirmed", "", {"Delete", "Ok"}},
+    };
+    int n = 0;
+    for (const RecoveryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Not set up yet, so the welcome dialog comes after the recovery.
+        const std::string name = "Plan" + std::to_string(n++) + ".omp";
+        const std::string file = project_file(name.c_str(), false);
+        const std::string good = read_text(file);
+        start_app({file});
+        const std::string scratch = OmDatabase::get_scratch_name(file);
+        for (const char* suffix : {".lkg", ".bk0", ".bk1"}) {
+            om_delete_file(scratch + suffix, false);
+        }
+        if (*c.copy != '\0') {
+            write_text(scratch + c.copy, good);
+        }
+        const std::string damaged = good.substr(0, good.size() / 2);
+        write_text(file, damaged);
+
+        const std::size_t logged = OmWidgetMgrQt::test_log().size();
+        for (const char* answer : c.answers) {
+            omtest::answer_message(answer);
+        }
+        omtest::answer_dialog<WelcomeQt>(
+            OmErrC_ok, [](WelcomeQt& d) { QMetaObject::invokeMethod(&d, "start_pressed"); });
+        RirizMainQt* w = open();
+        ASSERT_NE(w, nullptr);
+        bool corrupt = false;
+        for (std::size_t i = logged; i < OmWidgetMgrQt::test_log().size(); ++i) {
+            corrupt =
+                corrupt || OmWidgetMgrQt::test_log()[i].find("Corrupt File") != std::string::npos;
+        }
+        EXPECT_TRUE(corrupt) << asked();
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << asked();
+        EXPECT_EQ(read_text(file + ".bak"), damaged) << "the damaged file is kept aside";
+        Zizev& p = w->get_ririz();
+        ASSERT_TRUE(p.is_loaded()) << asked();
+        EXPECT_TRUE(p.get_settings().get_issetup());
+        if (*c.copy != '\0') {
+            EXPECT_TRUE(holds_task(p, "Alpha")) << "the copy's tasks are back";
+        }
+        EXPECT_TRUE(program_goes_on()) << "the recovery ended the program\n" << asked();
+
+        // An edit, its background pass and a save.
+        auto* task = new RirizEntry;
+        task->set_entrytype('T');
+        task->set_summary("After the recovery");
+        const int passes = p.get_recalc_count();
+        ASSERT_EQ(p.add_object(task, &p, ZaZorad::C_EntryTag, "", -1, "Add Task", -1), OmErrC_ok)
+            << error_text();
+        // Planning on, so the background pass has work.
+        p.edit_settings().set_lookahead("4 weeks");
+        ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << error_text();
+        w->recalculate();
+        EXPECT_TRUE(omtest::wait_until([&] { return p.get_recalc_count() > passes; }, 60000))
+            << "no pass after the edit; state " << p.get_recalc_state();
+        ASSERT_EQ(w->user_save(), OmErrC_ok) << error_text();
+        EXPECT_NE(read_text(file).find("After the recovery"), std::string::npos);
+        EXPECT_TRUE(program_goes_on()) << "the edit ended the program\n" << asked();
+
+        EXPECT_TRUE(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_app.reset();
+        om_delete_file(file + ".bak", false);
+    }
+}
+
+// The message of a damaged project names the planner entry at fault by
+// its id, takes an id that is no whole number for what it is (not for
+// another record's id), and names the copy the Auto-Saved answer opens.
+TEST_F(RecoveryTest, TheDamagedFileMessageNamesTheEntryAndTheCopyToOpen)
+{
+    const std::string file = project_file("Plan.omp");
+    const std::string good = read_text(file);
+    start_app();
+    // The entries' ids, in the file's order, and the line each record starts on.
+    std::vector<std::pair<std::string, int>> entries;
+    {
+        int line = 1;
+        int start = 0;
+        bool inEntry = false;
+        for (std::size_t at = 0; at < good.size(); ++line) {
+            const std::size_t end = good.find('\n', at);
+            const std::string l = good.substr(at, end - at);
+            if (l == "{RirizEntry") {
+                inEntry = true;
+                start = line;
+            } else if (inEntry && l.rfind("!d+I!", 0) == 0) {
+                entries.emplace_back(l.substr(5), start);
+                inEntry = false;
+            }
+            at = end == std::string::npos ? good.size() : end + 1;
+        }
+    }
+    ASSERT_EQ(entries.size(), 2u) << good;
+    const auto& [first, firstLine] = entries[0];
+    const auto& [second, secondLine] = entries[1];
+    const auto edited = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string scratch = OmDatabase::get_scratch_name(file);
+    struct Case {
+        const char* note;
+        std::string text;
+        std::string where;
+        const char* copy;
+    };
+    const Case cases[] = {
+        {"an entry's id that is no whole number, another entry's id in front",
+         edited("!d+I!" + second + "\n", "!d+I!" + first + "abc\n"),
+         "The damage is in the record RirizEntry with id " + first + "abc that starts on line " +
+             std::to_string(secondLine) + ".",
+         ".lkg"},
+        {"an entry that lost its end",
+         edited("!d+I!" + first + "\n", "!d+I!" + first + "\n{Stray\n"),
+         "The damage is in the record RirizEntry with id " + first + " that starts on line " +
+             std::to_string(firstLine) + ".",
+         ".bk1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        for (const char* suffix : {".lkg", ".bk0", ".bk1"}) {
+            om_delete_file(scratch + suffix, false);
+        }
+        write_text(scratch + c.copy, good);
+        write_text(file, c.text);
+        get_omerror()->clear_all();
+        Zizev p;
+        EXPECT_TRUE(isomwarn(p.load(file, false, "", false, false, false)));
+        const std::string told = omuserinfo_get();
+        EXPECT_EQ(told.substr(0, told.find('\n')), file + " contains invalid data.");
+        EXPECT_NE(told.find("\n" + c.where + "\n"), std::string::npos) << told;
+        EXPECT_EQ(told.find("Two records"), std::string::npos) << told;
+        EXPECT_NE(told.find("\n" + scratch + c.copy +
+                            "\nThe load's Auto-Saved choice opens the first of them."),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(OmDatabase::auto_saved_copies(file), std::vector<std::string>{scratch + c.copy});
+        EXPECT_FALSE(p.is_loaded());
+        p.set_filename("");
+        get_omerror()->clear_all();
+    }
+}
+
+// The event loop ended by an error leaves the window open: the window and
+// its project, whose background pass still runs, go with the application,
+// before the error object that pass reports to.
+TEST_F(RecoveryTest, TheProjectsAndTheirPassesEndWithTheProgram)
+{
+    start_app({project_file()});
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->get_ririz().is_running()) << "the background pass runs";
+    ASSERT_GE(RirizMainQt::count_projects(), 1);
+    m_app.reset();
+    EXPECT_EQ(RirizMainQt::count_projects(), 0);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<RirizMainQt*>(top), nullptr) << "a window outlived the program";
+    }
+}
+
+} // namespace
