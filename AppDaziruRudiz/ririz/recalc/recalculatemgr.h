@@ -51,6 +51,8 @@ public:
     bool has_waiting_text() const;
     // Whether the waiting copy runs its scripts; false when none waits.
     bool background_runs_scripts() const;
+    // A pass was asked for at once and has not started yet.
+    bool pass_requested() const { return m_immediate && !m_initialising && !m_planning; }
     // The calendar share of the resources' available time, kept from one
     // allocation of this project to the next (used on one thread only).
     AvailTimeCache& get_avail_cache() { return *m_availCache; }
@@ -96,10 +98,6 @@ private:
     bool m_immediate = false;
     // A full pass runs here: what it changes itself asks for no other.
     bool m_planning = false;
-
-public:
-    // A pass was asked for at once and has not started yet.
-    bool pass_requested() const { return m_immediate && !m_initialising && !m_planning; }
     bool m_initialising = false;
     // The unusable look-ahead last warned of, so it is told once.
     std::string m_badLookahead;
