@@ -123,7 +123,12 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
     setenv("XDG_CACHE_HOME", (h + "/cache").constData(), 1);
     setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
-    if (!getenv("TZ")) {
+    // The zone the tests run in: UTC unless OM_TEST_TZ names another (CTest
+    // sets TZ itself, so a run of the whole suite in another zone goes
+    // through OM_TEST_TZ: OM_TEST_TZ=Europe/Berlin ctest).
+    if (const char* zone = getenv("OM_TEST_TZ"); zone != nullptr && *zone != '\0') {
+        setenv("TZ", zone, 1);
+    } else if (!getenv("TZ")) {
         setenv("TZ", "UTC", 1);
     }
     tzset();

@@ -1,6 +1,7 @@
 // The calendar controller with its day, week and month views, and the
 // calendar window: ranges, navigation, signals, what each view shows of a
 // fixture calendar under a fixed clock, and moving through it by keys.
+#include "common/omtestutil.h"
 #include "datescreenfixture.h"
 
 #include "LibDate/calendar/omcalendar.h"
@@ -452,7 +453,7 @@ TEST_F(CalendarTest, WindowMovesByKeysAndShowsTheFixture)
     window.show();
     window.activateWindow();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, omtest::C_EventWaitMs));
     OmCalendarMgrQt& mgr = window.get_calendar_mgr();
     ASSERT_EQ(mgr.update_display(), OmErrC_ok);
     datetest::grab(window, "calendar_day");
