@@ -9,8 +9,11 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,28 @@ namespace
 {
 
 constexpr int C_Version = 15;
+
+// A time of a day as a file's text names it: in the program's default zone,
+// the computer's own.
+OmDate local(int year, int month, int day, int hour = 0)
+{
+    return OmDate(year, month - 1, day - 1, hour, 0, 0, 0, OmDate::C_DefaultTime);
+}
+
+// A day as a file writes it ("4 Jan 2027"), and the second its local
+// midnight falls on, worked out by the toolkit's own calendar.
+std::string day_text(const QDate& day)
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return std::to_string(day.day()) + " " + months[day.month() - 1] + " " +
+           std::to_string(day.year());
+}
+
+std::int64_t local_midnight(const QDate& day)
+{
+    return QDateTime(day, QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+}
 
 class ImportTest : public PlannerFixture
 {
@@ -576,23 +601,25 @@ TEST_F(ImportTest, SpentFormsBookTheirWholeLength)
     };
     // A week apart, so no booking meets another's time.
     std::string csv = "Code,Spent,SpentDate\n";
-    OmDate day = pdate(2027, 1, 4);
+    const QDate first(2027, 1, 4);
+    int week = 0;
     for (const auto& c : cases) {
-        csv += std::string(c.key) + ",\"" + c.spent + "\"," + day.to_string("%E") + "\n";
-        day = day + OmDuration(std::int64_t(7 * 86400));
+        csv += std::string(c.key) + ",\"" + c.spent + "\"," + day_text(first.addDays(7 * week++)) +
+               "\n";
     }
     write_csv(csv);
     ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
-    day = pdate(2027, 1, 4);
+    week = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spent);
         RirizEntry* entry = by_key(c.key);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->get_spent().get_session().duration(), hours(c.hours));
         if (c.hours > 0.0) {
-            EXPECT_EQ(entry->get_spent().get_session().start(), day);
+            EXPECT_EQ(entry->get_spent().get_session().start().get_time_t(),
+                      local_midnight(first.addDays(7 * week)));
         }
-        day = day + OmDuration(std::int64_t(7 * 86400));
+        ++week;
     }
 }
 
@@ -617,7 +644,7 @@ TEST_F(ImportTest, DateColumnsTakeOnlyDatesTheReaderReads)
     }
     RirizEntry* a = by_key("A");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->get_due().get_due_orig(), pdate(2027, 1, 31, 17));
+    EXPECT_EQ(a->get_due().get_due_orig().get_time_t(), local(2027, 1, 31, 17).get_time_t());
     EXPECT_EQ(by_key("B"), nullptr) << "nothing of a refused row";
     EXPECT_EQ(by_key("C"), nullptr);
     EXPECT_NE(by_key("E"), nullptr);
@@ -631,33 +658,34 @@ TEST_F(ImportTest, WrittenLengthsAndDaysBookWhatTheySay)
     struct Row {
         std::string key;
         OmDuration length;
-        OmDate day;
+        QDate day;
     };
     std::vector<Row> rows;
     std::string csv = "Code,Spent,SpentDate\n";
     for (int i = 0; i < 150; ++i) {
+        // Days 41 to 100 apart, in years whose clock changes the toolkit's
+        // calendar knows; a tenth of the lengths run over many days.
         const std::int64_t minutes = i % 10 == 0
-                                         ? static_cast<std::int64_t>(draw() % (8760 * 60)) + 1
+                                         ? static_cast<std::int64_t>(draw() % (960 * 60)) + 1
                                          : static_cast<std::int64_t>(draw() % (24 * 60)) + 1;
-        // Each on a day of its own, past the time the one before booked.
-        const OmDate day =
-            pdate(2020, 1, 1) +
-            OmDuration(static_cast<std::int64_t>(i * 400 + static_cast<int>(draw() % 30)) * 86400);
-        Row row{"K" + std::to_string(i), OmDuration(minutes * 60), OmDateUtils::start_day(day)};
+        const QDate day = QDate(1990, 1, 1).addDays(i * 100 + static_cast<qint64>(draw() % 60));
+        Row row{"K" + std::to_string(i), OmDuration(minutes * 60), day};
         const std::string spent =
             i % 2 == 0 ? row.length.to_string(false) : row.length.to_string_day(i % 4 == 1);
-        csv += row.key + ",\"" + spent + "\",\"" + row.day.to_string(i % 3 == 0 ? "%E" : "%D") +
+        const OmDate written = local(day.year(), day.month(), day.day());
+        csv += row.key + ",\"" + spent + "\",\"" + written.to_string(i % 3 == 0 ? "%E" : "%D") +
                "\"\n";
         rows.push_back(row);
     }
     write_csv(csv);
     ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.key + " " + row.length.to_string(true) + " " + row.day.to_string("%E"));
+        SCOPED_TRACE(row.key + " " + row.length.to_string(true) + " " +
+                     row.day.toString(Qt::ISODate).toStdString());
         RirizEntry* entry = by_key(row.key);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->get_spent().get_session().duration(), row.length);
-        EXPECT_EQ(entry->get_spent().get_session().start(), row.day);
+        EXPECT_EQ(entry->get_spent().get_session().start().get_time_t(), local_midnight(row.day));
     }
 }
 
@@ -681,7 +709,7 @@ TEST_F(ImportTest, ADateInTheFileBooksThatDay)
     RirizEntry* entry = by_key("A");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->get_spent().get_session().query_range(
-                  OmDateSlot(pdate(2027, 1, 4), pdate(2027, 1, 5)), -1),
+                  OmDateSlot(local(2027, 1, 4), local(2027, 1, 5)), -1),
               hours(2));
 }
 
