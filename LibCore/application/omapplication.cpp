@@ -274,12 +274,6 @@ std::string OmApplication::get_scratch_dir() const
 
 std::string OmApplication::get_executable_dir() const
 {
-    // Without a program name of its own (the stand-in of a tool or a test
-    // program) the running program's folder, not the working folder, holds
-    // what lies beside it.
-    if (m_executable.empty() && QCoreApplication::instance() != nullptr) {
-        return om_dirname(QCoreApplication::applicationFilePath().toStdString());
-    }
     // A bare name was found through the PATH, not in the working folder;
     // a link there leads to the program's real folder, beside its resources.
     if (!m_executable.empty() && m_executable.find('/') == std::string::npos) {

@@ -147,5 +147,9 @@ int main(int argc, char** argv)
 #endif
     QCoreApplication::setOrganizationName("OmTest");
     QCoreApplication::setApplicationName("omtest");
+    // The program's own folder, where CTest runs it too: test programs are
+    // named without a folder and find the manual's pages beside it
+    // (../Resources/Doc), whatever folder they were started from.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
     return RUN_ALL_TESTS();
 }

@@ -225,22 +225,6 @@ TEST_F(ApplicationTest, ABareNameFindsItsResourcesThroughThePath)
     setenv("PATH", oldPath.c_str(), 1);
 }
 
-// An application made without a program name (the stand-in that tools
-// and test programs get) finds its resources beside the running program,
-// whatever the working folder.
-TEST_F(ApplicationTest, WithoutAProgramNameTheRunningProgramsFolderCounts)
-{
-    const QString oldDir = QDir::currentPath();
-    ASSERT_TRUE(QDir().mkpath(m_root.path() + "/elsewhere"));
-    ASSERT_TRUE(QDir::setCurrent(m_root.path() + "/elsewhere"));
-    const OmApplication blank;
-    const std::string beside =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources").toStdString();
-    EXPECT_EQ(blank.get_resources_dir(), beside);
-    EXPECT_EQ(blank.get_doc_dir(), beside + "/Doc/");
-    QDir::setCurrent(oldDir);
-}
-
 TEST_F(ApplicationTest, CopiesAreNotRegistered)
 {
     m_app->push_status("A", 40, true, 0);

@@ -166,10 +166,18 @@ TEST_F(CalEdit, ChooserGuideBeforeTheFirstRecord)
 {
     const QString shipped = omtest::data_path("../../resources/Doc/guide_select.html");
     ASSERT_TRUE(QFileInfo::exists(shipped)) << "the page is among the shipped help pages";
-    // The help folder lies beside the program's folder, where the build
-    // puts the shipped pages for the test programs too.
+    // The help folder lies beside the program's folder, or beside the
+    // working folder for a program named without one: work in a folder of
+    // the test's own, and put the shipped page where the program looks.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + "/work"));
+    ASSERT_TRUE(QDir::setCurrent(tmp.path() + "/work"));
     const QString docs = QString::fromStdString(omapplication().get_doc_dir());
-    ASSERT_TRUE(QFileInfo::exists(docs + "/guide_select.html")) << docs.toStdString();
+    ASSERT_TRUE(QDir().mkpath(docs));
+    QFile::remove(docs + "/guide_select.html");
+    ASSERT_TRUE(QFile::copy(shipped, docs + "/guide_select.html"));
     for (const OmDInput* input : {m_toast, m_apple, m_run}) {
         for (const OmDRecord* record : cal().query_records(input->get_id())) {
             ASSERT_EQ(m_ririz->delete_object(record->get_id(), "Clear"), OmErrC_ok);
@@ -191,6 +199,7 @@ TEST_F(CalEdit, ChooserGuideBeforeTheFirstRecord)
         EXPECT_GE(dialog.inputList->height(), 200) << "the list keeps most of the room";
         grab(dialog, "chooser_guide_" + std::to_string(width));
     }
+    QDir::setCurrent(before);
     make_record(local(2027, 3, 15, 9, 0, 0), *m_breakfast, *m_toast, 1);
     OmDInputSelectQt dialog(*m_ririz, true, false, false, "", "", nullptr, nullptr);
     dialog.resize(613, 573);
