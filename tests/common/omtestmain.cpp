@@ -128,6 +128,9 @@ int main(int argc, char** argv)
     // through OM_TEST_TZ: OM_TEST_TZ=Europe/Berlin ctest).
     if (const char* zone = getenv("OM_TEST_TZ"); zone != nullptr && *zone != '\0') {
         setenv("TZ", zone, 1);
+        // Programs a test starts take the zone the test has then (TZ), as
+        // they would without this setting.
+        unsetenv("OM_TEST_TZ");
     } else if (!getenv("TZ")) {
         setenv("TZ", "UTC", 1);
     }

@@ -1,6 +1,7 @@
 // The calendar controller with its day, week and month views, and the
 // calendar window: ranges, navigation, signals, what each view shows of a
 // fixture calendar under a fixed clock, and moving through it by keys.
+#include "LibDate/date/datetestutil.h"
 #include "common/omtestutil.h"
 #include "datescreenfixture.h"
 
@@ -42,6 +43,8 @@ using guitest::EditorFixture;
 class CalendarTest : public EditorFixture
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     // Month and day from 1.
     static std::string day_of(const OmDate& d) { return d.to_string("%Y-%m-%d %H:%M:%S"); }
 
