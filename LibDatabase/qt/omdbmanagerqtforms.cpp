@@ -190,9 +190,16 @@ int OmDBManagerQt::save_value(const string& tag, const string& value, OmDBObject
         if (!var->issysvalue() && (!value.empty() || letter == OmVarSpec::E_Location)) {
             const string& param = var->get_constraintparam();
             switch (letter) {
-            case OmVarSpec::E_Date:
-                text = OmDateUtils::read_date(value, nullptr, nullptr).to_string("");
+            case OmVarSpec::E_Date: {
+                // Refused, never stored as an empty value.
+                const OmDate date = OmDateUtils::read_date(value, nullptr, nullptr);
+                if (date.is_invalid()) {
+                    message = "\"" + value + "\" is not a date.";
+                    return OmErrC_InvalidValue;
+                }
+                text = date.to_string("");
                 break;
+            }
             case OmVarSpec::E_Float:
                 text = print_number(number_format(param, true), omlocale()->to_double(value));
                 break;

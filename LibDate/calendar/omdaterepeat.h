@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -209,7 +210,13 @@ public:
     bool operator==(const OmDateRepeat& other) const;
     bool operator!=(const OmDateRepeat& other) const { return !(*this == other); }
     std::string to_string() const;
+    // The first fault as a warning. A value the rule cannot hold (an
+    // interval, day code or workday code beyond 32 bits) is an error: the
+    // rule is damaged, not just partly read.
     int from_string(const std::string& text);
+    // A stored field's text, read as the stream reader reads it: up to and
+    // including the first ";" outside quotes; from_string's result.
+    int read_stored(std::string_view text);
 
     // Descriptions.
     std::string to_natural(const OmRepeatConfig* config) const;

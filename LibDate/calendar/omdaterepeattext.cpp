@@ -133,6 +133,9 @@ private:
     bool next_numeric() const { return more() && is_numeric(peek()); }
 
     int fault(const std::string& key, const char* form);
+    // A number the rule keeps in 32 bits; false with the fault raised when
+    // it does not fit: cut, it would be some other value, saved so.
+    bool held(const std::string& value, long long number, const char* what, int& fault);
     int fault_v1(const std::string& key, const char* form);
     int read_v1_days();
     int read_v1_weekday();
@@ -150,6 +153,18 @@ int OmDateRepeatReader::fault(const std::string& key, const char* form)
     const std::string format = std::string("%s should be of the form \"") + form + "\"";
     return omwarning(OmErrC_InvalidValue, OMLOC, format.c_str(), key.c_str(), key.c_str(),
                      OmDateRepeat::C_RepeatAssign.c_str());
+}
+
+bool OmDateRepeatReader::held(const std::string& value, long long number, const char* what,
+                              int& fault)
+{
+    if (number >= INT_MIN && number <= INT_MAX) {
+        return true;
+    }
+    fault =
+        omerror(OmErrC_InvalidValue, OMLOC,
+                "The repeat %s %s is out of range; the repeat is damaged.", what, value.c_str());
+    return false;
 }
 
 int OmDateRepeatReader::fault_v1(const std::string& key, const char* form)
@@ -170,7 +185,9 @@ int OmDateRepeatReader::read()
             if (!match(R::C_RepeatAssign) || !next_numeric()) {
                 return fault(R::C_RepeatType, "%s%s[0-6]");
             }
-            m_rule.set_type_int(static_cast<int>(to_number(pop())));
+            // Any number but 1 to 8 is no type, however long it is.
+            const long long type = to_number(pop());
+            m_rule.set_type_int(type < INT_MIN || type > INT_MAX ? 0 : static_cast<int>(type));
         } else if (key == R::C_RepeatCaps) {
             if (!match(R::C_RepeatAssign) || !next_numeric()) {
                 return omwarning(OmErrC_InvalidValue, OMLOC, "%s should be of the form \"C=\"",
@@ -183,11 +200,9 @@ int OmDateRepeatReader::read()
             }
             const std::string value = pop();
             const long long interval = value.empty() ? 1 : to_number(value);
-            if (interval < INT_MIN || interval > INT_MAX) {
-                // Cut to 32 bits it would be some other interval, saved so.
-                return omwarning(OmErrC_InvalidValue, OMLOC,
-                                 "The repeat interval %s is out of range; the repeat is damaged.",
-                                 value.c_str());
+            int damaged = OmErrC_ok;
+            if (!held(value, interval, "interval", damaged)) {
+                return damaged;
             }
             m_rule.m_interval = static_cast<int>(interval);
         } else if (key == R::C_RepeatDays || key == R::C_RepeatAt || key == R::C_RepeatSet) {
@@ -200,7 +215,13 @@ int OmDateRepeatReader::read()
             if (key == R::C_RepeatDays) {
                 m_rule.m_days.clear();
                 while (next_numeric()) {
-                    m_rule.m_days.push_back(static_cast<int>(to_number(pop())));
+                    const std::string value = pop();
+                    const long long day = to_number(value);
+                    int damaged = OmErrC_ok;
+                    if (!held(value, day, "day", damaged)) {
+                        return damaged;
+                    }
+                    m_rule.m_days.push_back(static_cast<int>(day));
                 }
             } else if (key == R::C_RepeatAt) {
                 m_rule.m_at.clear();
@@ -227,10 +248,15 @@ int OmDateRepeatReader::read()
             if (!next_numeric()) {
                 return fault(constant, "%s%sD");
             }
-            const long long value = to_number(pop());
+            const std::string text = pop();
+            const long long value = to_number(text);
             if (key == R::C_RepeatOffset) {
                 m_rule.m_offset = value;
             } else {
+                int damaged = OmErrC_ok;
+                if (!held(text, value, "workday code", damaged)) {
+                    return damaged;
+                }
                 m_rule.m_work = static_cast<int>(value);
             }
         } else if (key == R::C_RepeatBegin || key == R::C_RepeatEnd) {
@@ -284,10 +310,16 @@ int OmDateRepeatReader::read_v1_days()
     if (!match("(") || !next_numeric()) {
         return fault_v1(R::C_V1RepeatDays, "%s(D)");
     }
-    const int n = static_cast<int>(to_number(pop()));
+    const std::string value = pop();
+    const long long number = to_number(value);
     if (!match(")")) {
         return fault_v1(R::C_V1RepeatDays, "%s(D)");
     }
+    int damaged = OmErrC_ok;
+    if (!held(value, number, "interval", damaged)) {
+        return damaged;
+    }
+    const int n = static_cast<int>(number);
     m_rule.clear_repeat();
     if (n == 9999) {
         m_rule.m_type = R::Repeat_Choice;
@@ -487,11 +519,46 @@ std::ostream& operator<<(std::ostream& os, const OmDateRepeat& rule)
 
 namespace
 {
-// What the last rule read from a stream on this thread gave, for the
-// stored reader: a rule that does not read is a damaged record, never a
-// silently different rule.
-thread_local int t_lastRead = OmErrC_ok;
+// The length of a rule text inside a longer one: up to and including the
+// first ";" outside quotes (a ";" inside a quoted expression, "9;30" being
+// a time, does not end the rule), or all of it.
+std::size_t rule_text_length(std::string_view text)
+{
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            quoted = !quoted;
+        } else if (text[i] == ';' && !quoted) {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+// The rule's own stored field. Unlike the field of an owner, a rule text
+// that does not read at all is a damaged record, never a silently
+// different rule.
+class RuleField final : public OmSrlTextBinder
+{
+public:
+    explicit RuleField(OmDateRepeat& rule) : m_rule(rule) {}
+    int read_text(const std::string& text) override { return read_view(text); }
+    int read_view(std::string_view text) override { return m_rule.read_stored(text); }
+    int write_text(std::string& text, int) const override
+    {
+        omsrl::append_value(text, m_rule, -1);
+        return OmErrC_ok;
+    }
+
+private:
+    OmDateRepeat& m_rule;
+};
 } // namespace
+
+int OmDateRepeat::read_stored(std::string_view text)
+{
+    return from_string(std::string(text.substr(0, rule_text_length(text))));
+}
 
 std::istream& operator>>(std::istream& is, OmDateRepeat& rule)
 {
@@ -510,7 +577,7 @@ std::istream& operator>>(std::istream& is, OmDateRepeat& rule)
     if (is.eof() && !text.empty()) {
         is.clear(is.rdstate() & ~std::ios::failbit);
     }
-    t_lastRead = rule.from_string(text);
+    rule.from_string(text);
     return is;
 }
 
@@ -518,15 +585,8 @@ int OmDateRepeat::serialise(std::istream* in, std::ostream* out, const std::stri
                             int version)
 {
     // Always written, even for a rule that does not repeat.
-    OmSrlValue<OmDateRepeat> binder(*this);
-    t_lastRead = OmErrC_ok;
+    RuleField binder(*this);
     OM_PROPAGATE(serialise_value(in, out, tag, "r", binder, false));
-    if (in != nullptr && isomwarn(t_lastRead)) {
-        const int fault = t_lastRead;
-        t_lastRead = OmErrC_ok;
-        omsysinfo_append(OMLOC);
-        return fault;
-    }
     return OmErrC_ok;
 }
 

@@ -148,11 +148,116 @@ bool OmDateParser::compare_token(const std::string& token, const std::string& te
     return token.compare(0, text.size(), text) == 0;
 }
 
+namespace
+{
+
+// Terms that set fields without carrying an overflow into the next field:
+// a day of the month set among them stands as written until the next term
+// that does, or the end.
+bool keeps_fields_as_set(OmDateExpTerm::E_Type type)
+{
+    switch (type) {
+    case OmDateExpTerm::SetMicro:
+    case OmDateExpTerm::SetSecond:
+    case OmDateExpTerm::SetMinute:
+    case OmDateExpTerm::SetHour:
+    case OmDateExpTerm::SetDay:
+    case OmDateExpTerm::SetMonth:
+    case OmDateExpTerm::SetYear:
+    case OmDateExpTerm::Relative:
+    case OmDateExpTerm::Zone:
+    case OmDateExpTerm::DST:
+    case OmDateExpTerm::AM:
+    case OmDateExpTerm::PM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a day of the month written in the text ("31 Feb 2027", "31st"
+// in April) lies past the end of its month: applied, it would become a
+// day of the next month, a date the user never typed. Relative steps
+// ("+1 Month", "+40 Days") carry over as they always do. The month and
+// year come from the same run of terms, else from the date the run starts
+// on; inside a group that date is not known, and a year not written counts
+// as a leap year.
+bool names_missing_day(const OmDateExp& exp, const OmDateDetails& from,
+                       const OmRepeatConfig* config)
+{
+    int depth = 0;
+    int run = 0;
+    for (int i = 0; i <= exp.size(); ++i) {
+        const OmDateExpTerm::E_Type type =
+            i < exp.size() ? exp[i].get_type() : OmDateExpTerm::NoTerm;
+        if (i < exp.size() && keeps_fields_as_set(type)) {
+            continue;
+        }
+        int day = -1;
+        int month = -1;
+        int year = 0;
+        bool has_year = false;
+        for (int k = run; k < i; ++k) {
+            const OmDateExpTerm& t = exp[k];
+            if (t.get_type() == OmDateExpTerm::SetDay) {
+                day = t.get_value();
+            } else if (t.get_type() == OmDateExpTerm::SetMonth) {
+                month = t.get_value();
+            } else if (t.get_type() == OmDateExpTerm::SetYear) {
+                year = t.get_value();
+                has_year = true;
+            }
+        }
+        if (day >= 0 && (month < 0 || !has_year)) {
+            if (depth == 0) {
+                const OmDateDetails at =
+                    run == 0
+                        ? from
+                        : OmDateDetails(exp.evaluate(from, config, 0, run), OmDate::C_OriginalTime);
+                month = month < 0 ? at.m_month : month;
+                year = has_year ? year : at.m_year;
+            } else if (!has_year) {
+                year = 2000;
+            }
+        }
+        if (day >= 0 && month >= 0 && month < 12 &&
+            day >= OmDateUtils::days_in_month(month, year)) {
+            return true;
+        }
+        if (type == OmDateExpTerm::GroupStart) {
+            ++depth;
+        } else if (type == OmDateExpTerm::GroupEnd && depth > 0) {
+            --depth;
+        }
+        run = i + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 OmDate OmDateParser::read_date(const std::string& text, const OmRepeatConfig* config,
                                const OmDate* base)
 {
     const OmDateExp exp = parse_date(text);
-    return exp.apply(base != nullptr ? *base : OmDate::C_Blank, config);
+    const OmDate& start = base != nullptr ? *base : OmDate::C_Blank;
+    for (int i = 0; i < exp.size(); ++i) {
+        if (exp[i].get_type() != OmDateExpTerm::SetDay) {
+            continue;
+        }
+        // The fields the expression starts from, as apply makes them.
+        OmDateDetails from;
+        if (start.is_ok()) {
+            from.set_date(start, OmDate::C_OriginalTime);
+        } else {
+            from.set_date(OmDateUtils::now(), OmDate::C_DefaultTime);
+        }
+        if (names_missing_day(exp, from, config)) {
+            return OmDate::C_Invalid;
+        }
+        break;
+    }
+    return exp.apply(start, config);
 }
 
 void OmDateParser::install_text_reader()

@@ -274,7 +274,7 @@ int OmDateRepeatFormQt::update_labels()
     return OmErrC_ok;
 }
 
-int OmDateRepeatFormQt::read_display(bool)
+int OmDateRepeatFormQt::read_display(bool final)
 {
     auto& ui = m_ui;
     OmDateRepeat& r = m_repeat;
@@ -293,18 +293,56 @@ int OmDateRepeatFormQt::read_display(bool)
     if (r.uses_range()) {
         // The shown text is shorter than the date (relative day names, no
         // seconds): a field the user has not changed keeps the rule's date.
+        // A text the date reader refuses is never stored as no date: it
+        // waits in its field while typed, and the final read says so.
         const std::string start = ui.startRepField->get_text();
         const std::string end = ui.endRepField->get_text();
-        if (start != m_shownStart) {
-            r.set_range_start(OmDateUtils::read_date(start, nullptr, nullptr), false);
+        const OmDate startDate = start != m_shownStart
+                                     ? OmDateUtils::read_date(start, nullptr, nullptr)
+                                     : OmDate(OmDate::E_InitBlank);
+        const OmDate endDate = end != m_shownEnd ? OmDateUtils::read_date(end, nullptr, nullptr)
+                                                 : OmDate(OmDate::E_InitBlank);
+        std::string refused;
+        if (final && !range_readable(refused)) {
+            return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.", refused.c_str());
+        }
+        if (start != m_shownStart && !startDate.is_invalid()) {
+            r.set_range_start(startDate, false);
             m_shownStart = start;
         }
-        if (end != m_shownEnd) {
-            r.set_range_end(OmDateUtils::read_date(end, nullptr, nullptr), false);
+        if (end != m_shownEnd && !endDate.is_invalid()) {
+            r.set_range_end(endDate, false);
             m_shownEnd = end;
         }
     }
     return OmErrC_ok;
+}
+
+bool OmDateRepeatFormQt::range_readable(std::string& refused) const
+{
+    if (!m_repeat.uses_range()) {
+        return true;
+    }
+    for (const OmLineEditQt* field : {m_ui.startRepField, m_ui.endRepField}) {
+        const std::string text = field->get_text();
+        const std::string& shown = field == m_ui.startRepField ? m_shownStart : m_shownEnd;
+        if (text != shown && OmDateUtils::read_date(text, nullptr, nullptr).is_invalid()) {
+            refused = text;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OmDateRepeatFormQt::validate_display()
+{
+    std::string refused;
+    if (range_readable(refused)) {
+        return true;
+    }
+    omhandle_error(omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.", refused.c_str()),
+                   2);
+    return false;
 }
 
 void OmDateRepeatFormQt::field_changed()

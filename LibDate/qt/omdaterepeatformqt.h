@@ -37,6 +37,9 @@ public:
 
     int update_display() override;
     int read_display(bool final) override;
+    // False, with the reason shown, while a range date typed is one the
+    // date reader refuses.
+    bool validate_display() override;
     int update_labels();
     int initialise_list_page();
 
@@ -113,6 +116,9 @@ private:
     int store_dateset(const std::vector<OmDate>& dates);
     // The ticked ids of the three day lists, in list order.
     OmIdList ticked_days() const;
+    // Whether the range dates typed read (those not typed count as read);
+    // the first refused text otherwise.
+    bool range_readable(std::string& refused) const;
 
     OmDateRepeat m_repeat;
     const OmRepeatConfig* m_config = nullptr;

@@ -225,6 +225,17 @@ void OmSlotEditQt::end_browse_complete(string text)
 
 void OmSlotEditQt::ok_pressed()
 {
+    // A typed date the reader refuses is said, never passed on as the date
+    // the field held before.
+    for (const OmLineEditQt* field : {startField, endField}) {
+        const std::string text = field->get_text();
+        OmDate date;
+        if (!date.from_string(text, nullptr, nullptr)) {
+            omhandle_error(
+                omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.", text.c_str()), 2);
+            return;
+        }
+    }
     Q_EMIT sig_complete(m_slot);
     Q_EMIT sig_complete_id(m_slot, m_id);
     dialog_done(OmErrC_ok, false);

@@ -75,6 +75,11 @@ int OmDEntryEditRepeatQt::update_display()
     return OmErrC_ok;
 }
 
+bool OmDEntryEditRepeatQt::validate_display()
+{
+    return repeatForm->validate_display();
+}
+
 int OmDEntryEditRepeatQt::read_display(bool final)
 {
     OM_PROPAGATE(repeatForm->read_display(final));

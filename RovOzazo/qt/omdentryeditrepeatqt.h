@@ -24,6 +24,7 @@ public:
     int initialise(const OmRepeatConfig* config, const OmDateSlot& slot, bool allow_sequence);
     int update_display() override;
     int read_display(bool final) override;
+    bool validate_display() override;
     OmDateRepeatFormQt* get_form() const { return repeatForm; }
 
     QVBoxLayout* verticalLayout = nullptr;

@@ -63,9 +63,12 @@ bool OmSrlRepeatRule::is_default() const
 int OmSrlRepeatRule::read_view(std::string_view text)
 {
     *m_rule = OmDateRepeat::C_Blank;
-    omsrl::read_value(text, *m_rule);
+    const int read = m_rule->read_stored(text);
     m_read = true;
-    return OmErrC_ok;
+    // A text the reader only partly understands leaves the rule as far as
+    // it read, and loading goes on; a value the rule cannot hold is damage,
+    // never some other rule that the next save would write.
+    return isomerr(read) ? read : OmErrC_ok;
 }
 
 int OmSrlRepeatRule::write_text(std::string& text, int) const

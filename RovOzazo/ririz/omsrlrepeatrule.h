@@ -26,6 +26,8 @@ public:
     // The rule is set when the field is read or when reading is finished.
     void set_to_default() override { m_read = false; }
     int read_text(const std::string& text) override { return read_view(text); }
+    // An error when the text holds a value the rule cannot hold (the record
+    // is damaged); other faults of the text are the reader's warnings only.
     int read_view(std::string_view text) override;
     int write_text(std::string& text, int index) const override;
 

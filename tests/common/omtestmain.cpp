@@ -123,7 +123,15 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (h + "/config").constData(), 1);
     setenv("XDG_CACHE_HOME", (h + "/cache").constData(), 1);
     setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
-    if (!getenv("TZ")) {
+    // The zone the tests run in: UTC unless OM_TEST_TZ names another (CTest
+    // sets TZ itself, so a run of the whole suite in another zone goes
+    // through OM_TEST_TZ: OM_TEST_TZ=Europe/Berlin ctest).
+    if (const char* zone = getenv("OM_TEST_TZ"); zone != nullptr && *zone != '\0') {
+        setenv("TZ", zone, 1);
+        // Programs a test starts take the zone the test has then (TZ), as
+        // they would without this setting.
+        unsetenv("OM_TEST_TZ");
+    } else if (!getenv("TZ")) {
         setenv("TZ", "UTC", 1);
     }
     tzset();
@@ -142,5 +150,9 @@ int main(int argc, char** argv)
 #endif
     QCoreApplication::setOrganizationName("OmTest");
     QCoreApplication::setApplicationName("omtest");
+    // The program's own folder, where CTest runs it too: test programs are
+    // named without a folder and find the manual's pages beside it
+    // (../Resources/Doc), whatever folder they were started from.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
     return RUN_ALL_TESTS();
 }

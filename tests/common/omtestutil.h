@@ -26,10 +26,15 @@ std::string read_data(const char* name);
 // added, when the copy cannot be made.
 std::string copy_data(const char* name, const QString& folder, const std::string& as = "");
 
+// How long a test waits for an event it needs (a signal, a state): far
+// beyond what the busiest machine takes, so that running out means the
+// event never comes. A wait ends as soon as its event is there.
+constexpr int C_EventWaitMs = 60000;
+
 // Waits until the condition holds, running this thread's events meanwhile
 // (queued calls and timers): true as soon as it holds, false when it still
 // does not after the time given.
-bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000);
+bool wait_until(const std::function<bool()>& condition, int timeout_ms = C_EventWaitMs);
 
 // Switches a locale category to a decimal-comma (German) locale for its
 // lifetime, building one into a temporary folder when none is installed.

@@ -369,6 +369,11 @@ void RirizEntryQt::complete_ok()
     if (is_closing() || !m_entry.is_edited()) {
         return;
     }
+    // A range date typed on the repeat page that the reader refuses is
+    // said; the editor stays.
+    if (!repeatForm->validate_display()) {
+        return;
+    }
     if (omhandle_error(read_display(true), 2) < 2) {
         dialog_done(OmErrC_ok, false);
     }

@@ -153,7 +153,15 @@ int ResourceCalEntryQt::read_display(bool apply)
     const OmDate start(startField->get_text(), nullptr, nullptr);
     const std::string endText = endField->get_text();
     const OmDate end(endText.empty() ? startField->get_text() : endText, nullptr, nullptr);
-    m_entry.set_date(OmDateSlot(start, end, true));
+    // A text the date reader refuses is never stored as no date; OK says so.
+    if (start.is_invalid() || end.is_invalid()) {
+        if (apply) {
+            return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.",
+                              (start.is_invalid() ? startField->get_text() : endText).c_str());
+        }
+    } else {
+        m_entry.set_date(OmDateSlot(start, end, true));
+    }
     m_entry.set_daytype(dayTypeCombo->get_current_id().m_id);
     m_entry.set_comment(commentField->get_text());
     for (int d = 0; d < 7; ++d) {
@@ -174,7 +182,9 @@ void ResourceCalEntryQt::ok_pressed()
     if (is_closing()) {
         return;
     }
-    if (omhandle_error(read_display(true), 2) < 2) {
+    // A refused date is said and the dialog stays for it to be mended.
+    const int r = read_display(true);
+    if (omhandle_error(r, 2) < 2 && !isomwarn(r)) {
         dialog_done(OmErrC_ok, false);
     }
 }

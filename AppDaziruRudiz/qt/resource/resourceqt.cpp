@@ -102,8 +102,21 @@ int ResourceQt::update_display()
 int ResourceQt::read_interface(bool commit)
 {
     m_resource.set_username(nameField->get_text());
-    m_resource.set_startdate(OmDateUtils::read_date(startField->get_text(), nullptr, nullptr));
-    m_resource.set_enddate(OmDateUtils::read_date(endField->get_text(), nullptr, nullptr));
+    // A text the date reader refuses is never stored as no date; OK says so.
+    const std::string startText = startField->get_text();
+    const std::string endText = endField->get_text();
+    const OmDate start = OmDateUtils::read_date(startText, nullptr, nullptr);
+    const OmDate end = OmDateUtils::read_date(endText, nullptr, nullptr);
+    if (!start.is_invalid()) {
+        m_resource.set_startdate(start);
+    }
+    if (!end.is_invalid()) {
+        m_resource.set_enddate(end);
+    }
+    if (commit && (start.is_invalid() || end.is_invalid())) {
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.",
+                          (start.is_invalid() ? startText : endText).c_str());
+    }
     if (!commit) {
         return OmErrC_ok;
     }
@@ -116,7 +129,9 @@ void ResourceQt::ok_pressed()
     if (is_closing()) {
         return;
     }
-    if (omhandle_error(read_interface(true), 2) < 2) {
+    // A refused date is said and the dialog stays for it to be mended.
+    const int r = read_interface(true);
+    if (omhandle_error(r, 2) < 2 && !isomwarn(r)) {
         dialog_done(OmErrC_ok, false);
     }
 }

@@ -27,8 +27,10 @@ struct ImportRunReport {
 std::string& import_last_report();
 // Why a row cannot be applied as it stands (a cell that does not read as
 // what its column holds), naming the row and the column; empty when it can.
+// dates: the columns whose variable holds a date.
 std::string import_row_problem(const std::vector<std::string>& header,
-                               const std::vector<std::string>& fields, int row);
+                               const std::vector<std::string>& fields, int row,
+                               const std::vector<bool>& dates = {});
 void import_log_refusal(std::string& log, const std::string& why);
 
 class ImportCsvReader

@@ -28,6 +28,7 @@
 #include <sstream>
 #include <streambuf>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 
 const std::string ImportTasks::C_ObjectParent = "ObjectParent";
@@ -386,6 +387,22 @@ int ImportTasks::import_rows(Zizev& ririz, std::istream& in, std::string& log)
         return omwarnuser(OmErrC_InvalidValue, OMLOC,
                           "Row 1: There are no columns in the CSV file.");
     }
+    // Of two columns of one name only the last would count, the other's
+    // cells dropped without a word. The parent and spec directives are the
+    // exception: a later one replaces an earlier one by design.
+    std::unordered_map<std::string, std::size_t> named;
+    for (std::size_t c = 0; c < m_header.size(); ++c) {
+        const std::string& name = m_header[c];
+        if (name.empty() || name == C_ObjectParent || name == C_ObjectSpec) {
+            continue;
+        }
+        const auto first = named.emplace(name, c);
+        if (!first.second) {
+            return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                              "Row 1, column %s: the column is named twice (columns %zu and %zu).",
+                              name.c_str(), first.first->second + 1, c + 1);
+        }
+    }
     const OmObjectSpec* spec = ririz.get_objectspec_by_id(m_spec);
     if (spec == nullptr) {
         return omwarnuser(OmErrC_InvalidValue, OMLOC, "Could not locate that object spec.");
@@ -415,6 +432,7 @@ int ImportTasks::import_rows(Zizev& ririz, std::istream& in, std::string& log)
         }
     }
     build_index(ririz);
+    const std::vector<bool> dates = date_columns(ririz);
     // Rows that book time find the project's other fixed times here
     // rather than walking every entry per booking.
     const FixedTimesIndex fixedTimes(ririz);
@@ -461,7 +479,7 @@ int ImportTasks::import_rows(Zizev& ririz, std::istream& in, std::string& log)
             ++report.skipped;
             continue;
         }
-        const std::string why = import_row_problem(m_header, fields, row);
+        const std::string why = import_row_problem(m_header, fields, row, dates);
         if (!why.empty()) {
             // Nothing of a row with a bad value is applied; the rows around
             // it still are.

@@ -82,6 +82,9 @@ public:
     std::string describe() const;
     // Headers that name system values no file may set.
     static bool is_protected_header(const std::string& header);
+    // Per column of the header: whether it names a date variable of the
+    // import's spec.
+    std::vector<bool> date_columns(Zizev& ririz) const;
 
     static const std::string C_ObjectParent;
     static const std::string C_ObjectSpec;

@@ -7,10 +7,12 @@
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/error/omerror.h"
+#include "LibCore/textstr/asciichar.h"
+#include "LibCore/textstr/numbertext.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/db/objects/omobjectspecchild.h"
+#include "LibDatabase/db/objects/omvarspec.h"
 #include "LibDate/date/omdate.h"
-#include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "RovOzazo/ririz/omdentry.h"
@@ -25,6 +27,10 @@
 
 namespace
 {
+
+// The longest work session a row books: a year, the span whose free time a
+// booking looks through.
+constexpr int C_MaxSpentHours = 365 * 24;
 
 void log_line(std::string& log, const std::string& line)
 {
@@ -57,47 +63,89 @@ bool read_hours(const std::string& cell, double& hours)
     return true;
 }
 
-// The date of a work session: midnight of the day the cell names. A
-// numeric date whose day is not in its month ("31/02/2027") is refused
-// rather than read as a day of the next month.
+// The date of a work session: midnight of the day the cell names. The date
+// reader refuses a day its month does not have.
 bool read_session_date(const std::string& cell, OmDate& date)
 {
-    if (!date.from_string("12:00AM " + cell, nullptr, nullptr) || !date.is_ok()) {
+    OmDate read;
+    if (!read.from_string("12:00AM " + cell, nullptr, nullptr) || !read.is_ok()) {
         return false;
     }
-    std::vector<long> numbers;
-    std::size_t separators = 0;
-    for (std::size_t i = 0; i < cell.size();) {
-        const char c = cell[i];
-        if (c >= '0' && c <= '9') {
-            long n = 0;
-            for (; i < cell.size() && cell[i] >= '0' && cell[i] <= '9'; ++i) {
-                n = std::min(n * 10 + (cell[i] - '0'), 100000L);
-            }
-            numbers.push_back(n);
-            continue;
-        }
-        if (c == '/' || c == '-' || c == '.') {
-            ++separators;
-        } else if (c != ' ' && c != '\t') {
-            return true; // words or times: the date language's own business
-        }
-        ++i;
-    }
-    if (numbers.size() != 3 || separators != 2) {
-        return true;
-    }
-    const OmDateDetails parts(date, date.get_timezone());
-    const auto written = [&numbers](int n) {
-        return std::find(numbers.begin(), numbers.end(), static_cast<long>(n)) != numbers.end();
-    };
-    // The details count months and days of the month from 0.
-    return written(parts.m_dayMonth + 1) && written(parts.m_month + 1);
+    date = read;
+    return true;
 }
 
-bool has_digit(const std::string& text)
+// A unit word of a typed length of time: a leading part of a unit's name
+// or a usual short form. The duration reader goes by the first letter
+// alone, so "2 mangos" would be two minutes and "2 bananas" nothing.
+bool is_unit_word(const std::string& upper)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    for (const char* unit : {"DAYS", "HOURS", "MINUTES", "SECONDS", "USECONDS"}) {
+        if (std::string(unit).compare(0, upper.size(), upper) == 0) {
+            return true;
+        }
+    }
+    for (const char* shortForm : {"HR", "HRS", "MINS", "SECS", "USECS"}) {
+        if (upper == shortForm) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The length of a "Spent" cell, from what the duration reader accepts
+// ("1:30", "1.5", "90 min", "2 days 1:00"); an empty cell is none. False
+// with the reason for anything it would bend: a sign (the reader drops it,
+// so "-1:00" would book an hour), a word that is no unit, a decimal comma,
+// or a number it would cap or a booking could not hold.
+bool read_spent(const std::string& cell, OmDuration& length, std::string& why)
+{
+    length = OmDuration(0);
+    bool afterNumber = false;
+    for (std::size_t i = 0; i < cell.size();) {
+        const char c = cell[i];
+        if (om_ascii_is_digit(c) || c == '.') {
+            std::size_t end = i;
+            int points = 0;
+            while (end < cell.size() && (om_ascii_is_digit(cell[end]) || cell[end] == '.')) {
+                points += cell[end] == '.' ? 1 : 0;
+                ++end;
+            }
+            const std::string number = cell.substr(i, end - i);
+            if (points > 1 || number == ".") {
+                why = "is not a length of time (such as 1:30 or 2 hours)";
+                return false;
+            }
+            if (om_read_double(number) > C_MaxSpentHours) {
+                why = "is longer than a work session can be (at most 8760 hours)";
+                return false;
+            }
+            afterNumber = true;
+            i = end;
+        } else if (om_ascii_is_alpha(c)) {
+            std::string word;
+            for (; i < cell.size() && om_ascii_is_alpha(cell[i]); ++i) {
+                word += om_ascii_toupper(cell[i]);
+            }
+            if (!afterNumber || !is_unit_word(word)) {
+                why = "is not a length of time (such as 1:30 or 2 hours)";
+                return false;
+            }
+            afterNumber = false;
+        } else if (c == ':' || c == ' ' || c == '\t') {
+            ++i;
+        } else {
+            why = c == '-' ? "is not a length of time (a negative one books nothing back)"
+                           : "is not a length of time (such as 1:30 or 2 hours)";
+            return false;
+        }
+    }
+    length.from_string(cell, 0);
+    if (length.get_as_seconds() > static_cast<std::int64_t>(C_MaxSpentHours) * 3600) {
+        why = "is longer than a work session can be (at most 8760 hours)";
+        return false;
+    }
+    return true;
 }
 
 // Whether the entry lies in the subtree of the ancestor, itself included.
@@ -198,6 +246,17 @@ RirizEntry* ImportTasks::find_entry(Zizev& ririz, RirizEntry* start, const std::
     return hit;
 }
 
+std::vector<bool> ImportTasks::date_columns(Zizev& ririz) const
+{
+    std::vector<bool> dates(m_header.size(), false);
+    const OmObjectSpec* spec = ririz.get_objectspec_by_id(m_spec);
+    for (std::size_t c = 1; spec != nullptr && c < m_header.size(); ++c) {
+        const OmVarSpec* var = spec->get_varspec_by_name(m_header[c]);
+        dates[c] = var != nullptr && var->get_constraint() == OmVarSpec::E_Date;
+    }
+    return dates;
+}
+
 int ImportTasks::set_resource(Zizev& ririz, RirizEntry* entry, const std::string& name)
 {
     if (entry == nullptr) {
@@ -220,14 +279,21 @@ int ImportTasks::set_resource(Zizev& ririz, RirizEntry* entry, const std::string
 }
 
 std::string import_row_problem(const std::vector<std::string>& headers,
-                               const std::vector<std::string>& fields, int row)
+                               const std::vector<std::string>& fields, int row,
+                               const std::vector<bool>& dates)
 {
     const std::size_t ncols = std::min(fields.size(), headers.size());
     for (std::size_t c = 1; c < ncols; ++c) {
         const std::string& header = headers[c];
         const std::string& cell = fields[c];
         std::string why;
-        if (header == OmDEntry::C_SysRemaining) {
+        if (c < dates.size() && dates[c]) {
+            // A date the reader does not take would be stored as no date.
+            OmDate date;
+            if (!date.from_string(cell, nullptr, nullptr)) {
+                why = "is not a date";
+            }
+        } else if (header == OmDEntry::C_SysRemaining) {
             double hours = 0.0;
             if (!read_hours(cell, hours)) {
                 why = "is not a number of hours (such as 2.5)";
@@ -237,9 +303,9 @@ std::string import_row_problem(const std::vector<std::string>& headers,
             if (!read_session_date(cell, date)) {
                 why = "is not a date";
             }
-        } else if (header == OmDEntry::C_SysSpent && !cell.empty() && cell != "-" &&
-                   !has_digit(cell)) {
-            why = "is not a length of time";
+        } else if (header == OmDEntry::C_SysSpent && cell != "-") {
+            OmDuration length;
+            read_spent(cell, length, why);
         }
         if (!why.empty()) {
             return "Row " + std::to_string(row) + ", column " + header + ": \"" + cell + "\" " +
@@ -255,7 +321,7 @@ int ImportTasks::read_entry(Zizev& ririz, std::string& log, const std::vector<st
     if (fields.empty() || m_header.empty() || fields[0].empty()) {
         return OmErrC_ok;
     }
-    const std::string problem = import_row_problem(m_header, fields, row);
+    const std::string problem = import_row_problem(m_header, fields, row, date_columns(ririz));
     if (!problem.empty()) {
         return omwarnuser(OmErrC_InvalidValue, OMLOC, "%s", problem.c_str());
     }
@@ -439,8 +505,9 @@ int ImportTasks::read_entry(Zizev& ririz, std::string& log, const std::vector<st
             if (cell == "-") {
                 clearSessions = true;
             } else {
-                sessionLength = OmDuration(0);
-                sessionLength.from_string(cell, 0);
+                // Checked above.
+                std::string why;
+                read_spent(cell, sessionLength, why);
             }
         } else if (header == "SpentDate") {
             if (!cell.empty()) {
@@ -478,7 +545,8 @@ int ImportTasks::read_entry(Zizev& ririz, std::string& log, const std::vector<st
     }
     if (clearSessions) {
         entry->edit_spent().edit_session().clear();
-    } else if (sessionLength.get_seconds() > 0) {
+    } else if (sessionLength > OmDuration(0)) {
+        // The whole length: whole days of it ("2 days", "48:00") too.
         entry->edit_spent().add_session(sessionDate, sessionLength, sessionResource);
     }
     entry->update_vars();

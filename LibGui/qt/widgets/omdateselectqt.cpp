@@ -5,6 +5,7 @@
 
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdatedetails.h"
+#include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
 
 #include <QHBoxLayout>
@@ -158,6 +159,11 @@ int OmDateSelectQt::read_display()
     OmLineEditQt* month = nullptr;
     OmLineEditQt* year = nullptr;
     roles(omlocale()->get_date_style(), day, month, year);
+    if (day->text().trimmed().isEmpty() && month->text().trimmed().isEmpty() &&
+        year->text().trimmed().isEmpty()) {
+        m_date = OmDate::C_Blank;
+        return OmErrC_ok;
+    }
     OmDateDetails dd;
     dd.m_hour = 12;
     dd.m_minute = 0;
@@ -165,8 +171,24 @@ int OmDateSelectQt::read_display()
     dd.m_year = value_of(year->text());
     dd.m_month = value_of(month->text()) - 1;
     dd.m_dayMonth = value_of(day->text()) - 1;
+    // A day or month its calendar does not have is no date (never a day of
+    // the next month), and neither is one without its year.
+    if (year->text().trimmed().isEmpty() || dd.m_month < 0 || dd.m_month > 11 ||
+        dd.m_dayMonth < 0 || dd.m_dayMonth >= OmDateUtils::days_in_month(dd.m_month, dd.m_year)) {
+        m_date = OmDate::C_Invalid;
+        return OmErrC_ok;
+    }
     m_date = dd.get_date(OmDate::C_OriginalTime);
     return OmErrC_ok;
+}
+
+std::string OmDateSelectQt::typed_text() const
+{
+    // The boxes stand in the order of the locale's date style.
+    const QString sep = daySep != nullptr ? daySep->text() : QString("/");
+    return (dayField->text() + sep + monthField->text() + sep + yearField->text())
+        .toUtf8()
+        .toStdString();
 }
 
 void OmDateSelectQt::on_dayField_textChanged(const QString& text)

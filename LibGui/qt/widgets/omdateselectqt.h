@@ -26,7 +26,11 @@ public:
     void set_defaults(bool all = true);
 
     void set_date(const OmDate& date);
+    // The date typed: blank when the boxes are empty, the invalid date when
+    // they do not name a day of the calendar.
     const OmDate& get_date() const { return m_date; }
+    // The boxes' text as the user sees it, for a message.
+    std::string typed_text() const;
     void set_readonly(bool on) { m_readonly = on; }
     bool get_readonly() const { return m_readonly; }
     int update_display();

@@ -531,8 +531,20 @@ int OmDCalUserQt::read_display(bool final)
     OmCalMgr& cal = m_ririz.cal();
     cal.set_name(ui.nameField->get_text());
     cal.set_male(ui.maleRadio->isChecked());
-    cal.set_birthdate(ui.birthdayField->get_date());
-    cal.set_pregnancydue(ui.pregnantDue->get_date());
+    // A date that names no day of the calendar is kept out; on OK it is
+    // refused.
+    for (const OmDateSelectQt* field : {ui.birthdayField, ui.pregnantDue}) {
+        if (final && field->get_date().is_invalid()) {
+            return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.",
+                              field->typed_text().c_str());
+        }
+    }
+    if (!ui.birthdayField->get_date().is_invalid()) {
+        cal.set_birthdate(ui.birthdayField->get_date());
+    }
+    if (!ui.pregnantDue->get_date().is_invalid()) {
+        cal.set_pregnancydue(ui.pregnantDue->get_date());
+    }
     for (int i = 0; i < 5; ++i) {
         if (ui.activity[i]->isChecked()) {
             cal.set_activity(i);
@@ -599,6 +611,15 @@ void OmDCalUserQt::changed(bool weight)
 
 void OmDCalUserQt::ok_pressed()
 {
+    // A refused date is said and the dialog stays for it to be mended.
+    for (const OmDateSelectQt* field : {ui.birthdayField, ui.pregnantDue}) {
+        if (field->get_date().is_invalid()) {
+            omhandle_error(omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.",
+                                      field->typed_text().c_str()),
+                           2);
+            return;
+        }
+    }
     if (omhandle_error(read_display(true), 2) >= 2) {
         return;
     }

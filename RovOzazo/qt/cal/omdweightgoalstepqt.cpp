@@ -183,6 +183,11 @@ int OmDWeightGoalStepQt::read_display(bool apply)
     m_weight = read_weight(*weightField);
     m_nDate = OmDateUtils::read_date(nDateField->get_text(), nullptr, nullptr);
     m_nWeight = read_weight(*nWeightField);
+    // A text the date reader refuses is never stored as no date.
+    if (apply && (m_date.is_invalid() || (m_hasNext && m_nDate.is_invalid()))) {
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.",
+                          (m_date.is_invalid() ? dateField : nDateField)->get_text().c_str());
+    }
     if (apply) {
         m_goal.set_date(m_step, m_date);
         m_goal.set_weight(m_step, m_weight);
@@ -320,7 +325,12 @@ void OmDWeightGoalStepQt::ndate_browsed(OmDate date)
 
 void OmDWeightGoalStepQt::ok_pressed()
 {
-    if (is_closing() || omhandle_error(read_display(true), 2) >= 2) {
+    if (is_closing()) {
+        return;
+    }
+    // A refused date is said and the dialog stays for it to be mended.
+    const int r = read_display(true);
+    if (omhandle_error(r, 2) >= 2 || isomwarn(r)) {
         return;
     }
     if (omhandle_error(update_all_display(), 2) < 2) {
@@ -337,7 +347,12 @@ void OmDWeightGoalStepQt::cancel_pressed()
 
 void OmDWeightGoalStepQt::apply_steps()
 {
-    if (is_closing() || omhandle_error(read_display(true), 2) >= 2) {
+    if (is_closing()) {
+        return;
+    }
+    // A refused date is said and the dialog stays for it to be mended.
+    const int r = read_display(true);
+    if (omhandle_error(r, 2) >= 2 || isomwarn(r)) {
         return;
     }
     double change = 0.0;

@@ -8,6 +8,7 @@
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
 #include "tests/common/omerrorfixture.h"
@@ -34,6 +35,9 @@ inline OmDuration hours(double h)
 class PlannerFixture : public OmErrorFixture
 {
 protected:
+    // The planner's dates are written for UTC (pdate), whatever zone the
+    // suite runs in (OM_TEST_TZ); a test about zones sets its own.
+    omdatetest::TzScope m_zone{"UTC"};
     // Writing a project writes the user's "System" values too.
     TestSettings m_userSettings;
     void SetUp() override

@@ -25,7 +25,7 @@ ProgramRun run_program(const QStringList& args)
     process.setProcessEnvironment(env);
     process.start();
     ProgramRun run;
-    if (!process.waitForFinished(30000)) {
+    if (!process.waitForFinished(omtest::C_EventWaitMs)) {
         process.kill();
         return run;
     }
@@ -121,7 +121,7 @@ TEST(ProgramEntry, StartsWithoutADisplay)
     }
     process.setProcessEnvironment(env);
     process.start();
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(omtest::C_EventWaitMs));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardOutput().left(21), "RadaruDidizar 4.0.00\n");
 }

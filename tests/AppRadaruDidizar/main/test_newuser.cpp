@@ -332,7 +332,7 @@ TEST_F(NewUserTest, TheSampleIsPlannedWithoutAskingOnTheFirstRun)
     ASSERT_EQ(sample.size(), 3u);
     // Well inside the activity period: only the start-up hand-over can
     // have planned it.
-    ASSERT_TRUE(omtest::wait_until([&] { return planned(p) == 3; }, 20000))
+    ASSERT_TRUE(omtest::wait_until([&] { return planned(p) == 3; }))
         << planned(p) << " of 3 planned; recalculation state " << p.get_recalc_state()
         << ", passes " << p.get_recalc_count() << "\n"
         << asked();
@@ -435,22 +435,20 @@ TEST_F(NewUserTest, ATaskAddedLaterIsPlannedWithoutAsking)
     RirizMainQt* w = open_first_run();
     ASSERT_NE(w, nullptr);
     Zizev& p = w->get_ririz();
-    ASSERT_TRUE(omtest::wait_until([&] { return planned(p) == 3; }, 20000)) << asked();
+    ASSERT_TRUE(omtest::wait_until([&] { return planned(p) == 3; })) << asked();
     ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; })) << asked();
 
     add_task(*w, "Write the brief", "3 Hours");
     int idleUnplanned = 0;
-    ASSERT_TRUE(omtest::wait_until(
-        [&] {
-            if (planned(p) == 4) {
-                return true;
-            }
-            idleUnplanned += w->shown_calc_state() == 0 ? 1 : 0;
-            return false;
-        },
-        20000))
-        << planned(p) << " of 4 planned; recalculation state " << p.get_recalc_state()
-        << ", passes " << p.get_recalc_count() << "\n"
+    ASSERT_TRUE(omtest::wait_until([&] {
+        if (planned(p) == 4) {
+            return true;
+        }
+        idleUnplanned += w->shown_calc_state() == 0 ? 1 : 0;
+        return false;
+    })) << planned(p)
+        << " of 4 planned; recalculation state " << p.get_recalc_state() << ", passes "
+        << p.get_recalc_count() << "\n"
         << asked();
     EXPECT_EQ(idleUnplanned, 0) << "the button showed nothing to do while a task had no plan";
     ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; })) << asked();

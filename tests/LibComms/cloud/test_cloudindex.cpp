@@ -3,6 +3,7 @@
 #include "LibComms/cloud/omcloudservice.h"
 #include "LibCore/application/omapplication.h"
 #include "LibCore/fileutils/omfile.h"
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdateutils.h"
 
 #include <QTemporaryDir>
@@ -47,6 +48,8 @@ void set_mtime(const std::string& path, std::int64_t seconds)
 class CloudIndex : public ::testing::Test
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     void SetUp() override
     {
         om_register_cloud_classes();

@@ -112,7 +112,7 @@ TEST_F(CloudShare, WatcherThreadKeepsTheAnswerCurrent)
     ASSERT_EQ(m_a.send("plan.omp", "v1\n"), OmErrC_ok);
     m_b.nudge();
     // The GUI-side question only reads what the thread prepared.
-    ASSERT_TRUE(omtest::wait_until([&] { return m_b.has_data("plan.omp"); }, 8000));
+    ASSERT_TRUE(omtest::wait_until([&] { return m_b.has_data("plan.omp"); }));
     std::string text;
     ASSERT_EQ(m_b.fetch("plan.omp", text), OmErrC_ok);
     EXPECT_EQ(text, "v1\n");
@@ -214,13 +214,13 @@ TEST_F(CloudShare, WatcherOutlivesADamagedIndex)
     std::ofstream(m_b.index_file_name(), std::ios::trunc) << "{NoSuchClass\n!f!y\n}\n";
     ASSERT_EQ(m_b.start(), OmErrC_ok);
     m_b.nudge();
-    ASSERT_TRUE(omtest::wait_until([&] { return m_b.m_failedPasses > 0; }, 8000));
+    ASSERT_TRUE(omtest::wait_until([&] { return m_b.m_failedPasses > 0; }));
     // Still watching: the next good index is taken up by the thread.
     EXPECT_TRUE(m_b.is_running());
     ASSERT_EQ(m_a.send("plan.omp", "v1\n"), OmErrC_ok);
     push_mtime(m_a.index_file_name(), 2);
     m_b.nudge();
-    EXPECT_TRUE(omtest::wait_until([&] { return m_b.has_data("plan.omp"); }, 8000));
+    EXPECT_TRUE(omtest::wait_until([&] { return m_b.has_data("plan.omp"); }));
     EXPECT_EQ(m_b.stop(), OmErrC_ok);
 }
 

@@ -3,6 +3,8 @@
 // answer can be replaced by an error or a cut-off body.
 #pragma once
 
+#include "tests/common/omtestutil.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -212,7 +214,7 @@ private:
 };
 
 // Runs the event loop until the condition holds or the limit passes.
-inline bool run_until(const std::function<bool()>& condition, int ms = 5000)
+inline bool run_until(const std::function<bool()>& condition, int ms = omtest::C_EventWaitMs)
 {
     QElapsedTimer t;
     t.start();

@@ -9,6 +9,7 @@
 #include "LibDatabase/db/engine/omdbfileio.h"
 #include "LibDatabase/db/objects/omdbcontainer.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 #include "tests/common/omerrorfixture.h"
@@ -65,6 +66,8 @@ constexpr std::int64_t C_TestClock = 1799053200LL * 1000000LL;
 class DbCoreFixture : public OmErrorFixture
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     void SetUp() override
     {
         OmErrorFixture::SetUp();

@@ -6,6 +6,7 @@
 #include "LibDatabase/db/objects/omdbobject.h"
 #include "LibDatabase/db/objects/omdbobjectregister.h"
 #include "LibDatabase/db/objects/omvariable.h"
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omobjectindex.h"
 #include "tests/common/omerrorfixture.h"
@@ -75,6 +76,8 @@ constexpr std::int64_t C_ObjTestClock = 1799053200LL * 1000000LL;
 class ObjCoreFixture : public OmErrorFixture
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     void SetUp() override
     {
         OmErrorFixture::SetUp();

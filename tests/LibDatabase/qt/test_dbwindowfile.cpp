@@ -1,5 +1,6 @@
 // Start-up to a loaded window, the lock file, saving, save as, export and
 // push, closing and quitting.
+#include "common/omtestutil.h"
 #include "dbwindowfixture.h"
 
 #include "LibCore/application/omapplication.h"
@@ -337,15 +338,13 @@ TEST_F(DbWindowFixture, LockOfARunningProgramHoldsUnlessForced)
     child.start(
         QCoreApplication::applicationFilePath(),
         {"--gtest_filter=DbWindowChild.DISABLED_HoldsLock", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForStarted(omtest::C_EventWaitMs));
     QByteArray out;
-    ASSERT_TRUE(omtest::wait_until(
-        [&] {
-            child.waitForReadyRead(100);
-            out += child.readAllStandardOutput();
-            return out.contains("CRASH:locked");
-        },
-        30000));
+    ASSERT_TRUE(omtest::wait_until([&] {
+        child.waitForReadyRead(100);
+        out += child.readAllStandardOutput();
+        return out.contains("CRASH:locked");
+    }));
     ASSERT_TRUE(out.contains("CRASH:locked 1")) << out.toStdString();
 
     TestWindow& w = make_window();
@@ -356,7 +355,7 @@ TEST_F(DbWindowFixture, LockOfARunningProgramHoldsUnlessForced)
     EXPECT_TRUE(w.is_db_loaded()) << "Open Anyway takes the lock over: " << last_error();
     EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << "asked again after Try Again";
     child.closeWriteChannel();
-    EXPECT_TRUE(child.waitForFinished(30000));
+    EXPECT_TRUE(child.waitForFinished(omtest::C_EventWaitMs));
 }
 
 // --- Save, save as, export, push ----------------------------------------------------

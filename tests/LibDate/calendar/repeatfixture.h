@@ -6,6 +6,7 @@
 #include "LibCore/omidstring.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/calendar/omrepeatcompiled.h"
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibObject/object/omid.h"
@@ -88,6 +89,8 @@ inline int caps(OmDateRepeat::E_RangeType range,
 class RepeatFixture : public ::testing::Test
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     void SetUp() override
     {
         OmError* e = get_omerror();

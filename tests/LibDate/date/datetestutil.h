@@ -81,6 +81,9 @@ private:
 class DateFixture : public ::testing::Test
 {
 protected:
+    // The tests' dates are written for UTC, whatever zone the suite runs in
+    // (OM_TEST_TZ); a test about zones sets its own in SetUp.
+    TzScope m_zone{"UTC"};
     void SetUp() override { m_saved = *omlocale(); }
     void TearDown() override
     {

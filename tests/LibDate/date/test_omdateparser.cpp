@@ -343,4 +343,57 @@ TEST_F(ParserTest, SecondMonthInOneAlternativeIsRefused)
     }
 }
 
+// A date typed with a day its month does not have is no date: the reader
+// refuses it rather than move it into the next month. Relative steps carry
+// over as always, and the year a day is checked in is the one in force
+// where the day stands: written, or else the base's (or the date the steps
+// before it reached).
+TEST_F(ParserTest, ADayTheMonthDoesNotHaveIsRefused)
+{
+    const OmDate base(2027, 3, 9, 10, 0, 0, 0, 0); // Sat 10 April 2027 10:00 UTC
+    const OmDate leapBase(2028, 0, 9, 10, 0, 0, 0, 0);
+    struct Case {
+        const char* text;
+        const OmDate* from;
+        OmDate expected; // C_Invalid: refused
+    } cases[] = {
+        {"31-Feb-2027", &base, OmDate::C_Invalid},
+        {"31 Feb 2027", &base, OmDate::C_Invalid},
+        {"Feb 31, 2027", &base, OmDate::C_Invalid},
+        {"2027-02-31", &base, OmDate::C_Invalid},
+        {"02/31/2027", &base, OmDate::C_Invalid},
+        {"29 Feb 2027", &base, OmDate::C_Invalid},
+        {"31 Apr 2027 9am", &base, OmDate::C_Invalid},
+        {"10:00 31 Jun 2027", &base, OmDate::C_Invalid},
+        {"29 Feb", &base, OmDate::C_Invalid},
+        {"31st", &base, OmDate::C_Invalid},
+        {"Apr 31", &base, OmDate::C_Invalid},
+        {"Feb 29 2027", &leapBase, OmDate::C_Invalid},
+        {"+1 Year 29 Feb", &leapBase, OmDate::C_Invalid},
+        {"(31 Feb|+1 Day)", &base, OmDate::C_Invalid},
+        {"29 Feb", &leapBase, OmDate(2028, 1, 28, 10, 0, 0, 0, 0)},
+        {"29 Feb 2028", &base, OmDate(2028, 1, 28, 10, 0, 0, 0, 0)},
+        {"Feb 29 2028", &base, OmDate(2028, 1, 28, 10, 0, 0, 0, 0)},
+        {"28-Feb-2027", &base, OmDate(2027, 1, 27, 10, 0, 0, 0, 0)},
+        {"30 Apr 2027", &base, OmDate(2027, 3, 29, 10, 0, 0, 0, 0)},
+        {"31 Jan 2027 +1 Month", &base, OmDate(2027, 1, 27, 10, 0, 0, 0, 0)},
+        {"31 Jan 2027 +1 Day", &base, OmDate(2027, 1, 0, 10, 0, 0, 0, 0)},
+        {"+1 Month 31st", &base, OmDate(2027, 4, 30, 10, 0, 0, 0, 0)},
+        {"30th", &base, OmDate(2027, 3, 29, 10, 0, 0, 0, 0)},
+        {"+40 Days", &base, OmDate(2027, 4, 19, 10, 0, 0, 0, 0)},
+        {"+1 Month", &base, OmDate(2027, 4, 9, 10, 0, 0, 0, 0)},
+        {"LAST MONTH", &base, OmDate(2027, 2, 9, 10, 0, 0, 0, 0)},
+        {"(+1 Day|31 Dec)", &base, OmDate(2027, 3, 10, 10, 0, 0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        OmDate d;
+        const bool read = d.from_string(c.text, nullptr, c.from);
+        EXPECT_EQ(read, !c.expected.is_invalid()) << c.text;
+        EXPECT_EQ(d, c.expected) << c.text;
+    }
+    // Without a base the day is checked against now (4 March 2026).
+    EXPECT_TRUE(OmDateParser::read_date("29 Feb", nullptr, nullptr).is_invalid());
+    EXPECT_TRUE(OmDateParser::read_date("31st", nullptr, nullptr).is_ok());
+}
+
 } // namespace

@@ -3,13 +3,16 @@
 // computer zones, damaged stored texts, and free text typed by users.
 #include "datetestutil.h"
 
+#include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateparser.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omprogress.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -418,6 +421,80 @@ std::string random_typing(Rng& r)
         }
     }
     return t;
+}
+
+// A calendar day typed in any of the written forms reads back to that day
+// and time when its month has it, and is refused when it does not; a month
+// step from a day that exists ends on the same day or the new month's last.
+TEST_P(TextPropertyTest, TypedCalendarDaysReadBackOrAreRefused)
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    Rng r(707);
+    for (int i = 0; i < 3000; ++i) {
+        const int year = static_cast<int>(r.between(1901, 2099));
+        const int month = static_cast<int>(r.below(12));
+        const int day = static_cast<int>(r.between(1, 31));
+        // Away from the small hours, where a clock change leaves out an hour.
+        const int hour = static_cast<int>(r.between(4, 23));
+        const int minute = static_cast<int>(r.below(60));
+        const int length = OmDateUtils::days_in_month(month, year);
+        const std::string d = std::to_string(day);
+        const std::string m = months[month];
+        const std::string y = std::to_string(year);
+        char time[8];
+        std::snprintf(time, sizeof time, "%02d:%02d", hour, minute);
+        const std::string forms[] = {
+            d + " " + m + " " + y + " " + time,
+            m + " " + d + ", " + y + " " + time,
+            d + "-" + m + "-" + y + " " + time,
+            y + "-" + std::to_string(month + 1) + "-" + d + " " + time,
+            std::string(time) + " " + d + "/" + std::to_string(month + 1) + "/" + y,
+        };
+        for (const std::string& text : forms) {
+            OmDate read;
+            const bool ok = read.from_string(text, nullptr, nullptr);
+            ASSERT_EQ(ok, day <= length) << text;
+            if (!ok) {
+                ASSERT_TRUE(read.is_invalid()) << text;
+                continue;
+            }
+            const OmDateDetails f(read, OmDate::C_OriginalTime);
+            ASSERT_EQ(f.m_year, year) << text;
+            ASSERT_EQ(f.m_month, month) << text;
+            ASSERT_EQ(f.m_dayMonth, day - 1) << text;
+            ASSERT_EQ(f.m_hour, hour) << text;
+            ASSERT_EQ(f.m_minute, minute) << text;
+        }
+        if (day > length) {
+            continue;
+        }
+        // The program's own written forms of the day read back to it, for a
+        // year its two digits name (they are completed around this one).
+        OmDate typed;
+        ASSERT_TRUE(typed.from_string(forms[0], nullptr, nullptr)) << forms[0];
+        for (const char* pattern : {"%E %T", "%D %T"}) {
+            if (year < 1940 || year > 2030) {
+                break;
+            }
+            const std::string written = typed.to_string(pattern);
+            OmDate back;
+            ASSERT_TRUE(back.from_string(written, nullptr, nullptr)) << written;
+            ASSERT_EQ(back.get_time_t(), typed.get_time_t()) << pattern << ": " << written;
+        }
+        const int step = static_cast<int>(r.between(-30, 30));
+        OmDate stepped;
+        ASSERT_TRUE(stepped.from_string(forms[0] + " +" + std::to_string(step) + " Month", nullptr,
+                                        nullptr))
+            << forms[0] << " " << step;
+        const int to = ((month + step) % 12 + 12) % 12;
+        const int toYear = year + static_cast<int>(std::floor((month + step) / 12.0));
+        const OmDateDetails f(stepped, OmDate::C_OriginalTime);
+        ASSERT_EQ(f.m_year, toYear) << forms[0] << " " << step;
+        ASSERT_EQ(f.m_month, to) << forms[0] << " " << step;
+        ASSERT_EQ(f.m_dayMonth, std::min(day, OmDateUtils::days_in_month(to, toYear)) - 1)
+            << forms[0] << " " << step;
+    }
 }
 
 TEST_P(TextPropertyTest, TypedTextNeverHangsOrCrashes)

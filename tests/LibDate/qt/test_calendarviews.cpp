@@ -1,6 +1,8 @@
 // The calendar controller with its day, week and month views, and the
 // calendar window: ranges, navigation, signals, what each view shows of a
 // fixture calendar under a fixed clock, and moving through it by keys.
+#include "LibDate/date/datetestutil.h"
+#include "common/omtestutil.h"
 #include "datescreenfixture.h"
 
 #include "LibDate/calendar/omcalendar.h"
@@ -41,6 +43,8 @@ using guitest::EditorFixture;
 class CalendarTest : public EditorFixture
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     // Month and day from 1.
     static std::string day_of(const OmDate& d) { return d.to_string("%Y-%m-%d %H:%M:%S"); }
 
@@ -452,7 +456,7 @@ TEST_F(CalendarTest, WindowMovesByKeysAndShowsTheFixture)
     window.show();
     window.activateWindow();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, omtest::C_EventWaitMs));
     OmCalendarMgrQt& mgr = window.get_calendar_mgr();
     ASSERT_EQ(mgr.update_display(), OmErrC_ok);
     datetest::grab(window, "calendar_day");

@@ -48,7 +48,7 @@ bool wait_for_slides()
     // A finished slide may queue the next one: still only counts once the
     // events it left have run and no new slide started.
     for (int round = 0; round < 10; ++round) {
-        if (!QTest::qWaitFor(still, 5000)) {
+        if (!QTest::qWaitFor(still, omtest::C_EventWaitMs)) {
             return false;
         }
         QCoreApplication::processEvents();

@@ -3,6 +3,8 @@
 // helper saves a grab for a look by eye.
 #pragma once
 
+#include "common/omtestutil.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -14,8 +16,10 @@ namespace guitest
 {
 
 // Retries until the modal widget is up (a loaded machine may be slow to
-// show it), so a run never waits for an action that was skipped.
-inline void on_next_modal(std::function<void(QWidget*)> action, int delay = 50, int tries = 100)
+// show it), so a run never waits for an action that was skipped; gives up
+// after as long as a test waits for an event.
+inline void on_next_modal(std::function<void(QWidget*)> action, int delay = 50,
+                          int tries = omtest::C_EventWaitMs / 50)
 {
     QTimer::singleShot(delay, [action, delay, tries] {
         QWidget* w = QApplication::activeModalWidget();

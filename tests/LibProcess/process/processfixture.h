@@ -6,6 +6,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibDate/date/omduration.h"
 #include "LibProcess/process/omprocess.h"
+#include "common/omtestutil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,12 +47,13 @@ protected:
         return path;
     }
 
-    // Turns the event loop until the condition holds or 10 s have passed.
+    // Turns the event loop until the condition holds, or for as long as a
+    // test waits for an event.
     static bool wait_until(const std::function<bool()>& done)
     {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < 10000) {
+        while (!done() && t.elapsed() < omtest::C_EventWaitMs) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
         return done();

@@ -169,13 +169,13 @@ TEST(OmTermScript, RunsItsArgumentsUnchanged)
     env.remove("WAYLAND_DISPLAY");
     sh.setProcessEnvironment(env);
     sh.start("/bin/sh", {path, "printf", "<%s>", "a b", "$HOME", "*", "'q'", ""});
-    ASSERT_TRUE(sh.waitForFinished(10000));
+    ASSERT_TRUE(sh.waitForFinished(omtest::C_EventWaitMs));
     EXPECT_EQ(sh.exitCode(), 0);
     EXPECT_EQ(sh.readAllStandardOutput().toStdString(), "<a b><$HOME><*><'q'><>");
 
     QProcess empty;
     empty.start("/bin/sh", {path});
-    ASSERT_TRUE(empty.waitForFinished(10000));
+    ASSERT_TRUE(empty.waitForFinished(omtest::C_EventWaitMs));
     EXPECT_EQ(empty.exitCode(), 2);
 }
 

@@ -7,6 +7,7 @@
 #include "LibDate/date/omduration.h"
 #include "LibProcess/qt/omprocessqt.h"
 #include "LibProcess/qt/omprocessqthooks.h"
+#include "common/omtestutil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,7 +120,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < 10000) {
+        while (!done() && t.elapsed() < omtest::C_EventWaitMs) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
         return done();

@@ -6,6 +6,7 @@
 
 #include "LibGui/qt/editorfixture.h"
 #include "LibGui/qt/modaldriver.h"
+#include "common/omtestutil.h"
 
 #include "LibDate/date/omdateslot.h"
 #include "LibGui/qt/framework/omdialogqt.h"
@@ -129,7 +130,7 @@ protected:
     // Runs the events until the condition holds (five seconds at most).
     static bool wait_until(const std::function<bool()>& done)
     {
-        return QTest::qWaitFor(done, 5000);
+        return QTest::qWaitFor(done, omtest::C_EventWaitMs);
     }
 
     std::unique_ptr<ZaZorad> m_ririz;

@@ -2,6 +2,7 @@
 // groups edited through their pages (OK commits one undo step, Cancel leaves
 // the entry as it was), new entries and their default times, the repeat page
 // and the repeat question, and the errors of the start functions.
+#include "LibDate/date/datetestutil.h"
 #include "ririzscreenfixture.h"
 
 #include "LibDate/qt/omdaterepeatformqt.h"
@@ -34,6 +35,8 @@ using ririztest::RirizScreenFixture;
 class EntryEditTest : public RirizScreenFixture
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     OmSlotQt slot() { return OmSlotQt(&m_recorder, "1finished(int)"); }
     static std::string date_text(const OmDate& d) { return d.to_string(""); }
     ResultRecorder m_recorder;

@@ -3,6 +3,7 @@
 // ririz to add entries to.
 #pragma once
 
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
@@ -39,6 +40,9 @@ inline int dbcore_severity(int value)
 class RirizFixture : public OmErrorFixture
 {
 protected:
+    // The fixtures' dates are written for UTC, whatever zone the suite runs
+    // in (OM_TEST_TZ); a test about zones sets its own.
+    omdatetest::TzScope m_zone{"UTC"};
     void SetUp() override
     {
         OmErrorFixture::SetUp();

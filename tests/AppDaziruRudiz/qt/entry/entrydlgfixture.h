@@ -6,6 +6,7 @@
 #pragma once
 
 #include "LibGui/qt/editorfixture.h"
+#include "common/omtestutil.h"
 
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
 #include "AppDaziruRudiz/ririz/display/ririzdisplay.h"
@@ -142,7 +143,7 @@ protected:
     static void answer_message(const std::string& option) { omtest::answer_message(option); }
     static bool wait_until(const std::function<bool()>& done)
     {
-        return QTest::qWaitFor(done, 5000);
+        return QTest::qWaitFor(done, omtest::C_EventWaitMs);
     }
     static const std::vector<std::string>& messages() { return om_messagebox_test_messages(); }
     static void shoot(QWidget& w, const char* name) { omtest::shoot(w, name); }

@@ -108,8 +108,11 @@ TEST_F(CreateEntryTest, CopiesWithTimeSpentAskToRemoveIt)
     EXPECT_EQ(CreateEntryQt::paste(*m_project, RirizQtData::instance(), *m_display, *m_clipboard,
                                    m_home->get_id(), nullptr),
               OmErrC_okFinished);
-    ASSERT_TRUE(wait_until([this] { return m_home->get_nchildren() == 1 && !messages().empty(); }));
-    QTest::qWait(20);
+    ASSERT_TRUE(wait_until([this] {
+        return m_home->get_nchildren() == 1 && !messages().empty() &&
+               OmWidgetMgrQt::pending_answers() == 0;
+    }));
+    QApplication::processEvents();
     EXPECT_EQ(messages().back(), "Do you want to remove spent time for these entries?");
     EXPECT_EQ(m_home->get_child_no(0)->get_spent().get_session().size(), 0);
     EXPECT_EQ(a->get_spent().get_session().size(), 1);

@@ -222,7 +222,12 @@ TEST_F(EntryEditorTest, DiscardAnsweredNoKeepsTheEditorOpen)
     });
     answer_message(OmMessageBox::C_No);
     edit(task);
-    QTest::qWait(50);
+    // The question asked and answered: the editor stays.
+    ASSERT_TRUE(wait_until([&] {
+        return !editor.isNull() && !messages().empty() && OmWidgetMgrQt::pending_answers() == 0;
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(messages().back(), "Are you sure you want to discard your changes?");
     ASSERT_FALSE(editor.isNull());
     EXPECT_TRUE(task->is_edited());
     EXPECT_EQ(task->get_summary(), "Kept");

@@ -300,6 +300,27 @@ TEST_F(CalendarDialogTest, EventEditorReadsDates)
     EXPECT_EQ(c.get_nentries(), n);
 }
 
+// A typed day its month does not have is refused with the date reader's
+// message: never stored as no date, nor as a day of the next month.
+TEST_F(CalendarDialogTest, AnEventOnADayTheMonthDoesNotHaveIsRefused)
+{
+    ResourceCalendar& c = calendar();
+    for (const char* typed : {"31 Feb 2027", "Apr 31, 2027", "someday"}) {
+        SCOPED_TRACE(typed);
+        auto editor = own(new ResourceCalEntryQt(*m_project, c, -1, nullptr));
+        ASSERT_EQ(editor->update_display(), OmErrC_ok);
+        editor->startField->setText(typed);
+        choose(*editor->dayTypeCombo, DayType::C_PublicHol);
+        const int n = c.get_nentries();
+        EXPECT_TRUE(isomwarn(editor->read_display(true)));
+        EXPECT_EQ(last_raised().text, std::string("\"") + typed + "\" is not a date.");
+        get_omerror()->clear_all();
+        editor->ok_pressed();
+        EXPECT_EQ(c.get_nentries(), n);
+        EXPECT_FALSE(editor->is_closing());
+    }
+}
+
 TEST_F(CalendarDialogTest, TaskPlanMovesOffANewHoliday)
 {
     RirizEntry* const task = add_entry(*m_project, nullptr, 'T', "Report");

@@ -10,6 +10,7 @@
 
 #include "LibMarkup/html/omhtmlrenderer.h"
 #include "LibMarkup/markup/ommarkuppage.h"
+#include "common/omtestutil.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -239,10 +240,7 @@ TEST_F(DetailsTest, LongTablesFollowWhileIdleAndEndAsTheWholePage)
         if (!c.at_once) {
             shoot(*m_pane, "entrydetails_long_first");
         }
-        for (int i = 0; i < 100 && !m_pane->is_page_complete(); ++i) {
-            QApplication::processEvents();
-        }
-        ASSERT_TRUE(m_pane->is_page_complete());
+        ASSERT_TRUE(omtest::wait_until([&] { return m_pane->is_page_complete(); }));
         EXPECT_EQ(lines(field->toPlainText()), lines(whole.toPlainText()));
         if (!c.at_once) {
             // Where the first continuing table meets the first rows.

@@ -5,9 +5,17 @@
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/project/journalcheck.h"
 #include "LibDate/calendar/omdaterepeat.h"
+#include "RovOzazo/ririz/finance/omdtransaction.h"
+#include "RovOzazo/ririz/omdevent.h"
+#include "RovOzazo/ririz/omdperson.h"
+#include "RovOzazo/ririz/prayer/omdprayerschedule.h"
 #include "common/omtestutil.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace
@@ -279,6 +287,180 @@ TEST_F(RecordTest, JournalChecksKeepTheirFourFields)
     EXPECT_TRUE(JournalCheck::compare_priority(fifty, fifty));
     EXPECT_TRUE(JournalCheck::compare_priority(sixty, fifty));
     EXPECT_FALSE(JournalCheck::compare_priority(fifty, sixty));
+}
+
+// Every stored owner of a repeat rule, made with a weekly rule every two
+// weeks on Mondays (so its text holds "N=2" and "D=1").
+struct RuleOwner {
+    const char* name;
+    std::function<OmObject*()> make;
+    std::function<OmDateRepeat&(OmObject&)> rule;
+};
+
+const RuleOwner* rule_owners()
+{
+    static const RuleOwner owners[] = {
+        {"planner entry",
+         [] {
+             auto* e = new RirizEntry;
+             e->set_entrytype('T');
+             return e;
+         },
+         [](OmObject& o) -> OmDateRepeat& { return dynamic_cast<RirizEntry&>(o).edit_repeat(); }},
+        {"event", [] { return new OmDEvent; },
+         [](OmObject& o) -> OmDateRepeat& { return dynamic_cast<OmDEvent&>(o).edit_repeat(); }},
+        {"person", [] { return new OmDPerson; },
+         [](OmObject& o) -> OmDateRepeat& {
+             return dynamic_cast<OmDPerson&>(o).edit_encouragement();
+         }},
+        {"prayer schedule", [] { return new OmDPrayerSchedule; },
+         [](OmObject& o) -> OmDateRepeat& {
+             return dynamic_cast<OmDPrayerSchedule&>(o).edit_repeat();
+         }},
+        {"finance transaction", [] { return new OmDTransaction; },
+         [](OmObject& o) -> OmDateRepeat& {
+             return dynamic_cast<OmDTransaction&>(o).edit_repeat();
+         }},
+    };
+    return owners;
+}
+constexpr int C_RuleOwners = 5;
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from << " in\n" << text;
+    if (at != std::string::npos) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+TEST_F(RecordTest, ARuleValueBeyond32BitsIsDamageOnEveryOwner)
+{
+    // Cut to 32 bits, 2^31 would read as -2^31 and 2^32+7 as 7: another rule,
+    // which the next save would write. Each is refused, named, wherever a
+    // rule is stored; the largest values that fit read back as written.
+    const struct {
+        const char* from;
+        const char* to;
+        const char* named; // empty: reads
+    } values[] = {
+        {"N=2", "N=2147483648", "The repeat interval 2147483648 is out of range"},
+        {"N=2", "N=100000000000000000000", "The repeat interval 100000000000000000000 is out"},
+        {"N=2", "N=-2147483649", "The repeat interval -2147483649 is out of range"},
+        {"N=2", "N=4294967303", "The repeat interval 4294967303 is out of range"},
+        {"D=1", "D=4294967297", "The repeat day 4294967297 is out of range"},
+        {"D=1", "D=-2147483649", "The repeat day -2147483649 is out of range"},
+        {"N=2", "N=2147483647", ""},
+        {"N=2", "N=-2147483648", ""},
+        {"D=1", "D=2147483647", ""},
+    };
+    for (int o = 0; o < C_RuleOwners; ++o) {
+        const RuleOwner& owner = rule_owners()[o];
+        SCOPED_TRACE(owner.name);
+        std::unique_ptr<OmObject> made(owner.make());
+        OmDateRepeat& rule = owner.rule(*made);
+        rule.set_type(OmDateRepeat::Repeat_Weeks);
+        rule.set_interval(2);
+        rule.set_days({1});
+        const std::string written = text_of(*made, 15);
+        for (const auto& v : values) {
+            SCOPED_TRACE(v.to);
+            const std::string text = replaced(written, v.from, v.to);
+            OmObject* read = nullptr;
+            const int r = OmObject::object_from_string(text, read, 15);
+            std::unique_ptr<OmObject> owned(read);
+            if (*v.named == '\0') {
+                ASSERT_EQ(r, OmErrC_ok) << last_raised().text;
+                ASSERT_NE(read, nullptr);
+                EXPECT_EQ(text_of(*read, 15), text) << "read back as written";
+                continue;
+            }
+            EXPECT_TRUE(isomerr(r)) << "read as " << (read ? text_of(*read, 15) : "nothing");
+            EXPECT_NE(omsysinfo_get().find(v.named), std::string::npos) << omsysinfo_get();
+        }
+    }
+}
+
+TEST_F(RecordTest, EveryRuleFormOfAPlannerEntryRefusesAValueBeyond32Bits)
+{
+    // The workday code and the first version's day interval are kept in 32
+    // bits too; a type beyond them is no type, as any other number but 1 to 8.
+    RirizEntry entry;
+    entry.set_entrytype('T');
+    entry.edit_repeat().set_type(OmDateRepeat::Repeat_Weeks);
+    entry.edit_repeat().set_interval(2);
+    const std::string written = text_of(entry, 15);
+    const std::size_t start = written.find("!Re!");
+    ASSERT_NE(start, std::string::npos) << written;
+    const std::size_t end = written.find('\n', start);
+    const std::string line = written.substr(start, end - start);
+    const struct {
+        const char* rule;
+        const char* named;
+    } cases[] = {
+        {"T=3@N=1@W=4294967297;", "The repeat workday code 4294967297 is out of range"},
+        {"REPEAT_DAYS(2147483648);", "The repeat interval 2147483648 is out of range"},
+        {"REPEAT_DAYS(4294967298);", "The repeat interval 4294967298 is out of range"},
+        {"T=4294967299@N=2;", ""},
+        {"REPEAT_DAYS(2147483647);", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const std::string text = replaced(written, line, std::string("!Re!") + c.rule);
+        OmObject* read = nullptr;
+        const int r = OmObject::object_from_string(text, read, 15);
+        std::unique_ptr<OmObject> owned(read);
+        if (*c.named != '\0') {
+            EXPECT_TRUE(isomerr(r));
+            EXPECT_NE(omsysinfo_get().find(c.named), std::string::npos) << omsysinfo_get();
+            continue;
+        }
+        ASSERT_EQ(r, OmErrC_ok) << last_raised().text;
+        auto* back = dynamic_cast<RirizEntry*>(read);
+        ASSERT_NE(back, nullptr);
+        if (std::string(c.rule).rfind("T=", 0) == 0) {
+            EXPECT_FALSE(back->get_repeat().is_repeating()) << "no type, not Weeks (3)";
+        } else {
+            EXPECT_EQ(back->get_repeat().get_interval(), 2147483647);
+        }
+    }
+}
+
+TEST_F(RecordTest, AProjectWithADamagedRuleIsNotOpenedAndStaysAsItWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = dir.filePath("Rules.omp").toStdString();
+    {
+        Zizev made;
+        ASSERT_EQ(made.create(file, false), OmErrC_ok) << last_raised().text;
+        RirizEntry* task = add_entry(made, nullptr, 'T', "Every other week");
+        task->edit_repeat().set_type(OmDateRepeat::Repeat_Weeks);
+        task->edit_repeat().set_interval(2);
+        task->edit_repeat().set_days({1});
+        ASSERT_EQ(made.save(true, true, false), OmErrC_ok) << last_raised().text;
+        ASSERT_EQ(made.unload(), OmErrC_ok);
+    }
+    QFile saved(QString::fromStdString(file));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const std::string good = saved.readAll().toStdString();
+    saved.close();
+    const std::string damaged = replaced(good, "@N=2@", "@N=2147483648@");
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    saved.write(damaged.data(), static_cast<qint64>(damaged.size()));
+    saved.close();
+
+    Zizev project;
+    const int r = project.load(file, false, "", false, false, false);
+    EXPECT_TRUE(isomwarn(r)) << "opened with the rule read as another";
+    EXPECT_NE(omsysinfo_get().find("The repeat interval 2147483648 is out of range"),
+              std::string::npos)
+        << omsysinfo_get();
+    project.unload();
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), damaged) << "the file is never changed";
 }
 
 TEST_F(RecordTest, EveryPlannerClassIsRegistered)

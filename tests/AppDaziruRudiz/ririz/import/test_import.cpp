@@ -9,8 +9,11 @@
 #include "LibCore/application/omscreenhooks.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,28 @@ namespace
 {
 
 constexpr int C_Version = 15;
+
+// A time of a day as a file's text names it: in the program's default zone,
+// the computer's own.
+OmDate local(int year, int month, int day, int hour = 0)
+{
+    return OmDate(year, month - 1, day - 1, hour, 0, 0, 0, OmDate::C_DefaultTime);
+}
+
+// A day as a file writes it ("4 Jan 2027"), and the second its local
+// midnight falls on, worked out by the toolkit's own calendar.
+std::string day_text(const QDate& day)
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return std::to_string(day.day()) + " " + months[day.month() - 1] + " " +
+           std::to_string(day.year());
+}
+
+std::int64_t local_midnight(const QDate& day)
+{
+    return QDateTime(day, QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+}
 
 class ImportTest : public PlannerFixture
 {
@@ -212,6 +237,10 @@ TEST_F(ImportTest, FailuresTable)
          "Row 1: Cannot find the Name variable in that spec."},
         {"short row", "Code,Details\nA,a\nB\n", -2,
          "Row 3: Number of columns does not match Row 1."},
+        {"a column named twice", "Code,Spent,Details,Spent\nA,1:00,a,2:00\n", -2,
+         "Row 1, column Spent: the column is named twice (columns 2 and 4)."},
+        {"the key named again", "Code,Details, Code\nA,a,B\n", -2,
+         "Row 1, column Code: the column is named twice (columns 1 and 3)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
@@ -493,9 +522,10 @@ TEST_F(ImportTest, QuotesMarksSpacesAndLineEndsReadAsWritten)
 
 TEST_F(ImportTest, UnreadableValuesRefuseTheirRowAndTheRestIsApplied)
 {
-    write_csv("Code\nA\nB\nC\nD\nE\nF\nG\n");
+    write_csv("Code\nA\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nK\nL\nM\nN\nO\nP\n");
     ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
-    for (const char* key : {"A", "B", "C", "D", "E", "F", "G"}) {
+    for (const char* key :
+         {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P"}) {
         by_key(key)->edit_due().set_duration_orig(hours(8));
         by_key(key)->set_summary("kept");
     }
@@ -510,7 +540,15 @@ TEST_F(ImportTest, UnreadableValuesRefuseTheirRowAndTheRestIsApplied)
         {"C", "words,,1:00,not a date", "column SpentDate: \"not a date\" is not a date."},
         {"D", "no day,,1:00,31/02/2027", "column SpentDate: \"31/02/2027\" is not a date."},
         {"E", "negative,-1,,", "column Remaining: \"-1\" is not a number of hours"},
-        {"F", "no time,,soon,", "column Spent: \"soon\" is not a length of time."},
+        {"F", "no time,,soon,", "column Spent: \"soon\" is not a length of time"},
+        {"H", "minus,,-1:00,", "column Spent: \"-1:00\" is not a length of time"},
+        {"I", "huge,,99999999999:00,", "column Spent: \"99999999999:00\" is longer than a work"},
+        {"J", "fruit,,2 bananas,", "column Spent: \"2 bananas\" is not a length of time"},
+        {"K", "mangos,,2 mangos,", "column Spent: \"2 mangos\" is not a length of time"},
+        {"L", "comma,,\"1,5\",", "column Spent: \"1,5\" is not a length of time"},
+        {"M", "year,,8761:00,", "column Spent: \"8761:00\" is longer than a work session"},
+        {"N", "named day,,1:00,\"Feb 31, 2027\"", "column SpentDate: \"Feb 31, 2027\" is not a"},
+        {"O", "day first,,1:00,31 Feb 2027", "column SpentDate: \"31 Feb 2027\" is not a date."},
         {"G", "good,2,1:00,", ""},
     };
     std::string csv = "Code,Details,Remaining,Spent,SpentDate\n";
@@ -520,7 +558,7 @@ TEST_F(ImportTest, UnreadableValuesRefuseTheirRowAndTheRestIsApplied)
     write_csv(csv);
     ASSERT_TRUE(isomwarn(run()));
     const std::string text = last_raised().text;
-    EXPECT_EQ(text.substr(0, text.find('\n')), "1 row applied, 6 rows refused.");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "1 row applied, 14 rows refused.");
     const std::string log = log_text();
     int row = 2;
     for (const Case& c : cases) {
@@ -534,7 +572,10 @@ TEST_F(ImportTest, UnreadableValuesRefuseTheirRowAndTheRestIsApplied)
             EXPECT_EQ(entry->get_spent().get_session().duration(), hours(1));
             continue;
         }
-        EXPECT_NE(text.find(where + c.refusal), std::string::npos) << text;
+        // The report names the first ten; the log all of them.
+        if (row <= 12) {
+            EXPECT_NE(text.find(where + c.refusal), std::string::npos) << text;
+        }
         EXPECT_NE(log.find("- " + where + c.refusal), std::string::npos) << log;
         // Nothing of a refused row: no title, no completion, no session.
         EXPECT_EQ(entry->get_summary(), "kept");
@@ -544,6 +585,123 @@ TEST_F(ImportTest, UnreadableValuesRefuseTheirRowAndTheRestIsApplied)
     }
 }
 
+// What a "Spent" cell books: the forms the duration reader takes, each
+// booked whole on the row's day.
+TEST_F(ImportTest, SpentFormsBookTheirWholeLength)
+{
+    const struct {
+        const char* key;
+        const char* spent;
+        double hours;
+    } cases[] = {
+        {"A", "1:30", 1.5},    {"B", "1.5", 1.5},         {"C", "90 min", 1.5},
+        {"D", "2 hours", 2.0}, {"E", "1h 30m", 1.5},      {"F", " 3:00 ", 3.0},
+        {"G", "2 days", 48.0}, {"H", "1 day 2:00", 26.0}, {"I", "0:45:00", 0.75},
+        {"K", "", 0.0},        {"J", "8760:00", 8760.0},
+    };
+    // A week apart, so no booking meets another's time.
+    std::string csv = "Code,Spent,SpentDate\n";
+    const QDate first(2027, 1, 4);
+    int week = 0;
+    for (const auto& c : cases) {
+        csv += std::string(c.key) + ",\"" + c.spent + "\"," + day_text(first.addDays(7 * week++)) +
+               "\n";
+    }
+    write_csv(csv);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    week = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spent);
+        RirizEntry* entry = by_key(c.key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->get_spent().get_session().duration(), hours(c.hours));
+        if (c.hours > 0.0) {
+            EXPECT_EQ(entry->get_spent().get_session().start().get_time_t(),
+                      local_midnight(first.addDays(7 * week)));
+        }
+        ++week;
+    }
+}
+
+// A column of a date variable takes the dates the date reader reads; a
+// day the month does not have, or no date at all, refuses the row rather
+// than store no date or a day of the next month.
+TEST_F(ImportTest, DateColumnsTakeOnlyDatesTheReaderReads)
+{
+    write_csv("Code,Due_Date,Start_After\n"
+              "A,31 Jan 2027 5PM,\n"
+              "B,\"Feb 31, 2027\",\n"
+              "C,,31-Apr-2027\n"
+              "D,,someday\n"
+              "E,,\n");
+    EXPECT_TRUE(isomwarn(run()));
+    const std::string text = last_raised().text;
+    EXPECT_EQ(text.substr(0, text.find('\n')), "2 rows applied, 3 rows refused.") << text;
+    for (const char* refusal : {"Row 3, column Due_Date: \"Feb 31, 2027\" is not a date.",
+                                "Row 4, column Start_After: \"31-Apr-2027\" is not a date.",
+                                "Row 5, column Start_After: \"someday\" is not a date."}) {
+        EXPECT_NE(text.find(refusal), std::string::npos) << refusal << " in\n" << text;
+    }
+    RirizEntry* a = by_key("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->get_due().get_due_orig().get_time_t(), local(2027, 1, 31, 17).get_time_t());
+    EXPECT_EQ(by_key("B"), nullptr) << "nothing of a refused row";
+    EXPECT_EQ(by_key("C"), nullptr);
+    EXPECT_NE(by_key("E"), nullptr);
+}
+
+// What the program writes for a length of time and a day, imported as
+// "Spent" and "SpentDate", books exactly that length from that day.
+TEST_F(ImportTest, WrittenLengthsAndDaysBookWhatTheySay)
+{
+    std::mt19937 draw(4242);
+    struct Row {
+        std::string key;
+        OmDuration length;
+        QDate day;
+    };
+    std::vector<Row> rows;
+    std::string csv = "Code,Spent,SpentDate\n";
+    for (int i = 0; i < 150; ++i) {
+        // Days 41 to 100 apart, in years whose clock changes the toolkit's
+        // calendar knows; a tenth of the lengths run over many days.
+        const std::int64_t minutes = i % 10 == 0
+                                         ? static_cast<std::int64_t>(draw() % (960 * 60)) + 1
+                                         : static_cast<std::int64_t>(draw() % (24 * 60)) + 1;
+        const QDate day = QDate(1990, 1, 1).addDays(i * 100 + static_cast<qint64>(draw() % 60));
+        Row row{"K" + std::to_string(i), OmDuration(minutes * 60), day};
+        const std::string spent =
+            i % 2 == 0 ? row.length.to_string(false) : row.length.to_string_day(i % 4 == 1);
+        const OmDate written = local(day.year(), day.month(), day.day());
+        csv += row.key + ",\"" + spent + "\",\"" + written.to_string(i % 3 == 0 ? "%E" : "%D") +
+               "\"\n";
+        rows.push_back(row);
+    }
+    write_csv(csv);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key + " " + row.length.to_string(true) + " " +
+                     row.day.toString(Qt::ISODate).toStdString());
+        RirizEntry* entry = by_key(row.key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->get_spent().get_session().duration(), row.length);
+        EXPECT_EQ(entry->get_spent().get_session().start().get_time_t(), local_midnight(row.day));
+    }
+}
+
+// A parent or spec directive given twice is no mistake: the later one
+// counts, as for the rows' own order.
+TEST_F(ImportTest, ADirectiveColumnMayBeGivenTwice)
+{
+    write_csv("Code,ObjectParent,Details,ObjectParent\nP,,parent,\nQ,,other,\nC,Q,child,P\n");
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    RirizEntry* child = by_key("C");
+    ASSERT_NE(child, nullptr);
+    RirizEntry* parent = child->edit_parent_entry();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->get_var_value("Code", false, false), "P");
+}
+
 TEST_F(ImportTest, ADateInTheFileBooksThatDay)
 {
     write_csv("Code,Spent,SpentDate\nA,2:00,\"Jan 4, 2027\"\n");
@@ -551,7 +709,7 @@ TEST_F(ImportTest, ADateInTheFileBooksThatDay)
     RirizEntry* entry = by_key("A");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->get_spent().get_session().query_range(
-                  OmDateSlot(pdate(2027, 1, 4), pdate(2027, 1, 5)), -1),
+                  OmDateSlot(local(2027, 1, 4), local(2027, 1, 5)), -1),
               hours(2));
 }
 

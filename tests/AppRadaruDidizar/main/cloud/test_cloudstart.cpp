@@ -136,8 +136,7 @@ protected:
         EXPECT_EQ(m_app->run(), OmErrC_ok) << error_text();
         RirizMainQt* w = m_app->get_main_window();
         if (w != nullptr) {
-            EXPECT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); }, 20000))
-                << error_text();
+            EXPECT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); })) << error_text();
         }
         return w;
     }

@@ -1,5 +1,6 @@
 // The database object, its record and its background thread.
 #include "LibDatabase/db/dbcoretest.h"
+#include "common/omtestutil.h"
 
 #include "LibDatabase/db/objects/omdbcontainerbase.h"
 
@@ -173,10 +174,12 @@ public:
 };
 
 // Signals until a pass follows (a signal sent while the thread is not yet
-// waiting is not remembered); gives up after two seconds.
+// waiting is not remembered); gives up after as long as a test waits for an
+// event.
 bool signal_until_pass(CountingDatabase& db, int passes_before)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(omtest::C_EventWaitMs);
     while (std::chrono::steady_clock::now() < end) {
         db.signal_recalc_thread();
         if (db.m_passes.load() > passes_before) {

@@ -3,6 +3,7 @@
 #include "LibComms/cloud/omlocalservice.h"
 #include "LibDatabase/db/engine/omdatabaseregister.h"
 #include "LibDatabase/db/engine/omexternaldb.h"
+#include "LibDate/date/datetestutil.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "tests/common/omerrorfixture.h"
@@ -22,6 +23,8 @@ constexpr std::int64_t C_Clock = 1799053200LL * 1000000LL;
 class ExternalLinks : public OmErrorFixture
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     void SetUp() override
     {
         OmErrorFixture::SetUp();

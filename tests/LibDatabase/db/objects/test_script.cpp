@@ -5,6 +5,7 @@
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/db/objects/omdbscriptengineqt.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
+#include "common/omtestutil.h"
 
 #include <QCoreApplication>
 #include <QScriptContext>
@@ -342,9 +343,7 @@ TEST_F(ScriptsInDatabase, EventsWaitUntilTheScriptEnds)
         ASSERT_EQ(db.commit_object(item->get_id(), ""), OmErrC_ok) << last_raised().text;
         committing = false;
         EXPECT_TRUE(fired.empty()) << "a timer ran inside the commit";
-        for (int turn = 0; fired.empty() && turn < 1000; ++turn) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        }
+        EXPECT_TRUE(omtest::wait_until([&] { return !fired.empty(); }));
         EXPECT_EQ(fired, std::vector<bool>{false});
     }
 }

@@ -49,6 +49,10 @@ protected:
     // its first step has run.
     std::unique_ptr<OmDataSetupQt> shown(OmDBManagerQt& w, OmDataSetupQt::E_StartMode mode)
     {
+        // Each wizard's own first step: one shown before must not count, or
+        // a test drives this one while it still opens (and the opening puts
+        // it back on its first page).
+        m_started = false;
         auto wizard = std::make_unique<OmDataSetupQt>(w, mode, nullptr);
         wizard->set_restore_geom(false);
         wizard->set_animate(OmAnimatedQt::E_None);

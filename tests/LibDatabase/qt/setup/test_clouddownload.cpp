@@ -8,6 +8,7 @@
 #include "LibComms/web/omtokenstore.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "common/omtestutil.h"
 #include "setupfixture.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ TEST_F(CloudSetupFixture, OneSharedFileIsDownloadedAndOpened)
         << "the transfer file's folder";
     QSignalSpy ended(wizard.get(), &OmDialogQt::finished_closing);
     // The wait goes straight to the download: no list to choose from.
-    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; }, 8000)) << reports_text();
+    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; })) << reports_text();
     EXPECT_EQ(ended[0][0].toInt(), OmErrC_okCreate);
     EXPECT_EQ(wizard->get_filename(), "plan.gt");
     ASSERT_TRUE(settled(w));
@@ -80,7 +81,7 @@ TEST_F(CloudSetupFixture, SeveralSharedFilesAreListedToChooseFrom)
     grab(*wizard, "datasetup_filelist");
     guitest::press_row(wizard->fileList, wizard->fileList->topLevelItem(1));
     QSignalSpy ended(wizard.get(), &OmDialogQt::finished_closing);
-    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; }, 8000)) << reports_text();
+    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; })) << reports_text();
     ASSERT_TRUE(settled(w));
     EXPECT_EQ(w.get_dbname(), omapplication().get_data_dir() + "/second.gt") << last_error();
 }
@@ -129,7 +130,7 @@ TEST_F(CloudSetupFixture, DownloadWaitDotsGrowUntilTheDataArrives)
 
     QSignalSpy ended(wizard.get(), &OmDialogQt::finished_closing);
     other_device_writes("plan.gt", project_text());
-    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; }, 8000)) << reports_text();
+    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; })) << reports_text();
     EXPECT_EQ(ended[0][0].toInt(), OmErrC_okCreate);
 }
 
@@ -153,7 +154,7 @@ TEST_F(CloudSetupFixture, BackStopsTheWaitAndNoPollFollows)
     script_message(OmMessageBox::C_Ok);
     script_file(m_share + "/transfer.gt");
     wizard->cloudShareButton->click();
-    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; }, 8000)) << reports_text();
+    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; })) << reports_text();
     EXPECT_EQ(ended[0][0].toInt(), OmErrC_okCreate);
 }
 
@@ -213,7 +214,7 @@ TEST_F(CloudSetupFixture, FailedDownloadsLeaveTheLocalFileAlone)
         TestWindow& w = make_window();
         auto wizard = to_waitlist(w, OmDataSetupQt::E_Full);
         QSignalSpy ended(wizard.get(), &OmDialogQt::finished_closing);
-        EXPECT_TRUE(omtest::wait_until([&] { return page(*wizard) == wizard->cloudPage2; }, 8000))
+        EXPECT_TRUE(omtest::wait_until([&] { return page(*wizard) == wizard->cloudPage2; }))
             << c.why << page(*wizard)->objectName().toStdString();
         EXPECT_EQ(ended.count(), 0) << c.why << ": never shown as success";
         EXPECT_FALSE(OmErrorQt::reports().empty()) << c.why << ": reported";
@@ -239,7 +240,7 @@ TEST_F(CloudSetupFixture, AHandOverThatFailsKeepsTheDownloadedCopy)
     ASSERT_TRUE(QFile::link(temp_dir() + "/missing/plan.gt", QString::fromStdString(local)));
     auto wizard = to_waitlist(w, OmDataSetupQt::E_Full);
     QSignalSpy ended(wizard.get(), &OmDialogQt::finished_closing);
-    EXPECT_TRUE(omtest::wait_until([&] { return page(*wizard) == wizard->cloudPage2; }, 8000))
+    EXPECT_TRUE(omtest::wait_until([&] { return page(*wizard) == wizard->cloudPage2; }))
         << page(*wizard)->objectName().toStdString();
     EXPECT_EQ(ended.count(), 0) << "never shown as success";
     EXPECT_FALSE(w.is_db_loaded());
@@ -332,7 +333,7 @@ TEST_F(DriveSetupFixture, DriveSignsInThroughTheBrowserAndWaitsForTheMirror)
     other.set_index_file(other.index_file_name());
     ASSERT_EQ(other.send("plan.gt", project_text()), OmErrC_ok) << last_error();
     QSignalSpy ended(wizard.get(), &OmDialogQt::finished_closing);
-    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; }, 8000)) << reports_text();
+    ASSERT_TRUE(omtest::wait_until([&] { return ended.count() == 1; })) << reports_text();
     EXPECT_EQ(ended[0][0].toInt(), OmErrC_okCreate);
     ASSERT_TRUE(settled(w));
     EXPECT_EQ(w.get_dbname(), omapplication().get_data_dir() + "/plan.gt") << last_error();

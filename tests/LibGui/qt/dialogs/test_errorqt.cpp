@@ -3,6 +3,7 @@
 // (mail link captured, application quit counted).
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/modaldriver.h"
+#include "common/omtestutil.h"
 
 #include "LibGui/qt/widgets/omfieldutil.h"
 
@@ -310,7 +311,7 @@ TEST_F(ErrorDialogTest, NoteKeepsItsFirstLetterAfterASelection)
     OmErrorQt dialog(record(3), 2, nullptr);
     dialog.update_display();
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, omtest::C_EventWaitMs));
     const ErrorForm ui(dialog);
     QTest::mouseClick(ui.detailsButton, Qt::LeftButton);
     const std::string details = ui.detailsField->get_text();

@@ -1,6 +1,7 @@
 // The feedback dialog and its timed prompt on the settable clock: set up
 // five days ahead on the first check, opened once due, then moved eight
 // months ahead before it shows; the e-mail goes to the support address.
+#include "LibDate/date/datetestutil.h"
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/modaldriver.h"
 
@@ -31,6 +32,8 @@ const std::int64_t C_Start = 1798761600LL * 1000000; // 2027-01-01 00:00 UTC
 class FeedbackTest : public GuiFixture
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     void SetUp() override
     {
         GuiFixture::SetUp();

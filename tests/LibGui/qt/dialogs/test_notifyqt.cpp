@@ -3,6 +3,7 @@
 // routing of each scheme's notifications to the list, the tray and the
 // pop-up, with Snooze, Dismiss and row activation.
 #include "LibGui/qt/editorfixture.h"
+#include "common/omtestutil.h"
 
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/base/omnotifyscheme.h"
@@ -198,11 +199,13 @@ TEST_F(NotifyQtTest, TrayIconFallbackAndSetting)
     EXPECT_EQ(list.get_tray().icon().pixmap(16).toImage(),
               QIcon(":/LibGui/images/16/Help.png").pixmap(16).toImage());
     // The tray icon shows and hides a second after the list asks.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.get_tray().isVisible(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return list.get_tray().isVisible(); }, omtest::C_EventWaitMs));
     EXPECT_TRUE(list.get_tray().isVisible());
     list.set_usetray(false);
     list.update();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.get_tray().isVisible(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !list.get_tray().isVisible(); }, omtest::C_EventWaitMs));
     EXPECT_FALSE(list.get_tray().isVisible());
 }
 

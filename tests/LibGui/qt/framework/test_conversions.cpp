@@ -1,5 +1,6 @@
 // Callback slots, date and colour conversions both ways, and the override
 // cursor stack.
+#include "LibDate/date/datetestutil.h"
 #include "LibGui/qt/guifixture.h"
 
 #include "LibDate/date/omdate.h"
@@ -41,6 +42,9 @@ Q_SIGNALS:
 
 class ConversionTest : public GuiFixture
 {
+protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
 };
 
 std::string text(const OmDate& d)

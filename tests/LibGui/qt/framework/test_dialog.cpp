@@ -2,7 +2,9 @@
 // coalesced updates, closing with the current input, embedded slides, the
 // page container and the window look-ups.
 #include "LibGui/qt/guifixture.h"
+#include "LibGui/qt/modaldriver.h"
 #include "LibGui/qt/testdialogs.h"
+#include "common/omtestutil.h"
 
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetcontainerqt.h"
@@ -55,11 +57,7 @@ TEST_F(DialogTest, EscapeOnAModalDialog)
               OmErrC_ok);
     QSignalSpy closed(dialog, &OmDialogQt::closed_dialog);
     QPointer<TestDialog> guard(dialog);
-    QTimer::singleShot(50, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            QTest::keyClick(modal, Qt::Key_Escape);
-        }
-    });
+    guitest::on_next_modal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     const int result = OmWidgetMgrQt::exec_dialog(*dialog);
     EXPECT_EQ(result, OmErrC_okCancel);
     EXPECT_EQ(caller.m_results, std::vector<int>{OmErrC_okCancel});
@@ -126,7 +124,8 @@ TEST_F(DialogTest, UpdatesAreCoalesced)
     }
     EXPECT_EQ(dialog.m_updates, before);
     EXPECT_TRUE(dialog.is_update_pending());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.is_update_pending(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !dialog.is_update_pending(); }, omtest::C_EventWaitMs));
     EXPECT_EQ(dialog.m_updates, before + 1);
     // Opening runs update_display twice: before and inside open_complete.
     TestDialog fresh;
@@ -283,7 +282,7 @@ TEST_F(DialogTest, PlainPageRefreshEndsInItsContainer)
     RefreshingWindow window;
     window.resize(900, 400);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     auto* hosted = new OmWidgetQt(&window);
     ASSERT_EQ(OmWidgetContainerQt::start("Hosted", hosted, true, false, false), OmErrC_ok);
     ASSERT_TRUE(wait_for_slides());
@@ -345,7 +344,7 @@ TEST_F(DialogTest, Lookups)
 {
     ManagedWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     EXPECT_EQ(OmWindowQt::parent_main_window(window.m_page), &window);
     EXPECT_EQ(OmWindowQt::parent_dialog(window.m_page), nullptr);
     EXPECT_EQ(OmWindowQt::get_widgetmgr_of(window.m_page), window.m_mgr);

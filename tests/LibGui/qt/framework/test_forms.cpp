@@ -4,6 +4,7 @@
 // writes nothing; secret settings are never offered.
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/modaldriver.h"
+#include "common/omtestutil.h"
 
 #include "LibCore/omgeopoint.h"
 #include "LibCore/param/omparam.h"
@@ -383,7 +384,7 @@ TEST_F(FormTest, AutomaticColumnsFollowTheWidthBothWays)
         form->add_item(new OmFormItemQt(label, "text", false), -1);
     }
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     struct Case {
         int width;
         int columns;

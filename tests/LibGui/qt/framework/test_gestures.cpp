@@ -2,6 +2,7 @@
 // quick taps on the date layer's settable clock, and the touch edit popup.
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/testdialogs.h"
+#include "common/omtestutil.h"
 
 #include "LibGui/qt/framework/omgesturehandlerqt.h"
 #include "LibGui/qt/framework/omswipegesture.h"
@@ -115,7 +116,7 @@ TEST_F(GestureTest, SwipeSynthesisedWithTouches)
     SwipePage page;
     page.resize(400, 300);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, omtest::C_EventWaitMs));
     QTouchDevice* device = QTest::createTouchDevice();
     QTest::touchEvent(&page, device).press(0, QPoint(50, 100), &page);
     QTest::touchEvent(&page, device).move(0, QPoint(90, 105), &page);
@@ -285,7 +286,7 @@ TEST_F(GestureTest, PanelModesAndJumps)
     first.slide_hide(OmAnimatedQt::E_Left);
     EXPECT_EQ(first.geometry(), QRect(QPoint(2, 0), QPoint(799, 599)));
     EXPECT_TRUE(first.isVisible());
-    EXPECT_TRUE(done.wait(5000));
+    EXPECT_TRUE(done.wait(omtest::C_EventWaitMs));
     EXPECT_EQ(first.get_state(), OmAnimatedQt::E_Hiding);
     first.hide_complete();
     EXPECT_EQ(first.get_state(), OmAnimatedQt::E_Hidden);

@@ -2,6 +2,7 @@
 // of the object tree (a container before its children), the end of the
 // tour, and clicks that end it or not.
 #include "LibGui/qt/guifixture.h"
+#include "common/omtestutil.h"
 
 #include "LibDatabase/db/dbcoretest.h"
 #include "LibGui/qt/framework/ompageintroqt.h"
@@ -162,7 +163,7 @@ TEST_F(TourUndoTest, UndoAndRedoActOnTheToursOwnWindow)
     b.m_db = &second;
     a.show();
     b.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b, omtest::C_EventWaitMs));
 
     QPointer<OmPageIntroQt> tour = tour_of(a);
     ASSERT_FALSE(tour.isNull());

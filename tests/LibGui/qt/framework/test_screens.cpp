@@ -3,6 +3,7 @@
 // files to be looked at; the checks below guard what a user would notice.
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/testdialogs.h"
+#include "common/omtestutil.h"
 
 #include "LibGui/qt/dialogs/omprogressqt.h"
 #include "LibGui/qt/framework/omappstatusqt.h"
@@ -52,7 +53,7 @@ TEST_F(ScreenTest, MainWindowWithStatusPanel)
     label->move(20, 20);
     label->adjustSize();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     m_app->push_status("Recalculating the project plan", 0.0, true, 0);
     const QImage image = shoot(window, "mainwindow_status");
     ASSERT_FALSE(image.isNull());
@@ -82,7 +83,7 @@ TEST_F(ScreenTest, ContainerWithPage)
     container.set_widget("Resource", page, false);
     page->set_container(true, &container);
     container.show_dialog();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container, omtest::C_EventWaitMs));
     const QImage image = shoot(container, "container");
     ASSERT_FALSE(image.isNull());
     // OK before Cancel, both in the lower row, OK the default button.
@@ -107,7 +108,7 @@ TEST_F(ScreenTest, TwoColumnsInAWindow)
     auto* pl = new QVBoxLayout(window.m_page);
     pl->addWidget(tree);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     auto* dialog = new TestDialog(&window, "EditEntry");
     dialog->m_edit->setText("Write the plan");
     auto* box = new OmButtonBoxQt(dialog);
@@ -130,7 +131,7 @@ TEST_F(ScreenTest, ThreeColumnsInAWideWindow)
     auto* label = new QLabel("Task tree", window.m_page);
     label->move(10, 10);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     QWidget* parent = &window;
     std::vector<TestDialog*> dialogs;
     for (const char* name : {"Entry", "Dependencies"}) {
@@ -169,7 +170,7 @@ TEST_F(ScreenTest, ThemedDialogAndPopup)
     dialog.layout()->addWidget(text);
     dialog.set_window_theme(path.toStdString());
     dialog.show_dialog();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, omtest::C_EventWaitMs));
     const QImage image = shoot(dialog, "themed_dialog");
     ASSERT_FALSE(image.isNull());
     // The theme image fills the dialog behind its controls.
@@ -194,7 +195,7 @@ TEST_F(ScreenTest, ProgressDialog)
     progress.setMinimumDuration(0);
     progress.update_progress(40, 0, 100, true);
     progress.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress, omtest::C_EventWaitMs));
     const QImage image = shoot(progress, "progress");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(progress.value(), 40);

@@ -3,6 +3,7 @@
 // swallowed during a slide; and the main window's status panel.
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/testdialogs.h"
+#include "common/omtestutil.h"
 
 #include "LibCore/omidstring.h"
 #include "LibGui/qt/dialogs/omfileselectqt.h"
@@ -43,7 +44,7 @@ protected:
     {
         window.resize(pixels_for_mm(200), 400);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     }
 
     // Embeds dialog A from the window and B from A, each slide finished, so
@@ -157,7 +158,7 @@ TEST_F(WidgetMgrTest, EmbeddingTwoColumnsAndClosing)
     QSignalSpy finished(dialog, &OmDialogQt::finished_closing);
     dialog->dialog_done(OmErrC_ok, false);
     EXPECT_EQ(finished.count(), 0);
-    EXPECT_TRUE(finished.wait(1000));
+    EXPECT_TRUE(finished.wait(omtest::C_EventWaitMs));
     EXPECT_EQ(caller.m_results, std::vector<int>{OmErrC_ok});
     EXPECT_EQ(window.m_mgr->count(), 1);
     wait_slides();
@@ -217,7 +218,7 @@ TEST_F(WidgetMgrTest, FullScreenAndNarrowWindows)
     ManagedWindow window;
     window.resize(pixels_for_mm(300), 400);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     auto* full = new TestDialog(&window, "Full");
     OmWidgetMgrQt::embed(*full, true, false);
     wait_slides();
@@ -229,7 +230,7 @@ TEST_F(WidgetMgrTest, FullScreenAndNarrowWindows)
     ManagedWindow narrow;
     narrow.resize(pixels_for_mm(150), 400);
     narrow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow, omtest::C_EventWaitMs));
     EXPECT_EQ(narrow.m_mgr->available_columns(), 1);
     auto* d = new TestDialog(&narrow, "Covering");
     OmWidgetMgrQt::embed(*d, false, false);
@@ -243,7 +244,7 @@ TEST_F(WidgetMgrTest, AutocloseChain)
     ManagedWindow window;
     window.resize(pixels_for_mm(300), 400);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     auto* a = new TestDialog(&window, "A");
     OmWidgetMgrQt::embed(*a, false, false);
     wait_slides();
@@ -254,7 +255,7 @@ TEST_F(WidgetMgrTest, AutocloseChain)
     QSignalSpy a_done(a, &OmDialogQt::finished_closing);
     b->dialog_done(OmErrC_ok, true);
     // The panel below, marked to close with the one above, goes too.
-    EXPECT_TRUE(a_done.count() == 1 || a_done.wait(1000));
+    EXPECT_TRUE(a_done.count() == 1 || a_done.wait(omtest::C_EventWaitMs));
     wait_slides();
     EXPECT_EQ(window.m_mgr->count(), 1);
     // The request is one-shot.
@@ -287,7 +288,7 @@ TEST_F(WidgetMgrTest, UpdateAllAndMainWindowCoalescing)
 {
     ManagedWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     const int page_before = window.m_page->m_updates;
     EXPECT_EQ(window.m_mgr->update_all_display(), OmErrC_ok);
     EXPECT_EQ(window.m_page->m_updates, page_before + 1);
@@ -297,7 +298,7 @@ TEST_F(WidgetMgrTest, UpdateAllAndMainWindowCoalescing)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(window.m_updates, before);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.m_updates != before; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.m_updates != before; }, omtest::C_EventWaitMs));
     EXPECT_EQ(window.m_updates, before + 1);
 }
 
@@ -306,7 +307,7 @@ TEST_F(WidgetMgrTest, StatusPanelFollowsTheForegroundStatus)
     ManagedWindow window;
     window.resize(800, 500);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     EXPECT_EQ(window.get_status_panel(), nullptr);
     m_app->push_status("Saving the project", 0.0, true, 0);
     OmAppStatusQt* panel = window.get_status_panel();

@@ -3,6 +3,7 @@
 // secondary rows that join the row when it is wide enough.
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/modaldriver.h"
+#include "common/omtestutil.h"
 
 #include "LibGui/qt/widgets/omfieldutil.h"
 
@@ -93,7 +94,7 @@ protected:
             [&] {
                 return page.width() == expected && row.width() == expected - m.left() - m.right();
             },
-            5000))
+            omtest::C_EventWaitMs))
             << "page " << page.width() << " of " << expected << ", row " << row.width();
     }
 };

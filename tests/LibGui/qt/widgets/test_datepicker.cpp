@@ -339,6 +339,42 @@ TEST_F(DateFieldTest, RolesAndAdvance)
     EXPECT_EQ(f.dayField->placeholderText(), "MM");
 }
 
+// Boxes that name no day of the calendar give no date (never a day of the
+// next month); empty boxes give the blank date.
+TEST_F(DateFieldTest, ADayItsMonthDoesNotHaveIsNoDate)
+{
+    omlocale()->set_day_format(0); // day first
+    const struct {
+        const char* day;
+        const char* month;
+        const char* year;
+        const char* date; // empty: no date
+    } cases[] = {
+        {"31", "02", "2027", ""},           {"29", "02", "2027", ""},
+        {"31", "04", "2027", ""},           {"00", "05", "2027", ""},
+        {"12", "13", "2027", ""},           {"12", "05", "", ""},
+        {"29", "02", "2028", "2028-02-29"}, {"30", "04", "2027", "2027-04-30"},
+        {"31", "12", "2027", "2027-12-31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + "/" + c.month + "/" + c.year);
+        OmDateSelectQt f;
+        f.set_date(OmDate());
+        f.dayField->setText(c.day);
+        f.monthField->setText(c.month);
+        f.yearField->setText(c.year);
+        if (*c.date == '\0') {
+            EXPECT_TRUE(f.get_date().is_invalid()) << f.get_date().to_string("%Y-%m-%d");
+            continue;
+        }
+        EXPECT_EQ(f.get_date().to_string("%Y-%m-%d"), c.date);
+    }
+    OmDateSelectQt empty;
+    empty.set_date(OmDate());
+    empty.read_display();
+    EXPECT_TRUE(empty.get_date().is_blank());
+}
+
 TEST_F(DateFieldTest, ReadOnlyToggleAndPicker)
 {
     OmDateSelectQt f;

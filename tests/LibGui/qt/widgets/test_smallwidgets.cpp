@@ -4,6 +4,7 @@
 // selection and keys) and the button box's line edit.
 #include "LibGui/qt/guifixture.h"
 #include "LibGui/qt/modaldriver.h"
+#include "common/omtestutil.h"
 
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/omidstring.h"
@@ -402,7 +403,7 @@ TEST_F(SmallWidgetTest, SelectedTextTakesOnlyTheKeysMeantForIt)
     layout->addWidget(note);
     browser->set_text("Some text to select");
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
     QTextCursor cursor = browser->textCursor();
     cursor.setPosition(0);
     cursor.setPosition(4, QTextCursor::KeepAnchor);

@@ -402,7 +402,7 @@ TEST_F(TreeTest, RichRowsTakeTheHeightTheirTextNeeds)
 {
     m_tree->setItemDelegateForColumn(2, new OmHtmlDelegateQt(m_tree));
     m_window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window, omtest::C_EventWaitMs));
     const QString rich = "<b>Review</b> " + QString("the plan with the team ").repeated(8);
     m_tree->start_refill();
     m_tree->add(OmId(1), {"09:00", "1", "<b>Standup</b>"});
@@ -428,7 +428,8 @@ TEST_F(TreeTest, RichRowsTakeTheHeightTheirTextNeeds)
     m_window.resize(900, 300);
     QCoreApplication::processEvents();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return m_tree->visualItemRect(m_tree->get_item(OmId(2))).height() < wrapped; }));
+        [&] { return m_tree->visualItemRect(m_tree->get_item(OmId(2))).height() < wrapped; },
+        omtest::C_EventWaitMs));
     EXPECT_GE(m_tree->visualItemRect(m_tree->get_item(OmId(2))).height(), needed());
 
     OmTreeWidgetQt plain;
@@ -469,7 +470,7 @@ TEST_F(TreeTest, RichRowsTakeTheirHeightHoweverTheTreeWasFilled)
         }
         if (c.way == E_AddedShown) {
             window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
         }
         if (c.way == E_Refill) {
             tree->start_refill();
@@ -482,7 +483,7 @@ TEST_F(TreeTest, RichRowsTakeTheirHeightHoweverTheTreeWasFilled)
             tree->setItemDelegateForColumn(2, new OmHtmlDelegateQt(tree));
         }
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, omtest::C_EventWaitMs));
         QCoreApplication::processEvents();
 
         QTextDocument doc;

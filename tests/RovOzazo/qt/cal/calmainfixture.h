@@ -172,12 +172,11 @@ protected:
     {
         return m_ririz->calC().day().get_date().to_string("%Y-%m-%d %H:%M");
     }
-    void grab(QWidget& widget, const std::string& name)
+    // A screenshot under OM_SCREENSHOT_DIR when that is set, as every screen
+    // test takes them; none otherwise.
+    static void grab(QWidget& widget, const std::string& name)
     {
-        // Beside the test program, where the build keeps its output.
-        const QString dir = QCoreApplication::applicationDirPath() + "/calqt_shots";
-        QDir().mkpath(dir);
-        widget.grab().save(dir + "/" + QString::fromStdString(name) + ".png");
+        omtest::shoot(widget, name.c_str());
     }
 
     QPointer<OmCalMainQt> m_window;

@@ -5,7 +5,9 @@
 #include "calmainfixture.h"
 
 #include "LibCore/omunits.h"
+#include "LibDate/date/omlocale.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omdateselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
@@ -129,6 +131,37 @@ TEST_F(CalUser, EditModeChangesUnitsAndKeepsTheValue)
     grab(dialog, "user_weight_tab");
     ui.tabWidget->setCurrentIndex(0);
     grab(dialog, "user_welcome_tab");
+}
+
+// Date boxes that name no day of the calendar are refused on OK with what
+// was typed; the birthday stays as it was, never a day of the next month.
+TEST_F(CalUser, ABirthdayTheCalendarDoesNotHaveIsRefused)
+{
+    cal().set_birthdate(OmDate(1990, 5, 20, 12, 0, 0, 0, 0));
+    const OmDate before = cal().get_birthdate();
+    OmDCalUserQt dialog(*m_ririz, nullptr);
+    ASSERT_EQ(dialog.update_display(), OmErrC_ok) << last_error();
+    Ui_OmDCalUserQt& ui = dialog.ui;
+    // The boxes in the order of the locale's date style.
+    const int style = omlocale()->get_date_style();
+    const char* const order[3][3] = {
+        {"02", "31", "1990"}, {"31", "02", "1990"}, {"1990", "02", "31"}};
+    const auto& typed = order[style == 1 ? 1 : style == 2 ? 2 : 0];
+    ui.birthdayField->dayField->setText(typed[0]);
+    ui.birthdayField->monthField->setText(typed[1]);
+    ui.birthdayField->yearField->setText(typed[2]);
+    EXPECT_TRUE(ui.birthdayField->get_date().is_invalid());
+    OmErrorQt::clear_reports();
+    dialog.ok_pressed();
+    ASSERT_EQ(OmErrorQt::reports().size(), 1u);
+    const std::string report = OmErrorQt::reports()[0];
+    EXPECT_NE(report.find("is not a date."), std::string::npos) << report;
+    EXPECT_NE(report.find(typed[0]), std::string::npos) << report;
+    EXPECT_NE(report.find(typed[2]), std::string::npos) << report;
+    EXPECT_EQ(cal().get_birthdate(), before);
+    EXPECT_FALSE(dialog.is_closing());
+    OmErrorQt::clear_reports();
+    get_omerror()->clear_all();
 }
 
 // A man gives no due date; the two "Please Read" buttons explain the

@@ -1,6 +1,7 @@
 // The planner window's application button opens the application page with
 // the window's own entries beside the shared ones.
 #include "AppDaziruRudiz/qt/main/commands/commandsfixture.h"
+#include "common/omtestutil.h"
 
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
 #include "LibDatabase/qt/setup/omapppageqt.h"
@@ -57,7 +58,9 @@ TEST_F(CommandsFixture, ApplicationButtonOpensThePageWithTheWindowsEntries)
                                                "Sort Summary By", "&Query", "---", "&Tools",
                                                "Timesheet"}));
     // Timesheet from the page opens the timesheet tab.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return w->get_main_tab()->currentWidget() == static_cast<QWidget*>(w->get_timesheet());
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w->get_main_tab()->currentWidget() == static_cast<QWidget*>(w->get_timesheet());
+        },
+        omtest::C_EventWaitMs));
 }

@@ -1,6 +1,7 @@
 // The entry context menu: the window's enabled actions for the selection,
 // clipboard commands only over the tree, and never an empty group.
 #include "commandsfixture.h"
+#include "common/omtestutil.h"
 
 #include "AppDaziruRudiz/qt/pages/omdplanningpageqt.h"
 #include "AppDaziruRudiz/qt/pages/summarypageqt.h"
@@ -131,7 +132,7 @@ TEST_F(ContextMenusTest, ThePagesRowsOpenTheEntryMenuAndCreateUnderThem)
                 shown = popup->objectName().toStdString();
                 poll.stop();
                 popup->close();
-            } else if (waited.elapsed() > 10000) {
+            } else if (waited.elapsed() > omtest::C_EventWaitMs) {
                 poll.stop();
             }
         });

@@ -112,7 +112,7 @@ protected:
         if (w == nullptr) {
             return nullptr;
         }
-        EXPECT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); }, 20000))
+        EXPECT_TRUE(omtest::wait_until([&] { return w->is_load_complete(); }))
             << last_raised().text;
         return w;
     }
@@ -152,7 +152,8 @@ protected:
         p.force_recalculate(true, true, false, true);
         EXPECT_EQ(w.on_db_changed(), OmErrC_ok) << last_raised().text;
         meanwhile();
-        for (int waited = 0; !p.get_recalcmgr().has_background() && waited < 30000; waited += 5) {
+        for (int waited = 0; !p.get_recalcmgr().has_background() && waited < omtest::C_EventWaitMs;
+             waited += 5) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return p.get_recalcmgr().has_background();
@@ -178,7 +179,7 @@ TEST_F(WindowRecalcTest, TheBackgroundPlanReachesTheProjectAndTheTree)
 
     // The frequent poll sees the finished copy and the next pass here loads
     // its plan into the live entries.
-    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000))
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }))
         << predicted_entries(p) << " " << last_raised().text;
     EXPECT_GE(p.get_recalc_count(), 1);
     EXPECT_TRUE(p.is_running());
@@ -205,7 +206,7 @@ TEST_F(WindowRecalcTest, ABackgroundPlanReachesTheCalendarInATurnOfItsOwn)
     RirizMainQt* w = open(project_file(12));
     ASSERT_NE(w, nullptr);
     Zizev& p = w->get_ririz();
-    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }));
     ASSERT_TRUE(omtest::wait_until([&] { return p.get_recalc_state() == 0; }));
     ASSERT_TRUE(w->show_tab("weekTab"));
     QCoreApplication::processEvents();
@@ -235,7 +236,8 @@ TEST_F(WindowRecalcTest, ABackgroundPlanReachesTheCalendarInATurnOfItsOwn)
     EXPECT_TRUE(same_calendar(shown, fresh()));
     // The result is ready; no event runs meanwhile, so the window's own
     // poll cannot load it first.
-    for (int waited = 0; !p.get_recalcmgr().has_background() && waited < 30000; waited += 5) {
+    for (int waited = 0; !p.get_recalcmgr().has_background() && waited < omtest::C_EventWaitMs;
+         waited += 5) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(p.get_recalcmgr().has_background());
@@ -259,7 +261,7 @@ TEST_F(WindowRecalcTest, ALoadedPlanIsDrawnATurnLaterAndEditsMeanwhileEndInTheSa
     RirizMainQt* w = open(project_file(12));
     ASSERT_NE(w, nullptr);
     Zizev& p = w->get_ririz();
-    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }));
     ASSERT_TRUE(omtest::wait_until([&] { return p.get_recalc_state() == 0; }));
     const auto entry = [&p](const std::string& summary) {
         RirizEntry* found = nullptr;
@@ -313,7 +315,7 @@ TEST_F(WindowRecalcTest, TheCalcStateChoosesTheIconAndNoButtonLeavesTheActionAlo
     RirizMainQt* w = open(project_file(3));
     ASSERT_NE(w, nullptr);
     Zizev& p = w->get_ririz();
-    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 3; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 3; }));
     auto* action = w->findChild<QAction*>("actionRecalculate");
     ASSERT_NE(action, nullptr);
     // The button row gives the window its button; without one the action
@@ -335,7 +337,7 @@ TEST_F(WindowRecalcTest, F7RunsTheFullPassHereAndEndsWithTheDoneIcon)
     RirizMainQt* w = open(project_file(6));
     ASSERT_NE(w, nullptr);
     Zizev& p = w->get_ririz();
-    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 6; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 6; }));
     auto* button = new QToolButton(w);
     w->set_calc_button(button);
     const int passes = p.get_recalc_count();

@@ -1,6 +1,7 @@
 // The calorie record dialogs: the meal selector's signed answer, the
 // chooser's lists and its switch to the food table, the value editor's
 // arithmetic and the add-record flow from the meal to a stored record.
+#include "LibDate/date/datetestutil.h"
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
 #include "LibCore/application/omapplication.h"
@@ -38,6 +39,8 @@ using ririztest::ResultRecorder;
 class CalEdit : public CalMainFixture
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     void SetUp() override
     {
         CalMainFixture::SetUp();

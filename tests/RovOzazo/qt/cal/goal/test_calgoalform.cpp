@@ -1,6 +1,7 @@
 // The weight-goal form: switching on regenerates steps that then follow
 // the typed goal, untouched fields keep their stored values exactly, and
 // the rows show what each begun period achieved.
+#include "LibDate/date/datetestutil.h"
 #include "tests/RovOzazo/qt/cal/calmainfixture.h"
 
 #include "LibCore/omunits.h"
@@ -22,6 +23,8 @@ namespace
 class CalGoalForm : public CalMainFixture
 {
 protected:
+    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
+    omdatetest::TzScope m_zone{"UTC"};
     double in(const char* unit, double value) const
     {
         return OmUnits::from_unit(value, OmUnits::unit_code(unit));

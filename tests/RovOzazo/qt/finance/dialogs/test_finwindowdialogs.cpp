@@ -69,7 +69,8 @@ TEST_F(FinWindowDialogsTest, CommandsOpenTheirScreensInTheWindow)
     EXPECT_EQ(statement->get_id(), m_cheque);
     EXPECT_EQ(statement->window(), &w);
     // It slides in from the right.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return statement->mapTo(&w, QPoint(0, 0)).x() <= 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statement->mapTo(&w, QPoint(0, 0)).x() <= 0; },
+                                omtest::C_EventWaitMs));
     grab(w, "finance_main_statement");
     statement->close_pressed();
     QApplication::processEvents();
@@ -135,8 +136,7 @@ TEST_F(FinWindowDialogsTest, StartFinanceOpensAWindowOnASavedBook)
         << last_error();
     ASSERT_NE(started, nullptr);
     m_window = started;
-    ASSERT_TRUE(omtest::wait_until([&] { return started->is_load_complete(); }, 20000))
-        << last_error();
+    ASSERT_TRUE(omtest::wait_until([&] { return started->is_load_complete(); })) << last_error();
     started->periodic_timer().stop();
     started->frequent_timer().stop();
     EXPECT_NE(started->form().accountList->findItems("Travel", Qt::MatchRecursive).size(), 0);
