@@ -39,6 +39,11 @@ OmButtonQt::OmButtonQt(QAction* action, bool hide_disabled, bool use_icon, QWidg
     connect(this, &QPushButton::clicked, this, &OmButtonQt::button_pressed);
 }
 
+QAction* OmButtonQt::get_action() const
+{
+    return m_action.data();
+}
+
 void OmButtonQt::set_defaults(bool)
 {
     m_useActionText = true;

@@ -3,6 +3,7 @@
 // and triggers it when clicked.
 #pragma once
 
+#include <QPointer>
 #include <QPushButton>
 
 #include <iosfwd>
@@ -21,7 +22,7 @@ public:
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
     void set_defaults(bool all);
-    QAction* get_action() const { return m_action; }
+    QAction* get_action() const;
     // Refreshes visibility, icon or text and tooltip from the action.
     int update();
     // A non-empty reason becomes the tooltip.
@@ -36,7 +37,9 @@ public Q_SLOTS:
     void button_pressed();
 
 private:
-    QAction* m_action = nullptr;
+    // Guarded: an action that goes first leaves a button that does nothing
+    // instead of one that reaches a deleted object.
+    QPointer<QAction> m_action;
     bool m_useActionText = true;
     bool m_hideDisabled = true;
 };

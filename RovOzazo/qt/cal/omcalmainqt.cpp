@@ -82,6 +82,14 @@ void OmCalMainQt::set_defaults(bool)
     connect(ui.homeWidget, &OmDCalHomePageQt::go_food, this, &OmCalMainQt::go_food_tab);
     connect(ui.homeWidget, &OmDCalHomePageQt::go_exercise, this, &OmCalMainQt::go_exercise_tab);
     connect(ui.actionWeekView, &QAction::toggled, ui.homeWidget, &OmDCalHomePageQt::set_weekly);
+    connect(ui.foodList, &OmTreeWidgetQt::idSelected, this, &OmCalMainQt::food_list_selected);
+    connect(ui.foodList, &OmTreeWidgetQt::idActivated, this, &OmCalMainQt::food_list_activated);
+    connect(ui.foodDBList, &OmTreeWidgetQt::idSelected, this, &OmCalMainQt::fooddb_list_selected);
+    connect(ui.foodDBList, &OmTreeWidgetQt::idActivated, this, &OmCalMainQt::fooddb_list_activated);
+    connect(ui.exerciseList, &OmTreeWidgetQt::idSelected, this,
+            &OmCalMainQt::exercise_list_selected);
+    connect(ui.exerciseList, &OmTreeWidgetQt::idActivated, this,
+            &OmCalMainQt::exercise_list_activated);
     connect(ui.actionFileNew, &QAction::triggered, this, &OmCalMainQt::new_selected,
             Qt::UniqueConnection);
     connect(ui.actionFileOpen, &QAction::triggered, this, &OmCalMainQt::open_selected,
@@ -138,6 +146,7 @@ int OmCalMainQt::show_dialog()
                 new OmNotifyScheme(s.id, s.name, s.response, "", true, OmColour(100, 100, 0, 100)));
         }
     }
+    OM_PROPAGATE(measurement_menu());
     OM_PROPAGATE(update_toolbar());
     OM_PROPAGATE(update_menus());
     OM_PROPAGATE(OmMainWindowQt::show_dialog());
@@ -228,6 +237,7 @@ int OmCalMainQt::update_display()
     if (!filter_focus) {
         OM_PROPAGATE(set_ririz_focus());
     }
+    OM_PROPAGATE(measurement_menu());
     return OmErrC_ok;
 }
 

@@ -13,11 +13,13 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class OmCalMainQtImpl;
 class OmDRecordMgr;
 class OmDCalPage;
 class OmTableEntry;
+class OmTreeWidgetQt;
 class QTableWidgetItem;
 class ZaZorad;
 
@@ -50,6 +52,9 @@ public:
 
     int update_toolbar();
     int update_menus();
+    // Fills the Measurement menu with one "Record ..." entry per measurement
+    // target; rebuilt at every display.
+    int measurement_menu();
 
     // --- The day table, the measurement list and the summary -------------
     int display_records(const OmDCalPage& page);
@@ -167,6 +172,23 @@ public Q_SLOTS:
     void fix_missing_finished(int result);
     void go_food_tab();
     void go_exercise_tab();
+    // The lists: a selection becomes the one the edit commands act on, an
+    // activated row opens its editor, a right click its commands.
+    void food_list_selected();
+    void fooddb_list_selected();
+    void exercise_list_selected();
+    void on_measurementList_idSelected();
+    void food_list_activated(OmId id);
+    void fooddb_list_activated(OmId id);
+    void exercise_list_activated(OmId id);
+    void on_measurementList_idActivated(OmId id);
+    void on_foodList_customContextMenuRequested(const QPoint& pos);
+    void on_foodDBList_customContextMenuRequested(const QPoint& pos);
+    void on_exerciseList_customContextMenuRequested(const QPoint& pos);
+    void on_measurementList_customContextMenuRequested(const QPoint& pos);
+    // Records a measurement of the target of the triggering entry of the
+    // Measurement menu (the first entry when called otherwise).
+    void record_measurement();
     void quick_note();
     // Turns the quick note into the details of a new record.
     void note_done(int noteID);
@@ -185,6 +207,12 @@ private:
     int display_tab(const string& filter, bool filter_focus);
     int store_layout();
     void clear_filter();
+    // Keeps the top bar's measurement button on the menu's first entry.
+    void place_measurement_button();
+    // Opens the list's menu of commands at the row under pos, when that row
+    // names an item.
+    void list_menu(OmTreeWidgetQt& list, const QPoint& pos, bool found,
+                   const std::vector<QAction*>& actions);
     // Gives a record made from a quick note the note's text; the note to
     // delete then, or -1.
     int take_note(int record_id);

@@ -49,7 +49,7 @@ int OmCalMainQt::update_toolbar()
     menu_button->setObjectName("appButton");
     if (!impl->m_measurementActions.empty()) {
         QAction* first = impl->m_measurementActions[0];
-        top.add_action(first, true, true, false, has_image(first));
+        impl->m_measurementButton = top.add_action(first, true, true, false, has_image(first));
     }
     for (QAction* action : {ui.actionAddMyFood, ui.actionAddRiriz, ui.actionAdd, ui.actionEdit,
                             ui.actionDetails, ui.actionDelete}) {

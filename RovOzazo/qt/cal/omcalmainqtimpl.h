@@ -6,10 +6,13 @@
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDate/date/omdate.h"
 #include "LibGui/base/omtable.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omgraphqt.h"
 #include "LibObject/object/omidlist.h"
 #include "RovOzazo/qt/cal/omdrecordmgr.h"
 #include "RovOzazo/ririz/cal/omdinput.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <set>
@@ -46,6 +49,9 @@ public:
     OmIdList m_summaryIds;
     OmTable m_summaryTable;
     OmPtrArray<QAction> m_measurementActions;
+    // The top bar's button of the first measurement entry (none while the
+    // menu is empty); replaced when that entry changes.
+    QPointer<OmButtonQt> m_measurementButton;
     int m_selectRecord = 0;
     OmDate m_selectTime;
     // The add-record flow, kept for the window's whole life.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the medals of the calorie history dialog, the heart that marks a
-favourite in the food and exercise lists, the calorie window's tab and row
-icons and the program's own image as PNG files (run it here to regenerate
+favourite in the food and exercise lists, the calorie window's tab, row and
+measurement icons and the program's own image as PNG files (run it here to regenerate
 them; it needs nothing beyond the Python standard library)."""
 import ast
 import os
@@ -84,6 +84,19 @@ ICONS = {
                 (union(rect(0.36, 0.76, 0.64, 0.82), rect(0.38, 0.86, 0.62, 0.92)), DARK),
                 (union(seg(0.42, 0.62, 0.46, 0.42, 0.05), seg(0.58, 0.62, 0.54, 0.42, 0.05)),
                  ORANGE), (circle(0.4, 0.3, 0.07), WHITE)],
+    # Recording a weight: a bathroom scale with its dial and needle.
+    "Weight": [(rect(0.1, 0.14, 0.9, 0.9), DARK),
+               (rect(0.16, 0.2, 0.84, 0.84), (225, 225, 232)),
+               (circle(0.5, 0.42, 0.2), WHITE),
+               (ring(0.5, 0.42, 0.17, 0.2), DARK),
+               (seg(0.5, 0.46, 0.62, 0.3, 0.05), RED),
+               (union(rect(0.2, 0.7, 0.4, 0.78), rect(0.6, 0.7, 0.8, 0.78)), (160, 160, 170))],
+    # Recording a height: a ruler beside an arrow from foot to head.
+    "Height": [(rect(0.14, 0.04, 0.4, 0.96), YELLOW),
+               (union(*[rect(0.14, 0.1 + 0.1 * i, 0.26 if i % 2 else 0.32, 0.13 + 0.1 * i)
+                        for i in range(9)]), DARK),
+               (union(rect(0.6, 0.2, 0.68, 0.8), poly([(0.5, 0.22), (0.78, 0.22), (0.64, 0.04)]),
+                      poly([(0.5, 0.78), (0.78, 0.78), (0.64, 0.96)])), BLUE)],
     # The program's own image: a plate with its fork and knife.
     "OrvanePlatewell": plate + [(circle(0.44, 0.46, 0.08), GREEN), (circle(0.58, 0.54, 0.07), ORANGE),
                                 (circle(0.5, 0.6, 0.05), RED), (fork, DARK), (knife, DARK)],
@@ -116,7 +129,8 @@ def main():
         (circle(0.34, 0.34, 0.07), (250, 150, 170)),
     ]
     png(os.path.join(folder, "HeartFilled.png"), 32, 32, render(32, heart_layers))
-    for name in ("Graph", "Merge", "RegularFood", "RegularExercise", "Steps", "Suggest"):
+    for name in ("Graph", "Merge", "RegularFood", "RegularExercise", "Steps", "Suggest",
+                 "Weight", "Height"):
         png(os.path.join(folder, name + ".png"), 32, 32, render(32, ICONS[name]))
     os.makedirs(os.path.join(here, "original"), exist_ok=True)
     png(os.path.join(here, "original", "OrvanePlatewell.png"), 64, 64,

@@ -294,6 +294,24 @@ TEST_F(ButtonBoxTest, ActionButtonsAndShowHide)
     EXPECT_EQ(b->toolTip().toStdString(), "Nothing to print");
 }
 
+// A button may outlive its action (a window rebuilding a menu of actions):
+// it then lets go of it, and laying the row out or clicking touches
+// nothing deleted.
+TEST_F(ButtonBoxTest, AButtonWhoseActionIsGoneDoesNothing)
+{
+    ActionWindow window;
+    auto* action = new QAction("Record Weight", &window);
+    OmButtonBoxQt box(&window);
+    OmButtonQt* b = box.add_action(action, true, false, false, true);
+    window.show();
+    ASSERT_EQ(b->get_action(), action);
+    delete action;
+    EXPECT_EQ(b->get_action(), nullptr);
+    EXPECT_EQ(box.update(), OmErrC_ok);
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(b->text().toStdString(), "Record Weight") << "it keeps what it showed";
+}
+
 TEST_F(ButtonBoxTest, EmbeddedRowJoinsWhenWideAndClearsSafely)
 {
     QWidget page;
