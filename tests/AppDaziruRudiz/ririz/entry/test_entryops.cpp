@@ -623,3 +623,18 @@ TEST_F(EntryOpsTest, CompactionFreezesTheWorkedOutValuesAndKeepsEveryHour)
     ASSERT_EQ(kept->compact(*project, false), OmErrC_ok);
     EXPECT_EQ(kept->get_nchildren(), 1);
 }
+
+// A quiet completion (from a system value) still marks the entry through
+// the completion setter: an edit not marked would miss the journal, the
+// undo step and the next save.
+TEST_F(EntryOpsTest, AQuietCompletionIsStillAChange)
+{
+    auto project = open_project();
+    RirizEntry* t = task(*project, nullptr, "Task", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    t->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10)));
+    const long before = stamp_of(*t);
+    t->set_completion(50, true);
+    EXPECT_EQ(t->get_due().get_completion_orig(), 50.0);
+    EXPECT_TRUE(t->get_etime().get_orig_date().m_start.is_blank());
+    EXPECT_GT(stamp_of(*t), before);
+}

@@ -261,3 +261,28 @@ TEST_F(RepeatTest, OnlyAChildEntryMakesAChain)
 }
 
 } // namespace
+
+namespace
+{
+
+// A task's occurrences are seeded from its worked-out start-after and due
+// date, put in order.
+TEST_F(RepeatTest, ATaskSeedsItsOccurrencesFromItsDates)
+{
+    auto project = open_project();
+    OmDateSlot old_range;
+    int old_limit = 0;
+    OmDateRepeat::get_global_range(old_range, old_limit);
+    OmDateRepeat::set_global_range(OmDateSlot(pdate(2026, 1, 1), pdate(2028, 1, 1), false), 100);
+    RirizEntry* task = weekly_task(*project, nullptr, 11);
+    task->start_pair().calc = pdate(2027, 1, 11, 17);
+    task->due_pair().calc = pdate(2027, 1, 11, 9);
+    ASSERT_EQ(task->edit_erepeat().generate_slots(true, OmDateSlot::C_Blank), OmErrC_ok)
+        << last_raised().text;
+    ASSERT_FALSE(task->get_repeat().get_slots().empty());
+    EXPECT_EQ(task->get_repeat().get_slots().front(),
+              OmDateSlot(pdate(2027, 1, 11, 9), pdate(2027, 1, 11, 17)));
+    OmDateRepeat::set_global_range(old_range, old_limit);
+}
+
+} // namespace

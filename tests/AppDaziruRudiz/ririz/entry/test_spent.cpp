@@ -164,6 +164,8 @@ TEST_F(SpentTest, TriggersAndStopsInTheirOrder)
     task->set_var_value("log", "", false);
     task->add_script(new OmDBScript("on_start", "OmSet('log', OmGet('log') + 'start;');", ""));
     task->add_script(new OmDBScript("on_stop", "OmSet('log', OmGet('log') + 'stop;');", ""));
+    task->add_script(
+        new OmDBScript("on_complete", "OmSet('log', OmGet('log') + 'complete;');", ""));
     const auto log = [task] {
         const OmVariable* v = task->get_var_by_tag("log", false);
         return v != nullptr ? v->get_value() : std::string();
@@ -181,12 +183,25 @@ TEST_F(SpentTest, TriggersAndStopsInTheirOrder)
     EXPECT_EQ(task->get_spent().get_session()[0].m_id, 3);
     EXPECT_EQ(task->get_spent().get_current_session().m_id, 4);
 
-    // Stopping with nothing running: the trigger and the mark all the same.
+    // Stopping with nothing running: the trigger and the mark all the same,
+    // and the fixed plans that carry no resource are trimmed to the hour
+    // of work left.
     ASSERT_EQ(task->edit_spent().stop_session(), OmErrC_ok);
+    task->edit_due().set_duration_orig(hours(1));
+    task->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 5, 10)),
+                                         -1);
+    task->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 1, 5, 11), pdate(2027, 1, 5, 12)),
+                                         -1);
     const long before = stamp_of(*task);
     ASSERT_EQ(task->edit_spent().stop_session(), OmErrC_ok);
     EXPECT_GT(stamp_of(*task), before);
-    EXPECT_EQ(log(), "stop;start;stop;start;stop;stop;");
+    ASSERT_EQ(task->get_plan().get_planned().size(), 1);
+    EXPECT_EQ(task->get_plan().get_planned()[0].m_date.m_start, pdate(2027, 1, 5, 11));
+
+    // Completing runs the "complete" trigger after the values are updated.
+    ASSERT_EQ(task->mark_complete(pdate(2027, 1, 4, 12)), OmErrC_ok) << last_raised().text;
+    // Nothing runs: no second "stop" comes before it.
+    EXPECT_EQ(log(), "stop;start;stop;start;stop;stop;complete;");
 }
 
 // Free time that holds less than the hours booked: the free hours are

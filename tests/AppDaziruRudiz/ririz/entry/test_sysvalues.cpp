@@ -2,6 +2,8 @@
 // through the part or rule field it reaches, the calculated names, checks
 // before writing and the source of calculated values.
 #include "AppDaziruRudiz/ririz/plannertest.h"
+#include "LibDatabase/db/objects/omvariable.h"
+#include "LibDatabase/db/objects/omvarspec.h"
 #include "LibDate/calendar/omdaterepeat.h"
 
 #include <functional>
@@ -270,6 +272,47 @@ TEST_F(SysValueTest, CountsTotalsStatesAndBaselineDates)
     loose.set_sysvalue("Resource", "", "12");
     EXPECT_EQ(loose.get_sysvalue("Resource", ""),
               std::to_string(loose.get_props().get_resource_calc()));
+}
+
+} // namespace
+
+namespace
+{
+
+// A worked-out value (a calculated variable of that name) acts on rules of
+// any kind and fixes what it sets; a worked-out command is no change of the
+// user's. Whether it is stored is the project's object type's to say; an
+// entry of no project keeps it.
+TEST_F(SysValueTest, WorkedOutValuesActOnAnyRule)
+{
+    const auto derived = [](RirizEntry& e, const char* name, const char* value) {
+        e.add_var(new OmVariable(
+            OmVarSpec(name, "", true, false, true, false, false, OmVarSpec::E_None, ""), value,
+            true));
+        ASSERT_TRUE(e.var_is_calculated(name));
+    };
+    RirizEntry weekly;
+    weekly.set_entrytype('T');
+    weekly.edit_repeat().set_type(OmDateRepeat::Repeat_Weeks);
+    derived(weekly, "Repeating", "0");
+    weekly.set_sysvalue("Repeating", "", "1");
+    EXPECT_EQ(weekly.get_repeat().get_type(), OmDateRepeat::Repeat_Expression)
+        << "a worked-out value makes any rule an expression rule";
+    weekly.set_sysvalue("Repeating", "", "0");
+    EXPECT_FALSE(weekly.get_repeat().is_repeating());
+    weekly.edit_repeat().set_type(OmDateRepeat::Repeat_Weeks);
+    weekly.set_sysvalue("Repeating", "", "0");
+    EXPECT_FALSE(weekly.get_repeat().is_repeating()) << "and switches off any rule";
+
+    RirizEntry task;
+    task.set_entrytype('T');
+    derived(task, "Command", "");
+    const long before = stamp_of(task);
+    task.set_sysvalue("Command", "", "Docs,https://example.org");
+    EXPECT_EQ(task.get_command().get_command(), "Docs,https://example.org");
+    EXPECT_EQ(stamp_of(task), before) << "worked out, not the user's change";
+    EXPECT_NE(text_of(task, 15).find("!cd!"), std::string::npos)
+        << "no project: no type to derive it";
 }
 
 } // namespace
