@@ -214,3 +214,36 @@ TEST_F(CommandTest, FieldsWhiteSpaceAndTheStoredForm)
 }
 
 } // namespace
+
+namespace
+{
+
+// A stored command may hold a script expression: reading the record works
+// it out into the command list, a broken one stays as written, and the
+// record writes back as it was read.
+TEST_F(CommandTest, ScriptExpressionsInAStoredCommandAreWorkedOutOnReading)
+{
+    struct Case {
+        const char* command;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"Docs,https://example.org/$=(40+2)", "https://example.org/42"},
+        {"Docs,https://$$$=($ meeting", "https://$$$=($ meeting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        RirizEntry e;
+        e.set_entrytype('T');
+        e.edit_command().set_command(c.command);
+        const std::string text = text_of(e, 15);
+        auto back = read_as<RirizEntry>(text, 15);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->get_command().get_command(), c.command);
+        ASSERT_EQ(back->get_command().get_commands().size(), 1u);
+        EXPECT_EQ(back->get_command().get_commands()[0].get_command(), c.listed);
+        EXPECT_EQ(text_of(*back, 15), text);
+    }
+}
+
+} // namespace
