@@ -5,6 +5,8 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
 
+#include <QCoreApplication>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,14 @@ void setup()
         return;
     }
     done = true;
+    // The program makes its application object before it reads anything:
+    // a value's script expression (a command's "$=(...)") needs one.
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "omfuzz";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
     setenv("TZ", "UTC", 1);
     tzset();
     std::setlocale(LC_ALL, "C");

@@ -40,6 +40,8 @@ fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+# The toolkit's own process-lifetime allocations, as in the sanitizer check.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
 # A target's dictionary, when it has one, lends the mutator its tokens.
 dict=()
 if [ -f "$root/fuzz/$target.dict" ]; then

@@ -212,12 +212,19 @@ void EntryDepend::set_preventothers(bool on)
 {
     m_preventOthers = on;
     changed(false);
+    // The dependency calculation reads the flag: the plan follows at once.
+    if (m_owner != nullptr) {
+        m_owner->request_plan();
+    }
 }
 
 void EntryDepend::set_preventdepend(bool on)
 {
     m_preventDepend = on;
     changed(false);
+    if (m_owner != nullptr) {
+        m_owner->request_plan();
+    }
 }
 
 int EntryDepend::get_depend_no(int n) const

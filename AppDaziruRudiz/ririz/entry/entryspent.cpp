@@ -157,6 +157,10 @@ int EntrySpent::stop_session()
         OM_PROPAGATE(m_ownerObject->run_trigger_script(RirizEntry::C_StopTrigger));
     }
     changed();
+    // The work done and the plans trimmed to what is left: a new plan.
+    if (m_owner != nullptr) {
+        m_owner->request_plan();
+    }
     return OmErrC_ok;
 }
 
@@ -170,10 +174,13 @@ int EntrySpent::add_session(const OmDate& date, const OmDuration& duration, int 
     FixedTimesIndex* index = FixedTimesIndex::open_for(*ririz);
     // A booking is a change of the entry like any other; an open index of
     // the fixed times takes the booked slots in.
+    // The booked hours are work done and time the resource is taken: the
+    // plan follows at once.
     const auto booked_changed = [&](const OmDateSet& added) {
         if (m_ownerObject != nullptr) {
             m_ownerObject->mark_changed(OM_CHANGELOC, true);
         }
+        m_owner->request_plan();
         if (index != nullptr) {
             for (int i = 0; i < added.size(); ++i) {
                 index->booked(m_owner->get_id(), added[i].m_date, added[i].m_id);
@@ -212,7 +219,29 @@ int EntrySpent::add_session(const OmDate& date, const OmDuration& duration, int 
         left -= used.m_end - used.m_start;
     }
     if (left > OmDuration()) {
-        booked.add(OmDateSlot(day.m_start, day.m_start + left), resource);
+        // The rest from the start of the day, over other entries' time but
+        // around the hours this entry already holds for the resource, this
+        // booking's included: laid over them it would merge with them, and
+        // hours booked would be lost.
+        OmDateSet taken = booked;
+        for (int i = 0; i < m_session.size(); ++i) {
+            if (m_session[i].m_id == resource) {
+                taken.add(m_session[i].m_date, resource);
+            }
+        }
+        OmDateSet rest;
+        rest.add(OmDateSlot(day.m_start, day.m_start + left + taken.duration()), resource);
+        for (int i = 0; i < taken.size(); ++i) {
+            rest.subtract(taken[i].m_date, -1);
+        }
+        for (int i = 0; i < rest.size() && left > OmDuration(); ++i) {
+            const OmDateSlot slot = rest[i].m_date;
+            const OmDuration length = slot.m_end - slot.m_start;
+            const OmDateSlot used =
+                left < length ? OmDateSlot(slot.m_start, slot.m_start + left) : slot;
+            booked.add(used, resource);
+            left -= used.m_end - used.m_start;
+        }
     }
     for (int i = 0; i < booked.size(); ++i) {
         m_session.add(booked[i].m_date, booked[i].m_id);

@@ -40,14 +40,25 @@ int RirizEntry::mark_complete(const OmDate& when)
         OmDate next = rule.next_date(when, this);
         // A date past the rule's range end is no occurrence: the series ended.
         const OmDate& rangeEnd = rule.get_range_end();
-        if (next.is_ok() && !(rangeEnd.is_ok() && next > rangeEnd)) {
-            OmDateSlot slot = rule.generate_slot(when, next, referenceEnd, this);
-            if (slot == current && slot.m_start.is_ok() && slot.m_start < when) {
-                // The rule handed back the occurrence being completed: one more step.
-                const OmDate base = current.m_end.is_ok() ? current.m_end : current.m_start;
+        const auto ended = [&rangeEnd](const OmDate& date) {
+            return !date.is_ok() || (rangeEnd.is_ok() && date > rangeEnd);
+        };
+        OmDateSlot slot;
+        if (!ended(next)) {
+            slot = rule.generate_slot(when, next, referenceEnd, this);
+            // The rule handed back the occurrence being completed, or one
+            // before its end (completed before its due time): one more step
+            // from its end, so that completing always moves past it.
+            const OmDate base = current.m_end.is_ok() ? current.m_end : current.m_start;
+            if ((slot == current && slot.m_start.is_ok() && slot.m_start < when) ||
+                (base.is_ok() && !(next > base))) {
                 next = rule.next_date(base, this);
-                slot = rule.generate_slot(when, next, referenceEnd, this);
+                if (!ended(next)) {
+                    slot = rule.generate_slot(when, next, referenceEnd, this);
+                }
             }
+        }
+        if (!ended(next)) {
             OM_PROPAGATE(edit_erepeat().set_next_repeat(slot.m_start, slot.m_end));
             edit_due().set_completion_orig(0.0);
             OmDate cutOff = OmDateUtils::now();

@@ -175,3 +175,43 @@ TEST_F(BaselineTest, EditsMarkTheEntryAndDefaultsAreNotWritten)
 }
 
 } // namespace
+
+namespace
+{
+
+// A pass hands a parent its children's baselines: the sum of their hours
+// (none when any child has none) and the span of their dates (none when any
+// child has no start).
+TEST_F(BaselineTest, AParentTakesItsChildrensBaselinesInAPass)
+{
+    auto project = open_project();
+    RirizEntry* parent = add_entry(*project, nullptr, 'T', "Parent");
+    RirizEntry* a = add_entry(*project, parent, 'T', "A");
+    RirizEntry* b = add_entry(*project, parent, 'T', "B");
+    a->edit_baseline().set_duration(hours(6));
+    a->edit_baseline().set_startend(OmDateSlot(pdate(2027, 3, 1, 9), pdate(2027, 3, 3, 17)));
+    b->edit_baseline().set_duration(hours(4));
+    b->edit_baseline().set_startend(OmDateSlot(pdate(2027, 3, 2, 9), pdate(2027, 3, 8, 17)));
+    ASSERT_EQ(project->recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(parent->get_baseline().get_calc_duration(), hours(10));
+    EXPECT_EQ(parent->get_baseline().get_calc_startend(),
+              OmDateSlot(pdate(2027, 3, 1, 9), pdate(2027, 3, 8, 17)));
+
+    b->edit_baseline().set_duration(OmDuration());
+    b->edit_baseline().set_startend(OmDateSlot::C_Blank);
+    ASSERT_EQ(project->recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(parent->get_baseline().get_calc_duration(), OmDuration());
+    EXPECT_TRUE(parent->get_baseline().get_calc_startend().m_start.is_blank());
+    EXPECT_EQ(parent->get_baseline().get_time_state(), 0);
+
+    // A stored slot with one blank end is used as it is.
+    RirizEntry entry;
+    EntryBaseline& half = entry.edit_baseline();
+    half.set_startend(OmDateSlot(pdate(2027, 3, 1), OmDate::C_Blank, false));
+    half.update_calcs(OmDuration(), OmDuration(), OmDate(), OmDuration(),
+                      OmDateSlot(pdate(2027, 2, 1), pdate(2027, 2, 2)));
+    EXPECT_EQ(half.get_calc_startend().m_start, pdate(2027, 3, 1));
+    EXPECT_TRUE(half.get_calc_startend().m_end.is_blank());
+}
+
+} // namespace

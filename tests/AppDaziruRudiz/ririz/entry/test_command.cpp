@@ -175,3 +175,75 @@ TEST_F(CommandTest, NothingRunsUnconfirmed)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CommandTest, FieldsWhiteSpaceAndTheStoredForm)
+{
+    // A setting without "=" takes its name up to the first space; tabs and
+    // line breaks inside an item go, its ends are trimmed.
+    RirizEntry e = with_commands("@AUTOEND and more; t7,Title\tTwo,https://a.example\n ;x");
+    const auto& list = e.get_command().get_commands();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].get_tag(), "t7");
+    EXPECT_EQ(list[0].get_title(), "Title Two");
+    EXPECT_EQ(list[0].get_command(), "https://a.example");
+    EXPECT_TRUE(list[0].get_autoend());
+    EXPECT_EQ(list[1].get_tag(), "2");
+    EXPECT_EQ(list[1].get_command(), "x");
+    EXPECT_NEAR(e.get_command().get_completed(), 0.0, 1e-12);
+
+    // Setting the text marks the entry but leaves the list to the next pass.
+    const long before = stamp_of(e);
+    e.edit_command().set_command("https://b.example");
+    EXPECT_GT(stamp_of(e), before);
+    EXPECT_EQ(e.get_command().get_commands().size(), 2u);
+
+    // Empty texts are not written; both texts read back.
+    RirizEntry none;
+    none.set_entrytype('T');
+    const std::string bare = text_of(none, 15);
+    EXPECT_EQ(bare.find("!cd!"), std::string::npos);
+    EXPECT_EQ(bare.find("!ex!"), std::string::npos);
+    e.edit_command().set_exec_command("t7;");
+    auto back = read_as<RirizEntry>(text_of(e, 15), 15);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->get_command().get_command(), "https://b.example");
+    EXPECT_EQ(back->get_command().get_exec_command(), "t7;");
+}
+
+} // namespace
+
+namespace
+{
+
+// A stored command may hold a script expression: reading the record works
+// it out into the command list, a broken one stays as written, and the
+// record writes back as it was read.
+TEST_F(CommandTest, ScriptExpressionsInAStoredCommandAreWorkedOutOnReading)
+{
+    struct Case {
+        const char* command;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"Docs,https://example.org/$=(40+2)", "https://example.org/42"},
+        {"Docs,https://$$$=($ meeting", "https://$$$=($ meeting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        RirizEntry e;
+        e.set_entrytype('T');
+        e.edit_command().set_command(c.command);
+        const std::string text = text_of(e, 15);
+        auto back = read_as<RirizEntry>(text, 15);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->get_command().get_command(), c.command);
+        ASSERT_EQ(back->get_command().get_commands().size(), 1u);
+        EXPECT_EQ(back->get_command().get_commands()[0].get_command(), c.listed);
+        EXPECT_EQ(text_of(*back, 15), text);
+    }
+}
+
+} // namespace

@@ -159,3 +159,69 @@ TEST_F(DependTest, DerivedTypeAndDependencyTakers)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DependTest, TheProjectsIdListsAndTheResolvedLists)
+{
+    // The project's own id as the start: the top level.
+    const std::string top = "[ID=" + std::to_string(project->get_id()) + "]Beta";
+    EXPECT_EQ(EntryDepend::find_title(top, *project, *design, false), beta->get_id());
+    // Partial and level together: "uil" on design's level is Build.
+    EXPECT_EQ(EntryDepend::find_title("[LEVEL][PARTIAL]uil", *project, *design, false),
+              build->get_id());
+    // The search climbs past its own level: the first match among an
+    // ancestor's siblings, never the entry itself.
+    EXPECT_EQ(EntryDepend::find_title("Build", *project, *deep, false), build->get_id());
+
+    EntryDepend& d = release->edit_depend();
+    d.add_title("Design");
+    d.add_title("Build");
+    d.remove_title("Design");
+    ASSERT_EQ(d.get_ntitles(), 1);
+    EXPECT_EQ(d.get_title_no(0), "Build");
+
+    long before = stamp_of(*release);
+    d.set_preventothers(true);
+    EXPECT_GT(stamp_of(*release), before);
+    before = stamp_of(*release);
+    d.set_preventdepend(true);
+    EXPECT_GT(stamp_of(*release), before);
+
+    // Resolved lists win when they hold anything; a real order sorts them.
+    d.add_depend(beta->get_id());
+    d.edit_base_depend() = {test->get_id(), alpha->get_id()};
+    const auto resolved = d.get_depends(*project, true, RirizEntry::E_SortAlphabetical);
+    ASSERT_EQ(resolved.size(), 2u);
+    EXPECT_EQ(resolved[0].second, "Alpha");
+    EXPECT_EQ(resolved[1].second, "Test");
+    const auto stored = d.get_depends(*project, false, 7);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].first, beta->get_id());
+    d.edit_id_block() = {design->get_id(), 424242, build->get_id()};
+    const auto blocks = d.get_blocks(*project, true, 7);
+    ASSERT_EQ(blocks.size(), 2u) << "empty resolved blocks list the stored ones";
+    EXPECT_EQ(blocks[0].first, design->get_id());
+    EXPECT_EQ(blocks[1].first, build->get_id());
+
+    // Taking the lists of a recalculated copy keeps the stored fields.
+    EntryDepend other;
+    other.edit_full_depends() = {1, 2};
+    other.edit_depends_this() = {3};
+    other.edit_base_depend() = {4};
+    other.edit_base_block() = {5};
+    other.edit_id_block() = {6};
+    other.edit_leaf_nodes() = {7};
+    d.edit_leaf_nodes() = {8};
+    d.set_activedepends(1);
+    ASSERT_EQ(d.upload(other), OmErrC_ok);
+    EXPECT_EQ(d.get_full_depends(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(d.get_depends_this(), std::vector<int>{3});
+    EXPECT_EQ(d.get_leaf_nodes(), std::vector<int>{8});
+    EXPECT_EQ(d.get_activedepends(), 1);
+    EXPECT_EQ(d.get_ndepends(), 1);
+    EXPECT_TRUE(d.get_preventothers());
+}
+
+} // namespace

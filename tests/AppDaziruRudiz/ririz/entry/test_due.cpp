@@ -539,3 +539,92 @@ TEST_F(DueTest, AppointmentSlotsAndTheirBlankTexts)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DueTest, WorkedOutSlotsOfTasksParentsAndPushes)
+{
+    auto project = open_project();
+    const auto predict = [](RirizEntry& e, const OmDateSlot& slot) {
+        OmDateSet predicted;
+        predicted.add(slot, -1);
+        e.edit_plan().add_predicted(OmDate::C_Blank, OmDate::C_Blank, predicted, OmDate::C_Blank,
+                                    -1, OmDate::C_Blank, -1, OmDuration());
+    };
+    // Predicted 3 to 5 June, planned 1 to 4 June: 1 to 5 June, its own id.
+    RirizEntry* task = add_entry(*project, nullptr, 'T', "Task");
+    task->edit_plan().edit_planned().add(OmDateSlot(pdate(2027, 6, 1, 9), pdate(2027, 6, 4, 17)),
+                                         -1);
+    predict(*task, OmDateSlot(pdate(2027, 6, 3, 9), pdate(2027, 6, 5, 17)));
+    task->time_pair().id = 5;
+    task->edit_etime().recalculate_date();
+    EXPECT_EQ(task->get_etime().get_calc_date(),
+              OmDateSlot(pdate(2027, 6, 1, 9), pdate(2027, 6, 5, 17)));
+    EXPECT_EQ(task->get_etime().get_end_id(), task->get_id());
+
+    // A parent spans its children; a blank first start gives way to the next.
+    RirizEntry* parent = add_entry(*project, nullptr, 'T', "Parent");
+    RirizEntry* a = add_entry(*project, parent, 'T', "A");
+    RirizEntry* b = add_entry(*project, parent, 'T', "B");
+    a->time_pair().calc = OmDateSlot(pdate(2027, 6, 1), pdate(2027, 6, 3));
+    b->time_pair().calc = OmDateSlot(pdate(2027, 6, 2), pdate(2027, 6, 8));
+    parent->edit_etime().recalculate_date();
+    EXPECT_EQ(parent->get_etime().get_calc_date(),
+              OmDateSlot(pdate(2027, 6, 1), pdate(2027, 6, 8)));
+    a->time_pair().calc.m_start = OmDate::C_Blank;
+    parent->edit_etime().recalculate_date();
+    EXPECT_EQ(parent->get_etime().get_calc_date(),
+              OmDateSlot(pdate(2027, 6, 2), pdate(2027, 6, 8)));
+    // The parent's own sessions widen it.
+    parent->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 5, 30), pdate(2027, 6, 10)), 1);
+    parent->edit_etime().recalculate_date();
+    EXPECT_EQ(parent->get_etime().get_calc_date(),
+              OmDateSlot(pdate(2027, 5, 30), pdate(2027, 6, 10)));
+
+    // An earlier date than an ok end without force: nothing, and nobody
+    // waiting hears of it; with force the push goes on.
+    RirizEntry* first = add_entry(*project, nullptr, 'T', "First");
+    RirizEntry* next = add_entry(*project, nullptr, 'T', "Next");
+    link(first, next);
+    first->time_pair().calc = OmDateSlot(pdate(2027, 6, 1), pdate(2027, 6, 10));
+    next->time_pair().calc = OmDateSlot(pdate(2027, 6, 1), pdate(2027, 6, 2));
+    ASSERT_EQ(first->edit_etime().upgrade_date(pdate(2027, 6, 5), *project, 9, false), OmErrC_ok);
+    EXPECT_EQ(first->get_etime().get_calc_date().m_end, pdate(2027, 6, 10));
+    EXPECT_EQ(next->get_etime().get_calc_date().m_end, pdate(2027, 6, 2));
+    ASSERT_EQ(first->edit_etime().upgrade_date(pdate(2027, 6, 5), *project, 9, true), OmErrC_ok);
+    EXPECT_EQ(first->get_etime().get_calc_date().m_end, pdate(2027, 6, 10));
+    EXPECT_EQ(next->get_etime().get_calc_date().m_end, pdate(2027, 6, 5));
+    EXPECT_EQ(next->get_etime().get_end_id(), first->get_id());
+    // A complete entry takes no push.
+    next->edit_due().set_completion_orig(100.0);
+    ASSERT_EQ(first->edit_etime().upgrade_date(pdate(2027, 6, 20), *project, 9, false), OmErrC_ok);
+    EXPECT_EQ(next->get_etime().get_calc_date().m_end, pdate(2027, 6, 5));
+    EXPECT_EQ(first->get_etime().get_calc_date().m_end, pdate(2027, 6, 20));
+}
+
+TEST_F(DueTest, BlankStartTextsAndTheOldSlotField)
+{
+    auto project = open_project();
+    RirizEntry* parent = add_entry(*project, nullptr, 'A', "Trip");
+    OmDate start = pdate(2027, 6, 1, 9);
+    start.set_timezone(3600);
+    parent->edit_etime().set_orig_date(OmDateSlot(start, start));
+    RirizEntry* child = add_entry(*project, parent, 'A', "Leg");
+    EXPECT_EQ(child->get_etime().get_start_text(), start.to_string(" %z"))
+        << "a parent in another zone names it";
+
+    // Files of version 10 or older keep the entered slot under "Jd".
+    RirizEntry meeting;
+    meeting.set_entrytype('A');
+    meeting.edit_etime().set_orig_date(OmDateSlot(pdate(2027, 6, 1, 9), pdate(2027, 6, 1, 10)));
+    const std::string old = text_of(meeting, 10);
+    EXPECT_NE(old.find("!Jd!"), std::string::npos) << old;
+    EXPECT_EQ(text_of(meeting, 15).find("!Jd!"), std::string::npos);
+    auto back = read_as<RirizEntry>(old, 10);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->get_etime().get_orig_date(), meeting.get_etime().get_orig_date());
+    EXPECT_EQ(back->get_etime().get_calc_date(), meeting.get_etime().get_orig_date());
+}
+
+} // namespace

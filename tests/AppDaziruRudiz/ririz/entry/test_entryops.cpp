@@ -4,9 +4,12 @@
 // rules: base values, rises down the tree and back along dependencies, and
 // the state adjustments.
 #include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "LibDate/calendar/omdaterepeat.h"
 
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace
 {
@@ -435,4 +438,203 @@ TEST_F(EntryOpsTest, RedoDeletesTheSubtreeAgain)
     ASSERT_EQ(project.redo(), OmErrC_ok);
     e = project.get_entry_id(id);
     EXPECT_TRUE(e == nullptr || e->get_obj_state() == OmDBObject::E_StateDeleted);
+}
+
+// The steps the tests above leave out, each with a hand-worked value.
+TEST_F(EntryOpsTest, CompletionCommandsSessionsBaselinesAndActivity)
+{
+    auto project = open_project();
+    // Completing through the last command that carries the auto-end flag.
+    RirizEntry* run = task(*project, nullptr, "Run", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    run->edit_command().set_command(
+        "a,One,https://example.org/1;@AUTOEND;b,Two,https://example.org/2");
+    run->edit_command().update_commands();
+    ASSERT_EQ(run->mark_command("a"), OmErrC_ok);
+    EXPECT_FALSE(run->is_complete());
+    ASSERT_EQ(run->mark_command("b"), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(run->is_complete());
+
+    // Completing stops a running session: its time is kept, none runs.
+    RirizEntry* worked =
+        task(*project, nullptr, "Worked", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    set_now(pdate(2027, 1, 4, 9));
+    ASSERT_EQ(worked->edit_spent().start_session(1), OmErrC_ok);
+    set_now(pdate(2027, 1, 4, 11));
+    ASSERT_EQ(worked->mark_complete(pdate(2027, 1, 4, 11)), OmErrC_ok) << last_raised().text;
+    EXPECT_LT(worked->get_spent().get_current_session().m_id, 0);
+    ASSERT_EQ(worked->get_spent().get_session().size(), 1);
+    EXPECT_EQ(worked->get_spent().get_session()[0].m_date,
+              OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 11)));
+
+    // Clearing sessions empties the entry and every descendant.
+    RirizEntry* top = task(*project, nullptr, "Top", pdate(2027, 1, 4), pdate(2027, 1, 8));
+    RirizEntry* mid = task(*project, top, "Mid", pdate(2027, 1, 4), pdate(2027, 1, 8));
+    RirizEntry* leaf = task(*project, mid, "Leaf", pdate(2027, 1, 4), pdate(2027, 1, 8));
+    for (RirizEntry* e : {top, mid, leaf}) {
+        e->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10)),
+                                           1);
+    }
+    top->clear_spent();
+    for (RirizEntry* e : {top, mid, leaf}) {
+        EXPECT_EQ(e->get_spent().get_session().size(), 0);
+    }
+
+    // A baseline saved with dates takes the worked-out slot, without them a
+    // blank slot; the duration is the one entered, on every descendant.
+    leaf->edit_due().set_duration_orig(hours(6));
+    leaf->edit_etime().set_calc_date(OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 6, 12)));
+    ASSERT_EQ(top->save_baseline(true), OmErrC_ok);
+    EXPECT_EQ(leaf->get_baseline().get_orig_duration(), hours(6));
+    EXPECT_EQ(leaf->get_baseline().get_orig_startend(),
+              OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 6, 12)));
+    ASSERT_EQ(top->save_baseline(false), OmErrC_ok);
+    EXPECT_TRUE(leaf->get_baseline().get_orig_startend().m_start.is_blank());
+    EXPECT_TRUE(leaf->get_baseline().get_orig_startend().m_end.is_blank());
+
+    // Active: complete, held, not started yet, or a parent of nothing active
+    // is not.
+    RirizEntry* open =
+        task(*project, nullptr, "Open", OmDateUtils::blank_date(), pdate(2027, 2, 1));
+    EXPECT_TRUE(open->is_active());
+    open->start_pair().calc = pdate(2027, 1, 5);
+    EXPECT_FALSE(open->is_active()) << "starts after now";
+    open->start_pair().calc = pdate(2027, 1, 4, 9);
+    EXPECT_TRUE(open->is_active()) << "now is at its start";
+    open->edit_depend().set_activedepends(1);
+    EXPECT_FALSE(open->is_active()) << "waits for a dependency";
+    open->edit_depend().set_activedepends(0);
+    RirizEntry* child = task(*project, open, "Child", OmDateUtils::blank_date(), pdate(2027, 2, 1));
+    child->edit_due().set_completion_orig(100.0);
+    EXPECT_FALSE(open->is_active()) << "its only child is complete";
+    child->edit_due().set_completion_orig(0.0);
+    EXPECT_TRUE(open->is_active());
+}
+
+TEST_F(EntryOpsTest, SlotsOfAnyKindArePostponedAndDeleted)
+{
+    auto project = open_project();
+    RirizEntry* t = task(*project, nullptr, "Task", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    t->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 11)), 1);
+    t->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 5, 9), pdate(2027, 1, 5, 11)), 1);
+    ASSERT_EQ(t->postpone("+1 day", "+1 day", spent_seq(1)), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(t->get_spent().get_session()[1].m_date,
+              OmDateSlot(pdate(2027, 1, 6, 9), pdate(2027, 1, 6, 11)));
+    EXPECT_EQ(t->get_due().get_startafter_orig(), pdate(2027, 1, 4, 9)) << "the task's dates stay";
+    ASSERT_EQ(t->delete_sequence(spent_seq(0)), OmErrC_ok);
+    ASSERT_EQ(t->get_spent().get_session().size(), 1);
+    EXPECT_EQ(t->get_spent().get_session()[0].m_date.m_start, pdate(2027, 1, 6, 9));
+
+    // A journal note moves its slot; reversed texts are put in order.
+    RirizEntry* note = add_entry(*project, nullptr, 'J', "Note");
+    note->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10)));
+    ASSERT_EQ(note->postpone("12-Jan-2027 11:00", "12-Jan-2027 09:00", 0), OmErrC_ok);
+    EXPECT_LT(note->get_etime().get_orig_date().m_start, note->get_etime().get_orig_date().m_end);
+    EXPECT_EQ(note->get_etime().get_orig_date().m_end, pdate(2027, 1, 12, 11));
+
+    // Another type keeps its dates but is still marked.
+    RirizEntry* person = add_entry(*project, nullptr, 'P', "Ann");
+    const long before = stamp_of(*person);
+    EXPECT_EQ(person->postpone("+1 day", "+1 day", 0), OmErrC_ok);
+    EXPECT_NE(stamp_of(*person), before);
+}
+
+TEST_F(EntryOpsTest, EveryPlanChangeAsksForAPassAtOnce)
+{
+    auto project = open_project();
+    // Planning on: a pass clears the request it ran for.
+    project->edit_settings().set_lookahead("4 weeks");
+    RirizEntry* t = task(*project, nullptr, "Task", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    struct Case {
+        const char* what;
+        std::function<void(RirizEntry&)> edit;
+    };
+    const Case cases[] = {
+        {"completion", [](RirizEntry& e) { e.set_completion(30, false); }},
+        {"postponing", [](RirizEntry& e) { e.postpone("+1 day", "", 0); }},
+        {"deleting a slot",
+         [](RirizEntry& e) { e.delete_sequence(RirizEntry::get_sequence(0, 'p')); }},
+        {"a time system value", [](RirizEntry& e) { e.sysval_time_modified(); }},
+        {"an exact booking",
+         [](RirizEntry& e) { e.edit_spent().add_session(pdate(2027, 1, 4, 9, 30), hours(1), 1); }},
+        {"a whole-day booking",
+         [](RirizEntry& e) { e.edit_spent().add_session(pdate(2027, 1, 5), hours(2), 1); }},
+        {"stopping a session", [](RirizEntry& e) { e.edit_spent().stop_session(); }},
+        {"dependencies prevented", [](RirizEntry& e) { e.edit_depend().set_preventdepend(true); }},
+        {"dependants prevented", [](RirizEntry& e) { e.edit_depend().set_preventothers(true); }},
+        {"completing", [](RirizEntry& e) { e.mark_complete(pdate(2027, 1, 4, 10)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project->recalculate(OmDatabase::E_RecalcAll);
+        ASSERT_FALSE(project->get_recalcmgr().pass_requested());
+        c.edit(*t);
+        EXPECT_TRUE(project->get_recalcmgr().pass_requested());
+    }
+}
+
+TEST_F(EntryOpsTest, CompactionFreezesTheWorkedOutValuesAndKeepsEveryHour)
+{
+    auto project = open_project();
+    RirizEntry* parent =
+        task(*project, nullptr, "Release", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    RirizEntry* one = task(*project, parent, "Build", pdate(2027, 1, 4, 9), pdate(2027, 1, 5, 17));
+    RirizEntry* two = task(*project, parent, "Ship", pdate(2027, 1, 6, 9), pdate(2027, 1, 7, 17));
+    RirizEntry* grand = task(*project, two, "Pack", pdate(2027, 1, 6, 9), pdate(2027, 1, 6, 17));
+    // Two people's hours that overlap: four hours in all.
+    one->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 11)),
+                                         1);
+    grand->edit_spent().edit_session().add(OmDateSlot(pdate(2027, 1, 4, 10), pdate(2027, 1, 4, 12)),
+                                           1);
+    for (RirizEntry* e : {parent, one, two, grand}) {
+        e->edit_due().set_completion_orig(100.0);
+    }
+    // The values a pass worked out.
+    const OmDateSlot children(pdate(2027, 1, 4, 9), pdate(2027, 1, 7, 17));
+    parent->edit_baseline().update_calcs(OmDuration(), OmDuration(), OmDate(), hours(12), children);
+    parent->progress_pair().calc.set_duration(hours(9));
+    parent->start_pair().calc = pdate(2027, 1, 3, 8);
+    parent->time_pair().calc = OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 6, 12));
+    const int grandId = grand->get_id();
+    ASSERT_EQ(parent->compact(*project, false), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(parent->get_nchildren(), 0);
+    const RirizEntry* gone = project->get_entry_id(grandId);
+    EXPECT_TRUE(gone == nullptr || gone->get_obj_state() == OmDBObject::E_StateDeleted)
+        << "merged and deleted";
+    EXPECT_EQ(parent->get_spent().get_session().duration(), hours(4));
+    EXPECT_EQ(parent->get_baseline().get_orig_duration(), hours(12));
+    EXPECT_EQ(parent->get_baseline().get_orig_startend(), children);
+    EXPECT_EQ(parent->get_due().get_duration_orig(), hours(9));
+    EXPECT_EQ(parent->get_due().get_startafter_orig(), pdate(2027, 1, 3, 8));
+
+    // An incomplete entry keeps its children and its dependencies.
+    RirizEntry* open = task(*project, nullptr, "Open", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    task(*project, open, "Kid", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    open->edit_depend().add_depend(parent->get_id());
+    ASSERT_EQ(open->compact(*project, false), OmErrC_ok);
+    EXPECT_EQ(open->get_nchildren(), 1);
+    EXPECT_EQ(open->get_depend().get_ndepends(), 1);
+
+    // A child marked preserve stops the merge.
+    RirizEntry* kept = task(*project, nullptr, "Kept", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    RirizEntry* keep = task(*project, kept, "Keep", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    keep->set_preserve(true);
+    kept->edit_due().set_completion_orig(100.0);
+    keep->edit_due().set_completion_orig(100.0);
+    ASSERT_EQ(kept->compact(*project, false), OmErrC_ok);
+    EXPECT_EQ(kept->get_nchildren(), 1);
+}
+
+// A quiet completion (from a system value) still marks the entry through
+// the completion setter: an edit not marked would miss the journal, the
+// undo step and the next save.
+TEST_F(EntryOpsTest, AQuietCompletionIsStillAChange)
+{
+    auto project = open_project();
+    RirizEntry* t = task(*project, nullptr, "Task", pdate(2027, 1, 4, 9), pdate(2027, 1, 8, 17));
+    t->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 4, 9), pdate(2027, 1, 4, 10)));
+    const long before = stamp_of(*t);
+    t->set_completion(50, true);
+    EXPECT_EQ(t->get_due().get_completion_orig(), 50.0);
+    EXPECT_TRUE(t->get_etime().get_orig_date().m_start.is_blank());
+    EXPECT_GT(stamp_of(*t), before);
 }

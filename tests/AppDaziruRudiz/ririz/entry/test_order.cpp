@@ -557,3 +557,136 @@ TEST_F(EntryOrderTest, ThePassOrdersEqualThePlainRulesOnRandomTrees)
         }
     }
 }
+
+// Each rule's answer for one pair, worked out from the rule: 1 when the
+// first belongs after the second, 0 when before, and the stated value for
+// a tie (which decides whether tied entries keep or reverse their order).
+TEST_F(EntryOrderTest, EachRuleAnswersEachPairAsWorkedOut)
+{
+    using namespace EntryOrder;
+    const auto task = [](int id) {
+        EntrySortKey k = key('T', "", id);
+        k.priority = 100;
+        return k;
+    };
+    const OmDate may1 = pdate(2027, 5, 1);
+    const OmDate may3 = pdate(2027, 5, 3);
+    struct Case {
+        const char* what;
+        KeyCompare compare;
+        EntrySortKey a, b;
+        int expected;
+    };
+    std::vector<Case> cases;
+    const auto add = [&cases](const char* what, KeyCompare c, EntrySortKey a, EntrySortKey b,
+                              int expected) {
+        cases.push_back({what, c, a, b, expected});
+    };
+
+    add("alphabetical: shorter first", compare_alphabetical, key('T', "ab", 1), key('T', "abc", 2),
+        0);
+    add("alphabetical: longer after", compare_alphabetical, key('T', "abc", 1), key('T', "ab", 2),
+        1);
+    add("alphabetical: a tie keeps order", compare_alphabetical, key('T', "ab", 1),
+        key('T', "ab", 2), 1);
+    add("type: same letter goes alphabetical", compare_type, key('P', "b", 1), key('P', "a", 2), 1);
+    EntrySortKey derivedTask = key('O', "", 1);
+    derivedTask.derived = 'T';
+    add("type: weight of the derived type", compare_type, derivedTask, key('P', "", 2), 1);
+    add("type: lower weight first", compare_type, key('P', "", 1), derivedTask, 0);
+    add("type: equal weights give 1", compare_type, derivedTask, key('T', "", 2), 1);
+    add("application: both outside the list", compare_application, key('O', "", 1), key('Z', "", 2),
+        0);
+    add("application: a listed type before others", compare_application, key('O', "", 1),
+        key('J', "", 2), 1);
+
+    EntrySortKey higher = task(1);
+    higher.priority = 200;
+    add("tasks: higher priority first", compare_application, higher, task(2), 0);
+    add("tasks: lower priority after", compare_application, task(2), higher, 1);
+    EntrySortKey done = task(2);
+    done.complete = true;
+    done.end = may3;
+    EntrySortKey earlier = task(1);
+    earlier.end = may1;
+    add("tasks, b complete: earlier end after", compare_application, earlier, done, 1);
+    EntrySortKey later = task(1);
+    later.end = pdate(2027, 5, 9);
+    add("tasks, b complete: later end first", compare_application, later, done, 0);
+    EntrySortKey sameEnd = task(1);
+    sameEnd.end = may3;
+    add("tasks, b complete: a tie gives 0", compare_application, sameEnd, done, 0);
+    EntrySortKey waiting = task(2);
+    waiting.startAfter = may3;
+    EntrySortKey startsLater = task(1);
+    startsLater.startAfter = pdate(2027, 5, 9);
+    add("tasks, b waiting: later start after", compare_application, startsLater, waiting, 1);
+    EntrySortKey startsSame = task(1);
+    startsSame.startAfter = may3;
+    add("tasks, b waiting: a tie gives 0", compare_application, startsSame, waiting, 0);
+    EntrySortKey active = task(2);
+    active.active = true;
+    active.due = may3;
+    EntrySortKey dueSame = task(9);
+    dueSame.due = may3;
+    add("tasks, b active: same due, greater id after", compare_application, dueSame, active, 1);
+    EntrySortKey dueLater = task(1);
+    dueLater.due = pdate(2027, 5, 9);
+    add("tasks, b active: later due after", compare_application, dueLater, active, 1);
+
+    EntrySortKey meetingA = key('A', "", 1);
+    meetingA.start = may1;
+    EntrySortKey meetingB = key('A', "", 2);
+    meetingB.start = may1;
+    add("appointments: a tie gives 1", compare_application, meetingA, meetingB, 1);
+    EntrySortKey noteA = key('J', "", 1);
+    noteA.start = may1;
+    EntrySortKey noteB = key('J', "", 2);
+    noteB.start = may1;
+    add("notes: a tie gives 0", compare_application, noteA, noteB, 0);
+    add("people: a tie gives 0", compare_application, key('P', "Ann", 1), key('P', "Ann", 2), 0);
+
+    EntrySortKey startA = task(1);
+    startA.start = may3;
+    EntrySortKey startB = task(2);
+    startB.start = may1;
+    add("start date: later after", compare_start_date, startA, startB, 1);
+    add("start date: earlier first", compare_start_date, startB, startA, 0);
+    startB.start = may3;
+    startA.priority = 50;
+    add("start date: a tie hands over to the application order", compare_start_date, startA, startB,
+        1);
+    EntrySortKey dueA = task(1);
+    dueA.due = may1;
+    EntrySortKey dueB = task(2);
+    dueB.due = may3;
+    add("due date: earlier first", compare_due_date, dueA, dueB, 0);
+    dueB.due = may1;
+    dueB.priority = 50;
+    add("due date: a tie hands over", compare_due_date, dueA, dueB, 0);
+    EntrySortKey shownA = task(1);
+    shownA.displayOrder = 4;
+    EntrySortKey shownB = task(2);
+    shownB.displayOrder = 2;
+    add("display order: greater after", compare_display_order, shownA, shownB, 1);
+    shownB.displayOrder = 4;
+    shownB.priority = 300;
+    add("display order: a tie hands over", compare_display_order, shownA, shownB, 1);
+    EntrySortKey childA = key('T', "", 1);
+    childA.maxChildPriority = 10;
+    EntrySortKey childB = key('T', "", 2);
+    childB.maxChildPriority = 20;
+    add("child priority: lower after", compare_child_priority, childA, childB, 1);
+    add("child priority: higher first", compare_child_priority, childB, childA, 0);
+    EntrySortKey planA = task(1);
+    planA.planStart = may1;
+    EntrySortKey planB = task(2);
+    planB.planStart = may1;
+    add("first plan: a tie gives 1", compare_plan, planA, planB, 1);
+    planB.planStart = may3;
+    add("first plan: earlier first", compare_plan, planA, planB, 0);
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.compare(c.a, c.b), c.expected) << c.what;
+    }
+}

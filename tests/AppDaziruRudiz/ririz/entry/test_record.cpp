@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 
 namespace
@@ -287,6 +289,62 @@ TEST_F(RecordTest, JournalChecksKeepTheirFourFields)
     EXPECT_TRUE(JournalCheck::compare_priority(fifty, fifty));
     EXPECT_TRUE(JournalCheck::compare_priority(sixty, fifty));
     EXPECT_FALSE(JournalCheck::compare_priority(fifty, sixty));
+}
+
+// Any name, flag, priority and type a check can hold reads back the same
+// and writes the same text again; a record without a field keeps the value
+// the check had; a copy of another class is refused by name.
+TEST_F(RecordTest, JournalChecksRoundTripWhateverTheyHold)
+{
+    std::mt19937 random(96);
+    const std::string alphabet = "ab !{}\\\n\r\t\"#;,=+-.\xc3\xa9\x01";
+    const double priorities[] = {0.0,      -0.0, 50.0,  1.0 / 3.0, -1e300,
+                                 2.5e-308, 1e17, 62.25, -7.125,    123456789.123456789};
+    for (int round = 0; round < 200; ++round) {
+        JournalCheck check;
+        std::string name;
+        for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+            name += alphabet[random() % alphabet.size()];
+        }
+        check.set_name(name);
+        check.set_enabled(random() % 2 == 0);
+        check.set_priority(priorities[random() % 10]);
+        check.set_type(static_cast<int>(random()) - static_cast<int>(random()));
+        const std::string text = text_of(check, 15);
+        auto back = read_as<JournalCheck>(text, 15);
+        ASSERT_NE(back, nullptr) << text;
+        // The text form holds no carriage return (nor NUL): those alone go.
+        std::string kept = name;
+        kept.erase(std::remove(kept.begin(), kept.end(), '\r'), kept.end());
+        EXPECT_EQ(back->get_name(), kept);
+        EXPECT_EQ(back->get_enabled(), check.get_enabled());
+        EXPECT_EQ(back->get_priority(), check.get_priority());
+        EXPECT_EQ(back->get_type(), check.get_type());
+        EXPECT_EQ(text_of(*back, 15), text);
+        if (kept == name) {
+            EXPECT_TRUE(*back == check) << text;
+        }
+    }
+
+    auto partial = read_as<JournalCheck>("{JournalCheck\n!t!4\n}\n", 15);
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(partial->get_type(), 4);
+    EXPECT_EQ(partial->get_name(), "");
+    EXPECT_TRUE(partial->get_enabled());
+    EXPECT_EQ(partial->get_priority(), 50.0);
+
+    RirizEntry other;
+    OmObject* made = nullptr;
+    EXPECT_NE(JournalCheck::create_omobject(made, &other), OmErrC_ok);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(last_raised().text, "Dynamic cast to JournalCheck failed.");
+    JournalCheck named;
+    named.set_name("Daily");
+    ASSERT_EQ(JournalCheck::create_omobject(made, &named), OmErrC_ok);
+    std::unique_ptr<OmObject> owned(made);
+    auto* copy = dynamic_cast<JournalCheck*>(made);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(*copy == named);
 }
 
 // Every stored owner of a repeat rule, made with a weekly rule every two

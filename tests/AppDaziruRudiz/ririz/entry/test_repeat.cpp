@@ -200,3 +200,89 @@ TEST_F(RepeatTest, ChainsOfEntries)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RepeatTest, MovingToAnOccurrenceAndThePeriodBefore)
+{
+    auto project = open_project();
+    // A task moves its dates, each only to a real date.
+    RirizEntry* task = weekly_task(*project, nullptr, 11);
+    ASSERT_EQ(task->edit_erepeat().set_next_repeat(pdate(2027, 1, 18, 9), OmDate::C_Blank),
+              OmErrC_ok);
+    EXPECT_EQ(task->get_due().get_startafter_orig(), pdate(2027, 1, 18, 9));
+    EXPECT_EQ(task->get_due().get_due_orig(), pdate(2027, 1, 11, 17));
+    // An appointment moves only with both dates, put in order.
+    RirizEntry* meeting = weekly_meeting(*project, nullptr, 4);
+    meeting->edit_erepeat().set_next_repeat(pdate(2027, 1, 11, 10), OmDate::C_Blank);
+    EXPECT_EQ(meeting->get_etime().get_orig_date().m_start, pdate(2027, 1, 4, 9));
+    meeting->edit_erepeat().set_next_repeat(pdate(2027, 1, 11, 10), pdate(2027, 1, 11, 9));
+    EXPECT_EQ(meeting->get_etime().get_orig_date(),
+              OmDateSlot(pdate(2027, 1, 11, 9), pdate(2027, 1, 11, 10)));
+    EXPECT_EQ(meeting->get_erepeat().get_current_repeat(), meeting->get_time());
+
+    // A task's current occurrence is its worked-out start-after and due,
+    // taken as they are.
+    task->start_pair().calc = pdate(2027, 1, 20);
+    task->due_pair().calc = pdate(2027, 1, 19);
+    EXPECT_EQ(task->get_erepeat().get_current_repeat().m_start, pdate(2027, 1, 20));
+    EXPECT_EQ(task->get_erepeat().get_current_repeat().m_end, pdate(2027, 1, 19));
+
+    // The period before: the closing date, else a task's entered start.
+    task->edit_etime().set_orig_date(OmDateSlot(pdate(2027, 1, 3, 8), pdate(2027, 1, 3, 8)));
+    EXPECT_EQ(task->get_erepeat().previous_slot(false), pdate(2027, 1, 3, 8));
+    task->edit_spent().set_closed(pdate(2027, 1, 2, 12));
+    EXPECT_EQ(task->get_erepeat().previous_slot(false), pdate(2027, 1, 2, 12));
+
+    // Weekly on Mondays at 9:00, today Thursday 7 January: Tuesday 5
+    // January at 2:00. A rule that does not repeat: the start of today.
+    set_now(pdate(2027, 1, 7, 15));
+    RirizEntry monday;
+    monday.set_entrytype('T');
+    OmDateRepeat& rule = monday.edit_repeat();
+    rule.set_type(OmDateRepeat::Repeat_Weeks);
+    rule.set_interval(1);
+    rule.set_days({1});
+    rule.set_at_times({OmDuration(9 * 3600)});
+    EXPECT_EQ(monday.get_erepeat().previous_slot(true), pdate(2027, 1, 5, 2));
+    RirizEntry plain;
+    plain.set_entrytype('T');
+    EXPECT_EQ(plain.get_erepeat().previous_slot(true), pdate(2027, 1, 7));
+}
+
+TEST_F(RepeatTest, OnlyAChildEntryMakesAChain)
+{
+    auto project = open_project();
+    RirizEntry* top = weekly_meeting(*project, nullptr, 4);
+    const int before = project->get_nentries();
+    ASSERT_EQ(EntryRepeat::create_sequence(*project, *top, 3, false, false, false), OmErrC_ok);
+    EXPECT_EQ(project->get_nentries(), before);
+}
+
+} // namespace
+
+namespace
+{
+
+// A task's occurrences are seeded from its worked-out start-after and due
+// date, put in order.
+TEST_F(RepeatTest, ATaskSeedsItsOccurrencesFromItsDates)
+{
+    auto project = open_project();
+    OmDateSlot old_range;
+    int old_limit = 0;
+    OmDateRepeat::get_global_range(old_range, old_limit);
+    OmDateRepeat::set_global_range(OmDateSlot(pdate(2026, 1, 1), pdate(2028, 1, 1), false), 100);
+    RirizEntry* task = weekly_task(*project, nullptr, 11);
+    task->start_pair().calc = pdate(2027, 1, 11, 17);
+    task->due_pair().calc = pdate(2027, 1, 11, 9);
+    ASSERT_EQ(task->edit_erepeat().generate_slots(true, OmDateSlot::C_Blank), OmErrC_ok)
+        << last_raised().text;
+    ASSERT_FALSE(task->get_repeat().get_slots().empty());
+    EXPECT_EQ(task->get_repeat().get_slots().front(),
+              OmDateSlot(pdate(2027, 1, 11, 9), pdate(2027, 1, 11, 17)));
+    OmDateRepeat::set_global_range(old_range, old_limit);
+}
+
+} // namespace
