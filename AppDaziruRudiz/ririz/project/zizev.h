@@ -169,6 +169,7 @@ public:
     int calc_display_order();
     void set_sortorder(int order);
     int background_recalculate() override;
+    bool has_background_work() const override;
     // Only a background copy has one: the live project it was copied from.
     void set_recalculate_parent(Zizev* parent);
     bool is_recalc_stopping() const;

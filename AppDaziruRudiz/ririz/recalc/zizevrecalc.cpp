@@ -255,6 +255,11 @@ int Zizev::background_recalculate()
     return OmErrC_ok;
 }
 
+bool Zizev::has_background_work() const
+{
+    return m_recalcMgr->has_waiting_text();
+}
+
 void Zizev::set_recalculate_parent(Zizev* parent)
 {
     m_recalcMgr->set_recalculate_parent(parent);

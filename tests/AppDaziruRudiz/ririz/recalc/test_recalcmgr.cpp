@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -515,6 +516,60 @@ TEST_F(RecalcMgrTest, ALoadFindsEachEntrysPlanWhereverTheTreeMoved)
         }
         EXPECT_GT(found, 10);
     }
+}
+
+// A copy handed over while the thread works on the one before: the older
+// result is dropped for it, and its own result is kept, with no pass asked
+// for in between (a drop that marked the time-slot checker made the next
+// result look stale too, so nothing came back until the window's next
+// pass). A result dropped for a change of the tree alone asks the next
+// pass to hand over again.
+TEST_F(RecalcMgrTest, ACopyHandedOverWhileAPassRunsIsKept)
+{
+    // Enough work that the first pass is still running when the second
+    // copy comes.
+    const int who = live->get_resource_by_index(0)->get_id();
+    for (int i = 0; i < 400; ++i) {
+        RirizEntry* e = add_entry(*live, nullptr, 'T', "more " + std::to_string(i));
+        e->edit_props().set_resource_orig(who);
+        e->edit_due().set_duration_orig(hours(1 + i % 5));
+    }
+    ASSERT_EQ(live->start_recalc_thread(OmThread::E_ThreadPriority(0)), OmErrC_ok);
+    RecalculateMgr& mgr = live->get_recalcmgr();
+    const auto wait_for = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    ASSERT_TRUE(wait_for([&] { return live->get_recalc_state() == 2 || mgr.has_background(); }));
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_TRUE(wait_for([&] { return mgr.has_background(); })) << "the second copy's result";
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_FALSE(mgr.has_background());
+    ASSERT_TRUE(wait_for([&] { return live->get_recalc_state() != 2 && !mgr.has_waiting_text(); }));
+
+    // A task added while the copy is out: that result is dropped, and the
+    // next pass here hands the project over again by itself.
+    live->pause_background(true);
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    ASSERT_TRUE(mgr.has_waiting_text());
+    RirizEntry* added = add_entry(*live, nullptr, 'T', "added");
+    added->edit_props().set_resource_orig(who);
+    added->edit_due().set_duration_orig(hours(2));
+    ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(mgr.has_background()) << "a result of the tree before the task was added";
+    EXPECT_FALSE(mgr.has_waiting_text());
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_TRUE(mgr.has_waiting_text()) << "handed over again without being asked";
+    ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(mgr.has_background());
+    ASSERT_EQ(live->stop_recalc_thread(), OmErrC_ok);
 }
 
 TEST_F(RecalcMgrTest, TheThreadHandsItsResultBack)
