@@ -3,6 +3,7 @@
 // place, a stop during a background pass, an edit while the copy is out,
 // and the real thread handing its result back.
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrypriority.h"
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
@@ -570,6 +571,70 @@ TEST_F(RecalcMgrTest, ACopyHandedOverWhileAPassRunsIsKept)
     ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
     EXPECT_TRUE(mgr.has_background());
     ASSERT_EQ(live->stop_recalc_thread(), OmErrC_ok);
+}
+
+// An ordinary pass that finds nothing changed since the last one leaves
+// the phases' results standing (the pass number, counted by every run of
+// the phases, stays); a change of what they are worked out from runs them.
+TEST_F(RecalcMgrTest, AnOrdinaryPassWithNothingChangedLeavesThePhasesStanding)
+{
+    const OmDate ten = pdate(2027, 1, 4, 10);
+    set_now(ten + OmDuration(10));
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    ASSERT_EQ(live->get_recalc_count(), 1);
+    RirizEntry* task = live->get_entry_index(0);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool runs;
+    };
+    // A plan run in place (no thread here) is a change of its own: the
+    // pass after it works from the new plan.
+    const Case cases[] = {
+        {"after the first plan", [] {}, true},
+        {"nothing", [] {}, false},
+        {"a task's work",
+         [&] {
+             task->edit_due().set_duration_orig(hours(7));
+             task->mark_changed("test", true);
+         },
+         true},
+        {"after the edit's plan", [] {}, true},
+        {"nothing again", [] {}, false},
+        {"the clock within the minute", [&] { set_now(ten + OmDuration(50)); }, false},
+        {"the next minute", [&] { set_now(ten + OmDuration(61)); }, true},
+        {"a finding of the checker",
+         [&] {
+             live->edit_checker().record_error(*task, OmErrC_WaitsBeyondPlan, "Not Planned",
+                                               "test");
+         },
+         true},
+        {"a plan run in place", [&] { live->force_recalculate(false, true, true, true); }, true},
+        {"after the plan", [] {}, true},
+        {"the settings", [&] { live->edit_settings().set_plandays(3); }, true},
+        {"a full level", [] {}, true},
+        {"nothing at the end", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const int before = Zizev::get_pass_number();
+        const bool all = std::string(c.what) == "a full level";
+        ASSERT_EQ(live->recalculate(all ? OmDatabase::E_RecalcAll : OmDatabase::E_RecalcChanges),
+                  OmErrC_ok);
+        EXPECT_EQ(Zizev::get_pass_number() != before, c.runs) << c.what;
+    }
+
+    // What the phases work out from the clock follows it: the task due at
+    // 17:00 is overdue once the clock passes that, with nothing else changed.
+    const OmDate due = task->get_due().get_due_calc();
+    ASSERT_TRUE(due.is_ok());
+    set_now(due - OmDuration(30));
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    const double before = task->get_priority().get_calc_priority();
+    EXPECT_LT(before, EntryPriority::C_PriorityDue);
+    set_now(due + OmDuration(5));
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_GE(task->get_priority().get_calc_priority(), EntryPriority::C_PriorityDue);
 }
 
 TEST_F(RecalcMgrTest, TheThreadHandsItsResultBack)
