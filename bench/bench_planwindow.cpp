@@ -242,12 +242,26 @@ void bm_window_update(benchmark::State& state)
     }
     Zizev& p = w->get_ririz();
     run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
+    // An open task without children: the top-level entries are groups.
     RirizEntry* task = nullptr;
-    for (int i = 0; i < p.get_nentries() && task == nullptr; ++i) {
-        RirizEntry* e = p.get_entry_index(i);
+    std::vector<RirizEntry*> work;
+    for (int i = p.get_nentries() - 1; i >= 0; --i) {
+        work.push_back(p.get_entry_index(i));
+    }
+    while (!work.empty() && task == nullptr) {
+        RirizEntry* e = work.back();
+        work.pop_back();
         if (e->get_entrytype() == 'T' && e->get_nchildren() == 0 && !e->is_complete()) {
             task = e;
         }
+        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+            work.push_back(e->get_child_no(c));
+        }
+    }
+    if (task == nullptr) {
+        state.SkipWithError("no open task to edit");
+        close_window(w);
+        return;
     }
     p.pause_background(true);
     // Settled: the first updates after the plan came may still have work.
@@ -261,11 +275,9 @@ void bm_window_update(benchmark::State& state)
         double begin = thread_cpu_ms();
         omhandle_error(w->on_db_changed(), 2);
         idle.push_back(thread_cpu_ms() - begin);
-        if (task != nullptr) {
-            hours = hours == 2 ? 3 : 2;
-            task->edit_due().set_duration_orig(OmDuration(hours * 3600));
-            task->mark_changed("bench", true);
-        }
+        hours = hours == 2 ? 3 : 2;
+        task->edit_due().set_duration_orig(OmDuration(hours * 3600));
+        task->mark_changed("bench", true);
         begin = thread_cpu_ms();
         omhandle_error(w->on_db_changed(), 2);
         edited.push_back(thread_cpu_ms() - begin);
