@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +20,22 @@
 
 namespace
 {
+
+// The GUI thread's processor time: on a loaded machine a gap between two
+// turns also holds other programs' turns, which this does not count.
+double thread_cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The project of `tasks` open tasks and 50 people, as the recalculation
+// benchmark's.
+const std::string& people_file(int tasks)
+{
+    return planner_file("window50", tasks, {}, 50);
+}
 
 // One saved project per size, made once.
 const std::string& project_file(int tasks)
@@ -109,14 +126,19 @@ const char* const C_StallTabs[] = {"treeTab",    "summaryTab", "planningTab", "f
 // pass is handed over, worked out and loaded.
 void bm_stall_during_pass(benchmark::State& state)
 {
-    RirizMainQt* w = open_window(project_file(static_cast<int>(state.range(0))));
+    // The third argument: the people, 10 or 50.
+    const int tasks = static_cast<int>(state.range(0));
+    const bool people = state.range(2) == 50;
+    RirizMainQt* w = open_window(people ? people_file(tasks) : project_file(tasks));
     if (w == nullptr) {
         state.SkipWithError("the window did not open");
         return;
     }
     const auto tab = static_cast<std::size_t>(state.range(1));
+    if (tab > 0 || people) {
+        state.SetLabel(std::string(C_StallTabs[tab]) + (people ? ", 50 people" : ""));
+    }
     if (tab > 0) {
-        state.SetLabel(C_StallTabs[tab]);
         w->show_tab(C_StallTabs[tab]);
         // The first showing's own fill, and the month's cells left for idle
         // turns, are not what is measured here.
@@ -131,12 +153,16 @@ void bm_stall_during_pass(benchmark::State& state)
     double loading = 0.0;
     double loadTurn = 0.0;
     double redrawTurn = 0.0;
+    double handoverCpu = 0.0;
+    double longestCpu = 0.0;
     for (auto _ : state) {
         const int before = p.get_recalc_count();
         QElapsedTimer clock;
         clock.start();
         qint64 longest = 0;
         qint64 last = 0;
+        double lastCpu = thread_cpu_ms();
+        double gapCpu = 0.0;
         // The gaps in which the plan came in and in which the window was
         // redrawn after it: one gap when both happened between two ticks.
         qint64 loadGap = 0;
@@ -146,7 +172,10 @@ void bm_stall_during_pass(benchmark::State& state)
         tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
+            const double cpu = thread_cpu_ms();
             longest = std::max(longest, now - last);
+            gapCpu = std::max(gapCpu, cpu - lastCpu);
+            lastCpu = cpu;
             if (loadGap == 0 && p.get_recalc_count() > before) {
                 loadGap = now - last;
                 redraws = w->get_redraws();
@@ -159,10 +188,14 @@ void bm_stall_during_pass(benchmark::State& state)
         p.force_recalculate(true, true, false, true);
         QElapsedTimer handing;
         handing.start();
+        const double handingCpu = thread_cpu_ms();
         omhandle_error(w->on_db_changed(), 2);
         handover = handing.nsecsElapsed() / 1e6;
+        handoverCpu = thread_cpu_ms() - handingCpu;
         last = clock.nsecsElapsed();
+        lastCpu = thread_cpu_ms();
         longest = 0;
+        gapCpu = 0.0;
         if (!run_until([&] { return p.get_recalc_count() > before; }, 300)) {
             state.SkipWithError("the background pass did not come back");
             break;
@@ -174,6 +207,7 @@ void bm_stall_during_pass(benchmark::State& state)
         after.start();
         run_until([&] { return redrawGap > 0 || after.elapsed() > 300; }, 5);
         loading = longest / 1e6;
+        longestCpu = gapCpu;
         loadTurn = loadGap / 1e6;
         redrawTurn = redrawGap / 1e6;
         state.SetIterationTime(std::max(loading, handover) / 1e3);
@@ -187,6 +221,75 @@ void bm_stall_during_pass(benchmark::State& state)
     // the redraw after it (0: the load's own).
     state.counters["load_turn_ms"] = loadTurn;
     state.counters["redraw_turn_ms"] = redrawTurn;
+    // The same in the GUI thread's processor time: the hand-over, and the
+    // longest gap after it.
+    state.counters["handover_cpu_ms"] = handoverCpu;
+    state.counters["longest_cpu_ms"] = longestCpu;
+    close_window(w);
+}
+
+// The window's update (its periodic pass, as every command runs it) with
+// nothing changed, and after one task's work was changed: the GUI thread's
+// processor time, medians of the iterations. The background thread is
+// paused, so the edit's own pass does not come back meanwhile.
+void bm_window_update(benchmark::State& state)
+{
+    const int tasks = static_cast<int>(state.range(0));
+    RirizMainQt* w = open_window(state.range(1) == 50 ? people_file(tasks) : project_file(tasks));
+    if (w == nullptr) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    Zizev& p = w->get_ririz();
+    run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
+    // An open task without children: the top-level entries are groups.
+    RirizEntry* task = nullptr;
+    std::vector<RirizEntry*> work;
+    for (int i = p.get_nentries() - 1; i >= 0; --i) {
+        work.push_back(p.get_entry_index(i));
+    }
+    while (!work.empty() && task == nullptr) {
+        RirizEntry* e = work.back();
+        work.pop_back();
+        if (e->get_entrytype() == 'T' && e->get_nchildren() == 0 && !e->is_complete()) {
+            task = e;
+        }
+        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+            work.push_back(e->get_child_no(c));
+        }
+    }
+    if (task == nullptr) {
+        state.SkipWithError("no open task to edit");
+        close_window(w);
+        return;
+    }
+    p.pause_background(true);
+    // Settled: the first updates after the plan came may still have work.
+    for (int i = 0; i < 3; ++i) {
+        omhandle_error(w->on_db_changed(), 2);
+    }
+    std::vector<double> idle;
+    std::vector<double> edited;
+    int hours = 2;
+    for (auto _ : state) {
+        double begin = thread_cpu_ms();
+        omhandle_error(w->on_db_changed(), 2);
+        idle.push_back(thread_cpu_ms() - begin);
+        hours = hours == 2 ? 3 : 2;
+        task->edit_due().set_duration_orig(OmDuration(hours * 3600));
+        task->mark_changed("bench", true);
+        begin = thread_cpu_ms();
+        omhandle_error(w->on_db_changed(), 2);
+        edited.push_back(thread_cpu_ms() - begin);
+        state.SetIterationTime(idle.back() / 1e3);
+    }
+    p.pause_background(false);
+    const auto middle = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["idle_cpu_ms"] = middle(idle);
+    state.counters["edited_cpu_ms"] = middle(edited);
     close_window(w);
 }
 
@@ -229,16 +332,23 @@ BENCHMARK(bm_startup)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_stall_during_pass)
-    ->Args({1000, 0})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Args({10000, 2})
-    ->Args({10000, 3})
-    ->Args({10000, 4})
-    ->Args({10000, 5})
-    ->Args({10000, 6})
+    ->Args({1000, 0, 10})
+    ->Args({10000, 0, 10})
+    ->Args({10000, 1, 10})
+    ->Args({10000, 2, 10})
+    ->Args({10000, 3, 10})
+    ->Args({10000, 4, 10})
+    ->Args({10000, 5, 10})
+    ->Args({10000, 6, 10})
+    ->Args({10000, 0, 50})
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_window_update)
+    ->Args({1000, 10})
+    ->Args({10000, 50})
+    ->UseManualTime()
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_stop_latency)
     ->Args({1000, 20})

@@ -7,6 +7,7 @@
 //   bench_recalc                          Google Benchmark runs of the ordinary pass and of
 //                                         writing the whole project
 //   bench_recalc --report TASKS RES       the whole run at that size (median of three)
+//   bench_recalc --write FILE TASKS RES   the generated project saved as a planner file
 //   bench_recalc --gui TASKS RES          the GUI thread's steps of a background run
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
 //   bench_recalc --chain-dated N          the same, every task with a start-after date
@@ -101,9 +102,43 @@ GeneratedProject generate(int tasks, int resources)
     shape.open_tasks = tasks;
     shape.resources = resources;
     shape.lookahead = "1 year";
+    // Due dates and start-after dates as a user enters them, so that the
+    // saved file keeps them and every pass works from them.
+    shape.entered_dates = true;
     GeneratedProject g = ProjectGenerator(shape).build();
     use_generated_calendar(g);
     return g;
+}
+
+// The open tasks of a loaded project, and how many of them carry an entered
+// due date and start-after date: what the saved file kept.
+struct DatesKept {
+    int open = 0;
+    int due = 0;
+    int after = 0;
+};
+
+DatesKept dates_kept(const Zizev& p)
+{
+    DatesKept kept;
+    std::vector<const RirizEntry*> work;
+    for (int i = 0; i < p.get_nentries(); ++i) {
+        work.push_back(p.get_entry_index(i));
+    }
+    while (!work.empty()) {
+        const RirizEntry* e = work.back();
+        work.pop_back();
+        for (int c = 0; c < e->get_nchildren(); ++c) {
+            work.push_back(e->get_child_no(c));
+        }
+        if (e->get_entrytype() != 'T' || e->get_nchildren() > 0 || e->is_complete()) {
+            continue;
+        }
+        ++kept.open;
+        kept.due += e->get_due().get_due_orig().is_ok() ? 1 : 0;
+        kept.after += e->get_due().get_startafter_orig().is_ok() ? 1 : 0;
+    }
+    return kept;
 }
 
 // The GUI thread's share of a background run, step by step: the hand-over
@@ -212,6 +247,22 @@ int gui_only(int tasks, int resources)
     return 0;
 }
 
+// A generated project saved as a file of the planner's own, dated from the
+// real clock, to open in the program: its plan comes from the program's own
+// passes.
+int write_project(const char* file, int tasks, int resources)
+{
+    Zizev::set_app_mode(Zizev::E_ModeProject);
+    GeneratedProject g = generate(tasks, resources);
+    g.project->set_filename(file);
+    g.project->edit_settings().set_issetup(true);
+    if (g.project->save(true, false, false) != OmErrC_ok) {
+        std::printf("%s: not saved\n", file);
+        return 1;
+    }
+    return 0;
+}
+
 int report(int tasks, int resources)
 {
     // Saving writes the user's settings too: a home and settings of its own.
@@ -230,6 +281,7 @@ int report(int tasks, int resources)
 
     std::vector<double> load, recalc, save, total;
     std::uint64_t digest = 0;
+    DatesKept kept;
     for (int run = 0; run < 3; ++run) {
         const auto begin = Clock::now();
         Zizev project;
@@ -238,6 +290,9 @@ int report(int tasks, int resources)
             return 1;
         }
         load.push_back(seconds_since(begin));
+        if (run == 0) {
+            kept = dates_kept(project);
+        }
         auto step = Clock::now();
         project.force_recalculate(true, true, true, true);
         if (project.recalculate(OmDatabase::E_RecalcChanges) != OmErrC_ok ||
@@ -262,6 +317,8 @@ int report(int tasks, int resources)
     }
     std::printf("whole run, %d open tasks, %d resources, one year ahead (median of 3)\n", tasks,
                 resources);
+    std::printf("  as loaded: %d open tasks, %d with a due date, %d with a start-after date\n",
+                kept.open, kept.due, kept.after);
     std::printf("  load %.3f s  full recalculation %.3f s  verified save %.3f s  total %.3f s\n",
                 median(load), median(recalc), median(save), median(total));
     std::printf("  digest %016llx\n", static_cast<unsigned long long>(digest));
@@ -274,12 +331,17 @@ int report(int tasks, int resources)
     std::vector<double> idle, changed, handover;
     std::size_t handover_size = 0;
     for (int i = 0; i < 5; ++i) {
+        // The pass after a plan works from that plan: the one after it is
+        // the pass with nothing changed.
+        live.recalculate(OmDatabase::E_RecalcChanges);
         auto begin = Clock::now();
         live.recalculate(OmDatabase::E_RecalcChanges);
         idle.push_back(seconds_since(begin));
         for (int e = 0; e < live.get_nentries(); ++e) {
             live.get_entry_index(e)->set_needs_recalculate(true);
         }
+        // A change, or the pass would find nothing to do.
+        live.get_entry_index(0)->mark_changed("bench", true);
         begin = Clock::now();
         live.recalculate(OmDatabase::E_RecalcChanges);
         changed.push_back(seconds_since(begin));
@@ -344,7 +406,7 @@ int report(int tasks, int resources)
     const auto stop = Clock::now();
     live.stop_recalc_thread();
     std::printf("  stop latency %.1f ms\n", seconds_since(stop) * 1e3);
-    std::printf("  peak memory %ld MiB\n", peak_mib());
+    std::printf("  peak memory after the background run %ld MiB\n", peak_mib());
     {
         // The predictions' share of loading a result, from a copy recalculated
         // like the background one; after the peak is taken, as the copy
@@ -375,6 +437,9 @@ int report(int tasks, int resources)
     load_parts(live, file);
     gui_steps(file);
     std::remove(file.c_str());
+    // The copies made for the figures above count too: the process's
+    // highest mark over the whole run.
+    std::printf("  peak memory of the whole run %ld MiB\n", peak_mib());
     return 0;
 }
 
@@ -640,6 +705,7 @@ int parts(int tasks)
                 work.push_back(e->get_child_no(c));
             }
         }
+        p.get_entry_index(0)->mark_changed("bench", true);
         const double begin = cpu_seconds();
         p.recalculate(OmDatabase::E_RecalcChanges);
         changed.push_back((cpu_seconds() - begin) * 1e3);
@@ -781,6 +847,13 @@ int main(int argc, char** argv)
     get_omerror()->set_action(OmErrAct_Return, 3);
     if (argc == 4 && std::strcmp(argv[1], "--gui") == 0) {
         return gui_only(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
+        QTemporaryDir home;
+        om_bench_private_home(home);
+        TestSettings settings;
+        // Dated from today, for the program that opens it.
+        return write_project(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     }
     if (argc == 4 && std::strcmp(argv[1], "--report") == 0) {
         return report(std::atoi(argv[2]), std::atoi(argv[3]));

@@ -4,9 +4,11 @@
 // 1k and 10k open tasks named on its command line. Each run is a process of
 // its own (this program again, started with the file), so the toolkit's and
 // the libraries' one-time costs are counted as a user pays them. The sizes
-// are run in turn, round after round, and the medians are reported.
+// are run in turn, round after round, and the medians are reported:
+// offscreen, and on the X server named by DISPLAY when there is one (a real
+// display costs about twice as much as offscreen drawing).
 //
-//   bench_startup [--rounds N] [--sizes 30,1000,10000]
+//   bench_startup [--rounds N] [--sizes 30,1000,10000] [--platforms offscreen,xcb]
 #include "AppRadaruDidizar/main/appproject.h"
 #include "benchplanwindow.h"
 
@@ -98,12 +100,12 @@ struct Times {
     double shown_ms = 0.0;
 };
 
-bool run_once(const QString& self, const std::string& file, Times& out)
+bool run_once(const QString& self, const std::string& file, const std::string& platform, Times& out)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(C_ChildVar, "1");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", QString::fromStdString(platform));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const std::int64_t started = monotonic_ns();
@@ -135,15 +137,24 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-std::vector<int> parse_sizes(const std::string& text)
+std::vector<std::string> parse_list(const std::string& text)
 {
-    std::vector<int> out;
+    std::vector<std::string> out;
     std::istringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
         if (!item.empty()) {
-            out.push_back(std::stoi(item));
+            out.push_back(item);
         }
+    }
+    return out;
+}
+
+std::vector<int> parse_sizes(const std::string& text)
+{
+    std::vector<int> out;
+    for (const std::string& item : parse_list(text)) {
+        out.push_back(std::stoi(item));
     }
     return out;
 }
@@ -157,14 +168,24 @@ int main(int argc, char** argv)
     }
     int rounds = 5;
     std::vector<int> sizes = {30, 1000, 10000};
+    // The X server too when there is one.
+    std::vector<std::string> platforms = {"offscreen"};
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        platforms.emplace_back("xcb");
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--rounds") {
             rounds = std::max(1, std::atoi(argv[i + 1]));
         } else if (flag == "--sizes") {
             sizes = parse_sizes(argv[i + 1]);
+        } else if (flag == "--platforms") {
+            platforms = parse_list(argv[i + 1]);
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--sizes 30,1000,10000]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--rounds N] [--sizes 30,1000,10000] "
+                         "[--platforms offscreen,xcb]\n",
+                         argv[0]);
             return 1;
         }
     }
@@ -179,28 +200,39 @@ int main(int argc, char** argv)
     for (int size : sizes) {
         files.push_back(planner_file("startup", size));
     }
-    std::vector<std::vector<Times>> runs(sizes.size());
+    // Each platform's sizes in turn, round after round.
+    std::vector<std::vector<std::vector<Times>>> runs(
+        platforms.size(), std::vector<std::vector<Times>>(sizes.size()));
     for (int round = 0; round < rounds; ++round) {
-        for (std::size_t s = 0; s < sizes.size(); ++s) {
-            Times t;
-            if (!run_once(self, files[s], t)) {
-                std::fprintf(stderr, "the program on %d tasks did not show its project\n",
-                             sizes[s]);
-                return 1;
+        for (std::size_t p = 0; p < platforms.size(); ++p) {
+            for (std::size_t s = 0; s < sizes.size(); ++s) {
+                Times t;
+                if (!run_once(self, files[s], platforms[p], t)) {
+                    std::fprintf(stderr, "the program on %d tasks (%s) did not show its project\n",
+                                 sizes[s], platforms[p].c_str());
+                    return 1;
+                }
+                runs[p][s].push_back(t);
             }
-            runs[s].push_back(t);
         }
     }
-    std::printf("%8s %16s %16s   (median of %d runs)\n", "tasks", "first paint ms",
-                "project shown ms", rounds);
-    for (std::size_t s = 0; s < sizes.size(); ++s) {
-        std::vector<double> paint;
-        std::vector<double> shown;
-        for (const Times& t : runs[s]) {
-            paint.push_back(t.paint_ms);
-            shown.push_back(t.shown_ms);
+    for (std::size_t p = 0; p < platforms.size(); ++p) {
+        std::string where = platforms[p];
+        if (where == "xcb") {
+            where += " on " + qEnvironmentVariable("DISPLAY").toStdString();
         }
-        std::printf("%8d %16.1f %16.1f\n", sizes[s], median(paint), median(shown));
+        std::printf("%s\n", where.c_str());
+        std::printf("%8s %16s %16s   (median of %d runs)\n", "tasks", "first paint ms",
+                    "project shown ms", rounds);
+        for (std::size_t s = 0; s < sizes.size(); ++s) {
+            std::vector<double> paint;
+            std::vector<double> shown;
+            for (const Times& t : runs[p][s]) {
+                paint.push_back(t.paint_ms);
+                shown.push_back(t.shown_ms);
+            }
+            std::printf("%8d %16.1f %16.1f\n", sizes[s], median(paint), median(shown));
+        }
     }
     return 0;
 }

@@ -30,11 +30,13 @@
 #include <thread>
 #include <utility>
 
-// The project of `tasks` open tasks, 10 resources and a year's look-ahead,
-// saved once per size as HOME/bench_<name>_<tasks>.omp; `made` may change
-// the generated project before it is saved.
+// The project of `tasks` open tasks, `resources` people (10 unless given)
+// and a year's look-ahead, saved once per size as
+// HOME/bench_<name>_<tasks>.omp; `made` may change the generated project
+// before it is saved.
 inline const std::string& planner_file(const std::string& name, int tasks,
-                                       const std::function<void(GeneratedProject&)>& made = {})
+                                       const std::function<void(GeneratedProject&)>& made = {},
+                                       int resources = 10)
 {
     static std::map<std::pair<std::string, int>, std::string> files;
     auto found = files.find({name, tasks});
@@ -46,7 +48,7 @@ inline const std::string& planner_file(const std::string& name, int tasks,
     ProjectShape shape = ProjectShape::named("L");
     shape.name = name;
     shape.open_tasks = std::max(tasks, 1);
-    shape.resources = 10;
+    shape.resources = resources;
     shape.lookahead = "1 year";
     GeneratedProject g = ProjectGenerator(shape).build();
     if (made) {

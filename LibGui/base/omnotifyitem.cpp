@@ -26,8 +26,10 @@ void OmNotifyItem::set_defaults(bool)
 
 bool OmNotifyItem::operator==(const OmNotifyItem& other) const
 {
-    return m_message == other.m_message && m_objectId == other.m_objectId &&
-           m_scheme == other.m_scheme && m_schedule == other.m_schedule;
+    // The object first: a list is searched for an item on every update, and
+    // most items differ in it, which is cheaper to tell than the message.
+    return m_objectId == other.m_objectId && m_scheme == other.m_scheme &&
+           m_message == other.m_message && m_schedule == other.m_schedule;
 }
 
 bool OmNotifyItem::compare_priority(const OmNotifyItem& a, const OmNotifyItem& b)

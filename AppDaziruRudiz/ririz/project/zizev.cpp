@@ -111,6 +111,8 @@ void Zizev::set_defaults(bool full)
     m_userData = true;
     m_recalcDue = m_availDue = false;
     m_hasPlans = false;
+    m_lastPass = PassInputs();
+    m_passSettings.reset();
     m_recalcMgr->set_defaults(full);
     register_omobject();
 }

@@ -169,6 +169,7 @@ public:
     int calc_display_order();
     void set_sortorder(int order);
     int background_recalculate() override;
+    bool has_background_work() const override;
     // Only a background copy has one: the live project it was copied from.
     void set_recalculate_parent(Zizev* parent);
     bool is_recalc_stopping() const;
@@ -257,6 +258,36 @@ private:
     bool m_recalcDue = false;
     bool m_availDue = false;
     bool m_hasPlans = false;
+    // What the phases of the last ordinary pass were worked out from. A
+    // pass that finds all of it as it was (no object changed, no plan came
+    // in, the same checker findings, settings and clock minute) leaves
+    // their results standing: an idle pass then costs a look at the stamps
+    // instead of six phases over every entry. Never copied.
+    struct PassInputs {
+        long update = -1;
+        long structure = -1;
+        int results = -1;
+        std::size_t findings = 0;
+        std::int64_t seconds = -1; // the clock
+        // Whether what was worked out from `last` still holds now. Values
+        // that follow the clock (overdue, should start, urgent) are worked
+        // out again each minute: the dates they turn at fall on whole
+        // minutes. A pass in a minute's first second stands only while the
+        // clock stands, as a date just reached turns a test of "before
+        // now" a second later.
+        bool still(const PassInputs& last) const
+        {
+            const bool clock = seconds == last.seconds ||
+                               (seconds / 60 == last.seconds / 60 && last.seconds % 60 != 0);
+            return clock && update == last.update && structure == last.structure &&
+                   results == last.results && findings == last.findings;
+        }
+    };
+    // False when no pass may stand (a work session runs, or this is a
+    // background copy).
+    bool pass_inputs(PassInputs& out) const;
+    PassInputs m_lastPass;
+    std::unique_ptr<RirizSettings> m_passSettings;
     // Never copied: a copy starts with a blank manager of its own.
     std::unique_ptr<RecalculateMgr> m_recalcMgr;
 };

@@ -82,6 +82,7 @@ void RecalculateMgr::set_defaults(bool)
     {
         OmMutexLocker lock(m_stateMutex);
         m_isRecalculate = false;
+        m_dropped = false;
     }
     m_foreground = false;
     m_immediate = false;
@@ -151,7 +152,12 @@ int RecalculateMgr::allocate_lookahead(Zizev& project)
 
 int RecalculateMgr::schedule_recalculate(Zizev& project)
 {
-    const bool slotEvent = m_needsTimeslots.do_action();
+    bool slotEvent = m_needsTimeslots.do_action();
+    {
+        OmMutexLocker lock(m_stateMutex);
+        slotEvent = slotEvent || m_dropped;
+        m_dropped = false;
+    }
     if (!((slotEvent && m_needsRecalc.action_required()) || m_immediate)) {
         return OmErrC_ok;
     }
@@ -333,11 +339,13 @@ int RecalculateMgr::background_recalculate(Zizev& live)
             result->since = pending->since;
             OmMutexLocker lock(m_backgroundMutex);
             m_background = std::move(result);
-        } else {
+        } else if (!newer) {
             // A dropped result leaves the live project without its plan: the
-            // next time-slot event starts a pass again.
-            m_needsTimeslots.mark_action();
+            // next pass there hands a copy over again. A newer copy waiting
+            // is that pass already.
             m_needsRecalc.mark_action();
+            OmMutexLocker lock(m_stateMutex);
+            m_dropped = true;
         }
         live.signal_recalc_complete();
         if (live.is_stopping()) {

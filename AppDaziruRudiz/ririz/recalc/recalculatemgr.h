@@ -93,6 +93,11 @@ private:
     std::unique_ptr<Zizev> m_spent;
     mutable OmMutex m_backgroundMutex;
     bool m_isRecalculate = false;
+    // A result dropped as stale with no newer copy waiting: the next pass
+    // here hands over again at once (guarded by m_stateMutex). Marking the
+    // time-slot checker instead would make the next copy's result look
+    // stale too, and drop it, if the thread saw the mark first.
+    bool m_dropped = false;
     mutable OmMutex m_stateMutex;
     bool m_foreground = false;
     bool m_immediate = false;

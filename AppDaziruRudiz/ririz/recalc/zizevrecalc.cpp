@@ -13,6 +13,8 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
+#include "LibDatabase/db/engine/omdbcheckitem.h"
+#include "LibDate/date/omdateutils.h"
 #include "entrydatepushes.h"
 #include "entrypass.h"
 #include "recalculatemgr.h"
@@ -79,12 +81,16 @@ int Zizev::recalculate(E_RecalcLevel level)
         // A background copy whose owner stops: its result is dropped.
         return OmErrC_ok;
     }
+    // The defaults below are set without a change mark: the phases must
+    // run after any of them.
+    bool defaulted = false;
     if (get_nresources() == 1) {
         const int resource = get_resource_by_index(0)->get_id();
         for (int i = 0; i < get_nentries(); ++i) {
             RirizEntry* e = get_entry_index(i);
             if (e != nullptr && unset_id(e->get_props().get_resource_orig())) {
                 e->edit_props().set_resource_orig(resource);
+                defaulted = true;
             }
         }
     }
@@ -99,29 +105,70 @@ int Zizev::recalculate(E_RecalcLevel level)
             // very pass; a top-level entry left so would only get the
             // default on the next pass.
             if (!unset_id(e->get_props().get_timetype_orig())) {
+                const int before = e->get_props().get_timetype_orig();
                 e->edit_props().resolve_timetype(type);
+                defaulted = defaulted || e->get_props().get_timetype_orig() != before;
             }
             if (unset_id(e->get_props().get_timetype_orig())) {
                 e->edit_props().set_timetype_orig(type);
+                defaulted = true;
             }
         }
     }
     OM_PROPAGATE(update_session());
     OM_PROPAGATE(m_recalcMgr->load_background(*this));
-    {
-        // The tree is laid out once for the orders and the phases; a full
-        // pass started below lays it out afresh, as its scripts may change
-        // the tree.
-        EntryPass laidOut(*this);
-        const EntryPass::Scope scope(laidOut);
-        OM_PROPAGATE(recalculate_entries());
-        if (m_recalcMgr->is_parent_stopping()) {
-            return OmErrC_ok;
+    PassInputs inputs;
+    const bool standing = level == E_RecalcChanges && !defaulted && pass_inputs(inputs) &&
+                          m_lastPass.seconds >= 0 && inputs.still(m_lastPass) &&
+                          m_passSettings != nullptr && *m_passSettings == m_settings;
+    if (!standing) {
+        {
+            // The tree is laid out once for the orders and the phases; a
+            // full pass started below lays it out afresh, as its scripts may
+            // change the tree.
+            EntryPass laidOut(*this);
+            const EntryPass::Scope scope(laidOut);
+            OM_PROPAGATE(recalculate_entries());
+            if (m_recalcMgr->is_parent_stopping()) {
+                return OmErrC_ok;
+            }
+            OM_PROPAGATE(calc_display_order());
         }
-        OM_PROPAGATE(calc_display_order());
+        // Taken after the phases, whose own marks (a baseline saved) are
+        // part of what the next pass compares with.
+        if (pass_inputs(inputs)) {
+            m_lastPass = inputs;
+            m_passSettings = std::make_unique<RirizSettings>(m_settings);
+        } else {
+            m_lastPass = PassInputs();
+            m_passSettings.reset();
+        }
     }
     OM_PROPAGATE(m_recalcMgr->schedule_recalculate(*this));
     return OmErrC_ok;
+}
+
+bool Zizev::pass_inputs(PassInputs& out) const
+{
+    // A running session grows with the clock; a copy runs one pass.
+    if (m_backgroundCopy || get_current_session() != nullptr) {
+        return false;
+    }
+    out.update = get_last_db_update();
+    out.structure = get_last_structure_change();
+    // Full passes run here and plans loaded from the thread.
+    out.results = m_recalcMgr->get_recalc_count();
+    // The alerts read whether the checker holds a finding for the entry.
+    const OmDBChecker& checker = get_checker();
+    std::size_t findings = static_cast<std::size_t>(checker.get_nitems());
+    for (int i = 0; i < checker.get_nitems(); ++i) {
+        if (const OmDBCheckItem* item = checker.get_item_by_index(i)) {
+            findings = findings * 1000003u + static_cast<std::size_t>(item->get_id());
+        }
+    }
+    out.findings = findings;
+    out.seconds = OmDateUtils::now().get_time_t();
+    return true;
 }
 
 int Zizev::full_recalculate()
@@ -253,6 +300,11 @@ int Zizev::background_recalculate()
 {
     OM_PROPAGATE(m_recalcMgr->background_recalculate(*this));
     return OmErrC_ok;
+}
+
+bool Zizev::has_background_work() const
+{
+    return m_recalcMgr->has_waiting_text();
 }
 
 void Zizev::set_recalculate_parent(Zizev* parent)

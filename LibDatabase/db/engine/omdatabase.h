@@ -112,6 +112,10 @@ public:
     virtual int recalculate(E_RecalcLevel level);
     virtual int containers_resolved();
     virtual int background_recalculate();
+    // Whether work waits for the thread: asked under the thread's wake-up
+    // lock before it sleeps, so work handed over while a pass ends is never
+    // left waiting for the period. Must not take the pause lock.
+    virtual bool has_background_work() const;
     virtual int get_system_references(const std::string& name, std::vector<std::string>& out) const;
     virtual OmDatabase* create_verification_db(const std::string& app_type) const;
 

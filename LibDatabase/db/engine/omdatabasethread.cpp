@@ -46,13 +46,21 @@ int OmDatabase::func()
         if (is_stopping()) {
             return OmErrC_ok;
         }
-        // A stop marked before the owner's signal is never lost between the
-        // check above and the wait.
-        wait_for_signal(impl->m_recalcSignal, C_RecalcPeriodMs);
+        bool paused = false;
+        {
+            OmMutexLocker lock(impl->m_pauseMutex);
+            paused = impl->m_pauseBackground;
+        }
+        // Neither a stop marked nor work handed over before the owner's
+        // signal is lost between the checks and the wait: both are tested
+        // under the lock the signal takes. Paused, waiting work does not
+        // end the wait, or the loop would spin.
+        impl->m_recalcSignal.wait_signal(C_RecalcPeriodMs, [this, paused] {
+            return is_stopping() || (!paused && has_background_work());
+        });
         if (is_stopping()) {
             return OmErrC_ok;
         }
-        bool paused = false;
         {
             OmMutexLocker lock(impl->m_pauseMutex);
             paused = impl->m_pauseBackground;
@@ -76,6 +84,11 @@ int OmDatabase::func()
 int OmDatabase::background_recalculate()
 {
     return OmErrC_ok;
+}
+
+bool OmDatabase::has_background_work() const
+{
+    return false;
 }
 
 int OmDatabase::start_recalc_thread(OmThread::E_ThreadPriority priority)

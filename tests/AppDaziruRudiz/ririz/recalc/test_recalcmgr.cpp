@@ -3,6 +3,7 @@
 // place, a stop during a background pass, an edit while the copy is out,
 // and the real thread handing its result back.
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrypriority.h"
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -515,6 +517,124 @@ TEST_F(RecalcMgrTest, ALoadFindsEachEntrysPlanWhereverTheTreeMoved)
         }
         EXPECT_GT(found, 10);
     }
+}
+
+// A copy handed over while the thread works on the one before: the older
+// result is dropped for it, and its own result is kept, with no pass asked
+// for in between (a drop that marked the time-slot checker made the next
+// result look stale too, so nothing came back until the window's next
+// pass). A result dropped for a change of the tree alone asks the next
+// pass to hand over again.
+TEST_F(RecalcMgrTest, ACopyHandedOverWhileAPassRunsIsKept)
+{
+    // Enough work that the first pass is still running when the second
+    // copy comes.
+    const int who = live->get_resource_by_index(0)->get_id();
+    for (int i = 0; i < 400; ++i) {
+        RirizEntry* e = add_entry(*live, nullptr, 'T', "more " + std::to_string(i));
+        e->edit_props().set_resource_orig(who);
+        e->edit_due().set_duration_orig(hours(1 + i % 5));
+    }
+    ASSERT_EQ(live->start_recalc_thread(OmThread::E_ThreadPriority(0)), OmErrC_ok);
+    RecalculateMgr& mgr = live->get_recalcmgr();
+    const auto wait_for = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    ASSERT_TRUE(wait_for([&] { return live->get_recalc_state() == 2 || mgr.has_background(); }));
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_TRUE(wait_for([&] { return mgr.has_background(); })) << "the second copy's result";
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_FALSE(mgr.has_background());
+    ASSERT_TRUE(wait_for([&] { return live->get_recalc_state() != 2 && !mgr.has_waiting_text(); }));
+
+    // A task added while the copy is out: that result is dropped, and the
+    // next pass here hands the project over again by itself.
+    live->pause_background(true);
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    ASSERT_TRUE(mgr.has_waiting_text());
+    RirizEntry* added = add_entry(*live, nullptr, 'T', "added");
+    added->edit_props().set_resource_orig(who);
+    added->edit_due().set_duration_orig(hours(2));
+    ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(mgr.has_background()) << "a result of the tree before the task was added";
+    EXPECT_FALSE(mgr.has_waiting_text());
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_TRUE(mgr.has_waiting_text()) << "handed over again without being asked";
+    ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(mgr.has_background());
+    ASSERT_EQ(live->stop_recalc_thread(), OmErrC_ok);
+}
+
+// An ordinary pass that finds nothing changed since the last one leaves
+// the phases' results standing (the pass number, counted by every run of
+// the phases, stays); a change of what they are worked out from runs them.
+TEST_F(RecalcMgrTest, AnOrdinaryPassWithNothingChangedLeavesThePhasesStanding)
+{
+    const OmDate ten = pdate(2027, 1, 4, 10);
+    set_now(ten + OmDuration(10));
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    ASSERT_EQ(live->get_recalc_count(), 1);
+    RirizEntry* task = live->get_entry_index(0);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool runs;
+    };
+    // A plan run in place (no thread here) is a change of its own: the
+    // pass after it works from the new plan.
+    const Case cases[] = {
+        {"after the first plan", [] {}, true},
+        {"nothing", [] {}, false},
+        {"a task's work",
+         [&] {
+             task->edit_due().set_duration_orig(hours(7));
+             task->mark_changed("test", true);
+         },
+         true},
+        {"after the edit's plan", [] {}, true},
+        {"nothing again", [] {}, false},
+        {"the clock within the minute", [&] { set_now(ten + OmDuration(50)); }, false},
+        {"the next minute", [&] { set_now(ten + OmDuration(61)); }, true},
+        {"a finding of the checker",
+         [&] {
+             live->edit_checker().record_error(*task, OmErrC_WaitsBeyondPlan, "Not Planned",
+                                               "test");
+         },
+         true},
+        {"a plan run in place", [&] { live->force_recalculate(false, true, true, true); }, true},
+        {"after the plan", [] {}, true},
+        {"the settings", [&] { live->edit_settings().set_plandays(3); }, true},
+        {"a full level", [] {}, true},
+        {"nothing at the end", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const int before = Zizev::get_pass_number();
+        const bool all = std::string(c.what) == "a full level";
+        ASSERT_EQ(live->recalculate(all ? OmDatabase::E_RecalcAll : OmDatabase::E_RecalcChanges),
+                  OmErrC_ok);
+        EXPECT_EQ(Zizev::get_pass_number() != before, c.runs) << c.what;
+    }
+
+    // What the phases work out from the clock follows it: the task due at
+    // 17:00 is overdue once the clock passes that, with nothing else changed.
+    const OmDate due = task->get_due().get_due_calc();
+    ASSERT_TRUE(due.is_ok());
+    set_now(due - OmDuration(30));
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    const double before = task->get_priority().get_calc_priority();
+    EXPECT_LT(before, EntryPriority::C_PriorityDue);
+    set_now(due + OmDuration(5));
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_GE(task->get_priority().get_calc_priority(), EntryPriority::C_PriorityDue);
 }
 
 TEST_F(RecalcMgrTest, TheThreadHandsItsResultBack)
