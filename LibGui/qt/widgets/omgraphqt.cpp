@@ -173,15 +173,17 @@ int OmGraphQt::draw_line(const OmGraphSource& source)
         if (!p->get_label().empty()) {
             const bool rising = prev == nullptr || !(p->get_y() < prev->get_y());
             const bool climbing = next == nullptr || !(next->get_y() < p->get_y());
-            add_label(p->get_label(), small_font(), [=](const QRectF& b) {
-                if (rising && !climbing) {
-                    return QPointF(x - b.width(), y - b.height());
-                }
-                if (!rising && !climbing) {
-                    return QPointF(x, y - b.height());
-                }
-                return QPointF(x, y);
-            });
+            // Not checked against the other texts: a screen may spread the
+            // point labels itself, and each names its point.
+            auto* text = addSimpleText(om_qs(p->get_label()), small_font());
+            const QRectF b = text->boundingRect();
+            if (rising && !climbing) {
+                text->setPos(x - b.width(), y - b.height());
+            } else if (!rising && !climbing) {
+                text->setPos(x, y - b.height());
+            } else {
+                text->setPos(x, y);
+            }
         }
         prev = p;
     }
@@ -192,7 +194,9 @@ void OmGraphQt::draw_xaxis_point(const OmGraphSource& source, double x, const st
 {
     const double sx = toX(x);
     const double base = toY(source.get_extents().get_ymin());
-    add_label(label, small_font(), [sx, base](const QRectF&) { return QPointF(sx, base); });
+    // An extra point's label is always written: it names a date of its own.
+    auto* text = addSimpleText(om_qs(label), small_font());
+    text->setPos(sx, base);
     addLine(sx, base - 1, sx, base + 1, QPen(Qt::black, 1));
 }
 
