@@ -12,6 +12,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QPushButton>
 
 namespace
@@ -214,8 +215,11 @@ TEST_F(PostponeTest, StartTodayClearsTheDueAndTextStepsMoveEachTask)
 // occurrence moves the whole entry.
 TEST_F(PostponeTest, NowButtonsTypedDatesThePickerAndParts)
 {
-    // The clock stands on 15 March 2027, 10:30 UTC: this hour began at 10:00.
-    const OmDate hour(2027, 2, 14, 10, 0, 0, 0, 0);
+    // The clock stands on 15 March 2027, 10:30 UTC: the local hour it falls
+    // in began on the hour (10:00 in UTC, 11:00 in Berlin).
+    const int localHour =
+        QDateTime(QDate(2027, 3, 15), QTime(10, 30), Qt::UTC).toLocalTime().time().hour();
+    const OmDate hour = local(2027, 3, 15, localHour, 0, 0);
     const OmDate after = local(2027, 5, 10, 9, 0, 0);
     const OmDate due = local(2027, 5, 12, 17, 0, 0);
     for (const bool end : {true, false}) {
