@@ -10,6 +10,7 @@
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omscrollareaqt.h"
+#include "RovOzazo/qt/prayer/omdprayerscheduleeditqt.h"
 #include "RovOzazo/ririz/omdgroup.h"
 #include "RovOzazo/ririz/prayer/omdprayerschedule.h"
 #include "RovOzazo/ririz/prayer/omprayermgr.h"
@@ -31,7 +32,7 @@ namespace
 
 OmDGroupEditQt::ScheduleEditor& schedule_editor()
 {
-    static OmDGroupEditQt::ScheduleEditor editor;
+    static OmDGroupEditQt::ScheduleEditor editor = &OmDPrayerScheduleEditQt::start;
     return editor;
 }
 

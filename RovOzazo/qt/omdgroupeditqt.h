@@ -28,9 +28,8 @@ class OmDGroupEditQt : public OmDEntryEditPageQt
 public:
     OmDGroupEditQt(ZaZorad& ririz, OmDGroup& group, bool new_entry, QWidget* parent);
 
-    // The schedule editor of the prayer screens, which edits a schedule in
-    // place (it lives above this layer); without one the schedule button is
-    // hidden.
+    // The editor that changes a schedule in place: the prayer screens' own
+    // unless replaced; without one the schedule button is hidden.
     using ScheduleEditor = std::function<int(OmDPrayerSchedule&, const OmDate&, QWidget*)>;
     static void set_schedule_editor(ScheduleEditor editor);
 

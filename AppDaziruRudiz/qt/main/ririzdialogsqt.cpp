@@ -33,6 +33,12 @@ OmSlotQt refresh_slot(RirizMainQt& window)
 {
     return OmSlotQt(&window, "1refresh()");
 }
+// The end of a dialog that may have changed entries: the window takes the
+// change in, and the create dialog's quick-note choice asks for the note.
+OmSlotQt done_slot(RirizMainQt& window)
+{
+    return OmSlotQt(&window, "1edit_completed(int)");
+}
 } // namespace
 
 int RirizDialogsQt::edit_entry(RirizMainQt& window, const OmId& id)
@@ -46,8 +52,7 @@ int RirizDialogsQt::edit_entry(RirizMainQt& window, const OmId& id)
 int RirizDialogsQt::create_entry(RirizMainQt& window, int type, int parent)
 {
     return CreateEntryQt::create(project_of(window), RirizQtData::instance(), window.get_display(),
-                                 window.get_clipboard(), type, parent, refresh_slot(window),
-                                 &window);
+                                 window.get_clipboard(), type, parent, done_slot(window), &window);
 }
 
 int RirizDialogsQt::paste(RirizMainQt& window, int parent)
@@ -60,7 +65,7 @@ int RirizDialogsQt::paste_as(RirizMainQt& window, int parent)
 {
     return CreateEntryQt::paste_as(project_of(window), RirizQtData::instance(),
                                    window.get_display(), window.get_clipboard(), parent,
-                                   refresh_slot(window), &window);
+                                   done_slot(window), &window);
 }
 
 int RirizDialogsQt::adjust_completion(RirizMainQt& window, int entry, bool session)
@@ -77,7 +82,7 @@ int RirizDialogsQt::adjust_completion(RirizMainQt& window, int entry, bool sessi
 
 int RirizDialogsQt::postpone(RirizMainQt& window, const OmIdList& ids)
 {
-    return OmDPostponeQt::start(project_of(window), ids, refresh_slot(window), &window);
+    return OmDPostponeQt::start(project_of(window), ids, done_slot(window), &window);
 }
 
 int RirizDialogsQt::plan_time(RirizMainQt& window, const OmIdList& entries)

@@ -454,10 +454,8 @@ bool RirizMainQt::action_visible(QAction* action) const
     if (name == QLatin1String("actionStopSessionDetails")) {
         // Only while the details fill the window, for the entry whose
         // session runs: otherwise the session row has the button.
-        const QList<int> sizes = m_splitter->sizes();
-        const bool mainShown = sizes.size() < 2 || sizes.value(0) > 100;
         const RirizEntry* running = m_ririz.get_current_session();
-        return !mainShown && running != nullptr && m_selected.first_id() == running->get_id();
+        return !main_visible() && running != nullptr && m_selected.first_id() == running->get_id();
     }
     if (name == QLatin1String("actionComplete") || name == QLatin1String("actionDetails")) {
         return !named(page, "focusTab");

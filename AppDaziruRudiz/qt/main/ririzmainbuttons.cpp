@@ -301,7 +301,8 @@ int RirizMainQt::setup_scripts()
         });
     }
     const QList<QAction*> actions = m_scriptMenu->actions();
-    const bool main = !m_mainTab->isHidden();
+    // With the views squeezed out the script buttons go where they are seen.
+    const bool main = main_visible();
     for (int i = actions.size() - 1; i >= 0; --i) {
         OmButtonQt* button = nullptr;
         if (main && m_macroBox != nullptr) {

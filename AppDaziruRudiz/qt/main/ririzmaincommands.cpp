@@ -373,8 +373,9 @@ int RirizMainQt::dispatch_view(const string& name, const RirizActionParam& param
         return run_query(param.m_query, param.m_queryParam);
     }
     if (name == C_ActRecalculate) {
-        OM_PROPAGATE(m_ririz.full_recalculate());
-        return update_display();
+        // The same pass as the window's own Recalculate command: its status,
+        // the button's images and the pages that show the plan.
+        return run_full_recalculate();
     }
     if (name == C_ActTreeView) {
         m_mainTab->setCurrentWidget(m_treeTab);

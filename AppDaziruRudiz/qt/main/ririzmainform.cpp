@@ -174,6 +174,12 @@ void RirizMainQt::arrange_menu(QMenu& menu, std::initializer_list<const char*> o
     }
 }
 
+bool RirizMainQt::main_visible() const
+{
+    const QList<int> sizes = m_splitter->sizes();
+    return sizes.size() >= 2 && sizes.value(0) > 100;
+}
+
 bool RirizMainQt::details_visible() const
 {
     const QList<int> sizes = m_splitter->sizes();

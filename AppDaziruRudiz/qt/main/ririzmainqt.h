@@ -117,6 +117,9 @@ public:
     const string& get_startup_user() const { return m_startupUser; }
     void set_startup_user(const string& user) { m_startupUser = user; }
     bool details_shown() const;
+    // Whether the left pane, the views under the tabs, has room to be seen:
+    // the details dragged over nearly the whole window leave it none.
+    bool main_visible() const;
     // The result of the last dispatched action.
     int get_last_result() const { return m_lastResult; }
     // How often the window has been redrawn in full.

@@ -379,5 +379,8 @@ void RirizMainQt::create_child_id(const OmId& id)
         return;
     }
     selected_id(id);
-    omhandle_error(RirizDialogsQt::create_entry(*this, -1, id.m_id), 2);
+    if (omhandle_error(RirizDialogsQt::create_entry(*this, -1, id.m_id), 2) < 2) {
+        // Open, so that the new child shows under it.
+        m_treeView->set_system_expanded(OmId(id.m_id, -1, -1), true);
+    }
 }

@@ -399,7 +399,9 @@ int OmButtonBoxQt::update()
         visible = visible || !e->is_empty();
     }
     // Joined rows share the room the row leaves by what their buttons ask
-    // for, so a long row is not cut to the width of a short one.
+    // for, so a long row is not cut to the width of a short one; none takes
+    // more than its buttons need, so the buttons after it stay beside it and
+    // the row's own spaces take the rest.
     for (auto& pair : m_embedded) {
         OmButtonBoxQt* e = pair.first;
         QSizePolicy policy = e->sizePolicy();
@@ -407,6 +409,10 @@ int OmButtonBoxQt::update()
         if (policy.horizontalStretch() != need) {
             policy.setHorizontalStretch(need);
             e->setSizePolicy(policy);
+        }
+        const int most = e->is_empty() ? 0 : e->sizeHint().width();
+        if (e->maximumWidth() != most) {
+            e->setMaximumWidth(most);
         }
     }
     if (!visible) {

@@ -1,4 +1,5 @@
 #include "omgraphqt.h"
+
 #include "LibGui/qt/framework/omqtutils.h"
 
 #include "LibCore/omdump.h"
@@ -14,6 +15,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 
+#include <algorithm>
 #include <ostream>
 
 namespace
@@ -68,6 +70,27 @@ void OmGraphQt::clear_graph()
 {
     OmGraph::clear_graph();
     clear_scene();
+    m_labels.clear();
+}
+
+QGraphicsSimpleTextItem* OmGraphQt::add_label(const std::string& text, const QFont& font,
+                                              const std::function<QPointF(const QRectF&)>& place)
+{
+    auto* label = new QGraphicsSimpleTextItem(om_qs(text));
+    label->setFont(font);
+    label->setPos(place(label->boundingRect()));
+    // Texts that merely touch are fine; a sliver of a pixel is rounding.
+    const QRectF taken = label->sceneBoundingRect();
+    for (const QRectF& other : m_labels) {
+        const QRectF common = taken.intersected(other);
+        if (common.width() > 0.5 && common.height() > 0.5) {
+            delete label;
+            return nullptr;
+        }
+    }
+    m_labels.push_back(taken);
+    addItem(label);
+    return label;
 }
 
 void OmGraphQt::set_view(QGraphicsView* view)
@@ -94,10 +117,11 @@ int OmGraphQt::draw_axis(const OmGraphSource& source, bool y_axis, bool x_axis, 
         const int n = static_cast<int>(get_screen().get_height() / 15);
         for (const auto& tick : source.get_y_axis(n, 2)) {
             const double y = toY(tick.first);
-            if (!tick.second.empty()) {
-                auto* text = addSimpleText(om_qs(tick.second), small_font());
-                const QRectF b = text->boundingRect();
-                text->setPos(toX(e.get_xmin()) - 2 - b.width(), y - b.height() / 2);
+            const double left = toX(e.get_xmin());
+            if (!tick.second.empty() &&
+                add_label(tick.second, small_font(), [left, y](const QRectF& b) {
+                    return QPointF(left - 2 - b.width(), y - b.height() / 2);
+                }) != nullptr) {
                 addLine(toX(e.get_xmin()), y, toX(e.get_xmax()), y, QPen(QColor(150, 150, 150), 1));
             } else {
                 addLine(toX(e.get_xmin()), y, toX(e.get_xmax()), y, QPen(QColor(200, 200, 200), 1));
@@ -114,10 +138,12 @@ int OmGraphQt::draw_axis(const OmGraphSource& source, bool y_axis, bool x_axis, 
             }
             const double x = toX(p->get_x());
             if (x > next) {
-                auto* text = addSimpleText(om_qs(p->get_xlabel()), small_font());
-                text->setPos(x, base);
-                next = x + text->boundingRect().width() + 20;
-                addLine(x, base - 1, x, base + 1, QPen(Qt::black, 1));
+                auto* text = add_label(p->get_xlabel(), small_font(),
+                                       [x, base](const QRectF&) { return QPointF(x, base); });
+                if (text != nullptr) {
+                    next = x + text->boundingRect().width() + 20;
+                    addLine(x, base - 1, x, base + 1, QPen(Qt::black, 1));
+                }
             }
         }
     }
@@ -145,10 +171,12 @@ int OmGraphQt::draw_line(const OmGraphSource& source)
             marker->setToolTip(om_qs(p->get_tooltip()));
         }
         if (!p->get_label().empty()) {
-            auto* text = addSimpleText(om_qs(p->get_label()), small_font());
-            const QRectF b = text->boundingRect();
             const bool rising = prev == nullptr || !(p->get_y() < prev->get_y());
             const bool climbing = next == nullptr || !(next->get_y() < p->get_y());
+            // Not checked against the other texts: a screen may spread the
+            // point labels itself, and each names its point.
+            auto* text = addSimpleText(om_qs(p->get_label()), small_font());
+            const QRectF b = text->boundingRect();
             if (rising && !climbing) {
                 text->setPos(x - b.width(), y - b.height());
             } else if (!rising && !climbing) {
@@ -166,6 +194,7 @@ void OmGraphQt::draw_xaxis_point(const OmGraphSource& source, double x, const st
 {
     const double sx = toX(x);
     const double base = toY(source.get_extents().get_ymin());
+    // An extra point's label is always written: it names a date of its own.
     auto* text = addSimpleText(om_qs(label), small_font());
     text->setPos(sx, base);
     addLine(sx, base - 1, sx, base + 1, QPen(Qt::black, 1));
@@ -271,6 +300,7 @@ int OmGraphQt::display_table(OmTable& table, const OmIdList& rows, bool from_zer
     }
 
     const int n = graphs.size();
+    double legendBottom = 0;
     for (int j = 0; j < n; ++j) {
         const Graph& g = *graphs[j];
         const OmRect& e = g.get_extents();
@@ -278,6 +308,13 @@ int OmGraphQt::display_table(OmTable& table, const OmIdList& rows, bool from_zer
         auto py = [&](double y) { return H - s * (y - e.get_ymin()); };
         extend(g);
         if (j == 0) {
+            // The ends of the scale first: a tick label that would cover
+            // one of them gives way.
+            const QFont plain;
+            add_label(OmGraphSource::value_to_string(e.get_ymax(), value_type), plain,
+                      [](const QRectF& b) { return QPointF(-b.width(), -b.height()); });
+            add_label(OmGraphSource::value_to_string(e.get_ymin(), value_type), plain,
+                      [H](const QRectF& b) { return QPointF(-b.width(), H); });
             draw_axis(g, true, true, true);
         }
         const QColor colour = QColor::fromHsv((j * 360) / n % 360, 255, 255);
@@ -302,35 +339,35 @@ int OmGraphQt::display_table(OmTable& table, const OmIdList& rows, bool from_zer
             lastY = y;
         }
         if (j == 0) {
-            auto* top =
-                addSimpleText(om_qs(OmGraphSource::value_to_string(e.get_ymax(), value_type)));
-            top->setPos(-top->boundingRect().width(), -top->boundingRect().height());
-            auto* bottom =
-                addSimpleText(om_qs(OmGraphSource::value_to_string(e.get_ymin(), value_type)));
-            bottom->setPos(-bottom->boundingRect().width(), H);
             if (g.m_rangeMin != Graph::C_NoRange) {
                 auto* band = addRect(
                     QRectF(QPointF(0, py(g.m_rangeMax)), QPointF(W, py(g.m_rangeMin))).normalized(),
                     QPen(Qt::black, 1), QColor(100, 255, 100, 30));
                 band->setZValue(-1);
+                const QFont plain;
                 if (g.m_rangeMax != e.get_ymax()) {
-                    auto* t = addSimpleText(
-                        om_qs(OmGraphSource::value_to_string(g.m_rangeMax, value_type)));
-                    t->setPos(W - 10 - t->boundingRect().width(), py(g.m_rangeMax));
+                    const double y = py(g.m_rangeMax);
+                    add_label(OmGraphSource::value_to_string(g.m_rangeMax, value_type), plain,
+                              [W, y](const QRectF& b) { return QPointF(W - 10 - b.width(), y); });
                 }
                 if (g.m_rangeMin != e.get_ymin()) {
-                    auto* t = addSimpleText(
-                        om_qs(OmGraphSource::value_to_string(g.m_rangeMin, value_type)));
-                    t->setPos(W - 10 - t->boundingRect().width(), py(g.m_rangeMin));
+                    const double y = py(g.m_rangeMin);
+                    add_label(OmGraphSource::value_to_string(g.m_rangeMin, value_type), plain,
+                              [W, y](const QRectF& b) { return QPointF(W - 10 - b.width(), y); });
                 }
             }
         }
         if (e.get_ymin() < 0 && 0 < e.get_ymax()) {
             addLine(0, py(0), W, py(0), QPen(Qt::black, 1));
         }
-        addLine(W + 10, 20 * j + 10, W + 30, 20 * j + 10, pen);
+        // A legend line every 20 pixels, or lower where a tall font would
+        // put its text over the one above.
+        const double ly = std::max(20.0 * j, legendBottom);
+        addLine(W + 10, ly + 10, W + 30, ly + 10, pen);
         auto* legend = addSimpleText(om_qs(rowHeader));
-        legend->setPos(W + 40, 20 * j);
+        legend->setPos(W + 40, ly);
+        legendBottom = legend->sceneBoundingRect().bottom();
+        m_labels.push_back(legend->sceneBoundingRect());
     }
     complete();
     return OmErrC_ok;

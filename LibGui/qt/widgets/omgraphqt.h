@@ -9,11 +9,17 @@
 #include "LibGui/base/omgraph.h"
 #include "LibGui/base/omgraphsource.h"
 
+#include <QRectF>
+
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class OmIdList;
 class OmTable;
+class QFont;
+class QGraphicsSimpleTextItem;
 class QGraphicsView;
 
 class OmGraphQt : public OmGraphicsSceneQt, public OmGraph
@@ -44,5 +50,12 @@ public:
     static double cell_value(const std::string& text);
 
 private:
+    // Adds a text at a place that its top left corner takes from its size;
+    // a text that would cover one placed before is left out (null).
+    QGraphicsSimpleTextItem* add_label(const std::string& text, const QFont& font,
+                                       const std::function<QPointF(const QRectF&)>& place);
+
     QGraphicsView* m_view = nullptr;
+    // The texts placed since the graph was cleared.
+    std::vector<QRectF> m_labels;
 };

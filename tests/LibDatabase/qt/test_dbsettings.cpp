@@ -9,14 +9,18 @@
 #include "LibDatabase/db/engine/omexternaldb.h"
 #include "LibDatabase/qt/omcloudbuttonqt.h"
 #include "LibDatabase/qt/omcloudsettingsformqt.h"
+#include "LibDatabase/qt/omdbloadqt.h"
 #include "LibDatabase/qt/omdbsettingsformqt.h"
 #include "LibDate/date/omduration.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/dialogs/omsettingsqt.h"
+#include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateTime>
 #include <QFile>
 #include <QGroupBox>
@@ -25,6 +29,8 @@
 #include <QTabWidget>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 using namespace dbwindowtest;
 
@@ -379,4 +385,144 @@ TEST_F(CloudFixture, CloudButtonFollowsTheLinksState)
     EXPECT_EQ(button.get_shown(),
               db.needs_push() ? OmCloudButtonQt::E_Push : OmCloudButtonQt::E_InSync);
     EXPECT_TRUE(db.needs_push()) << "a change waits for its push";
+}
+
+// "Select File" opens the set-up wizard in its service's mode over the
+// page; "Info" shows the last merges, and closing copies them.
+TEST_F(CloudFixture, SelectFileOpensTheWizardAndInfoShowsTheMerges)
+{
+    FakeDrive drive;
+    google_on(drive);
+    TestWindow& w = started(project());
+    OmDatabase& db = w.get_db();
+    OmExternalDB* link = nullptr;
+    ASSERT_EQ(db.add_external(OmCloudSettingsFormQt::C_CloudShare, "plan.gt", 2, link), OmErrC_ok);
+    OmCloudSettingsFormQt page(nullptr);
+    ASSERT_EQ(page.initialise(db, w), OmErrC_ok);
+    ASSERT_EQ(page.update_display(), OmErrC_ok);
+    std::vector<int> modes;
+    std::vector<QWidget*> parents;
+    OmDBLoadQt::set_setup_hook(
+        [&](OmDBManagerQt& window, int mode, QWidget* parent, const OmSlotQt&) {
+            EXPECT_EQ(&window, &w);
+            modes.push_back(mode);
+            parents.push_back(parent);
+            return OmErrC_ok;
+        });
+    for (QPushButton* browse : {page.googleBrowse, page.shareBrowse}) {
+        browse->setEnabled(true);
+        browse->click();
+    }
+    OmDBLoadQt::set_setup_hook(nullptr);
+    EXPECT_EQ(modes, (std::vector<int>{2, 3}));
+    EXPECT_EQ(parents, (std::vector<QWidget*>{&page, &page})) << "the page is its own dialog";
+
+    std::string title;
+    std::string text;
+    OmWidgetMgrQt::Answer answer;
+    answer.kind = OmWidgetMgrQt::E_ModalDialog;
+    answer.result = OmErrC_ok;
+    answer.act = [&](OmDialogQt& dialog) {
+        title = dialog.windowTitle().toStdString();
+        auto* field = dialog.findChild<OmTextBrowserQt*>();
+        ASSERT_NE(field, nullptr);
+        text = field->toPlainText().toStdString();
+        // Closed by its one button, as the user closes it.
+        QPushButton* close = nullptr;
+        for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+            if (b->text() == "Close" && b->isVisibleTo(&dialog)) {
+                close = b;
+            }
+        }
+        ASSERT_NE(close, nullptr);
+        close->click();
+    };
+    OmWidgetMgrQt::script(answer);
+    QApplication::clipboard()->clear();
+    page.infoButton->click();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    EXPECT_EQ(title, "Cloud Merge Information");
+    EXPECT_EQ(text, db.get_merge_details());
+    EXPECT_NE(text.find("plan.gt"), std::string::npos) << text;
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text) << "closing copies";
+}
+
+namespace
+{
+// A database that says whether it holds anything of the user's yet.
+class UserDataDatabase : public OmDatabase
+{
+public:
+    explicit UserDataDatabase(bool has) : OmDatabase("Zizev"), m_has(has) {}
+    bool has_user_data() const override { return m_has; }
+    bool m_has;
+};
+} // namespace
+
+// A service that lists files already: an empty database takes the copy
+// (its own write stamp given up first), one with data merges and keeps it;
+// an empty service always merges.
+TEST_F(CloudFixture, TheAddModeFollowsTheServicesFilesAndTheUsersData)
+{
+    const struct {
+        const char* name;
+        bool filesThere, userData;
+        bool stampKept;
+    } cases[] = {
+        {"files, empty database", true, false, false},
+        {"files, user data", true, true, true},
+        {"no files, empty database", false, false, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string share = m_share + std::to_string(++n);
+        ASSERT_EQ(om_create_dir(share, true), OmErrC_ok);
+        OmLocalService::set_syncdir(share);
+        // A service of its own, whose listing is of this folder only.
+        OmLocalService service;
+        OmLocalService* const before = OmLocalService::exchange_instance(&service);
+        const std::unique_ptr<void, std::function<void(void*)>> restore(
+            &service, [before](void*) { OmLocalService::exchange_instance(before); });
+        if (c.filesThere) {
+            OmLocalService other;
+            other.override_host("elsewhere");
+            other.set_index_file(other.index_file_name());
+            ASSERT_EQ(other.send("other.gt", "text\n"), OmErrC_ok);
+        }
+        ASSERT_EQ(OmLocalService::instance()->file_list().empty(), !c.filesThere);
+        m_dbs.push_back(std::make_unique<UserDataDatabase>(c.userData));
+        OmDatabase& db = *m_dbs.back();
+        m_windows.push_back(std::make_unique<TestWindow>(db));
+        TestWindow& w = *m_windows.back();
+        const std::string file = project(std::string("mode") + std::to_string(n) + ".gt");
+        ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok) << last_error();
+        ASSERT_TRUE(settled(w));
+        ASSERT_EQ(db.save(true, false, false), OmErrC_ok) << last_error();
+        ASSERT_FALSE(db.get_write_host().empty());
+        OmCloudSettingsFormQt page(nullptr);
+        ASSERT_EQ(page.initialise(db, w), OmErrC_ok);
+        ASSERT_EQ(page.update_display(), OmErrC_ok);
+        page.shareCheck->setChecked(true);
+        ASSERT_NE(db.get_external_type(OmCloudSettingsFormQt::C_CloudShare), nullptr)
+            << reports_text();
+        EXPECT_EQ(!db.get_write_host().empty(), c.stampKept);
+        w.do_unload();
+    }
+}
+
+// A Google Drive link before its first listing shows the initialising
+// image.
+TEST_F(CloudFixture, CloudButtonShowsInitialisingBeforeTheFirstListing)
+{
+    FakeDrive drive;
+    google_on(drive);
+    TestWindow& w = started(project());
+    OmDatabase& db = w.get_db();
+    OmExternalDB* link = nullptr;
+    ASSERT_EQ(db.add_external(OmCloudSettingsFormQt::C_GDrive, "plan.gt", 2, link), OmErrC_ok);
+    OmCloudButtonQt button(&w, &w);
+    EXPECT_EQ(db.get_cloud_state(), 0);
+    EXPECT_EQ(button.get_shown(), OmCloudButtonQt::E_Init);
+    grab(button, "cloud_button_init");
 }

@@ -97,6 +97,22 @@ TEST_F(DbWindowFixture, DefaultFileNames)
     for (const auto& c : cases) {
         EXPECT_EQ(OmDBManager::get_default_filename(c.name), c.expected) << c.name;
     }
+    // An application whose extension was given without its "." names its
+    // files the same way.
+    OmApplication& app = omapplication();
+    const OmApplication kept(app);
+    const OmApplication dotless(0, nullptr, app.get_application(), app.get_title(), "gt",
+                                app.get_release(), app.get_tag(), app.get_date(),
+                                app.get_description(), app.get_company(), app.get_domain(),
+                                app.get_copyright(), app.get_authors(), app.get_logo(),
+                                app.get_email(), app.get_web(), app.get_website());
+    app = dotless;
+    ASSERT_EQ(omapplication().get_extension(), "gt");
+    for (const auto& c : cases) {
+        EXPECT_EQ(OmDBManager::get_default_filename(c.name), c.expected)
+            << "without dot: " << c.name;
+    }
+    app = kept;
 }
 
 // A copy of a file from elsewhere gets its own name in the data folder: the

@@ -7,12 +7,15 @@
 #include "LibDatabase/db/objects/omdbobject.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/db/objects/omvariable.h"
+#include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/widgets/omcompleterqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
 #include <QWidget>
+
+#include <map>
 
 using namespace dbwindowtest;
 
@@ -37,6 +40,24 @@ public:
         }
         return true;
     }
+};
+
+// An object whose system values are fields of its own, as an entry's are.
+class FieldObject : public OmDBObject
+{
+public:
+    using OmDBObject::get_sysvalue;
+    using OmDBObject::set_sysvalue;
+    std::string get_sysvalue(const std::string& tag) const override
+    {
+        const auto it = m_fields.find(tag);
+        return it != m_fields.end() ? it->second : OmDBObject::get_sysvalue(tag);
+    }
+    void set_sysvalue(const std::string& tag, const std::string& value) override
+    {
+        m_fields[tag] = value;
+    }
+    std::map<std::string, std::string> m_fields;
 };
 } // namespace
 
@@ -234,6 +255,61 @@ TEST_F(DbWindowFixture, SavedDatesAndPlacesAndRefusals)
         EXPECT_EQ(message, "refused");
         EXPECT_EQ(object.get_var_by_tag("V", false)->get_value(), "before");
     }
+}
+
+// A system value is stored as the user typed it; the same text in an
+// ordinary variable of its kind is stored in that kind's normal form.
+TEST_F(DbWindowFixture, SystemValuesAreStoredAsTyped)
+{
+    const struct {
+        int letter;
+        const char* typed;
+        const char* normal;
+    } cases[] = {
+        {'f', "2.5", "2.500000"},
+        {'i', "0042", "42"},
+        {'u', "90 minutes", nullptr},
+        {'d', "2027-03-28 03:30", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const bool system : {true, false}) {
+            SCOPED_TRACE(std::string(1, static_cast<char>(c.letter)) + (system ? " system" : ""));
+            FieldObject object;
+            const OmVarSpec spec("V", "", false, false, system, false, false, c.letter, "");
+            object.add_var(new OmVariable(spec, "", true));
+            std::string message;
+            ASSERT_EQ(OmDBManagerQt::save_value("V", c.typed, object, false, message), OmErrC_ok)
+                << message;
+            const std::string stored = object.get_var_by_tag("V", false)->get_value();
+            if (system) {
+                EXPECT_EQ(object.m_fields["V"], c.typed) << "the field takes the typed text";
+                EXPECT_EQ(stored, c.typed);
+            } else {
+                EXPECT_NE(stored, c.typed) << "an ordinary value is normalised";
+                if (c.normal != nullptr) {
+                    EXPECT_EQ(stored, c.normal);
+                }
+            }
+        }
+    }
+}
+
+// A save refused on the way to the schema dialog stops it: the user is
+// told and nothing opens (the window's autosave may write the changes
+// later, once the disk takes them).
+TEST_F(DbWindowFixture, AFailedSaveBeforeTheSchemaOpensNothing)
+{
+    TestWindow& w = started(project());
+    change(w.get_db());
+    OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
+    script_message(OmMessageBox::C_Yes);
+    EXPECT_EQ(w.start_speclist(), OmErrC_ok);
+    EXPECT_TRUE(omtest::wait_until([] { return OmWidgetMgrQt::pending_answers() == 0; }));
+    EXPECT_TRUE(omtest::wait_until([] { return !OmErrorQt::reports().empty(); }));
+    OmDBFileIO::clear_fault();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.m_schemaOpened.empty());
+    EXPECT_NE(reports_text().find("Failed write"), std::string::npos) << reports_text();
 }
 
 // A spec that does not parse is recorded as a failure and the request is

@@ -5,7 +5,9 @@
 #include "LibDate/date/datetestutil.h"
 #include "ririzscreenfixture.h"
 
+#include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/qt/omdaterepeatformqt.h"
+#include "LibDate/qt/omdaterepeatqt.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -15,10 +17,12 @@
 #include "LibGui/qt/widgets/omselectlistqt.h"
 #include "LibGui/qt/widgets/omtexteditqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
+#include "RovOzazo/qt/omdentryeditpageqt.h"
 #include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/qt/omdentryeditrepeatqt.h"
 #include "RovOzazo/qt/omdgroupeditqt.h"
 #include "RovOzazo/qt/omdpersoneditqt.h"
+#include "RovOzazo/qt/prayer/omdprayerscheduleeditqt.h"
 #include "RovOzazo/ririz/prayer/omdprayer.h"
 
 #include <QCheckBox>
@@ -169,6 +173,45 @@ TEST_F(EntryEditTest, DetailsPageKeepsTheLengthOfTheSlot)
     m_ririz->revert_object(event->get_id());
 }
 
+// A page inside the entry editor finds it and its button row; a page in
+// any other widget has neither; a page that overrides nothing validates and
+// reads without complaint.
+TEST_F(EntryEditTest, PagesFindTheirEditorAndItsButtonRow)
+{
+    OmDGroup* group = add_group("Choir");
+    int id = group->get_id();
+    const OmDEntryEditQt* host = nullptr;
+    const OmButtonBoxQt* row = nullptr;
+    const OmDEntryEditQt* found = nullptr;
+    answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt& editor) {
+        host = &editor;
+        row = editor.get_toolbar();
+        ASSERT_NE(editor.get_group(), nullptr);
+        found = editor.get_group()->get_editor();
+        EXPECT_EQ(editor.get_group()->get_toolbar(), row);
+        EXPECT_FALSE(editor.get_group()->is_new_entry());
+    });
+    ASSERT_EQ(OmDEntryEditQt::start_group(*m_ririz, id, false, slot(), nullptr), OmErrC_ok)
+        << last_error();
+    EXPECT_NE(host, nullptr);
+    EXPECT_NE(row, nullptr);
+    EXPECT_EQ(found, host);
+
+    QWidget plain;
+    for (QWidget* parent : {&plain, static_cast<QWidget*>(nullptr)}) {
+        auto* page = new OmDEntryEditPageQt(*m_ririz, *group, true, parent);
+        EXPECT_EQ(page->get_editor(), nullptr);
+        EXPECT_EQ(page->get_toolbar(), nullptr);
+        EXPECT_TRUE(page->is_new_entry());
+        EXPECT_TRUE(page->validate_display());
+        EXPECT_EQ(page->read_display(true), OmErrC_ok);
+        EXPECT_EQ(page->cancel_display(), OmErrC_ok);
+        if (parent == nullptr) {
+            delete page;
+        }
+    }
+}
+
 TEST_F(EntryEditTest, PersonPageEditsNamesAddressAndGroups)
 {
     OmDGroup* choir = add_group("Choir");
@@ -220,6 +263,65 @@ TEST_F(EntryEditTest, PersonPageEditsNamesAddressAndGroups)
     EXPECT_FALSE(person->is_edited());
 }
 
+// A repeating reminder frequency without a reminder date: reading the page
+// sets the first reminder to the start of today when contact reminders are
+// on, and none when they are off; a frequency that does not repeat blanks
+// the date. The frequency is chosen in the repeat dialog, never typed.
+TEST_F(EntryEditTest, PersonsFirstReminderAndTheFrequencyButton)
+{
+    const OmDate today = local(2027, 3, 15, 0, 0, 0); // the fixture's clock
+    const struct {
+        const char* name;
+        bool repeats;
+        bool contact;
+        bool reminded;
+    } cases[] = {
+        {"repeating, reminders on", true, true, true},
+        {"repeating, reminders off", true, false, false},
+        {"not repeating", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OmDPerson* person = add_person(std::string("Ann ") + c.name);
+        const int id = person->get_id();
+        ASSERT_EQ(m_ririz->edit_object(id, false, -1), OmErrC_ok);
+        if (c.repeats) {
+            person->edit_encouragement().set_type(OmDateRepeat::Repeat_Days);
+            person->edit_encouragement().set_interval(7);
+        }
+        person->set_reminder(c.repeats ? OmDate::C_Blank : local(2027, 3, 1, 0, 0, 0));
+        ASSERT_EQ(m_ririz->commit_object(id, "Set up"), OmErrC_ok);
+        answer_dialog<OmDEntryEditQt>(OmErrC_ok, [&](OmDEntryEditQt& editor) {
+            editor.get_person()->contactCheckbox->setChecked(c.contact);
+        });
+        ASSERT_EQ(OmDEntryEditQt::start_person(*m_ririz, id, "", "", false, slot(), nullptr),
+                  OmErrC_ok)
+            << last_error();
+        const OmDPerson* stored = m_ririz->personC().get_person_id(id);
+        ASSERT_NE(stored, nullptr);
+        if (c.reminded) {
+            EXPECT_EQ(stored->get_reminder(), today) << stored->get_reminder().to_string("%E %T");
+        } else {
+            EXPECT_FALSE(stored->get_reminder().is_ok())
+                << stored->get_reminder().to_string("%E %T");
+        }
+    }
+
+    OmDPerson* bob = add_person("Bob");
+    bool readOnly = false;
+    QWidget* repeat = nullptr;
+    answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt& editor) {
+        OmDPersonEditQt* page = editor.get_person();
+        readOnly = page->encouragementField->isReadOnly();
+        answer_dialog<OmDateRepeatQt>(OmErrC_okCancel, [&](OmDateRepeatQt& d) { repeat = &d; });
+        page->encouragement_pressed();
+    });
+    ASSERT_EQ(OmDEntryEditQt::start_person(*m_ririz, bob->get_id(), "", "", false, slot(), nullptr),
+              OmErrC_ok);
+    EXPECT_TRUE(readOnly);
+    EXPECT_NE(repeat, nullptr) << "the repeat dialog opened";
+}
+
 TEST_F(EntryEditTest, NewPersonJoinsTheCurrentPrayerGroupAndCancelRemovesIt)
 {
     OmDGroup* group = add_group("Home group");
@@ -265,6 +367,40 @@ TEST_F(EntryEditTest, GroupPageRenamesAndKeepsTheDefaultType)
     });
     ASSERT_EQ(OmDEntryEditQt::start_group(*m_ririz, id, false, slot(), nullptr), OmErrC_ok);
     EXPECT_EQ(group->get_summary(), "Bible study");
+}
+
+// The schedule button writes what was typed into the group at once, opens
+// the schedule editor on the group's own schedule, and shows the accepted
+// schedule; the editor's Cancel takes all of it back.
+TEST_F(EntryEditTest, GroupScheduleButtonEditsTheScheduleInPlace)
+{
+    OmDGroup* group = add_group("Choir");
+    const int id = group->get_id();
+    std::string nameAtOpen;
+    std::string field;
+    std::string label;
+    answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt& editor) {
+        OmDGroupEditQt* page = editor.get_group();
+        ASSERT_NE(page, nullptr);
+        page->nameField->set_text("Singers", false);
+        answer_dialog<OmDPrayerScheduleEditQt>(OmErrC_ok, [&](OmDPrayerScheduleEditQt& d) {
+            nameAtOpen = group->get_summary();
+            d.urgencyField->setText("7.5");
+        });
+        page->scheduleButton->click();
+        field = page->scheduleField->text().toStdString();
+        label = page->scheduleLabel->text().toStdString();
+    });
+    int opened = id;
+    ASSERT_EQ(OmDEntryEditQt::start_group(*m_ririz, opened, false, slot(), nullptr), OmErrC_ok)
+        << last_error();
+    EXPECT_EQ(nameAtOpen, "Singers") << "written before the schedule editor opened";
+    EXPECT_EQ(field, "7.5");
+    EXPECT_EQ(label, "Urgency");
+    const OmDGroup* stored = m_ririz->personC().get_group_id(id);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->get_summary(), "Choir") << "Cancel took the name back";
+    EXPECT_NE(stored->get_schedule().get_text(), "7.5") << "and the schedule";
 }
 
 TEST_F(EntryEditTest, RepeatPageWritesTheRuleOnlyWhenSaving)

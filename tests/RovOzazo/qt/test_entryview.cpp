@@ -8,6 +8,7 @@
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
+#include "RovOzazo/qt/omdentryeditqt.h"
 #include "RovOzazo/qt/omdentryviewdlgqt.h"
 #include "RovOzazo/qt/omdentryviewqt.h"
 #include "RovOzazo/qt/omdeventviewqt.h"
@@ -243,6 +244,63 @@ TEST_F(EntryViewTest, DialogOpensAtItsPositionAndEndsWithTheViewer)
     ASSERT_EQ(viewer.initialise(*m_ririz, ids, 0, false), OmErrC_ok);
     EXPECT_EQ(viewer.view_count(), 1);
     EXPECT_FALSE(viewer.get_page()->get_previous_button()->isHidden());
+}
+
+// Edit opens the entry editor on the page's entry. Inside a view dialog a
+// link opens a second view dialog on the linked entry (no history), and a
+// link to edit shows the entry at once and opens its editor; an entry added
+// to the list is added once.
+TEST_F(EntryViewTest, EditAndLinksInsideAViewDialog)
+{
+    OmDJournal* a = add_journal("A", local(2027, 3, 1, 9, 0, 0));
+    OmDJournal* b = add_journal("B", local(2027, 3, 2, 9, 0, 0));
+    OmDJournal* c = add_journal("C", local(2027, 3, 3, 9, 0, 0));
+    {
+        OmDEntryViewQt viewer;
+        ASSERT_EQ(viewer.initialise(*m_ririz, OmId(a->get_id()), false), OmErrC_ok);
+        int edited = -1;
+        answer_dialog<OmDEntryEditQt>(
+            OmErrC_okCancel, [&](OmDEntryEditQt&) { edited = OmDEntryEditQt::get_last_entry(); });
+        viewer.get_page()->edit_pressed();
+        EXPECT_EQ(edited, a->get_id());
+        // The list takes an id once.
+        const int count = viewer.view_count();
+        viewer.add_entry_id(OmId(b->get_id(), -1, -1));
+        viewer.add_entry_id(OmId(b->get_id(), -1, -1));
+        EXPECT_EQ(viewer.view_count(), count + 1);
+    }
+
+    const OmDEntry* second = nullptr;
+    bool secondIsDialog = false;
+    int edited = -1;
+    const OmDEntry* shownAfterEdit = nullptr;
+    bool historyUsed = true;
+    answer_dialog<OmDEntryViewDlgQt>(OmErrC_ok, [&](OmDEntryViewDlgQt& dialog) {
+        OmDEntryViewQt* viewer = dialog.entryView;
+        ASSERT_TRUE(viewer->is_dialog());
+        answer_dialog<OmDEntryViewDlgQt>(OmErrC_ok, [&](OmDEntryViewDlgQt& further) {
+            second = further.entryView->get_entry();
+            secondIsDialog = &further != &dialog;
+        });
+        viewer->go_id(OmId(b->get_id(), -1, -1), false);
+        EXPECT_EQ(viewer->get_entry(), a) << "the first dialog stays on its entry";
+        answer_dialog<OmDEntryEditQt>(
+            OmErrC_okCancel, [&](OmDEntryEditQt&) { edited = OmDEntryEditQt::get_last_entry(); });
+        viewer->go_id(OmId(c->get_id(), -1, -1), true);
+        shownAfterEdit = viewer->get_entry();
+        historyUsed = viewer->has_history();
+        dialog.entryView->get_page()->close_pressed();
+        ASSERT_TRUE(wait_until([&] { return dialog.is_closing(); }));
+    });
+    ASSERT_EQ(OmDEntryViewDlgQt::start(*m_ririz, ids_of({a}), 0, false,
+                                       OmSlotQt(&m_recorder, "1finished(int)"), nullptr),
+              OmErrC_ok);
+    EXPECT_EQ(second, b);
+    EXPECT_TRUE(secondIsDialog);
+    EXPECT_EQ(edited, c->get_id());
+    EXPECT_EQ(shownAfterEdit, c);
+    EXPECT_FALSE(historyUsed);
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
 }
 
 // The journal page: title, time, then "Person: " only when the journal

@@ -4,10 +4,14 @@
 // that survives Cancel, and part codes that do not name a plan or session.
 #include "entrydlgfixture.h"
 
+#include "AppDaziruRudiz/qt/entry/planqt.h"
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryspent.h"
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
+#include "LibDate/qt/omsloteditqt.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -303,6 +307,49 @@ TEST_F(EntryEditorTest, MergeThenCancelKeepsWhatWasMerged)
     EXPECT_FALSE(task->is_edited());
 }
 
+// Clone: a copy beside the entry, under the same parent and spec, opened
+// in an editor of its own over the first; cancelling that editor deletes
+// the copy and leaves the first editor open, OK keeps it.
+TEST_F(EntryEditorTest, CloneOpensASecondEditorOnACopyBesideTheEntry)
+{
+    RirizEntry* group = add_entry(nullptr, 'O', "Group");
+    RirizEntry* task = add_entry(group, 'T', "Original");
+    add_entry(task, 'T', "Child");
+    m_project->complete_operation("Add");
+    for (const int second : std::vector<int>{OmErrC_okCancel, OmErrC_ok}) {
+        SCOPED_TRACE(second == OmErrC_ok ? "copy kept" : "copy cancelled");
+        m_recorder.m_results.clear();
+        const int before = group->get_nchildren();
+        int copyId = -1;
+        bool firstStillOpen = false;
+        answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+            answer_dialog<RirizEntryQt>(second, [&](RirizEntryQt& copy) {
+                copyId = copy.get_entry().get_id();
+                EXPECT_NE(copyId, task->get_id());
+                EXPECT_EQ(copy.get_entry().get_summary(), "Original");
+                EXPECT_EQ(copy.get_entry().get_parent(), group);
+                EXPECT_EQ(copy.get_entry().get_specid(), task->get_specid());
+                EXPECT_EQ(copy.get_entry().get_nchildren(), 1) << "a deep copy";
+            });
+            ed.clone_pressed();
+            firstStillOpen = ed.isVisible() && task->is_edited();
+        });
+        edit(task);
+        ASSERT_TRUE(finished());
+        EXPECT_TRUE(firstStillOpen);
+        ASSERT_GE(copyId, 0);
+        const RirizEntry* copy = m_project->get_entry_id(copyId);
+        if (second == OmErrC_ok) {
+            ASSERT_FALSE(gone(copy));
+            EXPECT_EQ(group->get_nchildren(), before + 1);
+        } else {
+            EXPECT_TRUE(gone(copy));
+            EXPECT_EQ(group->get_nchildren(), before);
+        }
+        EXPECT_FALSE(gone(task));
+    }
+}
+
 TEST_F(EntryEditorTest, PartCodesOtherThanPlanOrSessionEditTheWholeEntry)
 {
     RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
@@ -459,6 +506,80 @@ TEST_F(EntryEditorTest, TimeTypeChoicesAndSessionTotals)
     const char* zone = getenv("TZ");
     if (zone != nullptr && std::string(zone) == "Europe/Berlin") {
         EXPECT_EQ((to - from).get_seconds() + (to - from).get_days() * 86400, 2 * 3600);
+    }
+}
+
+// The plan page's Add opens the manual plan dialog for this entry alone and
+// marks the editor changed; the progress choice lists its three modes and
+// writes the one picked at once; a single session or plan edited on its
+// own is committed as "Edit Journal Entry".
+TEST_F(EntryEditorTest, AddingAPlanTheProgressChoiceAndTheOnePartCommit)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
+    task->edit_due().set_autoprogress(1);
+    task->edit_spent().edit_session().add(
+        OmDateSlot(local(2027, 3, 10, 9, 0, 0), local(2027, 3, 10, 11, 0, 0)), m_ann->get_id());
+    task->edit_plan().edit_planned().add(
+        OmDateSlot(local(2027, 3, 12, 9, 0, 0), local(2027, 3, 12, 10, 0, 0)), -1);
+    m_project->complete_operation("Add");
+
+    std::vector<std::pair<std::string, int>> modes;
+    int current = -1;
+    int written = -1;
+    bool modifiedByMode = false;
+    const RirizEntry* planned = nullptr;
+    bool modifiedByPlan = false;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        for (int i = 0; i < ed.autoProgressCombo->count(); ++i) {
+            modes.emplace_back(ed.autoProgressCombo->itemText(i).toStdString(),
+                               ed.autoProgressCombo->itemData(i).toInt());
+        }
+        current = ed.autoProgressCombo->currentData().toInt();
+        ed.autoProgressCombo->setCurrentIndex(2);
+        written = ed.get_entry().get_due().get_autoprogress();
+        modifiedByMode = ed.is_modified();
+        answer_dialog<PlanQt>(OmErrC_okCancel, [&](PlanQt& plan) { planned = plan.get_entry(); });
+        ed.addPlanButton->click();
+        modifiedByPlan = ed.is_modified();
+    });
+    answer_message(OmMessageBox::C_Yes);
+    edit(task);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(modes, (std::vector<std::pair<std::string, int>>{{"Manual Progress", 0},
+                                                               {"Progress Match Time Spent", 1},
+                                                               {"Progress Match Time Range", 2}}));
+    EXPECT_EQ(current, 1);
+    EXPECT_EQ(written, 2);
+    EXPECT_TRUE(modifiedByMode);
+    EXPECT_EQ(planned, task) << "the plan dialog for this entry";
+    EXPECT_TRUE(modifiedByPlan);
+    EXPECT_EQ(task->get_due().get_autoprogress(), 1) << "Cancel put it back";
+
+    // One session, then one plan, edited on their own.
+    for (const char part : {'s', 'p'}) {
+        SCOPED_TRACE(part);
+        m_recorder.m_results.clear();
+        if (part == 'p') {
+            // The plan added above may have been planned afresh meanwhile.
+            ASSERT_EQ(m_project->edit_object(task->get_id(), false, -1), OmErrC_ok);
+            task->edit_plan().edit_planned().add(
+                OmDateSlot(local(2027, 3, 12, 9, 0, 0), local(2027, 3, 12, 10, 0, 0)), -1);
+            ASSERT_EQ(m_project->commit_object(task->get_id(), "Plan"), OmErrC_ok);
+        }
+        ASSERT_GT(part == 'p' ? task->get_plan().get_planned().size()
+                              : task->get_spent().get_session().size(),
+                  0)
+            << "the part to edit is there";
+        bool shown = true;
+        answer_dialog<OmSlotEditQt>(OmErrC_ok, [&](OmSlotEditQt& d) {
+            shown = d.parentWidget() != nullptr && d.parentWidget()->isVisible();
+        });
+        EXPECT_EQ(edit(task, RirizEntry::get_sequence(0, part)), OmErrC_ok) << last_error();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_ok});
+        EXPECT_FALSE(shown) << "the editor itself is never shown";
+        EXPECT_FALSE(task->is_edited());
+        EXPECT_EQ(m_project->get_undo_operation(), "Edit Journal Entry");
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <QTextBrowser>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -85,6 +87,52 @@ TEST_F(ItemSearchTest, ShowSwitchesBetweenTreeAndDetails)
         EXPECT_TRUE(d.itemDetails->isHidden());
     });
     run(OmItemSearchConstraints());
+}
+
+} // namespace
+
+namespace
+{
+
+// Expand opens the selected entry's whole subtree and nothing else; with
+// no row selected it opens nothing.
+TEST_F(ItemSearchTest, ExpandOpensTheSelectedSubtree)
+{
+    RirizEntry* top = add_entry(nullptr, 'O', "Top");
+    RirizEntry* mid = add_entry(top, 'O', "Mid");
+    RirizEntry* leaf = add_entry(mid, 'T', "Leaf");
+    RirizEntry* other = add_entry(nullptr, 'O', "Other");
+    add_entry(other, 'T', "Other child");
+    std::vector<int> none;
+    std::vector<int> opened;
+    answer_dialog<ItemSearchQt>(OmErrC_okCancel, [&](ItemSearchQt& d) {
+        select(d, -1);
+        d.expand_pressed();
+        for (int i = 0; i < d.itemList->get_system_expanded().size(); ++i) {
+            none.push_back(d.itemList->get_system_expanded()[i].m_id);
+        }
+        select(d, top->get_id());
+        d.expand_pressed();
+        for (int i = 0; i < d.itemList->get_system_expanded().size(); ++i) {
+            opened.push_back(d.itemList->get_system_expanded()[i].m_id);
+        }
+        // Every row below Top is in the tree now, open.
+        for (const RirizEntry* e : {top, mid}) {
+            QTreeWidgetItem* row = d.itemList->get_item(OmId(e->get_id(), -1, -1));
+            ASSERT_NE(row, nullptr) << e->get_summary();
+            EXPECT_TRUE(row->isExpanded()) << e->get_summary();
+        }
+        EXPECT_NE(d.itemList->get_item(OmId(leaf->get_id(), -1, -1)), nullptr);
+        QTreeWidgetItem* closed = d.itemList->get_item(OmId(other->get_id(), -1, -1));
+        ASSERT_NE(closed, nullptr);
+        EXPECT_FALSE(closed->isExpanded());
+    });
+    run(OmItemSearchConstraints());
+    EXPECT_TRUE(none.empty());
+    std::sort(opened.begin(), opened.end());
+    std::vector<int> subtree = {top->get_id(), mid->get_id(), leaf->get_id()};
+    std::sort(subtree.begin(), subtree.end());
+    EXPECT_EQ(opened, subtree);
 }
 
 } // namespace

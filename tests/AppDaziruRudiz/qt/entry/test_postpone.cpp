@@ -3,11 +3,16 @@
 #include "entrydlgfixture.h"
 
 #include "AppDaziruRudiz/qt/entry/omdpostponeqt.h"
+#include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "LibDate/date/omdateutils.h"
 #include "LibGui/qt/framework/omslotqt.h"
+#include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QPushButton>
 
 namespace
@@ -202,6 +207,95 @@ TEST_F(PostponeTest, StartTodayClearsTheDueAndTextStepsMoveEachTask)
     EXPECT_EQ(c->get_due().get_startafter_orig(), local(2027, 6, 3, 11, 0, 0));
     EXPECT_FALSE(c->get_due().get_due_orig().is_ok());
     EXPECT_EQ(m_project->get_undo_operation(), "Postpone");
+}
+
+// The now buttons take this hour for their side and tick it alone; a typed
+// date is handed over as typed; the picker opens on the field's date and
+// its choice fills the field; a planned slot moves alone, a repeat
+// occurrence moves the whole entry.
+TEST_F(PostponeTest, NowButtonsTypedDatesThePickerAndParts)
+{
+    // The clock stands on 15 March 2027, 10:30 UTC: the local hour it falls
+    // in began on the hour (10:00 in UTC, 11:00 in Berlin).
+    const int localHour =
+        QDateTime(QDate(2027, 3, 15), QTime(10, 30), Qt::UTC).toLocalTime().time().hour();
+    const OmDate hour = local(2027, 3, 15, localHour, 0, 0);
+    const OmDate after = local(2027, 5, 10, 9, 0, 0);
+    const OmDate due = local(2027, 5, 12, 17, 0, 0);
+    for (const bool end : {true, false}) {
+        SCOPED_TRACE(end ? "now end" : "now start");
+        RirizEntry* t = task(after, due);
+        bool startTicked = true;
+        bool endTicked = false;
+        std::string shown;
+        answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) {
+            (end ? d.nowEndButton : d.nowStartButton)->click();
+            startTicked = d.startCheckbox->isChecked();
+            endTicked = d.endCheckbox->isChecked();
+            shown = (end ? d.endField : d.startField)->text().toStdString();
+        });
+        EXPECT_EQ(run(ids_of({t})), OmErrC_ok);
+        EXPECT_EQ(startTicked, !end);
+        EXPECT_EQ(endTicked, end);
+        EXPECT_EQ(shown, hour.to_string("%C"));
+        EXPECT_EQ(t->get_due().get_startafter_orig(), end ? after : hour);
+        EXPECT_EQ(t->get_due().get_due_orig(), end ? hour : due);
+    }
+
+    // Typed: read as written, whatever the step buttons did before.
+    {
+        RirizEntry* t = task(after, due);
+        answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) {
+            d.adjust("+1 Day");
+            d.startField->setText("2027-06-01 08:30");
+        });
+        EXPECT_EQ(run(ids_of({t})), OmErrC_ok);
+        EXPECT_EQ(t->get_due().get_startafter_orig(),
+                  OmDateUtils::read_date("2027-06-01 08:30", nullptr, nullptr));
+        EXPECT_EQ(t->get_due().get_startafter_orig(), local(2027, 6, 1, 8, 30, 0));
+        EXPECT_EQ(t->get_due().get_due_orig(), local(2027, 5, 13, 17, 0, 0));
+    }
+
+    // The picker on the start: it shows the start's day; 20 May chosen.
+    {
+        RirizEntry* t = task(after, due);
+        QDate opened;
+        std::string field;
+        answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) {
+            answer_dialog<OmDateTimeSelectQt>(OmErrC_ok, [&](OmDateTimeSelectQt& picker) {
+                opened = picker.calendarWidget->selectedDate();
+                picker.calendarWidget->setSelectedDate(QDate(2027, 5, 20));
+            });
+            d.browse_start();
+            wait_until([&] { return d.startField->text().toStdString() != after.to_string("%C"); });
+            field = d.startField->text().toStdString();
+        });
+        EXPECT_EQ(run(ids_of({t})), OmErrC_ok);
+        EXPECT_EQ(opened, QDate(2027, 5, 10));
+        EXPECT_NE(field.find("20"), std::string::npos) << field;
+        const OmDate chosen = t->get_due().get_startafter_orig();
+        EXPECT_EQ(chosen.to_string("%Y-%m-%d"), "2027-05-20") << chosen.to_string("%E %T");
+        EXPECT_EQ(t->get_due().get_due_orig(), due);
+    }
+
+    // A planned slot alone; a repeat occurrence: the whole task.
+    RirizEntry* t = task(after, due);
+    const OmDateSlot slot(local(2027, 5, 11, 9, 0, 0), local(2027, 5, 11, 10, 0, 0));
+    t->edit_plan().edit_planned().add(slot, -1);
+    OmIdList plan;
+    plan.add(t->get_id(), RirizEntry::get_sequence(0, 'p'), -1);
+    answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) { d.adjust("+1 Day"); });
+    EXPECT_EQ(run(plan), OmErrC_ok);
+    ASSERT_EQ(t->get_plan().get_planned().size(), 1);
+    EXPECT_EQ(t->get_plan().get_planned()[0].m_date.m_start, local(2027, 5, 12, 9, 0, 0));
+    EXPECT_EQ(t->get_due().get_startafter_orig(), after) << "the task's own dates stay";
+    EXPECT_EQ(t->get_due().get_due_orig(), due);
+    OmIdList occurrence;
+    occurrence.add(t->get_id(), RirizEntry::get_sequence(3, 'r'), -1);
+    answer_dialog<OmDPostponeQt>(OmErrC_ok, [&](OmDPostponeQt& d) { d.adjust("+1 Day"); });
+    EXPECT_EQ(run(occurrence), OmErrC_ok);
+    EXPECT_EQ(t->get_due().get_startafter_orig(), local(2027, 5, 11, 9, 0, 0));
+    EXPECT_EQ(t->get_due().get_due_orig(), local(2027, 5, 13, 17, 0, 0));
 }
 
 } // namespace

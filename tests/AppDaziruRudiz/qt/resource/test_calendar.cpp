@@ -11,6 +11,7 @@
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/schedule/daytype.h"
+#include "AppDaziruRudiz/ririz/schedule/daytypeentry.h"
 #include "AppDaziruRudiz/ririz/schedule/resourcecalendar.h"
 #include "AppDaziruRudiz/ririz/schedule/resourcecalentry.h"
 #include "LibDate/date/omlocale.h"
@@ -126,6 +127,41 @@ TEST_F(CalendarDialogTest, SliceEditorReadsTimesAndRefusesEmptyRanges)
     early->ok_pressed();
     ASSERT_EQ(day.get_nentries(), 2);
     EXPECT_EQ(day.get_entry_by_index(0)->get_start(), 6 * 3600);
+}
+
+// Two time types of one name are listed by id; a slice whose time type was
+// deleted opens on the first type of the list, and OK stores that one.
+TEST_F(CalendarDialogTest, SliceEditorOrdersEqualNamesByIdAndReplacesADeletedType)
+{
+    TimeType* first = add_timetype(*m_project, "Same");
+    TimeType* gone = add_timetype(*m_project, "Gone");
+    TimeType* second = add_timetype(*m_project, "Same");
+    ASSERT_LT(first->get_id(), second->get_id());
+    DayType day;
+    auto* slice = new DayTypeEntry;
+    slice->set_start(9 * 3600);
+    slice->set_end(17 * 3600);
+    slice->set_timetype(gone->get_id());
+    ASSERT_EQ(day.add_entry(slice), OmErrC_ok);
+    const int goneId = gone->get_id();
+    ASSERT_EQ(m_project->delete_timetype(goneId), OmErrC_ok) << last_raised().text;
+    auto editor = own(new DayTypeEntryQt(*m_project, day, 0, nullptr));
+    ASSERT_EQ(editor->update_display(), OmErrC_ok);
+    std::vector<std::pair<std::string, int>> types;
+    for (int i = 0; i < editor->timeTypeCombo->count(); ++i) {
+        editor->timeTypeCombo->setCurrentIndex(i);
+        types.emplace_back(editor->timeTypeCombo->itemText(i).toStdString(),
+                           editor->timeTypeCombo->get_current_id().m_id);
+    }
+    ASSERT_EQ(editor->update_display(), OmErrC_ok);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Same", first->get_id()}, {"Same", second->get_id()}, {"Work", m_work->get_id()}};
+    EXPECT_EQ(types, expected);
+    EXPECT_EQ(editor->timeTypeCombo->currentIndex(), 0) << "the deleted type is not listed";
+    editor->ok_pressed();
+    ASSERT_EQ(day.get_nentries(), 1);
+    EXPECT_EQ(day.get_entry_by_index(0)->get_timetype(), first->get_id());
+    EXPECT_EQ(day.get_entry_by_index(0)->get_start(), 9 * 3600);
 }
 
 TEST_F(CalendarDialogTest, DayTypeEditorValidatesAndAdds)

@@ -15,6 +15,7 @@
 #include "LibGui/qt/widgets/omlineeditqt.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -229,6 +230,62 @@ TEST_F(TimeTypesTest, AddRenameDeleteAndRefuseInUse)
     EXPECT_EQ(list->timeTypeList->get_item(OmId(calls, -1, -1)), nullptr);
     list->resize(422, 424);
     shoot(*list, "timetypes");
+}
+
+// In a project with a file every change is an undo step of its own: the
+// new type as "Create Time Type", its name as "Edit Time Type", a rename as
+// "Edit Time Type", the removal as "Delete Time Type"; a cancelled new
+// type is taken away as "Cancel object creation".
+TEST_F(TimeTypesTest, EachChangeIsAnUndoStepWithItsLabel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    m_project = std::make_unique<Zizev>();
+    ASSERT_EQ(m_project->create(dir.filePath("types.omp").toStdString(), false), OmErrC_ok)
+        << last_raised().text;
+    m_project->complete_operation("Set up");
+    auto list = own(new TimeTypeMgrQt(*m_project, nullptr));
+    ASSERT_EQ(list->update_display(), OmErrC_ok);
+    const std::string before = m_project->get_undo_operation();
+
+    answer_dialog<TimeTypeQt>(OmErrC_okCancel,
+                              [](TimeTypeQt& d) { d.timeTypeField->setText("Dropped"); });
+    list->add_pressed();
+    EXPECT_EQ(m_project->get_timetype_by_name("Dropped"), nullptr);
+    EXPECT_EQ(m_project->get_undo_operation(), "Cancel object creation")
+        << "the new type taken away again, as the database names it (was " << before << ")";
+
+    answer_dialog<TimeTypeQt>(OmErrC_ok, [](TimeTypeQt& d) { d.timeTypeField->setText("Calls"); });
+    list->add_pressed();
+    TimeType* calls = m_project->get_timetype_by_name("Calls");
+    ASSERT_NE(calls, nullptr);
+    EXPECT_EQ(m_project->get_undo_operation(), "Edit Time Type");
+    ASSERT_TRUE(m_project->can_undo());
+    ASSERT_EQ(m_project->undo(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(m_project->get_undo_operation(), "Create Time Type");
+    ASSERT_EQ(m_project->redo(), OmErrC_ok) << last_raised().text;
+    calls = m_project->get_timetype_by_name("Calls");
+    ASSERT_NE(calls, nullptr);
+    ASSERT_EQ(list->update_display(), OmErrC_ok);
+
+    select(*list->timeTypeList, OmId(calls->get_id(), -1, -1));
+    answer_dialog<TimeTypeQt>(OmErrC_ok, [](TimeTypeQt& d) { d.timeTypeField->setText("Phone"); });
+    list->edit_pressed();
+    EXPECT_EQ(m_project->get_undo_operation(), "Edit Time Type");
+    ASSERT_EQ(m_project->undo(), OmErrC_ok) << last_raised().text;
+    EXPECT_NE(m_project->get_timetype_by_name("Calls"), nullptr) << "the rename undone";
+    ASSERT_EQ(m_project->redo(), OmErrC_ok) << last_raised().text;
+    TimeType* phone = m_project->get_timetype_by_name("Phone");
+    ASSERT_NE(phone, nullptr);
+    ASSERT_EQ(list->update_display(), OmErrC_ok);
+
+    select(*list->timeTypeList, OmId(phone->get_id(), -1, -1));
+    answer_message(OmMessageBox::C_Yes);
+    list->delete_pressed();
+    settle();
+    EXPECT_EQ(m_project->get_timetype_by_name("Phone"), nullptr);
+    EXPECT_EQ(m_project->get_undo_operation(), "Delete Time Type");
+    m_project->unload();
 }
 
 TEST_F(TimeTypesTest, EditorOfAMissingTypeOpensNothing)

@@ -13,6 +13,8 @@
 #include "common/omtestutil.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QIcon>
+#include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -166,13 +168,28 @@ TEST_F(DetailsTest, ToolbarsToggle)
     OmButtonBoxQt* row2 = m_pane->get_button_box(2);
     EXPECT_EQ(m_pane->get_button_box(3), nullptr);
     EXPECT_FALSE(row1->isVisibleTo(m_pane.get()));
+    // The button shows Grow while the rows are closed, Collapse while open.
+    const auto shows = [this](const char* path) {
+        const QImage shown = m_pane->get_toolbar_button()->icon().pixmap(32).toImage();
+        return !shown.isNull() && shown == QIcon(path).pixmap(32).toImage();
+    };
+    const char* const grow = ":/LibGui/images/32/Grow.png";
+    const char* const collapse = ":/LibGui/images/32/Collapse.png";
+    ASSERT_FALSE(QIcon(grow).pixmap(32).toImage() == QIcon(collapse).pixmap(32).toImage());
+    EXPECT_TRUE(shows(grow));
     m_pane->open_toolbars();
     EXPECT_TRUE(row1->isVisibleTo(m_pane.get()));
+    EXPECT_TRUE(shows(collapse));
     // Row 2 shows on its own or joined into row 1 when there is room.
     EXPECT_TRUE(row2->isVisibleTo(m_pane.get()) || row2->is_merged());
     m_pane->open_toolbars();
     EXPECT_FALSE(row1->isVisibleTo(m_pane.get()));
     EXPECT_FALSE(row2->isVisibleTo(m_pane.get()));
+    EXPECT_TRUE(shows(grow));
+    m_pane->open_toolbars();
+    m_pane->close_toolbars();
+    EXPECT_FALSE(row1->isVisibleTo(m_pane.get()));
+    EXPECT_TRUE(shows(grow)) << "closing puts the grow image back";
     QSignalSpy closing(m_pane.get(), &EntryDetailsQt::close_details);
     m_pane->get_close_button()->click();
     EXPECT_EQ(closing.count(), 1);

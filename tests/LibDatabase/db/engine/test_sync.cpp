@@ -4,6 +4,7 @@
 
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/log/omlog.h"
+#include "LibDatabase/db/manager/omdbmanager.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/db/objects/omdbscriptengineqt.h"
@@ -446,6 +447,33 @@ TEST_F(SyncFixture, JoiningAnExistingCopyMergesIt)
     EXPECT_EQ(m_b.db.sync_state(), 3);
     EXPECT_EQ(count_value(m_b.db, "from alpha"), 1);
     EXPECT_EQ(count_value(m_b.db, "on beta"), 1);
+}
+
+// The window's autosave: an ordinary one stamps the write and pushes the
+// links that are not manual; the one of a detailed pass stamps nothing,
+// pushes nothing and reads the written file back, which leaves the last
+// known good copy.
+TEST_F(SyncFixture, AutosaveStampsAndPushesOnlyWhenNotDetailed)
+{
+    for (const bool detailed : {false, true}) {
+        SCOPED_TRACE(detailed ? "detailed" : "ordinary");
+        SyncMachine& m = detailed ? m_b : m_a;
+        OmExternalDB* l = link(m);
+        const std::string copy = m_share + "/" + m.host + "@plan.omp";
+        const std::string good = OmDatabase::get_scratch_name(m.file) + OmDatabase::C_LastKnownGood;
+        om_delete_file(good, false);
+        ASSERT_FALSE(om_file_exists(copy));
+        const OmDate before = l->get_lastpushtime();
+        advance(60);
+        add_item(m.db, "autosaved");
+        m.db.set_autosave(true);
+        OmDBManager manager(m.db);
+        ASSERT_EQ(manager.do_autosave(detailed), OmErrC_ok) << last_raised().text;
+        EXPECT_FALSE(m.db.needs_save());
+        EXPECT_EQ(om_file_exists(copy), !detailed) << "the push";
+        EXPECT_EQ(l->get_lastpushtime() != before, !detailed) << "the link's mark";
+        EXPECT_EQ(om_file_exists(good), detailed) << "the read-back";
+    }
 }
 
 TEST_F(SyncFixture, PushSkipsManualAndBlockedLinksUnlessAsked)

@@ -106,6 +106,33 @@ TEST_F(QueryScreens, PromptFormAsksOnlyForWhatIsNotSupplied)
     EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0);
 }
 
+// A value that leaves a condition without its kind fails the substitution
+// with a user warning: the user is told and the form closes as confirmed.
+TEST_F(QueryScreens, PromptFormReportsAFailedSubstitutionAndCloses)
+{
+    Receiver r;
+    const OmSlotQt slot(&r, "1done(int)");
+    OmQuery q;
+    q.set_text("Prompt: Title=Who;\n"
+               "Condition: From=e, Value=Title, Text=$<Who>;\n"
+               "Field: Title=T, From=e, Value=Title;");
+    ASSERT_EQ(q.parse(false, nullptr), OmErrC_ok);
+    bool closing = false;
+    answer_dialog(OmErrC_ok, [&](OmDialogQt& dialog) {
+        auto& f = dynamic_cast<OmQueryFormQt&>(dialog);
+        f.form_changed("Who", "");
+        f.ok_pressed();
+        closing = f.is_closing();
+    });
+    EXPECT_EQ(OmQueryFormQt::start(slot, q, nullptr), OmErrC_okNotFinished);
+    settle();
+    EXPECT_TRUE(closing) << "a user warning closes the form after the message";
+    EXPECT_EQ(r.results, std::vector<int>{OmErrC_ok});
+    EXPECT_TRUE(reported("Unknown condition type") ||
+                last_message().find("Unknown condition type") != std::string::npos)
+        << reports_text() << last_message();
+}
+
 TEST_F(QueryScreens, ResultTableReportsRowsAndObjectsAndExports)
 {
     OmQuery q;

@@ -3,9 +3,14 @@
 #include "schemafixture.h"
 
 #include "LibDatabase/qt/schema/omspeclistqt.h"
+#include "LibGui/qt/framework/ompageintroqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omtextbrowserqt.h"
 
 #include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace schematest;
@@ -233,4 +238,26 @@ TEST_F(SpecDelete, ClosingWithNoLeavesTheSpecsUnapplied)
     EXPECT_TRUE(d.is_closing());
     EXPECT_EQ(d.get_result(), OmErrC_ok);
     EXPECT_TRUE(d.need_apply()) << "not applied";
+}
+
+// The help button (F1) belongs to the schema's manual page and opens the
+// page introduction over the dialog.
+TEST_F(SpecDelete, HelpOpensThePageIntroductionOfTheSchemaPage)
+{
+    OmSpecListQt d(m_db, nullptr);
+    ASSERT_EQ(d.start(-1), OmErrC_ok);
+    d.resize(600, 420);
+    d.show();
+    EXPECT_EQ(d.get_manual(), "ririz_dbschema.html");
+    EXPECT_EQ(d.get_summary(), "This dialog lets you change the structure of underneath the "
+                               "application by adding extra data or adding queries.");
+    OmButtonQt* help = d.buttonBox->get_help();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->shortcut(), QKeySequence("F1"));
+    EXPECT_EQ(help->toolTip().section('\n', 0, 0).toStdString(), "Show help for this page.");
+    help->click();
+    QPointer<OmPageIntroQt> tour = d.findChild<OmPageIntroQt*>();
+    ASSERT_FALSE(tour.isNull()) << "the introduction opens over the dialog";
+    EXPECT_TRUE(tour->manualButton->isVisibleTo(tour)) << "the dialog has a manual page";
+    tour->close();
 }

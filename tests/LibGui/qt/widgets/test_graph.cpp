@@ -347,3 +347,85 @@ TEST_F(GraphTest, SeriesLineLabelsAndTooltips)
     tips.sort();
     EXPECT_EQ(tips, QStringList({"Peak value", "start"}));
 }
+
+namespace
+{
+// Every text of the scene with the rectangle it covers.
+std::vector<std::pair<QString, QRectF>> labels(const QGraphicsScene& scene)
+{
+    std::vector<std::pair<QString, QRectF>> out;
+    for (QGraphicsItem* item : scene.items(Qt::AscendingOrder)) {
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+            out.emplace_back(t->text(), t->sceneBoundingRect());
+        }
+    }
+    return out;
+}
+} // namespace
+
+// No two texts of a table graph cover each other, however low the view: a
+// tick label that would sit on another label is left out, and the scale's
+// top and bottom values are always written.
+TEST_F(GraphTest, TableLabelsNeverOverlap)
+{
+    const struct {
+        const char* note;
+        std::vector<std::vector<std::string>> rows;
+        bool ranged;
+        const char* top;
+        const char* bottom;
+    } cases[] = {
+        {"a budget spent below zero", {{"-4.50", "-2.50"}}, false, "0", "-4.5"},
+        {"a running total", {{"3000", "2995.50", "2993"}}, false, nullptr, nullptr},
+        {"small steps", {{"0.01", "0.02", "0.03"}}, false, nullptr, nullptr},
+        {"two rows", {{"-4.50", "-2.50"}, {"1", "2"}}, false, nullptr, nullptr},
+        {"a range close to the ends", {{"1", "10"}}, true, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const int height : {24, 40, 60, 100, 300}) {
+            SCOPED_TRACE(std::string(c.note) + ", height " + std::to_string(height));
+            Fixture f;
+            f.view.resize(400, height);
+            f.graph.set_view(&f.view);
+            OmTable t = make_table(c.rows);
+            if (c.ranged) {
+                auto* range = new OmDataHandlerRange();
+                range->set_minimum(1.5);
+                range->set_maximum(9.5);
+                t.set_row_data_handler(range, 0);
+            }
+            OmIdList rows;
+            for (int r = 0; r < static_cast<int>(c.rows.size()); ++r) {
+                rows.add(OmId(r, -1, -1));
+            }
+            ASSERT_EQ(
+                f.graph.display_table(t, rows, true, OmGraphQt::E_ShareAll, OmGraphSource::E_Money),
+                OmErrC_ok);
+            const auto texts = labels(f.graph);
+            ASSERT_FALSE(texts.empty());
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                    const QRectF overlap = texts[i].second.intersected(texts[j].second);
+                    EXPECT_FALSE(overlap.width() > 0.5 && overlap.height() > 0.5)
+                        << texts[i].first.toStdString() << " and " << texts[j].first.toStdString();
+                }
+            }
+            if (c.top != nullptr) {
+                // Written in the locale's currency form, as the finance
+                // graph writes them.
+                const double top = std::stod(c.top);
+                const double bottom = std::stod(c.bottom);
+                EXPECT_TRUE(has_text(f.graph, QString::fromStdString(OmGraphSource::value_to_string(
+                                                  top, OmGraphSource::E_Money))));
+                EXPECT_TRUE(has_text(f.graph, QString::fromStdString(OmGraphSource::value_to_string(
+                                                  bottom, OmGraphSource::E_Money))));
+            }
+            if (c.top != nullptr && (height == 60 || height == 100)) {
+                f.view.show();
+                f.graph.complete();
+                save_screenshot(f.view,
+                                height == 60 ? "graph_budget_labels_low" : "graph_budget_labels");
+            }
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/widgets/omlabelqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
+#include "RovOzazo/qt/omdentryviewdlgqt.h"
 #include "RovOzazo/qt/omdentryviewqt.h"
 #include "RovOzazo/qt/omdgroupviewqt.h"
 #include "RovOzazo/qt/omdpersonlistqt.h"
@@ -174,6 +175,38 @@ TEST_F(GroupViewTest, AddPicksAMemberFromThePersonList)
     page->add_pressed();
     EXPECT_EQ(bob->get_groups(), std::vector<int>{choir->get_id()});
     EXPECT_EQ(rows(*page, 0), std::vector<std::string>{"Bob Jones"});
+}
+
+// The full person list opens in browse mode with its own prompt, the
+// group being the current prayer group; a member picked in the list opens
+// in an entry view dialog.
+TEST_F(GroupViewTest, PeopleListAndOpeningAMember)
+{
+    OmDGroup* choir = add_group("Choir");
+    OmDPerson* ann = add_person("Ann Smith");
+    add_person("Carl Outside");
+    join(*ann, *choir);
+    OmDGroupViewQt* page = show(*choir);
+    ASSERT_NE(page, nullptr);
+    std::string prompt;
+    int current = -1;
+    answer_dialog<OmDPersonListQt>(OmErrC_okCancel, [&](OmDPersonListQt& list) {
+        prompt = list.selectLabel->text().toStdString();
+        current = OmDPrayer::get_currentgroup();
+    });
+    page->people_pressed();
+    EXPECT_EQ(prompt, "Select a non group member to add a prayer for.");
+    EXPECT_EQ(current, choir->get_id());
+
+    const OmDEntry* opened = nullptr;
+    answer_dialog<OmDEntryViewDlgQt>(OmErrC_okCancel, [&](OmDEntryViewDlgQt& dialog) {
+        opened = dialog.entryView->get_entry();
+    });
+    page->personList->m_selected.clear();
+    page->personList->m_selected.add(OmId(ann->get_id()));
+    page->on_personList_idSelected();
+    EXPECT_EQ(opened, ann);
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
 }
 
 TEST_F(GroupViewTest, OnlyAFinishedGroupPrayerClosesThePage)

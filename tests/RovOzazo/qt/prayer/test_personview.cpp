@@ -3,6 +3,7 @@
 #include "prayerscreenfixture.h"
 
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omduration.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
@@ -85,6 +86,43 @@ TEST_F(PersonViewTest, ShowsNameAddressGroupsAndPrayers)
         EXPECT_EQ(page->emailLabel->text().toStdString(), "ann@example.com");
     }
     grab(m_viewer, "person_view");
+}
+
+// The open events of all the person's prayers in one list, earliest start
+// first whichever prayer they belong to; completed ones are left out.
+TEST_F(PersonViewTest, EventsOfEveryPrayerAreListedEarliestFirst)
+{
+    OmDPrayerType* type = add_type("Daily");
+    OmDPerson* ann = add_person("Ann Smith");
+    OmDPrayer* health = add_prayer(*type, "Health", 5.0, ann->get_id());
+    OmDPrayer* work = add_prayer(*type, "Work", 5.0, ann->get_id());
+    const auto event = [&](OmDPrayer& under, const char* title, const OmDate& start, bool done) {
+        OmDEvent* e = nullptr;
+        EXPECT_EQ(m_ririz->eventE().add_event(&under, e), OmErrC_ok) << last_error();
+        EXPECT_EQ(m_ririz->edit_object(e->get_id(), true, -1), OmErrC_ok);
+        e->set_summary(title);
+        e->set_time(OmDateSlot(start, start + OmDuration(3600)));
+        if (done) {
+            EXPECT_EQ(e->mark_complete(start), OmErrC_ok);
+        }
+        EXPECT_EQ(m_ririz->commit_object(e->get_id(), "Add"), OmErrC_ok) << last_error();
+    };
+    event(*health, "Scan results", local(2027, 3, 20, 9, 0, 0), false);
+    event(*work, "Interview", local(2027, 3, 18, 14, 0, 0), false);
+    event(*health, "Check-up", local(2027, 3, 12, 9, 0, 0), true);
+    event(*work, "First day", local(2027, 4, 1, 8, 0, 0), false);
+    event(*health, "Call the clinic", local(2027, 3, 18, 9, 0, 0), false);
+    OmDPersonViewQt* page = show(*ann);
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->eventList->isHidden());
+    std::vector<std::string> rows;
+    for (int i = 0; i < page->eventList->topLevelItemCount(); ++i) {
+        rows.push_back(page->eventList->topLevelItem(i)->text(1).toStdString());
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"Call the clinic", "Interview", "Scan results",
+                                              "First day"}));
+    EXPECT_EQ(page->eventList->topLevelItem(0)->text(0).toStdString(),
+              local(2027, 3, 18, 9, 0, 0).to_string("%C"));
 }
 
 TEST_F(PersonViewTest, ContactRowFollowsTheReminderAndTheLinkRecordsAContactFirst)

@@ -147,6 +147,44 @@ TEST_F(PrayerDialogsTest, TypeEditorShowsEveryValueAndEditsInPlace)
     EXPECT_NE(mgr().get_type_id(spare->get_id()), nullptr);
 }
 
+// The fields follow in the order the display sets: name, schedule, review,
+// pray, score, count, focus, add; when the dialog has opened the name field
+// has the keyboard focus.
+TEST_F(PrayerDialogsTest, TypeEditorTabOrderAndFocusOnOpening)
+{
+    OmDPrayerType* type = add_type("Family", 3, 12.5);
+    bool chained = false;
+    bool focused = false;
+    answer_dialog<OmDPrayerTypeEditQt>(OmErrC_okCancel, [&](OmDPrayerTypeEditQt& d) {
+        ASSERT_EQ(d.update_display(), OmErrC_ok);
+        const std::vector<QWidget*> order = {d.nameField,     d.scheduleButton, d.reviewField,
+                                             d.prayField,     d.maxScoreField,  d.countField,
+                                             d.focusCheckbox, d.addButton};
+        chained = true;
+        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+            // The next widget in the chain that is not part of this one.
+            QWidget* next = order[i]->nextInFocusChain();
+            // Labels and frames between them take no keyboard focus.
+            while (next != nullptr &&
+                   (order[i]->isAncestorOf(next) || (next->focusPolicy() & Qt::TabFocus) == 0)) {
+                next = next->nextInFocusChain();
+            }
+            if (next != order[i + 1] && (next == nullptr || !order[i + 1]->isAncestorOf(next))) {
+                ADD_FAILURE() << order[i]->objectName().toStdString() << " is followed by "
+                              << (next != nullptr ? next->objectName().toStdString() : "nothing");
+                chained = false;
+            }
+        }
+        d.activateWindow();
+        d.dialog_opened();
+        focused = wait_until([&] { return d.nameField->hasFocus(); });
+    });
+    ASSERT_EQ(OmDPrayerTypeEditQt::start(*m_ririz, type->get_id(), true, nullptr), OmErrC_ok)
+        << last_error();
+    EXPECT_TRUE(chained);
+    EXPECT_TRUE(focused);
+}
+
 // In edit mode the shortcut list opens the viewer for a row, a shortcut
 // already attached is not added twice, the schedule button opens the
 // schedule editor on the type's schedule, and Cancel undoes all of it.
@@ -353,6 +391,39 @@ TEST_F(PrayerDialogsTest, ShortcutListPicksAndViewerDescribesEditsAndAsks)
 // ": "; a click in the tick column opens nothing, a click on the text opens
 // the pray-through session at that row; Close reports whether all were
 // prayed; closing the dialog forgets the current group.
+// A prayer whose type has gone cannot be scored: ticking it changes
+// nothing and the dialog goes on with the others.
+TEST_F(PrayerDialogsTest, GroupPrayerTickOfAPrayerWithoutItsTypeChangesNothing)
+{
+    OmDGroup* group = add_group("Home");
+    OmDPrayerType* type = add_type("Friends");
+    OmDPrayerType* gone = add_type("Gone");
+    OmDPrayer* kept = add_prayer(*type, "Health", 5.0, -1);
+    OmDPrayer* orphan = add_prayer(*gone, "Exams", 5.0, -1);
+    for (OmDPrayer* p : {kept, orphan}) {
+        mgr().set_manualselected(1, *p);
+        p->set_prayergroup(group->get_id());
+    }
+    // Gone from the ririz under the prayer (as a merge of another copy can
+    // leave it): the manager itself refuses to delete a type in use.
+    ASSERT_EQ(m_ririz->delete_object(gone->get_id(), "Gone"), OmErrC_ok) << last_error();
+    ASSERT_EQ(mgr().get_type_id(orphan->get_type()), nullptr);
+    OmDGroupPrayerQt dialog(*m_ririz, group->get_id(), nullptr);
+    ASSERT_EQ(dialog.update_display(), OmErrC_ok);
+    const std::string before = rows(*dialog.prayerList, 1).empty() ? "" : "listed";
+    EXPECT_EQ(before, "listed");
+    const OmDate lastPrayed = orphan->get_lastprayer();
+    const bool prayedBefore = orphan->prayed_today();
+    const std::size_t messages = om_messagebox_test_messages().size();
+    dialog.checkbox_checked(orphan->get_id(), true);
+    EXPECT_EQ(orphan->prayed_today(), prayedBefore);
+    EXPECT_EQ(orphan->get_lastprayer(), lastPrayed);
+    EXPECT_EQ(om_messagebox_test_messages().size(), messages) << "and says nothing";
+    dialog.checkbox_checked(kept->get_id(), true);
+    EXPECT_TRUE(kept->prayed_today());
+    EXPECT_FALSE(dialog.all_prayed());
+}
+
 TEST_F(PrayerDialogsTest, GroupPrayerOrderClicksAndClose)
 {
     OmDGroup* group = add_group("Home");

@@ -4,15 +4,22 @@
 
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
 #include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
+#include "LibCore/application/omapplication.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbscript.h"
+#include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
+#include <QTimer>
+
+#include <set>
 
 namespace
 {
@@ -255,6 +262,78 @@ TEST_F(ButtonRowsTest, ScriptsFollowTheSelection)
     w->set_selected(ids);
     EXPECT_TRUE(scripts->menuAction()->isVisible());
     EXPECT_EQ(scripts->actions().size(), 2);
+}
+
+// With the details dragged over the views the script buttons stand in the
+// details pane's row, in menu order; a run says what it runs while it runs;
+// the two schema commands open their dialogs, the schema after its offer
+// to save.
+TEST_F(ButtonRowsTest, ScriptButtonsFollowThePanesAndTheSchemaCommandsOpenTheirDialogs)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    RirizEntry* alpha = entry(*w, "Alpha");
+    ASSERT_EQ(alpha->add_script(new OmDBScript("First", "var a = 1;", "")), OmErrC_ok);
+    ASSERT_EQ(alpha->add_script(new OmDBScript("Second", "var b = 2;", "")), OmErrC_ok);
+    auto* splitter = w->findChild<QSplitter*>("mainSplitter");
+    ASSERT_NE(splitter, nullptr);
+    EntryDetailsQt* pane = w->findChild<EntryDetailsQt*>("detailsPane");
+    ASSERT_NE(pane, nullptr);
+    OmIdList ids;
+    ids.add(OmId(alpha->get_id(), -1, -1));
+    w->resize(1400, 800);
+    ASSERT_EQ(w->handle_selection(true, false), OmErrC_ok);
+    ASSERT_TRUE(w->details_shown());
+    QApplication::processEvents();
+    ASSERT_TRUE(w->main_visible());
+    const int total = splitter->width();
+    splitter->setSizes({0, total});
+    QApplication::processEvents();
+    ASSERT_FALSE(w->main_visible()) << splitter->sizes()[0];
+    w->set_selected(OmIdList());
+    w->set_selected(ids);
+    std::vector<std::string> paneRow = row(*pane->get_macro_box());
+    paneRow.erase(std::remove(paneRow.begin(), paneRow.end(), "~"), paneRow.end());
+    EXPECT_EQ(paneRow, (std::vector<std::string>{"script_First", "script_Second"}));
+    EXPECT_EQ(row(*w->get_macro_box()), std::vector<std::string>{}) << "the views' row is empty";
+    splitter->setSizes({total / 2, total - total / 2});
+    QApplication::processEvents();
+    ASSERT_TRUE(w->main_visible());
+    w->set_selected(OmIdList());
+    w->set_selected(ids);
+    EXPECT_EQ(row(*w->get_macro_box()),
+              (std::vector<std::string>{"~", "script_Second", "script_First"}));
+
+    // The run's status, read whenever the event loop turns during it.
+    std::set<std::string> statuses;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout,
+                     [&] { statuses.insert(omapplication().foreground_status()); });
+    watch.start();
+    // Scripts of the project run once the user trusts them.
+    script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_Yes);
+    w->run_script("Second");
+    watch.stop();
+    EXPECT_EQ(statuses.count("Running Second for Alpha..."), 1u)
+        << ::testing::PrintToString(statuses);
+    EXPECT_EQ(omapplication().foreground_status(), "") << "and nothing once it has run";
+
+    // DB Schema with unsaved changes: the offer to save, then the dialog.
+    ASSERT_EQ(project(*w).add_note("call the bank"), OmErrC_ok);
+    ASSERT_TRUE(w->needs_save());
+    std::vector<std::string> opened;
+    const auto note = [&opened](OmDialogQt& d) { opened.push_back(d.objectName().toStdString()); };
+    script(OmWidgetMgrQt::E_ModalMessage, 0, OmMessageBox::C_No);
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", note);
+    w->findChild<QAction*>("actionObjectSpecs")->trigger();
+    EXPECT_TRUE(omtest::wait_until([&] { return opened.size() == 1; })) << asked();
+    EXPECT_NE(asked().find(":Spec Edit"), std::string::npos) << asked();
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", note);
+    w->findChild<QAction*>("actionGlobalScripts")->trigger();
+    EXPECT_TRUE(omtest::wait_until([&] { return opened.size() == 2; })) << asked();
+    EXPECT_EQ(opened, (std::vector<std::string>{"OmSpecListQt", "OmGlobalScriptQt"}));
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
 }
 
 } // namespace

@@ -4,12 +4,17 @@
 // once.
 #include "commandsfixture.h"
 
+#include "AppDaziruRudiz/qt/entry/createentryqt.h"
+#include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/pages/timesheetqt.h"
+#include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/actions/ririzactionparam.h"
 #include "AppDaziruRudiz/ririz/entry/entrycommand.h"
 #include "AppDaziruRudiz/ririz/entry/entryspent.h"
 #include "AppDaziruRudiz/ririz/entry/ririzcommand.h"
+#include "LibDatabase/db/engine/omdbnote.h"
+#include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omduration.h"
 
 #include <QApplication>
@@ -18,6 +23,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <sstream>
 
 namespace
 {
@@ -246,6 +252,238 @@ TEST_F(EntryCommandsTest, TheRunningSessionShowsOnItsButton)
     EXPECT_EQ(project(*w).get_current_session(), nullptr);
     EXPECT_EQ(w->get_selected().first_id(), alpha) << "the stopped entry is selected";
     ASSERT_TRUE(omtest::wait_until([&] { return !button()->isVisible(); }));
+}
+
+} // namespace
+
+namespace
+{
+
+// What the create action showed: the create dialog itself (its dump) when
+// the user chooses a kind, or, for a kind already given, the entry editor
+// on a new entry of that kind, with the create dialog's dump behind it.
+std::string create_dump(RirizMainQt& w, OmDialogQt& shown)
+{
+    std::string text;
+    auto* create = dynamic_cast<CreateEntryQt*>(&shown);
+    if (auto* editor = dynamic_cast<RirizEntryQt*>(&shown)) {
+        text = "editor of kind " + std::to_string(editor->get_entry().get_entrytype()) + "\n";
+        const QList<CreateEntryQt*> all = w.findChildren<CreateEntryQt*>();
+        create = all.isEmpty() ? nullptr : all.back();
+    }
+    if (create == nullptr) {
+        return text + "no create dialog behind " + shown.metaObject()->className();
+    }
+    std::ostringstream os;
+    create->dump(os, 0);
+    return text + os.str();
+}
+
+// The screen halves of the create, paste, note, command and repeat actions:
+// each reaches the screen it names, for the entry it is given, and the
+// action manager records its undo step.
+TEST_F(EntryCommandsTest, CreatePasteNoteCommandAndRepeatReachTheirScreens)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    const int alpha = entry(*w, "Alpha")->get_id();
+    const int beta = entry(*w, "Beta")->get_id();
+    using M = RirizActionMgr;
+    bool stop = false;
+
+    // Create: the create dialog, for the action's type and parent.
+    const struct {
+        const std::string* name;
+        int on;
+    } creates[] = {
+        {&M::C_ActAddEntry, -1},   {&M::C_ActAddTask, -1},        {&M::C_ActAddAppointment, -1},
+        {&M::C_ActAddJournal, -1}, {&M::C_ActAddPerson, -1},      {&M::C_ActAddAddress, -1},
+        {&M::C_ActAddPlace, -1},   {&M::C_ActCreateChild, alpha},
+    };
+    const int entries = project(*w).get_nentries();
+    for (const auto& c : creates) {
+        SCOPED_TRACE(*c.name);
+        std::string dumped;
+        script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "",
+               [w, &dumped](OmDialogQt& d) { dumped = create_dump(*w, d); });
+        RirizActionParam param;
+        EXPECT_EQ(w->run_action_on_gui(*c.name, param, OmId(c.on, -1, -1), true, stop), OmErrC_ok)
+            << error_text();
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0) << asked();
+        // The kind letter only picks the bookmarked parents offered; with
+        // none bookmarked the project is the one offered and is taken, so
+        // the new entry's editor opens straight away.
+        EXPECT_NE(dumped.find("CreateEntryQt"), std::string::npos) << dumped;
+        EXPECT_EQ(dumped.rfind("editor of kind ", 0), 0u) << dumped;
+        if (c.on >= 0) {
+            EXPECT_NE(dumped.find("\n parent: " + std::to_string(c.on) + "\n"), std::string::npos)
+                << dumped;
+        }
+    }
+    EXPECT_EQ(project(*w).get_nentries(), entries) << "every dialog was cancelled";
+    EXPECT_FALSE(stop);
+
+    // Paste: a copy of Alpha under Beta, whose row is open, one undo step.
+    OmIdList copied;
+    copied.add(OmId(alpha, -1, -1));
+    ASSERT_EQ(w->get_clipboard().copy_objects(copied), OmErrC_ok);
+    QAction* paste = w->findChild<QAction*>("actionPaste");
+    ASSERT_NE(paste, nullptr);
+    RirizActionParam under;
+    under.m_selectedId.add(OmId(beta, -1, -1));
+    EXPECT_EQ(w->start_action(paste, true, &under), OmErrC_ok) << error_text();
+    ASSERT_EQ(entry(*w, "Beta")->get_nchildren(), 1);
+    EXPECT_EQ(entry(*w, "Beta")->get_child_no(0)->get_summary(), "Alpha");
+    // One undo step: the clipboard's own "Paste objects" (the label the
+    // action would add finds no open operation left).
+    EXPECT_EQ(project(*w).get_undo_operation(), "Paste objects");
+    ASSERT_EQ(project(*w).undo(), OmErrC_ok) << error_text();
+    EXPECT_EQ(entry(*w, "Beta")->get_nchildren(), 0);
+    ASSERT_EQ(project(*w).redo(), OmErrC_ok) << error_text();
+    ASSERT_EQ(entry(*w, "Beta")->get_nchildren(), 1);
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(w->update_display(), OmErrC_ok);
+    QTreeWidgetItem* betaRow = tree->get_item(OmId(beta, -1, -1));
+    ASSERT_NE(betaRow, nullptr);
+    EXPECT_TRUE(betaRow->isExpanded());
+
+    // Note: with a text, the project gets the note and the quick-note
+    // window opens on it; without one, the user is asked for a note.
+    const int notes = project(*w).get_nnotes();
+    std::string opened;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "",
+           [&opened](OmDialogQt& d) { opened = d.objectName().toStdString(); });
+    RirizActionParam noted;
+    noted.m_noteText = "ring the plumber";
+    noted.m_action = true;
+    EXPECT_EQ(w->run_action_on_gui(M::C_ActNote, noted, OmId(-1, -1, -1), true, stop), OmErrC_ok)
+        << error_text();
+    ASSERT_EQ(project(*w).get_nnotes(), notes + 1);
+    EXPECT_EQ(project(*w).get_note_no(notes)->get_text(), "ring the plumber");
+    EXPECT_EQ(opened, "RirizJotQt") << asked();
+    opened.clear();
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "",
+           [&opened](OmDialogQt& d) { opened = d.objectName().toStdString(); });
+    RirizActionParam asking;
+    asking.m_action = true;
+    EXPECT_EQ(w->run_action_on_gui(M::C_ActNote, asking, OmId(-1, -1, -1), true, stop), OmErrC_ok);
+    EXPECT_EQ(opened, "OmNoteEntryQt") << asked();
+    EXPECT_EQ(project(*w).get_nnotes(), notes + 1);
+
+    // Command Run: the command at the chosen position; one outside the
+    // entry's commands runs nothing.
+    RirizEntry* a = entry(*w, "Alpha");
+    a->edit_command().set_command("One,https://example.org/one;Two,https://example.org/two");
+    a->edit_command().set_exec_command("");
+    ASSERT_EQ(a->edit_command().update_commands(), OmErrC_ok);
+    ASSERT_EQ(a->get_command().get_commands().size(), 2u);
+    QAction* run = w->findChild<QAction*>("actionCommandRun");
+    ASSERT_NE(run, nullptr);
+    for (const int at : {1, 2, -1}) {
+        SCOPED_TRACE(at);
+        m_opened.clear();
+        RirizActionParam cmd;
+        cmd.m_selectedId.add(OmId(alpha, -1, -1));
+        cmd.m_selectedCmd.add(OmId(at, -1, -1));
+        EXPECT_EQ(w->start_action(run, true, &cmd), OmErrC_ok) << error_text();
+        EXPECT_EQ(m_opened, at == 1 ? std::vector<std::string>{"https://example.org/two"}
+                                    : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(entry(*w, "Alpha")->get_command().get_commands()[1].is_executed());
+    EXPECT_FALSE(entry(*w, "Alpha")->get_command().get_commands()[0].is_executed());
+
+    // Repeat Instance: the occurrence becomes an entry of its own, opened
+    // in the editor.
+    auto* meeting = new RirizEntry;
+    meeting->set_entrytype('A');
+    meeting->set_summary("Standup");
+    meeting->edit_etime().set_orig_date(
+        OmDateSlot(OmDate(2027, 0, 3, 9, 0, 0, 0, 0), OmDate(2027, 0, 3, 10, 0, 0, 0, 0)));
+    meeting->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+    meeting->edit_repeat().set_interval(7);
+    meeting->edit_repeat().set_at_times({OmDuration(9 * 3600)});
+    // Under an entry: a repeat without a parent entry has no instances.
+    ASSERT_EQ(project(*w).add_object(meeting, entry(*w, "Beta"), ZaZorad::C_EntryTag, "", -1,
+                                     std::string(), -1),
+              OmErrC_ok)
+        << error_text();
+    ASSERT_EQ(project(*w).save(true, false, false), OmErrC_ok);
+    std::string edited;
+    int editedId = -1;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", [&](OmDialogQt& d) {
+        const RirizEntry& e = dynamic_cast<RirizEntryQt&>(d).get_entry();
+        edited = e.get_summary();
+        editedId = e.get_id();
+    });
+    QAction* instance = w->findChild<QAction*>("actionRepeatToInstance");
+    ASSERT_NE(instance, nullptr);
+    RirizActionParam second;
+    second.m_selectedId.add(OmId(meeting->get_id(), -1, -1));
+    second.m_date = OmDate(2027, 0, 10, 9, 0, 0, 0, 0);
+    EXPECT_EQ(w->start_action(instance, true, &second), OmErrC_ok) << error_text();
+    EXPECT_TRUE(omtest::wait_until([&] { return editedId >= 0; })) << asked();
+    EXPECT_EQ(edited, "Standup");
+    EXPECT_NE(editedId, meeting->get_id());
+    const RirizEntry* made = project(*w).get_entry_id(editedId);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->get_etime().get_orig_date().m_start, OmDate(2027, 0, 10, 9, 0, 0, 0, 0));
+    EXPECT_EQ(project(*w).get_undo_operation(), "Convert Repeat to Instance");
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
+}
+
+} // namespace
+
+namespace
+{
+
+// Create under an entry (the pages' and the quick-note window's request):
+// nothing for an id that names no entry; otherwise the create dialog for a
+// child of it, its tree row opened. The create dialog's quick-note choice
+// asks for a note and leaves the editor queue alone; any other end takes
+// the change in.
+TEST_F(EntryCommandsTest, CreateUnderAnEntryAndTheCreateDialogsEnds)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const int alpha = entry(*w, "Alpha")->get_id();
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+
+    const std::size_t logged = OmWidgetMgrQt::test_log().size();
+    w->create_child_id(OmId(alpha + 1000, -1, -1));
+    EXPECT_EQ(OmWidgetMgrQt::test_log().size(), logged) << asked();
+
+    std::string dumped;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "",
+           [w, &dumped](OmDialogQt& d) { dumped = create_dump(*w, d); });
+    ASSERT_LT(tree->get_system_expanded().index_of(OmId(alpha, -1, -1)), 0);
+    int notices = 0;
+    QObject::connect(w, &RirizMainQt::entry_added, [&notices] { ++notices; });
+    w->create_child_id(OmId(alpha, -1, -1));
+    EXPECT_NE(dumped.find("\n parent: " + std::to_string(alpha) + "\n"), std::string::npos)
+        << dumped;
+    EXPECT_GE(tree->get_system_expanded().index_of(OmId(alpha, -1, -1)), 0);
+    // Its end, cancelled, is taken in by the window.
+    EXPECT_TRUE(omtest::wait_until([&] { return notices == 1; })) << asked();
+
+    // The quick-note choice of the create dialog, as the dialog ends with it.
+    std::string opened;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okNext);
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "",
+           [&opened](OmDialogQt& d) { opened = d.objectName().toStdString(); });
+    RirizDialogsQt::create_entry(*w, 'T', alpha);
+    EXPECT_TRUE(omtest::wait_until([&] { return !opened.empty(); })) << asked();
+    EXPECT_EQ(opened, "OmNoteEntryQt");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notices, 1) << "a note instead of an entry";
+
+    // Cancelled, it tells the window all the same.
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel);
+    RirizDialogsQt::create_entry(*w, 'T', alpha);
+    EXPECT_TRUE(omtest::wait_until([&] { return notices == 2; })) << asked();
+    EXPECT_EQ(OmWidgetMgrQt::unscripted_count(), 0) << asked();
 }
 
 } // namespace

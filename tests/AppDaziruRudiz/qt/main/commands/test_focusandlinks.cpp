@@ -10,10 +10,19 @@
 #include "LibGui/qt/dialogs/ommessageboxtestlog.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 
+#include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
+#include "AppDaziruRudiz/qt/pages/timesheetqt.h"
+#include "LibCore/application/omapplication.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <set>
 
 namespace
 {
@@ -84,6 +93,48 @@ TEST_F(FocusAndLinksTest, TheFocusPageRecommendsWhatHasBegun)
     ASSERT_TRUE(w->show_tab("focusTab"));
     ASSERT_EQ(w->update_display(), OmErrC_ok);
     EXPECT_EQ(focus_text(*w), "");
+}
+
+// A task is recommended by its plans: planned time that has begun makes
+// it the recommendation, plans that start tomorrow do not.
+TEST_F(FocusAndLinksTest, ATaskIsRecommendedOnceItsPlannedTimeHasBegun)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    const int user = RirizQtData::instance().get_user();
+    RirizEntry* alpha = entry(*w, "Alpha");
+    RirizEntry* beta = entry(*w, "Beta");
+    beta->set_completion(100, true);
+    alpha->edit_props().set_resource_orig(user);
+    ASSERT_TRUE(w->show_tab("focusTab"));
+    const struct {
+        const char* name;
+        OmDateSlot planned;
+        const char* shown;
+    } cases[] = {
+        {"plans from tomorrow",
+         OmDateSlot(OmDate(2027, 0, 4, 9, 0, 0, 0, 0), OmDate(2027, 0, 4, 10, 0, 0, 0, 0)), ""},
+        {"planned time begun an hour ago",
+         OmDateSlot(OmDate(2027, 0, 3, 8, 0, 0, 0, 0), OmDate(2027, 0, 3, 10, 0, 0, 0, 0)),
+         "Recommended: Alpha"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alpha->edit_plan().edit_planned().clear();
+        alpha->edit_plan().edit_planned().add(c.planned, -1);
+        ASSERT_EQ(p.update_vars(-1, true), OmErrC_ok);
+        ASSERT_TRUE(alpha->get_plan().has_plans());
+        EXPECT_FALSE(alpha->get_plan().get_plannedstart().is_ok() &&
+                     alpha->get_plan().get_plannedstart() < OmDateUtils::now() && *c.shown == '\0')
+            << "the recorded start agrees with the plans";
+        w->set_selected(one(*beta));
+        ASSERT_EQ(w->update_display(), OmErrC_ok) << error_text();
+        OmDate due;
+        ASSERT_EQ(w->get_display().get_first_task(user, due, true), alpha->get_id());
+        w->set_selected(one(*beta));
+        EXPECT_EQ(focus_text(*w).toStdString(), c.shown);
+    }
 }
 
 TEST_F(FocusAndLinksTest, LinkMarksThenUnmarksAndCutCancelsAPendingCut)
@@ -178,6 +229,64 @@ TEST_F(FocusAndLinksTest, QueryTabsExportAndShowTheirResult)
     EXPECT_EQ(w->dispatch(RirizActionMgr::C_ActShowHTML), OmErrC_ok) << error_text();
     QApplication::processEvents();
     EXPECT_EQ(title, "Every") << asked();
+}
+
+// Full Recalculate says so while it runs; Refresh runs the query of a
+// result page again and recomputes the timesheet on show.
+namespace
+{
+// Notes the application's foreground status at every event.
+class StatusWatch : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        m_seen.insert(omapplication().foreground_status());
+        return false;
+    }
+    std::set<std::string> m_seen;
+};
+} // namespace
+
+TEST_F(FocusAndLinksTest, FullRecalculateSaysSoAndRefreshRunsThePageAgain)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    auto* tabs = w->findChild<QTabWidget*>("mainTab");
+    ASSERT_NE(tabs, nullptr);
+
+    // The status is read at every event sent during the pass (the pass runs
+    // without turning the event loop, but redraws as it goes).
+    StatusWatch watch;
+    qApp->installEventFilter(&watch);
+    EXPECT_EQ(w->dispatch(RirizActionMgr::C_ActRecalculate), OmErrC_ok) << error_text();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.m_seen.count("Full Recalculate..."), 1u)
+        << ::testing::PrintToString(watch.m_seen);
+    EXPECT_EQ(omapplication().foreground_status(), "") << "popped at the end";
+
+    auto* query = new OmQuery;
+    query->set_name("Every");
+    query->set_text("Field: Title=T, From=e, Value=Title;\n"
+                    "Condition: From=e, Value=Title, Regex=.*;");
+    ASSERT_EQ(query->parse(false, nullptr), OmErrC_ok);
+    ASSERT_EQ(p.add_object(query, &p, OmDatabase::C_QueryTag, "", -1, "", -1), OmErrC_ok);
+    ASSERT_EQ(w->setup_queries(), OmErrC_ok);
+    ASSERT_EQ(w->run_query("Every", {}), OmErrC_ok) << error_text();
+    auto* result = dynamic_cast<OmQueryResultQt*>(tabs->currentWidget());
+    ASSERT_NE(result, nullptr);
+    const int rows = result->get_rows();
+    const int pages = tabs->count();
+    auto* added = new RirizEntry;
+    added->set_entrytype('T');
+    added->set_summary("Zeta");
+    ASSERT_EQ(p.add_object(added, &p, ZaZorad::C_EntryTag, "", -1, std::string(), -1), OmErrC_ok);
+    EXPECT_EQ(result->get_rows(), rows) << "not before the refresh";
+    EXPECT_EQ(w->dispatch(RirizActionMgr::C_ActRefresh), OmErrC_ok) << error_text();
+    EXPECT_EQ(tabs->count(), pages) << "the same page, run again";
+    ASSERT_EQ(tabs->currentWidget(), result);
+    EXPECT_EQ(result->get_rows(), rows + 1);
 }
 
 } // namespace

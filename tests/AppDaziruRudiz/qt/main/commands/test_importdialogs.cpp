@@ -225,4 +225,36 @@ TEST_F(ImportDialogsTest, TheEditorKeepsItsFieldsThroughSearchesAndStoresOnlyOnO
     EXPECT_EQ(names(p), (V{"One", "Two", "Third", "Fourth"})) << "a new one goes last";
 }
 
+// Closed by the window manager or by its title bar, the editor ends as a
+// Cancel: what was typed is not read and the stored definitions stay.
+TEST_F(ImportDialogsTest, TheEditorClosedFromOutsideStoresNothing)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    ImportTasks def;
+    def.set_name("One");
+    ASSERT_EQ(p.get_importmgr().save(def, -1), OmErrC_ok);
+    using V = std::vector<std::string>;
+    for (const bool titleBar : {false, true}) {
+        SCOPED_TRACE(titleBar ? "title bar" : "closed by the manager");
+        int closed = OmErrC_ok;
+        script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&](OmDialogQt& d) {
+            auto& edit = dynamic_cast<ImportTasksQt&>(d);
+            edit.nameField->set_text("Renamed", false);
+            if (titleBar) {
+                edit.close();
+            } else {
+                closed = edit.close_dialog();
+            }
+        });
+        EXPECT_EQ(ImportTasksQt::start(p, w->get_display(), 0, w), OmErrC_ok) << error_text();
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+        if (!titleBar) {
+            EXPECT_EQ(closed, OmErrC_okCancel);
+        }
+        EXPECT_EQ(names(p), V{"One"});
+    }
+}
+
 } // namespace

@@ -3,8 +3,19 @@
 #include "commandsfixture.h"
 
 #include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
+#include "AppDaziruRudiz/qt/views/ririzqtdata.h"
+#include "AppDaziruRudiz/ririz/display/ririzdisplay.h"
+#include "AppDaziruRudiz/ririz/schedule/resource.h"
+#include "LibCore/textstr/format.h"
+#include "LibGui/base/omcolour.h"
+#include "LibGui/base/omnotifyitem.h"
 #include "LibGui/base/omnotifylist.h"
 #include "LibGui/base/omnotifyscheme.h"
+#include "LibGui/qt/dialogs/omnotifybarqt.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -61,6 +72,108 @@ TEST_F(NotificationsTest, TenSchemesInOrderAndActivationOpensTheEntry)
     EXPECT_TRUE(om_messagebox_test_messages().empty()) << asked();
     const std::vector<std::string>& log = OmWidgetMgrQt::test_log();
     EXPECT_NE(std::find(log.begin(), log.end(), "0:RirizEntryQt"), log.end()) << asked();
+}
+
+// Each planner scheme's default response and colour; the project's
+// notifications handed on for every user's entries but not for deleted
+// ones; a selection selects the entries, a right-click opens the entry
+// menu over the notification bar.
+TEST_F(NotificationsTest, ResponsesColoursGenerationSelectionAndContext)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int id;
+        int response;
+        const OmColour* colour;
+    } schemes[] = {
+        {900, 100, &RirizDisplay::C_ColourOverdue}, {800, 100, &RirizDisplay::C_ColourOverdue},
+        {600, 100, &RirizDisplay::C_ColourUrgent},  {400, 40, &RirizDisplay::C_ColourLate},
+        {700, 100, &RirizDisplay::C_ColourUrgent},  {300, 80, &RirizDisplay::C_ColourLate},
+        {500, 80, &RirizDisplay::C_ColourUrgent},   {200, 40, &RirizDisplay::C_ColourLate},
+    };
+    EXPECT_EQ(RirizDisplay::C_ColourOverdue, OmColour(100, 50, 50, 100));
+    EXPECT_EQ(RirizDisplay::C_ColourUrgent, OmColour(100, 75, 40, 100));
+    EXPECT_EQ(RirizDisplay::C_ColourLate, OmColour(100, 100, 70, 100));
+    for (const auto& s : schemes) {
+        const OmNotifyScheme* scheme = w->get_notify().get_scheme_id(s.id);
+        ASSERT_NE(scheme, nullptr) << s.id;
+        EXPECT_EQ(scheme->get_response(), s.response) << s.id;
+        EXPECT_EQ(scheme->get_colour(), *s.colour) << s.id;
+        EXPECT_TRUE(scheme->has_list()) << s.id;
+    }
+
+    // Two overdue tasks, one of another user and one deleted.
+    Zizev& p = project(*w);
+    const OmDate past(2027, 0, 1, 17, 0, 0, 0, 0);
+    RirizEntry* alpha = entry(*w, "Alpha");
+    RirizEntry* beta = entry(*w, "Beta");
+    const int other = p.get_resource_by_index(p.get_nresources() - 1)->get_id();
+    ASSERT_NE(other, RirizQtData::instance().get_user());
+    beta->edit_props().set_resource_orig(other);
+    for (RirizEntry* e : {alpha, beta}) {
+        e->edit_due().set_due_orig(past);
+        e->edit_due().recalculate_due();
+    }
+    auto* gone = new RirizEntry;
+    gone->set_entrytype('T');
+    gone->set_summary("Gone");
+    gone->edit_due().set_due_orig(past);
+    gone->edit_due().recalculate_due();
+    ASSERT_EQ(p.add_object(gone, &p, ZaZorad::C_EntryTag, "", -1, std::string(), -1), OmErrC_ok);
+    ASSERT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
+    ASSERT_EQ(p.delete_object(gone->get_id(), ""), OmErrC_ok) << error_text();
+    OmNotifyList list(w->get_notify());
+    list.reset();
+    ASSERT_EQ(w->generate_notify(list), OmErrC_ok) << error_text();
+    ASSERT_EQ(list.update(), OmErrC_ok);
+    std::vector<std::string> messages;
+    for (int i = 0; i < list.get_nnotifications(); ++i) {
+        const OmNotifyItem* item = list.get_notification(i);
+        if (item->get_scheme() == Zizev::C_NotifyOverdue) {
+            messages.push_back(item->get_message());
+        }
+    }
+    std::sort(messages.begin(), messages.end());
+    EXPECT_EQ(messages, (std::vector<std::string>{"OVERDUE: Alpha", "OVERDUE: Beta"}));
+
+    // A selection of notifications selects their entries.
+    OmIdList picked;
+    picked.add(OmId(beta->get_id(), -1, -1));
+    picked.add(OmId(alpha->get_id(), -1, -1));
+    EXPECT_EQ(w->select_notify(picked), OmErrC_ok) << error_text();
+    EXPECT_EQ(w->get_selected(), picked);
+
+    // A right-click: the entry menu, over the notification bar.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    for (int n = 0; n < 10 && QApplication::activePopupWidget() != nullptr; ++n) {
+        QApplication::activePopupWidget()->close();
+    }
+    auto* bar = w->findChild<OmNotifyBarQt*>("notifyBar");
+    ASSERT_NE(bar, nullptr);
+    std::string shown;
+    QWidget* over = nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shown = popup->objectName().toStdString();
+            over = popup->parentWidget();
+            poll.stop();
+            popup->close();
+        } else if (waited.elapsed() > omtest::C_EventWaitMs) {
+            poll.stop();
+        }
+    });
+    poll.start();
+    EXPECT_EQ(w->context_notify(QPoint(2, 2), OmId(alpha->get_id(), -1, -1)), OmErrC_ok);
+    poll.stop();
+    EXPECT_EQ(shown, "contextMenu");
+    EXPECT_EQ(over, bar);
+    EXPECT_EQ(w->get_selected().first_id(), alpha->get_id());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
 
 #include <QAction>
+#include <QTreeWidget>
 
 namespace
 {
@@ -113,6 +114,42 @@ TEST_F(SortOrdersTest, StoredOrdersShowFromTheFirstDisplay)
     ASSERT_NE(w, nullptr);
     using V = std::vector<std::string>;
     EXPECT_EQ(checked(*w), (V{"actionDue", "actionSortDayType", "actionSummaryPriority"}));
+}
+
+// The tree's order chosen again changes nothing to save, yet the display
+// order is worked out anew and the tree shows it.
+TEST_F(SortOrdersTest, TheSameTreeOrderAgainRecomputesTheDisplayOrder)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->show_tab("treeTab"));
+    auto* tree = w->findChild<QTreeWidget*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const auto rows = [tree] {
+        std::vector<std::string> out;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            out.push_back(tree->topLevelItem(i)->text(0).toStdString());
+        }
+        return out;
+    };
+    const auto before = [](const std::vector<std::string>& v, const char* a, const char* b) {
+        const auto pa = std::find(v.begin(), v.end(), a);
+        const auto pb = std::find(v.begin(), v.end(), b);
+        return pa != v.end() && pb != v.end() && pa < pb;
+    };
+    QAction* alphabetical = w->findChild<QAction*>("actionAlphabetical");
+    alphabetical->trigger();
+    EXPECT_TRUE(before(rows(), "Alpha", "Beta")) << ::testing::PrintToString(rows());
+    ASSERT_EQ(w->user_save(), OmErrC_ok) << error_text();
+    // A rename alone leaves the order as it was.
+    entry(*w, "Alpha")->set_summary("Zulu");
+    ASSERT_EQ(w->user_save(), OmErrC_ok) << error_text();
+    ASSERT_EQ(w->update_display(), OmErrC_ok);
+    EXPECT_TRUE(before(rows(), "Zulu", "Beta")) << ::testing::PrintToString(rows());
+    alphabetical->trigger();
+    EXPECT_TRUE(before(rows(), "Beta", "Zulu")) << ::testing::PrintToString(rows());
+    EXPECT_FALSE(w->needs_save());
+    EXPECT_TRUE(alphabetical->isChecked());
 }
 
 } // namespace

@@ -111,13 +111,22 @@ TEST_F(PagesTest, SummaryRelaysTheListsRequests)
     QSignalSpy selected(&page, &SummaryPageQt::selected);
     QSignalSpy edit(&page, &SummaryPageQt::edit);
     QSignalSpy refresh(&page, &SummaryPageQt::refresh);
+    QSignalSpy shown(&page, &SummaryPageQt::display_selected);
+    QSignalSpy menu(&page, &SummaryPageQt::context_menu);
     Q_EMIT page.get_tasklist()->edit(m_beta->get_id());
     Q_EMIT page.get_tasklist()->selected(OmIdList());
     Q_EMIT page.get_tasklist()->refresh();
+    Q_EMIT page.get_tasklist()->display_selected();
+    Q_EMIT page.get_tasklist()->context_menu(m_beta->get_id(), QPoint(3, 4), &page);
     ASSERT_EQ(edit.count(), 1);
     EXPECT_EQ(edit.at(0).at(0).toInt(), m_beta->get_id());
     EXPECT_EQ(selected.count(), 1);
     EXPECT_EQ(refresh.count(), 1);
+    EXPECT_EQ(shown.count(), 1);
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.at(0).at(0).toInt(), m_beta->get_id());
+    EXPECT_EQ(menu.at(0).at(1).toPoint(), QPoint(3, 4));
+    EXPECT_EQ(menu.at(0).at(2).value<QWidget*>(), &page);
 }
 
 class PlanningTest : public PagesTest

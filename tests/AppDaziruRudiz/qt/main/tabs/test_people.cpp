@@ -151,6 +151,49 @@ TEST_F(PeopleTest, StatusIsColouredByTheDaysScore)
     EXPECT_GE(people, 2);
 }
 
+// People in each band of the day's level, two of them on its edges: an
+// overdue task (below 30, orange), a task behind its plan with nothing to
+// do today (exactly 30, light yellow) and a delayed one (exactly 50, white).
+TEST_F(PeopleTest, EachScoreBandHasItsColourAndTheEdgesGoUp)
+{
+    const struct {
+        const char* name;
+        double priority;
+        const char* colour;
+    } people[] = {
+        {"Oona", 450.0, "#FFB200"},
+        {"Bea", 250.0, "#FFFFB2"},
+        {"Dee", 150.0, "#FFFFFF"},
+    };
+    for (const auto& c : people) {
+        Resource* person = add_resource(*m_project, c.name);
+        RirizEntry* task = add_entry(*m_project, nullptr, 'T', std::string(c.name) + "'s task");
+        task->person_pair().calc = person->get_id();
+        task->priority_pair().calc = c.priority;
+    }
+    OmMarkupPage page(false);
+    ASSERT_EQ(m_view.build_page(page), OmErrC_ok);
+    const OmMarkupTable* table = nullptr;
+    for (int i = 0; i < page.get_nelements(); ++i) {
+        if (const auto* t = dynamic_cast<const OmMarkupTable*>(page.get_element_by_index(i))) {
+            table = t;
+        }
+    }
+    ASSERT_NE(table, nullptr);
+    for (const auto& c : people) {
+        SCOPED_TRACE(c.name);
+        int row = -1;
+        for (int r = 0; r < table->get_nrows(); ++r) {
+            if (table->get_cell(0, r).m_paragraph.get_raw_text() == c.name) {
+                row = r;
+            }
+        }
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(table->get_cell(2, row).get_background(), c.colour)
+            << table->get_cell(2, row).m_paragraph.get_raw_text();
+    }
+}
+
 TEST_F(PeopleTest, AnEntryWithoutAPersonSaysUnassigned)
 {
     m_notes->person_pair().calc = -2;

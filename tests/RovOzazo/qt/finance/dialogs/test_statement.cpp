@@ -13,11 +13,14 @@
 #include "RovOzazo/qt/finance/omdstatementqt.h"
 #include "RovOzazo/ririz/finance/omfinancedisplay.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPdfWriter>
+#include <QTest>
 #include <QWidget>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -227,6 +230,41 @@ TEST_F(StatementTest, PrintedStatementMatchesTheGoldenPage)
         ASSERT_EQ(d.print_to(writer), OmErrC_ok);
     }
     EXPECT_GT(QFile(QString::fromStdString(pdf)).size(), 1000);
+}
+
+// With room for them the new-transaction buttons join the main row and the
+// row reads as one group from the left: help, the four new-transaction
+// buttons, then Un-Clear, Balance and Details right after them; Close
+// stands at the right end, apart.
+TEST_F(StatementTest, MainRowKeepsItsCommandsTogether)
+{
+    OmDStatementQt& d = open(m_cheque);
+    d.show();
+    select(*d.clearList, m_bread);
+    ASSERT_EQ(d.update_display(), OmErrC_ok);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return d.auxButtonBox->is_merged(); }, omtest::C_EventWaitMs));
+    QApplication::processEvents();
+    const auto left = [&](const char* name) {
+        OmButtonQt* b = d.get_button(name);
+        return b->mapTo(&d, QPoint(0, 0)).x();
+    };
+    const auto right = [&](const char* name) {
+        OmButtonQt* b = d.get_button(name);
+        return b->mapTo(&d, QPoint(b->width(), 0)).x();
+    };
+    const char* const row[] = {"expenseButton", "incomeButton",  "accountButton", "budgetButton",
+                               "unclearButton", "balanceButton", "detailsButton"};
+    for (std::size_t i = 0; i + 1 < std::size(row); ++i) {
+        SCOPED_TRACE(std::string(row[i]) + " then " + row[i + 1]);
+        ASSERT_TRUE(d.get_button(row[i])->isVisible());
+        const int gap = left(row[i + 1]) - right(row[i]);
+        EXPECT_GE(gap, 0);
+        EXPECT_LT(gap, 24) << "the buttons stand together";
+    }
+    EXPECT_GT(left("closeButton") - right("detailsButton"), 150) << "Close stands apart";
+    EXPECT_GT(left("closeButton"), d.width() - 120) << "at the right end";
+    grab(d, "finance_statement_row");
 }
 
 TEST_F(StatementTest, Screenshot)

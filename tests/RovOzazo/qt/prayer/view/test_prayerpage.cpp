@@ -5,8 +5,12 @@
 // and which history rows count as today on the days the clocks change.
 #include "../prayerscreenfixture.h"
 
+#include "LibDatabase/qt/omdbmanagerqt.h"
+#include "LibDatabase/qt/omnoteentryqt.h"
+#include "LibDatabase/qt/omnotestoolbarqt.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/omdatetimeselectqt.h"
 #include "LibGui/qt/widgets/omlabelqt.h"
 #include "LibGui/qt/widgets/omselectlistqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -18,6 +22,8 @@
 #include "RovOzazo/ririz/omjournalmgr.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QUrlQuery>
 
@@ -116,6 +122,55 @@ TEST_F(PrayerPageTest, CommandsShortcutKeysAndCreationLine)
 
     const std::string created = "1/1  Created: " + prayer->get_create_time().to_string("%c");
     EXPECT_EQ(page->creationLabel->text().toStdString(), created);
+}
+
+// Two presses of the focus button open the date chooser with its time on,
+// at "Now +6Hours 23:59"; the date chosen ends the focus. The quick-note
+// button asks the database window's notes strip for a note, and does
+// nothing while no window holds the ririz.
+TEST_F(PrayerPageTest, FocusChooserStartAndQuickNoteThroughTheWindow)
+{
+    OmDPrayerType* type = add_type("Friends");
+    OmDPrayer* prayer = add_prayer(*type, "Health");
+    OmDPrayerViewQt* page = show(*prayer);
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(prayer->is_focus());
+    page->focusButton->click();
+    ASSERT_TRUE(prayer->is_focus());
+    ASSERT_TRUE(page->get_focus_timer().isActive());
+    OmDate opened;
+    bool withTime = false;
+    answer_dialog<OmDateTimeSelectQt>(OmErrC_ok, [&](OmDateTimeSelectQt& d) {
+        opened = d.get_date();
+        withTime = d.timeGroup != nullptr && !d.timeGroup->isHidden();
+        d.calendarWidget->setSelectedDate(QDate(2027, 3, 20));
+    });
+    page->focusButton->click();
+    // The clock stands on 15 March 2027, 10:30: six hours on is the same day.
+    EXPECT_EQ(
+        opened.to_string("%Y-%m-%d %H:%M"),
+        OmDateUtils::read_date("Now +6Hours 23:59", nullptr, nullptr).to_string("%Y-%m-%d %H:%M"));
+    EXPECT_EQ(opened, local(2027, 3, 15, 23, 59, 0));
+    EXPECT_TRUE(withTime);
+    EXPECT_TRUE(page->focusButton->isChecked());
+    EXPECT_TRUE(wait_until([&] {
+        return prayer->get_focus().to_string("%Y-%m-%d") == "2027-03-20";
+    })) << prayer->get_focus().to_string("%E %T");
+
+    QAbstractButton* jot = button_with_tip(*page->get_command_box(), "Add a quick note.");
+    ASSERT_NE(jot, nullptr);
+    const std::size_t before = OmWidgetMgrQt::test_log().size();
+    jot->click();
+    EXPECT_EQ(OmWidgetMgrQt::test_log().size(), before) << "no window, no note";
+    OmDBManagerQt window(*m_ririz, nullptr);
+    auto* strip = new OmNotesToolbarQt(&window);
+    ASSERT_EQ(window.initialise_notes(*strip), OmErrC_ok);
+    std::string asked;
+    answer_dialog<OmNoteEntryQt>(OmErrC_okCancel,
+                                 [&](OmNoteEntryQt& d) { asked = d.objectName().toStdString(); });
+    jot->click();
+    EXPECT_EQ(asked, "OmNoteEntryQt");
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
 }
 
 // The contact link is filled with the prayer's summary, its values
