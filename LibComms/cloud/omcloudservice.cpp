@@ -8,6 +8,7 @@
 #include "LibCore/omdump.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QSaveFile>
 #include <QString>
 
@@ -103,6 +104,7 @@ OmCloudService& OmCloudService::operator=(const OmCloudService& other)
     }
     m_indexFile = other.m_indexFile;
     m_indexRead = other.m_indexRead;
+    m_indexDigest = other.m_indexDigest;
     return *this;
 }
 
@@ -116,7 +118,7 @@ OmCloudService::~OmCloudService()
 bool OmCloudService::operator==(const OmCloudService& other) const
 {
     if (m_file.size() != other.m_file.size() || m_indexFile != other.m_indexFile ||
-        m_indexRead != other.m_indexRead) {
+        m_indexRead != other.m_indexRead || m_indexDigest != other.m_indexDigest) {
         return false;
     }
     for (int i = 0; i < m_file.size(); ++i) {
@@ -132,6 +134,7 @@ void OmCloudService::set_defaults(bool)
     m_file.clear();
     m_indexFile = index_file_name();
     m_indexRead.set_blank();
+    m_indexDigest.clear();
     m_hostName = omapplication().get_hostname();
 }
 
@@ -205,11 +208,18 @@ int OmCloudService::check_index()
     if (!modified.is_ok()) {
         return OmErrC_ok;
     }
-    if (m_indexRead.is_ok() && m_indexRead >= modified) {
+    // Times are whole seconds, and another host's clock may lag: a rewrite
+    // within the second of the last read, or with an earlier time, is told
+    // by its content.
+    std::string text;
+    OM_PROPAGATE(read_index_text(text));
+    const QByteArray digest = index_digest(text);
+    if (m_indexRead.is_ok() && m_indexRead >= modified && digest == m_indexDigest) {
         return OmErrC_ok;
     }
-    OM_PROPAGATE(read_index_file());
+    OM_PROPAGATE(merge_index_text(text));
     m_indexRead = modified;
+    m_indexDigest = digest;
     return OmErrC_ok;
 }
 
@@ -412,6 +422,15 @@ int OmCloudService::read_index_file()
     if (m_indexFile.empty() || !om_file_exists(m_indexFile)) {
         return OmErrC_ok;
     }
+    std::string text;
+    OM_PROPAGATE(read_index_text(text));
+    OM_PROPAGATE(merge_index_text(text));
+    return OmErrC_ok;
+}
+
+int OmCloudService::read_index_text(std::string& text) const
+{
+    text.clear();
     std::ifstream file(m_indexFile, std::ios::binary);
     if (!file) {
         return omwarning(OmErrC_FileCreate, OMLOC, "Could not read the index file %s",
@@ -419,7 +438,19 @@ int OmCloudService::read_index_file()
     }
     std::ostringstream whole;
     whole << file.rdbuf();
-    const std::string text = whole.str();
+    text = whole.str();
+    return OmErrC_ok;
+}
+
+QByteArray OmCloudService::index_digest(const std::string& text)
+{
+    return QCryptographicHash::hash(
+        QByteArray::fromRawData(text.data(), static_cast<int>(text.size())),
+        QCryptographicHash::Sha256);
+}
+
+int OmCloudService::merge_index_text(const std::string& text)
+{
     // An index is text: a NUL byte means damage, and the record writer
     // would drop it, so a rewrite would read back as other fields.
     if (text.find('\0') != std::string::npos) {

@@ -10,6 +10,8 @@
 #include "LibDate/date/omdate.h"
 #include "omcfile.h"
 
+#include <QByteArray>
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -83,10 +85,19 @@ protected:
     void sort_files();
     // The lock-free part of the index check.
     int check_index();
+    // The index file's text as it is on disk; a warning when it cannot be
+    // read.
+    int read_index_text(std::string& text) const;
+    // Takes the records of an index text into the list.
+    int merge_index_text(const std::string& text);
+    static QByteArray index_digest(const std::string& text);
 
     OmPtrArray<OmCFile> m_file;
     std::string m_indexFile;
     OmDate m_indexRead;
+    // The digest of the index text last read: a rewrite that keeps the
+    // modification time is told by it.
+    QByteArray m_indexDigest;
     std::string m_hostName;
     OmMutex m_mutex;
     OmCondVar m_signal;

@@ -168,12 +168,11 @@ int OmDBManagerQt::open_cloud_file(const string& file)
     if (!(om_file_exists(local) && m_db.has_user_data())) {
         if (om_file_exists(local)) {
             OM_PROPAGATE(om_rename_file(local, backup, true, true));
-            // Changes the old copy never saved (a session that ended without
-            // saving) stay with it, never replayed onto the cloud copy.
-            const string journal = OmDatabase::partial_name(local);
-            if (om_file_exists(journal)) {
-                OM_PROPAGATE(om_rename_file(journal, OmDatabase::partial_name(backup), true, true));
-            }
+            // The old copy's history goes with it: changes it never saved (a
+            // session that ended without saving) are never replayed onto the
+            // cloud copy, and its recovery copies are never offered as the
+            // cloud copy's.
+            OM_PROPAGATE(OmDatabase::move_side_files(local, backup));
         }
         OM_PROPAGATE(om_copy_file(file, local, false, true));
     }

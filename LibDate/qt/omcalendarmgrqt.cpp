@@ -128,19 +128,17 @@ void OmCalendarMgrQt::set_date(const OmDate& date)
     weekStart.set_weekday(first, fields.m_dayMonth, fields.m_month, fields.m_year);
     OmDateDetails weekEnd(start, OmDate::C_OriginalTime);
     weekEnd.set_weekday((first + 6) % 7, fields.m_dayMonth, fields.m_month, fields.m_year);
+    // Ranges end at the wall clock's end of their last day: a span of whole
+    // days in seconds is an hour short or long across a clock change.
     impl->m_weekQuery.set_range(
-        OmDateSlot(at_time(weekStart, 0, 0, 0),
-                   at_time(weekEnd, 0, 0, 0) + OmDuration(OmDate::C_DaySecs - 1), true),
-        true);
+        OmDateSlot(at_time(weekStart, 0, 0, 0), at_time(weekEnd, 23, 59, 59), true), true);
 
     OmDateDetails monthStart(start, OmDate::C_OriginalTime);
     monthStart.set_weekday(first, 0, fields.m_month, fields.m_year);
-    const OmDate blockStart = at_time(monthStart, 0, 0, 0);
+    OmDateDetails monthEnd(monthStart);
+    monthEnd.m_dayMonth += C_MonthDays - 1;
     impl->m_monthQuery.set_range(
-        OmDateSlot(blockStart,
-                   blockStart + OmDuration(std::int64_t(C_MonthDays) * OmDate::C_DaySecs - 1),
-                   true),
-        true);
+        OmDateSlot(at_time(monthStart, 0, 0, 0), at_time(monthEnd, 23, 59, 59), true), true);
 
     impl->m_currentTime = at_time(fields, 12, 0, 0);
     if (impl->m_currentTime != before) {

@@ -125,7 +125,8 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (h + "/data").constData(), 1);
     // The zone the tests run in: UTC unless OM_TEST_TZ names another (CTest
     // sets TZ itself, so a run of the whole suite in another zone goes
-    // through OM_TEST_TZ: OM_TEST_TZ=Europe/Berlin ctest).
+    // through OM_TEST_TZ: OM_TEST_TZ=Europe/Berlin ctest). Fixtures written
+    // for UTC hold it unless OM_TEST_UTC_HOLD=off (omdatetest::UtcHold).
     if (const char* zone = getenv("OM_TEST_TZ"); zone != nullptr && *zone != '\0') {
         setenv("TZ", zone, 1);
         // Programs a test starts take the zone the test has then (TZ), as

@@ -134,7 +134,10 @@ int OmDSummaryPage::get_due_today(const Zizev& ririz, const RirizDisplay& displa
     if (soon > end_today) {
         soon = end_today;
     }
-    const OmDateSlot today(OmDateUtils::start_day(now), end_today);
+    // Amounts of time are counted to midnight: end_today is the day's last
+    // second, and work planned up to midnight would be a second short.
+    const OmDate midnight = end_today + OmDuration(1);
+    const OmDateSlot today(OmDateUtils::start_day(now), midnight);
     const OmDate end_tomorrow = OmDateUtils::end_day(now + OmDuration(OmDate::C_DaySecs));
     const OmDate earliest = OmDateUtils::read_date("1-Jan-1970", nullptr, nullptr);
     OmDate end_week = OmDateUtils::end_week(now);
@@ -345,14 +348,14 @@ int OmDSummaryPage::get_due_today(const Zizev& ririz, const RirizDisplay& displa
     // 7 and 8. Free time left today against the work, as a score.
     OmDuration available;
     if (person != nullptr) {
-        const OmDateSlot rest(now, end_today);
+        const OmDateSlot rest(now, midnight);
         for (const auto& record : records) {
             if (record->m_used) {
                 available += record->available(ririz, rest, resource);
             }
         }
     }
-    const OmDuration left = end_today - now;
+    const OmDuration left = midnight - now;
     double score = 0.0;
     if (work <= available) {
         score = 1.0 - 0.5 * ratio(work, available);
@@ -402,7 +405,7 @@ int OmDSummaryPage::get_due_today(const Zizev& ririz, const RirizDisplay& displa
             counted = counted || record->m_used;
         }
         if (!counted) {
-            left_today = ririz.get_avail_time(OmDateSlot(now, end_today), resource);
+            left_today = ririz.get_avail_time(OmDateSlot(now, midnight), resource);
         }
     }
     if (left_today > OmDuration()) {

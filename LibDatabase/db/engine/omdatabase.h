@@ -224,6 +224,12 @@ public:
     // The copies of the file a damaged file can be replaced with, newest
     // first: the last known good copy, then the backups.
     static std::vector<std::string> auto_saved_copies(const std::string& file_name);
+    // Gives the side files of a file that is not loaded the names another
+    // name gives them, as when the file itself goes to that name: the
+    // session journal with its undo index and base copy, the last known good
+    // copy, the numbered backups and the pre-restore copy. Those the other
+    // name had go first, so neither name keeps the other's history.
+    static int move_side_files(const std::string& from, const std::string& to);
     bool has_partial(const std::string& file_name) const;
 
     // --- Session journal --------------------------------------------------

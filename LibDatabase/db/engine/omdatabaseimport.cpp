@@ -9,6 +9,7 @@
 #include "omdbfileio.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -98,7 +99,10 @@ int OmDatabase::export_db(const std::string& file, std::string* text, bool updat
         }
         if (failure > 0) {
             om_delete_file(temp, false);
-            return omerror(OmErrC_FileWrite, OMLOC, "Failed write of %s", file.c_str());
+            // The user reads what failed, where and why, as for a save.
+            return OmDBFileIO::io_failure(OmErrC_FileWrite, OMLOC,
+                                          "Failed write of %s (error %d - %s)", file.c_str(),
+                                          failure, std::strerror(failure));
         }
         const int moved = OmDBFileIO::rename(temp, file);
         if (isomwarn(moved)) {

@@ -7,6 +7,9 @@
 #include "omdatabaseimpl.h"
 #include "omdbfileio.h"
 
+#include <string>
+#include <vector>
+
 namespace
 {
 // Moves a side file to the name the new database file gives it.
@@ -23,6 +26,39 @@ int move_side_file(const std::string& from, const std::string& to)
 } // namespace
 
 const std::string OmDatabase::Impl::C_PreRestoreExtension = ".bkc";
+
+int OmDatabase::move_side_files(const std::string& from, const std::string& to)
+{
+    if (from == to) {
+        return OmErrC_ok;
+    }
+    // Every side file a name gives its file, in the same order for each.
+    const auto side_files_of = [](const std::string& file) {
+        const std::string cache = get_cache_name(file, true);
+        const std::string scratch = get_scratch_name(file);
+        std::vector<std::string> names = {
+            partial_name(file),
+            cache + ".omdbindex",
+            cache + Impl::C_BaseExtension,
+            scratch + C_LastKnownGood,
+            scratch + Impl::C_PreRestoreExtension,
+            scratch + Impl::C_PreRestoreExtension + "1",
+        };
+        for (int i = 0; i < Impl::C_MaxBackupCount; ++i) {
+            names.push_back(scratch + Impl::C_BackupExtension + std::to_string(i));
+        }
+        return names;
+    };
+    const std::vector<std::string> old_names = side_files_of(from);
+    const std::vector<std::string> new_names = side_files_of(to);
+    for (const std::string& stale : new_names) {
+        OM_PROPAGATE(om_delete_file(stale, false));
+    }
+    for (std::size_t i = 0; i < old_names.size(); ++i) {
+        OM_PROPAGATE(move_side_file(old_names[i], new_names[i]));
+    }
+    return OmErrC_ok;
+}
 
 int OmDatabase::save_as(const std::string& file, bool include_manual)
 {

@@ -139,12 +139,12 @@ int OmDAccountEditQt::read_display(bool commit)
     OmMoney limit;
     OmMoney warning;
     if (!OmFinMoneyQt::read(limitField->get_text(), limit)) {
-        return omerror(OmErrC_InvalidValue, OMLOC, "The lower limit \"%s\" is not an amount.",
-                       limitField->get_text().c_str());
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "The lower limit \"%s\" is not an amount.",
+                          limitField->get_text().c_str());
     }
     if (!OmFinMoneyQt::read(warningField->get_text(), warning)) {
-        return omerror(OmErrC_InvalidValue, OMLOC, "The warning level \"%s\" is not an amount.",
-                       warningField->get_text().c_str());
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "The warning level \"%s\" is not an amount.",
+                          warningField->get_text().c_str());
     }
     m_account.set_name(nameField->get_text());
     m_account.set_limit(limit);
@@ -160,7 +160,9 @@ void OmDAccountEditQt::ok_pressed()
     if (is_closing()) {
         return;
     }
-    if (omhandle_error(read_display(true), 2) < 2) {
+    // A refused field is said and the dialog stays for it to be mended.
+    const int r = read_display(true);
+    if (omhandle_error(r, 2) < 2 && !isomwarn(r)) {
         dialog_done(OmErrC_ok, false);
     }
 }
@@ -208,7 +210,9 @@ void OmDAccountEditQt::close_pressed()
     // Only the button follows the new state: the fields keep what was
     // typed, which the commit below stores with the flag.
     show_close_state(closeButton, m_account.get_isclosed());
-    if (omhandle_error(read_display(true), 2) < 2) {
+    // A refused field is said and the dialog stays for it to be mended.
+    const int r = read_display(true);
+    if (omhandle_error(r, 2) < 2 && !isomwarn(r)) {
         dialog_done(OmErrC_ok, false);
     }
 }

@@ -176,16 +176,16 @@ int OmDBudgetEditQt::read_display(bool commit)
     const OmDate start = OmDateUtils::read_date(startText, nullptr, nullptr);
     const bool blank = startText.find_first_not_of(" \t") == std::string::npos;
     if (!blank && !start.is_ok()) {
-        return omerror(OmErrC_InvalidValue, OMLOC, "The start \"%s\" is not a date.",
-                       startText.c_str());
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.", startText.c_str());
     }
     if (code != 0 && !start.is_ok()) {
-        return omerror(OmErrC_InvalidValue, OMLOC, "A budget with an interval needs a start date.");
+        return omwarnuser(OmErrC_InvalidValue, OMLOC,
+                          "A budget with an interval needs a start date.");
     }
     OmMoney limit;
     if (!OmFinMoneyQt::read(limitField->get_text(), limit)) {
-        return omerror(OmErrC_InvalidValue, OMLOC, "The limit \"%s\" is not an amount.",
-                       limitField->get_text().c_str());
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "The limit \"%s\" is not an amount.",
+                          limitField->get_text().c_str());
     }
     m_budget.set_name(nameField->get_text());
     m_budget.set_interval(code);
@@ -202,7 +202,9 @@ void OmDBudgetEditQt::ok_pressed()
     if (is_closing()) {
         return;
     }
-    if (omhandle_error(read_display(true), 2) < 2) {
+    // A refused field is said and the dialog stays for it to be mended.
+    const int r = read_display(true);
+    if (omhandle_error(r, 2) < 2 && !isomwarn(r)) {
         dialog_done(OmErrC_ok, false);
     }
 }
@@ -250,7 +252,9 @@ void OmDBudgetEditQt::close_pressed()
     // Only the button follows the new state: the fields keep what was
     // typed, which the commit below stores with the flag.
     show_close_state(closeButton, m_budget.get_isclosed());
-    if (omhandle_error(read_display(true), 2) < 2) {
+    // A refused field is said and the dialog stays for it to be mended.
+    const int r = read_display(true);
+    if (omhandle_error(r, 2) < 2 && !isomwarn(r)) {
         dialog_done(OmErrC_ok, false);
     }
 }

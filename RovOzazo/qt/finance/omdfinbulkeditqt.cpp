@@ -381,16 +381,17 @@ int OmDFinBulkEditQt::read_typed(OmDate& date, OmMoney& amount) const
     if (choice == C_ChangeDate) {
         date = OmDateUtils::read_date(typed, nullptr, nullptr);
         if (!date.is_ok()) {
-            return omerror(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.", typed.c_str());
+            return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.", typed.c_str());
         }
     } else if (choice == C_ChangeAmount) {
         if (typed.find_first_not_of(" \t") == std::string::npos ||
             !OmFinMoneyQt::read(typed, amount)) {
-            return omerror(OmErrC_InvalidValue, OMLOC, "\"%s\" is not an amount.", typed.c_str());
+            return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not an amount.",
+                              typed.c_str());
         }
     } else if (choice != C_ChangeSelect && choice != C_ChangeDesc && choice != C_ChangeOrg &&
                toCombo->get_current_id().m_id < 0) {
-        return omerror(OmErrC_InvalidValue, OMLOC, "Choose what to change to.");
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "Choose what to change to.");
     }
     return OmErrC_ok;
 }
@@ -485,7 +486,9 @@ void OmDFinBulkEditQt::confirm_apply(std::string option)
     }
     OmDate date;
     OmMoney amount;
-    if (omhandle_error(read_typed(date, amount), 2) > 1) {
+    const int r = read_typed(date, amount);
+    omhandle_error(r, 2);
+    if (isomwarn(r)) {
         return;
     }
     const std::string typed = toField->get_text();

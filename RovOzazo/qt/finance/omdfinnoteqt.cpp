@@ -318,13 +318,15 @@ int OmDFinNoteQt::fill_transaction(int type)
     if (!date_text.empty()) {
         date = OmDateUtils::read_date(date_text, nullptr, nullptr);
         if (!date.is_ok()) {
-            return omerror(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.", date_text.c_str());
+            return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.",
+                              date_text.c_str());
         }
     }
     const std::string amount_text = amountField->get_text();
     OmMoney amount;
     if (!amount_text.empty() && !read_amount(amount_text, amount)) {
-        return omerror(OmErrC_InvalidValue, OMLOC, "\"%s\" is not an amount.", amount_text.c_str());
+        return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not an amount.",
+                          amount_text.c_str());
     }
 
     OmDTransaction& t = g_transaction();
@@ -342,7 +344,10 @@ int OmDFinNoteQt::fill_transaction(int type)
 
 void OmDFinNoteQt::transaction_pressed(int type)
 {
-    if (omhandle_error(fill_transaction(type), 2) >= 2) {
+    // A refused field is said and the dialog stays for it to be mended.
+    const int r = fill_transaction(type);
+    omhandle_error(r, 2);
+    if (isomwarn(r)) {
         return;
     }
     dialog_done(OmErrC_ok, false);

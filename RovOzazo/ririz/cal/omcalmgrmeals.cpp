@@ -1,5 +1,6 @@
 // The manager's meals and exercise sessions: finding and removing them, the
 // time-ordered list, and the rules for records that are missing.
+#include "LibDate/date/omdatedetails.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
@@ -159,6 +160,25 @@ OmDate today()
     return OmDateUtils::start_day(OmDateUtils::now());
 }
 
+// Missing days are counted on the wall clock each entry was made by
+// (OmDateUtils::ignore_zone): a date of the user's zone in that count.
+OmDate wall_count(const OmDate& date)
+{
+    return OmDateUtils::ignore_zone(date);
+}
+
+// A midnight of that count as the same midnight of the user's zone.
+OmDate wall_midnight(const OmDate& counted)
+{
+    OmDateDetails fields(counted, OmDate::C_GMT);
+    fields.m_hour = 0;
+    fields.m_minute = 0;
+    fields.m_second = 0;
+    fields.m_micro = 0;
+    fields.m_timeZone = OmDate::C_DefaultTime;
+    return fields.get_date(OmDate::C_OriginalTime);
+}
+
 // The day "Day so far" was last brought up to date is older than half an
 // hour (or it never was).
 bool day_stale(const OmDMeal& meal)
@@ -182,9 +202,7 @@ OmDate first_gap(const std::vector<OmDateSlot>& days, const std::vector<bool>& m
         if (marked[i]) {
             seen = true;
         } else if (seen) {
-            OmDate start = days[i].m_start;
-            start.set_timezone(OmDate::C_LocalTime);
-            return start;
+            return wall_midnight(days[i].m_start);
         }
     }
     return OmDateUtils::blank_date();
@@ -234,7 +252,7 @@ OmDate OmCalMgr::get_missing_meals(int& id) const
     if (!first_record(-1).is_ok()) {
         return OmDateUtils::blank_date();
     }
-    const OmDate yesterday_end = today() - OmDuration(1);
+    const OmDate yesterday_end = wall_count(today()) - OmDuration(1);
     for (const OmDMeal* meal : m_data.m_meals.get_objects()) {
         if ((id >= 0 && id != meal->get_id()) || !meal_needs_check(meal->get_id())) {
             continue;
@@ -280,7 +298,9 @@ OmDate OmCalMgr::meal_missing(const OmDMeal& meal) const
     }
     const OmDate now = OmDateUtils::now();
     const bool due = today() + meal.get_time() - C_Margin < now;
-    const OmDate last_day = due ? today() : today() - OmDuration(OmDate::C_DaySecs);
+    // Half a day back is within yesterday whatever the day's length.
+    const OmDate last_day =
+        due ? today() : OmDateUtils::start_day(today() - OmDuration(OmDate::C_DaySecs / 2));
     if (!meal_needs_check(meal.get_id())) {
         const OmDate& last = meal.get_lastupdate();
         if (!last.is_ok()) {
@@ -297,7 +317,7 @@ OmDate OmCalMgr::meal_missing(const OmDMeal& meal) const
     }
     const OmDate first = OmDateUtils::start_day(OmDateUtils::ignore_zone(earliest));
     const std::vector<OmDateSlot> days =
-        OmDateSlot::slot_series(first, OmDateUtils::end_day(last_day), 0);
+        OmDateSlot::slot_series(first, wall_count(OmDateUtils::end_day(last_day)), 0);
     std::vector<bool> marked(days.size(), false);
     if (meal.get_measurement() >= 0) {
         for (const OmDMeasurement* m : m_data.m_measurements.get_objects()) {

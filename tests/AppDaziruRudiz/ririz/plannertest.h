@@ -27,6 +27,13 @@ inline OmDate pdate(int year, int month, int day, int hour = 0, int minute = 0)
     return OmDate(year, month - 1, day - 1, hour, minute, 0, 0, 0);
 }
 
+// The same as a wall-clock time in the user's zone: what a typed date or a
+// working day means, whatever zone the suite runs in.
+inline OmDate plocal(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return OmDate(year, month - 1, day - 1, hour, minute, 0, 0, OmDate::C_DefaultTime);
+}
+
 inline OmDuration hours(double h)
 {
     return OmDuration(static_cast<std::int64_t>(h * 3600));
@@ -37,7 +44,7 @@ class PlannerFixture : public OmErrorFixture
 protected:
     // The planner's dates are written for UTC (pdate), whatever zone the
     // suite runs in (OM_TEST_TZ); a test about zones sets its own.
-    omdatetest::TzScope m_zone{"UTC"};
+    omdatetest::UtcHold m_zone;
     // Writing a project writes the user's "System" values too.
     TestSettings m_userSettings;
     void SetUp() override

@@ -49,7 +49,7 @@ class CloudIndex : public ::testing::Test
 {
 protected:
     // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
-    omdatetest::TzScope m_zone{"UTC"};
+    omdatetest::UtcHold m_zone;
     void SetUp() override
     {
         om_register_cloud_classes();
@@ -221,6 +221,60 @@ TEST_F(CloudIndex, CheckReadFollowsTheCopysModificationTime)
     EXPECT_FALSE(rec.has_data());
     EXPECT_TRUE(rec.pop_data().empty());
     EXPECT_TRUE(rec.get_active());
+}
+
+// Another host's rewrite of the index within the second of the last read
+// bears the same whole-second time (with a skewed clock, even an earlier
+// one): the check reads it all the same. What the reader holds afterwards is
+// what the writer wrote.
+TEST_F(CloudIndex, ARewriteInTheSecondOfTheLastReadIsRead)
+{
+    const std::int64_t second = C_T0 / 1000000;
+    OmCloudService alpha;
+    alpha.override_host("alpha");
+    alpha.set_index_file(m_index);
+    OmCloudService beta;
+    beta.override_host("beta");
+    beta.set_index_file(m_index);
+    const auto records = [](OmCloudService& s) {
+        std::string text;
+        for (const OmCFile& f : s.get_records()) {
+            text += f.get_host() + "/" + f.get_filename() + " " +
+                    f.get_lastwrite().to_string("%Y-%m-%d %H:%M:%S") + "\n";
+        }
+        return text;
+    };
+    {
+        ClockAt clock(C_T0);
+        ASSERT_EQ(alpha.mark_written("Plan.omp"), OmErrC_ok);
+    }
+    set_mtime(m_index, second);
+    ASSERT_EQ(beta.check_main(), OmErrC_ok);
+    ASSERT_EQ(records(beta), records(alpha));
+
+    struct Case {
+        const char* note;
+        const char* file;
+        std::int64_t mtime;
+    };
+    const Case cases[] = {
+        {"a file added", "Diary.omp", second},
+        // The same length: only the write time's digits differ.
+        {"a file written again", "Plan.omp", second},
+        {"an earlier time", "Notes.omp", second - 60},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        {
+            ClockAt clock(C_T0 + (++n) * 60LL * 1000000);
+            ASSERT_EQ(alpha.mark_written(c.file), OmErrC_ok);
+        }
+        set_mtime(m_index, c.mtime);
+        ASSERT_EQ(beta.check_main(), OmErrC_ok);
+        EXPECT_EQ(records(beta), records(alpha));
+    }
+    EXPECT_EQ(beta.get_records().size(), 3u);
 }
 
 TEST_F(CloudIndex, ReadFileEndsEveryLineWithANewline)

@@ -77,7 +77,7 @@ class ObjCoreFixture : public OmErrorFixture
 {
 protected:
     // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
-    omdatetest::TzScope m_zone{"UTC"};
+    omdatetest::UtcHold m_zone;
     void SetUp() override
     {
         OmErrorFixture::SetUp();

@@ -167,6 +167,87 @@ TEST_F(DbWindowFixture, CloudFileLeavesTheOldCopysUnsavedChangesWithIt)
     w.do_unload();
 }
 
+// The old local copy takes its whole history with it to its ".cloudBack"
+// name: its last known good copy, numbered backups and pre-restore copy, and
+// the journal, undo index and base copy of a session that ended without
+// saving. The cloud copy starts with none of them, so recovering it later
+// never opens the old file's content, and undo never reaches the old
+// session's steps; the old copy still finds all of its own.
+TEST_F(DbWindowFixture, CloudFileLeavesTheOldCopysRecoveryCopiesWithIt)
+{
+    const std::string data = omapplication().get_data_dir();
+    const std::string cloud = project("history.gt");
+    const std::string local = data + "/history.gt";
+    const std::string backup = local + ".cloudBack";
+    const QString aside = temp_dir() + "/aside";
+    ASSERT_TRUE(QDir().mkpath(aside));
+    std::vector<std::pair<std::string, QString>> session;
+    {
+        OmDatabase older("Zizev");
+        older.set_backup_count(3);
+        ASSERT_EQ(older.load(cloud, false, "", true, true, false), OmErrC_ok) << last_error();
+        change(older, "older local note");
+        ASSERT_EQ(older.save_as(local, false), OmErrC_ok) << last_error();
+        advance(3 * 3600);
+        change(older, "older local note, saved again");
+        ASSERT_EQ(older.save(true, false, true), OmErrC_ok) << last_error();
+        std::string restored;
+        const std::string snapshot = OmDatabase::auto_saved_copies(local).back();
+        ASSERT_EQ(older.restore_snapshot(snapshot, restored), OmErrC_ok) << last_error();
+        change(older, "older local note, never saved");
+        ASSERT_TRUE(older.can_undo());
+        // What a session that ended without saving leaves behind.
+        const std::string cache = OmDatabase::get_cache_name(local, true);
+        for (const std::string& side :
+             {OmDatabase::partial_name(local), cache + ".omdbindex", cache + ".omdbbase"}) {
+            if (om_file_exists(side)) {
+                const QString kept = aside + "/" + QString::number(session.size());
+                ASSERT_TRUE(QFile::copy(QString::fromStdString(side), kept));
+                session.emplace_back(side, kept);
+            }
+        }
+        ASSERT_EQ(older.unload(), OmErrC_ok);
+        for (const auto& side : session) {
+            ASSERT_TRUE(QFile::copy(side.second, QString::fromStdString(side.first)));
+        }
+    }
+    const std::vector<std::string> oldCopies = OmDatabase::auto_saved_copies(local);
+    ASSERT_GE(oldCopies.size(), 2u);
+    std::vector<std::string> oldTexts;
+    for (const std::string& copy : oldCopies) {
+        oldTexts.push_back(read_text(copy));
+    }
+    const std::string preRestore = OmDatabase::get_scratch_name(local) + ".bkc";
+    ASSERT_TRUE(om_file_exists(preRestore));
+    // A copy an earlier ".cloudBack" left: it goes with the file it belonged to.
+    {
+        std::ofstream(OmDatabase::get_scratch_name(backup) + ".bk7") << "an earlier copy";
+    }
+
+    UserDataDb db(false);
+    TestWindow w(db);
+    ASSERT_EQ(w.open_cloud_file(cloud), OmErrC_ok) << last_error();
+    ASSERT_TRUE(settled(w));
+    ASSERT_TRUE(w.is_db_loaded()) << last_error();
+    EXPECT_EQ(read_text(local).find("older local note"), std::string::npos);
+    for (const std::string& copy : OmDatabase::auto_saved_copies(local)) {
+        EXPECT_EQ(read_text(copy).find("older local note"), std::string::npos) << copy;
+    }
+    EXPECT_FALSE(om_file_exists(preRestore));
+    EXPECT_FALSE(db.can_undo()) << db.get_undo_operation();
+    // The old copy keeps every one of its copies, under its new name, in
+    // the same order and as they were.
+    const std::vector<std::string> moved = OmDatabase::auto_saved_copies(backup);
+    ASSERT_EQ(moved.size(), oldCopies.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        EXPECT_EQ(read_text(moved[i]), oldTexts[i]) << moved[i];
+    }
+    EXPECT_NE(read_text(moved.front()).find("older local note"), std::string::npos);
+    EXPECT_TRUE(om_file_exists(OmDatabase::get_scratch_name(backup) + ".bkc"));
+    EXPECT_TRUE(om_file_exists(OmDatabase::partial_name(backup)));
+    w.do_unload();
+}
+
 // Autosave writes only a loaded file with autosave on and unsaved changes.
 TEST_F(DbWindowFixture, AutosaveWritesOnlyWhatNeedsIt)
 {

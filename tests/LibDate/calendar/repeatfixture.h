@@ -90,7 +90,7 @@ class RepeatFixture : public ::testing::Test
 {
 protected:
     // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
-    omdatetest::TzScope m_zone{"UTC"};
+    omdatetest::UtcHold m_zone;
     void SetUp() override
     {
         OmError* e = get_omerror();

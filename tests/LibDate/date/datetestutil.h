@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -76,6 +77,24 @@ private:
     std::string m_old;
 };
 
+// Holds a fixture whose dates are written for UTC at UTC, whatever zone the
+// suite runs in (OM_TEST_TZ). OM_TEST_UTC_HOLD=off lets such fixtures run in
+// the suite's zone, to see which of their tests depend on it.
+class UtcHold
+{
+public:
+    UtcHold()
+    {
+        const char* hold = std::getenv("OM_TEST_UTC_HOLD");
+        if (hold == nullptr || std::string(hold) != "off") {
+            m_tz = std::make_unique<TzScope>("UTC");
+        }
+    }
+
+private:
+    std::unique_ptr<TzScope> m_tz;
+};
+
 // Keeps the process-wide locale, the clock and the settings store as they
 // were, whatever the test changes.
 class DateFixture : public ::testing::Test
@@ -83,7 +102,7 @@ class DateFixture : public ::testing::Test
 protected:
     // The tests' dates are written for UTC, whatever zone the suite runs in
     // (OM_TEST_TZ); a test about zones sets its own in SetUp.
-    TzScope m_zone{"UTC"};
+    UtcHold m_zone;
     void SetUp() override { m_saved = *omlocale(); }
     void TearDown() override
     {

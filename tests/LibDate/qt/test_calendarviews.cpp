@@ -44,7 +44,7 @@ class CalendarTest : public EditorFixture
 {
 protected:
     // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
-    omdatetest::TzScope m_zone{"UTC"};
+    omdatetest::UtcHold m_zone;
     // Month and day from 1.
     static std::string day_of(const OmDate& d) { return d.to_string("%Y-%m-%d %H:%M:%S"); }
 
@@ -113,6 +113,48 @@ TEST_F(CalendarTest, RangesFollowTheLocaleWeek)
         EXPECT_EQ(block.m_start.to_string("%Y-%m-%d %H:%M:%S"),
                   std::string(c.blockStart) + " 00:00:00");
         EXPECT_EQ(mgr.get_month_query().get_nsubqueries(), 42);
+    }
+}
+
+// Weeks and the month block that hold a clock change still end at 23:59:59
+// on their last day and hold one day query per day: a span of whole days in
+// seconds ended an hour into the next day (43 days) or an hour before the
+// last day's end.
+TEST_F(CalendarTest, RangesAcrossAClockChangeEndAtTheLastDaysEnd)
+{
+    struct Case {
+        const char* zone;
+        int y, m, d;
+        const char* weekEnd;
+        const char* blockEnd;
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", 2027, 3, 28, "2027-03-28", "2027-04-11"},
+        {"Europe/Berlin", 2027, 10, 31, "2027-10-31", "2027-11-07"},
+        {"America/New_York", 2027, 3, 14, "2027-03-14", "2027-04-11"},
+        {"America/New_York", 2027, 11, 7, "2027-11-07", "2027-12-12"},
+    };
+    omlocale()->set_firstday(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.m) + "/" + std::to_string(c.d));
+        omdatetest::TzScope zone(c.zone);
+        OmCalendarMgrQt mgr;
+        mgr.set_date(local(c.y, c.m, c.d, 15, 45, 0));
+        const OmCalendarQuery& week = mgr.get_week_query();
+        EXPECT_EQ(week.get_range().m_end.to_string("%Y-%m-%d %H:%M:%S"),
+                  std::string(c.weekEnd) + " 23:59:59");
+        EXPECT_EQ(week.get_nsubqueries(), 7);
+        const OmCalendarQuery& block = mgr.get_month_query();
+        EXPECT_EQ(block.get_range().m_end.to_string("%Y-%m-%d %H:%M:%S"),
+                  std::string(c.blockEnd) + " 23:59:59");
+        ASSERT_EQ(block.get_nsubqueries(), 42);
+        // Each day query covers one calendar day of the block, in order.
+        for (int i = 0; i < 42; ++i) {
+            const OmDateSlot& day = block.get_subquery_no(i)->get_range();
+            EXPECT_EQ(day.m_start.to_string("%H:%M:%S"), "00:00:00") << i;
+            EXPECT_EQ(day.m_end.to_string("%H:%M:%S"), "23:59:59") << i;
+            EXPECT_EQ(day.m_start.to_string("%Y-%m-%d"), day.m_end.to_string("%Y-%m-%d")) << i;
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include "LibGui/qt/modaldriver.h"
 #include "common/omtestutil.h"
 
+#include "LibCore/error/omerrdetails.h"
+#include "LibCore/error/omerrorhooks.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibGui/qt/framework/omdialogqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
@@ -49,6 +51,40 @@ public Q_SLOTS:
     void finished(int result) { m_results.push_back(result); }
     void chosen(OmId id) { m_ids.push_back(id.m_id); }
     void plain() { ++m_plain; }
+};
+
+// While it lives, the texts the error box would show the user are kept
+// here instead of shown.
+class ShownErrors
+{
+public:
+    ShownErrors() : m_saved(om_error_hooks().error_dialog), m_ui(get_omerror()->get_errorui())
+    {
+        get_omerror()->set_errorui(true);
+        om_error_hooks().error_dialog = [this](const OmErrDetails& record, int) {
+            m_texts.push_back(record.get_details(OmErrAsp_User));
+            return static_cast<int>(OmErrC_ok);
+        };
+    }
+    ~ShownErrors()
+    {
+        om_error_hooks().error_dialog = m_saved;
+        get_omerror()->set_errorui(m_ui);
+    }
+    ShownErrors(const ShownErrors&) = delete;
+    ShownErrors& operator=(const ShownErrors&) = delete;
+    // The texts shown since the last call.
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> texts;
+        texts.swap(m_texts);
+        return texts;
+    }
+
+private:
+    std::function<int(const OmErrDetails&, int)> m_saved;
+    bool m_ui;
+    std::vector<std::string> m_texts;
 };
 
 class RirizScreenFixture : public guitest::EditorFixture

@@ -39,8 +39,6 @@ using ririztest::RirizScreenFixture;
 class EntryEditTest : public RirizScreenFixture
 {
 protected:
-    // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
-    omdatetest::TzScope m_zone{"UTC"};
     OmSlotQt slot() { return OmSlotQt(&m_recorder, "1finished(int)"); }
     static std::string date_text(const OmDate& d) { return d.to_string(""); }
     ResultRecorder m_recorder;
@@ -114,8 +112,9 @@ TEST_F(EntryEditTest, CancelLeavesTheEntryAsItWas)
 
 TEST_F(EntryEditTest, NewEntriesTakeTheirDefaultTimeAndCancelRemovesThem)
 {
-    // The clock stands at 10:30: a new event starts at the next whole hour
-    // after an hour from now, a journal entry at this hour.
+    // The clock stands at 10:30 on the wall: a new event starts at the next
+    // whole hour after an hour from now, a journal entry at this hour.
+    freeze(local(2027, 3, 15, 10, 30, 0).get_time_t());
     struct Case {
         bool event;
         int start_hour;

@@ -42,7 +42,7 @@ class RirizFixture : public OmErrorFixture
 protected:
     // The fixtures' dates are written for UTC, whatever zone the suite runs
     // in (OM_TEST_TZ); a test about zones sets its own.
-    omdatetest::TzScope m_zone{"UTC"};
+    omdatetest::UtcHold m_zone;
     void SetUp() override
     {
         OmErrorFixture::SetUp();
@@ -69,6 +69,12 @@ protected:
     static OmDate at(int year, int month, int day, int hour = 0, int minute = 0)
     {
         return ririz_date(year, month, day, hour, minute);
+    }
+    // The same as a wall-clock time in the user's zone, as the editors make
+    // dates: what a query shows without a zone name in any zone.
+    static OmDate local_at(int year, int month, int day, int hour = 0, int minute = 0)
+    {
+        return OmDate(year, month - 1, day - 1, hour, minute, 0, 0, OmDate::C_DefaultTime);
     }
     // The stamp to compare change marks against.
     static long stamp() { return OmUpdateCounter::get_counter(false); }

@@ -51,12 +51,12 @@ using Rows = std::vector<std::string>;
 TEST_F(EditQueryTest, ACommittedEditShowsInQueries)
 {
     auto ririz = open_ririz();
-    OmDEvent* event = add_event(*ririz, "Dentist", at(2027, 2, 1, 9));
+    OmDEvent* event = add_event(*ririz, "Dentist", local_at(2027, 2, 1, 9));
     EXPECT_EQ(events_listed(*ririz), (Rows{"Dentist|Mon 01-Feb-2027 09:00:00"}));
 
     ASSERT_EQ(ririz->edit_object(event->get_id(), false, -1), OmErrC_ok);
     event->set_summary("Optician");
-    event->set_time(OmDateSlot(at(2027, 2, 3, 14), at(2027, 2, 3, 15)));
+    event->set_time(OmDateSlot(local_at(2027, 2, 3, 14), local_at(2027, 2, 3, 15)));
     ASSERT_EQ(ririz->commit_object(event->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
     EXPECT_EQ(events_listed(*ririz), (Rows{"Optician|Wed 03-Feb-2027 14:00:00"}));
 }
@@ -67,7 +67,7 @@ TEST_F(EditQueryTest, ACommittedEditShowsInQueries)
 TEST_F(EditQueryTest, NoRowIsLeftForTheOldValues)
 {
     auto ririz = open_ririz();
-    OmDEvent* event = add_event(*ririz, "Dentist", at(2027, 2, 1, 9));
+    OmDEvent* event = add_event(*ririz, "Dentist", local_at(2027, 2, 1, 9));
     ASSERT_EQ(ririz->edit_object(event->get_id(), false, -1), OmErrC_ok);
     event->set_priority(2);
     ASSERT_EQ(ririz->commit_object(event->get_id(), "Edit"), OmErrC_ok) << last_raised().text;
@@ -115,7 +115,7 @@ TEST_F(EditQueryTest, NoRowIsLeftForTheOldValues)
 TEST_F(EditQueryTest, CopiesOfASequenceShowTheirTitleAndStart)
 {
     auto ririz = open_ririz();
-    OmDEvent* event = add_event(*ririz, "Choir", at(2027, 2, 1, 19));
+    OmDEvent* event = add_event(*ririz, "Choir", local_at(2027, 2, 1, 19));
     EXPECT_EQ(events_listed(*ririz), (Rows{"Choir|Mon 01-Feb-2027 19:00:00"}));
     // Weekly on Mondays at 19:00: the copies take the next two.
     OmDateRepeat& rule = event->edit_repeat();

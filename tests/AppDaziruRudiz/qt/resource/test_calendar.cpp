@@ -367,7 +367,7 @@ TEST_F(CalendarDialogTest, TaskPlanMovesOffANewHoliday)
     ASSERT_EQ(recalculate(*m_project), OmErrC_ok) << last_raised().text;
     const OmDateSet& before = task->get_plan().get_predicted();
     ASSERT_GT(before.size(), 0);
-    EXPECT_EQ(OmDateUtils::start_day(before[0].m_date.m_start), pdate(2027, 1, 4));
+    EXPECT_EQ(OmDateUtils::start_day(before[0].m_date.m_start), plocal(2027, 1, 4));
 
     RecalcCounter counter(*m_project);
     const OmSlotQt callback(&counter, "1recalc()");
@@ -377,8 +377,8 @@ TEST_F(CalendarDialogTest, TaskPlanMovesOffANewHoliday)
         w.tabWidget->setCurrentWidget(w.eventTab);
         answer_dialog<ResourceCalEntryQt>(OmErrC_ok, [this](ResourceCalEntryQt& e) {
             e.commentField->setText("New Year holiday");
-            e.startField->setText(QString::fromStdString(pdate(2027, 1, 4).to_string("%E")));
-            e.endField->setText(QString::fromStdString(pdate(2027, 1, 4).to_string("%E")));
+            e.startField->setText(QString::fromStdString(plocal(2027, 1, 4).to_string("%E")));
+            e.endField->setText(QString::fromStdString(plocal(2027, 1, 4).to_string("%E")));
             choose(*e.dayTypeCombo, DayType::C_PublicHol);
         });
         w.add_pressed();
@@ -393,7 +393,7 @@ TEST_F(CalendarDialogTest, TaskPlanMovesOffANewHoliday)
         shoot(w, "calendar_days");
         const OmDateSet& after = task->get_plan().get_predicted();
         ASSERT_GT(after.size(), 0);
-        EXPECT_EQ(OmDateUtils::start_day(after[0].m_date.m_start), pdate(2027, 1, 5))
+        EXPECT_EQ(OmDateUtils::start_day(after[0].m_date.m_start), plocal(2027, 1, 5))
             << "no work on the holiday";
         // Deleting the event asks, then brings the day back.
         w.tabWidget->setCurrentWidget(w.eventTab);
@@ -410,7 +410,7 @@ TEST_F(CalendarDialogTest, TaskPlanMovesOffANewHoliday)
     EXPECT_EQ(m_who->get_calendar().get_nentries(), 0);
     const OmDateSet& back = task->get_plan().get_predicted();
     ASSERT_GT(back.size(), 0);
-    EXPECT_EQ(OmDateUtils::start_day(back[0].m_date.m_start), pdate(2027, 1, 4));
+    EXPECT_EQ(OmDateUtils::start_day(back[0].m_date.m_start), plocal(2027, 1, 4));
 }
 
 TEST_F(CalendarDialogTest, WeekComboSetsTheDayOnceWithoutRefresh)

@@ -92,7 +92,8 @@ TEST_F(DayViewTest, QueriesOnlyWhenSomethingChanged)
     for (int i = 0; i < m_view->get_calendar().get_nentries(); ++i) {
         const OmCalendarEntry* e = m_view->get_calendar().get_entry_no(i);
         if (e->get_data_type() == 'n') {
-            EXPECT_EQ(e->get_time().m_start, pdate(2027, 1, 4, 11));
+            // The line stands at the clock's instant, shown in the user's zone.
+            EXPECT_EQ(e->get_time().m_start.get_time_t(), pdate(2027, 1, 4, 11).get_time_t());
             moved = true;
         }
     }
@@ -121,11 +122,11 @@ TEST_F(DayViewTest, FailedQueryIsTriedAgain)
 
 TEST_F(DayViewTest, TimeTexts)
 {
-    const OmDate d9 = pdate(2027, 1, 4, 9);
-    const OmDate d10 = pdate(2027, 1, 4, 10);
+    const OmDate d9 = plocal(2027, 1, 4, 9);
+    const OmDate d10 = plocal(2027, 1, 4, 10);
     m_items = {item(1, 1, 'p', 1, "inside", d9, d10),
-               item(2, 1, 'p', 2, "from before", pdate(2027, 1, 3, 20), d10),
-               item(3, 1, 'p', 3, "past the end", d9, pdate(2027, 1, 5, 2)),
+               item(2, 1, 'p', 2, "from before", plocal(2027, 1, 3, 20), d10),
+               item(3, 1, 'p', 3, "past the end", d9, plocal(2027, 1, 5, 2)),
                item(4, 1, 'p', 4, "a point", d10, d10)};
     const std::string t9 = d9.to_string("%t");
     const std::string t10 = d10.to_string("%t");
@@ -141,7 +142,7 @@ TEST_F(DayViewTest, TimeTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         m_view->resize(c.width, 300);
-        m_calendar->set_date(c.width == 600 ? pdate(2027, 1, 4) : pdate(2027, 1, 4, 1));
+        m_calendar->set_date(c.width == 600 ? plocal(2027, 1, 4) : plocal(2027, 1, 4, 1));
         ASSERT_EQ(fill(), OmErrC_ok);
         EXPECT_EQ(column(0), c.times);
     }

@@ -450,7 +450,7 @@ TEST_F(ActionRunTest, ScriptCallsFillTheFieldsTheirActionUses)
 
     RirizActionParam p;
     p.set_params("AddSession", "2027-01-04 09:00", "1:30", "Ann", "");
-    EXPECT_EQ(p.m_date, pdate(2027, 1, 4, 9));
+    EXPECT_EQ(p.m_date, plocal(2027, 1, 4, 9));
     EXPECT_EQ(p.m_duration, OmDuration(5400));
     EXPECT_EQ(p.m_userName, "Ann");
     p.set_params("AddSession", "not a date", "", "Ann", "");

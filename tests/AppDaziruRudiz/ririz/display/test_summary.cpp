@@ -250,25 +250,33 @@ TEST_F(SummaryTest, DayScoreAndAdditions)
 
     // At 22:00, no free time: 1 hour of work scores about 0.25, 3 hours 0;
     // the headline then starts with the additions.
+    // Work planned up to midnight counts whole, to the second.
     struct Case {
         double work_hours;
+        OmDate end;
         double score;
         const char* message;
     };
     const Case cases[] = {
-        {1, 0.25, "  01:00 to get completely under control.  No work hours left today."},
-        {3, 0.0, "  03:00 to get completely under control.  No work hours left today."},
+        {1, pdate(2027, 1, 4, 23), 0.25,
+         "  01:00 to get completely under control.  No work hours left today."},
+        {3, pdate(2027, 1, 4, 23), 0.0,
+         "  03:00 to get completely under control.  No work hours left today."},
+        {1, pdate(2027, 1, 5), 0.25,
+         "  01:00 to get completely under control.  No work hours left today."},
+        {2, pdate(2027, 1, 5), 0.0,
+         "  02:00 to get completely under control.  No work hours left today."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.work_hours);
+        SCOPED_TRACE(c.end.to_string("%C"));
         set_now(pdate(2027, 1, 4, 22));
         m_project = open_project();
         m_me = add_resource(*m_project, "Me");
         m_desk = add_timetype(*m_project, "Desk");
         RirizEntry* late = task("Late");
         predict(*late, OmDate::C_Blank, pdate(2027, 1, 4, 22, 30),
-                {OmDateSlot(pdate(2027, 1, 4, 23) - hours(c.work_hours), pdate(2027, 1, 4, 23))},
-                m_me->get_id());
+                {OmDateSlot(c.end - hours(c.work_hours), c.end)}, m_me->get_id());
         t = today();
         EXPECT_NEAR(t.level, 50 + 50 * c.score, 0.01);
         EXPECT_EQ(t.message, c.message);

@@ -4,7 +4,11 @@
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/db/savetest.h"
 
+#include "LibCore/error/omerrdetails.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -117,11 +121,34 @@ TEST_F(ImportTest, ExportFailuresTable)
         open(db, file);
         const std::string out = path("z.omp");
         write_file(out, "kept");
+        // Each of the copy's write, flush and close failing: the user reads
+        // the file, the operation and the system's message, not "Internal
+        // program error.", also when the error is thrown as it is raised.
+        const std::string text = "Failed write of " + out + " (error " + std::to_string(ENOSPC) +
+                                 " - " + std::strerror(ENOSPC) + ")";
+        for (int step = 1; step <= 3; ++step) {
+            SCOPED_TRACE(step);
+            OmDBFileIO::reset_steps();
+            OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, step);
+            clear_errors();
+            EXPECT_EQ(dbcore_severity(db.export_db(out, nullptr, false, "")), 3);
+            OmDBFileIO::clear_fault();
+            EXPECT_EQ(last_raised().text, text);
+            EXPECT_EQ(omuserinfo_get(), text);
+            EXPECT_EQ(read_file(out), "kept");
+            EXPECT_FALSE(om_file_exists(out + ".copy"));
+        }
+        get_omerror()->set_action(OmErrAct_Throw, 3);
         OmDBFileIO::set_fault(OmDBFileIO::E_FaultError, 1);
-        clear_errors();
-        EXPECT_EQ(dbcore_severity(db.export_db(out, nullptr, false, "")), 3);
+        std::string thrown;
+        try {
+            db.export_db(out, nullptr, false, "");
+        } catch (const OmErrDetails& record) {
+            thrown = record.get_details(OmErrAsp_User);
+        }
         OmDBFileIO::clear_fault();
-        EXPECT_EQ(last_raised().text, "Failed write of " + out);
+        get_omerror()->set_action(OmErrAct_Return, 3);
+        EXPECT_EQ(thrown, text);
         EXPECT_EQ(read_file(out), "kept");
         db.set_filename("");
     }

@@ -44,7 +44,7 @@ class ConversionTest : public GuiFixture
 {
 protected:
     // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
-    omdatetest::TzScope m_zone{"UTC"};
+    omdatetest::UtcHold m_zone;
 };
 
 std::string text(const OmDate& d)

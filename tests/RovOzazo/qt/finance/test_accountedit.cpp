@@ -343,6 +343,71 @@ TEST_F(FinanceEditTest, BudgetRefusesAStartItCannotReadAndAnIntervalWithoutStart
     d.cancel_pressed();
 }
 
+// A field the dialog cannot read is refused with its own message as the
+// user's warning, never "Internal program error.": the dialog stays open
+// for it to be mended, and nothing is stored.
+TEST_F(FinanceEditTest, RefusedFieldsAreShownToTheUserAndTheDialogStays)
+{
+    ririztest::ShownErrors shown;
+    OmDBudget* b = add_budget("Fun");
+    struct BudgetCase {
+        const char* start;
+        const char* limit;
+        int kind;
+        bool close; // the Close button instead of OK
+        const char* text;
+    } budgetCases[] = {
+        {"31 Feb 2027", "$10.00", OmDBudget::E_None, false, "\"31 Feb 2027\" is not a date."},
+        {"Apr 31, 2027", "$10.00", OmDBudget::E_None, true, "\"Apr 31, 2027\" is not a date."},
+        {"someday", "$10.00", OmDBudget::E_Months, false, "\"someday\" is not a date."},
+        {"", "$10.00", OmDBudget::E_Months, false, "A budget with an interval needs a start date."},
+        {"1 April 2027", "lots", OmDBudget::E_None, false, "The limit \"lots\" is not an amount."},
+    };
+    for (const BudgetCase& c : budgetCases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(m_ririz->edit_object(b->get_id(), false, -1), OmErrC_ok);
+        OmDBudgetEditQt d(*m_ririz, *b, nullptr);
+        ASSERT_EQ(d.update_display(), OmErrC_ok);
+        d.nameField->set_text("Renamed", false);
+        d.startField->set_text(c.start, false);
+        d.limitField->set_text(c.limit, false);
+        d.intervalCombo->set_current_id(OmId(c.kind, -1, -1));
+        d.countBox->setValue(1);
+        if (c.close) {
+            d.close_pressed();
+        } else {
+            d.ok_pressed();
+        }
+        EXPECT_EQ(shown.take(), std::vector<std::string>{c.text});
+        EXPECT_FALSE(d.is_closing());
+        EXPECT_EQ(b->get_name(), "Fun");
+        d.cancel_pressed();
+    }
+    OmDAccount* a = add_account("Cheque");
+    struct AccountCase {
+        const char* limit;
+        const char* warning;
+        const char* text;
+    } accountCases[] = {
+        {"ten", "$1.00", "The lower limit \"ten\" is not an amount."},
+        {"$1.00", "twelve", "The warning level \"twelve\" is not an amount."},
+    };
+    for (const AccountCase& c : accountCases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(m_ririz->edit_object(a->get_id(), false, -1), OmErrC_ok);
+        OmDAccountEditQt d(*m_ririz, *a, nullptr);
+        ASSERT_EQ(d.update_display(), OmErrC_ok);
+        d.nameField->set_text("Renamed", false);
+        d.limitField->set_text(c.limit, false);
+        d.warningField->set_text(c.warning, false);
+        d.ok_pressed();
+        EXPECT_EQ(shown.take(), std::vector<std::string>{c.text});
+        EXPECT_FALSE(d.is_closing());
+        EXPECT_EQ(a->get_name(), "Cheque");
+        d.cancel_pressed();
+    }
+}
+
 TEST_F(FinanceEditTest, CreatedBudgetKeepsItsValuesThroughTheOkButton)
 {
     answer_dialog<OmDBudgetEditQt>(OmErrC_okCancel, [&](OmDBudgetEditQt& d) {

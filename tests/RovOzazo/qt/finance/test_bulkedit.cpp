@@ -168,6 +168,44 @@ TEST_F(BulkEditTest, DatesAndAmountsAreReadThroughTheLocaleOrRefused)
     }
 }
 
+// A date or amount that cannot be read is shown to the user as the reader
+// says it, never as "Internal program error.", whether OK or the
+// confirmation meets it; no transaction changes and the dialog stays.
+TEST_F(BulkEditTest, AnUnreadableValueIsShownToTheUserAndChangesNothing)
+{
+    ririztest::ShownErrors shown;
+    const struct {
+        const char* choice;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {"Date", "31 Feb 2027", "\"31 Feb 2027\" is not a date."},
+        {"Date", "Apr 31, 2027", "\"Apr 31, 2027\" is not a date."},
+        {"Amount", "abc", "\"abc\" is not an amount."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<std::string> dates;
+        for (const OmDTransaction* t : m_t) {
+            dates.push_back(t->get_date().to_string("%C"));
+        }
+        OmDFinBulkEditQt d(*m_ririz, m_ids, nullptr);
+        choose(d, c.choice);
+        d.toField->set_text(c.typed, false);
+        const std::size_t asked = OmWidgetMgrQt::test_log().size();
+        d.ok_pressed();
+        EXPECT_EQ(shown.take(), std::vector<std::string>{c.text});
+        EXPECT_EQ(OmWidgetMgrQt::test_log().size(), asked) << "no question follows";
+        d.confirm_apply(OmMessageBox::C_Ok);
+        EXPECT_EQ(shown.take(), std::vector<std::string>{c.text});
+        EXPECT_FALSE(d.is_closing());
+        for (std::size_t i = 0; i < m_t.size(); ++i) {
+            EXPECT_EQ(m_t[i]->get_date().to_string("%C"), dates[i]);
+            EXPECT_EQ(m_t[i]->get_amount().cents(), 1250);
+        }
+    }
+}
+
 TEST_F(BulkEditTest, AReadableDateIsWrittenAndNamedInTheQuestion)
 {
     OmDFinBulkEditQt d(*m_ririz, m_ids, nullptr);

@@ -2,6 +2,8 @@
 // entries that are missing, with a fixed clock.
 #include "caltest.h"
 
+#include "LibGui/base/omnotifyitem.h"
+
 namespace
 {
 
@@ -112,6 +114,51 @@ TEST_F(CalMeals, MissingInASlot)
     EXPECT_TRUE(cal().meal_missing_records(today, *weigh, false, false));
     add_measurement(*m_ririz, weight->get_id(), at(2027, 1, 4, 6, 10), 70000);
     EXPECT_FALSE(cal().meal_missing_records(today, *weigh, false, false));
+}
+
+// Records made in the user's zone: the first missing day is that day's
+// local midnight, named so in the reminder, on either side of Greenwich; a
+// meal not yet due today is not missing.
+TEST_F(CalMeals, FirstMissingDayInTheUsersZone)
+{
+    m_ririz->cal().set_setup(true);
+    OmDMeal* lunch = meal("Lunch", -2, 12);
+    lunch->set_check(true);
+    const auto wall = [](int day, int hour) {
+        return OmDate(2027, 0, day - 1, hour, 0, 0, 0, OmDate::C_DefaultTime);
+    };
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "Pacific/Auckland"}) {
+        SCOPED_TRACE(zone);
+        omdatetest::TzScope scope(zone);
+        set_now(wall(8, 9).get_time_t() * 1000000LL);
+        std::vector<OmDRecord*> made;
+        for (int day : {1, 2, 4, 5, 6, 7}) {
+            made.push_back(record(wall(day, 12), *lunch));
+        }
+        int id = -1;
+        const OmDate missing = cal().get_missing_meals(id);
+        EXPECT_EQ(missing, wall(3, 0));
+        EXPECT_EQ(id, lunch->get_id());
+        EXPECT_EQ(cal().meal_missing(*lunch), wall(3, 0));
+        std::vector<std::string> reminders;
+        for (const OmNotifyItem* item : m_ririz->calC().generate_notify()) {
+            if (item->get_message().rfind("Missing record", 0) == 0) {
+                reminders.push_back(item->get_message());
+            }
+        }
+        EXPECT_EQ(reminders,
+                  std::vector<std::string>{"Missing record for Lunch on Sun 03-Jan-2027"});
+        // With the gap filled, nothing is missing before today's lunch.
+        made.push_back(record(wall(3, 12), *lunch));
+        id = -1;
+        EXPECT_FALSE(cal().get_missing_meals(id).is_ok())
+            << omdatetest::write(cal().get_missing_meals(id));
+        EXPECT_FALSE(cal().meal_missing(*lunch).is_ok())
+            << omdatetest::write(cal().meal_missing(*lunch));
+        for (OmDRecord* r : made) {
+            ASSERT_EQ(m_ririz->delete_object(r->get_id(), "Delete"), OmErrC_ok);
+        }
+    }
 }
 
 TEST_F(CalMeals, FirstMissingDay)

@@ -40,7 +40,7 @@ class CalEdit : public CalMainFixture
 {
 protected:
     // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
-    omdatetest::TzScope m_zone{"UTC"};
+    omdatetest::UtcHold m_zone;
     void SetUp() override
     {
         CalMainFixture::SetUp();

@@ -24,7 +24,7 @@ class CalGoalForm : public CalMainFixture
 {
 protected:
     // Written for UTC, whatever zone the suite runs in (OM_TEST_TZ).
-    omdatetest::TzScope m_zone{"UTC"};
+    omdatetest::UtcHold m_zone;
     double in(const char* unit, double value) const
     {
         return OmUnits::from_unit(value, OmUnits::unit_code(unit));

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <memory>
 
@@ -161,6 +162,35 @@ TEST_F(FinNoteTest, TransactionIsPreparedAndRefusesUnreadableFields)
     ASSERT_EQ(d.fill_transaction(OmDTransaction::C_Income), OmErrC_ok);
     EXPECT_TRUE(OmDFinNoteQt::g_transaction().get_amount().is_zero());
     EXPECT_EQ(OmDFinNoteQt::g_pendingNote, -1);
+}
+
+// A date or amount the dialog cannot read is shown to the user as the
+// reader says it, never as "Internal program error."; no transaction is
+// prepared and the dialog stays with the note.
+TEST_F(FinNoteTest, AnUnreadableFieldIsShownToTheUserAndTheDialogStays)
+{
+    ririztest::ShownErrors shown;
+    const struct {
+        const char* date;
+        const char* amount;
+        const char* text;
+    } cases[] = {
+        {"31 Feb 2027", "", "\"31 Feb 2027\" is not a date."},
+        {"Apr 31, 2027", "$3.00", "\"Apr 31, 2027\" is not a date."},
+        {"", "lots", "\"lots\" is not an amount."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OmDFinNoteQt& d = open("Lunch at the Cafe");
+        d.dateField->set_text(c.date, false);
+        d.amountField->set_text(c.amount, false);
+        QSignalSpy created(&d, &OmDFinNoteQt::create_transaction);
+        d.expense_transaction();
+        EXPECT_EQ(shown.take(), std::vector<std::string>{c.text});
+        EXPECT_FALSE(d.is_closing());
+        EXPECT_EQ(created.count(), 0);
+        EXPECT_TRUE(OmDFinNoteQt::note_exists(*m_ririz, m_note));
+    }
 }
 
 // The note goes only when the transaction editor saves; cancelling it keeps
