@@ -667,6 +667,70 @@ void keep(Handed& held, const Handed& other, bool later)
         held = other;
     }
 }
+
+// The latest planned end of what a request waits for and whose it is, and
+// whether some of it is not finished (the last such entry in waits_for).
+struct Awaited {
+    OmDate after;
+    int source = -1;
+    bool waits = false;
+    int waits_for = -1;
+};
+
+template <class Owned>
+Awaited awaited_by(const TimeRequest& r, const std::vector<OmDate>& ends,
+                   const std::vector<char>& unfinished, const Owned& owned)
+{
+    Awaited w;
+    for (int p : r.get_depend()) {
+        const auto q = static_cast<std::size_t>(p);
+        if (unfinished[q] != 0) {
+            w.waits = true;
+            w.waits_for = owned[q]->get_entry_id();
+        } else if (ends[q].is_ok() && (!w.after.is_ok() || ends[q] > w.after)) {
+            w.after = ends[q];
+            w.source = owned[q]->get_entry_id();
+        }
+    }
+    return w;
+}
+
+// What is not placed by these steps (an appointment, work without a set or
+// without length) hands on what it waits for, so a chain through it holds
+// as if linked past it. False for work they place.
+bool hands_on(const TimeRequest& r, const OmDate& after, bool waits, std::size_t id,
+              std::vector<OmDate>& ends, std::vector<char>& unfinished)
+{
+    if (r.get_entry_type() == 'A') {
+        ends[id] = after.is_ok() && after > r.get_due() ? after : r.get_due();
+    } else if (r.get_set() == nullptr || r.get_duration() == 0) {
+        ends[id] = after;
+    } else {
+        return false;
+    }
+    unfinished[id] = waits ? 1 : 0;
+    return true;
+}
+
+// Keeps the earliest time freed in each set.
+void note_freed_in(std::unordered_map<const TimeRequestSet*, OmDate>& freed,
+                   const TimeRequestSet* set, const OmDate& from)
+{
+    const auto at = freed.emplace(set, from).first;
+    if (from < at->second) {
+        at->second = from;
+    }
+}
+
+// Where work may start: its own handed start, or the end of what it waits
+// for when that is later, with the entry each came from.
+std::pair<OmDate, int> start_after_awaited(const std::pair<OmDate, int>& own, const Awaited& w)
+{
+    if (w.after.is_ok() && (!own.first.is_ok() || w.after > own.first)) {
+        return {w.after, w.source};
+    }
+    return own;
+}
 } // namespace
 
 std::vector<TimeRequest*> TimeAllocator::linked_order() const
@@ -861,37 +925,19 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
     for (TimeRequest* request : order) {
         TimeRequest& r = *request;
         const auto id = static_cast<std::size_t>(r.get_id());
-        OmDate after;
-        int source = -1;
-        int waits_for = -1;
-        for (int p : r.get_depend()) {
-            const auto q = static_cast<std::size_t>(p);
-            if (unfinished[q] != 0) {
-                waits_for = m_owned[q]->get_entry_id();
-            } else if (ends[q].is_ok() && (!after.is_ok() || ends[q] > after)) {
-                after = ends[q];
-                source = m_owned[q]->get_entry_id();
-            }
-        }
-        // What is not placed here hands on what it waits for, so a chain
-        // through it holds as if linked past it.
-        if (r.get_entry_type() == 'A') {
-            ends[id] = after.is_ok() && after > r.get_due() ? after : r.get_due();
-            unfinished[id] = waits_for >= 0 ? 1 : 0;
+        const Awaited w = awaited_by(r, ends, unfinished, m_owned);
+        if (hands_on(r, w.after, w.waits_for >= 0, id, ends, unfinished)) {
             continue;
         }
         TimeRequestSet* set = r.get_set();
-        if (set == nullptr || r.get_duration() == 0) {
-            ends[id] = after;
-            unfinished[id] = waits_for >= 0 ? 1 : 0;
-            continue;
-        }
-        if (waits_for >= 0) {
+        if (w.waits_for >= 0) {
             OM_PROPAGATE(set->withdraw(r));
             unfinished[id] = 1;
-            waited[id] = waits_for;
+            waited[id] = w.waits_for;
             continue;
         }
+        OmDate after = w.after;
+        int source = w.source;
         const OmDateSet& held = r.get_allocated();
         if (after.is_ok() && held.size() > 0 && held.start() < after) {
             if (r.get_start().is_ok() && r.get_start() > after) {
@@ -1138,10 +1184,7 @@ int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order, std::ve
     std::vector<OmDate> ends(n);
     std::vector<char> unfinished(n, 0);
     const auto note_freed = [&freed](const TimeRequestSet* set, const OmDate& from) {
-        const auto at = freed.emplace(set, from).first;
-        if (from < at->second) {
-            at->second = from;
-        }
+        note_freed_in(freed, set, from);
     };
     while (!ready.empty()) {
         TimeRequest& r = *m_owned[static_cast<std::size_t>(ready.top().id)];
@@ -1152,31 +1195,13 @@ int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order, std::ve
             }
         }
         const auto id = static_cast<std::size_t>(r.get_id());
-        OmDate after;
-        int source = -1;
-        bool waits = false;
-        for (int p : r.get_depend()) {
-            const auto q = static_cast<std::size_t>(p);
-            if (unfinished[q] != 0) {
-                waits = true;
-            } else if (ends[q].is_ok() && (!after.is_ok() || ends[q] > after)) {
-                after = ends[q];
-                source = m_owned[q]->get_entry_id();
-            }
-        }
-        if (r.get_entry_type() == 'A') {
-            ends[id] = after.is_ok() && after > r.get_due() ? after : r.get_due();
-            unfinished[id] = waits ? 1 : 0;
+        const Awaited w = awaited_by(r, ends, unfinished, m_owned);
+        if (hands_on(r, w.after, w.waits, id, ends, unfinished)) {
             continue;
         }
         TimeRequestSet* set = r.get_set();
-        if (set == nullptr || r.get_duration() == 0) {
-            ends[id] = after;
-            unfinished[id] = waits ? 1 : 0;
-            continue;
-        }
         const OmDateSet& held = r.get_allocated();
-        if (waits) {
+        if (w.waits) {
             if (held.size() > 0) {
                 note_freed(set, held.start());
                 OM_PROPAGATE(set->withdraw(r));
@@ -1184,13 +1209,8 @@ int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order, std::ve
             unfinished[id] = 1;
             continue;
         }
-        const std::pair<OmDate, int>& own = m_handedStart[id];
-        OmDate start = own.first;
-        int from_source = own.second;
-        if (after.is_ok() && (!start.is_ok() || after > start)) {
-            start = after;
-            from_source = source;
-        }
+        const OmDate& after = w.after;
+        const auto [start, from_source] = start_after_awaited(m_handedStart[id], w);
         if (floating(r)) {
             const OmDate from = start.is_ok() && start > m_start ? start : m_start;
             OM_PROPAGATE(set->pull_to(r, from, start, from_source));
@@ -1301,10 +1321,7 @@ int TimeAllocator::pull_earlier()
         return false;
     };
     const auto note_freed = [&freeing](const TimeRequestSet* set, const OmDate& from) {
-        const auto at = freeing.emplace(set, from).first;
-        if (from < at->second) {
-            at->second = from;
-        }
+        note_freed_in(freeing, set, from);
     };
     constexpr int C_MostRounds = 50;
     for (int round = 0; round < C_MostRounds; ++round) {
@@ -1315,20 +1332,12 @@ int TimeAllocator::pull_earlier()
         for (TimeRequest* request : order) {
             TimeRequest& r = *request;
             const auto id = static_cast<std::size_t>(r.get_id());
-            OmDate after;
-            int source = -1;
-            bool waits = false;
             bool moved_before = round == 0 && placed[id] == 0;
             for (int p : r.get_depend()) {
                 const auto q = static_cast<std::size_t>(p);
                 moved_before = moved_before || (changed[q] != 0 && (round > 0 || placed[q] == 0));
-                if (unfinished[q] != 0) {
-                    waits = true;
-                } else if (ends[q].is_ok() && (!after.is_ok() || ends[q] > after)) {
-                    after = ends[q];
-                    source = m_owned[q]->get_entry_id();
-                }
             }
+            const Awaited w = awaited_by(r, ends, unfinished, m_owned);
             // Whether its end moved since the last round, for those after it.
             struct Settle {
                 const std::vector<OmDate>& ends;
@@ -1337,30 +1346,15 @@ int TimeAllocator::pull_earlier()
                 std::size_t id;
                 ~Settle() { changed[id] = ends[id] == last[id] ? 0 : 1; }
             } settle{ends, last_ends, changed, id};
-            // What is not placed here hands on what it waits for, as when
-            // the dependencies were kept.
-            if (r.get_entry_type() == 'A') {
-                ends[id] = after.is_ok() && after > r.get_due() ? after : r.get_due();
-                unfinished[id] = waits ? 1 : 0;
+            if (hands_on(r, w.after, w.waits, id, ends, unfinished)) {
                 continue;
             }
             TimeRequestSet* set = r.get_set();
-            if (set == nullptr || r.get_duration() == 0) {
-                ends[id] = after;
-                unfinished[id] = waits ? 1 : 0;
-                continue;
-            }
-            if (waits) {
+            if (w.waits) {
                 unfinished[id] = 1;
                 continue;
             }
-            const std::pair<OmDate, int>& own = m_handedStart[id];
-            OmDate start = own.first;
-            int from_source = own.second;
-            if (after.is_ok() && (!start.is_ok() || after > start)) {
-                start = after;
-                from_source = source;
-            }
+            const auto [start, from_source] = start_after_awaited(m_handedStart[id], w);
             const OmDate from = start.is_ok() && start > m_start ? start : m_start;
             const OmDateSet& held = r.get_allocated();
             if (r.get_remaining() > 0 || held.size() == 0) {
