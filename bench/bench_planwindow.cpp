@@ -231,10 +231,12 @@ void bm_stall_during_pass(benchmark::State& state)
 // The window's update (its periodic pass, as every command runs it) with
 // nothing changed, and after one task's work was changed: the GUI thread's
 // processor time, medians of the iterations. The background thread is
-// paused, so the edit's own pass does not come back meanwhile.
+// paused, so the edit's own pass does not come back meanwhile. A third
+// argument of 0 leaves the edits out, for counting the idle update alone.
 void bm_window_update(benchmark::State& state)
 {
     const int tasks = static_cast<int>(state.range(0));
+    const bool edits = state.range(2) != 0;
     RirizMainQt* w = open_window(state.range(1) == 50 ? people_file(tasks) : project_file(tasks));
     if (w == nullptr) {
         state.SkipWithError("the window did not open");
@@ -275,13 +277,16 @@ void bm_window_update(benchmark::State& state)
         double begin = thread_cpu_ms();
         omhandle_error(w->on_db_changed(), 2);
         idle.push_back(thread_cpu_ms() - begin);
+        state.SetIterationTime(idle.back() / 1e3);
+        if (!edits) {
+            continue;
+        }
         hours = hours == 2 ? 3 : 2;
         task->edit_due().set_duration_orig(OmDuration(hours * 3600));
         task->mark_changed("bench", true);
         begin = thread_cpu_ms();
         omhandle_error(w->on_db_changed(), 2);
         edited.push_back(thread_cpu_ms() - begin);
-        state.SetIterationTime(idle.back() / 1e3);
     }
     p.pause_background(false);
     const auto middle = [](std::vector<double> v) {
@@ -345,8 +350,9 @@ BENCHMARK(bm_stall_during_pass)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_window_update)
-    ->Args({1000, 10})
-    ->Args({10000, 50})
+    ->Args({1000, 10, 1})
+    ->Args({10000, 50, 1})
+    ->Args({10000, 50, 0})
     ->UseManualTime()
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);

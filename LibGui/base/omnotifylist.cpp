@@ -6,6 +6,7 @@
 #include "LibCore/textstr/number.h"
 #include "LibDate/date/omdateutils.h"
 
+#include <functional>
 #include <ostream>
 
 const char* const OmNotifyList::C_SystemTraySetting = "UseSystemTray";
@@ -16,10 +17,14 @@ OmNotifyList::OmNotifyList()
 }
 
 OmNotifyList::OmNotifyList(const OmNotifyList& other)
-    : m_notification(other.m_notification), m_previous(other.m_previous), m_new(other.m_new),
-      m_removed(other.m_removed), m_scheduled(other.m_scheduled), m_scheme(other.m_scheme),
-      m_snooze(other.m_snooze), m_trayIcon(other.m_trayIcon), m_useTray(other.m_useTray)
+    : m_scheduled(other.m_scheduled), m_scheme(other.m_scheme), m_snooze(other.m_snooze),
+      m_trayIcon(other.m_trayIcon), m_useTray(other.m_useTray),
+      m_notification(other.m_notification), m_previous(other.m_previous), m_new(other.m_new)
 {
+    for (const Gone& gone : other.m_removed) {
+        push_removed(new OmNotifyItem(*gone.item));
+    }
+    index_lists();
 }
 
 OmNotifyList& OmNotifyList::operator=(const OmNotifyList& other)
@@ -28,24 +33,84 @@ OmNotifyList& OmNotifyList::operator=(const OmNotifyList& other)
         m_notification = other.m_notification;
         m_previous = other.m_previous;
         m_new = other.m_new;
-        m_removed = other.m_removed;
+        clear_removed();
+        for (const Gone& gone : other.m_removed) {
+            push_removed(new OmNotifyItem(*gone.item));
+        }
         m_scheduled = other.m_scheduled;
         m_scheme = other.m_scheme;
         m_snooze = other.m_snooze;
         m_trayIcon = other.m_trayIcon;
         m_useTray = other.m_useTray;
+        index_lists();
     }
     return *this;
+}
+
+std::size_t OmNotifyList::ItemHash::operator()(const OmNotifyItem* item) const
+{
+    // The fields equality compares, but the schedule: equal items hash alike.
+    const OmId& id = item->get_object_id();
+    std::size_t h = std::hash<std::string>()(item->get_message());
+    for (const int part : {id.m_id, id.m_seq, id.m_group, item->get_scheme()}) {
+        h ^= std::hash<int>()(part) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+void OmNotifyList::index_lists()
+{
+    m_notificationIndex.clear();
+    for (const OmNotifyItem* item : m_notification) {
+        m_notificationIndex.insert(item);
+    }
+    m_previousIndex.clear();
+    for (const OmNotifyItem* item : m_previous) {
+        m_previousIndex.insert(item);
+    }
+}
+
+void OmNotifyList::push_removed(OmNotifyItem* item)
+{
+    m_removed.push_back(Gone{m_removedOrder++, std::unique_ptr<OmNotifyItem>(item)});
+    m_removedIndex.emplace(item, std::prev(m_removed.end()));
+}
+
+bool OmNotifyList::take_removed(const OmNotifyItem& item)
+{
+    // Equal items may be withdrawn more than once: the first one goes.
+    const auto range = m_removedIndex.equal_range(&item);
+    auto first = range.second;
+    for (auto it = range.first; it != range.second; ++it) {
+        if (first == range.second || it->second->order < first->second->order) {
+            first = it;
+        }
+    }
+    if (first == range.second) {
+        return false;
+    }
+    const GoneList::iterator gone = first->second;
+    m_removedIndex.erase(first);
+    m_removed.erase(gone);
+    return true;
+}
+
+void OmNotifyList::clear_removed()
+{
+    m_removedIndex.clear();
+    m_removed.clear();
 }
 
 OmNotifyList::~OmNotifyList() = default;
 
 void OmNotifyList::set_defaults(bool)
 {
+    m_notificationIndex.clear();
+    m_previousIndex.clear();
     m_notification.clear();
     m_previous.clear();
     m_new.clear();
-    m_removed.clear();
+    clear_removed();
     m_scheduled.clear();
     m_scheme.clear();
     m_snooze.clear();
@@ -55,11 +120,23 @@ void OmNotifyList::set_defaults(bool)
 
 bool OmNotifyList::operator==(const OmNotifyList& other) const
 {
+    const auto same_removed = [&] {
+        if (m_removed.size() != other.m_removed.size()) {
+            return false;
+        }
+        auto it = other.m_removed.begin();
+        for (const Gone& gone : m_removed) {
+            if (!(*gone.item == *it->item)) {
+                return false;
+            }
+            ++it;
+        }
+        return true;
+    };
     return m_notification == other.m_notification && m_previous == other.m_previous &&
-           m_new == other.m_new && m_removed == other.m_removed &&
-           m_scheduled == other.m_scheduled && m_scheme == other.m_scheme &&
-           m_snooze == other.m_snooze && m_trayIcon == other.m_trayIcon &&
-           m_useTray == other.m_useTray;
+           m_new == other.m_new && same_removed() && m_scheduled == other.m_scheduled &&
+           m_scheme == other.m_scheme && m_snooze == other.m_snooze &&
+           m_trayIcon == other.m_trayIcon && m_useTray == other.m_useTray;
 }
 
 void OmNotifyList::expire_snoozes()
@@ -101,7 +178,7 @@ void OmNotifyList::add(const OmNotifyItem& item)
         return;
     }
 
-    if (m_notification.find(item) >= 0) {
+    if (m_notificationIndex.count(&item) > 0) {
         return;
     }
     // The current items are in order already: the new one goes after every
@@ -110,25 +187,27 @@ void OmNotifyList::add(const OmNotifyItem& item)
     while (place > 0 && OmNotifyItem::compare_priority(item, *m_notification[place - 1]) == false) {
         --place;
     }
-    m_notification.insert(place, new OmNotifyItem(item));
-    if (m_previous.find(item) < 0) {
+    auto* kept = new OmNotifyItem(item);
+    m_notification.insert(place, kept);
+    m_notificationIndex.insert(kept);
+    if (m_previousIndex.count(&item) == 0) {
         m_new.push_back(new OmNotifyItem(item));
     }
-    const int removed = m_removed.find(item);
-    if (removed >= 0) {
-        m_removed.remove(removed);
-    }
+    take_removed(item);
 }
 
 void OmNotifyList::reset()
 {
+    m_previousIndex.clear();
     m_previous.clear();
-    m_removed.clear();
+    clear_removed();
     m_scheduled.clear();
     for (OmNotifyItem* item : m_notification) {
-        m_removed.push_back(new OmNotifyItem(*item));
+        push_removed(new OmNotifyItem(*item));
     }
+    // The items move, so their index moves with them.
     m_previous.take_all(m_notification);
+    m_previousIndex.swap(m_notificationIndex);
     m_new.clear();
 }
 
@@ -138,7 +217,8 @@ int OmNotifyList::snooze(const std::string& message, OmId object_id, const OmDat
     for (int i = m_notification.size() - 1; i >= 0; --i) {
         const OmNotifyItem* item = m_notification[i];
         if (item->get_message() == message && item->get_object_id() == object_id) {
-            m_removed.push_back(m_notification.take(i));
+            m_notificationIndex.erase(item);
+            push_removed(m_notification.take(i));
         }
     }
     OM_PROPAGATE(update());
@@ -152,7 +232,20 @@ OmNotifyItem* OmNotifyList::pop_new()
 
 OmNotifyItem* OmNotifyList::pop_removed()
 {
-    return m_removed.empty() ? nullptr : m_removed.take(0);
+    if (m_removed.empty()) {
+        return nullptr;
+    }
+    const GoneList::iterator first = m_removed.begin();
+    const auto range = m_removedIndex.equal_range(first->item.get());
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == first) {
+            m_removedIndex.erase(it);
+            break;
+        }
+    }
+    OmNotifyItem* item = first->item.release();
+    m_removed.erase(first);
+    return item;
 }
 
 int OmNotifyList::get_notify_state(std::string& text) const
@@ -275,7 +368,11 @@ std::ostream& OmNotifyList::dump(std::ostream& os, int indent) const
     items("m_notification", m_notification);
     items("m_previous", m_previous);
     items("m_new", m_new);
-    items("m_removed", m_removed);
+    int gone = 0;
+    for (const Gone& g : m_removed) {
+        d.write_heading("m_removed", gone++);
+        g.item->dump(os, indent + 1);
+    }
     items("m_scheduled", m_scheduled);
     items("m_snooze", m_snooze);
     for (int i = 0; i < m_scheme.size(); ++i) {

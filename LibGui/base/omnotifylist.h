@@ -10,8 +10,13 @@
 #include "LibGui/base/omnotifyitem.h"
 #include "LibGui/base/omnotifyscheme.h"
 
+#include <cstdint>
 #include <iosfwd>
+#include <list>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 class OmNotifyList
 {
@@ -74,16 +79,48 @@ public:
 protected:
     // Drops the snoozes that have ended (the list's own step of update).
     void expire_snoozes();
+    // The current items, in order.
+    const OmPtrArray<OmNotifyItem>& notifications() const { return m_notification; }
 
-    OmPtrArray<OmNotifyItem> m_notification{true};
-    OmPtrArray<OmNotifyItem> m_previous{true};
-    OmPtrArray<OmNotifyItem> m_new{true};
-    OmPtrArray<OmNotifyItem> m_removed{true};
     OmPtrArray<OmNotifyItem> m_scheduled{true};
     OmPtrArray<OmNotifyScheme> m_scheme{true};
     OmPtrArray<OmNotifyItem> m_snooze{true};
     std::string m_trayIcon;
     bool m_useTray = true;
+
+private:
+    // Items keyed as their equality is: a pass offers every item, and a
+    // search of the lists for each one grew with the square of their count.
+    struct ItemHash {
+        std::size_t operator()(const OmNotifyItem* item) const;
+    };
+    struct SameItem {
+        bool operator()(const OmNotifyItem* a, const OmNotifyItem* b) const { return *a == *b; }
+    };
+    using ItemSet = std::unordered_set<const OmNotifyItem*, ItemHash, SameItem>;
+    // A withdrawn item and its place among them.
+    struct Gone {
+        std::uint64_t order;
+        std::unique_ptr<OmNotifyItem> item;
+    };
+    using GoneList = std::list<Gone>;
+
+    void index_lists();
+    void push_removed(OmNotifyItem* item);
+    // Drops the first withdrawn item equal to item; false when there is none.
+    bool take_removed(const OmNotifyItem& item);
+    void clear_removed();
+
+    OmPtrArray<OmNotifyItem> m_notification{true};
+    OmPtrArray<OmNotifyItem> m_previous{true};
+    OmPtrArray<OmNotifyItem> m_new{true};
+    GoneList m_removed;
+    // Each list's items by key; the lists own them.
+    ItemSet m_notificationIndex;
+    ItemSet m_previousIndex;
+    std::unordered_multimap<const OmNotifyItem*, GoneList::iterator, ItemHash, SameItem>
+        m_removedIndex;
+    std::uint64_t m_removedOrder = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmNotifyList& list);

@@ -652,6 +652,7 @@ void RirizMainQt::update_actions()
 {
     RirizActionParam param;
     fill_parameters(param);
+    const AvailabilityPass pass(*this);
     for (QAction* action : m_entryActions) {
         m_qtActions.enable_action(action, -1, param, false, "");
     }

@@ -120,6 +120,35 @@ RirizActionMgr& RirizActionMgr::operator=(const RirizActionMgr& other)
 
 RirizActionMgr::~RirizActionMgr() = default;
 
+RirizActionMgr::AvailabilityPass::AvailabilityPass(const RirizActionMgr& mgr) : m_mgr(mgr)
+{
+    if (m_mgr.m_passes++ == 0) {
+        m_mgr.m_kindsKnown = false;
+    }
+}
+
+RirizActionMgr::AvailabilityPass::~AvailabilityPass()
+{
+    if (--m_mgr.m_passes == 0) {
+        m_mgr.m_kindsKnown = false;
+        m_mgr.m_bookmarkKinds.clear();
+    }
+}
+
+bool RirizActionMgr::has_bookmark(char kind) const
+{
+    if (m_passes == 0) {
+        // The project's own id comes first; a bookmark follows it.
+        return m_ririz.get_bookmarks(kind, true).size() > 1;
+    }
+    if (!m_kindsKnown) {
+        // The kinds of the "Add ..." actions.
+        m_bookmarkKinds = m_ririz.get_bookmark_kinds("TAJPDL");
+        m_kindsKnown = true;
+    }
+    return m_bookmarkKinds.find(kind) != std::string::npos;
+}
+
 bool RirizActionMgr::operator==(const RirizActionMgr& other) const
 {
     return OmActionMgr::operator==(other);
@@ -352,8 +381,7 @@ bool RirizActionMgr::is_available(const std::string& action, const OmId& id,
     };
     for (const Bookmark& b : bookmarks) {
         if (action == *b.action) {
-            // The project's own id comes first; a bookmark follows it.
-            if (m_ririz.get_bookmarks(b.kind, true).size() > 1) {
+            if (has_bookmark(b.kind)) {
                 return true;
             }
             message = b.message;

@@ -38,6 +38,21 @@ public:
     // A parameter of the wrong kind answers false.
     bool is_available(const std::string& action, const OmId& id, const OmActionParam& param,
                       std::string& message) const override;
+    // While one lives, the "Add ..." actions ask the project for its
+    // bookmarks once, not each with a walk of its own: enabling every
+    // action in one go changes nothing in between. Nothing is kept after
+    // it, since a bookmark ticked in an open editor changes no stamp.
+    class AvailabilityPass
+    {
+    public:
+        explicit AvailabilityPass(const RirizActionMgr& mgr);
+        ~AvailabilityPass();
+        AvailabilityPass(const AvailabilityPass&) = delete;
+        AvailabilityPass& operator=(const AvailabilityPass&) = delete;
+
+    private:
+        const RirizActionMgr& m_mgr;
+    };
 
     // --- Running ------------------------------------------------------------------------
     // For scripts and links: the window's selection, the values stored in the
@@ -173,6 +188,13 @@ public:
 private:
     Zizev& m_ririz;
     std::string m_operation;
+    // Within an availability pass: the entry types with a bookmark, once
+    // asked for.
+    mutable int m_passes = 0;
+    mutable bool m_kindsKnown = false;
+    mutable std::string m_bookmarkKinds;
+
+    bool has_bookmark(char kind) const;
 
     int run_delete(const RirizActionParam& param);
     int run_link(const RirizActionParam& param);

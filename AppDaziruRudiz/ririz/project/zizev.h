@@ -221,6 +221,9 @@ public:
     // The ids of the live bookmarked entries that can take a child of the
     // type (negative: any), by type; with the project's own id first.
     std::vector<int> get_bookmarks(int entryType, bool withProject) const;
+    // The entry types among kinds (type letters) for which get_bookmarks
+    // finds a bookmark, from one walk over the entries.
+    std::string get_bookmark_kinds(const std::string& kinds) const;
     // Up to maxCount + 1 suggested tags for an entry of the type (negative:
     // any) that already has the chosen tags, matching the search text.
     OmPtrArray<RirizEntry> candidate_tags(int entryType, const std::string& search, int maxCount,
@@ -240,6 +243,8 @@ public:
     static constexpr int C_NotifyOverdue = 900;
 
 private:
+    // Whether a bookmarked entry can take a child of the type (null: any).
+    bool bookmark_takes(const RirizEntry& entry, const std::string* typeText) const;
     void register_project_containers();
     // The first calendar whose day types hand out the time type: the
     // project calendar ("the default calendar"), then each resource's.

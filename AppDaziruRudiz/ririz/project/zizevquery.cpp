@@ -118,37 +118,40 @@ OmPtrArray<RirizEntry> Zizev::get_reporting_entries() const
     return out;
 }
 
+bool Zizev::bookmark_takes(const RirizEntry& entry, const std::string* typeText) const
+{
+    const OmObjectSpec* spec = get_objectspec_by_id(entry.get_specid());
+    if (spec == nullptr) {
+        return true;
+    }
+    for (int c = 0; c < spec->get_nchildren(); ++c) {
+        const OmObjectSpecChild* child = spec->get_child_by_index(c);
+        if (child == nullptr || !child->is_array()) {
+            continue;
+        }
+        if (typeText == nullptr) {
+            return true;
+        }
+        const OmObjectSpec* childSpec = get_objectspec_by_id(child->get_spec_id());
+        const OmVarSpec* var = childSpec != nullptr
+                                   ? childSpec->get_varspec_by_name(OmDEntry::C_SysEntryType)
+                                   : nullptr;
+        if (var != nullptr && var->get_spec().find(*typeText) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<int> Zizev::get_bookmarks(int entryType, bool withProject) const
 {
     const std::string typeText =
         entryType < 0 ? std::string() : OmDEntry::entrytype_to_string(entryType);
     OmPtrArray<RirizEntry> found(false);
     for_each_entry(*this, [&](RirizEntry& entry) {
-        if (!is_live(entry) || !entry.get_bookmark()) {
-            return;
-        }
-        const OmObjectSpec* spec = get_objectspec_by_id(entry.get_specid());
-        if (spec == nullptr) {
+        if (is_live(entry) && entry.get_bookmark() &&
+            bookmark_takes(entry, entryType < 0 ? nullptr : &typeText)) {
             found.push_back(&entry);
-            return;
-        }
-        for (int c = 0; c < spec->get_nchildren(); ++c) {
-            const OmObjectSpecChild* child = spec->get_child_by_index(c);
-            if (child == nullptr || !child->is_array()) {
-                continue;
-            }
-            bool fits = entryType < 0;
-            if (!fits) {
-                const OmObjectSpec* childSpec = get_objectspec_by_id(child->get_spec_id());
-                const OmVarSpec* var =
-                    childSpec != nullptr ? childSpec->get_varspec_by_name(OmDEntry::C_SysEntryType)
-                                         : nullptr;
-                fits = var != nullptr && var->get_spec().find(typeText) != std::string::npos;
-            }
-            if (fits) {
-                found.push_back(&entry);
-                return;
-            }
         }
     });
     EntryOrder::sort(found, &EntryOrder::compare_type);
@@ -161,6 +164,27 @@ std::vector<int> Zizev::get_bookmarks(int entryType, bool withProject) const
         ids.push_back(found[i]->get_id());
     }
     return ids;
+}
+
+std::string Zizev::get_bookmark_kinds(const std::string& kinds) const
+{
+    OmPtrArray<RirizEntry> marked(false);
+    for_each_entry(*this, [&marked](RirizEntry& entry) {
+        if (is_live(entry) && entry.get_bookmark()) {
+            marked.push_back(&entry);
+        }
+    });
+    std::string out;
+    for (const char kind : kinds) {
+        const std::string typeText = OmDEntry::entrytype_to_string(kind);
+        for (const RirizEntry* entry : marked) {
+            if (bookmark_takes(*entry, &typeText)) {
+                out += kind;
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 OmPtrArray<RirizEntry> Zizev::candidate_tags(int entryType, const std::string& search, int maxCount,

@@ -112,12 +112,12 @@ int OmNotifyListQt::update()
         }
         delete item;
     }
-    if (m_notification.empty()) {
+    if (notifications().empty()) {
         clear_system_tray();
     }
     m_badgeCount = 0;
     int top = -1;
-    for (const OmNotifyItem* item : m_notification) {
+    for (const OmNotifyItem* item : notifications()) {
         const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());
         if (scheme != nullptr && scheme->get_badge()) {
             ++m_badgeCount;
@@ -152,7 +152,7 @@ int OmNotifyListQt::update_tree()
     }
     OM_PROPAGATE(m_tree->start_refill());
     int rows = 0;
-    for (const OmNotifyItem* item : m_notification) {
+    for (const OmNotifyItem* item : notifications()) {
         const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());
         if (scheme == nullptr || !scheme->get_list()) {
             continue;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,6 +212,153 @@ TEST_F(NotifyTest, PriorityOrderIsStable)
     }
     EXPECT_EQ(list.get_notification(0)->get_priority(), 300);
     EXPECT_EQ(drain(list, true), (Texts{"first", "second", "third", "fourth"}));
+}
+
+// Many passes over a few hundred items, with repeats, equal keys under
+// different schemes and times, snoozes and withdrawals taken mid-pass, give
+// the lists a plain search over vectors gives.
+TEST_F(NotifyTest, ManyItemsKeepTheListsOfAPlainSearch)
+{
+    struct Plain {
+        std::vector<OmNotifyItem> current, previous, fresh, gone;
+        struct Snooze {
+            std::string message;
+            OmId id;
+            OmDate until;
+        };
+        std::vector<Snooze> snoozed;
+
+        static int first(const std::vector<OmNotifyItem>& v, const OmNotifyItem& i)
+        {
+            for (std::size_t k = 0; k < v.size(); ++k) {
+                if (v[k] == i) {
+                    return static_cast<int>(k);
+                }
+            }
+            return -1;
+        }
+        void reset()
+        {
+            previous = current;
+            gone = current;
+            current.clear();
+            fresh.clear();
+        }
+        void add(const OmNotifyItem& i)
+        {
+            for (const auto& s : snoozed) {
+                if (!(s.until < OmDateUtils::now()) && s.message == i.get_message() &&
+                    s.id == i.get_object_id()) {
+                    return;
+                }
+            }
+            if (first(current, i) >= 0) {
+                return;
+            }
+            auto at = current.begin();
+            while (at != current.end() && at->get_priority() >= i.get_priority()) {
+                ++at;
+            }
+            current.insert(at, i);
+            if (first(previous, i) < 0) {
+                fresh.push_back(i);
+            }
+            const int g = first(gone, i);
+            if (g >= 0) {
+                gone.erase(gone.begin() + g);
+            }
+        }
+        void snooze(const std::string& message, const OmId& id, const OmDate& until)
+        {
+            snoozed.push_back({message, id, until});
+            for (int k = static_cast<int>(current.size()) - 1; k >= 0; --k) {
+                if (current[k].get_message() == message && current[k].get_object_id() == id) {
+                    gone.push_back(current[k]);
+                    current.erase(current.begin() + k);
+                }
+            }
+        }
+    };
+    const auto describe = [](const OmNotifyItem& i) {
+        return i.get_message() + "/" + i.get_object_id().to_string() + "/" +
+               std::to_string(i.get_scheme()) + (i.get_schedule().is_blank() ? "/now" : "/past");
+    };
+    const auto texts = [&](const std::vector<OmNotifyItem>& v) {
+        Texts out;
+        for (const auto& i : v) {
+            out.push_back(describe(i));
+        }
+        return out;
+    };
+    const auto take = [&](OmNotifyItem* i) {
+        const std::unique_ptr<OmNotifyItem> owned(i);
+        return owned ? describe(*owned) : std::string("none");
+    };
+
+    std::mt19937 random(94);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % n); };
+    const auto offer = [&] {
+        return OmNotifyItem("m" + std::to_string(pick(4)), OmId(pick(60), pick(2), 0), 1 + pick(2),
+                            pick(3), pick(2) == 0 ? OmDate() : at(C_Base - 60));
+    };
+    OmNotifyList list;
+    Plain plain;
+    for (int pass = 0; pass < 40; ++pass) {
+        set_now(C_Base + 1800 * pass);
+        list.reset();
+        plain.reset();
+        const int offered = 200 + pick(400);
+        for (int k = 0; k < offered; ++k) {
+            const OmNotifyItem i = offer();
+            list.add(i);
+            plain.add(i);
+            if (pick(150) == 0) {
+                ASSERT_EQ(take(list.pop_removed()),
+                          plain.gone.empty() ? "none" : describe(plain.gone.front()));
+                if (!plain.gone.empty()) {
+                    plain.gone.erase(plain.gone.begin());
+                }
+            }
+            if (pick(200) == 0) {
+                const OmNotifyItem s = offer();
+                // Some end a few passes on, some never.
+                const OmDate until =
+                    pick(3) == 0 ? OmDate() : at(C_Base + 1800 * (pass + pick(4)) + 60);
+                list.snooze(s.get_message(), s.get_object_id(), until);
+                plain.snooze(s.get_message(), s.get_object_id(), until);
+            }
+        }
+        list.update();
+        std::vector<OmNotifyItem> listed;
+        for (int k = 0; k < list.get_nnotifications(); ++k) {
+            listed.push_back(*list.get_notification(k));
+        }
+        ASSERT_EQ(texts(listed), texts(plain.current)) << "pass " << pass;
+        const auto popped = [&](bool fresh) {
+            Texts out;
+            while (OmNotifyItem* i = fresh ? list.pop_new() : list.pop_removed()) {
+                out.push_back(take(i));
+            }
+            return out;
+        };
+        ASSERT_EQ(popped(true), texts(plain.fresh)) << "pass " << pass;
+        ASSERT_EQ(popped(false), texts(plain.gone)) << "pass " << pass;
+        plain.fresh.clear();
+        plain.gone.clear();
+        // A copy keeps every list, the withdrawn ones included.
+        if (pass % 10 == 0) {
+            list.add(offer());
+            const OmNotifyList copy(list);
+            EXPECT_EQ(copy, list);
+            list.reset();
+            OmNotifyList assigned;
+            assigned = list;
+            EXPECT_EQ(assigned, list);
+            EXPECT_EQ(drain(assigned, false), drain(list, false));
+            list = OmNotifyList();
+            plain = Plain();
+        }
+    }
 }
 
 TEST_F(NotifyTest, SnoozesOnTheClock)

@@ -2,6 +2,7 @@
 // action is available with no selection, one open task and two open tasks,
 // with the exact message ("-" is a message the rule leaves untouched).
 #include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "fakewindow.h"
 
 #include <gtest/gtest.h>
@@ -508,6 +509,57 @@ TEST_F(ActionTableTest, EveryActionHasItsNameLabelAndAvailability)
     }
     EXPECT_EQ(names.size(), 92u);
     EXPECT_EQ(RirizActionMgr::C_ActCompSession, "CompleteSession");
+}
+
+// The "Add ..." actions within a pass over every action answer as they do
+// alone, and the next pass sees a bookmark taken off in between.
+TEST_F(ActionTableTest, AddActionsFollowTheBookmarksOfEachPass)
+{
+    auto project = open_project();
+    ASSERT_EQ(ProjectSample::fill(*project), OmErrC_ok) << last_raised().text;
+    RirizEntry* tasks = nullptr;
+    for (int i = 0; i < project->get_nentries(); ++i) {
+        if (project->get_entry_index(i)->get_summary() == "Tasks") {
+            tasks = project->get_entry_index(i);
+        }
+    }
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_TRUE(tasks->get_bookmark());
+    FakeWindow manager(*project);
+    // The sample bookmarks a folder for tasks, appointments, journal and
+    // people, and none for addresses or places.
+    struct Case {
+        const std::string* action;
+        bool marked;
+    };
+    const Case cases[] = {
+        {&RirizActionMgr::C_ActAddTask, true},     {&RirizActionMgr::C_ActAddAppointment, true},
+        {&RirizActionMgr::C_ActAddJournal, true},  {&RirizActionMgr::C_ActAddPerson, true},
+        {&RirizActionMgr::C_ActAddAddress, false}, {&RirizActionMgr::C_ActAddPlace, false},
+    };
+    const auto answers = [&] {
+        std::vector<bool> out;
+        for (const Case& c : cases) {
+            out.push_back(ask(manager, *c.action, OmIdList()).available);
+        }
+        return out;
+    };
+    std::vector<bool> expected;
+    for (const Case& c : cases) {
+        expected.push_back(c.marked);
+    }
+    EXPECT_EQ(answers(), expected) << "alone";
+    {
+        const RirizActionMgr::AvailabilityPass pass(manager);
+        EXPECT_EQ(answers(), expected) << "in a pass";
+    }
+    tasks->set_bookmark(false);
+    expected[0] = false;
+    {
+        const RirizActionMgr::AvailabilityPass pass(manager);
+        EXPECT_EQ(answers(), expected) << "the next pass";
+    }
+    EXPECT_EQ(answers(), expected) << "alone again";
 }
 
 TEST_F(ActionTableTest, AWrongParameterKindIsNeverAvailable)
