@@ -32,6 +32,25 @@
 #include <utility>
 #include <vector>
 
+// Every entry of a project, each before its children.
+inline std::vector<RirizEntry*> program_entries(const Zizev& p)
+{
+    std::vector<RirizEntry*> out;
+    std::vector<RirizEntry*> todo;
+    for (int i = p.get_nentries() - 1; i >= 0; --i) {
+        todo.push_back(p.get_entry_index(i));
+    }
+    while (!todo.empty()) {
+        RirizEntry* e = todo.back();
+        todo.pop_back();
+        out.push_back(e);
+        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+            todo.push_back(e->get_child_no(c));
+        }
+    }
+    return out;
+}
+
 class ProgramFixture : public OmErrorFixture
 {
 protected:

@@ -104,18 +104,9 @@ protected:
     static std::map<std::string, RirizEntry*> tasks(const Zizev& p)
     {
         std::map<std::string, RirizEntry*> out;
-        std::vector<RirizEntry*> todo;
-        for (int i = 0; i < p.get_nentries(); ++i) {
-            todo.push_back(p.get_entry_index(i));
-        }
-        while (!todo.empty()) {
-            RirizEntry* e = todo.back();
-            todo.pop_back();
+        for (RirizEntry* e : program_entries(p)) {
             if (e->get_entrytype() == 'T' && e->get_nchildren() == 0) {
                 out[e->get_summary()] = e;
-            }
-            for (int c = 0; c < e->get_nchildren(); ++c) {
-                todo.push_back(e->get_child_no(c));
             }
         }
         return out;

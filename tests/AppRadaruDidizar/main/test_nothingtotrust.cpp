@@ -34,19 +34,10 @@ namespace
 int planned_tasks(const Zizev& p)
 {
     int n = 0;
-    std::vector<const RirizEntry*> todo;
-    for (int i = 0; i < p.get_nentries(); ++i) {
-        todo.push_back(p.get_entry_index(i));
-    }
-    while (!todo.empty()) {
-        const RirizEntry* e = todo.back();
-        todo.pop_back();
+    for (const RirizEntry* e : program_entries(p)) {
         if (e->get_entrytype() == 'T' && e->get_nchildren() == 0 &&
             e->get_plan().get_predicted().size() > 0) {
             ++n;
-        }
-        for (int c = 0; c < e->get_nchildren(); ++c) {
-            todo.push_back(e->get_child_no(c));
         }
     }
     return n;

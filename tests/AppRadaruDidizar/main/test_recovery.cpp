@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -46,21 +47,9 @@ void write_text(const std::string& file, const std::string& text)
 
 bool holds_task(const Zizev& p, const std::string& title)
 {
-    std::vector<const RirizEntry*> todo;
-    for (int i = 0; i < p.get_nentries(); ++i) {
-        todo.push_back(p.get_entry_index(i));
-    }
-    while (!todo.empty()) {
-        const RirizEntry* e = todo.back();
-        todo.pop_back();
-        if (e->get_summary() == title) {
-            return true;
-        }
-        for (int c = 0; c < e->get_nchildren(); ++c) {
-            todo.push_back(e->get_child_no(c));
-        }
-    }
-    return false;
+    const std::vector<RirizEntry*> all = program_entries(p);
+    return std::any_of(all.begin(), all.end(),
+                       [&](const RirizEntry* e) { return e->get_summary() == title; });
 }
 
 class RecoveryTest : public ProgramFixture

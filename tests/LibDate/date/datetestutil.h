@@ -44,6 +44,20 @@ inline std::int64_t utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return date.get_time_t();
 }
 
+// The clock (microseconds since 1970) at a wall-clock time of the zone in
+// force (month and day from 1).
+inline std::int64_t local_clock(int year, int month, int day, int hour, int minute)
+{
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&tm)) * 1000000LL;
+}
+
 // Sets TZ for the scope and puts the old value back.
 class TzScope
 {

@@ -361,18 +361,6 @@ TEST_F(RecalcTest, NotificationTexts)
 class NotifyZoneTest : public RecalcTest, public ::testing::WithParamInterface<const char*>
 {
 protected:
-    // The clock at a wall-clock time of the zone in force.
-    static std::int64_t wall_clock(int year, int month, int day, int hour, int minute)
-    {
-        std::tm tm{};
-        tm.tm_year = year - 1900;
-        tm.tm_mon = month - 1;
-        tm.tm_mday = day;
-        tm.tm_hour = hour;
-        tm.tm_min = minute;
-        tm.tm_isdst = -1;
-        return static_cast<std::int64_t>(std::mktime(&tm)) * 1000000LL;
-    }
     // A wall-clock time of the zone in force, as the screens make them.
     static OmDate wall(int year, int month, int day, int hour = 0, int minute = 0)
     {
@@ -390,7 +378,7 @@ TEST_P(NotifyZoneTest, EveryKindOnceAndPaymentsWaitForTheirDay)
         Currency() { omlocale()->set_currency("$"); }
         ~Currency() { omlocale()->set_currency(saved); }
     } currency;
-    set_now(wall_clock(2027, 3, 27, 12, 0));
+    set_now(omdatetest::local_clock(2027, 3, 27, 12, 0));
     using T = OmDTransaction;
 
     OmDAccount* warned = account("Warned"); // below its warning only

@@ -204,17 +204,6 @@ TEST_F(RecentTest, FindReadsTypedAmountsThroughTheLocale)
 class RecentZoneTest : public RecentTest, public ::testing::WithParamInterface<const char*>
 {
 protected:
-    static std::int64_t wall_clock(int year, int month, int day, int hour, int minute)
-    {
-        std::tm tm{};
-        tm.tm_year = year - 1900;
-        tm.tm_mon = month - 1;
-        tm.tm_mday = day;
-        tm.tm_hour = hour;
-        tm.tm_min = minute;
-        tm.tm_isdst = -1;
-        return static_cast<std::int64_t>(std::mktime(&tm)) * 1000000LL;
-    }
     // A wall-clock time of the zone in force, as the screens make them.
     static OmDate wall(int year, int month, int day, int hour)
     {
@@ -231,7 +220,7 @@ TEST_P(RecentZoneTest, RankingAcrossAClockChange)
     const omdatetest::TzScope tz(GetParam());
     const int zone = omlocale()->get_timezone();
     omlocale()->set_timezone(OmDate::C_LocalTime);
-    set_now(wall_clock(2027, 3, 29, 9, 0));
+    set_now(omdatetest::local_clock(2027, 3, 29, 9, 0));
     for (int i = 0; i < 10; ++i) {
         used("Bulk", "Shop", wall(2027, 3, 26, 9));
     }

@@ -195,19 +195,6 @@ TEST_F(TypesTest, ShortcutTables)
     EXPECT_EQ(OmDPrayerShortcut::get_modfunctions().size(), 4);
 }
 
-// The clock at a wall-clock time of the zone in force.
-std::int64_t types_wall_clock(int year, int month, int day, int hour, int minute)
-{
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&tm)) * 1000000LL;
-}
-
 class TypeZoneTest : public TypesTest, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -233,7 +220,7 @@ TEST_P(TypeZoneTest, ReviewDayAndReminderTimesOnClockChangeDays)
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.month) + "-" + std::to_string(s.day) + " " +
                      std::to_string(s.hour) + ":" + std::to_string(s.minute));
-        set_now(types_wall_clock(2027, s.month, s.day, s.hour, s.minute));
+        set_now(omdatetest::local_clock(2027, s.month, s.day, s.hour, s.minute));
         if (s.review) {
             t->mark_review();
             EXPECT_EQ(t->get_lastreview(), OmDateUtils::now());
@@ -241,7 +228,7 @@ TEST_P(TypeZoneTest, ReviewDayAndReminderTimesOnClockChangeDays)
         EXPECT_EQ(t->needs_review(), s.needs);
     }
     for (const auto& day : {std::make_pair(3, 28), std::make_pair(10, 31)}) {
-        set_now(types_wall_clock(2027, day.first, day.second, 12, 0));
+        set_now(omdatetest::local_clock(2027, day.first, day.second, 12, 0));
         const struct {
             const char* typed;
             std::int64_t seconds;
