@@ -44,6 +44,22 @@ inline std::int64_t utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return date.get_time_t();
 }
 
+// Seconds since 1970 of a UTC time (month and day from 1), worked out from
+// the calendar alone, not by the date classes: an oracle for them.
+inline std::int64_t calendar_utc(int year, int month, int day, int hour = 0, int minute = 0,
+                                 int second = 0)
+{
+    // Days from 1970-01-01 (days-from-civil, Gregorian calendar).
+    const int y = month <= 2 ? year - 1 : year;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int mp = (month + 9) % 12;
+    const int doy = (153 * mp + 2) / 5 + day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t days = static_cast<std::int64_t>(era) * 146097 + doe - 719468;
+    return days * 86400 + hour * 3600 + minute * 60 + second;
+}
+
 // The clock (microseconds since 1970) at a wall-clock time of the zone in
 // force (month and day from 1).
 inline std::int64_t local_clock(int year, int month, int day, int hour, int minute)

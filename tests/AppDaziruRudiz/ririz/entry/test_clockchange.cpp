@@ -29,18 +29,6 @@ protected:
     {
         return OmDate(y, mo - 1, d - 1, h, mi, s, 0, OmDate::C_DefaultTime);
     }
-    // Seconds since 1970 of a UTC time, from the calendar, not the date classes.
-    static std::int64_t utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-    {
-        const int yy = mo <= 2 ? y - 1 : y;
-        const int era = yy / 400;
-        const int yoe = yy - era * 400;
-        const int mp = (mo + 9) % 12;
-        const int doy = (153 * mp + 2) / 5 + d - 1;
-        const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-        const std::int64_t days = static_cast<std::int64_t>(era) * 146097 + doe - 719468;
-        return days * 86400 + h * 3600 + mi * 60 + s;
-    }
     std::unique_ptr<omdatetest::TzScope> m_berlin;
 };
 
@@ -48,9 +36,9 @@ TEST_F(ClockChangeTest, TheLocalDatesAreTheCalendarsInstants)
 {
     // The oracle itself: 28 March starts at 00:00 CET (UTC+1) and 09:00 that
     // day is CEST (UTC+2); 31 October 03:00 is CET again.
-    EXPECT_EQ(local(2027, 3, 28).get_time_t(), utc(2027, 3, 27, 23));
-    EXPECT_EQ(local(2027, 3, 28, 9).get_time_t(), utc(2027, 3, 28, 7));
-    EXPECT_EQ(local(2027, 10, 31, 3).get_time_t(), utc(2027, 10, 31, 2));
+    EXPECT_EQ(local(2027, 3, 28).get_time_t(), omdatetest::calendar_utc(2027, 3, 27, 23));
+    EXPECT_EQ(local(2027, 3, 28, 9).get_time_t(), omdatetest::calendar_utc(2027, 3, 28, 7));
+    EXPECT_EQ(local(2027, 10, 31, 3).get_time_t(), omdatetest::calendar_utc(2027, 10, 31, 2));
 }
 
 // Typed start-after and due days take the start and the end of that local
@@ -65,12 +53,12 @@ TEST_F(ClockChangeTest, TypedDaysTakeTheLocalStartOrEndOfTheDay)
         std::int64_t expected;
     };
     const Case cases[] = {
-        {"Start_After", "28 Mar", utc(2027, 3, 27, 23)},
-        {"Due_Date", "28 Mar", utc(2027, 3, 28, 21, 59, 59)},
-        {"Due_Date", "+1 Day", utc(2027, 3, 28, 21, 59, 59)},
-        {"Start_After", "31 Oct", utc(2027, 10, 30, 22)},
-        {"Due_Date", "31 Oct", utc(2027, 10, 31, 22, 59, 59)},
-        {"Start_After", "28 Mar 9AM", utc(2027, 3, 28, 7)},
+        {"Start_After", "28 Mar", omdatetest::calendar_utc(2027, 3, 27, 23)},
+        {"Due_Date", "28 Mar", omdatetest::calendar_utc(2027, 3, 28, 21, 59, 59)},
+        {"Due_Date", "+1 Day", omdatetest::calendar_utc(2027, 3, 28, 21, 59, 59)},
+        {"Start_After", "31 Oct", omdatetest::calendar_utc(2027, 10, 30, 22)},
+        {"Due_Date", "31 Oct", omdatetest::calendar_utc(2027, 10, 31, 22, 59, 59)},
+        {"Start_After", "28 Mar 9AM", omdatetest::calendar_utc(2027, 3, 28, 7)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " \"" + c.text + "\"");
@@ -97,8 +85,10 @@ TEST_F(ClockChangeTest, BookingsOnTheShortAndTheLongDay)
     ASSERT_EQ(task->edit_spent().add_session(local(2027, 3, 28), hours(30), 1), OmErrC_ok)
         << last_raised().text;
     ASSERT_EQ(task->get_spent().get_session().size(), 1);
-    EXPECT_EQ(task->get_spent().get_session()[0].m_date.m_start.get_time_t(), utc(2027, 3, 27, 23));
-    EXPECT_EQ(task->get_spent().get_session()[0].m_date.m_end.get_time_t(), utc(2027, 3, 29, 5));
+    EXPECT_EQ(task->get_spent().get_session()[0].m_date.m_start.get_time_t(),
+              omdatetest::calendar_utc(2027, 3, 27, 23));
+    EXPECT_EQ(task->get_spent().get_session()[0].m_date.m_end.get_time_t(),
+              omdatetest::calendar_utc(2027, 3, 29, 5));
 
     // The 25-hour day: another session 00:00-01:00 CEST; three hours are
     // placed after it, 01:00 CEST to 03:00 CET.
@@ -108,14 +98,15 @@ TEST_F(ClockChangeTest, BookingsOnTheShortAndTheLongDay)
     ASSERT_EQ(autumn->edit_spent().add_session(local(2027, 10, 31), hours(3), 2), OmErrC_ok);
     ASSERT_EQ(autumn->get_spent().get_session().size(), 1);
     EXPECT_EQ(autumn->get_spent().get_session()[0].m_date.m_start.get_time_t(),
-              utc(2027, 10, 30, 23));
-    EXPECT_EQ(autumn->get_spent().get_session()[0].m_date.m_end.get_time_t(), utc(2027, 10, 31, 2));
+              omdatetest::calendar_utc(2027, 10, 30, 23));
+    EXPECT_EQ(autumn->get_spent().get_session()[0].m_date.m_end.get_time_t(),
+              omdatetest::calendar_utc(2027, 10, 31, 2));
 
     // Exact: 01:30 CET plus two hours is 04:30 CEST.
     RirizEntry* exact = add_entry(*project, nullptr, 'T', "Exact");
     exact->edit_spent().add_session(local(2027, 3, 28, 1, 30), hours(2), 1);
     EXPECT_EQ(exact->get_spent().get_session()[0].m_date.m_end.get_time_t(),
-              utc(2027, 3, 28, 2, 30));
+              omdatetest::calendar_utc(2027, 3, 28, 2, 30));
 
     // A journal note spends the real length of its slot: 01:00 to 04:00 on
     // the short day is two hours.
@@ -133,13 +124,16 @@ TEST_F(ClockChangeTest, PostponingStepsTheCalendar)
     task->edit_due().set_startafter_orig(local(2027, 3, 27, 9));
     task->edit_due().set_due_orig(local(2027, 10, 30, 17));
     ASSERT_EQ(task->postpone("+1 Day", "+1 Day", 0), OmErrC_ok) << last_raised().text;
-    EXPECT_EQ(task->get_due().get_startafter_orig().get_time_t(), utc(2027, 3, 28, 7));
-    EXPECT_EQ(task->get_due().get_due_orig().get_time_t(), utc(2027, 10, 31, 16));
+    EXPECT_EQ(task->get_due().get_startafter_orig().get_time_t(),
+              omdatetest::calendar_utc(2027, 3, 28, 7));
+    EXPECT_EQ(task->get_due().get_due_orig().get_time_t(),
+              omdatetest::calendar_utc(2027, 10, 31, 16));
 
     RirizEntry* meeting = add_entry(*project, nullptr, 'A', "Meeting");
     meeting->edit_etime().set_orig_date(OmDateSlot(local(2027, 3, 28, 1), local(2027, 3, 28, 4)));
     ASSERT_EQ(meeting->postpone("+1 Hour", "", 0), OmErrC_ok) << last_raised().text;
-    EXPECT_EQ(meeting->get_etime().get_orig_date().m_start.get_time_t(), utc(2027, 3, 28, 1));
+    EXPECT_EQ(meeting->get_etime().get_orig_date().m_start.get_time_t(),
+              omdatetest::calendar_utc(2027, 3, 28, 1));
     EXPECT_EQ(meeting->get_etime().get_orig_date().m_end, local(2027, 3, 28, 4));
 }
 
@@ -207,7 +201,8 @@ TEST_F(ClockChangeTest, ThePreviousPeriodStartsTheDayAfterTheLastOccurrence)
     rule.set_interval(1);
     rule.set_days({1});
     rule.set_at_times({OmDuration(9 * 3600)});
-    EXPECT_EQ(task.get_erepeat().previous_slot(true).get_time_t(), utc(2027, 3, 30, 0));
+    EXPECT_EQ(task.get_erepeat().previous_slot(true).get_time_t(),
+              omdatetest::calendar_utc(2027, 3, 30, 0));
 }
 
 } // namespace

@@ -10,40 +10,24 @@ class TypedDateTest : public PlannerFixture
 {
 };
 
-// Seconds since 1970 of a UTC time, worked out here from the calendar
-// rather than by the date classes.
-std::int64_t utc(int year, int month, int day, int hour, int minute, int second)
-{
-    // Days from 1970-01-01 to the first of the month (civil-from-days in
-    // reverse, valid for the Gregorian calendar).
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = y / 400;
-    const int yoe = y - era * 400;
-    const int mp = (month + 9) % 12;
-    const int doy = (153 * mp + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const std::int64_t days = static_cast<std::int64_t>(era) * 146097 + doe - 719468;
-    return days * 86400 + hour * 3600 + minute * 60 + second;
-}
-
 TEST_F(TypedDateTest, ADayWithoutATimeTakesTheStartOrEndOfThatDay)
 {
     auto project = open_project();
     // Just after midnight: the clock time must not leak into typed days.
     set_now(OmDate(2027, 0, 3, 0, 7, 44, 0, 0));
-    ASSERT_EQ(OmDateUtils::now().get_time_t(), utc(2027, 1, 4, 0, 7, 44));
+    ASSERT_EQ(OmDateUtils::now().get_time_t(), omdatetest::calendar_utc(2027, 1, 4, 0, 7, 44));
     struct Case {
         const char* name;
         const char* text;
         std::int64_t expected; // 0: blank
     };
     const Case cases[] = {
-        {"Due_Date", "15 Jan", utc(2027, 1, 15, 23, 59, 59)},
-        {"Start_After", "15 Jan", utc(2027, 1, 15, 0, 0, 0)},
-        {"Due_Date", "3 March 2028", utc(2028, 3, 3, 23, 59, 59)},
-        {"Due_Date", "15 Jan 3PM", utc(2027, 1, 15, 15, 0, 0)},
-        {"Start_After", "15 Jan 9:30AM", utc(2027, 1, 15, 9, 30, 0)},
-        {"Due_Date", "+2 Days", utc(2027, 1, 6, 23, 59, 59)},
+        {"Due_Date", "15 Jan", omdatetest::calendar_utc(2027, 1, 15, 23, 59, 59)},
+        {"Start_After", "15 Jan", omdatetest::calendar_utc(2027, 1, 15, 0, 0, 0)},
+        {"Due_Date", "3 March 2028", omdatetest::calendar_utc(2028, 3, 3, 23, 59, 59)},
+        {"Due_Date", "15 Jan 3PM", omdatetest::calendar_utc(2027, 1, 15, 15, 0, 0)},
+        {"Start_After", "15 Jan 9:30AM", omdatetest::calendar_utc(2027, 1, 15, 9, 30, 0)},
+        {"Due_Date", "+2 Days", omdatetest::calendar_utc(2027, 1, 6, 23, 59, 59)},
         {"Due_Date", "", 0},
         {"Start_After", "", 0},
     };
