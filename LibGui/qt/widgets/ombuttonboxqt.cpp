@@ -11,6 +11,7 @@
 #include "LibGui/base/omwindow.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -31,6 +32,38 @@ namespace
 
 const char* const C_White = "QFrame { background: white }";
 const char* const C_NoPadding = "\nQPushButton {\npadding: 0px\n}";
+const char* const C_WidthCapName = "omJoinedRowWidth";
+
+// A joined row's width as its buttons ask for it.
+int joined_row_width(const OmButtonBoxQt& box)
+{
+    return box.is_empty() ? 0 : box.sizeHint().width();
+}
+
+// Holds a joined row to its buttons' width whenever they change, not only
+// when the row it joins updates: buttons shown in between would be squeezed
+// into the width of those shown before.
+class JoinedRowWidth : public QObject
+{
+public:
+    explicit JoinedRowWidth(OmButtonBoxQt* box) : QObject(box)
+    {
+        setObjectName(C_WidthCapName);
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched == parent()) {
+            auto* box = static_cast<OmButtonBoxQt*>(watched);
+            const int most = joined_row_width(*box);
+            if (box->maximumWidth() != most) {
+                box->setMaximumWidth(most);
+            }
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -410,9 +443,12 @@ int OmButtonBoxQt::update()
             policy.setHorizontalStretch(need);
             e->setSizePolicy(policy);
         }
-        const int most = e->is_empty() ? 0 : e->sizeHint().width();
+        const int most = joined_row_width(*e);
         if (e->maximumWidth() != most) {
             e->setMaximumWidth(most);
+        }
+        if (e->findChild<QObject*>(C_WidthCapName, Qt::FindDirectChildrenOnly) == nullptr) {
+            new JoinedRowWidth(e);
         }
     }
     if (!visible) {

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 using guitest::GuiFixture;
 
@@ -351,6 +352,38 @@ TEST_F(ButtonBoxTest, EmbeddedRowJoinsWhenWideAndClearsSafely)
     second->add_button("Four", "", "", false, false, "", "", nullptr);
     EXPECT_EQ(row(*second), "|,One,Two,Three,Four");
     EXPECT_EQ(second->update(), OmErrC_ok);
+}
+
+// A button shown in a joined row after the row it joins last updated (an
+// entry's commands appearing while its editor opens) gets its width: the
+// joined row grows with its buttons, it does not squeeze them.
+TEST_F(ButtonBoxTest, AButtonShownInAJoinedRowIsNotSqueezed)
+{
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* box = new OmButtonBoxQt(&page);
+    auto* second = new OmButtonBoxQt(&page);
+    layout->addWidget(box);
+    layout->addWidget(second);
+    box->add_button("Ok", "", "", false, false, "", "", nullptr);
+    second->add_button("One", "", "", false, false, "", "", nullptr);
+    box->add_embedded(second, true, true);
+    page.resize(900, 120);
+    page.show();
+    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, 900));
+    box->update();
+    ASSERT_TRUE(second->is_merged());
+    std::vector<OmButtonQt*> added;
+    for (const char* t : {"Create Child", "Create Sibling", "Copy"}) {
+        added.push_back(second->add_button(t, "", "", false, false, "", "", nullptr));
+    }
+    const auto squeezed = [&] {
+        return std::any_of(added.begin(), added.end(), [](const OmButtonQt* b) {
+            return b->width() < b->minimumSizeHint().width();
+        });
+    };
+    EXPECT_TRUE(omtest::wait_until([&] { return !squeezed(); }))
+        << "a button narrower than it needs";
 }
 
 TEST_F(ButtonBoxTest, Screenshot)
