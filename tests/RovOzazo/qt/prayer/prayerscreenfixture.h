@@ -7,6 +7,8 @@
 
 #include "LibComms/email/omemailhooks.h"
 #include "LibGui/qt/modaldriver.h"
+#include "RovOzazo/ririz/omdjournal.h"
+#include "RovOzazo/ririz/omjournalmgr.h"
 #include "RovOzazo/ririz/prayer/omdprayer.h"
 #include "RovOzazo/ririz/prayer/omdprayershortcut.h"
 #include "RovOzazo/ririz/prayer/omdprayertype.h"
@@ -95,6 +97,18 @@ protected:
     std::vector<QUrl> m_urls;
     bool m_urlAccepted = true;
     OmEmailHooks m_savedHooks;
+    // A journal update linked to the prayer, from start for length.
+    OmDJournal* add_update(OmDPrayer& prayer, const std::string& title, const OmDate& start,
+                           const OmDuration& length)
+    {
+        OmDJournal* journal = nullptr;
+        EXPECT_EQ(m_ririz->journal().add_journal(&prayer, journal), OmErrC_ok) << last_error();
+        EXPECT_EQ(m_ririz->edit_object(journal->get_id(), true, -1), OmErrC_ok);
+        journal->set_summary(title);
+        journal->set_time(OmDateSlot(start, start + length));
+        EXPECT_EQ(m_ririz->commit_object(journal->get_id(), "Add"), OmErrC_ok) << last_error();
+        return journal;
+    }
 };
 
 } // namespace prayertest

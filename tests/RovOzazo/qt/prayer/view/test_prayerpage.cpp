@@ -72,16 +72,6 @@ protected:
             return l.find(part) != std::string::npos;
         }));
     }
-    OmDJournal* update_at(OmDPrayer& prayer, const std::string& title, const OmDate& start)
-    {
-        OmDJournal* journal = nullptr;
-        EXPECT_EQ(m_ririz->journal().add_journal(&prayer, journal), OmErrC_ok) << last_error();
-        EXPECT_EQ(m_ririz->edit_object(journal->get_id(), true, -1), OmErrC_ok);
-        journal->set_summary(title);
-        journal->set_time(OmDateSlot(start, start + OmDuration(600)));
-        EXPECT_EQ(m_ririz->commit_object(journal->get_id(), "Add"), OmErrC_ok) << last_error();
-        return journal;
-    }
 
     OmDEntryViewQt m_viewer;
 };
@@ -185,7 +175,7 @@ TEST_F(PrayerPageTest, ContactLinkFlagAndMoves)
     OmDPerson* ann = add_person_with_email("Ann Lee", "ann@example.com");
     OmDPrayerType* type = add_type("Friends");
     OmDPrayer* prayer = add_prayer(*type, "Exams & more #1", 5.0, ann->get_id());
-    OmDJournal* update = update_at(*prayer, "Passed", OmDateUtils::now());
+    OmDJournal* update = add_update(*prayer, "Passed", OmDateUtils::now(), OmDuration(600));
     OmDPrayerViewQt* page = show(*prayer);
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->urlButton->isHidden());
@@ -313,9 +303,9 @@ TEST_F(PrayerPageTest, TodaysHistoryRowsOnClockChangeDays)
             const OmDate late = local(2027, month, day, 23, 30, 0);
             const OmDate next_day =
                 month == 3 ? local(2027, 3, 29, 0, 30, 0) : local(2027, 11, 1, 0, 30, 0);
-            update_at(*prayer, "Early", early);
-            update_at(*prayer, "Late", late);
-            update_at(*prayer, "Tomorrow", next_day);
+            add_update(*prayer, "Early", early, OmDuration(600));
+            add_update(*prayer, "Late", late, OmDuration(600));
+            add_update(*prayer, "Tomorrow", next_day, OmDuration(600));
             OmDPrayerViewQt* page = show(*prayer);
             ASSERT_NE(page, nullptr);
             std::vector<std::string> shown;

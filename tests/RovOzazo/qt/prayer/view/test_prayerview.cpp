@@ -66,16 +66,6 @@ protected:
         EXPECT_EQ(m_ririz->commit_object(event->get_id(), "Add"), OmErrC_ok) << last_error();
         return event;
     }
-    OmDJournal* linked_update(OmDPrayer& prayer, const std::string& title, const OmDate& start)
-    {
-        OmDJournal* journal = nullptr;
-        EXPECT_EQ(m_ririz->journal().add_journal(&prayer, journal), OmErrC_ok) << last_error();
-        EXPECT_EQ(m_ririz->edit_object(journal->get_id(), true, -1), OmErrC_ok);
-        journal->set_summary(title);
-        journal->set_time(OmDateSlot(start, start + OmDuration(3600)));
-        EXPECT_EQ(m_ririz->commit_object(journal->get_id(), "Add"), OmErrC_ok) << last_error();
-        return journal;
-    }
 
     OmDEntryViewQt m_viewer;
 };
@@ -153,7 +143,7 @@ TEST_F(PrayerViewTest, HistoryListsOpenEventsThenUpdatesThenCompleteEvents)
     const OmDate earlier = local(2027, 3, 1, 9, 0, 0);
     linked_event(*prayer, "Packing", later, false);
     linked_event(*prayer, "Viewing", earlier, true);
-    linked_update(*prayer, "Found a flat", today);
+    add_update(*prayer, "Found a flat", today, OmDuration(3600));
     OmDPrayerViewQt* page = show(*prayer);
     ASSERT_NE(page, nullptr);
     ASSERT_FALSE(page->historyList->isHidden());
