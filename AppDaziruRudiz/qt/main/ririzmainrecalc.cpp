@@ -16,6 +16,13 @@
 #include <QTimer>
 
 const char* const RirizMainQt::C_FullRecalcStatus = "Full Recalculate...";
+
+namespace
+{
+// The longest turn the window gives to writing the copy for the
+// recalculation thread; the rest follows in later turns.
+constexpr int C_HandOverSliceMicros = 8000;
+} // namespace
 const char* const RirizMainQt::C_PlanningOffTip =
     "Automatic planning is off: this project has no look-ahead period.\n"
     "Enter one (for example \"3 months\") in Tools, Preferences, Project to plan the tasks.";
@@ -52,6 +59,7 @@ void RirizMainQt::start_background()
     if (isomwarn(r)) {
         get_omerror()->clear_last_error();
     }
+    m_ririz.get_recalcmgr().set_hand_over_slice(C_HandOverSliceMicros);
     m_ririz.force_recalculate(true, true, false, true);
 }
 
@@ -83,11 +91,12 @@ int RirizMainQt::shown_calc_state() const
     if (state == 1 && (!planning_on() || m_ririz.get_nentries() == 0)) {
         return 0;
     }
-    // A copy handed over but not yet taken (the thread waits while an
-    // editor is open), or a result not yet loaded: the plan shown is not
+    // A copy being written or handed over but not yet taken (the thread
+    // waits while an editor is open), or a result not yet loaded: the plan shown is not
     // the one coming, so the button does not say there is nothing to do.
     const RecalculateMgr& mgr = m_ririz.get_recalcmgr();
-    if (state == 0 && (mgr.has_waiting_text() || mgr.has_background())) {
+    if (state == 0 &&
+        (mgr.hand_over_in_progress() || mgr.has_waiting_text() || mgr.has_background())) {
         return 1;
     }
     return state;

@@ -179,6 +179,9 @@ public:
     int get_recalc_count() const;
     bool needs_calendar_populate();
     bool has_plans() const { return m_hasPlans; }
+    // Counts the ordinary passes that ran their phases or set defaults:
+    // both may write what the project's text holds without a change mark.
+    std::uint64_t get_pass_writes() const { return m_passWrites; }
     double get_priority() const;
     int get_alert_status() const;
     // The process-wide pass number (both threads count it).
@@ -292,6 +295,7 @@ private:
     // background copy).
     bool pass_inputs(PassInputs& out) const;
     PassInputs m_lastPass;
+    std::uint64_t m_passWrites = 0;
     std::unique_ptr<RirizSettings> m_passSettings;
     // Never copied: a copy starts with a blank manager of its own.
     std::unique_ptr<RecalculateMgr> m_recalcMgr;

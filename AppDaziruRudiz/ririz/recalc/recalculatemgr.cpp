@@ -13,8 +13,12 @@
 #include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbobject.h"
+#include "LibDate/date/omdate.h"
+
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -54,7 +58,27 @@ private:
     std::size_t m_next = 0;
 };
 
+// How often a copy being written looks again while an editor holds an
+// object open.
+constexpr int C_EditWaitMs = 200;
+
 } // namespace
+
+struct RecalculateMgr::Copying {
+    Copying(Zizev& live, std::unique_ptr<Pending> text)
+        : project(live), pending(std::move(text)), sink(pending->text), out(&sink)
+    {
+    }
+    Zizev& project;
+    std::unique_ptr<Pending> pending;
+    OmTextSink sink;
+    std::ostream out;
+    int next = -1;
+    OmDate cutoff;
+    long update = -1;
+    long structure = -1;
+    std::uint64_t passes = 0;
+};
 
 RecalculateMgr::RecalculateMgr() : m_availCache(std::make_unique<AvailTimeCache>())
 {
@@ -91,6 +115,7 @@ void RecalculateMgr::set_defaults(bool)
     m_recalcParent = nullptr;
     m_copyCounter = -1;
     m_lastTextSize = 0;
+    drop_copy();
 }
 
 int RecalculateMgr::initialise(Zizev& project)
@@ -186,6 +211,8 @@ int RecalculateMgr::schedule_recalculate(Zizev& project)
 
 int RecalculateMgr::recalculate_in_place(Zizev& project)
 {
+    // This pass is newer than any copy still being written.
+    drop_copy();
     m_copyCounter = OmUpdateCounter::get_counter(false);
     OM_PROPAGATE(project.run_trigger_script(OmDBObject::C_RecalculateTrigger));
     {
@@ -228,6 +255,9 @@ int RecalculateMgr::hand_over(Zizev& project)
         m_needsRecalc.mark_action();
         return OmErrC_ok;
     }
+    if (m_sliceMicros > 0) {
+        return begin_copy(project);
+    }
     m_copyCounter = OmUpdateCounter::get_counter(false);
     auto pending = std::make_unique<Pending>();
     pending->since = m_copyCounter;
@@ -241,8 +271,73 @@ int RecalculateMgr::hand_over(Zizev& project)
         OmTextSink sink(pending->text);
         std::ostream text(&sink);
         OM_PROPAGATE(project.write(text, 0, false, std::string(), -1));
-        m_lastTextSize = pending->text.size();
     }
+    return finish_copy(project, std::move(pending));
+}
+
+int RecalculateMgr::begin_copy(Zizev& project)
+{
+    drop_copy();
+    m_copyCounter = OmUpdateCounter::get_counter(false);
+    auto pending = std::make_unique<Pending>();
+    pending->since = m_copyCounter;
+    pending->scriptsAllowed = OmDBNatives::may_run(&project);
+    pending->text.reserve(m_lastTextSize + m_lastTextSize / 8);
+    m_copying = std::make_unique<Copying>(project, std::move(pending));
+    m_copying->cutoff = OmDatabase::write_cutoff();
+    m_copying->update = project.get_last_db_update();
+    m_copying->structure = project.get_last_structure_change();
+    m_copying->passes = project.get_pass_writes();
+    if (m_sliceTimer == nullptr) {
+        // Made on first use, on the live project's thread: a copy's own
+        // manager, made on the recalculation thread, never slices.
+        m_sliceTimer = new QTimer(this);
+        m_sliceTimer->setSingleShot(true);
+        connect(m_sliceTimer, &QTimer::timeout, this, &RecalculateMgr::copy_turn);
+    }
+    return copy_slice(project);
+}
+
+int RecalculateMgr::copy_slice(Zizev& project)
+{
+    Copying& c = *m_copying;
+    if (project.get_last_db_update() != c.update ||
+        project.get_last_structure_change() != c.structure ||
+        project.get_pass_writes() != c.passes) {
+        // The records written so far may no longer be the project's.
+        return begin_copy(project);
+    }
+    if (project.object_edited()) {
+        // An open edit changes its object in place before it is committed
+        // or undone: the text waits for the one or the other.
+        m_sliceTimer->start(C_EditWaitMs);
+        return OmErrC_ok;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::microseconds(m_sliceMicros);
+    int written = 0;
+    // The clock is read every few records: most take a few microseconds.
+    const std::function<bool()> stop = [&] { return ++written % 8 == 0 && Clock::now() >= end; };
+    int next = c.next;
+    bool whole = false;
+    const int r = project.write_part(c.out, c.next, c.cutoff, stop, next, whole);
+    if (isomwarn(r)) {
+        drop_copy();
+        return r;
+    }
+    c.next = next;
+    if (!whole) {
+        m_sliceTimer->start(0);
+        return OmErrC_ok;
+    }
+    std::unique_ptr<Pending> pending = std::move(c.pending);
+    drop_copy();
+    return finish_copy(project, std::move(pending));
+}
+
+int RecalculateMgr::finish_copy(Zizev& project, std::unique_ptr<Pending> pending)
+{
+    m_lastTextSize = pending->text.size();
     {
         OmMutexLocker lock(m_textMutex);
         m_recalcText = std::move(pending);
@@ -250,6 +345,33 @@ int RecalculateMgr::hand_over(Zizev& project)
     OM_PROPAGATE(project.signal_recalc_thread());
     OM_PROPAGATE(allocate_lookahead(project));
     return OmErrC_ok;
+}
+
+void RecalculateMgr::copy_turn()
+{
+    try {
+        if (m_copying == nullptr) {
+            return;
+        }
+        Zizev& project = m_copying->project;
+        if (project.is_stopping() || !project.is_running() || !project.is_loaded()) {
+            drop_copy();
+            return;
+        }
+        omhandle_error(copy_slice(project), 2);
+    } catch (const OmErrDetails&) {
+        drop_copy();
+        omsysinfo_append(OMLOC);
+        omhandle_error(omerrorvalue(), 2);
+    }
+}
+
+void RecalculateMgr::drop_copy()
+{
+    m_copying.reset();
+    if (m_sliceTimer != nullptr) {
+        m_sliceTimer->stop();
+    }
 }
 
 int RecalculateMgr::background_recalculate(Zizev& live)
@@ -447,6 +569,12 @@ bool RecalculateMgr::has_waiting_text() const
 {
     OmMutexLocker lock(m_textMutex);
     return m_recalcText != nullptr;
+}
+
+std::string RecalculateMgr::get_waiting_text() const
+{
+    OmMutexLocker lock(m_textMutex);
+    return m_recalcText != nullptr ? m_recalcText->text : std::string();
 }
 
 bool RecalculateMgr::is_parent_stopping() const

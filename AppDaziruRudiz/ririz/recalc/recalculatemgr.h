@@ -19,6 +19,7 @@
 
 class AvailTimeCache;
 class OmDate;
+class QTimer;
 class Zizev;
 
 class RecalculateMgr : public QObject
@@ -49,8 +50,17 @@ public:
     bool has_background() const;
     // Whether a copy was handed over that the thread has not taken yet.
     bool has_waiting_text() const;
+    // That copy's text, for checks; empty when none waits.
+    std::string get_waiting_text() const;
     // Whether the waiting copy runs its scripts; false when none waits.
     bool background_runs_scripts() const;
+    // Writes the copy for the thread in slices of about this many
+    // microseconds, one per turn of the event loop, so that a large project
+    // never holds the window up for the whole text; 0, the default, writes
+    // it at once.
+    void set_hand_over_slice(int microseconds) { m_sliceMicros = microseconds; }
+    // Whether a copy for the thread is being written in slices.
+    bool hand_over_in_progress() const { return m_copying != nullptr; }
     // A pass was asked for at once and has not started yet.
     bool pass_requested() const { return m_immediate && !m_initialising && !m_planning; }
     // The calendar share of the resources' available time, kept from one
@@ -75,10 +85,20 @@ private:
         std::unique_ptr<Zizev> copy;
         std::int64_t since = -1;
     };
+    // A copy being written a slice at a time, and what it was begun from:
+    // once any of that moves, the text would hold two states of the project
+    // and the copy begins again.
+    struct Copying;
     int recalculate_in_place(Zizev& project);
     void free_spent();
     void leave_spent(Zizev& live, std::unique_ptr<Zizev> copy);
     int hand_over(Zizev& project);
+    int begin_copy(Zizev& project);
+    // Writes the next slice; the last one hands the text over.
+    int copy_slice(Zizev& project);
+    int finish_copy(Zizev& project, std::unique_ptr<Pending> pending);
+    void copy_turn();
+    void drop_copy();
     static int allocate_lookahead(Zizev& project);
 
     OmUpdateChecker m_needsAvail;
@@ -112,6 +132,10 @@ private:
     // The length of the last text handed over, to make room for the next.
     std::size_t m_lastTextSize = 0;
     std::unique_ptr<AvailTimeCache> m_availCache;
+    std::unique_ptr<Copying> m_copying;
+    int m_sliceMicros = 0;
+    // One slice a turn of the event loop, on the thread of the live project.
+    QTimer* m_sliceTimer = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const RecalculateMgr& mgr);

@@ -122,6 +122,7 @@ int Zizev::recalculate(E_RecalcLevel level)
                           m_lastPass.seconds >= 0 && inputs.still(m_lastPass) &&
                           m_passSettings != nullptr && *m_passSettings == m_settings;
     if (!standing) {
+        ++m_passWrites;
         {
             // The tree is laid out once for the orders and the phases; a
             // full pass started below lays it out afresh, as its scripts may

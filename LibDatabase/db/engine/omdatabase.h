@@ -8,6 +8,7 @@
 #include "LibCore/error/omerrorcodes.h"
 #include "LibDatabase/db/objects/omdbobject.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -207,6 +208,16 @@ public:
     // --- File layout ------------------------------------------------------
     int write(std::ostream& out, long since, bool header, const std::string& transaction,
               int version) const;
+    // The text of write(out, 0, false, "", -1) a part at a time, so that a
+    // large database can be copied between the events of a window. The
+    // first part (from -1) begins with the header and the database's own
+    // record; each part then writes records from `from` on until stop()
+    // answers true after one of them, sets `next` to go on from and `whole`
+    // once all are written. The cutoff (now less a week, taken when the copy
+    // began) leaves out what a whole write leaves out.
+    int write_part(std::ostream& out, int from, const OmDate& cutoff,
+                   const std::function<bool()>& stop, int& next, bool& whole) const;
+    static OmDate write_cutoff();
     int read(std::istream& in, bool partial, bool skip_saved);
     int read(const std::string& file_name, bool keep_journal, bool replay_journal);
 
@@ -371,6 +382,12 @@ private:
     // The lines of write, to the stream of its write buffer.
     int write_records(std::ostream& out, long since, bool header, const std::string& transaction,
                       int version) const;
+    int write_header(std::ostream& out) const;
+    int write_own_record(std::ostream& out) const;
+    // The records from `from` on, as a whole write has them; with stop, until
+    // it answers true.
+    int write_objects(std::ostream& out, int from, const OmDate& cutoff,
+                      const std::function<bool()>* stop, int& next) const;
     void mark_parent_structure(OmDBObject* parent);
     int add_incoming(const OmDBObject& object, int min_next_id, OmDBObject** added);
     int merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& report);

@@ -402,10 +402,7 @@ int OmDatabase::write_records(std::ostream& out, long since, bool header,
                            "You must use a since value of 0 if you are going to change the "
                            "database file version.");
         }
-        out << om_stream_out(C_DlmtDBIdentifier) << '\n';
-        out.flush();
-        OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(
-            C_DlmtVersion, std::to_string(d.m_databaseFileVersion), out));
+        OM_PROPAGATE(write_header(out));
     }
     if (since > 0 && !transaction.empty()) {
         d.m_appRelease = omapplication().get_release();
@@ -414,8 +411,7 @@ int OmDatabase::write_records(std::ostream& out, long since, bool header,
         OM_PROPAGATE(OmSerialisationEntry::write_tagged_field(C_DlmtTransaction, tag, out));
     }
     if (since == 0 || has_changed_since(since)) {
-        OM_PROPAGATE(OmSerialisationEntry::write_tagged_class(C_ObjectStart, *this, out,
-                                                              d.m_appFileVersion));
+        OM_PROPAGATE(write_own_record(out));
     }
     if (since > 0 && d.m_changed != nullptr && d.m_changedSince == since) {
         for (const OmDBObject* object : *d.m_changed) {
@@ -424,24 +420,91 @@ int OmDatabase::write_records(std::ostream& out, long since, bool header,
         }
         return OmErrC_ok;
     }
-    OmDate cutoff;
     if (since == 0) {
-        cutoff = OmDateUtils::read_date("now +-1 Week", nullptr, nullptr);
+        int next = 0;
+        return write_objects(out, 0, write_cutoff(), nullptr, next);
     }
     for (int i = 0; i < d.m_object.size(); ++i) {
         const OmDBObject* object = d.m_object[i];
-        if (since == 0) {
-            if (object->get_obj_state() == OmDBObject::E_StateDeleted &&
-                object->get_modify_time() < cutoff) {
-                continue;
-            }
-        } else if (since > 0 && !object->has_changed_since(since)) {
+        if (since > 0 && !object->has_changed_since(since)) {
             continue;
         }
         OM_PROPAGATE(OmSerialisationEntry::write_tagged_class(C_ObjectStart, *object, out,
                                                               d.m_appFileVersion));
     }
     return OmErrC_ok;
+}
+
+int OmDatabase::write_header(std::ostream& out) const
+{
+    out << om_stream_out(C_DlmtDBIdentifier) << '\n';
+    out.flush();
+    return OmSerialisationEntry::write_tagged_field(
+        C_DlmtVersion, std::to_string(impl->m_databaseFileVersion), out);
+}
+
+int OmDatabase::write_own_record(std::ostream& out) const
+{
+    return OmSerialisationEntry::write_tagged_class(C_ObjectStart, *this, out,
+                                                    impl->m_appFileVersion);
+}
+
+OmDate OmDatabase::write_cutoff()
+{
+    return OmDateUtils::read_date("now +-1 Week", nullptr, nullptr);
+}
+
+int OmDatabase::write_objects(std::ostream& out, int from, const OmDate& cutoff,
+                              const std::function<bool()>* stop, int& next) const
+{
+    const Impl& d = *impl;
+    next = from;
+    while (next < d.m_object.size()) {
+        const OmDBObject* object = d.m_object[next++];
+        // Deleted records are kept a week for the journal and the undo list.
+        if (object->get_obj_state() == OmDBObject::E_StateDeleted &&
+            object->get_modify_time() < cutoff) {
+            continue;
+        }
+        OM_PROPAGATE(OmSerialisationEntry::write_tagged_class(C_ObjectStart, *object, out,
+                                                              d.m_appFileVersion));
+        if (stop != nullptr && (*stop)()) {
+            break;
+        }
+    }
+    return OmErrC_ok;
+}
+
+int OmDatabase::write_part(std::ostream& target, int from, const OmDate& cutoff,
+                           const std::function<bool()>& stop, int& next, bool& whole) const
+{
+    const Impl& d = *impl;
+    next = from;
+    whole = false;
+    if (d.m_readOnly) {
+        return omerror(OmErrC_DatabaseReadOnly, OMLOC, "This database was opened read-only.");
+    }
+    // As in write: the same purge and the same buffering, part by part.
+    OmPurgeUnhandled purge(target, d.m_purgeUnhandled || OmObject::get_purge_unhandled(target));
+    OmSrlWriteScope scope(target);
+    std::ostream& out = scope.stream();
+    int r = OmErrC_ok;
+    if (from < 0) {
+        r = write_header(out);
+        if (!isomwarn(r)) {
+            r = write_own_record(out);
+        }
+        from = 0;
+        next = 0;
+    }
+    if (!isomwarn(r)) {
+        r = write_objects(out, from, cutoff, &stop, next);
+        whole = !isomwarn(r) && next >= d.m_object.size();
+    }
+    if (!scope.finish() && !isomwarn(r)) {
+        return omerror(OmErrC_FileWrite, OMLOC, "Write operation failed.");
+    }
+    return r;
 }
 
 int OmDatabase::read(std::istream& in, bool partial, bool skip_saved)

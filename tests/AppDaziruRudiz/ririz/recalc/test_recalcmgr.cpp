@@ -8,7 +8,10 @@
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
+#include "LibCore/textstr/omtextsink.h"
 #include "LibDate/calendar/omdaterepeat.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -571,6 +574,90 @@ TEST_F(RecalcMgrTest, ACopyHandedOverWhileAPassRunsIsKept)
     ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
     EXPECT_TRUE(mgr.has_background());
     ASSERT_EQ(live->stop_recalc_thread(), OmErrC_ok);
+}
+
+// A copy written a slice at a time between events holds the project as it
+// is when the last slice is written: what changes between two slices, an
+// edit, an added task or an edit left open and then undone, is in the text
+// the thread gets, which is the text of a whole write at that moment.
+TEST_F(RecalcMgrTest, ACopyWrittenInSlicesHoldsTheProjectAsTheLastSliceFindsIt)
+{
+    const int who = live->get_resource_by_index(0)->get_id();
+    for (int i = 0; i < 40; ++i) {
+        RirizEntry* e = add_entry(*live, nullptr, 'T', "more " + std::to_string(i));
+        e->edit_props().set_resource_orig(who);
+        e->edit_due().set_duration_orig(hours(1 + i % 3));
+    }
+    start_paused();
+    RecalculateMgr& mgr = live->get_recalcmgr();
+    const auto whole = [this] {
+        std::string text;
+        OmTextSink sink(text);
+        std::ostream out(&sink);
+        EXPECT_EQ(live->write(out, 0, false, "", -1), OmErrC_ok);
+        return text;
+    };
+    struct Case {
+        const char* between;
+        std::function<void(Zizev&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](Zizev&) {}},
+        {"edits",
+         [](Zizev& p) {
+             // Records written by now and records not yet written.
+             for (const int i : {1, p.get_nobjects() - 1}) {
+                 OmDBObject* o = p.get_object_by_index(i);
+                 o->set_var_value("note", "edited between slices", false);
+                 o->mark_changed("test", true);
+             }
+         }},
+        {"a task added", [](Zizev& p) { add_entry(p, nullptr, 'T', "added between slices"); }},
+        {"an edit left open, then undone",
+         [](Zizev& p) {
+             RirizEntry* e = p.get_entry_index(1);
+             ASSERT_EQ(p.edit_object(e->get_id(), false, -1), OmErrC_ok);
+             e->set_summary("typed, then cancelled");
+             // Slices come while the editor is open: none of them may write.
+             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+             while (std::chrono::steady_clock::now() < until) {
+                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+             }
+             EXPECT_TRUE(p.get_recalcmgr().hand_over_in_progress());
+             ASSERT_EQ(p.revert_object(e->get_id()), OmErrC_ok);
+         }},
+    };
+    mgr.set_hand_over_slice(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        live->force_recalculate(true, true, false, true);
+        ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        ASSERT_TRUE(mgr.hand_over_in_progress()) << "a few records a slice";
+        // Until the copy is whole, the one before it is what waits.
+        const std::string before = mgr.get_waiting_text();
+        // A few slices on, the first tasks are written.
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(mgr.hand_over_in_progress());
+        c.change(*live);
+        EXPECT_EQ(mgr.get_waiting_text(), before);
+        ASSERT_TRUE(omtest::wait_until([&] { return !mgr.hand_over_in_progress(); }));
+        ASSERT_TRUE(mgr.has_waiting_text());
+        EXPECT_EQ(mgr.get_waiting_text(), whole());
+    }
+    // The copy so written plans as the pass in place does.
+    const std::uint64_t expected = in_place_digest();
+    ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_EQ(TimeAllocator::digest(*live), expected);
+    // A full pass in place is newer than a copy still being written.
+    live->force_recalculate(true, true, false, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    ASSERT_TRUE(mgr.hand_over_in_progress());
+    live->force_recalculate(true, true, true, true);
+    ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+    EXPECT_FALSE(mgr.hand_over_in_progress());
 }
 
 // An ordinary pass that finds nothing changed since the last one leaves

@@ -84,6 +84,47 @@ TEST_F(LayoutTest, FullWriteDropsDeletionsOlderThanAWeek)
     EXPECT_NE(all.str().find(young_text), std::string::npos);
 }
 
+TEST_F(LayoutTest, WrittenInPartsTheTextIsTheWholeWrite)
+{
+    DbTestDatabase db("Zizev");
+    ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
+    const std::int64_t day = 86400LL * 1000000LL;
+    for (int i = 0; i < 12; ++i) {
+        add_item(db, "item " + std::to_string(i));
+    }
+    DbTestItem* old = add_item(db, "old");
+    DbTestItem* young = add_item(db, "young");
+    OmDateUtils::set_clock([=] { return C_TestClock - 8 * day; });
+    ASSERT_EQ(db.delete_object(old->get_id(), ""), OmErrC_ok);
+    OmDateUtils::set_clock([=] { return C_TestClock - 6 * day; });
+    ASSERT_EQ(db.delete_object(young->get_id(), ""), OmErrC_ok);
+    OmDateUtils::set_clock([] { return C_TestClock; });
+    const std::string whole = text_of(db);
+    const OmDate cutoff = OmDatabase::write_cutoff();
+    // Records a part, from one to all of them.
+    for (const int size : {1, 2, 5, 1000}) {
+        SCOPED_TRACE(size);
+        std::ostringstream out;
+        int from = -1;
+        int parts = 0;
+        bool whole_written = false;
+        while (!whole_written && parts < 100) {
+            int written = 0;
+            int next = -1;
+            ASSERT_EQ(
+                db.write_part(
+                    out, from, cutoff, [&] { return ++written == size; }, next, whole_written),
+                OmErrC_ok);
+            EXPECT_GT(next, from);
+            from = next;
+            ++parts;
+        }
+        EXPECT_TRUE(whole_written);
+        EXPECT_EQ(out.str(), whole);
+        EXPECT_EQ(parts > 1, size < 10);
+    }
+}
+
 TEST_F(LayoutTest, ReaderUpdatesInPlaceAndRaisesTheIdBound)
 {
     DbTestDatabase db("Zizev");

@@ -151,6 +151,8 @@ protected:
         Zizev& p = w.get_ririz();
         p.force_recalculate(true, true, false, true);
         EXPECT_EQ(w.on_db_changed(), OmErrC_ok) << last_raised().text;
+        // The copy is written between events; it is out once it is whole.
+        EXPECT_TRUE(omtest::wait_until([&] { return !p.get_recalcmgr().hand_over_in_progress(); }));
         meanwhile();
         for (int waited = 0; !p.get_recalcmgr().has_background() && waited < omtest::C_EventWaitMs;
              waited += 5) {
@@ -234,6 +236,7 @@ TEST_F(WindowRecalcTest, ABackgroundPlanReachesTheCalendarInATurnOfItsOwn)
     p.force_recalculate(true, true, false, true);
     ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << last_raised().text;
     EXPECT_TRUE(same_calendar(shown, fresh()));
+    ASSERT_TRUE(omtest::wait_until([&] { return !p.get_recalcmgr().hand_over_in_progress(); }));
     // The result is ready; no event runs meanwhile, so the window's own
     // poll cannot load it first.
     for (int waited = 0; !p.get_recalcmgr().has_background() && waited < omtest::C_EventWaitMs;
