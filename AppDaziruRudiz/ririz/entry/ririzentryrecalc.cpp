@@ -450,6 +450,42 @@ int RirizEntry::load_predicted_from(const Zizev& copy, std::int64_t since, bool 
     return OmErrC_ok;
 }
 
+void RirizEntry::adopt_worked_out(const RirizEntry& copy)
+{
+    Impl& d = *impl;
+    const Impl& o = *copy.impl;
+    d.entryType.calc = o.entryType.calc;
+    d.props = o.props;
+    d.priority = o.priority;
+    d.due = o.due;
+    d.depend = o.depend;
+    d.plan = o.plan;
+    // As a load leaves it: the plan came from the copy.
+    d.plan.load_predicted(nullptr);
+    d.spent = o.spent;
+    d.command = o.command;
+    d.baseline = o.baseline;
+    d.repeat.load_slots(o.repeat);
+    d.planStart = o.planStart;
+    const auto calc = [](auto& mine, const auto& theirs) {
+        mine.calc = theirs.calc;
+        mine.id = theirs.id;
+    };
+    calc(m_time, copy.m_time);
+    calc(m_start, copy.m_start);
+    calc(m_due, copy.m_due);
+    calc(m_priority, copy.m_priority);
+    calc(m_duration, copy.m_duration);
+    calc(m_person, copy.m_person);
+    calc(m_timeType, copy.m_timeType);
+    // As the last phase leaves an entry; the active state is worked out
+    // again on this thread when it is next asked for.
+    d.needRecalculate = false;
+    d.lastRecalculate = get_last_update();
+    d.activeMemo = false;
+    d.activeStamp = 0;
+}
+
 bool RirizEntry::times_from_repeat() const
 {
     const Impl& d = *impl;

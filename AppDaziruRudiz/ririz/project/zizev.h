@@ -182,6 +182,19 @@ public:
     // Counts the ordinary passes that ran their phases or set defaults:
     // both may write what the project's text holds without a change mark.
     std::uint64_t get_pass_writes() const { return m_passWrites; }
+    // The clock's seconds when the phases last began, and when they and the
+    // display order after them last ended.
+    std::int64_t get_phases_begun() const { return m_phasesBegun; }
+    std::int64_t get_phases_ended() const { return m_phasesEnded; }
+    // Takes from a recalculated copy of this project what the phases of its
+    // last pass worked out (RirizEntry::adopt_worked_out), when the copy's
+    // tree is this one's and none of its entries changed after `read` (the
+    // stamp when it was read and initialised). False, with nothing taken,
+    // when not.
+    bool adopt_worked_out(const Zizev& copy, long read);
+    // The phases' results stand as if this pass had run them: what was
+    // taken from a copy by adopt_worked_out.
+    void keep_worked_out();
     double get_priority() const;
     int get_alert_status() const;
     // The process-wide pass number (both threads count it).
@@ -296,6 +309,8 @@ private:
     bool pass_inputs(PassInputs& out) const;
     PassInputs m_lastPass;
     std::uint64_t m_passWrites = 0;
+    std::int64_t m_phasesBegun = -1;
+    std::int64_t m_phasesEnded = -1;
     std::unique_ptr<RirizSettings> m_passSettings;
     // Never copied: a copy starts with a blank manager of its own.
     std::unique_ptr<RecalculateMgr> m_recalcMgr;

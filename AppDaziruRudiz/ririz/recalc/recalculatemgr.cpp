@@ -14,6 +14,7 @@
 #include "LibDatabase/db/objects/omdbnatives.h"
 #include "LibDatabase/db/objects/omdbobject.h"
 #include "LibDate/date/omdate.h"
+#include "LibDate/date/omdateutils.h"
 
 #include <QTimer>
 
@@ -115,6 +116,7 @@ void RecalculateMgr::set_defaults(bool)
     m_recalcParent = nullptr;
     m_copyCounter = -1;
     m_lastTextSize = 0;
+    m_adopted = false;
     drop_copy();
 }
 
@@ -264,6 +266,7 @@ int RecalculateMgr::hand_over(Zizev& project)
     // The copy runs the live file's scripts only if the user lets that
     // file's scripts run; the worker cannot ask.
     pending->scriptsAllowed = OmDBNatives::may_run(&project);
+    pending->passes = project.get_pass_writes();
     {
         // Room for the last text and a little more, so the text is not
         // moved while it grows.
@@ -282,6 +285,7 @@ int RecalculateMgr::begin_copy(Zizev& project)
     auto pending = std::make_unique<Pending>();
     pending->since = m_copyCounter;
     pending->scriptsAllowed = OmDBNatives::may_run(&project);
+    pending->passes = project.get_pass_writes();
     pending->text.reserve(m_lastTextSize + m_lastTextSize / 8);
     m_copying = std::make_unique<Copying>(project, std::move(pending));
     m_copying->cutoff = OmDatabase::write_cutoff();
@@ -440,8 +444,12 @@ int RecalculateMgr::background_recalculate(Zizev& live)
         if (live.is_stopping()) {
             return OmErrC_ok;
         }
+        const long read = OmUpdateCounter::get_counter(false);
         copy->force_recalculate(true, true, true, true);
         OM_PROPAGATE(copy->recalculate(OmDatabase::E_RecalcChanges));
+        // The order the live project shows, worked out here over the plan as
+        // its own pass would, so that loading it needs no phases there.
+        OM_PROPAGATE(copy->calc_display_order());
         // The copy allocates no more: its kept days would only wait with it.
         copy->get_recalcmgr().get_avail_cache().clear();
         if (live.is_stopping()) {
@@ -459,6 +467,8 @@ int RecalculateMgr::background_recalculate(Zizev& live)
             auto result = std::make_unique<Result>();
             result->copy = std::move(copy);
             result->since = pending->since;
+            result->read = read;
+            result->passes = pending->passes;
             OmMutexLocker lock(m_backgroundMutex);
             m_background = std::move(result);
         } else if (!newer) {
@@ -504,7 +514,9 @@ int RecalculateMgr::load_background(Zizev& live)
         }
         live.edit_checker().clear_error(-1);
         bool edited = false;
-        for (int i = 0; i < live.get_nentries(); ++i) {
+        const bool adopted =
+            may_adopt(live, *result) && live.adopt_worked_out(*result->copy, result->read);
+        for (int i = 0; i < live.get_nentries() && !adopted; ++i) {
             if (RirizEntry* entry = live.get_entry_index(i)) {
                 // The stamp the copy's own text was taken at: an entry
                 // edited after that keeps its live predictions.
@@ -512,6 +524,7 @@ int RecalculateMgr::load_background(Zizev& live)
                 OM_PROPAGATE(entry->take_predicted(*result->copy, result->since, &edited));
             }
         }
+        m_adopted = adopted;
         if (edited) {
             // Those entries are left unplanned or planned as they were, and
             // the edit's own request was spent on this copy: another pass
@@ -526,6 +539,39 @@ int RecalculateMgr::load_background(Zizev& live)
         m_needsCalendar.mark_action();
         OM_PROPAGATE(allocate_lookahead(live));
     }
+}
+
+bool RecalculateMgr::may_adopt(const Zizev& live, const Result& result) const
+{
+    const Zizev& copy = *result.copy;
+    // Nothing here changed since the copy's text was taken, and no pass here
+    // wrote unmarked values since.
+    if (live.get_last_db_update() > result.since ||
+        live.get_last_structure_change() > result.since ||
+        live.get_pass_writes() != result.passes || live.get_current_session() != nullptr ||
+        !(live.get_settings() == copy.get_settings())) {
+        return false;
+    }
+    // The clock as the copy's last phases saw it: values that follow it turn
+    // on whole minutes, and a test of "before now" turns one second after
+    // a minute begins.
+    const std::int64_t begun = copy.get_phases_begun();
+    const std::int64_t ended = copy.get_phases_ended();
+    const std::int64_t now = OmDateUtils::now().get_time_t();
+    if (begun < 0 || ended < begun) {
+        return false;
+    }
+    if (begun == now && ended == now) {
+        return true;
+    }
+    return begun / 60 == now / 60 && ended / 60 == now / 60 && begun % 60 != 0;
+}
+
+bool RecalculateMgr::take_adopted()
+{
+    const bool adopted = m_adopted;
+    m_adopted = false;
+    return adopted;
 }
 
 void RecalculateMgr::free_spent()

@@ -61,6 +61,9 @@ public:
     void set_hand_over_slice(int microseconds) { m_sliceMicros = microseconds; }
     // Whether a copy for the thread is being written in slices.
     bool hand_over_in_progress() const { return m_copying != nullptr; }
+    // Whether the last load took the phases' results from the copy, so the
+    // pass that loaded it need not run them; reading clears it.
+    bool take_adopted();
     // A pass was asked for at once and has not started yet.
     bool pass_requested() const { return m_immediate && !m_initialising && !m_planning; }
     // The calendar share of the resources' available time, kept from one
@@ -79,12 +82,21 @@ private:
         std::string text;
         std::int64_t since = -1;
         bool scriptsAllowed = false;
+        // The live project's count of passes that wrote unmarked values.
+        std::uint64_t passes = 0;
     };
-    // A recalculated copy waiting to be loaded, with the stamp of its text.
+    // A recalculated copy waiting to be loaded, with the stamp of its text,
+    // the stamp once it was read and initialised, and the live project's
+    // pass count at the hand-over.
     struct Result {
         std::unique_ptr<Zizev> copy;
         std::int64_t since = -1;
+        long read = -1;
+        std::uint64_t passes = 0;
     };
+    // Whether what the copy's phases worked out stands for the live project
+    // as it is now (see Zizev::adopt_worked_out).
+    bool may_adopt(const Zizev& live, const Result& result) const;
     // A copy being written a slice at a time, and what it was begun from:
     // once any of that moves, the text would hold two states of the project
     // and the copy begins again.
@@ -133,6 +145,7 @@ private:
     std::size_t m_lastTextSize = 0;
     std::unique_ptr<AvailTimeCache> m_availCache;
     std::unique_ptr<Copying> m_copying;
+    bool m_adopted = false;
     int m_sliceMicros = 0;
     // One slice a turn of the event loop, on the thread of the live project.
     QTimer* m_sliceTimer = nullptr;

@@ -117,6 +117,10 @@ int Zizev::recalculate(E_RecalcLevel level)
     }
     OM_PROPAGATE(update_session());
     OM_PROPAGATE(m_recalcMgr->load_background(*this));
+    if (m_recalcMgr->take_adopted()) {
+        // The plan came with what the phases work out from it.
+        keep_worked_out();
+    }
     PassInputs inputs;
     const bool standing = level == E_RecalcChanges && !defaulted && pass_inputs(inputs) &&
                           m_lastPass.seconds >= 0 && inputs.still(m_lastPass) &&
@@ -226,6 +230,7 @@ int Zizev::full_recalculate()
 
 int Zizev::recalculate_entries()
 {
+    m_phasesBegun = OmDateUtils::now().get_time_t();
     m_delayedRange.clear();
     const int pass = pass_number().load();
     // Each phase walks the entries as each top-level entry's recursion
@@ -268,6 +273,7 @@ int Zizev::recalculate_entries()
         entries->run(phase, *this, pass);
     }
     ++pass_number();
+    m_phasesEnded = OmDateUtils::now().get_time_t();
     return OmErrC_ok;
 }
 
@@ -288,6 +294,7 @@ int Zizev::calc_display_order()
     std::optional<EntryPass> own;
     EntryPass* entries = pass_for(*this, own);
     entries->display_order(*this, m_settings.get_sortorder());
+    m_phasesEnded = OmDateUtils::now().get_time_t();
     return OmErrC_ok;
 }
 

@@ -660,6 +660,72 @@ TEST_F(RecalcMgrTest, ACopyWrittenInSlicesHoldsTheProjectAsTheLastSliceFindsIt)
     EXPECT_FALSE(mgr.hand_over_in_progress());
 }
 
+// Loading a plan takes what the copy's phases worked out from it, and runs no
+// phases here, only while nothing the phases read moved since the copy was
+// made: no edit, no work session, and the clock in the minute the copy's
+// phases saw (not a second past a minute's first, at which a date just
+// reached is not yet "before now"). Otherwise the phases run here as before.
+// Either way the plan is the plan of a full pass in place.
+TEST_F(RecalcMgrTest, ALoadedPlanSparesThePhasesOnlyWhileNothingTheyReadMoved)
+{
+    struct Case {
+        const char* meanwhile;
+        OmDate copyClock;
+        OmDate loadClock;
+        std::function<void(Zizev&)> change;
+        bool spared;
+    };
+    const int who = live->get_resource_by_index(0)->get_id();
+    const Case cases[] = {
+        {"nothing", pdate(2027, 1, 4, 9, 0), pdate(2027, 1, 4, 9, 0), nullptr, true},
+        {"seconds in one minute", pdate(2027, 1, 4, 9, 0) + OmDuration(1),
+         pdate(2027, 1, 4, 9, 0) + OmDuration(59), nullptr, true},
+        {"a minute's first second, then the next", pdate(2027, 1, 4, 9, 0),
+         pdate(2027, 1, 4, 9, 0) + OmDuration(1), nullptr, false},
+        {"the next minute", pdate(2027, 1, 4, 9, 0) + OmDuration(30), pdate(2027, 1, 4, 9, 1),
+         nullptr, false},
+        {"an edit", pdate(2027, 1, 4, 9, 0), pdate(2027, 1, 4, 9, 0),
+         [](Zizev& p) {
+             RirizEntry* e = p.get_entry_index(0);
+             e->set_summary("edited while the copy was out");
+             e->mark_changed("test", true);
+         },
+         false},
+        {"a work session", pdate(2027, 1, 4, 9, 0), pdate(2027, 1, 4, 9, 0),
+         [who](Zizev& p) {
+             ASSERT_EQ(p.start_session(p.get_entry_index(1)->get_id(), who), OmErrC_ok);
+         },
+         false},
+    };
+    start_paused();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        set_now(c.copyClock);
+        // The plan as the copy makes it, at its clock.
+        const std::uint64_t expected = in_place_digest();
+        live->force_recalculate(true, true, false, true);
+        ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        ASSERT_TRUE(live->get_recalcmgr().has_waiting_text());
+        ASSERT_EQ(live->background_recalculate(), OmErrC_ok) << last_raised().text;
+        ASSERT_TRUE(live->get_recalcmgr().has_background());
+        if (c.change) {
+            c.change(*live);
+        }
+        set_now(c.loadClock);
+        const int passes = Zizev::get_pass_number();
+        const int loaded = live->get_recalc_count();
+        ASSERT_EQ(live->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+        EXPECT_EQ(live->get_recalc_count(), loaded + 1);
+        EXPECT_EQ(Zizev::get_pass_number() == passes, c.spared);
+        if (c.change == nullptr) {
+            EXPECT_EQ(TimeAllocator::digest(*live), expected);
+        }
+        if (live->get_current_session() != nullptr) {
+            ASSERT_EQ(live->stop_session(), OmErrC_ok);
+        }
+    }
+}
+
 // An ordinary pass that finds nothing changed since the last one leaves
 // the phases' results standing (the pass number, counted by every run of
 // the phases, stays); a change of what they are worked out from runs them.

@@ -19,6 +19,7 @@
 #include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
 #include "LibCore/textstr/format.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
+#include "LibDatabase/db/engine/omupdatecounter.h"
 #include "bench/projectgenerator.h"
 #include "calendartest.h"
 
@@ -746,3 +747,97 @@ TEST_F(WeeklyMeetingTest, UnusableLookaheadPlansAsIfEmpty)
     EXPECT_EQ(project->get_entry_index(1)->get_plan().get_predicted().duration(), hours(3));
 }
 } // namespace
+
+// Everything an entry holds, one line per value, every entry of the tree;
+// the stamp of an entry's last full pass is left out (it is the entry's own
+// change stamp, which differs from project to project) and checked to be so.
+std::map<int, std::vector<std::string>> entry_states(const Zizev& p)
+{
+    std::map<int, std::vector<std::string>> out;
+    std::vector<const RirizEntry*> work;
+    for (int i = p.get_nentries() - 1; i >= 0; --i) {
+        work.push_back(p.get_entry_index(i));
+    }
+    while (!work.empty()) {
+        const RirizEntry* e = work.back();
+        work.pop_back();
+        EXPECT_EQ(e->last_recalculate(), e->get_last_update()) << e->get_id();
+        std::ostringstream text;
+        e->dump(text, 0);
+        std::istringstream in(text.str());
+        std::vector<std::string>& lines = out[e->get_id()];
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("lastRecalculate:") == std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+            work.push_back(e->get_child_no(c));
+        }
+    }
+    return out;
+}
+
+// A plan loaded from the background copy with what the copy's phases worked
+// out from it holds, entry by entry and value by value, what loading the
+// plan alone and running the phases here gives.
+TEST_F(PlanCheckTest, APlanLoadedWithItsWorkedOutValuesIsWhatThePhasesGiveHere)
+{
+    for (const ShapeCase& c : kShapes) {
+        SCOPED_TRACE(c.name);
+        ProjectShape shape = base_shape();
+        c.adjust(shape);
+        GeneratedProject g = ProjectGenerator(shape).build();
+        g.project->edit_calendar() = g.calendar;
+        std::ostringstream text;
+        ASSERT_EQ(g.project->write(text, 0, true, "", -1), OmErrC_ok);
+        // Two live projects from one file, each with a background copy
+        // recalculated as the thread does it.
+        const auto open_live = [&] {
+            auto p = std::make_unique<Zizev>();
+            std::istringstream in(text.str());
+            EXPECT_EQ(p->read(in, false, true), OmErrC_ok) << last_raised().text;
+            EXPECT_EQ(p->initialise(true), OmErrC_ok) << last_raised().text;
+            EXPECT_EQ(p->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+            return p;
+        };
+        const auto copy_of = [](const Zizev& live, long& read) {
+            std::ostringstream copied;
+            EXPECT_EQ(live.write(copied, 0, true, "", -1), OmErrC_ok);
+            auto copy = std::make_unique<Zizev>();
+            copy->set_background_copy(true);
+            std::istringstream in(copied.str());
+            EXPECT_EQ(copy->read(in, false, true), OmErrC_ok) << last_raised().text;
+            EXPECT_EQ(copy->initialise(true), OmErrC_ok) << last_raised().text;
+            read = OmUpdateCounter::get_counter(false);
+            copy->force_recalculate(true, true, true, true);
+            EXPECT_EQ(copy->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+            EXPECT_EQ(copy->calc_display_order(), OmErrC_ok);
+            return copy;
+        };
+        const std::unique_ptr<Zizev> ran = open_live();
+        const std::unique_ptr<Zizev> took = open_live();
+        long read = 0;
+        const std::unique_ptr<Zizev> first = copy_of(*ran, read);
+        const std::unique_ptr<Zizev> second = copy_of(*took, read);
+        for (int i = 0; i < ran->get_nentries(); ++i) {
+            ASSERT_EQ(ran->get_entry_index(i)->load_predicted(*first, read), OmErrC_ok);
+        }
+        ASSERT_EQ(ran->recalculate_entries(), OmErrC_ok);
+        ASSERT_EQ(ran->calc_display_order(), OmErrC_ok);
+        ASSERT_TRUE(took->adopt_worked_out(*second, read));
+
+        const auto expected = entry_states(*ran);
+        const auto actual = entry_states(*took);
+        ASSERT_EQ(actual.size(), expected.size());
+        int differing = 0;
+        for (const auto& [id, lines] : expected) {
+            const auto found = actual.find(id);
+            ASSERT_NE(found, actual.end()) << id;
+            if (found->second != lines && ++differing <= 3) {
+                ADD_FAILURE() << "entry " << id << differences(lines, found->second);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
