@@ -9,7 +9,6 @@
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/engine/omdbcheckitem.h"
 #include "LibDatabase/db/engine/omdbnote.h"
-#include "LibDatabase/db/engine/omupdatecounter.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/db/objects/omlockable.h"
 #include "LibDate/date/omdateutils.h"
@@ -128,8 +127,7 @@ bool OmDBManagerQt::NotifyInputs::operator==(const NotifyInputs& other) const
 {
     return display == other.display && stamps == other.stamps && structure == other.structure &&
            locks == other.locks && checker == other.checker && scripts == other.scripts &&
-           list == other.list && specErrors == other.specErrors &&
-           queryErrors == other.queryErrors;
+           list == other.list && specErrors == other.specErrors && queryErrors == other.queryErrors;
 }
 
 bool OmDBManagerQt::notify_inputs(NotifyInputs& out) const
@@ -144,7 +142,9 @@ bool OmDBManagerQt::notify_inputs(NotifyInputs& out) const
     if (out.display < 0) {
         return false;
     }
-    out.stamps = OmUpdateCounter::get_counter(false);
+    // This database's own stamps: the autosave after the notifications
+    // draws a stamp of the process's, and changes nothing they show.
+    out.stamps = m_db.get_last_db_update();
     out.structure = m_db.get_last_structure_change();
     out.locks = OmLockable::lock_events();
     out.checker = m_db.get_checker().get_generation();

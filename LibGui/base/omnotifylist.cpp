@@ -222,6 +222,16 @@ void OmNotifyList::reset()
 
 void OmNotifyList::repeat_pass()
 {
+    m_new.clear();
+    clear_removed();
+    // After one repeat the previous items are the current ones already.
+    bool same = m_previous.size() == m_notification.size();
+    for (int i = 0; same && i < m_notification.size(); ++i) {
+        same = *m_previous[i] == *m_notification[i];
+    }
+    if (same) {
+        return;
+    }
     m_previousIndex.clear();
     m_previous.clear();
     for (const OmNotifyItem* item : m_notification) {
@@ -229,8 +239,6 @@ void OmNotifyList::repeat_pass()
         m_previous.push_back(copy);
         m_previousIndex.insert(copy);
     }
-    m_new.clear();
-    clear_removed();
 }
 
 int OmNotifyList::snooze(const std::string& message, OmId object_id, const OmDate& until)

@@ -65,6 +65,9 @@ public:
     // out, and every allocation of the resources' time. Read on the
     // project's own thread.
     long get_display_stamp() const override;
+    // Moves the display stamp for a writer outside the passes: the display
+    // order worked out anew when an order is chosen (again).
+    void note_display_change() const { ++m_displayStamp; }
 
     // --- Application mode (one per process) -----------------------------------
     static void set_app_mode(E_Mode mode);
