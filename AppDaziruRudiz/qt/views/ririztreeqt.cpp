@@ -68,8 +68,9 @@ void RirizTreeQt::watch_changes()
     connect(rows, &QAbstractItemModel::columnsRemoved, this, touched);
     connect(rows, &QAbstractItemModel::layoutChanged, this, touched);
     connect(rows, &QAbstractItemModel::modelReset, this, touched);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, touched);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, touched);
+    m_watched = selectionModel();
+    connect(m_watched, &QItemSelectionModel::selectionChanged, this, touched);
+    connect(m_watched, &QItemSelectionModel::currentChanged, this, touched);
     connect(this, &QTreeView::expanded, this, touched);
     connect(this, &QTreeView::collapsed, this, touched);
 }
@@ -130,8 +131,9 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
     }
     Inputs inputs;
     const bool known = inputs_of(ririz, data, inputs);
-    if (known && !m_scrollSelected && !m_touched && m_filled.hasInputs &&
-        inputs.still(m_filled.inputs) && layout_kept()) {
+    // A selection model put in by anyone else is not watched.
+    if (known && !m_scrollSelected && !m_touched && selectionModel() == m_watched &&
+        m_filled.hasInputs && inputs.still(m_filled.inputs) && layout_kept()) {
         // Nothing the rows are made from has moved since they were made:
         // the pass costs a look at the stamps, not a row per entry.
         QTreeWidgetItemIterator hidden(this, QTreeWidgetItemIterator::Hidden);
@@ -340,7 +342,7 @@ bool RirizTreeQt::layout_kept() const
     // Sorting by a column orders the rows apart from the fill.
     if (!m_filled.valid || m_filled.columns != m_column || isSortingEnabled() ||
         m_filled.size != size() || m_filled.windowWidth != window()->width() ||
-        m_filled.font != font() || m_filled.selection != selectionModel()) {
+        m_filled.font != font()) {
         return false;
     }
     const int n = columnCount();
@@ -396,7 +398,6 @@ void RirizTreeQt::note_filled(const Inputs* inputs)
 {
     m_filled.valid = true;
     m_filled.top = topLevelItemCount();
-    m_filled.selection = selectionModel();
     m_filled.hasInputs = inputs != nullptr;
     if (inputs != nullptr) {
         m_filled.inputs = *inputs;

@@ -1,9 +1,9 @@
 // The task tree of the planner: one row per entry of a project with a
-// chosen list of display columns. Every fill makes the rows from the
-// project (kept on show when they show the same), keeps expansion and
-// selection, and fills the children of a row only while it is expanded.
-// Rows the program opened to reveal a selection are remembered apart from
-// those the user opened.
+// chosen list of display columns. A fill makes the rows from the project
+// (kept on show when they show the same) unless nothing they are made from
+// moved since the last one, keeps expansion and selection, and fills the
+// children of a row only while it is expanded. Rows the program opened to
+// reveal a selection are remembered apart from those the user opened.
 #pragma once
 
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -116,11 +116,11 @@ private:
         int windowWidth = 0;
         QFont font;
         int top = 0;
-        const QObject* selection = nullptr;
         bool hasInputs = false;
         Inputs inputs;
     } m_filled;
     bool m_touched = true;
+    const QItemSelectionModel* m_watched = nullptr;
     int m_skipped = 0;
     OmIdList m_systemExpanded;
     std::vector<int> m_column;
