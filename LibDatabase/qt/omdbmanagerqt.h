@@ -211,6 +211,23 @@ protected:
     OmDate m_lastPeriodicUpdate;
 
 private:
+    // What the notifications of the last pass were worked out from: when it
+    // is all as it was, a pass would offer the same ones again.
+    struct NotifyInputs {
+        long display = -1;
+        long stamps = -1;
+        long structure = -1;
+        long locks = -1;
+        long checker = -1;
+        long scripts = -1;
+        long list = -1;
+        bool specErrors = false;
+        bool queryErrors = false;
+        bool operator==(const NotifyInputs& other) const;
+    };
+    // False when the notifications must be worked out afresh each pass.
+    bool notify_inputs(NotifyInputs& out) const;
+
     void set_defaults();
     int add_notifications();
     void repaint_now();
@@ -229,6 +246,8 @@ private:
     bool m_specErrors = false;
     bool m_validateQueries = true;
     bool m_queryErrors = false;
+    bool m_notifyKnown = false;
+    NotifyInputs m_notifyInputs;
     // A quit records the open windows once, at its first call, so a quit
     // resumed after a question keeps the whole session.
     bool m_quitting = false;

@@ -10,6 +10,7 @@
 #include "LibDatabase/db/engine/omdbcheckitem.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/db/objects/omdbscript.h"
+#include "LibDatabase/db/objects/omlockable.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "LibGui/base/omcolour.h"
@@ -65,7 +66,8 @@ int OmDBManagerQt::do_periodic_update()
     } else if (m_uiPause) {
         return OmErrC_ok;
     }
-    if (m_db.object_edited() && !overdue) {
+    // No lock held anywhere: nothing of this database is in an editor.
+    if (OmLockable::held_locks() > 0 && m_db.object_edited() && !overdue) {
         return OmErrC_ok;
     }
     if (isMinimized() && !overdue) {
@@ -94,8 +96,17 @@ int OmDBManagerQt::do_periodic_update()
     }
     OM_PROPAGATE(m_db.recalculate(level));
     OM_PROPAGATE(update_calcs());
-    m_notify.reset();
-    OM_PROPAGATE(add_notifications());
+    NotifyInputs inputs;
+    if (m_notifyKnown && notify_inputs(inputs) && inputs == m_notifyInputs) {
+        // Nothing the notifications come from has moved since the last
+        // pass: the same ones, without a look at every object.
+        m_notify.repeat_pass();
+    } else {
+        m_notifyKnown = false;
+        m_notify.reset();
+        OM_PROPAGATE(add_notifications());
+        m_notifyKnown = notify_inputs(m_notifyInputs);
+    }
     if (idle) {
         OM_PROPAGATE(do_autosave(level == OmDatabase::E_RecalcAll));
     }
@@ -110,6 +121,38 @@ int OmDBManagerQt::do_periodic_update()
         m_periodicTimer.start(m_periodicPeriod);
     }
     return OmErrC_ok;
+}
+
+bool OmDBManagerQt::NotifyInputs::operator==(const NotifyInputs& other) const
+{
+    return display == other.display && stamps == other.stamps && structure == other.structure &&
+           locks == other.locks && checker == other.checker && scripts == other.scripts &&
+           list == other.list && specErrors == other.specErrors && queryErrors == other.queryErrors;
+}
+
+bool OmDBManagerQt::notify_inputs(NotifyInputs& out) const
+{
+    // A pending validation runs with the next pass; a list that waits for
+    // a time may deliver later what it holds back now.
+    if (m_validateSpecs || m_validateQueries || !m_notify.timeless() ||
+        OmLockable::held_locks() > 0) {
+        return false;
+    }
+    out.display = m_db.get_display_stamp();
+    if (out.display < 0) {
+        return false;
+    }
+    // This database's own stamps: the autosave after the notifications
+    // draws a stamp of the process's, and changes nothing they show.
+    out.stamps = m_db.get_last_db_update();
+    out.structure = m_db.get_last_structure_change();
+    out.locks = OmLockable::lock_events();
+    out.checker = m_db.get_checker().get_generation();
+    out.scripts = OmDBScript::get_errors_generation();
+    out.list = m_notify.get_generation();
+    out.specErrors = m_specErrors;
+    out.queryErrors = m_queryErrors;
+    return true;
 }
 
 int OmDBManagerQt::add_notifications()

@@ -202,6 +202,25 @@ bool safe_pattern(const std::string& pattern, bool integer, std::string& out)
 
 } // namespace
 
+namespace
+{
+std::atomic<long>& locale_generation()
+{
+    static std::atomic<long> count{0};
+    return count;
+}
+} // namespace
+
+long OmLocale::generation()
+{
+    return locale_generation().load();
+}
+
+void OmLocale::changed()
+{
+    ++locale_generation();
+}
+
 OmLocale::OmLocale()
 {
     set_defaults();
@@ -224,6 +243,7 @@ OmLocale::~OmLocale() = default;
 
 void OmLocale::copy_from(const OmLocale& o)
 {
+    changed();
     m_dateStyle = o.m_dateStyle;
     m_firstDay.store(o.get_firstday());
     m_24hourClock = o.m_24hourClock;
@@ -332,6 +352,7 @@ int OmLocale::day_option_for(const std::string& qt_pattern)
 
 void OmLocale::set_defaults()
 {
+    changed();
     fill_options();
     const QLocale sys;
     set_firstday(static_cast<int>(sys.firstDayOfWeek()) % 7);
@@ -355,6 +376,7 @@ void OmLocale::set_defaults()
 
 void OmLocale::set_locale_names()
 {
+    changed();
     const QLocale sys;
     m_weekdayShort.clear();
     m_weekdayLong.clear();
@@ -379,12 +401,14 @@ void OmLocale::set_locale_names()
 
 void OmLocale::set_firstday(int day)
 {
+    changed();
     // Week arithmetic expects 0 to 6; a stored value outside is brought in.
     m_firstDay.store(day < 0 ? 0 : (day > 6 ? 6 : day));
 }
 
 void OmLocale::set_24hour_clock(bool on)
 {
+    changed();
     m_24hourClock = on;
     if (on) {
         m_timeFormat = "%H:%M:%S %z";
@@ -398,6 +422,7 @@ void OmLocale::set_24hour_clock(bool on)
 
 void OmLocale::set_date_format(const std::string& format)
 {
+    changed();
     if (format.empty()) {
         m_dateFormat = "%a " + m_dayFormat + " " + m_timeFormat;
     } else {
@@ -407,6 +432,7 @@ void OmLocale::set_date_format(const std::string& format)
 
 void OmLocale::set_day_format(int number)
 {
+    changed();
     const auto& options = get_options();
     const OmDateFormatOption& o =
         options[number >= 0 && number < static_cast<int>(options.size()) ? number : 0];
@@ -429,6 +455,7 @@ int OmLocale::get_format_number() const
 
 void OmLocale::set_timezone(int code)
 {
+    changed();
     if (code == OmDate::C_LocalTime || code == OmDate::C_DefaultTime) {
         m_timeZone.store(OmDate::C_LocalTime);
     } else if (code >= OmDate::C_ZoneMin && code <= OmDate::C_ZoneMax) {
@@ -677,6 +704,7 @@ void OmLocale::set_settings_store(SettingReader reader, SettingWriter writer)
 
 int OmLocale::read_config()
 {
+    changed();
     set_firstday(setting_int(get_system_value(C_SysFirstDay), get_firstday()));
 
     const std::string day = get_system_value(C_SysDayFormat);

@@ -48,7 +48,11 @@ public:
     bool is_24hour_clock() const { return m_24hourClock; }
     void set_24hour_clock(bool on);
     bool get_defaultlocale() const { return m_defaultLocale; }
-    void set_defaultlocale(bool on) { m_defaultLocale = on; }
+    void set_defaultlocale(bool on)
+    {
+        m_defaultLocale = on;
+        changed();
+    }
 
     const std::string& date_format() const { return m_dateFormat; }
     void set_date_format(const std::string& format);
@@ -66,23 +70,51 @@ public:
     int get_timezone() const { return m_timeZone.load(); }
     void set_timezone(int code);
     int get_local_timezone() const { return m_localTimeZone.load(); }
-    void set_local_timezone(int code) { m_localTimeZone.store(code); }
+    void set_local_timezone(int code)
+    {
+        m_localTimeZone.store(code);
+        changed();
+    }
     // The zone code of the computer's local time now, from the C library.
     static int system_local_timezone();
 
     double get_workhours() const { return m_workhours.load(); }
-    void set_workhours(double hours) { m_workhours.store(hours); }
+    void set_workhours(double hours)
+    {
+        m_workhours.store(hours);
+        changed();
+    }
 
     const std::string& get_currency() const { return m_currency; }
-    void set_currency(const std::string& text) { m_currency = text; }
+    void set_currency(const std::string& text)
+    {
+        m_currency = text;
+        changed();
+    }
     const std::string& get_groupsep() const { return m_groupSep; }
-    void set_groupsep(const std::string& text) { m_groupSep = text; }
+    void set_groupsep(const std::string& text)
+    {
+        m_groupSep = text;
+        changed();
+    }
     const std::string& get_decimal() const { return m_decimal; }
-    void set_decimal(const std::string& text) { m_decimal = text; }
+    void set_decimal(const std::string& text)
+    {
+        m_decimal = text;
+        changed();
+    }
     int get_latlonformat() const { return m_latLonFormat; }
-    void set_latlonformat(int format) { m_latLonFormat = format; }
+    void set_latlonformat(int format)
+    {
+        m_latLonFormat = format;
+        changed();
+    }
     int get_altunits() const { return m_altUnits; }
-    void set_altunits(int units) { m_altUnits = units; }
+    void set_altunits(int units)
+    {
+        m_altUnits = units;
+        changed();
+    }
 
     // Names: English ones while the default-locale flag is set, else the
     // system's. Numbers outside the lists give "".
@@ -121,6 +153,10 @@ public:
 
     virtual std::ostream& dump(std::ostream& os, int indent) const;
 
+    // Moves whenever any locale changes, so a screen that drew its texts at
+    // the same count draws them alike.
+    static long generation();
+
     static const char* const C_SysFirstDay;
     static const char* const C_SysDayFormat;
     static const char* const C_SysIs24Hours;
@@ -137,6 +173,7 @@ public:
 
 private:
     void copy_from(const OmLocale& other);
+    static void changed();
 
     int m_dateStyle = 0;
     std::atomic<int> m_firstDay{0};

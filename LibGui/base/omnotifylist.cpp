@@ -19,7 +19,8 @@ OmNotifyList::OmNotifyList()
 OmNotifyList::OmNotifyList(const OmNotifyList& other)
     : m_scheduled(other.m_scheduled), m_scheme(other.m_scheme), m_snooze(other.m_snooze),
       m_trayIcon(other.m_trayIcon), m_useTray(other.m_useTray),
-      m_notification(other.m_notification), m_previous(other.m_previous), m_new(other.m_new)
+      m_notification(other.m_notification), m_previous(other.m_previous), m_new(other.m_new),
+      m_sawFuture(other.m_sawFuture)
 {
     for (const Gone& gone : other.m_removed) {
         push_removed(new OmNotifyItem(*gone.item));
@@ -42,6 +43,8 @@ OmNotifyList& OmNotifyList::operator=(const OmNotifyList& other)
         m_snooze = other.m_snooze;
         m_trayIcon = other.m_trayIcon;
         m_useTray = other.m_useTray;
+        m_sawFuture = other.m_sawFuture;
+        ++m_generation;
         index_lists();
     }
     return *this;
@@ -105,6 +108,8 @@ OmNotifyList::~OmNotifyList() = default;
 
 void OmNotifyList::set_defaults(bool)
 {
+    ++m_generation;
+    m_sawFuture = false;
     m_notificationIndex.clear();
     m_previousIndex.clear();
     m_notification.clear();
@@ -157,6 +162,7 @@ int OmNotifyList::update()
 
 void OmNotifyList::add(const OmNotifyItem& item)
 {
+    ++m_generation;
     expire_snoozes();
     for (const OmNotifyItem* s : m_snooze) {
         if (s->get_message() == item.get_message() && s->get_object_id() == item.get_object_id()) {
@@ -166,6 +172,7 @@ void OmNotifyList::add(const OmNotifyItem& item)
 
     const OmDate& when = item.get_schedule();
     if (when.is_ok() && when > OmDateUtils::now()) {
+        m_sawFuture = true;
         if (!m_scheduled.empty() && !(when < m_scheduled[0]->get_schedule())) {
             return;
         }
@@ -198,6 +205,8 @@ void OmNotifyList::add(const OmNotifyItem& item)
 
 void OmNotifyList::reset()
 {
+    ++m_generation;
+    m_sawFuture = false;
     m_previousIndex.clear();
     m_previous.clear();
     clear_removed();
@@ -211,8 +220,30 @@ void OmNotifyList::reset()
     m_new.clear();
 }
 
+void OmNotifyList::repeat_pass()
+{
+    m_new.clear();
+    clear_removed();
+    // After one repeat the previous items are the current ones already.
+    bool same = m_previous.size() == m_notification.size();
+    for (int i = 0; same && i < m_notification.size(); ++i) {
+        same = *m_previous[i] == *m_notification[i];
+    }
+    if (same) {
+        return;
+    }
+    m_previousIndex.clear();
+    m_previous.clear();
+    for (const OmNotifyItem* item : m_notification) {
+        auto* copy = new OmNotifyItem(*item);
+        m_previous.push_back(copy);
+        m_previousIndex.insert(copy);
+    }
+}
+
 int OmNotifyList::snooze(const std::string& message, OmId object_id, const OmDate& until)
 {
+    ++m_generation;
     m_snooze.push_back(new OmNotifyItem(message, object_id, 0, 0.0, until));
     for (int i = m_notification.size() - 1; i >= 0; --i) {
         const OmNotifyItem* item = m_notification[i];

@@ -36,6 +36,16 @@ public:
     void add(const OmNotifyItem& item);
     // Starts a pass: the current items become the previous ones.
     void reset();
+    // Moves with every change of the items or the snoozes (a pass, an item
+    // offered, a snooze), so the owner can tell that nobody else touched
+    // the list since its last pass.
+    long get_generation() const { return m_generation; }
+    // Whether the last pass depended on the clock: a snooze, or an item
+    // dated in the future, which a later pass may deliver.
+    bool timeless() const { return !m_sawFuture && m_snooze.empty(); }
+    // Leaves the list as a pass that offers the current items again would:
+    // nothing new, nothing gone. Only for a list that is timeless().
+    void repeat_pass();
     // Drops the snoozes that have ended. Derived views refresh after it.
     virtual int update();
     // Silences a message about an object until a time (a blank time: for
@@ -121,6 +131,8 @@ private:
     std::unordered_multimap<const OmNotifyItem*, GoneList::iterator, ItemHash, SameItem>
         m_removedIndex;
     std::uint64_t m_removedOrder = 0;
+    long m_generation = 0;
+    bool m_sawFuture = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmNotifyList& list);

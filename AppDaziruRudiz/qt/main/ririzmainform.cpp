@@ -204,8 +204,13 @@ void RirizMainQt::enable_window_actions()
         }
     }
     if (m_linkButton != nullptr) {
-        if (auto* link = findChild<QAction*>("actionLink")) {
-            link->setIcon(icon_if_there(m_linkFrom >= 0 ? C_LinkActiveIcon : C_LinkIcon));
+        // Set only when the link's state turns: a new icon redraws every
+        // button and menu entry of the action.
+        const int state = m_linkFrom >= 0 ? 1 : 0;
+        auto* link = state != m_linkIconState ? findChild<QAction*>("actionLink") : nullptr;
+        if (link != nullptr) {
+            link->setIcon(icon_if_there(state == 1 ? C_LinkActiveIcon : C_LinkIcon));
+            m_linkIconState = state;
         }
     }
 }

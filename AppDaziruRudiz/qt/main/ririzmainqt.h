@@ -406,6 +406,8 @@ private:
     QAction* action_for(const string& name) const;
     OmIdList m_pendingEdit;
     int m_linkFrom = -1;
+    // The link state the Link action's icon shows (-1: none set yet).
+    int m_linkIconState = -1;
     OutstandingCheck m_outstandingCheck;
     QTimer m_activeTimer;
     QPushButton* m_sessionButton = nullptr;

@@ -9,7 +9,13 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibCore/ptrarray/omptrarray.h"
+#include "LibDatabase/db/engine/omupdatecounter.h"
+#include "LibDatabase/db/objects/omlockable.h"
+#include "LibDatabase/qt/omdbclipboardqt.h"
+#include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateslot.h"
+#include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omlocale.h"
 #include "LibGui/qt/framework/omqtutils.h"
 
 #include <QBrush>
@@ -47,6 +53,26 @@ RirizTreeQt::RirizTreeQt(QWidget* parent) : OmTreeWidgetQt(parent)
     // screen and their neighbours, not a thousand rows per column, keeps
     // a key press on a large project from waiting on text layout.
     header()->setResizeContentsPrecision(C_MeasuredRows);
+    watch_changes();
+}
+
+void RirizTreeQt::watch_changes()
+{
+    const auto touched = [this] { m_touched = true; };
+    QAbstractItemModel* rows = model();
+    connect(rows, &QAbstractItemModel::dataChanged, this, touched);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, touched);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, touched);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, touched);
+    connect(rows, &QAbstractItemModel::columnsInserted, this, touched);
+    connect(rows, &QAbstractItemModel::columnsRemoved, this, touched);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, touched);
+    connect(rows, &QAbstractItemModel::modelReset, this, touched);
+    m_watched = selectionModel();
+    connect(m_watched, &QItemSelectionModel::selectionChanged, this, touched);
+    connect(m_watched, &QItemSelectionModel::currentChanged, this, touched);
+    connect(this, &QTreeView::expanded, this, touched);
+    connect(this, &QTreeView::collapsed, this, touched);
 }
 
 RirizTreeQt::~RirizTreeQt() = default;
@@ -103,6 +129,19 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
     if (selected != nullptr) {
         m_selected = *selected;
     }
+    Inputs inputs;
+    const bool known = inputs_of(ririz, data, inputs);
+    // A selection model put in by anyone else is not watched.
+    if (known && !m_scrollSelected && !m_touched && selectionModel() == m_watched &&
+        m_filled.hasInputs && inputs.still(m_filled.inputs) && layout_kept()) {
+        // Nothing the rows are made from has moved since they were made:
+        // the pass costs a look at the stamps, not a row per entry.
+        QTreeWidgetItemIterator hidden(this, QTreeWidgetItemIterator::Hidden);
+        if (*hidden == nullptr) {
+            ++m_skipped;
+            return OmErrC_ok;
+        }
+    }
     OmPtrArray<RirizEntry> top(false);
     for (int i = 0; i < ririz.get_nentries(); ++i) {
         RirizEntry* entry = ririz.get_entry_index(i);
@@ -125,6 +164,9 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
     // with their scroll position and column widths.
     if (!m_scrollSelected && shows_already(rows, made)) {
         qDeleteAll(rows);
+        m_filled.hasInputs = known;
+        m_filled.inputs = std::move(inputs);
+        m_touched = false;
         return OmErrC_ok;
     }
     OM_PROPAGATE(start_refill());
@@ -152,8 +194,46 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
         }
     }
     m_scrollSelected = false;
-    note_filled();
+    note_filled(known ? &inputs : nullptr);
     return OmErrC_ok;
+}
+
+bool RirizTreeQt::Inputs::still(const Inputs& last) const
+{
+    const bool clock =
+        seconds == last.seconds || (seconds / 60 == last.seconds / 60 && last.seconds % 60 != 0);
+    return clock && project == last.project && data == last.data && stamps == last.stamps &&
+           structure == last.structure && display == last.display && locks == last.locks &&
+           locale == last.locale && user == last.user && sortorder == last.sortorder &&
+           selected == last.selected && expanded == last.expanded && cut == last.cut &&
+           columns == last.columns;
+}
+
+bool RirizTreeQt::inputs_of(const Zizev& ririz, const RirizQtData& data, Inputs& out) const
+{
+    // A running session's spent time grows with the clock; an object in an
+    // editor changes without a stamp until the edit ends.
+    if (ririz.get_session_id() >= 0 || OmLockable::held_locks() > 0) {
+        return false;
+    }
+    out.display = ririz.get_display_stamp();
+    if (out.display < 0) {
+        return false;
+    }
+    out.project = &ririz;
+    out.data = &data;
+    out.stamps = OmUpdateCounter::get_counter(false);
+    out.structure = ririz.get_last_structure_change();
+    out.locks = OmLockable::lock_events();
+    out.locale = OmLocale::generation();
+    out.seconds = OmDateUtils::now().get_time_t();
+    out.user = data.get_user();
+    out.sortorder = ririz.get_settings().get_sortorder();
+    out.selected = m_selected;
+    out.expanded = m_expanded;
+    out.cut = OmDBClipboardQt::get_cut_ids();
+    out.columns = m_column;
+    return true;
 }
 
 QTreeWidgetItem* RirizTreeQt::make_row(const RirizEntry& entry, const Zizev& ririz,
@@ -257,14 +337,12 @@ bool same_rows(const QTreeWidgetItem& shown, const QTreeWidgetItem& made, int co
 }
 } // namespace
 
-bool RirizTreeQt::shows_already(const QList<QTreeWidgetItem*>& top,
-                                const std::vector<Made>& made) const
+bool RirizTreeQt::layout_kept() const
 {
-    // Sorting by a column orders the rows apart from the fill; a row put
-    // in or taken out by anyone else shows in the counts.
+    // Sorting by a column orders the rows apart from the fill.
     if (!m_filled.valid || m_filled.columns != m_column || isSortingEnabled() ||
         m_filled.size != size() || m_filled.windowWidth != window()->width() ||
-        m_filled.font != font() || topLevelItemCount() != top.size()) {
+        m_filled.font != font()) {
         return false;
     }
     const int n = columnCount();
@@ -277,6 +355,17 @@ bool RirizTreeQt::shows_already(const QList<QTreeWidgetItem*>& top,
             return false;
         }
     }
+    return topLevelItemCount() == m_filled.top;
+}
+
+bool RirizTreeQt::shows_already(const QList<QTreeWidgetItem*>& top,
+                                const std::vector<Made>& made) const
+{
+    // A row put in or taken out by anyone else shows in the counts.
+    if (!layout_kept() || topLevelItemCount() != top.size()) {
+        return false;
+    }
+    const int n = columnCount();
     for (int i = 0; i < top.size(); ++i) {
         if (!same_rows(*topLevelItem(i), *top[i], n)) {
             return false;
@@ -305,9 +394,15 @@ bool RirizTreeQt::shows_already(const QList<QTreeWidgetItem*>& top,
     return currentItem() == current;
 }
 
-void RirizTreeQt::note_filled()
+void RirizTreeQt::note_filled(const Inputs* inputs)
 {
     m_filled.valid = true;
+    m_filled.top = topLevelItemCount();
+    m_filled.hasInputs = inputs != nullptr;
+    if (inputs != nullptr) {
+        m_filled.inputs = *inputs;
+    }
+    m_touched = false;
     m_filled.columns = m_column;
     m_filled.widths.clear();
     m_filled.hidden.clear();

@@ -1,9 +1,9 @@
 // The task tree of the planner: one row per entry of a project with a
-// chosen list of display columns. Every fill makes the rows from the
-// project (kept on show when they show the same), keeps expansion and
-// selection, and fills the children of a row only while it is expanded.
-// Rows the program opened to reveal a selection are remembered apart from
-// those the user opened.
+// chosen list of display columns. A fill makes the rows from the project
+// (kept on show when they show the same) unless nothing they are made from
+// moved since the last one, keeps expansion and selection, and fills the
+// children of a row only while it is expanded. Rows the program opened to
+// reveal a selection are remembered apart from those the user opened.
 #pragma once
 
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QSize>
 
+#include <cstdint>
 #include <iosfwd>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     void set_scroll_selected() { m_scrollSelected = true; }
 
     const std::vector<int>& get_columns() const { return m_column; }
+    // The fills that found nothing moved since the last one and left the
+    // rows without making them.
+    int get_skipped_fills() const { return m_skipped; }
     const OmIdList& get_system_expanded() const { return m_systemExpanded; }
 
 protected:
@@ -63,11 +67,43 @@ private:
     // less than its contents.
     void fit_title();
 
+    // What the rows are made from besides the entries themselves. When it
+    // is all as at the last fill, and nothing touched the tree since, a
+    // fill would make the rows on show again.
+    struct Inputs {
+        const Zizev* project = nullptr;
+        const RirizQtData* data = nullptr;
+        long stamps = -1; // the last change stamp drawn in the process
+        long structure = -1;
+        long display = -1; // the project's worked-out values
+        long locks = -1;
+        long locale = -1;
+        std::int64_t seconds = -1; // the clock
+        int user = -1;
+        int sortorder = -1;
+        OmIdList selected;
+        OmIdList expanded;
+        OmIdList cut;
+        std::vector<int> columns;
+        // Whether rows made now would be those made at `last`. As the
+        // project's own pass, values that follow the clock are taken to
+        // turn on whole minutes only.
+        bool still(const Inputs& last) const;
+    };
+    // False when the rows may change without any of the inputs moving (a
+    // work session runs, an object is being edited).
+    bool inputs_of(const Zizev& ririz, const RirizQtData& data, Inputs& out) const;
+    // The tree as its last fill left it: columns, widths, size, sorting,
+    // font and the number of rows.
+    bool layout_kept() const;
     // True when the tree shows just the rows made, with the selection,
     // expansion and current row a fill would give them, at the size and
     // column widths of its last fill.
     bool shows_already(const QList<QTreeWidgetItem*>& top, const std::vector<Made>& made) const;
-    void note_filled();
+    void note_filled(const Inputs* inputs);
+    // Anything that changes the rows, their states or the current row
+    // outside a fill marks the tree touched.
+    void watch_changes();
 
     bool m_scrollSelected = false;
     // What the last fill left besides its rows.
@@ -79,7 +115,13 @@ private:
         QSize size;
         int windowWidth = 0;
         QFont font;
+        int top = 0;
+        bool hasInputs = false;
+        Inputs inputs;
     } m_filled;
+    bool m_touched = true;
+    const QItemSelectionModel* m_watched = nullptr;
+    int m_skipped = 0;
     OmIdList m_systemExpanded;
     std::vector<int> m_column;
 };

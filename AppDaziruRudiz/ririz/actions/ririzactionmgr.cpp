@@ -3,6 +3,8 @@
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/omdump.h"
+#include "LibDatabase/db/engine/omupdatecounter.h"
+#include "LibDatabase/db/objects/omlockable.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/db/objects/omobjectspecchild.h"
 #include "LibDate/calendar/omdaterepeat.h"
@@ -123,16 +125,20 @@ RirizActionMgr::~RirizActionMgr() = default;
 RirizActionMgr::AvailabilityPass::AvailabilityPass(const RirizActionMgr& mgr) : m_mgr(mgr)
 {
     if (m_mgr.m_passes++ == 0) {
-        m_mgr.m_kindsKnown = false;
+        const bool still = OmLockable::held_locks() == 0 &&
+                           m_mgr.m_kindsStamp == OmUpdateCounter::get_counter(false) &&
+                           m_mgr.m_kindsStructure == m_mgr.m_ririz.get_last_structure_change() &&
+                           m_mgr.m_kindsLocks == OmLockable::lock_events();
+        if (!still) {
+            m_mgr.m_kindsKnown = false;
+            m_mgr.m_bookmarkKinds.clear();
+        }
     }
 }
 
 RirizActionMgr::AvailabilityPass::~AvailabilityPass()
 {
-    if (--m_mgr.m_passes == 0) {
-        m_mgr.m_kindsKnown = false;
-        m_mgr.m_bookmarkKinds.clear();
-    }
+    --m_mgr.m_passes;
 }
 
 bool RirizActionMgr::has_bookmark(char kind) const
@@ -145,6 +151,9 @@ bool RirizActionMgr::has_bookmark(char kind) const
         // The kinds of the "Add ..." actions.
         m_bookmarkKinds = m_ririz.get_bookmark_kinds("TAJPDL");
         m_kindsKnown = true;
+        m_kindsStamp = OmUpdateCounter::get_counter(false);
+        m_kindsStructure = m_ririz.get_last_structure_change();
+        m_kindsLocks = OmLockable::lock_events();
     }
     return m_bookmarkKinds.find(kind) != std::string::npos;
 }

@@ -40,8 +40,10 @@ public:
                       std::string& message) const override;
     // While one lives, the "Add ..." actions ask the project for its
     // bookmarks once, not each with a walk of its own: enabling every
-    // action in one go changes nothing in between. Nothing is kept after
-    // it, since a bookmark ticked in an open editor changes no stamp.
+    // action in one go changes nothing in between. Between passes the
+    // answer is kept while no object took a stamp and no editor opened or
+    // closed: a bookmark ticked in an open editor changes no stamp, so
+    // nothing is kept while an editor is open.
     class AvailabilityPass
     {
     public:
@@ -193,6 +195,11 @@ private:
     mutable int m_passes = 0;
     mutable bool m_kindsKnown = false;
     mutable std::string m_bookmarkKinds;
+    // The change stamp, structure stamp and editor count the kinds were
+    // found at.
+    mutable long m_kindsStamp = -1;
+    mutable long m_kindsStructure = -1;
+    mutable long m_kindsLocks = -1;
 
     bool has_bookmark(char kind) const;
 

@@ -120,7 +120,12 @@ std::string RirizDisplay::command_help_text()
 int RirizDisplay::generate_notify(OmNotifyList& list, int) const
 {
     for (int i = 0; i < m_ririz.get_nobjects(); ++i) {
-        const auto* entry = dynamic_cast<const RirizEntry*>(m_ririz.get_object_by_index(i));
+        // Most objects have nothing to say: asked first, before the cast.
+        const OmDBObject* object = m_ririz.get_object_by_index(i);
+        if (object == nullptr || object->get_nnotify() == 0) {
+            continue;
+        }
+        const auto* entry = dynamic_cast<const RirizEntry*>(object);
         if (entry != nullptr && entry->get_obj_state() != OmDBObject::E_StateDeleted) {
             entry->get_notify(list);
         }

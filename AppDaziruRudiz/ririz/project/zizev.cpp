@@ -114,7 +114,20 @@ void Zizev::set_defaults(bool full)
     m_lastPass = PassInputs();
     m_passSettings.reset();
     m_recalcMgr->set_defaults(full);
+    ++m_displayStamp;
     register_omobject();
+}
+
+long Zizev::get_display_stamp() const
+{
+    const int passes = get_pass_number();
+    const int plans = get_recalc_count();
+    if (passes != m_stampPasses || plans != m_stampPlans) {
+        m_stampPasses = passes;
+        m_stampPlans = plans;
+        ++m_displayStamp;
+    }
+    return m_displayStamp.load();
 }
 
 int Zizev::initialise(bool tolerant)

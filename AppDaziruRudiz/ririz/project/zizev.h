@@ -11,6 +11,7 @@
 #include "ririzimport.h"
 #include "ririzsettings.h"
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -60,6 +61,13 @@ public:
     static int create_omobject(OmObject*& out, const OmObject* from);
     bool has_user_data() const override { return m_userData; }
     OmDatabase* create_verification_db(const std::string& name) const override;
+    // Moves with every run of the entry phases, every plan loaded or worked
+    // out, and every allocation of the resources' time. Read on the
+    // project's own thread.
+    long get_display_stamp() const override;
+    // Moves the display stamp for a writer outside the passes: the display
+    // order worked out anew when an order is chosen (again).
+    void note_display_change() const { ++m_displayStamp; }
 
     // --- Application mode (one per process) -----------------------------------
     static void set_app_mode(E_Mode mode);
@@ -274,6 +282,12 @@ private:
     RirizImport m_import;
     int m_sessionId = -1;
     bool m_backgroundCopy = false;
+    // The display stamp, and the run counts it was last moved for. The
+    // phases and the plans count their runs where they run; the stamp
+    // follows those counts. Never copied.
+    mutable std::atomic<long> m_displayStamp{0};
+    mutable int m_stampPasses = -1;
+    mutable int m_stampPlans = -1;
     std::map<int, OmDate> m_delayedRange;
     bool m_userData = true;
     bool m_recalcDue = false;

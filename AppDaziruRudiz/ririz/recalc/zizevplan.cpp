@@ -15,12 +15,14 @@
 
 int Zizev::allocate_times(const OmDate& start, const OmDate& end)
 {
+    note_display_change();
     OM_PROPAGATE(TimeAllocator::allocate_project_times(*this, m_calendar, start, end));
     return OmErrC_ok;
 }
 
 int Zizev::allocate_times(Resource& resource, const OmDate& start, const OmDate& end) const
 {
+    note_display_change();
     OM_PROPAGATE(resource.allocate_times(start, end, m_calendar, *this));
     return OmErrC_ok;
 }

@@ -119,6 +119,13 @@ public:
     virtual bool has_background_work() const;
     virtual int get_system_references(const std::string& name, std::vector<std::string>& out) const;
     virtual OmDatabase* create_verification_db(const std::string& app_type) const;
+    // A stamp of the values worked out from the stored data and kept beside
+    // it (plans, roll-ups, alerts, an object's notifications): it moves
+    // whenever one of them may have been written. Together with the change
+    // stamps it tells a screen that what it drew still stands. Negative:
+    // the database keeps no such stamp, and screens work everything out
+    // again each time.
+    virtual long get_display_stamp() const;
 
     // --- Accessors --------------------------------------------------------
     const std::string& get_filename() const;

@@ -394,6 +394,11 @@ long OmDatabase::get_last_db_update() const
     return last;
 }
 
+long OmDatabase::get_display_stamp() const
+{
+    return -1;
+}
+
 long OmDatabase::get_last_structure_change() const
 {
     return impl->m_lastStructureChange;

@@ -59,6 +59,7 @@ OmDBChecker& OmDBChecker::operator=(const OmDBChecker& other)
         }
         m_lastCheckTime = other.m_lastCheckTime;
         m_lastCheckCount = other.m_lastCheckCount;
+        ++m_generation;
     }
     return *this;
 }
@@ -80,6 +81,7 @@ bool OmDBChecker::operator==(const OmDBChecker& other) const
 
 void OmDBChecker::set_defaults(bool)
 {
+    ++m_generation;
     m_database = nullptr;
     clear_items();
     m_lastCheckTime = 0;
@@ -88,6 +90,7 @@ void OmDBChecker::set_defaults(bool)
 
 void OmDBChecker::force_full_check()
 {
+    ++m_generation;
     m_lastCheckTime = 0;
     m_lastCheckCount = C_StartCount;
 }
@@ -271,10 +274,12 @@ void OmDBChecker::add_item(OmDBCheckItem* item)
 {
     m_items.push_back(item);
     ++m_itemsById[item->get_id()];
+    ++m_generation;
 }
 
 void OmDBChecker::clear_items()
 {
+    ++m_generation;
     m_items.clear();
     m_itemsById.clear();
 }
@@ -288,6 +293,7 @@ void OmDBChecker::clear_error(int code)
                 m_itemsById.erase(found);
             }
             m_items.remove(i);
+            ++m_generation;
         }
     }
 }

@@ -59,6 +59,9 @@ public:
 
     int get_nitems() const { return m_items.size(); }
     const OmDBCheckItem* get_item_by_index(int index) const;
+    // Moves whenever the findings change or the next check is to start
+    // afresh.
+    long get_generation() const { return m_generation; }
     std::int64_t get_last_check_time() const { return m_lastCheckTime; }
     std::int64_t get_last_check_count() const { return m_lastCheckCount; }
 
@@ -76,6 +79,7 @@ private:
     std::unordered_map<int, int> m_itemsById;
     std::int64_t m_lastCheckTime = 0;
     std::int64_t m_lastCheckCount = C_StartCount;
+    long m_generation = 0;
 
     static constexpr std::int64_t C_StartCount = -10000;
 };

@@ -97,11 +97,23 @@ OmDBScript& OmDBScript::operator=(const OmDBScript& other)
         m_shortcut = other.m_shortcut;
         m_errorLine = other.m_errorLine;
         m_errorText = other.m_errorText;
+        ++errors_generation();
     }
     return *this;
 }
 
-OmDBScript::~OmDBScript() = default;
+OmDBScript::~OmDBScript()
+{
+    if (!m_errorText.empty()) {
+        ++errors_generation();
+    }
+}
+
+std::atomic<long>& OmDBScript::errors_generation()
+{
+    static std::atomic<long> count{0};
+    return count;
+}
 
 bool OmDBScript::operator==(const OmDBScript& other) const
 {
@@ -149,6 +161,9 @@ int OmDBScript::serialise(std::istream* in, std::ostream* out, const std::string
 
 void OmDBScript::clear_error()
 {
+    if (m_errorLine >= 0 || !m_errorText.empty()) {
+        ++errors_generation();
+    }
     m_errorLine = -1;
     m_errorText.clear();
 }
@@ -189,6 +204,7 @@ int OmDBScript::run(OmDBObject& object, bool complete)
         // exception, and so does each one above it unless it catches it.
         m_errorLine = 0;
         m_errorText = C_DepthLimitText;
+        ++errors_generation();
         t_limitReached = true;
         OmDBScriptEngineQt* caller = t_engines.back();
         if (caller->currentContext() != nullptr) {
@@ -234,6 +250,9 @@ int OmDBScript::run(OmDBObject& object, bool complete)
     }
     m_errorLine = errorLine;
     m_errorText = errorText;
+    if (!errorText.empty()) {
+        ++errors_generation();
+    }
     if (complete) {
         OmDatabase* db = object.get_database();
         if (db != nullptr && db->is_loaded()) {

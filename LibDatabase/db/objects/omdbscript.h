@@ -5,6 +5,7 @@
 
 #include "LibObject/object/omobject.h"
 
+#include <atomic>
 #include <iosfwd>
 #include <string>
 
@@ -31,7 +32,11 @@ public:
     static int create_omobject(OmObject*& out, const OmObject* from);
 
     const std::string& get_name() const { return m_name; }
-    void set_name(const std::string& name) { m_name = name; }
+    void set_name(const std::string& name)
+    {
+        m_name = name;
+        ++errors_generation();
+    }
     const std::string& get_script() const { return m_script; }
     void set_script(const std::string& script) { m_script = script; }
     const std::string& get_shortcut() const { return m_shortcut; }
@@ -39,6 +44,9 @@ public:
     int get_error_line() const { return m_errorLine; }
     const std::string& get_error_text() const { return m_errorText; }
     void clear_error();
+    // Moves whenever any script's name or error state may have changed, so
+    // a screen that shows script errors knows when to look again.
+    static long get_errors_generation() { return errors_generation().load(); }
 
     // Runs the program with object as the running object; with complete the
     // changes are closed as one operation of the object's database. OmErrC_ok,
@@ -59,6 +67,8 @@ public:
     static const std::string C_TimeLimitText;
 
 private:
+    static std::atomic<long>& errors_generation();
+
     std::string m_name;
     std::string m_script;
     std::string m_shortcut;

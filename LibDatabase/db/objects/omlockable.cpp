@@ -14,6 +14,27 @@ const OmErrCodeTable& om_lockable_error_codes()
     return table;
 }
 
+namespace
+{
+std::atomic<int>& held()
+{
+    static std::atomic<int> count{0};
+    return count;
+}
+
+std::atomic<long>& events()
+{
+    static std::atomic<long> count{0};
+    return count;
+}
+
+void freed()
+{
+    --held();
+    ++events();
+}
+} // namespace
+
 const OmErrCodeVar OmLockable::OmErrC_ObjectNotLocked(&om_lockable_error_codes, 0);
 const OmErrCodeVar OmLockable::OmErrC_ObjectLocked(&om_lockable_error_codes, 1);
 
@@ -26,7 +47,12 @@ OmLockable& OmLockable::operator=(const OmLockable&)
     return *this;
 }
 
-OmLockable::~OmLockable() = default;
+OmLockable::~OmLockable()
+{
+    if (m_word.load() != C_Free) {
+        freed();
+    }
+}
 
 std::ostream& OmLockable::dump(std::ostream& os, int indent) const
 {
@@ -39,7 +65,9 @@ std::ostream& OmLockable::dump(std::ostream& os, int indent) const
 
 void OmLockable::set_defaults(bool)
 {
-    m_word.store(C_Free);
+    if (m_word.exchange(C_Free) != C_Free) {
+        freed();
+    }
 }
 
 int OmLockable::lock(int id)
@@ -48,6 +76,8 @@ int OmLockable::lock(int id)
     if (!m_word.compare_exchange_strong(expected, id)) {
         return omerror(OmErrC_ObjectLocked, OMLOC, "Could not lock for ID %d", id);
     }
+    ++held();
+    ++events();
     return OmErrC_ok;
 }
 
@@ -56,6 +86,7 @@ int OmLockable::unlock()
     if (m_word.exchange(C_Free) == C_Free) {
         return omerror(OmErrC_ObjectNotLocked, OMLOC, "Object already unlocked.");
     }
+    freed();
     return OmErrC_ok;
 }
 
@@ -68,4 +99,14 @@ int OmLockable::get_lock_id() const
 bool OmLockable::is_locked() const
 {
     return m_word.load() != C_Free;
+}
+
+int OmLockable::held_locks()
+{
+    return held().load();
+}
+
+long OmLockable::lock_events()
+{
+    return events().load();
 }

@@ -24,6 +24,11 @@ public:
     int unlock();
     int get_lock_id() const;
     bool is_locked() const;
+    // Process-wide: the locks held now, and a count that moves whenever a
+    // lock is taken or freed, so a screen can tell that no edit began or
+    // ended since it last drew.
+    static int held_locks();
+    static long lock_events();
 
     static const OmErrCodeVar OmErrC_ObjectNotLocked;
     static const OmErrCodeVar OmErrC_ObjectLocked;

@@ -197,6 +197,66 @@ TEST_F(NotifyTest, PassesReportNewAndRemoved)
     }
 }
 
+// A repeated pass leaves the list as a pass offering the same items again:
+// after passes that added, withdrew and reordered items, with the new and
+// gone items read or left, and after a repeat as well.
+TEST_F(NotifyTest, ARepeatedPassLeavesWhatTheSamePassLeaves)
+{
+    struct Case {
+        const char* note;
+        std::vector<Texts> passes;
+        bool drained;
+    };
+    const Case cases[] = {
+        {"one pass, its news unread", {{"a", "b"}}, false},
+        {"one pass, its news read", {{"a", "b"}}, true},
+        {"an item withdrawn", {{"a", "b", "c"}, {"c", "b"}}, false},
+        {"the same pass twice", {{"b", "a"}, {"b", "a"}}, true},
+        {"nothing offered", {{"a"}, {}}, false},
+    };
+    const auto offer = [](OmNotifyList& list, const Texts& texts) {
+        list.reset();
+        double priority = 300;
+        for (const auto& m : texts) {
+            list.add(item(m, priority -= 10));
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        OmNotifyList passed;
+        for (const Texts& texts : c.passes) {
+            offer(passed, texts);
+            if (c.drained) {
+                drain(passed, true);
+                drain(passed, false);
+            }
+        }
+        OmNotifyList repeated(passed);
+        ASSERT_TRUE(repeated.timeless());
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            offer(passed, c.passes.back());
+            const long generation = repeated.get_generation();
+            repeated.repeat_pass();
+            EXPECT_EQ(repeated.get_generation(), generation) << "a repeat is no change";
+            EXPECT_TRUE(repeated == passed);
+            EXPECT_EQ(drain(repeated, true), drain(passed, true));
+            EXPECT_EQ(drain(repeated, false), drain(passed, false));
+        }
+    }
+    // A snooze or an item dated ahead makes a pass depend on the clock.
+    OmNotifyList later;
+    later.add_scheme(new OmNotifyScheme(80, "Popup", 80, "", true, OmColour()));
+    later.add(item("pop later", 100, 80, OmId(1, 0, 0), at(C_Base + 120)));
+    EXPECT_FALSE(later.timeless());
+    later.reset();
+    EXPECT_TRUE(later.timeless());
+    const long generation = later.get_generation();
+    ASSERT_EQ(later.snooze("a", OmId(1, 0, 0), at(C_Base + 60)), OmErrC_ok);
+    EXPECT_FALSE(later.timeless());
+    EXPECT_NE(later.get_generation(), generation);
+}
+
 TEST_F(NotifyTest, PriorityOrderIsStable)
 {
     OmNotifyList list;

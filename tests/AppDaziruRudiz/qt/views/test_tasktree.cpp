@@ -1,6 +1,8 @@
 #include "AppDaziruRudiz/qt/viewsfixture.h"
 
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
+#include "LibDatabase/qt/omdbclipboardqt.h"
+#include "LibDate/date/omlocale.h"
 #include "LibGui/qt/framework/omqtutils.h"
 
 #include <QHeaderView>
@@ -45,6 +47,9 @@ protected:
         return out;
     }
     static OmId key(const RirizEntry* e) { return OmId(e->get_id(), -1, -1); }
+    // What a new tree of the same columns, size, expansion and selection
+    // shows after one fill, which makes every row.
+    std::string made_afresh();
     std::unique_ptr<RirizTreeQt> m_tree;
 };
 
@@ -81,6 +86,23 @@ std::string describe(RirizTreeQt& tree)
         out << "\n";
     }
     return out.str();
+}
+
+std::string TaskTreeTest::made_afresh()
+{
+    RirizTreeQt fresh;
+    for (const int c : m_tree->get_columns()) {
+        fresh.add_column(c, false);
+    }
+    fresh.resize(m_tree->size());
+    fresh.show();
+    fresh.m_expanded = m_tree->m_expanded;
+    OmIdList picked = m_tree->m_selected;
+    EXPECT_EQ(fresh.fill_tree(*m_project, RirizQtData::instance(), &picked), OmErrC_ok);
+    EXPECT_EQ(fresh.get_skipped_fills(), 0);
+    const std::string rows = describe(fresh);
+    fresh.hide();
+    return rows;
 }
 
 TEST_F(TaskTreeTest, RowsColumnsAndAlignment)
@@ -192,18 +214,126 @@ TEST_F(TaskTreeTest, ARefillShowsWhatAFreshTreeShows)
         selected = nullptr;
         EXPECT_EQ(m_tree->topLevelItem(0) == first, step.kept);
 
-        RirizTreeQt fresh;
-        for (const int c : m_tree->get_columns()) {
-            fresh.add_column(c, false);
-        }
-        fresh.resize(m_tree->size());
-        fresh.show();
-        fresh.m_expanded = m_tree->m_expanded;
-        OmIdList picked = m_tree->m_selected;
-        ASSERT_EQ(fresh.fill_tree(*m_project, RirizQtData::instance(), &picked), OmErrC_ok);
-        EXPECT_EQ(describe(*m_tree), describe(fresh));
-        fresh.hide();
+        EXPECT_EQ(describe(*m_tree), made_afresh());
     }
+    m_tree->hide();
+}
+
+// Over edits, ordinary and full passes with their plans, clock steps and
+// changes of selection, expansion, order, clipboard, locale, editors and
+// sessions: whenever a fill finds nothing moved and leaves the rows as they
+// were, a fresh tree filled the slow way shows the same rows.
+TEST_F(TaskTreeTest, AFillThatFindsNothingMovedShowsTheRowsAFreshTreeMakes)
+{
+    enum Expect { Skips, Fills, Either };
+    struct Step {
+        const char* note;
+        std::function<void()> change;
+        Expect expect;
+    };
+    m_project->edit_settings().set_lookahead("3 months");
+    // Due before the week's step below: the pass then finds it overdue,
+    // with no stored value changed.
+    m_beta->edit_due().set_due_orig(pdate(2027, 1, 8, 17));
+    const auto pass = [&] {
+        ASSERT_EQ(m_project->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok)
+            << last_raised().text;
+    };
+    const auto full_pass = [&] {
+        m_project->force_recalculate(true, true, true, true);
+        ASSERT_EQ(m_project->recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+    };
+    OmDBClipboardQt clipboard(*m_project);
+    const OmLocale saved = *omlocale();
+    struct LocaleBack {
+        const OmLocale& saved;
+        ~LocaleBack() { *omlocale() = saved; }
+    } locale_back{saved};
+    OmIdList beta_only;
+    beta_only.add(key(m_beta));
+    const OmIdList* selected = nullptr;
+    const int order = m_project->get_settings().get_sortorder();
+    const Step steps[] = {
+        {"nothing", [] {}, Skips},
+        {"an ordinary pass with nothing changed", pass, Skips},
+        {"an edit and its pass",
+         [&] {
+             m_beta->edit_due().set_duration_orig(hours(9));
+             pass();
+         },
+         Fills},
+        {"a full pass that plans", full_pass, Either},
+        {"nothing after the plans", [] {}, Skips},
+        {"the clock past the minute's first second",
+         [&] { set_now(pdate(2027, 1, 4, 9) + OmDuration(10)); }, Either},
+        {"the clock within the minute", [&] { set_now(pdate(2027, 1, 4, 9) + OmDuration(40)); },
+         Skips},
+        // The pass alone finds the task overdue: no stamp moves, only the
+        // values the phases work out.
+        {"the clock a week on", [&] { set_now(pdate(2027, 1, 11, 9) + OmDuration(10)); }, Fills},
+        {"the pass of the new week", pass, Fills},
+        {"nothing in the new week", [] {}, Skips},
+        {"a selection", [&] { selected = &beta_only; }, Fills},
+        {"the same selection", [] {}, Skips},
+        {"the user opens a row", [&] { row_of(m_alpha)->setExpanded(true); }, Fills},
+        {"a child under the open row and its pass",
+         [&] {
+             add_entry(*m_project, m_alpha, 'T', "A3");
+             pass();
+         },
+         Fills},
+        {"the child's duration and its pass",
+         [&] {
+             m_a2->edit_due().set_duration_orig(hours(2));
+             pass();
+         },
+         Fills},
+        {"another order", [&] { m_project->set_sortorder(order == 0 ? 1 : 0); }, Either},
+        {"the order back", [&] { m_project->set_sortorder(order); }, Either},
+        {"a cut", [&] { clipboard.cut_object(key(m_meeting), false); }, Fills},
+        {"the cut undone", [&] { clipboard.cancel_cut(); }, Fills},
+        {"another decimal sign", [&] { omlocale()->set_decimal(","); }, Either},
+        {"an entry in an editor",
+         [&] { ASSERT_EQ(m_beta->edit(m_beta->get_id(), false), OmErrC_ok); }, Either},
+        {"the editor's value, unmarked",
+         [&] {
+             m_beta->set_completion(50.0, true);
+             m_beta->edit_due().recalculate_duration(true);
+         },
+         Fills},
+        {"the edit cancelled", [&] { ASSERT_EQ(m_beta->revert(), OmErrC_ok); }, Fills},
+        {"nothing after the editor", [] {}, Skips},
+        {"a work session", [&] { m_project->set_session_id(m_beta->get_id()); }, Fills},
+        {"the session goes on", [] {}, Fills},
+        {"the session ended", [&] { m_project->set_session_id(-1); }, Fills},
+        {"a row hidden by someone", [&] { row_of(m_notes)->setHidden(true); }, Fills},
+        {"the current row moved", [&] { m_tree->setCurrentItem(row_of(m_meeting)); }, Fills},
+        {"an entry deleted", [&] { m_notes->set_state(OmDBObject::E_StateDeleted); }, Fills},
+        {"the tree narrower", [&] { m_tree->resize(700, 400); }, Fills},
+        {"nothing at the end", [] {}, Skips},
+    };
+    m_tree->show();
+    QApplication::processEvents();
+    // The first passes still give entries their defaults.
+    pass();
+    pass();
+    fill();
+    int skipped_steps = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        step.change();
+        QApplication::processEvents();
+        const int before = m_tree->get_skipped_fills();
+        fill(selected);
+        selected = nullptr;
+        const bool skipped = m_tree->get_skipped_fills() != before;
+        if (step.expect != Either) {
+            EXPECT_EQ(skipped, step.expect == Skips);
+        }
+        skipped_steps += skipped ? 1 : 0;
+        EXPECT_EQ(describe(*m_tree), made_afresh());
+    }
+    EXPECT_GE(skipped_steps, 8);
     m_tree->hide();
 }
 

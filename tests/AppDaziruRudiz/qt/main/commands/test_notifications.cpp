@@ -176,4 +176,67 @@ TEST_F(NotificationsTest, ResponsesColoursGenerationSelectionAndContext)
     EXPECT_EQ(w->get_selected().first_id(), alpha->get_id());
 }
 
+// Over edits, clock steps, passes and notes: whenever the window's update
+// finds nothing the notifications come from moved and leaves them as they
+// were, working them out again gives the same ones.
+TEST_F(NotificationsTest, AnUpdateThatKeepsTheNotificationsKeepsWhatTheyWouldBe)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    Zizev& p = project(*w);
+    RirizEntry* alpha = entry(*w, "Alpha");
+    ASSERT_NE(alpha, nullptr);
+    const auto shown = [w] {
+        std::vector<std::string> out;
+        const OmNotifyList& list = w->get_notify();
+        for (int i = 0; i < list.get_nnotifications(); ++i) {
+            const OmNotifyItem* item = list.get_notification(i);
+            out.push_back(std::to_string(item->get_scheme()) + " " +
+                          std::to_string(item->get_object_id().m_id) + " " + item->get_message());
+        }
+        return out;
+    };
+    enum Expect { Keeps, Works, Either };
+    struct Step {
+        const char* note;
+        std::function<void()> change;
+        Expect expect;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, Either},
+        {"nothing again", [] {}, Keeps},
+        {"a due date next week",
+         [&] {
+             alpha->edit_due().set_due_orig(OmDate(2027, 0, 8, 17, 0, 0, 0, 0));
+             alpha->mark_changed("test", true);
+         },
+         Works},
+        {"nothing after the edit", [] {}, Keeps},
+        // The pass alone finds the task overdue: only the values it works
+        // out change, no stored one.
+        {"the clock past the due date", [] { set_now(OmDate(2027, 0, 10, 9, 0, 0, 0, 0)); }, Works},
+        {"nothing in the new week", [] {}, Keeps},
+        {"a note", [&] { ASSERT_EQ(p.add_note("Call the printer"), OmErrC_ok); }, Works},
+        {"nothing at the end", [] {}, Keeps},
+    };
+    int kept = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        step.change();
+        const long before = w->get_notify().get_generation();
+        ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << error_text();
+        const bool keeps = w->get_notify().get_generation() == before;
+        if (step.expect != Either) {
+            EXPECT_EQ(keeps, step.expect == Keeps);
+        }
+        kept += keeps ? 1 : 0;
+        const std::vector<std::string> after = shown();
+        // Touched, the list is worked out afresh by the next update.
+        w->edit_notify().reset();
+        ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << error_text();
+        EXPECT_EQ(after, shown());
+    }
+    EXPECT_GE(kept, 4);
+}
+
 } // namespace
