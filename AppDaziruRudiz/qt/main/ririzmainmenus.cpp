@@ -63,10 +63,7 @@ void RirizMainQt::build_sort_menus()
 void RirizMainQt::sort_by(E_SortGroup group, int value)
 {
     if (group == E_SortTree) {
-        // The same order again works the display order out anew, which no
-        // stamp shows: the tree must not take its rows as they were.
         m_ririz.set_sortorder(value);
-        m_ririz.note_display_change();
     } else if (group == E_SortDay) {
         m_ririz.edit_settings().set_daysortorder(value);
     } else {

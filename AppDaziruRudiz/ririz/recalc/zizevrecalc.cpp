@@ -295,6 +295,8 @@ int Zizev::calc_display_order()
     EntryPass* entries = pass_for(*this, own);
     entries->display_order(*this, m_settings.get_sortorder());
     m_phasesEnded = OmDateUtils::now().get_time_t();
+    // The same order again is worked out anew, which no other stamp shows.
+    note_display_change();
     return OmErrC_ok;
 }
 
