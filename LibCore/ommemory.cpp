@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -48,10 +49,8 @@ void om_keep_freed_memory()
 
 void om_use_large_pages()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The address checker's allocator keeps its own heaps.
-    return;
-#endif
+// The checkers' allocators keep heaps of their own.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     if (s_onLargePages) {
         return;
     }
@@ -67,14 +66,17 @@ void om_use_large_pages()
     // marked now, before anything touches it, every later block in it lies
     // on large pages. Nothing is taken from the system until it is used.
     void* room = std::malloc(C_LargeRoom);
-    if (room == nullptr) {
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (room == nullptr || pageSize <= 0) {
+        std::free(room);
         return;
     }
-    const std::uintptr_t page = 4096;
+    const auto page = static_cast<std::uintptr_t>(pageSize);
     const auto begin = (reinterpret_cast<std::uintptr_t>(room) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(room) + C_LargeRoom) & ~(page - 1);
     s_onLargePages = madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0;
     std::free(room);
+#endif
 }
 
 bool om_runs_on_large_pages()

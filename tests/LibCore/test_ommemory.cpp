@@ -71,8 +71,8 @@ TEST(LargePages, TheHeapLiesOnLargePagesUnlessTheUserChoseOtherwise)
     if (!system_has_large_pages()) {
         GTEST_SKIP() << "no large pages on request here";
     }
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address checker's allocator keeps its own heaps";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the checkers' allocators keep their own heaps";
 #endif
     struct Case {
         const char* given;
