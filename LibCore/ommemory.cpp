@@ -1,22 +1,24 @@
 #include "ommemory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace
 {
 const char* const C_Tunables = "GLIBC_TUNABLES";
 const char* const C_LargePages = "glibc.malloc.hugetlb";
-// Set for the second start only: the user's own tunables, if any.
-const char* const C_Restarted = "OM_LARGE_PAGES";
-const char* const C_UserTunables = "OM_USER_TUNABLES";
+// Freed memory is handed back to the system only past this size.
+const std::size_t C_KeepFree = std::size_t(512) << 20;
+// The room given large pages at start-up: below the size kept free, so
+// that freeing it keeps it in the heap; a project that needs more gets the
+// rest in ordinary pages.
+const std::size_t C_LargeRoom = std::size_t(480) << 20;
 bool s_onLargePages = false;
 
 bool large_pages_on_request()
@@ -27,32 +29,6 @@ bool large_pages_on_request()
     return modes.find("[always]") != std::string::npos ||
            modes.find("[madvise]") != std::string::npos;
 }
-
-// The arguments the process was started with, as the kernel keeps them.
-std::vector<std::string> own_arguments()
-{
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> args;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        const std::size_t end = all.find('\0', start);
-        const std::size_t stop = end == std::string::npos ? all.size() : end;
-        args.push_back(all.substr(start, stop - start));
-        start = stop + 1;
-    }
-    return args;
-}
-// The program file this process runs; "" when it cannot be told.
-std::string own_path()
-{
-    std::vector<char> buffer(4096);
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) {
-        return std::string();
-    }
-    return std::string(buffer.data(), static_cast<std::size_t>(n));
-}
 } // namespace
 
 void om_keep_freed_memory()
@@ -61,9 +37,8 @@ void om_keep_freed_memory()
     // mappings, which are unmapped when freed), and the free end of the heap
     // is given back only past this size. When the heap cannot grow, the C
     // library still maps memory for a request.
-    const int C_KeepFree = 512 << 20;
     mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, C_KeepFree);
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(C_KeepFree));
     // One heap for every thread: what one thread freed serves the next
     // request of any thread. With a heap per thread, the memory a save or
     // a load freed on the window's thread stays idle while the
@@ -74,54 +49,34 @@ void om_keep_freed_memory()
 
 void om_use_large_pages()
 {
-    // The C library reads its tunables only when a program starts.
-    if (std::getenv(C_Restarted) != nullptr) {
-        const char* user = std::getenv(C_UserTunables);
-        if (user != nullptr) {
-            setenv(C_Tunables, user, 1);
-        } else {
-            unsetenv(C_Tunables);
-        }
-        unsetenv(C_UserTunables);
-        unsetenv(C_Restarted);
-        s_onLargePages = true;
+// The checkers' allocators keep heaps of their own.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    if (s_onLargePages) {
         return;
     }
-    const char* old = std::getenv(C_Tunables);
-    const std::string before = old != nullptr ? old : "";
-    if (before.find(C_LargePages) != std::string::npos || !large_pages_on_request()) {
+    // The user's own choice of the C library's large pages stands: with it
+    // on, the library asks for them itself.
+    const char* tunables = std::getenv(C_Tunables);
+    if ((tunables != nullptr && std::string(tunables).find(C_LargePages) != std::string::npos) ||
+        !large_pages_on_request()) {
         return;
     }
-    const std::vector<std::string> args = own_arguments();
-    if (args.empty()) {
+    om_keep_freed_memory();
+    // The heap grows by the room at once and keeps it when it is freed:
+    // marked now, before anything touches it, every later block in it lies
+    // on large pages. Nothing is taken from the system until it is used.
+    void* room = std::malloc(C_LargeRoom);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (room == nullptr || pageSize <= 0) {
+        std::free(room);
         return;
     }
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    const std::string value = (before.empty() ? "" : before + ":") + C_LargePages + "=1";
-    setenv(C_Tunables, value.c_str(), 1);
-    setenv(C_Restarted, "1", 1);
-    if (old != nullptr) {
-        setenv(C_UserTunables, before.c_str(), 1);
-    }
-    // By its own path, not the kernel's link to it: the process keeps its
-    // name in process lists.
-    const std::string self = own_path();
-    if (!self.empty()) {
-        execv(self.c_str(), argv.data());
-    }
-    // Not started again: go on as before.
-    if (old != nullptr) {
-        setenv(C_Tunables, before.c_str(), 1);
-    } else {
-        unsetenv(C_Tunables);
-    }
-    unsetenv(C_UserTunables);
-    unsetenv(C_Restarted);
+    const auto page = static_cast<std::uintptr_t>(pageSize);
+    const auto begin = (reinterpret_cast<std::uintptr_t>(room) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(room) + C_LargeRoom) & ~(page - 1);
+    s_onLargePages = madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0;
+    std::free(room);
+#endif
 }
 
 bool om_runs_on_large_pages()

@@ -9,14 +9,13 @@
 // built.
 void om_keep_freed_memory();
 
-// Called first thing in a program's main: starts the program again with the
-// C library's heap on large pages, so that loading a large project costs one
-// page fault per 2 MB instead of one per 4 KB. Returns at once when the
-// process already runs so, when the user set the C library's choice, when
-// the system has no large pages for programs that ask, or when the program
-// cannot be started again. Programs started from here get the user's
-// settings, not this one.
+// Called first thing in a program's main: puts the heap's next several
+// hundred megabytes on large pages, so that loading a large project costs
+// one page fault per 2 MB instead of one per 4 KB. Keeps freed memory as
+// om_keep_freed_memory does. Does nothing when the user set the C
+// library's choice of large pages, or when the system has none for
+// programs that ask.
 void om_use_large_pages();
 
-// Whether this process was started again by om_use_large_pages.
+// Whether om_use_large_pages put the heap on large pages.
 bool om_runs_on_large_pages();

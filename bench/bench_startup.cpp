@@ -8,7 +8,13 @@
 // offscreen, and on the X server named by DISPLAY when there is one (a real
 // display costs about twice as much as offscreen drawing).
 //
+// With --peak, the program is started on the planner file FILE instead (a
+// copy of it in a fresh home each time), and the figure is the process's
+// highest resident memory once the window has loaded the result of its
+// first background pass: what the user's machine must hold to open it.
+//
 //   bench_startup [--rounds N] [--sizes 30,1000,10000] [--platforms offscreen,xcb]
+//   bench_startup --peak FILE [--rounds N] [--platforms offscreen]
 #include "AppRadaruDidizar/main/appproject.h"
 #include "benchplanwindow.h"
 
@@ -21,8 +27,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <QApplication>
+#include <QFile>
+
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -30,7 +40,9 @@ namespace
 {
 
 const char* const C_ChildVar = "OM_BENCH_STARTUP_CHILD";
+const char* const C_PeakVar = "OM_BENCH_STARTUP_PEAK";
 const char* const C_Marker = "startup-times";
+const char* const C_PeakMarker = "startup-peak";
 constexpr int C_ChildTimeoutMs = 120000;
 
 std::int64_t monotonic_ns()
@@ -77,6 +89,42 @@ private:
     std::int64_t m_firstPaint = -1;
 };
 
+// The process's highest resident memory so far, in KiB; -1 when unknown.
+long peak_kib()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+// In the started program for --peak: once the window has loaded the result
+// of its project's first pass and no pass runs, prints the highest resident
+// memory and ends the process at once.
+void watch_first_pass(QObject& owner)
+{
+    auto* poll = new QTimer(&owner);
+    QObject::connect(poll, &QTimer::timeout, [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* w = qobject_cast<RirizMainQt*>(top);
+            if (w == nullptr || !w->get_ririz().is_loaded()) {
+                continue;
+            }
+            const Zizev& project = w->get_ririz();
+            if (project.get_recalc_count() >= 1 && project.get_recalc_state() != 2) {
+                std::printf("%s %ld\n", C_PeakMarker, peak_kib());
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
+        }
+    });
+    poll->start(50);
+}
+
 // The program's own start-up, as its main() runs it.
 int run_program(int argc, char** argv)
 {
@@ -84,7 +132,11 @@ int run_program(int argc, char** argv)
     om_keep_freed_memory();
     OmQtApp qtapp(argc, argv);
     Milestones milestones;
-    qtapp.installEventFilter(&milestones);
+    if (qEnvironmentVariableIsSet(C_PeakVar)) {
+        watch_first_pass(qtapp);
+    } else {
+        qtapp.installEventFilter(&milestones);
+    }
     QTimer::singleShot(C_ChildTimeoutMs, [] {
         std::fprintf(stderr, "the project was not shown in time\n");
         std::_Exit(2);
@@ -150,6 +202,70 @@ std::vector<std::string> parse_list(const std::string& text)
     return out;
 }
 
+// One start of the program on a copy of `file` in a fresh home; its peak in
+// KiB, or -1 when it did not get that far.
+long peak_once(const QString& self, const std::string& file, const std::string& platform)
+{
+    QTemporaryDir home;
+    const QString copy = home.filePath("project.omp");
+    if (!QFile::copy(QString::fromStdString(file), copy)) {
+        return -1;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(C_ChildVar, "1");
+    env.insert(C_PeakVar, "1");
+    env.insert("QT_QPA_PLATFORM", QString::fromStdString(platform));
+    env.insert("HOME", home.path());
+    for (const char* sub : {"config", "cache", "data"}) {
+        QDir(home.path()).mkpath(sub);
+    }
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, {copy});
+    if (!child.waitForFinished(C_ChildTimeoutMs + 10000)) {
+        child.kill();
+        child.waitForFinished();
+        return -1;
+    }
+    std::istringstream lines(child.readAllStandardOutput().toStdString());
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string marker;
+        long kib = -1;
+        if (words >> marker >> kib && marker == C_PeakMarker) {
+            return kib;
+        }
+    }
+    return -1;
+}
+
+int report_peaks(const QString& self, const std::string& file, int rounds,
+                 const std::vector<std::string>& platforms)
+{
+    for (const std::string& platform : platforms) {
+        std::vector<double> mib;
+        std::printf("%s: peak resident memory once the first pass is loaded, MiB:",
+                    platform.c_str());
+        for (int round = 0; round < rounds; ++round) {
+            const long kib = peak_once(self, file, platform);
+            if (kib < 0) {
+                std::printf("\n%s: the program did not load its first pass\n", file.c_str());
+                return 1;
+            }
+            mib.push_back(static_cast<double>(kib) / 1024.0);
+            std::printf(" %.1f", mib.back());
+            std::fflush(stdout);
+        }
+        std::printf("; median %.1f\n", median(mib));
+    }
+    return 0;
+}
+
 std::vector<int> parse_sizes(const std::string& text)
 {
     std::vector<int> out;
@@ -167,6 +283,7 @@ int main(int argc, char** argv)
         return run_program(argc, argv);
     }
     int rounds = 5;
+    std::string peakFile;
     std::vector<int> sizes = {30, 1000, 10000};
     // The X server too when there is one.
     std::vector<std::string> platforms = {"offscreen"};
@@ -181,10 +298,13 @@ int main(int argc, char** argv)
             sizes = parse_sizes(argv[i + 1]);
         } else if (flag == "--platforms") {
             platforms = parse_list(argv[i + 1]);
+        } else if (flag == "--peak") {
+            peakFile = argv[i + 1];
         } else {
             std::fprintf(stderr,
                          "usage: %s [--rounds N] [--sizes 30,1000,10000] "
-                         "[--platforms offscreen,xcb]\n",
+                         "[--platforms offscreen,xcb] | --peak FILE [--rounds N] "
+                         "[--platforms offscreen]\n",
                          argv[0]);
             return 1;
         }
@@ -195,6 +315,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     get_omerror()->set_action(OmErrAct_Return, 3);
     const QString self = QCoreApplication::applicationFilePath();
+    if (!peakFile.empty()) {
+        return report_peaks(self, peakFile, rounds, platforms);
+    }
 
     std::vector<std::string> files;
     for (int size : sizes) {

@@ -2,6 +2,8 @@
 // the UTC position of the instant; the zone only says in which zone the date
 // is broken down for display and calendar arithmetic. Every stored date of the
 // system is one of these, written in the compact digit text of operator<<.
+// A plain value without virtual functions: a large project holds millions of
+// dates, in slots, date sets and plans, and each costs only its fields.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +31,7 @@ public:
     OmDate(const std::string& text, const OmRepeatConfig* config, const OmDate* base);
     OmDate(const OmDate& other) = default;
     OmDate& operator=(const OmDate& other) = default;
-    virtual ~OmDate() = default;
+    ~OmDate() = default;
 
     void set_defaults(bool full = true);
     void set_blank();
@@ -131,7 +133,7 @@ public:
     // Eight fields of at most eleven characters each.
     static constexpr std::size_t C_StoredRoom = 8 * 12;
 
-    virtual std::ostream& dump(std::ostream& os, int indent) const;
+    std::ostream& dump(std::ostream& os, int indent) const;
 
     static constexpr int C_MicroSecs = 1000000;
     static constexpr int C_MinSecs = 60;

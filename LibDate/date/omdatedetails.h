@@ -14,7 +14,7 @@ public:
     OmDateDetails(const OmDateDetails& other);
     OmDateDetails(const OmDate& date, int zone);
     OmDateDetails& operator=(const OmDateDetails& other) = default;
-    virtual ~OmDateDetails() = default;
+    ~OmDateDetails() = default;
 
     bool operator==(const OmDateDetails& other) const;
     bool operator!=(const OmDateDetails& other) const { return !(*this == other); }
@@ -34,7 +34,7 @@ public:
     // Monday to Friday, from the stored m_dayWeek.
     static bool is_workday(const OmDateDetails& details);
 
-    virtual std::ostream& dump(std::ostream& os, int indent) const;
+    std::ostream& dump(std::ostream& os, int indent) const;
 
     int m_year = 0;
     int m_weekYear = 0;

@@ -23,7 +23,7 @@ public:
     }
     OmDateSlot(const OmDateSlot& other) = default;
     OmDateSlot& operator=(const OmDateSlot& other) = default;
-    virtual ~OmDateSlot() = default;
+    ~OmDateSlot() = default;
 
     void set_start_end(const OmDate& start, const OmDate& end, bool order);
     void set_defaults() { set_invalid(); }
@@ -74,7 +74,7 @@ public:
     char* put_stored(char* out) const;
     static constexpr std::size_t C_StoredRoom = 2 * OmDate::C_StoredRoom + 1;
 
-    virtual std::ostream& dump(std::ostream& os, int indent) const;
+    std::ostream& dump(std::ostream& os, int indent) const;
 
     static const OmDateSlot C_Blank;
 

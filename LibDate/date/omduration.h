@@ -16,7 +16,7 @@ public:
     OmDuration(std::int64_t days, std::int64_t seconds, int microseconds);
     OmDuration(const OmDuration& other) = default;
     OmDuration& operator=(const OmDuration& other) = default;
-    virtual ~OmDuration() = default;
+    ~OmDuration() = default;
 
     void set_defaults(bool full = true);
     void set_duration(std::int64_t days, std::int64_t seconds, int microseconds);
@@ -60,7 +60,7 @@ public:
     // locale's working hours. Text without a usable number gives the default.
     bool from_string(const std::string& text, std::int64_t default_seconds);
 
-    virtual std::ostream& dump(std::ostream& os, int indent) const;
+    std::ostream& dump(std::ostream& os, int indent) const;
 
     // Writes the stored text of operator<< at out, which has room for
     // C_StoredRoom bytes, without a stream; returns the end written.

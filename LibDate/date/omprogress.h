@@ -15,7 +15,7 @@ public:
     OmProgress();
     OmProgress(const OmProgress& other);
     OmProgress& operator=(const OmProgress& other);
-    virtual ~OmProgress() = default;
+    ~OmProgress() = default;
 
     // The completed duration follows from the others and is not compared.
     bool operator==(const OmProgress& other) const;
@@ -33,7 +33,7 @@ public:
 
     void add_component(const OmProgress& component);
 
-    virtual std::ostream& dump(std::ostream& os, int indent) const;
+    std::ostream& dump(std::ostream& os, int indent) const;
 
     // Writes the stored text of operator<< at out, which has room for
     // C_StoredRoom bytes, without a stream; returns the end written.

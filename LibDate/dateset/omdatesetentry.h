@@ -13,7 +13,7 @@ public:
     OmDateSetEntry(const OmDateSlot& slot, int id) : m_date(slot), m_id(id) {}
     OmDateSetEntry(const OmDateSetEntry& other) = default;
     OmDateSetEntry& operator=(const OmDateSetEntry& other) = default;
-    virtual ~OmDateSetEntry() = default;
+    ~OmDateSetEntry() = default;
 
     bool operator==(const OmDateSetEntry& other) const
     {
@@ -24,7 +24,7 @@ public:
     void set_defaults(bool full = true);
     bool is_empty() const { return m_date.m_start == m_date.m_end; }
 
-    virtual std::ostream& dump(std::ostream& os, int indent) const;
+    std::ostream& dump(std::ostream& os, int indent) const;
 
     OmDateSlot m_date;
     int m_id = -1;

@@ -5,8 +5,10 @@
 #include <malloc.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,34 +24,64 @@ bool system_has_large_pages()
     return modes.find("[never]") == std::string::npos && !modes.empty();
 }
 
+// The kernel's flags of the mapping that holds the address, as
+// /proc/self/smaps lists them ("" when no mapping holds it).
+std::string mapping_flags(const void* address)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(maps, line)) {
+        unsigned long long from = 0;
+        unsigned long long to = 0;
+        char dash = 0;
+        std::istringstream words(line);
+        if (words >> std::hex >> from >> dash >> to && dash == '-' &&
+            line.find(':') > line.find(' ')) {
+            inside = from <= at && at < to;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line.substr(8);
+        }
+    }
+    return "";
+}
+
 // Run by the tests below in a child process: asks for large pages, then
-// reports what the (possibly restarted) process runs with and hands on.
+// reports whether a large block taken afterwards lies in memory the kernel
+// gives large pages, and what the process runs with.
 TEST(DISABLED_LargePagesChild, Run)
 {
     om_use_large_pages();
-    omtest::report_to_parent("restarted", om_runs_on_large_pages() ? "yes" : "no");
+    const std::size_t C_Block = std::size_t(64) << 20;
+    std::unique_ptr<char[]> block(new char[C_Block]);
+    block[0] = 1;
+    block[C_Block - 1] = 1;
+    const std::string flags = mapping_flags(block.get() + C_Block / 2);
+    omtest::report_to_parent("mapped", flags.empty() ? "no" : "yes");
+    omtest::report_to_parent("large", flags.find(" hg") != std::string::npos ? "yes" : "no");
+    omtest::report_to_parent("reported", om_runs_on_large_pages() ? "yes" : "no");
     omtest::report_to_parent("tunables", omtest::env_value("GLIBC_TUNABLES"));
     omtest::report_to_parent("marker", omtest::env_value("OM_TEST_MARKER"));
-    std::ifstream comm("/proc/self/comm");
-    std::string name;
-    std::getline(comm, name);
-    omtest::report_to_parent("name", name);
 }
 
-TEST(LargePages, TheProgramStartsAgainOnceWithItsArgumentsAndSettings)
+TEST(LargePages, TheHeapLiesOnLargePagesUnlessTheUserChoseOtherwise)
 {
     // Environment: the kernel may have transparent huge pages switched off.
     if (!system_has_large_pages()) {
         GTEST_SKIP() << "no large pages on request here";
     }
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the checkers' allocators keep their own heaps";
+#endif
     struct Case {
         const char* given;
-        const char* restarted;
+        const char* large;
     };
     const Case cases[] = {
         {"", "yes"},
         {"glibc.malloc.tcache_count=7", "yes"},
-        // The user's own choice stands: no second start.
+        // The user's own choice stands.
         {"glibc.malloc.hugetlb=0", "no"},
     };
     for (const Case& c : cases) {
@@ -59,14 +91,12 @@ TEST(LargePages, TheProgramStartsAgainOnceWithItsArgumentsAndSettings)
                                    {{"GLIBC_TUNABLES", c.given}, {"OM_TEST_MARKER", "kept"}});
         ASSERT_TRUE(r.finished);
         EXPECT_FALSE(r.crashed);
-        // One report each: the test filter reached the restarted process
-        // and the first start did not run the test itself.
+        // One report each: the program ran once, without starting again.
         EXPECT_EQ(r.count("marker", "kept"), 1);
-        EXPECT_EQ(r.last("restarted"), c.restarted);
-        // Process lists show the program's own name.
-        EXPECT_EQ(r.last("name"), "test_LibCore");
-        // Whatever happened, what programs started from here see is the
-        // user's own setting.
+        EXPECT_EQ(r.last("mapped"), "yes");
+        EXPECT_EQ(r.last("large"), c.large);
+        EXPECT_EQ(r.last("reported"), c.large);
+        // What programs started from here see is the user's own setting.
         EXPECT_EQ(r.last("tunables"), c.given);
     }
 }

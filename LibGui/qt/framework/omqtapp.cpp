@@ -6,12 +6,42 @@
 #include "LibCore/error/omerror.h"
 
 #include <QFileOpenEvent>
+#include <QOpenGLContext>
 
 #include <exception>
 #include <iostream>
 
-OmQtApp::OmQtApp(int& argc, char** argv) : QApplication(argc, argv)
+namespace
 {
+const char* const C_GlIntegration = "QT_XCB_GL_INTEGRATION";
+bool s_glChosenHere = false;
+
+// The windows draw without OpenGL, so the X platform need not ready the GL
+// driver for each of them: a software renderer alone puts tens of megabytes
+// and a good share of the start-up into every run. A choice of the user's
+// stands.
+int& without_gl(int& argc)
+{
+    s_glChosenHere = qEnvironmentVariableIsEmpty(C_GlIntegration);
+    if (s_glChosenHere) {
+        qputenv(C_GlIntegration, "none");
+    }
+    return argc;
+}
+} // namespace
+
+OmQtApp::OmQtApp(int& argc, char** argv) : QApplication(without_gl(argc), argv)
+{
+    if (s_glChosenHere) {
+        // The X platform readies its GL integration on first use: asked now,
+        // it keeps the choice above for the run, and programs started from
+        // here see the user's own environment.
+        if (platformName() == QLatin1String("xcb")) {
+            QOpenGLContext::supportsThreadedOpenGL();
+        }
+        qunsetenv(C_GlIntegration);
+        s_glChosenHere = false;
+    }
     m_app = nullptr;
     OmSwipeGesture::C_OmSwipeGestureID =
         QGestureRecognizer::registerRecognizer(new OmSwipeGestureRecognizer());

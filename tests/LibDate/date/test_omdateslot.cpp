@@ -1,8 +1,12 @@
 #include "datetestutil.h"
 
 #include "LibDate/date/omdateslot.h"
+#include "LibDate/date/omduration.h"
+#include "LibDate/date/omprogress.h"
+#include "LibDate/dateset/omdatesetentry.h"
 
 #include <sstream>
+#include <type_traits>
 
 using namespace omdatetest;
 
@@ -173,6 +177,20 @@ TEST_F(SlotTest, PeopleText)
     EXPECT_EQ(OmDateSlot(t(9)).to_string("%H:%M"), "09:00");
     EXPECT_EQ(OmDateSlot(t(9), OmDate::C_Blank).to_string("%H:%M"), "09:00");
     EXPECT_EQ(s(9, 10).to_string("%C"), "09:00 to 10:00");
+}
+
+// A large project holds millions of dates, slots and date-set entries: they
+// stay plain values, copied as bytes and holding nothing but their fields.
+TEST(DateValues, StayPlainValues)
+{
+    static_assert(std::is_trivially_copyable_v<OmDate> && !std::is_polymorphic_v<OmDate>);
+    static_assert(std::is_trivially_copyable_v<OmDuration> && !std::is_polymorphic_v<OmDuration>);
+    static_assert(std::is_trivially_copyable_v<OmDateSlot> && !std::is_polymorphic_v<OmDateSlot>);
+    static_assert(std::is_trivially_copyable_v<OmDateSetEntry> &&
+                  !std::is_polymorphic_v<OmDateSetEntry>);
+    static_assert(!std::is_polymorphic_v<OmProgress>);
+    EXPECT_EQ(sizeof(OmDateSlot), 2 * sizeof(OmDate));
+    EXPECT_EQ(sizeof(OmDateSetEntry), sizeof(OmDateSlot) + sizeof(int));
 }
 
 } // namespace

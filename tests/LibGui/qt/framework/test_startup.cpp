@@ -7,6 +7,7 @@
 #include "LibCore/error/omerrorhooks.h"
 #include "LibGui/base/omnotifyscheme.h"
 #include "LibObject/object/omid.h"
+#include "common/omchildrun.h"
 
 #include <QFileOpenEvent>
 #include <QImage>
@@ -220,4 +221,26 @@ TEST_F(StartupTest, ExceptionsStopAtTheEventLoop)
     ASSERT_EQ(OmErrorQt::reports().size(), 1u);
     EXPECT_FALSE(get_omerror()->is_error());
     get_omerror()->set_action(OmErrAct_Return, 3);
+}
+
+// Run by the test below in a child process, whose toolkit application was
+// made by the test program's entry: reports the variable as its programs
+// would inherit it.
+TEST(DISABLED_GlChoiceChild, Run)
+{
+    omtest::report_to_parent("gl", omtest::env_value("QT_XCB_GL_INTEGRATION"));
+}
+
+TEST(GlChoice, TheToolkitsChoiceIsNotHandedOnAndTheUsersStands)
+{
+    // The application object tells the X platform to ready no OpenGL while
+    // the toolkit starts; programs started from here must not inherit that.
+    for (const char* given : {"", "xcb_egl"}) {
+        SCOPED_TRACE(given);
+        const omtest::ChildResult r = omtest::run_test_child("DISABLED_GlChoiceChild.Run",
+                                                             {{"QT_XCB_GL_INTEGRATION", given}});
+        ASSERT_TRUE(r.finished);
+        EXPECT_FALSE(r.crashed);
+        EXPECT_EQ(r.count("gl", given), 1);
+    }
 }
