@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -103,7 +104,8 @@ inline void close_window(RirizMainQt* w)
 }
 
 // The benchmarks run offscreen below a home of their own, with the clock
-// at 2027-01-03 10:00 UTC and every dialog answered by the test mode.
+// at 2027-01-03 10:00 UTC (standing, or going on from there when
+// OM_BENCH_LIVE_CLOCK is set) and every dialog answered by the test mode.
 inline int planner_bench_main(int argc, char** argv)
 {
     om_use_large_pages();
@@ -116,7 +118,18 @@ inline int planner_bench_main(int argc, char** argv)
     get_omerror()->set_stream(getenv("OM_BENCH_ERRORS") ? &std::cerr : nullptr, 5);
     TestSettings settings;
     const std::int64_t micro = OmDate(2027, 0, 3, 10, 0, 0, 0, 0).get_time_t() * 1000000LL;
-    OmDateUtils::set_clock([micro] { return micro; });
+    if (std::getenv("OM_BENCH_LIVE_CLOCK") != nullptr) {
+        // The clock goes on from there, as a user's does: values that follow
+        // it and the look-ahead window move between passes.
+        const auto start = std::chrono::steady_clock::now();
+        OmDateUtils::set_clock([micro, start] {
+            return micro + std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count();
+        });
+    } else {
+        OmDateUtils::set_clock([micro] { return micro; });
+    }
     omlocale()->set_timezone(0);
     RirizQtData::install_images();
     OmWidgetMgrQt::set_test_mode(true);
