@@ -399,6 +399,13 @@ void EntryPlan::take_predicted(EntryPlan& other)
     m_totalPlan = m_predLength + m_planned.duration();
 }
 
+void EntryPlan::take_worked_out(EntryPlan& other)
+{
+    take_predicted(other);
+    m_isPlanned = other.m_isPlanned;
+    m_likelyOverdue = other.m_likelyOverdue;
+}
+
 void EntryPlan::clear_predicted()
 {
     m_predicted.clear();

@@ -88,6 +88,9 @@ public:
     // As load_predicted, moving the predictions out of a copy that is done
     // with (it gets this plan's old ones, to be freed with it).
     void take_predicted(EntryPlan& other);
+    // The same, with everything a pass works out from the predictions: the
+    // other plan is left with what this one had.
+    void take_worked_out(EntryPlan& other);
     void clear_predicted();
     int recalculate_isplanned(bool recalc);
     int recalculate_overruns();

@@ -222,11 +222,11 @@ public:
     int take_predicted(Zizev& copy, std::int64_t since, bool* edited = nullptr);
     bool times_from_repeat() const;
     // Takes what a pass works out from the same entry of a recalculated
-    // copy whose stored fields are this entry's: the predictions and every
-    // value the phases work out from them. Loading a plan so spares the
+    // copy whose stored fields are this entry's, about to be freed: the
+    // predictions and every value the phases work out from them. Loading a plan so spares the
     // phases when the copy's last pass ran them over that plan, in the same
     // minute and with nothing changed here since the copy was made.
-    void adopt_worked_out(const RirizEntry& copy);
+    void adopt_worked_out(RirizEntry& copy);
 
     // --- Time queries ------------------------------------------------------------------
     enum E_TimeQuery { E_TimeSpent = 0, E_TimePlanned = 1 };

@@ -450,18 +450,20 @@ int RirizEntry::load_predicted_from(const Zizev& copy, std::int64_t since, bool 
     return OmErrC_ok;
 }
 
-void RirizEntry::adopt_worked_out(const RirizEntry& copy)
+void RirizEntry::adopt_worked_out(RirizEntry& copy)
 {
     Impl& d = *impl;
-    const Impl& o = *copy.impl;
+    Impl& o = *copy.impl;
     d.entryType.calc = o.entryType.calc;
     d.props = o.props;
     d.priority = o.priority;
     d.due = o.due;
-    d.depend = o.depend;
-    d.plan = o.plan;
-    // As a load leaves it: the plan came from the copy.
-    d.plan.load_predicted(nullptr);
+    // As a load takes them, with what the phases work out besides; the
+    // rest of either part is what the full pass and the stored fields made,
+    // the same in both.
+    d.depend.take(o.depend);
+    d.depend.set_activedepends(o.depend.get_activedepends());
+    d.plan.take_worked_out(o.plan);
     d.spent = o.spent;
     d.command = o.command;
     d.baseline = o.baseline;

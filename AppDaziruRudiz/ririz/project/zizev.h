@@ -194,12 +194,13 @@ public:
     // display order after them last ended.
     std::int64_t get_phases_begun() const { return m_phasesBegun; }
     std::int64_t get_phases_ended() const { return m_phasesEnded; }
-    // Takes from a recalculated copy of this project what the phases of its
-    // last pass worked out (RirizEntry::adopt_worked_out), when the copy's
+    // Takes from a recalculated copy of this project, about to be freed,
+    // what the phases of its last pass worked out
+    // (RirizEntry::adopt_worked_out), when the copy's
     // tree is this one's and none of its entries changed after `read` (the
     // stamp when it was read and initialised). False, with nothing taken,
     // when not.
-    bool adopt_worked_out(const Zizev& copy, long read);
+    bool adopt_worked_out(Zizev& copy, long read);
     // The phases' results stand as if this pass had run them: what was
     // taken from a copy by adopt_worked_out.
     void keep_worked_out();

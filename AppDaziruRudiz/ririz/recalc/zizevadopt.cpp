@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-bool Zizev::adopt_worked_out(const Zizev& copy, long read)
+bool Zizev::adopt_worked_out(Zizev& copy, long read)
 {
     // Each entry with its match, parents before children; the copy was read
     // from this project's text, so a match stands at the same place.
-    std::vector<std::pair<RirizEntry*, const RirizEntry*>> pairs;
+    std::vector<std::pair<RirizEntry*, RirizEntry*>> pairs;
     pairs.reserve(static_cast<std::size_t>(get_nobjects()));
     if (copy.get_nentries() != get_nentries()) {
         return false;
@@ -21,7 +21,7 @@ bool Zizev::adopt_worked_out(const Zizev& copy, long read)
     }
     for (std::size_t next = 0; next < pairs.size(); ++next) {
         RirizEntry* mine = pairs[next].first;
-        const RirizEntry* theirs = pairs[next].second;
+        RirizEntry* theirs = pairs[next].second;
         // An entry the copy's pass changed holds a stored change of its own
         // (a repeat moved on, a baseline saved) that this project has not
         // made: its own phases make it, with its change mark.
