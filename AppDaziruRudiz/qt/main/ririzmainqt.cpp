@@ -475,6 +475,8 @@ int RirizMainQt::update_display()
     }
     m_plansSeen = plans;
     m_displayPending = false;
+    // The notification bar and its prompts.
+    OM_PROPAGATE(OmDBManagerQt::update_display());
     RirizQtData& data = RirizQtData::instance();
     QWidget* current = m_mainTab->currentWidget();
     if (current == m_treeTab) {

@@ -12,6 +12,7 @@
 #include "LibGui/base/omnotifylist.h"
 #include "LibGui/base/omnotifyscheme.h"
 #include "LibGui/qt/dialogs/omnotifybarqt.h"
+#include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,15 @@ namespace
 class NotificationsTest : public CommandsFixture
 {
 };
+
+std::string join_texts(const std::vector<std::string>& texts)
+{
+    std::string out;
+    for (const std::string& t : texts) {
+        out += t + "\n";
+    }
+    return out;
+}
 
 TEST_F(NotificationsTest, TenSchemesInOrderAndActivationOpensTheEntry)
 {
@@ -174,6 +184,46 @@ TEST_F(NotificationsTest, ResponsesColoursGenerationSelectionAndContext)
     EXPECT_EQ(shown, "contextMenu");
     EXPECT_EQ(over, bar);
     EXPECT_EQ(w->get_selected().first_id(), alpha->get_id());
+}
+
+// The window's update shows its notifications: an overdue task is in the
+// bar, which shows itself, and leaves it again once the task is done.
+TEST_F(NotificationsTest, TheWindowsUpdateShowsTheNotificationsInTheBar)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    auto* bar = w->findChild<OmNotifyBarQt*>("notifyBar");
+    ASSERT_NE(bar, nullptr);
+    const auto listed = [bar] {
+        std::vector<std::string> out;
+        OmTreeWidgetQt* tree = bar->get_tree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            out.push_back(tree->topLevelItem(i)->text(0).toStdString());
+        }
+        return out;
+    };
+    RirizEntry* alpha = entry(*w, "Alpha");
+    ASSERT_NE(alpha, nullptr);
+    alpha->edit_due().set_due_orig(OmDate(2027, 0, 1, 17, 0, 0, 0, 0));
+    alpha->edit_due().recalculate_due();
+    alpha->mark_changed("test", true);
+    ASSERT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << error_text();
+    QApplication::processEvents();
+    const std::vector<std::string> shown = listed();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "OVERDUE: Alpha"), shown.end())
+        << join_texts(shown);
+    EXPECT_TRUE(bar->isVisible());
+    omtest::shoot(*w, "notify_bar_overdue");
+
+    alpha->set_completion(100.0, true);
+    alpha->mark_changed("test", true);
+    ASSERT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << error_text();
+    const std::vector<std::string> after = listed();
+    EXPECT_EQ(std::find(after.begin(), after.end(), "OVERDUE: Alpha"), after.end())
+        << join_texts(after);
 }
 
 // Over edits, clock steps, passes and notes: whenever the window's update
