@@ -113,10 +113,10 @@ OmDateSlot OmDateSet::extent() const
 OmDuration OmDateSet::duration() const
 {
     OmDuration total;
-    for (int i = 0; i < size(); ++i) {
-        const OmDateSlot& s = m_slot.at(i).m_date;
-        total += s.m_end - s.m_start;
-    }
+    m_slot.visit([&total](const OmDateSetEntry& e) {
+        total += e.m_date.m_end - e.m_date.m_start;
+        return true;
+    });
     return total;
 }
 

@@ -73,7 +73,7 @@ int OmDateSetEntryList::find_block(int index) const
     return static_cast<int>(m_hint);
 }
 
-OmDateSetEntry& OmDateSetEntryList::at(int index) const
+OmDateSetEntry& OmDateSetEntryList::at_found(int index) const
 {
     const std::size_t b = static_cast<std::size_t>(find_block(index));
     return *m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)].entry;
