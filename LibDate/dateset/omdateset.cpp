@@ -112,6 +112,29 @@ OmDateSlot OmDateSet::extent() const
 
 OmDuration OmDateSet::duration() const
 {
+    // Whole seconds that do not run backwards add up in a plain count to
+    // the same fields as the durations' sums, which borrow and carry
+    // (microseconds and reversed slots can leave other fields).
+    constexpr std::int64_t C_Plain = std::int64_t(1) << 50;
+    std::int64_t seconds = 0;
+    bool plain = true;
+    m_slot.visit([&seconds, &plain](const OmDateSetEntry& e) {
+        const OmDateSlot& s = e.m_date;
+        if (s.m_start.get_microsecond() != 0 || s.m_end.get_microsecond() != 0) {
+            plain = false;
+            return false;
+        }
+        const std::int64_t length = omdateset_length_us(s);
+        if (length < 0 || length >= C_Plain || seconds >= C_Plain) {
+            plain = false;
+            return false;
+        }
+        seconds += length / 1000000;
+        return true;
+    });
+    if (plain) {
+        return OmDuration(0, seconds, 0);
+    }
     OmDuration total;
     m_slot.visit([&total](const OmDateSetEntry& e) {
         total += e.m_date.m_end - e.m_date.m_start;

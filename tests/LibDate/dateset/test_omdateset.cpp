@@ -164,6 +164,38 @@ TEST_F(DateSetTest, StartEndDurationEraseAndEquality)
     EXPECT_EQ(text(set), "10:00-11:00#2");
 }
 
+TEST_F(DateSetTest, DurationIsTheSumOfTheSlotsDurations)
+{
+    // The oracle adds up each slot's duration as the durations' operators
+    // do, borrowing and carrying; sets of whole seconds, with microseconds,
+    // across years and with slots that end before they start.
+    std::mt19937 random(11);
+    const OmDate base = OmDate(2026, 11, 30, 23, 0, 0, 0, 0);
+    for (int round = 0; round < 400; ++round) {
+        OmDateSet set;
+        const int n = static_cast<int>(random() % 40);
+        const bool micro = round % 3 == 1;
+        const bool reversed = round % 7 == 3;
+        for (int i = 0; i < n; ++i) {
+            const OmDate start =
+                base + OmDuration(static_cast<std::int64_t>(random() % 800) * 86400 +
+                                      static_cast<std::int64_t>(random() % 86400),
+                                  0, micro ? static_cast<int>(random() % 1000000) : 0);
+            const OmDuration length(static_cast<std::int64_t>(random() % 3),
+                                    static_cast<std::int64_t>(random() % 86400),
+                                    micro ? static_cast<int>(random() % 1000000) : 0);
+            const OmDate end = reversed && i % 4 == 0 ? start - length : start + length;
+            set.bulk_add(OmDateSlot(start, end), static_cast<int>(random() % 3));
+        }
+        ASSERT_EQ(set.finish_bulk_add(), OmErrC_ok);
+        OmDuration sum;
+        for (int i = 0; i < set.size(); ++i) {
+            sum += set[i].m_date.m_end - set[i].m_date.m_start;
+        }
+        ASSERT_EQ(set.duration(), sum) << "round " << round;
+    }
+}
+
 TEST_F(DateSetTest, AddReturnEmptiesTheSource)
 {
     OmDateSet source = make({{hs(9, 10), 1}, {hs(12, 13), 1}});
