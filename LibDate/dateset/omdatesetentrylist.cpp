@@ -94,6 +94,9 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
     drop_index();
     if (m_blocks.empty()) {
         m_blocks.emplace_back();
+        // Most sets hold a few entries: room for them at once, not moved
+        // at the second and the third.
+        m_blocks.back().reserve(4);
         m_heads.push_back({0, 0});
     }
     std::size_t b;

@@ -145,8 +145,16 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 1. Preparation.
     OmDateSet& free = m_free;
-    free = m_pastTime;
     st.work_slots = m_currentTime.size();
+    if (m_requests.empty()) {
+        // Most resources work in few of the time types: with nothing to
+        // place, the steps below would only copy the working time about.
+        // The free time is what step 3 leaves, and the counts are theirs.
+        free = m_currentTime;
+        st.free_fragments = std::max<std::int64_t>(m_pastTime.size(), m_currentTime.size());
+        return OmErrC_ok;
+    }
+    free = m_pastTime;
     const auto note_fragments = [&free, &st] {
         st.free_fragments = std::max<std::int64_t>(st.free_fragments, free.size());
     };
