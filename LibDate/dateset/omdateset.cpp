@@ -473,6 +473,13 @@ void OmDateSet::cleanup(bool sort)
     if (size() < 2) {
         return;
     }
+    if (!sort && nothing_to_merge()) {
+        // What the rebuild below leaves: the same entries in the same
+        // order, the order learnt again. A request's few pieces mostly
+        // stand apart.
+        order_recompute(false);
+        return;
+    }
     std::vector<OmDateSetEntry*> entries = m_slot.release();
     std::size_t kept = 0;
     for (OmDateSetEntry* e : entries) {
@@ -540,6 +547,38 @@ private:
 };
 
 } // namespace
+
+bool OmDateSet::nothing_to_merge() const
+{
+    // The tests of merge_passes' first pass, which stops the passes when it
+    // joins nothing.
+    const auto joins = [](const OmDateSlot& a, const OmDateSlot& b) {
+        return !(a.m_start > b.m_end || a.m_end < b.m_start);
+    };
+    const int n = size();
+    for (int i = 0; i < n; ++i) {
+        if (m_slot.at(i).is_empty()) {
+            return false;
+        }
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        const OmDateSetEntry& a = m_slot.at(i);
+        const OmDateSetEntry& b = m_slot.at(i + 1);
+        if (b.m_id == a.m_id) {
+            if (joins(a.m_date, b.m_date)) {
+                return false;
+            }
+            continue;
+        }
+        for (int k = i + 2; k < n && !(m_slot.at(k).m_date.m_start > a.m_date.m_end); ++k) {
+            const OmDateSetEntry& c = m_slot.at(k);
+            if (c.m_id == a.m_id && joins(a.m_date, c.m_date)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 void OmDateSet::merge_passes(std::vector<OmDateSetEntry*>& entries) const
 {
