@@ -7,6 +7,7 @@
 //   bench_recalc                          Google Benchmark runs of the ordinary pass and of
 //                                         writing the whole project
 //   bench_recalc --report TASKS RES       the whole run at that size (median of three)
+//   bench_recalc --whole TASKS RES RUNS   load, full pass and verified save alone, RUNS times
 //   bench_recalc --write FILE TASKS RES   the generated project saved as a planner file
 //   bench_recalc --gui TASKS RES          the GUI thread's steps of a background run
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
@@ -226,6 +227,18 @@ void load_parts(Zizev& live, const std::string& file)
                 median(available) * 1e3, median(freed) * 1e3);
 }
 
+// The generated project saved as a file of the planner's, dated from the fixed clock.
+bool save_generated(int tasks, int resources, const std::string& file)
+{
+    GeneratedProject g = generate(tasks, resources);
+    g.project->set_filename(file);
+    if (g.project->save(true, false, false) != OmErrC_ok) {
+        std::printf("the generated project could not be saved\n");
+        return false;
+    }
+    return true;
+}
+
 // The GUI steps alone, on a generated project saved and loaded again.
 int gui_only(int tasks, int resources)
 {
@@ -233,14 +246,10 @@ int gui_only(int tasks, int resources)
     om_bench_private_home(home);
     TestSettings settings;
     fix_clock();
-    GeneratedProject g = generate(tasks, resources);
     const std::string file = scratch_file("gui");
-    g.project->set_filename(file);
-    if (g.project->save(true, false, false) != OmErrC_ok) {
-        std::printf("the generated project could not be saved\n");
+    if (!save_generated(tasks, resources, file)) {
         return 1;
     }
-    g.project.reset();
     std::printf("GUI steps, %d open tasks, %d resources, one year ahead\n", tasks, resources);
     gui_steps(file);
     std::remove(file.c_str());
@@ -263,6 +272,83 @@ int write_project(const char* file, int tasks, int resources)
     return 0;
 }
 
+// Load, full recalculation and verified save of the file, run after run.
+struct WholeRuns {
+    std::vector<double> load, recalc, save, total;
+    std::uint64_t digest = 0;
+    DatesKept kept;
+};
+
+bool whole_runs(const std::string& file, int runs, WholeRuns& out)
+{
+    for (int run = 0; run < runs; ++run) {
+        const auto begin = Clock::now();
+        Zizev project;
+        if (project.load(file, false, "", false, false, true) != OmErrC_ok) {
+            std::printf("the project did not load\n");
+            return false;
+        }
+        out.load.push_back(seconds_since(begin));
+        if (run == 0) {
+            out.kept = dates_kept(project);
+        }
+        auto step = Clock::now();
+        project.force_recalculate(true, true, true, true);
+        if (project.recalculate(OmDatabase::E_RecalcChanges) != OmErrC_ok ||
+            project.get_recalc_count() != 1) {
+            std::printf("the full pass failed\n");
+            return false;
+        }
+        out.recalc.push_back(seconds_since(step));
+        step = Clock::now();
+        if (project.save(true, false, true) != OmErrC_ok) {
+            std::printf("the verified save failed\n");
+            return false;
+        }
+        out.save.push_back(seconds_since(step));
+        out.total.push_back(seconds_since(begin));
+        const std::uint64_t d = TimeAllocator::digest(project);
+        if (run > 0 && d != out.digest) {
+            std::printf("the digest changed between runs\n");
+            return false;
+        }
+        out.digest = d;
+    }
+    return true;
+}
+
+void print_whole(const WholeRuns& w, int tasks, int resources)
+{
+    std::printf("whole run, %d open tasks, %d resources, one year ahead (median of %zu)\n", tasks,
+                resources, w.total.size());
+    std::printf("  as loaded: %d open tasks, %d with a due date, %d with a start-after date\n",
+                w.kept.open, w.kept.due, w.kept.after);
+    std::printf("  load %.3f s  full recalculation %.3f s  verified save %.3f s  total %.3f s\n",
+                median(w.load), median(w.recalc), median(w.save), median(w.total));
+    std::printf("  digest %016llx\n", static_cast<unsigned long long>(w.digest));
+}
+
+// The whole run alone, for timing builds against each other or a profiler.
+int whole_only(int tasks, int resources, int runs)
+{
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    TestSettings settings;
+    fix_clock();
+    const std::string file = scratch_file("whole");
+    if (!save_generated(tasks, resources, file)) {
+        return 1;
+    }
+    WholeRuns w;
+    const bool ok = whole_runs(file, runs, w);
+    std::remove(file.c_str());
+    if (!ok) {
+        return 1;
+    }
+    print_whole(w, tasks, resources);
+    return 0;
+}
+
 int report(int tasks, int resources)
 {
     // Saving writes the user's settings too: a home and settings of its own.
@@ -270,58 +356,15 @@ int report(int tasks, int resources)
     om_bench_private_home(home);
     TestSettings settings;
     fix_clock();
-    GeneratedProject g = generate(tasks, resources);
     const std::string file = scratch_file("whole");
-    g.project->set_filename(file);
-    if (g.project->save(true, false, false) != OmErrC_ok) {
-        std::printf("the generated project could not be saved\n");
+    if (!save_generated(tasks, resources, file)) {
         return 1;
     }
-    g.project.reset();
-
-    std::vector<double> load, recalc, save, total;
-    std::uint64_t digest = 0;
-    DatesKept kept;
-    for (int run = 0; run < 3; ++run) {
-        const auto begin = Clock::now();
-        Zizev project;
-        if (project.load(file, false, "", false, false, true) != OmErrC_ok) {
-            std::printf("the project did not load\n");
-            return 1;
-        }
-        load.push_back(seconds_since(begin));
-        if (run == 0) {
-            kept = dates_kept(project);
-        }
-        auto step = Clock::now();
-        project.force_recalculate(true, true, true, true);
-        if (project.recalculate(OmDatabase::E_RecalcChanges) != OmErrC_ok ||
-            project.get_recalc_count() != 1) {
-            std::printf("the full pass failed\n");
-            return 1;
-        }
-        recalc.push_back(seconds_since(step));
-        step = Clock::now();
-        if (project.save(true, false, true) != OmErrC_ok) {
-            std::printf("the verified save failed\n");
-            return 1;
-        }
-        save.push_back(seconds_since(step));
-        total.push_back(seconds_since(begin));
-        const std::uint64_t d = TimeAllocator::digest(project);
-        if (run > 0 && d != digest) {
-            std::printf("the digest changed between runs\n");
-            return 1;
-        }
-        digest = d;
+    WholeRuns w;
+    if (!whole_runs(file, 3, w)) {
+        return 1;
     }
-    std::printf("whole run, %d open tasks, %d resources, one year ahead (median of 3)\n", tasks,
-                resources);
-    std::printf("  as loaded: %d open tasks, %d with a due date, %d with a start-after date\n",
-                kept.open, kept.due, kept.after);
-    std::printf("  load %.3f s  full recalculation %.3f s  verified save %.3f s  total %.3f s\n",
-                median(load), median(recalc), median(save), median(total));
-    std::printf("  digest %016llx\n", static_cast<unsigned long long>(digest));
+    print_whole(w, tasks, resources);
 
     // The GUI thread's share on the loaded, recalculated project.
     Zizev live;
@@ -857,6 +900,9 @@ int main(int argc, char** argv)
     }
     if (argc == 4 && std::strcmp(argv[1], "--report") == 0) {
         return report(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--whole") == 0) {
+        return whole_only(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     }
     if (argc == 3 && std::strcmp(argv[1], "--parts") == 0) {
         return parts(std::atoi(argv[2]));

@@ -312,9 +312,12 @@ bool compare_omdates(const OmDate& a, const OmDate& b)
 
 OmDuration OmDate::operator-(const OmDate& other) const
 {
-    const std::int64_t days = static_cast<std::int64_t>(m_day) - other.m_day +
-                              OmDateUtils::days_before_year(m_year) -
-                              OmDateUtils::days_before_year(other.m_year);
+    // Most differences are within one year, with no days before it to count.
+    const std::int64_t days =
+        static_cast<std::int64_t>(m_day) - other.m_day +
+        (m_year == other.m_year
+             ? 0
+             : OmDateUtils::days_before_year(m_year) - OmDateUtils::days_before_year(other.m_year));
     return OmDuration(days, static_cast<std::int64_t>(m_second) - other.m_second,
                       m_micro - other.m_micro);
 }

@@ -407,14 +407,34 @@ std::istream& operator>>(std::istream& is, OmDuration& duration)
             break;
         }
     }
+    duration.set_stored_digits(number);
+    return is;
+}
+
+std::size_t OmDuration::read_stored(std::string_view text, bool* ran_out)
+{
+    std::size_t at = 0;
+    while (at < text.size() && (om_ascii_is_digit(text[at]) || text[at] == '-')) {
+        ++at;
+    }
+    set_stored_digits(text.substr(0, at));
+    if (ran_out != nullptr) {
+        *ran_out = at == text.size();
+    }
+    return at < text.size() && text[at] == '@' ? at + 1 : at;
+}
+
+void OmDuration::set_stored_digits(std::string_view number)
+{
     const std::int64_t days =
-        om_digits_to_int64(number.substr(0, std::min<std::size_t>(8, number.size())));
-    const std::int64_t seconds = number.size() > 8 ? om_digits_to_int64(number.substr(8, 8)) : 0;
+        om_digits_to_int64(std::string(number.substr(0, std::min<std::size_t>(8, number.size()))));
+    const std::int64_t seconds =
+        number.size() > 8 ? om_digits_to_int64(std::string(number.substr(8, 8))) : 0;
     // The whole rest is the microsecond part: a negative part of -100000 or
     // less is written with 7 characters and must read back whole.
     std::int64_t micro = 0;
     if (number.size() > 16 + 5) {
-        micro = om_digits_to_int64(number.substr(16));
+        micro = om_digits_to_int64(std::string(number.substr(16)));
         micro = std::max<std::int64_t>(INT_MIN, std::min<std::int64_t>(INT_MAX, micro));
     }
     // Normalisation leaves the seconds and microseconds of opposite signs
@@ -425,11 +445,10 @@ std::istream& operator>>(std::istream& is, OmDuration& duration)
                            micro < C_MicroSecs && !(days > 0 && seconds < 0) &&
                            !(days < 0 && seconds > 0);
     if (canonical) {
-        duration.m_days = days;
-        duration.m_seconds = seconds;
-        duration.m_micro = static_cast<int>(micro);
+        m_days = days;
+        m_seconds = seconds;
+        m_micro = static_cast<int>(micro);
     } else {
-        duration.set_duration(days, seconds, static_cast<int>(micro));
+        set_duration(days, seconds, static_cast<int>(micro));
     }
-    return is;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 class OmDuration
 {
@@ -67,6 +68,11 @@ public:
     char* put_stored(char* out) const;
     // Three fields of at most 21 characters and the "@".
     static constexpr std::size_t C_StoredRoom = 3 * 21 + 1;
+    // Reads the stored text at the start of text as operator>> reads it
+    // from a stream, without one; returns the characters taken, the "@"
+    // that ends it included. ran_out, when given, tells whether the text
+    // ended before anything else did (where a stream would be at its end).
+    std::size_t read_stored(std::string_view text, bool* ran_out = nullptr);
 
     static const OmDuration C_Zero;
     // The days the stored text holds; every setter keeps within them.
@@ -75,6 +81,8 @@ public:
 
 private:
     friend std::istream& operator>>(std::istream& is, OmDuration& duration);
+    // The value of the digits and signs read from the stored text.
+    void set_stored_digits(std::string_view number);
 
     std::int64_t m_days = 0;
     std::int64_t m_seconds = 0;

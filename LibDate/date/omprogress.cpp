@@ -173,7 +173,35 @@ std::istream& operator>>(std::istream& is, OmProgress& progress)
             break;
         }
     }
-    progress.set_duration(total);
+    progress.take_stored(total, number);
+    return is;
+}
+
+std::size_t OmProgress::read_stored(std::string_view text)
+{
+    clear();
+    OmDuration total;
+    bool ran_out = false;
+    std::size_t at = total.read_stored(text, &ran_out);
+    std::string number;
+    if (!ran_out) {
+        const std::size_t begin = at;
+        while (at < text.size() &&
+               (om_ascii_is_digit(text[at]) || text[at] == '-' || text[at] == '.')) {
+            ++at;
+        }
+        number.assign(text.substr(begin, at - begin));
+        if (at < text.size() && text[at] == '@') {
+            ++at;
+        }
+    }
+    take_stored(total, number);
+    return at;
+}
+
+void OmProgress::take_stored(const OmDuration& total, const std::string& number)
+{
+    set_duration(total);
     double percent = number.empty() ? 0.0 : om_read_double(number);
     if (!std::isfinite(percent)) {
         percent = 0.0; // digits beyond any double: unreadable
@@ -183,15 +211,14 @@ std::istream& operator>>(std::istream& is, OmProgress& progress)
     // that reads back as another value (a tiny one as none at all).
     const std::size_t point = number.find('.');
     if (point != std::string::npos && number.size() - point - 1 > 12) {
-        char text[OmProgress::C_StoredRoom];
+        char text[C_StoredRoom];
         const char* const end =
             std::to_chars(text, text + sizeof text, percent, std::chars_format::fixed, 12).ptr;
         percent = om_read_double(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
-    progress.set_completion(percent);
+    set_completion(percent);
     // The completed part is derived with the rounding of scaling, which does
     // not always give the stored percent back; recomputing it would move the
     // stored value a little on every save. The percent read is kept.
-    progress.m_completion = percent;
-    return is;
+    m_completion = percent;
 }

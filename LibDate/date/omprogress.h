@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 class OmProgress
 {
@@ -41,11 +43,16 @@ public:
     // The duration, then the percent with twelve decimals: at most 309
     // digits before the point for the largest double, a sign and the "@".
     static constexpr std::size_t C_StoredRoom = OmDuration::C_StoredRoom + 384;
+    // Reads the stored text at the start of text as operator>> reads it
+    // from a stream, without one; returns the characters taken.
+    std::size_t read_stored(std::string_view text);
 
     static const OmProgress C_Zero;
 
 private:
     friend std::istream& operator>>(std::istream& is, OmProgress& progress);
+    // The value of the total read and the percent's digits.
+    void take_stored(const OmDuration& total, const std::string& number);
 
     OmDuration m_duration;
     OmDuration m_completed;

@@ -112,11 +112,34 @@ OmDateSlot OmDateSet::extent() const
 
 OmDuration OmDateSet::duration() const
 {
-    OmDuration total;
-    for (int i = 0; i < size(); ++i) {
-        const OmDateSlot& s = m_slot.at(i).m_date;
-        total += s.m_end - s.m_start;
+    // Whole seconds that do not run backwards add up in a plain count to
+    // the same fields as the durations' sums, which borrow and carry
+    // (microseconds and reversed slots can leave other fields).
+    constexpr std::int64_t C_Plain = std::int64_t(1) << 50;
+    std::int64_t seconds = 0;
+    bool plain = true;
+    m_slot.visit([&seconds, &plain](const OmDateSetEntry& e) {
+        const OmDateSlot& s = e.m_date;
+        if (s.m_start.get_microsecond() != 0 || s.m_end.get_microsecond() != 0) {
+            plain = false;
+            return false;
+        }
+        const std::int64_t length = omdateset_length_us(s);
+        if (length < 0 || length >= C_Plain || seconds >= C_Plain) {
+            plain = false;
+            return false;
+        }
+        seconds += length / 1000000;
+        return true;
+    });
+    if (plain) {
+        return OmDuration(0, seconds, 0);
     }
+    OmDuration total;
+    m_slot.visit([&total](const OmDateSetEntry& e) {
+        total += e.m_date.m_end - e.m_date.m_start;
+        return true;
+    });
     return total;
 }
 
@@ -450,6 +473,13 @@ void OmDateSet::cleanup(bool sort)
     if (size() < 2) {
         return;
     }
+    if (!sort && nothing_to_merge()) {
+        // What the rebuild below leaves: the same entries in the same
+        // order, the order learnt again. A request's few pieces mostly
+        // stand apart.
+        order_recompute(false);
+        return;
+    }
     std::vector<OmDateSetEntry*> entries = m_slot.release();
     std::size_t kept = 0;
     for (OmDateSetEntry* e : entries) {
@@ -517,6 +547,38 @@ private:
 };
 
 } // namespace
+
+bool OmDateSet::nothing_to_merge() const
+{
+    // The tests of merge_passes' first pass, which stops the passes when it
+    // joins nothing.
+    const auto joins = [](const OmDateSlot& a, const OmDateSlot& b) {
+        return !(a.m_start > b.m_end || a.m_end < b.m_start);
+    };
+    const int n = size();
+    for (int i = 0; i < n; ++i) {
+        if (m_slot.at(i).is_empty()) {
+            return false;
+        }
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        const OmDateSetEntry& a = m_slot.at(i);
+        const OmDateSetEntry& b = m_slot.at(i + 1);
+        if (b.m_id == a.m_id) {
+            if (joins(a.m_date, b.m_date)) {
+                return false;
+            }
+            continue;
+        }
+        for (int k = i + 2; k < n && !(m_slot.at(k).m_date.m_start > a.m_date.m_end); ++k) {
+            const OmDateSetEntry& c = m_slot.at(k);
+            if (c.m_id == a.m_id && joins(a.m_date, c.m_date)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 void OmDateSet::merge_passes(std::vector<OmDateSetEntry*>& entries) const
 {

@@ -97,6 +97,9 @@ private:
     // entry, others only the entries of their id.
     void cut(const std::vector<OmDateSetEntry>& cutters);
     void merge_passes(std::vector<OmDateSetEntry*>& entries) const;
+    // Whether the entries hold no empty slot and merge_passes would join
+    // none of them.
+    bool nothing_to_merge() const;
     // Merges the non-empty entries (sorted when asked: then put in set order
     // again after merging) and makes them the set's entries.
     void finish_cleanup(std::vector<OmDateSetEntry*>& entries, bool sorted);

@@ -73,7 +73,7 @@ int OmDateSetEntryList::find_block(int index) const
     return static_cast<int>(m_hint);
 }
 
-OmDateSetEntry& OmDateSetEntryList::at(int index) const
+OmDateSetEntry& OmDateSetEntryList::at_found(int index) const
 {
     const std::size_t b = static_cast<std::size_t>(find_block(index));
     return *m_blocks[b][static_cast<std::size_t>(index - m_heads[b].first)].entry;
@@ -94,6 +94,9 @@ void OmDateSetEntryList::insert(int index, OmDateSetEntry* entry)
     drop_index();
     if (m_blocks.empty()) {
         m_blocks.emplace_back();
+        // Most sets hold a few entries: room for them at once, not moved
+        // at the second and the third.
+        m_blocks.back().reserve(4);
         m_heads.push_back({0, 0});
     }
     std::size_t b;

@@ -26,8 +26,19 @@ public:
     int size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     // No bounds check: 0 <= index < size. Walking the indexes in order costs
-    // constant time per step.
-    OmDateSetEntry& at(int index) const;
+    // constant time per step; an index in the block last looked at costs no
+    // call.
+    OmDateSetEntry& at(int index) const
+    {
+        if (m_hint < m_blocks.size()) {
+            const auto& block = m_blocks[m_hint];
+            const int offset = index - m_heads[m_hint].first;
+            if (offset >= 0 && offset < static_cast<int>(block.size())) {
+                return *block[static_cast<std::size_t>(offset)].entry;
+            }
+        }
+        return at_found(index);
+    }
     // With copies, the walks may read the ranks (omdateset_rank) of the
     // starts and ends and their zones instead of the slots.
     bool has_copies() const { return m_tree && m_index->has_copies(); }
@@ -137,6 +148,7 @@ private:
     };
 
     int find_block(int index) const;
+    OmDateSetEntry& at_found(int index) const;
     // Every change of the entries or of the copies of their ends calls this.
     void drop_index() const
     {

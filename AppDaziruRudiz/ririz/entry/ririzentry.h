@@ -241,6 +241,11 @@ public:
                             bool all_appointments, bool all_tasks) const;
     int detailed_query(const OmDateSlot& range, OmCalendar& calendar, int resource) const;
     int check_clashing(OmCalendar& calendar, const OmDateSlot& range, int resource);
+    // The entry's own part of check_clashing, its children left out: its
+    // blocking appointments' occurrences and, for the resource doing it,
+    // its planned blocks. books_time tells whether it has any to add.
+    int add_booked(OmCalendar& calendar, const OmDateSlot& range, int resource) const;
+    bool books_time() const;
     int remove_fixed(OmDateSet& free_time, const OmDateSlot& range, int resource,
                      bool with_sessions);
 

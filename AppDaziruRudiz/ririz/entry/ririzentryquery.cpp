@@ -260,9 +260,15 @@ int RirizEntry::detailed_query(const OmDateSlot& range, OmCalendar& calendar, in
     return OmErrC_ok;
 }
 
-int RirizEntry::check_clashing(OmCalendar& calendar, const OmDateSlot& range, int resource)
+bool RirizEntry::books_time() const
 {
-    impl->plan.clear_clashing();
+    return (both(*this, 'A') &&
+            impl->props.get_timetype_orig() == TimeType::C_BlockingTimeTypeId) ||
+           (both(*this, 'T') && impl->plan.get_planned().size() > 0);
+}
+
+int RirizEntry::add_booked(OmCalendar& calendar, const OmDateSlot& range, int resource) const
+{
     if (both(*this, 'A') && impl->props.get_timetype_orig() == TimeType::C_BlockingTimeTypeId) {
         std::vector<OmDateSlot> occurrences;
         get_calendar_slots(occurrences, resource, range, true, true);
@@ -283,6 +289,13 @@ int RirizEntry::check_clashing(OmCalendar& calendar, const OmDateSlot& range, in
                                                  'p', grouping, image, planned[i].m_date)));
         }
     }
+    return OmErrC_ok;
+}
+
+int RirizEntry::check_clashing(OmCalendar& calendar, const OmDateSlot& range, int resource)
+{
+    impl->plan.clear_clashing();
+    OM_PROPAGATE(add_booked(calendar, range, resource));
     for (int c = 0; c < get_nchildren(); ++c) {
         if (RirizEntry* child = get_child_no(c)) {
             OM_PROPAGATE(child->check_clashing(calendar, range, resource));

@@ -266,16 +266,52 @@ int Zizev::move_plan(int entryId, int seq, bool up, const OmCalendar& calendar)
 int Zizev::check_clashing()
 {
     const OmDateSlot window = m_settings.get_lookahead_date(true);
+    // One walk over the tree for every resource: the marks cleared, and
+    // the entries that book any time gathered in the walk's order, so each
+    // resource's calendar gets its items in the order a walk of its own
+    // would add them.
+    std::vector<RirizEntry*> booking;
+    bool walked = false;
+    const auto walk = [this, &booking] {
+        std::vector<RirizEntry*> work;
+        for (int i = get_nentries() - 1; i >= 0; --i) {
+            if (RirizEntry* e = get_entry_index(i)) {
+                work.push_back(e);
+            }
+        }
+        while (!work.empty()) {
+            RirizEntry* e = work.back();
+            work.pop_back();
+            e->edit_plan().clear_clashing();
+            if (e->books_time()) {
+                booking.push_back(e);
+            }
+            for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+                if (RirizEntry* child = e->get_child_no(c)) {
+                    work.push_back(child);
+                }
+            }
+        }
+    };
+    // Each resource's check starts from clean marks: only the last one's
+    // stand, as when every check cleared the whole tree.
+    std::vector<RirizEntry*> marked;
     for (int r = 0; r < get_nresources(); ++r) {
         const Resource* resource = get_resource_by_index(r);
         if (resource == nullptr) {
             continue;
         }
+        if (!walked) {
+            walk();
+            walked = true;
+        }
+        for (RirizEntry* e : marked) {
+            e->edit_plan().clear_clashing();
+        }
+        marked.clear();
         OmCalendar calendar;
-        for (int i = 0; i < get_nentries(); ++i) {
-            if (RirizEntry* e = get_entry_index(i)) {
-                OM_PROPAGATE(e->check_clashing(calendar, window, resource->get_id()));
-            }
+        for (const RirizEntry* e : booking) {
+            OM_PROPAGATE(e->add_booked(calendar, window, resource->get_id()));
         }
         OM_PROPAGATE(calendar.sort());
         for (int i = 1; i < calendar.get_nentries(); ++i) {
@@ -288,6 +324,7 @@ int Zizev::check_clashing()
             const RirizEntry* b = get_entry_id(item->get_id().m_id);
             if (a != nullptr && b != nullptr) {
                 a->edit_plan().add_clashing(b->get_summary());
+                marked.push_back(a);
             }
         }
     }

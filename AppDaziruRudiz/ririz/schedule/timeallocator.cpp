@@ -677,23 +677,41 @@ struct Awaited {
     int waits_for = -1;
 };
 
-template <class Owned>
-Awaited awaited_by(const TimeRequest& r, const std::vector<OmDate>& ends,
-                   const std::vector<char>& unfinished, const Owned& owned)
+// What the requests of the ids in depends wait for; entry_of gives a
+// request's entry id.
+template <class Depends, class EntryOf>
+Awaited awaited_from(const Depends& depends, const std::vector<OmDate>& ends,
+                     const std::vector<char>& unfinished, const EntryOf& entry_of)
 {
     Awaited w;
-    for (int p : r.get_depend()) {
+    for (int p : depends) {
         const auto q = static_cast<std::size_t>(p);
         if (unfinished[q] != 0) {
             w.waits = true;
-            w.waits_for = owned[q]->get_entry_id();
+            w.waits_for = entry_of(q);
         } else if (ends[q].is_ok() && (!w.after.is_ok() || ends[q] > w.after)) {
             w.after = ends[q];
-            w.source = owned[q]->get_entry_id();
+            w.source = entry_of(q);
         }
     }
     return w;
 }
+
+template <class Owned>
+Awaited awaited_by(const TimeRequest& r, const std::vector<OmDate>& ends,
+                   const std::vector<char>& unfinished, const Owned& owned)
+{
+    return awaited_from(r.get_depend(), ends, unfinished,
+                        [&owned](std::size_t q) { return owned[q]->get_entry_id(); });
+}
+
+// The ids a request waits for, held apart from it.
+struct IdRange {
+    const int* first = nullptr;
+    const int* last = nullptr;
+    const int* begin() const { return first; }
+    const int* end() const { return last; }
+};
 
 // What is not placed by these steps (an appointment, work without a set or
 // without length) hands on what it waits for, so a chain through it holds
@@ -1323,21 +1341,76 @@ int TimeAllocator::pull_earlier()
     const auto note_freed = [&freeing](const TimeRequestSet* set, const OmDate& from) {
         note_freed_in(freeing, set, from);
     };
+    // The rounds walk every request again and again in the order of the
+    // links, far from the order the requests lie in memory: what a round
+    // reads of each is gathered here, in that order, and the placement
+    // noted again whenever one moves.
+    struct Node {
+        TimeRequest* request;
+        TimeRequestSet* set;
+        int id;
+        bool placed_here; // not an appointment nor work without a set or length
+        bool repeating;
+        bool open;  // work left short, or no time held
+        bool holds; // any time
+        std::size_t depends_from;
+        std::size_t depends_to;
+        std::pair<OmDate, int> handed;
+        OmDate held_start;
+        OmDate held_end;
+    };
+    const auto note_held = [](Node& node) {
+        const TimeRequest& r = *node.request;
+        const OmDateSet& held = r.get_allocated();
+        node.holds = held.size() > 0;
+        node.open = r.get_remaining() > 0 || !node.holds;
+        node.held_start = held.size() > 0 ? held.start() : OmDate();
+        node.held_end = held.size() > 0 ? held.end() : OmDate();
+    };
+    std::vector<Node> nodes;
+    nodes.reserve(order.size());
+    std::vector<int> depends;
+    std::vector<int> entry_of(n, -1);
+    for (const auto& owned : m_owned) {
+        entry_of[static_cast<std::size_t>(owned->get_id())] = owned->get_entry_id();
+    }
+    for (TimeRequest* request : order) {
+        const TimeRequest& r = *request;
+        const auto id = static_cast<std::size_t>(r.get_id());
+        Node node{request,
+                  r.get_set(),
+                  r.get_id(),
+                  r.get_entry_type() != 'A' && r.get_set() != nullptr && !(r.get_duration() == 0),
+                  r.get_repeating(),
+                  false,
+                  false,
+                  depends.size(),
+                  0,
+                  m_handedStart[id],
+                  OmDate(),
+                  OmDate()};
+        depends.insert(depends.end(), r.get_depend().begin(), r.get_depend().end());
+        node.depends_to = depends.size();
+        note_held(node);
+        nodes.push_back(node);
+    }
+    const auto entry_id = [&entry_of](std::size_t q) { return entry_of[q]; };
     constexpr int C_MostRounds = 50;
     for (int round = 0; round < C_MostRounds; ++round) {
         std::int64_t moved = 0;
         std::swap(ends, last_ends);
         std::fill(ends.begin(), ends.end(), OmDate());
         std::fill(unfinished.begin(), unfinished.end(), 0);
-        for (TimeRequest* request : order) {
-            TimeRequest& r = *request;
-            const auto id = static_cast<std::size_t>(r.get_id());
+        for (Node& node : nodes) {
+            const auto id = static_cast<std::size_t>(node.id);
+            const IdRange waits_on{depends.data() + node.depends_from,
+                                   depends.data() + node.depends_to};
             bool moved_before = round == 0 && placed[id] == 0;
-            for (int p : r.get_depend()) {
+            for (int p : waits_on) {
                 const auto q = static_cast<std::size_t>(p);
                 moved_before = moved_before || (changed[q] != 0 && (round > 0 || placed[q] == 0));
             }
-            const Awaited w = awaited_by(r, ends, unfinished, m_owned);
+            const Awaited w = awaited_from(waits_on, ends, unfinished, entry_id);
             // Whether its end moved since the last round, for those after it.
             struct Settle {
                 const std::vector<OmDate>& ends;
@@ -1346,37 +1419,40 @@ int TimeAllocator::pull_earlier()
                 std::size_t id;
                 ~Settle() { changed[id] = ends[id] == last[id] ? 0 : 1; }
             } settle{ends, last_ends, changed, id};
-            if (hands_on(r, w.after, w.waits, id, ends, unfinished)) {
+            if (!node.placed_here &&
+                hands_on(*node.request, w.after, w.waits, id, ends, unfinished)) {
                 continue;
             }
-            TimeRequestSet* set = r.get_set();
+            TimeRequestSet* set = node.set;
             if (w.waits) {
                 unfinished[id] = 1;
                 continue;
             }
-            const auto [start, from_source] = start_after_awaited(m_handedStart[id], w);
+            const auto [start, from_source] = start_after_awaited(node.handed, w);
             const OmDate from = start.is_ok() && start > m_start ? start : m_start;
-            const OmDateSet& held = r.get_allocated();
-            if (r.get_remaining() > 0 || held.size() == 0) {
+            if (node.open) {
                 // Short, or withdrawn while what it waits for was short: it
                 // takes what is free from its earliest start on.
                 if ((moved_before || freed_before(set, m_range.m_end)) &&
                     set->free_between(from, m_range.m_end) >= least) {
-                    if (held.size() > 0) {
-                        note_freed(set, held.start());
+                    if (node.holds) {
+                        note_freed(set, node.held_start);
                     }
-                    OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+                    OM_PROPAGATE(set->pull_to(*node.request, from, start, from_source));
+                    note_held(node);
                     ++moved;
                 }
-                if (r.get_remaining() > 0 || held.size() == 0) {
+                if (node.open) {
                     unfinished[id] = 1;
                     continue;
                 }
-            } else if (!r.get_repeating() && (moved_before || freed_before(set, held.start()))) {
-                const OmDate first = held.start();
+            } else if (!node.repeating && (moved_before || freed_before(set, node.held_start))) {
+                const OmDate first = node.held_start;
+                TimeRequest& r = *node.request;
                 if (first > from && set->free_between(from, first) >= least) {
                     note_freed(set, first);
                     OM_PROPAGATE(set->pull_to(r, from, start, from_source));
+                    note_held(node);
                     ++moved;
                 } else if (start.is_ok() && r.get_start().is_ok() && r.get_start() > start) {
                     // Placed where it was, but free to start once what it
@@ -1384,7 +1460,7 @@ int TimeAllocator::pull_earlier()
                     r.set_start(start, from_source);
                 }
             }
-            ends[id] = held.end();
+            ends[id] = node.held_end;
         }
         if (stopping()) {
             return OmErrC_ok;

@@ -10,6 +10,7 @@
 #include "LibCore/omdump.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "timetype.h"
+#include "worktimetotals.h"
 
 #include <ostream>
 
@@ -340,7 +341,7 @@ void TimeRequest::record_planned_start(const OmDate& fallback, bool keep_earlier
 }
 
 void TimeRequest::record_pretime(const OmDate& range_end, const OmDateSet& available,
-                                 const OmDate& end_of_today)
+                                 const OmDate& end_of_today, const WorkTimeTotals* totals)
 {
     if (!is_overdue() || m_index != 0) {
         return;
@@ -348,7 +349,9 @@ void TimeRequest::record_pretime(const OmDate& range_end, const OmDateSet& avail
     m_preTime = m_allocated.query_range(OmDateSlot(m_due, range_end, true), -1);
     if (is_set(m_startAfter) && m_startAfter >= end_of_today) {
         const OmDuration f =
-            available.query_range(OmDateSlot(end_of_today, m_startAfter, true), -1);
+            totals != nullptr
+                ? totals->between(available, end_of_today, m_startAfter)
+                : available.query_range(OmDateSlot(end_of_today, m_startAfter, true), -1);
         if (f > 0) {
             m_preTime = f > m_preTime ? OmDuration(0) : m_preTime - f;
         }

@@ -15,6 +15,7 @@
 
 class RirizEntry;
 class TimeRequestSet;
+class WorkTimeTotals;
 class Zizev;
 
 class TimeRequest
@@ -83,8 +84,9 @@ public:
     bool can_move_forward(const OmDateSet& available) const;
     bool can_move_back(const OmDateSet& available) const;
     void record_planned_start(const OmDate& fallback, bool keep_earlier, bool keep_later);
+    // totals, when given, are those of available, and answer its queries.
     void record_pretime(const OmDate& range_end, const OmDateSet& available,
-                        const OmDate& end_of_today);
+                        const OmDate& end_of_today, const WorkTimeTotals* totals = nullptr);
 
     // Ordering tests: non-zero when a belongs after b.
     static int compare_priority(const TimeRequest& a, const TimeRequest& b);

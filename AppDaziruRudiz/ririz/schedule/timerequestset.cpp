@@ -96,6 +96,7 @@ TimeRequestSet::TimeRequestSet(const Resource& resource, const std::string& time
         m_pastTime = *time;
         m_currentTime = *time;
         m_currentTime.subtract(OmDateSlot(time->start(), start, true), -1);
+        m_currentTotals = WorkTimeTotals(m_currentTime);
     }
     for (TimeRequest* r : requests) {
         if (r != nullptr && r->get_resource() == m_resource && r->get_time_type() == m_timeType &&
@@ -144,8 +145,16 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
 
     // 1. Preparation.
     OmDateSet& free = m_free;
-    free = m_pastTime;
     st.work_slots = m_currentTime.size();
+    if (m_requests.empty()) {
+        // Most resources work in few of the time types: with nothing to
+        // place, the steps below would only copy the working time about.
+        // The free time is what step 3 leaves, and the counts are theirs.
+        free = m_currentTime;
+        st.free_fragments = std::max<std::int64_t>(m_pastTime.size(), m_currentTime.size());
+        return OmErrC_ok;
+    }
+    free = m_pastTime;
     const auto note_fragments = [&free, &st] {
         st.free_fragments = std::max<std::int64_t>(st.free_fragments, free.size());
     };
@@ -451,7 +460,7 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     for (TimeRequest* r : m_requests) {
         if (r->get_duration() > 0 && r->get_isallocated()) {
             r->record_planned_start(range_start, false, true);
-            r->record_pretime(m_range.m_end, m_currentTime, end_of_today);
+            r->record_pretime(m_range.m_end, m_currentTime, end_of_today, &m_currentTotals);
         }
     }
     return OmErrC_ok;
@@ -464,7 +473,7 @@ int TimeRequestSet::place_after(TimeRequest& r, const OmDate& after, int source)
     r.set_start(after, source);
     OM_PROPAGATE(r.allocate(m_free, after, OmDate::C_Blank));
     r.record_planned_start(m_range.m_start, false, false);
-    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);
+    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday, &m_currentTotals);
     return OmErrC_ok;
 }
 
@@ -472,7 +481,7 @@ int TimeRequestSet::place_rest(TimeRequest& r, const OmDate& from)
 {
     OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
     r.record_planned_start(m_range.m_start, false, false);
-    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);
+    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday, &m_currentTotals);
     return OmErrC_ok;
 }
 
@@ -488,7 +497,7 @@ int TimeRequestSet::pull_to(TimeRequest& r, const OmDate& from, const OmDate& st
     r.set_start(start, source);
     OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
     r.record_planned_start(m_range.m_start, false, false);
-    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday);
+    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday, &m_currentTotals);
     return OmErrC_ok;
 }
 

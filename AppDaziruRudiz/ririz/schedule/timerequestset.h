@@ -6,6 +6,7 @@
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/dateset/omdateset.h"
+#include "worktimetotals.h"
 
 #include <cstdint>
 #include <functional>
@@ -76,7 +77,8 @@ private:
     std::string m_timeType;
     OmDateSet m_pastTime;
     OmDateSet m_currentTime;
-    OmDateSet m_free; // what the loop left
+    WorkTimeTotals m_currentTotals; // of m_currentTime
+    OmDateSet m_free;               // what the loop left
     OmDate m_endOfToday;
     OmDate m_start;
     OmDateSlot m_range;

@@ -375,8 +375,12 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         omuserinfo_set("%s", told.c_str());
         return get_omerror()->perform_action();
     }
-    // The journal is replayed only over the file its blocks continue.
-    d.m_fileDigest = OmDBJournalScan::digest(text);
+    // The journal is replayed only over the file its blocks continue. A
+    // copy opened only to be read, with no journal to replay, never writes
+    // or replays one (the check of a save reads the file so).
+    if (!readOnly || replay_journal) {
+        d.m_fileDigest = OmDBJournalScan::digest(text);
+    }
     text.clear();
     text.shrink_to_fit();
     d.m_isLoaded = true;

@@ -164,6 +164,82 @@ TEST_F(DateSetTest, StartEndDurationEraseAndEquality)
     EXPECT_EQ(text(set), "10:00-11:00#2");
 }
 
+TEST_F(DateSetTest, CleanupJoinsOnlyWhatMeets)
+{
+    // Entries are laid apart by add, then moved in place to the slots
+    // given, and cleaned up without sorting.
+    struct Case {
+        std::vector<std::pair<OmDateSlot, int>> moved;
+        const char* expected;
+        const char* note;
+    } cases[] = {
+        {{{hs(9, 10), 1}, {hs(11, 12), 1}, {hs(13, 14), 2}},
+         "9:00-10:00#1 11:00-12:00#1 13:00-14:00#2",
+         "nothing meets: left as it is"},
+        {{{hs(9, 10), 1}, {hs(10, 12), 1}, {hs(13, 14), 2}},
+         "9:00-12:00#1 13:00-14:00#2",
+         "neighbours of one id that touch"},
+        {{{hs(9, 12), 1}, {hs(10, 11), 2}, {hs(11, 13), 1}},
+         "9:00-13:00#1 10:00-11:00#2",
+         "one id meeting past another id"},
+        {{{hs(9, 10), 1}, {hs(10, 11), 2}, {hs(12, 13), 1}},
+         "9:00-10:00#1 10:00-11:00#2 12:00-13:00#1",
+         "other ids touching"},
+        {{{hs(9, 10), 1}, {hs(10.5, 10.5), 2}, {hs(12, 13), 1}},
+         "9:00-10:00#1 12:00-13:00#1",
+         "an empty entry goes"},
+        {{{hs(9, 11), 1}, {hs(10, 12), 2}, {hs(11.5, 13), 2}},
+         "9:00-11:00#1 10:00-13:00#2",
+         "the next of the other id"},
+    };
+    for (const auto& c : cases) {
+        OmDateSet set;
+        for (std::size_t i = 0; i < c.moved.size(); ++i) {
+            set.add(hs(20.0 + 2.0 * static_cast<double>(i), 21.0 + 2.0 * static_cast<double>(i)),
+                    c.moved[i].second);
+        }
+        ASSERT_EQ(set.size(), static_cast<int>(c.moved.size())) << c.note;
+        for (std::size_t i = 0; i < c.moved.size(); ++i) {
+            set[static_cast<int>(i)].m_date = c.moved[i].first;
+        }
+        set.cleanup(false);
+        EXPECT_EQ(text(set), c.expected) << c.note;
+        EXPECT_EQ(set.has_range(c.moved.front().first, c.moved.front().second), true) << c.note;
+    }
+}
+
+TEST_F(DateSetTest, DurationIsTheSumOfTheSlotsDurations)
+{
+    // The oracle adds up each slot's duration as the durations' operators
+    // do, borrowing and carrying; sets of whole seconds, with microseconds,
+    // across years and with slots that end before they start.
+    std::mt19937 random(11);
+    const OmDate base = OmDate(2026, 11, 30, 23, 0, 0, 0, 0);
+    for (int round = 0; round < 400; ++round) {
+        OmDateSet set;
+        const int n = static_cast<int>(random() % 40);
+        const bool micro = round % 3 == 1;
+        const bool reversed = round % 7 == 3;
+        for (int i = 0; i < n; ++i) {
+            const OmDate start =
+                base + OmDuration(static_cast<std::int64_t>(random() % 800) * 86400 +
+                                      static_cast<std::int64_t>(random() % 86400),
+                                  0, micro ? static_cast<int>(random() % 1000000) : 0);
+            const OmDuration length(static_cast<std::int64_t>(random() % 3),
+                                    static_cast<std::int64_t>(random() % 86400),
+                                    micro ? static_cast<int>(random() % 1000000) : 0);
+            const OmDate end = reversed && i % 4 == 0 ? start - length : start + length;
+            set.bulk_add(OmDateSlot(start, end), static_cast<int>(random() % 3));
+        }
+        ASSERT_EQ(set.finish_bulk_add(), OmErrC_ok);
+        OmDuration sum;
+        for (int i = 0; i < set.size(); ++i) {
+            sum += set[i].m_date.m_end - set[i].m_date.m_start;
+        }
+        ASSERT_EQ(set.duration(), sum) << "round " << round;
+    }
+}
+
 TEST_F(DateSetTest, AddReturnEmptiesTheSource)
 {
     OmDateSet source = make({{hs(9, 10), 1}, {hs(12, 13), 1}});

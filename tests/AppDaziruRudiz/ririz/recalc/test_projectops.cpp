@@ -3,10 +3,14 @@
 // marks, work sessions and plan locks.
 #include "AppDaziruRudiz/ririz/entry/entryspent.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
+#include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibDate/calendar/omcalendar.h"
+#include "LibDate/calendar/omcalendarentry.h"
 #include "LibDate/dateset/omdateset.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -212,6 +216,79 @@ TEST_F(ProjectOpsTest, ClashMarksOnlyTheEarlierNeighbour)
     // The next check starts from clean marks.
     ASSERT_EQ(project->check_clashing(), OmErrC_ok);
     EXPECT_EQ(a->get_plan().get_clashing().size(), 1u);
+}
+
+TEST_F(ProjectOpsTest, ClashCheckMarksAsAWalkPerResource)
+{
+    // Work of three people, nested, with clashes for each of them and a
+    // blocking meeting over one's work. The oracle walks the whole tree for
+    // every resource in turn, as the check did entry by entry.
+    const int second = add_resource(*project, "Second")->get_id();
+    const int third = add_resource(*project, "Third")->get_id();
+    const int people[] = {who, second, third};
+    const int type = project->get_timetype_by_index(0)->get_id();
+    RirizEntry* package = add_entry(*project, nullptr, 'T', "package");
+    const struct {
+        int person;
+        int from;
+        int to;
+        bool nested;
+    } work[] = {{0, h(9), h(11), false},     {0, h(10), h(12), true}, {1, h(9), h(10), true},
+                {1, h(9, 30), h(11), false}, {2, h(13), h(15), true}, {2, h(14), h(16), false},
+                {2, h(15, 30), h(17), true}};
+    std::vector<RirizEntry*> all{package};
+    for (std::size_t i = 0; i < std::size(work); ++i) {
+        RirizEntry* e = add_entry(*project, work[i].nested ? package : nullptr, 'T',
+                                  "work " + std::to_string(i));
+        const int person = people[work[i].person];
+        e->edit_props().set_resource_orig(person);
+        e->edit_props().upgrade_resource(person);
+        e->edit_props().set_timetype_orig(type);
+        e->edit_props().upgrade_time_type(type);
+        e->edit_plan().edit_planned().add(tuesday(work[i].from, work[i].to), person);
+        all.push_back(e);
+    }
+    RirizEntry* meeting = add_entry(*project, nullptr, 'A', "meeting");
+    meeting->edit_props().set_resource_orig(third);
+    meeting->edit_props().set_timetype_orig(TimeType::C_BlockingTimeTypeId);
+    meeting->edit_etime().set_orig_date(tuesday(h(14, 30), h(15, 30)));
+    all.push_back(meeting);
+    ASSERT_EQ(project->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
+
+    const OmDateSlot window = project->get_settings().get_lookahead_date(true);
+    for (RirizEntry* e : all) {
+        e->edit_plan().add_clashing("stale");
+    }
+    std::map<const RirizEntry*, std::vector<std::string>> expected;
+    for (int r = 0; r < project->get_nresources(); ++r) {
+        const int id = project->get_resource_by_index(r)->get_id();
+        OmCalendar calendar;
+        for (int i = 0; i < project->get_nentries(); ++i) {
+            ASSERT_EQ(project->get_entry_index(i)->check_clashing(calendar, window, id), OmErrC_ok);
+        }
+        ASSERT_EQ(calendar.sort(), OmErrC_ok);
+        for (int i = 1; i < calendar.get_nentries(); ++i) {
+            const OmCalendarEntry* before = calendar.get_entry_no(i - 1);
+            const OmCalendarEntry* item = calendar.get_entry_no(i);
+            if (OmDateSlot::intersects(before->get_time(), item->get_time())) {
+                project->get_entry_id(before->get_id().m_id)
+                    ->edit_plan()
+                    .add_clashing(project->get_entry_id(item->get_id().m_id)->get_summary());
+            }
+        }
+    }
+    std::size_t marks = 0;
+    for (RirizEntry* e : all) {
+        expected[e] = e->get_plan().get_clashing();
+        marks += expected[e].size();
+        e->edit_plan().clear_clashing();
+        e->edit_plan().add_clashing("stale");
+    }
+    ASSERT_GT(marks, 0u) << "the last person's clashes stand";
+    ASSERT_EQ(project->check_clashing(), OmErrC_ok);
+    for (RirizEntry* e : all) {
+        EXPECT_EQ(e->get_plan().get_clashing(), expected[e]) << e->get_summary();
+    }
 }
 
 TEST_F(ProjectOpsTest, SessionsStartExtendAndStop)

@@ -3,6 +3,7 @@
 #include "AppDaziruRudiz/ririz/schedule/requestorder.h"
 #include "AppDaziruRudiz/ririz/schedule/timerequest.h"
 #include "AppDaziruRudiz/ririz/schedule/timerequestset.h"
+#include "AppDaziruRudiz/ririz/schedule/worktimetotals.h"
 #include "calendartest.h"
 
 #include <random>
@@ -138,6 +139,42 @@ TEST_F(RequestTest, AllocateReturnAndRecord)
     sat.set_due(pdate(2027, 1, 9, 17), -1);
     sat.cull_mandatory(week_of_work());
     EXPECT_EQ(sat.get_duration(), OmDuration(0));
+}
+
+TEST_F(RequestTest, WorkTimeTotalsAnswerAsTheSetsWalk)
+{
+    // The set's own walk is the oracle, on every pair of moments around
+    // and inside the slots: ordered sets with gaps, touching slots, an
+    // empty one, and overlapping and unordered ones, which fall back.
+    const auto day = [](int d, int h, int m = 0) { return pdate(2027, 1, d, h, m); };
+    OmDateSet touching;
+    touching.add(OmDateSlot(day(4, 9), day(4, 12)), 7);
+    touching.add(OmDateSlot(day(4, 12), day(4, 17)), 8);
+    OmDateSet overlapping;
+    overlapping.add(OmDateSlot(day(4, 9), day(4, 15)), 7);
+    overlapping.add(OmDateSlot(day(4, 11), day(4, 17)), 8);
+    OmDateSet unordered;
+    unordered.add(OmDateSlot(day(6, 9), day(6, 17)), 7);
+    unordered.add(OmDateSlot(day(4, 9), day(4, 17)), 7);
+    const OmDateSet sets[] = {week_of_work(), touching, overlapping, unordered, OmDateSet()};
+    std::vector<OmDate> moments{OmDate(OmDate::C_Blank)};
+    for (int d = 3; d <= 9; ++d) {
+        for (const int h : {0, 9, 11, 12, 17, 23}) {
+            moments.push_back(day(d, h));
+        }
+        moments.push_back(day(d, 10, 30));
+    }
+    for (std::size_t k = 0; k < std::size(sets); ++k) {
+        const WorkTimeTotals totals(sets[k]);
+        for (const OmDate& from : moments) {
+            for (const OmDate& to : moments) {
+                EXPECT_EQ(totals.between(sets[k], from, to),
+                          sets[k].query_range(OmDateSlot(from, to, true), -1))
+                    << "set " << k << " from " << testing::PrintToString(from) << " to "
+                    << testing::PrintToString(to);
+            }
+        }
+    }
 }
 
 TEST_F(RequestTest, ComparatorsAndTies)
