@@ -8,6 +8,7 @@
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "benchplanwindow.h"
 
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -231,12 +232,17 @@ void bm_stall_during_pass(benchmark::State& state)
 // The window's update (its periodic pass, as every command runs it) with
 // nothing changed, and after one task's work was changed: the GUI thread's
 // processor time, medians of the iterations. The background thread is
-// paused, so the edit's own pass does not come back meanwhile. A third
+// paused, so the edit's own pass does not come back meanwhile. The third
+// argument: 0 no edits; 1 the user's edits, made at the keyboard, so the
+// window does not count the user idle; 2 edits that find the user idle
+// (the update then also autosaves, as the window does a while after the
+// user's last key). A third
 // argument of 0 leaves the edits out, for counting the idle update alone.
 void bm_window_update(benchmark::State& state)
 {
     const int tasks = static_cast<int>(state.range(0));
     const bool edits = state.range(2) != 0;
+    const bool atKeyboard = state.range(2) == 1;
     RirizMainQt* w = open_window(state.range(1) == 50 ? people_file(tasks) : project_file(tasks));
     if (w == nullptr) {
         state.SkipWithError("the window did not open");
@@ -266,6 +272,8 @@ void bm_window_update(benchmark::State& state)
         return;
     }
     p.pause_background(true);
+    // The window hears the user's keys as the program's windows do.
+    qApp->installEventFilter(w);
     // Settled: the first updates after the plan came may still have work.
     for (int i = 0; i < 3; ++i) {
         omhandle_error(w->on_db_changed(), 2);
@@ -282,6 +290,10 @@ void bm_window_update(benchmark::State& state)
             continue;
         }
         hours = hours == 2 ? 3 : 2;
+        if (atKeyboard) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+        }
         task->edit_due().set_duration_orig(OmDuration(hours * 3600));
         task->mark_changed("bench", true);
         begin = thread_cpu_ms();
@@ -352,6 +364,7 @@ BENCHMARK(bm_stall_during_pass)
 BENCHMARK(bm_window_update)
     ->Args({1000, 10, 1})
     ->Args({10000, 50, 1})
+    ->Args({10000, 50, 2})
     ->Args({10000, 50, 0})
     ->UseManualTime()
     ->Iterations(9)
