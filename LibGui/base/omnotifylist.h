@@ -55,6 +55,8 @@ public:
     // The oldest waiting item, now the caller's; null when none wait.
     OmNotifyItem* pop_new();
     OmNotifyItem* pop_removed();
+    // Whether a pass left items to pop.
+    bool has_popped_items() const { return !m_new.empty() || !m_removed.empty(); }
 
     // The largest scheme id among the current items (-1 when none) and, in
     // text, the message of the first item with it and how many more there are.

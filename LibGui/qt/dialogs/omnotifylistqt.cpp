@@ -62,6 +62,7 @@ void OmNotifyListQt::set_defaults(bool all)
     m_selected.clear();
     m_dialog.set_defaults(true);
     m_trayId = -1;
+    m_shown = false;
     const OmApplication& app = omapplication();
     m_systemTray.setToolTip(
         QString::fromUtf8((app.get_application() + " " + app.get_release()).c_str()));
@@ -71,6 +72,7 @@ int OmNotifyListQt::initialise(OmTreeWidgetQt* tree, QMainWindow* mainwindow, co
 {
     OM_PROPAGATE(OmNotifyList::initialise());
     m_tree = tree;
+    m_shown = false;
     if (m_tree != nullptr) {
         connect(m_tree, &OmTreeWidgetQt::idSelected, this, &OmNotifyListQt::list_selection_changed,
                 Qt::UniqueConnection);
@@ -89,9 +91,37 @@ int OmNotifyListQt::initialise(OmTreeWidgetQt* tree, QMainWindow* mainwindow, co
     return OmErrC_ok;
 }
 
+std::string OmNotifyListQt::shown_from() const
+{
+    std::string key = m_useTray ? "t" : "-";
+    key += m_trayIcon;
+    for (int i = 0; i < get_nschemes(); ++i) {
+        const OmNotifyScheme* s = get_scheme_no(i);
+        const OmColour& c = s->get_colour();
+        key += '\n' + std::to_string(s->get_id()) + ' ' + std::to_string(s->get_list()) +
+               std::to_string(s->get_badge()) + std::to_string(s->get_prompt()) +
+               std::to_string(s->get_popup()) + ' ' + c.to_string() + ' ' + s->get_icon();
+    }
+    for (const OmNotifyItem* item : notifications()) {
+        const OmId& id = item->get_object_id();
+        key += '\n' + std::to_string(item->get_scheme()) + ' ' + std::to_string(id.m_id) + ' ' +
+               std::to_string(id.m_seq) + ' ' + std::to_string(id.m_group) + ' ' +
+               item->get_message();
+    }
+    return key;
+}
+
 int OmNotifyListQt::update()
 {
     OM_PROPAGATE(OmNotifyList::update());
+    // Most passes find the same notifications: the tree, the tray and the
+    // badge stay as they are shown.
+    std::string from = shown_from();
+    if (m_shown && !has_popped_items() && from == m_shownFrom) {
+        return OmErrC_ok;
+    }
+    m_shownFrom = std::move(from);
+    m_shown = true;
     OM_PROPAGATE(update_tree());
     while (OmNotifyItem* item = pop_new()) {
         const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());

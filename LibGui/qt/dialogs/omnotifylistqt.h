@@ -73,4 +73,8 @@ private:
     QSystemTrayIcon m_systemTray;
     int m_trayId = -1;
     int m_badgeCount = 0;
+    // What the tree, the tray and the badge were last shown from.
+    std::string shown_from() const;
+    std::string m_shownFrom;
+    bool m_shown = false;
 };

@@ -183,6 +183,76 @@ TEST_F(NotifyQtTest, RoutingMatrix)
     EXPECT_TRUE(tree.isHidden());
 }
 
+// An update that finds the notifications it last showed leaves the tree as
+// it is; whatever changes what is shown (an item, a scheme's colour or
+// response) shows again, as a controller updated afresh shows it.
+TEST_F(NotifyQtTest, AnUpdateWithNothingNewLeavesTheViewAsAFreshOneWouldShowIt)
+{
+    const auto rows = [](const OmTreeWidgetQt& tree) {
+        std::vector<std::string> out;
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = tree.topLevelItem(i);
+            out.push_back(row->text(0).toStdString() + " " +
+                          row->background(0).color().name().toStdString());
+        }
+        return out;
+    };
+    struct View {
+        TestList list;
+        OmTreeWidgetQt tree;
+        QMainWindow main;
+    };
+    const auto schemes = [](OmNotifyList& list) {
+        list.add_scheme(new OmNotifyScheme(3, "List", OmNotifyScheme::C_List, "", true,
+                                           OmColour(0, 0, 100, 100)));
+        list.add_scheme(new OmNotifyScheme(4, "Other", OmNotifyScheme::C_List, "", true,
+                                           OmColour(100, 0, 0, 100)));
+    };
+    View shown;
+    ASSERT_EQ(shown.list.initialise(&shown.tree, &shown.main, ""), OmErrC_ok);
+    schemes(shown.list);
+    std::vector<OmNotifyItem> items = {item("One", 1, 3, 1), item("Two", 2, 4, 1)};
+    // The view a controller made now would give the same items.
+    const auto fresh = [&](const std::function<void(OmNotifyList&)>& adjust) {
+        View v;
+        EXPECT_EQ(v.list.initialise(&v.tree, &v.main, ""), OmErrC_ok);
+        schemes(v.list);
+        adjust(v.list);
+        for (const OmNotifyItem& i : items) {
+            v.list.add(i);
+        }
+        EXPECT_EQ(v.list.update(), OmErrC_ok);
+        return rows(v.tree);
+    };
+    std::function<void(OmNotifyList&)> adjust = [](OmNotifyList&) {};
+    const auto pass = [&] {
+        shown.list.reset();
+        for (const OmNotifyItem& i : items) {
+            shown.list.add(i);
+        }
+        EXPECT_EQ(shown.list.update(), OmErrC_ok);
+        EXPECT_EQ(rows(shown.tree), fresh(adjust));
+    };
+    pass();
+    const QTreeWidgetItem* first = shown.tree.topLevelItem(0);
+    pass();
+    EXPECT_EQ(shown.tree.topLevelItem(0), first) << "the same rows, not made again";
+
+    adjust = [](OmNotifyList& l) { l.get_scheme_id(3)->set_colour(OmColour(0, 100, 0, 100)); };
+    adjust(shown.list);
+    pass();
+    adjust = [](OmNotifyList& l) {
+        l.get_scheme_id(3)->set_colour(OmColour(0, 100, 0, 100));
+        l.get_scheme_id(4)->set_response(OmNotifyScheme::C_Nothing);
+    };
+    shown.list.get_scheme_id(4)->set_response(OmNotifyScheme::C_Nothing);
+    pass();
+    EXPECT_EQ(shown.tree.topLevelItemCount(), 1);
+    items.push_back(item("Three", 3, 3, 1));
+    pass();
+    EXPECT_EQ(shown.tree.topLevelItemCount(), 2);
+}
+
 TEST_F(NotifyQtTest, TrayIconFallbackAndSetting)
 {
     TestList list;
