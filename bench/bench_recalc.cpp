@@ -14,6 +14,8 @@
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
 //   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
 //                                         and three look-aheads
+//   bench_recalc --phases-loop TASKS RUNS the entry phases and the display order alone,
+//                                         again and again (for a profiler)
 //   bench_recalc --state-digest SHAPE [FILE]
 //                                         every entry's state after each kind of pass,
 //                                         digested (and written to FILE)
@@ -901,6 +903,34 @@ int parts(int tasks)
     return 0;
 }
 
+// One run of the phases and the display order as a pass runs them; a
+// function of its own, so that a profiler can count it alone
+// (--toggle-collect='(anonymous namespace)::phases_once(Zizev&)').
+[[gnu::noinline]] void phases_once(Zizev& p)
+{
+    EntryPass laidOut(p);
+    const EntryPass::Scope scope(laidOut);
+    p.recalculate_entries();
+    p.calc_display_order();
+}
+
+// The entry phases and the display order alone, run again and again as an
+// ordinary pass runs them, for a profiler (processor ms a run).
+int phases_loop(int tasks, int runs)
+{
+    fix_clock();
+    GeneratedProject g = generate(tasks, 10);
+    Zizev& p = *g.project;
+    p.force_recalculate(true, true, true, true);
+    p.recalculate(OmDatabase::E_RecalcChanges);
+    const double begin = cpu_seconds();
+    for (int i = 0; i < runs; ++i) {
+        phases_once(p);
+    }
+    std::printf("%.2f ms a run\n", (cpu_seconds() - begin) * 1e3 / std::max(1, runs));
+    return 0;
+}
+
 void bm_chain_pass(benchmark::State& state)
 {
     fix_clock();
@@ -1004,6 +1034,9 @@ int main(int argc, char** argv)
     }
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--state-digest") == 0) {
         return state_digest(argv[2], argc == 4 ? argv[3] : nullptr);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--phases-loop") == 0) {
+        return phases_loop(std::atoi(argv[2]), std::atoi(argv[3]));
     }
     if (argc == 3 && std::strcmp(argv[1], "--avail") == 0) {
         return avail(std::atoi(argv[2]));
