@@ -1,5 +1,6 @@
 // One run of the six phases over the project's entries laid out flat.
 #include "entrypass.h"
+#include "AppDaziruRudiz/ririz/entry/entrypassclock.h"
 
 #include "AppDaziruRudiz/ririz/entry/entryorder.h"
 #include "AppDaziruRudiz/ririz/entry/ominsertionsort.h"
@@ -157,7 +158,7 @@ void EntryPass::work_out_active(bool waits)
     // dependency) and, for a leaf, started; for a parent, with an active
     // child. Children first, so each parent reads its children's answers.
     // Without `waits`, an entry held by a dependency counts as open.
-    const OmDate now = OmDateUtils::now();
+    const OmDate now = EntryPassClock::now();
     const std::size_t n = m_parentsFirst.size();
     m_active.assign(n, 0);
     m_ids.resize(n);

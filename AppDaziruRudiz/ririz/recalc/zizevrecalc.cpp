@@ -3,6 +3,7 @@
 // the priority and display orders, and the roll-ups the screens show.
 #include "AppDaziruRudiz/ririz/entry/entryactivememo.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrypassclock.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/entry/ririzerrors.h"
@@ -225,6 +226,8 @@ int Zizev::full_recalculate()
 
 int Zizev::recalculate_entries()
 {
+    // Every step of the pass works from one reading of the clock.
+    const EntryPassClock clock;
     m_delayedRange.clear();
     const int pass = pass_number().load();
     // Each phase walks the entries as each top-level entry's recursion
@@ -275,6 +278,7 @@ int Zizev::calc_priority_order()
     // Nothing an entry's active state depends on changes while the orders
     // are taken.
     const EntryActiveMemo memo;
+    const EntryPassClock clock;
     std::optional<EntryPass> own;
     EntryPass* entries = pass_for(*this, own);
     entries->priority_order(*this);
@@ -284,6 +288,7 @@ int Zizev::calc_priority_order()
 int Zizev::calc_display_order()
 {
     const EntryActiveMemo memo;
+    const EntryPassClock clock;
     std::optional<EntryPass> own;
     EntryPass* entries = pass_for(*this, own);
     entries->display_order(*this, m_settings.get_sortorder());
