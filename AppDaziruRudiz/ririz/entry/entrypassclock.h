@@ -1,10 +1,12 @@
-// The clock as the steps of a pass read it: while a pass clock lives on
-// this thread, every step asks it instead of the date layer, which reads
-// the clock once. Each entry is then worked out as of the same second, and
-// a pass does not pay for a reading (and its date) per entry and step.
+// The clock as the steps of a pass read it. Each question still reads the
+// clock, as each step did, but while a pass clock lives on this thread the
+// date of the second last read is kept: the steps of a pass ask many times
+// a second, and each answer would otherwise be made again.
 #pragma once
 
 #include "LibDate/date/omdate.h"
+
+#include <cstdint>
 
 class EntryPassClock
 {
@@ -14,12 +16,13 @@ public:
     EntryPassClock(const EntryPassClock&) = delete;
     EntryPassClock& operator=(const EntryPassClock&) = delete;
 
-    // The pass's reading, taken at the first question; without a pass
-    // clock on this thread, the clock's.
+    // What OmDateUtils::now() answers.
     static OmDate now();
 
 private:
     const EntryPassClock* m_previous;
     mutable OmDate m_now;
+    mutable std::int64_t m_second = 0;
+    mutable int m_zone = 0;
     mutable bool m_read = false;
 };

@@ -226,7 +226,7 @@ int Zizev::full_recalculate()
 
 int Zizev::recalculate_entries()
 {
-    // Every step of the pass works from one reading of the clock.
+    // The steps of the pass ask the clock many times a second.
     const EntryPassClock clock;
     m_delayedRange.clear();
     const int pass = pass_number().load();
