@@ -56,14 +56,27 @@ struct EntryDatePushes::Plan : EntryIdPlaces {
         int source[2];       // their sources
         bool closed = false; // complete when the links were taken
         bool hasFull = false;
+        // A repeating entry's dates never cross its own other date: the
+        // limit of each direction, where there is one.
+        bool limited[2] = {false, false};
+        OmDate limit[2];
     };
     std::vector<Node> nodes;
     std::vector<char> known;
+    // The links the other way (who reaches each entry), made when needed.
+    std::vector<int> backFirst[2], backNext[2];
+    // Scratch of exact(): the entries that take part, by a mark.
+    std::vector<unsigned> member;
+    std::vector<int> memberAt;
+    unsigned mark = 0;
 
     bool build(Zizev& ririz, const std::vector<RirizEntry*>* given);
     // Whether the linked entry may take part; its record gathered.
     bool take(std::size_t at);
     bool settle(bool later);
+    // The date and source the pushes entry by entry leave at the entry at
+    // place r; false where they cannot be told.
+    bool exact(std::size_t r, bool later, OmDate& date, int& source);
 };
 
 namespace
@@ -204,6 +217,200 @@ bool EntryDatePushes::Plan::take(std::size_t at)
     node.date[1] = e.start_pair().calc;
     node.source[0] = e.due_pair().id;
     node.source[1] = e.start_pair().id;
+    if (e.get_repeat().is_repeating()) {
+        node.limit[0] = e.start_pair().orig;
+        node.limit[1] = e.due_pair().orig;
+        node.limited[0] = !node.limit[0].is_blank();
+        node.limited[1] = !node.limit[1].is_blank();
+    }
+    return true;
+}
+
+bool EntryDatePushes::Plan::exact(std::size_t r, bool later, OmDate& date, int& source)
+{
+    // The pushes that reach r come from the entries that reach it over the
+    // links; nothing outside them leads back in. The pushes among them are
+    // made here as the step makes them (each open leaf in its turn, in the
+    // order of the pass, pushing to all it reaches, and on from each entry
+    // it moves), so they come in the same order and leave the same dates.
+    const std::vector<int>& first = later ? firstBy : firstOver;
+    const std::vector<int>& next = later ? nextBy : nextOver;
+    const std::size_t n = entries.size();
+    const int way = later ? 1 : 0;
+    std::vector<int>& bfirst = backFirst[way];
+    std::vector<int>& bnext = backNext[way];
+    if (bfirst.empty()) {
+        bfirst.assign(n + 1, 0);
+        for (const int to : next) {
+            ++bfirst[static_cast<std::size_t>(to) + 1];
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            bfirst[i + 1] += bfirst[i];
+        }
+        bnext.resize(next.size());
+        std::vector<int> fill(bfirst.begin(), bfirst.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (int j = first[i]; j < first[i + 1]; ++j) {
+                const auto to = static_cast<std::size_t>(next[static_cast<std::size_t>(j)]);
+                bnext[static_cast<std::size_t>(fill[to]++)] = static_cast<int>(i);
+            }
+        }
+    }
+    if (member.size() != n) {
+        member.assign(n, 0);
+        memberAt.assign(n, -1);
+    }
+    if (++mark == 0) {
+        std::fill(member.begin(), member.end(), 0u);
+        mark = 1;
+    }
+    // r and all that reach it, then in the order of their turns: the pass
+    // gives a turn to leaves only, and leaves keep their order in either
+    // walk of the tree.
+    std::vector<int> places{static_cast<int>(r)};
+    member[r] = mark;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const auto x = static_cast<std::size_t>(places[k]);
+        for (int j = bfirst[x]; j < bfirst[x + 1]; ++j) {
+            const auto y = static_cast<std::size_t>(bnext[static_cast<std::size_t>(j)]);
+            if (member[y] != mark) {
+                if (known[y] == 0) {
+                    return false;
+                }
+                member[y] = mark;
+                places.push_back(static_cast<int>(y));
+            }
+        }
+    }
+    std::sort(places.begin(), places.end());
+    const std::size_t m = places.size();
+    for (std::size_t k = 0; k < m; ++k) {
+        memberAt[static_cast<std::size_t>(places[k])] = static_cast<int>(k);
+    }
+    std::vector<OmDate> at(m);
+    std::vector<int> from(m);
+    for (std::size_t k = 0; k < m; ++k) {
+        const Node& node = nodes[static_cast<std::size_t>(places[k])];
+        at[k] = node.date[way];
+        from[k] = node.source[way];
+    }
+    // What each one pushes to: the open entries it reaches, through any,
+    // by ascending id, as its waiting (or waited-for) list reads.
+    std::vector<std::vector<int>> reach(m);
+    std::vector<char> listed(m, 0);
+    const auto reach_of = [&](std::size_t k) -> const std::vector<int>& {
+        if (listed[k] != 0) {
+            return reach[k];
+        }
+        listed[k] = 1;
+        std::vector<char> seen(m, 0);
+        seen[k] = 1;
+        std::vector<std::size_t> todo{k};
+        std::vector<int>& out = reach[k];
+        while (!todo.empty()) {
+            const auto x = static_cast<std::size_t>(places[todo.back()]);
+            todo.pop_back();
+            for (int j = first[x]; j < first[x + 1]; ++j) {
+                const auto y = static_cast<std::size_t>(next[static_cast<std::size_t>(j)]);
+                if (member[y] != mark) {
+                    continue; // reaches no further into r's
+                }
+                const auto q = static_cast<std::size_t>(memberAt[y]);
+                if (seen[q] != 0) {
+                    continue;
+                }
+                seen[q] = 1;
+                todo.push_back(q);
+                if (!nodes[y].closed) {
+                    out.push_back(static_cast<int>(q));
+                }
+            }
+        }
+        std::sort(out.begin(), out.end(), [&](int a, int b) {
+            return entries[static_cast<std::size_t>(places[static_cast<std::size_t>(a)])]
+                       ->get_id() <
+                   entries[static_cast<std::size_t>(places[static_cast<std::size_t>(b)])]->get_id();
+        });
+        return out;
+    };
+    const auto take_one = [&](std::size_t q, const OmDate& value, int by) {
+        if (value.is_blank()) {
+            return false;
+        }
+        if (!at[q].is_blank() && !beyond(value, at[q], later)) {
+            return false;
+        }
+        const Node& node = nodes[static_cast<std::size_t>(places[q])];
+        if (node.limited[way] && beyond(value, node.limit[way], later)) {
+            return false;
+        }
+        at[q] = value;
+        from[q] = by;
+        return true;
+    };
+    // The date an entry it moved pushes on, when it does.
+    const auto passes_on = [&](std::size_t q, OmDate& out) {
+        const Node& node = nodes[static_cast<std::size_t>(places[q])];
+        if (!node.hasFull || node.closed) {
+            return false;
+        }
+        const OmDuration work = passed_work(*entries[static_cast<std::size_t>(places[q])]);
+        out = later ? at[q] + work : at[q] - work;
+        return true;
+    };
+    struct Frame {
+        std::size_t q;
+        OmDate date;
+        std::size_t index;
+    };
+    std::vector<Frame> stack;
+    std::vector<char> onWay(m, 0);
+    const auto push = [&](std::size_t q, const OmDate& value, int by) {
+        if (!take_one(q, value, by)) {
+            return;
+        }
+        OmDate on;
+        if (!passes_on(q, on)) {
+            return;
+        }
+        onWay[q] = 1;
+        stack.push_back({q, on, 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const std::vector<int>& list = reach_of(top.q);
+            if (top.index >= list.size()) {
+                onWay[top.q] = 0;
+                stack.pop_back();
+                continue;
+            }
+            const auto y = static_cast<std::size_t>(list[top.index++]);
+            const OmDate value = top.date;
+            if (onWay[y] != 0 || !take_one(y, value, by)) {
+                continue;
+            }
+            if (passes_on(y, on)) {
+                onWay[y] = 1;
+                stack.push_back({y, on, 0});
+            }
+        }
+        onWay[q] = 0;
+    };
+    for (std::size_t k = 0; k < m; ++k) {
+        if (nodes[static_cast<std::size_t>(places[k])].closed || at[k].is_blank()) {
+            continue;
+        }
+        const OmDuration work = step_work(*entries[static_cast<std::size_t>(places[k])]);
+        const OmDate value = later ? at[k] + work : at[k] - work;
+        const int by = from[k];
+        // The list is read before the first push, as the step reads it.
+        const std::vector<int> list = reach_of(k);
+        for (const int q : list) {
+            push(static_cast<std::size_t>(q), value, by);
+        }
+    }
+    const auto own = static_cast<std::size_t>(memberAt[r]);
+    date = at[own];
+    source = from[own];
     return true;
 }
 
@@ -274,6 +481,21 @@ bool EntryDatePushes::Plan::settle(bool later)
         bool any = false;
     };
     std::vector<Arrival> arrival(n);
+    // The nearest date any push that reaches an entry can bring: a date
+    // only moves one way, so an entry pushes no nearer than its date at the
+    // start (or, without one, than the nearest push that reaches it) and
+    // its work on. An entry that may only take pushes up to a limit takes
+    // none when even this one lies beyond it.
+    struct Nearest {
+        OmDate date;
+        bool any = false;
+    };
+    std::vector<Nearest> nearest(n);
+    const auto nearer = [later](Nearest& a, const Nearest& b) {
+        if (b.any && (!a.any || beyond(a.date, b.date, later))) {
+            a = b;
+        }
+    };
     const auto add_source = [](Arrival& a, int source) {
         for (int s = 0; s < a.nsources; ++s) {
             if (a.source[s] == source) {
@@ -284,8 +506,7 @@ bool EntryDatePushes::Plan::settle(bool later)
             a.source[a.nsources++] = source;
         }
     };
-    const auto arrive = [&](std::size_t to, const Arrival& push) {
-        Arrival& a = arrival[to];
+    const auto merge = [&add_source, later](Arrival& a, const Arrival& push) {
         if (!a.any || beyond(push.date, a.date, later)) {
             a = push;
         } else if (push.date == a.date) {
@@ -294,6 +515,7 @@ bool EntryDatePushes::Plan::settle(bool later)
             }
         }
     };
+    const auto arrive = [&](std::size_t to, const Arrival& push) { merge(arrival[to], push); };
     struct Raised {
         std::size_t at;
         OmDate date;
@@ -302,13 +524,17 @@ bool EntryDatePushes::Plan::settle(bool later)
     std::vector<Raised> raised;
     for (int index : order) {
         const auto i = static_cast<std::size_t>(index);
-        const bool pushes = first[i] < first[i + 1];
+        const Node& e = nodes[i];
+        // A due date goes back to what an entry waits for only while it
+        // waits for an open one: beyond its links lie complete entries only
+        // when it has none, and those the pushes walk through unchanged.
+        const bool pushes = first[i] < first[i + 1] && (later || e.closed || e.hasFull);
         const Arrival& in = arrival[i];
         if (!in.any && !pushes) {
             continue;
         }
-        const Node& e = nodes[i];
         Arrival out;
+        Nearest near = nearest[i];
         if (e.closed) {
             // Walked through, never moved: what reaches it goes on as it is.
             out = in;
@@ -316,14 +542,36 @@ bool EntryDatePushes::Plan::settle(bool later)
             OmDate date = e.date[way];
             int source = e.source[way];
             bool moved = false;
+            bool refused = false;
             const RirizEntry& entry = *entries[i];
-            if (in.any && (date.is_blank() || beyond(in.date, date, later))) {
-                if (entry.get_repeat().is_repeating()) {
-                    const OmDate& limit = later ? entry.due_pair().orig : entry.start_pair().orig;
-                    if (!limit.is_blank() && beyond(in.date, limit, later)) {
+            if (in.any && (date.is_blank() || beyond(in.date, date, later)) && e.limited[way] &&
+                beyond(in.date, e.limit[way], later)) {
+                // A repeating entry's dates never cross its own other date.
+                // Each push that reaches it is taken or not by that limit:
+                // when all lie beyond it, it takes none; else the one it
+                // takes last depends on the order, which exact() follows.
+                refused = true;
+                if (!near.any || !beyond(near.date, e.limit[way], later)) {
+                    OmDate taken;
+                    int by = 0;
+                    if (!exact(i, later, taken, by)) {
                         return false;
                     }
+                    if (!(taken == date) || by != source) {
+                        if (pushes && !e.hasFull) {
+                            return false;
+                        }
+                        date = taken;
+                        source = by;
+                        moved = true;
+                        raised.push_back({i, date, source});
+                    }
                 }
+            }
+            if (refused) {
+                // Each that pushes to it pushes to all beyond it as well.
+                out = in;
+            } else if (in.any && (date.is_blank() || beyond(in.date, date, later))) {
                 if (in.nsources != 1 || (pushes && !e.hasFull)) {
                     return false;
                 }
@@ -337,26 +585,40 @@ bool EntryDatePushes::Plan::settle(bool later)
                 if (!date.is_ok() || work < OmDuration() || (moved && passed_work(entry) != work)) {
                     return false;
                 }
-                out.date = later ? date + work : date - work;
-                if (!out.date.is_ok()) {
+                Arrival own;
+                own.date = later ? date + work : date - work;
+                if (!own.date.is_ok()) {
                     return false;
                 }
-                out.any = true;
-                add_source(out, source);
+                own.any = true;
+                add_source(own, source);
                 // A push of no work passes the dates that reached it on
                 // unchanged, so theirs arrive together with its own.
                 if (work == OmDuration() && in.any && in.date == date) {
                     for (int s = 0; s < in.nsources; ++s) {
-                        add_source(out, in.source[s]);
+                        add_source(own, in.source[s]);
                     }
+                }
+                merge(out, own);
+                // The nearest it pushes: from its date at the start, or from
+                // the nearest push that can reach it.
+                const Nearest from =
+                    e.date[way].is_blank() ? nearest[i] : Nearest{e.date[way], true};
+                if (from.any) {
+                    const OmDate soonest = later ? from.date + work : from.date - work;
+                    if (!soonest.is_ok()) {
+                        return false;
+                    }
+                    nearer(near, Nearest{soonest, true});
                 }
             }
         }
-        if (!out.any) {
-            continue;
-        }
         for (int j = first[i]; j < first[i + 1]; ++j) {
-            arrive(static_cast<std::size_t>(next[static_cast<std::size_t>(j)]), out);
+            const auto to = static_cast<std::size_t>(next[static_cast<std::size_t>(j)]);
+            nearer(nearest[to], near);
+            if (out.any) {
+                arrive(to, out);
+            }
         }
     }
     for (const Raised& r : raised) {

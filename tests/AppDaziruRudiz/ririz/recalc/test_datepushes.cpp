@@ -153,6 +153,9 @@ struct DateProject {
     std::vector<RirizEntry*> all;
     // Neither repeating entries nor few distinct dates, and as calculated.
     bool plain = false;
+    // Repeating entries, whose own dates limit the pushes, but many
+    // distinct dates, and as calculated.
+    bool limited = false;
 };
 
 class DatePushTest : public PlannerFixture
@@ -227,6 +230,7 @@ protected:
         }
         const Variant variant = static_cast<Variant>((seed / 7) % E_Variants);
         r.plain = !repeats && spread > 3 && variant == E_AsCalculated;
+        r.limited = repeats && spread > 3 && variant == E_AsCalculated;
         switch (variant) {
         case E_Removed: {
             RirizEntry* gone =
@@ -331,6 +335,8 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
     // pushes and after each whole pass.
     int settledBoth = 0;
     int plainRounds = 0;
+    int limitedSettled = 0;
+    int limitedRounds = 0;
     int fellBack = 0;
     int directions = 0;
     for (unsigned seed = 1; seed <= 420; ++seed) {
@@ -348,6 +354,10 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
             ++plainRounds;
             settledBoth += settled[0] && settled[1] ? 1 : 0;
         }
+        if (planned.limited) {
+            ++limitedRounds;
+            limitedSettled += settled[0] && settled[1] ? 1 : 0;
+        }
         fellBack += settled[0] && settled[1] ? 0 : 1;
         directions += (settled[0] ? 1 : 0) + (settled[1] ? 1 : 0);
         // A second pass: the project's own against the old pushes.
@@ -361,6 +371,9 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
     // worked out at once but for a rare tie; the others often go the old
     // way, as they should.
     EXPECT_GE(settledBoth * 10, plainRounds * 7) << settledBoth << " of " << plainRounds;
+    // So are those whose repeating entries limit the pushes, those whose
+    // outcome depends on the order of the pushes included.
+    EXPECT_GE(limitedSettled * 10, limitedRounds * 7) << limitedSettled << " of " << limitedRounds;
     EXPECT_GT(directions, 200);
     EXPECT_GT(fellBack, 100);
 }
