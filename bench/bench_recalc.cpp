@@ -923,11 +923,15 @@ int phases_loop(int tasks, int runs)
     Zizev& p = *g.project;
     p.force_recalculate(true, true, true, true);
     p.recalculate(OmDatabase::E_RecalcChanges);
-    const double begin = cpu_seconds();
+    std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        const double begin = cpu_seconds();
         phases_once(p);
+        times.push_back((cpu_seconds() - begin) * 1e3);
     }
-    std::printf("%.2f ms a run\n", (cpu_seconds() - begin) * 1e3 / std::max(1, runs));
+    // On a busy machine the fastest run is the one least disturbed.
+    std::printf("%.2f ms a run (median), fastest %.2f ms\n", median(times),
+                times.empty() ? 0.0 : *std::min_element(times.begin(), times.end()));
     return 0;
 }
 

@@ -483,14 +483,19 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
         return k < n ? order[static_cast<std::size_t>(k)]
                      : m_childrenFirst[static_cast<std::size_t>(k)];
     };
-    const auto ask_entry = [&](int k) {
+    // Inlined at their calls: on their own the compiler takes these for
+    // functions without effects (a read-ahead changes nothing it can see)
+    // and drops the calls.
+    const auto ask_entry = [&](int k) __attribute__((always_inline))
+    {
         if (k < horizon) {
             const RirizEntry* e = entry_at(k);
             om_prefetch(e);
             om_prefetch(&e->impl);
         }
     };
-    const auto ask_parts = [&](int k) {
+    const auto ask_parts = [&](int k) __attribute__((always_inline))
+    {
         if (k < horizon) {
             const RirizEntry* e = entry_at(k);
             const RirizEntry::Impl* d = e->impl.get();
