@@ -249,6 +249,7 @@ public:
 
 private:
     friend class EntryPass;
+    friend class EntryDatePushes;
     // Builds and passes are compared by a digest of every member.
     friend class EntryStateDigest;
     struct Impl;

@@ -4,6 +4,7 @@
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryidplaces.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentryimpl.h"
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/omprefetch.h"
@@ -96,6 +97,22 @@ thread_local std::unique_ptr<EntryDatePushes::Plan> t_spareDatePlan;
 constexpr int C_FlatIds = 1 << 22;
 } // namespace
 
+// Inlined at its call: on its own the compiler takes a read-ahead for a
+// function without effects and drops the call.
+__attribute__((always_inline)) inline void EntryDatePushes::ask_for_node(const RirizEntry& entry)
+{
+    const RirizEntry::Impl& d = *entry.impl;
+    om_prefetch(&d.children);
+    om_prefetch(&d.entryType);
+    om_prefetch(&d.repeat);
+    om_prefetch(reinterpret_cast<const char*>(&d.repeat) + C_CacheLine / 2);
+    om_prefetch(&entry.time_pair().orig);
+    om_prefetch_span(&entry.start_pair(),
+                     static_cast<std::size_t>(reinterpret_cast<const char*>(&entry.due_pair() + 1) -
+                                              reinterpret_cast<const char*>(&entry.start_pair())));
+    om_prefetch_span(&entry.progress_pair(), sizeof(entry.progress_pair()));
+}
+
 bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* given)
 {
     if (given != nullptr) {
@@ -120,7 +137,8 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
     // ahead (its id and its pointer to its parts), then its links' part,
     // then the lists of links. Each is read once; the links are kept by id
     // and turned into nodes after.
-    const auto ask = [&](std::size_t k, int stage) {
+    const auto ask = [&](std::size_t k, int stage) __attribute__((always_inline))
+    {
         if (k >= n) {
             return;
         }
@@ -134,8 +152,11 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
                                      reinterpret_cast<const char*>(&d) + sizeof(std::vector<int>));
         } else {
             const EntryDepend& d = e->get_depend();
-            om_prefetch(d.get_taken_by().data());
-            om_prefetch(d.get_taken_over().data());
+            if (!d.get_taken_by().empty() || !d.get_taken_over().empty()) {
+                om_prefetch(d.get_taken_by().data());
+                om_prefetch(d.get_taken_over().data());
+                ask_for_node(*e);
+            }
         }
     };
     for (std::size_t i = 0; i < n; ++i) {

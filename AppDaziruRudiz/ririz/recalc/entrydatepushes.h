@@ -38,5 +38,8 @@ public:
     struct Plan;
 
 private:
+    // Asks for the lines of an entry with links that the plan reads.
+    static inline void ask_for_node(const RirizEntry& entry);
+
     std::unique_ptr<Plan> m_plan;
 };
