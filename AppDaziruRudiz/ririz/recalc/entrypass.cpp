@@ -559,12 +559,18 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
         if (k < horizon) {
             const RirizEntry* e = entry_at(k);
             const RirizEntry::Impl* d = e->impl.get();
-            // Every phase reads the flags, the type, the child list and the
+            // Every phase reads the child list (its count lies past the
+            // container's own fields), the flags, the type and the
             // completion; then the parts its own steps use, and the entry's
             // own dates and numbers that those parts keep in it.
-            om_prefetch(&d->needRecalculate);
-            om_prefetch(&d->children);
-            om_prefetch(&e->m_duration);
+            om_prefetch_span(
+                &d->children,
+                static_cast<std::size_t>(reinterpret_cast<const char*>(&d->lastRecalculate + 1) -
+                                         reinterpret_cast<const char*>(&d->children)));
+            om_prefetch_span(
+                &e->m_duration,
+                static_cast<std::size_t>(reinterpret_cast<const char*>(&e->m_duration.orig + 1) -
+                                         reinterpret_cast<const char*>(&e->m_duration)));
             // The base entry's pairs, from the time slot to the time type.
             const auto pairs = [](const void* from, const void* to) {
                 om_prefetch_span(from, static_cast<std::size_t>(static_cast<const char*>(to) -
@@ -638,17 +644,31 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
             }
         }
     };
+    // Third, once the child list is in, a parent's list of children.
+    const auto ask_children = [&](int k) __attribute__((always_inline))
+    {
+        if (k < horizon) {
+            const std::vector<RirizEntry*>& kids = entry_at(k)->impl->children.get_objects();
+            if (!kids.empty()) {
+                om_prefetch(kids.data());
+            }
+        }
+    };
     for (int k = begin; k < begin + C_ReadAhead * 2 && k < n; ++k) {
         ask_entry(k);
     }
     for (int k = begin; k < begin + C_ReadAhead && k < n; ++k) {
         ask_parts(k);
     }
+    for (int k = begin; k < begin + C_ReadAhead / 2 && k < n; ++k) {
+        ask_children(k);
+    }
     std::size_t top = static_cast<std::size_t>(firstTop);
     int i = begin;
     while (i < n) {
         ask_entry(i + C_ReadAhead * 2);
         ask_parts(i + C_ReadAhead);
+        ask_children(i + C_ReadAhead / 2);
         RirizEntry* e = order[static_cast<std::size_t>(i)];
         if (m_tops[top + 1] <= i) {
             while (m_tops[top + 1] <= i) {
