@@ -618,11 +618,20 @@ bool EntryDatePushes::Plan::settle(bool later)
                 // Each that pushes to it pushes to all beyond it as well.
                 out = in;
             } else if (in.any && (date.is_blank() || beyond(in.date, date, later))) {
-                if (in.nsources != 1 || (pushes && !e.hasFull)) {
+                if (pushes && !e.hasFull) {
                     return false;
                 }
+                int by = in.source[0];
+                if (in.nsources != 1) {
+                    // Equal dates pushed from different sources: the first
+                    // to come in the steps' order moves the entry.
+                    OmDate taken;
+                    if (!exact(i, later, taken, by) || !(taken == in.date)) {
+                        return false;
+                    }
+                }
                 date = in.date;
-                source = in.source[0];
+                source = by;
                 moved = true;
                 raised.push_back({i, date, source});
             }
