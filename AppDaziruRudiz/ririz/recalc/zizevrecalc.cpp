@@ -266,6 +266,13 @@ int Zizev::recalculate_entries()
             const EntryActiveMemo memo;
             entries->priority_order(*this);
         }
+        // Nothing an entry's active state depends on changes in the last
+        // phase: each entry's state is worked out once, not for each of its
+        // ancestors again.
+        std::optional<EntryActiveMemo> settledStates;
+        if (phase == RirizEntry::C_RecalculatePhases - 1) {
+            settledStates.emplace();
+        }
         // A failing entry stops neither the phase nor the pass.
         entries->run(phase, *this, pass);
     }
