@@ -153,14 +153,18 @@ void write_rule(Out& out, const OmDateRepeat& r)
 }
 } // namespace
 
-void EntryStateDigest::write(std::ostream& os, const RirizEntry& e)
+void EntryStateDigest::write(std::ostream& os, const RirizEntry& e, E_Stamps stamps)
 {
+    const bool stamped = stamps == E_WithStamps;
     Out out(os);
     const RirizEntry::Impl& d = *e.impl;
     // The object.
     out("id", e.get_id())("parent", e.get_parent_id())("state",
                                                        static_cast<char>(e.get_obj_state()));
-    out("update", e.get_last_update())("alert", e.get_alert_state())("links", e.get_link_ids());
+    if (stamped) {
+        out("update", e.get_last_update());
+    }
+    out("alert", e.get_alert_state())("links", e.get_link_ids());
     {
         // The list keeps each notice once; the count tells of repeats.
         OmNotifyList notices;
@@ -193,7 +197,14 @@ void EntryStateDigest::write(std::ostream& os, const RirizEntry& e)
     }
     out("children", children)("childrenAdded", d.childrenAdded);
     out("needRecalculate", d.needRecalculate)("entryType", d.entryType);
-    out("lastRecalculate", static_cast<long long>(d.lastRecalculate))("planStart", d.planStart);
+    // Without stamps, whether the entry was recalculated since its last
+    // change.
+    if (stamped) {
+        out("lastRecalculate", static_cast<long long>(d.lastRecalculate));
+    } else {
+        out("recalculatedSince", d.lastRecalculate == e.get_last_update());
+    }
+    out("planStart", d.planStart);
     out("ruleAsMade", d.ruleAsMade)("timeQuery", d.timeQuery);
     // The parts.
     out("report", d.props.get_report());
@@ -236,7 +247,7 @@ void EntryStateDigest::write(std::ostream& os, const RirizEntry& e)
     os << '\n';
 }
 
-void EntryStateDigest::write(std::ostream& os, const Zizev& project)
+void EntryStateDigest::write(std::ostream& os, const Zizev& project, E_Stamps stamps)
 {
     std::vector<const RirizEntry*> work;
     for (int i = project.get_nentries() - 1; i >= 0; --i) {
@@ -248,7 +259,7 @@ void EntryStateDigest::write(std::ostream& os, const Zizev& project)
         if (e == nullptr) {
             continue;
         }
-        write(os, *e);
+        write(os, *e, stamps);
         for (int c = e->get_nchildren() - 1; c >= 0; --c) {
             work.push_back(e->get_child_no(c));
         }
@@ -266,11 +277,11 @@ void EntryStateDigest::write(std::ostream& os, const Zizev& project)
     os << '\n';
 }
 
-std::uint64_t EntryStateDigest::of(const Zizev& project)
+std::uint64_t EntryStateDigest::of(const Zizev& project, E_Stamps stamps)
 {
     DigestBuf buf;
     std::ostream os(&buf);
-    write(os, project);
+    write(os, project, stamps);
     os.flush();
     return buf.value;
 }

@@ -15,10 +15,14 @@ class Zizev;
 class EntryStateDigest
 {
 public:
+    // Change stamps are drawn from one counter for the whole process: two
+    // projects built one after the other compare without them.
+    enum E_Stamps { E_WithStamps, E_WithoutStamps };
+
     // One line of the entry's own state (its children by id, not their
     // state).
-    static void write(std::ostream& os, const RirizEntry& entry);
+    static void write(std::ostream& os, const RirizEntry& entry, E_Stamps stamps = E_WithStamps);
     // Every entry, parents first, then the project's findings and roll-ups.
-    static void write(std::ostream& os, const Zizev& project);
-    static std::uint64_t of(const Zizev& project);
+    static void write(std::ostream& os, const Zizev& project, E_Stamps stamps = E_WithStamps);
+    static std::uint64_t of(const Zizev& project, E_Stamps stamps = E_WithStamps);
 };

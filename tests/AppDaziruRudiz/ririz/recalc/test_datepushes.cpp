@@ -6,6 +6,7 @@
 // since the calculation, lists given as they are, and many equal dates.
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entrystatedigest.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/randomlinks.h"
@@ -350,6 +351,10 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
         run_pass(*stepped.project, cycle, true, [&] { steppedPushes = dates_of(stepped); });
         expect_same(plannedPushes, steppedPushes, seed, "after the pushes");
         expect_same(dates_of(planned), dates_of(stepped), seed, "after a pass");
+        // Nothing else differs either, in any part.
+        EXPECT_EQ(EntryStateDigest::of(*planned.project, EntryStateDigest::E_WithoutStamps),
+                  EntryStateDigest::of(*stepped.project, EntryStateDigest::E_WithoutStamps))
+            << "seed " << seed;
         if (planned.plain) {
             ++plainRounds;
             settledBoth += settled[0] && settled[1] ? 1 : 0;
