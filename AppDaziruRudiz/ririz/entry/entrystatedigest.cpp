@@ -1,6 +1,7 @@
 #include "entrystatedigest.h"
 
 #include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/recalc/entrypass.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/engine/omdbcheckitem.h"
 #include "LibGui/base/omnotifyitem.h"
@@ -249,20 +250,9 @@ void EntryStateDigest::write(std::ostream& os, const RirizEntry& e, E_Stamps sta
 
 void EntryStateDigest::write(std::ostream& os, const Zizev& project, E_Stamps stamps)
 {
-    std::vector<const RirizEntry*> work;
-    for (int i = project.get_nentries() - 1; i >= 0; --i) {
-        work.push_back(project.get_entry_index(i));
-    }
-    while (!work.empty()) {
-        const RirizEntry* e = work.back();
-        work.pop_back();
-        if (e == nullptr) {
-            continue;
-        }
+    const EntryPass laidOut(project);
+    for (const RirizEntry* e : laidOut.parents_first()) {
         write(os, *e, stamps);
-        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
-            work.push_back(e->get_child_no(c));
-        }
     }
     Out out(os);
     const OmDBChecker& checker = project.get_checker();
