@@ -98,7 +98,7 @@ constexpr int C_FlatIds = 1 << 22;
 } // namespace
 
 // Inlined at its call: on its own the compiler takes a read-ahead for a
-// function without effects and drops the call.
+// function without effects and may drop the call.
 __attribute__((always_inline)) inline void EntryDatePushes::ask_for_node(const RirizEntry& entry)
 {
     const RirizEntry::Impl& d = *entry.impl;

@@ -545,7 +545,7 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
     };
     // Inlined at their calls: on their own the compiler takes these for
     // functions without effects (a read-ahead changes nothing it can see)
-    // and drops the calls.
+    // and may drop the calls.
     const auto ask_entry = [&](int k) __attribute__((always_inline))
     {
         if (k < horizon) {
