@@ -13,16 +13,28 @@ constexpr std::size_t C_CacheLine = 64;
 // that many items about covers one trip to memory.
 constexpr int C_ReadAhead = 8;
 
+// The compiler counts a hint as a statement without effects: a function
+// that only reads and asks for lines ahead counts as one whose call can go,
+// and gcc drops such hints, whole read-ahead loops included. An empty
+// statement that takes the address, which the compiler must keep, keeps the
+// hint with it.
+inline void om_keep_hint(const void* p)
+{
+    __asm__ volatile("" : : "r"(p));
+}
+
 // The line that holds p, to be read.
 inline void om_prefetch(const void* p)
 {
     __builtin_prefetch(p);
+    om_keep_hint(p);
 }
 
 // The line that holds p, to be written.
 inline void om_prefetch_for_write(const void* p)
 {
     __builtin_prefetch(p, 1);
+    om_keep_hint(p);
 }
 
 // count lines from p on, one line apart.

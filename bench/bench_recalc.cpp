@@ -15,6 +15,12 @@
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
 //   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
 //                                         and three look-aheads
+//   bench_recalc --phases-loop TASKS RUNS the entry phases and the display order alone,
+//                                         again and again (for a profiler)
+//   bench_recalc --state-digest SHAPE [FILE]
+//                                         every entry's state after each kind of pass,
+//                                         digested (and written to FILE)
+#include "AppDaziruRudiz/ririz/entry/entrystatedigest.h"
 #include "AppDaziruRudiz/ririz/recalc/entrydatepushes.h"
 #include "AppDaziruRudiz/ririz/recalc/entrypass.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
@@ -36,6 +42,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -696,6 +703,142 @@ int chain(int n, bool dated)
     return 0;
 }
 
+// The state every entry is left in after each kind of pass, digested, on a
+// generated project: a number of tasks (the benchmark's project), a named
+// shape (S, M, L, L-overloaded, with the dates as entered), "chains-N" (the
+// race's chained shape) or "chain-N" / "chain-dated-N" (one long chain).
+// The clock is fixed, the zone is the process's (TZ). With a file, every
+// entry's state after each case is written there, for a diff between
+// builds.
+std::unique_ptr<Zizev> state_project(const std::string& shape)
+{
+    if (shape.rfind("chain-dated-", 0) == 0) {
+        return chain_project(std::atoi(shape.c_str() + 12), true);
+    }
+    if (shape.rfind("chain-", 0) == 0) {
+        return chain_project(std::atoi(shape.c_str() + 6), false);
+    }
+    if (shape.rfind("chains-", 0) == 0) {
+        GeneratedProject g =
+            ProjectGenerator(ProjectShape::race_chains(std::atoi(shape.c_str() + 7))).build();
+        use_generated_calendar(g);
+        return std::move(g.project);
+    }
+    if (!shape.empty() && std::isdigit(static_cast<unsigned char>(shape[0])) != 0) {
+        return std::move(generate(std::atoi(shape.c_str()), 10).project);
+    }
+    ProjectShape s = ProjectShape::named(shape);
+    s.entered_dates = true;
+    GeneratedProject g = ProjectGenerator(s).build();
+    use_generated_calendar(g);
+    return std::move(g.project);
+}
+
+int state_digest(const std::string& shape, const char* file)
+{
+    fix_clock();
+    omlocale()->set_timezone(OmDate::C_LocalTime);
+    std::unique_ptr<Zizev> project = state_project(shape);
+    Zizev& p = *project;
+    std::FILE* dump = file != nullptr ? std::fopen(file, "w") : nullptr;
+    if (file != nullptr && dump == nullptr) {
+        std::printf("%s: not written\n", file);
+        return 1;
+    }
+    std::uint64_t all = 14695981039346656037ULL;
+    const auto check = [&](const char* name) {
+        const std::uint64_t d = EntryStateDigest::of(p);
+        all = (all ^ d) * 1099511628211ULL;
+        std::printf("  %-28s %016llx\n", name, static_cast<unsigned long long>(d));
+        if (dump != nullptr) {
+            std::ostringstream text;
+            EntryStateDigest::write(text, p);
+            std::fprintf(dump, "== %s\n%s", name, text.str().c_str());
+        }
+    };
+    const auto pass = [&p] { p.recalculate(OmDatabase::E_RecalcChanges); };
+    // Every task that is open and a leaf, in the tree's order.
+    std::vector<RirizEntry*> tasks;
+    {
+        std::vector<RirizEntry*> work;
+        for (int i = p.get_nentries() - 1; i >= 0; --i) {
+            work.push_back(p.get_entry_index(i));
+        }
+        while (!work.empty()) {
+            RirizEntry* e = work.back();
+            work.pop_back();
+            if (e->get_entrytype() == 'T' && e->get_nchildren() == 0 && !e->is_complete()) {
+                tasks.push_back(e);
+            }
+            for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+                work.push_back(e->get_child_no(c));
+            }
+        }
+    }
+    std::printf("state %s: %d objects, %zu open tasks, zone %s\n", shape.c_str(), p.get_nobjects(),
+                tasks.size(), getenv("TZ") != nullptr ? getenv("TZ") : "(unset)");
+    pass();
+    check("first pass");
+    p.force_recalculate(true, true, true, true);
+    pass();
+    check("full pass");
+    pass();
+    check("nothing changed");
+    p.recalculate_entries();
+    p.calc_priority_order();
+    p.calc_display_order();
+    check("phases again");
+    for (RirizEntry* e : tasks) {
+        e->set_needs_recalculate(true);
+    }
+    p.get_entry_index(0)->mark_changed("bench", true);
+    pass();
+    check("all changed");
+    if (!tasks.empty()) {
+        // Edits of one task each, an ordinary pass after each: a title (no
+        // plan wanted), a priority, a due date, a completion.
+        RirizEntry& a = *tasks[tasks.size() / 3];
+        a.set_summary("edited");
+        a.mark_changed("bench", true);
+        pass();
+        check("title edited");
+        RirizEntry& b = *tasks[tasks.size() / 2];
+        b.edit_priority().set_priority(95);
+        pass();
+        check("priority edited");
+        RirizEntry& c = *tasks[tasks.size() / 4];
+        c.edit_due().set_due_orig(OmDateUtils::now() + OmDuration(3 * 86400LL));
+        pass();
+        check("due date edited");
+        RirizEntry& d = *tasks[tasks.size() - 1];
+        d.set_completion(100.0, false);
+        pass();
+        check("task completed");
+    }
+    const OmDate now = OmDateUtils::now();
+    set_clock_at(now + OmDuration(60));
+    pass();
+    check("a minute later");
+    set_clock_at(now + OmDuration(86400LL + 3600));
+    pass();
+    check("a day later");
+    set_clock_at(now + OmDuration(8 * 86400LL + 7 * 3600));
+    p.force_recalculate(true, true, true, true);
+    pass();
+    check("a week later, full pass");
+    for (int order = RirizEntry::E_SortApplication; order <= RirizEntry::E_SortChildPriority;
+         ++order) {
+        p.set_sortorder(order);
+        const std::string name = "display order " + std::to_string(order);
+        check(name.c_str());
+    }
+    std::printf("state %s %016llx\n", shape.c_str(), static_cast<unsigned long long>(all));
+    if (dump != nullptr) {
+        std::fclose(dump);
+    }
+    return 0;
+}
+
 void bm_ordinary_pass(benchmark::State& state)
 {
     fix_clock();
@@ -803,6 +946,38 @@ int parts(int tasks)
     return 0;
 }
 
+// One run of the phases and the display order as a pass runs them; a
+// function of its own, so that a profiler can count it alone
+// (--toggle-collect='(anonymous namespace)::phases_once(Zizev&)').
+[[gnu::noinline]] void phases_once(Zizev& p)
+{
+    EntryPass laidOut(p);
+    const EntryPass::Scope scope(laidOut);
+    p.recalculate_entries();
+    p.calc_display_order();
+}
+
+// The entry phases and the display order alone, run again and again as an
+// ordinary pass runs them, for a profiler (processor ms a run).
+int phases_loop(int tasks, int runs)
+{
+    fix_clock();
+    GeneratedProject g = generate(tasks, 10);
+    Zizev& p = *g.project;
+    p.force_recalculate(true, true, true, true);
+    p.recalculate(OmDatabase::E_RecalcChanges);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double begin = cpu_seconds();
+        phases_once(p);
+        times.push_back((cpu_seconds() - begin) * 1e3);
+    }
+    // On a busy machine the fastest run is the one least disturbed.
+    std::printf("%.2f ms a run (median), fastest %.2f ms\n", median(times),
+                times.empty() ? 0.0 : *std::min_element(times.begin(), times.end()));
+    return 0;
+}
+
 void bm_chain_pass(benchmark::State& state)
 {
     fix_clock();
@@ -906,6 +1081,12 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--parts") == 0) {
         return parts(std::atoi(argv[2]));
+    }
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--state-digest") == 0) {
+        return state_digest(argv[2], argc == 4 ? argv[3] : nullptr);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--phases-loop") == 0) {
+        return phases_loop(std::atoi(argv[2]), std::atoi(argv[3]));
     }
     if (argc == 3 && std::strcmp(argv[1], "--avail") == 0) {
         return avail(std::atoi(argv[2]));

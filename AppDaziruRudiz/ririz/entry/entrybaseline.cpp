@@ -1,4 +1,5 @@
 #include "entrybaseline.h"
+#include "entrypassclock.h"
 
 #include "LibCore/omdump.h"
 #include "LibCore/textstr/numbertext.h"
@@ -167,7 +168,7 @@ int EntryBaseline::update_calcs(const OmDuration& spent, const OmDuration& remai
                                 const OmDate& predicted_end, const OmDuration& child_duration,
                                 const OmDateSlot& child_slot)
 {
-    const OmDate now = OmDateUtils::now();
+    const OmDate now = EntryPassClock::now();
     const OmDuration zero;
     m_progressTarget = zero;
     m_underBudget = zero;

@@ -76,6 +76,8 @@ public:
 
 private:
     void changed();
+    // Builds and passes are compared by a digest of every member.
+    friend class EntryStateDigest;
 
     OmCalcPair<OmDuration> m_duration;
     OmCalcPair<OmDateSlot> m_startEnd;

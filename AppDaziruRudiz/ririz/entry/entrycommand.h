@@ -61,6 +61,8 @@ public:
 
 private:
     void changed();
+    // Builds and passes are compared by a digest of every member.
+    friend class EntryStateDigest;
 
     std::string m_commands;
     std::string m_executedCommands;

@@ -145,6 +145,8 @@ public:
 private:
     // The pass asks for the lines of the fields read first ahead of use.
     friend class EntryPass;
+    // Builds and passes are compared by a digest of every member.
+    friend class EntryStateDigest;
     void changed(bool structure);
     // The open entries reached over the links taken (waiting: backwards),
     // ascending; with stop, only whether there is one (a list of one id).

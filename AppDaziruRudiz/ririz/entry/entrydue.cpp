@@ -1,4 +1,5 @@
 #include "entrydue.h"
+#include "entrypassclock.h"
 
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/omdump.h"
@@ -521,7 +522,7 @@ int EntryDue::recalculate_autocompletion(bool recalc)
     OmCalcPair<OmProgress>& progress = entry.progress_pair();
     const OmDateRepeat& rule = entry.get_repeat();
     const bool bounded = rule.is_repeating() && rule.get_range_end().is_ok();
-    const OmDate now = OmDateUtils::now();
+    const OmDate now = EntryPassClock::now();
     double percent = 0.0;
     bool computed = false;
     if (m_autoProgress == E_TimeSpent) {

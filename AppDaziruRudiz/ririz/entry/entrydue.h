@@ -97,6 +97,8 @@ public:
 
 private:
     void changed(bool predictions);
+    // Builds and passes are compared by a digest of every member.
+    friend class EntryStateDigest;
     // One upgrade on one entry, without propagation; true when it moved.
     static bool upgrade_one(RirizEntry& entry, const OmDate& date, int source, bool later);
     OmDate upgrade(const OmDate& date, bool propagate, Zizev& ririz, int source, bool later);

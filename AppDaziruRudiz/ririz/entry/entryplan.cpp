@@ -1,4 +1,5 @@
 #include "entryplan.h"
+#include "entrypassclock.h"
 
 #include "AppDaziruRudiz/ririz/display/ririzdisplay.h"
 #include "AppDaziruRudiz/ririz/project/fixedtimesindex.h"
@@ -444,7 +445,7 @@ int EntryPlan::recalculate_isplanned(bool recalc)
         m_isPlanned = entry.is_complete();
         return OmErrC_ok;
     }
-    const OmDate now = OmDateUtils::now();
+    const OmDate now = EntryPassClock::now();
     const EntryDue& due = entry.get_due();
     m_isPlanned = false;
     if (planned) {
@@ -492,7 +493,7 @@ int EntryPlan::recalculate_overruns()
             return OmErrC_ok;
         }
         if (repeats && (m_planned.size() > 0 || m_predicted.size() > 0)) {
-            const OmDate now = OmDateUtils::now();
+            const OmDate now = EntryPassClock::now();
             OmDuration planned;
             if (due_calc.is_ok() && m_planned.size() > 0) {
                 planned = m_planned.query_range(OmDateSlot(now, due_calc, true), -1);
@@ -622,7 +623,7 @@ bool EntryPlan::should_start() const
         return false;
     }
     const OmDate& first = m_planned[0].m_date.m_start;
-    if (!first.is_ok() || OmDateUtils::now() < first) {
+    if (!first.is_ok() || EntryPassClock::now() < first) {
         return false;
     }
     if (m_owner == nullptr) {

@@ -110,6 +110,8 @@ public:
 private:
     // The pass asks for the lines of the fields below ahead of their use.
     friend class EntryPass;
+    // Builds and passes are compared by a digest of every member.
+    friend class EntryStateDigest;
     void changed();
     // Takes the ends and the length of the predictions again after any
     // change to them, so that moving predictions between plans need not walk

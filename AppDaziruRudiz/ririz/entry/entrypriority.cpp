@@ -1,4 +1,5 @@
 #include "entrypriority.h"
+#include "entrypassclock.h"
 
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/omdump.h"
@@ -242,7 +243,7 @@ int EntryPriority::recalculate_priority()
     } else {
         // The dates are read from the entry's own pairs, as the due and time
         // parts answer them, without a visit to those parts.
-        const OmDate now = OmDateUtils::now();
+        const OmDate now = EntryPassClock::now();
         const OmDate& due = entry.due_pair().calc;
         const OmDate& start = entry.time_pair().calc.m_start;
         const OmDate& mustStart = entry.get_plan().get_muststart();

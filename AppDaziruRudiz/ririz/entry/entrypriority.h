@@ -79,6 +79,8 @@ public:
 private:
     // The pass numbers the orders over the whole tree laid out flat.
     friend class EntryPass;
+    // Builds and passes are compared by a digest of every member.
+    friend class EntryStateDigest;
     double m_nonDueEntryPriority = 0.0;
     double m_maxChildPriority = 0.0;
     int m_displayOrder = 0;

@@ -1,4 +1,5 @@
 #include "entryproperties.h"
+#include "entrypassclock.h"
 
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
@@ -185,7 +186,7 @@ int EntryProperties::update_alerts()
     const EntrySpent& spent = entry.get_spent();
     const EntryDue& due = entry.get_due();
     const EntryPlan& plan = entry.get_plan();
-    const OmDate now = OmDateUtils::now();
+    const OmDate now = EntryPassClock::now();
     const OmDateSetEntry& current = spent.get_current_session();
     const bool running = current.m_date.m_start.is_ok();
     bool over_spent = false;

@@ -1,4 +1,5 @@
 #include "entryrepeat.h"
+#include "entrypassclock.h"
 
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/omdump.h"
@@ -104,7 +105,7 @@ int EntryRepeat::update(EntryDue& due, EntryCommand& command)
     if (!rule.is_repeating()) {
         return OmErrC_ok;
     }
-    const OmDate now = OmDateUtils::now();
+    const OmDate now = EntryPassClock::now();
     if (rule.get_range_start().is_ok() && rule.get_range_start() > now &&
         !rule.get_slots().empty()) {
         const OmDateSlot first = rule.get_slots().front();

@@ -55,6 +55,8 @@ public:
 
 private:
     void changed();
+    // Builds and passes are compared by a digest of every member.
+    friend class EntryStateDigest;
 
     OmDateSet m_session;
     OmDateSetEntry m_currentSession;

@@ -1,4 +1,5 @@
 #include "ririzentry.h"
+#include "entrypassclock.h"
 
 #include "entryactivememo.h"
 #include "entryorder.h"
@@ -578,7 +579,7 @@ bool RirizEntry::is_active() const
     if (stamp != 0 && impl->activeStamp == stamp) {
         return impl->activeMemo;
     }
-    const OmDate now = OmDateUtils::now();
+    const OmDate now = EntryPassClock::now();
     if (stamp == 0) {
         // Most entries are leaves: no work list for them.
         if (!open(*this)) {

@@ -260,6 +260,9 @@ public:
 
 private:
     friend class EntryPass;
+    friend class EntryDatePushes;
+    // Builds and passes are compared by a digest of every member.
+    friend class EntryStateDigest;
     struct Impl;
     void attach_parts();
     // The entry's own steps of one phase (0 to 5), without its children.

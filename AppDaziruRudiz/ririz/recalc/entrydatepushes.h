@@ -6,10 +6,12 @@
 // negative), so while an EntryDatePushes of the project lives on this
 // thread every entry's final dates are worked out at once, in dependency
 // order over the links the calculation took, and the steps skip what is
-// done. Where the order could matter (a circle, equal dates pushed from
-// different sources, a repeating entry's own limit, lists given as they
-// are, completion changed since the calculation) that direction is left to
-// the steps, pushing entry by entry.
+// done. A repeating entry's own limit makes the order matter for that entry
+// alone: its date is found by making the pushes over what reaches it in the
+// steps' order. Where the order could matter otherwise (a circle, equal
+// dates pushed from different sources, lists given as they are, completion
+// changed since the calculation) that direction is left to the steps,
+// pushing entry by entry.
 #pragma once
 
 #include <memory>
@@ -36,5 +38,8 @@ public:
     struct Plan;
 
 private:
+    // Asks for the lines of an entry with links that the plan reads.
+    static inline void ask_for_node(const RirizEntry& entry);
+
     std::unique_ptr<Plan> m_plan;
 };

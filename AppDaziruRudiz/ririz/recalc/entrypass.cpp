@@ -1,5 +1,6 @@
 // One run of the six phases over the project's entries laid out flat.
 #include "entrypass.h"
+#include "AppDaziruRudiz/ririz/entry/entrypassclock.h"
 
 #include "AppDaziruRudiz/ririz/entry/entryorder.h"
 #include "AppDaziruRudiz/ririz/entry/ominsertionsort.h"
@@ -68,6 +69,7 @@ void EntryPass::lay_out(const Zizev& ririz)
     m_structure = ririz.get_last_structure_change();
     m_parentsFirst.clear();
     m_childrenFirst.clear();
+    m_impl.clear();
     m_tops.clear();
     // Parents first from one work list, without recursion however deep the
     // tree; each entry's parent place is noted on the way, and the child
@@ -86,6 +88,7 @@ void EntryPass::lay_out(const Zizev& ririz)
             work.pop_back();
             const int place = static_cast<int>(m_parentsFirst.size());
             m_parentsFirst.push_back(item.first);
+            m_impl.push_back(item.first->impl.get());
             parent.push_back(item.second);
             const RirizEntry::Impl& d = *item.first->impl;
             // Each entry is one wait for its pointer to its parts and one
@@ -157,25 +160,21 @@ void EntryPass::work_out_active(bool waits)
     // dependency) and, for a leaf, started; for a parent, with an active
     // child. Children first, so each parent reads its children's answers.
     // Without `waits`, an entry held by a dependency counts as open.
-    const OmDate now = OmDateUtils::now();
+    const OmDate now = EntryPassClock::now();
     const std::size_t n = m_parentsFirst.size();
     m_active.assign(n, 0);
     m_ids.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + C_ReadAhead < n) {
-            const RirizEntry* ahead = m_childrenFirst[k + C_ReadAhead];
-            om_prefetch(ahead);
-            om_prefetch(&ahead->progress_pair());
-            om_prefetch(ahead->impl.get());
-        }
+        ask_for_state(k);
         const int i = m_postPlace[k];
         const RirizEntry& e = *m_childrenFirst[k];
+        const RirizEntry::Impl& d = *m_impl[static_cast<std::size_t>(i)];
         m_ids[static_cast<std::size_t>(i)] = e.get_id();
-        if (e.is_complete() || (waits && e.impl->depend.get_activedepends() > 0)) {
+        if (e.is_complete() || (waits && d.depend.get_activedepends() > 0)) {
             continue;
         }
         bool active = false;
-        if (e.impl->children.size() == 0) {
+        if (d.children.size() == 0) {
             const OmDate& start = e.start_pair().calc;
             active = start.is_blank() || now >= start;
         } else {
@@ -186,6 +185,27 @@ void EntryPass::work_out_active(bool waits)
             }
         }
         m_active[static_cast<std::size_t>(i)] = active ? 1 : 0;
+    }
+}
+
+void EntryPass::ask_for_state(std::size_t k) const
+{
+    // The entries' lines with the completion, the start and the priority
+    // two steps ahead; the parts' lines with the child list and the
+    // dependency state one step ahead.
+    const std::size_t n = m_childrenFirst.size();
+    if (k + 2 * C_ReadAhead < n) {
+        const RirizEntry* far = m_childrenFirst[k + 2 * C_ReadAhead];
+        om_prefetch(reinterpret_cast<const char*>(far) + C_CacheLine);
+        om_prefetch(&far->start_pair().calc);
+        om_prefetch(&far->priority_pair());
+        om_prefetch(&far->progress_pair().orig);
+    }
+    if (k + C_ReadAhead < n) {
+        const RirizEntry::Impl* near =
+            m_impl[static_cast<std::size_t>(m_postPlace[k + C_ReadAhead])];
+        om_prefetch(&near->children);
+        om_prefetch(&near->depend);
     }
 }
 
@@ -221,11 +241,79 @@ void EntryPass::priority_order(Zizev& ririz)
     // offsets follow from the project alone, and not from whichever pass
     // came before, "had" is the offset of a first numbering in which no
     // entry is held yet, as in a project just read; the second numbering,
-    // with the holds, is the one kept for every entry that is active.
-    work_out_active(false);
-    number_priority_order(step, false);
-    work_out_active(true);
-    number_priority_order(step, true);
+    // with the holds, is the one kept for every entry that is active. Both
+    // are worked out from one walk over the entries, children first, and
+    // the offsets written in one walk after.
+    const OmDate nowOpen = EntryPassClock::now();
+    const OmDate nowHeld = EntryPassClock::now();
+    const std::size_t n = m_parentsFirst.size();
+    std::vector<char>& open = m_activeOpen;
+    open.assign(n, 0);
+    m_active.assign(n, 0);
+    m_ids.resize(n);
+    m_highestOpen.assign(n, 0.0);
+    m_highest.assign(n, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        ask_for_state(k);
+        const auto i = static_cast<std::size_t>(m_postPlace[k]);
+        const RirizEntry& e = *m_childrenFirst[k];
+        const RirizEntry::Impl& d = *m_impl[i];
+        m_ids[i] = e.get_id();
+        if (e.is_complete()) {
+            continue;
+        }
+        const bool held = d.depend.get_activedepends() > 0;
+        bool first = false;
+        bool second = false;
+        if (d.children.size() == 0) {
+            const OmDate& start = e.start_pair().calc;
+            first = start.is_blank() || nowOpen >= start;
+            second = !held && (start.is_blank() || nowHeld >= start);
+        } else {
+            for (int j = m_firstKid[i]; j < m_firstKid[i + 1] && !(first && second); ++j) {
+                const auto kid = static_cast<std::size_t>(m_kids[static_cast<std::size_t>(j)]);
+                first = first || open[kid] != 0;
+                second = second || m_active[kid] != 0;
+            }
+            second = second && !held;
+        }
+        open[i] = first ? 1 : 0;
+        m_active[i] = second ? 1 : 0;
+        // The highest entered priority among the entry and its active
+        // descendants, in each numbering.
+        const double own = e.priority_pair().orig;
+        const auto highest = [&](const std::vector<char>& active, std::vector<double>& out) {
+            double best = own;
+            for (int j = m_firstKid[i]; j < m_firstKid[i + 1]; ++j) {
+                const auto kid = static_cast<std::size_t>(m_kids[static_cast<std::size_t>(j)]);
+                if (active[kid] != 0 && out[kid] > best) {
+                    best = out[kid];
+                }
+            }
+            out[i] = best;
+        };
+        if (first) {
+            highest(open, m_highestOpen);
+        }
+        if (second) {
+            highest(m_active, m_highest);
+        }
+    }
+    number_priority_order(step, open, m_highestOpen, m_orderOpen);
+    number_priority_order(step, m_active, m_highest, m_order);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + C_ReadAhead < n) {
+            om_prefetch(&m_impl[i + C_ReadAhead]->priority);
+        }
+        EntryPriority& part = m_impl[i]->priority;
+        if (m_active[i] != 0) {
+            part.m_priorityOrder = m_order[i];
+            part.m_maxChildPriority = m_highest[i];
+        } else {
+            part.m_priorityOrder = open[i] != 0 ? m_orderOpen[i] : 0.0;
+            part.m_maxChildPriority = 0.0;
+        }
+    }
 }
 
 void EntryPass::resolve_waits(Zizev& ririz)
@@ -236,48 +324,16 @@ void EntryPass::resolve_waits(Zizev& ririz)
     }
 }
 
-void EntryPass::number_priority_order(double step, bool final)
+void EntryPass::number_priority_order(double step, const std::vector<char>& active,
+                                      const std::vector<double>& highest,
+                                      std::vector<double>& order)
 {
-    const std::size_t n = m_parentsFirst.size();
-    // Each entry's highest entered priority among itself and its active
-    // descendants, children first (the reset of every top-level entry).
-    m_highest.assign(n, 0.0);
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + C_ReadAhead < n) {
-            const RirizEntry* ahead = m_childrenFirst[k + C_ReadAhead];
-            om_prefetch(&ahead->priority_pair());
-            om_prefetch(&ahead->impl->priority);
-        }
-        const int i = m_postPlace[k];
-        RirizEntry& e = *m_childrenFirst[k];
-        EntryPriority& part = e.impl->priority;
-        if (m_active[static_cast<std::size_t>(i)] == 0) {
-            if (final) {
-                part.m_maxChildPriority = 0.0;
-            } else {
-                part.m_priorityOrder = 0.0;
-            }
-            continue;
-        }
-        double best = e.priority_pair().orig;
-        for (int j = m_firstKid[static_cast<std::size_t>(i)];
-             j < m_firstKid[static_cast<std::size_t>(i) + 1]; ++j) {
-            const std::size_t kid = static_cast<std::size_t>(m_kids[static_cast<std::size_t>(j)]);
-            const double theirs = m_highest[kid];
-            if (m_active[kid] != 0 && theirs > best) {
-                best = theirs;
-            }
-        }
-        if (final) {
-            part.m_maxChildPriority = best;
-        }
-        m_highest[static_cast<std::size_t>(i)] = best;
-    }
+    order.assign(m_parentsFirst.size(), 0.0);
     // The order by child priority reads each entry's highest priority and
     // id; both are gathered once, by place.
-    const auto compare = [this](int a, int b) {
-        const double mx = m_highest[static_cast<std::size_t>(a)];
-        const double my = m_highest[static_cast<std::size_t>(b)];
+    const auto compare = [this, &highest](int a, int b) {
+        const double mx = highest[static_cast<std::size_t>(a)];
+        const double my = highest[static_cast<std::size_t>(b)];
         if (std::fabs(mx - my) < 1e-8) {
             return m_ids[static_cast<std::size_t>(a)] >= m_ids[static_cast<std::size_t>(b)] ? 1 : 0;
         }
@@ -313,9 +369,8 @@ void EntryPass::number_priority_order(double step, bool final)
                 open(m_sorted[static_cast<std::size_t>(f.at)]);
                 continue;
             }
-            if (m_active[static_cast<std::size_t>(f.place)] != 0) {
-                m_parentsFirst[static_cast<std::size_t>(f.place)]->impl->priority.m_priorityOrder =
-                    next;
+            if (active[static_cast<std::size_t>(f.place)] != 0) {
+                order[static_cast<std::size_t>(f.place)] = next;
                 next += step;
             }
             m_sorted.resize(static_cast<std::size_t>(f.begin));
@@ -336,13 +391,10 @@ void EntryPass::display_order(Zizev& ririz, int sortOrder)
     // that compare those numbers.
     const std::size_t reset = EntryOrder::reads_display_order(compare) ? n : 0;
     for (std::size_t i = 0; i < reset; ++i) {
-        if (i + 2 * C_ReadAhead < n) {
-            om_prefetch(&m_parentsFirst[i + 2 * C_ReadAhead]->impl);
-        }
         if (i + C_ReadAhead < n) {
-            om_prefetch(&m_parentsFirst[i + C_ReadAhead]->impl->priority);
+            om_prefetch(&m_impl[i + C_ReadAhead]->priority);
         }
-        m_parentsFirst[i]->impl->priority.m_displayOrder = 0;
+        m_impl[i]->priority.m_displayOrder = 0;
     }
     // The keys of a run of places, from the key of place first on: each
     // top-level entry's subtree takes consecutive places, and its keys are
@@ -352,9 +404,9 @@ void EntryPass::display_order(Zizev& ririz, int sortOrder)
         m_keys.resize(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k) {
             if (k + C_ReadAhead < count) {
-                const RirizEntry* ahead =
-                    m_parentsFirst[static_cast<std::size_t>(places[k + C_ReadAhead])];
-                const RirizEntry::Impl* d = ahead->impl.get();
+                const auto at = static_cast<std::size_t>(places[k + C_ReadAhead]);
+                const RirizEntry* ahead = m_parentsFirst[at];
+                const RirizEntry::Impl* d = m_impl[at];
                 om_prefetch(ahead);
                 om_prefetch(&d->entryType);
                 om_prefetch(&d->priority);
@@ -405,6 +457,9 @@ void EntryPass::display_order(Zizev& ririz, int sortOrder)
     std::vector<Frame> frames;
     std::vector<int> subtree;
     int counter = 0;
+    // The numbers by place, written after in the entries' order: the walk
+    // meets the entries in the list order, far apart in memory.
+    m_numbers.assign(n, 0);
     for (const int t : ranks) {
         const int top = m_tops[static_cast<std::size_t>(t)];
         const int last = m_tops[static_cast<std::size_t>(t) + 1];
@@ -426,7 +481,7 @@ void EntryPass::display_order(Zizev& ririz, int sortOrder)
                 continue;
             }
             const int i = m_sorted[static_cast<std::size_t>(f.begin++)];
-            m_parentsFirst[static_cast<std::size_t>(i)]->impl->priority.m_displayOrder = counter++;
+            m_numbers[static_cast<std::size_t>(i)] = counter++;
             const int begin = static_cast<int>(m_sorted.size());
             m_sorted.insert(m_sorted.end(),
                             m_kids.begin() + m_firstKid[static_cast<std::size_t>(i)],
@@ -435,6 +490,12 @@ void EntryPass::display_order(Zizev& ririz, int sortOrder)
             sort_run(m_sorted.data() + begin, end - begin);
             frames.push_back({begin, begin, end});
         }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + C_ReadAhead < n) {
+            om_prefetch(&m_impl[i + C_ReadAhead]->priority);
+        }
+        m_impl[i]->priority.m_displayOrder = m_numbers[i];
     }
 }
 
@@ -482,23 +543,34 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
         return k < n ? order[static_cast<std::size_t>(k)]
                      : m_childrenFirst[static_cast<std::size_t>(k)];
     };
-    const auto ask_entry = [&](int k) {
+    // Inlined at their calls: on their own the compiler takes these for
+    // functions without effects (a read-ahead changes nothing it can see)
+    // and may drop the calls.
+    const auto ask_entry = [&](int k) __attribute__((always_inline))
+    {
         if (k < horizon) {
             const RirizEntry* e = entry_at(k);
             om_prefetch(e);
             om_prefetch(&e->impl);
         }
     };
-    const auto ask_parts = [&](int k) {
+    const auto ask_parts = [&](int k) __attribute__((always_inline))
+    {
         if (k < horizon) {
             const RirizEntry* e = entry_at(k);
             const RirizEntry::Impl* d = e->impl.get();
-            // Every phase reads the flags, the type, the child list and the
+            // Every phase reads the child list (its count lies past the
+            // container's own fields), the flags, the type and the
             // completion; then the parts its own steps use, and the entry's
             // own dates and numbers that those parts keep in it.
-            om_prefetch(&d->needRecalculate);
-            om_prefetch(&d->children);
-            om_prefetch(&e->m_duration);
+            om_prefetch_span(
+                &d->children,
+                static_cast<std::size_t>(reinterpret_cast<const char*>(&d->lastRecalculate + 1) -
+                                         reinterpret_cast<const char*>(&d->children)));
+            om_prefetch_span(
+                &e->m_duration,
+                static_cast<std::size_t>(reinterpret_cast<const char*>(&e->m_duration.orig + 1) -
+                                         reinterpret_cast<const char*>(&e->m_duration)));
             // The base entry's pairs, from the time slot to the time type.
             const auto pairs = [](const void* from, const void* to) {
                 om_prefetch_span(from, static_cast<std::size_t>(static_cast<const char*>(to) -
@@ -525,7 +597,7 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
                 om_prefetch_lines(&d->due, 2);
                 om_prefetch(&d->oldRepeat);
                 om_prefetch_lines(&d->repeat, 2);
-                om_prefetch(&d->command);
+                om_prefetch_span(&d->command, sizeof(d->command));
                 om_prefetch(&d->priority);
                 om_prefetch(&d->depend);
                 om_prefetch(&d->props);
@@ -572,17 +644,31 @@ bool EntryPass::walk(int phase, int firstTop, int endTop, Zizev& ririz, int cycl
             }
         }
     };
+    // Third, once the child list is in, a parent's list of children.
+    const auto ask_children = [&](int k) __attribute__((always_inline))
+    {
+        if (k < horizon) {
+            const std::vector<RirizEntry*>& kids = entry_at(k)->impl->children.get_objects();
+            if (!kids.empty()) {
+                om_prefetch(kids.data());
+            }
+        }
+    };
     for (int k = begin; k < begin + C_ReadAhead * 2 && k < n; ++k) {
         ask_entry(k);
     }
     for (int k = begin; k < begin + C_ReadAhead && k < n; ++k) {
         ask_parts(k);
     }
+    for (int k = begin; k < begin + C_ReadAhead / 2 && k < n; ++k) {
+        ask_children(k);
+    }
     std::size_t top = static_cast<std::size_t>(firstTop);
     int i = begin;
     while (i < n) {
         ask_entry(i + C_ReadAhead * 2);
         ask_parts(i + C_ReadAhead);
+        ask_children(i + C_ReadAhead / 2);
         RirizEntry* e = order[static_cast<std::size_t>(i)];
         if (m_tops[top + 1] <= i) {
             while (m_tops[top + 1] <= i) {

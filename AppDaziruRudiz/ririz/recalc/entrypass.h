@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AppDaziruRudiz/ririz/entry/entrysortkey.h"
+#include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 
 #include <vector>
 
@@ -68,13 +69,20 @@ private:
     // Each entry's active state (by parents-first place), children first;
     // without `waits`, as if no dependency held any entry.
     void work_out_active(bool waits);
-    // Numbers the entries active in m_active; `final` also keeps each
-    // entry's highest child priority, and leaves the offset of an entry
-    // not active as it was (else it becomes 0).
-    void number_priority_order(double step, bool final);
+    // Asks for what the active state reads of the entries ahead of the
+    // k-th children first.
+    void ask_for_state(std::size_t k) const;
+    // The offset of each entry active in `active` (by place), numbered as
+    // each top-level entry's push numbers them, from the highest priority
+    // of each; 0 for the others.
+    void number_priority_order(double step, const std::vector<char>& active,
+                               const std::vector<double>& highest, std::vector<double>& order);
 
     std::vector<RirizEntry*> m_parentsFirst;
     std::vector<RirizEntry*> m_childrenFirst;
+    // Each entry's parts by parents-first place: the orders reach them
+    // without a visit to the entry.
+    std::vector<RirizEntry::Impl*> m_impl;
     // Where each top-level entry's subtree begins in both lists, and the end
     // of the last one: a subtree takes the same places in either order.
     std::vector<int> m_tops;
@@ -91,6 +99,12 @@ private:
     std::vector<char> m_active;
     std::vector<int> m_ids;
     std::vector<double> m_highest;
+    // The priority order's first numbering, with no entry held.
+    std::vector<char> m_activeOpen;
+    std::vector<double> m_highestOpen;
+    std::vector<double> m_orderOpen;
+    std::vector<double> m_order;
     std::vector<EntrySortKey> m_keys;
+    std::vector<int> m_numbers;
     std::vector<int> m_sorted;
 };

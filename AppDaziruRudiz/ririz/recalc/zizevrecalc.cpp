@@ -3,6 +3,7 @@
 // the priority and display orders, and the roll-ups the screens show.
 #include "AppDaziruRudiz/ririz/entry/entryactivememo.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrypassclock.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
 #include "AppDaziruRudiz/ririz/entry/ririzentry.h"
 #include "AppDaziruRudiz/ririz/entry/ririzerrors.h"
@@ -231,6 +232,8 @@ int Zizev::full_recalculate()
 int Zizev::recalculate_entries()
 {
     m_phasesBegun = OmDateUtils::now().get_time_t();
+    // The steps of the pass ask the clock many times a second.
+    const EntryPassClock clock;
     m_delayedRange.clear();
     const int pass = pass_number().load();
     // Each phase walks the entries as each top-level entry's recursion
@@ -269,6 +272,13 @@ int Zizev::recalculate_entries()
             const EntryActiveMemo memo;
             entries->priority_order(*this);
         }
+        // Nothing an entry's active state depends on changes in the last
+        // phase: each entry's state is worked out once, not for each of its
+        // ancestors again.
+        std::optional<EntryActiveMemo> settledStates;
+        if (phase == RirizEntry::C_RecalculatePhases - 1) {
+            settledStates.emplace();
+        }
         // A failing entry stops neither the phase nor the pass.
         entries->run(phase, *this, pass);
     }
@@ -282,6 +292,7 @@ int Zizev::calc_priority_order()
     // Nothing an entry's active state depends on changes while the orders
     // are taken.
     const EntryActiveMemo memo;
+    const EntryPassClock clock;
     std::optional<EntryPass> own;
     EntryPass* entries = pass_for(*this, own);
     entries->priority_order(*this);
@@ -291,6 +302,7 @@ int Zizev::calc_priority_order()
 int Zizev::calc_display_order()
 {
     const EntryActiveMemo memo;
+    const EntryPassClock clock;
     std::optional<EntryPass> own;
     EntryPass* entries = pass_for(*this, own);
     entries->display_order(*this, m_settings.get_sortorder());

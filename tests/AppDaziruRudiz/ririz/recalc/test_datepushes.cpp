@@ -6,6 +6,7 @@
 // since the calculation, lists given as they are, and many equal dates.
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/entry/entrystatedigest.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/randomlinks.h"
@@ -153,6 +154,9 @@ struct DateProject {
     std::vector<RirizEntry*> all;
     // Neither repeating entries nor few distinct dates, and as calculated.
     bool plain = false;
+    // Repeating entries, whose own dates limit the pushes, but many
+    // distinct dates, and as calculated.
+    bool limited = false;
 };
 
 class DatePushTest : public PlannerFixture
@@ -227,6 +231,7 @@ protected:
         }
         const Variant variant = static_cast<Variant>((seed / 7) % E_Variants);
         r.plain = !repeats && spread > 3 && variant == E_AsCalculated;
+        r.limited = repeats && spread > 3 && variant == E_AsCalculated;
         switch (variant) {
         case E_Removed: {
             RirizEntry* gone =
@@ -331,6 +336,8 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
     // pushes and after each whole pass.
     int settledBoth = 0;
     int plainRounds = 0;
+    int limitedSettled = 0;
+    int limitedRounds = 0;
     int fellBack = 0;
     int directions = 0;
     for (unsigned seed = 1; seed <= 420; ++seed) {
@@ -344,9 +351,17 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
         run_pass(*stepped.project, cycle, true, [&] { steppedPushes = dates_of(stepped); });
         expect_same(plannedPushes, steppedPushes, seed, "after the pushes");
         expect_same(dates_of(planned), dates_of(stepped), seed, "after a pass");
+        // Nothing else differs either, in any part.
+        EXPECT_EQ(EntryStateDigest::of(*planned.project, EntryStateDigest::E_WithoutStamps),
+                  EntryStateDigest::of(*stepped.project, EntryStateDigest::E_WithoutStamps))
+            << "seed " << seed;
         if (planned.plain) {
             ++plainRounds;
             settledBoth += settled[0] && settled[1] ? 1 : 0;
+        }
+        if (planned.limited) {
+            ++limitedRounds;
+            limitedSettled += settled[0] && settled[1] ? 1 : 0;
         }
         fellBack += settled[0] && settled[1] ? 0 : 1;
         directions += (settled[0] ? 1 : 0) + (settled[1] ? 1 : 0);
@@ -361,6 +376,9 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
     // worked out at once but for a rare tie; the others often go the old
     // way, as they should.
     EXPECT_GE(settledBoth * 10, plainRounds * 7) << settledBoth << " of " << plainRounds;
+    // So are those whose repeating entries limit the pushes, those whose
+    // outcome depends on the order of the pushes included.
+    EXPECT_GE(limitedSettled * 10, limitedRounds * 7) << limitedSettled << " of " << limitedRounds;
     EXPECT_GT(directions, 200);
     EXPECT_GT(fellBack, 100);
 }

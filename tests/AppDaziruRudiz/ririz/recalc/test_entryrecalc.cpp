@@ -2,6 +2,7 @@
 // children and parents in the phases, the first plan, and predictions
 // loaded from a recalculated copy.
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
+#include "AppDaziruRudiz/ririz/entry/entrystatedigest.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/recalc/entrypass.h"
@@ -312,6 +313,10 @@ TEST_F(EntryRecalcTest, TheFlatPassLeavesWhatEachEntrysRecursionLeaves)
             flat_phases(*flat, cycle);
             ASSERT_EQ(pass_results(*plain), pass_results(*flat))
                 << "seed " << seed << " cycle " << cycle;
+            // Every member of every part, not only what the dumps show.
+            ASSERT_EQ(EntryStateDigest::of(*plain, EntryStateDigest::E_WithoutStamps),
+                      EntryStateDigest::of(*flat, EntryStateDigest::E_WithoutStamps))
+                << "seed " << seed << " cycle " << cycle;
         }
     }
 }
@@ -371,6 +376,9 @@ TEST_F(EntryRecalcTest, TheFirstTwoPhasesBySubtreeLeaveWhatTheyLeavePhaseByPhase
             flat_phases(*plain, cycle);
             subtree_phases(*fused, cycle);
             ASSERT_EQ(pass_results(*plain), pass_results(*fused))
+                << "seed " << seed << " cycle " << cycle;
+            ASSERT_EQ(EntryStateDigest::of(*plain, EntryStateDigest::E_WithoutStamps),
+                      EntryStateDigest::of(*fused, EntryStateDigest::E_WithoutStamps))
                 << "seed " << seed << " cycle " << cycle;
         }
     }
