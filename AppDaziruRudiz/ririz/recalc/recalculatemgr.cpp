@@ -447,9 +447,6 @@ int RecalculateMgr::background_recalculate(Zizev& live)
         const long read = OmUpdateCounter::get_counter(false);
         copy->force_recalculate(true, true, true, true);
         OM_PROPAGATE(copy->recalculate(OmDatabase::E_RecalcChanges));
-        // The order the live project shows, worked out here over the plan as
-        // its own pass would, so that loading it needs no phases there.
-        OM_PROPAGATE(copy->calc_display_order());
         // The copy allocates no more: its kept days would only wait with it.
         copy->get_recalcmgr().get_avail_cache().clear();
         if (live.is_stopping()) {
@@ -457,6 +454,9 @@ int RecalculateMgr::background_recalculate(Zizev& live)
             // and loading it later would wipe the live predictions.
             return OmErrC_ok;
         }
+        // The order the live project shows, worked out here over the plan as
+        // its own pass would, so that loading it needs no phases there.
+        OM_PROPAGATE(copy->calc_display_order());
         bool newer = false;
         {
             OmMutexLocker lock(m_textMutex);
