@@ -15,6 +15,9 @@
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
 //   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
 //                                         and three look-aheads
+//   bench_recalc --avail-loop TASKS RES RUNS [STEP]
+//                                         the available time alone, RUNS times, the
+//                                         clock moved on STEP seconds before each
 //   bench_recalc --phases-loop TASKS RUNS the entry phases and the display order alone,
 //                                         again and again (for a profiler)
 //   bench_recalc --state-digest SHAPE [FILE]
@@ -571,8 +574,9 @@ int avail(int tasks)
     return 0;
 }
 
-// The available time alone, run again and again, for a profiler.
-int avail_loop(int tasks, int resources, int runs)
+// The available time alone, run again and again, for a profiler; with a
+// step, the clock moves on that many seconds before each run.
+int avail_loop(int tasks, int resources, int runs, int step = 0)
 {
     fix_clock();
     GeneratedProject g = generate(tasks, resources);
@@ -580,8 +584,15 @@ int avail_loop(int tasks, int resources, int runs)
     p.force_recalculate(true, true, true, true);
     p.recalculate(OmDatabase::E_RecalcChanges);
     const OmDateSlot window = p.get_settings().get_lookahead_date(false);
+    const OmDate base = OmDateUtils::now();
     const auto begin = Clock::now();
     for (int i = 0; i < runs; ++i) {
+        if (step > 0) {
+            set_clock_at(base + OmDuration(static_cast<std::int64_t>(i + 1) * step));
+            const OmDateSlot w = p.get_settings().get_lookahead_date(false);
+            p.allocate_times(w.m_start, w.m_end);
+            continue;
+        }
         p.allocate_times(window.m_start, window.m_end);
     }
     const double whole = seconds_since(begin) * 1e3 / runs;
@@ -1091,8 +1102,9 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--avail") == 0) {
         return avail(std::atoi(argv[2]));
     }
-    if (argc == 5 && std::strcmp(argv[1], "--avail-loop") == 0) {
-        return avail_loop(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--avail-loop") == 0) {
+        return avail_loop(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                          argc == 6 ? std::atoi(argv[5]) : 0);
     }
     if (argc == 3 && std::strcmp(argv[1], "--chain") == 0) {
         return chain(std::atoi(argv[2]), false);
