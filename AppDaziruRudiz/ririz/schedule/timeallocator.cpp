@@ -1680,11 +1680,16 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
                 if (!out.is_ok()) {
                     continue;
                 }
-                b.appointments.add(out, -1);
+                // Queued and merged once below: added one at a time, each
+                // occurrence cost a walk over the set (the union is the same).
+                b.appointments.bulk_add(out, -1);
                 if (real != nullptr) {
                     b.typed.emplace_back(out, real->get_name());
                 }
             }
+        }
+        for (auto& b : busy) {
+            OM_PROPAGATE(b.second.appointments.finish_bulk_add());
         }
     }
     // The calendars' share is kept from the last allocation: only days
