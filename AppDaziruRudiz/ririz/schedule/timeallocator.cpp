@@ -1717,8 +1717,9 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
             OmDateSetGroup& group = resource->edit_avail_time();
             OM_PROPAGATE(group.subtract(found->second.appointments));
             for (const auto& typed : found->second.typed) {
-                OM_PROPAGATE(group.add(typed.first, resource->get_id(), typed.second, false));
+                OM_PROPAGATE(group.add(typed.first, resource->get_id(), typed.second, true));
             }
+            OM_PROPAGATE(group.finish_bulk_add());
             OM_PROPAGATE(group.subtract(found->second.planned));
         }
     }
