@@ -446,7 +446,10 @@ int report(int tasks, int resources)
         }
         std::this_thread::yield();
     }
-    std::printf("  background run %.3f s; loading its result %.1f ms; longest GUI stall %.1f ms\n",
+    // The hand-over here is one call; the window writes it in slices between
+    // its events, so its own stall is bench_planwindow's figure.
+    std::printf("  background run %.3f s; loading its result %.1f ms; longest library call %.1f ms "
+                "(the hand-over in one piece)\n",
                 seconds_since(started), loading * 1e3, longest * 1e3);
 
     // Stop latency: a pass asked to stop part-way.
