@@ -7,6 +7,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omlocale.h"
+#include "LibDate/dateset/omdateset.h"
 #include "LibDate/dateset/omdatesetgroup.h"
 #include "calendardays.h"
 #include "resource.h"
@@ -49,6 +50,12 @@ struct Held {
     // The days' sets and work days before the window's ends were cut.
     OmDateSetGroup uncut;
     WorkDayList workdays;
+    // The uncut sets less the busy time they were last given: the window
+    // moves with the clock while the appointments mostly stay, and taking
+    // them out before or after the ends are cut leaves the same time.
+    bool lessValid = false;
+    OmDateSet lessBusy;
+    OmDateSetGroup less;
     long round = 0;
 };
 } // namespace
@@ -218,7 +225,7 @@ void AvailTimeCache::begin(const ResourceCalendar& defaults, const Zizev& ririz,
     d.made = 0;
 }
 
-int AvailTimeCache::allocate(Resource& resource)
+int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy)
 {
     Impl& d = *impl;
     OmDate from = d.start;
@@ -229,9 +236,14 @@ int AvailTimeCache::allocate(Resource& resource)
     if (resource.get_enddate().is_ok() && resource.get_enddate() < to) {
         to = resource.get_enddate();
     }
+    const bool anyBusy = busy != nullptr && busy->size() > 0;
     const auto plain = [&] {
         d.held.erase(resource.get_id());
-        return resource.allocate_times(d.start, d.end, *d.roundDefaults, *d.ririz);
+        OM_PROPAGATE(resource.allocate_times(d.start, d.end, *d.roundDefaults, *d.ririz));
+        if (anyBusy) {
+            OM_PROPAGATE(resource.edit_avail_time().subtract(*busy));
+        }
+        return OmErrC_ok;
     };
     if (!from.is_ok() || !to.is_ok() || from > to) {
         return plain();
@@ -252,9 +264,22 @@ int AvailTimeCache::allocate(Resource& resource)
     OmDateSetGroup& group = resource.edit_avail_time();
     WorkDayList& workdays = resource.edit_workday_list();
     if (known && h.first == m0 && h.last == m1) {
-        group = h.uncut;
+        if (!anyBusy) {
+            group = h.uncut;
+        } else if (h.lessValid && h.lessBusy == *busy) {
+            group = h.less;
+        } else {
+            group = h.uncut;
+            OM_PROPAGATE(group.subtract(*busy));
+            h.less = group;
+            h.lessBusy = *busy;
+            h.lessValid = true;
+        }
         workdays.assign(h.workdays);
     } else {
+        h.lessValid = false;
+        h.less = OmDateSetGroup();
+        h.lessBusy.clear();
         if (!known) {
             h.calendar = resource.get_calendar();
             h.days.clear();
@@ -312,6 +337,12 @@ int AvailTimeCache::allocate(Resource& resource)
         h.uncut = made;
         group = made;
         h.workdays.assign(workdays);
+        if (anyBusy) {
+            OM_PROPAGATE(group.subtract(*busy));
+            h.less = group;
+            h.lessBusy = *busy;
+            h.lessValid = true;
+        }
     }
     OM_PROPAGATE(group.subtract(OmDateSlot(OmDateUtils::start_day(from), from, true)));
     OM_PROPAGATE(group.subtract(OmDateSlot(to, OmDateUtils::end_day(to), true)));

@@ -12,6 +12,7 @@
 #include <vector>
 
 class OmDate;
+class OmDateSet;
 class OmDateSlot;
 class Resource;
 class ResourceCalendar;
@@ -31,8 +32,9 @@ public:
     void begin(const ResourceCalendar& defaults, const Zizev& ririz, const OmDate& start,
                const OmDate& end);
     // The resource's available time and work days, as
-    // Resource::allocate_times gives them over the window opened.
-    int allocate(Resource& resource);
+    // Resource::allocate_times gives them over the window opened, less the
+    // busy time when there is some.
+    int allocate(Resource& resource, const OmDateSet* busy = nullptr);
     // Closes the allocation: resources it did not see are forgotten.
     void finish();
     void clear();

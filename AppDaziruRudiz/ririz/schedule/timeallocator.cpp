@@ -1709,13 +1709,13 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
                 resource->edit_avail_time() = OmDateSetGroup();
                 continue;
             }
-            OM_PROPAGATE(cache.allocate(*resource));
             const auto found = busy.find(resource->get_id());
+            OM_PROPAGATE(cache.allocate(*resource, found != busy.end() ? &found->second.appointments
+                                                                       : nullptr));
             if (found == busy.end()) {
                 continue;
             }
             OmDateSetGroup& group = resource->edit_avail_time();
-            OM_PROPAGATE(group.subtract(found->second.appointments));
             for (const auto& typed : found->second.typed) {
                 OM_PROPAGATE(group.add(typed.first, resource->get_id(), typed.second, true));
             }

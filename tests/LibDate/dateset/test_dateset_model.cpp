@@ -223,6 +223,36 @@ TEST_F(DateSetModelTest, SubtractionMatchesTheModel)
     }
 }
 
+// Busy time taken out before or after the ends are cut (either may be
+// empty) leaves the very same set, entry for entry.
+TEST_F(DateSetModelTest, SubtractionsInEitherOrderLeaveTheSameEntries)
+{
+    Random r(11);
+    for (int round = 0; round < 300; ++round) {
+        const OmDateSet set = make(r.slots(r.uniform(1, 40), 3, 2000, 200));
+        OmDateSet busy;
+        for (const auto& c : r.slots(r.uniform(0, 12), 1, 2000, 100)) {
+            busy.bulk_add(c.first, -1);
+        }
+        busy.finish_bulk_add();
+        const int a = r.uniform(0, 400);
+        const int b = r.uniform(1600, 2300);
+        const OmDateSlot head(at(a - r.uniform(0, 1) * r.uniform(0, 200)), at(a));
+        const OmDateSlot tail(at(b), at(b + r.uniform(0, 1) * r.uniform(0, 200)));
+
+        OmDateSet ends_first = set;
+        ends_first.subtract(head, -1);
+        ends_first.subtract(tail, -1);
+        ends_first.subtract(busy);
+        OmDateSet busy_first = set;
+        busy_first.subtract(busy);
+        busy_first.subtract(head, -1);
+        busy_first.subtract(tail, -1);
+        EXPECT_TRUE(ends_first == busy_first) << "round " << round;
+        expect_clean(busy_first, "busy first");
+    }
+}
+
 TEST_F(DateSetModelTest, AllocationConservesTime)
 {
     Random r(99);
