@@ -47,15 +47,13 @@ struct Held {
     std::vector<Day> days;
     std::vector<Slot> pieces;
     std::vector<std::vector<int>> kinds; // the time types of a day, by kind
-    // The days' sets and work days before the window's ends were cut.
-    OmDateSetGroup uncut;
-    WorkDayList workdays;
-    // The uncut sets less the busy time they were last given: the window
-    // moves with the clock while the appointments mostly stay, and taking
-    // them out before or after the ends are cut leaves the same time.
-    bool lessValid = false;
-    OmDateSet lessBusy;
+    // The days' sets, less the busy time they were last given, and work
+    // days, before the window's ends were cut. The window moves with the
+    // clock while the appointments mostly stay; taking them out before or
+    // after the ends are cut leaves the same entries.
     OmDateSetGroup less;
+    OmDateSet lessBusy;
+    WorkDayList workdays;
     long round = 0;
 };
 } // namespace
@@ -263,23 +261,31 @@ int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy)
     h.round = d.round;
     OmDateSetGroup& group = resource.edit_avail_time();
     WorkDayList& workdays = resource.edit_workday_list();
+    const OmDateSet none;
+    const OmDateSet& want = anyBusy ? *busy : none;
+    // Made on the side and copied: a copy keeps none of the room the sets'
+    // bulk additions grew, and the resource may keep its sets for many
+    // allocations now.
+    const auto keep = [&](OmDateSetGroup& made) {
+        if (anyBusy) {
+            OM_PROPAGATE(made.subtract(*busy));
+        }
+        h.less = made;
+        h.lessBusy = want;
+        group = made;
+        return OmErrC_ok;
+    };
     if (known && h.first == m0 && h.last == m1) {
-        if (!anyBusy) {
-            group = h.uncut;
-        } else if (h.lessValid && h.lessBusy == *busy) {
+        if (h.lessBusy == want) {
             group = h.less;
         } else {
-            group = h.uncut;
-            OM_PROPAGATE(group.subtract(*busy));
-            h.less = group;
-            h.lessBusy = *busy;
-            h.lessValid = true;
+            OmDateSetGroup made;
+            WorkDayList same;
+            OM_PROPAGATE(d.assemble(h, resource.get_id(), made, same));
+            OM_PROPAGATE(keep(made));
         }
         workdays.assign(h.workdays);
     } else {
-        h.lessValid = false;
-        h.less = OmDateSetGroup();
-        h.lessBusy.clear();
         if (!known) {
             h.calendar = resource.get_calendar();
             h.days.clear();
@@ -329,20 +335,10 @@ int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy)
         h.pieces.swap(pieces);
         h.first = m0;
         h.last = m1;
-        // Made on the side and copied: a copy keeps none of the room the
-        // sets' bulk additions grew, and the resource may keep its sets
-        // for many allocations now.
         OmDateSetGroup made;
         OM_PROPAGATE(d.assemble(h, resource.get_id(), made, workdays));
-        h.uncut = made;
-        group = made;
         h.workdays.assign(workdays);
-        if (anyBusy) {
-            OM_PROPAGATE(group.subtract(*busy));
-            h.less = group;
-            h.lessBusy = *busy;
-            h.lessValid = true;
-        }
+        OM_PROPAGATE(keep(made));
     }
     OM_PROPAGATE(group.subtract(OmDateSlot(OmDateUtils::start_day(from), from, true)));
     OM_PROPAGATE(group.subtract(OmDateSlot(to, OmDateUtils::end_day(to), true)));
