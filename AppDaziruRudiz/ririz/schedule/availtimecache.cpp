@@ -47,12 +47,14 @@ struct Held {
     std::vector<Day> days;
     std::vector<Slot> pieces;
     std::vector<std::vector<int>> kinds; // the time types of a day, by kind
-    // The days' sets, less the busy time they were last given, and work
-    // days, before the window's ends were cut. The window moves with the
-    // clock while the appointments mostly stay; taking them out before or
-    // after the ends are cut leaves the same entries.
+    // The days' sets, less the busy time and the fixed plans they were
+    // last given, and work days, before the window's ends were cut. The
+    // window moves with the clock while the appointments and plans mostly
+    // stay; taking them out before or after the ends are cut leaves the
+    // same entries.
     OmDateSetGroup less;
     OmDateSet lessBusy;
+    OmDateSet lessPlanned;
     WorkDayList workdays;
     long round = 0;
 };
@@ -223,9 +225,13 @@ void AvailTimeCache::begin(const ResourceCalendar& defaults, const Zizev& ririz,
     d.made = 0;
 }
 
-int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy)
+int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy, const OmDateSet* planned,
+                             bool* plannedTaken)
 {
     Impl& d = *impl;
+    if (plannedTaken != nullptr) {
+        *plannedTaken = false;
+    }
     OmDate from = d.start;
     if (resource.get_startdate().is_ok() && resource.get_startdate() > from) {
         from = resource.get_startdate();
@@ -236,6 +242,9 @@ int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy)
     }
     const bool anyBusy = busy != nullptr && busy->size() > 0;
     const auto plain = [&] {
+        if (plannedTaken != nullptr) {
+            *plannedTaken = false;
+        }
         d.held.erase(resource.get_id());
         OM_PROPAGATE(resource.allocate_times(d.start, d.end, *d.roundDefaults, *d.ririz));
         if (anyBusy) {
@@ -263,6 +272,8 @@ int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy)
     WorkDayList& workdays = resource.edit_workday_list();
     const OmDateSet none;
     const OmDateSet& want = anyBusy ? *busy : none;
+    const bool anyPlanned = planned != nullptr && planned->size() > 0;
+    const OmDateSet& wantPlanned = anyPlanned ? *planned : none;
     // Made on the side and copied: a copy keeps none of the room the sets'
     // bulk additions grew, and the resource may keep its sets for many
     // allocations now.
@@ -270,13 +281,22 @@ int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy)
         if (anyBusy) {
             OM_PROPAGATE(made.subtract(*busy));
         }
+        if (anyPlanned) {
+            OM_PROPAGATE(made.subtract(*planned));
+        }
         h.less = made;
         h.lessBusy = want;
+        h.lessPlanned = wantPlanned;
         group = made;
         return OmErrC_ok;
     };
+    if (plannedTaken != nullptr) {
+        // Taken out with the busy time below; the plain path leaves them
+        // to the caller.
+        *plannedTaken = planned != nullptr;
+    }
     if (known && h.first == m0 && h.last == m1) {
-        if (h.lessBusy == want) {
+        if (h.lessBusy == want && h.lessPlanned == wantPlanned) {
             group = h.less;
         } else {
             OmDateSetGroup made;

@@ -33,8 +33,11 @@ public:
                const OmDate& end);
     // The resource's available time and work days, as
     // Resource::allocate_times gives them over the window opened, less the
-    // busy time when there is some.
-    int allocate(Resource& resource, const OmDateSet* busy = nullptr);
+    // busy time when there is some. Fixed plans given are taken out too when
+    // the days are kept, which plannedTaken tells; the caller takes them
+    // out itself otherwise.
+    int allocate(Resource& resource, const OmDateSet* busy = nullptr,
+                 const OmDateSet* planned = nullptr, bool* plannedTaken = nullptr);
     // Closes the allocation: resources it did not see are forgotten.
     void finish();
     void clear();

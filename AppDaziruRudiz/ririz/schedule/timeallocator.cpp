@@ -1573,6 +1573,43 @@ int TimeAllocator::run(Zizev& ririz, const ResourceCalendar* calendar, std::func
 
 // --- Available time of the project -------------------------------------------
 
+namespace
+{
+
+// Whether any of the given slots meets (overlaps or touches) a slot of the plans.
+bool meets_any(const std::vector<std::pair<OmDateSlot, std::string>>& given, const OmDateSet& plans)
+{
+    if (given.empty() || plans.size() == 0) {
+        return false;
+    }
+    std::vector<OmDateSlot> sorted;
+    sorted.reserve(static_cast<std::size_t>(plans.size()));
+    for (int i = 0; i < plans.size(); ++i) {
+        sorted.push_back(plans[i].m_date);
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const OmDateSlot& a, const OmDateSlot& b) { return a.m_start < b.m_start; });
+    // The latest end among the slots up to each one, in start order.
+    std::vector<OmDate> reach;
+    reach.reserve(sorted.size());
+    for (const OmDateSlot& s : sorted) {
+        reach.push_back(reach.empty() || reach.back() < s.m_end ? s.m_end : reach.back());
+    }
+    for (const auto& one : given) {
+        const OmDateSlot& t = one.first;
+        const auto after =
+            std::upper_bound(sorted.begin(), sorted.end(), t.m_end,
+                             [](const OmDate& d, const OmDateSlot& s) { return d < s.m_start; });
+        if (after != sorted.begin() &&
+            !(reach[static_cast<std::size_t>(after - sorted.begin()) - 1] < t.m_start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& defaults,
                                           const OmDate& start, const OmDate& end)
 {
@@ -1710,17 +1747,26 @@ int TimeAllocator::allocate_project_times(Zizev& ririz, const ResourceCalendar& 
                 continue;
             }
             const auto found = busy.find(resource->get_id());
-            OM_PROPAGATE(cache.allocate(*resource, found != busy.end() ? &found->second.appointments
-                                                                       : nullptr));
             if (found == busy.end()) {
+                OM_PROPAGATE(cache.allocate(*resource));
                 continue;
             }
+            const Busy& b = found->second;
+            // The fixed plans are taken out after the appointments' typed
+            // time is given back; when none of that time meets a plan, the
+            // order makes no difference and the kept days take them too.
+            bool plannedTaken = false;
+            OM_PROPAGATE(cache.allocate(*resource, &b.appointments,
+                                        meets_any(b.typed, b.planned) ? nullptr : &b.planned,
+                                        &plannedTaken));
             OmDateSetGroup& group = resource->edit_avail_time();
-            for (const auto& typed : found->second.typed) {
+            for (const auto& typed : b.typed) {
                 OM_PROPAGATE(group.add(typed.first, resource->get_id(), typed.second, true));
             }
             OM_PROPAGATE(group.finish_bulk_add());
-            OM_PROPAGATE(group.subtract(found->second.planned));
+            if (!plannedTaken) {
+                OM_PROPAGATE(group.subtract(b.planned));
+            }
         }
     }
     cache.note_settled(ririz, std::move(inputs), std::move(taken));

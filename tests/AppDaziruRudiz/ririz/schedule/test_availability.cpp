@@ -8,6 +8,7 @@
 // computation gives.
 #include "calendartest.h"
 
+#include "AppDaziruRudiz/ririz/entry/entryappointments.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/schedule/availtimecache.h"
 #include "AppDaziruRudiz/ririz/schedule/calendardays.h"
@@ -513,15 +514,25 @@ protected:
         e->edit_props().set_timetype_orig(any_type());
         e->edit_etime().set_orig_date(any_slot());
         if (random() % 3 == 0) {
-            e->edit_plan().edit_planned().add(any_slot(), e->get_id());
+            e->edit_plan().edit_planned().add(any_slot(), e->get_props().get_resource_orig());
         }
     }
+    // Fixed plans carry their person's id, as the planning dialog keeps them;
+    // some lie over a meeting of the same person.
     void add_task()
     {
         RirizEntry* e = add_entry(*project, nullptr, 'T', "task " + std::to_string(++made));
         e->edit_props().set_resource_orig(any_resource().get_id());
+        const RirizEntry* meeting = any_entry();
+        if (meeting != nullptr && meeting->get_entrytype() == 'A' && random() % 2 == 0) {
+            const OmDateSlot at = meeting->get_etime().get_orig_date();
+            e->edit_props().set_resource_orig(meeting->get_props().get_resource_orig());
+            e->edit_plan().edit_planned().add(
+                OmDateSlot(at.m_start + OmDuration(600), at.m_end + OmDuration(3600)),
+                e->get_props().get_resource_orig());
+        }
         for (int i = 0; i < static_cast<int>(random() % 3); ++i) {
-            e->edit_plan().edit_planned().add(any_slot(), e->get_id());
+            e->edit_plan().edit_planned().add(any_slot(), e->get_props().get_resource_orig());
         }
     }
     // One change between two allocations, the entries' own among them.
@@ -554,7 +565,8 @@ protected:
         case 5:
             if (e != nullptr) {
                 if (random() % 2 == 0) {
-                    e->edit_plan().edit_planned().add(any_slot(), e->get_id());
+                    e->edit_plan().edit_planned().add(any_slot(),
+                                                      e->get_props().get_resource_orig());
                 } else {
                     e->edit_plan().edit_planned().clear();
                 }
@@ -585,6 +597,66 @@ protected:
             const Resource& who = *p.get_resource_by_index(r);
             out.push_back(who.get_username() + '\n' +
                           result_of(who.get_avail_time(), who.get_workday_list()));
+        }
+        return out;
+    }
+    // Each resource as its steps describe it, nothing kept: its own walk
+    // over the window, less every appointment's time, its typed time given
+    // back, less the tasks' fixed plans, in that order.
+    std::vector<std::string> stepwise(const OmDateSlot& window) const
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < project->get_nresources(); ++r) {
+            const Resource& who = *project->get_resource_by_index(r);
+            Resource fresh(who);
+            EXPECT_EQ(fresh.allocate_times(window.m_start, window.m_end, project->get_calendar(),
+                                           *project),
+                      OmErrC_ok);
+            OmDateSet busy;
+            OmDateSet planned;
+            std::vector<std::pair<OmDateSlot, std::string>> typed;
+            for (int i = 0; i < project->get_nentries(); ++i) {
+                const RirizEntry& e = *project->get_entry_index(i);
+                if (e.get_props().get_resource_calc() != who.get_id()) {
+                    continue;
+                }
+                const int type = e.get_props().get_timetype_calc();
+                if (e.get_entrytype() == 'T') {
+                    planned.add(e.get_plan().get_planned());
+                    continue;
+                }
+                if (e.get_entrytype() != 'A' || type == TimeType::C_FreeTimeTypeId) {
+                    continue;
+                }
+                std::vector<OmDateSlot> taken;
+                const OmDateSet& fixed = e.get_plan().get_planned();
+                if (fixed.size() == 0) {
+                    EXPECT_EQ(appointment_slots(e, window, taken), OmErrC_ok);
+                }
+                for (int k = 0; k < fixed.size(); ++k) {
+                    taken.push_back(fixed[k].m_date);
+                }
+                const TimeType* real = type == TimeType::C_BlockingTimeTypeId
+                                           ? nullptr
+                                           : project->get_timetype_by_id(type);
+                for (const OmDateSlot& t : taken) {
+                    if (!t.is_ok()) {
+                        continue;
+                    }
+                    busy.add(t, -1);
+                    if (real != nullptr) {
+                        typed.emplace_back(t, real->get_name());
+                    }
+                }
+            }
+            OmDateSetGroup& group = fresh.edit_avail_time();
+            EXPECT_EQ(group.subtract(busy), OmErrC_ok);
+            for (const auto& t : typed) {
+                EXPECT_EQ(group.add(t.first, who.get_id(), t.second, false), OmErrC_ok);
+            }
+            EXPECT_EQ(group.subtract(planned), OmErrC_ok);
+            out.push_back(who.get_username() + '\n' +
+                          result_of(fresh.get_avail_time(), fresh.get_workday_list()));
         }
         return out;
     }
@@ -621,6 +693,7 @@ protected:
                 EXPECT_EQ(stamps(), before);
                 EXPECT_EQ(project->get_recalcmgr().get_avail_cache().get_days_made(), 0);
             }
+            ASSERT_EQ(results, stepwise(window));
             // Worked out afresh, nothing kept.
             project->get_recalcmgr().get_avail_cache().clear();
             ASSERT_EQ(project->allocate_times(window.m_start, window.m_end), OmErrC_ok)
