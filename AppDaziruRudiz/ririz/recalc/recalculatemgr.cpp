@@ -260,17 +260,8 @@ int RecalculateMgr::hand_over(Zizev& project)
     if (m_sliceMicros > 0) {
         return begin_copy(project);
     }
-    m_copyCounter = OmUpdateCounter::get_counter(false);
-    auto pending = std::make_unique<Pending>();
-    pending->since = m_copyCounter;
-    // The copy runs the live file's scripts only if the user lets that
-    // file's scripts run; the worker cannot ask.
-    pending->scriptsAllowed = OmDBNatives::may_run(&project);
-    pending->passes = project.get_pass_writes();
+    std::unique_ptr<Pending> pending = new_pending(project);
     {
-        // Room for the last text and a little more, so the text is not
-        // moved while it grows.
-        pending->text.reserve(m_lastTextSize + m_lastTextSize / 8);
         OmTextSink sink(pending->text);
         std::ostream text(&sink);
         OM_PROPAGATE(project.write(text, 0, false, std::string(), -1));
@@ -278,16 +269,25 @@ int RecalculateMgr::hand_over(Zizev& project)
     return finish_copy(project, std::move(pending));
 }
 
-int RecalculateMgr::begin_copy(Zizev& project)
+std::unique_ptr<RecalculateMgr::Pending> RecalculateMgr::new_pending(const Zizev& project)
 {
-    drop_copy();
     m_copyCounter = OmUpdateCounter::get_counter(false);
     auto pending = std::make_unique<Pending>();
     pending->since = m_copyCounter;
+    // The copy runs the live file's scripts only if the user lets that
+    // file's scripts run; the worker cannot ask.
     pending->scriptsAllowed = OmDBNatives::may_run(&project);
     pending->passes = project.get_pass_writes();
+    // Room for the last text and a little more, so the text is not moved
+    // while it grows.
     pending->text.reserve(m_lastTextSize + m_lastTextSize / 8);
-    m_copying = std::make_unique<Copying>(project, std::move(pending));
+    return pending;
+}
+
+int RecalculateMgr::begin_copy(Zizev& project)
+{
+    drop_copy();
+    m_copying = std::make_unique<Copying>(project, new_pending(project));
     m_copying->cutoff = OmDatabase::write_cutoff();
     m_copying->update = project.get_last_db_update();
     m_copying->structure = project.get_last_structure_change();

@@ -105,6 +105,8 @@ private:
     void free_spent();
     void leave_spent(Zizev& live, std::unique_ptr<Zizev> copy);
     int hand_over(Zizev& project);
+    // A copy's record, its text not yet written.
+    std::unique_ptr<Pending> new_pending(const Zizev& project);
     int begin_copy(Zizev& project);
     // Writes the next slice; the last one hands the text over.
     int copy_slice(Zizev& project);

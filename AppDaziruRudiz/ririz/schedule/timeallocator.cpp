@@ -1576,7 +1576,9 @@ int TimeAllocator::run(Zizev& ririz, const ResourceCalendar* calendar, std::func
 namespace
 {
 
-// Whether any of the given slots meets (overlaps or touches) a slot of the plans.
+// Whether any of the given slots meets (overlaps or touches) a slot of the
+// plans. Plans of several ids may overlap one another, so the set's own
+// searches, which assume its order, are not used.
 bool meets_any(const std::vector<std::pair<OmDateSlot, std::string>>& given, const OmDateSet& plans)
 {
     if (given.empty() || plans.size() == 0) {

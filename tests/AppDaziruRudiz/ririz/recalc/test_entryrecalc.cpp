@@ -4,6 +4,7 @@
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrystatedigest.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/entrywalk.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/recalc/entrypass.h"
 #include "LibDate/dateset/omdateset.h"
@@ -234,13 +235,7 @@ std::unique_ptr<Zizev> random_project(unsigned seed, int n)
 std::string pass_results(const Zizev& project)
 {
     std::ostringstream out;
-    std::vector<const RirizEntry*> work;
-    for (int i = project.get_nentries() - 1; i >= 0; --i) {
-        work.push_back(project.get_entry_index(i));
-    }
-    while (!work.empty()) {
-        const RirizEntry* e = work.back();
-        work.pop_back();
+    for_each_entry(project, [&](const RirizEntry* e) {
         std::ostringstream dump;
         e->dump(dump, 0);
         std::istringstream lines(dump.str());
@@ -252,10 +247,7 @@ std::string pass_results(const Zizev& project)
         }
         out << e->needs_recalculate() << " " << (e->last_recalculate() == e->get_last_update())
             << " " << e->first_plan_time().to_string("%Y-%m-%d %H:%M") << "\n";
-        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
-            work.push_back(e->get_child_no(c));
-        }
-    }
+    });
     return out.str();
 }
 

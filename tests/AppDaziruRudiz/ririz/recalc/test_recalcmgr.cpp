@@ -4,6 +4,7 @@
 // and the real thread handing its result back.
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrypriority.h"
+#include "AppDaziruRudiz/ririz/entrywalk.h"
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
@@ -31,13 +32,7 @@ namespace
 std::string plans_of(const Zizev& project)
 {
     std::ostringstream out;
-    std::vector<const RirizEntry*> work;
-    for (int i = 0; i < project.get_nentries(); ++i) {
-        work.push_back(project.get_entry_index(i));
-    }
-    while (!work.empty()) {
-        const RirizEntry* e = work.back();
-        work.pop_back();
+    for_each_entry(project, [&](const RirizEntry* e) {
         const EntryPlan& plan = e->get_plan();
         out << e->get_id() << ':';
         for (int i = 0; i < plan.get_predicted().size(); ++i) {
@@ -58,10 +53,7 @@ std::string plans_of(const Zizev& project)
             out << " problem " << d.get_time_t();
         }
         out << '\n';
-        for (int c = 0; c < e->get_nchildren(); ++c) {
-            work.push_back(e->get_child_no(c));
-        }
-    }
+    });
     return out.str();
 }
 
@@ -350,13 +342,7 @@ TEST_F(RecalcMgrTest, TakingTheCopysPlansEqualsCopyingThem)
     // load changed some of them.
     bool depends = false;
     bool repeats = false;
-    std::vector<const RirizEntry*> work;
-    for (int i = 0; i < copied->get_nentries(); ++i) {
-        work.push_back(copied->get_entry_index(i));
-    }
-    while (!work.empty()) {
-        const RirizEntry* e = work.back();
-        work.pop_back();
+    for_each_entry(*copied, [&](const RirizEntry* e) {
         SCOPED_TRACE(e->get_summary());
         const RirizEntry* t = taken->get_entry_id(e->get_id());
         const RirizEntry* u = unloaded->get_entry_id(e->get_id());
@@ -365,10 +351,7 @@ TEST_F(RecalcMgrTest, TakingTheCopysPlansEqualsCopyingThem)
         EXPECT_TRUE(t->get_repeat().same_state(e->get_repeat()));
         depends = depends || u->get_depend() != e->get_depend();
         repeats = repeats || !u->get_repeat().same_state(e->get_repeat());
-        for (int c = 0; c < e->get_nchildren(); ++c) {
-            work.push_back(e->get_child_no(c));
-        }
-    }
+    });
     EXPECT_TRUE(depends);
     EXPECT_TRUE(repeats);
 }

@@ -14,6 +14,7 @@
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/entrywalk.h"
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/project/lookahead.h"
 #include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
@@ -511,13 +512,7 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
 std::vector<std::string> shown_plan(const Zizev& p)
 {
     std::vector<std::string> out;
-    std::vector<const RirizEntry*> work;
-    for (int i = p.get_nentries() - 1; i >= 0; --i) {
-        work.push_back(p.get_entry_index(i));
-    }
-    while (!work.empty()) {
-        const RirizEntry* e = work.back();
-        work.pop_back();
+    for_each_entry(p, [&](const RirizEntry* e) {
         std::ostringstream line;
         line << e->get_id();
         for (int c = 0; c < RirizDisplay::C_ColumnCount; ++c) {
@@ -532,10 +527,7 @@ std::vector<std::string> shown_plan(const Zizev& p)
             line << ' ' << s.m_start.get_time_t() << '-' << s.m_end.get_time_t();
         }
         out.push_back(line.str());
-        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
-            work.push_back(e->get_child_no(c));
-        }
-    }
+    });
     return out;
 }
 
@@ -754,13 +746,7 @@ TEST_F(WeeklyMeetingTest, UnusableLookaheadPlansAsIfEmpty)
 std::map<int, std::vector<std::string>> entry_states(const Zizev& p)
 {
     std::map<int, std::vector<std::string>> out;
-    std::vector<const RirizEntry*> work;
-    for (int i = p.get_nentries() - 1; i >= 0; --i) {
-        work.push_back(p.get_entry_index(i));
-    }
-    while (!work.empty()) {
-        const RirizEntry* e = work.back();
-        work.pop_back();
+    for_each_entry(p, [&](const RirizEntry* e) {
         EXPECT_EQ(e->last_recalculate(), e->get_last_update()) << e->get_id();
         std::ostringstream text;
         e->dump(text, 0);
@@ -771,10 +757,7 @@ std::map<int, std::vector<std::string>> entry_states(const Zizev& p)
                 lines.push_back(line);
             }
         }
-        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
-            work.push_back(e->get_child_no(c));
-        }
-    }
+    });
     return out;
 }
 

@@ -60,18 +60,25 @@ TEST_F(LayoutTest, PartialWritesSelectWhatChanged)
                                   "the database file version.");
 }
 
+// Deletes one item eight days before the test clock and another six days
+// before it: a full write drops only deletions older than a week.
+void delete_eight_and_six_days_ago(DbTestDatabase& db, DbTestItem& old, DbTestItem& young)
+{
+    const std::int64_t day = 86400LL * 1000000LL;
+    OmDateUtils::set_clock([=] { return C_TestClock - 8 * day; });
+    ASSERT_EQ(db.delete_object(old.get_id(), ""), OmErrC_ok);
+    OmDateUtils::set_clock([=] { return C_TestClock - 6 * day; });
+    ASSERT_EQ(db.delete_object(young.get_id(), ""), OmErrC_ok);
+    OmDateUtils::set_clock([] { return C_TestClock; });
+}
+
 TEST_F(LayoutTest, FullWriteDropsDeletionsOlderThanAWeek)
 {
     DbTestDatabase db("Zizev");
     ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
-    const std::int64_t day = 86400LL * 1000000LL;
     DbTestItem* old = add_item(db, "old");
     DbTestItem* young = add_item(db, "young");
-    OmDateUtils::set_clock([=] { return C_TestClock - 8 * day; });
-    ASSERT_EQ(db.delete_object(old->get_id(), ""), OmErrC_ok);
-    OmDateUtils::set_clock([=] { return C_TestClock - 6 * day; });
-    ASSERT_EQ(db.delete_object(young->get_id(), ""), OmErrC_ok);
-    OmDateUtils::set_clock([] { return C_TestClock; });
+    ASSERT_NO_FATAL_FAILURE(delete_eight_and_six_days_ago(db, *old, *young));
     std::string old_text, young_text;
     old->object_to_string(old_text, 0);
     young->object_to_string(young_text, 0);
@@ -88,17 +95,12 @@ TEST_F(LayoutTest, WrittenInPartsTheTextIsTheWholeWrite)
 {
     DbTestDatabase db("Zizev");
     ASSERT_EQ(db.load("", false, "", false, false, false), OmErrC_ok);
-    const std::int64_t day = 86400LL * 1000000LL;
     for (int i = 0; i < 12; ++i) {
         add_item(db, "item " + std::to_string(i));
     }
     DbTestItem* old = add_item(db, "old");
     DbTestItem* young = add_item(db, "young");
-    OmDateUtils::set_clock([=] { return C_TestClock - 8 * day; });
-    ASSERT_EQ(db.delete_object(old->get_id(), ""), OmErrC_ok);
-    OmDateUtils::set_clock([=] { return C_TestClock - 6 * day; });
-    ASSERT_EQ(db.delete_object(young->get_id(), ""), OmErrC_ok);
-    OmDateUtils::set_clock([] { return C_TestClock; });
+    ASSERT_NO_FATAL_FAILURE(delete_eight_and_six_days_ago(db, *old, *young));
     const std::string whole = text_of(db);
     const OmDate cutoff = OmDatabase::write_cutoff();
     // Records a part, from one to all of them.
