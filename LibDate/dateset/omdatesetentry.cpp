@@ -1,9 +1,30 @@
 #include "omdatesetentry.h"
 
+#include "LibCore/omchunkpool.h"
 #include "LibCore/omdump.h"
 
 #include <istream>
 #include <ostream>
+
+using EntryPool = OmChunkPool<sizeof(OmDateSetEntry)>;
+static_assert(alignof(OmDateSetEntry) <= 8, "pieces are 8-byte aligned");
+
+void* OmDateSetEntry::operator new(std::size_t size)
+{
+    return size == sizeof(OmDateSetEntry) ? EntryPool::take() : ::operator new(size);
+}
+
+void OmDateSetEntry::operator delete(void* p, std::size_t size) noexcept
+{
+    if (!p) {
+        return;
+    }
+    if (size == sizeof(OmDateSetEntry)) {
+        EntryPool::give(p);
+    } else {
+        ::operator delete(p);
+    }
+}
 
 void OmDateSetEntry::set_defaults(bool)
 {

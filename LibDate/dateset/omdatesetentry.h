@@ -4,6 +4,7 @@
 
 #include "LibDate/date/omdateslot.h"
 
+#include <cstddef>
 #include <iosfwd>
 
 class OmDateSetEntry
@@ -14,6 +15,11 @@ public:
     OmDateSetEntry(const OmDateSetEntry& other) = default;
     OmDateSetEntry& operator=(const OmDateSetEntry& other) = default;
     ~OmDateSetEntry() = default;
+
+    // Date sets make and drop entries by the million in a pass; they come
+    // from a store of pieces of their size (one of a derived size does not).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     bool operator==(const OmDateSetEntry& other) const
     {
