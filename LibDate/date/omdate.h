@@ -13,6 +13,10 @@
 #include <string_view>
 
 class OmDuration;
+
+// For the few small operations the scheduler calls millions of times a
+// pass, which the compiler otherwise leaves as calls in its largest loops.
+#define OM_HOT_INLINE __attribute__((always_inline)) inline
 class OmId;
 class OmRepeatConfig;
 
@@ -47,16 +51,16 @@ public:
     void set_micro(int micro) { m_micro = micro; }
     void recalculate();
 
-    bool is_blank() const
+    OM_HOT_INLINE bool is_blank() const
     {
         return m_year == C_BlankDateYear && m_day == 0 && m_second == 0 && m_micro == 0;
     }
-    bool is_invalid() const
+    OM_HOT_INLINE bool is_invalid() const
     {
         return m_year == C_InvalidDateYear && m_day == 0 && m_second == 0 && m_micro == 0;
     }
     bool is_zero() const { return m_year == 0 && m_day == 0 && m_second == 0 && m_micro == 0; }
-    bool is_ok() const { return !is_blank() && !is_invalid(); }
+    OM_HOT_INLINE bool is_ok() const { return !is_blank() && !is_invalid(); }
 
     // Equality includes the zone; ordering ignores it, and blank and invalid
     // dates order after every real date.
@@ -67,19 +71,19 @@ public:
     }
     bool operator!=(const OmDate& other) const { return !(*this == other); }
     // Inline: the recalculation compares dates millions of times a pass.
-    bool operator<(const OmDate& other) const
+    OM_HOT_INLINE bool operator<(const OmDate& other) const
     {
         return is_ok() && (!other.is_ok() || instant_cmp(other) < 0);
     }
-    bool operator<=(const OmDate& other) const
+    OM_HOT_INLINE bool operator<=(const OmDate& other) const
     {
         return is_ok() && (!other.is_ok() || instant_cmp(other) <= 0);
     }
-    bool operator>(const OmDate& other) const
+    OM_HOT_INLINE bool operator>(const OmDate& other) const
     {
         return !is_ok() || (other.is_ok() && instant_cmp(other) > 0);
     }
-    bool operator>=(const OmDate& other) const
+    OM_HOT_INLINE bool operator>=(const OmDate& other) const
     {
         return !is_ok() || (other.is_ok() && instant_cmp(other) >= 0);
     }
@@ -166,7 +170,7 @@ private:
     };
     // -1, 0 or 1 as this instant is earlier than, at or later than the
     // other's, on the UTC fields alone.
-    int instant_cmp(const OmDate& other) const
+    OM_HOT_INLINE int instant_cmp(const OmDate& other) const
     {
         if (m_year != other.m_year) {
             return m_year < other.m_year ? -1 : 1;

@@ -54,16 +54,6 @@ void set_2_part(double value, int& whole, int& fraction, int scale)
 
 } // namespace
 
-OmDuration::OmDuration(std::int64_t seconds)
-{
-    set_duration(0, seconds, 0);
-}
-
-OmDuration::OmDuration(std::int64_t days, std::int64_t seconds, int microseconds)
-{
-    set_duration(days, seconds, microseconds);
-}
-
 void OmDuration::set_defaults(bool)
 {
     m_days = 0;
@@ -71,11 +61,8 @@ void OmDuration::set_defaults(bool)
     m_micro = 0;
 }
 
-void OmDuration::set_duration(std::int64_t days, std::int64_t seconds, int microseconds)
+void OmDuration::normalise()
 {
-    m_days = days;
-    m_seconds = seconds;
-    m_micro = microseconds;
     if (m_micro >= C_MicroSecs || m_micro <= -C_MicroSecs) {
         m_seconds += m_micro / C_MicroSecs;
         m_micro %= C_MicroSecs;

@@ -13,14 +13,27 @@ class OmDuration
 {
 public:
     OmDuration() = default;
-    explicit OmDuration(std::int64_t seconds);
-    OmDuration(std::int64_t days, std::int64_t seconds, int microseconds);
+    explicit OmDuration(std::int64_t seconds) { set_duration(0, seconds, 0); }
+    OmDuration(std::int64_t days, std::int64_t seconds, int microseconds)
+    {
+        set_duration(days, seconds, microseconds);
+    }
     OmDuration(const OmDuration& other) = default;
     OmDuration& operator=(const OmDuration& other) = default;
     ~OmDuration() = default;
 
     void set_defaults(bool full = true);
-    void set_duration(std::int64_t days, std::int64_t seconds, int microseconds);
+    // Inline for the common case of parts already in range and of one sign,
+    // which the scheduler makes millions of times a pass.
+    void set_duration(std::int64_t days, std::int64_t seconds, int microseconds)
+    {
+        m_days = days;
+        m_seconds = seconds;
+        m_micro = microseconds;
+        if (!is_settled()) {
+            normalise();
+        }
+    }
 
     std::int64_t get_days() const { return m_days; }
     std::int64_t get_seconds() const { return m_seconds; }
@@ -83,6 +96,20 @@ private:
     friend std::istream& operator>>(std::istream& is, OmDuration& duration);
     // The value of the digits and signs read from the stored text.
     void set_stored_digits(std::string_view number);
+
+    static constexpr std::int64_t C_DaySeconds = 86400;
+    static constexpr int C_SecondMicros = 1000000;
+    // Whether normalise would leave the parts as they are.
+    bool is_settled() const
+    {
+        return m_micro > -C_SecondMicros && m_micro < C_SecondMicros && m_seconds > -C_DaySeconds &&
+               m_seconds < C_DaySeconds && !(m_seconds > 0 && m_micro < 0) &&
+               !(m_seconds < 0 && m_micro > 0) && !(m_days > 0 && m_seconds < 0) &&
+               !(m_days < 0 && m_seconds > 0) && m_days <= C_MaxDays && m_days >= C_MinDays;
+    }
+    // Carries the parts into range, gives them one sign and keeps the days
+    // within what the stored text holds.
+    void normalise();
 
     std::int64_t m_days = 0;
     std::int64_t m_seconds = 0;
