@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-class OmDuration;
-
 // For the few small operations the scheduler calls millions of times a
 // pass, which the compiler otherwise leaves as calls in its largest loops.
 #define OM_HOT_INLINE __attribute__((always_inline)) inline
+
+class OmDuration;
 class OmId;
 class OmRepeatConfig;
 
