@@ -84,7 +84,7 @@ std::size_t carved(int pool)
     return d.slabs.size() * C_Batch;
 }
 
-void* refill(Cache& cache, int pool, std::size_t)
+void* refill(Cache& cache, int pool)
 {
     Depot& d = depot(pool);
     std::unique_lock<std::mutex> guard(d.lock);

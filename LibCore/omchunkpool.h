@@ -39,7 +39,7 @@ constexpr int C_Batch = 256;
 
 // The slow paths, shared by every size: a list from the depot (or a new
 // slab), a list handed to it, and the whole cache handed over at thread end.
-void* refill(Cache& cache, int pool, std::size_t size);
+void* refill(Cache& cache, int pool);
 void spill(Cache& cache, int pool, void* piece) noexcept;
 void flush(Cache& cache, int pool) noexcept;
 // The depot of one piece size; made on first use and never destroyed, so
@@ -77,7 +77,7 @@ public:
             return f;
         }
         arm(c);
-        return omchunkpool_detail::refill(c, pool(), C_Piece);
+        return omchunkpool_detail::refill(c, pool());
 #endif
     }
 

@@ -87,27 +87,22 @@ TEST(OmChunkPoolTest, AThreadThatEndsHandsItsFreePiecesBack)
         GTEST_SKIP() << "the store is off under the sanitizers";
     }
     const int n = 3 * omchunkpool_detail::C_Batch;
-    std::thread first([n] {
-        std::vector<void*> made;
-        for (int i = 0; i < n; ++i) {
-            made.push_back(Pool::take());
-        }
-        for (void* p : made) {
-            Pool::give(p);
-        }
-    });
-    first.join();
+    // A thread that takes n pieces, gives them back and ends.
+    const auto round = [n] {
+        std::thread t([n] {
+            std::vector<void*> made;
+            for (int i = 0; i < n; ++i) {
+                made.push_back(Pool::take());
+            }
+            for (void* p : made) {
+                Pool::give(p);
+            }
+        });
+        t.join();
+    };
+    round();
     const std::size_t held = Pool::held();
-    std::thread second([n] {
-        std::vector<void*> made;
-        for (int i = 0; i < n; ++i) {
-            made.push_back(Pool::take());
-        }
-        for (void* p : made) {
-            Pool::give(p);
-        }
-    });
-    second.join();
+    round();
     EXPECT_EQ(Pool::held(), held);
 }
 

@@ -242,9 +242,6 @@ int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy, const Om
     }
     const bool anyBusy = busy != nullptr && busy->size() > 0;
     const auto plain = [&] {
-        if (plannedTaken != nullptr) {
-            *plannedTaken = false;
-        }
         d.held.erase(resource.get_id());
         OM_PROPAGATE(resource.allocate_times(d.start, d.end, *d.roundDefaults, *d.ririz));
         if (anyBusy) {
@@ -290,11 +287,6 @@ int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy, const Om
         group = made;
         return OmErrC_ok;
     };
-    if (plannedTaken != nullptr) {
-        // Taken out with the busy time below; the plain path leaves them
-        // to the caller.
-        *plannedTaken = planned != nullptr;
-    }
     if (known && h.first == m0 && h.last == m1) {
         if (h.lessBusy == want && h.lessPlanned == wantPlanned) {
             group = h.less;
@@ -362,6 +354,11 @@ int AvailTimeCache::allocate(Resource& resource, const OmDateSet* busy, const Om
     }
     OM_PROPAGATE(group.subtract(OmDateSlot(OmDateUtils::start_day(from), from, true)));
     OM_PROPAGATE(group.subtract(OmDateSlot(to, OmDateUtils::end_day(to), true)));
+    // The kept days took the plans out with the busy time; the plain path
+    // leaves them to the caller.
+    if (plannedTaken != nullptr) {
+        *plannedTaken = planned != nullptr;
+    }
     return OmErrC_ok;
 }
 
