@@ -3,6 +3,7 @@
 #include "ombuttonboxqt.h"
 #include "ombuttonqt.h"
 #include "omhtmldelegateqt.h"
+#include "omsizememodelegateqt.h"
 
 #include "LibCore/error/omerror.h"
 #include "LibCore/error/omerrorcodes.h"
@@ -48,6 +49,11 @@ const char* const OmTreeWidgetQt::C_SeqProp = "Seq";
 OmTreeWidgetQt::OmTreeWidgetQt(QWidget* parent)
     : QTreeWidget(parent), OmGestureHandlerQt(false, this)
 {
+    // Each refill sizes the columns to their contents, asking again for
+    // cells that mostly show what they showed before.
+    QAbstractItemDelegate* standard = itemDelegate();
+    setItemDelegate(new OmSizeMemoDelegateQt(this));
+    delete standard;
     set_defaults(false);
 }
 

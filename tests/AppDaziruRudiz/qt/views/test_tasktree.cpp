@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
@@ -472,6 +473,69 @@ TEST_F(TaskTreeTest, ArrowKeysActAsClicks)
     ASSERT_EQ(m_tree->m_selected.size(), 1);
     EXPECT_EQ(m_tree->m_selected.first_id(), m_tree->get_item_id(m_tree->topLevelItem(1)).m_id);
     m_tree->hide();
+}
+
+// The tree remembers the sizes of the cells it measured: every refill must
+// still give the column widths of a tree that measures each cell afresh.
+TEST_F(TaskTreeTest, RefillsSizeColumnsAsWithoutTheSizeMemo)
+{
+    RirizTreeQt plain;
+    plain.setItemDelegate(new QStyledItemDelegate(&plain));
+    for (const int c : m_tree->get_columns()) {
+        plain.add_column(c, false);
+    }
+    RirizTreeQt* trees[] = {m_tree.get(), &plain};
+    const auto each = [&](const std::function<void(RirizTreeQt&)>& act) {
+        for (RirizTreeQt* t : trees) {
+            act(*t);
+        }
+    };
+    struct Step {
+        const char* note;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the first fill", [] {}},
+        {"a title longer",
+         [&] { m_beta->set_summary("Beta, with a much longer title than it had"); }},
+        {"the trees narrower", [&] { each([](RirizTreeQt& t) { t.resize(300, 400); }); }},
+        {"a row opened",
+         [&] { each([&](RirizTreeQt& t) { t.set_system_expanded(key(m_alpha), true); }); }},
+        {"a session: the long title bold", [&] { m_project->set_session_id(m_beta->get_id()); }},
+        {"the title shorter again", [&] { m_beta->set_summary("Beta"); }},
+        {"a duration on show",
+         [&] {
+             m_beta->edit_due().set_duration_orig(hours(70));
+             m_beta->edit_due().recalculate_duration(true);
+         }},
+        {"the session ends", [&] { m_project->set_session_id(-1); }},
+        {"the trees' font larger",
+         [&] {
+             QFont f = m_tree->font();
+             f.setPointSize(f.pointSize() + 6);
+             each([&](RirizTreeQt& t) { t.setFont(f); });
+         }},
+        {"the trees wider", [&] { each([](RirizTreeQt& t) { t.resize(1200, 400); }); }},
+    };
+    each([&](RirizTreeQt& t) {
+        t.resize(900, 400);
+        t.show();
+    });
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        step.change();
+        QApplication::processEvents();
+        each([&](RirizTreeQt& t) {
+            ASSERT_EQ(t.fill_tree(*m_project, RirizQtData::instance(), nullptr), OmErrC_ok);
+        });
+        ASSERT_EQ(m_tree->columnCount(), plain.columnCount());
+        for (int c = 0; c < plain.columnCount(); ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(m_tree->columnWidth(c), plain.columnWidth(c));
+            EXPECT_EQ(m_tree->isColumnHidden(c), plain.isColumnHidden(c));
+        }
+    }
+    each([](RirizTreeQt& t) { t.hide(); });
 }
 
 } // namespace
