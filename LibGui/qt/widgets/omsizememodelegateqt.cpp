@@ -14,6 +14,20 @@ OmSizeMemoDelegateQt::OmSizeMemoDelegateQt(QWidget* view) : QStyledItemDelegate(
     }
 }
 
+bool OmSizeMemoDelegateQt::changes_sizes(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::ScreenChangeInternal:
+    case QEvent::LayoutDirectionChange:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool OmSizeMemoDelegateQt::eventFilter(QObject* watched, QEvent* event)
 {
     // The standard filter takes every widget it watches for an editor (it
@@ -21,16 +35,8 @@ bool OmSizeMemoDelegateQt::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_view) {
         return QStyledItemDelegate::eventFilter(watched, event);
     }
-    switch (event->type()) {
-    case QEvent::StyleChange:
-    case QEvent::FontChange:
-    case QEvent::PaletteChange:
-    case QEvent::ScreenChangeInternal:
-    case QEvent::LayoutDirectionChange:
+    if (changes_sizes(*event)) {
         m_sizes.clear();
-        break;
-    default:
-        break;
     }
     return false;
 }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <unordered_map>
 
+class QEvent;
 class QStyle;
 
 class OmSizeMemoDelegateQt : public QStyledItemDelegate
@@ -24,6 +25,10 @@ public:
     explicit OmSizeMemoDelegateQt(QWidget* view);
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Whether the view's event may change the size of its cells (style,
+    // font, palette, screen, direction), for memos of other delegates too.
+    static bool changes_sizes(const QEvent& event);
 
     void clear() { m_sizes.clear(); }
     int kept() const { return static_cast<int>(m_sizes.size()); }
