@@ -14,6 +14,7 @@
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/framework/omqtutils.h"
 #include "LibGui/qt/widgets/omhtmldelegateqt.h"
+#include "LibGui/qt/widgets/omsizememodelegateqt.h"
 
 #include <QBrush>
 #include <QDataStream>
@@ -378,17 +379,15 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::StyleChange:
-        case QEvent::FontChange:
-        case QEvent::ScreenChangeInternal:
-        case QEvent::LayoutDirectionChange:
-            m_sizes.clear();
-            break;
-        default:
-            break;
+        // The standard filter takes every widget it watches for an editor
+        // (it would swallow the view's Tab and Escape): it sees only editors.
+        if (watched != this->parent()) {
+            return Base::eventFilter(watched, event);
         }
-        return Base::eventFilter(watched, event);
+        if (OmSizeMemoDelegateQt::changes_sizes(*event)) {
+            m_sizes.clear();
+        }
+        return false;
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override

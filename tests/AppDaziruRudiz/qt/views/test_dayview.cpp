@@ -9,6 +9,7 @@
 #include "LibGui/qt/widgets/omhtmldelegateqt.h"
 
 #include <QDataStream>
+#include <QKeyEvent>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -204,6 +205,24 @@ TEST_F(DayViewTest, ColoursByKind)
             EXPECT_EQ(row->foreground(c).color(), OmQtUtils::get_foreground(expected[i]));
         }
     }
+}
+
+// The view's own Tab and Escape are the view's: the delegates that watch it
+// for changes never take them for an editor's keys.
+TEST_F(DayViewTest, TheViewsKeysAreNotAnEditors)
+{
+    ASSERT_EQ(fill(), OmErrC_ok);
+    int closed = 0;
+    for (int c = 0; c < 2; ++c) {
+        ASSERT_NE(m_view->itemDelegateForColumn(c), nullptr);
+        QObject::connect(m_view->itemDelegateForColumn(c), &QAbstractItemDelegate::closeEditor,
+                         [&closed] { ++closed; });
+    }
+    for (const int key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &press);
+    }
+    EXPECT_EQ(closed, 0);
 }
 
 TEST_F(DayViewTest, HeaderAndSelection)
