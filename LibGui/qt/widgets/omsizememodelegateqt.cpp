@@ -74,6 +74,8 @@ QSize OmSizeMemoDelegateQt::sizeHint(const QStyleOptionViewItem& option,
     // (colours and background do not change a size); only icons are kept
     // by their cache key, any other decoration is measured each time.
     Key key;
+    key.text = option.text;
+    key.icon = option.icon.cacheKey();
     int features = static_cast<int>(option.features);
     if (given(Qt::DecorationRole, value)) {
         if (value.userType() != QMetaType::QIcon) {

@@ -2,7 +2,8 @@
 // each cell it measured: a refill sizes its columns to their contents and
 // asks again for cells whose texts, icons and fonts mostly repeat, so a cell
 // measured before costs a lookup, not a text layout. Drawing and editing are
-// the standard delegate's.
+// the standard delegate's; the key reads the roles as the standard delegate
+// fills a cell's option, so a delegate filling it otherwise needs its own.
 #pragma once
 
 #include <QFont>
