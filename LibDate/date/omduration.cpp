@@ -38,9 +38,6 @@ void clock_text(std::string& text, long long hours, int minutes, int secs, int m
     }
 }
 
-const std::int64_t C_DaySecs = 86400;
-const int C_MicroSecs = 1000000;
-
 // The whole part of a value and its rounded fraction at a scale; the fraction
 // is stored only when it is above 0.
 void set_2_part(double value, int& whole, int& fraction, int scale)

@@ -97,13 +97,13 @@ private:
     // The value of the digits and signs read from the stored text.
     void set_stored_digits(std::string_view number);
 
-    static constexpr std::int64_t C_DaySeconds = 86400;
-    static constexpr int C_SecondMicros = 1000000;
+    static constexpr std::int64_t C_DaySecs = 86400;
+    static constexpr int C_MicroSecs = 1000000;
     // Whether normalise would leave the parts as they are.
     bool is_settled() const
     {
-        return m_micro > -C_SecondMicros && m_micro < C_SecondMicros && m_seconds > -C_DaySeconds &&
-               m_seconds < C_DaySeconds && !(m_seconds > 0 && m_micro < 0) &&
+        return m_micro > -C_MicroSecs && m_micro < C_MicroSecs && m_seconds > -C_DaySecs &&
+               m_seconds < C_DaySecs && !(m_seconds > 0 && m_micro < 0) &&
                !(m_seconds < 0 && m_micro > 0) && !(m_days > 0 && m_seconds < 0) &&
                !(m_days < 0 && m_seconds > 0) && m_days <= C_MaxDays && m_days >= C_MinDays;
     }
