@@ -28,7 +28,8 @@ QApplication* omtest_make_gui_app(int& argc, char** argv) __attribute__((weak));
 namespace
 {
 QString g_home;
-}
+constexpr const char* C_ParentHomeVar = "OM_TEST_PARENT_HOME";
+} // namespace
 
 namespace omtest
 {
@@ -113,9 +114,16 @@ ScopedCommaLocale::~ScopedCommaLocale()
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
+    // A test program started by a test (a crash run, a death test) may end
+    // without unwinding: its home lies inside its parent's, which takes it
+    // away, so no run leaves folders behind in the temporary folder.
+    const QString parent = qEnvironmentVariable(C_ParentHomeVar);
+    QTemporaryDir home(!parent.isEmpty() && QFileInfo(parent).isDir()
+                           ? parent + "/child-XXXXXX"
+                           : QDir::tempPath() + "/qt_temp-XXXXXX");
     g_home = home.path();
     const QByteArray h = QFile::encodeName(g_home);
+    setenv(C_ParentHomeVar, h.constData(), 1);
     setenv("HOME", h.constData(), 1);
     for (const char* sub : {"config", "cache", "data"}) {
         QDir(g_home).mkpath(sub);
