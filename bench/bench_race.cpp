@@ -82,6 +82,9 @@ ProjectShape shape_of(const std::string& name)
     if (name.rfind("chains-", 0) == 0) {
         return ProjectShape::race_chains(std::atoi(name.c_str() + 7));
     }
+    if (name.rfind("dues-", 0) == 0) {
+        return ProjectShape::race_dues(std::atoi(name.c_str() + 5));
+    }
     return ProjectShape::race(std::atoi(name.c_str()));
 }
 
@@ -209,6 +212,8 @@ struct Task {
     int resource = -1; // the resource's index
     std::int64_t effort = 0;
     std::int64_t after = 0; // earliest start, 0 for none
+    std::int64_t due = 0;   // 0 for none; the peer knows none
+    double priority = 0;    // as entered
     std::vector<int> waits; // open tasks it waits for, through finished ones
 };
 
@@ -230,11 +235,22 @@ struct Violations {
     int too_early = 0;     // work before the task's earliest start
     int short_tasks = 0;   // tasks whose work is not all booked in the span
     int waits_idle = 0;    // starts later than it could while its resource has an hour free
-    int off_grid = 0;      // span ends off the quarter-hour grid
-    std::int64_t end = 0;  // the end of the last booking
+    int waits_begun =
+        0;              // begun, then an hour or more of its resource's time free before it goes on
+    int missed_due = 0; // late, though its resource had the late work free before the due
+    int off_grid = 0;   // span ends off the quarter-hour grid
+    std::int64_t end = 0; // the end of the last booking
+    // Not faults, for the comparison: unplanned work, late tasks, work of a
+    // lower entered priority done while a ready task of a higher one waits
+    // on the same resource, and the mean finish per entered priority.
+    std::int64_t short_seconds = 0;
+    int late = 0;
+    std::int64_t inverted_seconds = 0;
+    std::map<double, std::pair<double, int>> finish; // priority -> sum of days, tasks
     int total() const
     {
-        return broken_links + double_booked + off_hours + too_early + short_tasks + waits_idle;
+        return broken_links + double_booked + off_hours + too_early + short_tasks + waits_idle +
+               waits_begun + missed_due;
     }
 };
 
@@ -280,6 +296,11 @@ Facts facts_of(const std::string& tasks)
         if (after.is_ok() && after.get_time_t() > f.now) {
             t.after = after.get_time_t();
         }
+        const OmDate& due = e->get_due().get_due_orig();
+        if (due.is_ok()) {
+            t.due = due.get_time_t();
+        }
+        t.priority = e->get_priority().get_priority();
         t.waits = open_waits(p, *e);
         f.tasks[e->get_id()] = t;
     }
@@ -387,6 +408,7 @@ Violations check(const Facts& f, const Plan& plan)
         }
         const bool complete = work >= t.effort;
         if (!complete) {
+            v.short_seconds += t.effort - work;
             if (++v.short_tasks <= 3) {
                 std::fprintf(stderr, "  short: task %d has %.2fh of %.2fh booked\n", id,
                              static_cast<double>(work) / 3600.0,
@@ -469,7 +491,214 @@ Violations check(const Facts& f, const Plan& plan)
                          static_cast<double>(free) / 3600.0);
         }
     }
+    // Begun work waits no more than its first piece: between two of its
+    // pieces its resource has less than an hour free.
+    for (const auto& [id, spans] : plan) {
+        const auto task = f.tasks.find(id);
+        if (task == f.tasks.end() || spans.size() < 2) {
+            continue;
+        }
+        std::vector<Span> sorted = spans;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const Span& a, const Span& b) { return a.start < b.start; });
+        const std::vector<Span>& theirs = booked[static_cast<std::size_t>(task->second.resource)];
+        for (std::size_t i = 1; i < sorted.size(); ++i) {
+            const std::int64_t free =
+                free_between(f, task->second.resource, theirs, sorted[i - 1].end, sorted[i].start);
+            if (free >= 3600) {
+                if (++v.waits_begun <= 3) {
+                    std::fprintf(
+                        stderr, "  begun: task %d stops %.1f days, %.1fh of its resource free\n",
+                        id, static_cast<double>(sorted[i].start - sorted[i - 1].end) / 86400.0,
+                        static_cast<double>(free) / 3600.0);
+                }
+                break;
+            }
+        }
+    }
+    // Dues: a task booked in full that ends after its due had no room for
+    // the late work before the due, from the earliest it could start.
+    for (const auto& [id, t] : f.tasks) {
+        const auto mine = bounds.find(id);
+        if (t.due == 0 || mine == bounds.end() || mine->second.second <= t.due) {
+            continue;
+        }
+        ++v.late;
+        std::int64_t late = 0;
+        std::int64_t work = 0;
+        for (const Span& s : plan.at(id)) {
+            work += s.end - s.start;
+            late += std::max<std::int64_t>(0, s.end - std::max(s.start, t.due));
+        }
+        if (work < t.effort) {
+            continue;
+        }
+        std::int64_t earliest = std::max(f.now, t.after);
+        bool known = true;
+        for (int d : t.waits) {
+            const auto theirs = bounds.find(d);
+            if (theirs == bounds.end()) {
+                known = false;
+                break;
+            }
+            earliest = std::max(earliest, theirs->second.second);
+        }
+        if (!known || earliest >= t.due) {
+            continue;
+        }
+        const std::int64_t room = free_between(
+            f, t.resource, booked[static_cast<std::size_t>(t.resource)], earliest, t.due);
+        if (room >= late && ++v.missed_due <= 3) {
+            std::fprintf(stderr, "  due: task %d is %.1fh late with %.1fh free before its due\n",
+                         id, static_cast<double>(late) / 3600.0,
+                         static_cast<double>(room) / 3600.0);
+        }
+    }
+    // The mean finish per entered priority, of the tasks booked in full.
+    for (const auto& [id, t] : f.tasks) {
+        const auto mine = bounds.find(id);
+        std::int64_t work = 0;
+        if (const auto p = plan.find(id); p != plan.end()) {
+            for (const Span& s : p->second) {
+                work += s.end - s.start;
+            }
+        }
+        if (mine == bounds.end() || work < t.effort) {
+            continue;
+        }
+        auto& sum = v.finish[t.priority];
+        sum.first += static_cast<double>(mine->second.second - f.now) / 86400.0;
+        ++sum.second;
+    }
+    // Lower entered priority at work while a ready task of a higher one
+    // of the same resource waits, on the quarter-hour grid: ready once its
+    // earliest start and all it waits for are past, waiting until its last
+    // piece ends, and not at work itself.
+    std::map<int, std::vector<int>> of_resource;
+    for (const auto& [id, t] : f.tasks) {
+        if (bounds.count(id) > 0) {
+            of_resource[t.resource].push_back(id);
+        }
+    }
+    for (const auto& [resource, ids] : of_resource) {
+        struct Waiting {
+            std::int64_t ready;
+            std::int64_t done;
+            double priority;
+            const std::vector<Span>* spans;
+        };
+        std::vector<Waiting> waiting;
+        for (int id : ids) {
+            const Task& t = f.tasks.at(id);
+            std::int64_t ready = std::max(f.now, t.after);
+            bool known = true;
+            for (int d : t.waits) {
+                const auto theirs = bounds.find(d);
+                if (theirs == bounds.end()) {
+                    known = false;
+                    break;
+                }
+                ready = std::max(ready, theirs->second.second);
+            }
+            if (known) {
+                waiting.push_back({ready, bounds.at(id).second, t.priority, &plan.at(id)});
+            }
+        }
+        for (int id : ids) {
+            const double priority = f.tasks.at(id).priority;
+            for (const Span& s : plan.at(id)) {
+                for (std::int64_t q = s.start; q < s.end; q += 900) {
+                    for (const Waiting& w : waiting) {
+                        if (w.priority <= priority || q < w.ready || q >= w.done) {
+                            continue;
+                        }
+                        bool busy = false;
+                        for (const Span& own : *w.spans) {
+                            busy = busy || (own.start <= q && q < own.end);
+                        }
+                        if (!busy) {
+                            v.inverted_seconds += 900;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
     return v;
+}
+
+// A bound no plan can beat: the latest of each task's earliest finish
+// along what it waits for, on its resource's working time alone, and, for
+// each resource and each earliest start among its tasks, that start plus
+// the work of its tasks that cannot start before it.
+std::int64_t plan_end_bound(const Facts& f, std::int64_t horizon_end)
+{
+    const std::int64_t first_day = f.now / 86400;
+    const std::int64_t days = (horizon_end - f.now) / 86400 + 2;
+    // Per resource and day from the first: working seconds up to that day.
+    std::vector<std::vector<std::int64_t>> before(f.leave.size());
+    for (std::size_t r = 0; r < f.leave.size(); ++r) {
+        std::vector<std::int64_t>& sums = before[r];
+        sums.assign(static_cast<std::size_t>(days) + 1, 0);
+        for (std::int64_t d = 0; d < days; ++d) {
+            const std::int64_t day = (first_day + d) * 86400;
+            const Span hours{day + 9 * 3600, day + 17 * 3600};
+            const bool works =
+                working(hours) && !inside(f.holidays, hours) && !inside(f.leave[r], hours);
+            sums[static_cast<std::size_t>(d) + 1] =
+                sums[static_cast<std::size_t>(d)] + (works ? 8 * 3600 : 0);
+        }
+    }
+    // The moment by which the resource has worked `work` from `from` on.
+    const auto finish = [&](std::size_t r, std::int64_t from, std::int64_t work) {
+        const std::vector<std::int64_t>& sums = before[r];
+        const std::int64_t d = std::max<std::int64_t>(0, from / 86400 - first_day);
+        if (d >= days) {
+            return from + work;
+        }
+        const std::int64_t day = (first_day + d) * 86400;
+        const std::int64_t worked_today =
+            sums[static_cast<std::size_t>(d) + 1] == sums[static_cast<std::size_t>(d)]
+                ? 0
+                : std::clamp<std::int64_t>(from - day - 9 * 3600, 0, 8 * 3600);
+        const std::int64_t target = sums[static_cast<std::size_t>(d)] + worked_today + work;
+        const auto at = std::lower_bound(sums.begin(), sums.end(), target);
+        if (at == sums.end()) {
+            return horizon_end + (target - sums.back());
+        }
+        const std::int64_t k = (at - sums.begin()) - 1; // the day the target is reached
+        return (first_day + k) * 86400 + 9 * 3600 + (target - sums[static_cast<std::size_t>(k)]);
+    };
+    std::map<int, std::int64_t> start;
+    std::map<int, std::int64_t> end;
+    std::int64_t bound = f.now;
+    // Waits lie among earlier tasks of the generator, so ids in order do.
+    for (const auto& [id, t] : f.tasks) {
+        std::int64_t from = std::max(f.now, t.after);
+        for (int d : t.waits) {
+            const auto e = end.find(d);
+            if (e != end.end()) {
+                from = std::max(from, e->second);
+            }
+        }
+        start[id] = from;
+        end[id] = finish(static_cast<std::size_t>(t.resource), from, t.effort);
+        bound = std::max(bound, end[id]);
+    }
+    std::map<int, std::vector<std::pair<std::int64_t, std::int64_t>>> by_resource;
+    for (const auto& [id, t] : f.tasks) {
+        by_resource[t.resource].emplace_back(start[id], t.effort);
+    }
+    for (auto& [resource, list] : by_resource) {
+        std::sort(list.begin(), list.end());
+        std::int64_t work = 0;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            work += it->second;
+            bound = std::max(bound, finish(static_cast<std::size_t>(resource), it->first, work));
+        }
+    }
+    return bound;
 }
 
 bool read_ours(const std::string& file, Plan& plan)
@@ -553,6 +782,8 @@ int check(const std::string& tasks, const std::string& dir, const std::string& p
         links += t.second.waits.size();
     }
     std::printf("tasks %zu links %zu\n", f.tasks.size(), links);
+    const std::int64_t bound = plan_end_bound(f, f.now + C_HorizonDays * 86400LL);
+    std::printf("bound end %.1f days\n", static_cast<double>(bound - f.now) / 86400.0);
     for (const auto& [name, plan] : {std::pair<const char*, const Plan*>{"ours", &ours},
                                      std::pair<const char*, const Plan*>{"tj3", &peer}}) {
         if (plan == &peer && !peer_planned) {
@@ -561,9 +792,20 @@ int check(const std::string& tasks, const std::string& dir, const std::string& p
         }
         const Violations v = check(f, *plan);
         std::printf("%s violations %d: broken_links %d double_booked %d off_hours %d "
-                    "too_early %d short_tasks %d waits_idle %d; off_grid %d\n",
+                    "too_early %d short_tasks %d waits_idle %d waits_begun %d missed_due %d; "
+                    "off_grid %d\n",
                     name, v.total(), v.broken_links, v.double_booked, v.off_hours, v.too_early,
-                    v.short_tasks, v.waits_idle, v.off_grid);
+                    v.short_tasks, v.waits_idle, v.waits_begun, v.missed_due, v.off_grid);
+        std::string finish;
+        for (auto it = v.finish.rbegin(); it != v.finish.rend(); ++it) {
+            char one[64];
+            std::snprintf(one, sizeof one, " %g:%.1f(%d)", it->first,
+                          it->second.first / std::max(1, it->second.second), it->second.second);
+            finish += one;
+        }
+        std::printf("%s unplanned %.0fh late %d inverted %.0fh mean_finish_days%s\n", name,
+                    static_cast<double>(v.short_seconds) / 3600.0, v.late,
+                    static_cast<double>(v.inverted_seconds) / 3600.0, finish.c_str());
         const std::time_t end = static_cast<std::time_t>(v.end);
         std::tm tm{};
         gmtime_r(&end, &tm);

@@ -8,12 +8,21 @@
 # one checker (bench_race --check, which reads neither scheduler's code):
 # dependencies kept, no resource booked twice, work only in working time,
 # every task booked in full, and no task starting later than it could while
-# its resource has an hour or more free in between; each side's plan end
-# (the end of its last booking, in days from the start) is shown too.
+# its resource has an hour or more free in between, nor waiting so between
+# two pieces once begun, and no due missed while the late work had room
+# before it; each side's plan end (the end of its last booking, in days from
+# the start) is shown beside a bound no plan can beat (the latest earliest
+# finish along the links, and each resource's work from each earliest start
+# on), with the unplanned hours, the late tasks, the hours a resource works
+# on a lower priority while a ready task of a higher one waits, and the mean
+# finish in days of each entered priority.
 # tj3 is installed here when missing; nothing in the build or tests needs it.
-#   bench/compare_peer.sh [TASKS...]        default: 1000 5000 10000 and the
+#   bench/compare_peer.sh [TASKS...]        default: 1000 5000 10000, the
 #                                           long-chain shape chains-1000 chains-5000
-#                                           chains-10000
+#                                           chains-10000, and the shape with due
+#                                           dates, start-after dates and chains
+#                                           across people dues-1000 dues-2000
+#                                           dues-3000 (due dates on our side only)
 # Environment: OM_BUILD_DIR (default build), OM_BENCH_CORE (default 7),
 # OM_PEER_RUNS (alternating runs per size; default 3), OM_PEER_KEEP (a
 # folder to keep the files and plans in), OM_PEER_BEFORE (another build's
@@ -28,7 +37,7 @@ runs="${OM_PEER_RUNS:-3}"
 ours="$build/bench/bench_race"
 sizes=("$@")
 if [ ${#sizes[@]} -eq 0 ]; then
-  sizes=(1000 5000 10000 chains-1000 chains-5000 chains-10000)
+  sizes=(1000 5000 10000 chains-1000 chains-5000 chains-10000 dues-1000 dues-2000 dues-3000)
 fi
 
 if [ ! -x "$ours" ]; then
@@ -113,8 +122,8 @@ done
 # Start cost: a project with one task.
 read -r start_ours start_tj3 start_ours_cpu start_tj3_cpu < <(race 1)
 
-printf '%-13s %9s %9s %7s %10s %10s %9s %9s %9s %9s %9s %9s %9s %6s\n' tasks ours_s tj3_s ratio \
-  ours_viol tj3_viol ours_net tj3_net ours_cpu tj3_cpu cpu_ratio ours_end tj3_end bound
+printf '%-13s %9s %9s %7s %10s %10s %9s %9s %9s %9s %9s %9s %9s %9s %6s\n' tasks ours_s tj3_s ratio \
+  ours_viol tj3_viol ours_net tj3_net ours_cpu tj3_cpu cpu_ratio ours_end tj3_end lower bound
 for n in "${sizes[@]}"; do
   read -r mine theirs mine_cpu theirs_cpu < <(race "$n")
   check="$("$ours" --check "$n" "$work")"
@@ -122,22 +131,23 @@ for n in "${sizes[@]}"; do
   v_tj3=$(echo "$check" | awk '/^tj3 violations/ { print $3 }' | tr -d ':')
   e_ours=$(echo "$check" | awk '/^ours end/ { print $5 }')
   e_tj3=$(echo "$check" | awk '/^tj3 end/ { print $5 }')
+  e_low=$(echo "$check" | awk '/^bound end/ { print $3 }')
   # Ours ends no later than the peer's end plus a twentieth of its plan.
   bound=-
   if [ -n "$e_ours" ] && [ -n "$e_tj3" ]; then
     bound=$(echo "$e_ours <= $e_tj3 * 1.05" | bc -l | sed 's/1/ok/;s/0/LATE/')
   fi
-  printf '%-13s %9.3f %9.3f %7.1f %10s %10s %9.3f %9.3f %9.3f %9.3f %9.1f %9s %9s %6s\n' "$n" \
+  printf '%-13s %9.3f %9.3f %7.1f %10s %10s %9.3f %9.3f %9.3f %9.3f %9.1f %9s %9s %9s %6s\n' "$n" \
     "$mine" "$theirs" "$(echo "$theirs / $mine" | bc -l)" "$v_ours" "$v_tj3" \
     "$(echo "$mine - $start_ours" | bc -l)" "$(echo "$theirs - $start_tj3" | bc -l)" \
     "$mine_cpu" "$theirs_cpu" "$(echo "$theirs_cpu / $mine_cpu" | bc -l)" "${e_ours:--}" \
-    "${e_tj3:--}" "$bound"
+    "${e_tj3:--}" "${e_low:--}" "$bound"
   echo "$check" | sed 's/^/    /'
   echo "    ours' steps (last run): $(tail -1 "$work/ours-$n.log")"
   if [ -n "$before" ]; then
     read -r b_wall b_cpu <"$work/before-$n.times"
     b_check="$("$ours" --check "$n" "$work" "$work/race-$n-before.omp.plan")"
-    echo "    before: wall ${b_wall}s cpu ${b_cpu}s; $(echo "$b_check" | grep -E '^ours (violations|end)' | tr '\n' ';')"
+    echo "    before: wall ${b_wall}s cpu ${b_cpu}s; $(echo "$b_check" | grep -E '^ours (violations|end|unplanned)' | tr '\n' ';')"
   fi
 done
 printf 'start cost (one-task project, whole process): ours %.3fs (%.3fs processor), tj3 %.3fs (%.3fs processor); the net columns leave it out.\n' \

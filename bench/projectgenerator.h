@@ -59,6 +59,26 @@ struct ProjectShape {
     // Dates entered as the user would, so that a saved project keeps them
     // and a full pass works them out again.
     bool entered_dates = false;
+    // Chains of chain_min to chain_max links in a row, each link on another
+    // person than the one before; chain_share is then the share of the
+    // tasks that sit in such chains.
+    int chain_min = 0;
+    int chain_max = 0;
+    // Entered priorities drawn from these levels only, none on the parents.
+    std::vector<double> priority_levels;
+    // When due_share is set: that share of the tasks gets a due
+    // due_after_min to due_after_max days after the earliest it could
+    // finish (its start-after date and chain, in working hours alone), and
+    // start_after_share a start-after date in the first start_after_days.
+    double due_share = -1;
+    int due_after_min = 10;
+    int due_after_max = 120;
+    double start_after_share = 0;
+    int start_after_days = 0;
+    // The load counted against the working days that holidays and leave
+    // leave, and each task given to the person with the least work so far
+    // (the one before it in a chain aside): every person carries the load.
+    bool even_load = false;
     unsigned seed = 20270104;
 
     static ProjectShape named(const std::string& size)
@@ -130,6 +150,31 @@ struct ProjectShape {
                 s.load = chosen;
             }
         }
+        return s;
+    }
+
+    // A user's project: chains of three to seven links that change person
+    // at every link, four priority levels, start-after dates in the first
+    // eight months and due dates 10 to 120 days after the earliest finish,
+    // each person loaded to 0.9 of a year. The peer knows no due date, so
+    // its side has none.
+    static ProjectShape race_dues(int tasks)
+    {
+        ProjectShape s = race(tasks);
+        s.name = "dues-" + std::to_string(tasks);
+        s.resources = 4 + tasks / 125;
+        s.completed_share = 0.1;
+        s.depend_share = 0;
+        s.chain_share = 0.6;
+        s.chain_min = 3;
+        s.chain_max = 7;
+        s.priority_levels = {30, 50, 70, 90};
+        s.start_after_share = 0.15;
+        s.start_after_days = 243;
+        s.due_share = 0.3;
+        s.load = 0.9;
+        s.even_load = true;
+        s.seed = 20270118;
         return s;
     }
 
@@ -282,7 +327,12 @@ public:
         }
 
         // Capacity ahead per person, and the mean work per task that gives the load.
-        const double hours_ahead = days_ahead * 5.0 / 7.0 * 8.0;
+        double hours_ahead = days_ahead * 5.0 / 7.0 * 8.0;
+        if (m_shape.even_load) {
+            // Leave blocks last five days on average.
+            hours_ahead -= (m_shape.holidays + m_shape.leave_blocks * 5.0) * 8.0;
+        }
+        std::vector<double> hours_of(people.size(), 0.0);
         const double total =
             m_shape.load * hours_ahead * static_cast<double>(std::max(1, m_shape.resources));
         const double mean = total / std::max(1, m_shape.open_tasks);
@@ -294,6 +344,19 @@ public:
         RirizEntry* group = nullptr;
         RirizEntry* parent = nullptr;
         int open = 0;
+        // The chain being made: links still to come, its last open task and
+        // that task's person and earliest finish.
+        int chain_left = 0;
+        RirizEntry* chain_last = nullptr;
+        const Resource* chain_who = nullptr;
+        OmDate chain_finish;
+        const bool chained = m_shape.chain_min > 0 && m_shape.chain_max >= m_shape.chain_min;
+        // A chain starts at a free task with the chance that puts chain_share
+        // of the tasks into chains of the mean length.
+        const double chain_mean = (m_shape.chain_min + m_shape.chain_max) / 2.0;
+        const double chain_start =
+            m_shape.chain_share /
+            std::max(1e-9, chain_mean - m_shape.chain_share * chain_mean + m_shape.chain_share);
         for (int i = 0; i < leaves; ++i) {
             if (i % (m_shape.children_per_parent * m_shape.children_per_parent) == 0) {
                 group = add(p, nullptr, 'T', "Area " + std::to_string(i));
@@ -302,12 +365,29 @@ public:
             if (i % m_shape.children_per_parent == 0) {
                 parent = add(p, group, 'T', "Work package " + std::to_string(i));
                 parents.push_back(parent);
-                if (m_shape.priorities && pick(10) == 0) {
+                if (m_shape.priorities && m_shape.priority_levels.empty() && pick(10) == 0) {
                     parent->edit_priority().set_priority(60 + 10 * pick(4));
                 }
             }
             RirizEntry* t = add(p, parent, 'T', "Task " + std::to_string(i));
             Resource* who = people.empty() ? nullptr : people[pick(people.size())];
+            // A link of a chain goes to another person than the one before.
+            const bool in_chain = chained && chain_left > 0 && chain_last != nullptr;
+            while (in_chain && people.size() > 1 && who == chain_who) {
+                who = people[pick(people.size())];
+            }
+            std::size_t who_at = 0;
+            if (m_shape.even_load && !people.empty()) {
+                for (std::size_t k = 0; k < people.size(); ++k) {
+                    const bool allowed = !(in_chain && people.size() > 1 && people[k] == chain_who);
+                    const bool chosen_allowed =
+                        !(in_chain && people.size() > 1 && people[who_at] == chain_who);
+                    if (allowed && (!chosen_allowed || hours_of[k] < hours_of[who_at])) {
+                        who_at = k;
+                    }
+                }
+                who = people[who_at];
+            }
             if (m_shape.busy_share > 0 && !people.empty() &&
                 pick(1000) < m_shape.busy_share * 1000) {
                 who = people.front();
@@ -319,13 +399,19 @@ public:
             t->timetype_pair().orig = type;
             t->timetype_pair().calc = type;
             if (m_shape.priorities) {
-                t->edit_priority().set_priority(task_priority());
+                t->edit_priority().set_priority(
+                    m_shape.priority_levels.empty()
+                        ? task_priority()
+                        : m_shape.priority_levels[pick(m_shape.priority_levels.size())]);
             }
             const bool done = open >= m_shape.open_tasks ||
                               (pick(1000) < m_shape.completed_share * 1000 && i > 0);
             const bool repeating = !done && pick(1000) < m_shape.repeat_share * 1000;
             double h = repeating ? 1.0 : mean * (0.5 + pick(1000) / 1000.0);
             h = std::max(0.25, static_cast<int>(h * 4) / 4.0);
+            if (m_shape.even_load && !people.empty() && !done) {
+                hours_of[who_at] += h;
+            }
             t->edit_due().set_duration_orig(OmDuration(static_cast<std::int64_t>(h * 3600)));
             t->edit_due().recalculate_duration(true);
             if (done) {
@@ -341,13 +427,63 @@ public:
                                   days_ahead * m_shape.date_spread * 86400))));
                 }
                 due = OmDateUtils::start_day(due) + OmDuration(17 * 3600);
-                if (m_shape.due_dates) {
+                if (m_shape.due_share >= 0) {
+                    // Dates from the chain: the earliest it could finish, on
+                    // the working week alone.
+                    OmDate after;
+                    if (pick(1000) < m_shape.start_after_share * 1000) {
+                        after =
+                            OmDateUtils::start_day(now + OmDuration(static_cast<std::int64_t>(pick(
+                                                                        m_shape.start_after_days)) *
+                                                                    86400)) +
+                            OmDuration(9 * 3600);
+                    }
+                    OmDate from = now;
+                    if (after.is_ok() && after > from) {
+                        from = after;
+                    }
+                    if (in_chain && chain_finish > from) {
+                        from = chain_finish;
+                    }
+                    const OmDate finish = after_work(from, h);
+                    if (pick(1000) < m_shape.due_share * 1000) {
+                        const int days = m_shape.due_after_min +
+                                         static_cast<int>(pick(m_shape.due_after_max -
+                                                               m_shape.due_after_min + 1));
+                        due = OmDateUtils::start_day(finish + OmDuration(days * 86400LL)) +
+                              OmDuration(17 * 3600);
+                        t->edit_due().set_due_calc(due);
+                        if (m_shape.entered_dates) {
+                            t->edit_due().set_due_orig(due);
+                        }
+                    }
+                    if (after.is_ok()) {
+                        t->edit_due().set_startafter_calc(after);
+                        if (m_shape.entered_dates) {
+                            t->edit_due().set_startafter_orig(after);
+                        }
+                    }
+                    if (chained) {
+                        if (in_chain) {
+                            t->edit_depend().add_depend(chain_last->get_id());
+                            t->edit_depend().edit_full_depends().push_back(chain_last->get_id());
+                            --chain_left;
+                        } else if (pick(1000) < chain_start * 1000) {
+                            chain_left =
+                                m_shape.chain_min - 1 +
+                                static_cast<int>(pick(m_shape.chain_max - m_shape.chain_min + 1));
+                        }
+                        chain_last = chain_left > 0 ? t : nullptr;
+                        chain_who = who;
+                        chain_finish = finish;
+                    }
+                } else if (m_shape.due_dates) {
                     t->edit_due().set_due_calc(due);
                     if (m_shape.entered_dates) {
                         t->edit_due().set_due_orig(due);
                     }
                 }
-                if (pick(10) < 3) {
+                if (m_shape.due_share < 0 && pick(10) < 3) {
                     const OmDate after =
                         due - OmDuration(static_cast<std::int64_t>(1 + pick(30)) * 86400);
                     t->edit_due().set_startafter_calc(after);
@@ -381,7 +517,7 @@ public:
                         t->edit_depend().edit_full_depends().push_back(on->get_id());
                     }
                 }
-                if (m_shape.chain_share > 0 && !made.empty() &&
+                if (!chained && m_shape.chain_share > 0 && !made.empty() &&
                     pick(1000) < m_shape.chain_share * 1000) {
                     const RirizEntry* on = made.back();
                     const std::vector<int>& had = t->get_depend().get_depend_ids();
@@ -440,6 +576,29 @@ private:
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
             (*it)->edit_priority().recalculate_priority();
         }
+    }
+
+    // The moment by which the hours are worked from `from` on, Monday to
+    // Friday 09:00-17:00 UTC, holidays and leave left aside.
+    static OmDate after_work(const OmDate& from, double hours)
+    {
+        std::int64_t t = from.get_time_t();
+        auto left = static_cast<std::int64_t>(hours * 3600);
+        while (left > 0) {
+            const std::int64_t day = t / 86400;
+            const std::int64_t weekday = (day + 4) % 7; // 1 January 1970 was a Thursday
+            const std::int64_t open = day * 86400 + 9 * 3600;
+            const std::int64_t close = day * 86400 + 17 * 3600;
+            if (weekday == 0 || weekday == 6 || t >= close) {
+                t = (day + 1) * 86400 + 9 * 3600;
+                continue;
+            }
+            t = std::max(t, open);
+            const std::int64_t take = std::min(left, close - t);
+            t += take;
+            left -= take;
+        }
+        return OmDate::from_time_t(t, 0);
     }
 
     // A number from 0 up to below, exclusive.

@@ -1147,7 +1147,7 @@ int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order, std::ve
     }
     const auto floating = [this](const TimeRequest& r) {
         return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0 &&
-               !r.get_repeating() && m_dated[static_cast<std::size_t>(r.get_id())] == 0;
+               !r.get_repeating();
     };
     if (std::none_of(order.begin(), order.end(),
                      [&floating](const TimeRequest* r) { return floating(*r); })) {
@@ -1166,7 +1166,7 @@ int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order, std::ve
     }
     for (TimeRequest* r : order) {
         if (floating(*r) && r->get_allocated().size() > 0) {
-            OM_PROPAGATE(r->get_set()->withdraw(*r));
+            OM_PROPAGATE(r->get_set()->lift(*r));
         }
     }
     struct Turn {
@@ -1222,6 +1222,8 @@ int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order, std::ve
         if (w.waits) {
             if (held.size() > 0) {
                 note_freed(set, held.start());
+            }
+            if (held.size() > 0 || floating(r)) {
                 OM_PROPAGATE(set->withdraw(r));
             }
             unfinished[id] = 1;
@@ -1395,6 +1397,13 @@ int TimeAllocator::pull_earlier()
         nodes.push_back(node);
     }
     const auto entry_id = [&entry_of](std::size_t q) { return entry_of[q]; };
+    // The ends as placed: a request that moves in the first round is then
+    // seen to have moved by those after it, placed just now or not.
+    for (const Node& node : nodes) {
+        if (node.placed_here && !node.open) {
+            ends[static_cast<std::size_t>(node.id)] = node.held_end;
+        }
+    }
     constexpr int C_MostRounds = 50;
     for (int round = 0; round < C_MostRounds; ++round) {
         std::int64_t moved = 0;
@@ -1408,7 +1417,7 @@ int TimeAllocator::pull_earlier()
             bool moved_before = round == 0 && placed[id] == 0;
             for (int p : waits_on) {
                 const auto q = static_cast<std::size_t>(p);
-                moved_before = moved_before || (changed[q] != 0 && (round > 0 || placed[q] == 0));
+                moved_before = moved_before || changed[q] != 0;
             }
             const Awaited w = awaited_from(waits_on, ends, unfinished, entry_id);
             // Whether its end moved since the last round, for those after it.
@@ -1446,10 +1455,12 @@ int TimeAllocator::pull_earlier()
                     unfinished[id] = 1;
                     continue;
                 }
-            } else if (!node.repeating && (moved_before || freed_before(set, node.held_start))) {
+            } else if (!node.repeating && (moved_before || freed_before(set, node.held_end))) {
+                // Time free before its first piece or between its pieces:
+                // begun work does not wait while its person is idle either.
                 const OmDate first = node.held_start;
                 TimeRequest& r = *node.request;
-                if (first > from && set->free_between(from, first) >= least) {
+                if (node.held_end > from && set->free_between(from, node.held_end) >= least) {
                     note_freed(set, first);
                     OM_PROPAGATE(set->pull_to(r, from, start, from_source));
                     note_held(node);

@@ -13,6 +13,7 @@
 #include "worktimetotals.h"
 
 #include <ostream>
+#include <utility>
 
 namespace
 {
@@ -102,6 +103,13 @@ int TimeRequest::initialise(const Zizev& ririz, const RirizEntry& entry, int ind
     m_due = slot.m_end;
     m_due.set_timezone(OmDate::C_DefaultTime);
     const EntryDue& due = entry.get_due();
+    // The window of a task due before its start-after date comes ordered,
+    // its dates swapped: the work would then be placed before the date it
+    // must wait for. The start-after date is the bound; the due is missed.
+    if (m_entryType == 'T' && due.get_startafter_calc().is_ok() && due.get_due_calc().is_ok() &&
+        due.get_due_calc() < due.get_startafter_calc()) {
+        std::swap(m_startAfter, m_due);
+    }
     m_duration = due.get_remaining_orig();
     if (index > 0 || m_duration == 0) {
         m_duration = due.get_duration_orig();

@@ -466,22 +466,28 @@ int TimeRequestSet::assign(const std::function<bool()>& stop)
     return OmErrC_ok;
 }
 
+void TimeRequestSet::record_final(TimeRequest& r) const
+{
+    // As the loop's final record: the ideal start from the backward
+    // placement stays unless the work now starts later and is on time.
+    r.record_planned_start(m_range.m_start, false, true);
+    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday, &m_currentTotals);
+}
+
 int TimeRequestSet::place_after(TimeRequest& r, const OmDate& after, int source)
 {
     const OmDateSlot past(m_range.m_start, m_start, true);
     OM_PROPAGATE(r.return_time(m_free, past));
     r.set_start(after, source);
     OM_PROPAGATE(r.allocate(m_free, after, OmDate::C_Blank));
-    r.record_planned_start(m_range.m_start, false, false);
-    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday, &m_currentTotals);
+    record_final(r);
     return OmErrC_ok;
 }
 
 int TimeRequestSet::place_rest(TimeRequest& r, const OmDate& from)
 {
     OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
-    r.record_planned_start(m_range.m_start, false, false);
-    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday, &m_currentTotals);
+    record_final(r);
     return OmErrC_ok;
 }
 
@@ -496,8 +502,15 @@ int TimeRequestSet::pull_to(TimeRequest& r, const OmDate& from, const OmDate& st
     OM_PROPAGATE(r.return_time(m_free, past));
     r.set_start(start, source);
     OM_PROPAGATE(r.allocate(m_free, from, OmDate::C_Blank));
-    r.record_planned_start(m_range.m_start, false, false);
-    r.record_pretime(m_range.m_end, m_currentTime, m_endOfToday, &m_currentTotals);
+    record_final(r);
+    return OmErrC_ok;
+}
+
+int TimeRequestSet::lift(TimeRequest& r)
+{
+    const OmDateSlot past(m_range.m_start, m_start, true);
+    OM_PROPAGATE(r.return_time(m_free, past));
+    r.set_isallocated(false);
     return OmErrC_ok;
 }
 

@@ -59,6 +59,9 @@ public:
     int place_rest(TimeRequest& request, const OmDate& from);
     // After the loop: gives the request's time back, leaving it unplaced.
     int withdraw(TimeRequest& request);
+    // After the loop: gives the request's time back to be placed again; its
+    // planned start stays as the loop recorded it.
+    int lift(TimeRequest& request);
     // After the loop: the time left free from one moment to another.
     OmDuration free_between(const OmDate& from, const OmDate& to) const;
     // After the loop: places the request's work again in the earliest time
@@ -73,6 +76,9 @@ public:
     const TimeRequestSetStats& get_stats() const { return m_stats; }
 
 private:
+    // The planned start and overrun of work placed again after the loop.
+    void record_final(TimeRequest& r) const;
+
     int m_resource = -1;
     std::string m_timeType;
     OmDateSet m_pastTime;

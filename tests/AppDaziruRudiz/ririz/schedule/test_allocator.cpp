@@ -200,6 +200,65 @@ TEST_F(AllocatorTest, OverdueWorkStartsNowAndRecordsItsOverrun)
     EXPECT_EQ(late->get_plan().get_pretime(), hours(4)) << "all of it after the due date";
 }
 
+// A due date before the start-after date, its own or handed back along a
+// link: the work still waits for its start-after date, and the due is
+// shown as missed.
+TEST_F(AllocatorTest, WorkNeverStartsBeforeItsStartAfterDate)
+{
+    Resource* ann = person("Ann");
+    Resource* bob = person("Bob");
+    // Start-after Wednesday 13 January, due Friday 8 January.
+    RirizEntry* own = task("Own due first", 8, ann, pdate(2027, 1, 8, 17));
+    own->edit_due().set_startafter_calc(pdate(2027, 1, 13, 9));
+    // Due Friday 22nd itself, but Review waits for it and must start by
+    // Wednesday 13th, 14:00, to be done by Thursday 10:00.
+    RirizEntry* handed = task("Handed due first", 4, bob, pdate(2027, 1, 22, 17));
+    handed->edit_due().set_startafter_calc(pdate(2027, 1, 14, 9));
+    RirizEntry* review = task("Review", 4, ann, pdate(2027, 1, 14, 10));
+    depends(*review, *handed);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(predicted(*own),
+              (std::vector<OmDateSlot>{OmDateSlot(pdate(2027, 1, 13, 9), pdate(2027, 1, 13, 17))}));
+    EXPECT_FALSE(own->get_plan().get_problem_dates().empty()) << "the due is shown as missed";
+    EXPECT_EQ(handed->get_plan().get_preddue().orig, pdate(2027, 1, 13, 14));
+    EXPECT_EQ(predicted(*handed),
+              (std::vector<OmDateSlot>{OmDateSlot(pdate(2027, 1, 14, 9), pdate(2027, 1, 14, 13))}));
+    EXPECT_FALSE(handed->get_plan().get_problem_dates().empty());
+    EXPECT_EQ(predicted(*review), (std::vector<OmDateSlot>{
+                                      OmDateSlot(pdate(2027, 1, 14, 13), pdate(2027, 1, 14, 17))}));
+}
+
+// The planned start is the ideal one, where the work would start placed
+// back from its due date, the window's end standing in for a missing one;
+// the work itself starts at once.
+TEST_F(AllocatorTest, PlannedStartIsTheIdealOneFromTheDueDate)
+{
+    project->edit_settings().set_lookahead("4 weeks");
+    Resource* ann = person("Ann");
+    Resource* bob = person("Bob");
+    RirizEntry* dated = task("Dated", 4, ann, pdate(2027, 1, 8, 17));
+    RirizEntry* open = task("Open", 4, bob);
+    RirizEntry* after = task("After", 2, ann);
+    depends(*after, *open);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    struct Case {
+        const RirizEntry* task;
+        OmDate starts;
+        OmDate planned;
+    } const cases[] = {
+        {dated, pdate(2027, 1, 4, 9, 1), pdate(2027, 1, 8, 13)},
+        // The window ends Monday 1 February, 09:00; Open must end by
+        // Friday 15:00 for After to end by then.
+        {open, pdate(2027, 1, 4, 9, 1), pdate(2027, 1, 29, 11)},
+        {after, pdate(2027, 1, 4, 13, 1), pdate(2027, 1, 29, 15)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(predicted(*c.task).empty()) << c.task->get_summary();
+        EXPECT_EQ(predicted(*c.task).front().m_start, c.starts) << c.task->get_summary();
+        EXPECT_EQ(c.task->get_plan().get_plannedstart(), c.planned) << c.task->get_summary();
+    }
+}
+
 TEST_F(AllocatorTest, RunsAreRepeatable)
 {
     Resource* ann = person("Ann");
@@ -337,4 +396,50 @@ TEST_P(NearestLinksTest, PlanAsLinksToEveryEntryWaitedFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomGraphs, NearestLinksTest, ::testing::Range(0, 48));
+
+// Small random projects whose dates often conflict: a due before the
+// start-after date, its own or handed back from a task waiting for it. No
+// work lies before its task's start-after date, and a task planned past its
+// due shows the due as missed.
+TEST_F(AllocatorTest, RandomConflictingDatesKeepEveryStartAfterDate)
+{
+    int conflicts = 0;
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        SCOPED_TRACE(seed);
+        project = open_project();
+        work = add_timetype(*project, "Work");
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) {
+            return static_cast<int>(random() % static_cast<unsigned>(n));
+        };
+        Resource* who[] = {person("Ann"), person("Bob")};
+        std::vector<RirizEntry*> tasks;
+        for (int i = 0; i < 4 + pick(6); ++i) {
+            RirizEntry* t = task("T" + std::to_string(i), 2 + pick(14), who[pick(2)],
+                                 pdate(2027, 1, 5 + pick(15), 17));
+            if (pick(2) == 0) {
+                t->edit_due().set_startafter_calc(pdate(2027, 1, 4 + pick(15), 9));
+            }
+            if (!tasks.empty() && pick(3) > 0) {
+                depends(*t, *tasks[static_cast<std::size_t>(pick(static_cast<int>(tasks.size())))]);
+            }
+            tasks.push_back(t);
+        }
+        ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+        for (const RirizEntry* t : tasks) {
+            const OmDate& after = t->get_due().get_startafter_calc();
+            const std::vector<OmDateSlot> pieces = predicted(*t);
+            for (const OmDateSlot& s : pieces) {
+                EXPECT_FALSE(after.is_ok() && s.m_start < after)
+                    << t->get_summary() << " planned " << s.m_start << " before " << after;
+            }
+            const OmDate& due = t->get_plan().get_preddue().orig;
+            if (!pieces.empty() && due.is_ok() && pieces.back().m_end > due) {
+                EXPECT_FALSE(t->get_plan().get_problem_dates().empty()) << t->get_summary();
+            }
+            conflicts += after.is_ok() && due.is_ok() && due < after ? 1 : 0;
+        }
+    }
+    EXPECT_GT(conflicts, 20) << "the projects hold dates that conflict";
+}
 } // namespace

@@ -74,8 +74,11 @@ struct Findings {
     int after_unplaced = 0; // planned although what it waits for is not, and not reported
     int double_booked = 0;
     int off_work = 0;
+    int too_early = 0;    // before its start-after date
     int left_short = 0;   // not all its work planned, though its person has time it could use
     int waits_idle = 0;   // starts later than it could while its person is free
+    int waits_begun = 0;  // begun, then waits while its person is free
+    int missed_due = 0;   // late, though its person had the time free before the due
     int dependencies = 0; // checked
     std::vector<std::string> samples;
     void note(int& count, const std::string& text)
@@ -90,8 +93,11 @@ struct Findings {
         std::ostringstream os;
         os << broken << " broken of " << dependencies << ", " << after_unplaced
            << " after unplaced, " << double_booked << " double booked, " << off_work
-           << " outside working time, " << left_short << " left short with time free, "
-           << waits_idle << " waiting while their person is free";
+           << " outside working time, " << too_early << " before their start-after date, "
+           << left_short << " left short with time free, " << waits_idle
+           << " waiting while their person is free, " << waits_begun
+           << " begun and then waiting while their person is free, " << missed_due
+           << " late with the time free before their due";
         for (const std::string& s : samples) {
             os << "\n  " << s;
         }
@@ -280,6 +286,10 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
                 f.note(f.off_work, l.title + " is planned " + when(s.start) + " - " + when(s.end) +
                                        " outside working time");
             }
+            if (!l.repeating && s.start < l.start_after) {
+                f.note(f.too_early, l.title + " is planned " + when(s.start) +
+                                        ", before its start-after date " + when(l.start_after));
+            }
         }
     }
 
@@ -408,6 +418,37 @@ Findings check_plan(const GeneratedProject& g, const ProjectShape& shape, Second
             }
             continue;
         }
+        // Begun work does not wait either: between two of its pieces its
+        // person has less than an hour free.
+        for (std::size_t i = 1; i < l.predicted.size(); ++i) {
+            const Seconds gap =
+                free_between(l, l.predicted[i - 1].end, l.predicted[i].start, first_free);
+            if (gap >= 3600) {
+                f.note(f.waits_begun, l.title + " (" + std::to_string(l.id) + ") stops " +
+                                          when(l.predicted[i - 1].end) + " and goes on " +
+                                          when(l.predicted[i].start) + ", though its person is " +
+                                          "free from " + when(first_free) + " (" +
+                                          std::to_string(gap / 60) + " minutes in all) between");
+            }
+        }
+        // A due is missed only where the person had no room before it: the
+        // work booked after the due did not fit into the time free between
+        // the earliest start and the due.
+        if (l.due > earliest && l.predicted.back().end > l.due) {
+            Seconds late = 0;
+            for (const Span& s : l.predicted) {
+                late += std::max<Seconds>(0, s.end - std::max(s.start, l.due));
+            }
+            const Seconds room = free_between(l, earliest, l.due, first_free);
+            if (room >= late) {
+                f.note(f.missed_due, l.title + " (" + std::to_string(l.id) + ") is due " +
+                                         when(l.due) + " and ends " + when(l.predicted.back().end) +
+                                         ", " + std::to_string(late / 60) +
+                                         " minutes late, though " + "its person is free from " +
+                                         when(first_free) + " (" + std::to_string(room / 60) +
+                                         " minutes in all) before");
+            }
+        }
         // Nor does one wait while its person has an hour or more free
         // between the earliest it could start and its start.
         const Seconds start = l.predicted.front().start;
@@ -475,6 +516,13 @@ const ShapeCase kShapes[] = {
          s.chain_share = 0.3;
          s.seed = 3;
      }},
+    {"dues, start-afters and chains across people at 0.9",
+     [](ProjectShape& s) {
+         s = ProjectShape::race_dues(400);
+         s.lookahead = "6 months";
+         s.start_after_days = 120;
+         s.due_after_max = 60;
+     }},
     {"peer shape",
      [](ProjectShape& s) {
          s = ProjectShape::peer(700);
@@ -499,8 +547,8 @@ TEST_F(PlanCheckTest, GeneratedPlansKeepDependenciesBookingsAndWorkingTime)
         const Findings f =
             check_plan(g, shape, OmDateUtils::now().get_time_t(), window.m_end.get_time_t());
         EXPECT_GT(f.dependencies, 10);
-        EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.left_short +
-                      f.waits_idle,
+        EXPECT_EQ(f.broken + f.after_unplaced + f.double_booked + f.off_work + f.too_early +
+                      f.left_short + f.waits_idle + f.waits_begun + f.missed_due,
                   0)
             << f.text();
     }
