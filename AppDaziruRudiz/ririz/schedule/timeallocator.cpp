@@ -126,7 +126,6 @@ TimeAllocator& TimeAllocator::operator=(const TimeAllocator& other)
 {
     if (this != &other) {
         set_defaults(true);
-        m_dated = other.m_dated;
         m_owned.resize(other.m_owned.size());
         for (std::size_t i = 0; i < other.m_owned.size(); ++i) {
             if (other.m_owned[i]) {
@@ -158,7 +157,6 @@ bool TimeAllocator::operator==(const TimeAllocator& other) const
 
 void TimeAllocator::set_defaults(bool)
 {
-    m_dated.clear();
     m_requestSets.clear();
     m_request.clear();
     m_listPosition.clear();
@@ -311,7 +309,6 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
         const OmDateRepeat& rule = entry.get_repeat();
         const bool mandatory = !(rule.days_between() < 1.0 && rule.get_workday().first != 0);
         const std::vector<OmDateSlot>& occurrences = rule.get_slots();
-        const bool dated = entry.get_due().get_due_calc().is_ok();
         for (std::size_t i = 0; i < occurrences.size(); ++i) {
             const int id = static_cast<int>(m_owned.size());
             m_owned.emplace_back(make_request(id));
@@ -322,7 +319,6 @@ int TimeAllocator::create_requests(Zizev& ririz, RirizEntry& top, const OmDate& 
                 m_owned.pop_back();
             }
             OM_PROPAGATE(r);
-            m_dated.push_back(dated ? 1 : 0);
             m_request.push_back(request);
         }
     }
@@ -976,12 +972,23 @@ int TimeAllocator::keep_dependencies(Zizev& ririz)
     }
     OM_PROPAGATE(fill_short(ends, unfinished, waited));
     OM_PROPAGATE(pull_earlier());
+    // What is reported as waiting is read off the plan as it now stands:
+    // work left without time because something it waits for is not done.
+    std::fill(ends.begin(), ends.end(), OmDate());
+    std::fill(unfinished.begin(), unfinished.end(), 0);
     for (TimeRequest* r : order) {
         const auto id = static_cast<std::size_t>(r->get_id());
-        if (waited[id] >= 0) {
-            blocked_by.emplace(r->get_entry_id(), waited[id]);
+        const Awaited w = awaited_by(*r, ends, unfinished, m_owned);
+        if (hands_on(*r, w.after, w.waits_for >= 0, id, ends, unfinished)) {
+            continue;
+        }
+        const OmDateSet& held = r->get_allocated();
+        if (held.size() == 0 && w.waits_for >= 0) {
+            blocked_by.emplace(r->get_entry_id(), w.waits_for);
             ++m_stats.unplaced;
         }
+        unfinished[id] = r->get_remaining() > 0 || held.size() == 0 ? 1 : 0;
+        ends[id] = held.size() > 0 ? held.end() : OmDate();
     }
     for (const auto& b : blocked_by) {
         RirizEntry* entry = ririz.get_entry_id(b.first);
@@ -1127,25 +1134,22 @@ int TimeAllocator::fill_short(std::vector<OmDate>& ends, std::vector<char>& unfi
     return OmErrC_ok;
 }
 
-int TimeAllocator::place_undated(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
+int TimeAllocator::place_in_turn(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
                                  std::unordered_map<const TimeRequestSet*, OmDate>& freed)
 {
-    // Work without a due date of its own has no time it must keep: the
-    // loops placed it backward from the window's end and pulled it forward
-    // one set at a time, blind to when what it waits for on other people
-    // ends, so a chain across people waits at each link behind work of a
-    // lower priority that was placed first. It is placed again here, one
-    // request after another: those it waits for first, then the higher
+    // The loops place each set on its own, blind to when what a request
+    // waits for on other people ends, and work with a due date as late as
+    // its due allows: a chain across people waits at each link behind work
+    // of a lower priority placed first, and late placements run into the
+    // window's end. Every request but repeating work is placed again here,
+    // one after another: those it waits for first, then the higher
     // priority before the lower (among equal ones, the longest chain of
     // work still waiting on it, then the run's order), each in the earliest
-    // time free from the earliest it can start. Work with a due date keeps
-    // its place, and moves after what it waits for only where that now
+    // time free from the earliest it can start. Repeating work keeps the
+    // loops' place, and moves after what it waits for only where that now
     // ends later.
     const std::size_t n = m_owned.size();
-    if (m_dated.size() != n) {
-        return OmErrC_ok;
-    }
-    const auto floating = [this](const TimeRequest& r) {
+    const auto floating = [](const TimeRequest& r) {
         return r.get_entry_type() == 'T' && r.get_set() != nullptr && r.get_duration() > 0 &&
                !r.get_repeating();
     };
@@ -1321,7 +1325,7 @@ int TimeAllocator::pull_earlier()
     // take unless time was given back before it since.
     std::vector<char> placed(n, 0);
     std::unordered_map<const TimeRequestSet*, OmDate> freed;
-    OM_PROPAGATE(place_undated(order, placed, freed));
+    OM_PROPAGATE(place_in_turn(order, placed, freed));
     // Less than a quarter hour free is no room worth moving work for.
     const OmDuration least(15 * 60);
     std::vector<OmDate> ends(n);

@@ -125,11 +125,11 @@ private:
     // Pulls every placed request to the earliest free time of its set from
     // the earliest it can start, those it waits for first.
     int pull_earlier();
-    // Places the work without a due date again, one request after another,
+    // Places all work but repeating work again, one request after another,
     // each in the earliest time free from the earliest it can start.
     // `placed` marks (by id) those it placed, and `freed` the earliest
     // time it gave back in each set, for the pull after it.
-    int place_undated(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
+    int place_in_turn(const std::vector<TimeRequest*>& order, std::vector<char>& placed,
                       std::unordered_map<const TimeRequestSet*, OmDate>& freed);
     // m_listPosition for the list as it stands, unless a sort noted it.
     void note_list_positions();
@@ -151,9 +151,6 @@ private:
     // By id: each request's start-after date and its source as the dates
     // handed along the links left them, before any placement moved them.
     std::vector<std::pair<OmDate, int>> m_handedStart;
-    // By id: whether the request's entry has a due date of its own (entered,
-    // from a parent or handed back along a link) rather than the window's.
-    std::vector<char> m_dated;
     OmDateSet m_unsetTime;
     OmDateSlot m_range;
     OmDate m_start;

@@ -11,6 +11,7 @@
 #include "AppDaziruRudiz/ririz/randomlinks.h"
 #include "AppDaziruRudiz/ririz/schedule/timeallocator.h"
 #include "AppDaziruRudiz/ririz/schedule/timerequest.h"
+#include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "calendartest.h"
 
@@ -257,6 +258,33 @@ TEST_F(AllocatorTest, PlannedStartIsTheIdealOneFromTheDueDate)
         EXPECT_EQ(predicted(*c.task).front().m_start, c.starts) << c.task->get_summary();
         EXPECT_EQ(c.task->get_plan().get_plannedstart(), c.planned) << c.task->get_summary();
     }
+}
+
+// Work whose predecessor does not finish in the window is left unplanned
+// and says what it waits for; once the predecessor fits, the note goes.
+TEST_F(AllocatorTest, WorkWaitingBeyondTheWindowIsReported)
+{
+    project->edit_settings().set_lookahead("2 weeks");
+    Resource* ann = person("Ann");
+    Resource* bob = person("Bob");
+    RirizEntry* big = task("Big", 120, ann);
+    RirizEntry* next = task("Next", 4, bob);
+    RirizEntry* last = task("Last", 2, ann);
+    depends(*next, *big);
+    depends(*last, *next);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_TRUE(predicted(*next).empty());
+    EXPECT_TRUE(predicted(*last).empty());
+    EXPECT_TRUE(project->get_checker().has_error(next->get_id()));
+    EXPECT_TRUE(project->get_checker().has_error(last->get_id()));
+    EXPECT_FALSE(project->get_checker().has_error(big->get_id()));
+
+    big->edit_due().set_duration_orig(hours(20));
+    big->edit_due().recalculate_duration(true);
+    ASSERT_EQ(run(), OmErrC_ok) << last_raised().text;
+    EXPECT_FALSE(predicted(*last).empty());
+    EXPECT_FALSE(project->get_checker().has_error(next->get_id()));
+    EXPECT_FALSE(project->get_checker().has_error(last->get_id()));
 }
 
 TEST_F(AllocatorTest, RunsAreRepeatable)
