@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -398,6 +399,26 @@ Violations check(const Facts& f, const Plan& plan)
         }
         (void)work;
     }
+    // The earliest a task could start in this plan: now, its earliest
+    // start, and the end of all it waits for (each booked in full, when
+    // `full`); false when some of that is not booked.
+    const auto earliest_of = [&](const Task& t, bool full, std::int64_t& at) {
+        at = std::max(f.now, t.after);
+        for (int d : t.waits) {
+            const auto theirs = bounds.find(d);
+            std::int64_t their_work = 0;
+            if (const auto p = plan.find(d); full && p != plan.end()) {
+                for (const Span& s : p->second) {
+                    their_work += s.end - s.start;
+                }
+            }
+            if (theirs == bounds.end() || (full && their_work < f.tasks.at(d).effort)) {
+                return false;
+            }
+            at = std::max(at, theirs->second.second);
+        }
+        return true;
+    };
     for (const auto& [id, t] : f.tasks) {
         std::int64_t work = 0;
         const auto found = plan.find(id);
@@ -463,23 +484,8 @@ Violations check(const Facts& f, const Plan& plan)
         if (work < t.effort) {
             continue;
         }
-        std::int64_t earliest = std::max(f.now, t.after);
-        bool known = true;
-        for (int d : t.waits) {
-            const auto theirs = bounds.find(d);
-            std::int64_t their_work = 0;
-            if (const auto p = plan.find(d); p != plan.end()) {
-                for (const Span& s : p->second) {
-                    their_work += s.end - s.start;
-                }
-            }
-            if (theirs == bounds.end() || their_work < f.tasks.at(d).effort) {
-                known = false;
-                break;
-            }
-            earliest = std::max(earliest, theirs->second.second);
-        }
-        if (!known || mine->second.first <= earliest) {
+        std::int64_t earliest = 0;
+        if (!earliest_of(t, true, earliest) || mine->second.first <= earliest) {
             continue;
         }
         const std::int64_t free =
@@ -533,17 +539,8 @@ Violations check(const Facts& f, const Plan& plan)
         if (work < t.effort) {
             continue;
         }
-        std::int64_t earliest = std::max(f.now, t.after);
-        bool known = true;
-        for (int d : t.waits) {
-            const auto theirs = bounds.find(d);
-            if (theirs == bounds.end()) {
-                known = false;
-                break;
-            }
-            earliest = std::max(earliest, theirs->second.second);
-        }
-        if (!known || earliest >= t.due) {
+        std::int64_t earliest = 0;
+        if (!earliest_of(t, false, earliest) || earliest >= t.due) {
             continue;
         }
         const std::int64_t room = free_between(
@@ -554,7 +551,8 @@ Violations check(const Facts& f, const Plan& plan)
                          static_cast<double>(room) / 3600.0);
         }
     }
-    // The mean finish per entered priority, of the tasks booked in full.
+    // The mean finish per entered priority (in tens), of the tasks booked
+    // in full.
     for (const auto& [id, t] : f.tasks) {
         const auto mine = bounds.find(id);
         std::int64_t work = 0;
@@ -566,7 +564,7 @@ Violations check(const Facts& f, const Plan& plan)
         if (mine == bounds.end() || work < t.effort) {
             continue;
         }
-        auto& sum = v.finish[t.priority];
+        auto& sum = v.finish[std::floor(t.priority / 10) * 10];
         sum.first += static_cast<double>(mine->second.second - f.now) / 86400.0;
         ++sum.second;
     }
@@ -590,17 +588,8 @@ Violations check(const Facts& f, const Plan& plan)
         std::vector<Waiting> waiting;
         for (int id : ids) {
             const Task& t = f.tasks.at(id);
-            std::int64_t ready = std::max(f.now, t.after);
-            bool known = true;
-            for (int d : t.waits) {
-                const auto theirs = bounds.find(d);
-                if (theirs == bounds.end()) {
-                    known = false;
-                    break;
-                }
-                ready = std::max(ready, theirs->second.second);
-            }
-            if (known) {
+            std::int64_t ready = 0;
+            if (earliest_of(t, false, ready)) {
                 waiting.push_back({ready, bounds.at(id).second, t.priority, &plan.at(id)});
             }
         }

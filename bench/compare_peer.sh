@@ -67,13 +67,20 @@ fi
 # Wall and processor seconds (user plus system) of one whole process, as
 # "wall cpu"; fails loudly when it fails. On a shared machine the wall
 # clock also counts other programs' turns on the core.
+# With OM_PEER_MAY_FAIL set, a failed run is timed all the same: the peer
+# refuses a plan whose work does not all fit in its span, and its check
+# then says so.
 seconds() {
-  local log="$1" t
+  local log="$1" t status=0
   shift
-  if ! t=$( { TIMEFORMAT='%R %U %S'; time taskset -c "$core" "$@" >"$log" 2>&1; } 2>&1); then
+  t=$( { TIMEFORMAT='%R %U %S'; time taskset -c "$core" "$@" >"$log" 2>&1; } 2>&1) || status=$?
+  if [ "$status" -ne 0 ]; then
     echo "failed: $*" >&2
-    head -20 "$log" >&2
-    return 1
+    grep -v Warning "$log" | head -5 >&2
+    if [ -z "${OM_PEER_MAY_FAIL:-}" ]; then
+      return 1
+    fi
+    t=$(echo "$t" | tail -1)
   fi
   echo "$t" | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
 }
@@ -87,7 +94,8 @@ before_run() {
 }
 tj3_run() {
   # The export is written to the working folder.
-  seconds "$work/tj3-$1.log" env -C "$work" tj3 --silent --no-color -c 1 "race-$1.tjp"
+  OM_PEER_MAY_FAIL=1 seconds "$work/tj3-$1.log" env -C "$work" tj3 --silent --no-color -c 1 \
+    "race-$1.tjp"
 }
 
 median() {
@@ -98,6 +106,8 @@ median() {
 # "ours_wall tj3_wall ours_cpu tj3_cpu".
 race() {
   local n="$1" a=() b=() c=() i
+  # A plan the peer left from an earlier run in a kept folder is not this one's.
+  rm -f "$work/race-$n-tj3.tji"
   for i in $(seq "$runs"); do
     if [ -n "$before" ]; then
       c+=("$(before_run "$n")")
