@@ -5,12 +5,7 @@
 // view's. The query menu finds a query's own tab past search results that
 // bear its name, and the details pane keeps to one width rule.
 #include "AppDaziruRudiz/qt/main/commands/commandsfixture.h"
-#include "AppDaziruRudiz/qt/pages/omdplanningpageqt.h"
-#include "AppDaziruRudiz/qt/pages/summarypageqt.h"
-#include "AppDaziruRudiz/qt/pages/tasklistqt.h"
-#include "AppDaziruRudiz/qt/views/dayviewqt.h"
 #include "AppDaziruRudiz/qt/views/entrydetailsqt.h"
-#include "AppDaziruRudiz/qt/views/projectviewqt.h"
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
@@ -50,15 +45,21 @@ namespace
 // What a pick in the view gives the selection's date.
 enum class Dated { Blank, Kept, ViewDay };
 
-// A view of the window: how the user brings it up, and the click that picks
-// an entry in it. The click answers the day of the calendar cell it landed
-// in (blank elsewhere); false when the entry is nowhere to be clicked.
+// How the user brings a view up: its tab, a stored query from the Query
+// menu, or a search with its results in a tab.
+enum class Opens { Tab, Query, Search };
+// What the user clicks on in it: the entry's row in the task tree (the rows
+// above opened first), its row in another list, a link to it on a page, or
+// the cell with its title in a result table.
+enum class Click { TreeRow, Row, Link, Cell };
+
 struct View {
     const char* name;
     Dated dated;
-
-    bool (*show)(RirizMainQt& w);
-    bool (*click)(RirizMainQt& w, int id, OmDate& day);
+    Opens opens;
+    const char* page; // the tab's page, or the text searched for
+    const char* widget;
+    Click click;
 };
 
 void PrintTo(const View& view, std::ostream* os)
@@ -206,81 +207,64 @@ std::string title_of(RirizMainQt& w, int id)
     return e != nullptr ? e->get_summary() : std::string();
 }
 
-bool show_tab(RirizMainQt& w, const char* tab)
-{
-    return w.show_tab(tab);
-}
-
-OmTreeWidgetQt* page_list(QWidget* page)
-{
-    auto* list = page != nullptr ? page->findChild<TaskListQt*>() : nullptr;
-    return list != nullptr ? list->get_tree() : nullptr;
-}
-
 const View C_Views[] = {
-    {"tree", Dated::Kept, [](RirizMainQt& w) { return show_tab(w, "treeTab"); },
-     [](RirizMainQt& w, int id, OmDate&) { return click_tree(w, id); }},
-    {"day list", Dated::Blank, [](RirizMainQt& w) { return show_tab(w, "dayListTab"); },
-     [](RirizMainQt& w, int id, OmDate&) {
-         auto* list = w.findChild<DayViewQt*>("dayList");
-         return list != nullptr && click_row(*list, id);
-     }},
-    {"summary", Dated::Blank, [](RirizMainQt& w) { return show_tab(w, "summaryTab"); },
-     [](RirizMainQt& w, int id, OmDate&) {
-         OmTreeWidgetQt* list = page_list(w.get_summary_page());
-         return list != nullptr && click_row(*list, id);
-     }},
-    {"planning", Dated::Blank, [](RirizMainQt& w) { return show_tab(w, "planningTab"); },
-     [](RirizMainQt& w, int id, OmDate&) {
-         OmTreeWidgetQt* list = page_list(w.get_planning_page());
-         return list != nullptr && click_row(*list, id);
-     }},
-    {"project", Dated::Blank, [](RirizMainQt& w) { return show_tab(w, "projectTab"); },
-     [](RirizMainQt& w, int id, OmDate& day) {
-         auto* page = w.findChild<ProjectViewQt*>("projectPage");
-         return page != nullptr && click_link(*page, id, day);
-     }},
-    {"day calendar", Dated::ViewDay, [](RirizMainQt& w) { return show_tab(w, "journalTab"); },
-     [](RirizMainQt& w, int id, OmDate& day) {
-         auto* view = w.findChild<QWidget*>("dayView");
-         return view != nullptr && click_link(*view, id, day);
-     }},
-    {"week calendar", Dated::ViewDay, [](RirizMainQt& w) { return show_tab(w, "weekTab"); },
-     [](RirizMainQt& w, int id, OmDate& day) {
-         auto* view = w.findChild<QWidget*>("weekView");
-         return view != nullptr && click_link(*view, id, day);
-     }},
-    {"month calendar", Dated::ViewDay, [](RirizMainQt& w) { return show_tab(w, "monthTab"); },
-     [](RirizMainQt& w, int id, OmDate& day) {
-         auto* view = w.findChild<QWidget*>("monthView");
-         return view != nullptr && click_link(*view, id, day);
-     }},
-    {"query result", Dated::Blank,
-     [](RirizMainQt& w) {
-         auto* menu = w.findChild<QMenu*>("menuQuery");
-         if (menu == nullptr || menu->actions().isEmpty()) {
-             return false;
-         }
-         menu->actions().first()->trigger();
-         return dynamic_cast<OmQueryResultQt*>(w.get_main_tab()->currentWidget()) != nullptr;
-     },
-     [](RirizMainQt& w, int id, OmDate&) { return click_cell(w, title_of(w, id)); }},
-    {"details pane", Dated::Blank, [](RirizMainQt& w) { return show_tab(w, "treeTab"); },
-     [](RirizMainQt& w, int id, OmDate& day) {
-         auto* pane = w.findChild<EntryDetailsQt*>("detailsPane");
-         return pane != nullptr && click_link(*pane, id, day);
-     }},
-    {"search result", Dated::Blank,
-     [](RirizMainQt& w) {
-         auto* tabs = w.get_main_tab();
-         if (tabs->tabText(tabs->currentIndex()) == "Deep") {
-             return true;
-         }
-         search(w, "Deep");
-         return dynamic_cast<OmQueryResultQt*>(tabs->currentWidget()) != nullptr;
-     },
-     [](RirizMainQt& w, int id, OmDate&) { return click_cell(w, title_of(w, id)); }},
+    {"tree", Dated::Kept, Opens::Tab, "treeTab", "treeView", Click::TreeRow},
+    {"day list", Dated::Blank, Opens::Tab, "dayListTab", "dayList", Click::Row},
+    {"summary", Dated::Blank, Opens::Tab, "summaryTab", "summaryPage", Click::Row},
+    {"planning", Dated::Blank, Opens::Tab, "planningTab", "planningPage", Click::Row},
+    {"project", Dated::Blank, Opens::Tab, "projectTab", "projectPage", Click::Link},
+    {"day calendar", Dated::ViewDay, Opens::Tab, "journalTab", "dayView", Click::Link},
+    {"week calendar", Dated::ViewDay, Opens::Tab, "weekTab", "weekView", Click::Link},
+    {"month calendar", Dated::ViewDay, Opens::Tab, "monthTab", "monthView", Click::Link},
+    {"query result", Dated::Blank, Opens::Query, "", "", Click::Cell},
+    {"details pane", Dated::Blank, Opens::Tab, "treeTab", "detailsPane", Click::Link},
+    {"search result", Dated::Blank, Opens::Search, "Deep", "", Click::Cell},
 };
+
+bool show_view(RirizMainQt& w, const View& view)
+{
+    QTabWidget* tabs = w.get_main_tab();
+    switch (view.opens) {
+    case Opens::Tab:
+        return w.show_tab(view.page);
+    case Opens::Query: {
+        auto* menu = w.findChild<QMenu*>("menuQuery");
+        if (menu == nullptr || menu->actions().isEmpty()) {
+            return false;
+        }
+        menu->actions().first()->trigger();
+        break;
+    }
+    case Opens::Search:
+        if (tabs->tabText(tabs->currentIndex()) != view.page) {
+            search(w, view.page);
+        }
+        break;
+    }
+    return dynamic_cast<OmQueryResultQt*>(tabs->currentWidget()) != nullptr;
+}
+
+bool click_in_view(RirizMainQt& w, const View& view, int id, OmDate& day)
+{
+    QWidget* widget = w.findChild<QWidget*>(view.widget);
+    switch (view.click) {
+    case Click::TreeRow:
+        return click_tree(w, id);
+    case Click::Row: {
+        // A page's list is the one list under it.
+        auto* list = qobject_cast<OmTreeWidgetQt*>(widget);
+        if (list == nullptr && widget != nullptr) {
+            list = widget->findChild<OmTreeWidgetQt*>();
+        }
+        return list != nullptr && click_row(*list, id);
+    }
+    case Click::Link:
+        return widget != nullptr && click_link(*widget, id, day);
+    case Click::Cell:
+        return click_cell(w, title_of(w, id));
+    }
+    return false;
+}
 
 class SelectionFixture : public CommandsFixture
 {
@@ -433,10 +417,10 @@ protected:
     }
     static void pick(RirizMainQt& w, const View& view, int id, OmDate& day)
     {
-        ASSERT_TRUE(view.show(w)) << view.name;
+        ASSERT_TRUE(show_view(w, view)) << view.name;
         day.set_blank();
         // A page may fill in when the program is idle.
-        ASSERT_TRUE(omtest::wait_until([&] { return view.click(w, id, day); }))
+        ASSERT_TRUE(omtest::wait_until([&] { return click_in_view(w, view, id, day); }))
             << view.name << ": no " << title_of(w, id) << " to click";
     }
 };
