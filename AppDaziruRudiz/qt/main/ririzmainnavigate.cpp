@@ -366,7 +366,7 @@ void RirizMainQt::selected_ids_date(const OmIdList& ids, const OmDate& date)
     // The view picked in shows the pick already; filling it again here would
     // rebuild its rows under the pointer.
     if (omhandle_error(start_link(), 2) < 2) {
-        update_actions();
+        update_command_rows();
     }
 }
 

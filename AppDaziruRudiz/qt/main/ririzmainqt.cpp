@@ -696,7 +696,7 @@ void RirizMainQt::tree_selected()
     m_selected = ids;
     spread_selection();
     omhandle_error(show_selected_entry(), 2);
-    update_actions();
+    update_command_rows();
     omhandle_error(start_link(), 2);
 }
 

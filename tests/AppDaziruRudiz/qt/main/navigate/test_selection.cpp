@@ -13,6 +13,7 @@
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "LibDatabase/db/engine/omdatabase.h"
+#include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/db/objects/omobjectspec.h"
 #include "LibDatabase/db/query/omquery.h"
 #include "LibDatabase/qt/schema/omqueryresultqt.h"
@@ -448,6 +449,9 @@ TEST_P(SelectionTest, APickTakesEveryStepOfTheSelection)
     ASSERT_TRUE(w->details_shown());
     ASSERT_EQ(details(*w).get_entry(), report);
     details(*w).get_selected_cmds().add(OmId(report, 1, -1));
+    ASSERT_EQ(find(*w, "Deep")->add_script(new OmDBScript("Tidy up", "var a = 1;", "")), OmErrC_ok);
+    auto* scripts = w->findChild<QMenu*>("menuScript");
+    ASSERT_NE(scripts, nullptr);
 
     OmDate day;
     pick(*w, view, deep, day);
@@ -455,6 +459,8 @@ TEST_P(SelectionTest, APickTakesEveryStepOfTheSelection)
     EXPECT_EQ(details(*w).get_entry(), deep) << "the details pane follows";
     EXPECT_TRUE(w->details_shown());
     EXPECT_EQ(details(*w).get_selected_cmds().size(), 0) << "another entry's commands go";
+    EXPECT_TRUE(scripts->menuAction()->isVisible()) << "the menus follow: Deep has a script";
+    EXPECT_NE(w->findChild<QAction*>("script_Tidy up"), nullptr);
     switch (view.dated) {
     case Dated::Blank:
         EXPECT_TRUE(w->get_selected_date().is_blank()) << w->get_selected_date();
@@ -468,6 +474,12 @@ TEST_P(SelectionTest, APickTakesEveryStepOfTheSelection)
         break;
     }
     shoot(*w, (std::string("selection_") + view.name).c_str());
+    // Deep again, where the view still shows it (the details pane shows Deep
+    // itself now): the commands picked on it stay.
+    details(*w).get_selected_cmds().add(OmId(deep, 1, -1));
+    if (click_in_view(*w, view, deep, day)) {
+        EXPECT_EQ(details(*w).get_selected_cmds().size(), 1) << "the same entry keeps its commands";
+    }
     ASSERT_TRUE(w->show_tab("treeTab"));
     EXPECT_TRUE(opened_to(*w, deep)) << "the way to Deep opens";
     EXPECT_EQ(w->get_selected().first_id(), deep) << "the tree keeps the pick";
