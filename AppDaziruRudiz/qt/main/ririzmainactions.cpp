@@ -355,9 +355,6 @@ void RirizMainQt::build_navigation()
             remember_tab(false);
         }
     });
-    // A calendar choice comes with its day.
-    disconnect(&m_calendarMgr, &OmCalendarMgrQt::selectId, this, nullptr);
-    connect(&m_calendarMgr, &OmCalendarMgrQt::selectId, this, &RirizMainQt::selected_id_date);
 }
 
 void RirizMainQt::adopt_actions()

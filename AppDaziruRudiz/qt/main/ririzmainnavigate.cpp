@@ -279,6 +279,12 @@ int RirizMainQt::close_tab()
     return OmErrC_ok;
 }
 
+OmQueryResultQt* RirizMainQt::query_page(QWidget* page)
+{
+    auto* result = qobject_cast<OmQueryResultQt*>(page);
+    return result != nullptr && !result->property(C_SearchProperty).toBool() ? result : nullptr;
+}
+
 void RirizMainQt::search_done()
 {
     auto* tab = new OmQueryResultQt(m_mainTab);
@@ -356,9 +362,21 @@ void RirizMainQt::selected_ids_date(const OmIdList& ids, const OmDate& date)
     }
     m_treeView->set_scroll_selected();
     spread_selection();
+    omhandle_error(show_selected_entry(), 2);
+    // The view picked in shows the pick already; filling it again here would
+    // rebuild its rows under the pointer.
     if (omhandle_error(start_link(), 2) < 2) {
-        omhandle_error(update_display(), 2);
+        update_command_rows();
     }
+}
+
+int RirizMainQt::show_selected_entry()
+{
+    const int entry = m_selected.first_id();
+    m_details->set_entry(m_ririz, m_ririzDisplay, entry);
+    m_focusWidget->set_entry(m_ririz, m_ririzDisplay, entry);
+    EntryDetailsQt* shown = get_entry_display();
+    return shown->isVisible() ? shown->update_display() : OmErrC_ok;
 }
 
 void RirizMainQt::selected_id_date(const OmId& id, const OmDate& date)
@@ -385,7 +403,7 @@ int RirizMainQt::handle_selection(bool show, bool hide)
     }
     // A window too narrow for two panes keeps the views; the details come
     // back when it is wide enough again.
-    const bool split = width() >= C_DetailsMinWidth;
+    const bool split = split_possible();
     show_details(split);
     m_splitter->setHandleWidth(split ? 2 : 1);
     return OmErrC_ok;

@@ -93,7 +93,8 @@ int RirizMainQt::generate_notify(OmNotifyList& list)
 
 int RirizMainQt::select_notify(const OmIdList& ids)
 {
-    m_selected = ids;
+    selected_ids(ids);
+    // The page on show was not where the pick was made: it shows it now.
     const int r = update_display();
     if (isomwarn(r)) {
         omsysinfo_append(OMLOC);
@@ -107,9 +108,7 @@ int RirizMainQt::activate_notify(int id)
     if (id < 0) {
         return OmErrC_ok;
     }
-    OmIdList selected;
-    selected.add(OmId(id, -1, -1));
-    m_selected = selected;
+    selected_id(OmId(id, -1, -1));
     m_pendingEdit.add(OmId(id, -1, -1));
     int r = do_edits(false);
     if (!isomwarn(r)) {

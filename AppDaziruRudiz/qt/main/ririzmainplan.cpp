@@ -94,6 +94,10 @@ void RirizMainQt::selected_id(const OmId& id)
         ids.add(id);
     }
     selected_ids(ids);
+    // The focus page keeps its own details.
+    if (m_mainTab->currentWidget() == m_focusTab) {
+        handle_selection(true, false);
+    }
 }
 
 void RirizMainQt::do_search()

@@ -219,7 +219,9 @@ void RirizMainQt::build_form()
     connect(m_treeView, &QTreeWidget::itemSelectionChanged, this, &RirizMainQt::tree_selected);
     connect(m_treeView, &RirizTreeQt::refreshDisplay, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
-    connect(m_dayView, &DayViewQt::id_selected, this, &RirizMainQt::day_selected);
+    // Every view but the tree reports its pick to the one selection slot.
+    connect(m_dayView, &DayViewQt::id_selected, this, &RirizMainQt::selected_ids);
+    connect(m_details, &EntryDetailsQt::id_selected, this, &RirizMainQt::selected_ids);
     connect(m_details, &EntryDetailsQt::close_details, this, [this] { details_toggled(false); });
     connect(m_details, &EntryDetailsQt::update_display_needed, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
@@ -674,6 +676,11 @@ bool RirizMainQt::details_shown() const
     return m_details->isVisible();
 }
 
+bool RirizMainQt::split_possible() const
+{
+    return width() >= C_DetailsMinWidth;
+}
+
 void RirizMainQt::tree_selected()
 {
     OmIdList ids;
@@ -688,21 +695,8 @@ void RirizMainQt::tree_selected()
     m_focusWidget->get_selected_cmds().clear();
     m_selected = ids;
     spread_selection();
-    if (m_details->isVisible()) {
-        const int entry = m_selected.size() > 0 ? m_selected.first().m_id : -1;
-        m_details->set_entry(m_ririz, m_ririzDisplay, entry);
-        omhandle_error(m_details->update_display(), 2);
-    }
-    update_actions();
-    omhandle_error(start_link(), 2);
-}
-
-void RirizMainQt::day_selected(const OmIdList& ids)
-{
-    m_selected = ids;
-    m_selectedDate.set_blank();
-    spread_selection();
-    update_actions();
+    omhandle_error(show_selected_entry(), 2);
+    update_command_rows();
     omhandle_error(start_link(), 2);
 }
 
@@ -747,11 +741,10 @@ void RirizMainQt::resizeEvent(QResizeEvent* event)
             },
             Qt::QueuedConnection);
     }
-    // A narrow window gives the views all the room.
-    if (m_opened && m_details->isVisible() && width() <= C_DetailsMinWidth) {
+    // A window too narrow for two panes gives the views all the room.
+    if (m_opened && m_details->isVisible() && !split_possible()) {
         show_details(false);
-    } else if (m_opened && m_detailsView && !m_details->isVisible() &&
-               width() > C_DetailsMinWidth) {
+    } else if (m_opened && m_detailsView && !m_details->isVisible() && split_possible()) {
         show_details(true);
     }
 }

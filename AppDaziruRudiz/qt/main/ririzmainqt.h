@@ -37,6 +37,7 @@ class OmDuration;
 class OmMonthViewQt;
 class OmNotifyBarQt;
 class OmNotifyList;
+class OmQueryResultQt;
 class OmSearchFieldQt;
 class OmTagValue;
 class OmWeekViewQt;
@@ -61,7 +62,7 @@ class RirizMainQt : public OmDBManagerQt, public RirizActionMgr
 public:
     using string = std::string;
 
-    // Windows wider than this show the entry details beside the views.
+    // The narrowest window with room for the entry details beside the views.
     static constexpr int C_DetailsMinWidth = 1000;
     static constexpr double C_DefaultSplit = 0.65;
 
@@ -117,6 +118,8 @@ public:
     const string& get_startup_user() const { return m_startupUser; }
     void set_startup_user(const string& user) { m_startupUser = user; }
     bool details_shown() const;
+    // Whether the window is wide enough for the details beside the views.
+    bool split_possible() const;
     // Whether the left pane, the views under the tabs, has room to be seen:
     // the details dragged over nearly the whole window leave it none.
     bool main_visible() const;
@@ -136,7 +139,6 @@ public Q_SLOTS:
     // else but a quick-note choice drops the rest of the queue.
     void edit_completed(int result);
     void tree_selected();
-    void day_selected(const OmIdList& ids);
     void details_toggled(bool on);
     void refresh();
     void recalculate();
@@ -226,9 +228,7 @@ public Q_SLOTS:
     // The turn after the periodic update that loaded a background plan: the
     // window shows it here.
     void display_turn();
-    void tab_list_selected(const OmIdList& ids);
     void tab_display_selected();
-    void tab_select_id(const OmId& id);
     void calendar_date_selected(const OmDate& date);
     void calendar_date_changed();
 
@@ -544,6 +544,12 @@ private:
     int export_query(const string& file);
     // The calendar's highlight and the pages' selection follow m_selected.
     void spread_selection();
+    // Both details panes take the first selected entry; the one in use is
+    // drawn again.
+    int show_selected_entry();
+    // The page of a stored query's result; none for search results, which
+    // bear the text searched for, or for any other page.
+    static OmQueryResultQt* query_page(QWidget* page);
     QList<QPointer<QWidget>> m_tabHistory;
     OmDate m_selectedDate;
     OmSearchFieldQt* m_searchField = nullptr;

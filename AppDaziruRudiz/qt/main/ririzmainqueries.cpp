@@ -62,7 +62,10 @@ int RirizMainQt::run_query(const string& name, const std::vector<string>& values
     const QString text = QString::fromUtf8(name.c_str());
     int index = -1;
     for (int i = 0; i < m_mainTab->count(); ++i) {
-        if (m_mainTab->tabText(i) == text) {
+        // Search results may bear the query's name; they are not its tab.
+        QWidget* page = m_mainTab->widget(i);
+        const bool results = qobject_cast<OmQueryResultQt*>(page) != nullptr;
+        if (m_mainTab->tabText(i) == text && (!results || query_page(page) != nullptr)) {
             index = i;
             break;
         }
@@ -70,10 +73,7 @@ int RirizMainQt::run_query(const string& name, const std::vector<string>& values
     if (index < 0) {
         auto* tab = new OmQueryResultQt(m_mainTab);
         tab->setObjectName("queryTab");
-        connect(tab, &OmQueryResultQt::idsSelected, this, [this](OmIdList ids) {
-            m_selected = ids;
-            update_actions();
-        });
+        connect(tab, &OmQueryResultQt::idsSelected, this, &RirizMainQt::selected_ids);
         index = m_mainTab->addTab(tab, QIcon(":images/32/Query.png"), text);
         // Closing the result comes back to the page it was asked from.
         remember_tab(true);
@@ -100,9 +100,8 @@ int RirizMainQt::run_query(const string& name, const std::vector<string>& values
 
 int RirizMainQt::run_query()
 {
-    auto* tab = dynamic_cast<OmQueryResultQt*>(m_mainTab->currentWidget());
-    // Search results are no stored query, whatever their tab is called.
-    if (tab == nullptr || tab->property("searchResults").toBool()) {
+    OmQueryResultQt* tab = query_page(m_mainTab->currentWidget());
+    if (tab == nullptr) {
         return OmErrC_ok;
     }
     OmQuery* query = m_ririz.get_query_by_name(
@@ -130,7 +129,7 @@ void RirizMainQt::complete_query(int result)
     if (result == OmErrC_okCancel) {
         return;
     }
-    auto* tab = dynamic_cast<OmQueryResultQt*>(m_mainTab->currentWidget());
+    OmQueryResultQt* tab = query_page(m_mainTab->currentWidget());
     if (tab == nullptr) {
         return;
     }

@@ -104,14 +104,14 @@ void RirizMainQt::build_tabs()
         omhandle_error(m_calendarMgr.add_widget(view), 2);
     }
 
-    connect(m_summaryPage, &SummaryPageQt::selected, this, &RirizMainQt::tab_list_selected);
+    connect(m_summaryPage, &SummaryPageQt::selected, this, &RirizMainQt::selected_ids);
     connect(m_summaryPage, &SummaryPageQt::display_selected, this,
             &RirizMainQt::tab_display_selected);
     connect(m_summaryPage, &SummaryPageQt::edit, this,
             [this](int id) { edited_id(OmId(id, -1, -1)); });
     connect(m_summaryPage, &SummaryPageQt::refresh, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
-    connect(m_planningPage, &OmDPlanningPageQt::selected, this, &RirizMainQt::tab_list_selected);
+    connect(m_planningPage, &OmDPlanningPageQt::selected, this, &RirizMainQt::selected_ids);
     connect(m_planningPage, &OmDPlanningPageQt::display_selected, this,
             &RirizMainQt::tab_display_selected);
     connect(m_planningPage, &OmDPlanningPageQt::edit, this,
@@ -132,13 +132,13 @@ void RirizMainQt::build_tabs()
     connect(m_summaryPage, &SummaryPageQt::create_child_id, this, &RirizMainQt::create_child_id);
     connect(m_planningPage, &OmDPlanningPageQt::create_child_id, this,
             &RirizMainQt::create_child_id);
-    connect(m_projectPage, &ProjectViewQt::selectId, this, &RirizMainQt::tab_select_id);
+    connect(m_projectPage, &ProjectViewQt::selectId, this, &RirizMainQt::selected_id);
     connect(&m_calendarMgr, &OmCalendarMgrQt::dateSelected, this,
             &RirizMainQt::calendar_date_selected);
     connect(&m_calendarMgr, &OmCalendarMgrQt::dateChanged, this,
             &RirizMainQt::calendar_date_changed);
-    connect(&m_calendarMgr, &OmCalendarMgrQt::selectId, this,
-            [this](OmId id, const OmDate&) { tab_select_id(id); });
+    connect(&m_calendarMgr, &OmCalendarMgrQt::selectId, this, &RirizMainQt::selected_id_date);
+    connect(m_focusWidget, &EntryDetailsQt::id_selected, this, &RirizMainQt::selected_ids);
     connect(m_focusWidget, &EntryDetailsQt::update_display_needed, this, &RirizMainQt::refresh,
             Qt::QueuedConnection);
     // One refill per change of tab, after the steps that depend on the tab.
@@ -309,7 +309,7 @@ void RirizMainQt::tab_changed()
             ids.add(first, -1, -1);
             m_selected = ids;
         }
-    } else if (m_detailsView && width() > C_DetailsMinWidth) {
+    } else if (m_detailsView && split_possible()) {
         show_details(true);
     }
     if (current == m_planningTab && m_calendarMgr.get_day_range().m_end < OmDateUtils::now()) {
@@ -322,33 +322,13 @@ void RirizMainQt::tab_changed()
     omhandle_error(OmWindowQt::store_tab(*m_mainTab), 2);
 }
 
-void RirizMainQt::tab_list_selected(const OmIdList& ids)
-{
-    m_selected = ids;
-    m_selectedDate.set_blank();
-    spread_selection();
-    if (m_details->isVisible()) {
-        const int entry = m_selected.size() > 0 ? m_selected.first().m_id : -1;
-        m_details->set_entry(m_ririz, m_ririzDisplay, entry);
-        omhandle_error(m_details->update_display(), 2);
-    }
-    update_actions();
-}
-
 void RirizMainQt::tab_display_selected()
 {
-    if (m_detailsView && width() > C_DetailsMinWidth && !m_details->isVisible()) {
+    if (m_detailsView && split_possible() && !m_details->isVisible()) {
         show_details(true);
         omhandle_error(update_display(), 2);
     }
     update_actions();
-}
-
-void RirizMainQt::tab_select_id(const OmId& id)
-{
-    OmIdList ids;
-    ids.add(id.m_id, -1, -1);
-    set_selected(ids);
 }
 
 void RirizMainQt::calendar_date_selected(const OmDate& date)

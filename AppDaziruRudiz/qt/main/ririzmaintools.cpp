@@ -370,7 +370,10 @@ void RirizMainQt::quick_note_entered(string text)
 
 void RirizMainQt::go_note(int noteId)
 {
-    omhandle_error(RirizDialogsQt::quick_note(*this, noteId), 2);
+    // The quick note is modal: an entry it went to shows once it closes.
+    if (omhandle_error(RirizDialogsQt::quick_note(*this, noteId), 2) < 2) {
+        refresh();
+    }
 }
 
 void RirizMainQt::create_child_id(const OmId& id)

@@ -296,10 +296,11 @@ TEST_F(MainWindowTest, ANarrowWindowHidesTheDetailsAndClosingKeepsTheLayout)
     RirizMainQt* w = open();
     ASSERT_NE(w, nullptr);
     widen(*w);
-    w->resize(RirizMainQt::C_DetailsMinWidth, 600);
+    w->resize(RirizMainQt::C_DetailsMinWidth - 1, 600);
     EXPECT_TRUE(omtest::wait_until([&] { return !w->details_shown(); }));
     shoot(*w, "main_narrow");
-    w->resize(RirizMainQt::C_DetailsMinWidth + 1, 600);
+    // A window of exactly the width has room for both panes.
+    w->resize(RirizMainQt::C_DetailsMinWidth, 600);
     EXPECT_TRUE(omtest::wait_until([&] { return w->details_shown(); })) << w->width();
 
     close_window();

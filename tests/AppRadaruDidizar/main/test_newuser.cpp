@@ -269,7 +269,7 @@ TEST_F(NewUserTest, TheFirstRunGetsAPlanThatSurvivesAQuitAndARestart)
     ASSERT_EQ(w->dispatch(RirizActionMgr::C_ActLink), OmErrC_ok) << error_text();
     OmIdList review;
     review.add(OmId(added.at("Review the brief")->get_id(), -1, -1));
-    w->day_selected(review);
+    w->selected_ids(review);
     EXPECT_EQ(added.at("Review the brief")->get_depend().get_depend_ids(),
               (std::vector<int>{added.at("Write the brief")->get_id()}));
 

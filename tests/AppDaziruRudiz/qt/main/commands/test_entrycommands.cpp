@@ -155,7 +155,7 @@ TEST_F(EntryCommandsTest, LinkMarksThenTheNextSelectionDepends)
     EXPECT_EQ(w->get_link_from(), -1);
 
     EXPECT_EQ(act(*w, RirizActionMgr::C_ActLink, ids({alpha})), OmErrC_ok);
-    w->day_selected(ids({beta}));
+    w->selected_ids(ids({beta}));
     EXPECT_EQ(w->get_link_from(), -1);
     const std::vector<int>& depends = project(*w).get_entry_id(beta)->get_depend().get_depend_ids();
     EXPECT_NE(std::find(depends.begin(), depends.end(), alpha), depends.end()) << error_text();

@@ -530,7 +530,7 @@ TEST_F(WindowRecalcTest, EveryEditThePlanReadsIsPlannedAgain)
              ASSERT_EQ(w->dispatch(RirizActionMgr::C_ActLink), OmErrC_ok) << last_raised().text;
              OmIdList ids;
              ids.add(OmId(subject->get_id(), -1, -1));
-             w->day_selected(ids);
+             w->selected_ids(ids);
              EXPECT_EQ(subject->get_depend().get_depend_ids(), std::vector<int>{before->get_id()});
          }},
         {"dependency removed",
