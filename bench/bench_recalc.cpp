@@ -1133,6 +1133,20 @@ void bm_chain_pass(benchmark::State& state)
     }
 }
 
+// A full pass over a chain of priority_chain (0 rising, 1 falling, 2 mixed).
+void bm_priority_chain_pass(benchmark::State& state)
+{
+    fix_clock();
+    static const char* const C_Kinds[] = {"rising", "falling", "mixed"};
+    std::unique_ptr<Zizev> p =
+        priority_chain(static_cast<int>(state.range(0)), C_Kinds[state.range(1)]);
+    for (auto _ : state) {
+        p->force_recalculate(true, true, true, true);
+        p->recalculate(OmDatabase::E_RecalcChanges);
+    }
+    state.SetLabel(C_Kinds[state.range(1)]);
+}
+
 // Writing the whole project as text, as the hand-over does: a loaded and
 // fully recalculated project written into a reserved text through the text
 // sink. The label carries the text's size and digest, so runs of two builds
@@ -1200,6 +1214,9 @@ BENCHMARK(bm_write_project)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_chain_pass)
     ->ArgsProduct({{500, 1250, 2500, 5000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_priority_chain_pass)
+    ->ArgsProduct({{1000, 5000, 10000, 20000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

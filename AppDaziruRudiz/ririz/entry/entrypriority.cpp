@@ -2,6 +2,7 @@
 #include "entrypassclock.h"
 
 #include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/recalc/entrypriorityraises.h"
 #include "LibCore/omdump.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDate/date/omdateutils.h"
@@ -122,7 +123,9 @@ double EntryPriority::calc_base_priority(int& sourceId) const
 
 int EntryPriority::calc_initial_priority(Zizev& ririz)
 {
-    if (m_owner == nullptr) {
+    // A pass that raises every entry's priority at once leaves nothing to
+    // the entry's own turn.
+    if (m_owner == nullptr || EntryPriorityRaises::takes_over(ririz)) {
         return OmErrC_ok;
     }
     int sourceId = m_owner->priority_pair().id;
