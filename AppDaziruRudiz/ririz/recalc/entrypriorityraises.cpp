@@ -16,7 +16,6 @@
 namespace
 {
 constexpr int C_NoMember = INT_MIN;
-constexpr int C_FlatRaiseIds = 1 << 22;
 constexpr double C_Never = -std::numeric_limits<double>::infinity();
 } // namespace
 
@@ -101,20 +100,10 @@ bool EntryPriorityRaises::Plan::build(Zizev& ririz, const std::vector<RirizEntry
     const std::size_t n = entries.size();
     ids.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const int id = entries[k]->get_id();
-        ids[k] = id;
-        if (id >= 0 && id < C_FlatRaiseIds) {
-            if (static_cast<std::size_t>(id) >= slot.size()) {
-                slot.resize(std::max(static_cast<std::size_t>(id) + 1, slot.size() * 2), 0);
-            }
-            int& at = slot[static_cast<std::size_t>(id)];
-            if (at != 0) {
-                return false;
-            }
-            at = static_cast<int>(k) + 1;
-        } else if (!far.emplace(id, static_cast<int>(k)).second) {
-            return false;
-        }
+        ids[k] = entries[k]->get_id();
+    }
+    if (!place_all(ids)) {
+        return false;
     }
     calc.resize(n);
     source.resize(n);
@@ -132,9 +121,16 @@ bool EntryPriorityRaises::Plan::build(Zizev& ririz, const std::vector<RirizEntry
     given.clear();
     // An id that names nothing is skipped, as the walks skip it; one that
     // names an entry outside the tree leaves the raises to the steps.
-    const auto place_of = [&](int id, int& at) {
-        at = index_of(id);
-        return at >= 0 || ririz.get_entry_id(id) == nullptr;
+    const auto places_of = [&](const std::vector<int>& from, std::vector<int>& to) {
+        for (int id : from) {
+            const int at = index_of(id);
+            if (at >= 0) {
+                to.push_back(at);
+            } else if (ririz.get_entry_id(id) != nullptr) {
+                return false;
+            }
+        }
+        return true;
     };
     for (std::size_t k = 0; k < n; ++k) {
         const RirizEntry& e = *entries[k];
@@ -166,27 +162,11 @@ bool EntryPriorityRaises::Plan::build(Zizev& ririz, const std::vector<RirizEntry
         }
         firstKid.push_back(static_cast<int>(kids.size()));
         const std::vector<int>& over = d.get_taken_over();
-        for (int id : over) {
-            int at = -1;
-            if (!place_of(id, at)) {
-                return false;
-            }
-            if (at >= 0) {
-                links.push_back(at);
-            }
+        if (!places_of(over, links) ||
+            (over.empty() && d.has_full_depends() && !places_of(d.get_full_depends(), given))) {
+            return false;
         }
         firstLink.push_back(static_cast<int>(links.size()));
-        if (over.empty() && d.has_full_depends()) {
-            for (int id : d.get_full_depends()) {
-                int at = -1;
-                if (!place_of(id, at)) {
-                    return false;
-                }
-                if (at >= 0) {
-                    given.push_back(at);
-                }
-            }
-        }
         firstGiven.push_back(static_cast<int>(given.size()));
     }
     return acyclic();

@@ -165,6 +165,29 @@ protected:
         return p.get_recalcmgr().has_background();
     }
 
+    // After a change, the live plan becomes within seconds the one a full
+    // pass on a copy gives, and the button never shows nothing to do
+    // while it is stale.
+    static void expect_planned_again(RirizMainQt& w, std::uint64_t was, const char* change)
+    {
+        Zizev& p = w.get_ririz();
+        const std::uint64_t wanted = OmInPlaceDigest::of(p);
+        EXPECT_NE(wanted, was) << change << " changes nothing the plan shows";
+        int idleWhileStale = 0;
+        EXPECT_TRUE(omtest::wait_until(
+            [&] {
+                if (TimeAllocator::digest(p) == wanted) {
+                    return true;
+                }
+                idleWhileStale += w.shown_calc_state() == 0 ? 1 : 0;
+                return false;
+            },
+            20000))
+            << "not planned again: state " << p.get_recalc_state() << ", passes "
+            << p.get_recalc_count();
+        EXPECT_EQ(idleWhileStale, 0) << "the button showed nothing to do while the plan was stale";
+    }
+
     static bool same_icon(const QIcon& a, const char* path)
     {
         return a.pixmap(32).toImage() == QIcon(path).pixmap(32).toImage();
@@ -580,21 +603,7 @@ TEST_F(WindowRecalcTest, EveryEditThePlanReadsIsPlannedAgain)
         const std::uint64_t was = TimeAllocator::digest(p);
         ASSERT_EQ(was, OmInPlaceDigest::of(p)) << "the plan is not current before the edit";
         e.make();
-        const std::uint64_t wanted = OmInPlaceDigest::of(p);
-        EXPECT_NE(wanted, was) << "the edit changes nothing the plan shows";
-        int idleWhileStale = 0;
-        EXPECT_TRUE(omtest::wait_until(
-            [&] {
-                if (TimeAllocator::digest(p) == wanted) {
-                    return true;
-                }
-                idleWhileStale += w->shown_calc_state() == 0 ? 1 : 0;
-                return false;
-            },
-            20000))
-            << "not planned again: state " << p.get_recalc_state() << ", passes "
-            << p.get_recalc_count();
-        EXPECT_EQ(idleWhileStale, 0) << "the button showed nothing to do while the plan was stale";
+        expect_planned_again(*w, was, "the edit");
         ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
     }
     shoot(*w, "recalc_after_edits");
@@ -672,21 +681,7 @@ TEST_F(WindowRecalcTest, AHolidayFromTheResourcesListIsPlannedWithinSeconds)
     EXPECT_EQ(title, "Resource Calendar - Default Calendar (everyone)");
     ASSERT_EQ(p.get_calendar().get_nentries(), 1);
 
-    const std::uint64_t wanted = OmInPlaceDigest::of(p);
-    EXPECT_NE(wanted, was) << "the holiday changes nothing the plan shows";
-    int idleWhileStale = 0;
-    EXPECT_TRUE(omtest::wait_until(
-        [&] {
-            if (TimeAllocator::digest(p) == wanted) {
-                return true;
-            }
-            idleWhileStale += w->shown_calc_state() == 0 ? 1 : 0;
-            return false;
-        },
-        20000))
-        << "not planned again: state " << p.get_recalc_state() << ", passes "
-        << p.get_recalc_count();
-    EXPECT_EQ(idleWhileStale, 0) << "the button showed nothing to do while the plan was stale";
+    expect_planned_again(*w, was, "the holiday");
 }
 
 } // namespace
