@@ -123,9 +123,8 @@ double EntryPriority::calc_base_priority(int& sourceId) const
 
 int EntryPriority::calc_initial_priority(Zizev& ririz)
 {
-    // A pass that raises every entry's priority at once leaves nothing to
-    // the entry's own turn.
-    if (m_owner == nullptr || EntryPriorityRaises::takes_over(ririz)) {
+    // A pass that raises every entry's priority at once notes the turn.
+    if (m_owner == nullptr || EntryPriorityRaises::take(*m_owner, ririz)) {
         return OmErrC_ok;
     }
     int sourceId = m_owner->priority_pair().id;

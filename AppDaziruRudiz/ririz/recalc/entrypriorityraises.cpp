@@ -25,18 +25,22 @@ struct EntryPriorityRaises::Plan : EntryIdPlaces {
     bool settled = false;
     bool banded = false;
     bool ran = false;
+    bool unfit = false;
 
     // What a raise reads and writes of each entry, by place in the phase's
     // order (parents first).
     std::vector<int> ids;
-    std::vector<double> calc;
-    std::vector<int> source;
-    std::vector<double> order;
-    std::vector<double> entered;
-    std::vector<char> task;     // a task or an appointment
-    std::vector<char> complete; // as it is now
-    // Open when the links were taken: on the lists of those reaching it.
-    std::vector<char> member;
+    struct Node {
+        double calc;
+        double order;
+        double entered;
+        int source;
+        bool task;     // a task or an appointment
+        bool complete; // as it is now
+        // Open when the links were taken: on the lists of those reaching it.
+        bool member;
+    };
+    std::vector<Node> nodes;
     std::vector<int> parent;
     // The children in order: kids[firstKid[k]] up to kids[firstKid[k + 1]].
     std::vector<int> firstKid, kids;
@@ -76,7 +80,11 @@ struct EntryPriorityRaises::Plan : EntryIdPlaces {
     std::vector<unsigned> expandedMark, emittedMark;
     unsigned mark = 0;
 
-    bool build(Zizev& ririz, const std::vector<RirizEntry*>& parentsFirst);
+    // Notes an entry in its turn, in the phase's order.
+    void take(RirizEntry& entry);
+    // The noted entries as places; false where the raises are left to the
+    // steps.
+    bool resolve();
     bool acyclic();
     void choose_mode();
     bool attempt(int k, double p, int src, bool addOrder);
@@ -93,83 +101,81 @@ namespace
 thread_local EntryPriorityRaises::Plan* t_raises = nullptr;
 } // namespace
 
-bool EntryPriorityRaises::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>& parentsFirst)
+void EntryPriorityRaises::Plan::take(RirizEntry& e)
 {
-    project = &ririz;
-    entries = parentsFirst;
-    const std::size_t n = entries.size();
-    ids.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        ids[k] = entries[k]->get_id();
+    // Read in the entry's turn of the walk, while its lines are in.
+    entries.push_back(&e);
+    ids.push_back(e.get_id());
+    const OmCalcPair<double>& pair = e.priority_pair();
+    const double offset = e.get_priority().get_priorityorder();
+    // The guards compare with the offset added: one below zero, or a value
+    // that is not a number, would break what the raises here rely on (an
+    // entry tried with a value stays at or above it).
+    if (!(offset >= 0.0) || !std::isfinite(offset) || std::isnan(pair.calc) ||
+        std::isnan(pair.orig)) {
+        unfit = true;
     }
-    if (!place_all(ids)) {
+    const char type = e.get_entrytype();
+    const EntryDepend& d = e.get_depend();
+    nodes.push_back({pair.calc, offset, pair.orig, pair.id, type == 'T' || type == 'A',
+                     e.is_complete(), !d.was_complete()});
+    for (int c = 0; c < e.get_nchildren(); ++c) {
+        const RirizEntry* child = e.get_child_no(c);
+        kids.push_back(child != nullptr ? child->get_id() : C_NoMember);
+    }
+    firstKid.push_back(static_cast<int>(kids.size()));
+    const std::vector<int>& over = d.get_taken_over();
+    links.insert(links.end(), over.begin(), over.end());
+    firstLink.push_back(static_cast<int>(links.size()));
+    if (over.empty() && d.has_full_depends()) {
+        const std::vector<int> full = d.get_full_depends();
+        given.insert(given.end(), full.begin(), full.end());
+    }
+    firstGiven.push_back(static_cast<int>(given.size()));
+}
+
+bool EntryPriorityRaises::Plan::resolve()
+{
+    if (unfit || !place_all(ids)) {
         return false;
     }
-    calc.resize(n);
-    source.resize(n);
-    order.resize(n);
-    entered.resize(n);
-    task.resize(n);
-    complete.resize(n);
-    member.resize(n);
+    const std::size_t n = entries.size();
     parent.assign(n, -1);
-    firstKid.assign(1, 0);
-    firstLink.assign(1, 0);
-    firstGiven.assign(1, 0);
-    kids.clear();
-    links.clear();
-    given.clear();
-    // An id that names nothing is skipped, as the walks skip it; one that
-    // names an entry outside the tree leaves the raises to the steps.
-    const auto places_of = [&](const std::vector<int>& from, std::vector<int>& to) {
-        for (int id : from) {
-            const int at = index_of(id);
-            if (at >= 0) {
-                to.push_back(at);
-            } else if (ririz.get_entry_id(id) != nullptr) {
+    for (std::size_t k = 0; k < n; ++k) {
+        for (int j = firstKid[k]; j < firstKid[k + 1]; ++j) {
+            int& child = kids[static_cast<std::size_t>(j)];
+            child = child == C_NoMember ? -1 : index_of(child);
+            if (child < 0) {
                 return false;
             }
+            parent[static_cast<std::size_t>(child)] = static_cast<int>(k);
         }
+    }
+    // The ids to places. An id that names nothing is dropped, as the walks
+    // skip it; one that names an entry outside the tree leaves the raises
+    // to the steps.
+    const auto places_of = [&](std::vector<int>& first, std::vector<int>& list) {
+        std::size_t kept = 0;
+        int from = first[0];
+        for (std::size_t k = 0; k < n; ++k) {
+            const int to = first[k + 1];
+            first[k] = static_cast<int>(kept);
+            for (int j = from; j < to; ++j) {
+                const int id = list[static_cast<std::size_t>(j)];
+                const int at = index_of(id);
+                if (at >= 0) {
+                    list[kept++] = at;
+                } else if (project->get_entry_id(id) != nullptr) {
+                    return false;
+                }
+            }
+            from = to;
+        }
+        first[n] = static_cast<int>(kept);
+        list.resize(kept);
         return true;
     };
-    for (std::size_t k = 0; k < n; ++k) {
-        const RirizEntry& e = *entries[k];
-        const OmCalcPair<double>& pair = e.priority_pair();
-        calc[k] = pair.calc;
-        source[k] = pair.id;
-        entered[k] = pair.orig;
-        order[k] = e.get_priority().get_priorityorder();
-        // The guards compare with the offset added: one below zero, or a
-        // value that is not a number, would break what the raises here
-        // rely on (an entry tried with a value stays at or above it).
-        if (!(order[k] >= 0.0) || !std::isfinite(order[k]) || std::isnan(calc[k]) ||
-            std::isnan(entered[k])) {
-            return false;
-        }
-        const char type = e.get_entrytype();
-        task[k] = type == 'T' || type == 'A' ? 1 : 0;
-        complete[k] = e.is_complete() ? 1 : 0;
-        const EntryDepend& d = e.get_depend();
-        member[k] = d.was_complete() ? 0 : 1;
-        for (int c = 0; c < e.get_nchildren(); ++c) {
-            const RirizEntry* child = e.get_child_no(c);
-            const int at = child != nullptr ? index_of(child->get_id()) : -1;
-            if (at < 0) {
-                return false;
-            }
-            kids.push_back(at);
-            parent[static_cast<std::size_t>(at)] = static_cast<int>(k);
-        }
-        firstKid.push_back(static_cast<int>(kids.size()));
-        const std::vector<int>& over = d.get_taken_over();
-        if (!places_of(over, links) ||
-            (over.empty() && d.has_full_depends() && !places_of(d.get_full_depends(), given))) {
-            return false;
-        }
-        firstLink.push_back(static_cast<int>(links.size()));
-        firstGiven.push_back(static_cast<int>(given.size()));
-    }
-    return acyclic();
+    return places_of(firstLink, links) && places_of(firstGiven, given) && acyclic();
 }
 
 bool EntryPriorityRaises::Plan::acyclic()
@@ -180,6 +186,18 @@ bool EntryPriorityRaises::Plan::acyclic()
     // entry reaches is worked out on the way, after all it reaches.
     const std::size_t n = entries.size();
     top.assign(n, C_NoMember);
+    // The way down the tree comes back up only over a link to a parent:
+    // without one, the children are left out of the walk.
+    bool intoParents = false;
+    for (const std::vector<int>* list : {&links, &given}) {
+        for (const int to : *list) {
+            const auto m = static_cast<std::size_t>(to);
+            intoParents = intoParents || firstKid[m + 1] != firstKid[m];
+        }
+    }
+    const auto kids_of = [&](std::size_t k) {
+        return intoParents ? firstKid[k + 1] - firstKid[k] : 0;
+    };
     std::vector<char> state(n, 0); // 0 unseen, 1 on the way, 2 done
     struct Step {
         int node;
@@ -190,13 +208,20 @@ bool EntryPriorityRaises::Plan::acyclic()
         if (state[root] != 0) {
             continue;
         }
+        // Most entries lead nowhere.
+        if (firstLink[root + 1] == firstLink[root] && kids_of(root) == 0 &&
+            firstGiven[root + 1] == firstGiven[root]) {
+            top[root] = nodes[root].member ? ids[root] : C_NoMember;
+            state[root] = 2;
+            continue;
+        }
         work.push_back({static_cast<int>(root), 0});
         state[root] = 1;
         while (!work.empty()) {
             Step& s = work.back();
             const auto k = static_cast<std::size_t>(s.node);
             const int nLinks = firstLink[k + 1] - firstLink[k];
-            const int nKids = firstKid[k + 1] - firstKid[k];
+            const int nKids = kids_of(k);
             const int nGiven = firstGiven[k + 1] - firstGiven[k];
             if (s.edge < nLinks + nKids + nGiven) {
                 const int e = s.edge++;
@@ -218,7 +243,7 @@ bool EntryPriorityRaises::Plan::acyclic()
                 }
                 continue;
             }
-            int best = member[k] != 0 ? ids[k] : C_NoMember;
+            int best = nodes[k].member ? ids[k] : C_NoMember;
             for (int j = firstLink[k]; j < firstLink[k + 1]; ++j) {
                 best = std::max(best,
                                 top[static_cast<std::size_t>(links[static_cast<std::size_t>(j)])]);
@@ -243,7 +268,7 @@ void EntryPriorityRaises::Plan::choose_mode()
     // (the bound below counts on full lists).
     banded = true;
     for (std::size_t k = 0; k < entries.size() && banded; ++k) {
-        if (calc[k] != EntryPriority::C_PriorityReset || firstGiven[k + 1] != firstGiven[k]) {
+        if (nodes[k].calc != EntryPriority::C_PriorityReset || firstGiven[k + 1] != firstGiven[k]) {
             banded = false;
         }
     }
@@ -259,11 +284,11 @@ void EntryPriorityRaises::Plan::choose_mode()
 bool EntryPriorityRaises::Plan::attempt(int k, double p, int src, bool addOrder)
 {
     const auto at = static_cast<std::size_t>(k);
-    if (!(p > calc[at] + order[at]) || complete[at] != 0) {
+    if (!(p > nodes[at].calc + nodes[at].order) || nodes[at].complete) {
         return false;
     }
-    calc[at] = p;
-    source[at] = src;
+    nodes[at].calc = p;
+    nodes[at].source = src;
     Frame f;
     f.node = k;
     f.addOrder = addOrder;
@@ -279,9 +304,9 @@ bool EntryPriorityRaises::Plan::attempt(int k, double p, int src, bool addOrder)
         return true;
     }
     f.list = true;
-    f.value = calc[at] + EntryPriority::C_PriorityStep;
+    f.value = nodes[at].calc + EntryPriority::C_PriorityStep;
     if (addOrder) {
-        f.value += order[at];
+        f.value += nodes[at].order;
     }
     f.id = (addOrder || src < 0) ? ids[at] : src;
     f.addOrder = false;
@@ -341,7 +366,7 @@ void EntryPriorityRaises::Plan::drain()
             const int child = kids[static_cast<std::size_t>(firstKid[node] + f.at--)];
             const int id = f.id;
             const bool addOrder = f.addOrder;
-            attempt(child, calc[node], id, addOrder);
+            attempt(child, nodes[node].calc, id, addOrder);
             continue;
         }
         if (firstLink[node + 1] == firstLink[node]) {
@@ -394,8 +419,9 @@ void EntryPriorityRaises::Plan::drain()
             continue;
         }
         expandedMark[wat] = frameMark;
-        const bool isMember = member[wat] != 0;
-        const bool fails = !isMember || complete[wat] != 0 || !(value > calc[wat] + order[wat]);
+        const bool isMember = nodes[wat].member;
+        const bool fails =
+            !isMember || nodes[wat].complete || !(value > nodes[wat].calc + nodes[wat].order);
         if (fails && floor[wat] >= value) {
             continue; // it and all it reaches stay at or above the value
         }
@@ -422,16 +448,16 @@ void EntryPriorityRaises::Plan::wave(int k)
     // left), raised as the entry's step raises it.
     const auto at = static_cast<std::size_t>(k);
     double base = EntryPriority::C_PriorityNonTask;
-    int src = source[at];
-    if (task[at] != 0) {
+    int src = nodes[at].source;
+    if (nodes[at].task) {
         src = ids[at];
-        if (complete[at] != 0) {
+        if (nodes[at].complete) {
             base = EntryPriority::C_PriorityComplete;
         } else {
-            base = entered[at];
+            base = nodes[at].entered;
             const int up = parent[at];
-            if (up >= 0 && calc[static_cast<std::size_t>(up)] > base) {
-                base = calc[static_cast<std::size_t>(up)];
+            if (up >= 0 && nodes[static_cast<std::size_t>(up)].calc > base) {
+                base = nodes[static_cast<std::size_t>(up)].calc;
                 src = ids[static_cast<std::size_t>(up)];
             }
         }
@@ -447,8 +473,13 @@ void EntryPriorityRaises::Plan::parents_finals(std::vector<double>& finals)
     // parent here): what it ends with is what its children's turns start
     // from. The tree's part of the raises alone gives it.
     const std::size_t n = entries.size();
-    const std::vector<double> calcWas = calc;
-    const std::vector<int> sourceWas = source;
+    // Only parents are raised here; theirs are put back after.
+    std::vector<std::pair<std::size_t, Node>> were;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (firstKid[k + 1] != firstKid[k]) {
+            were.emplace_back(k, nodes[k]);
+        }
+    }
     struct Down {
         int node;
         int at;
@@ -457,11 +488,12 @@ void EntryPriorityRaises::Plan::parents_finals(std::vector<double>& finals)
     std::vector<Down> work;
     const auto raise = [&](int k, double p, int src) {
         const auto at = static_cast<std::size_t>(k);
-        if (firstKid[at + 1] == firstKid[at] || !(p > calc[at] + order[at]) || complete[at] != 0) {
+        if (firstKid[at + 1] == firstKid[at] || !(p > nodes[at].calc + nodes[at].order) ||
+            nodes[at].complete) {
             return;
         }
-        calc[at] = p;
-        source[at] = src;
+        nodes[at].calc = p;
+        nodes[at].source = src;
         work.push_back({k, firstKid[at + 1] - firstKid[at] - 1, src < 0 ? ids[at] : src});
     };
     for (std::size_t k = 0; k < n; ++k) {
@@ -469,13 +501,13 @@ void EntryPriorityRaises::Plan::parents_finals(std::vector<double>& finals)
             continue;
         }
         double p = EntryPriority::C_PriorityNonTask;
-        int src = source[k];
-        if (task[k] != 0) {
+        int src = nodes[k].source;
+        if (nodes[k].task) {
             src = ids[k];
-            p = complete[k] != 0 ? EntryPriority::C_PriorityComplete : entered[k];
+            p = nodes[k].complete ? EntryPriority::C_PriorityComplete : nodes[k].entered;
             const int up = parent[k];
-            if (complete[k] == 0 && up >= 0 && calc[static_cast<std::size_t>(up)] > p) {
-                p = calc[static_cast<std::size_t>(up)];
+            if (!nodes[k].complete && up >= 0 && nodes[static_cast<std::size_t>(up)].calc > p) {
+                p = nodes[static_cast<std::size_t>(up)].calc;
                 src = ids[static_cast<std::size_t>(up)];
             }
         }
@@ -489,12 +521,14 @@ void EntryPriorityRaises::Plan::parents_finals(std::vector<double>& finals)
             const auto from = static_cast<std::size_t>(d.node);
             const int child = kids[static_cast<std::size_t>(firstKid[from] + d.at--)];
             const int id = d.id;
-            raise(child, calc[from], id);
+            raise(child, nodes[from].calc, id);
         }
     }
-    finals = calc;
-    calc = calcWas;
-    source = sourceWas;
+    finals.assign(n, EntryPriority::C_PriorityReset);
+    for (const auto& [k, node] : were) {
+        finals[k] = nodes[k].calc;
+        nodes[k] = node;
+    }
 }
 
 void EntryPriorityRaises::Plan::run_banded()
@@ -516,21 +550,23 @@ void EntryPriorityRaises::Plan::run_banded()
         const int up = parent[i];
         depth[i] = up >= 0 ? depth[static_cast<std::size_t>(up)] + 1 : 0;
         deepest = std::max(deepest, depth[i]);
-        widest = std::max(widest, order[i]);
+        widest = std::max(widest, nodes[i].order);
     }
     // Each turn's base: the entered priority, or the parent's when that is
     // higher.
     std::vector<double> finals;
-    parents_finals(finals);
+    if (!kids.empty()) {
+        parents_finals(finals);
+    }
     std::vector<double> base(n, EntryPriority::C_PriorityReset);
     std::vector<int> baseSource(ids);
     std::vector<std::pair<double, int>> turns;
     double largest = 1.0;
     for (std::size_t k = 0; k < n; ++k) {
-        if (task[k] == 0 || complete[k] != 0) {
+        if (!nodes[k].task || nodes[k].complete) {
             continue;
         }
-        base[k] = entered[k];
+        base[k] = nodes[k].entered;
         const int up = parent[k];
         if (up >= 0 && finals[static_cast<std::size_t>(up)] > base[k]) {
             base[k] = finals[static_cast<std::size_t>(up)];
@@ -545,6 +581,23 @@ void EntryPriorityRaises::Plan::run_banded()
     const double count = static_cast<double>(n) + 2.0;
     const double gap = widest * (deepest + 3) + count * EntryPriority::C_PriorityStep * 1.000001 +
                        count * largest * 1e-15 + 1e-9;
+    const auto make = [&](int k) {
+        const auto at = static_cast<std::size_t>(k);
+        attempt(k, base[at], baseSource[at], true);
+        drain();
+    };
+    // All in one band: the phase's order, as noted.
+    const auto [low, high] =
+        std::minmax_element(turns.begin(), turns.end(),
+                            [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+                                return a.first < b.first;
+                            });
+    if (turns.empty() || high->first - low->first <= gap) {
+        for (const auto& turn : turns) {
+            make(turn.second);
+        }
+        return;
+    }
     std::sort(turns.begin(), turns.end(),
               [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
                   return a.first > b.first || (a.first == b.first && a.second < b.second);
@@ -561,9 +614,7 @@ void EntryPriorityRaises::Plan::run_banded()
         }
         std::sort(band.begin(), band.end());
         for (int k : band) {
-            const auto at = static_cast<std::size_t>(k);
-            attempt(k, base[at], baseSource[at], true);
-            drain();
+            make(k);
         }
         i = j;
     }
@@ -573,46 +624,62 @@ void EntryPriorityRaises::Plan::write_back()
 {
     for (std::size_t k = 0; k < entries.size(); ++k) {
         OmCalcPair<double>& pair = entries[k]->priority_pair();
-        pair.calc = calc[k];
-        pair.id = source[k];
+        pair.calc = nodes[k].calc;
+        pair.id = nodes[k].source;
     }
 }
 
-EntryPriorityRaises::EntryPriorityRaises(Zizev& ririz, const std::vector<RirizEntry*>& parentsFirst)
-    : m_plan(std::make_unique<Plan>())
+EntryPriorityRaises::EntryPriorityRaises(Zizev& ririz) : m_plan(std::make_unique<Plan>())
 {
-    m_plan->settled = m_plan->build(ririz, parentsFirst);
-    if (m_plan->settled) {
-        m_plan->choose_mode();
-        m_plan->outer = t_raises;
-        t_raises = m_plan.get();
-    }
+    Plan& p = *m_plan;
+    p.project = &ririz;
+    // Room for every entry the turns can note.
+    const auto most = static_cast<std::size_t>(std::max(0, ririz.get_nobjects()));
+    p.entries.reserve(most);
+    p.ids.reserve(most);
+    p.nodes.reserve(most);
+    p.firstKid.reserve(most + 1);
+    p.firstLink.reserve(most + 1);
+    p.firstGiven.reserve(most + 1);
+    p.firstKid.assign(1, 0);
+    p.firstLink.assign(1, 0);
+    p.firstGiven.assign(1, 0);
+    p.outer = t_raises;
+    t_raises = &p;
 }
 
 EntryPriorityRaises::~EntryPriorityRaises()
 {
-    if (m_plan->settled) {
-        t_raises = m_plan->outer;
-    }
+    t_raises = m_plan->outer;
 }
 
 bool EntryPriorityRaises::settled() const
 {
-    return m_plan->settled;
+    return m_plan->ran && m_plan->settled;
 }
 
 bool EntryPriorityRaises::banded() const
 {
-    return m_plan->settled && m_plan->banded;
+    return settled() && m_plan->banded;
 }
 
 void EntryPriorityRaises::run()
 {
     Plan& p = *m_plan;
-    if (!p.settled || p.ran) {
+    if (p.ran) {
         return;
     }
     p.ran = true;
+    p.settled = p.resolve();
+    if (!p.settled) {
+        // Each noted turn as its step makes it, in the same order: nothing
+        // else in the phase reads or writes a priority.
+        for (RirizEntry* e : p.entries) {
+            e->edit_priority().calc_initial_priority(*p.project);
+        }
+        return;
+    }
+    p.choose_mode();
     if (p.banded) {
         p.run_banded();
     } else {
@@ -623,11 +690,15 @@ void EntryPriorityRaises::run()
     p.write_back();
 }
 
-bool EntryPriorityRaises::takes_over(const Zizev& ririz)
+bool EntryPriorityRaises::take(RirizEntry& entry, const Zizev& ririz)
 {
-    for (const Plan* p = t_raises; p != nullptr; p = p->outer) {
+    for (Plan* p = t_raises; p != nullptr; p = p->outer) {
         if (p->project == &ririz) {
-            return !p->ran;
+            if (p->ran) {
+                return false;
+            }
+            p->take(entry);
+            return true;
         }
     }
     return false;

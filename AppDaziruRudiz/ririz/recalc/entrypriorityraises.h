@@ -4,7 +4,7 @@
 // whole rest of the chain again, and each raise walked the full list of
 // what an entry waits for: the cube of the chain. While an
 // EntryPriorityRaises of the project lives on this thread, the entries'
-// own steps leave their raises to it and it makes them all once the phase
+// own steps note their turns and it makes all the raises once the phase
 // has run, with the same priorities and sources as the steps: a raise
 // tries only the entries it can still raise, and work whose priority a
 // higher one always overrides, wherever it reaches, is made after that
@@ -14,7 +14,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 class RirizEntry;
 class Zizev;
@@ -22,22 +21,24 @@ class Zizev;
 class EntryPriorityRaises
 {
 public:
-    // parentsFirst: the tree laid out as the phase walks it.
-    EntryPriorityRaises(Zizev& ririz, const std::vector<RirizEntry*>& parentsFirst);
+    explicit EntryPriorityRaises(Zizev& ririz);
     ~EntryPriorityRaises();
     EntryPriorityRaises(const EntryPriorityRaises&) = delete;
     EntryPriorityRaises& operator=(const EntryPriorityRaises&) = delete;
 
-    // Whether the raises are made here rather than by each entry's step.
-    bool settled() const;
-    // Whether they were made with the priorities banded (the work of a
-    // higher band first); false when made in the phase's order.
-    bool banded() const;
-    // Makes the raises, once the phase's steps have run.
+    // Makes the raises of the turns noted, once the phase's steps have run:
+    // at once, or (where the order could matter) turn by turn as the steps
+    // make them.
     void run();
+    // Once run: whether they were made at once, and whether with the
+    // priorities banded (the turns of a higher band first) rather than in
+    // the phase's order.
+    bool settled() const;
+    bool banded() const;
 
-    // Whether the entry's own step leaves its raise to a live plan.
-    static bool takes_over(const Zizev& ririz);
+    // An entry's turn in the phase while a plan of the project lives on
+    // this thread: noted for the plan (true), its raise left to run().
+    static bool take(RirizEntry& entry, const Zizev& ririz);
 
     struct Plan;
 

@@ -284,7 +284,7 @@ int Zizev::recalculate_entries()
         // steps where they come out the same.
         std::optional<EntryPriorityRaises> raises;
         if (phase == 4) {
-            raises.emplace(*this, entries->laid_out(*this));
+            raises.emplace(*this);
         }
         // A failing entry stops neither the phase nor the pass.
         entries->run(phase, *this, pass);

@@ -289,7 +289,9 @@ TEST_F(PriorityRaiseTest, PrioritiesAndSourcesAsTheRuleGivesThem)
 
         bool settled = false;
         {
-            EntryPriorityRaises raises(p, entries);
+            EntryPriorityRaises raises(p);
+            flat.run(4, p, cycle);
+            raises.run();
             settled = raises.settled();
             banded += raises.banded() ? 1 : 0;
             inOrder += settled && !raises.banded() ? 1 : 0;
@@ -297,8 +299,6 @@ TEST_F(PriorityRaiseTest, PrioritiesAndSourcesAsTheRuleGivesThem)
                 ++calculated;
                 EXPECT_TRUE(raises.banded()) << "seed " << seed;
             }
-            flat.run(4, p, cycle);
-            raises.run();
         }
         EXPECT_TRUE(settled) << "seed " << seed;
         const std::vector<PriorityPair> atOnce = raised_of(entries);
@@ -340,10 +340,10 @@ TEST_F(PriorityRaiseTest, ACircleOfGivenListsIsLeftToTheSteps)
         flat.run(phase, *p, cycle);
     }
     {
-        EntryPriorityRaises raises(*p, flat.laid_out(*p));
-        EXPECT_FALSE(raises.settled());
+        EntryPriorityRaises raises(*p);
         flat.run(4, *p, cycle);
         raises.run();
+        EXPECT_FALSE(raises.settled());
     }
     // b's turn raised a above it; the raise ended where it came back to b.
     EXPECT_GT(a->get_priority().get_calc_priority(), 7.0);
@@ -376,10 +376,10 @@ TEST_F(PriorityRaiseTest, ALongRisingChainIsRaisedByBands)
     flat.resolve_waits(*p);
     flat.priority_order(*p);
     {
-        EntryPriorityRaises raises(*p, flat.laid_out(*p));
-        ASSERT_TRUE(raises.banded());
+        EntryPriorityRaises raises(*p);
         flat.run(4, *p, cycle);
         raises.run();
+        ASSERT_TRUE(raises.banded());
     }
     const RirizEntry& last = *chain.back();
     const double from = last.get_priority().get_calc_priority() + EntryPriority::C_PriorityStep +
