@@ -14,9 +14,10 @@
 //   bench_recalc --chain-dated N          the same, every task with a start-after date
 //   bench_recalc --chain-priorities SHAPE [RUNS]
 //                                         load and full pass of a chain of tasks across
-//                                         three people with priorities rising, falling or
-//                                         mixed along it (chain-rising-N, chain-falling-N,
-//                                         chain-mixed-N; also a shape of --state-digest)
+//                                         three people with priorities rising, falling,
+//                                         mixed or equal along it (chain-rising-N,
+//                                         chain-falling-N, chain-mixed-N, chain-equal-N;
+//                                         also a shape of --state-digest)
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
 //   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
 //                                         and three look-aheads
@@ -663,9 +664,9 @@ std::unique_ptr<Zizev> chain_project(int n, bool dated = false)
 
 // A chain of n tasks of 2 h across three people, each task waiting for the
 // one before and handed to the next person, with entered priorities that
-// rise along the chain (one step a link), fall, or go up and down
-// ("mixed": a step of 37 in 100, so equal priorities recur every 100
-// links). Each raise of a task's priority runs back along everything it
+// rise along the chain (one step a link), fall, go up and down ("mixed": a
+// step of 37 in 100, so equal priorities recur every 100 links) or are all
+// equal. Each raise of a task's priority runs back along everything it
 // waits for.
 std::unique_ptr<Zizev> priority_chain(int n, const std::string& priorities)
 {
@@ -697,6 +698,8 @@ std::unique_ptr<Zizev> priority_chain(int n, const std::string& priorities)
             priority = 1.0 + i;
         } else if (priorities == "falling") {
             priority = static_cast<double>(n - i);
+        } else if (priorities == "equal") {
+            priority = 50.0;
         }
         t->edit_priority().set_priority(priority);
         if (previous != nullptr) {
@@ -707,11 +710,11 @@ std::unique_ptr<Zizev> priority_chain(int n, const std::string& priorities)
     return p;
 }
 
-// "chain-rising-N", "chain-falling-N" and "chain-mixed-N": the chain of
-// priority_chain; N is parsed from after the last dash.
+// "chain-rising-N", "chain-falling-N", "chain-mixed-N" and "chain-equal-N":
+// the chain of priority_chain.
 bool priority_chain_name(const std::string& shape, std::string& priorities, int& n)
 {
-    for (const char* kind : {"rising", "falling", "mixed"}) {
+    for (const char* kind : {"rising", "falling", "mixed", "equal"}) {
         const std::string prefix = std::string("chain-") + kind + "-";
         if (shape.rfind(prefix, 0) == 0) {
             priorities = kind;
@@ -730,7 +733,8 @@ int priority_chain_runs(const std::string& shape, int runs)
     std::string priorities;
     int n = 0;
     if (!priority_chain_name(shape, priorities, n)) {
-        std::printf("%s: not a chain shape (chain-rising-N, chain-falling-N, chain-mixed-N)\n",
+        std::printf("%s: not a chain shape (chain-rising-N, chain-falling-N, chain-mixed-N, "
+                    "chain-equal-N)\n",
                     shape.c_str());
         return 1;
     }
