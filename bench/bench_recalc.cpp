@@ -12,6 +12,12 @@
 //   bench_recalc --gui TASKS RES          the GUI thread's steps of a background run
 //   bench_recalc --chain N                a chain of N tasks and 50 linked appointments
 //   bench_recalc --chain-dated N          the same, every task with a start-after date
+//   bench_recalc --chain-priorities SHAPE [RUNS]
+//                                         load and full pass of a chain of tasks across
+//                                         three people with priorities rising, falling,
+//                                         mixed or equal along it (chain-rising-N,
+//                                         chain-falling-N, chain-mixed-N, chain-equal-N;
+//                                         also a shape of --state-digest)
 //   bench_recalc --parts N                an ordinary pass's parts at N tasks
 //   bench_recalc --avail TASKS            available time at 10, 50 and 200 resources
 //                                         and three look-aheads
@@ -656,6 +662,128 @@ std::unique_ptr<Zizev> chain_project(int n, bool dated = false)
     return p;
 }
 
+// A chain of n tasks of 2 h across three people, each task waiting for the
+// one before and handed to the next person, with entered priorities that
+// rise along the chain (one step a link), fall, go up and down ("mixed": a
+// step of 37 in 100, so equal priorities recur every 100 links) or are all
+// equal. Each raise of a task's priority runs back along everything it
+// waits for.
+std::unique_ptr<Zizev> priority_chain(int n, const std::string& priorities)
+{
+    om_planner_register_classes();
+    auto p = std::make_unique<Zizev>();
+    p->load("", false, "", false, false, false);
+    p->edit_settings().set_lookahead("1 year");
+    p->edit_settings().enable_feature(Zizev::C_FeatureMultiUser, true);
+    int people[3];
+    for (int r = 0; r < 3; ++r) {
+        Resource* who = r == 0 ? p->get_resource_by_index(0) : new Resource;
+        if (r > 0) {
+            who->set_username("Person " + std::to_string(r));
+            p->add_object(who, p.get(), ZaZorad::C_ResourceTag, "", -1, std::string(), -1);
+        }
+        people[r] = who->get_id();
+    }
+    RirizEntry* previous = nullptr;
+    for (int i = 0; i < n; ++i) {
+        auto* t = new RirizEntry;
+        t->set_entrytype('T');
+        t->set_summary("Step " + std::to_string(i));
+        p->add_object(t, p.get(), ZaZorad::C_EntryTag, OmDatabase::C_DefaultChildName, -1,
+                      std::string(), -1);
+        t->edit_props().set_resource_orig(people[i % 3]);
+        t->edit_due().set_duration_orig(OmDuration(2 * 3600));
+        double priority = 1.0 + (i * 37) % 100;
+        if (priorities == "rising") {
+            priority = 1.0 + i;
+        } else if (priorities == "falling") {
+            priority = static_cast<double>(n - i);
+        } else if (priorities == "equal") {
+            priority = 50.0;
+        }
+        t->edit_priority().set_priority(priority);
+        if (previous != nullptr) {
+            t->edit_depend().add_depend(previous->get_id());
+        }
+        previous = t;
+    }
+    return p;
+}
+
+// "chain-rising-N", "chain-falling-N", "chain-mixed-N" and "chain-equal-N":
+// the chain of priority_chain.
+bool priority_chain_name(const std::string& shape, std::string& priorities, int& n)
+{
+    for (const char* kind : {"rising", "falling", "mixed", "equal"}) {
+        const std::string prefix = std::string("chain-") + kind + "-";
+        if (shape.rfind(prefix, 0) == 0) {
+            priorities = kind;
+            n = std::atoi(shape.c_str() + prefix.size());
+            return n > 0;
+        }
+    }
+    return false;
+}
+
+// Load and full pass of the chain's saved file, as a process that opens it
+// does: medians of the runs, wall clock and the thread's processor time,
+// with the digests of the plan and of every entry's state.
+int priority_chain_runs(const std::string& shape, int runs)
+{
+    std::string priorities;
+    int n = 0;
+    if (!priority_chain_name(shape, priorities, n)) {
+        std::printf("%s: not a chain shape (chain-rising-N, chain-falling-N, chain-mixed-N, "
+                    "chain-equal-N)\n",
+                    shape.c_str());
+        return 1;
+    }
+    QTemporaryDir home;
+    om_bench_private_home(home);
+    TestSettings settings;
+    fix_clock();
+    const std::string file = scratch_file("chain");
+    {
+        std::unique_ptr<Zizev> made = priority_chain(n, priorities);
+        made->set_filename(file);
+        if (made->save(true, false, false) != OmErrC_ok) {
+            std::printf("the chain could not be saved\n");
+            return 1;
+        }
+    }
+    std::vector<double> load, full, fullCpu, total;
+    std::uint64_t plan = 0;
+    std::uint64_t state = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto begin = Clock::now();
+        Zizev project;
+        if (project.load(file, false, "", false, false, true) != OmErrC_ok) {
+            std::printf("the chain did not load\n");
+            return 1;
+        }
+        load.push_back(seconds_since(begin));
+        const auto step = Clock::now();
+        const double cpu = cpu_seconds();
+        project.force_recalculate(true, true, true, true);
+        if (project.recalculate(OmDatabase::E_RecalcChanges) != OmErrC_ok ||
+            project.get_recalc_count() != 1) {
+            std::printf("the full pass failed\n");
+            return 1;
+        }
+        fullCpu.push_back(cpu_seconds() - cpu);
+        full.push_back(seconds_since(step));
+        total.push_back(seconds_since(begin));
+        plan = TimeAllocator::digest(project);
+        state = EntryStateDigest::of(project, EntryStateDigest::E_WithoutStamps);
+    }
+    std::remove(file.c_str());
+    std::printf("%-20s load %.3f s  full pass %.3f s (CPU %.3f s)  total %.3f s  plan %016llx  "
+                "state %016llx\n",
+                shape.c_str(), median(load), median(full), median(fullCpu), median(total),
+                static_cast<unsigned long long>(plan), static_cast<unsigned long long>(state));
+    return 0;
+}
+
 // The date pushes on their own (CPU ms), worked out at once and, for
 // comparison, pushed entry by entry; the first phases run before each.
 void date_push_figures(Zizev& p)
@@ -720,12 +848,18 @@ int chain(int n, bool dated)
 // The state every entry is left in after each kind of pass, digested, on a
 // generated project: a number of tasks (the benchmark's project), a named
 // shape (S, M, L, L-overloaded, with the dates as entered), "chains-N" (the
-// race's chained shape) or "chain-N" / "chain-dated-N" (one long chain).
+// race's chained shape), "chain-N" / "chain-dated-N" (one long chain) or a
+// chain of priority_chain.
 // The clock is fixed, the zone is the process's (TZ). With a file, every
 // entry's state after each case is written there, for a diff between
 // builds.
 std::unique_ptr<Zizev> state_project(const std::string& shape)
 {
+    std::string priorities;
+    int length = 0;
+    if (priority_chain_name(shape, priorities, length)) {
+        return priority_chain(length, priorities);
+    }
     if (shape.rfind("chain-dated-", 0) == 0) {
         return chain_project(std::atoi(shape.c_str() + 12), true);
     }
@@ -1003,6 +1137,20 @@ void bm_chain_pass(benchmark::State& state)
     }
 }
 
+// A full pass over a chain of priority_chain (0 rising, 1 falling, 2 mixed).
+void bm_priority_chain_pass(benchmark::State& state)
+{
+    fix_clock();
+    static const char* const C_Kinds[] = {"rising", "falling", "mixed"};
+    std::unique_ptr<Zizev> p =
+        priority_chain(static_cast<int>(state.range(0)), C_Kinds[state.range(1)]);
+    for (auto _ : state) {
+        p->force_recalculate(true, true, true, true);
+        p->recalculate(OmDatabase::E_RecalcChanges);
+    }
+    state.SetLabel(C_Kinds[state.range(1)]);
+}
+
 // Writing the whole project as text, as the hand-over does: a loaded and
 // fully recalculated project written into a reserved text through the text
 // sink. The label carries the text's size and digest, so runs of two builds
@@ -1071,6 +1219,9 @@ BENCHMARK(bm_write_project)
 BENCHMARK(bm_chain_pass)
     ->ArgsProduct({{500, 1250, 2500, 5000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_priority_chain_pass)
+    ->ArgsProduct({{1000, 5000, 10000, 20000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -1114,6 +1265,9 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--chain-dated") == 0) {
         return chain(std::atoi(argv[2]), true);
+    }
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--chain-priorities") == 0) {
+        return priority_chain_runs(argv[2], argc == 4 ? std::atoi(argv[3]) : 3);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -211,10 +211,23 @@ ResourceCalendar& ResourceCalQt::edit_calendar()
     return m_ririz.edit_calendar();
 }
 
+std::string ResourceCalQt::whose() const
+{
+    if (m_resourceId >= 0) {
+        if (const Resource* r = m_ririz.get_resource_by_id(m_resourceId)) {
+            return r->get_username().empty() ? "(no name)" : r->get_username();
+        }
+    }
+    return "Default Calendar (everyone)";
+}
+
 int ResourceCalQt::update_display()
 {
     const ResourceCalendar& calendar = current_calendar();
     const bool multi = m_ririz.get_settings().has_multi_user();
+    // Opened without a person the window shows the default calendar: the
+    // title says whose days an event takes.
+    setWindowTitle(QString::fromStdString("Resource Calendar - " + whose()));
     {
         const QSignalBlocker block(resourceCombo);
         resourceCombo->clear();
@@ -366,6 +379,9 @@ void ResourceCalQt::common_tail(int value, int (ResourceCalendar::*sort)())
         return;
     }
     if (omhandle_error(update_display(), 2) < 2) {
+        // Asked again now the change is made: a pass that began while an
+        // editor of this window was open planned without it.
+        edit_calendar();
         Q_EMIT trigger_recalc();
     }
 }

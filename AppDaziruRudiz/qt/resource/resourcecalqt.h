@@ -41,6 +41,8 @@ public:
     int fill_daytype_combo(OmComboBoxQt& combo, int weekday);
     int read_daytype_combo(OmComboBoxQt& combo, int weekday);
     int get_resource_id() const { return m_resourceId; }
+    // Whose calendar is shown: the person's name, or the default calendar.
+    std::string whose() const;
 
     OmButtonBoxQt* mButtonBox = nullptr;
     QFrame* mainFrame = nullptr;

@@ -2,6 +2,7 @@
 #include "entrypassclock.h"
 
 #include "AppDaziruRudiz/ririz/project/zizev.h"
+#include "AppDaziruRudiz/ririz/recalc/entrypriorityraises.h"
 #include "LibCore/omdump.h"
 #include "LibCore/ptrarray/omptrarray.h"
 #include "LibDate/date/omdateutils.h"
@@ -122,7 +123,8 @@ double EntryPriority::calc_base_priority(int& sourceId) const
 
 int EntryPriority::calc_initial_priority(Zizev& ririz)
 {
-    if (m_owner == nullptr) {
+    // A pass that raises every entry's priority at once notes the turn.
+    if (m_owner == nullptr || EntryPriorityRaises::take(*m_owner, ririz)) {
         return OmErrC_ok;
     }
     int sourceId = m_owner->priority_pair().id;

@@ -192,6 +192,13 @@ OmDateSlot RirizSettings::get_lookahead_date(bool from_now) const
                          : OmDateUtils::read_date("now +-" + period, nullptr, nullptr);
         end = OmDateUtils::read_date("now +" + period, nullptr, nullptr);
     };
+    // The window ends with the day it reaches (at the midnight after it):
+    // its end stands in for a missing due date, which would otherwise carry
+    // the clock's seconds of each full pass and move with every one.
+    const auto to_day_end = [](const OmDate& start, const OmDate& end) {
+        return OmDateSlot(start, OmDateUtils::start_day(OmDateUtils::end_day(end) + OmDuration(1)),
+                          true);
+    };
     OmDate start;
     OmDate end;
     if (!m_lookahead.empty()) {
@@ -202,11 +209,11 @@ OmDateSlot RirizSettings::get_lookahead_date(bool from_now) const
         const OmDuration longest(static_cast<std::int64_t>(C_LongestLookaheadDays) * 86400 *
                                  (from_now ? 1 : 2));
         if (start.is_ok() && end.is_ok() && start < end && end - start <= longest) {
-            return OmDateSlot(start, end, true);
+            return to_day_end(start, end);
         }
     }
     window("1 year", start, end);
-    return OmDateSlot(start, end, true);
+    return to_day_end(start, end);
 }
 
 OmDateSlot RirizSettings::get_planperiod() const

@@ -74,7 +74,8 @@ public:
     bool has_multi_user() const;
 
     // The look-ahead window, from now (flag true) or from as far back as it
-    // reaches ahead; an empty look-ahead counts as one year.
+    // reaches ahead, to the end of the day the look-ahead reaches; an empty
+    // look-ahead counts as one year.
     OmDateSlot get_lookahead_date(bool from_now) const;
     // The planning page's window.
     OmDateSlot get_planperiod() const;

@@ -94,7 +94,6 @@ namespace
 thread_local EntryDatePushes::Plan* t_datePlan = nullptr;
 // The plan of the last pass on this thread, kept with its tables.
 thread_local std::unique_ptr<EntryDatePushes::Plan> t_spareDatePlan;
-constexpr int C_FlatIds = 1 << 22;
 } // namespace
 
 // Inlined at its call: on its own the compiler takes a read-ahead for a
@@ -187,20 +186,8 @@ bool EntryDatePushes::Plan::build(Zizev& ririz, const std::vector<RirizEntry*>* 
     if (linkIds[0].empty() && linkIds[1].empty()) {
         return true; // no links: nothing pushes beyond itself
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const int id = ids[i];
-        if (id >= 0 && id < C_FlatIds) {
-            if (static_cast<std::size_t>(id) >= slot.size()) {
-                slot.resize(std::max(static_cast<std::size_t>(id) + 1, slot.size() * 2), 0);
-            }
-            int& at = slot[static_cast<std::size_t>(id)];
-            if (at != 0) {
-                return false;
-            }
-            at = static_cast<int>(i) + 1;
-        } else if (!far.emplace(id, static_cast<int>(i)).second) {
-            return false;
-        }
+    if (!place_all(ids)) {
+        return false;
     }
     // The links' ids to nodes, the entries linked to without links of their
     // own made nodes on the way; an id that names nothing is dropped, as

@@ -18,6 +18,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "entrydatepushes.h"
 #include "entrypass.h"
+#include "entrypriorityraises.h"
 #include "recalculatemgr.h"
 
 #include <atomic>
@@ -279,8 +280,17 @@ int Zizev::recalculate_entries()
         if (phase == RirizEntry::C_RecalculatePhases - 1) {
             settledStates.emplace();
         }
+        // The raises of the fourth phase, made at once after its other
+        // steps where they come out the same.
+        std::optional<EntryPriorityRaises> raises;
+        if (phase == 4) {
+            raises.emplace(*this);
+        }
         // A failing entry stops neither the phase nor the pass.
         entries->run(phase, *this, pass);
+        if (raises && !m_recalcMgr->is_parent_stopping()) {
+            raises->run();
+        }
     }
     ++pass_number();
     m_phasesEnded = OmDateUtils::now().get_time_t();
@@ -430,6 +440,7 @@ int Zizev::calculate_dependencies()
 
 int Zizev::calculate_time_allocation()
 {
+    m_planMade = OmDateUtils::now();
     TimeAllocator allocator;
     allocator.set_default_calendar(&m_calendar);
     allocator.set_stop_test([this] { return is_recalc_stopping(); });

@@ -1,6 +1,8 @@
 // The entry detail page: golden HTML pages, the toggles and titles that try
 // to inject markup. Set OM_WRITE_GOLDEN to a folder to write the pages there
 // when they change on purpose.
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
+#include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "LibDatabase/db/objects/omvariable.h"
 #include "LibDate/dateset/omdateset.h"
 #include "LibMarkup/html/omhtmlrenderer.h"
@@ -9,6 +11,8 @@
 #include "LibMarkup/markup/ommarkuptable.h"
 #include "LibMarkup/markup/ommarkuptablecell.h"
 #include "displaytest.h"
+
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <fstream>
@@ -263,4 +267,60 @@ TEST_F(DetailTest, VariableRows)
     // A script link in a URL value is not made a link.
     site->set_value("javascript:alert(1)", true);
     EXPECT_EQ(html(place->get_id()).find("href=\"javascript"), std::string::npos);
+}
+
+// A task without a due date of its own that another one waits for shows
+// the due date the plan handed back to it from the end of the look-ahead:
+// the same text after every full pass of a day, at a whole minute, and
+// later on the next day.
+TEST_F(DetailTest, ADueStandingInForNoneReadsTheSameAllDay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = dir.filePath("Sample.omp").toStdString();
+    // Three months on is a Monday, when the look-ahead's own end lies
+    // within the working hours.
+    const OmDate morning = pdate(2027, 1, 5, 10, 14) + OmDuration(27);
+    set_now(morning);
+    Zizev sample;
+    ASSERT_EQ(sample.create(file, false), OmErrC_ok) << last_raised().text;
+    ASSERT_EQ(ProjectSample::fill(sample), OmErrC_ok) << last_raised().text;
+    RirizEntry* first = nullptr;
+    for (int i = 0; i < sample.get_nentries() && first == nullptr; ++i) {
+        const RirizEntry* folder = sample.get_entry_index(i);
+        for (int c = 0; c < folder->get_nchildren(); ++c) {
+            if (folder->get_child_no(c)->get_summary() == ProjectSample::C_FirstTask) {
+                first = folder->get_child_no(c);
+            }
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    const auto due_by = [&](const OmDate& when) {
+        set_now(when);
+        sample.force_recalculate(true, true, true, true);
+        EXPECT_EQ(sample.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
+        RirizDisplay display(sample);
+        for (const auto& [label, text] :
+             field_rows(display.dump_markup(first->get_id(), -1, false, false, false, false))) {
+            if (label == "Due By") {
+                return text;
+            }
+        }
+        return std::string("(no Due By row)");
+    };
+    const std::string shown = due_by(morning);
+    const OmDate due = first->get_due().get_due_calc();
+    ASSERT_TRUE(due.is_ok());
+    EXPECT_EQ(due.get_time_t() % 60, 0) << due;
+    EXPECT_EQ(shown, due.to_string("%C"));
+    // Full passes later in the day, one of them within work hours.
+    for (const OmDate& later : {morning + OmDuration(27), pdate(2027, 1, 5, 16, 2) + OmDuration(45),
+                                pdate(2027, 1, 5, 23, 59) + OmDuration(59)}) {
+        EXPECT_EQ(due_by(later), shown) << later;
+        EXPECT_EQ(first->get_due().get_due_calc(), due) << later;
+    }
+    due_by(pdate(2027, 1, 6, 10, 14) + OmDuration(27));
+    const OmDate next = first->get_due().get_due_calc();
+    EXPECT_GT(next, due) << "a day later";
+    EXPECT_EQ(next.get_time_t() % 60, 0) << next;
 }

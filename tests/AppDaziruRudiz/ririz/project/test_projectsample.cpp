@@ -5,7 +5,9 @@
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
+#include "AppDaziruRudiz/ririz/entry/entrypriority.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/project/ririzsettings.h"
@@ -156,6 +158,69 @@ TEST_F(ProjectSampleTest, AFullPassPlansEveryTaskOnlyWithTheLookAhead)
             const OmDateSlot second =
                 entries.at("Add your own tasks")->get_plan().get_predicted().extent();
             EXPECT_GE(second.m_start, first.m_end);
+        }
+    }
+}
+
+// The clock alone, with nothing edited, changes no priority a full pass
+// would not give: after a full pass the clock moves on, and at each time an
+// ordinary pass leaves every entry with the priority and source that a
+// full pass on a copy of the project gives at that same time. The first
+// task is planned from the next minute on; the clock reaching that start
+// delays nothing. A task whose work the plan cannot place before its due
+// does delay its person's work due no later, in either pass.
+TEST_F(ProjectSampleTest, TheClockAloneChangesNoPriorityAFullPassWouldNotGive)
+{
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "with work that cannot be placed in time" : "the sample");
+        const OmDate made = pdate(2027, 1, 4, 14, 2) + OmDuration(17);
+        set_now(made);
+        if (m_project != nullptr) {
+            ASSERT_EQ(m_project->unload(), OmErrC_ok);
+        }
+        make_and_read();
+        Zizev& p = *m_project;
+        RirizEntry* tooMuch = nullptr;
+        RirizEntry* dueFirst = nullptr;
+        if (late) {
+            RirizEntry* folder = by_title().at("Tasks");
+            const int who = by_title().at("Delete this sample")->get_props().get_resource_orig();
+            for (RirizEntry** t : {&tooMuch, &dueFirst}) {
+                *t = add_entry(p, folder, 'T', t == &tooMuch ? "Too much" : "Due first");
+                (*t)->edit_props().set_resource_orig(who);
+            }
+            tooMuch->edit_due().set_duration_orig(hours(300));
+            tooMuch->edit_due().set_due_orig(pdate(2027, 1, 6, 17));
+            dueFirst->edit_due().set_duration_orig(hours(1));
+            dueFirst->edit_due().set_due_orig(pdate(2027, 1, 5, 12));
+        }
+        p.force_recalculate(true, true, true, true);
+        ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcAll), OmErrC_ok) << last_raised().text;
+        const int plans = p.get_recalc_count();
+        for (const int seconds : {75, 300, 1200}) {
+            set_now(made + OmDuration(seconds));
+            ASSERT_EQ(p.recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok) << last_raised().text;
+            ASSERT_EQ(p.get_recalc_count(), plans) << "no full pass ran here";
+            const std::unique_ptr<Zizev> copy = OmInPlaceDigest::recalculated_copy(p);
+            for (const auto& [title, entry] : by_title()) {
+                const RirizEntry* planned = copy->get_entry_id(entry->get_id());
+                ASSERT_NE(planned, nullptr) << title;
+                EXPECT_EQ(entry->get_priority().get_calc_priority(),
+                          planned->get_priority().get_calc_priority())
+                    << title << ", " << seconds << " s after the plan";
+                EXPECT_EQ(entry->get_priority().get_source_id(),
+                          planned->get_priority().get_source_id())
+                    << title << ", " << seconds << " s after the plan";
+            }
+            if (late) {
+                // Due before the unplaceable task: delayed in both passes.
+                EXPECT_GE(dueFirst->get_priority().get_calc_priority(),
+                          EntryPriority::C_PriorityDelayed);
+            } else {
+                EXPECT_LT(
+                    by_title().at("Look around the planner")->get_priority().get_calc_priority(),
+                    EntryPriority::C_PriorityDelayed);
+            }
         }
     }
 }

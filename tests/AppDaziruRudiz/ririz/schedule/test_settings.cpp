@@ -156,12 +156,18 @@ TEST_F(SettingsTest, RefreshConvertsTheSystemValues)
 
 TEST_F(SettingsTest, Windows)
 {
+    // The window reaches back as far as ahead, and ends with the day it
+    // reaches, whatever the clock's time of day.
     RirizSettings s;
-    EXPECT_EQ(s.get_lookahead_date(false), OmDateSlot(pdate(2026, 1, 4, 9), pdate(2028, 1, 4, 9)));
-    EXPECT_EQ(s.get_lookahead_date(true), OmDateSlot(pdate(2027, 1, 4, 9), pdate(2028, 1, 4, 9)));
+    EXPECT_EQ(s.get_lookahead_date(false), OmDateSlot(pdate(2026, 1, 4, 9), pdate(2028, 1, 5)));
+    EXPECT_EQ(s.get_lookahead_date(true), OmDateSlot(pdate(2027, 1, 4, 9), pdate(2028, 1, 5)));
     s.set_lookahead("1 week");
-    EXPECT_EQ(s.get_lookahead_date(false),
-              OmDateSlot(pdate(2026, 12, 28, 9), pdate(2027, 1, 11, 9)));
+    EXPECT_EQ(s.get_lookahead_date(false), OmDateSlot(pdate(2026, 12, 28, 9), pdate(2027, 1, 12)));
+    set_now(pdate(2027, 1, 4, 16, 2) + OmDuration(45));
+    EXPECT_EQ(s.get_lookahead_date(true).m_end, pdate(2027, 1, 12));
+    set_now(pdate(2027, 1, 4));
+    EXPECT_EQ(s.get_lookahead_date(true).m_end, pdate(2027, 1, 12));
+    set_now(pdate(2027, 1, 4, 9));
 
     // 4 January 2027 is a Monday.
     s.set_plandate(pdate(2027, 1, 4));

@@ -9,6 +9,7 @@
 #include "AppDaziruRudiz/qt/main/ririzmainqt.h"
 #include "AppDaziruRudiz/qt/resource/resourcecalentryqt.h"
 #include "AppDaziruRudiz/qt/resource/resourcecalqt.h"
+#include "AppDaziruRudiz/qt/resource/resourcesqt.h"
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
 #include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/qt/viewsfixture.h"
@@ -26,6 +27,7 @@
 #include "LibDate/calendar/omcalendar.h"
 #include "LibDate/qt/omcalendarmgrqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
@@ -36,7 +38,9 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -159,6 +163,29 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return p.get_recalcmgr().has_background();
+    }
+
+    // After a change, the live plan becomes within seconds the one a full
+    // pass on a copy gives, and the button never shows nothing to do
+    // while it is stale.
+    static void expect_planned_again(RirizMainQt& w, std::uint64_t was, const char* change)
+    {
+        Zizev& p = w.get_ririz();
+        const std::uint64_t wanted = OmInPlaceDigest::of(p);
+        EXPECT_NE(wanted, was) << change << " changes nothing the plan shows";
+        int idleWhileStale = 0;
+        EXPECT_TRUE(omtest::wait_until(
+            [&] {
+                if (TimeAllocator::digest(p) == wanted) {
+                    return true;
+                }
+                idleWhileStale += w.shown_calc_state() == 0 ? 1 : 0;
+                return false;
+            },
+            20000))
+            << "not planned again: state " << p.get_recalc_state() << ", passes "
+            << p.get_recalc_count();
+        EXPECT_EQ(idleWhileStale, 0) << "the button showed nothing to do while the plan was stale";
     }
 
     static bool same_icon(const QIcon& a, const char* path)
@@ -576,24 +603,85 @@ TEST_F(WindowRecalcTest, EveryEditThePlanReadsIsPlannedAgain)
         const std::uint64_t was = TimeAllocator::digest(p);
         ASSERT_EQ(was, OmInPlaceDigest::of(p)) << "the plan is not current before the edit";
         e.make();
-        const std::uint64_t wanted = OmInPlaceDigest::of(p);
-        EXPECT_NE(wanted, was) << "the edit changes nothing the plan shows";
-        int idleWhileStale = 0;
-        EXPECT_TRUE(omtest::wait_until(
-            [&] {
-                if (TimeAllocator::digest(p) == wanted) {
-                    return true;
-                }
-                idleWhileStale += w->shown_calc_state() == 0 ? 1 : 0;
-                return false;
-            },
-            20000))
-            << "not planned again: state " << p.get_recalc_state() << ", passes "
-            << p.get_recalc_count();
-        EXPECT_EQ(idleWhileStale, 0) << "the button showed nothing to do while the plan was stale";
+        expect_planned_again(*w, was, "the edit");
         ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
     }
     shoot(*w, "recalc_after_edits");
+}
+
+// A holiday added through Tools, Resources, a person and the work-hours
+// button is planned within seconds, the user taking so long over the event
+// that a pass begins while its editor is open. The window opens the default
+// calendar there, and its title says so.
+TEST_F(WindowRecalcTest, AHolidayFromTheResourcesListIsPlannedWithinSeconds)
+{
+    RirizMainQt* w = open(project_file(12));
+    ASSERT_NE(w, nullptr);
+    Zizev& p = w->get_ririz();
+    auto* button = new QToolButton(w);
+    w->set_calc_button(button);
+    ASSERT_TRUE(omtest::wait_until([&] { return predicted_entries(p) == 12; }, 30000));
+    ASSERT_TRUE(omtest::wait_until([&] { return w->shown_calc_state() == 0; }, 30000));
+    const std::uint64_t was = TimeAllocator::digest(p);
+    ASSERT_EQ(was, OmInPlaceDigest::of(p)) << "the plan is not current before the edit";
+
+    const auto button_in = [](const OmButtonBoxQt& box, const QString& tip) {
+        for (QPushButton* b : box.findChildren<QPushButton*>()) {
+            if (b->toolTip().startsWith(tip) || b->text() == tip) {
+                return b;
+            }
+        }
+        ADD_FAILURE() << "no button " << tip.toStdString();
+        return static_cast<QPushButton*>(nullptr);
+    };
+    const auto click = [](QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    };
+    std::string title;
+    bool shownDefault = false;
+    omtest::answer_dialog<ResourcesQt>(OmErrC_ok, [&](ResourcesQt& list) {
+        list.show();
+        const auto rows =
+            list.resourceList->findItems("ann", Qt::MatchExactly | Qt::MatchRecursive, 0);
+        ASSERT_FALSE(rows.isEmpty());
+        QTest::mouseClick(list.resourceList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list.resourceList->visualItemRect(rows.first()).center());
+        omtest::answer_dialog<ResourceCalQt>(OmErrC_ok, [&](ResourceCalQt& hours) {
+            hours.show();
+            title = hours.windowTitle().toStdString();
+            shownDefault = &hours.current_calendar() == &p.get_calendar();
+            omtest::answer_dialog<ResourceCalEntryQt>(OmErrC_ok, [&](ResourceCalEntryQt& e) {
+                e.show();
+                QTest::keyClicks(e.commentField, "Day off");
+                QTest::keyClicks(e.startField, "5 Jan 2027");
+                QTest::keyClicks(e.endField, "5 Jan 2027");
+                ASSERT_EQ(e.dayTypeCombo->currentText().toStdString(), DayType::C_PublicHol);
+                // The window's own pass, asked for when the window took the
+                // calendar to change, runs while the user types.
+                const int passes = p.get_recalc_count();
+                EXPECT_TRUE(
+                    omtest::wait_until([&] { return p.get_recalc_count() > passes; }, 20000));
+                click(e.buttonBox->get_ok());
+            });
+            click(button_in(*hours.buttonBox, "Add a new event"));
+            EXPECT_EQ(hours.eventList->topLevelItemCount(), 1);
+            shoot(hours, "resources_work_hours_holiday");
+            click(button_in(*hours.buttonBox, "Close"));
+        });
+        click(button_in(*list.buttonBox, "Open the work hours"));
+        click(button_in(*list.buttonBox, "Close"));
+    });
+    auto* resources = w->findChild<QAction*>("actionResources");
+    ASSERT_NE(resources, nullptr);
+    resources->trigger();
+    flush_deletes();
+    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    EXPECT_TRUE(shownDefault);
+    EXPECT_EQ(title, "Resource Calendar - Default Calendar (everyone)");
+    ASSERT_EQ(p.get_calendar().get_nentries(), 1);
+
+    expect_planned_again(*w, was, "the holiday");
 }
 
 } // namespace
