@@ -466,15 +466,9 @@ int EntryPlan::recalculate_isplanned(bool recalc)
     if (entry.is_complete()) {
         m_isPlanned = true;
     }
-    // A planned start that had come when the plan was made: work the plan
-    // could not place in time. One the clock has reached since is a plan
-    // grown old, which the next full pass moves on; counted as delayed, it
-    // would raise the resource's work between two full passes and drop it
-    // again after the next.
-    Zizev* ririz = entry.get_ririz();
-    if (started && ririz != nullptr) {
-        const OmDate& made = ririz->get_plan_made();
-        if ((made.is_ok() ? made : now) >= m_plannedStart) {
+    if (started && now >= m_plannedStart) {
+        Zizev* ririz = entry.get_ririz();
+        if (ririz != nullptr) {
             ririz->set_delayed_range(entry.get_props().get_resource_calc(), due.get_due_calc());
         }
     }

@@ -108,7 +108,6 @@ void Zizev::set_defaults(bool full)
     m_import.clear();
     m_sessionId = -1;
     m_delayedRange.clear();
-    m_planMade = OmDate::C_Blank;
     m_userData = true;
     m_recalcDue = m_availDue = false;
     m_hasPlans = false;

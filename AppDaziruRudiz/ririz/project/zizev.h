@@ -165,11 +165,6 @@ public:
     // Keeps the latest date given per resource.
     void set_delayed_range(int resource, const OmDate& date);
     bool is_delayed_range(int resource, const OmDate& date) const;
-    // The clock when the plan the entries hold was made (blank before the
-    // first): whether a planned start had come when the plan was made is
-    // the plan's own, not the later clock's.
-    const OmDate& get_plan_made() const { return m_planMade; }
-    void set_plan_made(const OmDate& when) { m_planMade = when; }
 
     // --- Recalculation -------------------------------------------------------------
     // The ordinary pass on the GUI thread; it ends by asking the manager
@@ -295,7 +290,6 @@ private:
     mutable int m_stampPasses = -1;
     mutable int m_stampPlans = -1;
     std::map<int, OmDate> m_delayedRange;
-    OmDate m_planMade;
     bool m_userData = true;
     bool m_recalcDue = false;
     bool m_availDue = false;

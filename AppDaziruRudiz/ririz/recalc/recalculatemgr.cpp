@@ -513,9 +513,6 @@ int RecalculateMgr::load_background(Zizev& live)
             return OmErrC_ok;
         }
         live.edit_checker().clear_error(-1);
-        if (result->copy->get_plan_made().is_ok()) {
-            live.set_plan_made(result->copy->get_plan_made());
-        }
         bool edited = false;
         const bool adopted =
             may_adopt(live, *result) && live.adopt_worked_out(*result->copy, result->read);

@@ -440,7 +440,6 @@ int Zizev::calculate_dependencies()
 
 int Zizev::calculate_time_allocation()
 {
-    m_planMade = OmDateUtils::now();
     TimeAllocator allocator;
     allocator.set_default_calendar(&m_calendar);
     allocator.set_stop_test([this] { return is_recalc_stopping(); });
