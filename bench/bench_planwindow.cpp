@@ -18,6 +18,15 @@
 #include <QTest>
 #include <QTimer>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -372,7 +381,11 @@ struct EditMoments {
 // and the dialog closes; timed from Return to the window's next idle turn,
 // the window's own update after the edit included. Then the longest turn
 // until the plan worked out after the edit is in and drawn. The background
-// thread runs, as in the program.
+// thread runs, as in the program. Under
+// `valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes`
+// only the edits are counted, dumped at Return's end ("commit"), after the
+// window's update ("update"), at the idle turn ("idle") and once the plan
+// is drawn ("plan").
 void bm_real_edit(benchmark::State& state)
 {
     const int tasks = static_cast<int>(state.range(0));
@@ -389,6 +402,19 @@ void bm_real_edit(benchmark::State& state)
         close_window(w);
         return;
     }
+    // What the file kept: open tasks and those with a due date entered.
+    int open_tasks = 0;
+    int due_kept = 0;
+    for (int i = 1; i < p.get_nobjects(); ++i) {
+        const auto* e = dynamic_cast<const RirizEntry*>(p.get_object_by_index(i));
+        if (e != nullptr && e->get_entrytype() == 'T' && e->get_nchildren() == 0 &&
+            !e->is_complete()) {
+            ++open_tasks;
+            due_kept += e->get_due().get_due_orig().is_ok() ? 1 : 0;
+        }
+    }
+    state.counters["open_tasks"] = open_tasks;
+    state.counters["due_kept"] = due_kept;
     // The window hears the user's keys as the program's windows do, and
     // its shortcuts answer in the active window.
     qApp->installEventFilter(w);
@@ -423,9 +449,11 @@ void bm_real_edit(benchmark::State& state)
                 [&] {
                     m.updated = clock.nsecsElapsed();
                     m.updatedCpu = thread_cpu_ms();
+                    CALLGRIND_DUMP_STATS_AT("update");
                     QTimer::singleShot(0, &receiver, [&] {
                         m.idle = clock.nsecsElapsed();
                         m.idleCpu = thread_cpu_ms();
+                        CALLGRIND_DUMP_STATS_AT("idle");
                     });
                 },
                 Qt::QueuedConnection);
@@ -436,9 +464,12 @@ void bm_real_edit(benchmark::State& state)
             QTest::keyClicks(field, QString::number(hours) + ":00");
             m.typed = clock.nsecsElapsed();
             m.typedCpu = thread_cpu_ms();
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
             QTest::keyClick(field, Qt::Key_Return);
             m.committed = clock.nsecsElapsed();
             m.committedCpu = thread_cpu_ms();
+            CALLGRIND_DUMP_STATS_AT("commit");
             m.closedByReturn = editor->is_closing();
         };
         OmWidgetMgrQt::script(answer);
@@ -471,6 +502,8 @@ void bm_real_edit(benchmark::State& state)
             after.start();
             run_until([&] { return gaps.drawn() || after.elapsed() > 300; }, 5);
         }
+        CALLGRIND_DUMP_STATS_AT("plan");
+        CALLGRIND_STOP_INSTRUMENTATION;
         stall.push_back(gaps.longest / 1e6);
         stallCpu.push_back(gaps.longestCpu);
         loadTurn.push_back(gaps.loadGap / 1e6);
