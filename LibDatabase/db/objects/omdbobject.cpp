@@ -662,6 +662,17 @@ void OmDBObject::get_notify(OmNotifyList& list) const
     }
 }
 
+std::vector<OmNotifyItem> OmDBObject::get_notify(std::uint64_t first_order) const
+{
+    std::vector<OmNotifyItem> items;
+    items.reserve(impl->notify.size());
+    for (const OmNotifyItem* item : impl->notify) {
+        items.push_back(*item);
+        items.back().set_order(first_order++);
+    }
+    return items;
+}
+
 int OmDBObject::get_nnotify() const
 {
     return static_cast<int>(impl->notify.size());

@@ -13,6 +13,7 @@
 #include "omlockable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -226,6 +227,8 @@ public:
     // other is left without items).
     void take_notify(OmDBObject& other);
     void get_notify(OmNotifyList& list) const;
+    // The items, ordered from `first_order` on (OmNotifyItem::set_order).
+    std::vector<OmNotifyItem> get_notify(std::uint64_t first_order) const;
     int get_nnotify() const;
     // Moves with every change of the object's notifications, from one
     // counter for the process: a screen that lists them compares it with

@@ -14,6 +14,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class OmTreeWidgetQt;
 class QMainWindow;
@@ -77,4 +78,15 @@ private:
     std::string shown_from() const;
     std::string m_shownFrom;
     bool m_shown = false;
+    // The tree's rows made to follow the items with the few changes a pass
+    // made, or filled again.
+    int update_rows();
+    bool follow_rows(const std::vector<const OmNotifyItem*>& items,
+                     const std::vector<std::string>& keys);
+    std::vector<const OmNotifyItem*> listed() const;
+    std::string listed_schemes() const;
+    // The rows' items (scheme, object, message), in the tree's order, and
+    // the listed schemes they were drawn with.
+    std::vector<std::string> m_rowKeys;
+    std::string m_rowSchemes;
 };

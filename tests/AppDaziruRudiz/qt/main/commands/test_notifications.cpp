@@ -262,6 +262,29 @@ TEST_F(NotificationsTest, AnUpdateThatKeepsTheNotificationsKeepsWhatTheyWouldBe)
          },
          Works},
         {"nothing after the edit", [] {}, Keeps},
+        // Edits as the editor commits them: the list follows the entries
+        // whose notifications changed.
+        {"a due date passed, committed",
+         [&] {
+             ASSERT_EQ(p.edit_object(alpha->get_id(), false, -1), OmErrC_ok) << error_text();
+             alpha->edit_due().set_due_orig(OmDate(2027, 0, 1, 17, 0, 0, 0, 0));
+             ASSERT_EQ(p.commit_object(alpha->get_id(), "Edit Entry"), OmErrC_ok) << error_text();
+         },
+         Works},
+        {"a longer task, committed",
+         [&] {
+             ASSERT_EQ(p.edit_object(alpha->get_id(), false, -1), OmErrC_ok) << error_text();
+             alpha->edit_due().set_duration_orig(OmDuration(40 * 3600));
+             ASSERT_EQ(p.commit_object(alpha->get_id(), "Edit Entry"), OmErrC_ok) << error_text();
+         },
+         Either},
+        {"the due date moved on again, committed",
+         [&] {
+             ASSERT_EQ(p.edit_object(alpha->get_id(), false, -1), OmErrC_ok) << error_text();
+             alpha->edit_due().set_due_orig(OmDate(2027, 0, 8, 17, 0, 0, 0, 0));
+             ASSERT_EQ(p.commit_object(alpha->get_id(), "Edit Entry"), OmErrC_ok) << error_text();
+         },
+         Works},
         // The pass alone finds the task overdue: only the values it works
         // out change, no stored one.
         {"the clock past the due date", [] { set_now(OmDate(2027, 0, 10, 9, 0, 0, 0, 0)); }, Works},
