@@ -172,12 +172,18 @@ long RirizDisplay::notices_stamp() const
 bool RirizDisplay::refresh_notify(OmNotifyList& list, long since) const
 {
     // An entry of more items than its place holds, or one dated ahead, takes
-    // a whole pass: looked at before anything changes.
+    // a whole pass, and so do many changed entries (a plan that moved the
+    // priorities of most), which a whole pass orders at less cost: looked at
+    // before anything changes.
+    constexpr std::size_t C_MaxChanged = 64;
     std::vector<std::pair<int, std::vector<OmNotifyItem>>> changed;
     for (int i = 0; i < m_ririz.get_nobjects(); ++i) {
         const OmDBObject* object = m_ririz.get_object_by_index(i);
         if (object == nullptr || object->get_notify_stamp() <= since) {
             continue;
+        }
+        if (changed.size() == C_MaxChanged) {
+            return false;
         }
         std::vector<OmNotifyItem> items = shown_notices(*object, i);
         for (const OmNotifyItem& item : items) {

@@ -10,6 +10,7 @@
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
 #include "AppDaziruRudiz/ririz/entry/entrystatedigest.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
+#include "AppDaziruRudiz/ririz/inplacedigest.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "LibDatabase/db/objects/omvariable.h"
@@ -272,6 +273,8 @@ TEST_F(EditPassTest, AnEditRunsThePhasesOnceAndLeavesWhatASecondRunLeaves)
         EXPECT_EQ(EntryStateDigest::of(*before, EntryStateDigest::E_WithoutStamps),
                   EntryStateDigest::of(*after, EntryStateDigest::E_WithoutStamps))
             << first_difference(expected, actual);
+        // And the plan a full pass works out from either is the same.
+        EXPECT_EQ(OmInPlaceDigest::of(*before), OmInPlaceDigest::of(*after));
         // A later pass finds nothing to do in either.
         const std::uint64_t settled = after->get_pass_writes();
         ASSERT_EQ(after->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);

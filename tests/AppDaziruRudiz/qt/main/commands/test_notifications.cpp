@@ -1,6 +1,7 @@
 // The planner's warnings: its eight schemes after the database window's
 // two, registered once, and a double-click that opens the entry.
 #include "commandsfixture.h"
+#include "tests/common/omtestscreen.h"
 
 #include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
@@ -304,6 +305,10 @@ TEST_F(NotificationsTest, AnUpdateThatKeepsTheNotificationsKeepsWhatTheyWouldBe)
         }
         kept += keeps ? 1 : 0;
         const std::vector<std::string> after = shown();
+        if (std::string(step.note) == "a due date passed, committed") {
+            w->grab();
+            omtest::shoot(*w, "window_notifications_after_edit");
+        }
         // Touched, the list is worked out afresh by the next update.
         w->edit_notify().reset();
         ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << error_text();
