@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <ostream>
 
 #include <unordered_map>
@@ -94,22 +95,32 @@ int OmNotifyListQt::initialise(OmTreeWidgetQt* tree, QMainWindow* mainwindow, co
     return OmErrC_ok;
 }
 
-std::string OmNotifyListQt::shown_from() const
+std::size_t OmNotifyListQt::shown_from() const
 {
-    std::string key = m_useTray ? "t" : "-";
-    key += m_trayIcon;
+    // A digest, not a text: built on every update, a text of every item
+    // cost more than the rest of an update that changes nothing.
+    std::size_t key = 14695981039346656037ULL;
+    const auto mix = [&key](std::size_t part) { key = (key ^ part) * 1099511628211ULL; };
+    const std::hash<std::string> text;
+    mix(m_useTray ? 1 : 2);
+    mix(text(m_trayIcon));
     for (int i = 0; i < get_nschemes(); ++i) {
         const OmNotifyScheme* s = get_scheme_no(i);
-        const OmColour& c = s->get_colour();
-        key += '\n' + std::to_string(s->get_id()) + ' ' + std::to_string(s->get_list()) +
-               std::to_string(s->get_badge()) + std::to_string(s->get_prompt()) +
-               std::to_string(s->get_popup()) + ' ' + c.to_string() + ' ' + s->get_icon();
+        mix(static_cast<std::size_t>(s->get_id()));
+        mix(static_cast<std::size_t>(s->get_list()) |
+            static_cast<std::size_t>(s->get_badge()) << 1 |
+            static_cast<std::size_t>(s->get_prompt()) << 2 |
+            static_cast<std::size_t>(s->get_popup()) << 3);
+        mix(text(s->get_colour().to_string()));
+        mix(text(s->get_icon()));
     }
     for (const OmNotifyItem* item : notifications()) {
         const OmId& id = item->get_object_id();
-        key += '\n' + std::to_string(item->get_scheme()) + ' ' + std::to_string(id.m_id) + ' ' +
-               std::to_string(id.m_seq) + ' ' + std::to_string(id.m_group) + ' ' +
-               item->get_message();
+        mix(static_cast<std::size_t>(item->get_scheme()));
+        mix(static_cast<std::size_t>(id.m_id));
+        mix(static_cast<std::size_t>(id.m_seq));
+        mix(static_cast<std::size_t>(id.m_group));
+        mix(text(item->get_message()));
     }
     return key;
 }
@@ -119,11 +130,11 @@ int OmNotifyListQt::update()
     OM_PROPAGATE(OmNotifyList::update());
     // Most passes find the same notifications: the tree, the tray and the
     // badge stay as they are shown.
-    std::string from = shown_from();
+    const std::size_t from = shown_from();
     if (m_shown && !has_popped_items() && from == m_shownFrom) {
         return OmErrC_ok;
     }
-    m_shownFrom = std::move(from);
+    m_shownFrom = from;
     m_shown = true;
     OM_PROPAGATE(update_rows());
     while (OmNotifyItem* item = pop_new()) {

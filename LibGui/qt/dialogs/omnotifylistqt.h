@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -75,8 +76,8 @@ private:
     int m_trayId = -1;
     int m_badgeCount = 0;
     // What the tree, the tray and the badge were last shown from.
-    std::string shown_from() const;
-    std::string m_shownFrom;
+    std::size_t shown_from() const;
+    std::size_t m_shownFrom = 0;
     bool m_shown = false;
     // The tree's rows made to follow the items with the few changes a pass
     // made, or filled again.
