@@ -4,12 +4,28 @@
 // hand-over and the loading of the result included), and how long closing
 // waits for a running pass to stop. Projects are generated, with a year's
 // look-ahead and 10 resources; sizes are counts of open tasks.
+#include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
+#include "AppDaziruRudiz/ririz/actions/ririzactionmgr.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/recalc/recalculatemgr.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
+#include "LibGui/qt/framework/omformitemqt.h"
+#include "LibGui/qt/framework/omformqt.h"
+#include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "benchplanwindow.h"
 
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -123,6 +139,65 @@ void bm_startup(benchmark::State& state)
 const char* const C_StallTabs[] = {"treeTab",    "summaryTab", "planningTab", "focusTab",
                                    "journalTab", "weekTab",    "monthTab"};
 
+// The gaps between two turns of the event loop, from a timer of 1 ms: the
+// longest since the last restart (in wall and in the GUI thread's
+// processor time), the one in which the next plan came in and the one in
+// which the window was redrawn after it (none when both happened in one).
+class TurnGaps
+{
+public:
+    TurnGaps(RirizMainQt& w, const Zizev& p) : m_w(w), m_p(p), m_plans(p.get_recalc_count())
+    {
+        m_clock.start();
+        m_tick.setInterval(1);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { turn(); });
+        m_tick.start();
+        restart();
+    }
+    // The gaps so far are not counted.
+    void restart()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_lastCpu = thread_cpu_ms();
+        longest = 0;
+        longestCpu = 0.0;
+    }
+    bool loaded() const { return m_p.get_recalc_count() > m_plans; }
+    bool drawn() const { return redrawGap > 0; }
+    double seconds() const { return m_clock.nsecsElapsed() / 1e9; }
+
+    qint64 longest = 0;
+    double longestCpu = 0.0;
+    qint64 loadGap = 0;
+    qint64 redrawGap = 0;
+
+private:
+    void turn()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const double cpu = thread_cpu_ms();
+        longest = std::max(longest, now - m_last);
+        longestCpu = std::max(longestCpu, cpu - m_lastCpu);
+        m_lastCpu = cpu;
+        if (loadGap == 0 && loaded()) {
+            loadGap = now - m_last;
+            m_redraws = m_w.get_redraws();
+        } else if (loadGap > 0 && redrawGap == 0 && m_w.get_redraws() != m_redraws) {
+            redrawGap = now - m_last;
+        }
+        m_last = now;
+    }
+
+    RirizMainQt& m_w;
+    const Zizev& m_p;
+    const int m_plans;
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    double m_lastCpu = 0.0;
+    long m_redraws = -1;
+};
+
 // The longest gap between two turns of the event loop while a background
 // pass is handed over, worked out and loaded.
 void bm_stall_during_pass(benchmark::State& state)
@@ -157,35 +232,7 @@ void bm_stall_during_pass(benchmark::State& state)
     double handoverCpu = 0.0;
     double longestCpu = 0.0;
     for (auto _ : state) {
-        const int before = p.get_recalc_count();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 longest = 0;
-        qint64 last = 0;
-        double lastCpu = thread_cpu_ms();
-        double gapCpu = 0.0;
-        // The gaps in which the plan came in and in which the window was
-        // redrawn after it: one gap when both happened between two ticks.
-        qint64 loadGap = 0;
-        qint64 redrawGap = 0;
-        long redraws = -1;
-        QTimer tick;
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            const double cpu = thread_cpu_ms();
-            longest = std::max(longest, now - last);
-            gapCpu = std::max(gapCpu, cpu - lastCpu);
-            lastCpu = cpu;
-            if (loadGap == 0 && p.get_recalc_count() > before) {
-                loadGap = now - last;
-                redraws = w->get_redraws();
-            } else if (loadGap > 0 && redrawGap == 0 && w->get_redraws() != redraws) {
-                redrawGap = now - last;
-            }
-            last = now;
-        });
-        tick.start();
+        TurnGaps gaps(*w, p);
         p.force_recalculate(true, true, false, true);
         QElapsedTimer handing;
         handing.start();
@@ -193,24 +240,21 @@ void bm_stall_during_pass(benchmark::State& state)
         omhandle_error(w->on_db_changed(), 2);
         handover = handing.nsecsElapsed() / 1e6;
         handoverCpu = thread_cpu_ms() - handingCpu;
-        last = clock.nsecsElapsed();
-        lastCpu = thread_cpu_ms();
-        longest = 0;
-        gapCpu = 0.0;
-        if (!run_until([&] { return p.get_recalc_count() > before; }, 300)) {
+        gaps.restart();
+        if (!run_until([&] { return gaps.loaded(); }, 300)) {
             state.SkipWithError("the background pass did not come back");
             break;
         }
         // The turns after the one that loaded the result, until the window
         // has drawn it.
-        pass = clock.nsecsElapsed() / 1e9;
+        pass = gaps.seconds();
         QElapsedTimer after;
         after.start();
-        run_until([&] { return redrawGap > 0 || after.elapsed() > 300; }, 5);
-        loading = longest / 1e6;
-        longestCpu = gapCpu;
-        loadTurn = loadGap / 1e6;
-        redrawTurn = redrawGap / 1e6;
+        run_until([&] { return gaps.drawn() || after.elapsed() > 300; }, 5);
+        loading = gaps.longest / 1e6;
+        longestCpu = gaps.longestCpu;
+        loadTurn = gaps.loadGap / 1e6;
+        redrawTurn = gaps.redrawGap / 1e6;
         state.SetIterationTime(std::max(loading, handover) / 1e3);
     }
     state.counters["pass_s"] = pass;
@@ -227,6 +271,33 @@ void bm_stall_during_pass(benchmark::State& state)
     state.counters["handover_cpu_ms"] = handoverCpu;
     state.counters["longest_cpu_ms"] = longestCpu;
     close_window(w);
+}
+
+// An open task without children, the first in the tree's order: the
+// top-level entries are groups.
+RirizEntry* first_open_task(Zizev& p)
+{
+    std::vector<RirizEntry*> work;
+    for (int i = p.get_nentries() - 1; i >= 0; --i) {
+        work.push_back(p.get_entry_index(i));
+    }
+    while (!work.empty()) {
+        RirizEntry* e = work.back();
+        work.pop_back();
+        if (e->get_entrytype() == 'T' && e->get_nchildren() == 0 && !e->is_complete()) {
+            return e;
+        }
+        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
+            work.push_back(e->get_child_no(c));
+        }
+    }
+    return nullptr;
+}
+
+double median_of(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // The window's update (its periodic pass, as every command runs it) with
@@ -250,22 +321,7 @@ void bm_window_update(benchmark::State& state)
     }
     Zizev& p = w->get_ririz();
     run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
-    // An open task without children: the top-level entries are groups.
-    RirizEntry* task = nullptr;
-    std::vector<RirizEntry*> work;
-    for (int i = p.get_nentries() - 1; i >= 0; --i) {
-        work.push_back(p.get_entry_index(i));
-    }
-    while (!work.empty() && task == nullptr) {
-        RirizEntry* e = work.back();
-        work.pop_back();
-        if (e->get_entrytype() == 'T' && e->get_nchildren() == 0 && !e->is_complete()) {
-            task = e;
-        }
-        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
-            work.push_back(e->get_child_no(c));
-        }
-    }
+    RirizEntry* task = first_open_task(p);
     if (task == nullptr) {
         state.SkipWithError("no open task to edit");
         close_window(w);
@@ -301,12 +357,172 @@ void bm_window_update(benchmark::State& state)
         edited.push_back(thread_cpu_ms() - begin);
     }
     p.pause_background(false);
-    const auto middle = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    state.counters["idle_cpu_ms"] = middle(idle);
-    state.counters["edited_cpu_ms"] = middle(edited);
+    state.counters["idle_cpu_ms"] = median_of(idle);
+    state.counters["edited_cpu_ms"] = median_of(edited);
+    close_window(w);
+}
+
+// The moments of one edit, in wall and in the GUI thread's processor time.
+struct EditMoments {
+    qint64 opened = -1;
+    qint64 typed = -1;
+    qint64 committed = -1;
+    qint64 updated = -1;
+    qint64 idle = -1;
+    double typedCpu = 0.0;
+    double committedCpu = 0.0;
+    double updatedCpu = 0.0;
+    double idleCpu = 0.0;
+    bool closedByReturn = false;
+};
+
+// An edit as a user makes it: the task picked, the entry editor opened
+// with the window's Edit key, a new duration typed into its field, Return,
+// and the dialog closes; timed from Return to the window's next idle turn,
+// the window's own update after the edit included. Then the longest turn
+// until the plan worked out after the edit is in and drawn. The background
+// thread runs, as in the program. Under
+// `valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes`
+// only the edits are counted, dumped at Return's end ("commit"), after the
+// window's update ("update"), at the idle turn ("idle") and once the plan
+// is drawn ("plan").
+void bm_real_edit(benchmark::State& state)
+{
+    const int tasks = static_cast<int>(state.range(0));
+    RirizMainQt* w = open_window(state.range(1) == 50 ? people_file(tasks) : project_file(tasks));
+    if (w == nullptr) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    Zizev& p = w->get_ririz();
+    run_until([&] { return p.get_recalc_count() > 0 && p.get_recalc_state() == 0; }, 300);
+    RirizEntry* task = first_open_task(p);
+    if (task == nullptr) {
+        state.SkipWithError("no open task to edit");
+        close_window(w);
+        return;
+    }
+    // What the file kept: open tasks and those with a due date entered.
+    int open_tasks = 0;
+    int due_kept = 0;
+    for (int i = 1; i < p.get_nobjects(); ++i) {
+        const auto* e = dynamic_cast<const RirizEntry*>(p.get_object_by_index(i));
+        if (e != nullptr && e->get_entrytype() == 'T' && e->get_nchildren() == 0 &&
+            !e->is_complete()) {
+            ++open_tasks;
+            due_kept += e->get_due().get_due_orig().is_ok() ? 1 : 0;
+        }
+    }
+    state.counters["open_tasks"] = open_tasks;
+    state.counters["due_kept"] = due_kept;
+    // The window hears the user's keys as the program's windows do, and
+    // its shortcuts answer in the active window.
+    qApp->installEventFilter(w);
+    OmIdList picked;
+    picked.add(OmId(task->get_id(), -1, -1));
+    std::vector<double> open, commit, update, edit, editCpu, updateCpu, stall, stallCpu, loadTurn;
+    int plans = 0;
+    int hours = 2;
+    for (auto _ : state) {
+        hours = hours == 2 ? 3 : 2;
+        QElapsedTimer clock;
+        EditMoments m;
+        QObject receiver;
+        OmWidgetMgrQt::Answer answer;
+        answer.kind = OmWidgetMgrQt::E_ModalDialog;
+        answer.result = OmErrC_ok;
+        answer.act = [&](OmDialogQt& dialog) {
+            m.opened = clock.nsecsElapsed();
+            auto* editor = dynamic_cast<RirizEntryQt*>(&dialog);
+            OmFormItemQt* item =
+                editor != nullptr
+                    ? editor->get_details()->ui.variableForm->get_item_by_tag("Duration")
+                    : nullptr;
+            QWidget* field = item != nullptr ? item->get_widget() : nullptr;
+            if (field == nullptr) {
+                return;
+            }
+            // Queued after the window's own end of the edit: its update has
+            // run when this comes, and the next idle turn follows.
+            QObject::connect(
+                editor, &OmDialogQt::finished_closing, &receiver,
+                [&] {
+                    m.updated = clock.nsecsElapsed();
+                    m.updatedCpu = thread_cpu_ms();
+                    CALLGRIND_DUMP_STATS_AT("update");
+                    QTimer::singleShot(0, &receiver, [&] {
+                        m.idle = clock.nsecsElapsed();
+                        m.idleCpu = thread_cpu_ms();
+                        CALLGRIND_DUMP_STATS_AT("idle");
+                    });
+                },
+                Qt::QueuedConnection);
+            // The user's click into the field of the editor just shown.
+            QApplication::setActiveWindow(editor);
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::number(hours) + ":00");
+            m.typed = clock.nsecsElapsed();
+            m.typedCpu = thread_cpu_ms();
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
+            QTest::keyClick(field, Qt::Key_Return);
+            m.committed = clock.nsecsElapsed();
+            m.committedCpu = thread_cpu_ms();
+            CALLGRIND_DUMP_STATS_AT("commit");
+            m.closedByReturn = editor->is_closing();
+        };
+        OmWidgetMgrQt::script(answer);
+        w->set_selected(picked);
+        // Back in the window, as after closing the editor before.
+        QApplication::setActiveWindow(w);
+        clock.start();
+        QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);
+        if (!run_until([&] { return m.idle >= 0 || (m.opened >= 0 && m.typed < 0); }, 120) ||
+            m.idle < 0) {
+            state.SkipWithError("the editor did not open, take the duration or close");
+            break;
+        }
+        if (!m.closedByReturn || task->get_due().get_duration_orig() != OmDuration(hours * 3600)) {
+            state.SkipWithError("Return did not close the editor with the typed duration");
+            break;
+        }
+        open.push_back(m.opened / 1e6);
+        commit.push_back((m.committed - m.typed) / 1e6);
+        update.push_back((m.updated - m.committed) / 1e6);
+        edit.push_back((m.idle - m.typed) / 1e6);
+        editCpu.push_back(m.idleCpu - m.typedCpu);
+        updateCpu.push_back(m.updatedCpu - m.committedCpu);
+        state.SetIterationTime((m.idle - m.typed) / 1e9);
+        // The plan worked out after the edit, to its redraw.
+        TurnGaps gaps(*w, p);
+        if (run_until([&] { return gaps.loaded(); }, 300)) {
+            ++plans;
+            QElapsedTimer after;
+            after.start();
+            run_until([&] { return gaps.drawn() || after.elapsed() > 300; }, 5);
+        }
+        CALLGRIND_DUMP_STATS_AT("plan");
+        CALLGRIND_STOP_INSTRUMENTATION;
+        stall.push_back(gaps.longest / 1e6);
+        stallCpu.push_back(gaps.longestCpu);
+        loadTurn.push_back(gaps.loadGap / 1e6);
+    }
+    // Medians: the editor's opening, Return with the commit in it, the
+    // window's update after it, and from Return to the idle turn (wall and
+    // processor time).
+    state.counters["open_ms"] = median_of(open);
+    state.counters["commit_ms"] = median_of(commit);
+    state.counters["update_ms"] = median_of(update);
+    state.counters["update_cpu_ms"] = median_of(updateCpu);
+    state.counters["edit_ms"] = median_of(edit);
+    state.counters["edit_cpu_ms"] = median_of(editCpu);
+    // After the edit: the longest turn until its plan is in and drawn, the
+    // turn that loaded it, and how many edits brought a plan at all.
+    state.counters["stall_ms"] = median_of(stall);
+    state.counters["stall_cpu_ms"] = median_of(stallCpu);
+    state.counters["load_turn_ms"] = median_of(loadTurn);
+    state.counters["plans"] = plans;
     close_window(w);
 }
 
@@ -368,6 +584,12 @@ BENCHMARK(bm_window_update)
     ->Args({10000, 50, 0})
     ->UseManualTime()
     ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_real_edit)
+    ->Args({1000, 10})
+    ->Args({10000, 50})
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_stop_latency)
     ->Args({1000, 20})

@@ -32,7 +32,9 @@
 #include <utility>
 
 // The project of `tasks` open tasks, `resources` people (10 unless given)
-// and a year's look-ahead, saved once per size as
+// and a year's look-ahead, as the recalculation benchmark makes it (dates
+// entered as a user enters them, so that the saved file keeps them, and
+// the generated calendar), saved once per size as
 // HOME/bench_<name>_<tasks>.omp; `made` may change the generated project
 // before it is saved.
 inline const std::string& planner_file(const std::string& name, int tasks,
@@ -51,7 +53,9 @@ inline const std::string& planner_file(const std::string& name, int tasks,
     shape.open_tasks = std::max(tasks, 1);
     shape.resources = resources;
     shape.lookahead = "1 year";
+    shape.entered_dates = true;
     GeneratedProject g = ProjectGenerator(shape).build();
+    g.project->edit_calendar() = g.calendar;
     if (made) {
         made(g);
     }

@@ -63,6 +63,13 @@ public:
     virtual int fill_new_file() { return 0; }
     virtual int update_calcs() { return 0; }
     virtual int generate_notify(OmNotifyList&) { return 0; }
+    // For a window whose generate_notify offers only its objects' own
+    // notifications (OmDBObject::get_notify_stamp): the latest of their
+    // stamps, and a pass that gives the list the items of the objects whose
+    // stamp is above `since` in place of their old ones (false when it
+    // cannot: a whole pass follows). -1 and false for any other window.
+    virtual long get_notices_stamp() const { return -1; }
+    virtual bool refresh_notify(OmNotifyList&, long) { return false; }
     virtual int activate_notify(int) { return 0; }
     virtual int select_notify(const OmIdList&) { return 0; }
     virtual int context_notify(const QPoint&, const OmId&) { return 0; }
@@ -223,13 +230,23 @@ private:
         long list = -1;
         bool specErrors = false;
         bool queryErrors = false;
+        long notices = -1;
+        std::size_t notes = 0;
         bool operator==(const NotifyInputs& other) const;
+        // The same but for what a partial pass follows: the objects' own
+        // notifications and what they come from (the project's change
+        // stamps, the display, the locks), the findings and the notes.
+        bool same_sources(const NotifyInputs& other) const;
     };
     // False when the notifications must be worked out afresh each pass.
     bool notify_inputs(NotifyInputs& out) const;
 
     void set_defaults();
     int add_notifications();
+    // Only the objects whose notifications changed, when nothing else the
+    // list comes from moved: true when the list follows them so.
+    bool refresh_notifications(const NotifyInputs& now);
+    long shown_findings() const;
     void repaint_now();
 
     OmLockFile m_lockFile;

@@ -22,11 +22,62 @@
 #include "LibGui/qt/framework/omwindowqt.h"
 #include "schema/omscripteditqt.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 namespace
 {
 constexpr int C_MaxCheckNotifications = 100;
 constexpr double C_SystemPriority = 300.0;
 constexpr double C_NotePriority = 199.0;
+// The places of the findings' and the notes' items among those a whole pass
+// offers: before every object's (whose places a window may give from its
+// own range on), so that a partial pass can give either part anew.
+constexpr std::uint64_t C_FindingOrders = 1;
+constexpr std::uint64_t C_NoteOrders = C_FindingOrders + C_MaxCheckNotifications;
+constexpr std::uint64_t C_NoteOrdersEnd = std::uint64_t(1) << 32;
+
+// The items of the findings the list shows, and of the notes.
+std::vector<OmNotifyItem> finding_items(const OmDBChecker& checker)
+{
+    std::vector<OmNotifyItem> items;
+    const int findings = std::min(checker.get_nitems(), C_MaxCheckNotifications);
+    for (int i = 0; i < findings; ++i) {
+        const OmDBCheckItem* item = checker.get_item_by_index(i);
+        if (item != nullptr) {
+            items.emplace_back(item->get_short_message(), OmId(item->get_id(), -1, -1),
+                               OmDBManager::C_NotifySystem, C_SystemPriority, OmDate());
+            items.back().set_order(C_FindingOrders + static_cast<std::uint64_t>(i));
+        }
+    }
+    return items;
+}
+
+std::vector<OmNotifyItem> note_items(const OmDatabase& db)
+{
+    std::vector<OmNotifyItem> items;
+    for (int i = 0; i < db.get_nnotes(); ++i) {
+        const OmDBNote* note = db.get_note_no(i);
+        if (note != nullptr) {
+            items.emplace_back("Note: " + note->get_note_line(),
+                               OmId(-OmDBManager::C_NotifyNotes, i, -1), OmDBManager::C_NotifyNotes,
+                               C_NotePriority, OmDate());
+            items.back().set_order(C_NoteOrders + static_cast<std::uint64_t>(i));
+        }
+    }
+    return items;
+}
+
+std::vector<const OmNotifyItem*> pointers(const std::vector<OmNotifyItem>& items)
+{
+    std::vector<const OmNotifyItem*> out;
+    for (const OmNotifyItem& item : items) {
+        out.push_back(&item);
+    }
+    return out;
+}
 
 // Clears a flag on every way out of the pass.
 class FlagGuard
@@ -97,10 +148,13 @@ int OmDBManagerQt::do_periodic_update()
     OM_PROPAGATE(m_db.recalculate(level));
     OM_PROPAGATE(update_calcs());
     NotifyInputs inputs;
-    if (m_notifyKnown && notify_inputs(inputs) && inputs == m_notifyInputs) {
+    const bool known = m_notifyKnown && notify_inputs(inputs);
+    if (known && inputs == m_notifyInputs) {
         // Nothing the notifications come from has moved since the last
         // pass: the same ones, without a look at every object.
         m_notify.repeat_pass();
+    } else if (known && refresh_notifications(inputs)) {
+        m_notifyKnown = notify_inputs(m_notifyInputs);
     } else {
         m_notifyKnown = false;
         m_notify.reset();
@@ -125,9 +179,60 @@ int OmDBManagerQt::do_periodic_update()
 
 bool OmDBManagerQt::NotifyInputs::operator==(const NotifyInputs& other) const
 {
-    return display == other.display && stamps == other.stamps && structure == other.structure &&
-           locks == other.locks && checker == other.checker && scripts == other.scripts &&
-           list == other.list && specErrors == other.specErrors && queryErrors == other.queryErrors;
+    return display == other.display && stamps == other.stamps && locks == other.locks &&
+           notices == other.notices && checker == other.checker && notes == other.notes &&
+           same_sources(other);
+}
+
+bool OmDBManagerQt::NotifyInputs::same_sources(const NotifyInputs& other) const
+{
+    return structure == other.structure && scripts == other.scripts && list == other.list &&
+           specErrors == other.specErrors && queryErrors == other.queryErrors;
+}
+
+long OmDBManagerQt::shown_findings() const
+{
+    // The findings the list shows, by what it shows of them: a load that
+    // takes the same findings from a copy changes none.
+    const OmDBChecker& checker = m_db.get_checker();
+    std::size_t key = static_cast<std::size_t>(checker.get_nitems());
+    const int shown = std::min(checker.get_nitems(), C_MaxCheckNotifications);
+    for (int i = 0; i < shown; ++i) {
+        if (const OmDBCheckItem* item = checker.get_item_by_index(i)) {
+            key = key * 1000003u + std::hash<std::string>()(item->get_short_message());
+            key = key * 1000003u + static_cast<std::size_t>(item->get_id());
+        }
+    }
+    return static_cast<long>(key);
+}
+
+bool OmDBManagerQt::refresh_notifications(const NotifyInputs& now)
+{
+    // A window that lists its objects' own notifications, and a change of
+    // the tree (the objects' places) or of anything else the list shows
+    // takes a whole pass.
+    if (now.notices < 0 || m_notifyInputs.notices < 0 || !now.same_sources(m_notifyInputs)) {
+        return false;
+    }
+    // The findings follow the objects changed since the checker last looked.
+    if (isomwarn(m_db.edit_checker().periodic_check(1, true))) {
+        return false;
+    }
+    // The objects' part first: it may refuse, before anything changed, and
+    // the whole pass then finds every change.
+    m_notify.begin_partial();
+    if (!refresh_notify(m_notify, m_notifyInputs.notices)) {
+        return false;
+    }
+    if (shown_findings() != m_notifyInputs.checker) {
+        const std::vector<OmNotifyItem> findings = finding_items(m_db.get_checker());
+        m_notify.refresh_range(C_FindingOrders, C_NoteOrders, pointers(findings));
+    }
+    if (now.notes != m_notifyInputs.notes) {
+        const std::vector<OmNotifyItem> notes = note_items(m_db);
+        m_notify.refresh_range(C_NoteOrders, C_NoteOrdersEnd, pointers(notes));
+    }
+    return true;
 }
 
 bool OmDBManagerQt::notify_inputs(NotifyInputs& out) const
@@ -147,11 +252,20 @@ bool OmDBManagerQt::notify_inputs(NotifyInputs& out) const
     out.stamps = m_db.get_last_db_update();
     out.structure = m_db.get_last_structure_change();
     out.locks = OmLockable::lock_events();
-    out.checker = m_db.get_checker().get_generation();
+    out.checker = shown_findings();
     out.scripts = OmDBScript::get_errors_generation();
     out.list = m_notify.get_generation();
     out.specErrors = m_specErrors;
     out.queryErrors = m_queryErrors;
+    out.notices = get_notices_stamp();
+    // The notes' lines, which their notifications show.
+    std::size_t notes = static_cast<std::size_t>(m_db.get_nnotes());
+    for (int i = 0; i < m_db.get_nnotes(); ++i) {
+        if (const OmDBNote* note = m_db.get_note_no(i)) {
+            notes = notes * 1000003u + std::hash<std::string>()(note->get_note_line());
+        }
+    }
+    out.notes = notes;
     return true;
 }
 
@@ -159,20 +273,11 @@ int OmDBManagerQt::add_notifications()
 {
     OmDBChecker& checker = m_db.edit_checker();
     OM_PROPAGATE(checker.periodic_check(1, true));
-    const int findings = std::min(checker.get_nitems(), C_MaxCheckNotifications);
-    for (int i = 0; i < findings; ++i) {
-        const OmDBCheckItem* item = checker.get_item_by_index(i);
-        if (item != nullptr) {
-            m_notify.add(OmNotifyItem(item->get_short_message(), OmId(item->get_id(), -1, -1),
-                                      C_NotifySystem, C_SystemPriority, OmDate()));
-        }
+    for (const OmNotifyItem& item : finding_items(checker)) {
+        m_notify.add(item);
     }
-    for (int i = 0; i < m_db.get_nnotes(); ++i) {
-        const OmDBNote* note = m_db.get_note_no(i);
-        if (note != nullptr) {
-            m_notify.add(OmNotifyItem("Note: " + note->get_note_line(), OmId(-C_NotifyNotes, i, -1),
-                                      C_NotifyNotes, C_NotePriority, OmDate()));
-        }
+    for (const OmNotifyItem& item : note_items(m_db)) {
+        m_notify.add(item);
     }
     OM_PROPAGATE(generate_notify(m_notify));
     if (m_validateSpecs) {

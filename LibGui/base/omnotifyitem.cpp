@@ -22,6 +22,7 @@ void OmNotifyItem::set_defaults(bool)
     m_scheme = -1;
     m_priority = 0.0;
     m_schedule.set_blank();
+    m_order = 0;
 }
 
 bool OmNotifyItem::operator==(const OmNotifyItem& other) const

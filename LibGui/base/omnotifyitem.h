@@ -5,6 +5,7 @@
 #include "LibDate/date/omdate.h"
 #include "LibObject/object/omid.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     int get_scheme() const { return m_scheme; }
     double get_priority() const { return m_priority; }
     const OmDate& get_schedule() const { return m_schedule; }
+    // The item's place among the items a whole pass offers, for equal
+    // priorities (0: after the last one offered). Takes no part in equality.
+    std::uint64_t get_order() const { return m_order; }
+    void set_order(std::uint64_t order) { m_order = order; }
 
     // True when a's priority is at most b's: the array sort puts items in
     // descending priority with it, equal ones in their order.
@@ -45,6 +50,7 @@ private:
     int m_scheme = -1;
     double m_priority = 0.0;
     OmDate m_schedule;
+    std::uint64_t m_order = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmNotifyItem& item);

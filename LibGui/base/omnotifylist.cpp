@@ -6,6 +6,7 @@
 #include "LibCore/textstr/number.h"
 #include "LibDate/date/omdateutils.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -16,10 +17,40 @@ OmNotifyList::OmNotifyList()
     set_defaults(true);
 }
 
+namespace
+{
+using NewItems = std::deque<std::unique_ptr<OmNotifyItem>>;
+
+NewItems copy_items(const NewItems& items)
+{
+    NewItems out;
+    for (const auto& item : items) {
+        out.push_back(std::make_unique<OmNotifyItem>(*item));
+    }
+    return out;
+}
+
+bool same_items(const NewItems& a, const NewItems& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return *x == *y; });
+}
+
+// Descending priority, then the order a whole pass offers them in.
+bool goes_before(const OmNotifyItem* a, const OmNotifyItem* b)
+{
+    if (a->get_priority() != b->get_priority()) {
+        return a->get_priority() > b->get_priority();
+    }
+    return a->get_order() < b->get_order();
+}
+} // namespace
+
 OmNotifyList::OmNotifyList(const OmNotifyList& other)
     : m_scheduled(other.m_scheduled), m_scheme(other.m_scheme), m_snooze(other.m_snooze),
       m_trayIcon(other.m_trayIcon), m_useTray(other.m_useTray),
-      m_notification(other.m_notification), m_previous(other.m_previous), m_new(other.m_new),
+      m_notification(other.m_notification), m_unsorted(other.m_unsorted),
+      m_previous(other.m_previous), m_new(copy_items(other.m_new)), m_lastOrder(other.m_lastOrder),
       m_sawFuture(other.m_sawFuture)
 {
     for (const Gone& gone : other.m_removed) {
@@ -32,8 +63,10 @@ OmNotifyList& OmNotifyList::operator=(const OmNotifyList& other)
 {
     if (this != &other) {
         m_notification = other.m_notification;
+        m_unsorted = other.m_unsorted;
         m_previous = other.m_previous;
-        m_new = other.m_new;
+        m_new = copy_items(other.m_new);
+        m_lastOrder = other.m_lastOrder;
         clear_removed();
         for (const Gone& gone : other.m_removed) {
             push_removed(new OmNotifyItem(*gone.item));
@@ -64,8 +97,10 @@ std::size_t OmNotifyList::ItemHash::operator()(const OmNotifyItem* item) const
 void OmNotifyList::index_lists()
 {
     m_notificationIndex.clear();
-    for (const OmNotifyItem* item : m_notification) {
+    m_byOrder.clear();
+    for (OmNotifyItem* item : m_notification) {
         m_notificationIndex.insert(item);
+        m_byOrder.emplace(item->get_order(), item);
     }
     m_previousIndex.clear();
     for (const OmNotifyItem* item : m_previous) {
@@ -113,6 +148,9 @@ void OmNotifyList::set_defaults(bool)
     m_notificationIndex.clear();
     m_previousIndex.clear();
     m_notification.clear();
+    m_unsorted = false;
+    m_byOrder.clear();
+    m_lastOrder = 0;
     m_previous.clear();
     m_new.clear();
     clear_removed();
@@ -138,8 +176,10 @@ bool OmNotifyList::operator==(const OmNotifyList& other) const
         }
         return true;
     };
+    settle();
+    other.settle();
     return m_notification == other.m_notification && m_previous == other.m_previous &&
-           m_new == other.m_new && same_removed() && m_scheduled == other.m_scheduled &&
+           same_items(m_new, other.m_new) && same_removed() && m_scheduled == other.m_scheduled &&
            m_scheme == other.m_scheme && m_snooze == other.m_snooze &&
            m_trayIcon == other.m_trayIcon && m_useTray == other.m_useTray;
 }
@@ -188,19 +228,122 @@ void OmNotifyList::add(const OmNotifyItem& item)
     if (m_notificationIndex.count(&item) > 0) {
         return;
     }
-    // The current items are in order already: the new one goes after every
-    // item of greater or equal priority, where a stable re-sort puts it.
-    int place = m_notification.size();
-    while (place > 0 && OmNotifyItem::compare_priority(item, *m_notification[place - 1]) == false) {
-        --place;
-    }
     auto* kept = new OmNotifyItem(item);
-    m_notification.insert(place, kept);
+    if (kept->get_order() == 0) {
+        kept->set_order(m_lastOrder + 1);
+    }
+    m_lastOrder = std::max(m_lastOrder, kept->get_order());
+    // Appended: the pass puts the items in order once, when they are read.
+    if (!m_notification.empty() && goes_before(kept, m_notification.back())) {
+        m_unsorted = true;
+    }
+    m_notification.push_back(kept);
     m_notificationIndex.insert(kept);
+    m_byOrder.emplace(kept->get_order(), kept);
     if (m_previousIndex.count(&item) == 0) {
-        m_new.push_back(new OmNotifyItem(item));
+        m_new.push_back(std::make_unique<OmNotifyItem>(*kept));
     }
     take_removed(item);
+}
+
+void OmNotifyList::settle() const
+{
+    if (!m_unsorted) {
+        return;
+    }
+    std::vector<OmNotifyItem*> items;
+    items.reserve(static_cast<std::size_t>(m_notification.size()));
+    while (!m_notification.empty()) {
+        items.push_back(m_notification.take(m_notification.size() - 1));
+    }
+    std::reverse(items.begin(), items.end());
+    // The same order as placing each where a stable re-sort puts it.
+    std::stable_sort(items.begin(), items.end(), goes_before);
+    for (OmNotifyItem* item : items) {
+        m_notification.push_back(item);
+    }
+    m_unsorted = false;
+}
+
+void OmNotifyList::keep(OmNotifyItem* item)
+{
+    settle();
+    const auto place =
+        std::upper_bound(m_notification.begin(), m_notification.end(), item, goes_before);
+    m_notification.insert(static_cast<int>(place - m_notification.begin()), item);
+    m_notificationIndex.insert(item);
+    m_byOrder.emplace(item->get_order(), item);
+    m_lastOrder = std::max(m_lastOrder, item->get_order());
+}
+
+void OmNotifyList::begin_partial()
+{
+    ++m_generation;
+    m_new.clear();
+    clear_removed();
+}
+
+bool OmNotifyList::refresh_range(std::uint64_t from, std::uint64_t to,
+                                 const std::vector<const OmNotifyItem*>& items)
+{
+    const OmDate now = OmDateUtils::now();
+    for (const OmNotifyItem* item : items) {
+        if (item->get_schedule().is_ok() && item->get_schedule() > now) {
+            return false;
+        }
+    }
+    ++m_generation;
+    expire_snoozes();
+    // What a whole pass would keep of the offered items: none snoozed, each
+    // once.
+    std::vector<const OmNotifyItem*> offered;
+    for (const OmNotifyItem* item : items) {
+        const bool snoozed = std::any_of(m_snooze.begin(), m_snooze.end(), [item](const auto* s) {
+            return s->get_message() == item->get_message() &&
+                   s->get_object_id() == item->get_object_id();
+        });
+        const bool twice = std::any_of(offered.begin(), offered.end(),
+                                       [item](const OmNotifyItem* o) { return *o == *item; });
+        if (!snoozed && !twice) {
+            offered.push_back(item);
+        }
+    }
+    std::vector<OmNotifyItem*> before;
+    for (auto it = m_byOrder.lower_bound(from); it != m_byOrder.end() && it->first < to; ++it) {
+        before.push_back(it->second);
+    }
+    std::vector<const OmNotifyItem*> moved;
+    for (OmNotifyItem* old : before) {
+        const auto same = std::find_if(offered.begin(), offered.end(),
+                                       [old](const OmNotifyItem* o) { return *o == *old; });
+        if (same != offered.end() && (*same)->get_priority() == old->get_priority() &&
+            (*same)->get_order() == old->get_order()) {
+            offered.erase(same);
+            continue;
+        }
+        // Gone, or in another place now: out of the list, back in below.
+        m_notificationIndex.erase(old);
+        m_byOrder.erase(old->get_order());
+        settle();
+        OmNotifyItem* taken = m_notification.take(m_notification.find_ptr(old));
+        if (same == offered.end()) {
+            push_removed(taken);
+        } else {
+            moved.push_back(*same);
+            delete taken;
+        }
+    }
+    for (const OmNotifyItem* item : offered) {
+        if (m_notificationIndex.count(item) > 0) {
+            continue;
+        }
+        keep(new OmNotifyItem(*item));
+        const bool stayed = std::find(moved.begin(), moved.end(), item) != moved.end();
+        if (!stayed && !take_removed(*item)) {
+            m_new.push_back(std::make_unique<OmNotifyItem>(*item));
+        }
+    }
+    return true;
 }
 
 void OmNotifyList::reset()
@@ -211,12 +354,15 @@ void OmNotifyList::reset()
     m_previous.clear();
     clear_removed();
     m_scheduled.clear();
+    settle();
     for (OmNotifyItem* item : m_notification) {
         push_removed(new OmNotifyItem(*item));
     }
     // The items move, so their index moves with them.
     m_previous.take_all(m_notification);
     m_previousIndex.swap(m_notificationIndex);
+    m_byOrder.clear();
+    m_lastOrder = 0;
     m_new.clear();
 }
 
@@ -224,6 +370,7 @@ void OmNotifyList::repeat_pass()
 {
     m_new.clear();
     clear_removed();
+    settle();
     // After one repeat the previous items are the current ones already.
     bool same = m_previous.size() == m_notification.size();
     for (int i = 0; same && i < m_notification.size(); ++i) {
@@ -245,10 +392,12 @@ int OmNotifyList::snooze(const std::string& message, OmId object_id, const OmDat
 {
     ++m_generation;
     m_snooze.push_back(new OmNotifyItem(message, object_id, 0, 0.0, until));
+    settle();
     for (int i = m_notification.size() - 1; i >= 0; --i) {
         const OmNotifyItem* item = m_notification[i];
         if (item->get_message() == message && item->get_object_id() == object_id) {
             m_notificationIndex.erase(item);
+            m_byOrder.erase(item->get_order());
             push_removed(m_notification.take(i));
         }
     }
@@ -258,7 +407,12 @@ int OmNotifyList::snooze(const std::string& message, OmId object_id, const OmDat
 
 OmNotifyItem* OmNotifyList::pop_new()
 {
-    return m_new.empty() ? nullptr : m_new.take(0);
+    if (m_new.empty()) {
+        return nullptr;
+    }
+    OmNotifyItem* item = m_new.front().release();
+    m_new.pop_front();
+    return item;
 }
 
 OmNotifyItem* OmNotifyList::pop_removed()
@@ -285,6 +439,7 @@ int OmNotifyList::get_notify_state(std::string& text) const
     if (m_notification.empty()) {
         return -1;
     }
+    settle();
     int top = -1;
     for (const OmNotifyItem* item : m_notification) {
         if (item->get_scheme() > top) {
@@ -374,6 +529,7 @@ int OmNotifyList::write_settings()
 
 const OmNotifyItem* OmNotifyList::get_notification(int index) const
 {
+    settle();
     if (index < 0 || index >= m_notification.size()) {
         return nullptr;
     }
@@ -396,9 +552,13 @@ std::ostream& OmNotifyList::dump(std::ostream& os, int indent) const
             list[i]->dump(os, indent + 1);
         }
     };
+    settle();
     items("m_notification", m_notification);
     items("m_previous", m_previous);
-    items("m_new", m_new);
+    for (std::size_t i = 0; i < m_new.size(); ++i) {
+        d.write_heading("m_new", static_cast<int>(i));
+        m_new[i]->dump(os, indent + 1);
+    }
     int gone = 0;
     for (const Gone& g : m_removed) {
         d.write_heading("m_removed", gone++);

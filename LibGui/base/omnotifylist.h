@@ -11,12 +11,15 @@
 #include "LibGui/base/omnotifyscheme.h"
 
 #include <cstdint>
+#include <deque>
 #include <iosfwd>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class OmNotifyList
 {
@@ -51,6 +54,17 @@ public:
     // Silences a message about an object until a time (a blank time: for
     // good) and withdraws the matching current items.
     int snooze(const std::string& message, OmId object_id, const OmDate& until);
+
+    // A pass over the items of one part of the list only: the other items
+    // stay, and what refresh_range changes is what pops as new and gone.
+    // Only for a list that is timeless().
+    void begin_partial();
+    // Puts `items` in place of the current items whose order lies in
+    // [from, to): each item carries its order, as a whole pass offers it
+    // (set_order). False, with nothing changed, when an item is dated in the
+    // future (a whole pass places it).
+    bool refresh_range(std::uint64_t from, std::uint64_t to,
+                       const std::vector<const OmNotifyItem*>& items);
 
     // The oldest waiting item, now the caller's; null when none wait.
     OmNotifyItem* pop_new();
@@ -92,7 +106,11 @@ protected:
     // Drops the snoozes that have ended (the list's own step of update).
     void expire_snoozes();
     // The current items, in order.
-    const OmPtrArray<OmNotifyItem>& notifications() const { return m_notification; }
+    const OmPtrArray<OmNotifyItem>& notifications() const
+    {
+        settle();
+        return m_notification;
+    }
 
     OmPtrArray<OmNotifyItem> m_scheduled{true};
     OmPtrArray<OmNotifyScheme> m_scheme{true};
@@ -118,14 +136,26 @@ private:
     using GoneList = std::list<Gone>;
 
     void index_lists();
+    // Puts the current items in their order after a pass that appended them.
+    void settle() const;
+    // Keeps an item offered now: where it goes, its order and its keys.
+    void keep(OmNotifyItem* item);
     void push_removed(OmNotifyItem* item);
     // Drops the first withdrawn item equal to item; false when there is none.
     bool take_removed(const OmNotifyItem& item);
     void clear_removed();
 
-    OmPtrArray<OmNotifyItem> m_notification{true};
+    // In descending priority, equal ones by order; appended out of it
+    // during a whole pass and put in it when next read.
+    mutable OmPtrArray<OmNotifyItem> m_notification{true};
+    mutable bool m_unsorted = false;
     OmPtrArray<OmNotifyItem> m_previous{true};
-    OmPtrArray<OmNotifyItem> m_new{true};
+    // Popped from the front, one by one.
+    std::deque<std::unique_ptr<OmNotifyItem>> m_new;
+    // The current items by order, for a partial pass.
+    std::map<std::uint64_t, OmNotifyItem*> m_byOrder;
+    // The largest order offered in this pass: an item without one follows it.
+    std::uint64_t m_lastOrder = 0;
     GoneList m_removed;
     // Each list's items by key; the lists own them.
     ItemSet m_notificationIndex;

@@ -91,6 +91,16 @@ int RirizMainQt::generate_notify(OmNotifyList& list)
     return OmErrC_ok;
 }
 
+long RirizMainQt::get_notices_stamp() const
+{
+    return m_ririzDisplay.notices_stamp();
+}
+
+bool RirizMainQt::refresh_notify(OmNotifyList& list, long since)
+{
+    return m_ririzDisplay.refresh_notify(list, since);
+}
+
 int RirizMainQt::select_notify(const OmIdList& ids)
 {
     selected_ids(ids);

@@ -340,6 +340,8 @@ public:
     // The planner's notification schemes, once per window.
     int setup_notifications();
     int generate_notify(OmNotifyList& list) override;
+    long get_notices_stamp() const override;
+    bool refresh_notify(OmNotifyList& list, long since) override;
     int select_notify(const OmIdList& ids) override;
     int activate_notify(int id) override;
     int context_notify(const QPoint& point, const OmId& id) override;

@@ -6,6 +6,8 @@
 // reads it; the image names, colours and link keys are process-wide.
 #pragma once
 
+#include <cstdint>
+
 #include "LibGui/base/omcolour.h"
 
 #include <iosfwd>
@@ -149,7 +151,16 @@ public:
                         int limit, OmMarkupPage& page) const;
     OmMarkupParagraph get_source_description(const RirizEntry& entry, int source) const;
     static std::string command_help_text();
+    // Every entry's own notifications, each ordered by the entry's place in
+    // the store (C_EntryOrders on).
     int generate_notify(OmNotifyList& list, int resource) const;
+    // The latest stamp of the entries' notifications, and the list given
+    // the notifications of the entries whose stamp is above `since` in
+    // place of their old ones (false, with nothing changed, when the list
+    // cannot take them so).
+    long notices_stamp() const;
+    bool refresh_notify(OmNotifyList& list, long since) const;
+    static constexpr std::uint64_t C_EntryOrders = std::uint64_t(1) << 40;
 
 private:
     Zizev& m_ririz;

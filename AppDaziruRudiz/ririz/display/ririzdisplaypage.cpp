@@ -7,12 +7,18 @@
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/textstr/number.h"
 #include "LibDate/dateset/omdateset.h"
+#include "LibGui/base/omnotifyitem.h"
+#include "LibGui/base/omnotifylist.h"
 #include "LibMarkup/markup/ommarkuppage.h"
 #include "LibMarkup/markup/ommarkupparagraph.h"
 #include "LibMarkup/markup/ommarkuptable.h"
 #include "LibMarkup/markup/ommarkuptablecell.h"
 #include "LibMarkup/markup/ommarkuptextelement.h"
 #include "ririzdisplay.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -117,6 +123,26 @@ std::string RirizDisplay::command_help_text()
            RirizCommand::C_AutoEndTag + " (complete task automatically)\n";
 }
 
+namespace
+{
+// An object's place in the list: the items a whole pass offers for it come
+// after those of the objects before it in the store.
+std::uint64_t entry_order(int index)
+{
+    return RirizDisplay::C_EntryOrders + (static_cast<std::uint64_t>(index) << 8);
+}
+
+// The notifications of a stored object that the list shows: a live entry's.
+std::vector<OmNotifyItem> shown_notices(const OmDBObject& object, int index)
+{
+    const auto* entry = dynamic_cast<const RirizEntry*>(&object);
+    if (entry == nullptr || entry->get_obj_state() == OmDBObject::E_StateDeleted) {
+        return {};
+    }
+    return entry->get_notify(entry_order(index));
+}
+} // namespace
+
 int RirizDisplay::generate_notify(OmNotifyList& list, int) const
 {
     for (int i = 0; i < m_ririz.get_nobjects(); ++i) {
@@ -125,10 +151,54 @@ int RirizDisplay::generate_notify(OmNotifyList& list, int) const
         if (object == nullptr || object->get_nnotify() == 0) {
             continue;
         }
-        const auto* entry = dynamic_cast<const RirizEntry*>(object);
-        if (entry != nullptr && entry->get_obj_state() != OmDBObject::E_StateDeleted) {
-            entry->get_notify(list);
+        for (const OmNotifyItem& item : shown_notices(*object, i)) {
+            list.add(item);
         }
     }
     return OmErrC_ok;
+}
+
+long RirizDisplay::notices_stamp() const
+{
+    long latest = 0;
+    for (int i = 0; i < m_ririz.get_nobjects(); ++i) {
+        if (const OmDBObject* object = m_ririz.get_object_by_index(i)) {
+            latest = std::max(latest, object->get_notify_stamp());
+        }
+    }
+    return latest;
+}
+
+bool RirizDisplay::refresh_notify(OmNotifyList& list, long since) const
+{
+    // An entry of more items than its place holds, or one dated ahead, takes
+    // a whole pass, and so do many changed entries (a plan that moved the
+    // priorities of most), which a whole pass orders at less cost: looked at
+    // before anything changes.
+    constexpr std::size_t C_MaxChanged = 64;
+    std::vector<std::pair<int, std::vector<OmNotifyItem>>> changed;
+    for (int i = 0; i < m_ririz.get_nobjects(); ++i) {
+        const OmDBObject* object = m_ririz.get_object_by_index(i);
+        if (object == nullptr || object->get_notify_stamp() <= since) {
+            continue;
+        }
+        if (changed.size() == C_MaxChanged) {
+            return false;
+        }
+        std::vector<OmNotifyItem> items = shown_notices(*object, i);
+        for (const OmNotifyItem& item : items) {
+            if (items.size() > 255 || !item.get_schedule().is_blank()) {
+                return false;
+            }
+        }
+        changed.emplace_back(i, std::move(items));
+    }
+    for (const auto& [index, items] : changed) {
+        std::vector<const OmNotifyItem*> offered;
+        for (const OmNotifyItem& item : items) {
+            offered.push_back(&item);
+        }
+        list.refresh_range(entry_order(index), entry_order(index + 1), offered);
+    }
+    return true;
 }

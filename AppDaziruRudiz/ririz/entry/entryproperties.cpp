@@ -181,7 +181,14 @@ int EntryProperties::update_alerts()
     }
     RirizEntry& entry = *m_owner;
     entry.set_alert_state(0, false);
-    entry.clear_notify();
+    // Taken in place of the last pass's at the end: the same ones again
+    // leave the entry's notification stamp where it was.
+    std::vector<OmNotifyItem*> items;
+    struct Taken {
+        RirizEntry& entry;
+        std::vector<OmNotifyItem*>& items;
+        ~Taken() { entry.replace_notify(items); }
+    } taken{entry, items};
 
     const EntrySpent& spent = entry.get_spent();
     const EntryDue& due = entry.get_due();
@@ -234,8 +241,8 @@ int EntryProperties::update_alerts()
     const OmId id(entry.get_id(), -1, -1);
     // Few entries have a notice: the summary is copied only for one.
     const auto summary = [&entry] { return entry.get_summary(); };
-    const auto notify = [&entry, &id](const std::string& text, int scheme, double p) {
-        entry.add_notify(new OmNotifyItem(text, id, scheme, p, OmDate::C_Blank));
+    const auto notify = [&items, &id](const std::string& text, int scheme, double p) {
+        items.push_back(new OmNotifyItem(text, id, scheme, p, OmDate::C_Blank));
     };
     const bool complete = entry.is_complete();
     const bool appointment = entry.get_entrytype() == 'A';

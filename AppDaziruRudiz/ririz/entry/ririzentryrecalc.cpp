@@ -469,6 +469,9 @@ void RirizEntry::adopt_worked_out(RirizEntry& copy)
     d.baseline = o.baseline;
     d.repeat.load_slots(o.repeat);
     d.planStart = o.planStart;
+    // The alert and the notifications the copy's last phase worked out
+    // from the plan: the entry's own are those of a pass without it.
+    take_notify(copy);
     const auto calc = [](auto& mine, const auto& theirs) {
         mine.calc = theirs.calc;
         mine.id = theirs.id;

@@ -68,6 +68,9 @@ public:
     // Moves the display stamp for a writer outside the passes: the display
     // order worked out anew when an order is chosen (again).
     void note_display_change() const { ++m_displayStamp; }
+    // The commit's mark counts as seen by the pass that just ran the phases
+    // over the committed entry: the window's pass after the edit stands.
+    void committed_as_passed(OmDBObject& object, long seen, long own) override;
 
     // --- Application mode (one per process) -----------------------------------
     static void set_app_mode(E_Mode mode);
@@ -323,6 +326,8 @@ private:
     // background copy).
     bool pass_inputs(PassInputs& out) const;
     PassInputs m_lastPass;
+    // Whether the latest ordinary pass ran the phases and took m_lastPass.
+    bool m_lastPassRan = false;
     std::uint64_t m_passWrites = 0;
     std::int64_t m_phasesBegun = -1;
     std::int64_t m_phasesEnded = -1;

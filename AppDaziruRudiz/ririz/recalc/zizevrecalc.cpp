@@ -64,6 +64,7 @@ void Zizev::set_pass_number(int pass)
 
 int Zizev::recalculate(E_RecalcLevel level)
 {
+    m_lastPassRan = false;
     OM_PROPAGATE(OmDatabase::recalculate(level));
     OM_PROPAGATE(m_settings.refresh_settings());
     if (get_nentries() == 0) {
@@ -146,6 +147,7 @@ int Zizev::recalculate(E_RecalcLevel level)
         if (pass_inputs(inputs)) {
             m_lastPass = inputs;
             m_passSettings = std::make_unique<RirizSettings>(m_settings);
+            m_lastPassRan = true;
         } else {
             m_lastPass = PassInputs();
             m_passSettings.reset();
@@ -153,6 +155,24 @@ int Zizev::recalculate(E_RecalcLevel level)
     }
     OM_PROPAGATE(m_recalcMgr->schedule_recalculate(*this));
     return OmErrC_ok;
+}
+
+void Zizev::committed_as_passed(OmDBObject& object, long seen, long own)
+{
+    // The commit's pass ran the phases over the entry as committed, and
+    // nothing changed since but the mark: a second run of the phases would
+    // work from the same values and leave each as the first did, the entry
+    // recalculated as of its new stamp.
+    if (!m_lastPassRan || m_lastPass.seconds < 0 || m_lastPass.update != seen) {
+        return;
+    }
+    if (auto* entry = dynamic_cast<RirizEntry*>(&object)) {
+        if (entry->last_recalculate() != own) {
+            return;
+        }
+        entry->set_last_recalculate(entry->get_last_update());
+    }
+    m_lastPass.update = get_last_db_update();
 }
 
 bool Zizev::pass_inputs(PassInputs& out) const

@@ -126,6 +126,12 @@ public:
     // the database keeps no such stamp, and screens work everything out
     // again each time.
     virtual long get_display_stamp() const;
+    // Told by a commit whose own change mark is the one change since the
+    // pass that its variables update ended in (`seen`, the database's last
+    // stamp after that pass; `own`, the object's before the mark): that pass
+    // worked from the object as committed, so a database whose passes stand
+    // on unchanged inputs may count the mark as seen.
+    virtual void committed_as_passed(OmDBObject& object, long seen, long own);
 
     // --- Accessors --------------------------------------------------------
     const std::string& get_filename() const;

@@ -57,8 +57,16 @@ int OmDatabase::commit_object(int id, const std::string& operation)
     // edit changed, and what derives from them follows.
     OM_PROPAGATE(object->update_vars());
     OM_PROPAGATE(update_vars(object->get_id(), true));
+    // A trigger that changes nothing leaves the commit's own mark as the one
+    // change after the pass.
+    const long seen = get_last_db_update();
     OM_PROPAGATE(object->run_trigger_script(OmDBObject::C_EditTrigger));
+    const bool untouched = get_last_db_update() == seen;
+    const long own = object->get_last_update();
     OM_PROPAGATE(object->commit());
+    if (untouched) {
+        committed_as_passed(*object, seen, own);
+    }
     if (!operation.empty()) {
         OM_PROPAGATE(complete_operation(operation));
     }

@@ -394,6 +394,8 @@ long OmDatabase::get_last_db_update() const
     return last;
 }
 
+void OmDatabase::committed_as_passed(OmDBObject&, long, long) {}
+
 long OmDatabase::get_display_stamp() const
 {
     return -1;

@@ -11,6 +11,7 @@
 #include "omdbcontainerbase.h"
 #include "omdbobjectimpl.h"
 
+#include <atomic>
 #include <ostream>
 #include <typeinfo>
 
@@ -22,6 +23,13 @@ const std::string OmDBObject::C_StartupTrigger = "startup";
 
 namespace
 {
+// One counter for the notification stamps of every object of the process.
+std::atomic<long>& notify_counter()
+{
+    static std::atomic<long> counter{0};
+    return counter;
+}
+
 void free_notify(std::vector<OmNotifyItem*>& items)
 {
     for (OmNotifyItem* item : items) {
@@ -90,6 +98,7 @@ void OmDBObject::copy_from(const OmDBObject& other)
     for (const OmNotifyItem* item : o.notify) {
         d.notify.push_back(new OmNotifyItem(*item));
     }
+    d.notifyStamp = ++notify_counter();
     d.alertState = o.alertState;
     d.scripts.clear();
     for (const OmDBScript* s : o.scripts) {
@@ -174,6 +183,7 @@ void OmDBObject::set_defaults(bool)
     d.createId = -1;
     d.modifyTime = OmDate::C_Blank;
     free_notify(d.notify);
+    d.notifyStamp = ++notify_counter();
     d.alertState = 0;
     d.children.clear();
     d.scripts.clear();
@@ -586,18 +596,63 @@ void OmDBObject::parent_id_changed(int old_id)
 
 // --- Notifications ------------------------------------------------------------------------
 
+namespace
+{
+bool same_notify(const std::vector<OmNotifyItem*>& a, const std::vector<OmNotifyItem*>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        // The priority too: it places the item in a list.
+        if (!(*a[i] == *b[i]) || a[i]->get_priority() != b[i]->get_priority()) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 int OmDBObject::add_notify(OmNotifyItem* item)
 {
     if (item == nullptr) {
         return omerror(OmErrC_Assert, OMLOC, "Assertion Failed: nentry != nullptr");
     }
     impl->notify.push_back(item);
+    impl->notifyStamp = ++notify_counter();
     return OmErrC_ok;
 }
 
 void OmDBObject::clear_notify()
 {
-    free_notify(impl->notify);
+    if (!impl->notify.empty()) {
+        free_notify(impl->notify);
+        impl->notifyStamp = ++notify_counter();
+    }
+}
+
+void OmDBObject::replace_notify(std::vector<OmNotifyItem*>& items)
+{
+    if (same_notify(impl->notify, items)) {
+        free_notify(items);
+        return;
+    }
+    impl->notify.swap(items);
+    free_notify(items);
+    impl->notifyStamp = ++notify_counter();
+}
+
+void OmDBObject::take_notify(OmDBObject& other)
+{
+    std::vector<OmNotifyItem*> items;
+    items.swap(other.impl->notify);
+    replace_notify(items);
+    impl->alertState = other.impl->alertState;
+}
+
+long OmDBObject::get_notify_stamp() const
+{
+    return impl->notifyStamp;
 }
 
 void OmDBObject::get_notify(OmNotifyList& list) const
@@ -605,6 +660,17 @@ void OmDBObject::get_notify(OmNotifyList& list) const
     for (const OmNotifyItem* item : impl->notify) {
         list.add(*item);
     }
+}
+
+std::vector<OmNotifyItem> OmDBObject::get_notify(std::uint64_t first_order) const
+{
+    std::vector<OmNotifyItem> items;
+    items.reserve(impl->notify.size());
+    for (const OmNotifyItem* item : impl->notify) {
+        items.push_back(*item);
+        items.back().set_order(first_order++);
+    }
+    return items;
 }
 
 int OmDBObject::get_nnotify() const

@@ -13,6 +13,7 @@
 #include "omlockable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -219,8 +220,20 @@ public:
     // --- Notifications ----------------------------------------------------------
     int add_notify(OmNotifyItem* item);
     void clear_notify();
+    // Takes the items in place of the current ones; the stamp moves only
+    // when they differ (a pass that works out the same ones again).
+    void replace_notify(std::vector<OmNotifyItem*>& items);
+    // Takes the other object's items and alert, as worked out for it (the
+    // other is left without items).
+    void take_notify(OmDBObject& other);
     void get_notify(OmNotifyList& list) const;
+    // The items, ordered from `first_order` on (OmNotifyItem::set_order).
+    std::vector<OmNotifyItem> get_notify(std::uint64_t first_order) const;
     int get_nnotify() const;
+    // Moves with every change of the object's notifications, from one
+    // counter for the process: a screen that lists them compares it with
+    // the one it last listed them at.
+    long get_notify_stamp() const;
     int get_alert_state() const;
     void set_alert_state(int level, bool raise_only);
 

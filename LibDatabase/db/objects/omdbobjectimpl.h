@@ -48,6 +48,8 @@ struct OmDBObject::Impl {
     std::string modifyLoc;
     std::vector<OmNotifyItem*> notify;
     int alertState = 0;
+    // Drawn when the notifications last changed (OmDBObject::get_notify_stamp).
+    long notifyStamp = 0;
     OmPtrArray<OmDBObject> children{true};
     OmPtrArray<OmDBScript> scripts{true};
 };

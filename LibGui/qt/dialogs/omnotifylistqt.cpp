@@ -13,7 +13,11 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <ostream>
+
+#include <unordered_map>
+#include <unordered_set>
 
 const std::string& OmNotifyListQt::key_go()
 {
@@ -91,22 +95,32 @@ int OmNotifyListQt::initialise(OmTreeWidgetQt* tree, QMainWindow* mainwindow, co
     return OmErrC_ok;
 }
 
-std::string OmNotifyListQt::shown_from() const
+std::size_t OmNotifyListQt::shown_from() const
 {
-    std::string key = m_useTray ? "t" : "-";
-    key += m_trayIcon;
+    // A digest, not a text: built on every update, a text of every item
+    // cost more than the rest of an update that changes nothing.
+    std::size_t key = 14695981039346656037ULL;
+    const auto mix = [&key](std::size_t part) { key = (key ^ part) * 1099511628211ULL; };
+    const std::hash<std::string> text;
+    mix(m_useTray ? 1 : 2);
+    mix(text(m_trayIcon));
     for (int i = 0; i < get_nschemes(); ++i) {
         const OmNotifyScheme* s = get_scheme_no(i);
-        const OmColour& c = s->get_colour();
-        key += '\n' + std::to_string(s->get_id()) + ' ' + std::to_string(s->get_list()) +
-               std::to_string(s->get_badge()) + std::to_string(s->get_prompt()) +
-               std::to_string(s->get_popup()) + ' ' + c.to_string() + ' ' + s->get_icon();
+        mix(static_cast<std::size_t>(s->get_id()));
+        mix(static_cast<std::size_t>(s->get_list()) |
+            static_cast<std::size_t>(s->get_badge()) << 1 |
+            static_cast<std::size_t>(s->get_prompt()) << 2 |
+            static_cast<std::size_t>(s->get_popup()) << 3);
+        mix(text(s->get_colour().to_string()));
+        mix(text(s->get_icon()));
     }
     for (const OmNotifyItem* item : notifications()) {
         const OmId& id = item->get_object_id();
-        key += '\n' + std::to_string(item->get_scheme()) + ' ' + std::to_string(id.m_id) + ' ' +
-               std::to_string(id.m_seq) + ' ' + std::to_string(id.m_group) + ' ' +
-               item->get_message();
+        mix(static_cast<std::size_t>(item->get_scheme()));
+        mix(static_cast<std::size_t>(id.m_id));
+        mix(static_cast<std::size_t>(id.m_seq));
+        mix(static_cast<std::size_t>(id.m_group));
+        mix(text(item->get_message()));
     }
     return key;
 }
@@ -116,13 +130,13 @@ int OmNotifyListQt::update()
     OM_PROPAGATE(OmNotifyList::update());
     // Most passes find the same notifications: the tree, the tray and the
     // badge stay as they are shown.
-    std::string from = shown_from();
+    const std::size_t from = shown_from();
     if (m_shown && !has_popped_items() && from == m_shownFrom) {
         return OmErrC_ok;
     }
-    m_shownFrom = std::move(from);
+    m_shownFrom = from;
     m_shown = true;
-    OM_PROPAGATE(update_tree());
+    OM_PROPAGATE(update_rows());
     while (OmNotifyItem* item = pop_new()) {
         const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());
         if (scheme != nullptr) {
@@ -175,28 +189,143 @@ int OmNotifyListQt::update()
     return OmErrC_ok;
 }
 
+namespace
+{
+// A row's item: what it shows and what it is about.
+std::string row_key(const OmNotifyItem& item)
+{
+    const OmId& id = item.get_object_id();
+    return std::to_string(item.get_scheme()) + ' ' + std::to_string(id.m_id) + ' ' +
+           std::to_string(id.m_seq) + ' ' + std::to_string(id.m_group) + ' ' + item.get_message();
+}
+
+// Beyond this many rows added, moved or taken out, filling the tree again
+// costs less.
+constexpr int C_MaxRowChanges = 64;
+} // namespace
+
+std::vector<const OmNotifyItem*> OmNotifyListQt::listed() const
+{
+    std::vector<const OmNotifyItem*> out;
+    for (const OmNotifyItem* item : notifications()) {
+        const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());
+        if (scheme != nullptr && scheme->get_list()) {
+            out.push_back(item);
+        }
+    }
+    return out;
+}
+
+std::string OmNotifyListQt::listed_schemes() const
+{
+    std::string key;
+    for (int i = 0; i < get_nschemes(); ++i) {
+        const OmNotifyScheme* s = get_scheme_no(i);
+        key += std::to_string(s->get_id()) + ' ' + std::to_string(s->get_list()) + ' ' +
+               s->get_colour().to_string() + '\n';
+    }
+    return key;
+}
+
 int OmNotifyListQt::update_tree()
 {
     if (m_tree == nullptr) {
         return OmErrC_ok;
     }
     OM_PROPAGATE(m_tree->start_refill());
-    int rows = 0;
-    for (const OmNotifyItem* item : notifications()) {
+    m_rowKeys.clear();
+    for (const OmNotifyItem* item : listed()) {
         const OmNotifyScheme* scheme = get_scheme_id(item->get_scheme());
-        if (scheme == nullptr || !scheme->get_list()) {
-            continue;
-        }
         QTreeWidgetItem* row =
             m_tree->add(item->get_object_id(), {item->get_message(), "", "", "", "", "", "", ""});
         const QColor background = OmQtUtils::to_qcolor(scheme->get_colour());
         row->setBackground(0, QBrush(background));
         row->setForeground(0, QBrush(OmQtUtils::get_foreground(background)));
-        ++rows;
+        m_rowKeys.push_back(row_key(*item));
     }
+    m_rowSchemes = listed_schemes();
     OM_PROPAGATE(m_tree->complete_refill());
-    m_tree->setVisible(rows > 0);
+    m_tree->setVisible(!m_rowKeys.empty());
     return OmErrC_ok;
+}
+
+int OmNotifyListQt::update_rows()
+{
+    if (m_tree == nullptr) {
+        return OmErrC_ok;
+    }
+    const std::vector<const OmNotifyItem*> items = listed();
+    std::vector<std::string> keys;
+    keys.reserve(items.size());
+    for (const OmNotifyItem* item : items) {
+        keys.push_back(row_key(*item));
+    }
+    if (m_tree->topLevelItemCount() != static_cast<int>(m_rowKeys.size()) ||
+        listed_schemes() != m_rowSchemes || !follow_rows(items, keys)) {
+        return update_tree();
+    }
+    m_rowKeys = std::move(keys);
+    m_tree->setVisible(!m_rowKeys.empty());
+    return OmErrC_ok;
+}
+
+bool OmNotifyListQt::follow_rows(const std::vector<const OmNotifyItem*>& items,
+                                 const std::vector<std::string>& keys)
+{
+    // The rows and the items are in one order: walked side by side, a row
+    // no item wants goes, and an item no row shows in its place gets a new
+    // row, or the row that shows it further down.
+    const std::unordered_set<std::string> wanted(keys.begin(), keys.end());
+    std::unordered_map<std::string, QTreeWidgetItem*> rows;
+    for (std::size_t i = 0; i < m_rowKeys.size(); ++i) {
+        rows.emplace(m_rowKeys[i], m_tree->topLevelItem(static_cast<int>(i)));
+    }
+    std::vector<std::string> shown = m_rowKeys;
+    int changes = 0;
+    const bool blocked = m_tree->blockSignals(true);
+    const auto drop = [&](std::size_t at) {
+        rows.erase(shown[at]);
+        delete m_tree->takeTopLevelItem(static_cast<int>(at));
+        shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(at));
+        return ++changes <= C_MaxRowChanges;
+    };
+    std::size_t i = 0;
+    bool few = true;
+    for (std::size_t j = 0; few && j < keys.size(); ++j) {
+        while (few && i < shown.size() && wanted.count(shown[i]) == 0) {
+            few = drop(i);
+        }
+        if (!few || (i < shown.size() && shown[i] == keys[j])) {
+            ++i;
+            continue;
+        }
+        few = ++changes <= C_MaxRowChanges;
+        QTreeWidgetItem* row = nullptr;
+        const auto found = rows.find(keys[j]);
+        if (found != rows.end()) {
+            const int at = m_tree->indexOfTopLevelItem(found->second);
+            row = m_tree->takeTopLevelItem(at);
+            shown.erase(shown.begin() + at);
+        } else {
+            const OmNotifyItem& item = *items[j];
+            const OmNotifyScheme* scheme = get_scheme_id(item.get_scheme());
+            row =
+                m_tree->add(item.get_object_id(), {item.get_message(), "", "", "", "", "", "", ""});
+            m_tree->takeTopLevelItem(m_tree->indexOfTopLevelItem(row));
+            const QColor background = OmQtUtils::to_qcolor(scheme->get_colour());
+            row->setBackground(0, QBrush(background));
+            row->setForeground(0, QBrush(OmQtUtils::get_foreground(background)));
+            rows.emplace(keys[j], row);
+        }
+        m_tree->insertTopLevelItem(static_cast<int>(i), row);
+        shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(i), keys[j]);
+        ++i;
+    }
+    while (few && i < shown.size()) {
+        few = drop(i);
+    }
+    m_tree->blockSignals(blocked);
+    return few;
 }
 
 void OmNotifyListQt::set_selected(const OmIdList& ids)

@@ -12,8 +12,10 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class OmTreeWidgetQt;
 class QMainWindow;
@@ -74,7 +76,18 @@ private:
     int m_trayId = -1;
     int m_badgeCount = 0;
     // What the tree, the tray and the badge were last shown from.
-    std::string shown_from() const;
-    std::string m_shownFrom;
+    std::size_t shown_from() const;
+    std::size_t m_shownFrom = 0;
     bool m_shown = false;
+    // The tree's rows made to follow the items with the few changes a pass
+    // made, or filled again.
+    int update_rows();
+    bool follow_rows(const std::vector<const OmNotifyItem*>& items,
+                     const std::vector<std::string>& keys);
+    std::vector<const OmNotifyItem*> listed() const;
+    std::string listed_schemes() const;
+    // The rows' items (scheme, object, message), in the tree's order, and
+    // the listed schemes they were drawn with.
+    std::vector<std::string> m_rowKeys;
+    std::string m_rowSchemes;
 };

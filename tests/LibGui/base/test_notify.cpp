@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -255,6 +256,114 @@ TEST_F(NotifyTest, ARepeatedPassLeavesWhatTheSamePassLeaves)
     ASSERT_EQ(later.snooze("a", OmId(1, 0, 0), at(C_Base + 60)), OmErrC_ok);
     EXPECT_FALSE(later.timeless());
     EXPECT_NE(later.get_generation(), generation);
+}
+
+// A pass that gives only some objects' items anew (each object's items
+// in a range of orders, as a window gives them) leaves the list a whole
+// pass over every object leaves: the same items in the same order, and the
+// same ones new and gone.
+TEST_F(NotifyTest, APartialPassLeavesWhatAWholePassLeaves)
+{
+    // One object's items: its message stems and their priorities.
+    using Items = std::vector<std::pair<std::string, double>>;
+    using Objects = std::vector<Items>;
+    struct Case {
+        const char* note;
+        Objects before;
+        Objects after;
+        std::vector<std::string> snoozed;
+    };
+    const Case cases[] = {
+        {"an item added", {{{"a", 50}}, {{"b", 40}}}, {{{"a", 50}}, {{"b", 40}, {"c", 45}}}, {}},
+        {"an item gone", {{{"a", 50}, {"x", 10}}, {{"b", 40}}}, {{{"a", 50}}, {{"b", 40}}}, {}},
+        {"a priority moved", {{{"a", 50}}, {{"b", 40}}}, {{{"a", 50}}, {{"b", 60}}}, {}},
+        {"equal priorities keep the objects' order",
+         {{{"a", 50}}, {{"b", 50}}, {{"c", 50}}},
+         {{{"a", 50}}, {{"b", 40}}, {{"c", 50}, {"d", 50}}},
+         {}},
+        {"back to an equal priority",
+         {{{"a", 50}}, {{"b", 70}}, {{"c", 50}}},
+         {{{"a", 50}}, {{"b", 50}}, {{"c", 50}}},
+         {}},
+        {"an object's items all gone, another's first ones",
+         {{{"a", 50}, {"b", 20}}, {}, {{"c", 30}}},
+         {{}, {{"d", 35}, {"e", 25}}, {{"c", 30}}},
+         {}},
+        {"an item offered twice", {{{"a", 50}}}, {{{"a", 50}, {"a", 30}, {"b", 10}}}, {}},
+        {"a snoozed item offered", {{{"a", 50}}}, {{{"a", 50}, {"s", 90}}}, {"s"}},
+        {"nothing changed", {{{"a", 50}}, {{"b", 40}}}, {{{"a", 50}}, {{"b", 40}}}, {}},
+    };
+    const auto made = [](const Objects& objects, std::size_t object) {
+        std::vector<OmNotifyItem> out;
+        std::uint64_t order = (object + 1) << 8;
+        for (const auto& [stem, priority] : objects[object]) {
+            out.push_back(item(stem + std::to_string(object), priority, 1,
+                               OmId(static_cast<int>(object) + 1, 0, 0)));
+            out.back().set_order(order++);
+        }
+        return out;
+    };
+    // What a whole pass offers first, without a place of its own.
+    const OmNotifyItem finding = item("finding", 300, 2, OmId(7, 0, 0));
+    const auto whole = [&](OmNotifyList& list, const Objects& objects) {
+        list.reset();
+        list.add(finding);
+        for (std::size_t o = 0; o < objects.size(); ++o) {
+            for (const OmNotifyItem& i : made(objects, o)) {
+                list.add(i);
+            }
+        }
+    };
+    const auto shown = [](const OmNotifyList& list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.get_nnotifications(); ++i) {
+            const OmNotifyItem& n = *list.get_notification(i);
+            out.push_back(n.get_message() + "@" + std::to_string(n.get_priority()));
+        }
+        return out;
+    };
+    const auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        OmNotifyList full;
+        whole(full, c.before);
+        drain(full, true);
+        drain(full, false);
+        for (const std::string& stem : c.snoozed) {
+            for (std::size_t o = 0; o < c.after.size(); ++o) {
+                ASSERT_EQ(full.snooze(stem + std::to_string(o), OmId(static_cast<int>(o) + 1, 0, 0),
+                                      OmDate()),
+                          OmErrC_ok);
+            }
+        }
+        OmNotifyList partial(full);
+        whole(full, c.after);
+        partial.begin_partial();
+        for (std::size_t o = 0; o < c.after.size(); ++o) {
+            if (o < c.before.size() && c.before[o] == c.after[o]) {
+                continue;
+            }
+            const std::vector<OmNotifyItem> items = made(c.after, o);
+            std::vector<const OmNotifyItem*> offered;
+            for (const OmNotifyItem& i : items) {
+                offered.push_back(&i);
+            }
+            ASSERT_TRUE(partial.refresh_range((o + 1) << 8, (o + 2) << 8, offered));
+        }
+        EXPECT_EQ(shown(partial), shown(full));
+        EXPECT_EQ(sorted(drain(partial, true)), sorted(drain(full, true)));
+        EXPECT_EQ(sorted(drain(partial, false)), sorted(drain(full, false)));
+    }
+    // An item dated ahead is a whole pass's: the range is left as it was.
+    OmNotifyList list;
+    whole(list, {{{"a", 50}}});
+    const OmNotifyItem ahead = item("later", 50, 1, OmId(1, 0, 0), at(C_Base + 60));
+    list.begin_partial();
+    EXPECT_FALSE(list.refresh_range(1 << 8, 2 << 8, {&ahead}));
+    EXPECT_EQ(shown(list), (std::vector<std::string>{"finding@300.000000", "a0@50.000000"}));
 }
 
 TEST_F(NotifyTest, PriorityOrderIsStable)

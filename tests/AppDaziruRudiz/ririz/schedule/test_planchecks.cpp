@@ -13,6 +13,7 @@
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryproperties.h"
+#include "AppDaziruRudiz/ririz/entry/entrystatedigest.h"
 #include "AppDaziruRudiz/ririz/entry/entrytime.h"
 #include "AppDaziruRudiz/ririz/entrywalk.h"
 #include "AppDaziruRudiz/ririz/inplacedigest.h"
@@ -805,6 +806,11 @@ std::map<int, std::vector<std::string>> entry_states(const Zizev& p)
                 lines.push_back(line);
             }
         }
+        // With what the entry holds as a stored object: its alert, its
+        // notifications and its tags.
+        std::ostringstream state;
+        EntryStateDigest::write(state, *e, EntryStateDigest::E_WithoutStamps);
+        lines.push_back(state.str());
     });
     return out;
 }
@@ -814,21 +820,33 @@ std::map<int, std::vector<std::string>> entry_states(const Zizev& p)
 // plan alone and running the phases here gives.
 TEST_F(PlanCheckTest, APlanLoadedWithItsWorkedOutValuesIsWhatThePhasesGiveHere)
 {
+    // The shapes, and the overloaded one with the dates a user enters too,
+    // which the text keeps: due soon and planned late, many tasks are urgent.
+    std::vector<std::pair<const ShapeCase*, bool>> cases;
     for (const ShapeCase& c : kShapes) {
-        SCOPED_TRACE(c.name);
+        cases.emplace_back(&c, false);
+    }
+    cases.emplace_back(&kShapes[2], true);
+    for (const auto& [c, entered] : cases) {
+        SCOPED_TRACE(std::string(c->name) + (entered ? ", dates entered" : ""));
         ProjectShape shape = base_shape();
-        c.adjust(shape);
+        c->adjust(shape);
+        shape.entered_dates = entered;
         GeneratedProject g = ProjectGenerator(shape).build();
         g.project->edit_calendar() = g.calendar;
         std::ostringstream text;
         ASSERT_EQ(g.project->write(text, 0, true, "", -1), OmErrC_ok);
         // Two live projects from one file, each with a background copy
-        // recalculated as the thread does it.
+        // recalculated as the thread does it. Their own thread runs, paused,
+        // as the window's does: their first pass hands the plan over and
+        // works out its values without it.
         const auto open_live = [&] {
             auto p = std::make_unique<Zizev>();
             std::istringstream in(text.str());
             EXPECT_EQ(p->read(in, false, true), OmErrC_ok) << last_raised().text;
             EXPECT_EQ(p->initialise(true), OmErrC_ok) << last_raised().text;
+            EXPECT_EQ(p->start_recalc_thread(OmThread::E_ThreadPriority(0)), OmErrC_ok);
+            p->pause_background(true);
             EXPECT_EQ(p->recalculate(OmDatabase::E_RecalcChanges), OmErrC_ok);
             return p;
         };
@@ -851,11 +869,19 @@ TEST_F(PlanCheckTest, APlanLoadedWithItsWorkedOutValuesIsWhatThePhasesGiveHere)
         long read = 0;
         const std::unique_ptr<Zizev> first = copy_of(*ran, read);
         const std::unique_ptr<Zizev> second = copy_of(*took, read);
+        // Each with the copy's findings in place of its own, as a load
+        // takes them: the alerts read them.
+        const auto take_findings = [](Zizev& live, const Zizev& copy) {
+            live.edit_checker().clear_error(-1);
+            ASSERT_EQ(live.edit_checker().upload(copy.get_checker()), OmErrC_ok);
+        };
+        take_findings(*ran, *first);
         for (int i = 0; i < ran->get_nentries(); ++i) {
             ASSERT_EQ(ran->get_entry_index(i)->load_predicted(*first, read), OmErrC_ok);
         }
         ASSERT_EQ(ran->recalculate_entries(), OmErrC_ok);
         ASSERT_EQ(ran->calc_display_order(), OmErrC_ok);
+        take_findings(*took, *second);
         ASSERT_TRUE(took->adopt_worked_out(*second, read));
 
         const auto expected = entry_states(*ran);
@@ -870,5 +896,7 @@ TEST_F(PlanCheckTest, APlanLoadedWithItsWorkedOutValuesIsWhatThePhasesGiveHere)
             }
         }
         EXPECT_EQ(differing, 0);
+        ran->stop_recalc_thread();
+        took->stop_recalc_thread();
     }
 }

@@ -18,6 +18,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace guitest;
 
 namespace
@@ -251,6 +255,109 @@ TEST_F(NotifyQtTest, AnUpdateWithNothingNewLeavesTheViewAsAFreshOneWouldShowIt)
     items.push_back(item("Three", 3, 3, 1));
     pass();
     EXPECT_EQ(shown.tree.topLevelItemCount(), 2);
+}
+
+// A pass that changes a few items changes only their rows: the tree shows
+// what a tree filled afresh shows, row by row, while the rows of the items
+// that stayed are the same rows (their selection with them); beyond a few
+// dozen changes the tree is filled again, and shows the same.
+TEST_F(NotifyQtTest, AFewChangedItemsChangeOnlyTheirRows)
+{
+    const auto rows = [](const OmTreeWidgetQt& tree) {
+        std::vector<std::string> out;
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = tree.topLevelItem(i);
+            out.push_back(row->text(0).toStdString() + " " + tree.get_item_id(row).to_string() +
+                          " " + row->background(0).color().name().toStdString());
+        }
+        return out;
+    };
+    const auto schemes = [](OmNotifyList& list) {
+        list.add_scheme(new OmNotifyScheme(3, "List", OmNotifyScheme::C_List, "", true,
+                                           OmColour(0, 0, 100, 100)));
+        list.add_scheme(new OmNotifyScheme(4, "Other", OmNotifyScheme::C_List, "", true,
+                                           OmColour(100, 0, 0, 100)));
+        list.add_scheme(new OmNotifyScheme(5, "Hidden", OmNotifyScheme::C_Nothing, "", true,
+                                           OmColour(0, 100, 0, 100)));
+    };
+    // Forty items; a case changes some of them.
+    using Items = std::vector<OmNotifyItem>;
+    const auto base = [] {
+        Items items;
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "Item " + std::to_string(i);
+            items.push_back(item(name.c_str(), i + 1, 3 + i % 3, 100.0 - i));
+        }
+        return items;
+    };
+    struct Case {
+        const char* note;
+        std::function<void(Items&)> change;
+        bool refilled;
+    };
+    const Case cases[] = {
+        {"one added in the middle", [](Items& v) { v.push_back(item("New", 90, 4, 80.5)); }, false},
+        {"one gone", [](Items& v) { v.erase(v.begin() + 7); }, false},
+        {"one moved up", [](Items& v) { v[30] = item("Item 30", 31, 3, 99.5); }, false},
+        {"one moved down", [](Items& v) { v[2] = item("Item 2", 3, 5, 60.5); }, false},
+        {"the first and the last gone, one at each end added",
+         [](Items& v) {
+             v.erase(v.begin());
+             v.pop_back();
+             v.push_back(item("Top", 91, 3, 200));
+             v.push_back(item("Bottom", 92, 4, 0));
+         },
+         false},
+        {"all of them new",
+         [](Items& v) {
+             for (OmNotifyItem& i : v) {
+                 i = item((i.get_message() + " again").c_str(), i.get_object_id().m_id,
+                          i.get_scheme(), i.get_priority());
+             }
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        Items items = base();
+        const auto view = [&](TestList& list, OmTreeWidgetQt& tree, QMainWindow& main) {
+            EXPECT_EQ(list.initialise(&tree, &main, ""), OmErrC_ok);
+            schemes(list);
+        };
+        const auto pass = [&](TestList& list) {
+            list.reset();
+            for (const OmNotifyItem& i : items) {
+                list.add(i);
+            }
+            EXPECT_EQ(list.update(), OmErrC_ok);
+        };
+        TestList list;
+        OmTreeWidgetQt tree;
+        QMainWindow main;
+        view(list, tree, main);
+        pass(list);
+        // A row the user picked, of an item every case keeps.
+        QTreeWidgetItem* picked = tree.topLevelItem(10);
+        picked->setSelected(true);
+        const std::string pickedText = picked->text(0).toStdString();
+        c.change(items);
+        pass(list);
+        TestList fresh;
+        OmTreeWidgetQt freshTree;
+        QMainWindow freshMain;
+        view(fresh, freshTree, freshMain);
+        pass(fresh);
+        EXPECT_EQ(rows(tree), rows(freshTree));
+        if (!c.refilled) {
+            bool kept = false;
+            for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+                kept = kept || tree.topLevelItem(i) == picked;
+            }
+            ASSERT_TRUE(kept) << "the rows that stayed are the same rows";
+            EXPECT_TRUE(picked->isSelected());
+            EXPECT_EQ(picked->text(0).toStdString(), pickedText);
+        }
+    }
 }
 
 TEST_F(NotifyQtTest, TrayIconFallbackAndSetting)

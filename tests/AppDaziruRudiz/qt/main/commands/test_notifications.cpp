@@ -1,6 +1,7 @@
 // The planner's warnings: its eight schemes after the database window's
 // two, registered once, and a double-click that opens the entry.
 #include "commandsfixture.h"
+#include "tests/common/omtestscreen.h"
 
 #include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
@@ -262,6 +263,29 @@ TEST_F(NotificationsTest, AnUpdateThatKeepsTheNotificationsKeepsWhatTheyWouldBe)
          },
          Works},
         {"nothing after the edit", [] {}, Keeps},
+        // Edits as the editor commits them: the list follows the entries
+        // whose notifications changed.
+        {"a due date passed, committed",
+         [&] {
+             ASSERT_EQ(p.edit_object(alpha->get_id(), false, -1), OmErrC_ok) << error_text();
+             alpha->edit_due().set_due_orig(OmDate(2027, 0, 1, 17, 0, 0, 0, 0));
+             ASSERT_EQ(p.commit_object(alpha->get_id(), "Edit Entry"), OmErrC_ok) << error_text();
+         },
+         Works},
+        {"a longer task, committed",
+         [&] {
+             ASSERT_EQ(p.edit_object(alpha->get_id(), false, -1), OmErrC_ok) << error_text();
+             alpha->edit_due().set_duration_orig(OmDuration(40 * 3600));
+             ASSERT_EQ(p.commit_object(alpha->get_id(), "Edit Entry"), OmErrC_ok) << error_text();
+         },
+         Either},
+        {"the due date moved on again, committed",
+         [&] {
+             ASSERT_EQ(p.edit_object(alpha->get_id(), false, -1), OmErrC_ok) << error_text();
+             alpha->edit_due().set_due_orig(OmDate(2027, 0, 8, 17, 0, 0, 0, 0));
+             ASSERT_EQ(p.commit_object(alpha->get_id(), "Edit Entry"), OmErrC_ok) << error_text();
+         },
+         Works},
         // The pass alone finds the task overdue: only the values it works
         // out change, no stored one.
         {"the clock past the due date", [] { set_now(OmDate(2027, 0, 10, 9, 0, 0, 0, 0)); }, Works},
@@ -281,6 +305,10 @@ TEST_F(NotificationsTest, AnUpdateThatKeepsTheNotificationsKeepsWhatTheyWouldBe)
         }
         kept += keeps ? 1 : 0;
         const std::vector<std::string> after = shown();
+        if (std::string(step.note) == "a due date passed, committed") {
+            w->grab();
+            omtest::shoot(*w, "window_notifications_after_edit");
+        }
         // Touched, the list is worked out afresh by the next update.
         w->edit_notify().reset();
         ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << error_text();
