@@ -119,6 +119,20 @@ OmDuration EntryDue::get_remaining_calc() const
     return m_owner != nullptr ? m_owner->progress_pair().calc.get_remaining() : OmDuration();
 }
 
+OmDuration EntryDue::get_push_remaining() const
+{
+    if (m_owner == nullptr) {
+        return OmDuration();
+    }
+    // Taken from the last pass, the remaining work of a repeating leaf
+    // flipped with each pass: its occurrence counted done once its
+    // start-after was pushed into the future, so the next pass pushed on
+    // by nothing, and the one after by the whole occurrence again.
+    const OmCalcPair<OmProgress>& progress = m_owner->progress_pair();
+    return m_owner->get_nchildren() == 0 ? progress.orig.get_remaining()
+                                         : progress.calc.get_remaining();
+}
+
 double EntryDue::get_completion_orig() const
 {
     return m_owner != nullptr ? m_owner->progress_pair().orig.get_completion() : 0.0;
@@ -295,7 +309,7 @@ OmDate EntryDue::upgrade(const OmDate& date, bool propagate, Zizev& ririz, int s
         if (!depend.has_full_depends() || entry.is_complete()) {
             return false;
         }
-        OmDuration work = entry.progress_pair().calc.get_remaining();
+        OmDuration work = entry.get_due().get_push_remaining();
         if (entry.get_entrytype() == 'A') {
             const OmDateSlot& slot = entry.time_pair().orig;
             work = slot.m_end - slot.m_start;

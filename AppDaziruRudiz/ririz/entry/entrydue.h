@@ -65,6 +65,11 @@ public:
     OmDuration get_duration_calc() const;
     OmDuration get_remaining_orig() const;
     OmDuration get_remaining_calc() const;
+    // The work a date pushed through the entry moves on by: a leaf's own
+    // remaining work, whatever the last pass counted of its occurrence (a
+    // repeating leaf not yet started counts its occurrence done, which
+    // depends on the very start-after being pushed); a summary's total.
+    OmDuration get_push_remaining() const;
     double get_completion_orig() const;
     double get_completion_calc() const;
     OmDuration get_total_duration() const { return m_totalDuration.get_duration(); }

@@ -26,7 +26,7 @@ OmDuration step_work(const RirizEntry& entry)
         const OmDateSlot& slot = entry.time_pair().orig;
         return slot.m_end - slot.m_start;
     }
-    return entry.progress_pair().calc.get_remaining();
+    return entry.get_due().get_push_remaining();
 }
 
 OmDuration passed_work(const RirizEntry& entry)
@@ -35,7 +35,7 @@ OmDuration passed_work(const RirizEntry& entry)
         const OmDateSlot& slot = entry.time_pair().orig;
         return slot.m_end - slot.m_start;
     }
-    return entry.progress_pair().calc.get_remaining();
+    return entry.get_due().get_push_remaining();
 }
 
 bool beyond(const OmDate& a, const OmDate& b, bool later)

@@ -60,7 +60,7 @@ void old_upgrade(RirizEntry& self, const OmDate& date, Zizev& ririz, int source,
         if (!depend.has_full_depends() || entry.is_complete()) {
             return false;
         }
-        OmDuration work = entry.progress_pair().calc.get_remaining();
+        OmDuration work = entry.get_due().get_push_remaining();
         if (entry.get_entrytype() == 'A') {
             const OmDateSlot& slot = entry.time_pair().orig;
             work = slot.m_end - slot.m_start;
@@ -119,7 +119,7 @@ void old_phase(Zizev& ririz, const std::vector<RirizEntry*>& childrenFirst)
         const Ids after = start.is_blank() ? Ids() : self->get_depend().get_depends_this();
         if (!after.empty() && !start.is_blank()) {
             const OmDate pushed = appointment ? start + (own.m_end - own.m_start)
-                                              : start + self->progress_pair().calc.get_remaining();
+                                              : start + self->get_due().get_push_remaining();
             const int source = self->start_pair().id;
             for (int id : after) {
                 RirizEntry* e = ririz.get_entry_id(id);
@@ -132,7 +132,7 @@ void old_phase(Zizev& ririz, const std::vector<RirizEntry*>& childrenFirst)
         const Ids before = due.is_blank() ? Ids() : self->get_depend().get_full_depends();
         if (!before.empty() && !due.is_blank()) {
             const OmDate pushed = appointment ? due - (own.m_end - own.m_start)
-                                              : due - self->progress_pair().calc.get_remaining();
+                                              : due - self->get_due().get_push_remaining();
             const int source = self->due_pair().id;
             for (int id : before) {
                 RirizEntry* e = ririz.get_entry_id(id);
@@ -381,6 +381,37 @@ TEST_F(DatePushTest, DatesAndSourcesAsPushedEntryByEntry)
     EXPECT_GE(limitedSettled * 10, limitedRounds * 7) << limitedSettled << " of " << limitedRounds;
     EXPECT_GT(directions, 200);
     EXPECT_GT(fellBack, 100);
+}
+
+// A weekly task between two others: its start-after is pushed past now,
+// so each pass counts its occurrence done. What it pushes on by is its own
+// hour on every pass, from the first on a fresh project as on any later one.
+TEST_F(DatePushTest, ARepeatingLinkPushesOnTheSameOnEveryPass)
+{
+    std::unique_ptr<Zizev> p = open_project();
+    RirizEntry* first = add_entry(*p, nullptr, 'T', "First");
+    first->edit_due().set_duration_orig(hours(8));
+    first->edit_due().set_startafter_orig(pdate(2027, 1, 20, 9));
+    RirizEntry* weekly = add_entry(*p, nullptr, 'T', "Weekly");
+    weekly->edit_due().set_duration_orig(hours(1));
+    weekly->edit_repeat().set_type(OmDateRepeat::Repeat_Days);
+    weekly->edit_repeat().set_interval(7);
+    weekly->edit_depend().add_depend(first->get_id());
+    RirizEntry* last = add_entry(*p, nullptr, 'T', "Last");
+    last->edit_due().set_duration_orig(hours(4));
+    last->edit_due().set_due_orig(pdate(2027, 1, 6, 17));
+    last->edit_depend().add_depend(weekly->get_id());
+    ASSERT_EQ(p->calculate_dependencies(), OmErrC_ok);
+    for (int pass = 1; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        bool settled[2] = {false, false};
+        run_pass(
+            *p, Zizev::get_pass_number(), false, [] {}, settled);
+        EXPECT_TRUE(weekly->start_pair().calc == pdate(2027, 1, 20, 17));
+        EXPECT_TRUE(last->start_pair().calc == pdate(2027, 1, 20, 18));
+        EXPECT_TRUE(weekly->due_pair().calc == pdate(2027, 1, 6, 13));
+        EXPECT_TRUE(first->due_pair().calc == pdate(2027, 1, 6, 12));
+    }
 }
 
 TEST_F(DatePushTest, ADatedChainSettlesAtOnce)

@@ -248,10 +248,10 @@ TEST_F(AllocatorTest, PlannedStartIsTheIdealOneFromTheDueDate)
         OmDate planned;
     } const cases[] = {
         {dated, pdate(2027, 1, 4, 9, 1), pdate(2027, 1, 8, 13)},
-        // The window ends Monday 1 February, 09:00; Open must end by
-        // Friday 15:00 for After to end by then.
-        {open, pdate(2027, 1, 4, 9, 1), pdate(2027, 1, 29, 11)},
-        {after, pdate(2027, 1, 4, 13, 1), pdate(2027, 1, 29, 15)},
+        // The window ends at the midnight after Monday 1 February; Open
+        // must end by 15:00 for After to end by then.
+        {open, pdate(2027, 1, 4, 9, 1), pdate(2027, 2, 1, 11)},
+        {after, pdate(2027, 1, 4, 13, 1), pdate(2027, 2, 1, 15)},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(predicted(*c.task).empty()) << c.task->get_summary();

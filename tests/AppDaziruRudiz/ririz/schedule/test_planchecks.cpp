@@ -820,13 +820,13 @@ std::map<int, std::vector<std::string>> entry_states(const Zizev& p)
 // plan alone and running the phases here gives.
 TEST_F(PlanCheckTest, APlanLoadedWithItsWorkedOutValuesIsWhatThePhasesGiveHere)
 {
-    // The shapes, and the overloaded one with the dates a user enters too,
-    // which the text keeps: due soon and planned late, many tasks are urgent.
+    // The shapes, each also with the dates a user enters, which the text
+    // keeps: due soon and planned late, many tasks are urgent.
     std::vector<std::pair<const ShapeCase*, bool>> cases;
     for (const ShapeCase& c : kShapes) {
         cases.emplace_back(&c, false);
+        cases.emplace_back(&c, true);
     }
-    cases.emplace_back(&kShapes[2], true);
     for (const auto& [c, entered] : cases) {
         SCOPED_TRACE(std::string(c->name) + (entered ? ", dates entered" : ""));
         ProjectShape shape = base_shape();
