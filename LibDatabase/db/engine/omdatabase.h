@@ -294,7 +294,9 @@ public:
     int edit_objectspec(int spec_id, int editor_id);
     int commit_objectspec(int spec_id);
     int revert_objectspec(int spec_id);
-    int delete_objectspec(int spec_id);
+    // The operation label names the undo step; an empty one leaves the
+    // operation open for the caller's own label.
+    int delete_objectspec(int spec_id, const std::string& operation = "Delete objectspec");
     int rename_spec(const std::string& old_name, const std::string& new_name);
     int identical_spec(int spec_id) const;
     int remap_spec(int from_id, int to_id);
@@ -318,7 +320,7 @@ public:
     OmQuery* get_query_id(int id) const;
     OmQuery* get_query_by_name(const std::string& name) const;
     int add_query(OmQuery* query);
-    int delete_query(int id);
+    int delete_query(int id, const std::string& operation = "Delete query");
     int parse_queries(bool tolerant);
     int get_nnotes() const;
     OmDBNote* get_note_no(int index) const;
