@@ -114,6 +114,10 @@ namespace
 {
 // A reference or an expression of a command text, or the text between them.
 struct CommandPiece {
+    explicit CommandPiece(std::string written, bool is_reference = false)
+        : text(std::move(written)), reference(is_reference)
+    {
+    }
     std::string text;
     bool reference = false;
     std::string value;
@@ -131,11 +135,11 @@ std::vector<CommandPiece> command_pieces(OmDBObject& owner, const std::string& t
         const std::size_t at_exp = text.find(exp, i);
         const std::size_t at = std::min(at_var, at_exp);
         if (at == std::string::npos) {
-            pieces.push_back({text.substr(i)});
+            pieces.emplace_back(text.substr(i));
             break;
         }
         if (at > i) {
-            pieces.push_back({text.substr(i, at - i)});
+            pieces.emplace_back(text.substr(i, at - i));
         }
         std::size_t end = text.size() - 1;
         if (at == at_exp) {
@@ -154,7 +158,7 @@ std::vector<CommandPiece> command_pieces(OmDBObject& owner, const std::string& t
                 end = close;
             }
         }
-        CommandPiece piece{text.substr(at, end - at + 1), true};
+        CommandPiece piece(text.substr(at, end - at + 1), true);
         piece.value = piece.text;
         owner.apply_vars(piece.value, false, nullptr);
         pieces.push_back(std::move(piece));

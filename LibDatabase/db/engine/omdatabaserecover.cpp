@@ -108,7 +108,9 @@ int OmDatabase::Impl::recover_leftovers(const OmDatabase& db)
         m_loadNote += (m_loadNote.empty() ? "" : "\n") + f->name +
                       " was left empty by a save that was stopped; it held nothing and was "
                       "removed.";
-        *f = Leftover{f->name};
+        f->exists = false;
+        f->text.clear();
+        f->digest.clear();
     }
     if (!fresh.exists && !old.exists) {
         return OmErrC_ok;

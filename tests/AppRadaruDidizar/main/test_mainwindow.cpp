@@ -269,6 +269,11 @@ TEST_F(MainWindowTest, TheViewMenuSwitchesTabsAndTheSelectionFollows)
     EXPECT_TRUE(row(*tree, "Beta")->isSelected());
 }
 
+// The program's end as a user brings it about: a pick in the tree, Ctrl+Q,
+// then the application object goes as main() lets it go. The layout is kept,
+// and every window and view is destroyed on the way; "scripts/check.sh
+// --program" runs this under the sanitizers, which stop at any use of a
+// half-destroyed widget.
 TEST_F(MainWindowTest, QuitClosesTheWindowAndKeepsTheLayout)
 {
     start_app({project_file()});
@@ -278,29 +283,6 @@ TEST_F(MainWindowTest, QuitClosesTheWindowAndKeepsTheLayout)
     auto* quit = w->findChild<QAction*>("actionQuit");
     ASSERT_NE(quit, nullptr);
     EXPECT_EQ(quit->shortcut(), QKeySequence("Ctrl+Q"));
-    quit->trigger();
-    EXPECT_TRUE(omtest::wait_until([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return m_app->get_main_window() == nullptr;
-    })) << asked();
-    EXPECT_EQ(omparam()->get_system_value("DetailsView"), "1");
-    const QString split = QString::fromStdString(omparam()->get_system_value("SplitterPercentage"));
-    bool ok = false;
-    const double share = split.toDouble(&ok);
-    EXPECT_TRUE(ok && share > 0.5 && share < 0.8) << split.toStdString();
-    EXPECT_EQ(split.size() - split.indexOf('.') - 1, 6) << split.toStdString();
-}
-
-// The program's end as a user brings it about: a pick in the tree, Ctrl+Q,
-// then the application object goes as main() lets it go. Every window and
-// view is destroyed on the way; "scripts/check.sh --program" runs this under
-// the sanitizers, which stop at any use of a half-destroyed widget.
-TEST_F(MainWindowTest, QuitByItsKeyEndsEveryWindowAndTheProgram)
-{
-    start_app({project_file()});
-    RirizMainQt* w = open();
-    ASSERT_NE(w, nullptr);
-    widen(*w);
     auto* tree = w->findChild<RirizTreeQt*>("treeView");
     ASSERT_NE(tree, nullptr);
     QTreeWidgetItem* beta = row(*tree, "Beta");
@@ -314,6 +296,12 @@ TEST_F(MainWindowTest, QuitByItsKeyEndsEveryWindowAndTheProgram)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return m_app->get_main_window() == nullptr;
     })) << asked();
+    EXPECT_EQ(omparam()->get_system_value("DetailsView"), "1");
+    const QString split = QString::fromStdString(omparam()->get_system_value("SplitterPercentage"));
+    bool ok = false;
+    const double share = split.toDouble(&ok);
+    EXPECT_TRUE(ok && share > 0.5 && share < 0.8) << split.toStdString();
+    EXPECT_EQ(split.size() - split.indexOf('.') - 1, 6) << split.toStdString();
     m_app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* top : QApplication::topLevelWidgets()) {
