@@ -42,6 +42,9 @@ Leftover look_at(const std::string& name)
     return f;
 }
 
+// What a file that holds nothing may still hold.
+const char* const C_Blanks = " \t\r\n";
+
 // The position of the last tie to the digest; -1 when there is none.
 int last_tie(const std::vector<std::string>& ties, const std::string& digest)
 {
@@ -57,7 +60,7 @@ int last_tie(const std::vector<std::string>& ties, const std::string& digest)
 bool OmDatabase::Impl::holds_nothing(const std::string& name)
 {
     const Leftover f = look_at(name);
-    return f.exists && f.text.find_first_not_of(" \t\r\n") == std::string::npos;
+    return f.exists && f.text.find_first_not_of(C_Blanks) == std::string::npos;
 }
 
 bool OmDatabase::Impl::reads_whole(const OmDatabase& db, const std::string& text) const
@@ -101,7 +104,7 @@ int OmDatabase::Impl::recover_leftovers(const OmDatabase& db)
     // Empty copies hold nothing to keep or to choose between: they go, and
     // the user is told, so that they never stand in the file's way.
     for (Leftover* f : {&fresh, &old}) {
-        if (!f->exists || !holds_nothing(f->name)) {
+        if (!f->exists || f->text.find_first_not_of(C_Blanks) != std::string::npos) {
             continue;
         }
         OM_PROPAGATE(om_delete_file(f->name, false));
