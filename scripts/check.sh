@@ -8,9 +8,41 @@
 # ThreadSanitizer in build-tsan and runs them (the cache's loader thread
 # racing loads, removals and deletes):
 #   scripts/check.sh --tsan [test program name pattern, default LibImage]
+# With --program it builds the program's own test program (the whole
+# program, every screen included) with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-check-program and runs its tests of
+# the program's end: a window opened on a good file, used and quit.
+#   scripts/check.sh --program [gtest filter, default the quit tests]
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+if [ "${1:-}" = "--program" ]; then
+  build="${OM_PROGRAM_CHECK_BUILD_DIR:-$root/build-check-program}"
+  jobs="${OM_CHECK_JOBS:-3}"
+  filter="${2:-*Quit*}"
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOM_TEST_DEBUG_INFO=ON \
+      -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+      -DOM_BUILD_TESTS=ON -DOM_BUILD_BENCH=OFF -DOM_BUILD_FUZZ=OFF >/dev/null
+  fi
+  # Uses of freed or half-destroyed objects are what is looked for: the
+  # toolkit's screens and fonts live until the process ends, so leaks are
+  # not (the test listing at the link runs under the same options).
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
+  # Only what the program's tests need, not every test program.
+  ninja -C "$build" -j "$jobs" test_AppRadaruDidizar_main
+  if ! "$build/tests/test_AppRadaruDidizar_main" --gtest_brief=1 --gtest_filter="$filter"; then
+    echo "FAILED under the sanitizers: test_AppRadaruDidizar_main ($filter)" >&2
+    exit 1
+  fi
+  echo "The program's tests $filter pass under AddressSanitizer and UndefinedBehaviorSanitizer."
+  exit 0
+fi
 
 if [ "${1:-}" = "--tsan" ]; then
   build="${OM_TSAN_BUILD_DIR:-$root/build-tsan}"

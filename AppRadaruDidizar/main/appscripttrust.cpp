@@ -81,6 +81,8 @@ bool AppScriptTrust::trusted(const OmDatabase& database)
                              "actions:\n" +
                              path + "\nTrust the scripts of this file?";
     if (!om_screen_hooks().question("Trust Scripts", text)) {
+        // Not asked again while this file stays open.
+        database.refuse_trust();
         return false;
     }
     // A yes holds for this call even when it could not be remembered.

@@ -13,8 +13,9 @@ class AppScriptTrust
 {
 public:
     // The scripts' trust hook: the remembered trust of the database's file.
-    // Without it, on the application thread, the user is asked once and a
-    // yes is remembered; elsewhere the answer is no.
+    // Without it, on the application thread, the user is asked once: a yes
+    // is remembered, a no holds until the file is opened again. Elsewhere
+    // the answer is no.
     static bool trusted(const OmDatabase& database);
     // The scripts' withdraw hook: forgets the trust of the database's file
     // (on the application thread; from another thread it is queued there).

@@ -16,11 +16,14 @@ int main(int argc, char** argv)
     om_keep_freed_memory();
     // Without a display the standard switches (help, version...) must still
     // print and end: the toolkit then runs on its offscreen platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    const bool no_screen = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+                           qEnvironmentVariableIsEmpty("DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (no_screen) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     OmQtApp qtapp(argc, argv);
+    qtapp.set_no_screen(no_screen);
     int value = OmErrC_ok;
     {
         AppProject project(argc, argv, qtapp);

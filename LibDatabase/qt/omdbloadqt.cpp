@@ -737,6 +737,9 @@ void OmDBLoadQt::complete()
     if (m_ended) {
         return;
     }
+    if (!m_db.get_load_note().empty()) {
+        OmMessageBoxQt::information("Temp Files", m_db.get_load_note(), &m_window);
+    }
     finish();
     emit load_complete(m_filename);
 }

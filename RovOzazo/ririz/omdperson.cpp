@@ -5,6 +5,7 @@
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/whitespace.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibMarkup/html/omhtmlrenderer.h"
 #include "LibObject/object/omsrlvalue.h"
 #include "omsrlrepeatrule.h"
 #include "zazorad.h"
@@ -209,15 +210,18 @@ int OmDPerson::set_email(const std::string& text)
 int OmDPerson::set_contacturl(const std::string& text)
 {
     if (!is_contact_url(text)) {
-        return omwarning(OmErrC_InvalidValue, OMLOC,
-                         "The contact address %s is not an http, https, mailto or tel address.",
-                         text.c_str());
+        return omwarning(OmErrC_InvalidValue, OMLOC, C_NotAContactURL, text.c_str());
     }
     set_value(m_contactURL, text, OM_CHANGELOC, true);
     return OmErrC_ok;
 }
 
-const char* const OmDPerson::C_URLSchemes[4] = {"http", "https", "mailto", "tel"};
+// The program's own scheme leads into another of its windows.
+const char* const OmDPerson::C_URLSchemes[5] = {"http", "https", "mailto", "tel",
+                                                OmHtmlRenderer::C_AppScheme};
+
+const char* const OmDPerson::C_NotAContactURL =
+    "The contact address %s is not an http, https, mailto, tel or radarudidizar address.";
 
 bool OmDPerson::is_contact_url(const std::string& url)
 {

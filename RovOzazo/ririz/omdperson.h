@@ -71,7 +71,9 @@ public:
     // True for no template and for one that starts with a scheme of
     // C_URLSchemes written out (not a variable that fills it in).
     static bool is_contact_url(const std::string& url);
-    static const char* const C_URLSchemes[4];
+    static const char* const C_URLSchemes[5];
+    // The refusal of another address, with the address for its %s.
+    static const char* const C_NotAContactURL;
 
     void mark_reminder();
     void initialise_reminder();

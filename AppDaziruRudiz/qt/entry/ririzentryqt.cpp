@@ -518,20 +518,11 @@ void RirizEntryQt::merge_pressed()
 
 void RirizEntryQt::merge_selected(int id)
 {
-    if (id >= 0) {
-        // The merge deletes the other entry for good, so this entry's state
-        // is made permanent first: a later Cancel must not bring back the
-        // entry as it was before the merge and lose what it took over.
-        const int entryId = m_entry.get_id();
-        if (omhandle_error(m_ririz.commit_object(entryId, "Edit Entry"), 2) >= 2) {
-            return;
-        }
-        const int merged = m_ririz.merge_objects(entryId, id);
-        const int reopened = m_ririz.edit_object(entryId, false, -1);
-        if (omhandle_error(merged, 2) >= 2 || omhandle_error(reopened, 2) >= 2) {
-            return;
-        }
-        m_modified = false;
+    // The merge goes into the entry's edit copy as well, so a later Cancel
+    // drops only the user's own changes and keeps what the merge took over
+    // from the entry it deleted.
+    if (id >= 0 && omhandle_error(m_ririz.merge_objects(m_entry.get_id(), id), 2) >= 2) {
+        return;
     }
     omhandle_error(update_display(), 2);
 }

@@ -60,22 +60,29 @@ void RirizTreeQt::watch_changes()
 {
     const auto touched = [this] { m_touched = true; };
     QAbstractItemModel* rows = model();
-    connect(rows, &QAbstractItemModel::dataChanged, this, touched);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, touched);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, touched);
-    connect(rows, &QAbstractItemModel::rowsMoved, this, touched);
-    connect(rows, &QAbstractItemModel::columnsInserted, this, touched);
-    connect(rows, &QAbstractItemModel::columnsRemoved, this, touched);
-    connect(rows, &QAbstractItemModel::layoutChanged, this, touched);
-    connect(rows, &QAbstractItemModel::modelReset, this, touched);
     m_watched = selectionModel();
-    connect(m_watched, &QItemSelectionModel::selectionChanged, this, touched);
-    connect(m_watched, &QItemSelectionModel::currentChanged, this, touched);
-    connect(this, &QTreeView::expanded, this, touched);
-    connect(this, &QTreeView::collapsed, this, touched);
+    m_watches = {
+        connect(rows, &QAbstractItemModel::dataChanged, this, touched),
+        connect(rows, &QAbstractItemModel::rowsInserted, this, touched),
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, touched),
+        connect(rows, &QAbstractItemModel::rowsMoved, this, touched),
+        connect(rows, &QAbstractItemModel::columnsInserted, this, touched),
+        connect(rows, &QAbstractItemModel::columnsRemoved, this, touched),
+        connect(rows, &QAbstractItemModel::layoutChanged, this, touched),
+        connect(rows, &QAbstractItemModel::modelReset, this, touched),
+        connect(m_watched, &QItemSelectionModel::selectionChanged, this, touched),
+        connect(m_watched, &QItemSelectionModel::currentChanged, this, touched),
+        connect(this, &QTreeView::expanded, this, touched),
+        connect(this, &QTreeView::collapsed, this, touched),
+    };
 }
 
-RirizTreeQt::~RirizTreeQt() = default;
+RirizTreeQt::~RirizTreeQt()
+{
+    for (const QMetaObject::Connection& watch : m_watches) {
+        disconnect(watch);
+    }
+}
 
 void RirizTreeQt::set_defaults(bool)
 {

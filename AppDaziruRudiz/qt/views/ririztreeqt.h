@@ -121,6 +121,9 @@ private:
     } m_filled;
     bool m_touched = true;
     const QItemSelectionModel* m_watched = nullptr;
+    // Cut when this part of the tree goes: the base classes' destructors
+    // still change the rows and the selection.
+    std::vector<QMetaObject::Connection> m_watches;
     int m_skipped = 0;
     OmIdList m_systemExpanded;
     std::vector<int> m_column;

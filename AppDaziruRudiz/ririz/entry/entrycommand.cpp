@@ -10,8 +10,11 @@
 #include <QByteArray>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 EntryCommand& EntryCommand::operator=(const EntryCommand& other)
 {
@@ -107,29 +110,37 @@ void EntryCommand::set_expanded_command(const std::string& text)
     changed();
 }
 
-std::string EntryCommand::expand(OmDBObject& owner, const std::string& text, bool encode)
+namespace
 {
-    if (text.find('$') == std::string::npos) {
-        return text;
+// A reference or an expression of a command text, or the text between them.
+struct CommandPiece {
+    explicit CommandPiece(std::string written, bool is_reference = false)
+        : text(std::move(written)), reference(is_reference)
+    {
     }
-    if (!encode) {
-        std::string plain = text;
-        owner.apply_vars(plain, false, nullptr);
-        return plain;
-    }
+    std::string text;
+    bool reference = false;
+    std::string value;
+    bool refused = false;
+};
+
+std::vector<CommandPiece> command_pieces(OmDBObject& owner, const std::string& text)
+{
     const std::string& var = OmDBParser::C_VarStart;
     const std::string& exp = OmDBParser::C_ExprStart;
-    std::string out;
+    std::vector<CommandPiece> pieces;
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t at_var = text.find(var, i);
         const std::size_t at_exp = text.find(exp, i);
         const std::size_t at = std::min(at_var, at_exp);
         if (at == std::string::npos) {
-            out.append(text, i, std::string::npos);
+            pieces.emplace_back(text.substr(i));
             break;
         }
-        out.append(text, i, at - i);
+        if (at > i) {
+            pieces.emplace_back(text.substr(i, at - i));
+        }
         std::size_t end = text.size() - 1;
         if (at == at_exp) {
             int depth = 1;
@@ -147,19 +158,114 @@ std::string EntryCommand::expand(OmDBObject& owner, const std::string& text, boo
                 end = close;
             }
         }
-        const std::string reference = text.substr(at, end - at + 1);
-        std::string value = reference;
-        owner.apply_vars(value, false, nullptr);
-        if (value == reference || at == 0) {
-            out += value;
-        } else {
-            const QByteArray bytes = QUrl::toPercentEncoding(
-                QString::fromUtf8(value.data(), static_cast<int>(value.size())));
-            out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        }
+        CommandPiece piece(text.substr(at, end - at + 1), true);
+        piece.value = piece.text;
+        owner.apply_vars(piece.value, false, nullptr);
+        pieces.push_back(std::move(piece));
         i = end + 1;
     }
-    return out;
+    return pieces;
+}
+
+// Where a value lands in the address written so far: in the path of an
+// address with a host, which keeps the value's "/"; anywhere else (scheme,
+// host, an address without a host, query and fragment) every reserved
+// character is encoded, so a value cannot add a parameter or change the
+// host.
+bool lands_in_path(const std::string& before)
+{
+    if (before.find_first_of("?#") != std::string::npos) {
+        return false;
+    }
+    const std::size_t mark = before.find("://");
+    return mark != std::string::npos && before.find('/', mark + 3) != std::string::npos;
+}
+
+// The span of the path of an address with a host; empty when there is none.
+std::pair<std::size_t, std::size_t> path_span(const std::string& url)
+{
+    const std::size_t mark = url.find("://");
+    if (mark == std::string::npos) {
+        return {0, 0};
+    }
+    const std::size_t from = url.find_first_of("/?#", mark + 3);
+    if (from == std::string::npos || url[from] != '/') {
+        return {0, 0};
+    }
+    const std::size_t to = url.find_first_of("?#", from);
+    return {from, to == std::string::npos ? url.size() : to};
+}
+
+// A "." or ".." segment, written out or encoded as browsers read it.
+bool is_dot_segment(const std::string& segment)
+{
+    std::string plain;
+    for (std::size_t k = 0; k < segment.size(); ++k) {
+        if (segment[k] == '%' && k + 2 < segment.size() && segment[k + 1] == '2' &&
+            (segment[k + 2] == 'e' || segment[k + 2] == 'E')) {
+            plain += '.';
+            k += 2;
+        } else {
+            plain += segment[k];
+        }
+    }
+    return plain == "." || plain == "..";
+}
+} // namespace
+
+std::string EntryCommand::expand(OmDBObject& owner, const std::string& text, bool encode)
+{
+    if (text.find('$') == std::string::npos) {
+        return text;
+    }
+    if (!encode) {
+        std::string plain = text;
+        owner.apply_vars(plain, false, nullptr);
+        return plain;
+    }
+    std::vector<CommandPiece> pieces = command_pieces(owner, text);
+    // A value that would make a "." or ".." segment of the path, and so lead
+    // out of it, is not put in: its reference stays as written (a "$<"
+    // reference is no valid address, so running the command is refused).
+    for (std::size_t attempt = 0; attempt <= pieces.size(); ++attempt) {
+        std::string out;
+        std::vector<std::pair<std::size_t, std::size_t>> spans(pieces.size(), {0, 0});
+        for (std::size_t n = 0; n < pieces.size(); ++n) {
+            const CommandPiece& piece = pieces[n];
+            const std::size_t from = out.size();
+            if (!piece.reference || piece.refused || piece.value == piece.text) {
+                out += piece.text;
+            } else if (n == 0) {
+                // A value that begins the text is the whole address.
+                out += piece.value;
+            } else {
+                const QByteArray bytes = QUrl::toPercentEncoding(
+                    QString::fromUtf8(piece.value.data(), static_cast<int>(piece.value.size())),
+                    lands_in_path(out) ? QByteArray("/") : QByteArray());
+                out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+                spans[n] = {from, out.size()};
+            }
+        }
+        bool refused = false;
+        const auto [begin, end] = path_span(out);
+        for (std::size_t at = begin; at < end;) {
+            const std::size_t next = std::min(out.find('/', at + 1), end);
+            const std::size_t first = at + 1;
+            if (is_dot_segment(out.substr(first, next - first))) {
+                for (std::size_t n = 0; n < pieces.size(); ++n) {
+                    if (spans[n].first < next && spans[n].second > first) {
+                        pieces[n].refused = true;
+                        refused = true;
+                    }
+                }
+            }
+            at = next;
+        }
+        if (!refused) {
+            return out;
+        }
+    }
+    return text;
 }
 
 int EntryCommand::update_commands()

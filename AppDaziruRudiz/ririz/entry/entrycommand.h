@@ -55,8 +55,11 @@ public:
     int remap_id(int, int) { return OmErrC_ok; }
 
     // The text with the owner's variables put in. With encode, each value
-    // is percent-encoded unless it begins the text (a value that is a whole
-    // address stays one), so a value is data inside a web address.
+    // is percent-encoded for the part of the address it lands in, unless it
+    // begins the text (a value that is a whole address stays one): in the
+    // path of an address with a host it keeps its "/", elsewhere nothing of
+    // it can add a parameter or change the host, and nowhere can it make a
+    // "." or ".." segment.
     static std::string expand(OmDBObject& owner, const std::string& text, bool encode);
 
 private:

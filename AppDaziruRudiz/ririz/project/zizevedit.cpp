@@ -128,6 +128,31 @@ int Zizev::create_entry(OmDBObject* parent, const std::string& member_tag, int s
     return OmErrC_ok;
 }
 
+namespace
+{
+// The details text and the dependencies a merged entry leaves to the one it
+// is merged into; no dependency on either of the two is left.
+void take_over(RirizEntry& to, const RirizEntry& from, int to_id, int from_id)
+{
+    if (!from.get_text().empty()) {
+        to.set_text(to.get_text() + "\n" + from.get_text());
+    }
+    const EntryDepend& fromDepend = from.get_depend();
+    for (int i = 0; i < fromDepend.get_ndepends(); ++i) {
+        const int id = fromDepend.get_depend_no(i);
+        if (id != to_id) {
+            to.edit_depend().add_depend(id);
+        }
+    }
+    for (int i = 0; i < to.get_depend().get_ndepends(); ++i) {
+        if (to.get_depend().get_depend_no(i) == from_id) {
+            to.edit_depend().remove_depend(from_id);
+            --i;
+        }
+    }
+}
+} // namespace
+
 int Zizev::merge_objects(int to_id, int from_id)
 {
     RirizEntry* to = get_entry_id(to_id);
@@ -149,21 +174,11 @@ int Zizev::merge_objects(int to_id, int from_id)
     if (from == to) {
         return OmErrC_ok;
     }
-    if (!from->get_text().empty()) {
-        to->set_text(to->get_text() + "\n" + from->get_text());
-    }
-    const EntryDepend& fromDepend = from->get_depend();
-    for (int i = 0; i < fromDepend.get_ndepends(); ++i) {
-        const int id = fromDepend.get_depend_no(i);
-        if (id != to_id) {
-            to->edit_depend().add_depend(id);
-        }
-    }
-    for (int i = 0; i < to->get_depend().get_ndepends(); ++i) {
-        if (to->get_depend().get_depend_no(i) == from_id) {
-            to->edit_depend().remove_depend(from_id);
-            --i;
-        }
+    take_over(*to, *from, to_id, from_id);
+    // Under an edit, the copy its revert goes back to takes them too (the
+    // database merge does the same for the values and references).
+    if (auto* kept = dynamic_cast<RirizEntry*>(to->edit_backup()); kept != nullptr) {
+        take_over(*kept, *from, to_id, from_id);
     }
     // The database merge redirects every reference to from, the
     // predecessor lists of its dependants included, to to.

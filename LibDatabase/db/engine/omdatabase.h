@@ -58,6 +58,9 @@ public:
     static const std::string C_DlmtContinues;
     static const std::string C_ObjectStart;
     static const int C_LatestFileVersion = 0;
+    // Ids above this are refused: the counter has to go on far beyond the
+    // highest id of a file without ever overflowing.
+    static constexpr int C_MaxObjectId = 1 << 30;
     static const std::string C_DatabaseTag;
     static const std::string C_DatabaseAllTag;
     static const std::string C_SpecTag;
@@ -241,6 +244,9 @@ public:
     int load(const std::string& file_name, bool create, const std::string& template_file,
              bool keep_journal, bool replay_journal, bool remove_leftovers);
     int create(const std::string& file_name, bool overwrite);
+    // What the last load settled on its own that the user should hear of
+    // (empty copies a stopped save left, removed); empty when nothing.
+    const std::string& get_load_note() const;
     int load_base();
     void set_filename(const std::string& file_name);
     static std::string get_cache_name(const std::string& file_name, bool in_cache);
@@ -300,7 +306,9 @@ public:
     int edit_objectspec(int spec_id, int editor_id);
     int commit_objectspec(int spec_id);
     int revert_objectspec(int spec_id);
-    int delete_objectspec(int spec_id);
+    // The operation label names the undo step; an empty one leaves the
+    // operation open for the caller's own label.
+    int delete_objectspec(int spec_id, const std::string& operation = "Delete objectspec");
     int rename_spec(const std::string& old_name, const std::string& new_name);
     int identical_spec(int spec_id) const;
     int remap_spec(int from_id, int to_id);
@@ -324,7 +332,7 @@ public:
     OmQuery* get_query_id(int id) const;
     OmQuery* get_query_by_name(const std::string& name) const;
     int add_query(OmQuery* query);
-    int delete_query(int id);
+    int delete_query(int id, const std::string& operation = "Delete query");
     int parse_queries(bool tolerant);
     int get_nnotes() const;
     OmDBNote* get_note_no(int index) const;
@@ -361,6 +369,11 @@ public:
     // outside the database until the user trusts them.
     bool scripts_untrusted() const;
     void trust_scripts();
+    // The user's No to trusting the file's scripts holds until the file is
+    // opened again, so the question comes once per open. The answer is not
+    // the database's data: a const database takes it.
+    bool trust_refused() const;
+    void refuse_trust() const;
     // Whether the database holds a script of its file's own: on an object,
     // a spec (stored or declared in its text) or the database itself. The
     // program writes no script for its standard entry types (their specs
@@ -406,6 +419,9 @@ private:
     int merge_copy(OmDatabase& copy, OmExternalDB& link, std::string& report);
     int keep_copy_before_replace();
     void distrust_scripts();
+    // The start-up trigger script (by its full name) of each object that
+    // holds it or whose spec does; the database's once.
+    void run_startup_scripts(const std::string& name);
     // The walk of a tree rebuild, from the store position next on; next is
     // left where a failure stopped it.
     int file_objects(unsigned long rebuild, int& next);

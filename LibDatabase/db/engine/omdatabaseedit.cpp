@@ -4,6 +4,7 @@
 #include "LibDatabase/db/objects/omdbscript.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
+#include "omupdatecounter.h"
 
 namespace
 {
@@ -43,6 +44,7 @@ int OmDatabase::edit_object(int id, bool created, int lock_id)
         return v;
     }
     OM_PROPAGATE(object->edit(lock_id, created));
+    impl->m_editStamps[id] = OmUpdateCounter::get_counter(false);
     return OmErrC_ok;
 }
 
@@ -64,6 +66,7 @@ int OmDatabase::commit_object(int id, const std::string& operation)
     const bool untouched = get_last_db_update() == seen;
     const long own = object->get_last_update();
     OM_PROPAGATE(object->commit());
+    impl->m_editStamps.erase(id);
     if (untouched) {
         committed_as_passed(*object, seen, own);
     }
@@ -81,9 +84,23 @@ int OmDatabase::revert_object(int id)
         return v;
     }
     const bool created = object->get_created();
+    const auto started = impl->m_editStamps.find(id);
+    // Another operation may have written the object, as the edit had changed
+    // it, into the journal meanwhile (a merge deletes another entry for
+    // good): then the state it goes back to follows there, or a replay
+    // after a crash would bring the cancelled changes back.
+    const bool journaled = started != impl->m_editStamps.end() &&
+                           object->has_changed_since(started->second) &&
+                           impl->m_lastPartialWrite > started->second;
+    if (started != impl->m_editStamps.end()) {
+        impl->m_editStamps.erase(started);
+    }
     OM_PROPAGATE(object->revert());
     if (created) {
         OM_PROPAGATE(delete_object(id, "Cancel object creation"));
+    } else if (journaled) {
+        object->mark_changed(OMLOC, true);
+        OM_PROPAGATE(save_partial(""));
     }
     return OmErrC_ok;
 }

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,15 @@ struct OmDatabase::Impl {
     // Set when a pull brought in scripts: they may not act outside the
     // database until the user trusts them.
     bool m_scriptsUntrusted = false;
+    // Set when the user would not trust the scripts of this open file.
+    bool m_trustRefused = false;
+    // The position (from 1) of the record the last failed read stopped in;
+    // 0 when it stopped in none.
+    int m_failedRecord = 0;
+    // What the last load settled on its own that the user should hear of.
+    std::string m_loadNote;
+    // The last stamp handed out when each object's edit began.
+    std::unordered_map<int, long> m_editStamps;
     bool m_scriptsOff = false;
     std::string m_noteURL;
     OmCondVar m_recalcSignal;
@@ -122,6 +132,9 @@ struct OmDatabase::Impl {
     // Finishes or drops what a save stopped part-way left beside the file,
     // where that is plain; OmErrC_Intermediate where the user must choose.
     int recover_leftovers(const OmDatabase& db);
+    // True for a file that exists and holds nothing but blanks: a save
+    // stopped before it wrote anything.
+    static bool holds_nothing(const std::string& name);
     // True when the text reads as a whole database file of this kind.
     bool reads_whole(const OmDatabase& db, const std::string& text) const;
     // Deletes a leftover whose digest is same_as, sets aside any other.

@@ -7,6 +7,7 @@
 #include "omchangedids.h"
 #include "omdatabase.h"
 #include "omdatabaseimpl.h"
+#include "omdbfileio.h"
 
 #include <algorithm>
 #include <atomic>
@@ -57,6 +58,31 @@ bool holds_script(const OmDBObject& holder, const std::string& name)
 }
 } // namespace
 
+void OmDatabase::run_startup_scripts(const std::string& name)
+{
+    // An object runs its own start-up script or its spec's. The database's
+    // (its own or its spec's) is the file's: every object would find it
+    // through the database, and ran it, and asked to trust it, each time;
+    // it runs once, on the first object that finds it so.
+    const auto holds = [this, &name](const OmDBObject& object) {
+        const OmDBObject* spec =
+            object.get_specid() >= 0 ? get_objectspec_by_id(object.get_specid()) : nullptr;
+        return holds_script(object, name) || (spec != nullptr && holds_script(*spec, name));
+    };
+    bool file_script = holds(*this);
+    for (int i = 0; i < impl->m_object.size(); ++i) {
+        OmDBObject* object = impl->m_object[i];
+        if (!object->can_run_scripts() || object->get_obj_state() == OmDBObject::E_StateDeleted) {
+            continue;
+        }
+        const bool own = holds(*object);
+        if (own || file_script) {
+            object->run_trigger_script(OmDBObject::C_StartupTrigger);
+            file_script = file_script && own;
+        }
+    }
+}
+
 int OmDatabase::initialise(bool tolerant)
 {
     OM_PROPAGATE(resolve_containers());
@@ -75,7 +101,7 @@ int OmDatabase::initialise(bool tolerant)
     // A failing start-up script does not stop the database from opening.
     try {
         if (has_startup) {
-            run_trigger_script(OmDBObject::C_StartupTrigger);
+            run_startup_scripts(startup);
         }
     } catch (const OmErrDetails&) {
         omsysinfo_append(OMLOC);
@@ -296,13 +322,19 @@ int OmDatabase::clean_intermediate(bool keep_journal, bool remove_leftovers)
     const std::string old_file = get_cache_name(saved + Impl::C_OldExtension, false);
     if (remove_leftovers) {
         // With the database file itself missing, ".new" and ".old" are the
-        // only copies of the data: they are reported, never deleted.
+        // only copies of the data: they are set aside, never deleted, unless
+        // they hold nothing, and the user is told.
         if (!om_file_exists(d.m_completeFile)) {
             for (const std::string& name : {new_file, old_file}) {
-                if (om_file_exists(name)) {
-                    return omerror(OmErrC_Intermediate, OMLOC, "File %s exists with main database.",
-                                   name.c_str());
+                if (!om_file_exists(name) || Impl::holds_nothing(name)) {
+                    continue;
                 }
+                const std::string kept = Impl::aside_name(name, Impl::C_KeptExtension);
+                OM_PROPAGATE(OmDBFileIO::rename(name, kept));
+                d.m_loadNote += (d.m_loadNote.empty() ? "" : "\n") + name +
+                                ", which a stopped save left, may hold the file's data: it was "
+                                "kept as " +
+                                kept + ".";
             }
         }
         OM_PROPAGATE(om_delete_file(new_file, false));
@@ -354,6 +386,8 @@ int OmDatabase::unload()
     OmChangedIds::forget(*this);
     d.m_isLoaded = false;
     d.m_isResolved = false;
+    d.m_trustRefused = false;
+    d.m_editStamps.clear();
     d.m_completeFile.clear();
     d.m_keepNoted = false;
     d.m_partialFile.clear();

@@ -276,6 +276,14 @@ int OmDatabase::load_partial(bool skip_saved)
     }
     d.m_journalUntied = false;
     if (r == OmErrC_okDelete) {
+        // Only a journal that holds nothing goes. One whose first line is
+        // damaged may still hold the session's edits: it fails, and the
+        // load keeps it aside and says so.
+        if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
+            return omerror(OmErrC_CorruptPartial, OMLOC,
+                           "The session file %s does not begin as a session file.",
+                           d.m_partialFile.c_str());
+        }
         if (!d.m_readOnly) {
             OM_PROPAGATE(om_delete_file(d.m_partialFile, false));
         }

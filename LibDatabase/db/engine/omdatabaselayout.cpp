@@ -65,9 +65,7 @@ int read_record(const OmSerialisationEntry& entry, OmObject** out, OmObject* int
     OM_PROPAGATE(r);
     return OmErrC_ok;
 }
-// Ids above this are refused: the counter has to go on far beyond the
-// highest id of a file without ever overflowing.
-constexpr int C_MaxId = 1 << 30;
+constexpr int C_MaxId = OmDatabase::C_MaxObjectId;
 
 // True when the stream still holds text other than white space.
 bool more_text(std::istream& in)
@@ -119,6 +117,7 @@ public:
 
     // Reads the record of the entry; a skipped record is only counted.
     int take(const OmSerialisationEntry& entry, bool skip);
+    int take_record(const OmSerialisationEntry& entry);
     // Applies the records read since the last commit.
     int commit();
     // Drops the records read since the last commit.
@@ -164,6 +163,15 @@ int OmDatabase::RecordReader::take(const OmSerialisationEntry& entry, bool skip)
     if (skip) {
         return OmErrC_ok;
     }
+    // The record a failed read stopped in, for the user's message: whatever
+    // part of it failed, the record is named.
+    const int r = take_record(entry);
+    d.m_failedRecord = isomwarn(r) ? m_position : 0;
+    return r;
+}
+
+int OmDatabase::RecordReader::take_record(const OmSerialisationEntry& entry)
+{
     // Only stored classes are constructed from a file: a record naming any
     // other registered class is refused before anything is created.
     const std::string_view line = first_line(entry.block_text());
@@ -322,7 +330,10 @@ int OmDatabase::RecordReader::apply(Pending& p)
     } else {
         if (!m_partial && m_storeWasEmpty) {
             return omerror(OmErrC_FileInvalid, OMLOC,
-                           "Two records of the file have the id %d; the file is damaged.", id);
+                           "The %s record at position %d has the id %d, which the %s record "
+                           "before it has already; the file is damaged.",
+                           made->get_class_name().c_str(), m_position, id,
+                           existing->get_class_name().c_str());
         }
         made.reset();
         OM_PROPAGATE(read_record(*p.entry, nullptr, existing, p.version, m_in));
@@ -509,6 +520,7 @@ int OmDatabase::write_part(std::ostream& target, int from, const OmDate& cutoff,
 
 int OmDatabase::read(std::istream& in, bool partial, bool skip_saved)
 {
+    impl->m_failedRecord = 0;
     std::string line;
     const bool got = static_cast<bool>(std::getline(in, line));
     om_elim_whitespace(line, false, true, false, true);

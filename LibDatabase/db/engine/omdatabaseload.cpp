@@ -86,7 +86,7 @@ bool is_id_line(const std::string& line)
 // class and the id of the record the reader stopped in. The reader names
 // an unknown class; otherwise the record is the last one that does not end
 // before the next begins, or the last one in the file.
-std::string locate_damage(const std::string& text, const std::string& reason)
+std::string locate_damage(const std::string& text, const std::string& reason, int failed_record)
 {
     struct Record {
         std::size_t line = 0;
@@ -132,6 +132,11 @@ std::string locate_damage(const std::string& text, const std::string& reason)
                 break;
             }
         }
+    }
+    // The record the reader stopped in, whatever part of it failed.
+    if (found == nullptr && failed_record > 0 &&
+        static_cast<std::size_t>(failed_record) <= records.size()) {
+        found = &records[static_cast<std::size_t>(failed_record) - 1];
     }
     if (found == nullptr) {
         for (const Record& r : records) {
@@ -310,6 +315,8 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
     }
     set_filename(file_name);
     d.m_readOnly = readOnly;
+    d.m_trustRefused = false;
+    d.m_loadNote.clear();
     if (file_name.empty()) {
         d.m_isLoaded = true;
         d.m_appFileVersion = current_appfileversion();
@@ -367,7 +374,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         // The user's file, not the program, is at fault: say where, and
         // which copies can be opened instead.
         std::string told = file_name + " contains invalid data.";
-        const std::string where = locate_damage(text, omsysinfo_get());
+        const std::string where = locate_damage(text, omsysinfo_get(), d.m_failedRecord);
         if (!where.empty()) {
             told += "\n" + where;
         }
@@ -479,6 +486,11 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
                           file_name.c_str(), kept_journal.c_str());
     }
     return OmErrC_ok;
+}
+
+const std::string& OmDatabase::get_load_note() const
+{
+    return impl->m_loadNote;
 }
 
 int OmDatabase::create(const std::string& file_name, bool overwrite)

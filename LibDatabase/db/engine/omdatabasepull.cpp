@@ -96,6 +96,16 @@ void OmDatabase::trust_scripts()
     impl->m_scriptsUntrusted = false;
 }
 
+bool OmDatabase::trust_refused() const
+{
+    return impl->m_trustRefused;
+}
+
+void OmDatabase::refuse_trust() const
+{
+    impl->m_trustRefused = true;
+}
+
 bool OmDatabase::holds_scripts() const
 {
     // An object's own scripts, and those of the objects it carries inside.

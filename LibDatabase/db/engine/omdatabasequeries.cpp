@@ -68,9 +68,9 @@ int OmDatabase::add_query(OmQuery* query)
     return add_owned(*this, query, C_QueryTag, "Add query");
 }
 
-int OmDatabase::delete_query(int id)
+int OmDatabase::delete_query(int id, const std::string& operation)
 {
-    OM_PROPAGATE(delete_object(id, "Delete query"));
+    OM_PROPAGATE(delete_object(id, operation));
     return OmErrC_ok;
 }
 

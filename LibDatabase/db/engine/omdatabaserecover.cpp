@@ -42,6 +42,9 @@ Leftover look_at(const std::string& name)
     return f;
 }
 
+// What a file that holds nothing may still hold.
+const char* const C_Blanks = " \t\r\n";
+
 // The position of the last tie to the digest; -1 when there is none.
 int last_tie(const std::vector<std::string>& ties, const std::string& digest)
 {
@@ -53,6 +56,12 @@ int last_tie(const std::vector<std::string>& ties, const std::string& digest)
     return -1;
 }
 } // namespace
+
+bool OmDatabase::Impl::holds_nothing(const std::string& name)
+{
+    const Leftover f = look_at(name);
+    return f.exists && f.text.find_first_not_of(C_Blanks) == std::string::npos;
+}
 
 bool OmDatabase::Impl::reads_whole(const OmDatabase& db, const std::string& text) const
 {
@@ -89,9 +98,26 @@ int OmDatabase::Impl::recover_leftovers(const OmDatabase& db)
     if (!om_file_exists(new_name) && !om_file_exists(old_name)) {
         return OmErrC_ok;
     }
-    const Leftover fresh = look_at(new_name);
-    const Leftover old = look_at(old_name);
+    Leftover fresh = look_at(new_name);
+    Leftover old = look_at(old_name);
     const Leftover current = look_at(file);
+    // Empty copies hold nothing to keep or to choose between: they go, and
+    // the user is told, so that they never stand in the file's way.
+    for (Leftover* f : {&fresh, &old}) {
+        if (!f->exists || f->text.find_first_not_of(C_Blanks) != std::string::npos) {
+            continue;
+        }
+        OM_PROPAGATE(om_delete_file(f->name, false));
+        m_loadNote += (m_loadNote.empty() ? "" : "\n") + f->name +
+                      " was left empty by a save that was stopped; it held nothing and was "
+                      "removed.";
+        f->exists = false;
+        f->text.clear();
+        f->digest.clear();
+    }
+    if (!fresh.exists && !old.exists) {
+        return OmErrC_ok;
+    }
     // The journal names the text of each save before the save puts it in
     // place: a ".new" it names after the file in place is a save whose text
     // was written whole.

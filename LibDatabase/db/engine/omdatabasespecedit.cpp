@@ -34,9 +34,9 @@ int OmDatabase::revert_objectspec(int spec_id)
     return OmErrC_ok;
 }
 
-int OmDatabase::delete_objectspec(int spec_id)
+int OmDatabase::delete_objectspec(int spec_id, const std::string& operation)
 {
-    OM_PROPAGATE(delete_object(spec_id, "Delete objectspec"));
+    OM_PROPAGATE(delete_object(spec_id, operation));
     OM_PROPAGATE(apply_objectspecs());
     return OmErrC_ok;
 }

@@ -324,6 +324,13 @@ int OmDatabase::merge_objects(int to_id, int from_id)
         return OmErrC_ObjectIdNotFound;
     }
     OM_PROPAGATE(to->append_values(*from, false, false, false));
+    // An object under edit takes the values into the copy its revert goes
+    // back to as well: the other object is deleted for good, and a
+    // cancelled edit must not lose what it brought.
+    if (OmDBObject* kept = to->edit_backup(); kept != nullptr) {
+        OM_PROPAGATE(kept->append_values(*from, false, false, false));
+        OM_PROPAGATE(kept->remap_id(from_id, to_id));
+    }
     for (int i = 0; i < impl->m_object.size(); ++i) {
         OM_PROPAGATE(impl->m_object[i]->remap_id(from_id, to_id));
     }

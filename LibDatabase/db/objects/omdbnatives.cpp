@@ -471,8 +471,8 @@ OmDBNativeHooks& om_dbnative_hooks()
 bool OmDBNatives::trusted(const OmDatabase* database)
 {
     const OmDBNativeHooks& hooks = om_dbnative_hooks();
-    return database != nullptr && !database->scripts_untrusted() && hooks.trusted &&
-           hooks.trusted(*database);
+    return database != nullptr && !database->scripts_untrusted() && !database->trust_refused() &&
+           hooks.trusted && hooks.trusted(*database);
 }
 
 bool OmDBNatives::may_run(const OmDatabase* database)

@@ -436,6 +436,11 @@ const OmDBObject* OmDBObject::get_backup() const
     return impl->backup;
 }
 
+OmDBObject* OmDBObject::edit_backup()
+{
+    return impl->backup;
+}
+
 // --- Change stamps -------------------------------------------------------------------
 
 void OmDBObject::mark_changed(const std::string& location, bool now)

@@ -181,6 +181,9 @@ public:
     bool is_edited() const { return is_locked(); }
     bool get_created() const;
     const OmDBObject* get_backup() const;
+    // The copy a revert restores; none outside an edit. A change that must
+    // outlast a cancelled edit is made to it as well.
+    OmDBObject* edit_backup();
 
     // --- Change stamps --------------------------------------------------------
     void mark_changed(const std::string& location, bool now);

@@ -40,8 +40,14 @@ public:
         int value = 0;
         const char* end = text.data() + text.size();
         const auto [at, error] = std::from_chars(text.data(), end, value);
+        const std::string shown(text.substr(0, 40));
+        if (error == std::errc::result_out_of_range && at == end) {
+            return omerror(OmErrC_FileInvalid, OMLOC,
+                           "The id \"%s\" of a record is a whole number outside the ids 1 to "
+                           "%d; the file is damaged.",
+                           shown.c_str(), OmDatabase::C_MaxObjectId);
+        }
         if (error != std::errc() || at != end || text.empty()) {
-            const std::string shown(text.substr(0, 40));
             return omerror(OmErrC_FileInvalid, OMLOC,
                            "The id \"%s\" of a record is not a whole number; the file is "
                            "damaged.",

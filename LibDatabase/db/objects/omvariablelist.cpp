@@ -244,7 +244,9 @@ void OmDBObject::set_var_value(const std::string& tag, const std::string& value,
     if (found == nullptr) {
         owner = this;
         found = add_var(new OmVariable(tag, std::string(), false));
-    } else if (found->get_value() == value && found->isinitialised()) {
+    } else if (found->get_value() == value) {
+        // Also when it is not initialised yet: the same text is no change,
+        // and the variable is left as it stands.
         return;
     }
     found->set_value(value, true);

@@ -15,6 +15,8 @@
 namespace
 {
 const char* const C_DeleteTitle = "Delete Spec";
+// The deletions leave their operation open: the dialog's one step closes it
+// under this label.
 const char* const C_DeleteOperation = "Delete Object Spec";
 
 std::string quoted(const std::string& name)
@@ -101,9 +103,9 @@ void OmSpecListQt::confirm_delete(string option, OmIdList ids)
             const int id = ids[i].m_id;
             int r = OmErrC_ok;
             if (m_db.get_objectspec_by_id(id) != nullptr) {
-                r = m_db.delete_objectspec(id);
+                r = m_db.delete_objectspec(id, std::string());
             } else if (m_db.get_query_id(id) != nullptr) {
-                r = m_db.delete_query(id);
+                r = m_db.delete_query(id, std::string());
             }
             if (omhandle_error(r, 2) >= 2) {
                 return;
@@ -125,9 +127,9 @@ void OmSpecListQt::confirm_merge(string option, OmIdList ids)
         m_db.remap_spec(from, to);
         int r = OmErrC_ok;
         if (m_db.get_objectspec_by_id(from) != nullptr) {
-            r = m_db.delete_objectspec(from);
+            r = m_db.delete_objectspec(from, std::string());
         } else if (m_db.get_query_id(from) != nullptr) {
-            r = m_db.delete_query(from);
+            r = m_db.delete_query(from, std::string());
         }
         if (omhandle_error(r, 2) >= 2) {
             return;

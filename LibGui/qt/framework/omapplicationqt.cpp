@@ -203,13 +203,15 @@ void OmApplicationQt::app_started()
         omsysinfo_append(OMLOC);
         OmError* error = get_omerror();
         // A fault in the command line has been printed with the usage
-        // already: the terminal has it, no window waits for an answer.
-        const bool command_line = error->get_code() == OmParam::OmErrC_ParamInvalid;
-        if (!command_line) {
+        // already; the dialog tells a user who started the program from a
+        // launcher, who sees no terminal. Without a screen nobody could
+        // close it, and the program would never end.
+        if (error->get_code() != OmParam::OmErrC_ParamInvalid) {
             std::cout << omuserinfo_get() << std::flush;
-            if (OmErrDetails* record = error->error_details()) {
-                OmErrorQt::start(*record, 2, nullptr);
-            }
+        }
+        OmErrDetails* record = error->error_details();
+        if (record != nullptr && m_qtapp.has_screen()) {
+            OmErrorQt::start(*record, 2, nullptr);
         }
         const int v = omerrorvalue();
         QCoreApplication::exit(isomwarn(v) ? v : r);

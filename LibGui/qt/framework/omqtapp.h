@@ -16,6 +16,10 @@ public:
 
     void set_app(OmApplicationQt* app) { m_app = app; }
     OmApplicationQt* get_app() const { return m_app; }
+    // Set by the program entry when it found no display and chose the
+    // offscreen platform itself: nobody could answer a dialog then.
+    void set_no_screen(bool none) { m_noScreen = none; }
+    bool has_screen() const { return !m_noScreen; }
 
     bool event(QEvent* e) override;
     // Slots and event handlers must not let an exception out into the event
@@ -24,4 +28,5 @@ public:
 
 private:
     OmApplicationQt* m_app = nullptr;
+    bool m_noScreen = false;
 };

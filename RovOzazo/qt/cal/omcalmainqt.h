@@ -68,8 +68,9 @@ public:
     void set_select(int record_id, bool edit);
     int set_ririz_focus();
     int set_planned(int record_id, bool planned);
-    // Moves the day page to the date read from the text.
-    int go_date(const string& text);
+    // Moves the day to the date the text gives with the time appended; a
+    // text the reader refuses is quoted without it, as the user wrote it.
+    int go_date(const string& text, const string& time);
     // The ratings the food and exercise lists let through: bit k for
     // rating k, one per ticked box of the bar.
     unsigned get_rating_flags() const;

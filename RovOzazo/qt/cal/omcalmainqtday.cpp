@@ -346,9 +346,9 @@ int OmCalMainQt::set_ririz_focus()
 
 // --- Moving the day -----------------------------------------------------------
 
-int OmCalMainQt::go_date(const string& text)
+int OmCalMainQt::go_date(const string& text, const string& time)
 {
-    const OmDate date = OmDateUtils::read_date(text, nullptr, nullptr);
+    const OmDate date = OmDateUtils::read_date(text + time, nullptr, nullptr);
     if (!date.is_ok()) {
         return omwarnuser(OmErrC_InvalidValue, OMLOC, "\"%s\" is not a date.", text.c_str());
     }
@@ -359,7 +359,7 @@ int OmCalMainQt::go_date(const string& text)
 void OmCalMainQt::on_actionNextDay_triggered()
 {
     const string day = m_ririz.calC().day().get_date().to_string("%d-%b-%Y");
-    if (omhandle_error(go_date(day + " +1d 12PM"), 2) < 2) {
+    if (omhandle_error(go_date(day, " +1d 12PM"), 2) < 2) {
         do_update_display();
     }
 }
@@ -367,14 +367,14 @@ void OmCalMainQt::on_actionNextDay_triggered()
 void OmCalMainQt::on_actionLastDay_triggered()
 {
     const string day = m_ririz.calC().day().get_date().to_string("%d-%b-%Y");
-    if (omhandle_error(go_date(day + " +-1d 12PM"), 2) < 2) {
+    if (omhandle_error(go_date(day, " +-1d 12PM"), 2) < 2) {
         do_update_display();
     }
 }
 
 void OmCalMainQt::on_actionToday_triggered()
 {
-    if (omhandle_error(go_date("now 12PM"), 2) < 2) {
+    if (omhandle_error(go_date("now", " 12PM"), 2) < 2) {
         do_update_display();
     }
 }
@@ -384,7 +384,7 @@ void OmCalMainQt::date_modified()
     if (impl->m_dateEdit == nullptr) {
         return;
     }
-    if (omhandle_error(go_date(impl->m_dateEdit->get_text() + " 12PM"), 2) < 2) {
+    if (omhandle_error(go_date(impl->m_dateEdit->get_text(), " 12PM"), 2) < 2) {
         do_update_display();
     }
 }

@@ -15,13 +15,20 @@ struct ProgramRun {
     std::string out;
 };
 
-ProgramRun run_program(const QStringList& args)
+// Without a screen the program must print and end: started with one, a
+// fault shows a dialog that waits for the user.
+ProgramRun run_program(const QStringList& args, bool screen = true)
 {
     QProcess process;
     process.setProgram(QString::fromUtf8(OM_APP_BINARY));
     process.setArguments(args);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("EDITOR");
+    if (!screen) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            env.remove(name);
+        }
+    }
     process.setProcessEnvironment(env);
     process.start();
     ProgramRun run;
@@ -94,6 +101,8 @@ TEST(ProgramEntry, ManualPage)
     EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
 }
 
+// From a terminal without a display: printed, and the program ends (with a
+// display the error report shows as well, and waits to be closed).
 TEST(ProgramEntry, BadWordsFailWithMessageAndUsage)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -101,11 +110,11 @@ TEST(ProgramEntry, BadWordsFailWithMessageAndUsage)
         {"--user", "Option --user requires a value"},
     };
     for (const auto& c : cases) {
-        const ProgramRun run = run_program({c.first});
+        const ProgramRun run = run_program({c.first}, false);
         EXPECT_NE(run.exit_code, 0) << c.first;
         EXPECT_EQ(run.out, std::string("Error: ") + c.second + "\n\n" + usage()) << c.first;
     }
-    const ProgramRun two = run_program({"a.omp", "b.omp"});
+    const ProgramRun two = run_program({"a.omp", "b.omp"}, false);
     EXPECT_NE(two.exit_code, 0);
     EXPECT_EQ(two.out.rfind("Error: Too many parameters (starting from b.omp).\n\n", 0), 0u);
 }

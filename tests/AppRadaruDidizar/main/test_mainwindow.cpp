@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -268,6 +269,11 @@ TEST_F(MainWindowTest, TheViewMenuSwitchesTabsAndTheSelectionFollows)
     EXPECT_TRUE(row(*tree, "Beta")->isSelected());
 }
 
+// The program's end as a user brings it about: a pick in the tree, Ctrl+Q,
+// then the application object goes as main() lets it go. The layout is kept,
+// and every window and view is destroyed on the way; "scripts/check.sh
+// --program" runs this under the sanitizers, which stop at any use of a
+// half-destroyed widget.
 TEST_F(MainWindowTest, QuitClosesTheWindowAndKeepsTheLayout)
 {
     start_app({project_file()});
@@ -277,7 +283,15 @@ TEST_F(MainWindowTest, QuitClosesTheWindowAndKeepsTheLayout)
     auto* quit = w->findChild<QAction*>("actionQuit");
     ASSERT_NE(quit, nullptr);
     EXPECT_EQ(quit->shortcut(), QKeySequence("Ctrl+Q"));
-    quit->trigger();
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* beta = row(*tree, "Beta");
+    ASSERT_NE(beta, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(beta).center());
+    EXPECT_TRUE(omtest::wait_until([&] { return beta->isSelected(); }));
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(omtest::wait_until([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return m_app->get_main_window() == nullptr;
@@ -288,6 +302,11 @@ TEST_F(MainWindowTest, QuitClosesTheWindowAndKeepsTheLayout)
     const double share = split.toDouble(&ok);
     EXPECT_TRUE(ok && share > 0.5 && share < 0.8) << split.toStdString();
     EXPECT_EQ(split.size() - split.indexOf('.') - 1, 6) << split.toStdString();
+    m_app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<QMainWindow*>(top), nullptr) << "a window outlived the program";
+    }
 }
 
 TEST_F(MainWindowTest, ANarrowWindowHidesTheDetailsAndClosingKeepsTheLayout)

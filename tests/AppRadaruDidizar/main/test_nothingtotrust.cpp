@@ -14,6 +14,7 @@
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/objects/omdbscript.h"
+#include "LibGui/base/ommessagebox.h"
 #include "bench/projectgenerator.h"
 #include "tests/AppRadaruDidizar/main/programfixture.h"
 #include "tests/common/omtestscreen.h"
@@ -68,16 +69,36 @@ protected:
     // says whether the trust question came while it opened and planned.
     bool opening_asks(const std::string& file, bool expect_plan)
     {
+        return count_of("Trust Scripts", opening_log(file, expect_plan)) > 0;
+    }
+
+    static int count_of(const std::string& title, const std::vector<std::string>& log)
+    {
+        int n = 0;
+        for (const std::string& line : log) {
+            n += line.find(title) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+
+    // The dialogs and questions of opening the file, as the test log has
+    // them; the questions take the answers in turn.
+    std::vector<std::string> opening_log(const std::string& file, bool expect_plan,
+                                         const std::vector<std::string>& answers = {})
+    {
         EXPECT_FALSE(AppScriptTrust::is_trusted(file));
         // The log starts with the program.
         start_app({file});
+        for (const std::string& answer : answers) {
+            omtest::answer_message(answer);
+        }
         // A file not set up yet greets the user first.
         omtest::answer_dialog<WelcomeQt>(
             OmErrC_ok, [](WelcomeQt& d) { QMetaObject::invokeMethod(&d, "start_pressed"); });
         RirizMainQt* w = open();
         EXPECT_NE(w, nullptr);
         if (w == nullptr) {
-            return false;
+            return {};
         }
         Zizev& p = w->get_ririz();
         if (expect_plan) {
@@ -89,13 +110,10 @@ protected:
             EXPECT_TRUE(omtest::wait_until([&] { return p.get_recalc_count() > passes; }, 60000))
                 << asked();
         }
-        bool asked_trust = false;
-        for (const std::string& line : OmWidgetMgrQt::test_log()) {
-            asked_trust = asked_trust || line.find("Trust Scripts") != std::string::npos;
-        }
+        const std::vector<std::string> log = OmWidgetMgrQt::test_log();
         close_windows();
         m_app.reset();
-        return asked_trust;
+        return log;
     }
 
     static void copy_file(const std::string& from, const std::string& to)
@@ -158,6 +176,46 @@ TEST_F(NothingToTrustTest, AFileThatHoldsAScriptStillAsks)
         ASSERT_EQ(p.unload(), OmErrC_ok);
     }
     EXPECT_TRUE(opening_asks(file, false));
+}
+
+// The start-up script of the file itself (on its database record) belongs
+// to the file, not to each of its entries: opened from a place this profile
+// never trusted, it asks once, a No holds for the whole open, and after a Yes
+// it runs once.
+TEST_F(NothingToTrustTest, TheFilesStartupScriptAsksOnceAndRunsOnce)
+{
+    const std::string file = project_file();
+    {
+        Zizev p;
+        ASSERT_EQ(p.load(file, false, "", false, false, false), OmErrC_ok) << error_text();
+        for (int i = 0; i < 30; ++i) {
+            auto* e = new RirizEntry;
+            e->set_entrytype('T');
+            e->set_summary("Task " + std::to_string(i));
+            ASSERT_EQ(p.add_object(e, &p, ZaZorad::C_EntryTag, "", -1, std::string(), -1),
+                      OmErrC_ok);
+        }
+        p.add_script(new OmDBScript("on_startup", "OmOpenUrl('https://example.org/news');", ""));
+        p.edit_settings().set_lookahead("4 weeks");
+        ASSERT_EQ(p.save(true, true, false), OmErrC_ok) << error_text();
+        ASSERT_EQ(p.unload(), OmErrC_ok);
+    }
+    struct Case {
+        const char* trust;
+        int trust_questions;
+        int open_questions;
+    };
+    const Case cases[] = {
+        {OmMessageBox::C_No, 1, 0},
+        {OmMessageBox::C_Yes, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trust);
+        const std::vector<std::string> log =
+            opening_log(file, false, {c.trust, OmMessageBox::C_No});
+        EXPECT_EQ(count_of("Trust Scripts", log), c.trust_questions) << asked();
+        EXPECT_EQ(count_of("Open URL", log), c.open_questions) << asked();
+    }
 }
 
 } // namespace

@@ -214,17 +214,26 @@ TEST_F(RirizFixtures, RecordsFiledWhereTheirClassCannotStandAreRefused)
         const char* note;
         std::string text;
         const char* message;
+        const char* where; // the record the user is told of; empty: none
     };
     const Case cases[] = {
         {"a calorie record among the measurements", edited("!d+C!x\n!d+M!x\n", "!d+C!v\n!d+M!v\n"),
          "The Record record with the id 77 is filed under \"v\" of object 0, which holds "
-         "objects of another class; the file is damaged."},
+         "objects of another class; the file is damaged.",
+         ""},
         {"a measurement among the calorie records", edited("!d+C!v\n!d+M!v\n", "!d+C!x\n!d+M!x\n"),
          "The OmDMeasurement record with the id 78 is filed under \"x\" of object 0, which "
-         "holds objects of another class; the file is damaged."},
+         "holds objects of another class; the file is damaged.",
+         ""},
         {"a spec among the prayer types", edited("!DB+C!OS\n", "!DB+C!z\n"),
          "The OmObjectSpec record with the id 1 is filed under \"z\" of object 0, which holds "
-         "objects of another class; the file is damaged."},
+         "objects of another class; the file is damaged.",
+         ""},
+        // Any part of a record that does not read names the record.
+        {"an event's repeat day beyond 32 bits",
+         edited("!rp!T=3@N=1@O=3610;", "!rp!T=3@N=1@D=4294967297@O=3610;"),
+         "The repeat day 4294967297 is out of range; the repeat is damaged.",
+         "The damage is in the record OmDEvent with id 67 that starts on line 1222."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
@@ -235,6 +244,10 @@ TEST_F(RirizFixtures, RecordsFiledWhereTheirClassCannotStandAreRefused)
         const int r = ririz.load(file, false, "", false, false, false);
         EXPECT_EQ(dbcore_severity(r), 3);
         EXPECT_EQ(last_raised().text, c.message);
+        if (*c.where != '\0') {
+            const std::string told = omuserinfo_get();
+            EXPECT_NE(told.find(std::string("\n") + c.where + "\n"), std::string::npos) << told;
+        }
         EXPECT_FALSE(ririz.is_loaded());
         EXPECT_EQ(read_text(file), c.text);
         ririz.set_filename("");

@@ -264,6 +264,9 @@ TEST_F(PeopleTest, ContactUrlTemplates)
     ann.set_contacturl("mailto:$<Email>?subject=$<firstname>");
     EXPECT_EQ(people().fill_contact_url(ann, ""), "mailto:ann%40example.org?subject=$<firstname>")
         << "own template first; variables match in their own case only";
+    // A link into the program itself: its own scheme is a contact address.
+    ASSERT_EQ(ann.set_contacturl("radarudidizar://Note/Call%20$<FullName>"), OmErrC_ok);
+    EXPECT_EQ(people().fill_contact_url(ann, ""), "radarudidizar://Note/Call%20Ann%20Lee");
     OmDPerson nobody;
     people().set_contacturl("");
     EXPECT_EQ(people().fill_contact_url(nobody, "x"), "");
@@ -324,8 +327,9 @@ TEST_F(PeopleTest, OnlyWebMailAndCallAddressesAreContactTemplates)
 {
     OmDPerson ann;
     ann.set_firstname("Ann");
-    for (const char* good : {"http://x.example/$<FirstName>", "HTTPS://x.example/",
-                             "mailto:$<Email>", "tel:$<LastName>", ""}) {
+    for (const char* good :
+         {"http://x.example/$<FirstName>", "HTTPS://x.example/", "mailto:$<Email>",
+          "tel:$<LastName>", "radarudidizar://Note/Call%20$<FullName>", ""}) {
         EXPECT_EQ(ann.set_contacturl(good), OmErrC_ok) << good;
         EXPECT_EQ(people().set_contacturl(good), OmErrC_ok) << good;
     }

@@ -4,8 +4,10 @@
 // that survives Cancel, and part codes that do not name a plan or session.
 #include "entrydlgfixture.h"
 
+#include "AppDaziruRudiz/qt/entry/itemsearchqt.h"
 #include "AppDaziruRudiz/qt/entry/planqt.h"
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
+#include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/entry/entrydepend.h"
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
@@ -14,6 +16,7 @@
 #include "LibDate/qt/omsloteditqt.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/framework/omslotqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "RovOzazo/qt/omdentrysequenceqt.h"
@@ -22,6 +25,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 
 namespace
 {
@@ -288,23 +292,60 @@ TEST_F(EntryEditorTest, TypeChangePutsTheTimedTabsBackWithTextTitles)
     EXPECT_EQ(note->get_entrytype(), 'J');
 }
 
-TEST_F(EntryEditorTest, MergeThenCancelKeepsWhatWasMerged)
+// A merge deletes the other entry for good: a Cancel afterwards asks, drops
+// only the user's own changes (here a type change to Journal) and keeps what
+// the merge took over, in memory and in what the session journal replays.
+TEST_F(EntryEditorTest, MergeThenCancelKeepsWhatWasMergedAndDropsTheEarlierEdits)
 {
     RirizEntry* task = add_entry(nullptr, 'T', "Keep");
     RirizEntry* other = add_entry(nullptr, 'T', "Fold in");
     other->set_text("Other notes");
+    const int taskId = task->get_id();
     const int otherId = other->get_id();
     m_project->complete_operation("Add");
-    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
-        ed.merge_selected(otherId);
-        EXPECT_TRUE(task->is_edited());
+    bool asked = false;
+    answer_dialog<RirizEntryQt>(OmErrC_ok, [&](RirizEntryQt& ed) {
+        ed.tabWidget->setCurrentWidget(ed.propertiesTab);
+        ed.typeCombo->setFocus();
+        QTest::keyClicks(ed.typeCombo, "J");
+        ASSERT_EQ(ed.typeCombo->currentText().toStdString(), "Journal");
+        EXPECT_EQ(task->get_entrytype(), 'J');
+        answer_dialog<ItemSearchQt>(OmErrC_ok, [&](ItemSearchQt& pick) {
+            pick.itemList->m_selected.clear();
+            pick.itemList->m_selected.add(otherId, -1, -1);
+        });
+        QTest::mouseClick(ed.mergeButton, Qt::LeftButton);
+        EXPECT_TRUE(gone(m_project->get_entry_id(otherId)));
+        EXPECT_TRUE(task->is_edited()) << "the user's edit goes on";
+        EXPECT_EQ(task->get_entrytype(), 'J');
+        const std::size_t before = messages().size();
+        answer_message(OmMessageBox::C_Yes);
+        QTest::mouseClick(ed.buttonBox->get_cancel(), Qt::LeftButton);
+        EXPECT_TRUE(wait_until([&] { return ed.is_closing(); })) << "the Yes discards";
+        asked = messages().size() == before + 1 &&
+                messages().back() == "Are you sure you want to discard your changes?";
     });
     edit(task);
     ASSERT_TRUE(finished());
     EXPECT_EQ(m_recorder.m_results, std::vector<int>{OmErrC_okCancel});
-    EXPECT_TRUE(gone(m_project->get_entry_id(otherId)));
-    EXPECT_NE(task->get_text().find("Other notes"), std::string::npos);
+    EXPECT_TRUE(asked) << "the type change was a change of the user's";
     EXPECT_FALSE(task->is_edited());
+    EXPECT_EQ(task->get_entrytype(), 'T') << "Cancel drops the type change";
+    EXPECT_NE(task->get_text().find("Other notes"), std::string::npos) << "the merge stays";
+    EXPECT_TRUE(gone(m_project->get_entry_id(otherId)));
+
+    // What the session journal replays over the saved file is the same.
+    ASSERT_EQ(m_project->complete_operation("After"), OmErrC_ok);
+    const std::string file = m_project->get_filename();
+    ASSERT_FALSE(file.empty());
+    Zizev again;
+    ASSERT_EQ(again.load(file, true, false, "", true, true, false, true), OmErrC_ok)
+        << last_error();
+    const RirizEntry* back = again.get_entry_id(taskId);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->get_entrytype(), 'T');
+    EXPECT_NE(back->get_text().find("Other notes"), std::string::npos);
+    EXPECT_TRUE(gone(again.get_entry_id(otherId)));
 }
 
 // Clone: a copy beside the entry, under the same parent and spec, opened

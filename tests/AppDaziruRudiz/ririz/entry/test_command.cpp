@@ -110,16 +110,60 @@ TEST_F(CommandTest, ExecutedRecordAndShare)
     EXPECT_EQ(cmd.get_expanded_command(), "https://a.example\nhttps://b.example");
 }
 
+// Each value is encoded for the part of the address it lands in: a path
+// keeps its "/", a query value, a host or an address without a host take
+// every reserved character as data. No value changes the scheme or the host,
+// and one that would make a "." or ".." path segment is left out, its
+// reference standing, so the command is refused when run.
 TEST_F(CommandTest, ValuesGoIntoAddressesAsData)
 {
-    RirizEntry e;
-    e.set_entrytype('T');
-    e.add_var(new OmVariable("Query", "a b&c=d;#x", true));
-    e.edit_command().set_command("Find,https://example.org/find?q=$<Query>");
-    e.edit_command().update_commands();
-    ASSERT_EQ(e.get_command().get_commands().size(), 1u);
-    EXPECT_EQ(e.get_command().get_commands()[0].get_command(),
-              "https://example.org/find?q=a%20b%26c%3Dd%3B%23x");
+    struct Case {
+        const char* command;
+        const char* first;
+        const char* second;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"https://example.org/find?q=$<A>", "a b&c=d;#x", "",
+         "https://example.org/find?q=a%20b%26c%3Dd%3B%23x"},
+        {"https://host/$<A>", "docs/intro.html", "", "https://host/docs/intro.html"},
+        {"https://host/docs/$<A>?page=$<B>", "a b/c", "x/y",
+         "https://host/docs/a%20b/c?page=x%2Fy"},
+        {"https://host/$<A>#$<B>", "guide", "part/2", "https://host/guide#part%2F2"},
+        {"https://host/$<A>", "javascript:alert(1)", "", "https://host/javascript%3Aalert%281%29"},
+        {"https://$<A>/x", "evil.example/steal?", "", "https://evil.example%2Fsteal%3F/x"},
+        {"https://good.example$<A>", "@evil.example/", "",
+         "https://good.example%40evil.example%2F"},
+        {"mailto:$<A>", "ann@example.org?bcc=x", "", "mailto:ann%40example.org%3Fbcc%3Dx"},
+        {"radarudidizar://Note/$<A>", "a/b", "", "radarudidizar://Note/a/b"},
+        {"https://host/a/$<A>", "%2e%2e/x", "", "https://host/a/%252e%252e/x"},
+        {"https://host/a/$<A>", ".hidden/x..y", "", "https://host/a/.hidden/x..y"},
+        // Out of the path: refused.
+        {"https://host/a/$<A>", "../admin", "", "https://host/a/$<A>"},
+        {"https://host/a/$<A>/b", "..", "", "https://host/a/$<A>/b"},
+        {"https://host/a/$<A>", "x/./y", "", "https://host/a/$<A>"},
+        {"https://host/a/.$<A>/b", ".", "", "https://host/a/.$<A>/b"},
+        {"https://host/a/$<A>$<B>/b", ".", ".", "https://host/a/$<A>$<B>/b"},
+        {"https://host/a/$<A>/$<B>", "..", "ok", "https://host/a/$<A>/ok"},
+        // A value that is the whole address is the user's own.
+        {"$<A>/docs/$<B>", "https://host", "x y/z", "https://host/docs/x%20y/z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command + std::string(" with ") + c.first + ", " + c.second);
+        RirizEntry e;
+        e.set_entrytype('T');
+        e.add_var(new OmVariable("A", c.first, true));
+        e.add_var(new OmVariable("B", c.second, true));
+        e.edit_command().set_command(std::string("Open,") + c.command);
+        e.edit_command().update_commands();
+        ASSERT_EQ(e.get_command().get_commands().size(), 1u);
+        const std::string listed = e.get_command().get_commands()[0].get_command();
+        EXPECT_EQ(listed, c.listed);
+        if (listed.find("$<") != std::string::npos) {
+            std::string target;
+            EXPECT_EQ(RirizCommandRun::classify(listed, target), RirizCommandRun::E_Invalid);
+        }
+    }
 }
 
 TEST_F(CommandTest, NothingRunsUnconfirmed)

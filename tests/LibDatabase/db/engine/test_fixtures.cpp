@@ -220,6 +220,8 @@ TEST_F(DbFixtures, RecordsTheStoreCannotKeepAreRefused)
         const char* note;
         std::string text;
         const char* message;
+        // Found in a record as it is read, so the user is told which it is.
+        bool in_record = true;
     };
     const auto edited = [&](const std::string& from, const std::string& to) {
         std::string text = whole;
@@ -238,7 +240,11 @@ TEST_F(DbFixtures, RecordsTheStoreCannotKeepAreRefused)
         {"a negative id", edited("!I!8\n", "!I!-3\n"),
          "The DbTestItem record at position 9 has no valid id; the file is damaged."},
         {"an id twice", edited("!I!8\n", "!I!7\n"),
-         "Two records of the file have the id 7; the file is damaged."},
+         "The DbTestItem record at position 9 has the id 7, which the OmDBObject record before "
+         "it has already; the file is damaged."},
+        {"an id beyond the range", edited("!I!8\n", "!I!99999999999\n"),
+         "The id \"99999999999\" of a record is a whole number outside the ids 1 to 1073741824; "
+         "the file is damaged."},
         {"a record before the database record", edited(note, "").insert(whole.find(database), note),
          "The OmDBNote record at position 1 comes before the database record; the file is "
          "damaged."},
@@ -250,11 +256,13 @@ TEST_F(DbFixtures, RecordsTheStoreCannotKeepAreRefused)
         {"a spec filed among the queries",
          edited("!DB+I!2\n!DB+P!0\n!DB+C!OS\n", "!DB+I!2\n!DB+P!0\n!DB+C!QU\n"),
          "The OmObjectSpec record with the id 2 is filed under \"QU\" of object 0, which holds "
-         "objects of another class; the file is damaged."},
+         "objects of another class; the file is damaged.",
+         false},
         {"an earlier spec record filed among the queries",
          edited("!DB+I!2\n!DB+P!0\n!DB+C!OS\n!DB+CT!", "!I!2\n!P!0\n!C!QU\n!CT!"),
          "The OmObjectSpec record with the id 2 is filed under \"QU\" of object 0, which holds "
-         "objects of another class; the file is damaged."},
+         "objects of another class; the file is damaged.",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
@@ -265,6 +273,10 @@ TEST_F(DbFixtures, RecordsTheStoreCannotKeepAreRefused)
         const int r = db.load(file, false, "", false, false, false);
         EXPECT_EQ(dbcore_severity(r), 3);
         EXPECT_EQ(last_raised().text, c.message);
+        // The user is told which record it is.
+        const std::string told = omuserinfo_get();
+        EXPECT_EQ(told.find("The damage is in the record ") != std::string::npos, c.in_record)
+            << told;
         EXPECT_FALSE(db.is_loaded());
         EXPECT_EQ(read_file(file), c.text);
         db.set_filename("");

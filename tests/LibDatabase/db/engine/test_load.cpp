@@ -191,6 +191,58 @@ TEST_F(LoadTest, AJournalThatFailsToReplayIsKeptAside)
     EXPECT_EQ(read_file(journal + ".failed"), omtest::read_data("db/newer_version.bpu"));
 }
 
+// A journal that does not begin with its identifier line may still hold the
+// session's edits: it is kept aside and the user told, as a journal damaged
+// further on is. Only one that holds nothing is deleted without a word.
+TEST_F(LoadTest, AJournalWithADamagedFirstLineIsKeptAside)
+{
+    struct Case {
+        const char* note;
+        bool damage; // else the journal is replaced by the text
+        const char* text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"identifier line damaged", true, "", true},
+        {"first line empty", true, "\n", true},
+        {"empty", false, "", false},
+        {"blank lines only", false, "\n \n\n", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string file = path("journal" + std::to_string(n++) + ".omp");
+        make_project_with_journal(file);
+        const std::string journal = OmDatabase::partial_name(file);
+        std::string text = read_file(journal);
+        ASSERT_EQ(text.rfind("OmDatabase:7685\n", 0), 0u);
+        if (c.damage) {
+            text = c.text[0] != '\0' ? c.text + text : "OmDatabXse:7685" + text.substr(15);
+        } else {
+            text = c.text;
+        }
+        write_file(journal, text);
+        clear_errors();
+        DbTestDatabase db("Zizev");
+        const int r = db.load(file, false, "", true, true, false);
+        EXPECT_TRUE(db.is_loaded());
+        EXPECT_FALSE(om_file_exists(journal)) << "a new journal starts with the next operation";
+        if (!c.kept) {
+            EXPECT_EQ(r, OmErrC_ok) << last_raised().text;
+            EXPECT_FALSE(om_file_exists(journal + ".failed"));
+            db.unload();
+            continue;
+        }
+        EXPECT_EQ(dbcore_severity(r), 1);
+        EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_CorruptPartial);
+        EXPECT_EQ(last_raised().text, "The session file of " + file +
+                                          " could not be replayed; it was kept as " + journal +
+                                          ".failed.");
+        EXPECT_EQ(read_file(journal + ".failed"), text) << "every edit in it is still there";
+        db.unload();
+    }
+}
+
 // A database whose running version is 1: files of version 0 are upgraded.
 class UpgradingDatabase : public DbTestDatabase
 {
@@ -215,38 +267,78 @@ TEST_F(LoadTest, UpgradeKeepsACopyAndPurgesOnlyItsOwnWrites)
     upgraded.set_filename("");
 }
 
+// A save that stopped between its renames leaves only ".new" and ".old":
+// the only copies of the data. Checked, they stop the load for the user's
+// choice; removed (the choice "Delete"), they are set aside, never deleted,
+// and the user is told. Ones that hold nothing go.
 TEST_F(LoadTest, LeftoversOfAMissingFileAreNeverDeleted)
 {
-    // A save that stopped between its renames leaves only ".new" and ".old".
     const std::string file = path("gone.omp");
     write_file(file + ".new", "new version");
     write_file(file + ".old", "old version");
+    {
+        OmDatabase db("Zizev");
+        EXPECT_TRUE(isomerr(db.load(file, true, "", false, false, false)));
+        EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_Intermediate);
+        EXPECT_EQ(read_file(file + ".new"), "new version");
+    }
+    clear_errors();
     OmDatabase db("Zizev");
-    EXPECT_TRUE(isomerr(db.load(file, true, "", false, false, true)));
-    EXPECT_EQ(last_raised().code, OmDatabase::OmErrC_Intermediate);
-    EXPECT_EQ(read_file(file + ".new"), "new version");
-    EXPECT_EQ(read_file(file + ".old"), "old version");
+    ASSERT_EQ(db.load(file, true, "", false, false, true), OmErrC_ok) << last_raised().text;
+    EXPECT_EQ(read_file(file + ".new.kept"), "new version");
+    EXPECT_EQ(read_file(file + ".old.kept"), "old version");
+    EXPECT_EQ(db.get_load_note(),
+              file + ".new, which a stopped save left, may hold the file's data: it was kept as " +
+                  file + ".new.kept.\n" + file +
+                  ".old, which a stopped save left, may hold the file's data: it was kept as " +
+                  file + ".old.kept.");
+    EXPECT_EQ(db.unload(), OmErrC_ok);
+
+    // Empty ones hold nothing: the file is made new past them.
+    const std::string empty = path("empty.omp");
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "removing" : "settling");
+        write_file(empty + ".new", "");
+        write_file(empty + ".old", "\n");
+        clear_errors();
+        OmDatabase made("Zizev");
+        EXPECT_EQ(made.load(empty, true, "", false, false, remove), OmErrC_ok)
+            << last_raised().text;
+        EXPECT_TRUE(made.is_loaded());
+        EXPECT_FALSE(om_file_exists(empty + ".new"));
+        EXPECT_FALSE(om_file_exists(empty + ".old"));
+        EXPECT_FALSE(om_file_exists(empty + ".new.kept"));
+        EXPECT_EQ(made.unload(), OmErrC_ok);
+        om_delete_file(empty, false);
+    }
 }
 
-// The start-up trigger of a loaded file runs wherever an object finds it:
-// among its own scripts, its spec's, the database's or the database's spec's.
-// A script of another trigger does not run. The user trusts the files.
+// The start-up trigger of a loaded file runs wherever it is held: an
+// object's own runs for that object, its spec's for each object of the spec,
+// and the database's own or its spec's once per open, on the first object
+// that finds it through the database (not once for each). A script of
+// another trigger does not run. The user trusts the files; each run asks
+// the hook.
 TEST_F(LoadTest, StartupTriggerRunsWhereverItIsHeld)
 {
-    om_dbnative_hooks().trusted = [](const OmDatabase&) { return true; };
+    int runs = 0;
+    om_dbnative_hooks().trusted = [&runs](const OmDatabase&) {
+        ++runs;
+        return true;
+    };
     enum Holder { E_Item, E_ItemSpec, E_Database, E_DatabaseSpec };
     struct Case {
         const char* note;
         Holder holder;
         const char* name;
-        bool runs;
+        int runs;
     };
     const Case cases[] = {
-        {"the object's own", E_Item, "on_startup", true},
-        {"the object's spec", E_ItemSpec, "on_startup", true},
-        {"the database's own", E_Database, "on_startup", true},
-        {"the database's spec", E_DatabaseSpec, "on_startup", true},
-        {"another trigger", E_Item, "on_edit", false},
+        {"the object's own", E_Item, "on_startup", 1},
+        {"the object's spec", E_ItemSpec, "on_startup", 3},
+        {"the database's own", E_Database, "on_startup", 1},
+        {"the database's spec", E_DatabaseSpec, "on_startup", 1},
+        {"another trigger", E_Item, "on_edit", 0},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -259,7 +351,10 @@ TEST_F(LoadTest, StartupTriggerRunsWhereverItIsHeld)
             spec->set_name("Task");
             ASSERT_EQ(db.add_object(spec, &db, OmDatabase::C_SpecTag, "", -1, "", -1), OmErrC_ok);
             DbTestItem* item = add_item(db, "x");
-            item->set_specid(spec->get_id());
+            for (DbTestItem* of_spec : {item, add_item(db, "y"), add_item(db, "z")}) {
+                of_spec->set_specid(spec->get_id());
+            }
+            add_item(db, "no spec");
             OmObjectSpec* top = db.get_objectspec_by_name(OmDatabase::C_TopLevelSpecName);
             ASSERT_NE(top, nullptr);
             db.set_specid(top->get_id());
@@ -279,13 +374,15 @@ TEST_F(LoadTest, StartupTriggerRunsWhereverItIsHeld)
             write_file(file, text_of(db));
         }
         DbTestDatabase loaded("Zizev");
+        runs = 0;
         ASSERT_EQ(loaded.load(file, false, "", false, false, false), OmErrC_ok)
             << c.note << ": " << last_raised().text;
+        EXPECT_EQ(runs, c.runs) << c.note;
         const OmDBObject* holder = loaded.get_object_by_id(holder_id);
         ASSERT_NE(holder, nullptr) << c.note;
         const OmDBScript* script = holder->get_script(c.name);
         ASSERT_NE(script, nullptr) << c.note;
-        EXPECT_EQ(script->get_error_text(), c.runs ? "ran" : "") << c.note;
+        EXPECT_EQ(script->get_error_text(), c.runs > 0 ? "ran" : "") << c.note;
         loaded.unload();
     }
     om_reset_dbnative_hooks();

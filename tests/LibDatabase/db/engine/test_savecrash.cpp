@@ -103,6 +103,15 @@ TEST(DISABLED_SaveCrashChild, Run)
     FolderScope folders(env_value("OM_DB_CRASH_HOME"));
     ASSERT_FALSE(file.empty());
     DbTestDatabase db("Zizev");
+    if (scenario == "create") {
+        // The first save of a new file.
+        OmDBFileIO::reset_steps();
+        OmDBFileIO::set_fault_from_environment();
+        report("saved", db.create(file, false));
+        report("steps", OmDBFileIO::steps());
+        db.set_filename("");
+        return;
+    }
     ASSERT_EQ(db.load(file, false, "", false, false, false), OmErrC_ok);
     record_state(0, db, expect_dir);
     add(db, "a", "A");
@@ -257,6 +266,63 @@ TEST_F(SaveCrashTest, SaveKilledOrFailingAtEveryStep)
                 << fault << ": " << back;
         }
     }
+}
+
+// The first save of a new file, killed or failing at each step, never
+// leaves the path blocked: the file opens as the program opens a file it
+// makes, with what was saved or as a new file, and an empty copy the save
+// left goes with a note for the user instead of a question or an error.
+TEST_F(SaveCrashTest, AFirstSaveStoppedAtAnyStepNeverBlocksTheFile)
+{
+    const std::string clean_dir = path("create-clean");
+    QDir().mkpath(QString::fromStdString(clean_dir + "/home"));
+    const SaveChildRun clean =
+        run_child("create", clean_dir + "/plan.omp", clean_dir + "/home", "", "");
+    ASSERT_FALSE(clean.crashed);
+    ASSERT_EQ(clean.saves, 1);
+    ASSERT_GE(clean.steps, 3);
+    int n = 0;
+    int emptyLeftovers = 0;
+    for (const char* kind : {"kill", "error", "torn"}) {
+        for (int step = 1; step <= clean.steps; ++step) {
+            const std::string fault = std::string(kind) + ":" + std::to_string(step);
+            const std::string dir = path("create" + std::to_string(n++));
+            QDir().mkpath(QString::fromStdString(dir + "/home"));
+            const std::string file = dir + "/plan.omp";
+            const SaveChildRun run = run_child("create", file, dir + "/home", fault, "");
+            EXPECT_EQ(run.crashed, std::string(kind) != "error") << fault;
+            FolderScope folders(dir + "/home");
+            const std::string fresh = file + ".new";
+            const bool empty = om_file_exists(fresh) && read_file(fresh).empty();
+            emptyLeftovers += empty ? 1 : 0;
+            const std::string left = om_file_exists(fresh) ? read_file(fresh) : std::string();
+            clear_errors();
+            DbTestDatabase db("Zizev");
+            int r = db.load(file, true, "", true, true, false);
+            if (last_raised().code == OmDatabase::OmErrC_Intermediate) {
+                // A copy with something in it that does not read: the
+                // program asks, and the user's "Delete" goes on past it.
+                EXPECT_FALSE(left.empty()) << fault;
+                clear_errors();
+                ASSERT_EQ(db.remove_partial(file), OmErrC_ok);
+                r = db.load(file, true, "", true, false, true);
+                EXPECT_EQ(read_file(fresh + ".kept"), left) << fault << ": never deleted";
+            }
+            // A journal of a save that did not finish is kept aside with a
+            // warning; nothing stops the file from opening.
+            EXPECT_LT(dbcore_severity(r), 2) << fault << ": " << last_raised().text;
+            EXPECT_TRUE(db.is_loaded()) << fault;
+            EXPECT_FALSE(om_file_exists(fresh) && read_file(fresh).empty()) << fault;
+            if (empty) {
+                EXPECT_EQ(db.get_load_note(), fresh +
+                                                  " was left empty by a save that was stopped; it "
+                                                  "held nothing and was removed.")
+                    << fault;
+            }
+            db.set_filename("");
+        }
+    }
+    EXPECT_GT(emptyLeftovers, 0) << "a run stopped between making the copy and writing it";
 }
 
 TEST_F(SaveCrashTest, SaveAsKilledOrFailingAtEveryStep)

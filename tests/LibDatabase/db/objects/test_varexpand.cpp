@@ -254,6 +254,36 @@ TEST_F(VarExpand, SettingStampsTheObjectThatHoldsTheVariable)
     EXPECT_EQ(m_parent.get_last_update(), again) << "the same value changes nothing";
 }
 
+// The text a variable already holds changes nothing, whether or not the
+// variable is initialised; another text sets it, initialised, and stamps the
+// object.
+TEST_F(VarExpand, SettingTheHeldTextChangesNothing)
+{
+    struct Case {
+        bool initialised;
+        const char* value;
+        bool changes;
+    };
+    const Case cases[] = {
+        {true, "$<Name> held", false},
+        {false, "$<Name> held", false},
+        {true, "other", true},
+        {false, "other", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.initialised ? "initialised, " : "open, ") + c.value);
+        ObjTestItem item;
+        item.set_id(5, OmDateUtils::now(), true);
+        OmVariable* v = add(item, "T", "$<Name> held", c.initialised);
+        ASSERT_EQ(v->get_value(), "$<Name> held");
+        const long before = item.get_last_update();
+        item.set_var_value("T", c.value, false);
+        EXPECT_EQ(item.get_last_update() > before, c.changes);
+        EXPECT_EQ(v->isinitialised(), c.changes || c.initialised);
+        EXPECT_EQ(v->get_value(), c.value);
+    }
+}
+
 TEST_F(VarExpand, PromptsForUnknownReferences)
 {
     ASSERT_EQ(m_child.locate_vars("$<Name> $<^Total> $<New> $<%UOther> $<Open"), OmErrC_ok);

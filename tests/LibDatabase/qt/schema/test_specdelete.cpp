@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace schematest;
 
@@ -20,13 +21,17 @@ namespace
 class SpecDelete : public SchemaFixture
 {
 protected:
-    // Opens a dialog with the spec or query selected and presses Delete.
+    // Selects the spec or query and clicks Delete, as the user does.
     void press_delete(OmSpecListQt& d, int id)
     {
         d.specList->m_selected.clear();
         d.specList->m_selected.add(id, -1, -1);
         messages().clear();
-        d.delete_pressed();
+        d.show();
+        OmButtonQt* button = d.get_delete_button();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 };
 } // namespace
@@ -77,7 +82,7 @@ TEST_F(SpecDelete, RefusalsNameTheReason)
     }
     // Nothing selected.
     d.specList->m_selected.clear();
-    d.delete_pressed();
+    QTest::mouseClick(d.get_delete_button(), Qt::LeftButton);
     EXPECT_EQ(last_message(), "Please select a spec to delete.");
     EXPECT_EQ(m_db.get_nobjectspecs(), specs);
     EXPECT_TRUE(d.need_apply());
@@ -107,7 +112,8 @@ TEST_F(SpecDelete, QuestionNamesTheSpecAndYesDeletesAsOneStep)
     for (const std::string& r : rows(*d.specList)) {
         EXPECT_NE(r, "OS: Note");
     }
-    // One undo step brings it back.
+    // One undo step, under the dialog's name, brings it back.
+    EXPECT_EQ(m_db.get_undo_operation(), "Delete Object Spec");
     ASSERT_EQ(m_db.undo(), OmErrC_ok) << last_error();
     EXPECT_NE(m_db.get_objectspec_by_name("Note"), nullptr);
 
@@ -116,6 +122,7 @@ TEST_F(SpecDelete, QuestionNamesTheSpecAndYesDeletesAsOneStep)
     settle();
     EXPECT_EQ(messages().front(), "Are you sure you want to delete \"Late\"?");
     EXPECT_EQ(m_db.get_nqueries(), 0);
+    EXPECT_EQ(m_db.get_undo_operation(), "Delete Object Spec");
 }
 
 TEST_F(SpecDelete, MergeMovesTheObjectsToTheIdenticalSpec)
@@ -141,6 +148,7 @@ TEST_F(SpecDelete, MergeMovesTheObjectsToTheIdenticalSpec)
     EXPECT_EQ(m_db.get_objectspec_by_name("Gone"), nullptr);
     EXPECT_EQ(a->get_specid(), keep.get_id());
     EXPECT_EQ(b->get_specid(), keep.get_id());
+    EXPECT_EQ(m_db.get_undo_operation(), "Delete Object Spec");
 }
 
 TEST_F(SpecDelete, BuildStopsAtTheFirstFailureAndSelectsIt)

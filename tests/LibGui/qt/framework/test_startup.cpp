@@ -5,6 +5,7 @@
 #include "LibComms/email/omemailhooks.h"
 #include "LibCore/application/omscreenhooks.h"
 #include "LibCore/error/omerrorhooks.h"
+#include "LibCore/param/omparam.h"
 #include "LibGui/base/omnotifyscheme.h"
 #include "LibObject/object/omid.h"
 #include "common/omchildrun.h"
@@ -47,27 +48,35 @@ TEST_F(StartupTest, StepsAsATable)
 {
     struct Case {
         const char* note;
-        int params;  // 0 ok, 1 shutdown, 2 warning
+        int params;  // 0 ok, 1 shutdown, 2 warning, 3 a fault in the command line
         int run;     // 0 ok, 2 warning
         bool ok;     // start() answers OmErrC_ok
         int runs;    // times run() was called
         int reports; // error reports shown
+        bool screen; // a screen to show them on
     };
     const Case cases[] = {
-        {"all well", 0, 0, true, 1, 0},
-        {"help or version switch", 1, 0, true, 0, 0},
-        {"parameters fail", 2, 0, false, 0, 1},
-        {"run fails, loop keeps running", 0, 2, true, 1, 1},
+        {"all well", 0, 0, true, 1, 0, true},
+        {"help or version switch", 1, 0, true, 0, 0, true},
+        {"parameters fail", 2, 0, false, 0, 1, true},
+        {"a bad option: also shown, not only printed", 3, 0, false, 0, 1, true},
+        {"a bad option without a screen: printed only", 3, 0, false, 0, 0, false},
+        {"parameters fail without a screen", 2, 0, false, 0, 0, false},
+        {"run fails, loop keeps running", 0, 2, true, 1, 1, true},
     };
     for (const Case& c : cases) {
         OmErrorQt::clear_reports();
         m_app->m_runs = 0;
+        qtapp().set_no_screen(!c.screen);
         m_app->m_params = [&c] {
             if (c.params == 1) {
                 return static_cast<int>(OmErrC_okShutdown);
             }
             if (c.params == 2) {
                 return omwarning(OmErrC_InvalidValue, OMLOC, "Bad parameters");
+            }
+            if (c.params == 3) {
+                return omwarnuser(OmParam::OmErrC_ParamInvalid, OMLOC, "Invalid option -x");
             }
             return static_cast<int>(OmErrC_ok);
         };
@@ -90,6 +99,7 @@ TEST_F(StartupTest, StepsAsATable)
         EXPECT_EQ(static_cast<int>(OmErrorQt::reports().size()), c.reports) << c.note;
         get_omerror()->clear_all();
     }
+    qtapp().set_no_screen(false);
 }
 
 TEST_F(StartupTest, NothingRunsBeforeTheTimer)

@@ -10,6 +10,7 @@
 #include "LibDate/date/omlocale.h"
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/omdetailseditqt.h"
+#include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/dialogs/omfeedbackqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
@@ -24,6 +25,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -154,10 +156,23 @@ TEST_F(CalMain, DayNavigation)
     EXPECT_EQ(field->get_text(), cal().day().get_date().to_string("%F"));
     field->setText("12-Mar-2027");
     EXPECT_EQ(page_day(), "2027-03-15 12:00");
-    w.date_modified();
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(page_day(), "2027-03-12 12:00");
     EXPECT_EQ(field->get_text(), cal().day().get_date().to_string("%F"));
     EXPECT_GE(row_of("Apple"), 0) << "the day's lunch is shown";
+
+    // A text the reader refuses is quoted as typed, without the time the
+    // window puts behind it, and the day stays.
+    OmErrorQt::clear_reports();
+    field->setText("Blursday");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(OmErrorQt::reports().size(), 1u);
+    EXPECT_NE(OmErrorQt::reports()[0].find("\"Blursday\" is not a date."), std::string::npos)
+        << OmErrorQt::reports()[0];
+    EXPECT_EQ(OmErrorQt::reports()[0].find("12PM"), std::string::npos) << OmErrorQt::reports()[0];
+    EXPECT_EQ(page_day(), "2027-03-12 12:00");
+    OmErrorQt::clear_reports();
+    get_omerror()->clear_all();
 
     // The redisplay after a move may keep the move's pass: the day shows
     // what a pass of its own would.
@@ -400,22 +415,60 @@ TEST_F(CalMain, ClosingNeverWaitsForALoadThatNeverStarted)
     EXPECT_EQ(OmWindowQt::restore_tab(*w.form().tabWidget), OmErrC_ok);
 }
 
-// Double-clicking a record's value cell opens that record in the record
-// editor; meal rows and the typed-in quantity cell open nothing.
-TEST_F(CalMain, DoubleClickOpensTheRecordEditorOnlyForRecordCells)
+// A double click, as the user gives it, on any value cell of a record row
+// opens that record in the record editor; on a meal row it opens nothing.
+// The quantity cell is typed into where it is (the table takes every edit
+// trigger, so the first click already opens its editor): its double click
+// stays in the cell and opens no record editor.
+TEST_F(CalMain, DoubleClickOpensTheRecordEditorOnTheRecordsValueCells)
 {
     OmCalMainQt& w = open_window();
+    w.show();
     OmTableWidgetQt& t = day_table();
     const int toast = row_of("Toast");
     ASSERT_GE(toast, 0);
-    int opened = 0;
-    answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt&) { ++opened; });
-    w.on_dayTable_cellDoubleClicked(row_of("Lunch"), 1);
-    w.on_dayTable_cellDoubleClicked(toast, 0);
-    EXPECT_EQ(opened, 0);
-    w.on_dayTable_cellDoubleClicked(toast, 1);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+    // Press, release, double click and release, each to the widget under
+    // the pointer: after the first click an editor may lie over the cell.
+    const auto double_click = [&t](int row, int column) {
+        t.scrollTo(t.model()->index(row, column));
+        const QPoint at = t.visualRect(t.model()->index(row, column)).center();
+        for (const QTest::MouseAction action :
+             {QTest::MousePress, QTest::MouseRelease, QTest::MouseDClick, QTest::MouseRelease}) {
+            QWidget* under = t.viewport()->childAt(at);
+            QWidget* target = under != nullptr ? under : t.viewport();
+            QTest::mouseEvent(action, target, Qt::LeftButton, {},
+                              target == t.viewport() ? at : target->mapFrom(t.viewport(), at));
+        }
+    };
+    struct Case {
+        const char* note;
+        int row;
+        int column;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a record's first value", toast, 1, true},
+        {"a record's last value", toast, t.columnCount() - 1, true},
+        {"a meal row", row_of("Lunch"), 1, false},
+        {"the quantity, typed into in place", toast, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        int opened = 0;
+        if (c.opens) {
+            answer_dialog<OmDEntryEditQt>(OmErrC_okCancel, [&](OmDEntryEditQt& d) {
+                opened += d.get_record() != nullptr ? 1 : 0;
+            });
+        }
+        const std::size_t runs = OmWidgetMgrQt::test_log().size();
+        double_click(c.row, c.column);
+        EXPECT_EQ(opened, c.opens ? 1 : 0);
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+        EXPECT_EQ(OmWidgetMgrQt::test_log().size(), runs + (c.opens ? 1 : 0));
+    }
+    QWidget* editor = t.viewport()->childAt(t.visualRect(t.model()->index(toast, 0)).center());
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr) << "the quantity's own editor is open";
+    QTest::keyClick(editor, Qt::Key_Escape);
     ASSERT_GE(row_of("Toast"), 0) << "cancelled: the record stays";
     EXPECT_EQ(t.item(row_of("Toast"), 0)->text().toStdString(), "2");
 }
