@@ -151,6 +151,11 @@ int OmDEntryEditDetailsQt::initialise()
 
 int OmDEntryEditDetailsQt::update_display()
 {
+    // The system values mirror the entry's fields only once its variables
+    // are brought up to date: an entry changed since (a new sample, another
+    // page of the host) would show what it held before, and leaving such a
+    // field would write the old text back.
+    OM_PROPAGATE(m_entry.update_vars());
     OM_PROPAGATE(OmDBManagerQt::add_variable_to_form(m_ririz, m_entry, false, "Title",
                                                      "The title of the entry.", false,
                                                      *ui.variableForm, false, false));
@@ -229,6 +234,9 @@ void OmDEntryEditDetailsQt::titleform_modified(const QString& field, const QStri
     }
     const std::string tag = field.toUtf8().toStdString();
     std::string message;
+    // A field reports again when the user leaves it: only a value that
+    // changed the entry is an edit, so leaving a field changes nothing.
+    const long before = m_entry.get_last_update();
     int r = OmDBManagerQt::save_value(tag, value.toUtf8().toStdString(), m_entry, false, message);
     if (r != OmErrC_ok) {
         // A refusal comes back as a bare code: raise it so the user sees why.
@@ -260,7 +268,7 @@ void OmDEntryEditDetailsQt::titleform_modified(const QString& field, const QStri
     if (isomwarn(u)) {
         omsysinfo_append(OMLOC);
     }
-    if (omhandle_error(u, 2) < 2) {
+    if (omhandle_error(u, 2) < 2 && m_entry.has_changed_since(before)) {
         Q_EMIT modified();
     }
 }

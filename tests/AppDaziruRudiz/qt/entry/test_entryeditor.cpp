@@ -1,7 +1,8 @@
 // The entry editor: its tabs by entry type, OK as one "Edit Entry" step,
 // Cancel leaving the project exactly as it was (also after the discard
-// question), created entries deleted by Cancel, the pages' edits, a merge
-// that survives Cancel, and part codes that do not name a plan or session.
+// question, which only a change brings), created entries deleted by Cancel,
+// the pages' edits, a merge that survives Cancel, and part codes that do not
+// name a plan or session.
 #include "entrydlgfixture.h"
 
 #include "AppDaziruRudiz/qt/entry/planqt.h"
@@ -10,16 +11,21 @@
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryspent.h"
+#include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibDate/qt/omsloteditqt.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
+#include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "RovOzazo/qt/omdentrysequenceqt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -40,6 +46,25 @@ protected:
     bool finished()
     {
         return wait_until([this] { return !m_recorder.m_results.empty(); });
+    }
+    // The sample's first task, wherever the sample put it.
+    RirizEntry* first_task() const
+    {
+        std::vector<RirizEntry*> todo;
+        for (int i = 0; i < m_project->get_nentries(); ++i) {
+            todo.push_back(m_project->get_entry_index(i));
+        }
+        while (!todo.empty()) {
+            RirizEntry* e = todo.back();
+            todo.pop_back();
+            if (e->get_summary() == ProjectSample::C_FirstTask) {
+                return e;
+            }
+            for (int c = 0; c < e->get_nchildren(); ++c) {
+                todo.push_back(e->get_child_no(c));
+            }
+        }
+        return nullptr;
     }
 };
 
@@ -172,6 +197,82 @@ TEST_F(EntryEditorTest, CancelLeavesTheProjectAsItWas)
 
 // Tags go into the entry at once, but a tag change alone is no change for
 // Cancel: it asks nothing and drops the tags with the rest of the edit.
+// The editor as a user meets it: opened, drawn, its title field focused,
+// then Cancel clicked. Leaving a field that was not changed is no change, so
+// only a typed change makes Cancel ask; each open shows the entry's values,
+// also for an entry made in this session (the sample) and one read back.
+TEST_F(EntryEditorTest, CancelAsksOnlyAfterAChange)
+{
+    ASSERT_EQ(ProjectSample::fill(*m_project), OmErrC_ok) << last_error();
+    struct Case {
+        const char* note;
+        // Done in the drawn editor before Cancel is clicked.
+        std::function<void(RirizEntryQt&, QLineEdit&)> act;
+        bool asks;
+    };
+    const auto field = [](RirizEntryQt& ed, const char* tag) {
+        OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag(tag);
+        return item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr;
+    };
+    const Case cases[] = {
+        {"untouched", [](RirizEntryQt&, QLineEdit&) {}, false},
+        {"clicked through the fields",
+         [&](RirizEntryQt& ed, QLineEdit& title) {
+             QLineEdit* duration = field(ed, "Duration");
+             ASSERT_NE(duration, nullptr);
+             QTest::mouseClick(duration, Qt::LeftButton);
+             QTest::mouseClick(&title, Qt::LeftButton);
+         },
+         false},
+        {"title typed", [](RirizEntryQt&, QLineEdit& title) { QTest::keyClicks(&title, "!"); },
+         true},
+    };
+    for (const bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack ? "read back" : "made now");
+        if (readBack) {
+            ASSERT_EQ(m_project->save(true, true, false), OmErrC_ok) << last_error();
+            const std::string file = m_project->get_filename();
+            ASSERT_EQ(m_project->unload(), OmErrC_ok) << last_error();
+            ASSERT_EQ(m_project->load(file, false, "", true, false, false), OmErrC_ok)
+                << last_error();
+        }
+        RirizEntry* sample = first_task();
+        ASSERT_NE(sample, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.note);
+            const std::string before = project_text();
+            const std::size_t asked = messages().size();
+            std::string shown;
+            std::string duration;
+            answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+                QLineEdit* title = field(ed, "Title");
+                ASSERT_NE(title, nullptr);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+                ASSERT_TRUE(wait_until([&] { return title->hasFocus(); }));
+                shown = title->text().toStdString();
+                duration = field(ed, "Duration")->text().toStdString();
+                c.act(ed, *title);
+                if (c.asks) {
+                    answer_message(OmMessageBox::C_Yes);
+                }
+                QTest::mouseClick(ed.buttonBox->get_cancel(), Qt::LeftButton);
+                EXPECT_TRUE(wait_until([&] { return ed.is_closing(); }));
+            });
+            edit(sample);
+            EXPECT_EQ(shown, ProjectSample::C_FirstTask);
+            EXPECT_EQ(duration, "01:00");
+            EXPECT_EQ(messages().size() > asked, c.asks);
+            if (c.asks && messages().size() > asked) {
+                EXPECT_EQ(messages().back(), "Are you sure you want to discard your changes?");
+            }
+            EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+            EXPECT_FALSE(sample->is_edited());
+            EXPECT_EQ(sample->get_summary(), ProjectSample::C_FirstTask);
+            EXPECT_EQ(project_text(), before);
+        }
+    }
+}
+
 TEST_F(EntryEditorTest, TagChangesDoNotMakeCancelAsk)
 {
     RirizEntry* task = add_entry(nullptr, 'T', "Alpha");
