@@ -15,6 +15,7 @@
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibDate/qt/omsloteditqt.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -46,6 +47,12 @@ protected:
     bool finished()
     {
         return wait_until([this] { return !m_recorder.m_results.empty(); });
+    }
+    // A line field of the details page, by its variable's tag.
+    static QLineEdit* field(RirizEntryQt& ed, const char* tag)
+    {
+        OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag(tag);
+        return item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr;
     }
     // The sample's first task, wherever the sample put it.
     RirizEntry* first_task() const
@@ -210,14 +217,10 @@ TEST_F(EntryEditorTest, CancelAsksOnlyAfterAChange)
         std::function<void(RirizEntryQt&, QLineEdit&)> act;
         bool asks;
     };
-    const auto field = [](RirizEntryQt& ed, const char* tag) {
-        OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag(tag);
-        return item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr;
-    };
     const Case cases[] = {
         {"untouched", [](RirizEntryQt&, QLineEdit&) {}, false},
         {"clicked through the fields",
-         [&](RirizEntryQt& ed, QLineEdit& title) {
+         [](RirizEntryQt& ed, QLineEdit& title) {
              QLineEdit* duration = field(ed, "Duration");
              ASSERT_NE(duration, nullptr);
              QTest::mouseClick(duration, Qt::LeftButton);
@@ -271,6 +274,62 @@ TEST_F(EntryEditorTest, CancelAsksOnlyAfterAChange)
             EXPECT_EQ(project_text(), before);
         }
     }
+}
+
+// A date typed key by key does not read until it is whole: nothing is said
+// while it is typed, and the whole date goes into the entry. A date left
+// half typed is told once, in the user's words, when the field is left; OK
+// pressed while it is still being typed tells it and keeps the editor open.
+TEST_F(EntryEditorTest, ADateIsToldOnlyOnceItIsLeftHalfTyped)
+{
+    // A task of a spec, as the program makes them: its system values are
+    // fields of the page.
+    ASSERT_EQ(ProjectSample::fill(*m_project), OmErrC_ok) << last_error();
+    RirizEntry* task = first_task();
+    ASSERT_NE(task, nullptr);
+    OmErrorQt::clear_reports();
+    std::vector<std::size_t> told;
+    std::string due;
+    bool stays = false;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+        QLineEdit* title = field(ed, "Title");
+        QLineEdit* date = field(ed, "Due_Date");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(date, nullptr);
+        const auto type_into = [&](const char* text) {
+            QTest::mouseClick(date, Qt::LeftButton);
+            date->selectAll();
+            QTest::keyClicks(date, text);
+            told.push_back(OmErrorQt::reports().size());
+        };
+        type_into("29-Dec-2026 17:00");
+        QTest::mouseClick(title, Qt::LeftButton);
+        told.push_back(OmErrorQt::reports().size());
+        due = task->get_due().get_due_orig().to_string("%Y-%m-%d %H:%M");
+        type_into("31-Fe");
+        QTest::mouseClick(title, Qt::LeftButton);
+        told.push_back(OmErrorQt::reports().size());
+        // OK by its key while the date is still being typed.
+        type_into("31-Fe");
+        QTest::keyClick(date, Qt::Key_Return, Qt::ControlModifier);
+        told.push_back(OmErrorQt::reports().size());
+        stays = !ed.is_closing();
+        // Cancel asks (the date was changed), and goes.
+        answer_message(OmMessageBox::C_Yes);
+        QTest::mouseClick(ed.buttonBox->get_cancel(), Qt::LeftButton);
+        EXPECT_TRUE(wait_until([&] { return ed.is_closing(); }));
+    });
+    edit(task);
+    EXPECT_EQ(due, "2026-12-29 17:00");
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 0, 0, 1, 1, 2}));
+    EXPECT_TRUE(stays);
+    for (const std::string& report : OmErrorQt::reports()) {
+        EXPECT_EQ(report.find("Internal program error"), std::string::npos) << report;
+        EXPECT_NE(report.find("31-Fe"), std::string::npos) << report;
+    }
+    EXPECT_FALSE(task->is_edited());
+    EXPECT_TRUE(task->get_due().get_due_orig().is_blank()) << "Cancel took the date back";
 }
 
 TEST_F(EntryEditorTest, TagChangesDoNotMakeCancelAsk)
