@@ -538,13 +538,38 @@ void OmDBLoadQt::load_step5()
                                     &m_window);
         failed();
     } else {
-        OmMessageBoxQt::question(
-            this, &OmDBLoadQt::handle_load_fail, "Corrupt File",
-            "There was a problem opening " + name +
-                ".  Press OK to view the error details.\nIf the file is corrupt, then you can "
-                "delete it, and restore from a backup or open the Auto-Saved file.",
-            OmMessageBox::C_Ok, C_Delete, C_AutoSaved, &m_window);
+        ask_corrupt();
     }
+}
+
+void OmDBLoadQt::ask_corrupt()
+{
+    // The details were once shown by Ok, which then ended the load: a user
+    // who read them had to start again to choose. They are in the box now,
+    // behind Details, which leaves the choice open, and the question itself
+    // names the damage and the copy that Auto-Saved opens.
+    string text = "There was a problem opening " + om_filename(m_filename) + ".";
+    const string& damage = m_db.get_damage();
+    if (!damage.empty()) {
+        text += " " + damage;
+    }
+    text += "\nIf the file is corrupt, then you can delete it, and restore from a backup or ";
+    const std::vector<string> copies = OmDatabase::auto_saved_copies(m_filename);
+    if (copies.empty()) {
+        text += "open the Auto-Saved file, but there is none.";
+    } else {
+        text += "open the Auto-Saved file, saved " +
+                om_file_modified(copies.front()).to_string("%C") + ".";
+    }
+    text += "\nDetails tells what was found; Ok leaves the file unopened.";
+    string details = omuserinfo_get();
+    const string found = omsysinfo_get();
+    if (!found.empty() && found != details) {
+        details += "\n\nWhat the program found:\n" + found;
+    }
+    OmMessageBoxQt::start(OmId(-1, -1, -1), this, &OmDBLoadQt::handle_load_fail, "Corrupt File",
+                          text, details, OmMessageBox::C_Ok, C_Delete, C_AutoSaved,
+                          OmMessageBox::C_Details, OmMessageBoxQt::question_icon(), &m_window);
 }
 
 void OmDBLoadQt::handle_partial(string option)
@@ -598,8 +623,8 @@ void OmDBLoadQt::handle_load_fail(string option)
             complete();
             return;
         }
-        // "Ok": the details of the failed load, then the end.
-        omhandle_error(omerrorvalue(), 4);
+        // "Ok": the user read the question and its details in the box.
+        settle_load_error();
         failed();
     } catch (const OmErrDetails&) {
         stopped(omerrorvalue());

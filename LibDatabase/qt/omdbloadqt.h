@@ -112,6 +112,9 @@ private:
     // A load that failed on reading or writing a file, not on what the
     // file holds.
     static bool is_io_failure(int code);
+    // The damaged file's question: what is damaged, the copy Auto-Saved
+    // opens, and what the load found behind its Details button.
+    void ask_corrupt();
     void finish();
 
     OmDatabase& m_db;

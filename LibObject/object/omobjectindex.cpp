@@ -130,6 +130,7 @@ OmObjectIndex& OmObjectIndex::operator=(const OmObjectIndex& other)
     for (OmObjectIndexEntry* e : m_entries) {
         enter(e);
     }
+    m_words = other.m_words;
     std::lock_guard<std::recursive_mutex> lib(m_libraryMutex);
     m_libraries = other.m_libraries;
     return *this;
@@ -153,8 +154,22 @@ void OmObjectIndex::set_defaults(bool)
     clear_table();
     m_generation.store(next_generation());
     m_entries.clear();
+    m_words.clear();
     std::lock_guard<std::recursive_mutex> lib(m_libraryMutex);
     m_libraries.clear();
+}
+
+void OmObjectIndex::describe(const std::string& name, const std::string& words)
+{
+    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    m_words[name] = words;
+}
+
+std::string OmObjectIndex::get_words(const std::string& name) const
+{
+    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    const auto found = m_words.find(name);
+    return found != m_words.end() ? found->second : std::string();
 }
 
 int OmObjectIndex::append(const std::string& name, OmCreateFn create, int& id)

@@ -25,6 +25,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class OmObjectIndex : public OmSingleton<OmObjectIndex>
@@ -96,6 +97,19 @@ public:
         append(name, &C::create_omobject, &om_type_probe<C>, id);
         return id;
     }
+    // The same, with the user's words for a record of the class.
+    template <class C> int add(const std::string& name, const std::string& words)
+    {
+        const int id = add<C>(name);
+        describe(name, words);
+        return id;
+    }
+
+    // What a user calls a record of the class ("a calorie food or exercise
+    // item"), for the messages about a file that does not read; empty when
+    // the class was given no words.
+    void describe(const std::string& name, const std::string& words);
+    std::string get_words(const std::string& name) const;
 
     // Runs a library's registration function unless that library already ran.
     // Returns true when it ran now.
@@ -131,6 +145,7 @@ private:
     OmPtrArrayIndex<OmObjectIndexEntry, std::string> m_entries;
     std::atomic<Table*> m_table{nullptr};
     std::vector<std::unique_ptr<Table>> m_tables;
+    std::unordered_map<std::string, std::string> m_words;
     std::atomic<std::uint32_t> m_generation{next_generation()};
     mutable std::recursive_mutex m_libraryMutex;
     std::vector<std::string> m_libraries;

@@ -9,6 +9,8 @@
 #include "LibGui/base/omwindow.h"
 #include "LibGui/qt/dialogs/ommessageboxqt.h"
 #include "LibGui/qt/framework/omdialogqt.h"
+#include "LibGui/qt/framework/omformitemqt.h"
+#include "LibGui/qt/framework/omformqt.h"
 #include "RovOzazo/ririz/omdentry.h"
 #include "RovOzazo/ririz/zazorad.h"
 
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include <iterator>
 #include <ostream>
 
 namespace
@@ -151,6 +154,11 @@ int OmDEntryEditDetailsQt::initialise()
 
 int OmDEntryEditDetailsQt::update_display()
 {
+    // The system values mirror the entry's fields only once its variables
+    // are brought up to date: an entry changed since (a new sample, another
+    // page of the host) would show what it held before, and leaving such a
+    // field would write the old text back.
+    OM_PROPAGATE(m_entry.update_vars());
     OM_PROPAGATE(OmDBManagerQt::add_variable_to_form(m_ririz, m_entry, false, "Title",
                                                      "The title of the entry.", false,
                                                      *ui.variableForm, false, false));
@@ -175,8 +183,20 @@ int OmDEntryEditDetailsQt::update_display()
         ui.resourceCombo->model()->sort(0, Qt::AscendingOrder);
     }
     OM_PROPAGATE(ui.variableForm->update_display());
+    // A refused text in a field not being typed in now shows the entry's
+    // value again: nothing is left to tell about it.
+    for (auto at = m_refused.begin(); at != m_refused.end();) {
+        at = being_typed(at->first) ? std::next(at) : m_refused.erase(at);
+    }
     ui.detailsScroll->update();
     return OmErrC_ok;
+}
+
+bool OmDEntryEditDetailsQt::being_typed(const std::string& tag) const
+{
+    const OmFormItemQt* item = ui.variableForm->get_item_by_tag(tag);
+    const QWidget* field = item != nullptr ? item->get_widget() : nullptr;
+    return field != nullptr && field->hasFocus();
 }
 
 int OmDEntryEditDetailsQt::read_display(bool)
@@ -184,8 +204,26 @@ int OmDEntryEditDetailsQt::read_display(bool)
     return OmErrC_ok;
 }
 
+bool OmDEntryEditDetailsQt::tell_refused()
+{
+    if (m_refused.empty()) {
+        return true;
+    }
+    tell(m_refused.begin()->second);
+    return false;
+}
+
+void OmDEntryEditDetailsQt::tell(Refused& refused)
+{
+    refused.told = true;
+    omhandle_error(omwarnuser(OmErrC_InvalidValue, OMLOC, "%s", refused.reason.c_str()), 2);
+}
+
 bool OmDEntryEditDetailsQt::validate_display()
 {
+    if (!tell_refused()) {
+        return false;
+    }
     if (m_repeatConfirmed) {
         return true;
     }
@@ -229,15 +267,29 @@ void OmDEntryEditDetailsQt::titleform_modified(const QString& field, const QStri
     }
     const std::string tag = field.toUtf8().toStdString();
     std::string message;
+    // A field reports again when the user leaves it: only a value that
+    // changed the entry is an edit, so leaving a field changes nothing.
+    const long before = m_entry.get_last_update();
     int r = OmDBManagerQt::save_value(tag, value.toUtf8().toStdString(), m_entry, false, message);
-    if (r != OmErrC_ok) {
-        // A refusal comes back as a bare code: raise it so the user sees why.
-        if (isomwarn(r)) {
-            omsysinfo_append(OMLOC);
-        } else {
-            r = omerror(r, OMLOC, "%s",
-                        message.empty() ? "The value was refused." : message.c_str());
+    if (r != OmErrC_ok && !isomwarn(r)) {
+        // A refusal comes back as a bare code. A field reports at every key,
+        // and a date half typed ("29-D") does not read yet: what is typed
+        // stays in the field, and the reason is told in the user's words
+        // once the field is left (or at OK), not as a box at each key.
+        Refused& refused = m_refused[tag];
+        if (refused.text != value.toStdString()) {
+            refused = {value.toStdString(), message.empty() ? "The value was refused." : message};
         }
+        // The box that tells it takes the focus from the field, which
+        // reports the same text once more.
+        if (!being_typed(tag) && !refused.told) {
+            tell(refused);
+        }
+        return;
+    }
+    m_refused.erase(tag);
+    if (isomwarn(r)) {
+        omsysinfo_append(OMLOC);
     }
     if (omhandle_error(r, 2) >= 2) {
         return;
@@ -260,7 +312,7 @@ void OmDEntryEditDetailsQt::titleform_modified(const QString& field, const QStri
     if (isomwarn(u)) {
         omsysinfo_append(OMLOC);
     }
-    if (omhandle_error(u, 2) < 2) {
+    if (omhandle_error(u, 2) < 2 && m_entry.has_changed_since(before)) {
         Q_EMIT modified();
     }
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 
 class OmDEntryEditDetailsQt : public OmDEntryEditPageQt
@@ -37,6 +38,9 @@ public:
         m_pendingRepeat = std::move(pending);
     }
     const OmDuration& get_duration() const { return m_duration; }
+    // False, after saying why, while a field holds a text its entry refused
+    // (a date half typed when OK was pressed): the host then stays open.
+    bool tell_refused();
 
     Ui_OmDEntryEditDetailsQt ui;
 
@@ -54,11 +58,23 @@ protected:
 
 private:
     void fit_columns();
+    bool being_typed(const std::string& tag) const;
+    struct Refused;
+    void tell(Refused& refused);
 
     OmDuration m_duration;
     OmDateRepeat m_originalRepeat;
     bool m_repeatConfirmed = false;
     std::function<OmDateRepeat()> m_pendingRepeat;
+    // The fields whose typed text the entry refused, with the reason; told
+    // once the user leaves the field or presses OK, never at each key, and
+    // on leaving only once for one text.
+    struct Refused {
+        std::string text;
+        std::string reason;
+        bool told = false;
+    };
+    std::map<std::string, Refused> m_refused;
 };
 
 std::ostream& operator<<(std::ostream& os, const OmDEntryEditDetailsQt& page);

@@ -333,7 +333,7 @@ OmDateSlot RirizEntryQt::seed_slot() const
 
 void RirizEntryQt::ok_pressed()
 {
-    if (is_closing() || !m_entry.is_edited()) {
+    if (is_closing() || !m_entry.is_edited() || !m_detailsPage->tell_refused()) {
         return;
     }
     const OmDateRepeat& formRule = repeatForm->get_repeat();

@@ -27,21 +27,23 @@ struct Scheme {
 
 void RirizMainQt::build_notify_bar()
 {
-    // The bar sits above the views and shows itself when there is
-    // something to show.
+    // The bar shows itself when there is something to show, which is known
+    // only once a plan is in, a while after the first paint. It sits under
+    // the views: above them it pushed every row down under the pointer, so
+    // a click meant for one row landed on the next or on the bar.
     QWidget* views = takeCentralWidget();
     auto* centre = new QWidget(this);
     centre->setObjectName("centralWidget");
     auto* layout = new QVBoxLayout(centre);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    if (views != nullptr) {
+        layout->addWidget(views, 1);
+    }
     m_notifyBar = new OmNotifyBarQt(centre);
     m_notifyBar->setObjectName("notifyBar");
     m_notifyBar->hide();
     layout->addWidget(m_notifyBar);
-    if (views != nullptr) {
-        layout->addWidget(views, 1);
-    }
     setCentralWidget(centre);
 }
 

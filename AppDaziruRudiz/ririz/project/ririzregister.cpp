@@ -19,17 +19,17 @@ void om_planner_register_classes()
 {
     om_ririz_register_classes();
     omclassindex()->add_library("AppDaziruRudiz/ririz", [](OmObjectIndex& index) {
-        index.add<RirizEntry>("RirizEntry");
-        index.add<JournalCheck>("JournalCheck");
-        index.add<Resource>("Resource");
-        index.add<TimeType>("TimeType");
-        index.add<Zizev>("Zizev");
-        index.add<RirizQuery>("RirizQuery");
-        index.add<DayTypeEntry>("DayTypeEntry");
-        index.add<DayType>("DayType");
-        index.add<ResourceCalEntry>("ResourceCalEntry");
-        index.add<ResourceCalendar>("ResourceCalendar");
-        index.add<ImportTasks>("ImportTasks");
-        index.add<RirizImport>("RirizImport");
+        index.add<RirizEntry>("RirizEntry", "a project entry");
+        index.add<JournalCheck>("JournalCheck", "a journal check");
+        index.add<Resource>("Resource", "a person who does the work");
+        index.add<TimeType>("TimeType", "a time type");
+        index.add<Zizev>("Zizev", "the project's own settings");
+        index.add<RirizQuery>("RirizQuery", "a stored query");
+        index.add<DayTypeEntry>("DayTypeEntry", "a part of a day type");
+        index.add<DayType>("DayType", "a day type");
+        index.add<ResourceCalEntry>("ResourceCalEntry", "an entry of a work calendar");
+        index.add<ResourceCalendar>("ResourceCalendar", "a work calendar");
+        index.add<ImportTasks>("ImportTasks", "a stored task import");
+        index.add<RirizImport>("RirizImport", "the stored imports");
     });
 }

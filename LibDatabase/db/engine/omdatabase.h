@@ -254,6 +254,10 @@ public:
     // The copies of the file a damaged file can be replaced with, newest
     // first: the last known good copy, then the backups.
     static std::vector<std::string> auto_saved_copies(const std::string& file_name);
+    // Where the last load that failed on a damaged file found the damage,
+    // in the user's words ("The damage is in a project entry (RirizEntry)
+    // with id 5 that starts on line 787."); empty when it could not tell.
+    const std::string& get_damage() const;
     // Gives the side files of a file that is not loaded the names another
     // name gives them, as when the file itself goes to that name: the
     // session journal with its undo index and base copy, the last known good

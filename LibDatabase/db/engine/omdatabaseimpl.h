@@ -107,6 +107,8 @@ struct OmDatabase::Impl {
     // The digest of the database file as this database last read or wrote
     // it; empty when there is none.
     std::string m_fileDigest;
+    // Where the last load that failed found the file damaged, for the user.
+    std::string m_damage;
     // The highest transaction number of the journal last replayed.
     int m_journalHighest = -1;
     // Set while a journal without a tie to its save is replayed although

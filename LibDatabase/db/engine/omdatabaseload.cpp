@@ -3,6 +3,8 @@
 #include "LibCore/application/omapplication.h"
 #include "LibCore/error/omerror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibObject/object/omobject.h"
+#include "LibObject/object/omobjectindex.h"
 #include "LibObject/object/omtextinstream.h"
 #include "omchangedids.h"
 #include "omdatabase.h"
@@ -80,6 +82,18 @@ bool is_id_line(const std::string& line)
     }
     const std::size_t end = line.find('!', 1);
     return end != std::string::npos && end >= 3 && line.compare(end - 2, 2, "+I") == 0;
+}
+
+// A record by what the user calls it, the class it is written as in
+// brackets: "a calorie food or exercise item (OmDInput)".
+std::string record_words(const std::string& name)
+{
+    const OmObjectIndex* index = OmObject::class_index();
+    if (index->find_name(name) == nullptr) {
+        return "a record of a kind this program does not know (" + name + ")";
+    }
+    const std::string words = index->get_words(name);
+    return (words.empty() ? std::string("a record") : words) + " (" + name + ")";
 }
 
 // Where a file that does not read went wrong, for the user: the line, the
@@ -179,7 +193,7 @@ std::string locate_damage(const std::string& text, const std::string& reason, in
     if (found == nullptr) {
         return std::string();
     }
-    std::string where = "The damage is in the record " + found->name;
+    std::string where = "The damage is in " + record_words(found->name);
     if (!found->id.empty()) {
         where += " with id " + found->id;
     }
@@ -263,6 +277,11 @@ std::vector<std::string> OmDatabase::auto_saved_copies(const std::string& file_n
     return found;
 }
 
+const std::string& OmDatabase::get_damage() const
+{
+    return impl->m_damage;
+}
+
 std::string OmDatabase::partial_name(const std::string& file_name)
 {
     return get_scratch_name(file_name) + ".bpu";
@@ -314,6 +333,7 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
                        d.m_completeFile.c_str());
     }
     set_filename(file_name);
+    d.m_damage.clear();
     d.m_readOnly = readOnly;
     d.m_trustRefused = false;
     d.m_loadNote.clear();
@@ -374,9 +394,9 @@ int OmDatabase::load(const std::string& file_name, bool readOnly, bool create_fi
         // The user's file, not the program, is at fault: say where, and
         // which copies can be opened instead.
         std::string told = file_name + " contains invalid data.";
-        const std::string where = locate_damage(text, omsysinfo_get(), d.m_failedRecord);
-        if (!where.empty()) {
-            told += "\n" + where;
+        d.m_damage = locate_damage(text, omsysinfo_get(), d.m_failedRecord);
+        if (!d.m_damage.empty()) {
+            told += "\n" + d.m_damage;
         }
         told += "\n" + copies_of(file_name);
         omuserinfo_set("%s", told.c_str());

@@ -24,20 +24,20 @@ void om_database_register_classes()
     om_dbobject_register_classes();
     om_schema_register_classes();
     omclassindex()->add_library("LibDatabase/database", [](OmObjectIndex& index) {
-        index.add<OmDatabase>("OmDatabase");
-        index.add<OmObjectSpec>("OmObjectSpec");
-        index.add<OmQuery>("OmQuery");
-        index.add<OmExternalDB>("OmExternalDB");
-        index.add<OmExternalDBMerge>("OmExternalDBMerge");
-        index.add<OmQueryCond>("OmQueryCond");
-        index.add<OmQueryCondDate>("OmQueryCondDate");
-        index.add<OmQueryCondNum>("OmQueryCondNum");
-        index.add<OmQueryCondId>("OmQueryCondId");
-        index.add<OmQueryCondRegex>("OmQueryCondRegex");
-        index.add<OmQueryCondSpec>("OmQueryCondSpec");
-        index.add<OmQueryCondText>("OmQueryCondText");
-        index.add<OmQueryField>("OmQueryField");
-        index.add<OmQueryId>("OmQueryId");
-        index.add<OmQueryPrompt>("OmQueryPrompt");
+        index.add<OmDatabase>("OmDatabase", "the file's own settings");
+        index.add<OmObjectSpec>("OmObjectSpec", "an object spec");
+        index.add<OmQuery>("OmQuery", "a stored query");
+        index.add<OmExternalDB>("OmExternalDB", "a link to a shared copy");
+        index.add<OmExternalDBMerge>("OmExternalDBMerge", "a merge with a shared copy");
+        index.add<OmQueryCond>("OmQueryCond", "a condition of a stored query");
+        index.add<OmQueryCondDate>("OmQueryCondDate", "a condition of a stored query");
+        index.add<OmQueryCondNum>("OmQueryCondNum", "a condition of a stored query");
+        index.add<OmQueryCondId>("OmQueryCondId", "a condition of a stored query");
+        index.add<OmQueryCondRegex>("OmQueryCondRegex", "a condition of a stored query");
+        index.add<OmQueryCondSpec>("OmQueryCondSpec", "a condition of a stored query");
+        index.add<OmQueryCondText>("OmQueryCondText", "a condition of a stored query");
+        index.add<OmQueryField>("OmQueryField", "a column of a stored query");
+        index.add<OmQueryId>("OmQueryId", "an entry of a stored query");
+        index.add<OmQueryPrompt>("OmQueryPrompt", "a question of a stored query");
     });
 }

@@ -14,10 +14,10 @@ void om_dbobject_register_classes()
     static const bool natives = (OmDBNatives::register_all(), true);
     (void)natives;
     omclassindex()->add_library("LibDatabase/dbobject", [](OmObjectIndex& index) {
-        index.add<OmDBObject>("OmDBObject");
-        index.add<OmDBNote>("OmDBNote");
-        index.add<OmDBScript>("OmDBScript");
-        index.add<OmDBTransaction>("OmDBTransaction");
-        index.add<OmDBIndex>("OmDBIndex");
+        index.add<OmDBObject>("OmDBObject", "a stored record");
+        index.add<OmDBNote>("OmDBNote", "a quick note");
+        index.add<OmDBScript>("OmDBScript", "a script");
+        index.add<OmDBTransaction>("OmDBTransaction", "an unfinished edit");
+        index.add<OmDBIndex>("OmDBIndex", "an entry of the file's index");
     });
 }

@@ -8,8 +8,8 @@
 void om_schema_register_classes()
 {
     omclassindex()->add_library("LibDatabase/schema", [](OmObjectIndex& index) {
-        index.add<OmVarSpec>("OmVarSpec");
-        index.add<OmObjectSpecChild>("OmObjectSpecChild");
-        index.add<OmVariable>("OmVariable");
+        index.add<OmVarSpec>("OmVarSpec", "a field of an object spec");
+        index.add<OmObjectSpecChild>("OmObjectSpecChild", "a part of an object spec");
+        index.add<OmVariable>("OmVariable", "a field's value");
     });
 }

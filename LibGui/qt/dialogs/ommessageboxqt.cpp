@@ -320,9 +320,15 @@ void OmMessageBoxQt::run_box()
         return;
     }
     om_messagebox_test_messages().push_back(m_messageField->text().toStdString());
-    const int n = scripted_option();
-    if (n > 0 && !m_button[n - 1]->text().isEmpty()) {
+    // The details toggle leaves the box open, as it does for a user: the
+    // next scripted answer is the box's next press.
+    for (int n = scripted_option(); n > 0 && !m_button[n - 1]->text().isEmpty();
+         n = scripted_option()) {
+        const bool toggle = m_button[n - 1]->text() == QString(C_Details);
         button_pressed(n);
+        if (!toggle) {
+            break;
+        }
     }
 }
 

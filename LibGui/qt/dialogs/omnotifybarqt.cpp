@@ -20,6 +20,9 @@ QPushButton* image_button(QWidget* parent, const char* name, const char* image)
     b->setMaximumSize(30, 30);
     b->setIcon(QIcon(image));
     b->setIconSize(QSize(24, 24));
+    // A click works without the focus; the bar never takes it from the
+    // window's own work.
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -51,6 +54,10 @@ OmNotifyBarQt::OmNotifyBarQt(QWidget* parent) : QWidget(parent)
     notifyList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     notifyList->setIndentation(0);
     notifyList->setRootIsDecorated(false);
+    // The bar comes and goes with the notifications: the focus moving along
+    // the window (Tab, or a focused widget that goes away, as after a
+    // dialog) never lands in it; a click on a row still selects it.
+    notifyList->setFocusPolicy(Qt::ClickFocus);
     horizontalLayout->addWidget(notifyList, 1);
     expandButton = image_button(this, "expandButton", ":/LibGui/images/32/Grow.png");
     horizontalLayout->addWidget(expandButton);

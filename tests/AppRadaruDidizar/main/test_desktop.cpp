@@ -1,7 +1,8 @@
 // The desktop knows the program: the registration that scripts/run.sh does
 // for the user makes the program's launcher the handler of its links and
 // its project files, and an install puts the program, the launcher, the
-// project file type and the icon in place.
+// project file type and the icon in place, with the desktop's databases
+// brought up to date so a project file has its type at once.
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -229,22 +230,32 @@ TEST_F(DesktopTest, InstallPutsTheProgramAndTheDesktopFilesInPlace)
     const QFileInfo program(prefix + "/bin/radarudidizar");
     EXPECT_TRUE(program.isExecutable());
     EXPECT_TRUE(QFileInfo(prefix + "/bin/omterm.sh").isExecutable());
+    // The manual opens on its front page beside the program.
+    EXPECT_TRUE(QFileInfo::exists(prefix + "/Resources/Doc/RadaruDidizar.html"));
     EXPECT_TRUE(QFileInfo::exists(prefix + "/share/mime/packages/radarudidizar.xml"));
     EXPECT_TRUE(QFileInfo::exists(prefix + "/share/icons/hicolor/256x256/apps/radarudidizar.png"));
     const std::string launcher = text_of(prefix + "/share/applications/radarudidizar.desktop");
     EXPECT_NE(launcher.find("Exec=radarudidizar %u\n"), std::string::npos) << launcher;
 
-    // The installed files are what a desktop reads: with the prefix as the
-    // system's data folder, the program handles its links.
+    // The installed files are what a desktop reads, with nothing run after
+    // the install: with the prefix as the system's data folder, a project
+    // file has its type at once and the program handles its links.
     m_env.insert("XDG_DATA_DIRS", prefix + "/share");
-    ASSERT_EQ(run("update-desktop-database", {prefix + "/share/applications"}).code, 0);
+    EXPECT_TRUE(QFileInfo::exists(prefix + "/share/mime/mime.cache"));
+    EXPECT_NE(
+        text_of(prefix + "/share/mime/globs2").find("application/x-radarudidizar-project:*.omp"),
+        std::string::npos);
     EXPECT_EQ(run("xdg-mime", {"query", "default", "x-scheme-handler/radarudidizar"}).out,
               "radarudidizar.desktop");
+    EXPECT_EQ(run("xdg-mime", {"query", "default", "application/x-radarudidizar-project"}).out,
+              "radarudidizar.desktop");
+    if (!QStandardPaths::findExecutable("mimetype").isEmpty()) {
+        EXPECT_EQ(run("xdg-mime", {"query", "filetype", project_file()}).out,
+                  "application/x-radarudidizar-project");
+    }
 
     // The generic xdg-open finds the installed program on the path, for a
-    // project file and for a link, once the system's type database knows the
-    // type (as a package's set-up has it).
-    ASSERT_EQ(run("update-mime-database", {prefix + "/share/mime"}).code, 0);
+    // project file and for a link.
     m_env.insert("PATH", prefix + "/bin:" + m_env.value("PATH"));
     const QString installed = prefix + "/bin/radarudidizar";
     if (QStandardPaths::findExecutable("mimetype").isEmpty()) {
@@ -253,6 +264,20 @@ TEST_F(DesktopTest, InstallPutsTheProgramAndTheDesktopFilesInPlace)
         EXPECT_TRUE(generic_open_runs(project_file(), installed));
     }
     EXPECT_TRUE(generic_open_runs("radarudidizar://note/Hello", installed));
+}
+
+// A staged install is a package's: the databases are built by the
+// package's set-up on the system it goes to, never into the stage.
+TEST_F(DesktopTest, StagedInstallLeavesTheDatabasesToThePackage)
+{
+    const QString stage = path("stage");
+    m_env.insert("DESTDIR", stage);
+    const Outcome install =
+        run("cmake", {"--install", QStringLiteral(OM_BUILD_DIR), "--prefix", "/usr"});
+    ASSERT_EQ(install.code, 0) << install.out << install.err;
+    EXPECT_TRUE(QFileInfo::exists(stage + "/usr/share/mime/packages/radarudidizar.xml"));
+    EXPECT_FALSE(QFileInfo::exists(stage + "/usr/share/mime/mime.cache"));
+    EXPECT_FALSE(QFileInfo::exists(stage + "/usr/share/applications/mimeinfo.cache"));
 }
 
 #endif

@@ -15,7 +15,10 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/omparam.h"
 #include "LibDatabase/db/manager/omdbmanager.h"
+#include "LibGui/qt/dialogs/omhelpviewerqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "tests/AppRadaruDidizar/main/programfixture.h"
 #include "tests/common/omtestscreen.h"
 #include "tests/common/omtestutil.h"
@@ -23,10 +26,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -325,6 +331,73 @@ TEST_F(MainWindowTest, ANarrowWindowHidesTheDetailsAndClosingKeepsTheLayout)
     close_window();
     EXPECT_EQ(omparam()->get_system_value("DetailsView"), "1");
     EXPECT_FALSE(omparam()->get_system_value("SplitterPercentage").empty());
+}
+
+// Help, User Manual, clicked in the menu, opens the manual on its front page,
+// which says what the program does; each link on it, clicked, shows a page
+// that is included, and Back returns to the front page.
+TEST_F(MainWindowTest, TheUserManualOpensOnItsFrontPageAndItsLinksLeadToPages)
+{
+    start_app();
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* help = w->findChild<QMenu*>("menuHelp");
+    auto* manual = w->findChild<QAction*>("actionUserManual");
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(manual, nullptr);
+    QMenuBar* bar = w->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help->menuAction()).center());
+    ASSERT_TRUE(omtest::wait_until([&] { return help->isVisible(); }));
+    QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(manual).center());
+    OmHelpViewerQt* viewer = nullptr;
+    ASSERT_TRUE(omtest::wait_until([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* v = qobject_cast<OmHelpViewerQt*>(top); v != nullptr && v->isVisible()) {
+                viewer = v;
+            }
+        }
+        return viewer != nullptr;
+    }));
+    OmTextBrowserQt& page = *viewer->textBrowser;
+    EXPECT_EQ(page.source().fileName().toStdString(),
+              AppProject::C_Application + std::string(".html"));
+    EXPECT_EQ(viewer->titleLabel->text().toStdString(), "RadaruDidizar User Manual: Welcome");
+    EXPECT_TRUE(page.toPlainText().startsWith("RadaruDidizar\nRadaruDidizar is a project planner."))
+        << page.toPlainText().toStdString();
+    shoot(*viewer, "manual_front");
+
+    // The links, where they stand on the page.
+    struct Link {
+        QString href;
+        int at;
+    };
+    std::vector<Link> links;
+    for (QTextBlock b = page.document()->begin(); b.isValid(); b = b.next()) {
+        for (auto f = b.begin(); !f.atEnd(); ++f) {
+            const QTextFragment part = f.fragment();
+            if (part.charFormat().isAnchor()) {
+                links.push_back(
+                    {part.charFormat().anchorHref(), part.position() + part.length() / 2});
+            }
+        }
+    }
+    EXPECT_GE(links.size(), 8u);
+    for (const Link& link : links) {
+        SCOPED_TRACE(link.href.toStdString());
+        QTextCursor cursor(page.document());
+        cursor.setPosition(link.at);
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, page.cursorRect(cursor).center());
+        ASSERT_TRUE(omtest::wait_until([&] { return page.source().fileName() == link.href; }))
+            << page.source().toString().toStdString();
+        EXPECT_EQ(viewer->titleLabel->text().indexOf("Page not included"), -1)
+            << viewer->titleLabel->text().toStdString();
+        QTest::mouseClick(viewer->m_backButton, Qt::LeftButton);
+        ASSERT_TRUE(omtest::wait_until([&] {
+            return page.source().fileName().toStdString() ==
+                   AppProject::C_Application + std::string(".html");
+        }));
+    }
+    viewer->close();
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "AppDaziruRudiz/ririz/project/zizev.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/engine/omdatabase.h"
+#include "LibObject/object/omobject.h"
+#include "LibObject/object/omobjectindex.h"
 #include "tests/AppRadaruDidizar/main/programfixture.h"
 #include "tests/common/omtestscreen.h"
 #include "tests/common/omtestutil.h"
@@ -109,6 +111,7 @@ TEST_F(RecoveryTest, ARecoveredFileTakesStartAnEditAndASaveAndTheProgramGoesOn)
 {
     const RecoveryCase cases[] = {
         {"Auto-Saved from the last known good copy", ".lkg", {"Auto-Saved"}},
+        {"Auto-Saved after reading the details", ".lkg", {"Details", "Auto-Saved"}},
         {"Auto-Saved from the only backup, an older one", ".bk1", {"Auto-Saved"}},
         {"Delete, confirmed", "", {"Delete", "Ok"}},
     };
@@ -224,13 +227,13 @@ TEST_F(RecoveryTest, TheDamagedFileMessageNamesTheEntryAndTheCopyToOpen)
     const Case cases[] = {
         {"an entry's id that is no whole number, another entry's id in front",
          edited("!d+I!" + second + "\n", "!d+I!" + first + "abc\n"),
-         "The damage is in the record RirizEntry with id " + first + "abc that starts on line " +
-             std::to_string(secondLine) + ".",
+         "The damage is in a project entry (RirizEntry) with id " + first +
+             "abc that starts on line " + std::to_string(secondLine) + ".",
          ".lkg"},
         {"an entry that lost its end",
          edited("!d+I!" + first + "\n", "!d+I!" + first + "\n{Stray\n"),
-         "The damage is in the record RirizEntry with id " + first + " that starts on line " +
-             std::to_string(firstLine) + ".",
+         "The damage is in a project entry (RirizEntry) with id " + first +
+             " that starts on line " + std::to_string(firstLine) + ".",
          ".bk1"},
     };
     for (const Case& c : cases) {
@@ -273,6 +276,38 @@ TEST_F(RecoveryTest, TheProjectsAndTheirPassesEndWithTheProgram)
     for (QWidget* top : QApplication::topLevelWidgets()) {
         EXPECT_EQ(qobject_cast<RirizMainQt*>(top), nullptr) << "a window outlived the program";
     }
+}
+
+// Whatever record of a new project's file is damaged, the message names it
+// in the user's words: every kind of record the program writes at the top
+// of a file has them.
+TEST_F(RecoveryTest, EveryKindOfRecordOfAProjectFileHasTheUsersWords)
+{
+    start_app();
+    RirizMainQt* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->user_save(), OmErrC_ok) << error_text();
+    const std::string text = read_text(w->get_database()->get_filename());
+    std::vector<std::string> kinds;
+    int depth = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        if (!line.empty() && line[0] == '{') {
+            if (depth++ == 0 &&
+                std::find(kinds.begin(), kinds.end(), line.substr(1)) == kinds.end()) {
+                kinds.push_back(line.substr(1));
+            }
+        } else if (!line.empty() && line[0] == '}') {
+            --depth;
+        }
+        at = end + 1;
+    }
+    EXPECT_GE(kinds.size(), 5u) << text.substr(0, 2000);
+    for (const std::string& kind : kinds) {
+        EXPECT_FALSE(OmObject::class_index()->get_words(kind).empty()) << kind;
+    }
+    EXPECT_EQ(OmObject::class_index()->get_words("OmDInput"), "a calorie food or exercise item");
 }
 
 } // namespace

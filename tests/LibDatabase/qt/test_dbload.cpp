@@ -128,21 +128,57 @@ TEST_F(DbWindowFixture, MissingFileWithAPreviousFileOpensThatOne)
     EXPECT_EQ(w.get_dbname(), previous) << last_error();
 }
 
+// The "Corrupt File" question names the damage and the copy Auto-Saved
+// opens, and keeps what the load found behind Details: reading it leaves the
+// choice open, so Auto-Saved still recovers; Ok leaves the file unopened and
+// asks nothing more.
 TEST_F(DbWindowFixture, DamagedFileRecoversFromTheAutoSavedCopy)
 {
-    const std::string file = project();
-    const std::string good = read_all(file);
-    const std::string lkg = OmDatabase::get_scratch_name(file) + OmDatabase::C_LastKnownGood;
-    write_all(lkg, good);
-    write_all(file, "{Zizev\n!broken");
-    TestWindow& w = make_window();
-    script_message("Auto-Saved");
-    ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
-    ASSERT_TRUE(settled(w));
-    EXPECT_TRUE(asked("Corrupt File"));
-    EXPECT_TRUE(w.is_db_loaded()) << last_error();
-    EXPECT_EQ(read_all(file + ".bak"), "{Zizev\n!broken") << "the damaged file is kept aside";
-    EXPECT_TRUE(w.get_lockfile().get_filename() == file) << "the lock is taken again";
+    struct Case {
+        const char* note;
+        std::vector<const char*> answers;
+        bool recovers;
+    };
+    const Case cases[] = {
+        {"Auto-Saved", {"Auto-Saved"}, true},
+        {"the details read, then Auto-Saved", {"Details", "Auto-Saved"}, true},
+        {"the details read twice, then Ok", {"Details", "Details", "Ok"}, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        const std::string file = project("damaged" + std::to_string(n++) + ".gt");
+        const std::string good = read_all(file);
+        const std::string lkg = OmDatabase::get_scratch_name(file) + OmDatabase::C_LastKnownGood;
+        write_all(lkg, good);
+        write_all(file, "{Zizev\n!broken");
+        om_messagebox_test_messages().clear();
+        TestWindow& w = make_window();
+        for (const char* answer : c.answers) {
+            script_message(answer);
+        }
+        ASSERT_EQ(w.start(file, false, 60000, 300000, "GuiTest", 0), OmErrC_ok);
+        ASSERT_TRUE(settled(w));
+        EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+        ASSERT_EQ(om_messagebox_test_messages().size(), 1u) << "one question, nothing after it";
+        const std::string& asked_text = om_messagebox_test_messages().front();
+        EXPECT_NE(asked_text.find("There was a problem opening " + om_filename(file) +
+                                  ". The damage is in "),
+                  std::string::npos)
+            << asked_text;
+        EXPECT_NE(asked_text.find("(Zizev) that starts on line 1."), std::string::npos)
+            << asked_text;
+        EXPECT_NE(asked_text.find("open the Auto-Saved file, saved "), std::string::npos)
+            << asked_text;
+        EXPECT_EQ(w.is_db_loaded(), c.recovers) << last_error();
+        if (c.recovers) {
+            EXPECT_EQ(read_all(file + ".bak"), "{Zizev\n!broken") << "the damaged file is aside";
+            EXPECT_TRUE(w.get_lockfile().get_filename() == file) << "the lock is taken again";
+        } else {
+            EXPECT_EQ(read_all(file), "{Zizev\n!broken") << "the file is left as it was";
+            EXPECT_FALSE(om_file_exists(file + ".bak"));
+        }
+    }
 }
 
 // A save stopped part-way leaves its ".new" beside a file that reads well;

@@ -1,7 +1,8 @@
 // The entry editor: its tabs by entry type, OK as one "Edit Entry" step,
 // Cancel leaving the project exactly as it was (also after the discard
-// question), created entries deleted by Cancel, the pages' edits, a merge
-// that survives Cancel, and part codes that do not name a plan or session.
+// question, which only a change brings), created entries deleted by Cancel,
+// the pages' edits, a merge that survives Cancel, and part codes that do not
+// name a plan or session.
 #include "entrydlgfixture.h"
 
 #include "AppDaziruRudiz/qt/entry/itemsearchqt.h"
@@ -12,17 +13,22 @@
 #include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/entry/entryplan.h"
 #include "AppDaziruRudiz/ririz/entry/entryspent.h"
+#include "AppDaziruRudiz/ririz/project/projectsample.h"
 #include "AppDaziruRudiz/ririz/schedule/timetype.h"
 #include "LibDate/qt/omsloteditqt.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/dialogs/omerrorqt.h"
+#include "LibGui/qt/framework/omformitemqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
+#include "LibGui/qt/widgets/ombuttonqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "RovOzazo/qt/omdentrysequenceqt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -44,6 +50,31 @@ protected:
     bool finished()
     {
         return wait_until([this] { return !m_recorder.m_results.empty(); });
+    }
+    // A line field of the details page, by its variable's tag.
+    static QLineEdit* field(RirizEntryQt& ed, const char* tag)
+    {
+        OmFormItemQt* item = ed.get_details()->ui.variableForm->get_item_by_tag(tag);
+        return item != nullptr ? qobject_cast<QLineEdit*>(item->get_widget()) : nullptr;
+    }
+    // The sample's first task, wherever the sample put it.
+    RirizEntry* first_task() const
+    {
+        std::vector<RirizEntry*> todo;
+        for (int i = 0; i < m_project->get_nentries(); ++i) {
+            todo.push_back(m_project->get_entry_index(i));
+        }
+        while (!todo.empty()) {
+            RirizEntry* e = todo.back();
+            todo.pop_back();
+            if (e->get_summary() == ProjectSample::C_FirstTask) {
+                return e;
+            }
+            for (int c = 0; c < e->get_nchildren(); ++c) {
+                todo.push_back(e->get_child_no(c));
+            }
+        }
+        return nullptr;
     }
 };
 
@@ -176,6 +207,134 @@ TEST_F(EntryEditorTest, CancelLeavesTheProjectAsItWas)
 
 // Tags go into the entry at once, but a tag change alone is no change for
 // Cancel: it asks nothing and drops the tags with the rest of the edit.
+// The editor as a user meets it: opened, drawn, its title field focused,
+// then Cancel clicked. Leaving a field that was not changed is no change, so
+// only a typed change makes Cancel ask; each open shows the entry's values,
+// also for an entry made in this session (the sample) and one read back.
+TEST_F(EntryEditorTest, CancelAsksOnlyAfterAChange)
+{
+    ASSERT_EQ(ProjectSample::fill(*m_project), OmErrC_ok) << last_error();
+    struct Case {
+        const char* note;
+        // Done in the drawn editor before Cancel is clicked.
+        std::function<void(RirizEntryQt&, QLineEdit&)> act;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"untouched", [](RirizEntryQt&, QLineEdit&) {}, false},
+        {"clicked through the fields",
+         [](RirizEntryQt& ed, QLineEdit& title) {
+             QLineEdit* duration = field(ed, "Duration");
+             ASSERT_NE(duration, nullptr);
+             QTest::mouseClick(duration, Qt::LeftButton);
+             QTest::mouseClick(&title, Qt::LeftButton);
+         },
+         false},
+        {"title typed", [](RirizEntryQt&, QLineEdit& title) { QTest::keyClicks(&title, "!"); },
+         true},
+    };
+    for (const bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack ? "read back" : "made now");
+        if (readBack) {
+            ASSERT_EQ(m_project->save(true, true, false), OmErrC_ok) << last_error();
+            const std::string file = m_project->get_filename();
+            ASSERT_EQ(m_project->unload(), OmErrC_ok) << last_error();
+            ASSERT_EQ(m_project->load(file, false, "", true, false, false), OmErrC_ok)
+                << last_error();
+        }
+        RirizEntry* sample = first_task();
+        ASSERT_NE(sample, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.note);
+            const std::string before = project_text();
+            const std::size_t asked = messages().size();
+            std::string shown;
+            std::string duration;
+            answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+                QLineEdit* title = field(ed, "Title");
+                ASSERT_NE(title, nullptr);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+                ASSERT_TRUE(wait_until([&] { return title->hasFocus(); }));
+                shown = title->text().toStdString();
+                duration = field(ed, "Duration")->text().toStdString();
+                c.act(ed, *title);
+                if (c.asks) {
+                    answer_message(OmMessageBox::C_Yes);
+                }
+                QTest::mouseClick(ed.buttonBox->get_cancel(), Qt::LeftButton);
+                EXPECT_TRUE(wait_until([&] { return ed.is_closing(); }));
+            });
+            edit(sample);
+            EXPECT_EQ(shown, ProjectSample::C_FirstTask);
+            EXPECT_EQ(duration, "01:00");
+            EXPECT_EQ(messages().size() > asked, c.asks);
+            if (c.asks && messages().size() > asked) {
+                EXPECT_EQ(messages().back(), "Are you sure you want to discard your changes?");
+            }
+            EXPECT_EQ(OmWidgetMgrQt::pending_answers(), 0);
+            EXPECT_FALSE(sample->is_edited());
+            EXPECT_EQ(sample->get_summary(), ProjectSample::C_FirstTask);
+            EXPECT_EQ(project_text(), before);
+        }
+    }
+}
+
+// A date typed key by key does not read until it is whole: nothing is said
+// while it is typed, and the whole date goes into the entry. A date left
+// half typed is told once, in the user's words, when the field is left; OK
+// pressed while it is still being typed tells it and keeps the editor open.
+TEST_F(EntryEditorTest, ADateIsToldOnlyOnceItIsLeftHalfTyped)
+{
+    // A task of a spec, as the program makes them: its system values are
+    // fields of the page.
+    ASSERT_EQ(ProjectSample::fill(*m_project), OmErrC_ok) << last_error();
+    RirizEntry* task = first_task();
+    ASSERT_NE(task, nullptr);
+    OmErrorQt::clear_reports();
+    std::vector<std::size_t> told;
+    std::string due;
+    bool stays = false;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ed));
+        QLineEdit* title = field(ed, "Title");
+        QLineEdit* date = field(ed, "Due_Date");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(date, nullptr);
+        const auto type_into = [&](const char* text) {
+            QTest::mouseClick(date, Qt::LeftButton);
+            date->selectAll();
+            QTest::keyClicks(date, text);
+            told.push_back(OmErrorQt::reports().size());
+        };
+        type_into("29-Dec-2026 17:00");
+        QTest::mouseClick(title, Qt::LeftButton);
+        told.push_back(OmErrorQt::reports().size());
+        due = task->get_due().get_due_orig().to_string("%Y-%m-%d %H:%M");
+        type_into("31-Fe");
+        QTest::mouseClick(title, Qt::LeftButton);
+        told.push_back(OmErrorQt::reports().size());
+        // OK by its key while the date is still being typed.
+        type_into("31-Fe");
+        QTest::keyClick(date, Qt::Key_Return, Qt::ControlModifier);
+        told.push_back(OmErrorQt::reports().size());
+        stays = !ed.is_closing();
+        // Cancel asks (the date was changed), and goes.
+        answer_message(OmMessageBox::C_Yes);
+        QTest::mouseClick(ed.buttonBox->get_cancel(), Qt::LeftButton);
+        EXPECT_TRUE(wait_until([&] { return ed.is_closing(); }));
+    });
+    edit(task);
+    EXPECT_EQ(due, "2026-12-29 17:00");
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 0, 0, 1, 1, 2}));
+    EXPECT_TRUE(stays);
+    for (const std::string& report : OmErrorQt::reports()) {
+        EXPECT_EQ(report.find("Internal program error"), std::string::npos) << report;
+        EXPECT_NE(report.find("31-Fe"), std::string::npos) << report;
+    }
+    EXPECT_FALSE(task->is_edited());
+    EXPECT_TRUE(task->get_due().get_due_orig().is_blank()) << "Cancel took the date back";
+}
+
 TEST_F(EntryEditorTest, TagChangesDoNotMakeCancelAsk)
 {
     RirizEntry* task = add_entry(nullptr, 'T', "Alpha");

@@ -3,8 +3,10 @@
 #include "commandsfixture.h"
 #include "tests/common/omtestscreen.h"
 
+#include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
 #include "AppDaziruRudiz/qt/main/ririzdialogsqt.h"
 #include "AppDaziruRudiz/qt/views/ririzqtdata.h"
+#include "AppDaziruRudiz/qt/views/ririztreeqt.h"
 #include "AppDaziruRudiz/ririz/display/ririzdisplay.h"
 #include "AppDaziruRudiz/ririz/schedule/resource.h"
 #include "LibCore/textstr/format.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -315,6 +318,106 @@ TEST_F(NotificationsTest, AnUpdateThatKeepsTheNotificationsKeepsWhatTheyWouldBe)
         EXPECT_EQ(after, shown());
     }
     EXPECT_GE(kept, 4);
+}
+
+// The bar appears a while after the file opened, under a pointer that may be
+// about to click a row: it moves no row of the tree, and it takes no
+// keyboard focus, also when it appears after an entry editor closed.
+TEST_F(NotificationsTest, TheBarMovesNoRowAndTakesNoFocus)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* bar = w->findChild<OmNotifyBarQt*>("notifyBar");
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_FALSE(bar->isVisible());
+    const auto row_of = [tree](const char* title) {
+        const QList<QTreeWidgetItem*> found =
+            tree->findItems(title, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    // Where each row is on the screen.
+    const auto places = [&] {
+        std::string out;
+        for (const char* title : {"Alpha", "Beta"}) {
+            QTreeWidgetItem* row = row_of(title);
+            const QPoint at =
+                row != nullptr ? tree->viewport()->mapToGlobal(tree->visualItemRect(row).topLeft())
+                               : QPoint(-1, -1);
+            out += std::string(title) + " at " + std::to_string(at.x()) + "," +
+                   std::to_string(at.y()) + "\n";
+        }
+        return out;
+    };
+    const QRect alphaCell = tree->visualItemRect(row_of("Alpha"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, alphaCell.center());
+    ASSERT_TRUE(omtest::wait_until([&] { return tree->currentItem() == row_of("Alpha"); }));
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    const std::string before = places();
+
+    // A double click opens the editor, which is cancelled; then Alpha turns
+    // overdue and the window's next update shows the bar.
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_okCancel, "", [](OmDialogQt& d) {
+        EXPECT_NE(dynamic_cast<RirizEntryQt*>(&d), nullptr) << d.objectName().toStdString();
+    });
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, alphaCell.center());
+    ASSERT_TRUE(omtest::wait_until([] { return OmWidgetMgrQt::pending_answers() == 0; }))
+        << asked();
+    // The closed editor goes at the next turn of the event loop, and lets
+    // the window's updates run again.
+    ASSERT_TRUE(omtest::wait_until([w] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w->findChildren<RirizEntryQt*>().isEmpty();
+    }));
+    RirizEntry* alpha = entry(*w, "Alpha");
+    ASSERT_NE(alpha, nullptr);
+    // Told in the bar alone (as the notification settings let a user have
+    // it): no alert box comes up to take the focus.
+    w->edit_notify().get_scheme_id(Zizev::C_NotifyOverdue)->set_response(40);
+    alpha->edit_due().set_due_orig(OmDate(2027, 0, 1, 17, 0, 0, 0, 0));
+    alpha->edit_due().recalculate_due();
+    alpha->mark_changed("test", true);
+    ASSERT_EQ(w->run_full_recalculate(), OmErrC_ok) << error_text();
+    // The full pass showed its progress in a window of its own.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    ASSERT_EQ(w->on_db_changed(), OmErrC_ok) << error_text();
+    ASSERT_TRUE(omtest::wait_until([&] { return bar->isVisible(); }));
+    ASSERT_GE(bar->get_tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(bar->get_tree()->topLevelItem(0)->text(0).toStdString(), "OVERDUE: Alpha");
+    QApplication::processEvents();
+    omtest::shoot(*w, "notify_bar_moves_nothing");
+
+    EXPECT_EQ(places(), before);
+    EXPECT_EQ(QApplication::focusWidget(), tree)
+        << (QApplication::focusWidget() != nullptr
+                ? QApplication::focusWidget()->objectName().toStdString()
+                : std::string("nothing"));
+    // Down moves the selection in the tree.
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w,
+                    Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), row_of("Beta"));
+    // Tab, round the window and back to the tree, never stops in the bar
+    // (nor does any other move of the focus along the window, such as the
+    // one away from a focused widget that goes).
+    std::vector<std::string> stops;
+    for (int n = 0; n < 200; ++n) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr) << n;
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == tree) {
+            break;
+        }
+        if (at != nullptr && bar->isAncestorOf(at)) {
+            stops.push_back(at->objectName().toStdString());
+        }
+    }
+    EXPECT_TRUE(stops.empty()) << stops.front();
 }
 
 } // namespace
