@@ -36,9 +36,9 @@
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
+#include "benchdatedproject.h"
 #include "benchhome.h"
 #include "benchmain.h"
-#include "projectgenerator.h"
 #include "tests/common/omtestsettings.h"
 
 #include <sys/resource.h>
@@ -95,30 +95,9 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// The generated default calendar becomes the project's.
-void use_generated_calendar(GeneratedProject& g)
-{
-    g.project->edit_calendar() = g.calendar;
-}
-
 std::string scratch_file(const std::string& name)
 {
     return std::string(getenv("HOME")) + "/bench_recalc_" + name + ".omp";
-}
-
-GeneratedProject generate(int tasks, int resources)
-{
-    ProjectShape shape = ProjectShape::named("L");
-    shape.name = "bench";
-    shape.open_tasks = tasks;
-    shape.resources = resources;
-    shape.lookahead = "1 year";
-    // Due dates and start-after dates as a user enters them, so that the
-    // saved file keeps them and every pass works from them.
-    shape.entered_dates = true;
-    GeneratedProject g = ProjectGenerator(shape).build();
-    use_generated_calendar(g);
-    return g;
 }
 
 // The open tasks of a loaded project, and how many of them carry an entered
@@ -240,7 +219,7 @@ void load_parts(Zizev& live, const std::string& file)
 // The generated project saved as a file of the planner's, dated from the fixed clock.
 bool save_generated(int tasks, int resources, const std::string& file)
 {
-    GeneratedProject g = generate(tasks, resources);
+    GeneratedProject g = dated_project(tasks, resources);
     g.project->set_filename(file);
     if (g.project->save(true, false, false) != OmErrC_ok) {
         std::printf("the generated project could not be saved\n");
@@ -272,7 +251,7 @@ int gui_only(int tasks, int resources)
 int write_project(const char* file, int tasks, int resources)
 {
     Zizev::set_app_mode(Zizev::E_ModeProject);
-    GeneratedProject g = generate(tasks, resources);
+    GeneratedProject g = dated_project(tasks, resources);
     g.project->set_filename(file);
     g.project->edit_settings().set_issetup(true);
     if (g.project->save(true, false, false) != OmErrC_ok) {
@@ -582,7 +561,7 @@ int avail(int tasks)
 int avail_loop(int tasks, int resources, int runs, int step = 0)
 {
     fix_clock();
-    GeneratedProject g = generate(tasks, resources);
+    GeneratedProject g = dated_project(tasks, resources);
     Zizev& p = *g.project;
     p.force_recalculate(true, true, true, true);
     p.recalculate(OmDatabase::E_RecalcChanges);
@@ -739,7 +718,7 @@ std::unique_ptr<Zizev> state_project(const std::string& shape)
         return std::move(g.project);
     }
     if (!shape.empty() && std::isdigit(static_cast<unsigned char>(shape[0])) != 0) {
-        return std::move(generate(std::atoi(shape.c_str()), 10).project);
+        return std::move(dated_project(std::atoi(shape.c_str()), 10).project);
     }
     ProjectShape s = ProjectShape::named(shape);
     s.entered_dates = true;
@@ -856,7 +835,7 @@ int state_digest(const std::string& shape, const char* file)
 void bm_ordinary_pass(benchmark::State& state)
 {
     fix_clock();
-    GeneratedProject g = generate(static_cast<int>(state.range(0)), 10);
+    GeneratedProject g = dated_project(static_cast<int>(state.range(0)), 10);
     Zizev& p = *g.project;
     p.force_recalculate(true, true, true, true);
     p.recalculate(OmDatabase::E_RecalcChanges);
@@ -871,7 +850,7 @@ void bm_ordinary_pass(benchmark::State& state)
 int parts(int tasks)
 {
     fix_clock();
-    GeneratedProject g = generate(tasks, 10);
+    GeneratedProject g = dated_project(tasks, 10);
     Zizev& p = *g.project;
     p.force_recalculate(true, true, true, true);
     p.recalculate(OmDatabase::E_RecalcChanges);
@@ -976,7 +955,7 @@ int parts(int tasks)
 int phases_loop(int tasks, int runs)
 {
     fix_clock();
-    GeneratedProject g = generate(tasks, 10);
+    GeneratedProject g = dated_project(tasks, 10);
     Zizev& p = *g.project;
     p.force_recalculate(true, true, true, true);
     p.recalculate(OmDatabase::E_RecalcChanges);
@@ -1016,7 +995,7 @@ void bm_write_project(benchmark::State& state)
     const int tasks = static_cast<int>(state.range(0));
     const std::string file = scratch_file("write");
     {
-        GeneratedProject g = generate(tasks, 50);
+        GeneratedProject g = dated_project(tasks, 50);
         g.project->set_filename(file);
         if (g.project->save(true, false, false) != OmErrC_ok) {
             state.SkipWithError("the generated project could not be saved");
