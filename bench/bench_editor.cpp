@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -46,15 +48,19 @@ const std::string& dated_file(int tasks, int people)
         [tasks, people](GeneratedProject& g) { g = dated_project(tasks, people); }, people);
 }
 
-// The process's resident memory now and at its highest, in MiB.
+// The process's resident memory now and at its highest, and what of the
+// heap is held by live blocks (the rest of it the C library keeps for
+// reuse), in MiB.
 struct Resident {
     double now = 0.0;
     double peak = 0.0;
+    double live = 0.0;
 };
 
 Resident resident()
 {
     Resident r;
+    r.live = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line)) {
@@ -265,6 +271,25 @@ void bm_editor_open(benchmark::State& state)
     close_window(w);
 }
 
+// Down in the tree, until the next row's details are painted and the loop
+// has turned once after; false when they were not. A function of its own,
+// so that a profiler can count it alone
+// (--toggle-collect='(anonymous namespace)::press_down*').
+[[gnu::noinline]] bool press_down(RirizTreeQt& tree, const EntryDetailsQt& details,
+                                  PaintWatch& watch)
+{
+    const int was = details.get_entry();
+    QWidget* page = details.get_browser()->viewport();
+    watch.arm();
+    QTest::keyClick(&tree, Qt::Key_Down);
+    return run_until(
+        [&] {
+            return details.get_entry() != was && details.is_page_complete() &&
+                   watch.was_painted(page) && watch.was_painted(tree.viewport()) && watch.idle >= 0;
+        },
+        30);
+}
+
 void bm_tree_down(benchmark::State& state)
 {
     RirizMainQt* w = open_dated(state);
@@ -288,16 +313,7 @@ void bm_tree_down(benchmark::State& state)
     PaintWatch watch([&](QWidget* widget) { return widget == page || widget == rows; });
     std::vector<double> shown;
     for (auto _ : state) {
-        const int was = details->get_entry();
-        watch.arm();
-        QTest::keyClick(tree, Qt::Key_Down);
-        const bool done = run_until(
-            [&] {
-                return details->get_entry() != was && details->is_page_complete() &&
-                       watch.was_painted(page) && watch.was_painted(rows) && watch.idle >= 0;
-            },
-            30);
-        if (!done) {
+        if (!press_down(*tree, *details, watch)) {
             state.SkipWithError("the next row's details were not shown");
             break;
         }
@@ -376,6 +392,8 @@ void bm_edits_memory(benchmark::State& state)
     state.counters["rss_first_edit_mib"] = first.now;
     state.counters["rss_tenth_edit_mib"] = edited.now;
     state.counters["peak_mib"] = edited.peak;
+    state.counters["heap_planned_mib"] = planned.live;
+    state.counters["heap_tenth_edit_mib"] = edited.live;
     state.counters["open_median_ms"] = median(open);
     close_window(w);
 }
@@ -390,7 +408,7 @@ BENCHMARK(bm_editor_open)
 BENCHMARK(bm_tree_down)
     ->Args({10000, 50})
     ->UseManualTime()
-    ->Iterations(20)
+    ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_edits_memory)
     ->Args({10000, 50})
