@@ -170,23 +170,10 @@ RirizTreeQt* tree_of(RirizMainQt& w)
 }
 
 // The first open task without children, in the tree's order.
-RirizEntry* first_open_task(Zizev& p)
+RirizEntry* first_open_task(const Zizev& p)
 {
-    std::vector<RirizEntry*> work;
-    for (int i = p.get_nentries() - 1; i >= 0; --i) {
-        work.push_back(p.get_entry_index(i));
-    }
-    while (!work.empty()) {
-        RirizEntry* e = work.back();
-        work.pop_back();
-        if (e->get_entrytype() == 'T' && e->get_nchildren() == 0 && !e->is_complete()) {
-            return e;
-        }
-        for (int c = e->get_nchildren() - 1; c >= 0; --c) {
-            work.push_back(e->get_child_no(c));
-        }
-    }
-    return nullptr;
+    const std::vector<RirizEntry*> tasks = open_leaf_tasks(p);
+    return tasks.empty() ? nullptr : tasks.front();
 }
 
 // The task's row, selected and scrolled to, as the window shows it.

@@ -750,24 +750,7 @@ int state_digest(const std::string& shape, const char* file)
         }
     };
     const auto pass = [&p] { p.recalculate(OmDatabase::E_RecalcChanges); };
-    // Every task that is open and a leaf, in the tree's order.
-    std::vector<RirizEntry*> tasks;
-    {
-        std::vector<RirizEntry*> work;
-        for (int i = p.get_nentries() - 1; i >= 0; --i) {
-            work.push_back(p.get_entry_index(i));
-        }
-        while (!work.empty()) {
-            RirizEntry* e = work.back();
-            work.pop_back();
-            if (e->get_entrytype() == 'T' && e->get_nchildren() == 0 && !e->is_complete()) {
-                tasks.push_back(e);
-            }
-            for (int c = e->get_nchildren() - 1; c >= 0; --c) {
-                work.push_back(e->get_child_no(c));
-            }
-        }
-    }
+    const std::vector<RirizEntry*> tasks = open_leaf_tasks(p);
     std::printf("state %s: %d objects, %zu open tasks, zone %s\n", shape.c_str(), p.get_nobjects(),
                 tasks.size(), getenv("TZ") != nullptr ? getenv("TZ") : "(unset)");
     pass();

@@ -17,6 +17,7 @@
 #include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "RovOzazo/qt/omdentrysequenceqt.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace
@@ -121,6 +123,26 @@ TEST_F(EntryEditorTest, TitleCompletesFromTheProjectsTitles)
     });
     edit(task);
     EXPECT_EQ(offered, (std::vector<std::string>{"Paint door", "Sand door"}));
+}
+
+// The properties page shows the entry's whole dump once the user opens it.
+TEST_F(EntryEditorTest, PropertiesPageShowsTheEntryWhenOpened)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Survey the garden");
+    std::string before;
+    std::string shown;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        before = ed.debugField->toPlainText().toStdString();
+        QTabBar* tabs = ed.tabWidget->tabBar();
+        const int at = ed.tabWidget->indexOf(ed.propertiesTab);
+        ASSERT_GE(at, 0);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(at).center());
+        ASSERT_EQ(ed.tabWidget->currentWidget(), ed.propertiesTab);
+        shown = ed.debugField->toPlainText().toStdString();
+    });
+    edit(task);
+    EXPECT_EQ(before, "") << "laid out before the page was opened";
+    EXPECT_NE(shown.find("Survey the garden"), std::string::npos) << shown;
 }
 
 TEST_F(EntryEditorTest, OkCommitsOneEditEntryStep)
