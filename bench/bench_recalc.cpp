@@ -42,9 +42,9 @@
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDate/date/omdate.h"
 #include "LibDate/date/omlocale.h"
+#include "benchdatedproject.h"
 #include "benchhome.h"
 #include "benchmain.h"
-#include "projectgenerator.h"
 #include "tests/common/omtestsettings.h"
 
 #include <sys/resource.h>
@@ -101,30 +101,9 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// The generated default calendar becomes the project's.
-void use_generated_calendar(GeneratedProject& g)
-{
-    g.project->edit_calendar() = g.calendar;
-}
-
 std::string scratch_file(const std::string& name)
 {
     return std::string(getenv("HOME")) + "/bench_recalc_" + name + ".omp";
-}
-
-GeneratedProject generate(int tasks, int resources)
-{
-    ProjectShape shape = ProjectShape::named("L");
-    shape.name = "bench";
-    shape.open_tasks = tasks;
-    shape.resources = resources;
-    shape.lookahead = "1 year";
-    // Due dates and start-after dates as a user enters them, so that the
-    // saved file keeps them and every pass works from them.
-    shape.entered_dates = true;
-    GeneratedProject g = ProjectGenerator(shape).build();
-    use_generated_calendar(g);
-    return g;
 }
 
 // The open tasks of a loaded project, and how many of them carry an entered
@@ -246,7 +225,7 @@ void load_parts(Zizev& live, const std::string& file)
 // The generated project saved as a file of the planner's, dated from the fixed clock.
 bool save_generated(int tasks, int resources, const std::string& file)
 {
-    GeneratedProject g = generate(tasks, resources);
+    GeneratedProject g = dated_project(tasks, resources);
     g.project->set_filename(file);
     if (g.project->save(true, false, false) != OmErrC_ok) {
         std::printf("the generated project could not be saved\n");
@@ -278,7 +257,7 @@ int gui_only(int tasks, int resources)
 int write_project(const char* file, int tasks, int resources)
 {
     Zizev::set_app_mode(Zizev::E_ModeProject);
-    GeneratedProject g = generate(tasks, resources);
+    GeneratedProject g = dated_project(tasks, resources);
     g.project->set_filename(file);
     g.project->edit_settings().set_issetup(true);
     if (g.project->save(true, false, false) != OmErrC_ok) {
@@ -588,7 +567,7 @@ int avail(int tasks)
 int avail_loop(int tasks, int resources, int runs, int step = 0)
 {
     fix_clock();
-    GeneratedProject g = generate(tasks, resources);
+    GeneratedProject g = dated_project(tasks, resources);
     Zizev& p = *g.project;
     p.force_recalculate(true, true, true, true);
     p.recalculate(OmDatabase::E_RecalcChanges);
@@ -873,7 +852,7 @@ std::unique_ptr<Zizev> state_project(const std::string& shape)
         return std::move(g.project);
     }
     if (!shape.empty() && std::isdigit(static_cast<unsigned char>(shape[0])) != 0) {
-        return std::move(generate(std::atoi(shape.c_str()), 10).project);
+        return std::move(dated_project(std::atoi(shape.c_str()), 10).project);
     }
     ProjectShape s = ProjectShape::named(shape);
     s.entered_dates = true;
@@ -905,24 +884,7 @@ int state_digest(const std::string& shape, const char* file)
         }
     };
     const auto pass = [&p] { p.recalculate(OmDatabase::E_RecalcChanges); };
-    // Every task that is open and a leaf, in the tree's order.
-    std::vector<RirizEntry*> tasks;
-    {
-        std::vector<RirizEntry*> work;
-        for (int i = p.get_nentries() - 1; i >= 0; --i) {
-            work.push_back(p.get_entry_index(i));
-        }
-        while (!work.empty()) {
-            RirizEntry* e = work.back();
-            work.pop_back();
-            if (e->get_entrytype() == 'T' && e->get_nchildren() == 0 && !e->is_complete()) {
-                tasks.push_back(e);
-            }
-            for (int c = e->get_nchildren() - 1; c >= 0; --c) {
-                work.push_back(e->get_child_no(c));
-            }
-        }
-    }
+    const std::vector<RirizEntry*> tasks = open_leaf_tasks(p);
     std::printf("state %s: %d objects, %zu open tasks, zone %s\n", shape.c_str(), p.get_nobjects(),
                 tasks.size(), getenv("TZ") != nullptr ? getenv("TZ") : "(unset)");
     pass();
@@ -990,7 +952,7 @@ int state_digest(const std::string& shape, const char* file)
 void bm_ordinary_pass(benchmark::State& state)
 {
     fix_clock();
-    GeneratedProject g = generate(static_cast<int>(state.range(0)), 10);
+    GeneratedProject g = dated_project(static_cast<int>(state.range(0)), 10);
     Zizev& p = *g.project;
     p.force_recalculate(true, true, true, true);
     p.recalculate(OmDatabase::E_RecalcChanges);
@@ -1005,7 +967,7 @@ void bm_ordinary_pass(benchmark::State& state)
 int parts(int tasks)
 {
     fix_clock();
-    GeneratedProject g = generate(tasks, 10);
+    GeneratedProject g = dated_project(tasks, 10);
     Zizev& p = *g.project;
     p.force_recalculate(true, true, true, true);
     p.recalculate(OmDatabase::E_RecalcChanges);
@@ -1110,7 +1072,7 @@ int parts(int tasks)
 int phases_loop(int tasks, int runs)
 {
     fix_clock();
-    GeneratedProject g = generate(tasks, 10);
+    GeneratedProject g = dated_project(tasks, 10);
     Zizev& p = *g.project;
     p.force_recalculate(true, true, true, true);
     p.recalculate(OmDatabase::E_RecalcChanges);
@@ -1164,7 +1126,7 @@ void bm_write_project(benchmark::State& state)
     const int tasks = static_cast<int>(state.range(0));
     const std::string file = scratch_file("write");
     {
-        GeneratedProject g = generate(tasks, 50);
+        GeneratedProject g = dated_project(tasks, 50);
         g.project->set_filename(file);
         if (g.project->save(true, false, false) != OmErrC_ok) {
             state.SkipWithError("the generated project could not be saved");

@@ -1,19 +1,27 @@
 // How long a user waits for the planner: the real program's start-up, from
-// the moment the process is started to the first paint of its window and to
-// the paint that shows the project's tasks, with a generated project of 30,
-// 1k and 10k open tasks named on its command line. Each run is a process of
-// its own (this program again, started with the file), so the toolkit's and
-// the libraries' one-time costs are counted as a user pays them. The sizes
-// are run in turn, round after round, and the medians are reported:
-// offscreen, and on the X server named by DISPLAY when there is one (a real
-// display costs about twice as much as offscreen drawing).
+// the moment the process is started to the first paint of its window, to
+// the first paint of the task tree's rows, and, on an X server, to the
+// first frame on the screen that shows those rows, with a generated project
+// of 30, 1k and 10k open tasks named on its command line. Each run is a
+// process of its own (this program again, started with the file), so the
+// toolkit's and the libraries' one-time costs are counted as a user pays
+// them. The sizes are run in turn, round after round, and the medians are
+// reported: offscreen, and on the X server named by DISPLAY when there is
+// one (a real display costs about twice as much as offscreen drawing).
+//
+// A frame painted while the window has more work queued reaches the X
+// server only when the program next waits for events, so on a display the
+// rows are looked for on the screen itself: this program reads the strip
+// of the screen where the tree's first rows lie, a few milliseconds apart,
+// until it holds text. With --core N the started programs run on core N and
+// this one, which reads the screen, is left free.
 //
 // With --peak, the program is started on the planner file FILE instead (a
 // copy of it in a fresh home each time), and the figure is the process's
 // highest resident memory once the window has loaded the result of its
 // first background pass: what the user's machine must hold to open it.
 //
-//   bench_startup [--rounds N] [--sizes 30,1000,10000] [--platforms offscreen,xcb]
+//   bench_startup [--rounds N] [--sizes 30,1000,10000] [--platforms offscreen,xcb] [--core N]
 //   bench_startup --peak FILE [--rounds N] [--platforms offscreen]
 #include "AppRadaruDidizar/main/appproject.h"
 #include "benchplanwindow.h"
@@ -29,7 +37,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -41,9 +56,19 @@ namespace
 
 const char* const C_ChildVar = "OM_BENCH_STARTUP_CHILD";
 const char* const C_PeakVar = "OM_BENCH_STARTUP_PEAK";
+// Set for a started program whose rows are looked for on the screen: it
+// reports where the tree lies and waits to be ended.
+const char* const C_ScreenVar = "OM_BENCH_STARTUP_SCREEN";
 const char* const C_Marker = "startup-times";
+const char* const C_TreeMarker = "startup-tree";
 const char* const C_PeakMarker = "startup-peak";
 constexpr int C_ChildTimeoutMs = 120000;
+// The strip of the tree looked at on the screen, and the dark pixels that
+// make it rows of text rather than an empty view.
+constexpr int C_StripWidth = 240;
+constexpr int C_StripHeight = 60;
+constexpr int C_TextPixels = 40;
+constexpr int C_ScreenPollMs = 3;
 
 std::int64_t monotonic_ns()
 {
@@ -53,14 +78,19 @@ std::int64_t monotonic_ns()
 }
 
 // In the started program: notes the window's first paint and the first
-// paint once the project's tasks are in the tree, prints both and ends the
-// process at once (what comes after is not start-up).
+// paint of the tree's rows once the project is in it, prints both and ends
+// the process at once (what comes after is not start-up). When the screen
+// is watched, it says where the tree lies at the first paint and waits
+// instead: ended now, the rows might never reach the screen.
 class Milestones final : public QObject
 {
+public:
+    explicit Milestones(bool screen) : m_screen(screen) {}
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Paint) {
+        if (event->type() != QEvent::Paint || m_done) {
             return false;
         }
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -69,23 +99,33 @@ protected:
             return false;
         }
         const std::int64_t now = monotonic_ns();
+        auto* tree = w->findChild<QTreeWidget*>("treeView");
         if (m_firstPaint < 0) {
             m_firstPaint = now;
+            if (m_screen && tree != nullptr) {
+                const QPoint at = tree->viewport()->mapToGlobal(QPoint(0, 0));
+                std::printf("%s %d %d\n", C_TreeMarker, at.x(), at.y());
+                std::fflush(stdout);
+            }
         }
-        auto* tree = w->findChild<QTreeWidget*>("treeView");
         // The window paints its loaded file before it counts the load as
-        // complete, and may not paint again: the tasks in the tree are the
-        // sign.
-        if (w->get_ririz().is_loaded() && tree != nullptr && tree->topLevelItemCount() > 0) {
+        // complete: the rows of the tree, painted, are the sign.
+        if (tree != nullptr && widget == tree->viewport() && w->get_ririz().is_loaded() &&
+            tree->topLevelItemCount() > 0) {
             std::printf("%s %lld %lld\n", C_Marker, static_cast<long long>(m_firstPaint),
                         static_cast<long long>(now));
             std::fflush(stdout);
-            std::_Exit(0);
+            if (!m_screen) {
+                std::_Exit(0);
+            }
+            m_done = true;
         }
         return false;
     }
 
 private:
+    const bool m_screen;
+    bool m_done = false;
     std::int64_t m_firstPaint = -1;
 };
 
@@ -131,7 +171,7 @@ int run_program(int argc, char** argv)
     om_use_large_pages();
     om_keep_freed_memory();
     OmQtApp qtapp(argc, argv);
-    Milestones milestones;
+    Milestones milestones(qEnvironmentVariableIsSet(C_ScreenVar));
     if (qEnvironmentVariableIsSet(C_PeakVar)) {
         watch_first_pass(qtapp);
     } else {
@@ -150,37 +190,114 @@ int run_program(int argc, char** argv)
 struct Times {
     double paint_ms = 0.0;
     double shown_ms = 0.0;
+    // On an X server: when the screen first showed the rows; else 0.
+    double screen_ms = 0.0;
 };
+
+// Started programs run on this core when it is not negative.
+int s_childCore = -1;
+
+class ChildProcess final : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        if (s_childCore >= 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(s_childCore, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
+    }
+};
+
+// Whether the strip of the screen at `at` holds rows of text: a light view
+// with enough dark pixels in it. An empty view is plain light, the screen
+// before the window is drawn plain dark.
+bool rows_on_screen(const QPoint& at)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return false;
+    }
+    const QImage strip =
+        screen->grabWindow(0, at.x(), at.y(), C_StripWidth, C_StripHeight).toImage();
+    int dark = 0;
+    int light = 0;
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+            const int grey = qGray(strip.pixel(x, y));
+            dark += grey < 96 ? 1 : 0;
+            light += grey > 200 ? 1 : 0;
+        }
+    }
+    return dark >= C_TextPixels && light * 2 >= strip.width() * strip.height();
+}
 
 bool run_once(const QString& self, const std::string& file, const std::string& platform, Times& out)
 {
-    QProcess child;
+    ChildProcess child;
+    const bool screen = platform == "xcb";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(C_ChildVar, "1");
     env.insert("QT_QPA_PLATFORM", QString::fromStdString(platform));
+    if (screen) {
+        env.insert(C_ScreenVar, "1");
+    }
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const std::int64_t started = monotonic_ns();
     child.start(self, {QString::fromStdString(file)});
-    if (!child.waitForFinished(C_ChildTimeoutMs + 10000)) {
-        child.kill();
-        child.waitForFinished();
+    if (!child.waitForStarted(C_ChildTimeoutMs)) {
         return false;
     }
-    std::istringstream lines(child.readAllStandardOutput().toStdString());
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string marker;
-        long long paint = 0;
-        long long shown = 0;
-        if (words >> marker >> paint >> shown && marker == C_Marker) {
-            out.paint_ms = static_cast<double>(paint - started) / 1e6;
-            out.shown_ms = static_cast<double>(shown - started) / 1e6;
-            return true;
+    std::string output;
+    bool times = false;
+    bool placed = false;
+    QPoint tree;
+    const auto take_lines = [&] {
+        output += child.readAllStandardOutput().toStdString();
+        std::istringstream lines(output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string marker;
+            long long a = 0;
+            long long b = 0;
+            if (!(words >> marker >> a >> b)) {
+                continue;
+            }
+            if (marker == C_Marker) {
+                out.paint_ms = static_cast<double>(a - started) / 1e6;
+                out.shown_ms = static_cast<double>(b - started) / 1e6;
+                times = true;
+            } else if (marker == C_TreeMarker) {
+                tree = QPoint(static_cast<int>(a), static_cast<int>(b));
+                placed = true;
+            }
+        }
+    };
+    const std::int64_t deadline = started + (C_ChildTimeoutMs + 10000) * 1000000LL;
+    while (child.state() != QProcess::NotRunning && monotonic_ns() < deadline) {
+        child.waitForReadyRead(C_ScreenPollMs);
+        take_lines();
+        if (!screen && times) {
+            break;
+        }
+        if (screen && placed && rows_on_screen(tree)) {
+            out.screen_ms = static_cast<double>(monotonic_ns() - started) / 1e6;
+            break;
         }
     }
-    return false;
+    if (child.state() != QProcess::NotRunning) {
+        if (!screen) {
+            child.waitForFinished(C_ChildTimeoutMs);
+        }
+        child.kill();
+        child.waitForFinished();
+    }
+    take_lines();
+    return times && (!screen || out.screen_ms > 0.0);
 }
 
 double median(std::vector<double> v)
@@ -300,19 +417,23 @@ int main(int argc, char** argv)
             platforms = parse_list(argv[i + 1]);
         } else if (flag == "--peak") {
             peakFile = argv[i + 1];
+        } else if (flag == "--core") {
+            s_childCore = std::atoi(argv[i + 1]);
         } else {
             std::fprintf(stderr,
                          "usage: %s [--rounds N] [--sizes 30,1000,10000] "
-                         "[--platforms offscreen,xcb] | --peak FILE [--rounds N] "
+                         "[--platforms offscreen,xcb] [--core N] | --peak FILE [--rounds N] "
                          "[--platforms offscreen]\n",
                          argv[0]);
             return 1;
         }
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On an X server this program reads the screen the started ones draw on.
+    const bool screen = std::find(platforms.begin(), platforms.end(), "xcb") != platforms.end();
+    qputenv("QT_QPA_PLATFORM", screen ? "xcb" : "offscreen");
     QTemporaryDir home;
     om_bench_private_home(home);
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     get_omerror()->set_action(OmErrAct_Return, 3);
     const QString self = QCoreApplication::applicationFilePath();
     if (!peakFile.empty()) {
@@ -345,16 +466,23 @@ int main(int argc, char** argv)
             where += " on " + qEnvironmentVariable("DISPLAY").toStdString();
         }
         std::printf("%s\n", where.c_str());
-        std::printf("%8s %16s %16s   (median of %d runs)\n", "tasks", "first paint ms",
-                    "project shown ms", rounds);
+        const bool onScreen = platforms[p] == "xcb";
+        std::printf("%8s %16s %16s%s   (median of %d runs)\n", "tasks", "first paint ms",
+                    "rows painted ms", onScreen ? "   rows on screen ms" : "", rounds);
         for (std::size_t s = 0; s < sizes.size(); ++s) {
             std::vector<double> paint;
             std::vector<double> shown;
+            std::vector<double> seen;
             for (const Times& t : runs[p][s]) {
                 paint.push_back(t.paint_ms);
                 shown.push_back(t.shown_ms);
+                seen.push_back(t.screen_ms);
             }
-            std::printf("%8d %16.1f %16.1f\n", sizes[s], median(paint), median(shown));
+            std::printf("%8d %16.1f %16.1f", sizes[s], median(paint), median(shown));
+            if (onScreen) {
+                std::printf(" %20.1f", median(seen));
+            }
+            std::printf("\n");
         }
     }
     return 0;

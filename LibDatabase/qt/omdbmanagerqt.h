@@ -145,6 +145,8 @@ public:
     OmNotesToolbarQt* get_notes_toolbar() const { return m_notesToolbar; }
 
     // --- Variable forms ---------------------------------------------------------------
+    // A new free-text field completes from the values the variable has in
+    // db, asked of db when the user first types in it: db outlives the form.
     static int add_variable_to_form(OmDatabase& db, OmDBObject& object, bool inherited,
                                     const string& tag, const string& tooltip, bool showPrivate,
                                     OmFormQt& form, bool readOnly, bool noCompletion);

@@ -127,9 +127,13 @@ int OmDBManagerQt::add_variable_to_form(OmDatabase& db, OmDBObject& object, bool
         case OmVarSpec::E_None:
         case OmVarSpec::E_Url:
             if (is_new && !noCompletion) {
-                std::vector<string> values;
-                OM_PROPAGATE(db.get_var_values(tag, values));
-                item->set_text_type(tag, value, values);
+                // Every object's value, gathered when the user first types
+                // here: most fields of a form are never typed in.
+                item->set_text_type(tag, value, [&db, tag] {
+                    std::vector<string> values;
+                    omhandle_error(db.get_var_values(tag, values), 2);
+                    return values;
+                });
             } else {
                 item->set_text_type(tag, value);
             }

@@ -687,8 +687,12 @@ int RirizEntryQt::fill_properties_page()
     bookmarkCheckBox->setChecked(m_entry.get_bookmark());
     preserveCheckBox->setChecked(m_entry.get_preserve());
     reportCheckBox->setChecked(m_entry.get_props().get_report());
-    RirizDisplay display(m_ririz);
-    debugField->set_html(display.dump_markup(m_entry.get_id(), -1, true, true, false, false));
+    // The entry's whole dump is laid out when its page is shown: showing
+    // the tab refills the pages.
+    if (tabWidget->currentWidget() == propertiesTab) {
+        RirizDisplay display(m_ririz);
+        debugField->set_html(display.dump_markup(m_entry.get_id(), -1, true, true, false, false));
+    }
     return OmErrC_ok;
 }
 

@@ -14,23 +14,34 @@
 #include "omdatabaseimpl.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace
 {
 
-void add_unique(std::vector<std::string>& values, const std::string& value)
+// The values a variable takes over the objects, trimmed, each once and in
+// the order first met: a large file holds thousands of different ones.
+class OfferedValues
 {
-    if (!value.empty() && std::find(values.begin(), values.end(), value) == values.end()) {
-        values.push_back(value);
+public:
+    explicit OfferedValues(std::vector<std::string>& values) : m_values(values) {}
+    // The value of the object's own variable of that tag, if it has one.
+    void add_from(const OmDBObject& object, const std::string& tag)
+    {
+        if (!object.read_var_value(tag, m_value)) {
+            return;
+        }
+        om_elim_whitespace(m_value, false, false, true, true);
+        if (!m_value.empty() && m_seen.insert(m_value).second) {
+            m_values.push_back(m_value);
+        }
     }
-}
 
-std::string trimmed(const std::string& text)
-{
-    std::string value = text;
-    om_elim_whitespace(value, false, false, true, true);
-    return value;
-}
+private:
+    std::vector<std::string>& m_values;
+    std::unordered_set<std::string> m_seen;
+    std::string m_value;
+};
 
 } // namespace
 
@@ -153,11 +164,9 @@ bool OmDatabase::objectspec_referenced(const std::string& name, std::string& ref
 int OmDatabase::get_var_values(const std::string& tag, std::vector<std::string>& values) const
 {
     values.clear();
+    OfferedValues offered(values);
     for (int i = 0; i < get_nobjects(); ++i) {
-        const OmVariable* v = get_object_by_index(i)->get_var_by_tag(tag, false);
-        if (v != nullptr) {
-            add_unique(values, trimmed(v->get_value()));
-        }
+        offered.add_from(*get_object_by_index(i), tag);
     }
     return OmErrC_ok;
 }
@@ -194,14 +203,11 @@ int OmDatabase::get_ref_constraint_values(const std::string& param,
             values.push_back("Cannot find spec " + spec_name);
             return OmErrC_ok;
         }
+        OfferedValues offered(values);
         for (int i = 0; i < get_nobjects(); ++i) {
             const OmDBObject* object = get_object_by_index(i);
-            if (!is_spec_derived_from(spec->get_id(), object->get_specid())) {
-                continue;
-            }
-            const OmVariable* v = object->get_var_by_tag(tag, false);
-            if (v != nullptr) {
-                add_unique(values, trimmed(v->get_value()));
+            if (is_spec_derived_from(spec->get_id(), object->get_specid())) {
+                offered.add_from(*object, tag);
             }
         }
     }

@@ -19,6 +19,14 @@ namespace
 // A damaged tree never makes a walk up the parents endless.
 constexpr int C_MaxListParentSteps = 100000;
 
+// Held while an object's pending variables are made, and while they are
+// read without being made.
+std::mutex& lazy_lock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 void split_tag(const std::string& tag, std::string& name, std::string& assoc)
 {
     if (!OmVarSpec::split_assoc(tag, name, assoc)) {
@@ -150,6 +158,46 @@ OmVariable* OmDBObject::get_var_by_index(int index, bool inherited) const
         o = o->m_parent;
     }
     return nullptr;
+}
+
+bool OmDBObject::read_var_value(const std::string& tag, std::string& value) const
+{
+    const Impl& d = *impl;
+    const OmVariable* found = nullptr;
+    if (d.lazyCount.load() == 0) {
+        for (const OmVariable* v : d.variablesMade) {
+            if (v->has_tag(tag)) {
+                found = v;
+                break;
+            }
+        }
+    } else {
+        // The pending variables stand first in the list; made, each would
+        // read its value from the object on its first use. The list is
+        // looked at under the lock that making them takes, the value read
+        // after it: reading may make them.
+        bool pending = false;
+        {
+            std::lock_guard<std::mutex> guard(lazy_lock());
+            for (int i = 0; i < d.lazyCount.load() && !pending; ++i) {
+                pending = (*d.lazySpecs)[static_cast<std::size_t>(i)].has_tag(tag);
+            }
+            for (int i = 0; !pending && found == nullptr && i < d.variablesMade.size(); ++i) {
+                if (d.variablesMade[i]->has_tag(tag)) {
+                    found = d.variablesMade[i];
+                }
+            }
+        }
+        if (pending) {
+            value = get_sysvalue(tag);
+            return true;
+        }
+    }
+    if (found == nullptr) {
+        return false;
+    }
+    value = found->get_value();
+    return true;
 }
 
 OmVariable* OmDBObject::get_var_by_tag(const std::string& tag, bool inherited) const
@@ -446,8 +494,7 @@ void OmDBObject::Impl::make_lazy() const
 {
     // Objects are shared with the recalculation thread: the first reader
     // makes the variables, a second one waits for them.
-    static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(lazy_lock());
     const int count = lazyCount.load();
     if (count == 0) {
         return;

@@ -231,6 +231,13 @@ void OmFormItemQt::set_text_type(const string& label, const string& value,
     m_completer.set_choices(choices);
 }
 
+void OmFormItemQt::set_text_type(const string& label, const string& value,
+                                 std::function<std::vector<string>()> choices)
+{
+    set_type(label, E_Text, value);
+    m_completer.set_choice_source(std::move(choices));
+}
+
 void OmFormItemQt::set_bool_type(const string& label, bool value)
 {
     set_type(label, E_Bool, value ? "1" : "0");

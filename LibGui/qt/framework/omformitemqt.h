@@ -68,6 +68,9 @@ public:
     void set_text_type(const string& label, const string& value);
     void set_text_type(const string& label, const string& value,
                        const std::vector<string>& choices);
+    // The choices asked of `choices` when the user first edits the field.
+    void set_text_type(const string& label, const string& value,
+                       std::function<std::vector<string>()> choices);
     void set_bool_type(const string& label, bool value);
     void set_int_type(const string& label, long value, const string& format);
     void set_float_type(const string& label, double value, const string& format);

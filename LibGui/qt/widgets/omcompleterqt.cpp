@@ -27,6 +27,7 @@ OmCompleterQt& OmCompleterQt::operator=(const OmCompleterQt& other)
 {
     if (this != &other) {
         m_choices = other.m_choices;
+        m_source = other.m_source;
         m_showAll = other.m_showAll;
     }
     load_choices(m_choices);
@@ -35,6 +36,8 @@ OmCompleterQt& OmCompleterQt::operator=(const OmCompleterQt& other)
 
 bool OmCompleterQt::operator==(const OmCompleterQt& other) const
 {
+    take_choices();
+    other.take_choices();
     return m_choices == other.m_choices && m_showAll == other.m_showAll;
 }
 
@@ -48,11 +51,36 @@ void OmCompleterQt::set_defaults(bool)
 
 void OmCompleterQt::set_choices(const std::vector<std::string>& choices)
 {
+    m_source = nullptr;
     m_choices = choices;
     load_choices(m_choices);
 }
 
-void OmCompleterQt::load_choices(const std::vector<std::string>& choices)
+void OmCompleterQt::set_choice_source(std::function<std::vector<std::string>()> source)
+{
+    m_choices.clear();
+    load_choices(m_choices);
+    m_source = std::move(source);
+}
+
+void OmCompleterQt::take_choices() const
+{
+    if (!m_source) {
+        return;
+    }
+    const auto source = std::move(m_source);
+    m_source = nullptr;
+    m_choices = source();
+    load_choices(m_choices);
+}
+
+int OmCompleterQt::get_nchoices() const
+{
+    take_choices();
+    return static_cast<int>(m_choices.size());
+}
+
+void OmCompleterQt::load_choices(const std::vector<std::string>& choices) const
 {
     auto* list = qobject_cast<QStringListModel*>(model());
     if (list == nullptr) {
@@ -67,6 +95,7 @@ void OmCompleterQt::load_choices(const std::vector<std::string>& choices)
 
 std::vector<std::string> OmCompleterQt::get_choices(const std::string& text) const
 {
+    take_choices();
     std::vector<std::string> out;
     for (const std::string& c : m_choices) {
         if (text.empty() || om_find_nocase(text, c) != std::string::npos) {

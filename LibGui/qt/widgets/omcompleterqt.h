@@ -4,6 +4,7 @@
 
 #include <QCompleter>
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -21,15 +22,22 @@ public:
     virtual std::ostream& dump(std::ostream& os, int indent) const;
     void set_defaults(bool all);
     void set_choices(const std::vector<std::string>& choices);
-    void load_choices(const std::vector<std::string>& choices);
+    // The choices are asked of the source only when they are first needed:
+    // when the user edits the field, or they are asked for here. Gathered
+    // from a large database, they cost more than opening the form.
+    void set_choice_source(std::function<std::vector<std::string>()> source);
+    // Asks the source, if one is waiting, and loads what it gives.
+    void take_choices() const;
+    void load_choices(const std::vector<std::string>& choices) const;
     // The choices holding text (any case); all for an empty text.
     std::vector<std::string> get_choices(const std::string& text) const;
-    int get_nchoices() const { return static_cast<int>(m_choices.size()); }
+    int get_nchoices() const;
     bool get_showall() const { return m_showAll; }
     void set_showall(bool on) { m_showAll = on; }
 
 private:
-    std::vector<std::string> m_choices;
+    mutable std::vector<std::string> m_choices;
+    mutable std::function<std::vector<std::string>()> m_source;
     bool m_showAll = false;
 };
 

@@ -23,6 +23,14 @@ void OmLineEditQt::set_defaults(bool)
     connect(this, &QLineEdit::textChanged, this, &OmLineEditQt::text_changed, Qt::UniqueConnection);
     connect(this, &QLineEdit::cursorPositionChanged, this, &OmLineEditQt::cursor_moved,
             Qt::UniqueConnection);
+    // Emitted before the field asks its completer: a waiting choice list is
+    // in by then, whatever made the edit (a key, a paste, input methods).
+    connect(this, &QLineEdit::textEdited, this, &OmLineEditQt::take_choices, Qt::UniqueConnection);
+}
+
+void OmLineEditQt::take_choices()
+{
+    m_completer.take_choices();
 }
 
 void OmLineEditQt::set_text(const std::string& text, bool quiet)
@@ -234,6 +242,8 @@ bool OmLineEditQt::event(QEvent* e)
 
 void OmLineEditQt::keyPressEvent(QKeyEvent* e)
 {
+    // Up and Down open the completion list without an edit.
+    take_choices();
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter && (e->modifiers() & Qt::ControlModifier)) {
         QLineEdit::keyPressEvent(e);

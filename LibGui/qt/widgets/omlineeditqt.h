@@ -60,6 +60,7 @@ public Q_SLOTS:
     void completer_chosen(const std::string& value);
     void clear_pressed();
     void highlight_word();
+    void take_choices();
 
 protected:
     bool event(QEvent* e) override;

@@ -1,6 +1,7 @@
 // The system quantities every ririz spec carries, read and written through
 // the variable interface of an entry, and the stored form of entries whose
 // specs hold them.
+#include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/engine/omdbchecker.h"
 #include "LibDatabase/db/engine/omdbnote.h"
 #include "LibDatabase/db/objects/omdbobjectimpl.h"
@@ -220,6 +221,75 @@ TEST_F(LoadedSysQuantTest, TheSameSpecAppliedAgainMakesNothing)
     }
     EXPECT_EQ(written(*lazy), written(*made));
     EXPECT_EQ(written(*lazy), m_saved);
+}
+
+// The values a free-text field offers are each object's own value of the
+// variable, trimmed, each once in the order first met, as reading every
+// object's variable gives them; finding them makes no list a load left to
+// be made. Loaded events, one whose list a value set made, and new ones.
+TEST_F(LoadedSysQuantTest, OfferedValuesLeaveTheVariablesToBeMade)
+{
+    auto lazy = load_saved();
+    auto made = load_saved();
+    for (ZaZorad* ririz : {lazy.get(), made.get()}) {
+        const std::vector<OmDEvent*> loaded = events(*ririz);
+        ASSERT_EQ(loaded.size(), 4u);
+        const char* titles[] = {"Dentist", " Gym ", "", "Gym"};
+        for (std::size_t e = 0; e < loaded.size(); ++e) {
+            loaded[e]->set_summary(titles[e]);
+        }
+        loaded[1]->set_var_value("Room", "Lab ", false);
+        loaded[3]->set_var_value("Room", " Lab", false);
+        for (const char* title : {"Dentist", "  ", "Zoo"}) {
+            OmDEvent* event = nullptr;
+            ASSERT_EQ(ririz->eventE().add_event(ririz, event), OmErrC_ok);
+            event->set_summary(title);
+            event->set_var_value("Room", "Hall", false);
+            ASSERT_EQ(event->update_vars(), OmErrC_ok);
+        }
+    }
+    for (OmDEvent* event : events(*made)) {
+        ASSERT_NE(event->get_var_by_index(0, false), nullptr); // makes the list
+    }
+    // Every object's variable read, duplicates found by a walk over the
+    // values kept so far.
+    const auto read_each = [](const ZaZorad& ririz, const std::string& tag) {
+        std::vector<std::string> values;
+        for (int i = 0; i < ririz.get_nobjects(); ++i) {
+            const OmVariable* v = ririz.get_object_by_index(i)->get_var_by_tag(tag, false);
+            std::string value = v != nullptr ? v->get_value() : std::string();
+            om_elim_whitespace(value, false, false, true, true);
+            if (!value.empty() && std::find(values.begin(), values.end(), value) == values.end()) {
+                values.push_back(value);
+            }
+        }
+        return values;
+    };
+    struct Case {
+        const char* tag;
+        std::vector<std::string> values;
+        // Of the events alone, sorted.
+        std::vector<std::string> references;
+    };
+    // The project's own object holds its spec's text for a title.
+    const Case cases[] = {
+        {"Title", {"$<Title>", "Dentist", "Gym", "Zoo"}, {"Dentist", "Gym", "Zoo"}},
+        {"Room", {"Lab", "Hall"}, {"Hall", "Lab"}},
+        {"Nothing", {}, {}}};
+    const std::string spec = "${" + ZaZorad::C_EventSpec + "}";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        std::vector<std::string> values{"stale"};
+        ASSERT_EQ(lazy->get_var_values(c.tag, values), OmErrC_ok);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(values, read_each(*made, c.tag));
+        ASSERT_EQ(lazy->get_ref_constraint_values(spec + "$<" + c.tag + ">", values), OmErrC_ok);
+        EXPECT_EQ(values, c.references);
+    }
+    const std::vector<OmDEvent*> loaded = events(*lazy);
+    for (const std::size_t e : {0u, 2u}) {
+        EXPECT_EQ(loaded[e]->made_vars(), nullptr) << "the list of " << e << " was made";
+    }
 }
 
 // The database's checks find on a loaded object what they find once its

@@ -19,17 +19,22 @@
 #include "LibGui/base/ommessagebox.h"
 #include "LibGui/qt/dialogs/omerrorqt.h"
 #include "LibGui/qt/framework/omformitemqt.h"
+#include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/ombuttonqt.h"
+#include "LibGui/qt/widgets/omlineeditqt.h"
+#include "LibGui/qt/widgets/omtextbrowserqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "RovOzazo/qt/omdentrysequenceqt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -117,6 +122,61 @@ TEST_F(EntryEditorTest, TitleNamesTypeSummaryAndId)
                                 [&](RirizEntryQt& ed) { title = ed.windowTitle().toStdString(); });
     edit(task);
     EXPECT_EQ(title, "Task: Write report, ID " + std::to_string(task->get_id()));
+}
+
+// The title field completes from the project's titles, each once in the
+// order of the entries, the spaces around them left out.
+TEST_F(EntryEditorTest, TitleCompletesFromTheProjectsTitles)
+{
+    for (const char* title : {"Paint wall", "Paint door", " Gym ", "Sand door ", "Paint door"}) {
+        add_entry(nullptr, 'T', title);
+    }
+    // Read back as a user opens it: each entry's variables follow its fields.
+    const std::string file = m_project->get_filename();
+    ASSERT_EQ(m_project->save(true, false, false), OmErrC_ok) << last_error();
+    ASSERT_EQ(m_project->unload(), OmErrC_ok);
+    ASSERT_EQ(m_project->load(file, false, "", false, false, true), OmErrC_ok) << last_error();
+    const RirizEntry* task = m_project->get_entry_index(m_project->get_nentries() - 1);
+    std::vector<std::string> offered;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        auto* form = ed.get_details()->findChild<OmFormQt*>("variableForm");
+        ASSERT_NE(form, nullptr);
+        OmFormItemQt* item = form->get_item_by_tag("Title");
+        auto* field = item != nullptr ? qobject_cast<OmLineEditQt*>(item->get_widget()) : nullptr;
+        ASSERT_NE(field, nullptr);
+        QApplication::setActiveWindow(&ed);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, "door");
+        QCompleter* completer = field->get_completer();
+        ASSERT_TRUE(completer->popup()->isVisible());
+        for (int row = 0; completer->setCurrentRow(row); ++row) {
+            offered.push_back(completer->currentCompletion().toStdString());
+        }
+        QTest::keyClick(completer->popup(), Qt::Key_Escape);
+    });
+    edit(task);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Paint door", "Sand door"}));
+}
+
+// The properties page shows the entry's whole dump once the user opens it.
+TEST_F(EntryEditorTest, PropertiesPageShowsTheEntryWhenOpened)
+{
+    RirizEntry* task = add_entry(nullptr, 'T', "Survey the garden");
+    std::string before;
+    std::string shown;
+    answer_dialog<RirizEntryQt>(OmErrC_okCancel, [&](RirizEntryQt& ed) {
+        before = ed.debugField->toPlainText().toStdString();
+        QTabBar* tabs = ed.tabWidget->tabBar();
+        const int at = ed.tabWidget->indexOf(ed.propertiesTab);
+        ASSERT_GE(at, 0);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(at).center());
+        ASSERT_EQ(ed.tabWidget->currentWidget(), ed.propertiesTab);
+        shown = ed.debugField->toPlainText().toStdString();
+    });
+    edit(task);
+    EXPECT_EQ(before, "") << "laid out before the page was opened";
+    EXPECT_NE(shown.find("Survey the garden"), std::string::npos) << shown;
 }
 
 TEST_F(EntryEditorTest, OkCommitsOneEditEntryStep)

@@ -10,6 +10,7 @@
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 
 #include <QAbstractItemView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -108,6 +109,50 @@ TEST_F(LineEditTest, CompletionChosenByKeyboard)
     QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_EQ(m_edit->get_text(), "Mango");
+}
+
+// A choice list from a source is asked for once, when the user first edits
+// the field (by keys, or text an input method hands over), and then
+// completes as a list set at once does.
+TEST_F(LineEditTest, ChoicesFromASourceWaitForTheFirstEdit)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"typed", [this] { QTest::keyClicks(m_edit, "AN"); }},
+        {"from an input method",
+         [this] {
+             QInputMethodEvent commit;
+             commit.setCommitString("an");
+             QApplication::sendEvent(m_edit, &commit);
+         }},
+    };
+    m_parent.show();
+    QApplication::setActiveWindow(&m_parent);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_edit->clear();
+        int asked = 0;
+        m_edit->get_completer()->set_choice_source([&asked] {
+            ++asked;
+            return std::vector<std::string>{"Banana", "apple", "Mango"};
+        });
+        m_edit->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, 0) << "asked before any edit";
+        c.edit();
+        EXPECT_EQ(asked, 1);
+        QAbstractItemView* popup = m_edit->get_completer()->popup();
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_EQ(m_edit->get_completer()->completionCount(), 2) << "Banana and Mango";
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::keyClicks(m_edit, "g");
+        EXPECT_EQ(asked, 1) << "asked again";
+        EXPECT_EQ(m_edit->get_completer()->get_nchoices(), 3);
+        QTest::keyClick(m_edit->get_completer()->popup(), Qt::Key_Escape);
+    }
 }
 
 TEST_F(LineEditTest, ChoiceBoxAnswers)
