@@ -24,6 +24,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -59,17 +60,21 @@ RirizTreeQt::RirizTreeQt(QWidget* parent) : OmTreeWidgetQt(parent)
 void RirizTreeQt::watch_changes()
 {
     const auto touched = [this] { m_touched = true; };
+    const auto rowsTouched = [this] {
+        m_touched = true;
+        m_rowsTouched = true;
+    };
     QAbstractItemModel* rows = model();
     m_watched = selectionModel();
     m_watches = {
-        connect(rows, &QAbstractItemModel::dataChanged, this, touched),
-        connect(rows, &QAbstractItemModel::rowsInserted, this, touched),
-        connect(rows, &QAbstractItemModel::rowsRemoved, this, touched),
-        connect(rows, &QAbstractItemModel::rowsMoved, this, touched),
-        connect(rows, &QAbstractItemModel::columnsInserted, this, touched),
-        connect(rows, &QAbstractItemModel::columnsRemoved, this, touched),
-        connect(rows, &QAbstractItemModel::layoutChanged, this, touched),
-        connect(rows, &QAbstractItemModel::modelReset, this, touched),
+        connect(rows, &QAbstractItemModel::dataChanged, this, rowsTouched),
+        connect(rows, &QAbstractItemModel::rowsInserted, this, rowsTouched),
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, rowsTouched),
+        connect(rows, &QAbstractItemModel::rowsMoved, this, rowsTouched),
+        connect(rows, &QAbstractItemModel::columnsInserted, this, rowsTouched),
+        connect(rows, &QAbstractItemModel::columnsRemoved, this, rowsTouched),
+        connect(rows, &QAbstractItemModel::layoutChanged, this, rowsTouched),
+        connect(rows, &QAbstractItemModel::modelReset, this, rowsTouched),
         connect(m_watched, &QItemSelectionModel::selectionChanged, this, touched),
         connect(m_watched, &QItemSelectionModel::currentChanged, this, touched),
         connect(this, &QTreeView::expanded, this, touched),
@@ -157,6 +162,34 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
         }
     }
     display_order(top);
+    // Most passes change a few cells at most (an edit, a plan that moves
+    // some dates): the rows on show stay, with their scroll position, and
+    // take the values that changed; the view redraws only those.
+    // Rows changed outside a fill may hold what a fill never sets.
+    std::vector<Shown> shown;
+    if (!m_rowsTouched && selectionModel() == m_watched && rows_on_show(top, shown) &&
+        states_as_filled(shown)) {
+        // As during a refill, the tree tells no one of the values it takes.
+        const bool blocked = blockSignals(true);
+        bool changed = false;
+        for (const Shown& s : shown) {
+            changed = put_cells(*s.row, *s.entry, ririz, data) || changed;
+        }
+        // A fill makes the first selected row current at its first column.
+        if (currentItem() != nullptr && currentColumn() != 0) {
+            setCurrentItem(currentItem(), 0, QItemSelectionModel::NoUpdate);
+        }
+        // Sized as a refill sizes them, for the values now on show.
+        const int sized = changed ? resize_columns() : OmErrC_ok;
+        blockSignals(blocked);
+        OM_PROPAGATE(sized);
+        if (changed) {
+            fit_title();
+        }
+        scroll_to_selected();
+        note_filled(known ? &inputs : nullptr);
+        return OmErrC_ok;
+    }
     // The rows are made before they join the tree, which then takes them
     // in one go: a row in the tree reports every value set on it to the
     // view. Selection and expansion need the tree, so they follow.
@@ -166,15 +199,6 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
     made.reserve(static_cast<std::size_t>(top.size()));
     for (int i = 0; i < top.size(); ++i) {
         rows.push_back(make_row(*top[i], ririz, data, made));
-    }
-    // Most passes change nothing the tree shows: the rows on show stay,
-    // with their scroll position and column widths.
-    if (!m_scrollSelected && shows_already(rows, made)) {
-        qDeleteAll(rows);
-        m_filled.hasInputs = known;
-        m_filled.inputs = std::move(inputs);
-        m_touched = false;
-        return OmErrC_ok;
     }
     OM_PROPAGATE(start_refill());
     setup_columns();
@@ -194,6 +218,13 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
     }
     OM_PROPAGATE(complete_refill());
     fit_title();
+    scroll_to_selected();
+    note_filled(known ? &inputs : nullptr);
+    return OmErrC_ok;
+}
+
+void RirizTreeQt::scroll_to_selected()
+{
     if (m_scrollSelected && m_selected.size() > 0) {
         QTreeWidgetItem* row = get_item(m_selected.first());
         if (row != nullptr) {
@@ -201,8 +232,6 @@ int RirizTreeQt::fill_tree(const Zizev& ririz, const RirizQtData& data, const Om
         }
     }
     m_scrollSelected = false;
-    note_filled(known ? &inputs : nullptr);
-    return OmErrC_ok;
 }
 
 bool RirizTreeQt::Inputs::still(const Inputs& last) const
@@ -250,45 +279,23 @@ QTreeWidgetItem* RirizTreeQt::make_row(const RirizEntry& entry, const Zizev& rir
     auto* row = new QTreeWidgetItem();
     row->setData(0, Qt::UserRole, key.to_qline());
     made.push_back({row, key});
-    const int user = data.get_user();
-    const int n = static_cast<int>(m_column.size());
-    for (int k = 0; k < n; ++k) {
-        const int c = m_column[static_cast<std::size_t>(k)];
-        row->setData(k, Qt::DisplayRole,
-                     QString::fromStdString(RirizDisplay::get_column_value(c, entry)));
-        if (c == 3) {
-            row->setIcon(k, data.get_icon(RirizDisplay::baseline_image(entry)));
+    if (m_expanded.is_marked(entry.get_id(), -1, -1)) {
+        OmPtrArray<RirizEntry> children(false);
+        shown_children(entry, children);
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(children.size());
+        for (int i = 0; i < children.size(); ++i) {
+            rows.push_back(make_row(*children[i], ririz, data, made));
         }
-        if (c != 0 && c != 8) {
-            row->setTextAlignment(k, Qt::AlignRight | Qt::AlignVCenter);
-        }
+        row->addChildren(rows);
     }
-    if (n == 0) {
-        row->setData(0, Qt::DisplayRole, QString());
-    } else {
-        row->setIcon(0, data.get_icon(entry, true, false, false, user));
-    }
-    const QColor background = data.get_colour(entry, false, OmDateSlot());
-    if (background.isValid()) {
-        const QBrush back(background);
-        const QBrush fore(OmQtUtils::get_foreground(background));
-        for (int k = 0; k < n; ++k) {
-            row->setBackground(k, back);
-            row->setForeground(k, fore);
-        }
-    }
-    if (ririz.get_session_id() >= 0 && ririz.get_session_id() == entry.get_id()) {
-        QFont font = row->font(0);
-        font.setWeight(QFont::Bold);
-        row->setFont(0, font);
-    }
-    if (!m_expanded.is_marked(entry.get_id(), -1, -1)) {
-        if (entry.get_nchildren() > 0) {
-            row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        }
-        return row;
-    }
-    OmPtrArray<RirizEntry> children(false);
+    // After the children: whether they are on show decides the indicator.
+    put_cells(*row, entry, ririz, data);
+    return row;
+}
+
+void RirizTreeQt::shown_children(const RirizEntry& entry, OmPtrArray<RirizEntry>& children) const
+{
     for (int i = 0; i < entry.get_nchildren(); ++i) {
         RirizEntry* child = entry.get_child_no(i);
         if (is_live(child)) {
@@ -296,53 +303,88 @@ QTreeWidgetItem* RirizTreeQt::make_row(const RirizEntry& entry, const Zizev& rir
         }
     }
     display_order(children);
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(children.size());
-    for (int i = 0; i < children.size(); ++i) {
-        rows.push_back(make_row(*children[i], ririz, data, made));
-    }
-    row->addChildren(rows);
-    if (rows.isEmpty() && entry.get_nchildren() > 0) {
-        row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    }
-    return row;
 }
 
 namespace
 {
-// Everything a row holds in one column, as a fill sets it.
-bool same_cell(const QTreeWidgetItem& a, const QTreeWidgetItem& b, int column)
+// Sets a value only where the row holds another, so a row on show that
+// still shows it is not redrawn.
+bool put(QTreeWidgetItem& row, int column, int role, const QVariant& value)
 {
-    for (const int role : {Qt::DisplayRole, Qt::UserRole, Qt::TextAlignmentRole, Qt::BackgroundRole,
-                           Qt::ForegroundRole, Qt::FontRole}) {
-        if (a.data(column, role) != b.data(column, role)) {
-            return false;
-        }
-    }
-    // Icons have no equality: the same image shares one icon.
-    return a.icon(column).cacheKey() == b.icon(column).cacheKey();
-}
-
-bool same_rows(const QTreeWidgetItem& shown, const QTreeWidgetItem& made, int columns)
-{
-    if (shown.childCount() != made.childCount() || shown.flags() != made.flags() ||
-        shown.childIndicatorPolicy() != made.childIndicatorPolicy() || shown.isHidden() ||
-        shown.columnCount() != made.columnCount()) {
+    if (row.data(column, role) == value) {
         return false;
     }
-    for (int c = 0; c < std::max(columns, made.columnCount()); ++c) {
-        if (!same_cell(shown, made, c)) {
-            return false;
-        }
+    row.setData(column, role, value);
+    return true;
+}
+
+bool put_icon(QTreeWidgetItem& row, int column, const QIcon& icon)
+{
+    // Icons have no equality: the same image shares one icon.
+    if (row.icon(column).cacheKey() == icon.cacheKey()) {
+        return false;
     }
-    for (int i = 0; i < made.childCount(); ++i) {
-        if (!same_rows(*shown.child(i), *made.child(i), columns)) {
-            return false;
-        }
-    }
+    row.setIcon(column, icon);
     return true;
 }
 } // namespace
+
+bool RirizTreeQt::put_cells(QTreeWidgetItem& row, const RirizEntry& entry, const Zizev& ririz,
+                            const RirizQtData& data) const
+{
+    bool changed = false;
+    const int n = static_cast<int>(m_column.size());
+    const QColor background = data.get_colour(entry, false, OmDateSlot());
+    const QVariant back = background.isValid() ? QVariant(QBrush(background)) : QVariant();
+    const QVariant fore =
+        background.isValid() ? QVariant(QBrush(OmQtUtils::get_foreground(background))) : QVariant();
+    for (int k = 0; k < n; ++k) {
+        const int c = m_column[static_cast<std::size_t>(k)];
+        const QString text = QString::fromStdString(RirizDisplay::get_column_value(c, entry));
+        if (row.text(k) != text || !row.data(k, Qt::DisplayRole).isValid()) {
+            row.setData(k, Qt::DisplayRole, text);
+            changed = true;
+        }
+        // The entry's own icon in the first column, the baseline image in
+        // its column.
+        if (k == 0) {
+            changed = put_icon(row, k, data.get_icon(entry, true, false, false, data.get_user())) ||
+                      changed;
+        } else {
+            changed =
+                put_icon(row, k,
+                         c == 3 ? data.get_icon(RirizDisplay::baseline_image(entry)) : QIcon()) ||
+                changed;
+        }
+        if (c != 0 && c != 8) {
+            changed = put(row, k, Qt::TextAlignmentRole,
+                          static_cast<int>(Qt::AlignRight | Qt::AlignVCenter)) ||
+                      changed;
+        }
+        changed = put(row, k, Qt::BackgroundRole, back) || changed;
+        changed = put(row, k, Qt::ForegroundRole, fore) || changed;
+    }
+    if (n == 0) {
+        changed = put(row, 0, Qt::DisplayRole, QString()) || changed;
+    }
+    QVariant bold;
+    if (ririz.get_session_id() >= 0 && ririz.get_session_id() == entry.get_id()) {
+        QFont font;
+        font.setWeight(QFont::Bold);
+        bold = font;
+    }
+    changed = put(row, 0, Qt::FontRole, bold) || changed;
+    // A row shows it has children until they are on show.
+    const bool filled = m_expanded.is_marked(entry.get_id(), -1, -1) && row.childCount() > 0;
+    const QTreeWidgetItem::ChildIndicatorPolicy policy =
+        entry.get_nchildren() > 0 && !filled ? QTreeWidgetItem::ShowIndicator
+                                             : QTreeWidgetItem::DontShowIndicatorWhenChildless;
+    if (row.childIndicatorPolicy() != policy) {
+        row.setChildIndicatorPolicy(policy);
+        changed = true;
+    }
+    return changed;
+}
 
 bool RirizTreeQt::layout_kept() const
 {
@@ -365,36 +407,65 @@ bool RirizTreeQt::layout_kept() const
     return topLevelItemCount() == m_filled.top;
 }
 
-bool RirizTreeQt::shows_already(const QList<QTreeWidgetItem*>& top,
-                                const std::vector<Made>& made) const
+bool RirizTreeQt::rows_on_show(const OmPtrArray<RirizEntry>& top, std::vector<Shown>& shown) const
 {
     // A row put in or taken out by anyone else shows in the counts.
     if (!layout_kept() || topLevelItemCount() != top.size()) {
         return false;
     }
-    const int n = columnCount();
+    shown.reserve(static_cast<std::size_t>(top.size()));
+    const int columns = std::max(1, static_cast<int>(m_column.size()));
+    const Qt::ItemFlags plain = QTreeWidgetItem().flags();
+    // Each row on show with the entry a fill would make it for, in visiting
+    // order: the same entries, the same children under the rows opened, and
+    // nothing that a fill does not set.
+    const auto take = [&](QTreeWidgetItem* row, const RirizEntry& entry) {
+        if (row == nullptr || row->isHidden() || row->flags() != plain ||
+            row->columnCount() != columns ||
+            OmId::from_qline(row->data(0, Qt::UserRole).toLine()) != entry.get_ids(-1)) {
+            return false;
+        }
+        shown.push_back({row, &entry, entry.get_ids(-1)});
+        return true;
+    };
+    const std::function<bool(QTreeWidgetItem*, const RirizEntry&)> walk =
+        [&](QTreeWidgetItem* row, const RirizEntry& entry) {
+            if (!take(row, entry)) {
+                return false;
+            }
+            if (!m_expanded.is_marked(entry.get_id(), -1, -1)) {
+                return row->childCount() == 0;
+            }
+            OmPtrArray<RirizEntry> children(false);
+            shown_children(entry, children);
+            if (row->childCount() != children.size()) {
+                return false;
+            }
+            for (int i = 0; i < children.size(); ++i) {
+                if (!walk(row->child(i), *children[i])) {
+                    return false;
+                }
+            }
+            return true;
+        };
     for (int i = 0; i < top.size(); ++i) {
-        if (!same_rows(*topLevelItem(i), *top[i], n)) {
+        if (!walk(topLevelItem(i), *top[i])) {
             return false;
         }
     }
-    // The rows are alike, one for one: their states must be a fill's too.
-    std::vector<QTreeWidgetItem*> shown;
-    shown.reserve(made.size());
-    for (QTreeWidgetItemIterator it(const_cast<RirizTreeQt*>(this)); *it != nullptr; ++it) {
-        shown.push_back(*it);
-    }
-    if (shown.size() != made.size()) {
-        return false;
-    }
+    return true;
+}
+
+bool RirizTreeQt::states_as_filled(const std::vector<Shown>& shown) const
+{
     const QTreeWidgetItem* current = nullptr;
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        const bool selected = m_selected.is_marked(made[i].id);
+    for (const Shown& s : shown) {
+        const bool selected = m_selected.is_marked(s.id);
         if (selected && current == nullptr) {
-            current = shown[i];
+            current = s.row;
         }
-        const bool expanded = m_expanded.is_marked(made[i].id) || made[i].row->childCount() > 0;
-        if (shown[i]->isSelected() != selected || shown[i]->isExpanded() != expanded) {
+        const bool expanded = m_expanded.is_marked(s.id) || s.row->childCount() > 0;
+        if (s.row->isSelected() != selected || s.row->isExpanded() != expanded) {
             return false;
         }
     }
@@ -410,6 +481,7 @@ void RirizTreeQt::note_filled(const Inputs* inputs)
         m_filled.inputs = *inputs;
     }
     m_touched = false;
+    m_rowsTouched = false;
     m_filled.columns = m_column;
     m_filled.widths.clear();
     m_filled.hidden.clear();

@@ -1,6 +1,7 @@
 // The task tree of the planner: one row per entry of a project with a
 // chosen list of display columns. A fill makes the rows from the project
-// (kept on show when they show the same) unless nothing they are made from
+// (rows on show for the same entries in the same places take the values
+// that changed) unless nothing they are made from
 // moved since the last one, keeps expansion and selection, and fills the
 // children of a row only while it is expanded. Rows the program opened to
 // reveal a selection are remembered apart from those the user opened.
@@ -16,6 +17,7 @@
 #include <iosfwd>
 #include <vector>
 
+template <class T> class OmPtrArray;
 class RirizEntry;
 class RirizQtData;
 class Zizev;
@@ -96,10 +98,28 @@ private:
     // The tree as its last fill left it: columns, widths, size, sorting,
     // font and the number of rows.
     bool layout_kept() const;
-    // True when the tree shows just the rows made, with the selection,
-    // expansion and current row a fill would give them, at the size and
-    // column widths of its last fill.
-    bool shows_already(const QList<QTreeWidgetItem*>& top, const std::vector<Made>& made) const;
+    // A row on show and the entry a fill would make it for.
+    struct Shown {
+        QTreeWidgetItem* row;
+        const RirizEntry* entry;
+        OmId id;
+    };
+    // True when the tree, at the size and column widths of its last fill,
+    // holds a row for each entry a fill would show, in its place and with
+    // nothing set that a fill does not set; shown lists them in visiting
+    // order.
+    bool rows_on_show(const OmPtrArray<RirizEntry>& top, std::vector<Shown>& shown) const;
+    // The selection, expansion and current row a fill would give the rows.
+    bool states_as_filled(const std::vector<Shown>& shown) const;
+    // Sets the cells a fill gives the entry's row (texts, icons, alignment,
+    // colours, font, child indicator), each only where it differs; true
+    // when something changed.
+    bool put_cells(QTreeWidgetItem& row, const RirizEntry& entry, const Zizev& ririz,
+                   const RirizQtData& data) const;
+    // Brings the first selected row into view when a fill was asked to.
+    void scroll_to_selected();
+    // The live children of an entry, in display order.
+    void shown_children(const RirizEntry& entry, OmPtrArray<RirizEntry>& children) const;
     void note_filled(const Inputs* inputs);
     // Anything that changes the rows, their states or the current row
     // outside a fill marks the tree touched.
@@ -120,6 +140,9 @@ private:
         Inputs inputs;
     } m_filled;
     bool m_touched = true;
+    // The rows' own values, their number or the columns changed outside a
+    // fill.
+    bool m_rowsTouched = true;
     const QItemSelectionModel* m_watched = nullptr;
     // Cut when this part of the tree goes: the base classes' destructors
     // still change the rows and the selection.

@@ -18,6 +18,8 @@
 namespace
 {
 
+std::string describe(RirizTreeQt& tree, bool widths = false);
+
 class TaskTreeTest : public ViewsFixture
 {
 protected:
@@ -51,17 +53,34 @@ protected:
     // What a new tree of the same columns, size, expansion and selection
     // shows after one fill, which makes every row.
     std::string made_afresh();
+    // What the tree shows, widths and all, once a fill has made its rows
+    // again: a row hidden by someone else is never taken as shown.
+    std::string refilled()
+    {
+        QTreeWidgetItem* first = m_tree->topLevelItem(0);
+        if (first != nullptr) {
+            first->setHidden(true);
+        }
+        fill();
+        EXPECT_NE(m_tree->topLevelItem(0), first) << "made again";
+        return describe(*m_tree, true);
+    }
     std::unique_ptr<RirizTreeQt> m_tree;
 };
 
 // Everything a user sees of the tree: each row's cells with their colours,
-// fonts, alignment and icon, its states, and the column layout.
-std::string describe(RirizTreeQt& tree)
+// fonts, alignment, tip and icon, its states, and the column layout (with the
+// widths, when asked).
+std::string describe(RirizTreeQt& tree, bool widths)
 {
     std::ostringstream out;
     for (int c = 0; c < tree.columnCount(); ++c) {
         out << "column " << c << " " << tree.headerItem()->text(c).toStdString() << " hidden "
-            << tree.isColumnHidden(c) << "\n";
+            << tree.isColumnHidden(c);
+        if (widths) {
+            out << " width " << tree.columnWidth(c);
+        }
+        out << "\n";
     }
     for (QTreeWidgetItemIterator it(&tree); *it != nullptr; ++it) {
         const QTreeWidgetItem* row = *it;
@@ -70,9 +89,10 @@ std::string describe(RirizTreeQt& tree)
             ++depth;
         }
         out << tree.get_item_id(row).m_id << " depth " << depth << " selected " << row->isSelected()
-            << " expanded " << row->isExpanded() << " current " << (tree.currentItem() == row)
-            << " hidden " << row->isHidden() << " indicator " << row->childIndicatorPolicy()
-            << " flags " << row->flags();
+            << " expanded " << row->isExpanded() << " current "
+            << (tree.currentItem() == row ? tree.currentColumn() : -1) << " hidden "
+            << row->isHidden() << " indicator " << row->childIndicatorPolicy() << " flags "
+            << row->flags();
         for (int c = 0; c < tree.columnCount(); ++c) {
             const QImage icon = row->icon(c).pixmap(16, 16).toImage();
             out << " | " << row->text(c).toStdString() << " "
@@ -80,7 +100,7 @@ std::string describe(RirizTreeQt& tree)
                 << row->background(c).style() << " "
                 << row->foreground(c).color().name(QColor::HexArgb).toStdString() << "/"
                 << row->foreground(c).style() << " " << row->font(c).bold() << " "
-                << row->textAlignment(c) << " "
+                << row->textAlignment(c) << " " << row->toolTip(c).toStdString() << " "
                 << qHash(QByteArray(reinterpret_cast<const char*>(icon.bits()),
                                     static_cast<int>(icon.sizeInBytes())));
         }
@@ -162,8 +182,9 @@ TEST_F(TaskTreeTest, ColumnListsAndSearchColumn)
 TEST_F(TaskTreeTest, ARefillShowsWhatAFreshTreeShows)
 {
     // Each step changes one thing the tree shows, or nothing; after the
-    // refill the tree must look as a new tree filled once with the same
-    // selection, expansion and size.
+    // fill the tree must look as a new tree filled once with the same
+    // selection, expansion and size, and rows that took new values in place
+    // as rows made again, at the widths a refill gives the columns.
     struct Step {
         const char* note;
         std::function<void()> change;
@@ -172,9 +193,10 @@ TEST_F(TaskTreeTest, ARefillShowsWhatAFreshTreeShows)
     OmIdList beta_only;
     beta_only.add(key(m_beta));
     const OmIdList* selected = nullptr;
+    OmDBClipboardQt clipboard(*m_project);
     const Step steps[] = {
         {"nothing", [] {}, true},
-        {"a title", [&] { m_beta->set_summary("Beta two"); }, false},
+        {"a title", [&] { m_beta->set_summary("Beta two"); }, true},
         {"a duration under a closed row",
          [&] {
              m_a1->edit_due().set_duration_orig(hours(6));
@@ -186,13 +208,45 @@ TEST_F(TaskTreeTest, ARefillShowsWhatAFreshTreeShows)
              m_beta->edit_due().set_duration_orig(hours(7));
              m_beta->edit_due().recalculate_duration(true);
          },
-         false},
+         true},
+        {"a duration wider than its column",
+         [&] {
+             m_beta->edit_due().set_duration_orig(hours(7000));
+             m_beta->edit_due().recalculate_duration(true);
+         },
+         true},
+        {"a title wider than the tree",
+         [&] { m_meeting->set_summary("Meeting " + std::string(120, 'm')); }, true},
+        {"the title short again", [&] { m_meeting->set_summary("Meeting"); }, true},
         {"nothing again", [] {}, true},
         {"the user opens a row", [&] { row_of(m_alpha)->setExpanded(true); }, false},
         {"a child under the open row", [&] { add_entry(*m_project, m_alpha, 'T', "A3"); }, false},
-        {"a session", [&] { m_project->set_session_id(m_beta->get_id()); }, false},
+        {"a child's duration under the open row",
+         [&] {
+             m_a2->edit_due().set_duration_orig(hours(3));
+             m_a2->edit_due().recalculate_duration(true);
+         },
+         true},
+        {"a child's priority moves it up", [&] { m_a2->edit_priority().set_priority(90); }, false},
+        {"a top row's priority moves it up", [&] { m_beta->edit_priority().set_priority(90); },
+         false},
+        {"a row cut, its colours", [&] { clipboard.cut_object(key(m_meeting), false); }, true},
+        {"the cut undone", [&] { clipboard.cancel_cut(); }, true},
+        {"a session", [&] { m_project->set_session_id(m_beta->get_id()); }, true},
+        {"the session over", [&] { m_project->set_session_id(-1); }, true},
+        {"a tip set on a row by someone", [&] { row_of(m_beta)->setToolTip(1, "stray"); }, false},
+        {"fewer columns", [&] { m_tree->add_column(4, true); }, false},
+        {"the columns back",
+         [&] {
+             for (int c = 0; c < 9; ++c) {
+                 m_tree->add_column(c, c == 0);
+             }
+         },
+         false},
         {"a selection", [&] { selected = &beta_only; }, false},
         {"the same selection", [] {}, true},
+        {"the current cell moved along the row",
+         [&] { m_tree->setCurrentItem(row_of(m_beta), 4, QItemSelectionModel::NoUpdate); }, true},
         {"the current row moved", [&] { m_tree->setCurrentItem(row_of(m_meeting)); }, false},
         {"a row hidden by someone", [&] { row_of(m_notes)->setHidden(true); }, false},
         {"a row added by someone",
@@ -201,13 +255,25 @@ TEST_F(TaskTreeTest, ARefillShowsWhatAFreshTreeShows)
         {"the tree narrower", [&] { m_tree->resize(700, 400); }, false},
         {"a column dragged wider", [&] { m_tree->setColumnWidth(2, 300); }, false},
         {"the user closes the row", [&] { row_of(m_alpha)->setExpanded(false); }, false},
+        {"the user opens it again", [&] { row_of(m_alpha)->setExpanded(true); }, false},
+        {"the open row's children deleted",
+         [&] {
+             for (int i = 0; i < m_alpha->get_nchildren(); ++i) {
+                 m_alpha->get_child_no(i)->set_state(OmDBObject::E_StateDeleted);
+             }
+         },
+         false},
         {"nothing at the end", [] {}, true},
     };
     m_tree->show();
     QApplication::processEvents();
     fill();
+    // The first fill on show sizes the columns before the view has laid
+    // itself out; from the second on a refill keeps the widths.
+    refilled();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.note);
+        const std::vector<int> columns = m_tree->get_columns();
         step.change();
         QApplication::processEvents();
         const QTreeWidgetItem* first = m_tree->topLevelItem(0);
@@ -216,6 +282,14 @@ TEST_F(TaskTreeTest, ARefillShowsWhatAFreshTreeShows)
         EXPECT_EQ(m_tree->topLevelItem(0) == first, step.kept);
 
         EXPECT_EQ(describe(*m_tree), made_afresh());
+        // At the widths a refill gives them. (A refill after new columns
+        // sizes them afresh, as the first fill does; the one after it
+        // settles them.)
+        const std::string shown = describe(*m_tree, true);
+        const std::string again = refilled();
+        if (m_tree->get_columns() == columns) {
+            EXPECT_EQ(shown, again);
+        }
     }
     m_tree->hide();
 }
