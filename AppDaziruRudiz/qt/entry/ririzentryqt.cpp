@@ -28,6 +28,7 @@
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 #include "RovOzazo/qt/omdentrysequenceqt.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QIcon>
@@ -71,6 +72,7 @@ RirizEntryQt::RirizEntryQt(Zizev& ririz, RirizEntry& entry, int partIndex, Ririz
     }
     if (m_mainWindow != nullptr) {
         m_mainWindow->pause_periodic_update(true);
+        m_windowPaused = true;
     }
     build_form();
     set_defaults(false);
@@ -80,9 +82,27 @@ RirizEntryQt::RirizEntryQt(Zizev& ririz, RirizEntry& entry, int partIndex, Ririz
 
 RirizEntryQt::~RirizEntryQt()
 {
-    if (m_mainWindow != nullptr) {
+    if (m_windowPaused) {
         m_mainWindow->pause_periodic_update(false);
     }
+}
+
+bool RirizEntryQt::event(QEvent* event)
+{
+    // The window's update after the edit is queued behind the closed
+    // editor's deletion; taking its hundreds of widgets down first kept the
+    // edit off the screen that much longer. The window's updates run again
+    // now, as when the editor went, and the editor goes a turn later.
+    if (event->type() == QEvent::DeferredDelete && !m_deleteDeferred) {
+        m_deleteDeferred = true;
+        if (m_windowPaused) {
+            m_windowPaused = false;
+            m_mainWindow->pause_periodic_update(false);
+        }
+        QTimer::singleShot(0, this, [this] { deleteLater(); });
+        return true;
+    }
+    return OmDialogQt::event(event);
 }
 
 int RirizEntryQt::start_edit(Zizev& ririz, RirizQtData& qtData, RirizDisplay& display, int id,

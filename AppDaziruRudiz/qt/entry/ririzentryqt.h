@@ -28,6 +28,7 @@ class OmTextBrowserQt;
 class OmTreeWidgetQt;
 class QCheckBox;
 class QComboBox;
+class QEvent;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -213,6 +214,9 @@ public Q_SLOTS:
     void remove_variables_pressed();
     void confirm_remove_variables(std::string option, OmId id);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     // The window title and icon, from the entry's type, summary and spec.
     void show_title();
@@ -242,6 +246,9 @@ private:
     bool m_modified = false;
     int m_partIndex = -1;
     OmDBManagerQt* m_mainWindow = nullptr;
+    // The window's updates wait while the editor is open, until it goes.
+    bool m_windowPaused = false;
+    bool m_deleteDeferred = false;
     OmDEntryEditDetailsQt* m_detailsPage = nullptr;
     OmItemSearchConstraints m_constraints;
     // What the entry picker's answer is for: a merge or a dependency.

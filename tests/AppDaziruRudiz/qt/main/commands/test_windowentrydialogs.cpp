@@ -1,18 +1,26 @@
 // The entry editor as the planner window runs it on a saved project: an
-// edit undone gives back the project's text byte for byte, and a new entry
-// made from the editor's tags page tags the edited entry.
+// edit undone gives back the project's text byte for byte, a new entry
+// made from the editor's tags page tags the edited entry, and an edit shows
+// in the window before the closed editor goes.
 #include "commandsfixture.h"
 
 #include "AppDaziruRudiz/qt/entry/createentryqt.h"
 #include "AppDaziruRudiz/qt/entry/ririzentryqt.h"
+#include "AppDaziruRudiz/qt/views/ririztreeqt.h"
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "LibGui/base/ommessagebox.h"
+#include "LibGui/qt/framework/omformitemqt.h"
+#include "LibGui/qt/framework/omformqt.h"
 #include "LibGui/qt/widgets/omlineeditqt.h"
 #include "LibGui/qt/widgets/omtreewidgetqt.h"
 #include "RovOzazo/qt/omdentryeditdetailsqt.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <fstream>
@@ -165,6 +173,105 @@ TEST_F(WindowEntryDialogsTest, AClosedEditorsLateFieldWritesNothing)
     EXPECT_EQ(act(*w, RirizActionMgr::C_ActEdit, ids({alpha})), OmErrC_ok) << error_text();
     omtest::wait_until([] { return OmWidgetMgrQt::unscripted_count() == 0; });
     EXPECT_EQ(project(*w).get_entry_id(alpha)->get_summary(), "Alpha two");
+}
+
+// Notes, at the first paint of a widget that shows the text looked for,
+// whether the editor was still there.
+class FirstPaintOf : public QObject
+{
+public:
+    FirstPaintOf(std::function<bool()> shows, const QPointer<RirizEntryQt>& editor)
+        : m_shows(std::move(shows)), m_editor(editor)
+    {
+    }
+    bool painted = false;
+    bool editorThen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!painted && event->type() == QEvent::Paint && m_shows()) {
+            painted = true;
+            editorThen = !m_editor.isNull();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> m_shows;
+    const QPointer<RirizEntryQt>& m_editor;
+};
+
+// A duration typed into the editor and Return: the tree takes it in place,
+// and draws it while the closed editor is still there (its hundreds of
+// widgets go a turn later, not before the window's update and redraw);
+// then the editor goes, and the window's updates run again.
+TEST_F(WindowEntryDialogsTest, AnEditIsDrawnBeforeItsEditorGoes)
+{
+    RirizMainQt* w = open(project_file());
+    ASSERT_NE(w, nullptr);
+    auto* tree = w->findChild<RirizTreeQt*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const std::vector<int>& columns = tree->get_columns();
+    const auto at = std::find(columns.begin(), columns.end(), 4);
+    ASSERT_NE(at, columns.end()) << "the tree shows durations";
+    const int durationColumn = static_cast<int>(at - columns.begin());
+    RirizEntry* alpha = entry(*w, "Alpha");
+    ASSERT_NE(alpha, nullptr);
+    QTreeWidgetItem* row = tree->get_item(OmId(alpha->get_id(), -1, -1));
+    ASSERT_NE(row, nullptr);
+    const QPoint cell = tree->visualItemRect(row).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(omtest::wait_until([&] { return tree->currentItem() == row; }));
+    const auto shown = [&] {
+        const QTreeWidgetItem* now = tree->get_item(OmId(alpha->get_id(), -1, -1));
+        return now != nullptr ? now->text(durationColumn) : QString();
+    };
+
+    QPointer<RirizEntryQt> editor;
+    bool typed = false;
+    script(OmWidgetMgrQt::E_ModalDialog, OmErrC_ok, "", [&](OmDialogQt& d) {
+        editor = dynamic_cast<RirizEntryQt*>(&d);
+        ASSERT_FALSE(editor.isNull());
+        QCoreApplication::processEvents();
+        OmFormItemQt* item = editor->get_details()->ui.variableForm->get_item_by_tag("Duration");
+        ASSERT_NE(item, nullptr);
+        QWidget* field = item->get_widget();
+        ASSERT_NE(field, nullptr);
+        QApplication::setActiveWindow(editor);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, "5:00");
+        typed = true;
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    FirstPaintOf drawn([&] { return shown().startsWith("05:00"); }, editor);
+    tree->viewport()->installEventFilter(&drawn);
+    // The double click goes in from a running event loop, as in the
+    // program: the closed editor's deferred deletion then takes its turn in
+    // the order it was posted, among the window's update and paints.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop,
+                       [&] { QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell); });
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (drawn.painted && editor.isNull()) {
+            loop.quit();
+        }
+    });
+    look.start(1);
+    QTimer::singleShot(omtest::C_EventWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    look.stop();
+    tree->viewport()->removeEventFilter(&drawn);
+    ASSERT_TRUE(drawn.painted) << asked() << shown().toStdString();
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(alpha->get_due().get_duration_orig(), OmDuration(5 * 3600));
+    EXPECT_EQ(tree->get_item(OmId(alpha->get_id(), -1, -1)), row) << "the row took it in place";
+    EXPECT_TRUE(drawn.editorThen) << "the editor went before the window drew the edit";
+    EXPECT_TRUE(editor.isNull()) << "the editor stays";
+    EXPECT_FALSE(w->is_periodic_paused());
+    shoot(*w, "edit_drawn_before_editor_goes");
 }
 
 // The tags page's add button opens the window's create dialog; the new
