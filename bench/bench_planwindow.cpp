@@ -25,10 +25,12 @@
 #define CALLGRIND_STOP_INSTRUMENTATION
 #define CALLGRIND_ZERO_STATS
 #define CALLGRIND_DUMP_STATS_AT(name)
+#define RUNNING_ON_VALGRIND 0
 #endif
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -146,7 +148,9 @@ const char* const C_StallTabs[] = {"treeTab",    "summaryTab", "planningTab", "f
 class TurnGaps
 {
 public:
-    TurnGaps(RirizMainQt& w, const Zizev& p) : m_w(w), m_p(p), m_plans(p.get_recalc_count())
+    TurnGaps(RirizMainQt& w, const Zizev& p)
+        : m_w(w), m_p(p), m_plans(p.get_recalc_count()),
+          m_dumpTurns(RUNNING_ON_VALGRIND != 0 && std::getenv("OM_BENCH_TURN_DUMPS") != nullptr)
     {
         m_clock.start();
         m_tick.setInterval(1);
@@ -177,13 +181,29 @@ private:
         const qint64 now = m_clock.nsecsElapsed();
         const double cpu = thread_cpu_ms();
         longest = std::max(longest, now - m_last);
+        const bool longer = cpu - m_lastCpu > longestCpu;
         longestCpu = std::max(longestCpu, cpu - m_lastCpu);
         m_lastCpu = cpu;
+        bool dumped = false;
         if (loadGap == 0 && loaded()) {
             loadGap = now - m_last;
             m_redraws = m_w.get_redraws();
+            if (m_dumpTurns) {
+                CALLGRIND_DUMP_STATS_AT("load turn");
+                dumped = true;
+            }
         } else if (loadGap > 0 && redrawGap == 0 && m_w.get_redraws() != m_redraws) {
             redrawGap = now - m_last;
+        }
+        // Under callgrind with OM_BENCH_TURN_DUMPS set, each turn is counted
+        // apart: the one that loads the plan, and each that is the longest
+        // so far, are dumped.
+        if (m_dumpTurns && !dumped) {
+            if (longer) {
+                CALLGRIND_DUMP_STATS_AT("longest turn");
+            } else {
+                CALLGRIND_ZERO_STATS;
+            }
         }
         m_last = now;
     }
@@ -191,6 +211,7 @@ private:
     RirizMainQt& m_w;
     const Zizev& m_p;
     const int m_plans;
+    const bool m_dumpTurns;
     QElapsedTimer m_clock;
     QTimer m_tick;
     qint64 m_last = 0;
@@ -432,6 +453,10 @@ void bm_real_edit(benchmark::State& state)
         answer.kind = OmWidgetMgrQt::E_ModalDialog;
         answer.result = OmErrC_ok;
         answer.act = [&](OmDialogQt& dialog) {
+            // The user types into an editor on show: its first turn (its
+            // widgets polished, its first paint) has run, as the modal loop
+            // of the program runs it before the first key.
+            QCoreApplication::processEvents();
             m.opened = clock.nsecsElapsed();
             auto* editor = dynamic_cast<RirizEntryQt*>(&dialog);
             OmFormItemQt* item =
