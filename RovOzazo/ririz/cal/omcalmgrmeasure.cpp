@@ -3,6 +3,7 @@
 #include "LibDate/date/omdateslot.h"
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibDate/dateset/omdatetable.h"
 #include "RovOzazo/ririz/zazorad.h"
 #include "omcaldata.h"
@@ -51,7 +52,7 @@ int OmCalMgr::add_measurement(const OmDate& date, OmDMeasurement*& out, int targ
     OmDate when = earlier ? date : now;
     if (session != nullptr) {
         if (earlier) {
-            when = OmDateUtils::start_day(date) + session->get_time();
+            when = OmWallClock::at_time_of_day(date, session->get_time());
         }
         session->advance_lastupdate(when);
     }
