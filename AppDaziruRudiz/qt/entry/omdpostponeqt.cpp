@@ -8,6 +8,7 @@
 #include "LibCore/error/omerror.h"
 #include "LibCore/omdump.h"
 #include "LibDate/date/omdateutils.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibGui/qt/framework/omslotqt.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
@@ -309,8 +310,10 @@ void OmDPostponeQt::adjust(const std::string& step)
             continue;
         }
         if (s.date.is_ok()) {
-            s.date =
-                OmDateUtils::read_date(s.date.to_string("%E %T") + " " + step, nullptr, nullptr);
+            // Stepped from the date itself: a text of it would lose which
+            // showing of a time the clocks show twice. Days keep the time of
+            // day, an hour is an hour.
+            s.date = OmWallClock::step(s.date, step);
             s.text = written(s.date);
         } else if (s.text != " ") {
             s.text += " " + step;
@@ -436,7 +439,9 @@ void OmDPostponeQt::ok_pressed()
         if (seq >= 0 && RirizEntry::get_type_seq(seq) == 'r') {
             seq = -1;
         }
-        omhandle_error(entry->postpone(m_startText, m_endText, seq), 2);
+        // A definite date goes over as the instant itself, so nothing moves
+        // when nothing was changed; the text is what the fields hold.
+        omhandle_error(entry->postpone(m_start, m_startText, m_end, m_endText, seq), 2);
     }
     m_ririz.complete_operation("Postpone");
     dialog_done(OmErrC_ok, false);
