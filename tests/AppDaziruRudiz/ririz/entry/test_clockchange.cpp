@@ -187,22 +187,41 @@ TEST_F(ClockChangeTest, BaselineMarginsAreRealHours)
     EXPECT_EQ(b.get_time_text(), "Good. " + hours(3).to_string(false) + " ahead of schedule.");
 }
 
-// The search back for the start of the current period steps whole days of
-// seconds from 02:00 today.
+// The start of the current period is the day after the last occurrence at
+// 02:00 on the user's clock, on the change days too: where 02:00 is skipped
+// it is 03:00, where it is shown twice its first showing. Whole days of
+// seconds back from 02:00 today gave 01:00 in spring.
 TEST_F(ClockChangeTest, ThePreviousPeriodStartsTheDayAfterTheLastOccurrence)
 {
-    // Weekly on Mondays at 09:00; today Thursday 1 April: Tuesday 30 March
-    // at 02:00.
-    set_now(local(2027, 4, 1, 15));
-    RirizEntry task;
-    task.set_entrytype('T');
-    OmDateRepeat& rule = task.edit_repeat();
-    rule.set_type(OmDateRepeat::Repeat_Weeks);
-    rule.set_interval(1);
-    rule.set_days({1});
-    rule.set_at_times({OmDuration(9 * 3600)});
-    EXPECT_EQ(task.get_erepeat().previous_slot(true).get_time_t(),
-              omdatetest::calendar_utc(2027, 3, 30, 0));
+    struct Case {
+        const char* zone;
+        int month, day; // today, a weekday after the rule's day
+        int weekday;    // of the weekly rule, 0 Sunday
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        // Thursday 1 April: Tuesday 30 March after Monday's occurrence.
+        {"Europe/Berlin", 4, 1, 1, omdatetest::calendar_utc(2027, 3, 30, 0)},
+        {"Europe/Berlin", 3, 29, 6, omdatetest::calendar_utc(2027, 3, 28, 1)},
+        {"Europe/Berlin", 11, 1, 6, omdatetest::calendar_utc(2027, 10, 31, 0)},
+        {"America/New_York", 3, 15, 6, omdatetest::calendar_utc(2027, 3, 14, 7)},
+        {"America/New_York", 11, 8, 6, omdatetest::calendar_utc(2027, 11, 7, 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month) + "/" +
+                     std::to_string(c.day));
+        omdatetest::TzScope zone(c.zone);
+        set_now(local(2027, c.month, c.day, 15));
+        RirizEntry task;
+        task.set_entrytype('T');
+        OmDateRepeat& rule = task.edit_repeat();
+        rule.set_type(OmDateRepeat::Repeat_Weeks);
+        rule.set_interval(1);
+        rule.set_days({c.weekday});
+        rule.set_at_times({OmDuration(9 * 3600)});
+        const OmDate start = task.get_erepeat().previous_slot(true);
+        EXPECT_EQ(start.get_time_t(), c.expected) << omdatetest::write(start);
+    }
 }
 
 } // namespace
