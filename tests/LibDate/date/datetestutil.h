@@ -60,6 +60,14 @@ inline std::int64_t calendar_utc(int year, int month, int day, int hour = 0, int
     return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+// The same instant in the user's default zone, the zone of dates read from
+// free text or taken from now.
+inline OmDate in_default_zone(OmDate date)
+{
+    date.set_timezone(OmDate::C_DefaultTime);
+    return date;
+}
+
 // The clock (microseconds since 1970) at a wall-clock time of the zone in
 // force (month and day from 1).
 inline std::int64_t local_clock(int year, int month, int day, int hour, int minute)
