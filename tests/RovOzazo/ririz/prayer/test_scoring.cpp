@@ -307,7 +307,7 @@ TEST_F(ScoringTest, Praying)
     p->edit_schedule().set_decrement(-3.0);
     p->set_manualselected(1, 0, false);
     p->set_prayercount(1);
-    set_now(C_RirizClock + 60LL * 1000000LL);
+    set_now(ririz_clock() + 60LL * 1000000LL);
     p->mark_prayed(10.0);
     EXPECT_EQ(p->get_schedule().get_urgency(), 1.0);
     EXPECT_EQ(p->get_prayercount(), 0);
