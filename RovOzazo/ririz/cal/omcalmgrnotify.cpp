@@ -99,6 +99,7 @@ OmPtrArray<OmNotifyItem> OmCalMgr::generate_notify() const
             continue;
         }
         const OmDuration& reminder = meal->get_reminder();
+        // A time of day is a span of less than a day.
         if (reminder < 0L || !(reminder < static_cast<long>(OmDate::C_DaySecs))) {
             continue;
         }
