@@ -11,6 +11,7 @@
 #include "LibDate/date/omdateutils.h"
 #include "LibDate/date/omduration.h"
 #include "LibDate/date/omlocale.h"
+#include "LibDate/date/omwallclock.h"
 #include "LibGui/qt/framework/omwidgetmgrqt.h"
 #include "LibGui/qt/widgets/ombuttonboxqt.h"
 #include "LibGui/qt/widgets/omcomboboxqt.h"
@@ -227,17 +228,16 @@ namespace
 // whole days where a clock change makes one 23 or 25 hours long.
 OmDate calendar_span_end(const OmDate& start, const OmDuration& length)
 {
+    // The length in whole days, give or take the hour of a change.
     const std::int64_t seconds = length.get_as_seconds();
     const std::int64_t days = (seconds + 43200) / 86400;
     std::int64_t rest = seconds - days * 86400;
     if (rest >= -3600 && rest <= 3600) {
         rest = 0;
     }
-    OmDate end = start;
-    if (days > 0) {
-        end = OmDateUtils::read_date(
-            start.to_string("%E %T") + " +" + std::to_string(days) + " Day", nullptr, nullptr);
-    }
+    // From the date itself: a text of it would lose a doubled hour's
+    // showing, and a two-digit year its century.
+    const OmDate end = days > 0 ? OmWallClock::add_days(start, days) : start;
     return rest != 0 ? end + OmDuration(0, rest, 0) : end;
 }
 
