@@ -382,34 +382,38 @@ void OmDPostponeQt::browse_start()
 {
     const OmDate date = OmDateUtils::read_date(startField->text().toStdString(), nullptr, nullptr);
     omhandle_error(
-        OmDateTimeSelectQt::find_datestr(this, &OmDPostponeQt::start_browsed, true, date, this), 2);
+        OmDateTimeSelectQt::find_date(this, &OmDPostponeQt::start_browsed, true, date, this), 2);
 }
 
-void OmDPostponeQt::start_browsed(std::string text)
+// The picker's date itself, shown in its "%E %T" text: read back from the
+// text it would lose a doubled hour's showing and a two-digit year's century.
+void OmDPostponeQt::start_browsed(OmDate date)
 {
+    const std::string text = date.is_ok() ? date.to_string("%E %T") : std::string();
     {
         const QSignalBlocker block(startField);
         startField->setText(QString::fromStdString(text));
     }
     m_startText = text;
-    m_start = OmDateUtils::read_date(text, nullptr, nullptr);
+    m_start = date;
 }
 
 void OmDPostponeQt::browse_end()
 {
     const OmDate date = OmDateUtils::read_date(endField->text().toStdString(), nullptr, nullptr);
     omhandle_error(
-        OmDateTimeSelectQt::find_datestr(this, &OmDPostponeQt::end_browsed, true, date, this), 2);
+        OmDateTimeSelectQt::find_date(this, &OmDPostponeQt::end_browsed, true, date, this), 2);
 }
 
-void OmDPostponeQt::end_browsed(std::string text)
+void OmDPostponeQt::end_browsed(OmDate date)
 {
+    const std::string text = date.is_ok() ? date.to_string("%E %T") : std::string();
     {
         const QSignalBlocker block(endField);
         endField->setText(QString::fromStdString(text));
     }
     m_endText = text;
-    m_end = OmDateUtils::read_date(text, nullptr, nullptr);
+    m_end = date;
 }
 
 void OmDPostponeQt::start_changed(const QString&)
