@@ -175,6 +175,7 @@ int occurrences(RirizEntry& entry, int count, std::vector<OmDateSlot>& out)
 {
     OmDateRepeat& rule = entry.edit_repeat();
     const OmDate start = entry.get_etime().get_orig_date().m_start;
+    // A bound of some ten years, where an hour of a clock change is moot.
     const OmDateSlot window(
         start, OmDateUtils::now() + OmDuration(EntryRepeat::C_SequenceDays, 0, 0), true);
     rule.invalidate();

@@ -71,6 +71,7 @@ void OmTimeSelectQt::set_date(OmDate date)
 
 void OmTimeSelectQt::set_duration(OmDuration duration)
 {
+    // A time of day is a span of at most a day.
     if (duration < 0 || duration > OmDate::C_DaySecs) {
         m_time.set_blank();
     } else {
