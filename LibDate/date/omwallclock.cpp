@@ -93,6 +93,23 @@ OmDate OmWallClock::add_months(const OmDate& date, int months)
     return shown_locally(fields.get_date(OmDate::C_OriginalTime));
 }
 
+OmDate OmWallClock::add_length(const OmDate& date, const OmDuration& length)
+{
+    const std::int64_t seconds = length.get_as_seconds();
+    // Whole days to the nearest, then what is left; an hour either way is
+    // the change of the clocks the days of seconds were measured across.
+    std::int64_t days = (seconds + OmDate::C_DaySecs / 2) / OmDate::C_DaySecs;
+    if ((seconds + OmDate::C_DaySecs / 2) % OmDate::C_DaySecs < 0) {
+        --days;
+    }
+    std::int64_t rest = seconds - days * OmDate::C_DaySecs;
+    if (rest >= -OmDate::C_HourSecs && rest <= OmDate::C_HourSecs) {
+        rest = 0;
+    }
+    const OmDate moved = days != 0 ? add_days(date, days) : date;
+    return rest != 0 ? shown_locally(moved + OmDuration(0, rest, length.get_micro())) : moved;
+}
+
 OmDate OmWallClock::at_time_of_day(const OmDate& day, const OmDuration& since_midnight)
 {
     if (!day.is_ok()) {

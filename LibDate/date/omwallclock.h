@@ -22,6 +22,11 @@ public:
     // takes the month's last day when it is shorter.
     static OmDate add_days(const OmDate& date, std::int64_t days);
     static OmDate add_months(const OmDate& date, int months);
+    // The date a length of time on (or back), the length read as whole
+    // calendar days, give or take the hour of a clock change, and the rest
+    // as time: a slot of whole days moved by its own length still covers
+    // whole days.
+    static OmDate add_length(const OmDate& date, const OmDuration& length);
     // The wall-clock time a span after the midnight of the date's day (a
     // meal's time of day, a reminder). A time shown twice is its first
     // showing; a span of a day or more runs on into the following days.

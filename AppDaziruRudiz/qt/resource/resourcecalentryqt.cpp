@@ -221,28 +221,6 @@ void ResourceCalEntryQt::browse_end()
     browse(endField, false);
 }
 
-namespace
-{
-
-// The date the given length after start, by the calendar: whole days stay
-// whole days where a clock change makes one 23 or 25 hours long.
-OmDate calendar_span_end(const OmDate& start, const OmDuration& length)
-{
-    // The length in whole days, give or take the hour of a change.
-    const std::int64_t seconds = length.get_as_seconds();
-    const std::int64_t days = (seconds + 43200) / 86400;
-    std::int64_t rest = seconds - days * 86400;
-    if (rest >= -3600 && rest <= 3600) {
-        rest = 0;
-    }
-    // From the date itself: a text of it would lose a doubled hour's
-    // showing, and a two-digit year its century.
-    const OmDate end = days > 0 ? OmWallClock::add_days(start, days) : start;
-    return rest != 0 ? end + OmDuration(0, rest, 0) : end;
-}
-
-} // namespace
-
 void ResourceCalEntryQt::start_browsed(OmDate date)
 {
     startField->set_text(date.to_string("%D %T"), false);
@@ -251,7 +229,7 @@ void ResourceCalEntryQt::start_browsed(OmDate date)
     if (end.is_ok()) {
         const OmDuration difference = end - previous;
         if (previous.is_ok() && difference > OmDuration(0)) {
-            end = calendar_span_end(date, difference);
+            end = OmWallClock::add_length(date, difference);
         } else if (end < date) {
             end = date;
         }
