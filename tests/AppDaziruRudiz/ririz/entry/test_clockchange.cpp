@@ -3,6 +3,7 @@
 // 25 hours, an hour is sixty minutes, and a typed day, a booked day, a
 // postponed day and a repeat keep the wall-clock times they have in UTC.
 // Expected values are worked out by hand from the calendar.
+#include "AppDaziruRudiz/ririz/entry/entrydue.h"
 #include "AppDaziruRudiz/ririz/plannertest.h"
 #include "LibDate/calendar/omdaterepeat.h"
 #include "LibDate/date/omlocale.h"
@@ -135,6 +136,31 @@ TEST_F(ClockChangeTest, PostponingStepsTheCalendar)
     EXPECT_EQ(meeting->get_etime().get_orig_date().m_start.get_time_t(),
               omdatetest::calendar_utc(2027, 3, 28, 1));
     EXPECT_EQ(meeting->get_etime().get_orig_date().m_end, local(2027, 3, 28, 4));
+}
+
+// The planning page's move forward and back shift by the days it shows, as
+// calendar days: the week of 22 March holds the spring change, 167 hours.
+TEST_F(ClockChangeTest, PlanningWeekMovesAreCalendarWeeks)
+{
+    const OmDateSlot week(local(2027, 3, 22), local(2027, 3, 29));
+    struct Case {
+        int type;
+        OmDate after, due;
+    };
+    const Case cases[] = {
+        {EntryDue::E_MoveForward, local(2027, 3, 29), local(2027, 4, 4, 23, 59)},
+        {EntryDue::E_MoveBackward, local(2027, 3, 15), local(2027, 3, 21, 23, 59)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        RirizEntry e;
+        e.set_entrytype('T');
+        e.edit_due().set_startafter_orig(local(2027, 3, 22));
+        e.edit_due().set_due_orig(local(2027, 3, 28, 23, 59));
+        e.edit_due().set_start_end(week, c.type);
+        EXPECT_EQ(e.get_due().get_startafter_orig().get_time_t(), c.after.get_time_t());
+        EXPECT_EQ(e.get_due().get_due_orig().get_time_t(), c.due.get_time_t());
+    }
 }
 
 // A daily task completed on the day before the change moves to the next
