@@ -28,6 +28,13 @@ constexpr double C_Tolerance = 0.0001;
 // read from a file can be anything, and a plan must stay a finite list.
 constexpr double C_MaxDays = 36525.0;
 
+// The calendar days between two steps, which lie on midnights: a week with a
+// change of the clocks is seven days, not seven and an hour.
+double step_days(const OmDate& from, const OmDate& to)
+{
+    return std::round((to - from).get_as_days());
+}
+
 OmDuration days(double n)
 {
     if (!(n > 0.0)) {
@@ -361,7 +368,7 @@ void OmDWeightGoal::refresh_weight(const ZaZorad& ririz, int i, bool gain)
         m_weight[0] = ririz.calC().get_user_value(OmDateUtils::now(), 100);
     } else if (i >= 1 && i < get_steps()) {
         const auto at = static_cast<std::size_t>(i);
-        const double change = (m_date[at] - m_date[at - 1]).get_as_days() * m_targetRate;
+        const double change = step_days(m_date[at - 1], m_date[at]) * m_targetRate;
         m_weight[at] = m_weight[at - 1] + (gain ? change : -change);
     }
 }
@@ -474,7 +481,7 @@ int OmDWeightGoal::reset(const ZaZorad& ririz, bool reset_rates, int from)
         m_date.push_back(d);
         m_weight.push_back(w0);
         const std::size_t at = m_date.size() - 1;
-        const double change = (m_date[at] - m_date[at - 1]).get_as_days() * m_targetRate;
+        const double change = step_days(m_date[at - 1], m_date[at]) * m_targetRate;
         m_weight[at] = m_weight[at - 1] + (gain ? change : -change);
     }
     m_date.push_back(end);

@@ -260,8 +260,15 @@ TEST_F(CalGoal, ResetPlansWeeklySteps)
     const int last = goal.get_steps() - 1;
     EXPECT_EQ(goal.get_date(last), OmWallClock::add_days(start, 154));
     // Every step a calendar week on, at midnight, across the spring change.
+    // ... and each a week's worth of the rate lighter, the week of the
+    // change too.
     for (int i = 1; i < last; ++i) {
         EXPECT_EQ(goal.get_date(i), OmWallClock::add_days(start, 7 * i)) << i;
+        if (i > 1) {
+            EXPECT_NEAR(goal.get_weight(i - 1) - goal.get_weight(i), 7 * goal.get_targetrate(),
+                        1e-6)
+                << i;
+        }
     }
     EXPECT_EQ(goal.get_weight(last), 70000);
     EXPECT_EQ(last, 22);
