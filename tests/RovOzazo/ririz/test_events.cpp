@@ -95,6 +95,19 @@ TEST_F(EventTest, AcknowledgementLongBeforeAndAfterTheStart)
     }
 }
 
+// The first reminder point is the start of the day before the event's day
+// on the user's clock: for an event on Monday 29 March in Berlin, midnight
+// between Saturday and Sunday, not 24 hours before Monday's (23:00 on
+// Saturday, as the Sunday has 23 hours).
+TEST_F(EventTest, TheDayBeforeIsACalendarDay)
+{
+    omdatetest::TzScope berlin("Europe/Berlin");
+    OmDEvent event;
+    event.set_time(OmDateSlot(at(2027, 3, 29, 10), at(2027, 3, 29, 11)));
+    EXPECT_TRUE(event.is_acknowleged_at(at(2027, 3, 27, 23, 30))) << "nothing due yet";
+    EXPECT_FALSE(event.is_acknowleged_at(at(2027, 3, 28, 0, 30))) << "the day before has begun";
+}
+
 TEST_F(EventTest, ReminderPointsAcrossMonthEndsAndLeapDays)
 {
     struct Case {
