@@ -10,6 +10,7 @@
 #include "LibDatabase/db/dbfixtures.h"
 
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDate/date/omlocale.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,20 @@ namespace
 class DbFixtures : public DbCoreFixture
 {
 protected:
+    // The files are made by a user whose zone setting is GMT, so they are
+    // the same files whatever zone they are made or read in.
+    void SetUp() override
+    {
+        DbCoreFixture::SetUp();
+        m_userZone = omlocale()->get_timezone();
+        omlocale()->set_timezone(OmDate::C_GMT);
+    }
+    void TearDown() override
+    {
+        omlocale()->set_timezone(m_userZone);
+        DbCoreFixture::TearDown();
+    }
+    int m_userZone = OmDate::C_LocalTime;
     std::string copy(const std::string& name, const std::string& as = "")
     {
         return dbfixture_copy(name, m_dir.path(), as);
