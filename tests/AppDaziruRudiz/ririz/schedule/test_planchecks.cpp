@@ -47,7 +47,11 @@ struct Span {
 // zone the suite runs in.
 Seconds wall(const OmDate& d)
 {
-    return OmDateUtils::ignore_zone(d).get_time_t();
+    // On the user's clock at that moment, whatever zone the date was last
+    // shown in: two dates of one moment read the same.
+    OmDate local(d);
+    local.set_timezone(OmDate::C_LocalTime);
+    return OmDateUtils::ignore_zone(local).get_time_t();
 }
 
 Span span_of(const OmDateSlot& s)
