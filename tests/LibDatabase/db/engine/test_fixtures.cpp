@@ -290,8 +290,7 @@ TEST_F(DbFixtures, RecordsTheStoreCannotKeepAreRefused)
         EXPECT_EQ(last_raised().text, c.message);
         // The user is told which record it is.
         const std::string told = omuserinfo_get();
-        EXPECT_EQ(told.find("The damage is in ") != std::string::npos, c.in_record)
-            << told;
+        EXPECT_EQ(told.find("The damage is in ") != std::string::npos, c.in_record) << told;
         EXPECT_FALSE(db.is_loaded());
         EXPECT_EQ(read_file(file), c.text);
         db.set_filename("");
