@@ -182,7 +182,14 @@ QTreeWidgetItem* show_row(RirizMainQt& w, const RirizEntry& task)
     // As a link to it does: its parents open.
     w.selected_id_date(OmId(task.get_id(), -1, -1), OmDate());
     RirizTreeQt* tree = tree_of(w);
-    QTreeWidgetItem* row = tree->get_item(OmId(task.get_id(), -1, -1));
+    // Rows under a parent just opened come with the refill queued after it.
+    QTreeWidgetItem* row = nullptr;
+    run_until(
+        [&] {
+            row = tree->get_item(OmId(task.get_id(), -1, -1));
+            return row != nullptr;
+        },
+        10);
     if (row != nullptr) {
         tree->scrollToItem(row);
         QCoreApplication::processEvents();
