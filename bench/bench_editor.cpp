@@ -193,6 +193,11 @@ QTreeWidgetItem* show_row(RirizMainQt& w, const RirizEntry& task)
     if (row != nullptr) {
         tree->scrollToItem(row);
         QCoreApplication::processEvents();
+        // The turns just run may have made the rows anew, in a new order.
+        row = tree->get_item(OmId(task.get_id(), -1, -1));
+        if (row != nullptr) {
+            tree->scrollToItem(row);
+        }
     }
     return row;
 }
