@@ -354,6 +354,53 @@ TEST_F(ButtonBoxTest, EmbeddedRowJoinsWhenWideAndClearsSafely)
     EXPECT_EQ(second->update(), OmErrC_ok);
 }
 
+// A row whose buttons would fit only squeezed below their text stays a row
+// of its own: it joins once the row has room for them as they are.
+TEST_F(ButtonBoxTest, AJoinedRowThatWouldBeSqueezedStaysApart)
+{
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* box = new OmButtonBoxQt(&page);
+    auto* second = new OmButtonBoxQt(&page);
+    layout->addWidget(box);
+    layout->addWidget(second);
+    box->add_button("Ok", "", "", false, false, "", "", nullptr);
+    std::vector<OmButtonQt*> texts;
+    for (const char* t : {"Create Child Entry", "Create Sibling Entry", "Copy This Entry"}) {
+        texts.push_back(second->add_button(t, "", "", false, false, "", "", nullptr));
+    }
+    box->add_embedded(second, true, true);
+    int needed = 0;
+    for (const OmButtonQt* b : texts) {
+        needed += b->minimumSizeHint().width();
+        ASSERT_GT(b->minimumSizeHint().width(), b->minimumWidth()) << "a text wider than 80";
+    }
+    // Room for them in a row of their own, and for all at their least width
+    // of 80 beside Ok, but not for their texts beside it.
+    const int narrow = needed + 60;
+    ASSERT_LT(4 * 80 + 60, narrow);
+    page.resize(narrow, 120);
+    page.show();
+    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, narrow));
+    box->update();
+    EXPECT_FALSE(second->is_merged()) << "joined, its buttons would be cut";
+    for (const OmButtonQt* b : texts) {
+        EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->text().toStdString();
+    }
+    page.resize(needed + 300, 120);
+    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, needed + 300));
+    box->update();
+    EXPECT_TRUE(second->is_merged()) << "room for them: joined";
+    for (const OmButtonQt* b : texts) {
+        EXPECT_TRUE(omtest::wait_until([b] { return b->width() >= b->minimumSizeHint().width(); }))
+            << b->text().toStdString();
+    }
+    page.resize(narrow, 120);
+    ASSERT_NO_FATAL_FAILURE(wait_for_width(page, *layout, *box, narrow));
+    box->update();
+    EXPECT_FALSE(second->is_merged()) << "narrow again: split";
+}
+
 // A button shown in a joined row after the row it joins last updated (an
 // entry's commands appearing while its editor opens) gets its width: the
 // joined row grows with its buttons, it does not squeeze them.
